@@ -1,0 +1,47 @@
+#include <QCommandLineParser>
+#include <QGuiApplication>
+#include <QQmlApplicationEngine>
+#include <QQmlError>
+#include <QQuickStyle>
+#include <QTimer>
+#include <QUrl>
+
+#include <cstdio>
+
+using namespace Qt::StringLiterals;
+
+int main(int argc, char* argv[])
+{
+    QGuiApplication app(argc, argv);
+    QGuiApplication::setApplicationName(u"Vellora"_s);
+    QGuiApplication::setOrganizationName(u"Orvanta"_s);
+    QGuiApplication::setApplicationVersion(QStringLiteral(VELLORA_VERSION));
+    QQuickStyle::setStyle(u"Basic"_s);
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(u"Course book and grade book for teachers"_s);
+    parser.addHelpOption();
+    parser.addVersionOption();
+    const QCommandLineOption selfTest(u"self-test"_s, u"Load the main window, then quit; fails on any QML error."_s);
+    parser.addOption(selfTest);
+    parser.addPositionalArgument(u"file"_s, u"A student list, sync file or sign-in redirect to open."_s, u"[file]"_s);
+    parser.process(app);
+
+    QQmlApplicationEngine engine;
+    int qmlErrors = 0;
+    QObject::connect(&engine, &QQmlEngine::warnings, &app, [&qmlErrors](const QList<QQmlError>& warnings) {
+        for (const QQmlError& warning : warnings) {
+            std::fprintf(stderr, "%s\n", qPrintable(warning.toString()));
+        }
+        qmlErrors += static_cast<int>(warnings.size());
+    });
+    engine.load(QUrl(u"qrc:/Vellora/App/Main.qml"_s));
+    if (engine.rootObjects().isEmpty()) {
+        return 1;
+    }
+    if (parser.isSet(selfTest)) {
+        // Let the first frame's bindings run before judging the load.
+        QTimer::singleShot(200, &app, [&app, &qmlErrors] { app.exit(qmlErrors == 0 ? 0 : 2); });
+    }
+    return QGuiApplication::exec();
+}

@@ -1,0 +1,33 @@
+#include <QLocale>
+#include <QStandardPaths>
+#include <QtGlobal>
+
+#ifdef VELLORA_TEST_GUI
+#include <QGuiApplication>
+using TestApplication = QGuiApplication;
+#else
+#include <QCoreApplication>
+using TestApplication = QCoreApplication;
+#endif
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <ctime>
+
+// Tests are deterministic: one language, one time zone with daylight saving, and scratch folders.
+int main(int argc, char* argv[])
+{
+    qputenv("TZ", "Europe/Berlin");
+    tzset();
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QStandardPaths::setTestModeEnabled(true);
+    TestApplication app(argc, argv);
+    TestApplication::setApplicationName(QStringLiteral("VelloraTests"));
+    TestApplication::setOrganizationName(QStringLiteral("Orvanta"));
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    ::testing::InitGoogleMock(&argc, argv);
+    return RUN_ALL_TESTS();
+}
