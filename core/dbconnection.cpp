@@ -1,0 +1,143 @@
+#include "dbconnection.h"
+
+#include <QByteArray>
+
+#include <sqlite3.h>
+
+namespace vellora {
+
+DbConnection::DbConnection(const QString& path, int flags)
+    : m_path(path)
+{
+    try {
+        m_db = std::make_unique<SQLite::Database>(path.toStdString(), flags);
+        // Deletes cascade through the foreign keys; SQLite leaves them off unless asked.
+        m_db->exec("PRAGMA foreign_keys = ON");
+    } catch (const SQLite::Exception& e) {
+        throw DatabaseError(
+            QStringLiteral("Cannot open the database %1: %2").arg(path, QString::fromUtf8(e.what())));
+    }
+}
+
+DbConnection::~DbConnection() = default;
+
+void DbConnection::Bind(SQLite::Statement& statement, const QVariantList& parameters)
+{
+    int index = 1;
+    for (const QVariant& value : parameters) {
+        if (value.isNull()) {
+            statement.bind(index);
+        } else {
+            switch (value.typeId()) {
+            case QMetaType::Bool:
+                statement.bind(index, value.toBool() ? 1 : 0);
+                break;
+            case QMetaType::Int:
+            case QMetaType::UInt:
+            case QMetaType::Long:
+            case QMetaType::LongLong:
+            case QMetaType::Short:
+            case QMetaType::Char:
+                statement.bind(index, static_cast<int64_t>(value.toLongLong()));
+                break;
+            case QMetaType::Double:
+            case QMetaType::Float:
+                statement.bind(index, value.toDouble());
+                break;
+            case QMetaType::QByteArray: {
+                const QByteArray bytes = value.toByteArray();
+                statement.bind(index, bytes.constData(), static_cast<int>(bytes.size()));
+                break;
+            }
+            default:
+                statement.bind(index, value.toString().toStdString());
+                break;
+            }
+        }
+        ++index;
+    }
+}
+
+QVariant DbConnection::ColumnValue(const SQLite::Column& column)
+{
+    if (column.isNull()) {
+        return {};
+    }
+    if (column.isInteger()) {
+        return QVariant::fromValue<qint64>(column.getInt64());
+    }
+    if (column.isFloat()) {
+        return column.getDouble();
+    }
+    if (column.isBlob()) {
+        return QByteArray(static_cast<const char*>(column.getBlob()), column.getBytes());
+    }
+    return QString::fromUtf8(column.getText(), column.getBytes());
+}
+
+int DbConnection::Execute(const QString& sql, const QVariantList& parameters)
+{
+    try {
+        if (parameters.isEmpty()) {
+            return m_db->exec(sql.toStdString());
+        }
+        SQLite::Statement statement(*m_db, sql.toStdString());
+        Bind(statement, parameters);
+        return statement.exec();
+    } catch (const SQLite::Exception& e) {
+        throw DatabaseError(QString::fromUtf8(e.what()));
+    }
+}
+
+std::optional<QVariant> DbConnection::ExecuteScalar(const QString& sql, const QVariantList& parameters)
+{
+    try {
+        SQLite::Statement statement(*m_db, sql.toStdString());
+        Bind(statement, parameters);
+        if (!statement.executeStep() || statement.getColumnCount() == 0 || statement.getColumn(0).isNull()) {
+            return std::nullopt;
+        }
+        return ColumnValue(statement.getColumn(0));
+    } catch (const SQLite::Exception& e) {
+        throw DatabaseError(QString::fromUtf8(e.what()));
+    }
+}
+
+qint64 DbConnection::LastInsertRowId() const
+{
+    return m_db->getLastInsertRowid();
+}
+
+void DbConnection::BeginTransaction()
+{
+    if (m_transactionDepth == 0) {
+        Execute(QStringLiteral("BEGIN"));
+    }
+    ++m_transactionDepth;
+}
+
+void DbConnection::Commit()
+{
+    if (m_transactionDepth == 0) {
+        throw InvalidOperationError(QStringLiteral("Commit without a transaction"));
+    }
+    if (m_transactionDepth == 1) {
+        Execute(QStringLiteral("COMMIT"));
+    }
+    --m_transactionDepth;
+}
+
+void DbConnection::Rollback()
+{
+    if (m_transactionDepth == 0) {
+        return;
+    }
+    m_transactionDepth = 0;
+    // SQLite may have rolled back on its own already (after some errors); then there is nothing left.
+    if (!m_db->getHandle() || sqlite3_get_autocommit(m_db->getHandle()) != 0) {
+        return;
+    }
+    Execute(QStringLiteral("ROLLBACK"));
+}
+
+} // namespace vellora

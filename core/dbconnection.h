@@ -1,0 +1,105 @@
+#pragma once
+
+#include "common/error.h"
+
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+
+#include <SQLiteCpp/Database.h>
+#include <SQLiteCpp/Statement.h>
+
+#include <memory>
+#include <optional>
+#include <utility>
+
+namespace vellora {
+
+// A statement the database refused, with SQLite's own message.
+class DatabaseError : public Error
+{
+public:
+    using Error::Error;
+};
+
+// A file that is there but holds no usable SQLite database (random bytes, cut short).
+class DatabaseFileError : public Error
+{
+public:
+    using Error::Error;
+};
+
+// One SQLite connection. Every value reaches SQLite as a bound parameter, never as text inside SQL.
+// Transactions nest by count: only the outermost begin and commit reach SQLite, and a rollback at any
+// depth undoes the whole transaction.
+class DbConnection
+{
+public:
+    // SQLite open flags as the store uses them.
+    static constexpr int ReadWrite = 0x00000002;
+    static constexpr int Create = 0x00000004;
+    static constexpr int FullMutex = 0x00010000;
+
+    explicit DbConnection(const QString& path, int flags = ReadWrite | Create);
+    ~DbConnection();
+    DbConnection(const DbConnection&) = delete;
+    DbConnection& operator=(const DbConnection&) = delete;
+
+    const QString& Path() const { return m_path; }
+
+    // Runs one statement and answers the number of rows it changed.
+    int Execute(const QString& sql, const QVariantList& parameters = {});
+    // The first column of the first row, or nothing when there is no row or it is NULL.
+    std::optional<QVariant> ExecuteScalar(const QString& sql, const QVariantList& parameters = {});
+    // Calls onRow for each row of the result.
+    template <typename OnRow>
+    void Query(const QString& sql, const QVariantList& parameters, OnRow&& onRow)
+    {
+        try {
+            SQLite::Statement statement(*m_db, sql.toStdString());
+            Bind(statement, parameters);
+            while (statement.executeStep()) {
+                onRow(statement);
+            }
+        } catch (const SQLite::Exception& e) {
+            throw DatabaseError(QString::fromUtf8(e.what()));
+        }
+    }
+    qint64 LastInsertRowId() const;
+
+    int TransactionDepth() const { return m_transactionDepth; }
+    void BeginTransaction();
+    void Commit();
+    void Rollback();
+    // Runs work in a transaction: commit at the end, rollback and rethrow on failure.
+    template <typename Work>
+    auto RunInTransaction(Work&& work)
+    {
+        BeginTransaction();
+        try {
+            if constexpr (std::is_void_v<decltype(work(*this))>) {
+                work(*this);
+                Commit();
+            } else {
+                auto result = work(*this);
+                Commit();
+                return result;
+            }
+        } catch (...) {
+            Rollback();
+            throw;
+        }
+    }
+
+    SQLite::Database& Raw() { return *m_db; }
+
+    static void Bind(SQLite::Statement& statement, const QVariantList& parameters);
+    static QVariant ColumnValue(const SQLite::Column& column);
+
+private:
+    QString m_path;
+    std::unique_ptr<SQLite::Database> m_db;
+    int m_transactionDepth = 0;
+};
+
+} // namespace vellora
