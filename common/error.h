@@ -49,4 +49,11 @@ public:
     using Error::Error;
 };
 
+// A stored value whose type is not the type the reader asks for.
+class InvalidCastError : public Error
+{
+public:
+    using Error::Error;
+};
+
 } // namespace vellora

@@ -1,0 +1,228 @@
+#include "encryptionservice.h"
+
+#include "common/decryptionexception.h"
+#include "common/error.h"
+
+#include <QStringList>
+
+#include <openssl/err.h>
+#include <openssl/evp.h>
+#include <openssl/rand.h>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace vellora {
+
+namespace {
+
+QString LastOpenSslError(const char* fallback)
+{
+    const unsigned long code = ERR_get_error();
+    ERR_clear_error();
+    if (code == 0) {
+        return QString::fromLatin1(fallback);
+    }
+    char buffer[256];
+    ERR_error_string_n(code, buffer, sizeof buffer);
+    return QString::fromLatin1(buffer);
+}
+
+using CipherContext = std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)>;
+
+QByteArray RunCipher(bool encrypt, const QByteArray& key, const QByteArray& iv, const QByteArray& input)
+{
+    CipherContext context(EVP_CIPHER_CTX_new(), &EVP_CIPHER_CTX_free);
+    if (!context) {
+        throw Error(LastOpenSslError("cipher context not available"));
+    }
+    const auto* keyBytes = reinterpret_cast<const unsigned char*>(key.constData());
+    const auto* ivBytes = reinterpret_cast<const unsigned char*>(iv.constData());
+    if (EVP_CipherInit_ex(context.get(), EVP_aes_256_cbc(), nullptr, keyBytes, ivBytes, encrypt ? 1 : 0) !=
+        1) {
+        throw Error(LastOpenSslError("cipher initialisation failed"));
+    }
+    QByteArray output(input.size() + 16, Qt::Uninitialized);
+    auto* out = reinterpret_cast<unsigned char*>(output.data());
+    int written = 0;
+    if (EVP_CipherUpdate(context.get(), out, &written,
+                         reinterpret_cast<const unsigned char*>(input.constData()),
+                         static_cast<int>(input.size())) != 1) {
+        throw Error(LastOpenSslError("cipher update failed"));
+    }
+    int finalWritten = 0;
+    if (EVP_CipherFinal_ex(context.get(), out + written, &finalWritten) != 1) {
+        throw Error(LastOpenSslError(encrypt ? "encryption failed" : "bad decrypt"));
+    }
+    output.truncate(written + finalWritten);
+    return output;
+}
+
+QByteArray Pbkdf2(const QByteArray& password, const QByteArray& salt, std::uint32_t iterations,
+                  const EVP_MD* digest, int length)
+{
+    QByteArray result(length, Qt::Uninitialized);
+    if (PKCS5_PBKDF2_HMAC(password.constData(), static_cast<int>(password.size()),
+                          reinterpret_cast<const unsigned char*>(salt.constData()),
+                          static_cast<int>(salt.size()), static_cast<int>(iterations), digest, length,
+                          reinterpret_cast<unsigned char*>(result.data())) != 1) {
+        throw Error(LastOpenSslError("key derivation failed"));
+    }
+    return result;
+}
+
+// Random bytes that passed the padding check still have to be text: an odd length, a lone
+// surrogate, a non-character or a control character other than tab and line ends means the
+// password was wrong and the bytes are garbage.
+bool IsPlausibleUtf16Text(const QByteArray& bytes)
+{
+    if (bytes.size() % 2 != 0) {
+        return false;
+    }
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes.constData());
+    const qsizetype units = bytes.size() / 2;
+    for (qsizetype i = 0; i < units; ++i) {
+        const char16_t unit = static_cast<char16_t>(data[2 * i] | (data[2 * i + 1] << 8));
+        if (QChar::isHighSurrogate(unit)) {
+            if (i + 1 >= units) {
+                return false;
+            }
+            const char16_t next = static_cast<char16_t>(data[2 * i + 2] | (data[2 * i + 3] << 8));
+            if (!QChar::isLowSurrogate(next)) {
+                return false;
+            }
+            ++i;
+            continue;
+        }
+        if (QChar::isLowSurrogate(unit) || unit == 0xFFFE || unit == 0xFFFF) {
+            return false;
+        }
+        if (unit < 0x20 && unit != u'\t' && unit != u'\n' && unit != u'\r') {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+QByteArray SecureRandomBytes(int count)
+{
+    QByteArray bytes(count, Qt::Uninitialized);
+    if (RAND_bytes(reinterpret_cast<unsigned char*>(bytes.data()), count) != 1) {
+        throw Error(LastOpenSslError("secure random generator failed"));
+    }
+    return bytes;
+}
+
+void EncryptionService::GenerateKeyMaterial(const QString& password, const QByteArray& salt,
+                                            std::uint32_t iterations, QByteArray* key, QByteArray* iv) const
+{
+    const QByteArray material = Pbkdf2(password.toUtf8(), salt, iterations, EVP_sha1(), KeyLength + IvLength);
+    *key = material.left(KeyLength);
+    *iv = material.mid(KeyLength, IvLength);
+}
+
+QByteArray EncryptionService::Encrypt(const QString& password, const QByteArray& data) const
+{
+    const QByteArray salt = SecureRandomBytes(SaltLength);
+    QByteArray key;
+    QByteArray iv;
+    GenerateKeyMaterial(password, salt, Iterations, &key, &iv);
+    QByteArray blob = RunCipher(true, key, iv, data);
+    blob.reserve(blob.size() + SaltLength + IvLength);
+    blob.append(salt);
+    blob.append(iv);
+    return blob;
+}
+
+QString EncryptionService::Encrypt(const QString& password, const QString& text) const
+{
+    if (password.isEmpty() || text.isEmpty()) {
+        return QString();
+    }
+    // QString holds UTF-16 in host order; the blob carries little-endian code units.
+    QByteArray bytes(text.size() * 2, Qt::Uninitialized);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t unit = text.at(i).unicode();
+        bytes[2 * i] = static_cast<char>(unit & 0xFF);
+        bytes[2 * i + 1] = static_cast<char>(unit >> 8);
+    }
+    return QString::fromLatin1(Encrypt(password, bytes).toBase64());
+}
+
+QByteArray EncryptionService::Decrypt(const QString& password, const QByteArray& blob) const
+{
+    if (blob.size() < SaltLength + IvLength) {
+        throw ArgumentError(u"The encrypted data is shorter than its salt and initialisation vector."_s);
+    }
+    const qsizetype cipherLength = blob.size() - SaltLength - IvLength;
+    const QByteArray salt = blob.mid(cipherLength, SaltLength);
+    QByteArray key;
+    QByteArray iv;
+    // The IV is derived again from password and salt; the stored copy is not read.
+    GenerateKeyMaterial(password, salt, Iterations, &key, &iv);
+    try {
+        return RunCipher(false, key, iv, blob.left(cipherLength));
+    } catch (const Error& error) {
+        throw DecryptionException(error.Message(), std::current_exception());
+    }
+}
+
+QString EncryptionService::Decrypt(const QString& password, const QString& encryptedText) const
+{
+    const auto decoded =
+        QByteArray::fromBase64Encoding(encryptedText.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    if (!decoded) {
+        throw FormatError(u"The encrypted text is not a valid Base64 text."_s);
+    }
+    const QByteArray plain = Decrypt(password, decoded.decoded);
+    if (!IsPlausibleUtf16Text(plain)) {
+        throw DecryptionException(u"The decrypted data is not a text; the password is probably wrong."_s);
+    }
+    QString text(plain.size() / 2, Qt::Uninitialized);
+    const auto* data = reinterpret_cast<const unsigned char*>(plain.constData());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        text[i] = QChar(static_cast<char16_t>(data[2 * i] | (data[2 * i + 1] << 8)));
+    }
+    return text;
+}
+
+QString EncryptionService::GetHash(const QString& text) const
+{
+    if (text.isEmpty()) {
+        return QString();
+    }
+    const QString saltText = QString::fromLatin1(SecureRandomBytes(SaltLength).toBase64());
+    return saltText + u'_' + CreateHash(text, saltText);
+}
+
+QString EncryptionService::CreateHash(const QString& text, const QString& saltText) const
+{
+    const QByteArray hash = Pbkdf2(text.toUtf8(), saltText.toUtf8(), Iterations, EVP_sha256(), KeyLength);
+    return QString::fromLatin1(hash.toBase64());
+}
+
+QString EncryptionService::ExtractHash(const QString& hashText) const
+{
+    if (hashText.isEmpty()) {
+        return QString();
+    }
+    const QStringList parts = hashText.split(u'_');
+    return parts.size() == 2 ? parts.at(1) : QString();
+}
+
+bool EncryptionService::VerifyHash(const QString& hashText, const QString& text) const
+{
+    if (hashText.isEmpty()) {
+        return false;
+    }
+    const QStringList parts = hashText.split(u'_');
+    if (parts.size() != 2) {
+        return false;
+    }
+    return CreateHash(text, parts.at(0)) == parts.at(1);
+}
+
+} // namespace vellora

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <cstdint>
+
+namespace vellora {
+
+// Password-based encryption of byte blocks and texts, and salted password hashes. The blob and
+// hash formats are read by other installations, so they never change.
+class IEncryptionService
+{
+public:
+    virtual ~IEncryptionService() = default;
+
+    // PBKDF2-HMAC-SHA1 over the password's UTF-8 bytes: 32 bytes of key, then 16 bytes of IV.
+    virtual void GenerateKeyMaterial(const QString& password, const QByteArray& salt,
+                                     std::uint32_t iterations, QByteArray* key, QByteArray* iv) const = 0;
+    // Ciphertext, then the 32-byte salt, then the 16-byte IV.
+    virtual QByteArray Encrypt(const QString& password, const QByteArray& data) const = 0;
+    // Base64 of the blob of the text's UTF-16LE bytes; empty when the password or the text is empty.
+    virtual QString Encrypt(const QString& password, const QString& text) const = 0;
+    // Throws ArgumentError for a blob under 48 bytes and DecryptionException when the cipher
+    // rejects the data. A wrong password can still slip through the padding check now and then,
+    // so callers must validate what they get (a ZIP that opens, ...).
+    virtual QByteArray Decrypt(const QString& password, const QByteArray& blob) const = 0;
+    // As above, for the Base64 text form; also throws FormatError for text that is not Base64 and
+    // DecryptionException when the plain bytes are not valid UTF-16 text.
+    virtual QString Decrypt(const QString& password, const QString& encryptedText) const = 0;
+
+    // Salt text, "_", hash text (89 characters); empty for an empty text.
+    virtual QString GetHash(const QString& text) const = 0;
+    virtual QString ExtractHash(const QString& hashText) const = 0;
+    virtual bool VerifyHash(const QString& hashText, const QString& text) const = 0;
+    // Base64 of PBKDF2-HMAC-SHA256 over the text's UTF-8 bytes with the salt TEXT's UTF-8 bytes.
+    virtual QString CreateHash(const QString& text, const QString& saltText) const = 0;
+};
+
+} // namespace vellora

@@ -1,0 +1,212 @@
+#include "app/encryptionservice.h"
+#include "common/decryptionexception.h"
+#include "common/error.h"
+
+#include <QByteArray>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+using namespace vellora;
+
+namespace {
+
+QByteArray Utf16Le(const QString& text)
+{
+    QByteArray bytes;
+    for (const QChar c : text) {
+        bytes.append(static_cast<char>(c.unicode() & 0xFF));
+        bytes.append(static_cast<char>(c.unicode() >> 8));
+    }
+    return bytes;
+}
+
+// Runs a tool of the system and returns its standard output; fails the test on a non-zero exit.
+QByteArray RunTool(const QString& program, const QStringList& arguments, const QByteArray& input = {})
+{
+    QProcess process;
+    process.start(program, arguments);
+    EXPECT_TRUE(process.waitForStarted()) << qPrintable(program);
+    process.write(input);
+    process.closeWriteChannel();
+    EXPECT_TRUE(process.waitForFinished(30000));
+    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().constData();
+    return process.readAllStandardOutput();
+}
+
+// Key and IV as the independent tool derives them: PBKDF2-HMAC-SHA1, 1000 rounds, 48 bytes.
+std::pair<QByteArray, QByteArray> PythonKeyMaterial(const QString& password, const QByteArray& salt)
+{
+    const QString script =
+        u"import hashlib,sys\n"
+        u"d=hashlib.pbkdf2_hmac('sha1', bytes.fromhex(sys.argv[1]), bytes.fromhex(sys.argv[2]), 1000, 48)\n"
+        u"print(d[:32].hex()); print(d[32:].hex())\n"_s;
+    const QByteArray output =
+        RunTool(u"/usr/bin/python3"_s, {u"-c"_s, script, QString::fromLatin1(password.toUtf8().toHex()),
+                                        QString::fromLatin1(salt.toHex())});
+    const QList<QByteArray> lines = output.trimmed().split('\n');
+    EXPECT_EQ(lines.size(), 2);
+    return {lines.value(0).trimmed(), lines.value(1).trimmed()};
+}
+
+class EncryptionServiceTest : public ::testing::Test
+{
+protected:
+    EncryptionService service;
+};
+
+TEST_F(EncryptionServiceTest, BlobLengthIsPaddedCiphertextPlusSaltAndIv)
+{
+    struct Case
+    {
+        int dataLength;
+        int blobLength;
+    };
+    const Case cases[] = {{0, 64}, {1, 64}, {15, 64}, {16, 80}, {17, 80}, {100, 160}};
+    for (const Case& c : cases) {
+        const QByteArray data(c.dataLength, 'x');
+        const QByteArray blob = service.Encrypt(u"pw"_s, data);
+        EXPECT_EQ(blob.size(), c.blobLength) << c.dataLength;
+        EXPECT_EQ(service.Decrypt(u"pw"_s, blob), data) << c.dataLength;
+    }
+}
+
+TEST_F(EncryptionServiceTest, TextRoundTripsAndEverySaltIsNew)
+{
+    const QString text = u"Grüße, 先生 \U0001F600 and a tab\t"_s;
+    const QString first = service.Encrypt(u"secret"_s, text);
+    const QString second = service.Encrypt(u"secret"_s, text);
+    EXPECT_NE(first, second);
+    EXPECT_EQ(service.Decrypt(u"secret"_s, first), text);
+    EXPECT_EQ(service.Decrypt(u"secret"_s, second), text);
+    EXPECT_FALSE(first.contains(u'\n'));
+}
+
+TEST_F(EncryptionServiceTest, EmptyPasswordOrTextGivesEmptyText)
+{
+    EXPECT_EQ(service.Encrypt(QString(), u"text"_s), QString());
+    EXPECT_EQ(service.Encrypt(u""_s, u"text"_s), QString());
+    EXPECT_EQ(service.Encrypt(u"pw"_s, u""_s), QString());
+}
+
+TEST_F(EncryptionServiceTest, StoredIvIsNotReadButSaltIs)
+{
+    const QByteArray data = "sixteen byte blk and more";
+    QByteArray blob = service.Encrypt(u"pw"_s, data);
+    QByteArray tailChanged = blob;
+    tailChanged[tailChanged.size() - 1] = static_cast<char>(tailChanged.at(tailChanged.size() - 1) ^ 0x5A);
+    EXPECT_EQ(service.Decrypt(u"pw"_s, tailChanged), data);
+
+    QByteArray saltChanged = blob;
+    const qsizetype saltStart = blob.size() - 48;
+    saltChanged[saltStart] = static_cast<char>(saltChanged.at(saltStart) ^ 0x01);
+    try {
+        EXPECT_NE(service.Decrypt(u"pw"_s, saltChanged), data);
+    } catch (const DecryptionException&) {
+    }
+}
+
+TEST_F(EncryptionServiceTest, WrongPasswordIsReportedNeverPassedOnAsText)
+{
+    // Many tries, so that now and then the padding check passes by chance: the text form must
+    // still refuse the garbage or, very rarely, return something other than the text.
+    int decryptionErrors = 0;
+    for (int i = 0; i < 200; ++i) {
+        const QString encrypted = service.Encrypt(u"right"_s, u"The sync password"_s);
+        try {
+            EXPECT_NE(service.Decrypt(u"wrong"_s, encrypted), u"The sync password"_s);
+        } catch (const DecryptionException& error) {
+            EXPECT_FALSE(error.Message().isEmpty());
+            ++decryptionErrors;
+        }
+    }
+    EXPECT_GE(decryptionErrors, 195);
+}
+
+TEST_F(EncryptionServiceTest, MalformedInputFailsWithItsOwnKind)
+{
+    EXPECT_THROW(service.Decrypt(u"pw"_s, QByteArray(47, 'a')), ArgumentError);
+    EXPECT_THROW(service.Decrypt(u"pw"_s, u""_s), ArgumentError);
+    EXPECT_THROW(service.Decrypt(u"pw"_s, u"not*base64!"_s), FormatError);
+    // 48 bytes: an empty ciphertext, which the cipher rejects.
+    EXPECT_THROW(service.Decrypt(u"pw"_s, QByteArray(48, 'a')), DecryptionException);
+    // A ciphertext that is not a whole number of blocks.
+    EXPECT_THROW(service.Decrypt(u"pw"_s, QByteArray(48 + 15, 'a')), DecryptionException);
+}
+
+TEST_F(EncryptionServiceTest, OurBlobDecryptsWithIndependentTools)
+{
+    const QString text = u"Kurs 7b – Übersicht"_s;
+    const QByteArray blob = QByteArray::fromBase64(service.Encrypt(u"correct horse"_s, text).toLatin1());
+    const QByteArray cipher = blob.left(blob.size() - 48);
+    const QByteArray salt = blob.mid(blob.size() - 48, 32);
+    const QByteArray iv = blob.right(16);
+    const auto [keyHex, ivHex] = PythonKeyMaterial(u"correct horse"_s, salt);
+    EXPECT_EQ(ivHex, iv.toHex());
+    const QByteArray plain = RunTool(u"openssl"_s,
+                                     {u"enc"_s, u"-d"_s, u"-aes-256-cbc"_s, u"-K"_s,
+                                      QString::fromLatin1(keyHex), u"-iv"_s, QString::fromLatin1(ivHex)},
+                                     cipher);
+    EXPECT_EQ(plain, Utf16Le(text));
+}
+
+TEST_F(EncryptionServiceTest, IndependentToolsBlobDecryptsInOurs)
+{
+    const QString text = u"Passwort für die Sicherung"_s;
+    const QByteArray salt =
+        QByteArray::fromHex("000102030405060708090a0b0c0d0e0f101112131415161718191a1b1c1d1e1f");
+    const auto [keyHex, ivHex] = PythonKeyMaterial(u"pässword"_s, salt);
+    const QByteArray cipher = RunTool(u"openssl"_s,
+                                      {u"enc"_s, u"-aes-256-cbc"_s, u"-K"_s, QString::fromLatin1(keyHex),
+                                       u"-iv"_s, QString::fromLatin1(ivHex)},
+                                      Utf16Le(text));
+    const QByteArray blob = cipher + salt + QByteArray::fromHex(ivHex);
+    EXPECT_EQ(service.Decrypt(u"pässword"_s, QString::fromLatin1(blob.toBase64())), text);
+    EXPECT_THROW(service.Decrypt(u"password"_s, QString::fromLatin1(blob.toBase64())), DecryptionException);
+}
+
+TEST_F(EncryptionServiceTest, HashHasSaltUnderscoreHash)
+{
+    EXPECT_EQ(service.GetHash(u""_s), QString());
+    const QString hash = service.GetHash(u"start"_s);
+    ASSERT_EQ(hash.size(), 89);
+    EXPECT_EQ(hash.indexOf(u'_'), 44);
+    EXPECT_TRUE(service.VerifyHash(hash, u"start"_s));
+    EXPECT_FALSE(service.VerifyHash(hash, u"Start"_s));
+    EXPECT_EQ(service.ExtractHash(hash), hash.mid(45));
+}
+
+TEST_F(EncryptionServiceTest, HashMatchesIndependentPbkdf2OverTheSaltText)
+{
+    const QString script = u"import hashlib,base64,sys\n"
+                           u"print(base64.b64encode(hashlib.pbkdf2_hmac('sha256', sys.argv[1].encode(), "
+                           u"sys.argv[2].encode(), 1000, 32)).decode())\n"_s;
+    const QString salt = u"not even base64 ☃"_s;
+    const QByteArray expected =
+        RunTool(u"/usr/bin/python3"_s, {u"-c"_s, script, u"geheim"_s, salt}).trimmed();
+    EXPECT_EQ(service.CreateHash(u"geheim"_s, salt), QString::fromLatin1(expected));
+    EXPECT_TRUE(service.VerifyHash(salt + u'_' + QString::fromLatin1(expected), u"geheim"_s));
+}
+
+TEST_F(EncryptionServiceTest, MalformedStoredHashesAreRefusedOrEmpty)
+{
+    struct Case
+    {
+        QString stored;
+        QString extracted;
+    };
+    const Case cases[] = {{u""_s, u""_s},
+                          {u"nounderscore"_s, u""_s},
+                          {u"a_b_c"_s, u""_s},
+                          {u"salt_"_s, u""_s},
+                          {u"salt_hash"_s, u"hash"_s}};
+    for (const Case& c : cases) {
+        EXPECT_FALSE(service.VerifyHash(c.stored, u"x"_s)) << qPrintable(c.stored);
+        EXPECT_EQ(service.ExtractHash(c.stored), c.extracted) << qPrintable(c.stored);
+    }
+}
+
+} // namespace
