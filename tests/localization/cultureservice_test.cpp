@@ -14,6 +14,8 @@ using namespace Qt::StringLiterals;
 namespace vellora {
 namespace {
 
+using CultureServiceCulture = LanguageFixture;
+
 struct CultureCase
 {
     const char* name;
@@ -45,7 +47,7 @@ INSTANTIATE_TEST_SUITE_P(Codes, CultureServiceSwitch,
                                            CultureCase{"de_AT", u"de-AT"_s, true, false, u"1234,5"_s}),
                          [](const ::testing::TestParamInfo<CultureCase>& info) { return info.param.name; });
 
-TEST_F(LanguageFixture, CultureServicePlacesDatesTheGermanWayAfterSwitching)
+TEST_F(CultureServiceCulture, PlacesDatesTheGermanWayAfterSwitching)
 {
     CultureService service;
     service.SetLanguage(u"de"_s);
@@ -57,7 +59,7 @@ TEST_F(LanguageFixture, CultureServicePlacesDatesTheGermanWayAfterSwitching)
               u"It's Annas birthday next week on 10/25/2026."_s);
 }
 
-TEST_F(LanguageFixture, CultureServiceRefusesAnUnknownCodeAndChangesNothing)
+TEST_F(CultureServiceCulture, RefusesAnUnknownCodeAndChangesNothing)
 {
     CultureService service;
     service.SetLanguage(u"de"_s);

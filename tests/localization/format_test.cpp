@@ -13,6 +13,8 @@ using namespace Qt::StringLiterals;
 namespace vellora {
 namespace {
 
+using ResourcesFormatArguments = LanguageFixture;
+
 struct FormatCase
 {
     const char* name;
@@ -42,7 +44,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FormatCase{"no_placeholders", u"plain"_s, u"plain"_s}),
     [](const ::testing::TestParamInfo<FormatCase>& info) { return info.param.name; });
 
-TEST_F(LanguageFixture, FormatsArgumentsWithTheDefaultLocale)
+TEST_F(ResourcesFormatArguments, FormatsArgumentsWithTheDefaultLocale)
 {
     const QDate date(2026, 3, 29);
     EXPECT_EQ(Resources::Format(u"{0}|{1}|{2}"_s, 1234, 1234.5, date), u"1234|1234.5|3/29/2026"_s);
@@ -52,7 +54,7 @@ TEST_F(LanguageFixture, FormatsArgumentsWithTheDefaultLocale)
     EXPECT_EQ(Resources::Format(u"{0}"_s, -7LL), u"-7"_s);
 }
 
-TEST_F(LanguageFixture, FormatsPointsInTimeAsDateAndTime)
+TEST_F(ResourcesFormatArguments, FormatsPointsInTimeAsDateAndTime)
 {
     // 29 March 2026 is the day clocks go forward in Berlin; the wall time given must be kept.
     const DateTime moment(2026, 3, 29, 14, 5, 9);
@@ -62,7 +64,7 @@ TEST_F(LanguageFixture, FormatsPointsInTimeAsDateAndTime)
     EXPECT_EQ(Resources::Format(u"at {0}"_s, moment), u"at 3/29/2026 2:05:09 PM"_s);
 }
 
-TEST_F(LanguageFixture, FillsATextOfTheTablesInTheLanguageInUse)
+TEST_F(ResourcesFormatArguments, FillsATextOfTheTablesInTheLanguageInUse)
 {
     EXPECT_EQ(Resources::Format(Resources::ModelInvalidNotNull(), u"Course"_s, u"title"_s),
               u"Course - title is not allowed to be empty"_s);

@@ -17,6 +17,8 @@ using namespace Qt::StringLiterals;
 namespace vellora {
 namespace {
 
+using LanguageSwitching = LanguageFixture;
+
 struct LanguageCase
 {
     const char* name;
@@ -58,7 +60,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LanguageCase{"padded", u" de"_s, false}),
     [](const ::testing::TestParamInfo<LanguageCase>& info) { return info.param.name; });
 
-TEST_F(LanguageFixture, SwitchingChangesWhatEveryReadReturnsFromThenOn)
+TEST_F(LanguageSwitching, SwitchingChangesWhatEveryReadReturnsFromThenOn)
 {
     const QString englishBefore = Resources::DeleteCourseHeader();
     LocalizedStrings::SetLanguage(u"de"_s);
@@ -72,7 +74,7 @@ TEST_F(LanguageFixture, SwitchingChangesWhatEveryReadReturnsFromThenOn)
     EXPECT_EQ(englishBefore, u"Delete course/class"_s);
 }
 
-TEST_F(LanguageFixture, KeepsTheCodeUnchanged)
+TEST_F(LanguageSwitching, KeepsTheCodeUnchanged)
 {
     LocalizedStrings::SetLanguage(u"de-DE"_s);
     EXPECT_EQ(Resources::Language(), u"de-DE"_s);
@@ -125,7 +127,7 @@ TEST(Resources, OffersNoStaticAccessorForInstanceOnlyTexts)
 
 // Readers on other threads see either the old or the new language while the UI thread switches,
 // never a torn or empty text.
-TEST_F(LanguageFixture, ReadsFromOtherThreadsWhileSwitching)
+TEST_F(LanguageSwitching, ReadsFromOtherThreadsWhileSwitching)
 {
     std::atomic<bool> stop = false;
     std::atomic<int> wrong = 0;

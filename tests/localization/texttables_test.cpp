@@ -83,6 +83,11 @@ struct StoredText
     const char16_t* german;
 };
 
+void PrintTo(const StoredText& text, std::ostream* out)
+{
+    *out << QStringView(TextKeyNames[static_cast<int>(text.key)]).toString().toStdString();
+}
+
 class TextTablesStored : public ::testing::TestWithParam<StoredText>
 {};
 
