@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+
+namespace vellora {
+
+// Where the program's well-known folders lie. Setting VELLORA_HOME puts all of them below one
+// scratch folder (local, local/temp, cache, downloads), which tests and portable runs use.
+class KnownFolders
+{
+public:
+    // The per-user data folder of the database and the saved pictures.
+    static QString LocalPath();
+    // Logs and notices must survive a restart, so the temporary folder lies in the local folder
+    // rather than in the system's temporary folder.
+    static QString TemporaryPath();
+    static QString CachePath();
+    static QString DownloadsPath();
+};
+
+} // namespace vellora

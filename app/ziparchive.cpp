@@ -1,0 +1,259 @@
+#include "ziparchive.h"
+
+#include "common/error.h"
+#include "contracts/platformerrors.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <zip.h>
+
+#include <sys/stat.h>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace vellora {
+
+namespace {
+
+QString LibzipMessage(zip_error_t* error)
+{
+    return QString::fromUtf8(zip_error_strerror(error));
+}
+
+struct ReadArchiveCloser
+{
+    void operator()(zip_t* archive) const { zip_discard(archive); }
+};
+using ReadArchive = std::unique_ptr<zip_t, ReadArchiveCloser>;
+
+struct EntryCloser
+{
+    void operator()(zip_file_t* file) const { zip_fclose(file); }
+};
+using EntryFile = std::unique_ptr<zip_file_t, EntryCloser>;
+
+// An archive of no entries: only the end-of-central-directory record. libzip writes nothing at
+// all for it, which no reader accepts.
+QByteArray EmptyArchive()
+{
+    QByteArray bytes(22, '\0');
+    bytes[0] = 'P';
+    bytes[1] = 'K';
+    bytes[2] = 5;
+    bytes[3] = 6;
+    return bytes;
+}
+
+// The entry's path parts, or an empty list when the entry would leave the destination folder.
+// Backslashes count as separators: archives written on Windows may use them.
+QStringList SafeParts(const QString& name)
+{
+    QString path = name;
+    path.replace(u'\\', u'/');
+    if (path.startsWith(u'/') || (path.size() >= 2 && path.at(1) == u':')) {
+        return {};
+    }
+    QStringList parts;
+    for (const QString& part : path.split(u'/', Qt::SkipEmptyParts)) {
+        if (part == u".."_s || part.contains(QChar(u'\0'))) {
+            return {};
+        }
+        if (part != u"."_s) {
+            parts.append(part);
+        }
+    }
+    return parts;
+}
+
+bool IsSymbolicLink(zip_t* archive, zip_uint64_t index)
+{
+    zip_uint8_t system = 0;
+    zip_uint32_t attributes = 0;
+    if (zip_file_get_external_attributes(archive, index, 0, &system, &attributes) != 0) {
+        return false;
+    }
+    return system == ZIP_OPSYS_UNIX && ((attributes >> 16) & S_IFMT) == S_IFLNK;
+}
+
+bool IsInside(const QString& path, const QString& root)
+{
+    const QString canonical = QFileInfo(path).canonicalFilePath();
+    return !canonical.isEmpty() && (canonical == root || canonical.startsWith(root + u'/'));
+}
+
+} // namespace
+
+QByteArray ZipArchive::Write(const std::vector<Entry>& entries)
+{
+    if (entries.empty()) {
+        return EmptyArchive();
+    }
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* buffer = zip_source_buffer_create(nullptr, 0, 0, &error);
+    if (buffer == nullptr) {
+        const QString message = LibzipMessage(&error);
+        zip_error_fini(&error);
+        throw IoError(u"Cannot make an archive: "_s + message);
+    }
+    zip_t* archive = zip_open_from_source(buffer, ZIP_TRUNCATE, &error);
+    if (archive == nullptr) {
+        const QString message = LibzipMessage(&error);
+        zip_error_fini(&error);
+        zip_source_free(buffer);
+        throw IoError(u"Cannot make an archive: "_s + message);
+    }
+    zip_error_fini(&error);
+    // Keep the buffer alive after the archive is closed, so its bytes can be read.
+    zip_source_keep(buffer);
+
+    auto fail = [&](const QString& message) {
+        zip_discard(archive);
+        zip_source_free(buffer);
+        throw IoError(u"Cannot make an archive: "_s + message);
+    };
+    for (const Entry& entry : entries) {
+        zip_source_t* data = zip_source_buffer(archive, entry.Data.constData(),
+                                               static_cast<zip_uint64_t>(entry.Data.size()), 0);
+        if (data == nullptr) {
+            fail(QString::fromUtf8(zip_strerror(archive)));
+        }
+        const zip_int64_t index =
+            zip_file_add(archive, entry.Name.toUtf8().constData(), data, ZIP_FL_ENC_UTF_8);
+        if (index < 0) {
+            zip_source_free(data);
+            fail(entry.Name + u": "_s + QString::fromUtf8(zip_strerror(archive)));
+        }
+        if (zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, 0) != 0) {
+            fail(QString::fromUtf8(zip_strerror(archive)));
+        }
+    }
+    if (zip_close(archive) != 0) {
+        fail(QString::fromUtf8(zip_strerror(archive)));
+    }
+
+    QByteArray bytes;
+    if (zip_source_open(buffer) != 0) {
+        zip_source_free(buffer);
+        throw IoError(u"Cannot read the archive back"_s);
+    }
+    char chunk[65536];
+    zip_int64_t read = 0;
+    while ((read = zip_source_read(buffer, chunk, sizeof chunk)) > 0) {
+        bytes.append(chunk, static_cast<qsizetype>(read));
+    }
+    zip_source_close(buffer);
+    zip_source_free(buffer);
+    if (read < 0) {
+        throw IoError(u"Cannot read the archive back"_s);
+    }
+    return bytes;
+}
+
+void ZipArchive::Extract(const QString& archivePath, const QString& destinationDirectory,
+                         qint64 maxExtractedBytes)
+{
+    if (!QFileInfo(archivePath).isFile()) {
+        throw FileNotFoundError(u"Could not find file '%1'."_s.arg(archivePath));
+    }
+    int errorCode = 0;
+    ReadArchive archive(zip_open(QFile::encodeName(archivePath).constData(), ZIP_RDONLY, &errorCode));
+    if (!archive) {
+        zip_error_t error;
+        zip_error_init_with_code(&error, errorCode);
+        const QString message = LibzipMessage(&error);
+        zip_error_fini(&error);
+        throw IoError(u"Cannot open the archive %1: %2"_s.arg(archivePath, message));
+    }
+
+    const QString root = QFileInfo(destinationDirectory).canonicalFilePath();
+    if (root.isEmpty()) {
+        throw FileNotFoundError(u"Could not find a part of the path '%1'."_s.arg(destinationDirectory));
+    }
+
+    struct Planned
+    {
+        zip_uint64_t Index;
+        QStringList Parts;
+        bool IsFolder;
+    };
+    std::vector<Planned> plan;
+    const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
+    for (zip_int64_t i = 0; i < count; ++i) {
+        const auto index = static_cast<zip_uint64_t>(i);
+        const char* rawName = zip_get_name(archive.get(), index, ZIP_FL_ENC_GUESS);
+        if (rawName == nullptr) {
+            throw IoError(u"Cannot read the archive %1: %2"_s.arg(
+                archivePath, QString::fromUtf8(zip_strerror(archive.get()))));
+        }
+        const QString name = QString::fromUtf8(rawName);
+        const QStringList parts = SafeParts(name);
+        if (parts.isEmpty() || IsSymbolicLink(archive.get(), index)) {
+            throw IoError(
+                u"The archive entry \"%1\" would be extracted outside the target folder."_s.arg(name));
+        }
+        plan.push_back({index, parts, name.endsWith(u'/') || name.endsWith(u'\\')});
+    }
+
+    const QDir destination(root);
+    qint64 total = 0;
+    for (const Planned& entry : plan) {
+        const QString relative = entry.Parts.join(u'/');
+        const QString target = destination.filePath(relative);
+        const QString folder = entry.IsFolder ? target : QFileInfo(target).path();
+        if (!destination.mkpath(entry.IsFolder ? relative : QFileInfo(relative).path())) {
+            throw IoError(u"Cannot create the folder %1"_s.arg(folder));
+        }
+        // A folder that already stood in the destination may be a link to elsewhere.
+        if (!IsInside(folder, root)) {
+            throw IoError(
+                u"The archive entry \"%1\" would be extracted outside the target folder."_s.arg(relative));
+        }
+        if (entry.IsFolder) {
+            continue;
+        }
+        QFile output(target);
+        if (!output.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+            if (QFileInfo::exists(target) || QFileInfo(target).isSymLink()) {
+                throw IoError(u"The file '%1' already exists."_s.arg(target));
+            }
+            throw IoError(u"Cannot write %1: %2"_s.arg(target, output.errorString()));
+        }
+        auto discard = [&](const QString& message) {
+            output.close();
+            output.remove();
+            throw IoError(message);
+        };
+        EntryFile input(zip_fopen_index(archive.get(), entry.Index, 0));
+        if (!input) {
+            discard(u"Cannot read the archive entry %1: %2"_s.arg(
+                relative, QString::fromUtf8(zip_strerror(archive.get()))));
+        }
+        char chunk[65536];
+        zip_int64_t read = 0;
+        while ((read = zip_fread(input.get(), chunk, sizeof chunk)) > 0) {
+            total += read;
+            if (total > maxExtractedBytes) {
+                discard(
+                    u"The archive %1 holds more than %2 bytes."_s.arg(archivePath).arg(maxExtractedBytes));
+            }
+            if (output.write(chunk, read) != read) {
+                discard(u"Cannot write %1: %2"_s.arg(target, output.errorString()));
+            }
+        }
+        if (read < 0) {
+            discard(u"Cannot read the archive entry %1: %2"_s.arg(
+                relative, QString::fromUtf8(zip_file_strerror(input.get()))));
+        }
+        if (!output.flush()) {
+            discard(u"Cannot write %1: %2"_s.arg(target, output.errorString()));
+        }
+        output.close();
+    }
+}
+
+} // namespace vellora

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <qcoro/qcorotask.h>
+
+namespace vellora {
+
+// Opens the program's review page in the store it was installed from.
+class IStoreAppService
+{
+public:
+    virtual ~IStoreAppService() = default;
+
+    virtual QCoro::Task<void> LaunchReviewPage() = 0;
+};
+
+} // namespace vellora

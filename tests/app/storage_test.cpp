@@ -1,0 +1,454 @@
+#include "await.h"
+#include "storagefixture.h"
+
+#include "app/avaloniastoragefilewrapper.h"
+#include "app/avaloniastoragefolderwrapper.h"
+#include "app/windowsstorageservice.h"
+#include "app/winstoragefilewrapper.h"
+
+#include "common/error.h"
+#include "contracts/platformerrors.h"
+
+#include <QBuffer>
+#include <QDateTime>
+#include <QFileInfo>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+using vellora::test::Await;
+
+namespace vellora {
+namespace {
+
+QStringList Names(const std::vector<std::unique_ptr<IStorageFileWrapper>>& files)
+{
+    QStringList names;
+    for (const auto& file : files) {
+        names.append(file->Name());
+    }
+    names.sort();
+    return names;
+}
+
+class StorageFile : public test::StorageFixture
+{};
+
+TEST_F(StorageFile, WritesTextAsUtf8WithoutByteOrderMark)
+{
+    AvaloniaStorageFileWrapper file(Scratch(u"a.txt"_s));
+    Await(file.WriteTextAsync(u"abc"_s));
+    EXPECT_EQ(Content(file.Path()), QByteArray("abc"));
+
+    Await(file.WriteTextAsync(u"grüße"_s));
+    EXPECT_EQ(Content(file.Path()), QByteArray("gr\xc3\xbc\xc3\x9f"
+                                               "e"));
+}
+
+TEST_F(StorageFile, WritesEveryLineWithCrLf)
+{
+    AvaloniaStorageFileWrapper file(Scratch(u"lines.txt"_s));
+    Await(file.WriteTextAsync(QStringList{u"one"_s, u"two"_s}));
+    EXPECT_EQ(Content(file.Path()), QByteArray("one\r\ntwo\r\n"));
+}
+
+TEST_F(StorageFile, EmptyListOfLinesLeavesTheFileUntouched)
+{
+    const QString path = MakeFile(u"kept.txt"_s, "old");
+    QFile(path).setFileTime(QDateTime(QDate(2020, 1, 1), QTime(12, 0)), QFileDevice::FileModificationTime);
+    const QDateTime before = QFileInfo(path).lastModified();
+
+    AvaloniaStorageFileWrapper file(path);
+    Await(file.WriteTextAsync(QStringList{}));
+
+    EXPECT_EQ(Content(path), QByteArray("old"));
+    EXPECT_EQ(QFileInfo(path).lastModified(), before);
+    AvaloniaStorageFileWrapper missing(Scratch(u"never.txt"_s));
+    Await(missing.WriteTextAsync(QStringList{}));
+    EXPECT_FALSE(QFileInfo::exists(missing.Path()));
+}
+
+TEST_F(StorageFile, TextThatCannotBeEncodedFailsAndKeepsTheOldContent)
+{
+    const QString path = MakeFile(u"kept.txt"_s, "old");
+    AvaloniaStorageFileWrapper file(path);
+    const QString loneSurrogate = u"a"_s + QChar(0xD800) + u"b"_s;
+    EXPECT_THROW(Await(file.WriteTextAsync(loneSurrogate)), FormatError);
+    EXPECT_EQ(Content(path), QByteArray("old"));
+}
+
+TEST_F(StorageFile, ReadTextDropsTheByteOrderMarkAndGetStringKeepsIt)
+{
+    AvaloniaStorageFileWrapper file(MakeFile(u"bom.txt"_s, "\xef\xbb\xbfhello"));
+    EXPECT_EQ(Await(file.ReadTextAsync()), u"hello"_s);
+    EXPECT_EQ(Await(file.GetString(u"utf-8"_s)), QString(QChar(0xFEFF)) + u"hello"_s);
+    EXPECT_EQ(Await(file.ReadAllBytesAsync()), QByteArray("\xef\xbb\xbfhello"));
+}
+
+TEST_F(StorageFile, ReadLinesSplitsAtEveryKindOfBreak)
+{
+    struct Case
+    {
+        QByteArray content;
+        QStringList lines;
+    };
+    const Case cases[] = {
+        {"", {}},
+        {"one\r\ntwo\r\n", {u"one"_s, u"two"_s}},
+        {"one\ntwo", {u"one"_s, u"two"_s}},
+        {"one\rtwo\r", {u"one"_s, u"two"_s}},
+        {"one\n\ntwo\n", {u"one"_s, QString(), u"two"_s}},
+        {"\xef\xbb\xbf"
+         "a;b\r\n",
+         {u"a;b"_s}},
+    };
+    for (const Case& c : cases) {
+        AvaloniaStorageFileWrapper file(MakeFile(u"lines.txt"_s, c.content));
+        EXPECT_EQ(Await(file.ReadLinesAsync()), c.lines) << c.content.toStdString();
+    }
+}
+
+TEST_F(StorageFile, MissingFileFailsWithFileNotFound)
+{
+    AvaloniaStorageFileWrapper file(Scratch(u"missing.txt"_s));
+    EXPECT_THROW(Await(file.ReadTextAsync()), FileNotFoundError);
+    EXPECT_THROW(Await(file.ReadLinesAsync()), FileNotFoundError);
+    EXPECT_THROW(Await(file.OpenStreamForReadAsync()), FileNotFoundError);
+    EXPECT_THROW(Await(file.GetSizeAsync()), FileNotFoundError);
+    WinStorageFileWrapper pathBased(Scratch(u"missing.txt"_s));
+    EXPECT_THROW(Await(pathBased.GetSizeAsync()), FileNotFoundError);
+    EXPECT_NO_THROW(Await(file.DeleteAsync()));
+}
+
+TEST_F(StorageFile, WriteStreamReplacesTheFileOnlyWhenClosed)
+{
+    const QString path = MakeFile(u"data.db"_s, "old content");
+    AvaloniaStorageFileWrapper file(path);
+    {
+        auto stream = Await(file.OpenStreamForWriteAsync());
+        stream->write("half");
+        EXPECT_EQ(Content(path), QByteArray("old content"));
+        // Dropped without closing, as after a failed write: the old file stays.
+    }
+    EXPECT_EQ(Content(path), QByteArray("old content"));
+
+    auto stream = Await(file.OpenStreamForWriteAsync());
+    stream->write("new");
+    stream->close();
+    EXPECT_EQ(Content(path), QByteArray("new"));
+}
+
+TEST_F(StorageFile, CopyWithoutReplaceRefusesAnExistingNameAndWritesNothing)
+{
+    AvaloniaStorageFileWrapper source(MakeFile(u"src/a.txt"_s, "source"));
+    const QString target = MakeFile(u"dst/b.txt"_s, "target");
+    AvaloniaStorageFolderWrapper folder(Scratch(u"dst"_s));
+
+    try {
+        Await(source.CopyAsync(folder, u"b.txt"_s, false));
+        FAIL() << "copy over an existing name succeeded";
+    } catch (const IoError& error) {
+        EXPECT_EQ(error.Message(), u"File already exists"_s);
+    }
+    EXPECT_EQ(Content(target), QByteArray("target"));
+
+    auto copy = Await(source.CopyAsync(folder, u"b.txt"_s, true));
+    EXPECT_EQ(Content(target), QByteArray("source"));
+    EXPECT_EQ(copy->Name(), u"b.txt"_s);
+    auto fresh = Await(source.CopyAsync(folder, u"c.txt"_s, false));
+    EXPECT_EQ(Content(fresh->Path()), QByteArray("source"));
+}
+
+TEST_F(StorageFile, CopyAndReplaceOverwritesTheTarget)
+{
+    AvaloniaStorageFileWrapper source(MakeFile(u"a.txt"_s, "new"));
+    AvaloniaStorageFileWrapper target(MakeFile(u"b.txt"_s, "older and longer"));
+    Await(source.CopyAndReplaceAsync(target));
+    EXPECT_EQ(Content(target.Path()), QByteArray("new"));
+}
+
+TEST_F(StorageFile, RenameToATakenNameFailsAndLeavesBothFiles)
+{
+    const QString a = MakeFile(u"a.txt"_s, "a");
+    const QString b = MakeFile(u"b.txt"_s, "b");
+    AvaloniaStorageFileWrapper file(a);
+    EXPECT_THROW(Await(file.Rename(u"b.txt"_s)), IoError);
+    EXPECT_EQ(Content(a), QByteArray("a"));
+    EXPECT_EQ(Content(b), QByteArray("b"));
+
+    Await(file.Rename(u"c.txt"_s));
+    EXPECT_FALSE(QFileInfo::exists(a));
+    EXPECT_EQ(Content(Scratch(u"c.txt"_s)), QByteArray("a"));
+    EXPECT_THROW(Await(file.Rename(u"../escape.txt"_s)), ArgumentError);
+}
+
+TEST_F(StorageFile, PathBasedFileStripsTheFilePrefixAndKnowsNoWriteTimeForAMissingFile)
+{
+    const QString path = Scratch(u"backup.vellora"_s);
+    WinStorageFileWrapper file(u"file://"_s + path);
+    EXPECT_EQ(file.RemoveFilePrefix(), path);
+    EXPECT_EQ(file.Name(), u"backup.vellora"_s);
+    const DateTime never = Await(file.GetLastWriteTime());
+    EXPECT_EQ(never.ToUniversalTime().Year(), 1601);
+
+    Await(file.WriteTextAsync(QByteArray("data")));
+    EXPECT_EQ(Content(path), QByteArray("data"));
+    EXPECT_EQ(Await(file.GetSizeAsync()), 4u);
+}
+
+class StorageFolder : public test::StorageFixture
+{};
+
+TEST_F(StorageFolder, FullPathEndsWithASlash)
+{
+    AvaloniaStorageFolderWrapper folder(MakeFolder(u"f"_s));
+    EXPECT_EQ(folder.FullPath(), Scratch(u"f/"_s));
+}
+
+TEST_F(StorageFolder, LooksUpNamesExactly)
+{
+    MakeFolder(u"f/sub"_s);
+    MakeFile(u"f/Data.json"_s, "{}");
+    AvaloniaStorageFolderWrapper folder(Scratch(u"f"_s));
+
+    EXPECT_TRUE(Await(folder.FileExists(u"sub"_s)));
+    EXPECT_TRUE(Await(folder.FileExists(u"Data.json"_s)));
+    EXPECT_FALSE(Await(folder.FileExists(u"data.json"_s)));
+    EXPECT_FALSE(Await(folder.FileExists(u"../f"_s)));
+    EXPECT_EQ(Await(folder.GetFileAsync(u"sub"_s)), nullptr);
+    EXPECT_NE(Await(folder.GetFileAsync(u"Data.json"_s)), nullptr);
+    EXPECT_NE(Await(folder.GetFolder(u"sub"_s)), nullptr);
+    EXPECT_THROW(Await(folder.GetFolder(u"missing"_s)), FileNotFoundError);
+}
+
+TEST_F(StorageFolder, FiltersFilesByTheEndOfTheirNames)
+{
+    MakeFile(u"f/a.json"_s, "");
+    MakeFile(u"f/b.json"_s, "");
+    MakeFile(u"f/a.jsonx"_s, "");
+    MakeFile(u"f/metadata"_s, "");
+    MakeFolder(u"f/c.json"_s);
+    AvaloniaStorageFolderWrapper folder(Scratch(u"f"_s));
+
+    struct Case
+    {
+        QString filter;
+        QStringList names;
+    };
+    const QStringList all{u"a.json"_s, u"a.jsonx"_s, u"b.json"_s, u"metadata"_s};
+    const Case cases[] = {
+        {u"*.json"_s, {u"a.json"_s, u"b.json"_s}},
+        {u".json"_s, {u"a.json"_s, u"b.json"_s}},
+        {u"**.JSON"_s, {}},
+        {QString(), all},
+        {u"*"_s, all},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Names(Await(folder.GetFilesAsync(c.filter))), c.names) << c.filter.toStdString();
+    }
+    EXPECT_EQ(Await(folder.GetFoldersAsync()).size(), 1u);
+}
+
+TEST_F(StorageFolder, UniqueNamesKeepTheExtension)
+{
+    struct Case
+    {
+        QStringList present;
+        QString wanted;
+        QString expected;
+    };
+    const Case cases[] = {
+        {{u"report.csv"_s, u"report (1).csv"_s, u"report (2).csv"_s}, u"report.csv"_s, u"report (3).csv"_s},
+        {{u"report (1).csv"_s}, u"report.csv"_s, u"report.csv"_s},
+        {{u"a.b.c"_s}, u"a.b.c"_s, u"a.b (1).c"_s},
+        {{u"data"_s}, u"data"_s, u"data (1)"_s},
+        {{u".config"_s}, u".config"_s, u" (1).config"_s},
+        {{u"data.json"_s}, u"data.json"_s, u"data (1).json"_s},
+        {{}, u"free.txt"_s, u"free.txt"_s},
+    };
+    int run = 0;
+    for (const Case& c : cases) {
+        const QString dir = MakeFolder(u"u%1"_s.arg(++run));
+        for (const QString& name : c.present) {
+            MakeFile(u"u%1/"_s.arg(run) + name, "x");
+        }
+        EXPECT_EQ(AvaloniaStorageService::GetUniqueFilename(dir + u'/' + c.wanted), c.expected);
+        AvaloniaStorageFolderWrapper folder(dir);
+        auto file = Await(folder.CreateFileAsync(c.wanted, CreationCollisionOption::GenerateUniqueName));
+        EXPECT_EQ(file->Name(), c.expected);
+        EXPECT_EQ(Content(file->Path()), QByteArray());
+    }
+}
+
+TEST_F(StorageFolder, AFolderOfTheWantedNameDoesNotCountAsTaken)
+{
+    MakeFolder(u"f/data.json"_s);
+    AvaloniaStorageFolderWrapper folder(Scratch(u"f"_s));
+    EXPECT_EQ(
+        Await(folder.HandlePossibleCollision(u"data.json"_s, CreationCollisionOption::GenerateUniqueName)),
+        u"data.json"_s);
+    EXPECT_EQ(Await(folder.HandlePossibleCollision(u"data.json"_s, CreationCollisionOption::FailIfExists)),
+              u"data.json"_s);
+}
+
+TEST_F(StorageFolder, CollisionOptionsOnATakenName)
+{
+    MakeFile(u"f/data.json"_s, "old");
+    AvaloniaStorageFolderWrapper folder(Scratch(u"f"_s));
+
+    try {
+        Await(folder.CreateFileAsync(u"data.json"_s, CreationCollisionOption::FailIfExists));
+        FAIL() << "FailIfExists created a file";
+    } catch (const IoError& error) {
+        EXPECT_EQ(error.Message(), u"File already exists"_s);
+    }
+    EXPECT_EQ(Content(Scratch(u"f/data.json"_s)), QByteArray("old"));
+
+    EXPECT_THROW(
+        Await(folder.HandlePossibleCollision(u"data.json"_s, static_cast<CreationCollisionOption>(7))),
+        ArgumentError);
+    EXPECT_EQ(Await(folder.HandlePossibleCollision(u"free.json"_s, static_cast<CreationCollisionOption>(7))),
+              u"free.json"_s);
+
+    auto opened = Await(folder.CreateFileAsync(u"data.json"_s, CreationCollisionOption::OpenIfExists));
+    EXPECT_EQ(Await(opened->ReadTextAsync()), u"old"_s);
+
+    auto replaced = Await(folder.CreateFileAsync(u"data.json"_s, CreationCollisionOption::ReplaceExisting));
+    EXPECT_EQ(replaced->Name(), u"data.json"_s);
+    EXPECT_EQ(Content(replaced->Path()), QByteArray());
+}
+
+TEST_F(StorageFolder, RefusesNamesThatLeaveTheFolder)
+{
+    AvaloniaStorageFolderWrapper folder(MakeFolder(u"f"_s));
+    for (const QString& name : {u"../x"_s, u"a/b"_s, u".."_s, QString()}) {
+        EXPECT_THROW(Await(folder.CreateFileAsync(name, CreationCollisionOption::ReplaceExisting)),
+                     ArgumentError)
+            << name.toStdString();
+        EXPECT_THROW(Await(folder.WriteTextAsync(name, u"x"_s)), ArgumentError) << name.toStdString();
+        EXPECT_THROW(Await(folder.CreateFolderAsync(name)), ArgumentError) << name.toStdString();
+    }
+    EXPECT_FALSE(QFileInfo::exists(Scratch(u"x"_s)));
+}
+
+TEST_F(StorageFolder, WriteTextReplacesTheWholeFile)
+{
+    MakeFile(u"f/metadata"_s, "a much longer old content");
+    AvaloniaStorageFolderWrapper folder(Scratch(u"f"_s));
+    auto file = Await(folder.WriteTextAsync(u"metadata"_s, u"new"_s));
+    EXPECT_EQ(Content(file->Path()), QByteArray("new"));
+}
+
+TEST_F(StorageFolder, CreateFolderKeepsAnExistingOne)
+{
+    MakeFile(u"f/sub/keep.txt"_s, "keep");
+    AvaloniaStorageFolderWrapper folder(Scratch(u"f"_s));
+    auto sub = Await(folder.CreateFolderAsync(u"sub"_s));
+    EXPECT_TRUE(Await(sub->FileExists(u"keep.txt"_s)));
+    auto fresh = Await(folder.CreateFolderAsync(u"fresh"_s));
+    EXPECT_TRUE(QFileInfo(Scratch(u"f/fresh"_s)).isDir());
+}
+
+TEST_F(StorageFolder, DeleteRemovesAllContent)
+{
+    MakeFile(u"f/a.txt"_s, "a");
+    MakeFile(u"f/sub/b.txt"_s, "b");
+    AvaloniaStorageFolderWrapper folder(Scratch(u"f"_s));
+    Await(folder.DeleteAsync());
+    EXPECT_FALSE(QFileInfo::exists(Scratch(u"f"_s)));
+}
+
+class StorageService : public test::StorageFixture
+{
+protected:
+    WindowsStorageService service;
+};
+
+TEST_F(StorageService, KnownFoldersLieBelowTheHomeFolder)
+{
+    const QString home = Scratch(u"home"_s);
+    EXPECT_EQ(service.GetLocalFolderPath(), home + u"/local"_s);
+    EXPECT_EQ(service.GetTemporaryFolderPath(), home + u"/local/temp"_s);
+
+    EXPECT_EQ(Await(service.GetFolder(StorageFolderKind::Local))->FullPath(), home + u"/local/"_s);
+    EXPECT_EQ(Await(service.GetFolder(StorageFolderKind::Temporary))->FullPath(), home + u"/local/temp/"_s);
+    EXPECT_EQ(Await(service.GetCacheFolder())->FullPath(), home + u"/cache/"_s);
+    EXPECT_EQ(Await(service.GetFolder(static_cast<StorageFolderKind>(2))), nullptr);
+    EXPECT_TRUE(QFileInfo(home + u"/local/temp"_s).isDir());
+}
+
+TEST_F(StorageService, FolderFromPathCreatesMissingParentsAndRefusesRelativePaths)
+{
+    const QString path = Scratch(u"x/y/z"_s);
+    auto folder = Await(service.GetFolderFromPathAsync(path));
+    EXPECT_TRUE(QFileInfo(path).isDir());
+    EXPECT_EQ(folder->FullPath(), path + u'/');
+    EXPECT_THROW(Await(service.GetFolderFromPathAsync(u"relative/folder"_s)), UriFormatError);
+    EXPECT_FALSE(QFileInfo::exists(u"relative"_s));
+
+    EXPECT_EQ(Await(service.GetFileFromPathAsync(Scratch(u"none.txt"_s))), nullptr);
+    EXPECT_NE(Await(service.GetFileFromPathAsync(MakeFile(u"one.txt"_s, "1"))), nullptr);
+}
+
+TEST_F(StorageService, CopyStreamReportsTheRunningTotalPerChunk)
+{
+    QByteArray data(2500, 'x');
+    QBuffer source(&data);
+    source.open(QIODevice::ReadOnly);
+    QBuffer destination;
+    destination.open(QIODevice::WriteOnly);
+    std::vector<qint64> reports;
+    Await(service.CopyStream(source, destination, [&](qint64 total) { reports.push_back(total); }));
+    EXPECT_EQ(reports, (std::vector<qint64>{1024, 2048, 2500}));
+    EXPECT_EQ(destination.data(), data);
+
+    QBuffer empty;
+    empty.open(QIODevice::ReadOnly);
+    reports.clear();
+    Await(service.CopyStream(empty, destination, [&](qint64 total) { reports.push_back(total); }));
+    EXPECT_TRUE(reports.empty());
+}
+
+TEST_F(StorageService, DownloadsFilesAreNumberedAndMadeOnFirstWrite)
+{
+    EXPECT_EQ(Await(service.CreateFileInDownloads(QString(), u"b.vellora"_s,
+                                                  CreationCollisionOption::GenerateUniqueName)),
+              nullptr);
+    EXPECT_FALSE(QFileInfo::exists(Scratch(u"home/downloads"_s)));
+
+    const QString folder = Scratch(u"home/downloads/Vellora"_s);
+    auto first = Await(service.CreateFileInDownloads(u"Vellora"_s, u"backup.txt"_s,
+                                                     CreationCollisionOption::GenerateUniqueName));
+    EXPECT_EQ(first->Path(), folder + u"/backup.txt"_s);
+    EXPECT_FALSE(QFileInfo::exists(first->Path()));
+    Await(first->WriteTextAsync(u"1"_s));
+
+    auto second = Await(service.CreateFileInDownloads(u"Vellora"_s, u"backup.txt"_s,
+                                                      CreationCollisionOption::GenerateUniqueName));
+    EXPECT_EQ(second->Name(), u"backup (1).txt"_s);
+
+    try {
+        Await(service.CreateFileInDownloads(u"Vellora"_s, u"backup.txt"_s,
+                                            CreationCollisionOption::FailIfExists));
+        FAIL() << "FailIfExists accepted a taken name";
+    } catch (const Error& error) {
+        EXPECT_EQ(error.Message(), folder + u"/backup.txt does already exist"_s);
+    }
+    EXPECT_THROW(Await(service.CreateFileInDownloads(u"Vellora"_s, u"backup.txt"_s,
+                                                     CreationCollisionOption::OpenIfExists)),
+                 NotSupportedError);
+
+    auto downloads = Await(service.GetDownloadsFolder(u"Vellora"_s));
+    EXPECT_EQ(Names(Await(downloads->GetFilesAsync(u"*.txt"_s))), QStringList{u"backup.txt"_s});
+}
+
+TEST_F(StorageService, TheBaseServiceLeavesThePlatformFoldersOpen)
+{
+    AvaloniaStorageService base;
+    EXPECT_THROW(base.GetLocalFolderPath(), NotImplementedError);
+    EXPECT_THROW(Await(base.GetDownloadsFolder(u"x"_s)), NotImplementedError);
+}
+
+} // namespace
+} // namespace vellora

@@ -1,0 +1,217 @@
+#include "await.h"
+#include "storagefixture.h"
+
+#include "app/avaloniastoragefilewrapper.h"
+#include "app/avaloniastoragefolderwrapper.h"
+#include "app/ziparchive.h"
+
+#include "common/error.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+using vellora::test::Await;
+
+namespace vellora {
+namespace {
+
+struct ToolResult
+{
+    int exitCode = -1;
+    QString output;
+};
+
+// Runs an independent tool (Info-ZIP's zip and unzip) in a folder.
+ToolResult RunTool(const QString& program, const QStringList& arguments, const QString& folder)
+{
+    QProcess process;
+    process.setWorkingDirectory(folder);
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(program, arguments);
+    if (!process.waitForFinished(30000)) {
+        return {};
+    }
+    return {process.exitCode(), QString::fromUtf8(process.readAll())};
+}
+
+class ZipFiles : public test::StorageFixture
+{
+protected:
+    void SetUp() override
+    {
+        StorageFixture::SetUp();
+        if (QStandardPaths::findExecutable(u"zip"_s).isEmpty() ||
+            QStandardPaths::findExecutable(u"unzip"_s).isEmpty()) {
+            GTEST_SKIP() << "zip and unzip are not installed";
+        }
+    }
+
+    QString WriteArchive(const QString& relative, const std::vector<ZipArchive::Entry>& entries)
+    {
+        QFile file(Scratch(relative));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(ZipArchive::Write(entries));
+        return file.fileName();
+    }
+
+    // Every file below the folder, as relative paths.
+    static QStringList Tree(const QString& folder)
+    {
+        QStringList files;
+        const QDir root(folder);
+        const auto list = [&](const auto& self, const QString& dir) -> void {
+            for (const QFileInfo& info : QDir(dir).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot |
+                                                                 QDir::Hidden | QDir::System)) {
+                if (info.isDir() && !info.isSymLink()) {
+                    self(self, info.filePath());
+                } else {
+                    files.append(root.relativeFilePath(info.filePath()));
+                }
+            }
+        };
+        list(list, folder);
+        files.sort();
+        return files;
+    }
+};
+
+TEST_F(ZipFiles, FolderZippedByUsListsAndExtractsWithUnzip)
+{
+    MakeFile(u"sync/Course.json"_s, "{\"id\":1}\n{\"id\":2}\n");
+    MakeFile(u"sync/metadata"_s, QByteArray(5000, 'm'));
+    MakeFile(u"sync/sub/ignored.json"_s, "{}");
+    AvaloniaStorageFolderWrapper folder(Scratch(u"sync"_s));
+
+    auto stream = Await(folder.ZipToStream());
+    ASSERT_EQ(stream->pos(), 0);
+    const QByteArray archive = stream->readAll();
+    QFile file(Scratch(u"sync.vlsync"_s));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(archive);
+    file.close();
+
+    const ToolResult listing = RunTool(u"unzip"_s, {u"-v"_s, file.fileName()}, Scratch());
+    ASSERT_EQ(listing.exitCode, 0) << listing.output.toStdString();
+    EXPECT_TRUE(listing.output.contains(u"Course.json"_s));
+    EXPECT_TRUE(listing.output.contains(u"metadata"_s));
+    EXPECT_FALSE(listing.output.contains(u"ignored"_s));
+    EXPECT_FALSE(listing.output.contains(u"sub/"_s));
+    EXPECT_TRUE(listing.output.contains(u"Defl:"_s)) << listing.output.toStdString();
+    EXPECT_TRUE(listing.output.contains(u" 2 files"_s)) << listing.output.toStdString();
+
+    MakeFolder(u"out"_s);
+    const ToolResult extract =
+        RunTool(u"unzip"_s, {u"-q"_s, file.fileName(), u"-d"_s, Scratch(u"out"_s)}, Scratch());
+    ASSERT_EQ(extract.exitCode, 0) << extract.output.toStdString();
+    EXPECT_EQ(Tree(Scratch(u"out"_s)), (QStringList{u"Course.json"_s, u"metadata"_s}));
+    EXPECT_EQ(Content(Scratch(u"out/Course.json"_s)), QByteArray("{\"id\":1}\n{\"id\":2}\n"));
+    EXPECT_EQ(Content(Scratch(u"out/metadata"_s)), QByteArray(5000, 'm'));
+}
+
+TEST_F(ZipFiles, EmptyFolderGivesAnArchiveWithoutEntries)
+{
+    AvaloniaStorageFolderWrapper folder(MakeFolder(u"empty"_s));
+    auto stream = Await(folder.ZipToStream());
+    QFile file(Scratch(u"empty.zip"_s));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(stream->readAll());
+    file.close();
+
+    const ToolResult listing = RunTool(u"unzip"_s, {u"-l"_s, file.fileName()}, Scratch());
+    EXPECT_TRUE(listing.output.contains(u"zipfile is empty"_s)) << listing.output.toStdString();
+    AvaloniaStorageFileWrapper archive(file.fileName());
+    AvaloniaStorageFolderWrapper out(MakeFolder(u"out"_s));
+    Await(archive.UnzipToFolder(out));
+    EXPECT_TRUE(Tree(Scratch(u"out"_s)).isEmpty());
+}
+
+TEST_F(ZipFiles, ArchiveMadeByZipExtractsWithOursAndNeverOverwrites)
+{
+    MakeFile(u"src/a.json"_s, "a");
+    MakeFile(u"src/metadata"_s, "meta");
+    MakeFile(u"src/photos/p.png"_s, "png");
+    const ToolResult made = RunTool(u"zip"_s, {u"-qr"_s, Scratch(u"made.zip"_s), u"."_s}, Scratch(u"src"_s));
+    ASSERT_EQ(made.exitCode, 0) << made.output.toStdString();
+
+    AvaloniaStorageFileWrapper archive(Scratch(u"made.zip"_s));
+    AvaloniaStorageFolderWrapper out(MakeFolder(u"out"_s));
+    Await(archive.UnzipToFolder(out));
+    EXPECT_EQ(Tree(Scratch(u"out"_s)), (QStringList{u"a.json"_s, u"metadata"_s, u"photos/p.png"_s}));
+    EXPECT_EQ(Content(Scratch(u"out/photos/p.png"_s)), QByteArray("png"));
+
+    MakeFile(u"out/a.json"_s, "changed");
+    EXPECT_THROW(Await(archive.UnzipToFolder(out)), IoError);
+    EXPECT_EQ(Content(Scratch(u"out/a.json"_s)), QByteArray("changed"));
+}
+
+TEST_F(ZipFiles, EntriesThatWouldLandOutsideAreRefusedBeforeAnythingIsWritten)
+{
+    const QString cases[] = {u"../x"_s, u"a/../../x"_s, u"..\\x"_s, u"/tmp/vellora-zip-escape-x"_s,
+                             u"C:/x"_s};
+    int run = 0;
+    for (const QString& evil : cases) {
+        const QString base = u"case%1"_s.arg(++run);
+        const QString archivePath = WriteArchive(base + u".zip"_s, {{u"first.json"_s, "ok"}, {evil, "evil"}});
+        AvaloniaStorageFileWrapper archive(archivePath);
+        AvaloniaStorageFolderWrapper out(MakeFolder(base + u"/out"_s));
+
+        EXPECT_THROW(Await(archive.UnzipToFolder(out)), IoError) << evil.toStdString();
+        EXPECT_EQ(Tree(Scratch(base)), QStringList{}) << evil.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(Scratch(u"x"_s)));
+    }
+    EXPECT_FALSE(QFileInfo::exists(u"/tmp/vellora-zip-escape-x"_s));
+}
+
+TEST_F(ZipFiles, SymbolicLinksInTheArchiveAreRefused)
+{
+    MakeFolder(u"src"_s);
+    ASSERT_TRUE(QFile::link(u"/etc/passwd"_s, Scratch(u"src/link"_s)));
+    const ToolResult made =
+        RunTool(u"zip"_s, {u"-qy"_s, Scratch(u"links.zip"_s), u"link"_s}, Scratch(u"src"_s));
+    ASSERT_EQ(made.exitCode, 0) << made.output.toStdString();
+
+    AvaloniaStorageFileWrapper archive(Scratch(u"links.zip"_s));
+    AvaloniaStorageFolderWrapper out(MakeFolder(u"out"_s));
+    EXPECT_THROW(Await(archive.UnzipToFolder(out)), IoError);
+    EXPECT_TRUE(Tree(Scratch(u"out"_s)).isEmpty());
+}
+
+TEST_F(ZipFiles, AFolderLinkInTheTargetDoesNotLeadOutside)
+{
+    MakeFolder(u"outside"_s);
+    MakeFolder(u"out"_s);
+    ASSERT_TRUE(QFile::link(Scratch(u"outside"_s), Scratch(u"out/link"_s)));
+    AvaloniaStorageFileWrapper archive(WriteArchive(u"a.zip"_s, {{u"link/x"_s, "evil"}}));
+    AvaloniaStorageFolderWrapper out(Scratch(u"out"_s));
+    EXPECT_THROW(Await(archive.UnzipToFolder(out)), IoError);
+    EXPECT_TRUE(Tree(Scratch(u"outside"_s)).isEmpty());
+}
+
+TEST_F(ZipFiles, ExtractionStopsAtTheSizeCap)
+{
+    const QString archivePath = WriteArchive(u"big.zip"_s, {{u"big.bin"_s, QByteArray(100000, '\0')}});
+    EXPECT_LT(QFileInfo(archivePath).size(), 1000);
+    MakeFolder(u"out"_s);
+    EXPECT_THROW(ZipArchive::Extract(archivePath, Scratch(u"out"_s), 50000), IoError);
+    EXPECT_TRUE(Tree(Scratch(u"out"_s)).isEmpty());
+    ZipArchive::Extract(archivePath, Scratch(u"out"_s), 100000);
+    EXPECT_EQ(QFileInfo(Scratch(u"out/big.bin"_s)).size(), 100000);
+}
+
+TEST_F(ZipFiles, BrokenArchiveFails)
+{
+    AvaloniaStorageFileWrapper archive(MakeFile(u"broken.zip"_s, "PK not really"));
+    AvaloniaStorageFolderWrapper out(MakeFolder(u"out"_s));
+    EXPECT_THROW(Await(archive.UnzipToFolder(out)), IoError);
+    AvaloniaStorageFileWrapper missing(Scratch(u"missing.zip"_s));
+    EXPECT_THROW(Await(missing.UnzipToFolder(out)), IoError);
+}
+
+} // namespace
+} // namespace vellora
