@@ -1,0 +1,409 @@
+#include "contracts/eventjson.h"
+
+#include "common/error.h"
+#include "common/jsonreader.h"
+
+#include <nlohmann/json.hpp>
+
+#include <QRegularExpression>
+
+#include <cmath>
+#include <string>
+
+namespace vellora::EventJson {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int MaxDepth = 64;
+constexpr qsizetype MaxTimeSpanLength = 156;
+
+QString PathText(std::string_view path)
+{
+    return QString::fromUtf8(path.data(), static_cast<qsizetype>(path.size()));
+}
+
+[[noreturn]] void Fail(std::string_view path, const QString& reason)
+{
+    throw JsonError(u"The JSON value at '$.%1' could not be read: %2"_s.arg(PathText(path), reason));
+}
+
+// Runs one of the strict value readers and puts the path of the value into its error.
+template <typename Reader>
+auto AtPath(std::string_view path, Reader&& reader) -> decltype(reader())
+{
+    try {
+        return reader();
+    } catch (const JsonError& error) {
+        Fail(path, error.Message());
+    }
+}
+
+std::string ElementPath(std::string_view path, qsizetype index)
+{
+    return std::string(path) + '[' + std::to_string(index) + ']';
+}
+
+std::string MemberPath(std::string_view path, std::string_view key)
+{
+    return std::string(path) + '.' + std::string(key);
+}
+
+// Deep nesting is refused before parsing, so that no reader ever walks a hostile structure.
+void CheckDepth(std::string_view text)
+{
+    int depth = 0;
+    bool inString = false;
+    bool escaped = false;
+    for (const char c : text) {
+        if (inString) {
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                inString = false;
+            continue;
+        }
+        if (c == '"') {
+            inString = true;
+        } else if (c == '{' || c == '[') {
+            if (++depth > MaxDepth)
+                throw JsonError(u"The JSON text is nested deeper than %1 levels."_s.arg(MaxDepth));
+        } else if (c == '}' || c == ']') {
+            --depth;
+        }
+    }
+}
+
+int Digits(QStringView text)
+{
+    int value = 0;
+    for (const QChar c : text)
+        value = value * 10 + (c.unicode() - u'0');
+    return value;
+}
+
+} // namespace
+
+nlohmann::json Parse(QStringView text)
+{
+    const QByteArray utf8 = text.toUtf8();
+    const std::string_view view(utf8.constData(), static_cast<std::size_t>(utf8.size()));
+    CheckDepth(view);
+    return Json::Parse(view);
+}
+
+QString FormatDateTime(const DateTime& value)
+{
+    return value.ToString(u"yyyy'-'MM'-'dd'T'HH':'mm':'ss.FFFFFFFK");
+}
+
+std::optional<DateTime> ParseDateTime(QStringView text)
+{
+    static const QRegularExpression form(
+        uR"(^(\d{4})-(\d{2})-(\d{2})(?:T(\d{2}):(\d{2})(?::(\d{2})(?:\.(\d{1,16}))?)?(Z|[+-]\d{2}:\d{2})?)?$)"_s);
+    const auto m = form.match(text);
+    if (!m.hasMatch())
+        return std::nullopt;
+    const int year = Digits(m.capturedView(1));
+    const int month = Digits(m.capturedView(2));
+    const int day = Digits(m.capturedView(3));
+    const int hour = m.capturedView(4).isEmpty() ? 0 : Digits(m.capturedView(4));
+    const int minute = m.capturedView(5).isEmpty() ? 0 : Digits(m.capturedView(5));
+    const int second = m.capturedView(6).isEmpty() ? 0 : Digits(m.capturedView(6));
+    if (year < 1 || month < 1 || month > 12 || day < 1 || day > DateTime::DaysInMonth(year, month) || hour > 23
+        || minute > 59 || second > 59) {
+        return std::nullopt;
+    }
+    // Ticks carry seven fraction digits; further digits are dropped.
+    std::int64_t fraction = 0;
+    const QStringView fractionDigits = m.capturedView(7);
+    for (qsizetype i = 0; i < 7; ++i)
+        fraction = fraction * 10 + (i < fractionDigits.size() ? fractionDigits[i].unicode() - u'0' : 0);
+
+    const DateTime wall = DateTime(year, month, day, hour, minute, second).AddTicks(fraction);
+    const QStringView suffix = m.capturedView(8);
+    if (suffix.isEmpty())
+        return wall;
+    if (suffix == u"Z")
+        return wall.SpecifyKind(DateTimeKind::Utc);
+    const int offsetHours = Digits(suffix.sliced(1, 2));
+    const int offsetMinutes = Digits(suffix.sliced(4, 2));
+    if (offsetHours > 14 || offsetMinutes > 59)
+        return std::nullopt;
+    const std::int64_t offset = (offsetHours * TimeSpan::TicksPerHour + offsetMinutes * TimeSpan::TicksPerMinute)
+                                * (suffix[0] == u'-' ? -1 : 1);
+    const std::int64_t utcTicks = wall.Ticks() - offset;
+    if (utcTicks < 0 || utcTicks > DateTime::MaxTicks)
+        return std::nullopt;
+    return DateTime::FromTicks(utcTicks, DateTimeKind::Utc).ToLocalTime();
+}
+
+void WriteDateTime(JsonWriter& w, const DateTime& value)
+{
+    w.String(QStringView(FormatDateTime(value)));
+}
+
+void WriteNullableDateTime(JsonWriter& w, const std::optional<DateTime>& value)
+{
+    if (value)
+        WriteDateTime(w, *value);
+    else
+        w.Null();
+}
+
+void WriteTimeSpan(JsonWriter& w, const TimeSpan& value)
+{
+    w.String(QStringView(value.ToString()));
+}
+
+void WriteNullableInt(JsonWriter& w, const std::optional<int>& value)
+{
+    if (value)
+        w.Int(*value);
+    else
+        w.Null();
+}
+
+void WriteNullableFloat(JsonWriter& w, const std::optional<float>& value)
+{
+    if (!value) {
+        w.Null();
+        return;
+    }
+    if (!std::isfinite(*value))
+        throw ArgumentError(u"A number that is not finite cannot be written as JSON."_s);
+    w.Float(*value);
+}
+
+void WriteNullableDouble(JsonWriter& w, const std::optional<double>& value)
+{
+    if (!value) {
+        w.Null();
+        return;
+    }
+    if (!std::isfinite(*value))
+        throw ArgumentError(u"A number that is not finite cannot be written as JSON."_s);
+    w.Double(*value);
+}
+
+void WriteIntList(JsonWriter& w, const std::optional<QList<int>>& value)
+{
+    if (!value) {
+        w.Null();
+        return;
+    }
+    w.BeginArray();
+    for (const int number : *value)
+        w.Int(number);
+    w.EndArray();
+}
+
+void WriteSeat(JsonWriter& w, const Seat& value)
+{
+    w.BeginObject();
+    w.Key("courseMembershipFK");
+    w.Int(value.courseMembershipFK);
+    w.Key("column");
+    WriteNullableInt(w, value.column);
+    w.Key("row");
+    WriteNullableInt(w, value.row);
+    w.Key("id");
+    w.Int(value.id);
+    w.EndObject();
+}
+
+void WriteSeatList(JsonWriter& w, const std::optional<QList<std::optional<Seat>>>& value)
+{
+    if (!value) {
+        w.Null();
+        return;
+    }
+    w.BeginArray();
+    for (const auto& seat : *value) {
+        if (seat)
+            WriteSeat(w, *seat);
+        else
+            w.Null();
+    }
+    w.EndArray();
+}
+
+void WriteRemarkStatus(JsonWriter& w, const std::optional<RemarkStatus>& value)
+{
+    if (!value) {
+        w.Null();
+        return;
+    }
+    w.BeginObject();
+    w.Key("title");
+    w.String(value->title);
+    w.Key("icon");
+    w.String(value->icon);
+    w.Key("customIcon");
+    w.String(value->customIcon);
+    w.Key("showInAttendance");
+    w.Bool(value->showInAttendance);
+    w.Key("color");
+    w.String(value->color);
+    w.Key("iconSet");
+    w.String(value->iconSet);
+    w.Key("HasIcon");
+    w.Bool(value->HasIcon());
+    w.Key("id");
+    w.Int(value->id);
+    w.EndObject();
+}
+
+int ReadInt(const nlohmann::json& value, std::string_view path)
+{
+    return AtPath(path, [&] { return Json::ReadInt32(value); });
+}
+
+bool ReadBool(const nlohmann::json& value, std::string_view path)
+{
+    return AtPath(path, [&] { return Json::ReadBoolLiteral(value); });
+}
+
+std::optional<QString> ReadString(const nlohmann::json& value, std::string_view path)
+{
+    return AtPath(path, [&] { return Json::ReadString(value); });
+}
+
+DateTime ReadDateTime(const nlohmann::json& value, std::string_view path)
+{
+    const QString text = AtPath(path, [&] { return Json::ReadRequiredString(value); });
+    const auto dateTime = ParseDateTime(text);
+    if (!dateTime)
+        Fail(path, u"'%1' is not a date and time."_s.arg(text));
+    return *dateTime;
+}
+
+std::optional<DateTime> ReadNullableDateTime(const nlohmann::json& value, std::string_view path)
+{
+    if (value.is_null())
+        return std::nullopt;
+    return ReadDateTime(value, path);
+}
+
+TimeSpan ReadTimeSpan(const nlohmann::json& value, std::string_view path)
+{
+    const QString text = AtPath(path, [&] { return Json::ReadRequiredString(value); });
+    // The constant form only: no blanks around it, a digit or a minus sign first, a digit last.
+    const bool shaped = !text.isEmpty() && text.size() <= MaxTimeSpanLength
+                        && (text.front().isDigit() || text.front() == u'-') && text.back().isDigit();
+    const auto span = shaped ? TimeSpan::Parse(text) : std::nullopt;
+    if (!span)
+        Fail(path, u"'%1' is not a time span."_s.arg(text));
+    return *span;
+}
+
+std::optional<int> ReadNullableInt(const nlohmann::json& value, std::string_view path)
+{
+    return AtPath(path, [&] { return Json::ReadNullableInt32(value); });
+}
+
+std::optional<float> ReadNullableFloat(const nlohmann::json& value, std::string_view path)
+{
+    return AtPath(path, [&] { return Json::ReadNullableFloat(value); });
+}
+
+std::optional<double> ReadNullableDouble(const nlohmann::json& value, std::string_view path)
+{
+    return AtPath(path, [&] { return Json::ReadNullableDouble(value); });
+}
+
+std::optional<QList<int>> ReadIntList(const nlohmann::json& value, std::string_view path)
+{
+    if (value.is_null())
+        return std::nullopt;
+    if (!value.is_array())
+        Fail(path, u"Expected StartArray, got %1."_s.arg(Json::TokenName(value)));
+    QList<int> list;
+    list.reserve(static_cast<qsizetype>(value.size()));
+    for (const auto& element : value)
+        list.append(ReadInt(element, ElementPath(path, list.size())));
+    return list;
+}
+
+std::optional<QList<std::optional<Seat>>> ReadSeatList(const nlohmann::json& value, std::string_view path)
+{
+    if (value.is_null())
+        return std::nullopt;
+    if (!value.is_array())
+        Fail(path, u"Expected StartArray, got %1."_s.arg(Json::TokenName(value)));
+    QList<std::optional<Seat>> seats;
+    seats.reserve(static_cast<qsizetype>(value.size()));
+    for (const auto& element : value) {
+        const std::string elementPath = ElementPath(path, seats.size());
+        if (element.is_null()) {
+            seats.append(std::nullopt);
+            continue;
+        }
+        if (!element.is_object())
+            Fail(elementPath, u"Expected StartObject, got %1."_s.arg(Json::TokenName(element)));
+        // Made empty, then every member found is set.
+        Seat seat;
+        for (const auto& [key, member] : element.items()) {
+            if (key == "courseMembershipFK")
+                seat.courseMembershipFK = ReadInt(member, MemberPath(elementPath, key));
+            else if (key == "column")
+                seat.column = ReadNullableInt(member, MemberPath(elementPath, key));
+            else if (key == "row")
+                seat.row = ReadNullableInt(member, MemberPath(elementPath, key));
+            else if (key == "id")
+                seat.id = ReadInt(member, MemberPath(elementPath, key));
+        }
+        seats.append(seat);
+    }
+    return seats;
+}
+
+std::optional<RemarkStatus> ReadRemarkStatus(const nlohmann::json& value, std::string_view path)
+{
+    if (value.is_null())
+        return std::nullopt;
+    if (!value.is_object())
+        Fail(path, u"Expected StartObject, got %1."_s.arg(Json::TokenName(value)));
+    // Made empty, then every member found is set; HasIcon follows from the icon and is not read.
+    RemarkStatus status;
+    for (const auto& [key, member] : value.items()) {
+        const std::string memberPath = MemberPath(path, key);
+        if (key == "title")
+            status.title = ReadString(member, memberPath);
+        else if (key == "icon")
+            status.icon = ReadString(member, memberPath);
+        else if (key == "customIcon")
+            status.customIcon = ReadString(member, memberPath);
+        else if (key == "showInAttendance")
+            status.showInAttendance = ReadBool(member, memberPath);
+        else if (key == "color")
+            status.color = ReadString(member, memberPath);
+        else if (key == "iconSet")
+            status.iconSet = ReadString(member, memberPath);
+        else if (key == "id")
+            status.id = ReadInt(member, memberPath);
+    }
+    return status;
+}
+
+bool SameValue(const DateTime& a, const DateTime& b)
+{
+    return a.Ticks() == b.Ticks() && a.Kind() == b.Kind();
+}
+
+bool SameValue(const Seat& a, const Seat& b)
+{
+    return a.courseMembershipFK == b.courseMembershipFK && a.column == b.column && a.row == b.row && a.id == b.id;
+}
+
+bool SameValue(const RemarkStatus& a, const RemarkStatus& b)
+{
+    return a.title == b.title && a.icon == b.icon && a.customIcon == b.customIcon
+           && a.showInAttendance == b.showInAttendance && a.color == b.color && a.iconSet == b.iconSet
+           && a.id == b.id;
+}
+
+} // namespace vellora::EventJson
