@@ -113,8 +113,8 @@ std::optional<DateTime> ParseDateTime(QStringView text)
     const int hour = m.capturedView(4).isEmpty() ? 0 : Digits(m.capturedView(4));
     const int minute = m.capturedView(5).isEmpty() ? 0 : Digits(m.capturedView(5));
     const int second = m.capturedView(6).isEmpty() ? 0 : Digits(m.capturedView(6));
-    if (year < 1 || month < 1 || month > 12 || day < 1 || day > DateTime::DaysInMonth(year, month) || hour > 23
-        || minute > 59 || second > 59) {
+    if (year < 1 || month < 1 || month > 12 || day < 1 || day > DateTime::DaysInMonth(year, month) ||
+        hour > 23 || minute > 59 || second > 59) {
         return std::nullopt;
     }
     // Ticks carry seven fraction digits; further digits are dropped.
@@ -133,8 +133,9 @@ std::optional<DateTime> ParseDateTime(QStringView text)
     const int offsetMinutes = Digits(suffix.sliced(4, 2));
     if (offsetHours > 14 || offsetMinutes > 59)
         return std::nullopt;
-    const std::int64_t offset = (offsetHours * TimeSpan::TicksPerHour + offsetMinutes * TimeSpan::TicksPerMinute)
-                                * (suffix[0] == u'-' ? -1 : 1);
+    const std::int64_t offset =
+        (offsetHours * TimeSpan::TicksPerHour + offsetMinutes * TimeSpan::TicksPerMinute) *
+        (suffix[0] == u'-' ? -1 : 1);
     const std::int64_t utcTicks = wall.Ticks() - offset;
     if (utcTicks < 0 || utcTicks > DateTime::MaxTicks)
         return std::nullopt;
@@ -292,8 +293,8 @@ TimeSpan ReadTimeSpan(const nlohmann::json& value, std::string_view path)
 {
     const QString text = AtPath(path, [&] { return Json::ReadRequiredString(value); });
     // The constant form only: no blanks around it, a digit or a minus sign first, a digit last.
-    const bool shaped = !text.isEmpty() && text.size() <= MaxTimeSpanLength
-                        && (text.front().isDigit() || text.front() == u'-') && text.back().isDigit();
+    const bool shaped = !text.isEmpty() && text.size() <= MaxTimeSpanLength &&
+                        (text.front().isDigit() || text.front() == u'-') && text.back().isDigit();
     const auto span = shaped ? TimeSpan::Parse(text) : std::nullopt;
     if (!span)
         Fail(path, u"'%1' is not a time span."_s.arg(text));
@@ -396,14 +397,15 @@ bool SameValue(const DateTime& a, const DateTime& b)
 
 bool SameValue(const Seat& a, const Seat& b)
 {
-    return a.courseMembershipFK == b.courseMembershipFK && a.column == b.column && a.row == b.row && a.id == b.id;
+    return a.courseMembershipFK == b.courseMembershipFK && a.column == b.column && a.row == b.row &&
+           a.id == b.id;
 }
 
 bool SameValue(const RemarkStatus& a, const RemarkStatus& b)
 {
-    return a.title == b.title && a.icon == b.icon && a.customIcon == b.customIcon
-           && a.showInAttendance == b.showInAttendance && a.color == b.color && a.iconSet == b.iconSet
-           && a.id == b.id;
+    return a.title == b.title && a.icon == b.icon && a.customIcon == b.customIcon &&
+           a.showInAttendance == b.showInAttendance && a.color == b.color && a.iconSet == b.iconSet &&
+           a.id == b.id;
 }
 
 } // namespace vellora::EventJson

@@ -8,8 +8,8 @@
 #include <QHash>
 
 #include <array>
-#include <cxxabi.h>
 #include <cstdlib>
+#include <cxxabi.h>
 #include <string>
 #include <typeindex>
 #include <unordered_map>
@@ -41,13 +41,11 @@ bool SameCommandEvent(const CommandEvent&, const CommandEvent&)
     return true;
 }
 
-const EventContract CommandEventContract{"CommandEvent"_L1,
-                                         SerializationJsonContext::CommandEventFullName,
-                                         &typeid(CommandEvent),
-                                         {},
-                                         &WriteCommandEvent,
-                                         &ReadCommandEvent,
-                                         &SameCommandEvent};
+const EventContract CommandEventContract{
+    "CommandEvent"_L1,     SerializationJsonContext::CommandEventFullName,
+    &typeid(CommandEvent), {},
+    &WriteCommandEvent,    &ReadCommandEvent,
+    &SameCommandEvent};
 
 struct Lookup
 {
@@ -124,7 +122,8 @@ QString SerializationJsonContext::Serialize(const CommandEvent* event)
     return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-std::unique_ptr<CommandEvent> SerializationJsonContext::Deserialize(QStringView text, const EventContract& contract)
+std::unique_ptr<CommandEvent> SerializationJsonContext::Deserialize(QStringView text,
+                                                                    const EventContract& contract)
 {
     const nlohmann::json value = EventJson::Parse(text);
     if (value.is_null())

@@ -130,7 +130,9 @@ TEST(EventJsonStrings, EscapeToPrintableAsciiAndReadBack)
     const QString title = u"\"\\\n&+\u00FC\U0001F600<>'`\t\b\f\r\u0001\u007F"_s;
     const V1::HolidaysChanged event(title);
     const QString text = SerializationJsonContext::Serialize(event);
-    EXPECT_EQ(text, uR"({"RegionCode":"\u0022\\\n\u0026\u002B\u00FC\uD83D\uDE00\u003C\u003E\u0027\u0060\t\b\f\r\u0001\u007F"})"_s);
+    EXPECT_EQ(
+        text,
+        uR"({"RegionCode":"\u0022\\\n\u0026\u002B\u00FC\uD83D\uDE00\u003C\u003E\u0027\u0060\t\b\f\r\u0001\u007F"})"_s);
     const auto& contract = *SerializationJsonContext::GetTypeInfo(typeid(event));
     const auto back = SerializationJsonContext::Deserialize(text, contract);
     EXPECT_EQ(static_cast<const V1::HolidaysChanged&>(*back).RegionCode, title);
@@ -139,7 +141,8 @@ TEST(EventJsonStrings, EscapeToPrintableAsciiAndReadBack)
     const V1::LessonPlanUpdated plan(4, std::nullopt, QString());
     const QString planText = SerializationJsonContext::Serialize(plan);
     EXPECT_EQ(planText, uR"({"AppointmentId":4,"Topic":null,"Description":""})"_s);
-    const auto planBack = SerializationJsonContext::Deserialize(planText, *SerializationJsonContext::GetTypeInfo(typeid(plan)));
+    const auto planBack =
+        SerializationJsonContext::Deserialize(planText, *SerializationJsonContext::GetTypeInfo(typeid(plan)));
     const auto& readPlan = static_cast<const V1::LessonPlanUpdated&>(*planBack);
     EXPECT_FALSE(readPlan.Topic.has_value());
     ASSERT_TRUE(readPlan.Description.has_value());

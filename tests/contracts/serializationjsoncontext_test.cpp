@@ -19,8 +19,8 @@ using namespace Qt::StringLiterals;
 
 const EventContract& ContractOf(const char* name)
 {
-    const EventContract* contract =
-        SerializationJsonContext::FindByFullName(u"Orvanta.Vellora.ServiceInterfaces.V1+"_s + QLatin1StringView(name));
+    const EventContract* contract = SerializationJsonContext::FindByFullName(
+        u"Orvanta.Vellora.ServiceInterfaces.V1+"_s + QLatin1StringView(name));
     if (!contract)
         throw std::logic_error(name);
     return *contract;
@@ -104,7 +104,8 @@ TEST(EventRoundTrip, EveryTypeKeepsEveryField)
         EXPECT_EQ(SerializationJsonContext::Serialize(*read), text);
         // And not merely because the fields were at their defaults.
         if (!contract->Fields.empty()) {
-            EXPECT_FALSE(contract->SameFields(*SerializationJsonContext::Deserialize(u"{}"_s, *contract), *sample));
+            EXPECT_FALSE(
+                contract->SameFields(*SerializationJsonContext::Deserialize(u"{}"_s, *contract), *sample));
         }
     }
 }
@@ -127,8 +128,8 @@ TEST(EventRoundTrip, KeysInAnyOrderReadTheSame)
     EXPECT_EQ(contact->Type, u"mail"_s);
     EXPECT_EQ(contact->StudentId, 9);
 
-    const auto joined = ReadAs<V1::NewStudentJoinedCourse>(
-        uR"({"Gender":2,"LastName":"L","FirstName":"F","CourseId":6})"_s);
+    const auto joined =
+        ReadAs<V1::NewStudentJoinedCourse>(uR"({"Gender":2,"LastName":"L","FirstName":"F","CourseId":6})"_s);
     EXPECT_EQ(joined->CourseId, 6);
     EXPECT_EQ(joined->FirstName, u"F"_s);
     EXPECT_EQ(joined->LastName, u"L"_s);
@@ -208,7 +209,8 @@ TEST(EventReading, SetsContactIdsAfterConstruction)
 TEST(EventReading, EventsWithoutFieldsReadAnyObject)
 {
     for (const char* name : {"PicturesOptimized", "DemoDataRemoved", "FixDatabase"}) {
-        const auto read = SerializationJsonContext::Deserialize(uR"({"CourseId":1,"x":[true]})"_s, ContractOf(name));
+        const auto read =
+            SerializationJsonContext::Deserialize(uR"({"CourseId":1,"x":[true]})"_s, ContractOf(name));
         ASSERT_NE(read, nullptr);
         EXPECT_EQ(typeid(*read), *ContractOf(name).Type);
     }
@@ -334,7 +336,8 @@ TEST(EventReading, RefusesNestingDeeperThan64Levels)
 
 TEST(EventWriting, RefusesNumbersThatAreNotFinite)
 {
-    for (const float points : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()}) {
+    for (const float points :
+         {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()}) {
         const V1::GradePointsChanged event(1, 2, 3, 4, 5, points, std::nullopt);
         EXPECT_THROW(SerializationJsonContext::Serialize(event), ArgumentError);
     }

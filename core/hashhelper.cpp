@@ -1,0 +1,24 @@
+#include "core/hashhelper.h"
+
+#include "common/error.h"
+
+#include <openssl/evp.h>
+
+namespace vellora {
+
+using namespace Qt::StringLiterals;
+
+QString HashHelper::GetMD5Hash(QStringView text)
+{
+    const QByteArray utf8 = text.toUtf8();
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    if (EVP_Digest(utf8.constData(), static_cast<size_t>(utf8.size()), digest, &length, EVP_md5(), nullptr) !=
+        1)
+        throw InvalidOperationError(u"The MD5 digest could not be computed."_s);
+    return QString::fromLatin1(
+        QByteArray::fromRawData(reinterpret_cast<const char*>(digest), static_cast<qsizetype>(length))
+            .toHex());
+}
+
+} // namespace vellora
