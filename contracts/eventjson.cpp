@@ -40,6 +40,17 @@ auto AtPath(std::string_view path, Reader&& reader) -> decltype(reader())
     }
 }
 
+// The same for nested values, whose path is only put together when it is needed.
+template <typename MakePath, typename Reader>
+auto AtLazyPath(MakePath&& makePath, Reader&& reader) -> decltype(reader())
+{
+    try {
+        return reader();
+    } catch (const JsonError& error) {
+        Fail(makePath(), error.Message());
+    }
+}
+
 std::string ElementPath(std::string_view path, qsizetype index)
 {
     return std::string(path) + '[' + std::to_string(index) + ']';
@@ -324,8 +335,10 @@ std::optional<QList<int>> ReadIntList(const nlohmann::json& value, std::string_v
         Fail(path, u"Expected StartArray, got %1."_s.arg(Json::TokenName(value)));
     QList<int> list;
     list.reserve(static_cast<qsizetype>(value.size()));
-    for (const auto& element : value)
-        list.append(ReadInt(element, ElementPath(path, list.size())));
+    for (const auto& element : value) {
+        list.append(AtLazyPath([&] { return ElementPath(path, list.size()); },
+                               [&] { return Json::ReadInt32(element); }));
+    }
     return list;
 }
 
@@ -338,24 +351,25 @@ std::optional<QList<std::optional<Seat>>> ReadSeatList(const nlohmann::json& val
     QList<std::optional<Seat>> seats;
     seats.reserve(static_cast<qsizetype>(value.size()));
     for (const auto& element : value) {
-        const std::string elementPath = ElementPath(path, seats.size());
+        const auto elementPath = [&] { return ElementPath(path, seats.size()); };
         if (element.is_null()) {
             seats.append(std::nullopt);
             continue;
         }
         if (!element.is_object())
-            Fail(elementPath, u"Expected StartObject, got %1."_s.arg(Json::TokenName(element)));
+            Fail(elementPath(), u"Expected StartObject, got %1."_s.arg(Json::TokenName(element)));
         // Made empty, then every member found is set.
         Seat seat;
         for (const auto& [key, member] : element.items()) {
+            const auto memberPath = [&] { return MemberPath(elementPath(), key); };
             if (key == "courseMembershipFK")
-                seat.courseMembershipFK = ReadInt(member, MemberPath(elementPath, key));
+                seat.courseMembershipFK = AtLazyPath(memberPath, [&] { return Json::ReadInt32(member); });
             else if (key == "column")
-                seat.column = ReadNullableInt(member, MemberPath(elementPath, key));
+                seat.column = AtLazyPath(memberPath, [&] { return Json::ReadNullableInt32(member); });
             else if (key == "row")
-                seat.row = ReadNullableInt(member, MemberPath(elementPath, key));
+                seat.row = AtLazyPath(memberPath, [&] { return Json::ReadNullableInt32(member); });
             else if (key == "id")
-                seat.id = ReadInt(member, MemberPath(elementPath, key));
+                seat.id = AtLazyPath(memberPath, [&] { return Json::ReadInt32(member); });
         }
         seats.append(seat);
     }
@@ -371,21 +385,22 @@ std::optional<RemarkStatus> ReadRemarkStatus(const nlohmann::json& value, std::s
     // Made empty, then every member found is set; HasIcon follows from the icon and is not read.
     RemarkStatus status;
     for (const auto& [key, member] : value.items()) {
-        const std::string memberPath = MemberPath(path, key);
+        const auto memberPath = [&] { return MemberPath(path, key); };
+        const auto text = [&] { return AtLazyPath(memberPath, [&] { return Json::ReadString(member); }); };
         if (key == "title")
-            status.title = ReadString(member, memberPath);
+            status.title = text();
         else if (key == "icon")
-            status.icon = ReadString(member, memberPath);
+            status.icon = text();
         else if (key == "customIcon")
-            status.customIcon = ReadString(member, memberPath);
+            status.customIcon = text();
         else if (key == "showInAttendance")
-            status.showInAttendance = ReadBool(member, memberPath);
+            status.showInAttendance = AtLazyPath(memberPath, [&] { return Json::ReadBoolLiteral(member); });
         else if (key == "color")
-            status.color = ReadString(member, memberPath);
+            status.color = text();
         else if (key == "iconSet")
-            status.iconSet = ReadString(member, memberPath);
+            status.iconSet = text();
         else if (key == "id")
-            status.id = ReadInt(member, memberPath);
+            status.id = AtLazyPath(memberPath, [&] { return Json::ReadInt32(member); });
     }
     return status;
 }
