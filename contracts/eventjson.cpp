@@ -9,6 +9,8 @@
 
 #include <cmath>
 #include <string>
+#include <type_traits>
+#include <variant>
 
 namespace vellora::EventJson {
 
@@ -94,6 +96,125 @@ int Digits(QStringView text)
     for (const QChar c : text)
         value = value * 10 + (c.unicode() - u'0');
     return value;
+}
+
+// The constant form only: no blanks around it, a digit or a minus sign first, a digit last.
+std::optional<TimeSpan> ParseTimeSpan(const QString& text)
+{
+    const bool shaped = !text.isEmpty() && text.size() <= MaxTimeSpanLength &&
+                        (text.front().isDigit() || text.front() == u'-') && text.back().isDigit();
+    return shaped ? TimeSpan::Parse(text) : std::nullopt;
+}
+
+// The records inside events (Seat, RemarkStatus) are written and read through their descriptors,
+// so their keys and key order stay those of the record form; only the value forms are the
+// event's own (booleans as true and false, date-times in the event form).
+void WriteFieldValue(JsonWriter& w, const FieldValue& value)
+{
+    std::visit(
+        [&](const auto& v) {
+            using V = std::decay_t<decltype(v)>;
+            if constexpr (std::is_same_v<V, std::monostate>)
+                w.Null();
+            else if constexpr (std::is_same_v<V, std::int32_t>)
+                w.Int(v);
+            else if constexpr (std::is_same_v<V, float>)
+                WriteNullableFloat(w, v);
+            else if constexpr (std::is_same_v<V, QString>)
+                w.String(QStringView(v));
+            else if constexpr (std::is_same_v<V, bool>)
+                w.Bool(v);
+            else if constexpr (std::is_same_v<V, DateTime>)
+                WriteDateTime(w, v);
+            else if constexpr (std::is_same_v<V, TimeSpan>)
+                WriteTimeSpan(w, v);
+        },
+        value);
+}
+
+FieldValue ReadFieldValue(const FieldInfo& field, const nlohmann::json& value)
+{
+    if (field.IsNullable() && value.is_null())
+        return std::monostate{};
+    switch (field.kind) {
+    case FieldKind::Int32:
+    case FieldKind::NullableInt32:
+        return Json::ReadInt32(value);
+    case FieldKind::Float:
+    case FieldKind::NullableFloat:
+        return Json::ReadFloat(value);
+    case FieldKind::String:
+        return Json::ReadRequiredString(value);
+    case FieldKind::Bool:
+    case FieldKind::NullableBool:
+    case FieldKind::LiteralNullableBool:
+        return Json::ReadBoolLiteral(value);
+    case FieldKind::DateTime:
+    case FieldKind::NullableDateTime:
+        if (const auto dateTime = ParseDateTime(Json::ReadRequiredString(value)))
+            return *dateTime;
+        throw JsonError(u"The text is not a date and time."_s);
+    case FieldKind::TimeSpan:
+        if (const auto span = ParseTimeSpan(Json::ReadRequiredString(value)))
+            return *span;
+        throw JsonError(u"The text is not a time span."_s);
+    }
+    throw JsonError(u"%1 has a kind without JSON form."_s.arg(field.name));
+}
+
+template <typename Record>
+void WriteRecord(JsonWriter& w, const Record& record)
+{
+    const auto& descriptor = Record::Descriptor();
+    const auto& fields = descriptor.Fields();
+    w.BeginObject();
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        if (fields[i].Has(NotInJson))
+            continue;
+        w.Key(fields[i].key);
+        WriteFieldValue(w, descriptor.Get(record, static_cast<int>(i)));
+    }
+    w.EndObject();
+}
+
+// Made empty, then every member found is set; computed members (HasIcon) are skipped.
+template <typename Record, typename MakePath>
+Record ReadRecord(const nlohmann::json& object, MakePath&& makePath)
+{
+    if (!object.is_object())
+        Fail(makePath(), u"Expected StartObject, got %1."_s.arg(Json::TokenName(object)));
+    const auto& descriptor = Record::Descriptor();
+    const auto& fields = descriptor.Fields();
+    Record record;
+    for (const auto& [key, member] : object.items()) {
+        const int index = descriptor.FieldIndex(key);
+        if (index < 0 || fields[static_cast<std::size_t>(index)].Has(Computed) ||
+            fields[static_cast<std::size_t>(index)].Has(NotInJson)) {
+            continue;
+        }
+        const FieldInfo& field = fields[static_cast<std::size_t>(index)];
+        descriptor.Set(record, index,
+                       AtLazyPath([&] { return MemberPath(makePath(), key); },
+                                  [&] { return ReadFieldValue(field, member); }));
+    }
+    return record;
+}
+
+template <typename Record>
+bool SameRecord(const Record& a, const Record& b)
+{
+    const auto& descriptor = Record::Descriptor();
+    for (std::size_t i = 0; i < descriptor.Fields().size(); ++i) {
+        const FieldValue left = descriptor.Get(a, static_cast<int>(i));
+        const FieldValue right = descriptor.Get(b, static_cast<int>(i));
+        if (left != right)
+            return false;
+        // Date-times must also keep their kind.
+        const auto* leftDate = std::get_if<DateTime>(&left);
+        if (leftDate && leftDate->Kind() != std::get<DateTime>(right).Kind())
+            return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -213,20 +334,6 @@ void WriteIntList(JsonWriter& w, const std::optional<QList<int>>& value)
     w.EndArray();
 }
 
-void WriteSeat(JsonWriter& w, const Seat& value)
-{
-    w.BeginObject();
-    w.Key("courseMembershipFK");
-    w.Int(value.courseMembershipFK);
-    w.Key("column");
-    WriteNullableInt(w, value.column);
-    w.Key("row");
-    WriteNullableInt(w, value.row);
-    w.Key("id");
-    w.Int(value.id);
-    w.EndObject();
-}
-
 void WriteSeatList(JsonWriter& w, const std::optional<QList<std::optional<Seat>>>& value)
 {
     if (!value) {
@@ -236,7 +343,7 @@ void WriteSeatList(JsonWriter& w, const std::optional<QList<std::optional<Seat>>
     w.BeginArray();
     for (const auto& seat : *value) {
         if (seat)
-            WriteSeat(w, *seat);
+            WriteRecord(w, *seat);
         else
             w.Null();
     }
@@ -245,28 +352,10 @@ void WriteSeatList(JsonWriter& w, const std::optional<QList<std::optional<Seat>>
 
 void WriteRemarkStatus(JsonWriter& w, const std::optional<RemarkStatus>& value)
 {
-    if (!value) {
+    if (value)
+        WriteRecord(w, *value);
+    else
         w.Null();
-        return;
-    }
-    w.BeginObject();
-    w.Key("title");
-    w.String(value->title);
-    w.Key("icon");
-    w.String(value->icon);
-    w.Key("customIcon");
-    w.String(value->customIcon);
-    w.Key("showInAttendance");
-    w.Bool(value->showInAttendance);
-    w.Key("color");
-    w.String(value->color);
-    w.Key("iconSet");
-    w.String(value->iconSet);
-    w.Key("HasIcon");
-    w.Bool(value->HasIcon());
-    w.Key("id");
-    w.Int(value->id);
-    w.EndObject();
 }
 
 int ReadInt(const nlohmann::json& value, std::string_view path)
@@ -303,10 +392,7 @@ std::optional<DateTime> ReadNullableDateTime(const nlohmann::json& value, std::s
 TimeSpan ReadTimeSpan(const nlohmann::json& value, std::string_view path)
 {
     const QString text = AtPath(path, [&] { return Json::ReadRequiredString(value); });
-    // The constant form only: no blanks around it, a digit or a minus sign first, a digit last.
-    const bool shaped = !text.isEmpty() && text.size() <= MaxTimeSpanLength &&
-                        (text.front().isDigit() || text.front() == u'-') && text.back().isDigit();
-    const auto span = shaped ? TimeSpan::Parse(text) : std::nullopt;
+    const auto span = ParseTimeSpan(text);
     if (!span)
         Fail(path, u"'%1' is not a time span."_s.arg(text));
     return *span;
@@ -358,20 +444,7 @@ std::optional<QList<std::optional<Seat>>> ReadSeatList(const nlohmann::json& val
         }
         if (!element.is_object())
             Fail(elementPath(), u"Expected StartObject, got %1."_s.arg(Json::TokenName(element)));
-        // Made empty, then every member found is set.
-        Seat seat;
-        for (const auto& [key, member] : element.items()) {
-            const auto memberPath = [&] { return MemberPath(elementPath(), key); };
-            if (key == "courseMembershipFK")
-                seat.courseMembershipFK = AtLazyPath(memberPath, [&] { return Json::ReadInt32(member); });
-            else if (key == "column")
-                seat.column = AtLazyPath(memberPath, [&] { return Json::ReadNullableInt32(member); });
-            else if (key == "row")
-                seat.row = AtLazyPath(memberPath, [&] { return Json::ReadNullableInt32(member); });
-            else if (key == "id")
-                seat.id = AtLazyPath(memberPath, [&] { return Json::ReadInt32(member); });
-        }
-        seats.append(seat);
+        seats.append(ReadRecord<Seat>(element, elementPath));
     }
     return seats;
 }
@@ -382,27 +455,7 @@ std::optional<RemarkStatus> ReadRemarkStatus(const nlohmann::json& value, std::s
         return std::nullopt;
     if (!value.is_object())
         Fail(path, u"Expected StartObject, got %1."_s.arg(Json::TokenName(value)));
-    // Made empty, then every member found is set; HasIcon follows from the icon and is not read.
-    RemarkStatus status;
-    for (const auto& [key, member] : value.items()) {
-        const auto memberPath = [&] { return MemberPath(path, key); };
-        const auto text = [&] { return AtLazyPath(memberPath, [&] { return Json::ReadString(member); }); };
-        if (key == "title")
-            status.title = text();
-        else if (key == "icon")
-            status.icon = text();
-        else if (key == "customIcon")
-            status.customIcon = text();
-        else if (key == "showInAttendance")
-            status.showInAttendance = AtLazyPath(memberPath, [&] { return Json::ReadBoolLiteral(member); });
-        else if (key == "color")
-            status.color = text();
-        else if (key == "iconSet")
-            status.iconSet = text();
-        else if (key == "id")
-            status.id = AtLazyPath(memberPath, [&] { return Json::ReadInt32(member); });
-    }
-    return status;
+    return ReadRecord<RemarkStatus>(value, [&] { return std::string(path); });
 }
 
 bool SameValue(const DateTime& a, const DateTime& b)
@@ -412,15 +465,12 @@ bool SameValue(const DateTime& a, const DateTime& b)
 
 bool SameValue(const Seat& a, const Seat& b)
 {
-    return a.courseMembershipFK == b.courseMembershipFK && a.column == b.column && a.row == b.row &&
-           a.id == b.id;
+    return SameRecord(a, b);
 }
 
 bool SameValue(const RemarkStatus& a, const RemarkStatus& b)
 {
-    return a.title == b.title && a.icon == b.icon && a.customIcon == b.customIcon &&
-           a.showInAttendance == b.showInAttendance && a.color == b.color && a.iconSet == b.iconSet &&
-           a.id == b.id;
+    return SameRecord(a, b);
 }
 
 } // namespace vellora::EventJson

@@ -37,7 +37,6 @@ void WriteNullableInt(JsonWriter& w, const std::optional<int>& value);
 void WriteNullableFloat(JsonWriter& w, const std::optional<float>& value);
 void WriteNullableDouble(JsonWriter& w, const std::optional<double>& value);
 void WriteIntList(JsonWriter& w, const std::optional<QList<int>>& value);
-void WriteSeat(JsonWriter& w, const Seat& value);
 void WriteSeatList(JsonWriter& w, const std::optional<QList<std::optional<Seat>>>& value);
 void WriteRemarkStatus(JsonWriter& w, const std::optional<RemarkStatus>& value);
 
