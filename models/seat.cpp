@@ -16,3 +16,25 @@ const RecordDescriptor<Seat>& Seat::Descriptor()
 }
 
 } // namespace vellora
+
+#include "recordjson.h"
+
+namespace vellora {
+
+std::vector<Seat> SeatingPlan::ReadSeats(const std::vector<ChecklistEntry>& entries)
+{
+    std::vector<Seat> seats;
+    for (const ChecklistEntry& entry : entries) {
+        const auto seat = RecordJson::Deserialize<Seat>(entry.remark.value_or(QString()));
+        if (!seat || !seat->column || !seat->row)
+            continue;
+        const bool taken = std::any_of(seats.begin(), seats.end(), [&](const Seat& other) {
+            return other.column == seat->column && other.row == seat->row;
+        });
+        if (!taken)
+            seats.push_back(*seat);
+    }
+    return seats;
+}
+
+} // namespace vellora

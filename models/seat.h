@@ -18,3 +18,17 @@ public:
 };
 
 } // namespace vellora
+
+#include "checklist.h"
+
+#include <vector>
+
+namespace vellora::SeatingPlan {
+
+// The seats of a seating plan from the entries of its list, in entry order. A seat without
+// column or row is skipped (it has no place on the grid, and one such seat must not make the
+// whole plan unloadable); of two seats in the same cell the first is kept. An entry whose remark
+// is no seat throws JsonError.
+std::vector<Seat> ReadSeats(const std::vector<ChecklistEntry>& entries);
+
+} // namespace vellora::SeatingPlan

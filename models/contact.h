@@ -1,0 +1,20 @@
+#pragma once
+
+#include "model.h"
+
+namespace vellora {
+
+// An e-mail address or phone number of a student.
+class Contact : public Model
+{
+    VELLORA_RECORD(Contact)
+public:
+    std::int32_t studentFK = 0;
+    // For whom the address or number is (a parent, for example).
+    std::optional<QString> contactName;
+    std::optional<QString> contactContent;
+    // "mail" or "phone".
+    std::optional<QString> contactType;
+};
+
+} // namespace vellora

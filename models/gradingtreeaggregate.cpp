@@ -1,0 +1,24 @@
+#include "gradingtreeaggregate.h"
+
+namespace vellora {
+
+bool GradingCriteriaRecordAggregate::Calculate(const std::function<void(GradingCriteriaRecordAggregate&)>& calculate)
+{
+    if (!IsCalculated) {
+        for (const auto& child : Children)
+            child->Calculate(calculate);
+        calculate(*this);
+    }
+    IsCalculated = true;
+    return true;
+}
+
+QString GradingCriteriaRecordAggregate::ToString() const
+{
+    QString text = Criteria.title.value_or(QString()) + u' ';
+    if (Record && Record->grade)
+        text += QString::number(*Record->grade);
+    return text;
+}
+
+} // namespace vellora
