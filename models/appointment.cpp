@@ -36,7 +36,8 @@ const RecordDescriptor<AppointmentRule>& AppointmentRule::Descriptor()
             .Bool("isAllDay", &R::isAllDay, NotNull)
             .String("color", &R::color)
             .ComputedValue("IsLessonRule", FieldKind::Bool, [](const R& r) { return Flag(r.IsLessonRule()); })
-            .ComputedValue("IsMultipleDays", FieldKind::Bool, [](const R& r) { return Flag(r.IsMultipleDays()); })
+            .ComputedValue("IsMultipleDays", FieldKind::Bool,
+                           [](const R& r) { return Flag(r.IsMultipleDays()); })
             .Id()
             .Build());
     return descriptor;
@@ -67,13 +68,15 @@ const RecordDescriptor<Appointment>& Appointment::Descriptor()
             .Int("holidayFK", &A::holidayFK)
             .Bool("cancelsLessons", &A::cancelsLessons)
             .String("color", &A::color)
-            .ComputedValue("IsMultipleDays", FieldKind::Bool, [](const A& a) { return Flag(a.IsMultipleDays()); })
+            .ComputedValue("IsMultipleDays", FieldKind::Bool,
+                           [](const A& a) { return Flag(a.IsMultipleDays()); })
             .ComputedValue("IsLesson", FieldKind::Bool, [](const A& a) { return Flag(a.IsLesson()); })
             .ComputedValue("FirstDayWithTime", FieldKind::DateTime,
                            [](const A& a) { return FieldValue(a.FirstDayWithTime()); })
             .ComputedValue("LastDayWithTime", FieldKind::DateTime,
                            [](const A& a) { return FieldValue(a.LastDayWithTime()); })
-            .ComputedValue("HasLessonPlan", FieldKind::Bool, [](const A& a) { return Flag(a.HasLessonPlan()); })
+            .ComputedValue("HasLessonPlan", FieldKind::Bool,
+                           [](const A& a) { return Flag(a.HasLessonPlan()); })
             .Id()
             .Build());
     return descriptor;
@@ -113,7 +116,8 @@ bool Appointment::HasLessonPlan() const
 
 bool AppointmentExtensions::LegacyIsAllDay(const DateTime& start, const DateTime& end)
 {
-    return start.Ticks() % TimeSpan::TicksPerDay == 0 && end.Ticks() % TimeSpan::TicksPerDay == 0 && start < end;
+    return start.Ticks() % TimeSpan::TicksPerDay == 0 && end.Ticks() % TimeSpan::TicksPerDay == 0 &&
+           start < end;
 }
 
 QString MoveLessonsResult::ErrorMessage() const

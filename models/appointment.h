@@ -70,8 +70,7 @@ public:
     MoveLessonsResult(int outcome, std::exception_ptr error)
         : m_outcome(outcome)
         , m_error(std::move(error))
-    {
-    }
+    {}
     int Outcome() const { return m_outcome; }
     const std::exception_ptr& Error() const { return m_error; }
     // The message of Error, or the empty text.

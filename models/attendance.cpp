@@ -1,24 +1,25 @@
 #include "attendance.h"
 
-#include "modeltexts.h"
+#include "localization/resources.h"
 
 namespace vellora {
 
 const RecordDescriptor<Attendance>& Attendance::Descriptor()
 {
     using A = Attendance;
-    static const RecordDescriptor<A> descriptor(QStringLiteral("Attendance"), QStringLiteral("Attendance"), 7,
-                                                FieldListBuilder<A>()
-                                                    .Int("appointmentFK", &A::appointmentFK, NotNull)
-                                                    .Int("coursemembershipFK", &A::coursemembershipFK, NotNull)
-                                                    .String("attendancestatusFK", &A::attendancestatusFK, NotNull)
-                                                    .String("remark", &A::remark)
-                                                    .Bool("materialsMissing", &A::materialsMissing, NotNull)
-                                                    .Bool("homeworkMissing", &A::homeworkMissing, NotNull)
-                                                    .Int("minutesLate", &A::minutesLate, NotNull)
-                                                    .Bool("IsNew", &A::IsNew, NotMapped)
-                                                    .Id()
-                                                    .Build());
+    static const RecordDescriptor<A> descriptor(
+        QStringLiteral("Attendance"), QStringLiteral("Attendance"), 7,
+        FieldListBuilder<A>()
+            .Int("appointmentFK", &A::appointmentFK, NotNull)
+            .Int("coursemembershipFK", &A::coursemembershipFK, NotNull)
+            .String("attendancestatusFK", &A::attendancestatusFK, NotNull)
+            .String("remark", &A::remark)
+            .Bool("materialsMissing", &A::materialsMissing, NotNull)
+            .Bool("homeworkMissing", &A::homeworkMissing, NotNull)
+            .Int("minutesLate", &A::minutesLate, NotNull)
+            .Bool("IsNew", &A::IsNew, NotMapped)
+            .Id()
+            .Build());
     return descriptor;
 }
 
@@ -89,8 +90,8 @@ Attendance AttendanceExtensions::Merge(const Attendance& first, const Attendance
     Assign(result, first);
     changed = false;
     using AttendanceStatusExtensions::GetAttendanceStatus;
-    if (GetAttendanceStatus(result.attendancestatusFK) == AttendanceStatusEnum::Present
-        && GetAttendanceStatus(second.attendancestatusFK) != AttendanceStatusEnum::Present) {
+    if (GetAttendanceStatus(result.attendancestatusFK) == AttendanceStatusEnum::Present &&
+        GetAttendanceStatus(second.attendancestatusFK) != AttendanceStatusEnum::Present) {
         result.attendancestatusFK = second.attendancestatusFK;
         changed = true;
     }
@@ -119,21 +120,22 @@ struct StatusTexts
 {
     AttendanceStatusEnum status;
     const char16_t* identifier;
-    std::string_view titleKey;
-    std::string_view acronymKey;
+    QString (*title)();
+    QString (*acronym)();
     char16_t icon;
     const char16_t* modifier;
 };
 
-constexpr StatusTexts Statuses[] = {
-    {AttendanceStatusEnum::Present, u"present", "RemarksAttending", {}, 0xE77B, u""},
-    {AttendanceStatusEnum::Missing, u"unexcused_absent", "RemarksMissingNoExcuse", "ReportAttendanceAcronymMissing",
-     0xE77B, u"?"},
-    {AttendanceStatusEnum::Excused, u"excused_absent", "RemarksExcused", "ReportAttendanceAcronymExcused", 0xE77B,
-     u"E"},
-    {AttendanceStatusEnum::Late, u"late", "RemarksLate", "ReportAttendanceAcronymLate", 0xE823, u"?"},
-    {AttendanceStatusEnum::ExcusedLate, u"excused_late", "RemarksExcusedLate", "ReportAttendanceAcronymLateExcused",
-     0xE823, u"E"},
+const StatusTexts Statuses[] = {
+    {AttendanceStatusEnum::Present, u"present", &Resources::RemarksAttending, nullptr, 0xE77B, u""},
+    {AttendanceStatusEnum::Missing, u"unexcused_absent", &Resources::RemarksMissingNoExcuse,
+     &Resources::ReportAttendanceAcronymMissing, 0xE77B, u"?"},
+    {AttendanceStatusEnum::Excused, u"excused_absent", &Resources::RemarksExcused,
+     &Resources::ReportAttendanceAcronymExcused, 0xE77B, u"E"},
+    {AttendanceStatusEnum::Late, u"late", &Resources::RemarksLate, &Resources::ReportAttendanceAcronymLate,
+     0xE823, u"?"},
+    {AttendanceStatusEnum::ExcusedLate, u"excused_late", &Resources::RemarksExcusedLate,
+     &Resources::ReportAttendanceAcronymLateExcused, 0xE823, u"E"},
 };
 
 const StatusTexts* Find(AttendanceStatusEnum status)
@@ -167,13 +169,13 @@ AttendanceStatusEnum AttendanceStatusExtensions::GetAttendanceStatus(const std::
 QString AttendanceStatusExtensions::GetTitle(AttendanceStatusEnum status)
 {
     const StatusTexts* entry = Find(status);
-    return entry ? ModelTexts::Text(entry->titleKey) : QString();
+    return entry ? entry->title() : QString();
 }
 
 QString AttendanceStatusExtensions::GetReportAcronym(AttendanceStatusEnum status)
 {
     const StatusTexts* entry = Find(status);
-    return entry && !entry->acronymKey.empty() ? ModelTexts::Text(entry->acronymKey) : QString();
+    return entry && entry->acronym ? entry->acronym() : QString();
 }
 
 QString AttendanceStatusExtensions::GetIcon(AttendanceStatusEnum status)

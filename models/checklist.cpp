@@ -20,7 +20,8 @@ const RecordDescriptor<Checklist>& Checklist::Descriptor()
 const RecordDescriptor<ChecklistEntry>& ChecklistEntry::Descriptor()
 {
     using C = ChecklistEntry;
-    static const RecordDescriptor<C> descriptor(QStringLiteral("ChecklistEntry"), QStringLiteral("ChecklistEntry"), 0,
+    static const RecordDescriptor<C> descriptor(QStringLiteral("ChecklistEntry"),
+                                                QStringLiteral("ChecklistEntry"), 0,
                                                 FieldListBuilder<C>()
                                                     .Int("checklistFK", &C::checklistFK)
                                                     .Int("studentFK", &C::studentFK)
@@ -33,8 +34,8 @@ const RecordDescriptor<ChecklistEntry>& ChecklistEntry::Descriptor()
 
 bool Checklist::IsSeatingPlanOf(std::int32_t courseId) const
 {
-    return courseFK == courseId && title == SeatingPlanTitle() && checklisttypeFK == ChecklistType() && dueDate
-           && dueDate->Ticks() == SeatingPlanDueDate().Ticks();
+    return courseFK == courseId && title == SeatingPlanTitle() && checklisttypeFK == ChecklistType() &&
+           dueDate && dueDate->Ticks() == SeatingPlanDueDate().Ticks();
 }
 
 } // namespace vellora

@@ -4,14 +4,15 @@ namespace vellora {
 
 const RecordDescriptor<Contact>& Contact::Descriptor()
 {
-    static const RecordDescriptor<Contact> descriptor(QStringLiteral("Contact"), QStringLiteral("Contact"), 2,
-                                                      FieldListBuilder<Contact>()
-                                                          .Int("studentFK", &Contact::studentFK, NotNull)
-                                                          .String("contactName", &Contact::contactName)
-                                                          .String("contactContent", &Contact::contactContent)
-                                                          .String("contactType", &Contact::contactType, NotNull)
-                                                          .Id()
-                                                          .Build());
+    static const RecordDescriptor<Contact> descriptor(
+        QStringLiteral("Contact"), QStringLiteral("Contact"), 2,
+        FieldListBuilder<Contact>()
+            .Int("studentFK", &Contact::studentFK, NotNull)
+            .String("contactName", &Contact::contactName)
+            .String("contactContent", &Contact::contactContent)
+            .String("contactType", &Contact::contactType, NotNull)
+            .Id()
+            .Build());
     return descriptor;
 }
 

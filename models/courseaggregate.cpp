@@ -50,15 +50,17 @@ CourseTreeAggregate::GetTerms(std::int32_t headCourseId, const std::vector<std::
         if (chain->Course.id != headCourseId)
             continue;
         if (head)
-            throw InvalidOperationError(QStringLiteral("More than one chain is headed by course %1.").arg(headCourseId));
+            throw InvalidOperationError(
+                QStringLiteral("More than one chain is headed by course %1.").arg(headCourseId));
         head = chain;
     }
     if (!head)
         throw InvalidOperationError(QStringLiteral("No chain is headed by course %1.").arg(headCourseId));
     std::vector<std::shared_ptr<CourseAggregate>> result;
     for (const std::int32_t courseId : courseIds) {
-        const auto term = std::find_if(head->Terms.begin(), head->Terms.end(),
-                                       [&](const auto& candidate) { return candidate->Course.id == courseId; });
+        const auto term = std::find_if(head->Terms.begin(), head->Terms.end(), [&](const auto& candidate) {
+            return candidate->Course.id == courseId;
+        });
         if (term != head->Terms.end())
             result.push_back(*term);
     }

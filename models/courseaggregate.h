@@ -33,7 +33,8 @@ public:
 
     const CourseAggregate* GetCourse(std::int32_t courseId) const;
     // The chains that contain any of the ids, each once, in the order of the first id that hit it.
-    std::vector<std::shared_ptr<CourseAggregate>> GetRunningMemberCourses(const std::vector<std::int32_t>& courseIds) const;
+    std::vector<std::shared_ptr<CourseAggregate>>
+    GetRunningMemberCourses(const std::vector<std::int32_t>& courseIds) const;
     // The terms of the chain headed by headCourseId whose courses are in the list, in list order.
     // Throws InvalidOperationError when no chain or more than one is headed by that id.
     std::vector<std::shared_ptr<CourseAggregate>> GetTerms(std::int32_t headCourseId,

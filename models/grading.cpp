@@ -32,7 +32,8 @@ const RecordDescriptor<GradingCriteria>& GradingCriteria::Descriptor()
         FieldListBuilder<G>()
             .Int("gradingKeyFk", &G::gradingKeyFk)
             .Int("gradingKeyMaxPoints", &G::gradingKeyMaxPoints)
-            .ComputedValue("UsesGradingKey", FieldKind::Bool, [](const G& g) { return FieldValue(g.UsesGradingKey()); })
+            .ComputedValue("UsesGradingKey", FieldKind::Bool,
+                           [](const G& g) { return FieldValue(g.UsesGradingKey()); })
             .Inherit(GradingCriteriaUntilDataModel16::Descriptor())
             .Build());
     return descriptor;
@@ -41,16 +42,16 @@ const RecordDescriptor<GradingCriteria>& GradingCriteria::Descriptor()
 const RecordDescriptor<GradingRecordUntilDataModel16>& GradingRecordUntilDataModel16::Descriptor()
 {
     using G = GradingRecordUntilDataModel16;
-    static const RecordDescriptor<G> descriptor(QStringLiteral("GradingRecordUntilDataModel16"),
-                                                QStringLiteral("GradingRecord"), 0,
-                                                FieldListBuilder<G>()
-                                                    .Int("gradingcriteriaFK", &G::gradingcriteriaFK, NotNull)
-                                                    .Int("coursemembershipFK", &G::coursemembershipFK, NotNull)
-                                                    .Int("attendanceFK", &G::attendanceFK)
-                                                    .Int("grade", &G::grade)
-                                                    .String("remark", &G::remark)
-                                                    .Id()
-                                                    .Build());
+    static const RecordDescriptor<G> descriptor(
+        QStringLiteral("GradingRecordUntilDataModel16"), QStringLiteral("GradingRecord"), 0,
+        FieldListBuilder<G>()
+            .Int("gradingcriteriaFK", &G::gradingcriteriaFK, NotNull)
+            .Int("coursemembershipFK", &G::coursemembershipFK, NotNull)
+            .Int("attendanceFK", &G::attendanceFK)
+            .Int("grade", &G::grade)
+            .String("remark", &G::remark)
+            .Id()
+            .Build());
     return descriptor;
 }
 
@@ -69,7 +70,8 @@ const RecordDescriptor<GradingRecordUntilDataModel17>& GradingRecordUntilDataMod
 const RecordDescriptor<GradingRecord>& GradingRecord::Descriptor()
 {
     using G = GradingRecord;
-    static const RecordDescriptor<G> descriptor(QStringLiteral("GradingRecord"), QStringLiteral("GradingRecord"), 9,
+    static const RecordDescriptor<G> descriptor(QStringLiteral("GradingRecord"),
+                                                QStringLiteral("GradingRecord"), 9,
                                                 FieldListBuilder<G>()
                                                     .Date("date", &G::date)
                                                     .Int("studentFk", &G::studentFk)
@@ -81,7 +83,8 @@ const RecordDescriptor<GradingRecord>& GradingRecord::Descriptor()
 const RecordDescriptor<GradingKey>& GradingKey::Descriptor()
 {
     using G = GradingKey;
-    static const RecordDescriptor<G> descriptor(QStringLiteral("GradingKey"), QStringLiteral("GradingKey"), 12,
+    static const RecordDescriptor<G> descriptor(QStringLiteral("GradingKey"), QStringLiteral("GradingKey"),
+                                                12,
                                                 FieldListBuilder<G>()
                                                     .Int("courseFK", &G::courseFK, NotNull)
                                                     .String("gradingSystemFK", &G::gradingSystemFK, NotNull)
@@ -100,7 +103,9 @@ const RecordDescriptor<GradingSystem>& GradingSystem::Descriptor()
 {
     static const RecordDescriptor<GradingSystem> descriptor(
         QStringLiteral("GradingSystem"), QStringLiteral("GradingSystem"), 0,
-        FieldListBuilder<GradingSystem>().String("gradingSystem", &GradingSystem::gradingSystem, PrimaryKey).Build());
+        FieldListBuilder<GradingSystem>()
+            .String("gradingSystem", &GradingSystem::gradingSystem, PrimaryKey)
+            .Build());
     return descriptor;
 }
 
@@ -116,8 +121,9 @@ const RecordDescriptor<ExamsDueInAppointment>& ExamsDueInAppointment::Descriptor
     return descriptor;
 }
 
-GradingCriteriaUntilDataModel16& GradingCriteriaUntilDataModel16::Assign(GradingCriteriaUntilDataModel16& target,
-                                                                         const GradingCriteriaUntilDataModel16& source)
+GradingCriteriaUntilDataModel16&
+GradingCriteriaUntilDataModel16::Assign(GradingCriteriaUntilDataModel16& target,
+                                        const GradingCriteriaUntilDataModel16& source)
 {
     target.courseFK = source.courseFK;
     target.gradingsystemFK = source.gradingsystemFK;
@@ -150,7 +156,8 @@ GradingRecord& GradingRecordExtensions::Assign(GradingRecord& target, const Grad
     return target;
 }
 
-GradingRecord GradingRecordExtensions::Merge(const GradingRecord& first, const GradingRecord& second, bool& changed)
+GradingRecord GradingRecordExtensions::Merge(const GradingRecord& first, const GradingRecord& second,
+                                             bool& changed)
 {
     GradingRecord result;
     Assign(result, first);

@@ -2,7 +2,8 @@
 
 namespace vellora {
 
-bool GradingCriteriaRecordAggregate::Calculate(const std::function<void(GradingCriteriaRecordAggregate&)>& calculate)
+bool GradingCriteriaRecordAggregate::Calculate(
+    const std::function<void(GradingCriteriaRecordAggregate&)>& calculate)
 {
     if (!IsCalculated) {
         for (const auto& child : Children)

@@ -4,7 +4,8 @@ namespace vellora {
 
 const RecordDescriptor<Metadata>& Metadata::Descriptor()
 {
-    static const RecordDescriptor<Metadata> descriptor(QStringLiteral("Metadata"), QStringLiteral("Metadata"), 0,
+    static const RecordDescriptor<Metadata> descriptor(QStringLiteral("Metadata"), QStringLiteral("Metadata"),
+                                                       0,
                                                        FieldListBuilder<Metadata>()
                                                            .String("title", &Metadata::title, NotNull)
                                                            .String("content", &Metadata::content)

@@ -1,6 +1,6 @@
 #include "student.h"
 
-#include "modeltexts.h"
+#include "localization/resources.h"
 
 #include <QLocale>
 
@@ -49,8 +49,9 @@ std::optional<DateTime> StudentUntilDataModel6::GetBirthday() const
     if (!birthday || birthday->isEmpty())
         return std::nullopt;
     // The stored form first (with and without milliseconds), then what the current culture reads.
-    for (const QStringView format : {QStringView(u"yyyy'-'MM'-'dd' 'HH':'mm':'ss'.'fff"),
-                                     QStringView(u"yyyy'-'MM'-'dd' 'HH':'mm':'ss"), QStringView(u"yyyy'-'MM'-'dd")}) {
+    for (const QStringView format :
+         {QStringView(u"yyyy'-'MM'-'dd' 'HH':'mm':'ss'.'fff"), QStringView(u"yyyy'-'MM'-'dd' 'HH':'mm':'ss"),
+          QStringView(u"yyyy'-'MM'-'dd")}) {
         if (const auto parsed = DateTime::ParseExact(*birthday, format))
             return parsed;
     }
@@ -73,9 +74,9 @@ ModelValidity StudentUntilDataModel6::IsValid() const
         return result;
     // Both names missing reports the last name, as the checks run in this order.
     if (!lastName || lastName->isEmpty())
-        return {false, false, ModelTexts::StudentWithoutLastName()};
+        return {false, false, Resources::ModelInvalidStudentWithoutLastName()};
     if (!firstName || firstName->isEmpty())
-        return {false, false, ModelTexts::StudentWithoutFirstName()};
+        return {false, false, Resources::ModelInvalidStudentWithoutFirstName()};
     return result;
 }
 

@@ -44,9 +44,11 @@ int StudentHelper::CompareByName(const Student& x, const Student& y, bool sortBy
     const QString yTrailing = (sortByFirstName ? y.lastName : y.firstName).value_or(QString());
     const QCollator& collator = NameCollator();
     if (xLeading.contains(yLeading))
-        return Sign(collator.compare(xLeading + xTrailing, yLeading.leftJustified(xLeading.size(), u' ') + yTrailing));
+        return Sign(collator.compare(xLeading + xTrailing,
+                                     yLeading.leftJustified(xLeading.size(), u' ') + yTrailing));
     if (yLeading.contains(xLeading))
-        return Sign(collator.compare(xLeading.leftJustified(yLeading.size(), u' ') + xTrailing, yLeading + yTrailing));
+        return Sign(collator.compare(xLeading.leftJustified(yLeading.size(), u' ') + xTrailing,
+                                     yLeading + yTrailing));
     return Sign(collator.compare(xLeading + xTrailing, yLeading + yTrailing));
 }
 
@@ -86,7 +88,8 @@ int StudentHelper::Compare(const Student& x, const Student& y, bool sortByFirstN
 std::vector<Student> StudentHelper::GetSortedStudents(std::vector<Student> students, bool sortByFirstName,
                                                       bool sortByIdFirst, GenderSortingStrategy strategy)
 {
-    std::stable_sort(students.begin(), students.end(), StudentComparer(strategy, sortByFirstName, sortByIdFirst));
+    std::stable_sort(students.begin(), students.end(),
+                     StudentComparer(strategy, sortByFirstName, sortByIdFirst));
     return students;
 }
 

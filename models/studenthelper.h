@@ -19,8 +19,8 @@ int Compare(const Student& x, const Student& y, bool sortByFirstName, bool sortB
 // another one sorts first, then the trailing name; culture-aware, case ignored.
 int CompareByName(const Student& x, const Student& y, bool sortByFirstName);
 // A stable sort by Compare with these options.
-std::vector<Student> GetSortedStudents(std::vector<Student> students, bool sortByFirstName, bool sortByIdFirst,
-                                       GenderSortingStrategy strategy);
+std::vector<Student> GetSortedStudents(std::vector<Student> students, bool sortByFirstName,
+                                       bool sortByIdFirst, GenderSortingStrategy strategy);
 
 } // namespace StudentHelper
 
@@ -32,8 +32,7 @@ public:
         : m_strategy(strategy)
         , m_sortByFirstName(sortByFirstName)
         , m_sortByIdFirst(sortByIdFirst)
-    {
-    }
+    {}
     int Compare(const Student& x, const Student& y) const
     {
         return StudentHelper::Compare(x, y, m_sortByFirstName, m_sortByIdFirst, m_strategy);

@@ -27,7 +27,8 @@ public:
     bool IsLateExcused() const { return Status() == AttendanceStatusEnum::ExcusedLate; }
 
     // Builds RemarkText from the attendance's remark and the given remark statuses.
-    static QString MakeRemarkText(const std::optional<QString>& remark, const std::vector<RemarkStatus>& statuses);
+    static QString MakeRemarkText(const std::optional<QString>& remark,
+                                  const std::vector<RemarkStatus>& statuses);
 
 private:
     AttendanceStatusEnum Status() const
