@@ -39,12 +39,13 @@ enum class FieldKind : std::uint8_t
 enum FieldFlag : std::uint8_t
 {
     NoFieldFlags = 0,
-    NotNull = 1,       // required column; checked by IsValid where the field can hold no value
-    PrimaryKey = 2,    //
-    AutoIncrement = 4, // key assigned by the database
-    NotMapped = 8,     // read-write member that is no column
-    Computed = 16,     // get-only value derived from the stored fields: written to JSON, never read
-    NotInJson = 32,    // left out of the JSON form
+    NotNull = 1,         // required column; checked by IsValid where the field can hold no value
+    PrimaryKey = 2,      //
+    AutoIncrement = 4,   // key assigned by the database
+    NotMapped = 8,       // read-write member that is no column
+    Computed = 16,       // get-only value derived from the stored fields: written to JSON, never read
+    NotInJson = 32,      // left out of the JSON form
+    RequiredInJson = 64, // a JSON text without the key is refused
 };
 
 // One field's value without its type; std::monostate stands for null.

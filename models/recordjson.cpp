@@ -78,6 +78,12 @@ void RethrowWithPath(const JsonError& error, std::string_view key)
         QStringLiteral("%1 Path: $.%2").arg(error.Message(), QString::fromUtf8(key.data(), key.size())));
 }
 
+void FailMissingKey(std::string_view key)
+{
+    throw JsonError(
+        QStringLiteral("The required key %1 is missing.").arg(QString::fromUtf8(key.data(), key.size())));
+}
+
 void FailNotAnObject(const nlohmann::json& value)
 {
     throw JsonError(QStringLiteral("Expected a JSON object, got %1.").arg(Json::TokenName(value)));

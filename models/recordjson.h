@@ -120,6 +120,7 @@ QString SerializeToString(const T& record)
 FieldValue ReadValue(FieldKind kind, const nlohmann::json& value);
 [[noreturn]] void RethrowWithPath(const JsonError& error, std::string_view key);
 [[noreturn]] void FailNotAnObject(const nlohmann::json& value);
+[[noreturn]] void FailMissingKey(std::string_view key);
 
 // Fills record from a parsed object: each key that names a stored field is read strictly and
 // assigned (the later of two equal keys wins); other keys are skipped.
@@ -187,6 +188,10 @@ void ReadInto(T& record, const nlohmann::json& object)
         } catch (const JsonError& error) {
             RethrowWithPath(error, key);
         }
+    }
+    for (const Field<T>& field : fields) {
+        if ((field.info.flags & RequiredInJson) && !object.contains(field.info.key))
+            FailMissingKey(field.info.key);
     }
 }
 
