@@ -110,6 +110,13 @@ std::string Serialize(const T& record)
     return out;
 }
 
+// A missing record is written as null.
+template <class T>
+std::string Serialize(const std::optional<T>& record)
+{
+    return record ? Serialize(*record) : std::string("null");
+}
+
 template <class T>
 QString SerializeToString(const T& record)
 {

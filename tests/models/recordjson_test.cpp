@@ -655,6 +655,7 @@ TEST(RecordJson, FloatsThatAreNotFiniteCannotBeWritten)
 TEST(RecordJson, NullTextGivesNoRecordAndOtherValuesFail)
 {
     EXPECT_FALSE(RecordJson::Deserialize<Seat>(" null ").has_value());
+    EXPECT_EQ(RecordJson::Serialize(std::optional<Seat>()), "null");
     for (const char* text : {"[]", "3", "\"x\"", "{", "{} {}", ""})
         EXPECT_THROW(RecordJson::Deserialize<Seat>(text), JsonError) << text;
 }
