@@ -1,0 +1,117 @@
+#include "csvparserservice.h"
+
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <qcoro/qcorofuture.h>
+
+#include <exception>
+
+using namespace Qt::StringLiterals;
+
+namespace vellora {
+
+namespace {
+
+bool IsBlank(QStringView line)
+{
+    return line.trimmed().isEmpty();
+}
+
+struct ParseOutcome
+{
+    CsvParseResult result;
+    std::exception_ptr error;
+};
+
+} // namespace
+
+QChar ICSVParserService::DetectDelimiter(QStringView headerLine)
+{
+    const qsizetype end = headerLine.indexOf(u'\n');
+    const QStringView line = end < 0 ? headerLine : headerLine.first(end);
+    const qsizetype semicolons = line.count(u';');
+    const qsizetype commas = line.count(u',');
+    return semicolons > 0 && semicolons >= commas ? QChar(u';') : QChar(u',');
+}
+
+QCoro::Task<CsvParseResult> CSVParserService::Parse(QString text)
+{
+    m_text = text;
+    // The worker parses its own copy of the settings and the text, so nothing here is shared
+    // with the calling thread while it runs.
+    ParseOutcome outcome = co_await QtConcurrent::run([worker = *this, text = std::move(text)]() mutable {
+        ParseOutcome result;
+        try {
+            result.result = worker.ParseText(text);
+        } catch (...) {
+            result.error = std::current_exception();
+        }
+        return result;
+    });
+    if (outcome.error) {
+        std::rethrow_exception(outcome.error);
+    }
+    co_return std::move(outcome.result);
+}
+
+CsvParseResult CSVParserService::ParseText(const QString& text)
+{
+    m_text = text;
+    const QStringList names = m_hasHeaderRow ? LoadFieldNamesFromHeaderRow() : QStringList();
+    return ParseRows(names);
+}
+
+QStringList CSVParserService::LoadFieldNamesFromHeaderRow() const
+{
+    const qsizetype end = m_text.indexOf(u'\n');
+    QStringView line = end < 0 ? QStringView(m_text) : QStringView(m_text).first(end);
+    while (!line.isEmpty() && line.back().isSpace()) {
+        line.chop(1);
+    }
+    QStringList names;
+    for (const QStringView name : CSVParserEngine::ExtractRecords(m_delimiter, line)) {
+        names.append(name.toString());
+    }
+    return names;
+}
+
+CsvParseResult CSVParserService::ParseRows(const QStringList& names)
+{
+    const CsvColumns columns(names);
+    const QList<QStringView> lines = CSVParserEngine::ExtractRecords(u'\n', m_text);
+    CsvParseResult result;
+    result.Rows.reserve(lines.size());
+    for (qsizetype i = m_hasHeaderRow ? 1 : 0; i < lines.size(); ++i) {
+        std::optional<CsvRow> row;
+        try {
+            row = ParseLineIntoDictionary(columns, lines[i]);
+        } catch (const CsvParseError& error) {
+            throw CsvParseError(error.Message(), static_cast<int>(i + 1));
+        }
+        if (row) {
+            result.Rows.append(std::move(*row));
+        } else if (!IsBlank(lines[i])) {
+            ++result.DroppedRowCount;
+        }
+    }
+    return result;
+}
+
+std::optional<CsvRow> CSVParserService::ParseLineIntoDictionary(const CsvColumns& columns, QStringView line)
+{
+    QStringList fields = ParseLine(line);
+    if (fields.size() != columns.Count()) {
+        return std::nullopt;
+    }
+    if (const auto& duplicate = columns.DuplicateName()) {
+        throw CsvParseError(u"The column name \"%1\" appears twice in the header row"_s.arg(*duplicate));
+    }
+    return CsvRow(columns, std::move(fields));
+}
+
+QStringList CSVParserService::ParseLine(QStringView line)
+{
+    return m_engine.ExtractFields(m_delimiter, m_quoteCharacter, line);
+}
+
+} // namespace vellora

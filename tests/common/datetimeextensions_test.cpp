@@ -1,0 +1,167 @@
+#include "common/datetimeextensions.h"
+#include "common/timespanextensions.h"
+#include "scopedlocale.h"
+
+#include <gtest/gtest.h>
+
+using namespace vellora;
+using namespace vellora::DateTimeExtensions;
+using namespace Qt::StringLiterals;
+
+namespace {
+// Monday 4 March 2024 ... Sunday 10 March 2024.
+const DateTime Monday(2024, 3, 4, 9, 30);
+const DateTime Wednesday(2024, 3, 6, 9, 30);
+const DateTime Sunday(2024, 3, 10, 23, 15);
+} // namespace
+
+TEST(DateTimeExtensions, WeekBoundsAndEquivalentDaysAreMidnightOfTheRightDay)
+{
+    struct Case
+    {
+        const char* name;
+        DateTime actual;
+        DateTime expected;
+    };
+    const Case cases[] = {
+        {"start of a Monday week on Monday", StartOfWeek(Monday, DayOfWeek::Monday), DateTime(2024, 3, 4)},
+        {"start of a Monday week on Sunday", StartOfWeek(Sunday, DayOfWeek::Monday), DateTime(2024, 3, 4)},
+        {"start of a Sunday week on Wednesday", StartOfWeek(Wednesday, DayOfWeek::Sunday),
+         DateTime(2024, 3, 3)},
+        {"end of a Sunday week on Sunday", EndOfWeek(Sunday, DayOfWeek::Sunday), DateTime(2024, 3, 10)},
+        {"end of a Sunday week on Wednesday", EndOfWeek(Wednesday, DayOfWeek::Sunday), DateTime(2024, 3, 10)},
+        {"end of a Saturday week on Sunday", EndOfWeek(Sunday, DayOfWeek::Saturday), DateTime(2024, 3, 16)},
+        {"start of month", StartOfMonth(DateTime(2024, 2, 29, 13, 0)), DateTime(2024, 2, 1)},
+        {"Monday of a Sunday's week", EquivalentWeekDay(Sunday, DayOfWeek::Monday), DateTime(2024, 3, 4)},
+        {"Sunday of a Monday's week", EquivalentWeekDay(Monday, DayOfWeek::Sunday), DateTime(2024, 3, 10)},
+        {"Friday of a Wednesday's week", EquivalentWeekDay(Wednesday, DayOfWeek::Friday),
+         DateTime(2024, 3, 8)},
+        // The last Sunday of March 2026 switches Berlin to summer time; calendar arithmetic ignores it.
+        {"week across the clock change", StartOfWeek(DateTime(2026, 3, 29, 12, 0), DayOfWeek::Monday),
+         DateTime(2026, 3, 23)},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.actual, c.expected)
+            << c.name << ": " << c.actual.ToString(u"yyyy-MM-dd HH:mm").toStdString();
+        EXPECT_EQ(c.actual.TimeOfDay(), TimeSpan()) << c.name;
+    }
+    EXPECT_EQ(StartOfMonth(DateTime(2024, 2, 29, 13, 0, 0, 0, DateTimeKind::Utc)).Kind(), DateTimeKind::Utc);
+}
+
+TEST(DateTimeExtensions, CultureWeekAndIsoWeekDifferAroundNewYear)
+{
+    struct Case
+    {
+        DateTime day;
+        int culture;
+        int iso;
+    };
+    const Case cases[] = {
+        {DateTime(2016, 1, 1), 1, 53},          {DateTime(2016, 1, 4), 2, 1},
+        {DateTime(2021, 1, 1), 1, 53},          {DateTime(2024, 12, 31), 53, 1},
+        {DateTime(2008, 12, 29), 53, 1},        {DateTime(2026, 12, 31), 53, 53},
+        {DateTime(2012, 12, 31), 54, 1},        {DateTime(2023, 1, 1), 1, 52},
+        {DateTime(2026, 3, 29, 2, 30), 13, 13}, {DateTime(2026, 3, 30), 14, 14},
+    };
+    for (const auto& c : cases) {
+        const std::string day = c.day.ToString(u"yyyy-MM-dd").toStdString();
+        EXPECT_EQ(WeekOfYear(c.day), c.culture) << day;
+        EXPECT_EQ(GetIso8601WeekOfYear(c.day), c.iso) << day;
+    }
+}
+
+TEST(DateTimeExtensions, AddWorkDaysSkipsWeekendsAndKeepsTheTime)
+{
+    struct Case
+    {
+        DateTime from;
+        int days;
+        DateTime expected;
+    };
+    const Case cases[] = {
+        {DateTime(2024, 3, 8, 10, 0), 1, DateTime(2024, 3, 11, 10, 0)},  // Friday -> Monday
+        {DateTime(2024, 3, 9, 10, 0), 1, DateTime(2024, 3, 11, 10, 0)},  // Saturday -> Monday
+        {DateTime(2024, 3, 4, 10, 0), -1, DateTime(2024, 3, 1, 10, 0)},  // Monday -> Friday before
+        {DateTime(2024, 3, 9, 10, 0), 0, DateTime(2024, 3, 9, 10, 0)},   // zero keeps a Saturday
+        {DateTime(2024, 3, 6, 10, 0), 5, DateTime(2024, 3, 13, 10, 0)},  // a whole week
+        {DateTime(2024, 3, 10, 10, 0), -1, DateTime(2024, 3, 8, 10, 0)}, // Sunday -> Friday
+        {DateTime(2026, 3, 27, 10, 0), 1, DateTime(2026, 3, 30, 10, 0)}, // across the clock change
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(AddWorkDays(c.from, c.days), c.expected)
+            << c.from.ToString(u"yyyy-MM-dd").toStdString() << " + " << c.days;
+    }
+    EXPECT_TRUE(IsWeekEnd(DateTime(2024, 3, 9)));
+    EXPECT_TRUE(IsWeekEnd(Sunday));
+    EXPECT_FALSE(IsWeekEnd(Monday));
+}
+
+TEST(DateTimeExtensions, SqliteTextIsCultureIndependentAndPadded)
+{
+    ScopedLocale german(u"de_DE"_s);
+    EXPECT_EQ(ToSqliteDateTime(DateTime(2012, 3, 4, 7, 5, 9, 42)), u"2012-03-04 07:05:09.042"_s);
+    EXPECT_EQ(ToSqliteDateTime(DateTime(33, 1, 2, 23, 0, 0, 0, DateTimeKind::Utc)),
+              u"0033-01-02 23:00:00.000"_s);
+    EXPECT_EQ(ToSqliteDateTime(std::optional<DateTime>(DateTime(2012, 3, 4))), u"2012-03-04 00:00:00.000"_s);
+    const QString none = ToSqliteDateTime(std::optional<DateTime>());
+    EXPECT_TRUE(none.isEmpty());
+    EXPECT_FALSE(none.isNull()) << "stored as an empty text, never as NULL";
+}
+
+TEST(DateTimeExtensions, DayAndMonthTextsFollowTheCulture)
+{
+    struct Case
+    {
+        QString locale;
+        QString dayLong, dayShort, sundayShort, dayString, dayStringShort, dayStringLong;
+    };
+    const DateTime march4(2012, 3, 4); // a Sunday
+    const Case cases[] = {
+        {u"en_US"_s, u"Wednesday"_s, u"Wed"_s, u"Sun"_s, u"4. March"_s, u"4. Mar"_s, u"4. March 2012"_s},
+        // German short names as the program shows them: "Mi", "So", "Mär" (Qt's data: "Mi.", "So.", "März").
+        {u"de_DE"_s, u"Mittwoch"_s, u"Mi"_s, u"So"_s, u"4. März"_s, u"4. Mär"_s, u"4. März 2012"_s},
+        {u"de_AT"_s, u"Mittwoch"_s, u"Mi"_s, u"So"_s, u"4. März"_s, u"4. Mär"_s, u"4. März 2012"_s},
+    };
+    for (const auto& c : cases) {
+        ScopedLocale locale(c.locale);
+        const std::string name = c.locale.toStdString();
+        EXPECT_EQ(DayOfWeekToString(DayOfWeek::Wednesday, false), c.dayLong) << name;
+        EXPECT_EQ(DayOfWeekToString(DayOfWeek::Wednesday, true), c.dayShort) << name;
+        EXPECT_EQ(DayOfWeekToString(march4, true), c.sundayShort) << name;
+        EXPECT_EQ(ToDayString(march4, false), c.dayString) << name;
+        EXPECT_EQ(ToDayString(march4, true), c.dayStringShort) << name;
+        EXPECT_EQ(ToDayStringLong(march4, false), c.dayStringLong) << name;
+    }
+}
+
+TEST(DateTimeExtensions, GermanAbbreviationsHaveNoFullStop)
+{
+    ScopedLocale german(u"de_DE"_s);
+    QStringList days;
+    for (int d = 0; d < 7; ++d) {
+        days << DayOfWeekToString(static_cast<DayOfWeek>(d), true);
+    }
+    EXPECT_EQ(days.join(u' '), u"So Mo Di Mi Do Fr Sa"_s);
+    QStringList months;
+    for (int m = 1; m <= 12; ++m) {
+        months << MonthName(m, true);
+    }
+    EXPECT_EQ(months.join(u' '), u"Jan Feb Mär Apr Mai Jun Jul Aug Sep Okt Nov Dez"_s);
+}
+
+TEST(TimeSpanExtensions, ShortTimeTextDropsWholeDays)
+{
+    struct Case
+    {
+        TimeSpan span;
+        QString expected;
+    };
+    const Case cases[] = {
+        {TimeSpan(1, 5, 9), u"01h:05m:09s"_s},    {TimeSpan(26, 3, 0), u"02h:03m:00s"_s},
+        {TimeSpan(), u"00h:00m:00s"_s},           {TimeSpan(0, 23, 59, 59, 999), u"23h:59m:59s"_s},
+        {-TimeSpan(1, 5, 0), u"-01h:-05m:00s"_s},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(TimeSpanExtensions::ToShortTimeString(c.span), c.expected);
+    }
+}
