@@ -1,5 +1,6 @@
 #include "common/calendarmode.h"
 #include "common/doubleextensions.h"
+#include "common/error.h"
 #include "common/filesizeformatprovider.h"
 #include "common/stringextensions.h"
 #include "scopedlocale.h"
