@@ -1,0 +1,16 @@
+#pragma once
+
+#include "contracts/ibase64bytetoimagesourceservice.h"
+
+#include <QImage>
+
+namespace vellora {
+
+// Decodes the Base64 pictures of student records on a worker thread.
+class AvaloniaBase64ByteToImageSourceService : public IBase64ByteToImageSourceService
+{
+public:
+    QCoro::Task<QImage> ConvertAsync(QString base64) override;
+};
+
+} // namespace vellora

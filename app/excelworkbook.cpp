@@ -1,0 +1,343 @@
+#include "excelworkbook.h"
+
+#include "runblocking.h"
+
+#include "common/error.h"
+#include "contracts/platformerrors.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
+
+#include <xlsxwriter.h>
+
+#include <cstdio>
+#include <map>
+#include <tuple>
+
+using namespace Qt::StringLiterals;
+
+namespace vellora {
+
+namespace {
+
+struct WorkbookCloser
+{
+    void operator()(lxw_workbook* workbook) const
+    {
+        // Closing writes the file; used here only to free a workbook that failed half-way.
+        workbook_close(workbook);
+    }
+};
+
+// libxlsxwriter reads 0 as "no colour"; black has its own value.
+lxw_color_t LibraryColor(quint32 rgb)
+{
+    rgb &= 0xFFFFFFu;
+    return rgb == 0 ? static_cast<lxw_color_t>(LXW_COLOR_BLACK) : static_cast<lxw_color_t>(rgb);
+}
+
+using StyleKey = std::tuple<bool, bool, qint64, bool, int, bool, bool, int, qint64, int>;
+
+StyleKey KeyOf(const ExcelCellStyle& style, const std::array<quint32, IExcelWorkbook::PaletteSize>& palette,
+               int numberFormat)
+{
+    const qint64 font = style.FontColor ? static_cast<qint64>(*style.FontColor) : -1;
+    const qint64 fill = style.Background ? static_cast<qint64>(palette[*style.Background] & 0xFFFFFFu) : -1;
+    return {style.Bold,
+            style.Strikethrough,
+            font,
+            style.WrapText,
+            static_cast<int>(style.HorizontalAlignment),
+            style.VerticalTop,
+            style.Rotated,
+            style.IndentLevel,
+            fill,
+            numberFormat};
+}
+
+bool IsPlain(const StyleKey& key)
+{
+    return key == StyleKey{false, false, -1, false, 0, false, false, 0, -1, 0};
+}
+
+class FormatCache
+{
+public:
+    explicit FormatCache(lxw_workbook* workbook)
+        : m_workbook(workbook)
+    {}
+
+    lxw_format* For(const ExcelCellStyle& style,
+                    const std::array<quint32, IExcelWorkbook::PaletteSize>& palette, int numberFormat)
+    {
+        const StyleKey key = KeyOf(style, palette, numberFormat);
+        if (IsPlain(key)) {
+            return nullptr;
+        }
+        if (const auto found = m_formats.find(key); found != m_formats.end()) {
+            return found->second;
+        }
+        lxw_format* format = workbook_add_format(m_workbook);
+        if (style.Bold) {
+            format_set_bold(format);
+        }
+        if (style.Strikethrough) {
+            format_set_font_strikeout(format);
+        }
+        if (style.FontColor) {
+            format_set_font_color(format, LibraryColor(*style.FontColor));
+        }
+        if (style.WrapText) {
+            format_set_text_wrap(format);
+        }
+        if (style.HorizontalAlignment == ExcelHorizontalAlignment::Left) {
+            format_set_align(format, LXW_ALIGN_LEFT);
+        } else if (style.HorizontalAlignment == ExcelHorizontalAlignment::Center) {
+            format_set_align(format, LXW_ALIGN_CENTER);
+        }
+        if (style.VerticalTop) {
+            format_set_align(format, LXW_ALIGN_VERTICAL_TOP);
+        }
+        if (style.Rotated) {
+            format_set_rotation(format, 90);
+        }
+        if (style.IndentLevel > 0) {
+            format_set_indent(format, static_cast<uint8_t>(style.IndentLevel));
+        }
+        if (style.Background) {
+            format_set_pattern(format, LXW_PATTERN_SOLID);
+            format_set_bg_color(format, LibraryColor(palette[*style.Background]));
+        }
+        if (numberFormat != 0) {
+            format_set_num_format_index(format, static_cast<uint8_t>(numberFormat));
+        }
+        m_formats.emplace(key, format);
+        return format;
+    }
+
+private:
+    lxw_workbook* m_workbook;
+    std::map<StyleKey, lxw_format*> m_formats;
+};
+
+// The spreadsheet's built-in date format, with the time of day when the value has one.
+int NumberFormatOf(const ExcelCell& cell)
+{
+    if (const auto* date = std::get_if<DateTime>(&cell.Value)) {
+        return date->TimeOfDay().Ticks() == 0 ? 14 : 22;
+    }
+    return 0;
+}
+
+void Check(lxw_error error, const QString& what)
+{
+    if (error != LXW_NO_ERROR) {
+        throw IoError(
+            u"Cannot write the workbook (%1): %2"_s.arg(what, QString::fromUtf8(lxw_strerror(error))));
+    }
+}
+
+void WriteCell(lxw_worksheet* sheet, int row, int column, const ExcelCell& cell, lxw_format* format)
+{
+    const auto r = static_cast<lxw_row_t>(row - 1);
+    const auto c = static_cast<lxw_col_t>(column - 1);
+    if (const auto* text = std::get_if<QString>(&cell.Value)) {
+        Check(worksheet_write_string(sheet, r, c, text->toUtf8().constData(), format), u"text"_s);
+    } else if (const auto* number = std::get_if<double>(&cell.Value)) {
+        Check(worksheet_write_number(sheet, r, c, *number, format), u"number"_s);
+    } else if (const auto* date = std::get_if<DateTime>(&cell.Value)) {
+        lxw_datetime value{date->Year(), date->Month(),  date->Day(),
+                           date->Hour(), date->Minute(), date->Second() + date->Millisecond() / 1000.0};
+        Check(worksheet_write_datetime(sheet, r, c, &value, format), u"date"_s);
+    } else if (format != nullptr) {
+        Check(worksheet_write_blank(sheet, r, c, format), u"blank"_s);
+    }
+}
+
+} // namespace
+
+ExcelWorkbook::ExcelWorkbook(const QString& firstSheetName)
+    : m_palette(DefaultPalette())
+{
+    CreateWorksheet(firstSheetName.isEmpty() ? u"Sheet1"_s : firstSheetName);
+}
+
+const std::array<quint32, IExcelWorkbook::PaletteSize>& ExcelWorkbook::DefaultPalette()
+{
+    static const std::array<quint32, PaletteSize> palette = {
+        0xFF000000, 0xFFFFFFFF, 0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFF00, 0xFFFF00FF, 0xFF00FFFF,
+        0xFF800000, 0xFF008000, 0xFF000080, 0xFF808000, 0xFF800080, 0xFF008080, 0xFFC0C0C0, 0xFF808080,
+        0xFF9999FF, 0xFF993366, 0xFFFFFFCC, 0xFFCCFFFF, 0xFF660066, 0xFFFF8080, 0xFF0066CC, 0xFFCCCCFF,
+        0xFF000080, 0xFFFF00FF, 0xFFFFFF00, 0xFF00FFFF, 0xFF800080, 0xFF800000, 0xFF008080, 0xFF0000FF,
+        0xFF00CCFF, 0xFFCCFFFF, 0xFFCCFFCC, 0xFFFFFF99, 0xFF99CCFF, 0xFFFF99CC, 0xFFCC99FF, 0xFFFFCC99,
+        0xFF3366FF, 0xFF33CCCC, 0xFF99CC00, 0xFFFFCC00, 0xFFFF9900, 0xFFFF6600, 0xFF666699, 0xFF969696,
+        0xFF003366, 0xFF339966, 0xFF003300, 0xFF333300, 0xFF993300, 0xFF993366, 0xFF333399, 0xFF333333,
+    };
+    return palette;
+}
+
+void ExcelWorkbook::CheckOpen() const
+{
+    if (m_closed) {
+        throw InvalidOperationError(u"The workbook is closed."_s);
+    }
+}
+
+ExcelWorksheet* ExcelWorkbook::Find(const QString& name) const
+{
+    for (const auto& sheet : m_sheets) {
+        // Sheet names are unique regardless of letter case in the file format.
+        if (sheet->Name().compare(name, Qt::CaseInsensitive) == 0) {
+            return sheet.get();
+        }
+    }
+    return nullptr;
+}
+
+void ExcelWorkbook::CheckSheetName(const QString& name) const
+{
+    static const QString forbidden = u"[]:*?/\\"_s;
+    bool valid = !name.isEmpty() && name.size() <= 31 && !name.startsWith(u'\'') && !name.endsWith(u'\'');
+    for (const QChar c : name) {
+        valid = valid && !forbidden.contains(c);
+    }
+    if (!valid) {
+        throw ArgumentError(
+            u"\"%1\" is not a valid worksheet name: 1 to 31 characters, none of []:*?/\\ and no "
+            u"apostrophe at either end."_s.arg(name));
+    }
+    if (Find(name) != nullptr) {
+        throw ArgumentError(u"A worksheet named \"%1\" exists already."_s.arg(name));
+    }
+}
+
+IExcelWorksheet& ExcelWorkbook::GetOrCreateWorksheet(const QString& name)
+{
+    CheckOpen();
+    if (ExcelWorksheet* sheet = Find(name)) {
+        return *sheet;
+    }
+    return CreateWorksheet(name);
+}
+
+IExcelWorksheet& ExcelWorkbook::CreateWorksheet(const QString& name)
+{
+    CheckOpen();
+    CheckSheetName(name);
+    m_sheets.push_back(std::make_unique<ExcelWorksheet>(name));
+    return *m_sheets.back();
+}
+
+int ExcelWorkbook::WorksheetCount() const
+{
+    return static_cast<int>(m_sheets.size());
+}
+
+quint32 ExcelWorkbook::PaletteColor(int index) const
+{
+    if (index < 0 || index >= PaletteSize) {
+        throw IndexOutOfRangeError(u"Index was outside the bounds of the array."_s);
+    }
+    return m_palette[static_cast<std::size_t>(index)];
+}
+
+void ExcelWorkbook::SetPaletteColor(int index, quint32 argb)
+{
+    PaletteColor(index);
+    m_palette[static_cast<std::size_t>(index)] = argb;
+}
+
+void ExcelWorkbook::Close()
+{
+    m_sheets.clear();
+    m_closed = true;
+}
+
+QCoro::Task<void> ExcelWorkbook::Save(IStorageFileWrapper& file)
+{
+    CheckOpen();
+    ExcelWorkbookData data;
+    data.Palette = m_palette;
+    for (const auto& sheet : m_sheets) {
+        data.Sheets.push_back(sheet->Data());
+    }
+    QString path = file.Path();
+    if (path.startsWith(u"file://"_s)) {
+        path = path.mid(7);
+    }
+    return RunBlocking([data = std::move(data), path = std::move(path)] { WriteXlsx(data, path); });
+}
+
+void ExcelWorkbook::WriteXlsx(const ExcelWorkbookData& data, const QString& path)
+{
+    const QFileInfo target(path);
+    QTemporaryFile temporary(target.absolutePath() + u"/."_s + target.fileName() + u".XXXXXX"_s);
+    if (!temporary.open()) {
+        throw IoError(u"Cannot write %1: %2"_s.arg(path, temporary.errorString()));
+    }
+    const QString temporaryPath = temporary.fileName();
+    temporary.close();
+
+    {
+        std::unique_ptr<lxw_workbook, WorkbookCloser> workbook(
+            workbook_new(QFile::encodeName(temporaryPath).constData()));
+        if (!workbook) {
+            throw IoError(u"Cannot write %1"_s.arg(path));
+        }
+        FormatCache formats(workbook.get());
+        for (const ExcelSheetData& sheetData : data.Sheets) {
+            lxw_worksheet* sheet =
+                workbook_add_worksheet(workbook.get(), sheetData.Name.toUtf8().constData());
+            if (sheet == nullptr) {
+                throw ArgumentError(u"\"%1\" is not a valid worksheet name."_s.arg(sheetData.Name));
+            }
+            for (const auto& [column, width] : sheetData.ColumnWidths) {
+                Check(worksheet_set_column(sheet, static_cast<lxw_col_t>(column - 1),
+                                           static_cast<lxw_col_t>(column - 1), width, nullptr),
+                      u"column width"_s);
+            }
+            for (const auto& [row, height] : sheetData.RowHeights) {
+                Check(worksheet_set_row(sheet, static_cast<lxw_row_t>(row - 1), height, nullptr),
+                      u"row height"_s);
+            }
+            for (const auto& [position, cell] : sheetData.Cells) {
+                WriteCell(sheet, position.first, position.second, cell,
+                          formats.For(cell.Style, data.Palette, NumberFormatOf(cell)));
+            }
+            // The library blanks a merged range and writes text into its first cell; the first
+            // cell's own value and format are written again afterwards.
+            for (const ExcelMerge& merge : sheetData.Merges) {
+                const auto first = sheetData.Cells.find({merge.FirstRow, merge.FirstColumn});
+                const ExcelCell empty;
+                const ExcelCell& cell = first == sheetData.Cells.end() ? empty : first->second;
+                lxw_format* format = formats.For(cell.Style, data.Palette, NumberFormatOf(cell));
+                Check(worksheet_merge_range(sheet, static_cast<lxw_row_t>(merge.FirstRow - 1),
+                                            static_cast<lxw_col_t>(merge.FirstColumn - 1),
+                                            static_cast<lxw_row_t>(merge.LastRow - 1),
+                                            static_cast<lxw_col_t>(merge.LastColumn - 1), "", format),
+                      u"merged range"_s);
+                WriteCell(sheet, merge.FirstRow, merge.FirstColumn, cell, format);
+            }
+        }
+        lxw_error error = workbook_close(workbook.release());
+        if (error != LXW_NO_ERROR) {
+            QFile::remove(temporaryPath);
+            Check(error, u"file"_s);
+        }
+    }
+
+    // Keep the permissions of the file that is replaced; a new file gets the usual ones.
+    const QFileDevice::Permissions permissions = target.exists()
+                                                     ? QFile::permissions(path)
+                                                     : QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                           QFileDevice::ReadGroup | QFileDevice::ReadOther;
+    QFile::setPermissions(temporaryPath, permissions);
+    if (std::rename(QFile::encodeName(temporaryPath).constData(), QFile::encodeName(path).constData()) != 0) {
+        QFile::remove(temporaryPath);
+        throw IoError(u"Cannot write %1"_s.arg(path));
+    }
+}
+
+} // namespace vellora

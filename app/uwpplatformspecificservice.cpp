@@ -1,0 +1,10 @@
+#include "uwpplatformspecificservice.h"
+
+namespace vellora {
+
+QCoro::Task<void> UwpPlatformSpecificService::AndroidOpenFile()
+{
+    co_return;
+}
+
+} // namespace vellora

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "contracts/iplatformspecificservice.h"
+
+namespace vellora {
+
+// The start-up hook of other platforms; nothing to do on the desktop.
+class UwpPlatformSpecificService : public IPlatformSpecificService
+{
+public:
+    QCoro::Task<void> AndroidOpenFile() override;
+};
+
+} // namespace vellora

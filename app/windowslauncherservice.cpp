@@ -1,0 +1,50 @@
+#include "windowslauncherservice.h"
+
+#include "common/error.h"
+#include "contracts/platformerrors.h"
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+
+using namespace Qt::StringLiterals;
+
+namespace vellora {
+
+WindowsLauncherService::WindowsLauncherService(Opener opener)
+    : m_opener(opener ? std::move(opener)
+                      : Opener([](const QUrl& url) { return QDesktopServices::openUrl(url); }))
+{}
+
+QCoro::Task<bool> WindowsLauncherService::LaunchUriAsync(QUrl uri)
+{
+    co_return m_opener(uri);
+}
+
+bool WindowsLauncherService::OpenLocal(const QString& path, bool folder)
+{
+    QString local = path;
+    if (local.startsWith(u"file://"_s)) {
+        local = local.mid(7);
+    }
+    const QFileInfo info(local);
+    if (folder ? !info.isDir() : !info.isFile()) {
+        throw FileNotFoundError(u"Could not find '%1'."_s.arg(local));
+    }
+    if (!m_opener(QUrl::fromLocalFile(QDir::cleanPath(info.absoluteFilePath())))) {
+        throw IoError(u"No application opens '%1'."_s.arg(local));
+    }
+    return true;
+}
+
+QCoro::Task<bool> WindowsLauncherService::LaunchFileAsync(IStorageFileWrapper& file)
+{
+    co_return OpenLocal(file.Path(), false);
+}
+
+QCoro::Task<bool> WindowsLauncherService::LaunchFolderAsync(IStorageFolderWrapper& folder)
+{
+    co_return OpenLocal(folder.FullPath(), true);
+}
+
+} // namespace vellora

@@ -1,0 +1,27 @@
+#include "windowsnetworkservice.h"
+
+namespace vellora {
+
+bool WindowsNetworkService::IsAvailable(QNetworkInformation::Reachability reachability)
+{
+    switch (reachability) {
+    case QNetworkInformation::Reachability::Online:
+    case QNetworkInformation::Reachability::Unknown:
+        return true;
+    case QNetworkInformation::Reachability::Disconnected:
+    case QNetworkInformation::Reachability::Local:
+    case QNetworkInformation::Reachability::Site:
+        return false;
+    }
+    return false;
+}
+
+bool WindowsNetworkService::IsNetworkAvailable()
+{
+    if (QNetworkInformation::instance() == nullptr && !QNetworkInformation::loadDefaultBackend()) {
+        return IsAvailable(QNetworkInformation::Reachability::Unknown);
+    }
+    return IsAvailable(QNetworkInformation::instance()->reachability());
+}
+
+} // namespace vellora

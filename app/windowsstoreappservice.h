@@ -1,0 +1,25 @@
+#pragma once
+
+#include "contracts/ilauncherservice.h"
+#include "contracts/istoreappservice.h"
+
+#include <QString>
+
+namespace vellora {
+
+// Opens the program's review page in the store; the product id is a setting of the deployment.
+class WindowsStoreAppService : public IStoreAppService
+{
+public:
+    WindowsStoreAppService(ILauncherService& launcher, QString productId);
+
+    QCoro::Task<void> LaunchReviewPage() override;
+
+    QUrl ReviewUri() const;
+
+private:
+    ILauncherService& m_launcher;
+    QString m_productId;
+};
+
+} // namespace vellora

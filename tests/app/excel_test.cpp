@@ -1,0 +1,212 @@
+#include "await.h"
+
+#include "app/avaloniastoragefilewrapper.h"
+#include "app/excelservice.h"
+#include "app/excelworkbook.h"
+
+#include "common/error.h"
+#include "contracts/platformerrors.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+using vellora::test::Await;
+
+namespace vellora {
+namespace {
+
+// Reads a workbook back with an independent reader and reports what a spreadsheet program shows.
+constexpr char kReader[] = R"PY(
+import json, sys, openpyxl
+book = openpyxl.load_workbook(sys.argv[1])
+out = {"sheets": book.sheetnames, "cells": {}, "merges": {}, "widths": {}, "heights": {}}
+for sheet in book.worksheets:
+    out["merges"][sheet.title] = sorted(str(r) for r in sheet.merged_cells.ranges)
+    out["widths"][sheet.title] = {k: v.width for k, v in sheet.column_dimensions.items() if v.customWidth}
+    out["heights"][sheet.title] = {str(k): v.height for k, v in sheet.row_dimensions.items() if v.height}
+    for row in sheet.iter_rows():
+        for c in row:
+            if c.value is None and not c.has_style:
+                continue
+            fill = c.fill.fgColor.rgb if c.fill.fill_type == "solid" else None
+            out["cells"][sheet.title + "!" + c.coordinate] = {
+                "value": c.value.isoformat() if hasattr(c.value, "isoformat") else c.value,
+                "bold": bool(c.font.b), "strike": bool(c.font.strike),
+                "color": c.font.color.rgb if c.font.color is not None and c.font.color.type == "rgb" else None,
+                "wrap": bool(c.alignment.wrap_text), "horizontal": c.alignment.horizontal,
+                "vertical": c.alignment.vertical, "rotation": c.alignment.textRotation,
+                "indent": c.alignment.indent, "fill": fill, "date": c.is_date,
+            }
+print(json.dumps(out))
+)PY";
+
+QJsonObject ReadBack(const QString& path)
+{
+    QProcess python;
+    python.start(u"/usr/bin/python3"_s, {u"-c"_s, QString::fromUtf8(kReader), path});
+    if (!python.waitForFinished(60000) || python.exitCode() != 0) {
+        ADD_FAILURE() << "openpyxl could not read the workbook: "
+                      << python.readAllStandardError().toStdString();
+        return {};
+    }
+    return QJsonDocument::fromJson(python.readAllStandardOutput()).object();
+}
+
+class Spreadsheet : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(scratch.isValid());
+        QProcess probe;
+        probe.start(u"/usr/bin/python3"_s, {u"-c"_s, u"import openpyxl"_s});
+        if (!probe.waitForFinished(30000) || probe.exitCode() != 0) {
+            GTEST_SKIP() << "python3-openpyxl is not installed";
+        }
+    }
+
+    QString Path(const QString& name) const { return scratch.path() + u'/' + name; }
+
+    QTemporaryDir scratch;
+    ExcelService service;
+};
+
+TEST_F(Spreadsheet, SavedWorkbookReadsBackWithCellsFormatsSheetsAndMerges)
+{
+    auto workbook = service.CreateWorkbook(u"Course book"_s);
+    workbook->SetPaletteColor(10, 0xFF33B5E5);
+
+    IExcelWorksheet& first = workbook->GetOrCreateWorksheet(u"Course book"_s);
+    first.SetText(1, 1, u"Maths 7b Course book"_s);
+    first.SetBold(1, 1, true);
+    first.SetText(2, 1, u"Topic"_s);
+    first.SetText(2, 2, u"=1+1"_s);
+    first.SetNumber(2, 3, 2.5);
+    first.SetDateTime(3, 1, DateTime(2024, 3, 31));
+    first.SetText(3, 2, u"Ünïcödé"_s);
+    first.SetWrapText(3, 2, true);
+    first.SetVerticalAlignment(3, 3);
+    first.SetText(3, 3, u"Rotated"_s);
+    first.SetStrikethrough(2, 1, true);
+    first.SetFontColor(2, 1, 0xFF0000);
+    first.SetIndentLevel(2, 2, 2);
+    first.SetHorizontalAlignment(2, 3, ExcelHorizontalAlignment::Left);
+    first.SetBackground(*workbook, 2, 3, 10);
+    first.SetBackground(*workbook, 3, 1, 15);
+    first.MergeUsedRangeRow(0);
+    first.SetColumnWidth(1, 50);
+    first.SetVerticalAlignmentTop(0);
+    first.IncreaseRowHeight(0, 20);
+    first.IncreaseColumnWidth(0, 20);
+
+    IExcelWorksheet& second = workbook->GetOrCreateWorksheet(u"Attendance"_s);
+    second.SetText(1, 1, u"Legend"_s);
+    second.SetText(1, 4, u"end"_s);
+    second.MergeRange(1, 1, 1, 3);
+
+    const QString path = Path(u"export.xlsx"_s);
+    AvaloniaStorageFileWrapper file(path);
+    Await(workbook->Save(file));
+    workbook->Close();
+
+    const QJsonObject book = ReadBack(path);
+    EXPECT_EQ(book[u"sheets"_s].toArray(), (QJsonArray{u"Course book"_s, u"Attendance"_s}));
+    const QJsonObject cells = book[u"cells"_s].toObject();
+    auto cell = [&](const char* name) { return cells[QString::fromLatin1(name)].toObject(); };
+
+    EXPECT_EQ(cell("Course book!A1")[u"value"_s].toString(), u"Maths 7b Course book"_s);
+    EXPECT_TRUE(cell("Course book!A1")[u"bold"_s].toBool());
+    EXPECT_EQ(cell("Course book!A1")[u"vertical"_s].toString(), u"top"_s);
+    EXPECT_EQ(cell("Course book!B2")[u"value"_s].toString(), u"=1+1"_s) << "text stays text";
+    EXPECT_EQ(cell("Course book!B2")[u"indent"_s].toDouble(), 2.0);
+    EXPECT_EQ(cell("Course book!C2")[u"value"_s].toDouble(), 2.5);
+    EXPECT_EQ(cell("Course book!C2")[u"horizontal"_s].toString(), u"left"_s);
+    EXPECT_EQ(cell("Course book!C2")[u"fill"_s].toString(), u"FF33B5E5"_s);
+    EXPECT_TRUE(cell("Course book!A2")[u"strike"_s].toBool());
+    EXPECT_EQ(cell("Course book!A2")[u"color"_s].toString(), u"FFFF0000"_s);
+    EXPECT_TRUE(cell("Course book!A3")[u"date"_s].toBool());
+    EXPECT_EQ(cell("Course book!A3")[u"value"_s].toString(), u"2024-03-31T00:00:00"_s);
+    EXPECT_EQ(cell("Course book!A3")[u"fill"_s].toString(), u"FF808080"_s);
+    EXPECT_EQ(cell("Course book!B3")[u"value"_s].toString(), u"Ünïcödé"_s);
+    EXPECT_TRUE(cell("Course book!B3")[u"wrap"_s].toBool());
+    EXPECT_EQ(cell("Course book!C3")[u"rotation"_s].toInt(), 90);
+    EXPECT_EQ(cell("Course book!C3")[u"horizontal"_s].toString(), u"center"_s);
+    EXPECT_EQ(cell("Attendance!A1")[u"value"_s].toString(), u"Legend"_s);
+
+    const QJsonObject merges = book[u"merges"_s].toObject();
+    EXPECT_EQ(merges[u"Course book"_s].toArray(), QJsonArray{u"A1:C1"_s});
+    EXPECT_EQ(merges[u"Attendance"_s].toArray(), QJsonArray{u"A1:C1"_s});
+    const QJsonObject widths = book[u"widths"_s].toObject()[u"Course book"_s].toObject();
+    EXPECT_NEAR(widths[u"B"_s].toDouble(), 50.0, 0.72);
+    EXPECT_NEAR(widths[u"A"_s].toDouble(), 28.43, 0.72);
+    EXPECT_EQ(book[u"heights"_s].toObject()[u"Course book"_s].toObject()[u"1"_s].toDouble(), 35.0);
+}
+
+TEST_F(Spreadsheet, FirstSheetIsNamedByTheCallerOrByTheLibraryDefault)
+{
+    auto unnamed = service.CreateWorkbook(QString());
+    EXPECT_EQ(unnamed->WorksheetCount(), 1);
+    EXPECT_EQ(unnamed->GetOrCreateWorksheet(u"Sheet1"_s).Name(), u"Sheet1"_s);
+    EXPECT_EQ(unnamed->WorksheetCount(), 1);
+
+    auto named = service.CreateWorkbook(u"Attendance"_s);
+    IExcelWorksheet& again = named->GetOrCreateWorksheet(u"Attendance"_s);
+    EXPECT_EQ(&again, &named->GetOrCreateWorksheet(u"Attendance"_s));
+    EXPECT_EQ(named->WorksheetCount(), 1);
+    named->GetOrCreateWorksheet(u"Grades overview"_s);
+    EXPECT_EQ(named->WorksheetCount(), 2);
+
+    EXPECT_THROW(named->CreateWorksheet(u"Attendance"_s), ArgumentError);
+    EXPECT_THROW(named->CreateWorksheet(u"a/b"_s), ArgumentError);
+    EXPECT_THROW(named->CreateWorksheet(QString(32, u'x')), ArgumentError);
+}
+
+TEST_F(Spreadsheet, ColumnAndRowIndexesCountWithinTheUsedRange)
+{
+    auto workbook = service.CreateWorkbook(u"s"_s);
+    IExcelWorksheet& sheet = workbook->GetOrCreateWorksheet(u"s"_s);
+    sheet.SetText(1, 1, u"a"_s);
+    sheet.SetText(2, 2, u"b"_s);
+    EXPECT_EQ(sheet.UsedRange().ColumnCount(), 2);
+
+    EXPECT_NO_THROW(sheet.SetColumnWidth(2, 40));
+    EXPECT_NO_THROW(sheet.SetVerticalAlignmentTop(5));
+    EXPECT_THROW(sheet.IncreaseColumnWidth(2, 20), IndexOutOfRangeError);
+    EXPECT_THROW(sheet.IncreaseRowHeight(2, 20), IndexOutOfRangeError);
+    EXPECT_THROW(sheet.SetBackground(*workbook, 1, 1, 56), IndexOutOfRangeError);
+    EXPECT_THROW(workbook->SetPaletteColor(-1, 0), IndexOutOfRangeError);
+    EXPECT_EQ(sheet.UsedRange().ColumnCount(), 2);
+}
+
+TEST_F(Spreadsheet, AFailedSaveKeepsTheOldFile)
+{
+    const QString path = Path(u"old.xlsx"_s);
+    {
+        QFile old(path);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("previous export");
+    }
+    auto workbook = service.CreateWorkbook(u"s"_s);
+    workbook->GetOrCreateWorksheet(u"s"_s).SetText(1, 1, QString(40000, u'x')); // beyond a cell's limit
+    AvaloniaStorageFileWrapper file(path);
+    EXPECT_THROW(Await(workbook->Save(file)), IoError);
+    QFile old(path);
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    EXPECT_EQ(old.readAll(), QByteArray("previous export"));
+    EXPECT_EQ(QDir(scratch.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
+
+    workbook->Close();
+    EXPECT_THROW(workbook->GetOrCreateWorksheet(u"s"_s), InvalidOperationError);
+}
+
+} // namespace
+} // namespace vellora

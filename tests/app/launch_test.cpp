@@ -1,0 +1,184 @@
+#include "await.h"
+
+#include "app/applicationinfoservice.h"
+#include "app/avaloniastoragefilewrapper.h"
+#include "app/avaloniastoragefolderwrapper.h"
+#include "app/callservice.h"
+#include "app/cameracaptureservice.h"
+#include "app/launcheremailservice.h"
+#include "app/mapservice.h"
+#include "app/uwpplatformspecificservice.h"
+#include "app/windowslauncherservice.h"
+#include "app/windowsnetworkservice.h"
+#include "app/windowssharefileservice.h"
+
+#include "common/error.h"
+#include "contracts/platformerrors.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+using vellora::test::Await;
+
+namespace vellora {
+namespace {
+
+// Records what would be handed to the desktop instead of opening it.
+class RecordingLauncher : public ILauncherService
+{
+public:
+    QCoro::Task<bool> LaunchUriAsync(QUrl uri) override
+    {
+        opened.append(QString::fromUtf8(uri.toEncoded()));
+        co_return true;
+    }
+    QCoro::Task<bool> LaunchFileAsync(IStorageFileWrapper& file) override
+    {
+        opened.append(file.Path());
+        co_return true;
+    }
+    QCoro::Task<bool> LaunchFolderAsync(IStorageFolderWrapper& folder) override
+    {
+        opened.append(folder.FullPath());
+        co_return true;
+    }
+    QStringList opened;
+};
+
+TEST(LaunchUris, UserTextIsPercentEncoded)
+{
+    struct Case
+    {
+        QUrl uri;
+        QString expected;
+    };
+    const Case cases[] = {
+        {MapService(*std::make_unique<RecordingLauncher>()).SearchUri(u"A\nB"_s),
+         u"https://www.openstreetmap.org/search?query=A,B"_s},
+        {MapService(*std::make_unique<RecordingLauncher>()).SearchUri(u"Main St 1\r\n10115 Berlin & Co"_s),
+         u"https://www.openstreetmap.org/search?query=Main%20St%201,10115%20Berlin%20%26%20Co"_s},
+        {CallService::CallUri(u"123"_s), u"skype:123?call"_s},
+        {CallService::CallUri(u"+49 30 1234?x=1"_s), u"skype:+49%2030%201234%3Fx%3D1?call"_s},
+        {LauncherEmailService::MailUri(u"a@school.example"_s), u"mailto:a@school.example"_s},
+        {LauncherEmailService::MailUri(u"a@school.example"_s, u"Feedback 1.0 & more"_s),
+         u"mailto:a@school.example?subject=Feedback%201.0%20%26%20more"_s},
+        {LauncherEmailService::MailUri(u"a@x.example?bcc=all@x.example"_s),
+         u"mailto:a@x.example%3Fbcc%3Dall@x.example"_s},
+        {LauncherEmailService::BlindCopyUri({u"a@x.example"_s, u"b@x.example"_s, u"a@x.example"_s}),
+         u"mailto:?bcc=a@x.example;b@x.example"_s},
+        {LauncherEmailService::BlindCopyUri({u"a;b@x.example"_s}), u"mailto:?bcc=a%3Bb@x.example"_s},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(QString::fromUtf8(c.uri.toEncoded()), c.expected);
+    }
+}
+
+TEST(LaunchUris, ServicesHandTheirUrisToTheLauncher)
+{
+    RecordingLauncher launcher;
+    Await(MapService(launcher).Search(u"A\nB"_s));
+    Await(CallService(launcher).Call(u"123"_s, u"Anna"_s));
+    LauncherEmailService mail(launcher);
+    Await(mail.Send(u"a@x.example"_s));
+    Await(mail.Send(QStringList{u"a@x.example"_s, u"a@x.example"_s}));
+    EXPECT_EQ(launcher.opened,
+              (QStringList{u"https://www.openstreetmap.org/search?query=A,B"_s, u"skype:123?call"_s,
+                           u"mailto:a@x.example"_s, u"mailto:?bcc=a@x.example"_s}));
+    EXPECT_THROW(Await(mail.Send(u"s"_s, u"b"_s, {})), NotImplementedError);
+}
+
+TEST(Launcher, OpensFilesAndFoldersAsFileUrlsAndReportsFailures)
+{
+    QTemporaryDir scratch;
+    QFile(scratch.filePath(u"export.xlsx"_s)).open(QIODevice::WriteOnly);
+    QStringList opened;
+    bool accept = true;
+    WindowsLauncherService launcher([&](const QUrl& url) {
+        opened.append(url.toString());
+        return accept;
+    });
+
+    AvaloniaStorageFileWrapper file(scratch.filePath(u"export.xlsx"_s));
+    EXPECT_TRUE(Await(launcher.LaunchFileAsync(file)));
+    AvaloniaStorageFolderWrapper folder(scratch.path());
+    EXPECT_TRUE(Await(launcher.LaunchFolderAsync(folder)));
+    EXPECT_TRUE(Await(launcher.LaunchUriAsync(QUrl(u"https://example.org/"_s))));
+    EXPECT_EQ(opened, (QStringList{u"file://"_s + file.Path(), u"file://"_s + scratch.path(),
+                                   u"https://example.org/"_s}));
+
+    AvaloniaStorageFileWrapper missing(scratch.filePath(u"missing.xlsx"_s));
+    EXPECT_THROW(Await(launcher.LaunchFileAsync(missing)), FileNotFoundError);
+    accept = false;
+    EXPECT_THROW(Await(launcher.LaunchFileAsync(file)), IoError);
+    EXPECT_FALSE(Await(launcher.LaunchUriAsync(QUrl(u"unknown:x"_s))));
+
+    RecordingLauncher recorder;
+    Await(WindowsShareFileService(recorder).ShareFile(file, u"t"_s, u"b"_s));
+    EXPECT_EQ(recorder.opened, QStringList{QDir(scratch.path()).absolutePath() + u'/'});
+}
+
+TEST(Network, OnlyAnOnlineOrUnknownConnectionCountsAsAvailable)
+{
+    using R = QNetworkInformation::Reachability;
+    EXPECT_TRUE(WindowsNetworkService::IsAvailable(R::Online));
+    EXPECT_TRUE(WindowsNetworkService::IsAvailable(R::Unknown));
+    EXPECT_FALSE(WindowsNetworkService::IsAvailable(R::Site));
+    EXPECT_FALSE(WindowsNetworkService::IsAvailable(R::Local));
+    EXPECT_FALSE(WindowsNetworkService::IsAvailable(R::Disconnected));
+}
+
+TEST(ApplicationInfo, VersionHasFourPartsAndBetaIsNamed)
+{
+    ApplicationInfoService info(u"Vellora"_s, u"26.1"_s);
+    EXPECT_EQ(info.GetApplicationVersion(), u"26.1.0.0"_s);
+    EXPECT_EQ(info.GetAppName(), u"Vellora"_s);
+    info.SetIsBeta(true);
+    EXPECT_EQ(info.GetAppName(), u"Vellora Beta"_s);
+    EXPECT_EQ(ApplicationInfoService().GetApplicationVersion().count(u'.'), 3);
+    EXPECT_FALSE(info.GetMainViewWidth());
+    info.SetGetMainViewWidth([] { return 1024.0; });
+    EXPECT_EQ(info.GetMainViewWidth()(), 1024.0);
+}
+
+// A plain function: GCC 12 frees the captures of a coroutine lambda twice.
+QCoro::Task<QString> Ready(QString path)
+{
+    co_return path;
+}
+
+TEST(Camera, CancelOrNoWindowGivesNoPictureAndAPhotoComesAsAStream)
+{
+    CameraCaptureService camera;
+    ImageCapturedEventArgs none = Await(camera.CaptureFileAsync(140));
+    EXPECT_FALSE(none.IsSuccess);
+    EXPECT_EQ(none.ImageStream, nullptr);
+
+    camera.SetCaptureDialog([] { return Ready(QString()); });
+    EXPECT_FALSE(Await(camera.CaptureFileAsync(140)).IsSuccess);
+
+    QTemporaryDir scratch;
+    const QString photo = scratch.filePath(u"photo.png"_s);
+    QFile file(photo);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("png bytes");
+    file.close();
+    camera.SetCaptureDialog([photo] { return Ready(photo); });
+    ImageCapturedEventArgs taken = Await(camera.CaptureFileAsync(140));
+    EXPECT_TRUE(taken.IsSuccess);
+    EXPECT_EQ(taken.Sender, &camera);
+    ASSERT_NE(taken.ImageStream, nullptr);
+    EXPECT_EQ(taken.ImageStream->readAll(), QByteArray("png bytes"));
+}
+
+TEST(PlatformHook, CompletesAtOnce)
+{
+    UwpPlatformSpecificService hook;
+    EXPECT_NO_THROW(Await(hook.AndroidOpenFile()));
+}
+
+} // namespace
+} // namespace vellora
