@@ -19,6 +19,10 @@ namespace vellora {
 
 namespace {
 
+// zlib's own default; libzip would pick the slowest level 9, which takes three times as long
+// on sync files for a few per cent less size.
+constexpr zip_uint32_t DeflateLevel = 6;
+
 QString LibzipMessage(zip_error_t* error)
 {
     return QString::fromUtf8(zip_error_strerror(error));
@@ -128,7 +132,8 @@ QByteArray ZipArchive::Write(const std::vector<Entry>& entries)
             zip_source_free(data);
             fail(entry.Name + u": "_s + QString::fromUtf8(zip_strerror(archive)));
         }
-        if (zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, 0) != 0) {
+        if (zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE,
+                                     DeflateLevel) != 0) {
             fail(QString::fromUtf8(zip_strerror(archive)));
         }
     }
