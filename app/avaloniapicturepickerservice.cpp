@@ -1,6 +1,7 @@
 #include "avaloniapicturepickerservice.h"
 
 #include "picturedecoder.h"
+#include "readytask.h"
 #include "runblocking.h"
 
 #include "contracts/platformerrors.h"
@@ -10,15 +11,6 @@
 using namespace Qt::StringLiterals;
 
 namespace vellora {
-
-namespace {
-
-QCoro::Task<bool> Ready(bool value)
-{
-    co_return value;
-}
-
-} // namespace
 
 AvaloniaPicturePickerService::AvaloniaPicturePickerService(IFileOpenPickerService* openPickers)
     : m_openPickers(openPickers)
@@ -31,7 +23,7 @@ FilePickerFileType AvaloniaPicturePickerService::PictureFileType()
 
 QCoro::Task<bool> AvaloniaPicturePickerService::IsAvailable()
 {
-    return Ready(true);
+    return ReadyTask(true);
 }
 
 QCoro::Task<std::unique_ptr<IStorageFileWrapper>> AvaloniaPicturePickerService::ChoosePicture()

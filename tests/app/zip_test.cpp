@@ -96,6 +96,15 @@ TEST_F(ZipFiles, FolderZippedByUsListsAndExtractsWithUnzip)
     file.write(archive);
     file.close();
 
+    const ToolResult names = RunTool(u"unzip"_s, {u"-Z1"_s, file.fileName()}, Scratch());
+    ASSERT_EQ(names.exitCode, 0) << names.output.toStdString();
+    QStringList listed = names.output.split(u'\n', Qt::SkipEmptyParts);
+    listed.sort();
+    EXPECT_EQ(listed, (QStringList{u"Course.json"_s, u"metadata"_s}));
+    const ToolResult sizes = RunTool(u"unzip"_s, {u"-l"_s, file.fileName()}, Scratch());
+    ASSERT_EQ(sizes.exitCode, 0) << sizes.output.toStdString();
+    EXPECT_TRUE(sizes.output.contains(u"5018"_s)) << "total of both sizes: " << sizes.output.toStdString();
+
     const ToolResult listing = RunTool(u"unzip"_s, {u"-v"_s, file.fileName()}, Scratch());
     ASSERT_EQ(listing.exitCode, 0) << listing.output.toStdString();
     EXPECT_TRUE(listing.output.contains(u"Course.json"_s));
