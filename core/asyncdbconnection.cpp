@@ -23,7 +23,7 @@ QCoro::Task<std::unique_ptr<AsyncDbConnection>> AsyncDbConnection::Open(QString 
         DbConnection* connection = nullptr;
         std::exception_ptr failure;
     };
-    Opened opened = co_await QtConcurrent::run(&async->m_worker, [path, flags]() {
+    QFuture<Opened> future = QtConcurrent::run(&async->m_worker, [path, flags]() {
         Opened o;
         try {
             o.connection = new DbConnection(path, flags);
@@ -32,6 +32,7 @@ QCoro::Task<std::unique_ptr<AsyncDbConnection>> AsyncDbConnection::Open(QString 
         }
         return o;
     });
+    Opened opened = co_await future;
     if (opened.failure) {
         std::rethrow_exception(opened.failure);
     }
@@ -46,7 +47,8 @@ QCoro::Task<void> AsyncDbConnection::Close()
     }
     std::unique_ptr<DbConnection> connection = std::move(m_connection);
     // Closing on the worker puts the close behind every job queued before it.
-    co_await QtConcurrent::run(&m_worker, [c = connection.release()]() { delete c; });
+    QFuture<void> closed = QtConcurrent::run(&m_worker, [c = connection.release()]() { delete c; });
+    co_await closed;
 }
 
 } // namespace vellora

@@ -38,7 +38,8 @@ public:
             throw InvalidOperationError(QStringLiteral("The asynchronous connection is closed"));
         }
         if constexpr (std::is_void_v<Result>) {
-            std::exception_ptr failure = co_await QtConcurrent::run(&m_worker, [connection, work]() mutable {
+            // Named, not temporaries of the co_await expression: GCC 12 destroys those twice.
+            QFuture<std::exception_ptr> future = QtConcurrent::run(&m_worker, [connection, work]() mutable {
                 try {
                     work(*connection);
                     return std::exception_ptr();
@@ -46,6 +47,7 @@ public:
                     return std::current_exception();
                 }
             });
+            std::exception_ptr failure = co_await future;
             if (failure) {
                 std::rethrow_exception(failure);
             }
@@ -55,7 +57,7 @@ public:
                 std::optional<Result> value;
                 std::exception_ptr failure;
             };
-            Outcome outcome = co_await QtConcurrent::run(&m_worker, [connection, work]() mutable {
+            QFuture<Outcome> future = QtConcurrent::run(&m_worker, [connection, work]() mutable {
                 Outcome o;
                 try {
                     o.value.emplace(work(*connection));
@@ -64,6 +66,7 @@ public:
                 }
                 return o;
             });
+            Outcome outcome = co_await future;
             if (outcome.failure) {
                 std::rethrow_exception(outcome.failure);
             }

@@ -6,6 +6,9 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <qcoro/qcorotask.h>
+
+#include <exception>
 #include <optional>
 
 namespace vellora::test {
@@ -19,6 +22,33 @@ QString DescribeSchema(DbConnection& connection);
 
 // All values of the first column, in the order SQLite returns them.
 QStringList Column(DbConnection& connection, const QString& sql);
+
+// Waits for a task and passes its error on (QCoro::waitFor would wait forever on an error).
+template <typename T>
+T Await(QCoro::Task<T> task)
+{
+    std::exception_ptr failure;
+    std::optional<std::conditional_t<std::is_void_v<T>, bool, T>> result;
+    auto run = [&]() -> QCoro::Task<void> {
+        try {
+            if constexpr (std::is_void_v<T>) {
+                co_await std::move(task);
+                result = true;
+            } else {
+                result = co_await std::move(task);
+            }
+        } catch (...) {
+            failure = std::current_exception();
+        }
+    };
+    QCoro::waitFor(run());
+    if (failure) {
+        std::rethrow_exception(failure);
+    }
+    if constexpr (!std::is_void_v<T>) {
+        return std::move(*result);
+    }
+}
 
 // Text of a checked-in reference file.
 QString ReadTestData(const QString& name);

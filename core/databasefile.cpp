@@ -1,0 +1,110 @@
+#include "databasefile.h"
+
+#include "dbconnection.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLoggingCategory>
+#include <QRandomGenerator>
+
+using namespace Qt::StringLiterals;
+
+Q_LOGGING_CATEGORY(lcDatabaseFile, "vellora.store.file")
+
+namespace vellora::DatabaseFile {
+
+namespace {
+
+quint32 BigEndian32(const QByteArray& bytes, int offset)
+{
+    return (quint32(quint8(bytes[offset])) << 24) | (quint32(quint8(bytes[offset + 1])) << 16) |
+           (quint32(quint8(bytes[offset + 2])) << 8) | quint32(quint8(bytes[offset + 3]));
+}
+
+} // namespace
+
+QString RandomName(int count)
+{
+    static const QString alphabet = u"abcdefghijklmnopqrstuvwxyz0123456789"_s;
+    QString name;
+    name.reserve(count);
+    for (int i = 0; i < count; ++i) {
+        name += alphabet[QRandomGenerator::global()->bounded(static_cast<int>(alphabet.size()))];
+    }
+    return name;
+}
+
+QString RandomFileName()
+{
+    return RandomName(8) + u'.' + RandomName(3);
+}
+
+Prepared Prepare(const QString& localFolder)
+{
+    const QDir folder(localFolder);
+    const QString path = folder.filePath(QString::fromUtf16(FileName));
+    const QString legacy = folder.filePath(QString::fromUtf16(LegacyFileName));
+    if (QFileInfo::exists(legacy) && !QFileInfo::exists(path)) {
+        qCInfo(lcDatabaseFile) << "Adopting the database of an earlier edition";
+        if (!QFile::rename(legacy, path)) {
+            throw IoError(u"Cannot rename %1 to %2"_s.arg(legacy, path));
+        }
+    }
+    const QFileInfo file(path);
+    if (!file.exists()) {
+        return {path, true};
+    }
+    if (file.size() == 0) {
+        const QString aside = folder.filePath(u"zero_db_"_s + RandomName(11));
+        qCInfo(lcDatabaseFile).noquote() << u"Moving the empty database file aside as %1"_s.arg(aside);
+        if (!QFile::rename(path, aside)) {
+            throw IoError(u"Cannot rename %1 to %2"_s.arg(path, aside));
+        }
+        return {path, true};
+    }
+    return {path, false};
+}
+
+void CheckIsDatabase(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        throw IoError(u"Cannot read the database file %1: %2"_s.arg(path, file.errorString()));
+    }
+    const qint64 size = file.size();
+    const QByteArray header = file.read(100);
+    const auto notADatabase = [&](const QString& why) {
+        return DatabaseFileError(
+            u"The file %1 is not a usable database (%2). It has been left as it is."_s.arg(path, why));
+    };
+    if (header.size() < 100 || !header.startsWith(QByteArrayLiteral("SQLite format 3\0"))) {
+        throw notADatabase(u"it has no database header"_s);
+    }
+    // Page size: a power of two from 512 to 32768, or 1 for 65536.
+    const quint32 rawPageSize = (quint32(quint8(header[16])) << 8) | quint32(quint8(header[17]));
+    const quint32 pageSize = rawPageSize == 1 ? 65536 : rawPageSize;
+    if (pageSize < 512 || pageSize > 65536 || (pageSize & (pageSize - 1)) != 0) {
+        throw notADatabase(u"its page size is invalid"_s);
+    }
+    // The page count in the header is valid when the change counter matches "version-valid-for".
+    const quint32 changeCounter = BigEndian32(header, 24);
+    const quint32 pageCount = BigEndian32(header, 28);
+    const quint32 validFor = BigEndian32(header, 92);
+    if (changeCounter == validFor && pageCount > 0 && size < qint64(pageCount) * pageSize) {
+        throw notADatabase(u"it is shorter than its header says"_s);
+    }
+    if (size % pageSize != 0) {
+        throw notADatabase(u"its size is no whole number of pages"_s);
+    }
+}
+
+void ProtectAgainstWriteAheadLogging(DbConnection& connection)
+{
+    const QString mode = connection.ExecuteScalar(u"PRAGMA journal_mode;"_s).value_or(QVariant()).toString();
+    if (mode.compare(u"WAL"_s, Qt::CaseInsensitive) == 0) {
+        connection.Execute(u"PRAGMA journal_mode=DELETE;"_s);
+    }
+}
+
+} // namespace vellora::DatabaseFile

@@ -1,0 +1,401 @@
+#include "dataservice.h"
+
+#include "contracts/ivellorasettingsservice.h"
+#include "databasefile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QLoggingCategory>
+
+using namespace Qt::StringLiterals;
+
+Q_LOGGING_CATEGORY(lcStore, "vellora.store")
+
+namespace vellora {
+
+namespace {
+
+QString OptionalText(std::optional<int> value)
+{
+    return value ? QString::number(*value) : QString();
+}
+
+// English texts of the messages the store shows, for when no translation is given.
+const QHash<QString, QString>& EnglishTexts()
+{
+    static const QHash<QString, QString> texts = {
+        {u"FileInUse"_s, u"File in use"_s},
+        {u"SyncImportFailedCaption"_s, u"Import not successfull"_s},
+        {u"DatabaseMigrationErrorCaption"_s, u"Database migration error"_s},
+        {u"DatabaseMigrationErrorMessage"_s,
+         u"Migration from version {0} to {1} failed. Settings: {2}, Metadata: {3}, determined: {4}"_s},
+        {u"DBUpdateDialogMessage"_s,
+         u"Make sure to update Vellora on all devices to be able to synchronize your data."_s},
+        {u"DBUpdateDialogTitle"_s, u"Database update"_s},
+    };
+    return texts;
+}
+
+} // namespace
+
+DataService::DataService(IVelloraSettingsService& settings, StoreEnvironment environment,
+                         SchemaScripts scripts, QObject* parent)
+    : QObject(parent)
+    , m_settings(settings)
+    , m_environment(std::move(environment))
+    , m_scripts(std::move(scripts))
+{}
+
+DataService::~DataService() = default;
+
+QString DataService::DBPath() const
+{
+    return QDir(m_environment.localFolder).filePath(QString::fromUtf16(DatabaseFile::FileName));
+}
+
+QString DataService::Text(const QString& key) const
+{
+    if (m_environment.text) {
+        return m_environment.text(key);
+    }
+    return EnglishTexts().value(key, key);
+}
+
+QCoro::Task<void> DataService::ShowMessage(QString caption, QString text)
+{
+    if (m_environment.showMessage) {
+        // Every task is made first and awaited by name: GCC 12 destroys temporaries of a co_await
+        // expression twice.
+        QCoro::Task<void> shown = m_environment.showMessage(std::move(caption), std::move(text));
+        co_await std::move(shown);
+    }
+}
+
+std::unique_ptr<DbConnection> DataService::CreateConnection()
+{
+    qCInfo(lcStore) << "CreateConnection called";
+    return std::make_unique<DbConnection>(DBPath(), DbConnection::ReadWrite | DbConnection::Create);
+}
+
+QCoro::Task<std::unique_ptr<AsyncDbConnection>> DataService::CreateAsyncConnection()
+{
+    qCInfo(lcStore) << "CreateAsyncConnection called";
+    const QString path = DBPath();
+    QCoro::Task<std::unique_ptr<AsyncDbConnection>> opening = AsyncDbConnection::Open(path);
+    co_return co_await std::move(opening);
+}
+
+void DataService::CheckConnection(bool isNewDatabase)
+{
+    if (!m_connection) {
+        qCCritical(lcStore) << "DataService: _connection is null";
+        throw InvalidOperationError(
+            u"No Sync DB-Connection created -> %1 Last Version: %2 Current Version: %3"_s.arg(
+                isNewDatabase ? u"True"_s : u"False"_s, m_settings.CurrentVersion(),
+                m_environment.applicationVersion));
+    }
+    if (!m_asyncConnection) {
+        qCCritical(lcStore) << "DataService: _asyncConnection";
+        throw InvalidOperationError(
+            u"No Async DB-Connection created -> %1"_s.arg(isNewDatabase ? u"True"_s : u"False"_s));
+    }
+}
+
+QCoro::Task<void> DataService::InitConnection(BackupCallback backupCallback)
+{
+    const DatabaseFile::Prepared prepared = DatabaseFile::Prepare(m_environment.localFolder);
+    if (prepared.isNew) {
+        co_await CreateDb();
+    } else {
+        co_await InitDb(std::move(backupCallback));
+    }
+}
+
+QCoro::Task<void> DataService::CreateDb()
+{
+    m_connection = CreateConnection();
+    m_asyncConnection = co_await CreateAsyncConnection();
+    const QStringList lines =
+        GenerateExecutionLinesFromFile(!m_settings.DatabaseHasBeenDeleted(), 1, std::nullopt);
+    co_await ExecuteLinesAsync(*m_asyncConnection, lines, std::nullopt);
+    m_settings.SetDataModelVersion(SchemaScripts::CurrentDataModelVersion);
+    DatabaseFile::ProtectAgainstWriteAheadLogging(*m_connection);
+    CheckConnection(true);
+    co_await LoadInMemory();
+    Q_EMIT Initialized();
+    m_settings.SetCurrentVersion(m_environment.applicationVersion);
+}
+
+QCoro::Task<void> DataService::InitDb(BackupCallback backupCallback)
+{
+    // A file that is no database is reported and left alone: no script may write into it.
+    DatabaseFile::CheckIsDatabase(DBPath());
+    m_connection = CreateConnection();
+    m_asyncConnection = co_await CreateAsyncConnection();
+    DatabaseFile::ProtectAgainstWriteAheadLogging(*m_connection);
+    CheckConnection(false);
+    InvalidateMetadata();
+    std::optional<int> version = GetSchemaVersion();
+    if (!version) {
+        co_await LoadInMemory();
+        version = DetermineDataModelVersion();
+    }
+    co_await UpdateDB(std::move(backupCallback), false, version);
+    co_await LoadInMemory();
+    Q_EMIT Initialized();
+    m_settings.SetCurrentVersion(m_environment.applicationVersion);
+}
+
+QCoro::Task<void> DataService::OpenConnection()
+{
+    if (!m_connection) {
+        m_connection = CreateConnection();
+    }
+    if (!m_asyncConnection) {
+        m_asyncConnection = co_await CreateAsyncConnection();
+    }
+}
+
+QCoro::Task<void> DataService::CloseConnection()
+{
+    qCInfo(lcStore) << "Closing database connection";
+    if (m_connection) {
+        qCInfo(lcStore) << "Closing sync database connection";
+        m_connection.reset();
+    }
+    if (m_asyncConnection) {
+        qCInfo(lcStore) << "Closing async database connection";
+        std::unique_ptr<AsyncDbConnection> async = std::move(m_asyncConnection);
+        co_await async->Close();
+    }
+}
+
+QCoro::Task<QString> DataService::ResetConnection(int version)
+{
+    QString name;
+    co_await CloseConnection();
+    const QString path = DBPath();
+    if (QFileInfo::exists(path)) {
+        name = u"dbb"_s + DatabaseFile::RandomFileName();
+        QString failure;
+        if (!QDir().mkpath(m_environment.temporaryFolder) ||
+            !QFile::copy(path, QDir(m_environment.temporaryFolder).filePath(name))) {
+            failure = u"Cannot copy %1 to the temporary folder"_s.arg(path);
+        } else if (!QFile::remove(path)) {
+            failure = u"Cannot delete %1"_s.arg(path);
+        }
+        if (!failure.isEmpty()) {
+            qCWarning(lcStore).noquote() << failure;
+            const QString caption = Text(u"SyncImportFailedCaption"_s);
+            const QString text = Text(u"FileInUse"_s) + u'\n' + failure;
+            co_await ShowMessage(caption, text);
+        }
+    }
+    co_await OpenConnection();
+    const QStringList lines = GenerateExecutionLinesFromFile(false, 1, version);
+    co_await ExecuteLinesAsync(*m_asyncConnection, lines, std::nullopt);
+    co_return name;
+}
+
+QCoro::Task<void> DataService::ReconnectToDBBackup(QString name)
+{
+    co_await CloseConnection();
+    const QString copy = QDir(m_environment.temporaryFolder).filePath(name);
+    if (!name.isEmpty() && QFileInfo::exists(copy)) {
+        // Putting the old file back is best effort: whatever happens, the store reopens.
+        const QString path = DBPath();
+        QFile::remove(path);
+        if (QFile::copy(copy, path)) {
+            QFile::remove(copy);
+        } else {
+            qCWarning(lcStore).noquote() << u"Cannot put %1 back"_s.arg(copy);
+        }
+    }
+    co_await OpenConnection();
+}
+
+QCoro::Task<void> DataService::DeleteDatabase()
+{
+    co_await CloseConnection();
+    const QString path = DBPath();
+    if (!QFileInfo::exists(path)) {
+        co_await OpenConnection();
+        co_await LoadInMemory();
+        co_return;
+    }
+    QFile file(path);
+    if (!file.remove()) {
+        const QString caption = Text(u"SyncImportFailedCaption"_s);
+        const QString text = Text(u"FileInUse"_s) + u'\n' + file.errorString();
+        co_await ShowMessage(caption, text);
+        co_await OpenConnection();
+        co_await LoadInMemory();
+        co_return;
+    }
+    m_settings.SetDatabaseHasBeenDeleted(true);
+    co_await OpenConnection();
+    const QStringList lines = GenerateExecutionLinesFromFile(false, 1, std::nullopt);
+    co_await ExecuteLinesAsync(*m_asyncConnection, lines, std::nullopt);
+    co_await LoadInMemory();
+}
+
+QStringList DataService::GenerateExecutionLinesFromFile(bool includeDemoData, int beginAtPass,
+                                                        std::optional<int> stopAtPass) const
+{
+    return m_scripts.GenerateExecutionLinesFromFile(includeDemoData, beginAtPass, stopAtPass,
+                                                    m_settings.DemoDataDeleted(), m_settings.Language());
+}
+
+QCoro::Task<void> DataService::ExecuteLinesAsync(AsyncDbConnection& connection, QStringList lines,
+                                                 std::optional<int> importedVersion)
+{
+    // Errors come back as a value: an exception thrown through co_await inside try trips GCC 12.
+    auto work = [lines, importedVersion](DbConnection& c) -> std::optional<ScriptError> {
+        try {
+            SchemaScripts::ExecuteLines(c, lines, importedVersion);
+            return std::nullopt;
+        } catch (const ScriptError& e) {
+            return e;
+        }
+    };
+    QCoro::Task<std::optional<ScriptError>> run = connection.Run(work);
+    const std::optional<ScriptError> failure = co_await std::move(run);
+    if (!failure) {
+        co_return;
+    }
+    // The run has been rolled back as a whole; report it with every version we know of.
+    InvalidateMetadata();
+    const std::optional<int> schema = GetSchemaVersion();
+    const std::optional<int> determined = DetermineDataModelVersion();
+    const int settingsVersion = m_settings.DataModelVersion();
+    qCCritical(lcStore).noquote()
+        << u"ExecuteLines failed at line %1 importedVersion=%2, currentDataModelVersion=%3, "
+           "settingsDataModelVersion=%4, schemaVersion=%5, dataModelVersion=%6: %7"_s
+               .arg(failure->Line(), OptionalText(importedVersion))
+               .arg(SchemaScripts::CurrentDataModelVersion)
+               .arg(settingsVersion)
+               .arg(OptionalText(schema), OptionalText(determined), failure->Message());
+    QString message = Text(u"DatabaseMigrationErrorMessage"_s);
+    message.replace(u"{0}"_s, OptionalText(importedVersion))
+        .replace(u"{1}"_s, QString::number(SchemaScripts::CurrentDataModelVersion))
+        .replace(u"{2}"_s, QString::number(settingsVersion))
+        .replace(u"{3}"_s, OptionalText(schema))
+        .replace(u"{4}"_s, OptionalText(determined));
+    const QString caption = Text(u"DatabaseMigrationErrorCaption"_s);
+    const QString text = message + u'\n' + failure->Message() + u'\n' + u"at line: "_s + failure->Line();
+    co_await ShowMessage(caption, text);
+    throw *failure;
+}
+
+QCoro::Task<void> DataService::UpdateDB(BackupCallback backupCallback, bool forced,
+                                        std::optional<int> importedVersion)
+{
+    qCInfo(lcStore) << "UpdateDB started";
+    const int w = importedVersion ? *importedVersion : m_settings.DataModelVersion();
+    qCInfo(lcStore) << "Imported version:" << w;
+    QString reason;
+    if (forced) {
+        reason = u"forcedbupdate"_s;
+    } else if (w > SchemaScripts::CurrentDataModelVersion - 1) {
+        co_return;
+    } else {
+        reason = u"dbupdate_from_%1_to_%2"_s.arg(w).arg(SchemaScripts::CurrentDataModelVersion);
+    }
+    qCInfo(lcStore).noquote() << u"Backing up database before update, reason: %1"_s.arg(reason);
+    if (backupCallback) {
+        QCoro::Task<void> backup = backupCallback(reason, false);
+        co_await std::move(backup);
+    }
+    int beginAtPass = 2;
+    if (!(forced && !importedVersion)) {
+        beginAtPass = std::clamp(importedVersion.value_or(0) + 1, 2, SchemaScripts::CurrentDataModelVersion);
+    }
+    qCInfo(lcStore) << "Beginning database update at version:" << beginAtPass;
+    // A backup closes and reopens the connections; take the one that is open now.
+    co_await OpenConnection();
+    const QStringList lines = GenerateExecutionLinesFromFile(false, beginAtPass, std::nullopt);
+    co_await ExecuteLinesAsync(*m_asyncConnection, lines, importedVersion);
+    if (w != 0 && w < SchemaScripts::CurrentDataModelVersion) {
+        const QString caption = Text(u"DBUpdateDialogTitle"_s);
+        const QString text = Text(u"DBUpdateDialogMessage"_s);
+        co_await ShowMessage(caption, text);
+    }
+    m_settings.SetDataModelVersion(SchemaScripts::CurrentDataModelVersion);
+    InvalidateMetadata();
+}
+
+std::optional<int> DataService::GetSchemaVersion() const
+{
+    for (const auto& [title, content] : m_metadata) {
+        if (title == u"schema"_s) {
+            bool ok = false;
+            const int value = content.trimmed().toInt(&ok);
+            return ok ? std::optional<int>(value) : std::nullopt;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<int> DataService::DetermineDataModelVersion()
+{
+    if (const auto schema = GetSchemaVersion()) {
+        return schema;
+    }
+    if (!m_connection) {
+        return std::nullopt;
+    }
+    // Each probe looks for data only a later data model can hold; a missing column means the
+    // database predates it.
+    const auto any = [this](const QString& sql) {
+        try {
+            return m_connection->ExecuteScalar(sql).value_or(0).toInt() > 0;
+        } catch (const DatabaseError&) {
+            return false;
+        }
+    };
+    if (any(u"SELECT count(*) FROM Student WHERE gender <> 0"_s)) {
+        return 13;
+    }
+    if (any(u"SELECT count(*) FROM Appointment WHERE oneNotePage IS NOT NULL AND oneNotePage <> ''"_s)) {
+        return 12;
+    }
+    // Only the latest term of a course counts; without terms every course is the latest.
+    const bool hasTerms =
+        any(u"SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'CourseAncestry'"_s);
+    const QString hiddenCurrentCourses =
+        hasTerms
+            ? u"SELECT count(*) FROM Course WHERE isHidden = 1 AND id NOT IN (SELECT parentId FROM CourseAncestry)"_s
+            : u"SELECT count(*) FROM Course WHERE isHidden = 1"_s;
+    if (any(u"SELECT count(*) FROM Appointment WHERE isDouble = 1"_s) ||
+        any(u"SELECT count(*) FROM AppointmentRule WHERE isDouble = 1"_s) || any(hiddenCurrentCourses)) {
+        return 11;
+    }
+    return std::nullopt;
+}
+
+void DataService::InvalidateMetadata()
+{
+    m_metadata.clear();
+    if (!m_connection) {
+        return;
+    }
+    try {
+        m_connection->Query(u"SELECT title, content FROM Metadata"_s, {}, [this](SQLite::Statement& s) {
+            m_metadata.append(
+                {QString::fromUtf8(s.getColumn(0).getText()),
+                 s.getColumn(1).isNull() ? QString() : QString::fromUtf8(s.getColumn(1).getText())});
+        });
+    } catch (const DatabaseError&) {
+        m_metadata.clear();
+    }
+}
+
+QCoro::Task<void> DataService::LoadInMemory()
+{
+    InvalidateMetadata();
+    co_return;
+}
+
+} // namespace vellora

@@ -1,0 +1,301 @@
+#include "core/databasefile.h"
+#include "core/dataservice.h"
+#include "fakesettings.h"
+#include "storetestsupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+#include <qcoro/qcorotask.h>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+using namespace vellora;
+using vellora::test::Column;
+
+namespace {
+
+class DataServiceTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        QDir(dir.path()).mkpath(u"local"_s);
+        QDir(dir.path()).mkpath(u"temp"_s);
+        settings.m_DataModelVersion = 18;
+    }
+
+    StoreEnvironment Environment()
+    {
+        StoreEnvironment environment;
+        environment.localFolder = dir.filePath(u"local"_s);
+        environment.temporaryFolder = dir.filePath(u"temp"_s);
+        environment.applicationVersion = u"1.2.3.4"_s;
+        environment.showMessage = [this](QString caption, QString text) -> QCoro::Task<void> {
+            messages << caption + u": "_s + text;
+            co_return;
+        };
+        return environment;
+    }
+    DataService& Service()
+    {
+        if (!service) {
+            service = std::make_unique<DataService>(settings, Environment());
+        }
+        return *service;
+    }
+    BackupCallback RecordBackups()
+    {
+        return [this](QString reason, bool) -> QCoro::Task<void> {
+            backups << reason;
+            co_return;
+        };
+    }
+    QString Local(const QString& name) const { return dir.filePath(u"local/"_s + name); }
+    void WriteFile(const QString& name, const QByteArray& bytes)
+    {
+        QFile file(Local(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+    QByteArray ReadFile(const QString& path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    // A database as an older version left it: the schema scripts up to that pass.
+    void CreateOldDatabase(int pass, const QString& name = u"db"_s)
+    {
+        QTemporaryDir scratch;
+        const QString path = test::CreateSchemaDatabase(scratch, pass);
+        ASSERT_TRUE(QFile::copy(path, Local(name)));
+    }
+    QStringList Query(const QString& sql)
+    {
+        DbConnection connection(Local(u"db"_s));
+        return Column(connection, sql);
+    }
+
+    QTemporaryDir dir;
+    test::FakeSettings settings;
+    std::unique_ptr<DataService> service;
+    QStringList messages;
+    QStringList backups;
+};
+
+TEST_F(DataServiceTest, ANewDatabaseIsBuiltToTheCurrentSchema)
+{
+    settings.m_DataModelVersion = 0;
+    QSignalSpy initialized(&Service(), &DataService::Initialized);
+    test::Await(Service().InitConnection(RecordBackups()));
+    EXPECT_EQ(initialized.count(), 1);
+    EXPECT_EQ(settings.m_DataModelVersion, 18);
+    EXPECT_EQ(settings.m_CurrentVersion, u"1.2.3.4"_s);
+    EXPECT_EQ(Service().GetSchemaVersion(), 19);
+    EXPECT_TRUE(backups.isEmpty());
+    EXPECT_TRUE(messages.isEmpty());
+    EXPECT_EQ(Column(*Service().Connection(), u"PRAGMA foreign_keys"_s), QStringList{u"1"_s});
+    EXPECT_EQ(Column(*Service().Connection(), u"PRAGMA journal_mode"_s), QStringList{u"delete"_s});
+}
+
+TEST_F(DataServiceTest, AdoptsTheLegacyFileAndMovesAnEmptyFileAside)
+{
+    struct Case
+    {
+        const char* name;
+        bool legacy;
+        std::optional<int> dbPass; // 0: a file of 0 bytes
+        bool legacyRemains;
+        bool oneAside;
+    };
+    const Case cases[] = {
+        {"only the legacy file: it becomes db", true, std::nullopt, false, false},
+        {"both: db is used, the legacy file stays", true, 19, true, false},
+        {"an empty db is moved aside", false, 0, false, true},
+        {"no file: a new one", false, std::nullopt, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        service.reset();
+        QDir local(dir.filePath(u"local"_s));
+        local.removeRecursively();
+        local.mkpath(u"."_s);
+        if (c.legacy) {
+            CreateOldDatabase(19, u"ombrix.sqlite"_s);
+            DbConnection legacy(Local(u"ombrix.sqlite"_s));
+            legacy.Execute(u"INSERT INTO Course (title) VALUES ('from the legacy file')"_s);
+        }
+        if (c.dbPass == 0) {
+            WriteFile(u"db"_s, {});
+        } else if (c.dbPass) {
+            CreateOldDatabase(*c.dbPass);
+        }
+        test::Await(Service().InitConnection(RecordBackups()));
+        EXPECT_EQ(QFile::exists(Local(u"ombrix.sqlite"_s)), c.legacyRemains);
+        const QStringList aside = local.entryList({u"zero_db_*"_s}, QDir::Files);
+        EXPECT_EQ(aside.size(), c.oneAside ? 1 : 0);
+        if (c.oneAside) {
+            EXPECT_TRUE(QRegularExpression(u"^zero_db_[a-z0-9]{11}$"_s).match(aside.value(0)).hasMatch());
+        }
+        const bool adopted = c.legacy && !c.legacyRemains;
+        EXPECT_EQ(Column(*Service().Connection(), u"SELECT count(*) FROM Course"_s),
+                  QStringList{adopted ? u"1"_s : u"0"_s});
+        EXPECT_EQ(Service().GetSchemaVersion(), 19);
+    }
+}
+
+TEST_F(DataServiceTest, AFileLeftInWriteAheadLogModeOpensInRollbackJournalMode)
+{
+    CreateOldDatabase(19);
+    {
+        DbConnection other(Local(u"db"_s));
+        EXPECT_EQ(Column(other, u"PRAGMA journal_mode=WAL"_s), QStringList{u"wal"_s});
+    }
+    test::Await(Service().InitConnection(RecordBackups()));
+    EXPECT_EQ(Column(*Service().Connection(), u"PRAGMA journal_mode"_s), QStringList{u"delete"_s});
+}
+
+TEST_F(DataServiceTest, AFileThatIsNoDatabaseIsReportedAndLeftAlone)
+{
+    QByteArray valid;
+    {
+        QTemporaryDir scratch;
+        valid = ReadFile(test::CreateSchemaDatabase(scratch));
+    }
+    QByteArray random(5000, '\0');
+    for (int i = 0; i < random.size(); ++i) {
+        random[i] = static_cast<char>((i * 7919 + 13) % 251);
+    }
+    struct Case
+    {
+        const char* name;
+        QByteArray bytes;
+    };
+    const Case cases[] = {
+        {"random bytes", random},
+        {"a database cut short", valid.left(valid.size() / 2)},
+        {"a header alone", valid.left(100)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        service.reset();
+        QFile::remove(Local(u"db"_s));
+        WriteFile(u"db"_s, c.bytes);
+        QSignalSpy initialized(&Service(), &DataService::Initialized);
+        EXPECT_THROW(test::Await(Service().InitConnection(RecordBackups())), DatabaseFileError);
+        EXPECT_EQ(initialized.count(), 0);
+        EXPECT_EQ(ReadFile(Local(u"db"_s)), c.bytes);
+        EXPECT_TRUE(backups.isEmpty());
+    }
+}
+
+TEST_F(DataServiceTest, UpdatesAnOlderSchemaAfterTheBackup)
+{
+    struct Case
+    {
+        int schemaPass;
+        int settingsVersion;
+        const char* backupReason; // empty: no update runs
+        bool updateMessage;
+    };
+    const Case cases[] = {
+        {16, 16, "dbupdate_from_16_to_18", true},
+        {18, 18, "", false},
+        {19, 18, "", false},
+        {14, 14, "dbupdate_from_14_to_18", true},
+        // No schema row and nothing that tells a version: the setting stands in.
+        {10, 0, "dbupdate_from_0_to_18", false},
+        {10, 10, "dbupdate_from_10_to_18", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.schemaPass);
+        service.reset();
+        backups.clear();
+        messages.clear();
+        QFile::remove(Local(u"db"_s));
+        CreateOldDatabase(c.schemaPass);
+        settings.m_DataModelVersion = c.settingsVersion;
+        test::Await(Service().InitConnection(RecordBackups()));
+        const QString reason = QString::fromUtf8(c.backupReason);
+        EXPECT_EQ(backups, reason.isEmpty() ? QStringList() : QStringList{reason});
+        EXPECT_EQ(messages.size(), c.updateMessage ? 1 : 0) << messages.join(u'\n').toStdString();
+        EXPECT_EQ(settings.m_DataModelVersion, 18);
+        EXPECT_EQ(Service().GetSchemaVersion(), c.schemaPass == 18 ? 18 : 19);
+    }
+}
+
+TEST_F(DataServiceTest, AFailedUpdateLeavesTheDatabaseAsItWas)
+{
+    CreateOldDatabase(17);
+    {
+        // A grade whose membership is gone: the grade migration cannot find its student.
+        DbConnection c(Local(u"db"_s));
+        c.Execute(u"PRAGMA foreign_keys = OFF"_s);
+        c.Execute(u"INSERT INTO Course (id, title) VALUES (1, 'Math')"_s);
+        c.Execute(u"INSERT INTO GradingCriteria (id, courseFK, gradingsystemFK, title, weight, isCategory) "
+                  "VALUES (1, 1, 'de_eins_bis_sechs', 'Final', 1, 1)"_s);
+        c.Execute(
+            u"INSERT INTO GradingRecord (id, gradingcriteriaFK, coursemembershipFK, grade) VALUES (1, 1, 99, 2)"_s);
+    }
+    settings.m_DataModelVersion = 17;
+    const QByteArray before = ReadFile(Local(u"db"_s));
+    QSignalSpy initialized(&Service(), &DataService::Initialized);
+    EXPECT_THROW(test::Await(Service().InitConnection(RecordBackups())), ScriptError);
+    EXPECT_EQ(initialized.count(), 0);
+    EXPECT_EQ(backups, QStringList{u"dbupdate_from_17_to_18"_s});
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(
+        messages.first().startsWith(u"Database migration error: Migration from version 17 to 18 failed."_s))
+        << messages.first().toStdString();
+    EXPECT_EQ(settings.m_DataModelVersion, 17);
+    test::Await(Service().CloseConnection());
+    EXPECT_EQ(ReadFile(Local(u"db"_s)), before);
+}
+
+TEST_F(DataServiceTest, DeleteDatabaseLeavesAnEmptyCurrentSchema)
+{
+    test::Await(Service().InitConnection(RecordBackups()));
+    Service().Connection()->Execute(u"INSERT INTO Course (title) VALUES ('Math')"_s);
+    test::Await(Service().DeleteDatabase());
+    EXPECT_TRUE(settings.m_DatabaseHasBeenDeleted);
+    EXPECT_EQ(Column(*Service().Connection(), u"SELECT count(*) FROM Course"_s), QStringList{u"0"_s});
+    EXPECT_EQ(Service().GetSchemaVersion(), 19);
+}
+
+TEST_F(DataServiceTest, ResetAndReconnectPutTheOldFileBack)
+{
+    test::Await(Service().InitConnection(RecordBackups()));
+    Service().Connection()->Execute(u"INSERT INTO Course (title) VALUES ('Math')"_s);
+    const QString name = test::Await(Service().ResetConnection(12));
+    EXPECT_TRUE(QRegularExpression(u"^dbb[a-z0-9]{8}\\.[a-z0-9]{3}$"_s).match(name).hasMatch())
+        << name.toStdString();
+    // The new file has the schema of version 12: no Metadata rows yet, students without gender.
+    EXPECT_EQ(Column(*Service().Connection(), u"SELECT count(*) FROM Metadata"_s), QStringList{u"0"_s});
+    EXPECT_EQ(Column(*Service().Connection(),
+                     u"SELECT count(*) FROM pragma_table_info('Student') WHERE name = 'gender'"_s),
+              QStringList{u"0"_s});
+    test::Await(Service().ReconnectToDBBackup(name));
+    EXPECT_EQ(Column(*Service().Connection(), u"SELECT title FROM Course"_s), QStringList{u"Math"_s});
+    EXPECT_FALSE(QFile::exists(dir.filePath(u"temp/"_s + name)));
+
+    // A name that is not in the temporary folder reopens the current file unchanged.
+    test::Await(Service().ReconnectToDBBackup(u"dbbnothere.abc"_s));
+    EXPECT_EQ(Column(*Service().Connection(), u"SELECT title FROM Course"_s), QStringList{u"Math"_s});
+}
+
+TEST_F(DataServiceTest, ResetWithoutAFileBuildsTheSchemaAndAnswersNoName)
+{
+    test::Await(Service().OpenConnection());
+    test::Await(Service().CloseConnection());
+    QFile::remove(Local(u"db"_s));
+    EXPECT_EQ(test::Await(Service().ResetConnection(19)), QString());
+    EXPECT_EQ(Column(*Service().Connection(), u"SELECT content FROM Metadata WHERE title = 'schema'"_s),
+              QStringList{u"19"_s});
+}
+
+} // namespace
