@@ -38,8 +38,9 @@ QCoro::Task<CsvParseResult> CSVParserService::Parse(QString text)
 {
     m_text = text;
     // The worker parses its own copy of the settings and the text, so nothing here is shared
-    // with the calling thread while it runs.
-    ParseOutcome outcome = co_await QtConcurrent::run([worker = *this, text = std::move(text)]() mutable {
+    // with the calling thread while it runs. The future is made in a statement of its own: GCC 12
+    // destroys temporaries of a co_await full-expression twice.
+    QFuture<ParseOutcome> work = QtConcurrent::run([worker = *this, text = std::move(text)]() mutable {
         ParseOutcome result;
         try {
             result.result = worker.ParseText(text);
@@ -48,6 +49,7 @@ QCoro::Task<CsvParseResult> CSVParserService::Parse(QString text)
         }
         return result;
     });
+    ParseOutcome outcome = co_await work;
     if (outcome.error) {
         std::rethrow_exception(outcome.error);
     }
