@@ -1,0 +1,801 @@
+#include "gradingsystemextensions.h"
+
+#include "grading.h"
+
+#include "localization/resources.h"
+
+#include <QCollator>
+#include <QHash>
+
+#include <charconv>
+#include <cmath>
+#include <initializer_list>
+#include <string>
+
+namespace vellora {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+struct Grades
+{
+    QStringList display;
+    QList<double> values;
+};
+
+struct Scale
+{
+    GradingSystemEnum system;
+    QString member;
+    QString identifier;
+    TextKey titleKey;
+    Grades grades;
+};
+
+// The nearest double to the number a grade's text shows ("5.7" is the double nearest 5.7).
+double ValueOfText(const QString& text)
+{
+    QString number = text;
+    if (number.endsWith(u'%'))
+        number.chop(1);
+    return Decimal::Parse(number).ToDouble();
+}
+
+// Grades whose values are the numbers they show.
+Grades AsShown(QStringList display)
+{
+    Grades grades;
+    for (const QString& text : display)
+        grades.values.append(ValueOfText(text));
+    grades.display = std::move(display);
+    return grades;
+}
+
+// Grades with values given one by one.
+Grades Labeled(QStringList display, QList<double> values)
+{
+    return Grades{std::move(display), std::move(values)};
+}
+
+// The numbers from first to last in steps of 1/unitsPerOne, given in units, written without
+// trailing zeros ("5.5", "5", "1.25") or, with oneDecimal, always with one decimal ("5.0").
+Grades Numbers(int firstUnits, int lastUnits, int unitsPerOne, bool oneDecimal = false,
+               QStringView suffix = {})
+{
+    QStringList display;
+    const int step = lastUnits >= firstUnits ? 1 : -1;
+    for (int units = firstUnits;; units += step) {
+        QString text;
+        if (oneDecimal)
+            text = QStringLiteral("%1.%2").arg(units / 10).arg(units % 10);
+        else
+            text = (Decimal(units) / Decimal(unitsPerOne)).Normalized().ToString();
+        display.append(text + suffix.toString());
+        if (units == lastUnits)
+            break;
+    }
+    return AsShown(std::move(display));
+}
+
+Grades Whole(int first, int last)
+{
+    return Numbers(first, last, 1);
+}
+
+// A base grade of a scale with tendencies: its text, its value in tenths and whether it has a
+// "-" and a "+" form.
+struct Tendency
+{
+    QString base;
+    int tenths;
+    bool minus;
+    bool plus;
+};
+
+// "X-", "X", "X+" for each base, worst first. On falling scales "+" is 0.3 better (smaller);
+// on rising scales the signs turn.
+Grades Tendencies(std::initializer_list<Tendency> bases, bool rising = false)
+{
+    Grades grades;
+    const int better = rising ? 3 : -3;
+    auto add = [&](const QString& text, int tenths) {
+        grades.display.append(text);
+        // Both operands are exact doubles, so the quotient is the double nearest to tenths/10.
+        grades.values.append(tenths / 10.0);
+    };
+    for (const Tendency& base : bases) {
+        if (base.minus)
+            add(base.base + u'-', base.tenths - better);
+        add(base.base, base.tenths);
+        if (base.plus)
+            add(base.base + u'+', base.tenths + better);
+    }
+    return grades;
+}
+
+Grades FallingTendencies(int worst, int best)
+{
+    Grades grades;
+    for (int base = worst; base >= best; --base) {
+        const Grades one = Tendencies({{QString::number(base), base * 10, true, true}});
+        grades.display += one.display;
+        grades.values += one.values;
+    }
+    return grades;
+}
+
+// Quarter grades between the bases (worst first): "B", "B+", then per better base "N-B", "N-",
+// "N", "N+"; values fall by exactly 0.25 from firstQuarters/4.
+Grades Quarters(QStringList bases, int firstQuarters)
+{
+    QStringList display{bases.first(), bases.first() + u'+'};
+    for (qsizetype i = 1; i < bases.size(); ++i)
+        display << bases[i] + u'-' + bases[i - 1] << bases[i] + u'-' << bases[i] << bases[i] + u'+';
+    Grades grades{display, {}};
+    for (qsizetype i = 0; i < display.size(); ++i)
+        grades.values.append((firstQuarters - static_cast<int>(i)) / 4.0);
+    return grades;
+}
+
+#define VELLORA_SCALE(Member, identifier, grades)                                                            \
+    Scale                                                                                                    \
+    {                                                                                                        \
+        GradingSystemEnum::Member, QStringLiteral(#Member), QStringLiteral(identifier),                      \
+            TextKey::GradingSystem##Member, grades                                                           \
+    }
+
+// The one table of the scales: number (row order), member, stored identifier, title key, grades.
+const std::vector<Scale>& ScaleTable()
+{
+    static const std::vector<Scale> table = [] {
+        std::vector<Scale> rows{
+            VELLORA_SCALE(Germany1To6, "de_eins_bis_sechs", Whole(6, 1)),
+            VELLORA_SCALE(Germany1To6Tendency, "de_eins_bis_sechs_mit_tendenz",
+                          Tendencies({{u"6"_s, 60, false, true},
+                                      {u"5"_s, 50, true, true},
+                                      {u"4"_s, 40, true, true},
+                                      {u"3"_s, 30, true, true},
+                                      {u"2"_s, 20, true, true},
+                                      {u"1"_s, 10, true, true}})),
+            VELLORA_SCALE(Germany1To6QuarterGrades, "de_eins_bis_sechs_viertelnoten",
+                          Quarters({u"6"_s, u"5"_s, u"4"_s, u"3"_s, u"2"_s, u"1"_s}, 24)),
+            VELLORA_SCALE(Germany15Points, "de_fuenfzehn", Whole(0, 15)),
+            VELLORA_SCALE(GermanyTertiary, "de_tertiaer",
+                          AsShown({u"5.0"_s, u"4.0"_s, u"3.7"_s, u"3.3"_s, u"3.0"_s, u"2.7"_s, u"2.3"_s,
+                                   u"2.0"_s, u"1.7"_s, u"1.3"_s, u"1.0"_s})),
+            VELLORA_SCALE(GermanyDecimal, "de_dezimalnoten", Numbers(60, 10, 10, true)),
+            VELLORA_SCALE(Germany1To8Decimal, "de_eins_bis_acht_dezimal", Numbers(80, 10, 10, true)),
+            VELLORA_SCALE(GermanyHalf1To6, "de_eins_bis_sechs_halbe", Numbers(12, 2, 2)),
+            VELLORA_SCALE(
+                GermanyHamburg, "de_hamburger",
+                Labeled({u"G6"_s, u"G5"_s, u"G4"_s, u"G3"_s, u"G2"_s, u"E4"_s, u"E3"_s, u"E2"_s, u"E1"_s},
+                        {9, 8, 7, 6, 5, 4, 3, 2, 1})),
+            VELLORA_SCALE(GermanyHamburgTendency, "de_hamburger_tendenz",
+                          Tendencies({{u"G6"_s, 90, false, true},
+                                      {u"G5"_s, 80, true, true},
+                                      {u"G4"_s, 70, true, true},
+                                      {u"G3"_s, 60, true, true},
+                                      {u"G2"_s, 50, true, true},
+                                      {u"E4"_s, 40, true, true},
+                                      {u"E3"_s, 30, true, true},
+                                      {u"E2"_s, 20, true, true},
+                                      {u"E1"_s, 10, true, false}})),
+            VELLORA_SCALE(Germany1To10HalfGrades, "de_eins_bis_zehn_halbe", Numbers(20, 2, 2)),
+            VELLORA_SCALE(Austria1To5, "at_eins_bis_fuenf", Whole(5, 1)),
+            VELLORA_SCALE(Austria1To5Tendency, "at_eins_bis_fuenf_mit_tendenz",
+                          Tendencies({{u"5"_s, 50, false, true},
+                                      {u"4"_s, 40, true, true},
+                                      {u"3"_s, 30, true, true},
+                                      {u"2"_s, 20, true, true},
+                                      {u"1"_s, 10, true, true}})),
+            VELLORA_SCALE(Austria1To5QuarterGrades, "at_eins_bis_fuenf_viertelnoten",
+                          Quarters({u"5"_s, u"4"_s, u"3"_s, u"2"_s, u"1"_s}, 20)),
+            VELLORA_SCALE(Austria1vTo5gTendency, "at_einsv_bis_fuenfg_mit_tendenz",
+                          Tendencies({{u"5g"_s, 70, false, true},
+                                      {u"4g"_s, 60, true, true},
+                                      {u"3g"_s, 50, true, true},
+                                      {u"4v"_s, 40, true, true},
+                                      {u"3v"_s, 30, true, true},
+                                      {u"2v"_s, 20, true, true},
+                                      {u"1v"_s, 10, true, true}})),
+            VELLORA_SCALE(Austria1vTo5gQuarterGrades, "at_einsv_bis_fuenfg_viertelnoten",
+                          Quarters({u"5g"_s, u"4g"_s, u"3g"_s, u"4v"_s, u"3v"_s, u"2v"_s, u"1v"_s}, 28)),
+            VELLORA_SCALE(Switzerland6To1, "ch_sechs_bis_eins", Whole(1, 6)),
+            VELLORA_SCALE(Switzerland6To1HalfGrades, "ch_sechs_bis_eins_halbe", Numbers(2, 12, 2)),
+            VELLORA_SCALE(Switzerland6To1QuarterGrades, "ch_sechs_bis_eins_viertelnoten", Numbers(4, 24, 4)),
+            VELLORA_SCALE(Switzerland6To1Decimal, "ch_sechs_bis_eins_dezimal", Numbers(10, 60, 10, true)),
+            VELLORA_SCALE(Percent, "de_prozente", Numbers(0, 100, 1, false, u"%")),
+            VELLORA_SCALE(Germany0To20, "de_null_bis_zwanzig", Whole(0, 20)),
+            VELLORA_SCALE(Germany0To15HalfGrades, "de_null_bis_fuenfzehn_halbe", Numbers(0, 30, 2)),
+            VELLORA_SCALE(Germany1To5Tendency, "de_eins_bis_fuenf_mit_tendenz", FallingTendencies(5, 1)),
+            VELLORA_SCALE(Germany1To7Tendency, "de_eins_bis_sieben_mit_tendenz", FallingTendencies(7, 1)),
+            VELLORA_SCALE(Germany1To8Tendency, "de_eins_bis_acht_mit_tendenz", FallingTendencies(8, 1)),
+            VELLORA_SCALE(Germany1To8, "de_eins_bis_acht", Whole(8, 1)),
+            VELLORA_SCALE(
+                GermanyVToN, "de_v_bis_n_tendenz",
+                Labeled({u"n"_s, u"n+"_s, u"e-"_s, u"e"_s, u"e+"_s, u"v-"_s, u"v"_s}, {7, 6, 5, 4, 3, 2, 1})),
+            VELLORA_SCALE(UsaAToF, "us_a_bis_f",
+                          Labeled({u"F"_s, u"D"_s, u"C"_s, u"B"_s, u"A"_s}, {0, 1, 2, 3, 4})),
+            VELLORA_SCALE(UsaAToFTendency, "us_a_bis_f_tendenz",
+                          Tendencies({{u"F"_s, 0, false, false},
+                                      {u"D"_s, 10, true, true},
+                                      {u"C"_s, 20, true, true},
+                                      {u"B"_s, 30, true, true},
+                                      {u"A"_s, 40, true, true}},
+                                     true)),
+            VELLORA_SCALE(GreatBritainAToU, "gb_a_bis_u",
+                          Labeled({u"U"_s, u"G"_s, u"F"_s, u"E"_s, u"D"_s, u"C"_s, u"B"_s, u"A"_s, u"A*"_s},
+                                  {9, 8, 7, 6, 5, 4, 3, 2, 1})),
+            VELLORA_SCALE(Netherlands10To1, "nl_10_bis_1", Whole(1, 10)),
+            VELLORA_SCALE(Bulgaria6To1, "bg_6_bis_1", Whole(1, 6)),
+            // The identifier says "minus_1" although the grades run down to "-3"; it is what
+            // stored data holds.
+            VELLORA_SCALE(Denmark12ToMinus3, "dk_12_bis_minus_1",
+                          Labeled({u"-3"_s, u"00"_s, u"02"_s, u"4"_s, u"7"_s, u"10"_s, u"12"_s},
+                                  {7, 6, 5, 4, 3, 2, 1})),
+            VELLORA_SCALE(Estoria5To1, "ee_5_bis_1", Whole(1, 5)),
+            VELLORA_SCALE(France20To0, "fr_20_bis_0", Whole(0, 20)),
+            VELLORA_SCALE(Austria4To0, "at_4_bis_0", Numbers(0, 8, 2)),
+        };
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            if (static_cast<std::size_t>(rows[i].system) != i + 1)
+                qFatal("The grading scales are out of number order");
+        }
+        return rows;
+    }();
+    return table;
+}
+
+#undef VELLORA_SCALE
+
+const Scale* Find(GradingSystemEnum system)
+{
+    const auto& table = ScaleTable();
+    const auto number = static_cast<int>(system);
+    if (number < 1 || number > static_cast<int>(table.size()))
+        return nullptr;
+    return &table[static_cast<std::size_t>(number - 1)];
+}
+
+const QStringList& EmptyList()
+{
+    static const QStringList empty;
+    return empty;
+}
+
+const QString& NotCalculable()
+{
+    static const QString message = QStringLiteral("Notenberechnung nicht möglich");
+    return message;
+}
+
+// A 32-bit integer cut toward zero from a double; out-of-range values saturate rather than
+// being undefined, NaN gives 0.
+double TruncateToInt32(double value)
+{
+    if (std::isnan(value))
+        return 0;
+    if (value >= 2147483647.0)
+        return 2147483647.0;
+    if (value <= -2147483648.0)
+        return -2147483648.0;
+    return static_cast<double>(static_cast<std::int32_t>(value));
+}
+
+bool IsRising(const QList<double>& values)
+{
+    return values.size() > 1 && values[1] > values[0];
+}
+
+} // namespace
+
+const std::vector<GradingSystemEnum>& GradingSystemExtensions::AllGradingSystems()
+{
+    static const std::vector<GradingSystemEnum> all = [] {
+        std::vector<GradingSystemEnum> systems;
+        for (const Scale& scale : ScaleTable())
+            systems.push_back(scale.system);
+        return systems;
+    }();
+    return all;
+}
+
+QString GradingSystemExtensions::GetDBId(GradingSystemEnum system)
+{
+    const Scale* scale = Find(system);
+    return scale ? scale->identifier : QString();
+}
+
+GradingSystemEnum GradingSystemExtensions::GetGradingSystem(const QString& identifier)
+{
+    if (identifier.isNull())
+        return GradingSystemEnum::Unknown;
+    for (const Scale& scale : ScaleTable()) {
+        if (scale.identifier == identifier)
+            return scale.system;
+    }
+    return GradingSystemEnum::Unknown;
+}
+
+GradingSystemEnum GradingSystemExtensions::GetGradingSystem(const std::optional<QString>& identifier)
+{
+    return identifier ? GetGradingSystem(*identifier) : GradingSystemEnum::Unknown;
+}
+
+QString GradingSystemExtensions::GetMemberName(GradingSystemEnum system)
+{
+    const Scale* scale = Find(system);
+    return scale ? scale->member : QString();
+}
+
+QString GradingSystemExtensions::GetTitle(GradingSystemEnum system)
+{
+    const Scale* scale = Find(system);
+    return scale ? Resources::Text(scale->titleKey) : QString();
+}
+
+QString GradingSystemExtensions::GetCountry(GradingSystemEnum system)
+{
+    const QStringList pieces = GetTitle(system).split(u" - "_s, Qt::SkipEmptyParts);
+    return pieces.isEmpty() ? QString() : pieces.first();
+}
+
+QString GradingSystemExtensions::GetState(GradingSystemEnum system)
+{
+    const QString title = GetTitle(system);
+    const QString separator = GetCountry(system) + u" - "_s;
+    const qsizetype at = title.indexOf(separator);
+    return at < 0 ? QString() : title.mid(at + separator.size());
+}
+
+const QStringList& GradingSystemExtensions::GetDisplayValues(GradingSystemEnum system)
+{
+    const Scale* scale = Find(system);
+    return scale ? scale->grades.display : EmptyList();
+}
+
+QString GradingSystemExtensions::GetDisplayValue(GradingSystemEnum system, std::optional<int> index)
+{
+    if (!index)
+        return Resources::NotGradedYet();
+    const QStringList& display = GetDisplayValues(system);
+    if (*index < 0 || *index >= display.size())
+        throw ArgumentError(
+            QStringLiteral("Index was out of range. Must be non-negative and less than the size "
+                           "of the collection. (Parameter 'index')"));
+    return display[*index];
+}
+
+double GradingSystemExtensions::GetCalculatableValue(GradingSystemEnum system, int index)
+{
+    const Scale* scale = Find(system);
+    if (!scale)
+        return 0;
+    if (index == -1)
+        index = 0;
+    const QList<double>& values = scale->grades.values;
+    if (index < 0 || index >= values.size())
+        throw GradeCalculationError(
+            QStringLiteral("GetCalculatableValue %1 - %2").arg(scale->member).arg(index),
+            QStringLiteral("Index was out of range. Must be non-negative and less than the "
+                           "size of the collection. (Parameter 'index')"));
+    return values[index];
+}
+
+bool GradingSystemExtensions::GetOrderAscending(GradingSystemEnum system)
+{
+    const QStringList& display = GetDisplayValues(system);
+    if (display.isEmpty())
+        return false;
+    QCollator collator; // the current culture's linguistic order
+    collator.setCaseSensitivity(Qt::CaseSensitive);
+    return collator.compare(display.first(), display.last()) < 0;
+}
+
+int GradingSystemExtensions::EnsureGradingSystemLimitsOfIndex(GradingSystemEnum system, int index)
+{
+    const auto count = static_cast<int>(GetDisplayValues(system).size());
+    if (index < 0)
+        index = 0;
+    if (index > count - 1)
+        index = count - 1;
+    return index;
+}
+
+std::optional<int> GradingSystemExtensions::CalculateGradeIndexFromPoints(QStringView limits, bool usePercent,
+                                                                          int maxPoints, float points)
+{
+    if (std::isnan(points))
+        points = 0;
+    // A percentage of nothing is no percentage: a key without maximum points reaches no grade
+    // (dividing would make every positive number of points the best grade).
+    if (usePercent && maxPoints <= 0)
+        return std::nullopt;
+    const float reached = usePercent ? points * 100.0f / static_cast<float>(maxPoints) : points;
+    const QList<QStringView> pieces = limits.split(u';', Qt::SkipEmptyParts);
+    const auto count = static_cast<int>(pieces.size());
+    for (int i = 0; i < count; ++i) {
+        // Invariant single-precision text; a piece that cannot be read is passed over and keeps
+        // its position.
+        QStringView piece = pieces[i].trimmed();
+        if (piece.startsWith(u'+') && piece.size() > 1 && piece[1] != u'-' && piece[1] != u'+')
+            piece = piece.mid(1);
+        const QByteArray latin = piece.toLatin1();
+        bool plain = !latin.isEmpty();
+        for (const char c : latin)
+            plain =
+                plain && ((c >= '0' && c <= '9') || c == '.' || c == '-' || c == 'e' || c == 'E' || c == '+');
+        if (!plain)
+            continue;
+        float threshold = 0;
+        const auto [end, error] = std::from_chars(latin.data(), latin.data() + latin.size(), threshold);
+        if (error != std::errc() || end != latin.data() + latin.size())
+            continue;
+        if (reached >= threshold)
+            return count - 1 - i;
+    }
+    return std::nullopt;
+}
+
+std::optional<int> GradingSystemExtensions::CalculateGradeIndexFromPoints(const GradingKey& key,
+                                                                          int maxPoints, float points)
+{
+    return CalculateGradeIndexFromPoints(key.limits.value_or(QString()), key.usePercent, maxPoints, points);
+}
+
+namespace {
+
+// The index that points reach, when it is a grade of the scale: a key with more thresholds than
+// the scale has grades (written for another scale) reaches no grade rather than failing.
+std::optional<int> ReachedGrade(GradingSystemEnum system, const GradingKey& key, int maxPoints, float points)
+{
+    const std::optional<int> index =
+        GradingSystemExtensions::CalculateGradeIndexFromPoints(key, maxPoints, points);
+    if (!index || *index >= GradingSystemExtensions::GetDisplayValues(system).size())
+        return std::nullopt;
+    return index;
+}
+
+} // namespace
+
+double GradingSystemExtensions::CalculateGradeFromPoints(GradingSystemEnum system, const GradingKey& key,
+                                                         int maxPoints, float points)
+{
+    const std::optional<int> index = ReachedGrade(system, key, maxPoints, points);
+    return index ? GetCalculatableValue(system, *index) : std::numeric_limits<double>::quiet_NaN();
+}
+
+QString GradingSystemExtensions::CalculateDisplayGradeFromPoints(GradingSystemEnum system,
+                                                                 const GradingKey& key, int maxPoints,
+                                                                 float points)
+{
+    const std::optional<int> index = ReachedGrade(system, key, maxPoints, points);
+    return index ? GetDisplayValue(system, index) : QStringLiteral("?");
+}
+
+int GradingSystemExtensions::GetMaxPoints(const GradingCriteria& node, const GradingKey* key)
+{
+    if (node.gradingKeyMaxPoints)
+        return *node.gradingKeyMaxPoints;
+    return key ? key->maxPoints.value_or(0) : 0;
+}
+
+double GradingSystemExtensions::GetGradeValue(GradingSystemEnum system, const GradingCriteria& node,
+                                              const GradingKey* key, const GradingRecord* record)
+{
+    if (!record)
+        return NoGrade;
+    if (node.UsesGradingKey()) {
+        if (!record->Points || !key)
+            return NoGrade;
+        // Points that reach no threshold are "no grade" for the item, so that every caller (and
+        // every category mean above it) sees one marker rather than NaN.
+        const double value = CalculateGradeFromPoints(system, *key, GetMaxPoints(node, key), *record->Points);
+        return std::isnan(value) ? NoGrade : value;
+    }
+    return record->grade ? GetCalculatableValue(system, *record->grade) : NoGrade;
+}
+
+QString GradingSystemExtensions::GetDisplayValue(GradingSystemEnum system, const GradingCriteria* node,
+                                                 const GradingKey* key, const GradingRecord* record)
+{
+    if (node && record && !node->UsesGradingKey())
+        return GetDisplayValue(system, record->grade);
+    if (node && record && key) {
+        if (!record->Points)
+            return Resources::NotGradedYet();
+        return CalculateDisplayGradeFromPoints(system, *key, GetMaxPoints(*node, key), *record->Points);
+    }
+    return QStringLiteral("?");
+}
+
+namespace {
+
+double Cumulative(GradingSystemEnum system, const GradingCriteria& node, bool useOverwritten,
+                  GradingTreeSource& source, GradeCalculationBehavior behavior, int roundingMode,
+                  const GradingKey* key)
+{
+    const GradingRecord* record = source.GetGradingRecord(node);
+    if (!node.isCategory)
+        return GradingSystemExtensions::GetGradeValue(system, node, key, record);
+    // The teacher's overwritten grade replaces the calculation.
+    if (useOverwritten && record && record->grade)
+        return GradingSystemExtensions::GetCalculatableValue(system, *record->grade);
+    std::vector<WeightedGrade> grades;
+    for (const auto& [child, childKey] : source.GetChildren(node)) {
+        grades.push_back(
+            {child->weight, Cumulative(system, *child, true, source, behavior, roundingMode, childKey)});
+    }
+    return GradingSystemExtensions::GetWeightedGrade(system, behavior, roundingMode, grades);
+}
+
+// The list form's look-ups, indexed once per call.
+class TripleSource : public GradingTreeSource
+{
+public:
+    explicit TripleSource(std::span<const GradingNodeTriple> triples)
+        : m_triples(triples)
+    {
+        for (qsizetype i = 0; i < static_cast<qsizetype>(triples.size()); ++i) {
+            const GradingCriteria& criteria = *triples[static_cast<std::size_t>(i)].Criteria;
+            m_byId.insert(criteria.id, m_byId.contains(criteria.id) ? -1 : i);
+            if (criteria.gradingcriteriaFK)
+                m_children[*criteria.gradingcriteriaFK].append(i);
+        }
+    }
+
+    const GradingRecord* GetGradingRecord(const GradingCriteria& node) override
+    {
+        const qsizetype index = m_byId.value(node.id, -1);
+        if (index < 0)
+            throw GradeCalculationError(
+                QStringLiteral("The grading node %1 needs exactly one entry in the list.").arg(node.id));
+        return m_triples[static_cast<std::size_t>(index)].Record;
+    }
+
+    std::vector<std::pair<const GradingCriteria*, const GradingKey*>>
+    GetChildren(const GradingCriteria& node) override
+    {
+        std::vector<std::pair<const GradingCriteria*, const GradingKey*>> children;
+        for (const qsizetype index : m_children.value(node.id)) {
+            const GradingNodeTriple& triple = m_triples[static_cast<std::size_t>(index)];
+            children.emplace_back(triple.Criteria, triple.Key);
+        }
+        return children;
+    }
+
+private:
+    std::span<const GradingNodeTriple> m_triples;
+    QHash<std::int32_t, qsizetype> m_byId;
+    QHash<std::int32_t, QList<qsizetype>> m_children;
+};
+
+} // namespace
+
+double GradingSystemExtensions::GetCumulativeGrade(GradingSystemEnum system, const GradingCriteria& node,
+                                                   bool useOverwritten, GradingTreeSource& source,
+                                                   GradeCalculationBehavior behavior, int roundingMode,
+                                                   const GradingKey* key)
+{
+    return Cumulative(system, node, useOverwritten, source, behavior, roundingMode, key);
+}
+
+double GradingSystemExtensions::GetCumulativeGrade(GradingSystemEnum system, const GradingCriteria& node,
+                                                   bool useOverwritten,
+                                                   std::span<const GradingNodeTriple> triples,
+                                                   GradeCalculationBehavior behavior, int roundingMode,
+                                                   const GradingKey* key)
+{
+    TripleSource source(triples);
+    return Cumulative(system, node, useOverwritten, source, behavior, roundingMode, key);
+}
+
+double GradingSystemExtensions::CalculateGrade(GradingSystemEnum system, GradeCalculationBehavior behavior,
+                                               int roundingMode, double numerator, double denominator)
+{
+    const double q = (Decimal::FromDouble(numerator) / Decimal::FromDouble(denominator)).ToDouble();
+    // The rounding steps below multiply the double on purpose: 2.675 × 100 is 267.5 in double
+    // arithmetic (2.68), 1.005 × 100 is 100.49999999999999 (1.00); stored grades depend on it.
+    switch (behavior) {
+    case GradeCalculationBehavior::Exact:
+        return q;
+    case GradeCalculationBehavior::Round100:
+        return std::abs(q) < 1e16 ? std::round(q * 100) / 100 : q;
+    case GradeCalculationBehavior::Round10:
+        return std::abs(q) < 1e16 ? std::round(q * 10) / 10 : q;
+    case GradeCalculationBehavior::Trunc100:
+        return TruncateToInt32(q * 100) / 100;
+    case GradeCalculationBehavior::Trunc10:
+        return TruncateToInt32(q * 10) / 10;
+    case GradeCalculationBehavior::Trunc:
+        return std::trunc(q);
+    case GradeCalculationBehavior::RoundGrade:
+        return GetCalculatableValue(system, GetRoundedGrade(system, roundingMode, q));
+    case GradeCalculationBehavior::RoundUpGrade:
+        return GetCalculatableValue(
+            system,
+            GetRoundedGrade(system, std::fmod(q, 1.0) != 0 ? GradeRoundingMode::Better : roundingMode, q));
+    case GradeCalculationBehavior::RoundDownGrade:
+        return GetCalculatableValue(
+            system,
+            GetRoundedGrade(system, std::fmod(q, 1.0) != 0 ? GradeRoundingMode::Worse : roundingMode, q));
+    }
+    return numerator / denominator;
+}
+
+std::pair<int, int> GradingSystemExtensions::GetGradeIndexes(GradingSystemEnum system, double value)
+{
+    const Scale* scale = Find(system);
+    if (!scale || std::isnan(value))
+        throw GradeCalculationError(NotCalculable());
+    const QList<double>& values = scale->grades.values;
+    const bool rising = IsRising(values);
+    const auto count = static_cast<int>(values.size());
+    std::optional<std::pair<int, int>> found;
+    for (int c = 0; c < count && !found; ++c) {
+        if (values[c] == value)
+            found = std::pair{c, c};
+        else if (rising ? values[c] > value : values[c] < value)
+            found = std::pair{c, c - 1};
+    }
+    if (!found) {
+        if (rising || !(value < values.last()))
+            throw GradeCalculationError(NotCalculable());
+        found = std::pair{count - 1, count - 1};
+    }
+    return {EnsureGradingSystemLimitsOfIndex(system, found->first),
+            EnsureGradingSystemLimitsOfIndex(system, found->second)};
+}
+
+GradeNeighbourValues GradingSystemExtensions::GetValues(GradingSystemEnum system, int better, int worse,
+                                                        double value)
+{
+    GradeNeighbourValues result;
+    const Decimal x = Decimal::FromDouble(value);
+    result.BetterValue = Decimal::FromDouble(GetCalculatableValue(system, better));
+    result.WorseValue = Decimal::FromDouble(GetCalculatableValue(system, worse));
+    result.BetterDistance = (x - result.BetterValue).Abs();
+    result.WorseDistance = (x - result.WorseValue).Abs();
+    return result;
+}
+
+int GradingSystemExtensions::GetRoundedGrade(GradingSystemEnum system, int roundingMode, double value)
+{
+    switch (roundingMode) {
+    case GradeRoundingMode::NearestTiesToLarger:
+    case GradeRoundingMode::NearestTiesToBetter: {
+        const auto [better, worse] = GetGradeIndexes(system, value);
+        const GradeNeighbourValues v = GetValues(system, better, worse, value);
+        if (v.BetterDistance < v.WorseDistance)
+            return better;
+        if (v.WorseDistance < v.BetterDistance)
+            return worse;
+        if (roundingMode == GradeRoundingMode::NearestTiesToBetter)
+            return better;
+        return v.BetterValue > v.WorseValue ? better : worse;
+    }
+    case GradeRoundingMode::Better:
+        return GetGradeIndexes(system, value).first;
+    case GradeRoundingMode::Worse:
+        return GetGradeIndexes(system, value).second;
+    default:
+        // No caller passes another mode; the value itself, rounded half to even, is the index.
+        return static_cast<int>(TruncateToInt32(std::nearbyint(value)));
+    }
+}
+
+QString GradingSystemExtensions::GetDisplayGrade(GradingSystemEnum system, int roundingMode, double value)
+{
+    if (IsNoGrade(value) || std::isnan(value) || value == -std::numeric_limits<double>::infinity())
+        return Resources::NotGradedYet();
+    return GetDisplayValue(system, GetRoundedGrade(system, roundingMode, value));
+}
+
+double GradingSystemExtensions::GetWeightedGrade(GradingSystemEnum system, GradeCalculationBehavior behavior,
+                                                 int roundingMode, std::span<const WeightedGrade> children)
+{
+    double sum = 0;
+    double totalWeight = 0;
+    bool counted = false;
+    for (const WeightedGrade& child : children) {
+        // NaN (points that reach no grade) is left out like "no grade", so it cannot poison the mean.
+        if (IsNoGrade(child.Grade) || std::isnan(child.Grade))
+            continue;
+        counted = true;
+        sum += child.Weight * child.Grade;
+        totalWeight += child.Weight;
+    }
+    if (!counted || !(totalWeight > 0))
+        return NoGrade;
+    return CalculateGrade(system, behavior, roundingMode, sum, totalWeight);
+}
+
+const std::vector<GradeCalculationBehavior>& GradeCalculationBehaviorExtensions::AllBehaviors()
+{
+    static const std::vector<GradeCalculationBehavior> all{
+        GradeCalculationBehavior::Exact,          GradeCalculationBehavior::Round100,
+        GradeCalculationBehavior::Round10,        GradeCalculationBehavior::Trunc100,
+        GradeCalculationBehavior::Trunc10,        GradeCalculationBehavior::Trunc,
+        GradeCalculationBehavior::RoundGrade,     GradeCalculationBehavior::RoundUpGrade,
+        GradeCalculationBehavior::RoundDownGrade,
+    };
+    return all;
+}
+
+QString GradeCalculationBehaviorExtensions::GetLocalizedString(GradeCalculationBehavior behavior)
+{
+    switch (behavior) {
+    case GradeCalculationBehavior::Exact:
+        return Resources::GradeCalculationBehaviorExact();
+    case GradeCalculationBehavior::Round100:
+        return Resources::GradeCalculationBehaviorRound100();
+    case GradeCalculationBehavior::Round10:
+        return Resources::GradeCalculationBehaviorRound10();
+    case GradeCalculationBehavior::Trunc100:
+        return Resources::GradeCalculationBehaviorTrunc100();
+    case GradeCalculationBehavior::Trunc10:
+        return Resources::GradeCalculationBehaviorTrunc10();
+    case GradeCalculationBehavior::Trunc:
+        return Resources::GradeCalculationBehaviorTrunc();
+    case GradeCalculationBehavior::RoundGrade:
+        return Resources::GradeCalculationBehaviorRoundGrade();
+    case GradeCalculationBehavior::RoundUpGrade:
+        return Resources::GradeCalculationBehaviorRoundUpGrade();
+    case GradeCalculationBehavior::RoundDownGrade:
+        return Resources::GradeCalculationBehaviorRoundDownGrade();
+    }
+    return {};
+}
+
+QString GradeCalculationBehaviorExtensions::GetGradeFormat(GradeCalculationBehavior behavior)
+{
+    switch (behavior) {
+    case GradeCalculationBehavior::Round10:
+    case GradeCalculationBehavior::Trunc10:
+        return QStringLiteral("{0:0.0}");
+    case GradeCalculationBehavior::Trunc:
+        return QStringLiteral("{0:0}");
+    case GradeCalculationBehavior::Exact:
+    case GradeCalculationBehavior::Round100:
+    case GradeCalculationBehavior::Trunc100:
+    case GradeCalculationBehavior::RoundGrade:
+    case GradeCalculationBehavior::RoundUpGrade:
+    case GradeCalculationBehavior::RoundDownGrade:
+        return QStringLiteral("{0:0.00}");
+    }
+    return {};
+}
+
+QString GradeCalculationBehaviorExtensions::FormatGrade(const QString& format, double value,
+                                                        const QLocale& locale)
+{
+    int decimals = -1;
+    if (format == u"{0:0.00}")
+        decimals = 2;
+    else if (format == u"{0:0.0}")
+        decimals = 1;
+    else if (format == u"{0:0}")
+        decimals = 0;
+    if (decimals < 0)
+        return {};
+    if (!std::isfinite(value) || std::abs(value) >= 1e28)
+        return locale.toString(value, 'f', decimals);
+    // Number formats read the value to 15 significant digits, so 2.675 shows as 2.68 although the
+    // double lies just below 2.675.
+    const Decimal rounded = Decimal::FromDouble(value).Round(decimals, MidpointRounding::AwayFromZero);
+    QString text = rounded.Abs().ToString();
+    if (decimals > 0) {
+        const qsizetype point = text.indexOf(u'.');
+        const qsizetype have = point < 0 ? 0 : text.size() - point - 1;
+        if (point < 0)
+            text += u'.';
+        text += QString(decimals - have, u'0');
+        text.replace(text.indexOf(u'.'), 1, locale.decimalPoint());
+    }
+    if (rounded.IsNegative())
+        text.prepend(locale.negativeSign());
+    return text;
+}
+
+} // namespace vellora
