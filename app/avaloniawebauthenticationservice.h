@@ -6,11 +6,11 @@
 
 namespace vellora {
 
-class WebAuthenticationService final : public IWebAuthenticationService
+class AvaloniaWebAuthenticationService final : public IWebAuthenticationService
 {
 public:
     // The broker may be set later, once the shell has its window.
-    explicit WebAuthenticationService(std::shared_ptr<IWebAuthenticationBroker> broker = nullptr);
+    explicit AvaloniaWebAuthenticationService(std::shared_ptr<IWebAuthenticationBroker> broker = nullptr);
     void SetBroker(std::shared_ptr<IWebAuthenticationBroker> broker);
 
     QCoro::Task<WebAuthenticationResponse>

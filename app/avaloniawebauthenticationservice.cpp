@@ -1,4 +1,4 @@
-#include "webauthenticationservice.h"
+#include "avaloniawebauthenticationservice.h"
 
 #include "common/error.h"
 #include "encryptionservice.h"
@@ -23,24 +23,26 @@ WebAuthenticationResponse Failure(const QString& message)
 
 } // namespace
 
-WebAuthenticationService::WebAuthenticationService(std::shared_ptr<IWebAuthenticationBroker> broker)
+AvaloniaWebAuthenticationService::AvaloniaWebAuthenticationService(
+    std::shared_ptr<IWebAuthenticationBroker> broker)
     : m_broker(std::move(broker))
 {}
 
-void WebAuthenticationService::SetBroker(std::shared_ptr<IWebAuthenticationBroker> broker)
+void AvaloniaWebAuthenticationService::SetBroker(std::shared_ptr<IWebAuthenticationBroker> broker)
 {
     m_broker = std::move(broker);
 }
 
-QString WebAuthenticationService::Base64Url(const QByteArray& bytes)
+QString AvaloniaWebAuthenticationService::Base64Url(const QByteArray& bytes)
 {
     return QString::fromLatin1(
         bytes.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
 }
 
-QString WebAuthenticationService::BuildAuthorizationRequest(const QString& authorizationEndpoint,
-                                                            const QString& clientId,
-                                                            const QString& redirectUri, const QString& scope)
+QString AvaloniaWebAuthenticationService::BuildAuthorizationRequest(const QString& authorizationEndpoint,
+                                                                    const QString& clientId,
+                                                                    const QString& redirectUri,
+                                                                    const QString& scope)
 {
     return authorizationEndpoint + u"?response_type=code&access_type=offline&scope="_s +
            QString::fromLatin1(QUrl::toPercentEncoding(scope)) + u"&client_id="_s + clientId +
@@ -48,9 +50,9 @@ QString WebAuthenticationService::BuildAuthorizationRequest(const QString& autho
 }
 
 QCoro::Task<WebAuthenticationResponse>
-WebAuthenticationService::AuthenticateAsync(int, QString authorizationEndpoint, QString clientId, QString,
-                                            QString redirectUri, QString, QString, QString scope,
-                                            CodeExtractor codeExtractor, int)
+AvaloniaWebAuthenticationService::AuthenticateAsync(int, QString authorizationEndpoint, QString clientId,
+                                                    QString, QString redirectUri, QString, QString,
+                                                    QString scope, CodeExtractor codeExtractor, int)
 {
     const std::shared_ptr<IWebAuthenticationBroker> broker = m_broker;
     if (!broker) {
@@ -69,7 +71,7 @@ WebAuthenticationService::AuthenticateAsync(int, QString authorizationEndpoint, 
     co_return response;
 }
 
-PkceVerifiers WebAuthenticationService::CreatePkceVerifiers() const
+PkceVerifiers AvaloniaWebAuthenticationService::CreatePkceVerifiers() const
 {
     PkceVerifiers verifiers;
     verifiers.State = Base64Url(SecureRandomBytes(16));
@@ -80,9 +82,9 @@ PkceVerifiers WebAuthenticationService::CreatePkceVerifiers() const
     return verifiers;
 }
 
-WebAuthenticationResponse WebAuthenticationService::ParseResponse(const QString& redirectUri,
-                                                                  const QString& expectedState,
-                                                                  const QString& codeVerifier) const
+WebAuthenticationResponse AvaloniaWebAuthenticationService::ParseResponse(const QString& redirectUri,
+                                                                          const QString& expectedState,
+                                                                          const QString& codeVerifier) const
 {
     // The redirect comes from outside the program: whatever its form, the answer is a response,
     // never an exception.
