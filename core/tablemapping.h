@@ -1,0 +1,182 @@
+#pragma once
+
+#include "dbconnection.h"
+
+#include "models/recorddescriptor.h"
+
+#include <QList>
+#include <QString>
+#include <QVariantList>
+
+#include <optional>
+#include <vector>
+
+namespace vellora {
+
+// Maps record types to their tables through the records' descriptors: the table is the one the
+// descriptor names, each column the field of the same name (case ignored). Fields the table lacks
+// keep their defaults when read; computed and unmapped fields are no columns. All values are bound.
+namespace TableMapping {
+
+// The column value of a field, and the field value of a column (stored date and time forms).
+QVariant ToColumn(const FieldValue& value);
+// Throws FormatError for a text that is no date (or, for times, whose message names "TimeSpan").
+FieldValue FromColumn(const SQLite::Column& column, FieldKind kind);
+
+// For each result column, the index of the field it fills, or -1.
+std::vector<int> MapColumns(const RecordType& type, SQLite::Statement& statement);
+const QString& TableOf(const RecordType& type);
+// The field indexes of the columns written on insert and update.
+std::vector<int> ColumnFields(const RecordType& type, bool withAutoIncrementKey);
+
+template <class T>
+T ReadRow(SQLite::Statement& statement, const std::vector<int>& fields)
+{
+    const auto& descriptor = T::Descriptor();
+    const auto& infos = descriptor.Fields();
+    T record;
+    for (int column = 0; column < static_cast<int>(fields.size()); ++column) {
+        const int field = fields[static_cast<std::size_t>(column)];
+        if (field >= 0) {
+            descriptor.Set(
+                record, field,
+                FromColumn(statement.getColumn(column), infos[static_cast<std::size_t>(field)].kind));
+        }
+    }
+    return record;
+}
+
+// Every row of a query, mapped to records.
+template <class T>
+QList<T> Query(DbConnection& connection, const QString& sql, const QVariantList& parameters = {})
+{
+    QList<T> rows;
+    std::vector<int> fields;
+    bool mapped = false;
+    connection.Query(sql, parameters, [&](SQLite::Statement& statement) {
+        if (!mapped) {
+            fields = MapColumns(T::Descriptor(), statement);
+            mapped = true;
+        }
+        rows.append(ReadRow<T>(statement, fields));
+    });
+    return rows;
+}
+
+// Every row of the record's table, in the order SQLite returns them.
+template <class T>
+QList<T> Table(DbConnection& connection)
+{
+    return Query<T>(connection, QStringLiteral("SELECT * FROM \"%1\"").arg(TableOf(T::Descriptor())));
+}
+
+// The row with the given primary key, or nothing.
+template <class T>
+std::optional<T> Get(DbConnection& connection, const QVariant& key)
+{
+    const auto& descriptor = T::Descriptor();
+    const int keyIndex = descriptor.PrimaryKeyIndex();
+    if (keyIndex < 0) {
+        throw InvalidOperationError(QStringLiteral("%1 has no primary key").arg(descriptor.Name()));
+    }
+    const QList<T> rows =
+        Query<T>(connection,
+                 QStringLiteral("SELECT * FROM \"%1\" WHERE \"%2\" = ?")
+                     .arg(TableOf(descriptor), descriptor.Fields()[std::size_t(keyIndex)].name),
+                 {key});
+    if (rows.isEmpty()) {
+        return std::nullopt;
+    }
+    return rows.first();
+}
+
+// A plain INSERT; an auto-increment key is left to the database and copied back into the record.
+// Answers the number of rows inserted.
+template <class T>
+int Insert(DbConnection& connection, T& item)
+{
+    const auto& descriptor = T::Descriptor();
+    const std::vector<int> fields = ColumnFields(descriptor, false);
+    QStringList names;
+    QStringList marks;
+    QVariantList values;
+    for (int field : fields) {
+        names << u'"' + descriptor.Fields()[std::size_t(field)].name + u'"';
+        marks << QStringLiteral("?");
+        values << ToColumn(descriptor.Get(item, field));
+    }
+    const QString sql = names.isEmpty()
+                            ? QStringLiteral("INSERT INTO \"%1\" DEFAULT VALUES").arg(TableOf(descriptor))
+                            : QStringLiteral("INSERT INTO \"%1\" (%2) VALUES (%3)")
+                                  .arg(TableOf(descriptor), names.join(u", "), marks.join(u", "));
+    const int inserted = connection.Execute(sql, values);
+    const int keyIndex = descriptor.PrimaryKeyIndex();
+    if (keyIndex >= 0 && descriptor.Fields()[std::size_t(keyIndex)].Has(AutoIncrement)) {
+        descriptor.Set(item, keyIndex, FieldValue(static_cast<std::int32_t>(connection.LastInsertRowId())));
+    }
+    return inserted;
+}
+
+// INSERT OR REPLACE with every column, the key included.
+template <class T>
+int InsertOrReplace(DbConnection& connection, const T& item)
+{
+    const auto& descriptor = T::Descriptor();
+    QStringList names;
+    QStringList marks;
+    QVariantList values;
+    for (int field : ColumnFields(descriptor, true)) {
+        names << u'"' + descriptor.Fields()[std::size_t(field)].name + u'"';
+        marks << QStringLiteral("?");
+        values << ToColumn(descriptor.Get(item, field));
+    }
+    return connection.Execute(QStringLiteral("INSERT OR REPLACE INTO \"%1\" (%2) VALUES (%3)")
+                                  .arg(TableOf(descriptor), names.join(u", "), marks.join(u", ")),
+                              values);
+}
+
+// Updates every column of the row with the record's key; answers the number of rows updated.
+template <class T>
+int Update(DbConnection& connection, const T& item)
+{
+    const auto& descriptor = T::Descriptor();
+    const int keyIndex = descriptor.PrimaryKeyIndex();
+    if (keyIndex < 0) {
+        throw InvalidOperationError(QStringLiteral("%1 has no primary key").arg(descriptor.Name()));
+    }
+    QStringList assignments;
+    QVariantList values;
+    for (int field : ColumnFields(descriptor, false)) {
+        if (field == keyIndex) {
+            continue;
+        }
+        assignments << u'"' + descriptor.Fields()[std::size_t(field)].name + QStringLiteral("\" = ?");
+        values << ToColumn(descriptor.Get(item, field));
+    }
+    if (assignments.isEmpty()) {
+        return 0;
+    }
+    values << ToColumn(descriptor.Get(item, keyIndex));
+    return connection.Execute(QStringLiteral("UPDATE \"%1\" SET %2 WHERE \"%3\" = ?")
+                                  .arg(TableOf(descriptor), assignments.join(u", "),
+                                       descriptor.Fields()[std::size_t(keyIndex)].name),
+                              values);
+}
+
+// Deletes the row with the record's key; answers the number of rows deleted.
+template <class T>
+int Delete(DbConnection& connection, const T& item)
+{
+    const auto& descriptor = T::Descriptor();
+    const int keyIndex = descriptor.PrimaryKeyIndex();
+    if (keyIndex < 0) {
+        throw InvalidOperationError(QStringLiteral("%1 has no primary key").arg(descriptor.Name()));
+    }
+    return connection.Execute(QStringLiteral("DELETE FROM \"%1\" WHERE \"%2\" = ?")
+                                  .arg(TableOf(descriptor), descriptor.Fields()[std::size_t(keyIndex)].name),
+                              {ToColumn(descriptor.Get(item, keyIndex))});
+}
+
+} // namespace TableMapping
+
+} // namespace vellora
