@@ -27,6 +27,21 @@ qsizetype FindIndex(const List& list, Predicate predicate)
     return -1;
 }
 
+namespace detail {
+
+// A comparer object with a Compare member (like NaturalSortComparer) or a plain three-way callable.
+template <typename Comparer, typename A, typename B>
+int CompareWith(Comparer& comparer, const A& a, const B& b)
+{
+    if constexpr (requires { comparer.Compare(a, b); }) {
+        return comparer.Compare(a, b);
+    } else {
+        return comparer(a, b);
+    }
+}
+
+} // namespace detail
+
 // Inserts the element at the place it takes when the collection plus the element is sorted by the
 // comparer (negative, 0 or positive, as for a three-way comparison), behind the elements that
 // compare equal to it; the other elements do not move, so an observing view sees one insertion.
@@ -45,7 +60,7 @@ void InsertSorted(Collection& collection, Comparer&& comparer, Element element)
 {
     qsizetype position = 0;
     for (const auto& existing : std::as_const(collection)) {
-        if (comparer(existing, element) <= 0) {
+        if (detail::CompareWith(comparer, existing, element) <= 0) {
             ++position;
         }
     }

@@ -23,9 +23,9 @@ public:
 
     explicit NaturalSortComparer(Order order = Order::Ascending);
 
-    // Negative, 0 or positive, as x sorts before, with or after y.
+    // Negative, 0 or positive, as x sorts before, with or after y. No call operator on purpose: an
+    // int-returning one would slip into std::sort as a boolean predicate.
     int Compare(const QString& x, const QString& y);
-    int operator()(const QString& x, const QString& y) { return Compare(x, y); }
 
 private:
     const QStringList& PartsOf(const QString& text);
