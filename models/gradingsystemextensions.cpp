@@ -777,7 +777,9 @@ QString GradeCalculationBehaviorExtensions::FormatGrade(const QString& format, d
         decimals = 1;
     else if (format == u"{0:0}")
         decimals = 0;
-    if (decimals < 0)
+    // "No grade" has no number to show (its text would be 309 digits long).
+    if (decimals < 0 || GradingSystemExtensions::IsNoGrade(value) || std::isnan(value) ||
+        value == -std::numeric_limits<double>::infinity())
         return {};
     if (!std::isfinite(value) || std::abs(value) >= 1e28)
         return locale.toString(value, 'f', decimals);

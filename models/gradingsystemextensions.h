@@ -215,7 +215,7 @@ public:
     static QString GetGradeFormat(GradeCalculationBehavior behavior);
     // A value written with one of those formats in the locale: the value taken to 15 significant
     // digits, then rounded half away from zero to the format's decimals ("2.675" → "2.68").
-    // The empty format gives the empty text.
+    // The empty format, NoGrade, −∞ and NaN give the empty text.
     static QString FormatGrade(const QString& format, double value, const QLocale& locale = QLocale());
 };
 

@@ -3,6 +3,7 @@
 #include "appointment.h"
 #include "course.h"
 #include "grading.h"
+#include "gradingsystemextensions.h"
 
 #include <functional>
 #include <limits>
@@ -49,7 +50,7 @@ class GradingCriteriaRecordAggregate : public GradingNodeAggregate<GradingCriter
 {
 public:
     // The lowest double, meaning no grade.
-    static constexpr double NoGrade = -std::numeric_limits<double>::max();
+    static constexpr double NoGrade = GradingSystemExtensions::NoGrade;
 
     std::optional<GradingRecord> Record;
     std::optional<vellora::GradingKey> GradingKey;

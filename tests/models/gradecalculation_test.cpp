@@ -502,6 +502,9 @@ TEST(GradeCalculationBehaviorNames, WritesValuesWithTheModesFormat)
         {u"{0:0}"_s, 2.0, english, u"2"_s},
         {u"{0:0.00}"_s, -1.005, english, u"-1.01"_s},
         {u""_s, 2.5, english, u""_s},
+        {u"{0:0.00}"_s, NoGrade, english, u""_s},
+        {u"{0:0.0}"_s, -std::numeric_limits<double>::infinity(), english, u""_s},
+        {u"{0:0}"_s, NaN, english, u""_s},
     };
     for (const Case& c : cases)
         EXPECT_EQ(GradeCalculationBehaviorExtensions::FormatGrade(c.format, c.value, c.locale), c.text)
