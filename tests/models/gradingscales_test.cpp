@@ -1,3 +1,4 @@
+#include "models/grading.h"
 #include "models/gradingsystemextensions.h"
 
 #include "localization/localizedstrings.h"
@@ -142,6 +143,9 @@ TEST_F(GradingScales, EveryScaleRoundTripsItsIdentifierAndWalksEveryIndex)
         EXPECT_THROW(X::GetDisplayValue(system, count), ArgumentError);
     }
     EXPECT_EQ(identifiers.size(), 37);
+    // The store's look-up table of identifiers lists the same scales.
+    const QStringList& stored = GradingSystem::Identifiers();
+    EXPECT_EQ(QSet<QString>(stored.begin(), stored.end()), identifiers);
 }
 
 TEST_F(GradingScales, FindsAScaleOnlyByItsExactIdentifier)
