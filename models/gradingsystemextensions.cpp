@@ -421,7 +421,10 @@ std::optional<int> GradingSystemExtensions::CalculateGradeIndexFromPoints(QStrin
         QStringView piece = pieces[i].trimmed();
         if (piece.startsWith(u'+') && piece.size() > 1 && piece[1] != u'-' && piece[1] != u'+')
             piece = piece.mid(1);
-        const QByteArray latin = piece.toLatin1();
+        // Keys written on a device with a German number format hold a decimal comma; the key
+        // editor reads it the same way (GradingKey::ParseLimits).
+        QByteArray latin = piece.toLatin1();
+        latin.replace(',', '.');
         bool plain = !latin.isEmpty();
         for (const char c : latin)
             plain =

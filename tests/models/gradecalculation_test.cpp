@@ -86,7 +86,9 @@ TEST(GradeCalculation, TurnsPointsIntoAGradeIndexThroughAKey)
         {u";42;;34;26;18;10;0;"_s, false, 0, 30, 3}, // empty pieces do not count
         {u"42;x;26"_s, false, 0, 30, 0},             // an unreadable piece keeps its position
         {u" +42 ; 3.4e1 ;26"_s, false, 0, 34, 1},
-        {u"1,000;0"_s, false, 0, 5, 0}, // no group separators
+        {u"30,5;0"_s, false, 0, 30, 0}, // a decimal comma, as older keys of German devices hold
+        {u"30,5;0"_s, false, 0, 30.5f, 1},
+        {u"1,000;0"_s, false, 0, 5, 1}, // never a group separator
         {percent, true, 40, 30, 4},     // 75 %
         {percent, true, 40, 40, 5},
         {percent, true, 40, 7.9f, 0},
