@@ -328,10 +328,13 @@ QCoro::Task<void> DataService::UpdateDB(BackupCallback backupCallback, bool forc
 
 std::optional<int> DataService::GetSchemaVersion() const
 {
-    for (const auto& [title, content] : m_metadata) {
-        if (title == u"schema"_s) {
+    for (const Metadata& row : *m_tables.metadata.Get()) {
+        if (row.title == u"schema"_s) {
+            if (!row.content) {
+                return std::nullopt;
+            }
             bool ok = false;
-            const int value = content.trimmed().toInt(&ok);
+            const int value = row.content->trimmed().toInt(&ok);
             return ok ? std::optional<int>(value) : std::nullopt;
         }
     }
@@ -343,59 +346,117 @@ std::optional<int> DataService::DetermineDataModelVersion()
     if (const auto schema = GetSchemaVersion()) {
         return schema;
     }
-    if (!m_connection) {
-        return std::nullopt;
-    }
-    // Each probe looks for data only a later data model can hold; a missing column means the
-    // database predates it.
-    const auto any = [this](const QString& sql) {
-        try {
-            return m_connection->ExecuteScalar(sql).value_or(0).toInt() > 0;
-        } catch (const DatabaseError&) {
-            return false;
-        }
-    };
-    if (any(u"SELECT count(*) FROM Student WHERE gender <> 0"_s)) {
+    // Each test looks for data only a later data model can hold.
+    const auto students = m_tables.students.Get();
+    if (std::any_of(students->begin(), students->end(), [](const Student& s) { return s.gender != 0; })) {
         return 13;
     }
-    if (any(u"SELECT count(*) FROM Appointment WHERE oneNotePage IS NOT NULL AND oneNotePage <> ''"_s)) {
+    const auto appointments = m_tables.appointments.Get();
+    if (std::any_of(appointments->begin(), appointments->end(),
+                    [](const Appointment& a) { return a.oneNotePage && !a.oneNotePage->isEmpty(); })) {
         return 12;
     }
-    // Only the latest term of a course counts; without terms every course is the latest.
-    const bool hasTerms =
-        any(u"SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'CourseAncestry'"_s);
-    const QString hiddenCurrentCourses =
-        hasTerms
-            ? u"SELECT count(*) FROM Course WHERE isHidden = 1 AND id NOT IN (SELECT parentId FROM CourseAncestry)"_s
-            : u"SELECT count(*) FROM Course WHERE isHidden = 1"_s;
-    if (any(u"SELECT count(*) FROM Appointment WHERE isDouble = 1"_s) ||
-        any(u"SELECT count(*) FROM AppointmentRule WHERE isDouble = 1"_s) || any(hiddenCurrentCourses)) {
+    const auto rules = m_tables.appointmentRules.Get();
+    const auto current = m_tables.currentCourses.Get();
+    if (std::any_of(appointments->begin(), appointments->end(),
+                    [](const Appointment& a) { return a.isDouble == true; }) ||
+        std::any_of(rules->begin(), rules->end(), [](const AppointmentRule& r) { return r.isDouble; }) ||
+        std::any_of(current->begin(), current->end(), [](const Course& c) { return c.isHidden; })) {
         return 11;
     }
     return std::nullopt;
 }
 
+DbConnection& DataService::Sync()
+{
+    if (!m_connection) {
+        throw InvalidOperationError(u"The database is closed"_s);
+    }
+    return *m_connection;
+}
+
 void DataService::InvalidateMetadata()
 {
-    m_metadata.clear();
     if (!m_connection) {
+        m_tables.metadata.Set({});
         return;
     }
-    try {
-        m_connection->Query(u"SELECT title, content FROM Metadata"_s, {}, [this](SQLite::Statement& s) {
-            m_metadata.append(
-                {QString::fromUtf8(s.getColumn(0).getText()),
-                 s.getColumn(1).isNull() ? QString() : QString::fromUtf8(s.getColumn(1).getText())});
-        });
-    } catch (const DatabaseError&) {
-        m_metadata.clear();
-    }
+    m_tables.InvalidateMetadata(*m_connection);
+}
+
+void DataService::InvalidateAll(DbConnection* connection)
+{
+    m_tables.InvalidateAll(connection ? *connection : Sync());
+    m_pendingOperations.clear();
 }
 
 QCoro::Task<void> DataService::LoadInMemory()
 {
-    InvalidateMetadata();
-    co_return;
+    if (!m_asyncConnection) {
+        throw InvalidOperationError(u"The database is closed"_s);
+    }
+    MemoryTables* tables = &m_tables;
+    auto load = [tables](DbConnection& c) { tables->InvalidateAll(c); };
+    QCoro::Task<void> loading = m_asyncConnection->RunInTransaction(load);
+    co_await std::move(loading);
+    m_pendingOperations.clear();
+}
+
+void DataService::Invalidate(const DataOperation& operation)
+{
+    Invalidate(QList<DataOperation>{operation});
+}
+
+void DataService::Invalidate(QList<DataOperation> operations)
+{
+    m_tables.Invalidate(std::move(operations), Sync());
+}
+
+void DataService::InvalidateNecessaryTables()
+{
+    const QList<DataOperation> operations = m_pendingOperations;
+    if (m_connection && m_connection->TransactionDepth() > 0) {
+        m_refreshedInsideTransaction = true;
+    }
+    Invalidate(operations);
+    m_pendingOperations.clear();
+}
+
+void DataService::Record(DbConnection& connection, DataOperation operation)
+{
+    if (connection.TransactionDepth() > 0) {
+        m_pendingOperations.append(std::move(operation));
+    } else {
+        Invalidate(operation);
+    }
+}
+
+void DataService::BeginTransaction()
+{
+    if (Sync().TransactionDepth() == 0) {
+        m_refreshedInsideTransaction = false;
+    }
+    Sync().BeginTransaction();
+}
+
+void DataService::Commit()
+{
+    Sync().Commit();
+    if (Sync().TransactionDepth() == 0) {
+        m_refreshedInsideTransaction = false;
+        InvalidateNecessaryTables();
+    }
+}
+
+void DataService::Rollback()
+{
+    Sync().Rollback();
+    // What the rolled-back work wrote is gone from the database, so it never reaches memory.
+    m_pendingOperations.clear();
+    if (m_refreshedInsideTransaction) {
+        m_refreshedInsideTransaction = false;
+        InvalidateAll();
+    }
 }
 
 } // namespace vellora

@@ -2,13 +2,16 @@
 
 #include "asyncdbconnection.h"
 #include "dbconnection.h"
+#include "memorytables.h"
 #include "schemascripts.h"
+#include "tablemapping.h"
 
 #include <QObject>
 #include <QString>
 
 #include <qcoro/qcorotask.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -65,9 +68,39 @@ public:
     std::optional<int> GetSchemaVersion() const;
     std::optional<int> DetermineDataModelVersion();
 
-    // Reloads what the store keeps in memory.
+    // Reloads every in-memory list inside one transaction of the asynchronous connection.
     QCoro::Task<void> LoadInMemory();
+    // Reloads every list through the connection (the synchronous one when none is given).
+    void InvalidateAll(DbConnection* connection = nullptr);
     void InvalidateMetadata();
+    void Invalidate(const DataOperation& operation);
+    void Invalidate(QList<DataOperation> operations);
+    // Mirrors the operations recorded so far, then forgets them.
+    void InvalidateNecessaryTables();
+
+    // The transaction of event application on the synchronous connection.
+    void BeginTransaction();
+    // Commits, then mirrors what the transaction changed.
+    void Commit();
+    // Rolls back and leaves memory equal to the database: the operations of the rolled-back work
+    // are dropped, and lists refreshed while the transaction was open are read again.
+    void Rollback();
+
+    // The generic writes. Each records what it changed; inside a transaction the record waits for
+    // Commit, otherwise memory follows at once. The connection is the synchronous one when null.
+    template <class T>
+    int InsertObject(T& item, DbConnection* connection = nullptr);
+    template <class T>
+    int UpdateObject(T& item, DbConnection* connection = nullptr);
+    template <class T>
+    int DeleteObject(const T& item, DbConnection* connection = nullptr);
+    template <class T>
+    int InsertOrReplace(const T& item, DbConnection* connection = nullptr);
+
+    // The lists readers filter; each is a snapshot a reader may keep on any thread.
+    const MemoryTables& Tables() const { return m_tables; }
+    MemoryTables& Tables() { return m_tables; }
+    qsizetype PendingOperationCount() const { return m_pendingOperations.size(); }
 
     // The connection for event application and single reads and writes; null while closed.
     DbConnection* Connection() const { return m_connection.get(); }
@@ -90,8 +123,66 @@ private:
     SchemaScripts m_scripts;
     std::unique_ptr<DbConnection> m_connection;
     std::unique_ptr<AsyncDbConnection> m_asyncConnection;
-    // The Metadata rows (title, content) in table order.
-    QList<std::pair<QString, QString>> m_metadata;
+    DbConnection& Sync();
+    void Record(DbConnection& connection, DataOperation operation);
+
+    MemoryTables m_tables;
+    QList<DataOperation> m_pendingOperations;
+    // Lists were refreshed from rows of a transaction that is still open.
+    bool m_refreshedInsideTransaction = false;
 };
+
+template <class T>
+int DataService::InsertObject(T& item, DbConnection* connection)
+{
+    DbConnection& c = connection ? *connection : Sync();
+    const int inserted = TableMapping::Insert(c, item);
+    Record(c, DataOperation::Of(item, DataOperationKind::Insert));
+    return inserted;
+}
+
+template <class T>
+int DataService::UpdateObject(T& item, DbConnection* connection)
+{
+    DbConnection& c = connection ? *connection : Sync();
+    if constexpr (std::is_same_v<T, Attendance>) {
+        // An attendance made in memory for a lesson without a stored row becomes a row now.
+        if (item.IsNew) {
+            item.IsNew = false;
+            const auto current = m_tables.attendances.Get();
+            const auto stored = std::find_if(current->begin(), current->end(), [&](const Attendance& a) {
+                return a.appointmentFK == item.appointmentFK &&
+                       a.coursemembershipFK == item.coursemembershipFK;
+            });
+            if (stored == current->end()) {
+                return InsertObject(item, &Sync());
+            }
+            if (item.id == 0) {
+                item.id = stored->id;
+            }
+        }
+    }
+    const int updated = TableMapping::Update(c, item);
+    Record(c, DataOperation::Of(item, DataOperationKind::Update));
+    return updated;
+}
+
+template <class T>
+int DataService::DeleteObject(const T& item, DbConnection* connection)
+{
+    DbConnection& c = connection ? *connection : Sync();
+    const int deleted = TableMapping::Delete(c, item);
+    Record(c, DataOperation::Of(item, DataOperationKind::Delete));
+    return deleted;
+}
+
+template <class T>
+int DataService::InsertOrReplace(const T& item, DbConnection* connection)
+{
+    // Always written through the synchronous connection; the given one decides about the transaction.
+    const int written = TableMapping::InsertOrReplace(Sync(), item);
+    Record(connection ? *connection : Sync(), DataOperation::Of(item, DataOperationKind::Insert));
+    return written;
+}
 
 } // namespace vellora

@@ -97,6 +97,16 @@ FieldValue FromColumn(const SQLite::Column& column, FieldKind kind)
     return std::monostate{};
 }
 
+FieldValue GetModelField(const RecordType& type, const Model& record, int index)
+{
+    return type.GetValue(record, index);
+}
+
+void SetModelField(const RecordType& type, Model& record, int index, const FieldValue& value)
+{
+    type.SetValue(record, index, value);
+}
+
 std::vector<int> MapColumns(const RecordType& type, SQLite::Statement& statement)
 {
     const auto& fields = type.Fields();

@@ -2,6 +2,7 @@
 
 #include "dbconnection.h"
 
+#include "models/model.h"
 #include "models/recorddescriptor.h"
 
 #include <QList>
@@ -29,6 +30,31 @@ const QString& TableOf(const RecordType& type);
 // The field indexes of the columns written on insert and update.
 std::vector<int> ColumnFields(const RecordType& type, bool withAutoIncrementKey);
 
+// Field access out of line for model records: inlined, the descriptor's visit over every member
+// kind makes GCC warn about members the record does not have.
+FieldValue GetModelField(const RecordType& type, const Model& record, int index);
+void SetModelField(const RecordType& type, Model& record, int index, const FieldValue& value);
+
+template <class T>
+FieldValue GetField(const T& record, int index)
+{
+    if constexpr (std::is_base_of_v<Model, T>) {
+        return GetModelField(T::Descriptor(), record, index);
+    } else {
+        return T::Descriptor().Get(record, index);
+    }
+}
+
+template <class T>
+void SetField(T& record, int index, const FieldValue& value)
+{
+    if constexpr (std::is_base_of_v<Model, T>) {
+        SetModelField(T::Descriptor(), record, index, value);
+    } else {
+        T::Descriptor().Set(record, index, value);
+    }
+}
+
 template <class T>
 T ReadRow(SQLite::Statement& statement, const std::vector<int>& fields)
 {
@@ -38,9 +64,8 @@ T ReadRow(SQLite::Statement& statement, const std::vector<int>& fields)
     for (int column = 0; column < static_cast<int>(fields.size()); ++column) {
         const int field = fields[static_cast<std::size_t>(column)];
         if (field >= 0) {
-            descriptor.Set(
-                record, field,
-                FromColumn(statement.getColumn(column), infos[static_cast<std::size_t>(field)].kind));
+            SetField(record, field,
+                     FromColumn(statement.getColumn(column), infos[static_cast<std::size_t>(field)].kind));
         }
     }
     return record;
@@ -103,7 +128,7 @@ int Insert(DbConnection& connection, T& item)
     for (int field : fields) {
         names << u'"' + descriptor.Fields()[std::size_t(field)].name + u'"';
         marks << QStringLiteral("?");
-        values << ToColumn(descriptor.Get(item, field));
+        values << ToColumn(GetField(item, field));
     }
     const QString sql = names.isEmpty()
                             ? QStringLiteral("INSERT INTO \"%1\" DEFAULT VALUES").arg(TableOf(descriptor))
@@ -112,7 +137,7 @@ int Insert(DbConnection& connection, T& item)
     const int inserted = connection.Execute(sql, values);
     const int keyIndex = descriptor.PrimaryKeyIndex();
     if (keyIndex >= 0 && descriptor.Fields()[std::size_t(keyIndex)].Has(AutoIncrement)) {
-        descriptor.Set(item, keyIndex, FieldValue(static_cast<std::int32_t>(connection.LastInsertRowId())));
+        SetField(item, keyIndex, FieldValue(static_cast<std::int32_t>(connection.LastInsertRowId())));
     }
     return inserted;
 }
@@ -128,7 +153,7 @@ int InsertOrReplace(DbConnection& connection, const T& item)
     for (int field : ColumnFields(descriptor, true)) {
         names << u'"' + descriptor.Fields()[std::size_t(field)].name + u'"';
         marks << QStringLiteral("?");
-        values << ToColumn(descriptor.Get(item, field));
+        values << ToColumn(GetField(item, field));
     }
     return connection.Execute(QStringLiteral("INSERT OR REPLACE INTO \"%1\" (%2) VALUES (%3)")
                                   .arg(TableOf(descriptor), names.join(u", "), marks.join(u", ")),
@@ -151,12 +176,12 @@ int Update(DbConnection& connection, const T& item)
             continue;
         }
         assignments << u'"' + descriptor.Fields()[std::size_t(field)].name + QStringLiteral("\" = ?");
-        values << ToColumn(descriptor.Get(item, field));
+        values << ToColumn(GetField(item, field));
     }
     if (assignments.isEmpty()) {
         return 0;
     }
-    values << ToColumn(descriptor.Get(item, keyIndex));
+    values << ToColumn(GetField(item, keyIndex));
     return connection.Execute(QStringLiteral("UPDATE \"%1\" SET %2 WHERE \"%3\" = ?")
                                   .arg(TableOf(descriptor), assignments.join(u", "),
                                        descriptor.Fields()[std::size_t(keyIndex)].name),
@@ -174,7 +199,7 @@ int Delete(DbConnection& connection, const T& item)
     }
     return connection.Execute(QStringLiteral("DELETE FROM \"%1\" WHERE \"%2\" = ?")
                                   .arg(TableOf(descriptor), descriptor.Fields()[std::size_t(keyIndex)].name),
-                              {ToColumn(descriptor.Get(item, keyIndex))});
+                              {ToColumn(GetField(item, keyIndex))});
 }
 
 } // namespace TableMapping

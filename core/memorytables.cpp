@@ -1,0 +1,487 @@
+#include "memorytables.h"
+
+#include "tablemapping.h"
+
+#include <QLoggingCategory>
+#include <QSet>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+Q_LOGGING_CATEGORY(lcMemory, "vellora.store.memory")
+
+namespace vellora {
+
+int DataOperation::SortOrder() const
+{
+    if (type == &Metadata::Descriptor()) {
+        return 0;
+    }
+    if (type == &CourseAncestry::Descriptor()) {
+        return 1;
+    }
+    if (type == &Course::Descriptor()) {
+        return 2;
+    }
+    return 10;
+}
+
+namespace {
+
+template <class T>
+bool Is(const DataOperation& operation)
+{
+    return operation.type == &T::Descriptor();
+}
+
+template <class T>
+const T& ItemOf(const DataOperation& operation)
+{
+    return static_cast<const T&>(*operation.item);
+}
+
+} // namespace
+
+// Personal fields are decrypted after each read once field encryption exists; until then the
+// rows are read as stored.
+
+void MemoryTables::ReloadMetadata(DbConnection& c)
+{
+    m_lastReloads << u"metadata"_s;
+    try {
+        metadata.Set(TableMapping::Table<Metadata>(c));
+    } catch (const Error&) {
+        metadata.Set({});
+    }
+}
+
+void MemoryTables::ReloadAppointments(DbConnection& c)
+{
+    m_lastReloads << u"appointments"_s;
+    appointments.Set(TableMapping::Table<Appointment>(c));
+}
+
+void MemoryTables::ReloadAppointmentRules(DbConnection& c)
+{
+    m_lastReloads << u"appointmentRules"_s;
+    appointmentRules.Set(TableMapping::Table<AppointmentRule>(c));
+}
+
+void MemoryTables::ReloadAttendances(DbConnection& c)
+{
+    m_lastReloads << u"attendances"_s;
+    attendances.Set(TableMapping::Table<Attendance>(c));
+}
+
+void MemoryTables::ReloadChecklists(DbConnection& c)
+{
+    m_lastReloads << u"checklists"_s;
+    checklists.Set(TableMapping::Table<Checklist>(c));
+}
+
+void MemoryTables::ReloadChecklistEntries(DbConnection& c)
+{
+    m_lastReloads << u"checklistEntries"_s;
+    checklistEntries.Set(TableMapping::Table<ChecklistEntry>(c));
+}
+
+void MemoryTables::ReloadContacts(DbConnection& c)
+{
+    m_lastReloads << u"contacts"_s;
+    contacts.Set(TableMapping::Table<Contact>(c));
+}
+
+void MemoryTables::ReloadCourses(DbConnection& c)
+{
+    m_lastReloads << u"courses"_s;
+    courses.Set(TableMapping::Table<Course>(c));
+}
+
+void MemoryTables::ReloadCourseAncestries(DbConnection& c)
+{
+    m_lastReloads << u"courseAncestries"_s;
+    courseAncestries.Set(TableMapping::Table<CourseAncestry>(c));
+}
+
+void MemoryTables::RecomputeCurrentCourses()
+{
+    // A course is current when no term continues it.
+    QSet<std::int32_t> parents;
+    for (const CourseAncestry& link : *courseAncestries.Get()) {
+        parents.insert(link.parentId);
+    }
+    QList<Course> current;
+    for (const Course& course : *courses.Get()) {
+        if (!parents.contains(course.id)) {
+            current.append(course);
+        }
+    }
+    currentCourses.Set(std::move(current));
+}
+
+void MemoryTables::ReloadCourseMemberships(DbConnection& c)
+{
+    m_lastReloads << u"courseMemberships"_s;
+    courseMemberships.Set(TableMapping::Table<CourseMembership>(c));
+}
+
+void MemoryTables::ReloadGradingCriterias(DbConnection& c)
+{
+    m_lastReloads << u"gradingCriterias"_s;
+    gradingCriterias.Set(TableMapping::Table<GradingCriteria>(c));
+}
+
+void MemoryTables::ReloadGradingRecords(DbConnection& c)
+{
+    m_lastReloads << u"gradingRecords"_s;
+    gradingRecords.Set(TableMapping::Table<GradingRecord>(c));
+}
+
+void MemoryTables::ReloadStudents(DbConnection& c)
+{
+    m_lastReloads << u"students"_s;
+    // Pictures stay in the database; they are read on demand.
+    try {
+        students.Set(TableMapping::Query<Student>(
+            c,
+            u"SELECT id, firstName, lastName, address, studentId, birthday, remark, gender FROM Student"_s));
+    } catch (const DatabaseError&) {
+        students.Set(TableMapping::Query<Student>(
+            c, u"SELECT id, firstName, lastName, address, studentId, birthday, remark FROM Student"_s));
+    }
+    recentPictures.Set({});
+}
+
+void MemoryTables::ReloadBlockerEvents(DbConnection& c)
+{
+    m_lastReloads << u"blockerEvents"_s;
+    blockerEvents.Set(TableMapping::Query<BlockerEvents>(c, u"SELECT * FROM BlockerEvents"_s));
+}
+
+void MemoryTables::ReloadExams(DbConnection& c)
+{
+    m_lastReloads << u"examsDueInAppointment"_s;
+    examsDueInAppointment.Set(
+        TableMapping::Query<ExamsDueInAppointment>(c, u"SELECT DISTINCT * FROM ExamsDueInAppointment"_s));
+}
+
+void MemoryTables::ReloadRemarkStatuses(DbConnection& c)
+{
+    m_lastReloads << u"remarkStatuses"_s;
+    remarkStatuses.Set(TableMapping::Table<RemarkStatus>(c));
+}
+
+void MemoryTables::ReloadAttendanceRemarks(DbConnection& c)
+{
+    m_lastReloads << u"attendanceRemarks"_s;
+    attendanceRemarks.Set(TableMapping::Table<AttendanceRemark>(c));
+}
+
+void MemoryTables::ReloadGradingKeys(DbConnection& c)
+{
+    m_lastReloads << u"gradingKeys"_s;
+    gradingKeys.Set(TableMapping::Table<GradingKey>(c));
+}
+
+void MemoryTables::InvalidateMetadata(DbConnection& connection)
+{
+    ReloadMetadata(connection);
+}
+
+void MemoryTables::InvalidateAll(DbConnection& c)
+{
+    m_lastReloads.clear();
+    ReloadMetadata(c);
+    // Appointments and rules of a database the store cannot read keep what was loaded before; the
+    // repair of mixed time formats belongs to the database repair.
+    try {
+        ReloadAppointments(c);
+    } catch (const Error& e) {
+        qCWarning(lcMemory).noquote() << u"Appointments not loaded: %1"_s.arg(e.Message());
+    }
+    try {
+        ReloadAppointmentRules(c);
+    } catch (const Error& e) {
+        qCWarning(lcMemory).noquote() << u"Appointment rules not loaded: %1"_s.arg(e.Message());
+    }
+    // A database older than the current schema lacks some tables; their lists stay empty until an
+    // update has made them.
+    const auto tolerant = [&](void (MemoryTables::*reload)(DbConnection&), auto& list) {
+        try {
+            (this->*reload)(c);
+        } catch (const DatabaseError& e) {
+            if (!e.Message().startsWith(u"no such table"_s)) {
+                throw;
+            }
+            list.Set({});
+        }
+    };
+    tolerant(&MemoryTables::ReloadAttendances, attendances);
+    tolerant(&MemoryTables::ReloadChecklists, checklists);
+    tolerant(&MemoryTables::ReloadChecklistEntries, checklistEntries);
+    tolerant(&MemoryTables::ReloadContacts, contacts);
+    tolerant(&MemoryTables::ReloadCourses, courses);
+    tolerant(&MemoryTables::ReloadCourseAncestries, courseAncestries);
+    RecomputeCurrentCourses();
+    tolerant(&MemoryTables::ReloadCourseMemberships, courseMemberships);
+    tolerant(&MemoryTables::ReloadGradingCriterias, gradingCriterias);
+    tolerant(&MemoryTables::ReloadGradingRecords, gradingRecords);
+    tolerant(&MemoryTables::ReloadBlockerEvents, blockerEvents);
+    ReloadStudents(c);
+    tolerant(&MemoryTables::ReloadExams, examsDueInAppointment);
+    // Tables that came with later versions: an empty list when they cannot be read.
+    for (auto reload : {&MemoryTables::ReloadRemarkStatuses, &MemoryTables::ReloadAttendanceRemarks,
+                        &MemoryTables::ReloadGradingKeys}) {
+        try {
+            (this->*reload)(c);
+        } catch (const DatabaseError&) {
+            if (reload == &MemoryTables::ReloadRemarkStatuses) {
+                remarkStatuses.Set({});
+            } else if (reload == &MemoryTables::ReloadAttendanceRemarks) {
+                attendanceRemarks.Set({});
+            } else {
+                gradingKeys.Set({});
+            }
+        }
+    }
+}
+
+void MemoryTables::DeleteCascadeUpdateCoursesCache(DbConnection& c)
+{
+    ReloadCourses(c);
+    ReloadCourseAncestries(c);
+    RecomputeCurrentCourses();
+    DeleteCascadeUpdateCourseMembershipCache(c);
+    DeleteCascadeUpdateAppointmentRulesCache(c);
+    DeleteCascadeUpdateGradingCriteriasCache(c);
+    DeleteCascadeUpdateChecklistsCache(c);
+}
+
+void MemoryTables::DeleteCascadeUpdateStudentsCache(DbConnection& c)
+{
+    ReloadStudents(c);
+    DeleteCascadeUpdateCourseMembershipCache(c);
+    DeleteCascadeUpdateChecklistEntriesCache(c);
+}
+
+void MemoryTables::DeleteCascadeUpdateCourseMembershipCache(DbConnection& c)
+{
+    ReloadCourseMemberships(c);
+    DeleteCascadeUpdateAttendancesCache(c);
+}
+
+void MemoryTables::DeleteCascadeUpdateAttendancesCache(DbConnection& c)
+{
+    ReloadAttendances(c);
+    DeleteCascadeUpdateGradingRecordsCache(c);
+}
+
+void MemoryTables::DeleteCascadeUpdateGradingCriteriasCache(DbConnection& c)
+{
+    ReloadGradingCriterias(c);
+    DeleteCascadeUpdateGradingRecordsCache(c);
+}
+
+void MemoryTables::DeleteCascadeUpdateGradingRecordsCache(DbConnection& c)
+{
+    ReloadGradingRecords(c);
+}
+
+void MemoryTables::DeleteCascadeUpdateAppointmentRulesCache(DbConnection& c)
+{
+    ReloadAppointmentRules(c);
+    DeleteCascadeUpdateAppointmentsCache(c);
+}
+
+void MemoryTables::DeleteCascadeUpdateAppointmentsCache(DbConnection& c)
+{
+    ReloadAppointments(c);
+    DeleteCascadeUpdateAttendancesCache(c);
+    DeleteCascadeUpdateChecklistsCache(c);
+}
+
+void MemoryTables::DeleteCascadeUpdateChecklistsCache(DbConnection& c)
+{
+    ReloadChecklists(c);
+    DeleteCascadeUpdateChecklistEntriesCache(c);
+}
+
+void MemoryTables::DeleteCascadeUpdateChecklistEntriesCache(DbConnection& c)
+{
+    ReloadChecklistEntries(c);
+}
+
+void MemoryTables::DeleteCascadeUpdateRemarksStatusCache(DbConnection& c)
+{
+    ReloadRemarkStatuses(c);
+    ReloadAttendanceRemarks(c);
+}
+
+void MemoryTables::Invalidate(QList<DataOperation> operations, DbConnection& c)
+{
+    m_lastReloads.clear();
+    // 1. The batch as given, without empty entries; the views look at all of it at the end.
+    operations.removeIf([](const DataOperation& o) { return !o.item || !o.type; });
+    const QList<DataOperation> all = operations;
+
+    // 2. Metadata, terms and courses first, the rest in their order.
+    std::stable_sort(
+        operations.begin(), operations.end(),
+        [](const DataOperation& a, const DataOperation& b) { return a.SortOrder() < b.SortOrder(); });
+
+    // 3. One delete per type is enough: its cascade re-reads whatever any of them removed.
+    QList<DataOperation> work;
+    const bool anyDelete = std::any_of(operations.begin(), operations.end(), [](const DataOperation& o) {
+        return o.kind == DataOperationKind::Delete;
+    });
+    if (anyDelete) {
+        QSet<const RecordType*> deletedTypes;
+        for (const DataOperation& o : operations) {
+            if (o.kind != DataOperationKind::Delete) {
+                work.append(o);
+            }
+        }
+        for (const DataOperation& o : operations) {
+            if (o.kind == DataOperationKind::Delete && !deletedTypes.contains(o.type)) {
+                deletedTypes.insert(o.type);
+                work.append(o);
+            }
+        }
+    } else {
+        work = operations;
+    }
+
+    // 4. Attendance changes patch the list; deletes run their cascade. Walked from the end, so the
+    // deletes come first. When a cascade re-reads the attendances, that read already holds every
+    // attendance change of the batch, and patching on top of it would bring back rows the batch
+    // deleted again.
+    const bool attendancesReread = std::any_of(work.begin(), work.end(), [](const DataOperation& o) {
+        return o.kind == DataOperationKind::Delete &&
+               (Is<Attendance>(o) || Is<Appointment>(o) || Is<AppointmentRule>(o) || Is<Course>(o) ||
+                Is<CourseMembership>(o) || Is<Student>(o));
+    });
+    bool blockers = false;
+    bool exams = false;
+    for (qsizetype i = work.size() - 1; i >= 0; --i) {
+        const DataOperation& o = work[i];
+        bool handled = true;
+        if (Is<Attendance>(o) && o.kind != DataOperationKind::Delete && attendancesReread) {
+            // Covered by the cascade's read.
+        } else if (Is<Attendance>(o) && o.kind == DataOperationKind::Update) {
+            const Attendance& changed = ItemOf<Attendance>(o);
+            const auto current = attendances.Get();
+            const auto found = std::find_if(current->begin(), current->end(),
+                                            [&](const Attendance& a) { return a.id == changed.id; });
+            if (found != current->end()) {
+                // A new row object in a new list: a reader holding the old list keeps seeing the old row.
+                QList<Attendance> next = *current;
+                Attendance& row = next[found - current->begin()];
+                const bool isNew = row.IsNew;
+                AttendanceExtensions::Assign(row, changed);
+                row.IsNew = isNew;
+                attendances.Set(std::move(next));
+            } else {
+                handled = false;
+            }
+        } else if (Is<Attendance>(o) && o.kind == DataOperationKind::Insert) {
+            QList<Attendance> next = *attendances.Get();
+            next.append(ItemOf<Attendance>(o));
+            attendances.Set(std::move(next));
+        } else if (Is<Attendance>(o) && o.kind == DataOperationKind::Delete) {
+            DeleteCascadeUpdateAttendancesCache(c);
+        } else if (o.kind != DataOperationKind::Delete) {
+            handled = false;
+        } else if (Is<Appointment>(o)) {
+            DeleteCascadeUpdateAppointmentsCache(c);
+            blockers = exams = true;
+        } else if (Is<AppointmentRule>(o)) {
+            ReloadAppointmentRules(c);
+            DeleteCascadeUpdateAppointmentsCache(c);
+            blockers = exams = true;
+        } else if (Is<Course>(o)) {
+            DeleteCascadeUpdateCoursesCache(c);
+            exams = true;
+        } else if (Is<CourseMembership>(o)) {
+            DeleteCascadeUpdateCourseMembershipCache(c);
+        } else if (Is<Contact>(o)) {
+            ReloadContacts(c);
+        } else if (Is<GradingCriteria>(o)) {
+            ReloadGradingCriterias(c);
+            DeleteCascadeUpdateGradingRecordsCache(c);
+            exams = true;
+        } else if (Is<GradingRecord>(o)) {
+            DeleteCascadeUpdateGradingRecordsCache(c);
+        } else if (Is<Student>(o)) {
+            DeleteCascadeUpdateStudentsCache(c);
+        } else if (Is<RemarkStatus>(o)) {
+            DeleteCascadeUpdateRemarksStatusCache(c);
+        } else {
+            handled = false;
+        }
+        if (handled) {
+            work.removeAt(i);
+        }
+    }
+
+    // 5. One reload per type, in the order of the first operation of each.
+    QList<const RecordType*> types;
+    for (const DataOperation& o : work) {
+        if (!types.contains(o.type)) {
+            types.append(o.type);
+        }
+    }
+
+    // 6. Types without a list of their own (legacy shapes, events, lookups) change nothing.
+    for (const RecordType* type : types) {
+        if (type == &Metadata::Descriptor()) {
+            ReloadMetadata(c);
+        } else if (type == &Appointment::Descriptor()) {
+            ReloadAppointments(c);
+        } else if (type == &AppointmentRule::Descriptor()) {
+            ReloadAppointmentRules(c);
+        } else if (type == &Attendance::Descriptor()) {
+            ReloadAttendances(c);
+        } else if (type == &Checklist::Descriptor()) {
+            ReloadChecklists(c);
+            ReloadChecklistEntries(c);
+        } else if (type == &ChecklistEntry::Descriptor()) {
+            ReloadChecklistEntries(c);
+        } else if (type == &Contact::Descriptor()) {
+            ReloadContacts(c);
+        } else if (type == &CourseAncestry::Descriptor()) {
+            ReloadCourseAncestries(c);
+            RecomputeCurrentCourses();
+        } else if (type == &Course::Descriptor()) {
+            ReloadCourses(c);
+            RecomputeCurrentCourses();
+        } else if (type == &CourseMembership::Descriptor()) {
+            ReloadCourseMemberships(c);
+        } else if (type == &GradingCriteria::Descriptor()) {
+            ReloadGradingCriterias(c);
+            exams = true;
+        } else if (type == &GradingRecord::Descriptor()) {
+            ReloadGradingRecords(c);
+        } else if (type == &Student::Descriptor()) {
+            ReloadStudents(c);
+        } else if (type == &RemarkStatus::Descriptor()) {
+            ReloadRemarkStatuses(c);
+        } else if (type == &AttendanceRemark::Descriptor()) {
+            ReloadAttendanceRemarks(c);
+        } else if (type == &GradingKey::Descriptor()) {
+            ReloadGradingKeys(c);
+        }
+    }
+
+    // 7. The views over appointments and grading criteria.
+    if (blockers || std::any_of(all.begin(), all.end(), [](const DataOperation& o) {
+            return Is<Appointment>(o) || Is<AppointmentRule>(o);
+        })) {
+        ReloadBlockerEvents(c);
+    }
+    if (exams) {
+        ReloadExams(c);
+    }
+}
+
+} // namespace vellora

@@ -1,0 +1,148 @@
+#pragma once
+
+#include "dbconnection.h"
+
+#include "models/appointment.h"
+#include "models/appointmentrule.h"
+#include "models/attendance.h"
+#include "models/checklist.h"
+#include "models/contact.h"
+#include "models/course.h"
+#include "models/grading.h"
+#include "models/metadata.h"
+#include "models/remarkstatus.h"
+#include "models/student.h"
+
+#include <QList>
+#include <QMutex>
+
+#include <cstdint>
+#include <memory>
+
+namespace vellora {
+
+enum class DataOperationKind : std::int32_t
+{
+    Insert = 0,
+    Update = 1,
+    Delete = 2
+};
+
+// One change written through the generic writes, waiting to be mirrored in memory.
+struct DataOperation
+{
+    std::shared_ptr<const Model> item; // a copy of the record as the caller wrote it
+    const RecordType* type = nullptr;  // its exact type; a legacy shape is a type of its own
+    DataOperationKind kind = DataOperationKind::Insert;
+
+    // Metadata first, then terms, then courses, then the rest in their order.
+    int SortOrder() const;
+
+    template <class T>
+    static DataOperation Of(const T& item, DataOperationKind kind)
+    {
+        return {std::make_shared<const T>(item), &T::Descriptor(), kind};
+    }
+};
+
+// An immutable list that readers on any thread take as a snapshot; writers replace it whole.
+template <class T>
+class Snapshot
+{
+public:
+    using List = std::shared_ptr<const QList<T>>;
+
+    Snapshot()
+        : m_list(std::make_shared<const QList<T>>())
+    {}
+    List Get() const
+    {
+        QMutexLocker lock(&m_mutex);
+        return m_list;
+    }
+    void Set(QList<T> rows)
+    {
+        List list = std::make_shared<const QList<T>>(std::move(rows));
+        QMutexLocker lock(&m_mutex);
+        m_list.swap(list);
+    }
+
+private:
+    mutable QMutex m_mutex;
+    List m_list;
+};
+
+// The tables and views the store answers reads from, mirrored in memory and kept in step with the
+// database by the recorded data operations.
+class MemoryTables
+{
+public:
+    Snapshot<Metadata> metadata;
+    Snapshot<Appointment> appointments;
+    Snapshot<AppointmentRule> appointmentRules;
+    Snapshot<Attendance> attendances;
+    Snapshot<Checklist> checklists;
+    Snapshot<ChecklistEntry> checklistEntries;
+    Snapshot<Contact> contacts;
+    Snapshot<Course> courses;
+    Snapshot<CourseAncestry> courseAncestries;
+    Snapshot<Course> currentCourses;
+    Snapshot<CourseMembership> courseMemberships;
+    Snapshot<GradingCriteria> gradingCriterias;
+    Snapshot<GradingRecord> gradingRecords;
+    Snapshot<Student> students;
+    Snapshot<Student> recentPictures;
+    Snapshot<BlockerEvents> blockerEvents;
+    Snapshot<ExamsDueInAppointment> examsDueInAppointment;
+    Snapshot<RemarkStatus> remarkStatuses;
+    Snapshot<AttendanceRemark> attendanceRemarks;
+    Snapshot<GradingKey> gradingKeys;
+
+    // Reloads every list from the connection, with the fallbacks older databases need.
+    void InvalidateAll(DbConnection& connection);
+    // Reloads the metadata only; an empty list when it cannot be read.
+    void InvalidateMetadata(DbConnection& connection);
+    // Mirrors a batch of operations: each changed table is re-read at most once, deletes follow
+    // the foreign keys to the dependent tables, attendance rows are patched without a re-read.
+    void Invalidate(QList<DataOperation> operations, DbConnection& connection);
+
+    // What Invalidate re-read last (list names in order), for checking that a batch stays cheap.
+    const QStringList& LastReloads() const { return m_lastReloads; }
+
+private:
+    void ReloadMetadata(DbConnection& c);
+    void ReloadAppointments(DbConnection& c);
+    void ReloadAppointmentRules(DbConnection& c);
+    void ReloadAttendances(DbConnection& c);
+    void ReloadChecklists(DbConnection& c);
+    void ReloadChecklistEntries(DbConnection& c);
+    void ReloadContacts(DbConnection& c);
+    void ReloadCourses(DbConnection& c);
+    void ReloadCourseAncestries(DbConnection& c);
+    void RecomputeCurrentCourses();
+    void ReloadCourseMemberships(DbConnection& c);
+    void ReloadGradingCriterias(DbConnection& c);
+    void ReloadGradingRecords(DbConnection& c);
+    void ReloadStudents(DbConnection& c);
+    void ReloadBlockerEvents(DbConnection& c);
+    void ReloadExams(DbConnection& c);
+    void ReloadRemarkStatuses(DbConnection& c);
+    void ReloadAttendanceRemarks(DbConnection& c);
+    void ReloadGradingKeys(DbConnection& c);
+
+    void DeleteCascadeUpdateCoursesCache(DbConnection& c);
+    void DeleteCascadeUpdateStudentsCache(DbConnection& c);
+    void DeleteCascadeUpdateCourseMembershipCache(DbConnection& c);
+    void DeleteCascadeUpdateAttendancesCache(DbConnection& c);
+    void DeleteCascadeUpdateGradingCriteriasCache(DbConnection& c);
+    void DeleteCascadeUpdateGradingRecordsCache(DbConnection& c);
+    void DeleteCascadeUpdateAppointmentRulesCache(DbConnection& c);
+    void DeleteCascadeUpdateAppointmentsCache(DbConnection& c);
+    void DeleteCascadeUpdateChecklistsCache(DbConnection& c);
+    void DeleteCascadeUpdateChecklistEntriesCache(DbConnection& c);
+    void DeleteCascadeUpdateRemarksStatusCache(DbConnection& c);
+
+    QStringList m_lastReloads;
+};
+
+} // namespace vellora

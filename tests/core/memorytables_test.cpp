@@ -1,0 +1,332 @@
+#include "core/dataservice.h"
+#include "fakesettings.h"
+#include "storetestsupport.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+using namespace Qt::StringLiterals;
+using namespace vellora;
+
+namespace {
+
+// A started store with one course of two students and one lesson.
+class MemoryTablesTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        StoreEnvironment environment;
+        environment.localFolder = dir.path();
+        environment.temporaryFolder = dir.path();
+        settings.m_DatabaseHasBeenDeleted = true; // no demo rows
+        service = std::make_unique<DataService>(settings, environment);
+        test::Await(service->InitConnection({}));
+
+        course.title = u"Math"_s;
+        course.courseColor = u"#000000"_s;
+        service->InsertObject(course);
+        for (const char* name : {"Ada", "Alan"}) {
+            Student student;
+            student.firstName = QString::fromUtf8(name);
+            student.lastName = u"Test"_s;
+            service->InsertObject(student);
+            CourseMembership membership;
+            membership.courseFK = course.id;
+            membership.studentFK = student.id;
+            service->InsertObject(membership);
+            memberships << membership;
+        }
+        rule.courseFK = course.id;
+        rule.firstDay = DateTime(2026, 5, 11);
+        rule.lastDay = DateTime(2026, 7, 20);
+        rule.startTime = TimeSpan::FromHours(8);
+        rule.endTime = TimeSpan::FromHours(9);
+        service->InsertObject(rule);
+        lesson.appointmentruleFK = rule.id;
+        lesson.courseFK = course.id;
+        lesson.firstDay = lesson.lastDay = DateTime(2026, 5, 11);
+        lesson.startTime = rule.startTime;
+        lesson.endTime = rule.endTime;
+        service->InsertObject(lesson);
+    }
+
+    Attendance NewAttendance(int membership, const QString& status = u"late"_s)
+    {
+        Attendance attendance;
+        attendance.appointmentFK = lesson.id;
+        attendance.coursemembershipFK = memberships[membership].id;
+        attendance.attendancestatusFK = status;
+        return attendance;
+    }
+
+    // Memory equals a fresh read of the database.
+    void ExpectMemoryEqualsDatabase()
+    {
+        MemoryTables fresh;
+        fresh.InvalidateAll(*service->Connection());
+        const MemoryTables& memory = service->Tables();
+        EXPECT_EQ(*memory.attendances.Get(), *fresh.attendances.Get());
+        EXPECT_EQ(*memory.appointments.Get(), *fresh.appointments.Get());
+        EXPECT_EQ(*memory.courses.Get(), *fresh.courses.Get());
+        EXPECT_EQ(*memory.currentCourses.Get(), *fresh.currentCourses.Get());
+        EXPECT_EQ(*memory.students.Get(), *fresh.students.Get());
+        EXPECT_EQ(*memory.gradingCriterias.Get(), *fresh.gradingCriterias.Get());
+        EXPECT_EQ(*memory.blockerEvents.Get(), *fresh.blockerEvents.Get());
+    }
+
+    QTemporaryDir dir;
+    test::FakeSettings settings;
+    std::unique_ptr<DataService> service;
+    Course course;
+    QList<CourseMembership> memberships;
+    AppointmentRule rule;
+    Appointment lesson;
+};
+
+TEST_F(MemoryTablesTest, WritesOutsideATransactionShowAtOnce)
+{
+    EXPECT_EQ(service->Tables().courses.Get()->size(), 1);
+    EXPECT_EQ(service->Tables().currentCourses.Get()->size(), 1);
+    EXPECT_EQ(service->Tables().students.Get()->size(), 2);
+    EXPECT_EQ(service->Tables().appointments.Get()->size(), 1);
+    ExpectMemoryEqualsDatabase();
+}
+
+TEST_F(MemoryTablesTest, AttendanceInsertsAreAppendedWithoutARead)
+{
+    service->BeginTransaction();
+    Attendance first = NewAttendance(0);
+    Attendance second = NewAttendance(1, u"excused_absent"_s);
+    service->InsertObject(first);
+    service->InsertObject(second);
+    EXPECT_TRUE(service->Tables().attendances.Get()->isEmpty()) << "nothing shows before the commit";
+    service->Commit();
+    EXPECT_TRUE(service->Tables().LastReloads().isEmpty())
+        << service->Tables().LastReloads().join(u' ').toStdString();
+    // Walked from the end of the batch: the later insert comes first.
+    EXPECT_EQ(*service->Tables().attendances.Get(), (QList<Attendance>{second, first}));
+}
+
+TEST_F(MemoryTablesTest, AnAttendanceUpdateMakesANewRowAndLeavesHeldSnapshotsAlone)
+{
+    Attendance attendance = NewAttendance(0);
+    service->InsertObject(attendance);
+    const auto held = service->Tables().attendances.Get();
+    attendance.minutesLate = 12;
+    attendance.remark = u"bus"_s;
+    service->UpdateObject(attendance);
+    EXPECT_TRUE(service->Tables().LastReloads().isEmpty());
+    EXPECT_EQ(held->first().minutesLate, 0);
+    EXPECT_EQ(service->Tables().attendances.Get()->first(), attendance);
+    ExpectMemoryEqualsDatabase();
+}
+
+TEST_F(MemoryTablesTest, AnAttendanceMadeInMemoryIsInsertedOnItsFirstUpdate)
+{
+    Attendance made = NewAttendance(1);
+    made.IsNew = true;
+    EXPECT_EQ(service->UpdateObject(made), 1);
+    EXPECT_FALSE(made.IsNew);
+    EXPECT_GT(made.id, 0);
+    ASSERT_EQ(service->Tables().attendances.Get()->size(), 1);
+    // A second one for the same lesson and student updates that row.
+    Attendance again = NewAttendance(1, u"present"_s);
+    again.IsNew = true;
+    service->UpdateObject(again);
+    EXPECT_EQ(again.id, made.id);
+    EXPECT_EQ(service->Tables().attendances.Get()->size(), 1);
+    ExpectMemoryEqualsDatabase();
+}
+
+TEST_F(MemoryTablesTest, EachChangedTableIsReadOncePerBatch)
+{
+    Attendance attendance = NewAttendance(0);
+    service->InsertObject(attendance);
+    Course other = course;
+    other.id = 0;
+    other.title = u"Art"_s;
+    service->InsertObject(other);
+
+    struct Case
+    {
+        const char* name;
+        std::function<void()> batch;
+        QStringList reloads;
+    };
+    const Case cases[] = {
+        {"three lesson updates",
+         [&] {
+             for (int i = 0; i < 3; ++i) {
+                 lesson.room = QString::number(i);
+                 service->UpdateObject(lesson);
+             }
+         },
+         {u"appointments"_s, u"blockerEvents"_s}},
+        {"a checklist delete re-reads its entries",
+         [&] {
+             Checklist list;
+             list.title = u"Trip"_s;
+             list.checklisttypeFK = u"checklist"_s;
+             service->InsertObject(list);
+             service->DeleteObject(list);
+         },
+         {u"checklists"_s, u"checklistEntries"_s}},
+        {"two course deletes run one cascade",
+         [&] {
+             Course a = other;
+             a.id = 0;
+             service->InsertObject(a);
+             service->DeleteObject(a);
+             service->DeleteObject(other);
+         },
+         {u"courses"_s, u"courseAncestries"_s, u"courseMemberships"_s, u"attendances"_s, u"gradingRecords"_s,
+          u"appointmentRules"_s, u"appointments"_s, u"attendances"_s, u"gradingRecords"_s, u"checklists"_s,
+          u"checklistEntries"_s, u"gradingCriterias"_s, u"gradingRecords"_s, u"checklists"_s,
+          u"checklistEntries"_s, u"courses"_s, u"examsDueInAppointment"_s}},
+        {"a lesson delete",
+         [&] { service->DeleteObject(lesson); },
+         {u"appointments"_s, u"attendances"_s, u"gradingRecords"_s, u"checklists"_s, u"checklistEntries"_s,
+          u"blockerEvents"_s, u"examsDueInAppointment"_s}},
+    };
+    for (const Case& c : cases) {
+        service->BeginTransaction();
+        c.batch();
+        service->Commit();
+        EXPECT_EQ(service->Tables().LastReloads().join(u' ').toStdString(),
+                  c.reloads.join(u' ').toStdString())
+            << c.name;
+        ExpectMemoryEqualsDatabase();
+    }
+    EXPECT_TRUE(service->Tables().attendances.Get()->isEmpty())
+        << "the lesson delete took its attendance along";
+}
+
+TEST_F(MemoryTablesTest, AContinuedCourseReplacesTheOldTermAmongTheCurrentCourses)
+{
+    service->BeginTransaction();
+    Course next = course;
+    next.id = 0;
+    next.title = u"Math, second term"_s;
+    service->InsertObject(next);
+    CourseAncestry link;
+    link.courseId = next.id;
+    link.parentId = course.id;
+    service->InsertObject(link);
+    service->Commit();
+    EXPECT_EQ(*service->Tables().currentCourses.Get(), QList<Course>{next});
+}
+
+TEST_F(MemoryTablesTest, AfterARollbackMemoryEqualsTheDatabase)
+{
+    // Rolled-back work is never applied later, not even by the next commit.
+    service->BeginTransaction();
+    Course lost = course;
+    lost.id = 0;
+    lost.title = u"Lost"_s;
+    service->InsertObject(lost);
+    service->DeleteObject(lesson);
+    service->Rollback();
+    EXPECT_EQ(service->PendingOperationCount(), 0);
+    service->BeginTransaction();
+    Attendance kept = NewAttendance(0);
+    service->InsertObject(kept);
+    service->Commit();
+    EXPECT_EQ(service->Tables().courses.Get()->size(), 1);
+    EXPECT_EQ(service->Tables().appointments.Get()->size(), 1);
+    ExpectMemoryEqualsDatabase();
+
+    // Lists refreshed in the middle of a transaction are read again after its rollback.
+    service->BeginTransaction();
+    Appointment extra = lesson;
+    extra.id = 0;
+    service->InsertObject(extra);
+    service->InvalidateNecessaryTables();
+    EXPECT_EQ(service->Tables().appointments.Get()->size(), 2);
+    service->Rollback();
+    EXPECT_EQ(service->Tables().appointments.Get()->size(), 1);
+    ExpectMemoryEqualsDatabase();
+}
+
+TEST_F(MemoryTablesTest, ReadersOnOtherThreadsSeeConsistentSnapshots)
+{
+    // Each row keeps remark == minutesLate; a torn or half-applied list would break it.
+    Attendance first = NewAttendance(0);
+    first.remark = u"0"_s;
+    service->InsertObject(first);
+    std::atomic<bool> done = false;
+    std::atomic<int> broken = 0;
+    std::atomic<int> reads = 0;
+    const auto reader = [&] {
+        while (!done) {
+            const auto snapshot = service->Tables().attendances.Get();
+            for (const Attendance& a : *snapshot) {
+                if (a.remark != QString::number(a.minutesLate)) {
+                    ++broken;
+                }
+            }
+            ++reads;
+        }
+    };
+    std::thread one(reader);
+    std::thread two(reader);
+    for (int i = 1; i <= 200; ++i) {
+        service->BeginTransaction();
+        first.minutesLate = i;
+        first.remark = QString::number(i);
+        service->UpdateObject(first);
+        if (i % 20 == 0) {
+            Attendance more = NewAttendance(1);
+            more.remark = u"0"_s;
+            service->InsertObject(more);
+            service->DeleteObject(more);
+        }
+        service->Commit();
+    }
+    done = true;
+    one.join();
+    two.join();
+    EXPECT_EQ(broken, 0);
+    EXPECT_GT(reads, 0);
+    ExpectMemoryEqualsDatabase();
+}
+
+TEST_F(MemoryTablesTest, AnAttendanceInsertedAndDeletedInOneBatchStaysAway)
+{
+    service->BeginTransaction();
+    Attendance passing = NewAttendance(0);
+    service->InsertObject(passing);
+    Attendance changed = NewAttendance(1);
+    service->InsertObject(changed);
+    changed.minutesLate = 5;
+    service->UpdateObject(changed);
+    service->DeleteObject(passing);
+    service->Commit();
+    ASSERT_EQ(service->Tables().attendances.Get()->size(), 1);
+    EXPECT_EQ(service->Tables().attendances.Get()->first().minutesLate, 5);
+    ExpectMemoryEqualsDatabase();
+}
+
+TEST_F(MemoryTablesTest, AFullLoadOfAnOlderDatabaseGivesEmptyListsForMissingTables)
+{
+    QTemporaryDir old;
+    const QString path = test::CreateSchemaDatabase(old, 6);
+    DbConnection c(path);
+    c.Execute(u"INSERT INTO Student (firstName, lastName) VALUES ('Ada', 'Lovelace')"_s);
+    MemoryTables tables;
+    tables.InvalidateAll(c);
+    EXPECT_EQ(tables.students.Get()->size(), 1);
+    EXPECT_EQ(tables.students.Get()->first().gender, 0);
+    EXPECT_TRUE(tables.checklists.Get()->isEmpty());
+    EXPECT_TRUE(tables.courseAncestries.Get()->isEmpty());
+    EXPECT_TRUE(tables.metadata.Get()->isEmpty());
+    EXPECT_TRUE(tables.gradingKeys.Get()->isEmpty());
+}
+
+} // namespace
