@@ -7,6 +7,9 @@
 
 #include <openssl/evp.h>
 
+#include <cerrno>
+#include <cstdlib>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -38,44 +41,51 @@ QByteArray SecretProtector::Key(bool create) const
     if (!m_key.isEmpty()) {
         return m_key;
     }
+    if (!QFile::exists(m_keyFilePath)) {
+        if (!create) {
+            throw SecretProtectionError(u"The key file %1 is missing."_s.arg(m_keyFilePath));
+        }
+        CreateKeyFile();
+    }
     QFile file(m_keyFilePath);
-    if (file.exists()) {
-        if (!file.open(QIODevice::ReadOnly)) {
-            throw SecretProtectionError(
-                u"The key file %1 cannot be read: %2"_s.arg(m_keyFilePath, file.errorString()));
-        }
-        const QByteArray key = file.readAll();
-        if (key.size() != KeyLength) {
-            throw SecretProtectionError(u"The key file %1 is damaged."_s.arg(m_keyFilePath));
-        }
-        // Only this user may read the key, whatever happened to the file since.
-        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        m_key = key;
-        return m_key;
+    if (!file.open(QIODevice::ReadOnly)) {
+        throw SecretProtectionError(
+            u"The key file %1 cannot be read: %2"_s.arg(m_keyFilePath, file.errorString()));
     }
-    if (!create) {
-        throw SecretProtectionError(u"The key file %1 is missing."_s.arg(m_keyFilePath));
+    const QByteArray key = file.readAll();
+    if (key.size() != KeyLength) {
+        throw SecretProtectionError(u"The key file %1 is damaged."_s.arg(m_keyFilePath));
     }
+    // Only this user may read the key, whatever happened to the file since.
+    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    m_key = key;
+    return m_key;
+}
+
+void SecretProtector::CreateKeyFile() const
+{
     if (!QDir().mkpath(m_folder)) {
         throw SecretProtectionError(u"The folder %1 cannot be created."_s.arg(m_folder));
     }
     const QByteArray key = SecureRandomBytes(KeyLength);
-    // Created with mode 0600 from the start, so the key is never readable by others, not even
-    // for a moment; O_EXCL keeps a second writer from replacing a key already in use.
+    // Written to a private temporary file of mode 0600 and linked into place only when complete:
+    // the key is never readable by others, and of two writers the first one's key stays.
     const QByteArray path = QFile::encodeName(m_keyFilePath);
-    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    QByteArray temporary = path + ".XXXXXX";
+    const int fd = ::mkstemp(temporary.data());
     if (fd < 0) {
         throw SecretProtectionError(u"The key file %1 cannot be created."_s.arg(m_keyFilePath));
     }
     const ssize_t written = ::write(fd, key.constData(), static_cast<size_t>(key.size()));
     const bool synced = ::fsync(fd) == 0;
     ::close(fd);
-    if (written != key.size() || !synced) {
-        QFile::remove(m_keyFilePath);
+    const bool linked =
+        written == key.size() && synced && ::link(temporary.constData(), path.constData()) == 0;
+    const int linkError = errno;
+    ::unlink(temporary.constData());
+    if (!linked && linkError != EEXIST) {
         throw SecretProtectionError(u"The key file %1 cannot be written."_s.arg(m_keyFilePath));
     }
-    m_key = key;
-    return m_key;
 }
 
 QString SecretProtector::Protect(const QString& name, const QString& plain) const

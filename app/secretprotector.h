@@ -39,6 +39,7 @@ public:
 
 private:
     QByteArray Key(bool create) const;
+    void CreateKeyFile() const;
 
     QString m_folder;
     QString m_keyFilePath;

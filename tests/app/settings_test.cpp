@@ -10,6 +10,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <gtest/gtest.h>
 
@@ -381,6 +382,54 @@ TEST_F(SettingsFixture, SecretEdgeCases)
     ASSERT_TRUE(QFile::remove(protector->KeyFilePath()));
     Reopen();
     EXPECT_THROW(settings->RefreshToken(), SecretProtectionError);
+}
+
+TEST_F(SettingsFixture, WritesFromSeveralThreadsAreAllKept)
+{
+    // The backup and sync services write from worker threads while the UI thread writes too.
+    QList<QFuture<void>> writers;
+    for (int thread = 0; thread < 4; ++thread) {
+        writers.append(QtConcurrent::run([this, thread] {
+            for (int i = 1; i <= 25; ++i) {
+                switch (thread) {
+                case 0:
+                    settings->SetUiScaling(i);
+                    break;
+                case 1:
+                    settings->SetAvatarScaling(i);
+                    break;
+                case 2:
+                    settings->SetLastSelectedGradingCategoryId(i);
+                    break;
+                default:
+                    settings->SetRefreshToken(u"token-%1"_s.arg(i));
+                    break;
+                }
+            }
+        }));
+    }
+    for (QFuture<void>& writer : writers) {
+        writer.waitForFinished();
+    }
+    Reopen();
+    EXPECT_EQ(settings->UiScaling(), 25);
+    EXPECT_EQ(settings->AvatarScaling(), 25);
+    EXPECT_EQ(settings->LastSelectedGradingCategoryId(), 25);
+    EXPECT_EQ(settings->RefreshToken(), u"token-25"_s);
+}
+
+TEST_F(SettingsFixture, TwoFirstUsesOfTheKeyAgreeOnOneKey)
+{
+    SecretProtector first(folder.path());
+    SecretProtector second(folder.path());
+    QFuture<QString> a = QtConcurrent::run([&first] { return first.Protect(u"RefreshToken"_s, u"a"_s); });
+    QFuture<QString> b = QtConcurrent::run([&second] { return second.Protect(u"RefreshToken"_s, u"b"_s); });
+    const QString protectedA = a.result();
+    const QString protectedB = b.result();
+    SecretProtector later(folder.path());
+    EXPECT_EQ(later.Unprotect(u"RefreshToken"_s, protectedA), u"a"_s);
+    EXPECT_EQ(later.Unprotect(u"RefreshToken"_s, protectedB), u"b"_s);
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{u"settings.key"_s});
 }
 
 // Runs the start-up migration over stored settings and reports whether the message was shown.
