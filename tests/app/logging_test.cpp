@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+
 #include <spdlog/logger.h>
 
 using namespace Qt::StringLiterals;
@@ -310,6 +312,26 @@ TEST(CrashReportingDeathTest, UncaughtErrorLeavesAReportFile)
     const QByteArray report = file.readAll();
     EXPECT_TRUE(report.contains("the disk is gone")) << report.constData();
     EXPECT_TRUE(report.contains("\"level\":\"fatal\""));
+}
+
+void DieOfASignal(const QString& folder)
+{
+    CrashReportOptions options = SentryInitializer::DefaultOptions(QString());
+    options.ReportFolder = folder;
+    CrashReporter::Start(options);
+    std::raise(SIGSEGV);
+}
+
+TEST(CrashReportingDeathTest, FatalSignalLeavesAReportFile)
+{
+    GTEST_FLAG_SET(death_test_style, "fast");
+    QTemporaryDir folder;
+    EXPECT_DEATH(DieOfASignal(folder.path()), "");
+    const QStringList reports = QDir(folder.path()).entryList({u"crash-signal-*.json"_s}, QDir::Files);
+    ASSERT_EQ(reports.size(), 1);
+    QFile file(QDir(folder.path()).filePath(reports.at(0)));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("{\"level\":\"fatal\",\"message\":\"Fatal signal SIGSEGV\"}\n"));
 }
 
 } // namespace
