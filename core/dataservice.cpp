@@ -364,6 +364,54 @@ std::optional<int> DataService::DetermineDataModelVersion()
         std::any_of(current->begin(), current->end(), [](const Course& c) { return c.isHidden; })) {
         return 11;
     }
+    // Without data that tells, the tables themselves show how far the schema got. Guessing lower
+    // would run blocks again that the database has already had: rebuilding Student once more drops
+    // the students' remarks, and adding a column twice fails the whole update.
+    return SchemaVersionFromStructure();
+}
+
+std::optional<int> DataService::SchemaVersionFromStructure()
+{
+    if (!m_connection) {
+        return std::nullopt;
+    }
+    const auto count = [this](const QString& sql, const QVariantList& parameters) {
+        try {
+            return m_connection->ExecuteScalar(sql, parameters).value_or(0).toInt();
+        } catch (const DatabaseError&) {
+            return 0;
+        }
+    };
+    const auto hasTable = [&](const char* table) {
+        return count(u"SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = ?"_s,
+                     {QString::fromLatin1(table)}) > 0;
+    };
+    const auto hasColumn = [&](const char* table, const char* column, bool notNull = false) {
+        return count(u"SELECT count(*) FROM pragma_table_info(?) WHERE name = ? AND \"notnull\" >= ?"_s,
+                     {QString::fromLatin1(table), QString::fromLatin1(column), notNull ? 1 : 0}) > 0;
+    };
+    // Newest first: each feature came with the schema pass named.
+    if (hasColumn("Student", "gender")) {
+        return 13;
+    }
+    if (hasColumn("Appointment", "oneNotePage")) {
+        return 12;
+    }
+    if (hasTable("Metadata") || hasColumn("Appointment", "isDouble")) {
+        return 11;
+    }
+    if (hasColumn("Contact", "contactName", true)) {
+        return 10;
+    }
+    if (hasTable("ChecklistType")) {
+        return 8;
+    }
+    if (hasTable("CourseAncestry")) {
+        return 7;
+    }
+    if (hasColumn("Student", "remark")) {
+        return 6;
+    }
     return std::nullopt;
 }
 

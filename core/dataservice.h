@@ -66,6 +66,7 @@ public:
     QCoro::Task<void> ExecuteLinesAsync(AsyncDbConnection& connection, QStringList lines,
                                         std::optional<int> importedVersion);
     std::optional<int> GetSchemaVersion() const;
+    // The schema version, else what the data tells, else what the tables show.
     std::optional<int> DetermineDataModelVersion();
 
     // Reloads every in-memory list inside one transaction of the asynchronous connection.
@@ -123,6 +124,7 @@ private:
     SchemaScripts m_scripts;
     std::unique_ptr<DbConnection> m_connection;
     std::unique_ptr<AsyncDbConnection> m_asyncConnection;
+    std::optional<int> SchemaVersionFromStructure();
     DbConnection& Sync();
     void Record(DbConnection& connection, DataOperation operation);
 

@@ -147,8 +147,14 @@ void MemoryTables::ReloadStudents(DbConnection& c)
             c,
             u"SELECT id, firstName, lastName, address, studentId, birthday, remark, gender FROM Student"_s));
     } catch (const DatabaseError&) {
-        students.Set(TableMapping::Query<Student>(
-            c, u"SELECT id, firstName, lastName, address, studentId, birthday, remark FROM Student"_s));
+        // Older tables: without gender (before version 13), without remark (before version 6).
+        try {
+            students.Set(TableMapping::Query<Student>(
+                c, u"SELECT id, firstName, lastName, address, studentId, birthday, remark FROM Student"_s));
+        } catch (const DatabaseError&) {
+            students.Set(TableMapping::Query<Student>(
+                c, u"SELECT id, firstName, lastName, address, studentId, birthday FROM Student"_s));
+        }
     }
     recentPictures.Set({});
 }

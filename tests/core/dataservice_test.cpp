@@ -1,5 +1,6 @@
 #include "core/databasefile.h"
 #include "core/dataservice.h"
+#include "core/schemascripts.h"
 #include "fakesettings.h"
 #include "storetestsupport.h"
 
@@ -209,8 +210,10 @@ TEST_F(DataServiceTest, UpdatesAnOlderSchemaAfterTheBackup)
         {19, 18, "", false},
         {14, 14, "dbupdate_from_14_to_18", true},
         // No schema row and nothing that tells a version: the setting stands in.
-        {10, 0, "dbupdate_from_0_to_18", false},
-        {10, 10, "dbupdate_from_10_to_18", true},
+        {5, 0, "dbupdate_from_0_to_18", false},
+        // The tables tell the version even when the setting does not.
+        {10, 0, "dbupdate_from_10_to_18", true},
+        {13, 10, "dbupdate_from_13_to_18", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.schemaPass);
@@ -226,6 +229,113 @@ TEST_F(DataServiceTest, UpdatesAnOlderSchemaAfterTheBackup)
         EXPECT_EQ(messages.size(), c.updateMessage ? 1 : 0) << messages.join(u'\n').toStdString();
         EXPECT_EQ(settings.m_DataModelVersion, 18);
         EXPECT_EQ(Service().GetSchemaVersion(), c.schemaPass == 18 ? 18 : 19);
+    }
+}
+
+// The rows of an older version, written in the shape of its tables.
+void FillVersion10(DbConnection& c)
+{
+    const char* rows[] = {
+        "INSERT INTO Course (id, title, courseColor) VALUES (1, 'Math', '#ff99cc00')",
+        "INSERT INTO Student (id, firstName, lastName, remark) VALUES (1, 'Ada', 'Lovelace', 'likes "
+        "numbers')",
+        "INSERT INTO Student (id, firstName, lastName) VALUES (2, 'Alan', 'Turing')",
+        "INSERT INTO Contact (id, studentFK, contactName, contactContent, contactType) VALUES (1, 1, "
+        "'Mother', '', 'phone')",
+        "INSERT INTO CourseMembership (id, courseFK, studentFK) VALUES (1, 1, 1)",
+        "INSERT INTO CourseMembership (id, courseFK, studentFK) VALUES (2, 1, 2)",
+        // Weekly lessons on Mondays 08:00 to 09:00 in room R1.
+        "INSERT INTO AppointmentRule (id, courseFK, room, startsAt, endsAt, repetitiontypeFK, repetitions) "
+        "VALUES (1, 1, 'R1', '2014-02-03 08:00:00', '2014-02-03 09:00:00', 'REPEAT_WEEKLY', 2)",
+        "INSERT INTO Appointment (id, appointmentruleFK, generation, startsAt, endsAt, descriptionShort) "
+        "VALUES (1, 1, 0, '2014-02-03 08:00:00', '2014-02-03 09:00:00', 'Fractions')",
+        "INSERT INTO Appointment (id, appointmentruleFK, generation, cancellation, startsAt, endsAt) "
+        "VALUES (2, 1, 1, 'Sickness', '2014-02-10 08:00:00', '2014-02-10 09:00:00')",
+        "INSERT INTO Appointment (id, appointmentruleFK, generation, room, startsAt, endsAt, preparations) "
+        "VALUES (3, 1, 2, 'R2', '2014-02-17 08:00:00', '2014-02-17 09:00:00', 'Copies')",
+        // A holiday series without course, all day from 1 to 5 March.
+        "INSERT INTO AppointmentRule (id, title, startsAt, endsAt, repetitiontypeFK, cancelsLessons) "
+        "VALUES (2, 'Holidays', '2014-03-01 00:00:00', '2014-03-05 00:00:00', 'REPEAT_NONE', 1)",
+        "INSERT INTO Appointment (id, appointmentruleFK, startsAt, endsAt) VALUES (4, 2, '2014-03-01 "
+        "00:00:00', '2014-03-05 00:00:00')",
+        // An attendance that carries nothing, one that does, and an empty one a grade points to.
+        "INSERT INTO Attendance (id, appointmentFK, coursemembershipFK) VALUES (1, 1, 1)",
+        "INSERT INTO Attendance (id, appointmentFK, coursemembershipFK, attendancestatusFK, minutesLate) "
+        "VALUES (2, 1, 2, 'late', 5)",
+        "INSERT INTO Attendance (id, appointmentFK, coursemembershipFK, remark) VALUES (3, 3, 1, '')",
+        "INSERT INTO GradingCriteria (id, courseFK, gradingsystemFK, title, weight, isCategory) VALUES (1, "
+        "1, 'de_eins_bis_sechs', 'Final', 1, 1)",
+        "INSERT INTO GradingCriteria (id, gradingsystemFK, gradingcriteriaFK, title, weight, isCategory) "
+        "VALUES (2, 'de_eins_bis_sechs', 1, 'Test 1', 1, 0)",
+        "INSERT INTO GradingRecord (id, gradingcriteriaFK, coursemembershipFK, attendanceFK, grade) VALUES "
+        "(1, 2, 1, 3, 2)",
+        "INSERT INTO GradingRecord (id, gradingcriteriaFK, coursemembershipFK, grade) VALUES (2, 2, 2, 4)",
+    };
+    for (const char* row : rows) {
+        c.Execute(QString::fromUtf8(row));
+    }
+}
+
+TEST_F(DataServiceTest, AnOlderDatabaseKeepsItsDataThroughTheUpdate)
+{
+    struct Case
+    {
+        int pass;
+        int settingsVersion;
+    };
+    // Version 10 with the setting and without (the tables tell), and the same rows at version 15.
+    const Case cases[] = {{10, 10}, {10, 0}, {15, 15}};
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.pass);
+        service.reset();
+        QFile::remove(Local(u"db"_s));
+        CreateOldDatabase(10);
+        {
+            DbConnection c(Local(u"db"_s));
+            FillVersion10(c);
+            if (test.pass > 10) {
+                SchemaScripts scripts;
+                SchemaScripts::ExecuteLines(
+                    c, scripts.GenerateExecutionLinesFromFile(false, 11, test.pass, false, {}), 10);
+            }
+        }
+        settings.m_DataModelVersion = test.settingsVersion;
+        test::Await(Service().InitConnection(RecordBackups()));
+        EXPECT_EQ(Service().GetSchemaVersion(), 19);
+        const QStringList expectedBackups{u"dbupdate_from_%1_to_18"_s.arg(test.pass == 10 ? 10 : 15)};
+        EXPECT_EQ(backups, expectedBackups);
+        backups.clear();
+
+        const QStringList expectations[][2] = {
+            {{u"SELECT id || ' ' || firstDay || ' ' || lastDay || ' ' || startTime || ' ' || endTime || ' ' "
+              u"|| frequency "
+              "|| ' ' || isAllDay || ' ' || cancelsLessons || ' ' || ifnull(room, '') FROM AppointmentRule ORDER BY id"_s},
+             {u"1 2014-02-03T00:00:00.000 2014-02-17T00:00:00.000 08:00:00 09:00:00 4 0 0 R1"_s,
+              u"2 2014-03-01T00:00:00.000 2014-03-05T00:00:00.000 00:00:00 00:00:00 1 1 1 "_s}},
+            {{u"SELECT id || ' ' || firstDay || ' ' || lastDay || ' ' || startTime || '-' || endTime || ' ' "
+              u"|| isCancelled "
+              "|| ' ' || isDisconnected || ' ' || isAllDay || ' ' || ifnull(courseFK, '-') || ' ' || "
+              "ifnull(room, '-') || ' ' "
+              "|| ifnull(descriptionShort, '-') || ' ' || ifnull(preparations, '-') FROM Appointment ORDER BY id"_s},
+             {u"1 2014-02-03T00:00:00.000 2014-02-03T00:00:00.000 08:00:00-09:00:00 0 0 0 1 R1 Fractions -"_s,
+              u"2 2014-02-10T00:00:00.000 2014-02-10T00:00:00.000 08:00:00-09:00:00 1 0 0 1 R1 - -"_s,
+              u"3 2014-02-17T00:00:00.000 2014-02-17T00:00:00.000 08:00:00-09:00:00 0 1 0 1 R2 - Copies"_s,
+              u"4 2014-03-01T00:00:00.000 2014-03-05T00:00:00.000 00:00:00-00:00:00 0 0 1 - - - -"_s}},
+            // The empty attendance is gone; the graded one stays.
+            {{u"SELECT id FROM Attendance ORDER BY id"_s}, {u"2"_s, u"3"_s}},
+            {{u"SELECT id || ' ' || date || ' ' || studentFk || ' ' || grade FROM GradingRecord WHERE id = 1"_s},
+             {u"1 2014-02-17T00:00:00.000 1 2"_s}},
+            {{u"SELECT studentFk || ' ' || substr(date, 1, 10) FROM GradingRecord WHERE id = 2"_s},
+             {u"2 "_s + DateTime::Today().ToString(u"yyyy'-'MM'-'dd")}},
+            {{u"SELECT ifnull(remark, '-') || ' ' || gender FROM Student ORDER BY id"_s},
+             {u"likes numbers 0"_s, u"- 0"_s}},
+            {{u"SELECT title || ' ' || isHidden FROM Course"_s}, {u"Math 0"_s}},
+            {{u"SELECT count(*) FROM BlockerEvents"_s}, {u"1"_s}},
+        };
+        for (const auto& [query, rows] : expectations) {
+            EXPECT_EQ(Column(*Service().Connection(), query.first()), rows) << query.first().toStdString();
+        }
+        EXPECT_EQ(Column(*Service().Connection(), u"PRAGMA foreign_key_check"_s), QStringList());
     }
 }
 

@@ -11,6 +11,16 @@
 #include <exception>
 #include <optional>
 
+#include <ostream>
+
+QT_BEGIN_NAMESPACE
+// Readable texts in test failures.
+inline void PrintTo(const QString& text, std::ostream* out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
+QT_END_NAMESPACE
+
 namespace vellora::test {
 
 // Runs every schema pass (no demo data) on a new database file and answers its path.
