@@ -6,6 +6,11 @@
 #include "schemascripts.h"
 #include "tablemapping.h"
 
+#include "contracts/commandresults.h"
+#include "contracts/gradingresults.h"
+#include "models/gradingkeytype.h"
+#include "models/gradingsystemenum.h"
+
 #include <QObject>
 #include <QString>
 
@@ -106,6 +111,101 @@ public:
     // The connection for event application and single reads and writes; null while closed.
     DbConnection* Connection() const { return m_connection.get(); }
     AsyncDbConnection* AsyncConnection() const { return m_asyncConnection.get(); }
+
+    // ---- Grading trees, grading keys and grade records -------------------------------------
+    // (dataservicegrading.cpp, dataservicegrades.cpp.) The mutators run inside the transaction of
+    // event application; rows they must not miss are read from the database by key and a missing
+    // one is a RecordNotFoundError. The reads filter the in-memory lists and answer copies.
+
+    GradingCriteria AddChildGradingCategory(const QString& title, int weight, const QString& description,
+                                            int parentId, int courseId);
+    GradingCriteria EditGrade(int gradingCriteriaId, const QString& title, const QString& description,
+                              int parentId, GradingSystemEnum gradingSystem, int weight);
+    void MoveGradingCategory(int gradingCategoryId, int newParentId);
+    GradingCriteria UpdateGradingCriteriaWeight(int gradingCriteriaId, int weight);
+    GradingCriteria AddGrade(GradingSystemEnum gradingSystem, int gradingCategoryId, const QString& title,
+                             const QString& description, int weight);
+    // Gives every node of the course's tree the scale and deletes the course's grades; items lose
+    // the links to keys of another scale.
+    void ChangeGradingScheme(int courseId, GradingSystemEnum gradingSystem);
+    // Deletes a node with its subtree and their grades.
+    void DeleteGradingCriteria(int gradingCriteriaId);
+    // A percent key needs maximum points above 0 (ArgumentError).
+    GradingKey InsertGradingKey(int courseId, const QString& gradingSystem, const QString& name,
+                                const QString& limits, int maxPoints, bool usePercent, GradingKeyType type);
+    void UpdateGradingKey(int gradingKeyId, const QString& name, const QString& limits, int maxPoints,
+                          bool usePercent, GradingKeyType type);
+    // Deletes the key and every node that uses it, with their grades.
+    void DeleteGradingKey(int gradingKeyId);
+
+    std::optional<GradingCriteria> GetFinalScoreCriteria(const Course& course) const;
+    std::optional<GradingCriteria> GetGradingCriteria(int id) const;
+    bool GradingCriteriaExists(int id) const;
+    // The node's children in list order.
+    QList<GradingCriteria> GetGradingCriterias(const GradingCriteria& node) const;
+    // The course's tree flattened: a node, then its graded items in list order, then its categories
+    // by title, each with its subtree; Level set (root 1). Empty without a root.
+    QList<GradingCriteria> GetGradingCriterias(const Course& course) const;
+    void AddChildrenGradingCriterias(QList<GradingCriteria>& list, const GradingCriteria& node,
+                                     bool recursive) const;
+    // The same, drawing the children from nodes already in tree order.
+    void AddChildrenGradingCriterias(QList<GradingCriteria>& list, const QList<GradingCriteria>& sorted,
+                                     const GradingCriteria& node, bool recursive) const;
+    // The node's ancestors drawn from the list, its parent first.
+    QList<GradingCriteria> GetGradingCriterias(const QList<GradingCriteria>& list,
+                                               const GradingCriteria& node) const;
+    // The nodes that use the key.
+    QList<GradingCriteria> GetGradingCriterias(const GradingKey& key) const;
+    std::optional<GradingCriteria> GetParent(const Course& course, const GradingCriteria& node) const;
+    // The categories a node may move below: neither the root, nor the node, nor its descendants.
+    QList<GradingCriteria> GetPossibleParents(const Course& course, const GradingCriteria& node) const;
+    // The course's graded items that have a grade given in the lesson, in tree order.
+    QList<GradingCriteria> GetGradedCriterias(const Course& course, const Appointment& appointment) const;
+    bool HasGrades(const Course& course, const Appointment& appointment) const;
+    bool HasGrades(const Appointment& appointment, QString& title) const;
+    QList<GradingKey> GetGradingKeys(const Course& course) const;
+    QList<GradingKey> GetGradingKeys(const Course& course, const QString& gradingSystem) const;
+    std::optional<GradingKey> GetGradingKey(const GradingCriteria& node) const;
+
+    AddNewGradeResult AddNewGrade(int gradingCategoryId, const QString& title, int appointmentId,
+                                  const QList<int>& studentIds, int courseId, bool gradeMissingStudents,
+                                  int gradingKeyId, int maxPoints, int weight);
+    GradingCriteria AddNewGradeAtDate(int parentGradingCategoryId, const QString& title, int courseId,
+                                      const DateTime& date, int gradingKeyId, int maxPoints, int weight);
+    bool ContinueGrade(int gradingItemId, int appointmentId, const QList<int>& studentIds, int courseId,
+                       bool gradeMissingStudents);
+    void GradeAdditionalStudents(const QList<int>& studentIds, const QList<int>& attendanceIds, int courseId,
+                                 int gradingCriteriaId, int appointmentId,
+                                 std::optional<double> preallocatedGrade);
+    QList<PrepareBatchGradeStudent> PrepareBatchGrading(int courseId, int gradingCriteriaId,
+                                                        const QList<int>& studentIds);
+    GradingRecord UpdateGrade(int gradingCriteriaId, int gradingRecordId, int courseMembershipId,
+                              int attendanceId, int appointmentId, std::optional<int> grade,
+                              const std::optional<QString>& remark);
+    GradingRecord UpdatePoints(int gradingCriteriaId, int gradingRecordId, int courseMembershipId,
+                               int attendanceId, int appointmentId, std::optional<float> points,
+                               const std::optional<QString>& remark);
+    GradingRecord UpdateGradeRemark(int gradingCategoryId, int courseMembershipId, int gradingRecordId,
+                                    const std::optional<QString>& remark);
+    GradingRecord OverwriteGrade(int gradingCategoryId, int courseMembershipId, std::optional<int> grade,
+                                 const std::optional<QString>& remarks);
+    void RemoveOverwrittenGrade(int gradingRecordId);
+    void DeleteGradingRecord(int gradingRecordId);
+
+    std::optional<GradingRecord> GetGradingRecord(const GradingCriteria& node,
+                                                  const CourseMembership& membership) const;
+    std::optional<GradingRecord> GetGradingRecord(const GradingCriteria& node, const Attendance& attendance) const;
+    QList<GradingRecord> GetGradingRecords(const CourseMembership& membership) const;
+    QList<GradingRecord> GetGradingRecords(const QList<CourseMembership>& memberships) const;
+    QList<GradingRecord> GetGradingRecords(const GradingCriteria& node) const;
+    QList<ContinueGradeAggregate> GetGradingCriteriasToContinue(const Course& course) const;
+    // The given record, the stored one, or a new one not stored yet (second: true).
+    std::pair<GradingRecord, bool> CreateGradingRecordOnDemand(const GradingCriteria& node,
+                                                               const std::optional<GradingRecord>& record,
+                                                               const CourseMembership& membership,
+                                                               const std::optional<Attendance>& attendance,
+                                                               const std::optional<Appointment>& appointment) const;
+    // ---- End of grading ---------------------------------------------------------------------
 
 Q_SIGNALS:
     void Initialized();

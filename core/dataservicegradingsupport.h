@@ -1,0 +1,50 @@
+#pragma once
+
+#include "dataservice.h"
+#include "storeerrors.h"
+#include "tablemapping.h"
+
+#include <QList>
+#include <QString>
+#include <QVariantList>
+
+namespace vellora::grading_detail {
+
+// The synchronous connection; the store must be open.
+DbConnection& Connection(const DataService& service);
+
+// The row with that key, read from the database; RecordNotFoundError when there is none.
+template <class T>
+T ReadById(const DataService& service, int id)
+{
+    std::optional<T> row = TableMapping::Get<T>(Connection(service), id);
+    if (!row) {
+        throw RecordNotFoundError(QStringLiteral("%1 %2 does not exist").arg(T::Descriptor().Name()).arg(id));
+    }
+    return std::move(*row);
+}
+
+// The rows of the record's table whose column equals the value, read from the database, so that
+// rows written earlier in the same batch are seen.
+template <class T>
+QList<T> ReadWhere(const DataService& service, const QString& column, const QVariant& value)
+{
+    return TableMapping::Query<T>(
+        Connection(service),
+        QStringLiteral("SELECT * FROM \"%1\" WHERE \"%2\" = ? ORDER BY id").arg(TableMapping::TableOf(T::Descriptor()), column),
+        {value});
+}
+
+// The "NewGradeName" text filled with a title.
+QString NewGradeName(const QString& text, const QString& title);
+
+} // namespace vellora::grading_detail
+
+namespace vellora::grading_detail {
+
+// The lesson in which the membership was graded for the node: the appointment of the attendance
+// that the membership's first record of the node names; none without one.
+std::optional<Appointment> GradedAppointment(const DataService& service, const CourseMembership& membership,
+                                             const GradingCriteria& node);
+
+} // namespace vellora::grading_detail

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "contracts/igradingdataservice.h"
+
+#include <QHash>
+
+namespace vellora {
+
+class DataService;
+
+class GradingDataService final : public IGradingDataService
+{
+public:
+    explicit GradingDataService(const DataService& data);
+
+    std::shared_ptr<CourseGradingTreeAggregate> GetCourseGradingTree(const Course& course) override;
+    std::shared_ptr<StudentGradingTreeAggregate> GetStudentGradingTree(const Course& course,
+                                                                       const Student& student) override;
+    std::vector<std::shared_ptr<GradingCriteriaAggregate>>
+    GetGradingCriteriaAggregates(const QList<GradingCriteria>& criterias, const GradingCriteria& parent) override;
+    GradingCriteriaRecordAggregate& UdateGradingNodeGradingRecord(const Course& course, const Student& student,
+                                                                  GradingCriteriaRecordAggregate& node) override;
+    QString GetStudentGradingTreeCacheKey(const Course& course, const Student& student) const override;
+    void Invalidate() override;
+
+    // Builds the student node's children from the course node's children for the membership.
+    template <class Node>
+    void Copy(const GradingCriteriaAggregate& courseNode, Node& studentNode, const CourseMembership& membership);
+
+    QHash<int, std::shared_ptr<CourseGradingTreeAggregate>> CourseGradingTrees;
+    QHash<QString, std::shared_ptr<StudentGradingTreeAggregate>> StudentGradingTrees;
+
+private:
+    struct MembershipData;
+    template <class Node>
+    void Copy(const GradingCriteriaAggregate& courseNode, Node& studentNode, const MembershipData& data);
+
+    const DataService& m_data;
+};
+
+} // namespace vellora
