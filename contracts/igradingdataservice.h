@@ -31,9 +31,9 @@ public:
     virtual std::vector<std::shared_ptr<GradingCriteriaAggregate>>
     GetGradingCriteriaAggregates(const QList<GradingCriteria>& criterias, const GradingCriteria& parent) = 0;
     // Reads the node's record for the student's membership again, after a grade of it changed.
-    virtual GradingCriteriaRecordAggregate& UdateGradingNodeGradingRecord(const Course& course,
-                                                                          const Student& student,
-                                                                          GradingCriteriaRecordAggregate& node) = 0;
+    virtual GradingCriteriaRecordAggregate&
+    UdateGradingNodeGradingRecord(const Course& course, const Student& student,
+                                  GradingCriteriaRecordAggregate& node) = 0;
     // "<course id>_<student id>".
     virtual QString GetStudentGradingTreeCacheKey(const Course& course, const Student& student) const = 0;
     virtual void Invalidate() = 0;

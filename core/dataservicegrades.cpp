@@ -63,7 +63,7 @@ QList<Student> QueryStudents(const DataService& service, const QList<int>& ids)
         marks << u"?"_s;
         values << id;
     }
-    return TableMapping::Query<Student>(Connection(service),
+    return TableMapping::Query<Student>(SyncConnection(service),
                                         u"SELECT * FROM \"%1\" WHERE id IN (%2)"_s.arg(
                                             TableMapping::TableOf(Student::Descriptor()), marks.join(u", ")),
                                         values);
@@ -97,8 +97,9 @@ Attendance AttendanceOnDemand(const DataService& service, const CourseMembership
 
 } // namespace
 
-std::optional<Appointment> grading_detail::GradedAppointment(const DataService& service, const CourseMembership& membership,
-                                             const GradingCriteria& node)
+std::optional<Appointment> grading_detail::GradedAppointment(const DataService& service,
+                                                             const CourseMembership& membership,
+                                                             const GradingCriteria& node)
 {
     const std::optional<GradingRecord> record = service.GetGradingRecord(node, membership);
     if (!record || !record->attendanceFK) {
@@ -141,7 +142,8 @@ bool GradeInLesson(DataService& service, const GradingCriteria& item, const Appo
             attendance.IsNew = false;
             service.InsertObject(attendance);
         } else if (!gradeMissingStudents) {
-            const auto status = AttendanceStatusExtensions::GetAttendanceStatus(attendance.attendancestatusFK);
+            const auto status =
+                AttendanceStatusExtensions::GetAttendanceStatus(attendance.attendancestatusFK);
             if (status == AttendanceStatusEnum::Missing || status == AttendanceStatusEnum::Excused) {
                 continue;
             }
@@ -155,7 +157,8 @@ bool GradeInLesson(DataService& service, const GradingCriteria& item, const Appo
 
 // A new graded item below the category, linked to the key where one is given.
 GradingCriteria MakeItem(DataService& service, const GradingCriteria& category, const QString& title,
-                         const std::optional<GradingKey>& key, int maxPoints, int weight, const QString& newGradeName)
+                         const std::optional<GradingKey>& key, int maxPoints, int weight,
+                         const QString& newGradeName)
 {
     GradingCriteria item;
     item.gradingcriteriaFK = category.id;
@@ -181,9 +184,9 @@ GradingCriteria MakeItem(DataService& service, const GradingCriteria& category, 
 std::optional<GradingRecord> StoredRecord(const DataService& service, int nodeId, int membershipId)
 {
     const QList<GradingRecord> rows = TableMapping::Query<GradingRecord>(
-        Connection(service),
-        u"SELECT * FROM \"%1\" WHERE gradingcriteriaFK = ? AND coursemembershipFK = ? ORDER BY id LIMIT 1"_s.arg(
-            TableMapping::TableOf(GradingRecord::Descriptor())),
+        SyncConnection(service),
+        u"SELECT * FROM \"%1\" WHERE gradingcriteriaFK = ? AND coursemembershipFK = ? ORDER BY id LIMIT 1"_s
+            .arg(TableMapping::TableOf(GradingRecord::Descriptor())),
         {nodeId, membershipId});
     if (rows.isEmpty()) {
         return std::nullopt;
@@ -205,8 +208,9 @@ void Store(DataService& service, GradingRecord& record, bool isNew)
 // ---- Mutators ------------------------------------------------------------------------------
 
 AddNewGradeResult DataService::AddNewGrade(int gradingCategoryId, const QString& title, int appointmentId,
-                                           const QList<int>& studentIds, int courseId, bool gradeMissingStudents,
-                                           int gradingKeyId, int maxPoints, int weight)
+                                           const QList<int>& studentIds, int courseId,
+                                           bool gradeMissingStudents, int gradingKeyId, int maxPoints,
+                                           int weight)
 {
     const auto category = ReadById<GradingCriteria>(*this, gradingCategoryId);
     const auto course = ReadById<Course>(*this, courseId);
@@ -217,14 +221,16 @@ AddNewGradeResult DataService::AddNewGrade(int gradingCategoryId, const QString&
     }
     const QList<Student> students = QueryStudents(*this, studentIds);
     AddNewGradeResult result;
-    result.GradingCriteria = MakeItem(*this, category, title, key, maxPoints, weight, Text(u"NewGradeName"_s));
+    result.GradingCriteria =
+        MakeItem(*this, category, title, key, maxPoints, weight, Text(u"NewGradeName"_s));
     result.RecordsCreated =
         GradeInLesson(*this, result.GradingCriteria, appointment, students, course, gradeMissingStudents);
     return result;
 }
 
-GradingCriteria DataService::AddNewGradeAtDate(int parentGradingCategoryId, const QString& title, int courseId,
-                                               const DateTime& date, int gradingKeyId, int maxPoints, int weight)
+GradingCriteria DataService::AddNewGradeAtDate(int parentGradingCategoryId, const QString& title,
+                                               int courseId, const DateTime& date, int gradingKeyId,
+                                               int maxPoints, int weight)
 {
     const auto category = ReadById<GradingCriteria>(*this, parentGradingCategoryId);
     const auto course = ReadById<Course>(*this, courseId);
@@ -245,13 +251,14 @@ GradingCriteria DataService::AddNewGradeAtDate(int parentGradingCategoryId, cons
     return item;
 }
 
-bool DataService::ContinueGrade(int gradingItemId, int appointmentId, const QList<int>& studentIds, int courseId,
-                                bool gradeMissingStudents)
+bool DataService::ContinueGrade(int gradingItemId, int appointmentId, const QList<int>& studentIds,
+                                int courseId, bool gradeMissingStudents)
 {
     const auto item = ReadById<GradingCriteria>(*this, gradingItemId);
     const auto course = ReadById<Course>(*this, courseId);
     const auto appointment = ReadById<Appointment>(*this, appointmentId);
-    return GradeInLesson(*this, item, appointment, QueryStudents(*this, studentIds), course, gradeMissingStudents);
+    return GradeInLesson(*this, item, appointment, QueryStudents(*this, studentIds), course,
+                         gradeMissingStudents);
 }
 
 void DataService::GradeAdditionalStudents(const QList<int>& studentIds, const QList<int>& /*attendanceIds*/,
@@ -305,7 +312,8 @@ QList<PrepareBatchGradeStudent> DataService::PrepareBatchGrading(int courseId, i
         if (appointment) {
             attendance = FindAttendance(*this, membership.id, appointment->id);
         }
-        auto [record, isNew] = CreateGradingRecordOnDemand(item, std::nullopt, membership, attendance, appointment);
+        auto [record, isNew] =
+            CreateGradingRecordOnDemand(item, std::nullopt, membership, attendance, appointment);
         if (isNew) {
             // Written as a new row: replacing by the unset key 0 would let the second new record of
             // a batch overwrite the first.
@@ -334,10 +342,11 @@ struct RecordTarget
     std::optional<Appointment> appointment;
 };
 
-RecordTarget ReadTarget(const DataService& service, int nodeId, int recordId, int membershipId, int attendanceId,
-                        int appointmentId)
+RecordTarget ReadTarget(const DataService& service, int nodeId, int recordId, int membershipId,
+                        int attendanceId, int appointmentId)
 {
-    RecordTarget target{ReadById<GradingCriteria>(service, nodeId), std::nullopt, {}, std::nullopt, std::nullopt};
+    RecordTarget target{
+        ReadById<GradingCriteria>(service, nodeId), std::nullopt, {}, std::nullopt, std::nullopt};
     if (recordId != -1) {
         target.record = ReadById<GradingRecord>(service, recordId);
     }
@@ -357,9 +366,10 @@ GradingRecord DataService::UpdateGrade(int gradingCriteriaId, int gradingRecordI
                                        int attendanceId, int appointmentId, std::optional<int> grade,
                                        const std::optional<QString>& remark)
 {
-    const RecordTarget t =
-        ReadTarget(*this, gradingCriteriaId, gradingRecordId, courseMembershipId, attendanceId, appointmentId);
-    auto [record, isNew] = CreateGradingRecordOnDemand(t.node, t.record, t.membership, t.attendance, t.appointment);
+    const RecordTarget t = ReadTarget(*this, gradingCriteriaId, gradingRecordId, courseMembershipId,
+                                      attendanceId, appointmentId);
+    auto [record, isNew] =
+        CreateGradingRecordOnDemand(t.node, t.record, t.membership, t.attendance, t.appointment);
     record.grade = grade;
     record.remark = remark;
     Store(*this, record, isNew);
@@ -370,17 +380,18 @@ GradingRecord DataService::UpdatePoints(int gradingCriteriaId, int gradingRecord
                                         int attendanceId, int appointmentId, std::optional<float> points,
                                         const std::optional<QString>& remark)
 {
-    const RecordTarget t =
-        ReadTarget(*this, gradingCriteriaId, gradingRecordId, courseMembershipId, attendanceId, appointmentId);
-    auto [record, isNew] = CreateGradingRecordOnDemand(t.node, t.record, t.membership, t.attendance, t.appointment);
+    const RecordTarget t = ReadTarget(*this, gradingCriteriaId, gradingRecordId, courseMembershipId,
+                                      attendanceId, appointmentId);
+    auto [record, isNew] =
+        CreateGradingRecordOnDemand(t.node, t.record, t.membership, t.attendance, t.appointment);
     record.Points = points;
     record.remark = remark;
     Store(*this, record, isNew);
     return record;
 }
 
-GradingRecord DataService::UpdateGradeRemark(int gradingCategoryId, int courseMembershipId, int gradingRecordId,
-                                             const std::optional<QString>& remark)
+GradingRecord DataService::UpdateGradeRemark(int gradingCategoryId, int courseMembershipId,
+                                             int gradingRecordId, const std::optional<QString>& remark)
 {
     GradingRecord record;
     bool isNew = false;
@@ -404,8 +415,8 @@ GradingRecord DataService::UpdateGradeRemark(int gradingCategoryId, int courseMe
     return record;
 }
 
-GradingRecord DataService::OverwriteGrade(int gradingCategoryId, int courseMembershipId, std::optional<int> grade,
-                                          const std::optional<QString>& remarks)
+GradingRecord DataService::OverwriteGrade(int gradingCategoryId, int courseMembershipId,
+                                          std::optional<int> grade, const std::optional<QString>& remarks)
 {
     const auto category = ReadById<GradingCriteria>(*this, gradingCategoryId);
     const auto membership = ReadById<CourseMembership>(*this, courseMembershipId);
@@ -539,11 +550,10 @@ QList<ContinueGradeAggregate> DataService::GetGradingCriteriasToContinue(const C
     return result;
 }
 
-std::pair<GradingRecord, bool>
-DataService::CreateGradingRecordOnDemand(const GradingCriteria& node, const std::optional<GradingRecord>& record,
-                                         const CourseMembership& membership,
-                                         const std::optional<Attendance>& attendance,
-                                         const std::optional<Appointment>& appointment) const
+std::pair<GradingRecord, bool> DataService::CreateGradingRecordOnDemand(
+    const GradingCriteria& node, const std::optional<GradingRecord>& record,
+    const CourseMembership& membership, const std::optional<Attendance>& attendance,
+    const std::optional<Appointment>& appointment) const
 {
     if (record) {
         return {*record, false};

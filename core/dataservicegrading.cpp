@@ -18,7 +18,7 @@ namespace vellora {
 
 namespace grading_detail {
 
-DbConnection& Connection(const DataService& service)
+DbConnection& SyncConnection(const DataService& service)
 {
     DbConnection* connection = service.Connection();
     if (!connection) {
@@ -121,8 +121,9 @@ GradingCriteria DataService::AddChildGradingCategory(const QString& title, int w
     return category;
 }
 
-GradingCriteria DataService::EditGrade(int gradingCriteriaId, const QString& title, const QString& description,
-                                       int parentId, GradingSystemEnum gradingSystem, int weight)
+GradingCriteria DataService::EditGrade(int gradingCriteriaId, const QString& title,
+                                       const QString& description, int parentId,
+                                       GradingSystemEnum gradingSystem, int weight)
 {
     auto node = ReadById<GradingCriteria>(*this, gradingCriteriaId);
     std::optional<GradingCriteria> parent;
@@ -165,7 +166,7 @@ void DataService::MoveGradingCategory(int gradingCategoryId, int newParentId)
             break;
         }
         seen.insert(ancestor->id);
-        ancestor = TableMapping::Get<GradingCriteria>(Connection(*this), *ancestor->gradingcriteriaFK);
+        ancestor = TableMapping::Get<GradingCriteria>(SyncConnection(*this), *ancestor->gradingcriteriaFK);
     }
     node.gradingcriteriaFK = parent.id;
     UpdateObject(node);
@@ -179,8 +180,8 @@ GradingCriteria DataService::UpdateGradingCriteriaWeight(int gradingCriteriaId, 
     return node;
 }
 
-GradingCriteria DataService::AddGrade(GradingSystemEnum gradingSystem, int gradingCategoryId, const QString& title,
-                                      const QString& description, int weight)
+GradingCriteria DataService::AddGrade(GradingSystemEnum gradingSystem, int gradingCategoryId,
+                                      const QString& title, const QString& description, int weight)
 {
     const auto category = ReadById<GradingCriteria>(*this, gradingCategoryId);
     GradingCriteria item;
@@ -200,8 +201,7 @@ void DataService::ChangeGradingScheme(int courseId, GradingSystemEnum gradingSys
     const QString scale = GradingSystemExtensions::GetDBId(gradingSystem);
     const auto keys = Tables().gradingKeys.Get();
     for (GradingCriteria node : GetGradingCriterias(course)) {
-        for (const GradingRecord& record :
-             ReadWhere<GradingRecord>(*this, u"gradingcriteriaFK"_s, node.id)) {
+        for (const GradingRecord& record : ReadWhere<GradingRecord>(*this, u"gradingcriteriaFK"_s, node.id)) {
             DeleteObject(record);
         }
         node.gradingsystemFK = scale;
@@ -241,8 +241,8 @@ GradingKey DataService::InsertGradingKey(int courseId, const QString& gradingSys
     return key;
 }
 
-void DataService::UpdateGradingKey(int gradingKeyId, const QString& name, const QString& limits, int maxPoints,
-                                   bool usePercent, GradingKeyType type)
+void DataService::UpdateGradingKey(int gradingKeyId, const QString& name, const QString& limits,
+                                   int maxPoints, bool usePercent, GradingKeyType type)
 {
     CheckKey(usePercent, maxPoints);
     auto key = ReadById<GradingKey>(*this, gradingKeyId);
@@ -331,7 +331,8 @@ void DataService::AddChildrenGradingCriterias(QList<GradingCriteria>& list, cons
     ChildIndex(*nodes, true).Append(list, node, node.Level, recursive, visited);
 }
 
-void DataService::AddChildrenGradingCriterias(QList<GradingCriteria>& list, const QList<GradingCriteria>& sorted,
+void DataService::AddChildrenGradingCriterias(QList<GradingCriteria>& list,
+                                              const QList<GradingCriteria>& sorted,
                                               const GradingCriteria& node, bool recursive) const
 {
     QSet<int> visited;
@@ -382,7 +383,8 @@ std::optional<GradingCriteria> DataService::GetParent(const Course& course, cons
     return std::nullopt;
 }
 
-QList<GradingCriteria> DataService::GetPossibleParents(const Course& course, const GradingCriteria& node) const
+QList<GradingCriteria> DataService::GetPossibleParents(const Course& course,
+                                                       const GradingCriteria& node) const
 {
     const QList<GradingCriteria> tree = GetGradingCriterias(course);
     // The node's subtree follows the node directly in tree order, each deeper than the node.
@@ -405,7 +407,8 @@ QList<GradingCriteria> DataService::GetPossibleParents(const Course& course, con
     return parents;
 }
 
-QList<GradingCriteria> DataService::GetGradedCriterias(const Course& course, const Appointment& appointment) const
+QList<GradingCriteria> DataService::GetGradedCriterias(const Course& course,
+                                                       const Appointment& appointment) const
 {
     const QList<GradingCriteria> tree = GetGradingCriterias(course);
     const auto memberships = Tables().courseMemberships.Get();

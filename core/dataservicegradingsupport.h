@@ -11,13 +11,13 @@
 namespace vellora::grading_detail {
 
 // The synchronous connection; the store must be open.
-DbConnection& Connection(const DataService& service);
+DbConnection& SyncConnection(const DataService& service);
 
 // The row with that key, read from the database; RecordNotFoundError when there is none.
 template <class T>
 T ReadById(const DataService& service, int id)
 {
-    std::optional<T> row = TableMapping::Get<T>(Connection(service), id);
+    std::optional<T> row = TableMapping::Get<T>(SyncConnection(service), id);
     if (!row) {
         throw RecordNotFoundError(QStringLiteral("%1 %2 does not exist").arg(T::Descriptor().Name()).arg(id));
     }
@@ -29,10 +29,10 @@ T ReadById(const DataService& service, int id)
 template <class T>
 QList<T> ReadWhere(const DataService& service, const QString& column, const QVariant& value)
 {
-    return TableMapping::Query<T>(
-        Connection(service),
-        QStringLiteral("SELECT * FROM \"%1\" WHERE \"%2\" = ? ORDER BY id").arg(TableMapping::TableOf(T::Descriptor()), column),
-        {value});
+    return TableMapping::Query<T>(SyncConnection(service),
+                                  QStringLiteral("SELECT * FROM \"%1\" WHERE \"%2\" = ? ORDER BY id")
+                                      .arg(TableMapping::TableOf(T::Descriptor()), column),
+                                  {value});
 }
 
 // The "NewGradeName" text filled with a title.

@@ -45,7 +45,8 @@ double GradeCalculationService::CalculateRealGrade(GradingSystemEnum system,
         if (!node.Record) {
             return GradingSystemExtensions::NoGrade;
         }
-        return GetGradeValue(system, node.Criteria, node.GradingKey ? &*node.GradingKey : nullptr, &*node.Record);
+        return GetGradeValue(system, node.Criteria, node.GradingKey ? &*node.GradingKey : nullptr,
+                             &*node.Record);
     }
     if (node.Record && node.Record->grade) {
         return GradingSystemExtensions::GetCalculatableValue(system, *node.Record->grade);
@@ -55,8 +56,8 @@ double GradeCalculationService::CalculateRealGrade(GradingSystemEnum system,
     for (const auto& child : node.Children) {
         children.push_back({child->Criteria.weight, child->RealGrade});
     }
-    return GradingSystemExtensions::GetWeightedGrade(system, m_behavior, GradeRoundingMode::For(m_favorStudents),
-                                                     children);
+    return GradingSystemExtensions::GetWeightedGrade(system, m_behavior,
+                                                     GradeRoundingMode::For(m_favorStudents), children);
 }
 
 double GradeCalculationService::GetGradeValue(GradingSystemEnum system, const GradingCriteria& criteria,
@@ -73,7 +74,8 @@ int GradeCalculationService::GetMaxPoints(const GradingCriteria& criteria, const
 QString GradeCalculationService::GetDisplayGrade(GradingSystemEnum system, double realGrade)
 {
     ReadSettings();
-    return GradingSystemExtensions::GetDisplayGrade(system, GradeRoundingMode::For(m_favorStudents), realGrade);
+    return GradingSystemExtensions::GetDisplayGrade(system, GradeRoundingMode::For(m_favorStudents),
+                                                    realGrade);
 }
 
 } // namespace vellora

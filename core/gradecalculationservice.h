@@ -12,7 +12,8 @@ class GradeCalculationService final : public IGradeCalculationService
 public:
     explicit GradeCalculationService(const IVelloraSettingsService& settings);
 
-    QString CalculateRealGradeAndEnrich(GradingSystemEnum system, GradingCriteriaRecordAggregate& node) override;
+    QString CalculateRealGradeAndEnrich(GradingSystemEnum system,
+                                        GradingCriteriaRecordAggregate& node) override;
     double CalculateRealGrade(GradingSystemEnum system, const GradingCriteriaRecordAggregate& node) override;
     double GetGradeValue(GradingSystemEnum system, const GradingCriteria& criteria, const GradingKey* key,
                          const GradingRecord* record) override;

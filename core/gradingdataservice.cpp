@@ -149,7 +149,8 @@ void GradingDataService::Copy(const GradingCriteriaAggregate& courseNode, Node& 
             }
         }
         if (child->Criteria.gradingKeyFk) {
-            if (const auto key = data.keys.constFind(*child->Criteria.gradingKeyFk); key != data.keys.cend()) {
+            if (const auto key = data.keys.constFind(*child->Criteria.gradingKeyFk);
+                key != data.keys.cend()) {
                 node->GradingKey = key.value();
             }
         }
@@ -164,8 +165,9 @@ template void GradingDataService::Copy<GradingCriteriaRecordAggregate>(const Gra
                                                                        GradingCriteriaRecordAggregate&,
                                                                        const CourseMembership&);
 
-GradingCriteriaRecordAggregate& GradingDataService::UdateGradingNodeGradingRecord(
-    const Course& course, const Student& student, GradingCriteriaRecordAggregate& node)
+GradingCriteriaRecordAggregate&
+GradingDataService::UdateGradingNodeGradingRecord(const Course& course, const Student& student,
+                                                  GradingCriteriaRecordAggregate& node)
 {
     const auto memberships = m_data.Tables().courseMemberships.Get();
     for (const CourseMembership& membership : *memberships) {

@@ -17,15 +17,18 @@ public:
     std::shared_ptr<StudentGradingTreeAggregate> GetStudentGradingTree(const Course& course,
                                                                        const Student& student) override;
     std::vector<std::shared_ptr<GradingCriteriaAggregate>>
-    GetGradingCriteriaAggregates(const QList<GradingCriteria>& criterias, const GradingCriteria& parent) override;
-    GradingCriteriaRecordAggregate& UdateGradingNodeGradingRecord(const Course& course, const Student& student,
-                                                                  GradingCriteriaRecordAggregate& node) override;
+    GetGradingCriteriaAggregates(const QList<GradingCriteria>& criterias,
+                                 const GradingCriteria& parent) override;
+    GradingCriteriaRecordAggregate&
+    UdateGradingNodeGradingRecord(const Course& course, const Student& student,
+                                  GradingCriteriaRecordAggregate& node) override;
     QString GetStudentGradingTreeCacheKey(const Course& course, const Student& student) const override;
     void Invalidate() override;
 
     // Builds the student node's children from the course node's children for the membership.
     template <class Node>
-    void Copy(const GradingCriteriaAggregate& courseNode, Node& studentNode, const CourseMembership& membership);
+    void Copy(const GradingCriteriaAggregate& courseNode, Node& studentNode,
+              const CourseMembership& membership);
 
     QHash<int, std::shared_ptr<CourseGradingTreeAggregate>> CourseGradingTrees;
     QHash<QString, std::shared_ptr<StudentGradingTreeAggregate>> StudentGradingTrees;

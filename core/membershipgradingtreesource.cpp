@@ -11,7 +11,8 @@ MembershipGradingTreeSource::MembershipGradingTreeSource(const DataService& data
     , m_keys(data.Tables().gradingKeys.Get())
 {
     for (const GradingRecord& record : *m_records) {
-        if (record.coursemembershipFK == membership.id && !m_recordOfNode.contains(record.gradingcriteriaFK)) {
+        if (record.coursemembershipFK == membership.id &&
+            !m_recordOfNode.contains(record.gradingcriteriaFK)) {
             m_recordOfNode.insert(record.gradingcriteriaFK, &record);
         }
     }
@@ -37,7 +38,8 @@ MembershipGradingTreeSource::GetChildren(const GradingCriteria& node)
 {
     std::vector<std::pair<const GradingCriteria*, const GradingKey*>> children;
     for (const GradingCriteria* child : m_children.value(node.id)) {
-        const GradingKey* key = child->gradingKeyFk ? m_keyById.value(*child->gradingKeyFk, nullptr) : nullptr;
+        const GradingKey* key =
+            child->gradingKeyFk ? m_keyById.value(*child->gradingKeyFk, nullptr) : nullptr;
         children.emplace_back(child, key);
     }
     return children;

@@ -19,7 +19,8 @@ public:
     MembershipGradingTreeSource(const DataService& data, const CourseMembership& membership);
 
     const GradingRecord* GetGradingRecord(const GradingCriteria& node) override;
-    std::vector<std::pair<const GradingCriteria*, const GradingKey*>> GetChildren(const GradingCriteria& node) override;
+    std::vector<std::pair<const GradingCriteria*, const GradingKey*>>
+    GetChildren(const GradingCriteria& node) override;
 
 private:
     Snapshot<GradingCriteria>::List m_criterias;
