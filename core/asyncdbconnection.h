@@ -23,7 +23,8 @@ class AsyncDbConnection
 public:
     // Opens the connection on the worker thread.
     static QCoro::Task<std::unique_ptr<AsyncDbConnection>>
-    Open(QString path, int flags = DbConnection::ReadWrite | DbConnection::Create | DbConnection::FullMutex);
+    // Its jobs run one at a time on one thread, so the connection needs no lock of SQLite's own.
+    Open(QString path, int flags = DbConnection::ReadWrite | DbConnection::Create | DbConnection::NoMutex);
     ~AsyncDbConnection();
     AsyncDbConnection(const AsyncDbConnection&) = delete;
     AsyncDbConnection& operator=(const AsyncDbConnection&) = delete;

@@ -76,7 +76,10 @@ QCoro::Task<void> DataService::ShowMessage(QString caption, QString text)
 std::unique_ptr<DbConnection> DataService::CreateConnection()
 {
     qCInfo(lcStore) << "CreateConnection called";
-    return std::make_unique<DbConnection>(DBPath(), DbConnection::ReadWrite | DbConnection::Create);
+    // Each connection stays on one thread (this one, or the asynchronous connection's single
+    // worker), so SQLite's lock around every call is not needed; it cost a sixth of a full load.
+    return std::make_unique<DbConnection>(DBPath(), DbConnection::ReadWrite | DbConnection::Create |
+                                                        DbConnection::NoMutex);
 }
 
 QCoro::Task<std::unique_ptr<AsyncDbConnection>> DataService::CreateAsyncConnection()

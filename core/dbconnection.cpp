@@ -103,6 +103,65 @@ std::optional<QVariant> DbConnection::ExecuteScalar(const QString& sql, const QV
     }
 }
 
+QString DbConnection::LastError() const
+{
+    return QString::fromUtf8(sqlite3_errmsg(m_db->getHandle()));
+}
+
+sqlite3_stmt* DbConnection::Prepare(const QString& sql, const QVariantList& parameters)
+{
+    sqlite3_stmt* statement = nullptr;
+    const QByteArray text = sql.toUtf8();
+    if (sqlite3_prepare_v2(m_db->getHandle(), text.constData(), static_cast<int>(text.size()), &statement,
+                           nullptr) != SQLITE_OK) {
+        const QString message = LastError();
+        sqlite3_finalize(statement);
+        throw DatabaseError(message);
+    }
+    int index = 1;
+    for (const QVariant& value : parameters) {
+        int result = SQLITE_OK;
+        if (value.isNull()) {
+            result = sqlite3_bind_null(statement, index);
+        } else {
+            switch (value.typeId()) {
+            case QMetaType::Bool:
+            case QMetaType::Int:
+            case QMetaType::UInt:
+            case QMetaType::Long:
+            case QMetaType::LongLong:
+            case QMetaType::Short:
+            case QMetaType::Char:
+                result = sqlite3_bind_int64(statement, index, value.toLongLong());
+                break;
+            case QMetaType::Double:
+            case QMetaType::Float:
+                result = sqlite3_bind_double(statement, index, value.toDouble());
+                break;
+            case QMetaType::QByteArray: {
+                const QByteArray bytes = value.toByteArray();
+                result = sqlite3_bind_blob(statement, index, bytes.constData(),
+                                           static_cast<int>(bytes.size()), SQLITE_TRANSIENT);
+                break;
+            }
+            default: {
+                const QByteArray utf8 = value.toString().toUtf8();
+                result = sqlite3_bind_text(statement, index, utf8.constData(), static_cast<int>(utf8.size()),
+                                           SQLITE_TRANSIENT);
+                break;
+            }
+            }
+        }
+        if (result != SQLITE_OK) {
+            const QString message = LastError();
+            sqlite3_finalize(statement);
+            throw DatabaseError(message);
+        }
+        ++index;
+    }
+    return statement;
+}
+
 qint64 DbConnection::LastInsertRowId() const
 {
     return m_db->getLastInsertRowid();

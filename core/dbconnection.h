@@ -8,6 +8,7 @@
 
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Statement.h>
+#include <sqlite3.h>
 
 #include <memory>
 #include <optional>
@@ -39,6 +40,7 @@ public:
     static constexpr int ReadWrite = 0x00000002;
     static constexpr int Create = 0x00000004;
     static constexpr int FullMutex = 0x00010000;
+    static constexpr int NoMutex = 0x00008000;
 
     explicit DbConnection(const QString& path, int flags = ReadWrite | Create);
     ~DbConnection();
@@ -63,6 +65,25 @@ public:
             }
         } catch (const SQLite::Exception& e) {
             throw DatabaseError(QString::fromUtf8(e.what()));
+        }
+    }
+    // The same on SQLite's own statement, for reads of many rows.
+    template <typename OnRow>
+    void QueryRaw(const QString& sql, const QVariantList& parameters, OnRow&& onRow)
+    {
+        sqlite3_stmt* statement = Prepare(sql, parameters);
+        int step = 0;
+        try {
+            while ((step = sqlite3_step(statement)) == SQLITE_ROW) {
+                onRow(statement);
+            }
+        } catch (...) {
+            sqlite3_finalize(statement);
+            throw;
+        }
+        sqlite3_finalize(statement);
+        if (step != SQLITE_DONE) {
+            throw DatabaseError(LastError());
         }
     }
     qint64 LastInsertRowId() const;
@@ -97,6 +118,9 @@ public:
     static QVariant ColumnValue(const SQLite::Column& column);
 
 private:
+    sqlite3_stmt* Prepare(const QString& sql, const QVariantList& parameters);
+    QString LastError() const;
+
     QString m_path;
     std::unique_ptr<SQLite::Database> m_db;
     int m_transactionDepth = 0;

@@ -2,6 +2,7 @@
 
 #include "tablemapping.h"
 
+#include <QHash>
 #include <QLoggingCategory>
 #include <QSet>
 
@@ -369,6 +370,19 @@ void MemoryTables::Invalidate(QList<DataOperation> operations, DbConnection& c)
     });
     bool blockers = false;
     bool exams = false;
+    // Attendance patches go into one copy of the list, published once: a batch of many inserts
+    // copies the list once, not once per insert.
+    std::optional<QList<Attendance>> patched;
+    QHash<std::int32_t, qsizetype> patchedIndex;
+    const auto patch = [&] {
+        if (!patched) {
+            patched = *attendances.Get();
+            patchedIndex.reserve(patched->size());
+            for (qsizetype row = 0; row < patched->size(); ++row) {
+                patchedIndex.insert((*patched)[row].id, row);
+            }
+        }
+    };
     for (qsizetype i = work.size() - 1; i >= 0; --i) {
         const DataOperation& o = work[i];
         bool handled = true;
@@ -376,24 +390,21 @@ void MemoryTables::Invalidate(QList<DataOperation> operations, DbConnection& c)
             // Covered by the cascade's read.
         } else if (Is<Attendance>(o) && o.kind == DataOperationKind::Update) {
             const Attendance& changed = ItemOf<Attendance>(o);
-            const auto current = attendances.Get();
-            const auto found = std::find_if(current->begin(), current->end(),
-                                            [&](const Attendance& a) { return a.id == changed.id; });
-            if (found != current->end()) {
+            patch();
+            if (const auto index = patchedIndex.constFind(changed.id); index != patchedIndex.cend()) {
                 // A new row object in a new list: a reader holding the old list keeps seeing the old row.
-                QList<Attendance> next = *current;
-                Attendance& row = next[found - current->begin()];
+                Attendance& row = (*patched)[*index];
                 const bool isNew = row.IsNew;
                 AttendanceExtensions::Assign(row, changed);
                 row.IsNew = isNew;
-                attendances.Set(std::move(next));
             } else {
                 handled = false;
             }
         } else if (Is<Attendance>(o) && o.kind == DataOperationKind::Insert) {
-            QList<Attendance> next = *attendances.Get();
-            next.append(ItemOf<Attendance>(o));
-            attendances.Set(std::move(next));
+            patch();
+            const Attendance& added = ItemOf<Attendance>(o);
+            patchedIndex.insert(added.id, patched->size());
+            patched->append(added);
         } else if (Is<Attendance>(o) && o.kind == DataOperationKind::Delete) {
             DeleteCascadeUpdateAttendancesCache(c);
         } else if (o.kind != DataOperationKind::Delete) {
@@ -428,6 +439,10 @@ void MemoryTables::Invalidate(QList<DataOperation> operations, DbConnection& c)
         if (handled) {
             work.removeAt(i);
         }
+    }
+
+    if (patched) {
+        attendances.Set(std::move(*patched));
     }
 
     // 5. One reload per type, in the order of the first operation of each.

@@ -30,36 +30,13 @@ QVariant ToColumn(const FieldValue& value)
         value);
 }
 
-namespace {
-
-QString ColumnText(const SQLite::Column& column)
+FieldValue FromColumn(sqlite3_stmt* statement, int column, FieldKind kind)
 {
-    return QString::fromUtf8(column.getText(), column.getBytes());
-}
-
-DateTime ReadDateTime(const SQLite::Column& column)
-{
-    const QString text = ColumnText(column);
-    if (auto value = StoredValues::ParseDateTime(text)) {
-        return *value;
-    }
-    throw FormatError(u"\"%1\" is not a valid DateTime"_s.arg(text));
-}
-
-TimeSpan ReadTime(const SQLite::Column& column)
-{
-    const QString text = ColumnText(column);
-    if (auto value = StoredValues::ParseTime(text)) {
-        return *value;
-    }
-    throw FormatError(u"\"%1\" is not a valid TimeSpan"_s.arg(text));
-}
-
-} // namespace
-
-FieldValue FromColumn(const SQLite::Column& column, FieldKind kind)
-{
-    if (column.isNull()) {
+    const auto text = [&] {
+        const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+        return QString::fromUtf8(bytes, sqlite3_column_bytes(statement, column));
+    };
+    if (sqlite3_column_type(statement, column) == SQLITE_NULL) {
         switch (kind) {
         case FieldKind::Int32:
             return std::int32_t(0);
@@ -78,21 +55,31 @@ FieldValue FromColumn(const SQLite::Column& column, FieldKind kind)
     switch (kind) {
     case FieldKind::Int32:
     case FieldKind::NullableInt32:
-        return static_cast<std::int32_t>(column.getInt64());
+        return static_cast<std::int32_t>(sqlite3_column_int64(statement, column));
     case FieldKind::Float:
     case FieldKind::NullableFloat:
-        return static_cast<float>(column.getDouble());
+        return static_cast<float>(sqlite3_column_double(statement, column));
     case FieldKind::String:
-        return ColumnText(column);
+        return text();
     case FieldKind::Bool:
     case FieldKind::NullableBool:
     case FieldKind::LiteralNullableBool:
-        return column.getInt64() != 0;
+        return sqlite3_column_int64(statement, column) != 0;
     case FieldKind::DateTime:
-    case FieldKind::NullableDateTime:
-        return ReadDateTime(column);
-    case FieldKind::TimeSpan:
-        return ReadTime(column);
+    case FieldKind::NullableDateTime: {
+        const QString value = text();
+        if (auto parsed = StoredValues::ParseDateTime(value)) {
+            return *parsed;
+        }
+        throw FormatError(u"\"%1\" is not a valid DateTime"_s.arg(value));
+    }
+    case FieldKind::TimeSpan: {
+        const QString value = text();
+        if (auto parsed = StoredValues::ParseTime(value)) {
+            return *parsed;
+        }
+        throw FormatError(u"\"%1\" is not a valid TimeSpan"_s.arg(value));
+    }
     }
     return std::monostate{};
 }
@@ -107,12 +94,13 @@ void SetModelField(const RecordType& type, Model& record, int index, const Field
     type.SetValue(record, index, value);
 }
 
-std::vector<int> MapColumns(const RecordType& type, SQLite::Statement& statement)
+std::vector<int> MapColumns(const RecordType& type, sqlite3_stmt* statement)
 {
     const auto& fields = type.Fields();
-    std::vector<int> mapping(static_cast<std::size_t>(statement.getColumnCount()), -1);
-    for (int column = 0; column < statement.getColumnCount(); ++column) {
-        const QString name = QString::fromUtf8(statement.getColumnName(column));
+    const int count = sqlite3_column_count(statement);
+    std::vector<int> mapping(static_cast<std::size_t>(count), -1);
+    for (int column = 0; column < count; ++column) {
+        const QString name = QString::fromUtf8(sqlite3_column_name(statement, column));
         for (std::size_t i = 0; i < fields.size(); ++i) {
             if (fields[i].IsColumn() && fields[i].name.compare(name, Qt::CaseInsensitive) == 0) {
                 mapping[static_cast<std::size_t>(column)] = static_cast<int>(i);

@@ -6,8 +6,10 @@
 #include "models/recorddescriptor.h"
 
 #include <QList>
+
 #include <QString>
 #include <QVariantList>
+#include <sqlite3.h>
 
 #include <optional>
 #include <vector>
@@ -21,11 +23,12 @@ namespace TableMapping {
 
 // The column value of a field, and the field value of a column (stored date and time forms).
 QVariant ToColumn(const FieldValue& value);
-// Throws FormatError for a text that is no date (or, for times, whose message names "TimeSpan").
-FieldValue FromColumn(const SQLite::Column& column, FieldKind kind);
+// Read on the statement's current row. Throws FormatError for a text that is no date (or, for
+// times, whose message names "TimeSpan").
+FieldValue FromColumn(sqlite3_stmt* statement, int column, FieldKind kind);
 
 // For each result column, the index of the field it fills, or -1.
-std::vector<int> MapColumns(const RecordType& type, SQLite::Statement& statement);
+std::vector<int> MapColumns(const RecordType& type, sqlite3_stmt* statement);
 const QString& TableOf(const RecordType& type);
 // The field indexes of the columns written on insert and update.
 std::vector<int> ColumnFields(const RecordType& type, bool withAutoIncrementKey);
@@ -56,16 +59,15 @@ void SetField(T& record, int index, const FieldValue& value)
 }
 
 template <class T>
-T ReadRow(SQLite::Statement& statement, const std::vector<int>& fields)
+T ReadRow(const RecordDescriptor<T>& descriptor, sqlite3_stmt* statement, const std::vector<int>& fields)
 {
-    const auto& descriptor = T::Descriptor();
     const auto& infos = descriptor.Fields();
     T record;
     for (int column = 0; column < static_cast<int>(fields.size()); ++column) {
         const int field = fields[static_cast<std::size_t>(column)];
         if (field >= 0) {
-            SetField(record, field,
-                     FromColumn(statement.getColumn(column), infos[static_cast<std::size_t>(field)].kind));
+            descriptor.Set(record, field,
+                           FromColumn(statement, column, infos[static_cast<std::size_t>(field)].kind));
         }
     }
     return record;
@@ -75,15 +77,16 @@ T ReadRow(SQLite::Statement& statement, const std::vector<int>& fields)
 template <class T>
 QList<T> Query(DbConnection& connection, const QString& sql, const QVariantList& parameters = {})
 {
+    const auto& descriptor = T::Descriptor();
     QList<T> rows;
     std::vector<int> fields;
     bool mapped = false;
-    connection.Query(sql, parameters, [&](SQLite::Statement& statement) {
+    connection.QueryRaw(sql, parameters, [&](sqlite3_stmt* statement) {
         if (!mapped) {
-            fields = MapColumns(T::Descriptor(), statement);
+            fields = MapColumns(descriptor, statement);
             mapped = true;
         }
-        rows.append(ReadRow<T>(statement, fields));
+        rows.append(ReadRow<T>(descriptor, statement, fields));
     });
     return rows;
 }

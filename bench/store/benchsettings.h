@@ -1,0 +1,40 @@
+#pragma once
+
+#include "contracts/ivellorasettingsservice.h"
+
+namespace vellora::bench {
+
+// Settings held in memory at their defaults; a benchmark needs no settings file.
+class BenchSettings final : public IVelloraSettingsService
+{
+public:
+#define VELLORA_BENCH_SETTING(Type, Name, Default, Kind)                                                     \
+    settings::Type m_##Name = Default;                                                                       \
+    settings::Type Name() const override                                                                     \
+    {                                                                                                        \
+        return m_##Name;                                                                                     \
+    }                                                                                                        \
+    void Set##Name(const settings::Type& value) override                                                     \
+    {                                                                                                        \
+        m_##Name = value;                                                                                    \
+    }
+    VELLORA_SETTINGS_CATALOGUE(VELLORA_BENCH_SETTING)
+#undef VELLORA_BENCH_SETTING
+
+    QString UnsavedWebDavUsername() const override
+    {
+        return {};
+    }
+    void SetUnsavedWebDavUsername(const QString&) override {}
+    QString UnsavedWebDavPassword() const override
+    {
+        return {};
+    }
+    void SetUnsavedWebDavPassword(const QString&) override {}
+    std::optional<QStringList> GetCalendarIds() const override
+    {
+        return std::nullopt;
+    }
+};
+
+} // namespace vellora::bench

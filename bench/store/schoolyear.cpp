@@ -1,0 +1,150 @@
+#include "schoolyear.h"
+
+#include "benchsettings.h"
+#include "core/dataservice.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+using namespace Qt::StringLiterals;
+
+namespace vellora::bench {
+
+namespace {
+
+const char* const Statuses[] = {"present", "present",        "present",         "present",
+                                "late",    "excused_absent", "unexcused_absent"};
+
+} // namespace
+
+QCoro::Task<void> GenerateSchoolYear(QString path, SchoolYearSize size)
+{
+    QTemporaryDir work;
+    BenchSettings settings;
+    settings.m_DatabaseHasBeenDeleted = true; // no demo rows
+    StoreEnvironment environment;
+    environment.localFolder = work.path();
+    environment.temporaryFolder = work.path();
+    environment.applicationVersion = u"0.0.0.0"_s;
+    DataService store(settings, environment);
+    QCoro::Task<void> init = store.InitConnection({});
+    co_await std::move(init);
+
+    const DateTime firstMonday(2025, 9, 1);
+    int studentNumber = 0;
+    for (int c = 0; c < size.courses; ++c) {
+        store.BeginTransaction();
+        Course course;
+        course.title = u"Course %1"_s.arg(c + 1);
+        course.courseId = u"C-"_s + QString::number(c + 1).rightJustified(3, u'0');
+        course.courseColor = u"#33b5e5"_s;
+        store.InsertObject(course);
+
+        QList<CourseMembership> memberships;
+        for (int s = 0; s < size.studentsPerCourse; ++s) {
+            Student student;
+            student.firstName = u"First%1"_s.arg(++studentNumber);
+            student.lastName = u"Last%1"_s.arg(studentNumber);
+            student.address = u"%1 School Road"_s.arg(studentNumber);
+            student.gender = studentNumber % 3;
+            store.InsertObject(student);
+            for (const char* label : {"Mother", "Father"}) {
+                Contact contact;
+                contact.studentFK = student.id;
+                contact.contactName = QString::fromLatin1(label);
+                contact.contactContent = u"+49 30 %1"_s.arg(studentNumber * 10 + 7);
+                contact.contactType = u"phone"_s;
+                store.InsertObject(contact);
+            }
+            CourseMembership membership;
+            membership.courseFK = course.id;
+            membership.studentFK = student.id;
+            store.InsertObject(membership);
+            memberships << membership;
+        }
+
+        // One weekly rule per lesson of the week, each with a lesson in every week.
+        QList<Attendance> gradedAttendances;
+        for (int l = 0; l < size.lessonsPerWeek; ++l) {
+            AppointmentRule rule;
+            rule.courseFK = course.id;
+            rule.room = u"R%1"_s.arg(100 + c);
+            rule.firstDay = firstMonday.AddDays(l);
+            rule.lastDay = firstMonday.AddDays(l + 7 * (size.weeks - 1));
+            rule.startTime = TimeSpan::FromHours(8 + (c % 6));
+            rule.endTime = rule.startTime + TimeSpan::FromMinutes(45);
+            rule.frequency = 4;
+            store.InsertObject(rule);
+            for (int w = 0; w < size.weeks; ++w) {
+                Appointment lesson;
+                lesson.appointmentruleFK = rule.id;
+                lesson.courseFK = course.id;
+                lesson.firstDay = lesson.lastDay = rule.firstDay.AddDays(7 * w);
+                lesson.startTime = rule.startTime;
+                lesson.endTime = rule.endTime;
+                lesson.descriptionShort = u"Topic %1"_s.arg(w * size.lessonsPerWeek + l + 1);
+                store.InsertObject(lesson);
+                for (int s = 0; s < memberships.size(); ++s) {
+                    Attendance attendance;
+                    attendance.appointmentFK = lesson.id;
+                    attendance.coursemembershipFK = memberships[s].id;
+                    attendance.attendancestatusFK = QString::fromLatin1(Statuses[(s + w + l) % 7]);
+                    attendance.homeworkMissing = (s + w) % 11 == 0;
+                    store.InsertObject(attendance);
+                    if (l == 0 && w % 2 == 0 &&
+                        gradedAttendances.size() < size.gradesPerStudentAndCourse * memberships.size()) {
+                        gradedAttendances << attendance;
+                    }
+                }
+            }
+        }
+
+        GradingCriteria root;
+        root.courseFK = course.id;
+        root.gradingsystemFK = u"de_eins_bis_sechs"_s;
+        root.title = u"Final grade"_s;
+        root.weight = 1;
+        root.isCategory = true;
+        store.InsertObject(root);
+        QList<GradingCriteria> items;
+        for (int g = 0; g < size.gradesPerStudentAndCourse; ++g) {
+            GradingCriteria item;
+            item.gradingsystemFK = root.gradingsystemFK;
+            item.gradingcriteriaFK = root.id;
+            item.title = u"Test %1"_s.arg(g + 1);
+            item.weight = 1;
+            item.isCategory = false;
+            store.InsertObject(item);
+            items << item;
+        }
+        for (int s = 0; s < memberships.size(); ++s) {
+            for (int g = 0; g < items.size(); ++g) {
+                GradingRecord grade;
+                grade.gradingcriteriaFK = items[g].id;
+                grade.coursemembershipFK = memberships[s].id;
+                grade.studentFk = memberships[s].studentFK;
+                grade.grade = (s + g) % 6;
+                grade.date = firstMonday.AddDays(14 * g);
+                const qsizetype graded = g * memberships.size() + s;
+                if (graded < gradedAttendances.size()) {
+                    grade.attendanceFK = gradedAttendances[graded].id;
+                }
+                store.InsertObject(grade);
+            }
+        }
+        store.Commit();
+    }
+    QCoro::Task<void> closing = store.CloseConnection();
+    co_await std::move(closing);
+
+    if (QFileInfo::exists(path) && !QFile::remove(path)) {
+        throw IoError(u"Cannot replace %1"_s.arg(path));
+    }
+    if (!QFile::copy(store.DBPath(), path)) {
+        throw IoError(u"Cannot write %1"_s.arg(path));
+    }
+}
+
+} // namespace vellora::bench

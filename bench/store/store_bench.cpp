@@ -1,0 +1,121 @@
+// Opening the school-year database and loading every in-memory list through the store, against
+// plain "SELECT *" reads of the same tables through the sqlite3 C API.
+
+#include "benchsettings.h"
+#include "core/dataservice.h"
+#include "schoolyear.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <memory>
+
+using namespace Qt::StringLiterals;
+using namespace vellora;
+
+namespace {
+
+// The folder holding "db", generated once per run (or taken from VELLORA_SCHOOLYEAR_DB).
+const QString& StoreFolder()
+{
+    static QTemporaryDir folder;
+    static const bool made = [] {
+        const QString path = folder.filePath(u"db"_s);
+        const QString given = qEnvironmentVariable("VELLORA_SCHOOLYEAR_DB");
+        if (!given.isEmpty()) {
+            return QFile::copy(given, path);
+        }
+        QCoro::waitFor(bench::GenerateSchoolYear(path));
+        return true;
+    }();
+    static const QString path = made ? folder.path() : QString();
+    return path;
+}
+
+// The queries of a full load: every mirrored table and the two views.
+const char* const Queries[] = {
+    "SELECT * FROM Metadata",
+    "SELECT * FROM Appointment",
+    "SELECT * FROM AppointmentRule",
+    "SELECT * FROM Attendance",
+    "SELECT * FROM Checklist",
+    "SELECT * FROM ChecklistEntry",
+    "SELECT * FROM Contact",
+    "SELECT * FROM Course",
+    "SELECT * FROM CourseAncestry",
+    "SELECT * FROM CourseMembership",
+    "SELECT * FROM GradingCriteria",
+    "SELECT * FROM GradingRecord",
+    "SELECT * FROM BlockerEvents",
+    "SELECT id, firstName, lastName, address, studentId, birthday, remark, gender FROM Student",
+    "SELECT DISTINCT * FROM ExamsDueInAppointment",
+    "SELECT * FROM RemarkStatus",
+    "SELECT * FROM AttendanceRemark",
+    "SELECT * FROM GradingKey",
+};
+
+void BM_StoreOpenAndLoad(benchmark::State& state)
+{
+    const QString folder = StoreFolder();
+    bench::BenchSettings settings;
+    settings.m_DataModelVersion = 18;
+    StoreEnvironment environment;
+    environment.localFolder = folder;
+    environment.temporaryFolder = folder;
+    qsizetype attendances = 0;
+    for (auto _ : state) {
+        DataService store(settings, environment);
+        QCoro::waitFor(store.InitConnection({}));
+        attendances = store.Tables().attendances.Get()->size();
+        QCoro::waitFor(store.CloseConnection());
+    }
+    state.counters["attendances"] = static_cast<double>(attendances);
+}
+BENCHMARK(BM_StoreOpenAndLoad)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_PlainSelectAll(benchmark::State& state)
+{
+    const QByteArray path = QDir(StoreFolder()).filePath(u"db"_s).toUtf8();
+    std::int64_t rows = 0;
+    for (auto _ : state) {
+        sqlite3* db = nullptr;
+        sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+        rows = 0;
+        for (const char* query : Queries) {
+            sqlite3_stmt* statement = nullptr;
+            sqlite3_prepare_v2(db, query, -1, &statement, nullptr);
+            const int columns = sqlite3_column_count(statement);
+            while (sqlite3_step(statement) == SQLITE_ROW) {
+                for (int column = 0; column < columns; ++column) {
+                    if (sqlite3_column_type(statement, column) == SQLITE_TEXT) {
+                        benchmark::DoNotOptimize(sqlite3_column_text(statement, column));
+                    } else {
+                        benchmark::DoNotOptimize(sqlite3_column_int64(statement, column));
+                    }
+                }
+                ++rows;
+            }
+            sqlite3_finalize(statement);
+        }
+        sqlite3_close(db);
+    }
+    state.counters["rows"] = static_cast<double>(rows);
+}
+BENCHMARK(BM_PlainSelectAll)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
