@@ -12,7 +12,8 @@ CommandService::CommandService(IDataService& dataService, const IEventCreatorSer
 QCoro::Task<DataResult> CommandService::Apply(const CommandEvent& event)
 {
     // Not a coroutine: the record is made here, before the caller's temporaries go away, and an
-    // error while wrapping reaches the caller directly.
+    // error while wrapping reaches the caller directly. Callers await the task in a statement of
+    // its own, since GCC 12 mishandles temporaries inside await expressions.
     return m_dataService.AddEvent(m_eventCreatorService.CreateEvent(event));
 }
 
@@ -26,7 +27,9 @@ QCoro::Task<std::optional<Course>> CommandService::AddCourse(const std::optional
                                                              const std::optional<QString>& color,
                                                              int gradingSystem)
 {
-    co_return (co_await Apply(V1::CourseAdded(title, color, gradingSystem))).As<Course>();
+    auto task = Apply(V1::CourseAdded(title, color, gradingSystem));
+    DataResult result = co_await std::move(task);
+    co_return std::move(result).As<Course>();
 }
 
 QCoro::Task<std::optional<Course>> CommandService::ImportCourse(int importCourseId,
@@ -35,9 +38,10 @@ QCoro::Task<std::optional<Course>> CommandService::ImportCourse(int importCourse
                                                                 int gradingSystem, bool importStudents,
                                                                 bool importGradingTree)
 {
-    co_return (co_await Apply(V1::CourseImported(importCourseId, title, color, gradingSystem, importStudents,
-                                                 importGradingTree)))
-        .As<Course>();
+    auto task = Apply(
+        V1::CourseImported(importCourseId, title, color, gradingSystem, importStudents, importGradingTree));
+    DataResult result = co_await std::move(task);
+    co_return std::move(result).As<Course>();
 }
 
 QCoro::Task<std::optional<Student>>
@@ -45,13 +49,15 @@ CommandService::AddNewStudentToCourse(const std::optional<QString>& firstName,
                                       const std::optional<QString>& lastName, const Course& course,
                                       Gender gender)
 {
-    co_return (co_await Apply(V1::NewStudentJoinedCourse(firstName, lastName, course.id, gender)))
-        .As<Student>();
+    auto task = Apply(V1::NewStudentJoinedCourse(firstName, lastName, course.id, gender));
+    DataResult result = co_await std::move(task);
+    co_return std::move(result).As<Student>();
 }
 
 QCoro::Task<void> CommandService::DeleteCourse(int courseId, bool deleteStudents)
 {
-    co_await Apply(V1::CourseDeleted(courseId, deleteStudents));
+    auto task = Apply(V1::CourseDeleted(courseId, deleteStudents));
+    co_await std::move(task);
 }
 
 QCoro::Task<std::optional<Course>> CommandService::EditCourse(int courseId,
@@ -59,22 +65,29 @@ QCoro::Task<std::optional<Course>> CommandService::EditCourse(int courseId,
                                                               const std::optional<QString>& id,
                                                               const std::optional<QString>& color)
 {
-    co_return (co_await Apply(V1::CourseEdited(courseId, title, id, color))).As<Course>();
+    auto task = Apply(V1::CourseEdited(courseId, title, id, color));
+    DataResult result = co_await std::move(task);
+    co_return std::move(result).As<Course>();
 }
 
 QCoro::Task<std::optional<Course>> CommandService::HideCourse(int courseId)
 {
-    co_return (co_await Apply(V1::CourseHidden(courseId))).As<Course>();
+    auto task = Apply(V1::CourseHidden(courseId));
+    DataResult result = co_await std::move(task);
+    co_return std::move(result).As<Course>();
 }
 
 QCoro::Task<std::optional<Course>> CommandService::ShowCourse(int courseId)
 {
-    co_return (co_await Apply(V1::CourseShown(courseId))).As<Course>();
+    auto task = Apply(V1::CourseShown(courseId));
+    DataResult result = co_await std::move(task);
+    co_return std::move(result).As<Course>();
 }
 
 QCoro::Task<void> CommandService::LeaveCourse(int courseId, int studentId)
 {
-    co_await Apply(V1::StudentLeftCourse(courseId, studentId));
+    auto task = Apply(V1::StudentLeftCourse(courseId, studentId));
+    co_await std::move(task);
 }
 
 QCoro::Task<std::optional<Student>> CommandService::RenameStudent(int studentId,
@@ -82,32 +95,41 @@ QCoro::Task<std::optional<Student>> CommandService::RenameStudent(int studentId,
                                                                   const std::optional<QString>& lastName,
                                                                   const std::optional<QString>& id)
 {
-    co_return (co_await Apply(V1::StudentRenamed(studentId, firstName, lastName, id))).As<Student>();
+    auto task = Apply(V1::StudentRenamed(studentId, firstName, lastName, id));
+    DataResult result = co_await std::move(task);
+    co_return std::move(result).As<Student>();
 }
 
 QCoro::Task<std::optional<Course>> CommandService::ContinueCourse(int courseId)
 {
-    co_return (co_await Apply(V1::CourseContinued(courseId))).As<Course>();
+    auto task = Apply(V1::CourseContinued(courseId));
+    DataResult result = co_await std::move(task);
+    co_return std::move(result).As<Course>();
 }
 
 QCoro::Task<void> CommandService::DeleteTerm(int courseId)
 {
-    co_await Apply(V1::TermDeleted(courseId));
+    auto task = Apply(V1::TermDeleted(courseId));
+    co_await std::move(task);
 }
 
 QCoro::Task<std::optional<Student>> CommandService::ChangeGender(int studentId, Gender gender)
 {
-    co_return (co_await Apply(V1::GenderChanged(studentId, gender))).As<Student>();
+    auto task = Apply(V1::GenderChanged(studentId, gender));
+    DataResult result = co_await std::move(task);
+    co_return std::move(result).As<Student>();
 }
 
 QCoro::Task<void> CommandService::DeleteContact(int contactId)
 {
-    co_await Apply(V1::ContactDeleted(contactId));
+    auto task = Apply(V1::ContactDeleted(contactId));
+    co_await std::move(task);
 }
 
 QCoro::Task<void> CommandService::DeleteContacts(int studentId)
 {
-    co_await Apply(V1::ContactsDeleted(studentId));
+    auto task = Apply(V1::ContactsDeleted(studentId));
+    co_await std::move(task);
 }
 
 QCoro::Task<std::optional<Contact>>
@@ -115,41 +137,49 @@ CommandService::ChangeContact(int contactId, const std::optional<QString>& conte
                               const std::optional<QString>& name, const std::optional<QString>& type,
                               int studentId)
 {
-    co_return (co_await Apply(V1::ContactChanged(contactId, content, isNew, name, type, studentId)))
-        .As<Contact>();
+    auto task = Apply(V1::ContactChanged(contactId, content, isNew, name, type, studentId));
+    DataResult result = co_await std::move(task);
+    co_return std::move(result).As<Contact>();
 }
 
 QCoro::Task<std::optional<Student>> CommandService::ChangeCourseRemarks(int courseId, int studentId,
                                                                         const std::optional<QString>& remarks)
 {
-    co_return (co_await Apply(V1::CourseRemarksChanged(courseId, studentId, remarks))).As<Student>();
+    auto task = Apply(V1::CourseRemarksChanged(courseId, studentId, remarks));
+    DataResult result = co_await std::move(task);
+    co_return std::move(result).As<Student>();
 }
 
 QCoro::Task<void> CommandService::ChangeStudentPicture(int studentId, const std::optional<QString>& picture)
 {
-    co_await Apply(V1::StudentPictureChanged(studentId, picture));
+    auto task = Apply(V1::StudentPictureChanged(studentId, picture));
+    co_await std::move(task);
 }
 
 QCoro::Task<void> CommandService::DeleteStudentPicture(int studentId)
 {
-    co_await Apply(V1::StudentPictureDeleted(studentId));
+    auto task = Apply(V1::StudentPictureDeleted(studentId));
+    co_await std::move(task);
 }
 
 QCoro::Task<void> CommandService::DeleteStudents(const std::optional<QList<int>>& studentIds)
 {
-    co_await Apply(V1::StudentsDeleted(studentIds));
+    auto task = Apply(V1::StudentsDeleted(studentIds));
+    co_await std::move(task);
 }
 
 QCoro::Task<void> CommandService::DeleteCourses(const std::optional<QList<int>>& courseIds)
 {
-    co_await Apply(V1::CoursesDeleted(courseIds));
+    auto task = Apply(V1::CoursesDeleted(courseIds));
+    co_await std::move(task);
 }
 
 QCoro::Task<std::optional<QList<std::pair<Course, Student>>>>
 CommandService::AddStudentsToCourse(int courseId, const std::optional<QList<int>>& studentIds)
 {
-    co_return (co_await Apply(V1::StudentsToCourseAdded(courseId, studentIds)))
-        .As<QList<std::pair<Course, Student>>>();
+    auto task = Apply(V1::StudentsToCourseAdded(courseId, studentIds));
+    DataResult result = co_await std::move(task);
+    co_return std::move(result).As<QList<std::pair<Course, Student>>>();
 }
 
 QCoro::Task<void> CommandService::UpdateStudent(int studentId, const std::optional<QString>& firstName,
@@ -159,8 +189,9 @@ QCoro::Task<void> CommandService::UpdateStudent(int studentId, const std::option
                                                 const std::optional<QString>& address,
                                                 const std::optional<QString>& picture, Gender gender)
 {
-    co_await Apply(V1::StudentUpdated(studentId, firstName, lastName, id, hasBirthday, birthday, address,
-                                      picture, gender));
+    auto task = Apply(V1::StudentUpdated(studentId, firstName, lastName, id, hasBirthday, birthday, address,
+                                         picture, gender));
+    co_await std::move(task);
 }
 
 QCoro::Task<void> CommandService::AddLessons(int courseId, const std::optional<QString>& location,
@@ -168,8 +199,9 @@ QCoro::Task<void> CommandService::AddLessons(int courseId, const std::optional<Q
                                              const TimeSpan& startTime, const TimeSpan& endTime,
                                              AppointmentRuleRepetitionEnum frequency, bool isDouble)
 {
-    co_await Apply(
+    auto task = Apply(
         V1::LessonsAdded(courseId, location, firstDay, lastDay, startTime, endTime, frequency, isDouble));
+    co_await std::move(task);
 }
 
 QCoro::Task<void> CommandService::AddAppointments(const std::optional<QString>& title,
@@ -180,89 +212,104 @@ QCoro::Task<void> CommandService::AddAppointments(const std::optional<QString>& 
                                                   AppointmentRuleRepetitionEnum frequency,
                                                   bool cancelsLessons, bool isAllDay)
 {
-    co_await Apply(V1::AppointmentsAdded(title, description, location, firstDay, lastDay, startTime, endTime,
-                                         frequency, cancelsLessons, isAllDay));
+    auto task = Apply(V1::AppointmentsAdded(title, description, location, firstDay, lastDay, startTime,
+                                            endTime, frequency, cancelsLessons, isAllDay));
+    co_await std::move(task);
 }
 
 QCoro::Task<void> CommandService::DeleteAppointment(int appointmentId)
 {
-    co_await Apply(V1::AppointmentDeleted(appointmentId));
+    auto task = Apply(V1::AppointmentDeleted(appointmentId));
+    co_await std::move(task);
 }
 
 QCoro::Task<void> CommandService::DeleteAppointments(int appointmentRuleId, const DateTime& firstDay)
 {
-    co_await Apply(V1::AppointmentsDeleted(appointmentRuleId, firstDay));
+    auto task = Apply(V1::AppointmentsDeleted(appointmentRuleId, firstDay));
+    co_await std::move(task);
 }
 
 QCoro::Task<void> CommandService::DeleteAppointmentRule(int appointmentRuleId)
 {
-    co_await Apply(V1::AppointmentRuleDeleted(appointmentRuleId));
+    auto task = Apply(V1::AppointmentRuleDeleted(appointmentRuleId));
+    co_await std::move(task);
 }
 
 QCoro::Task<void> CommandService::ChangeAppointmentDay(int appointmentId, const DateTime& day)
 {
-    co_await Apply(V1::AppointmentDayChanged(appointmentId, day));
+    auto task = Apply(V1::AppointmentDayChanged(appointmentId, day));
+    co_await std::move(task);
 }
 
 QCoro::Task<void> CommandService::ChangeAppointmentRuleDay(int appointmentRuleId, DayOfWeek dayOfWeek)
 {
-    co_await Apply(V1::AppointmentRuleDayChanged(appointmentRuleId, dayOfWeek));
+    auto task = Apply(V1::AppointmentRuleDayChanged(appointmentRuleId, dayOfWeek));
+    co_await std::move(task);
 }
 
 QCoro::Task<void> CommandService::ChangeAppointmentsDay(int appointmentRuleId, DayOfWeek dayOfWeek,
                                                         const DateTime& firstDay)
 {
-    co_await Apply(V1::AppointmentsDayChanged(appointmentRuleId, dayOfWeek, firstDay));
+    auto task = Apply(V1::AppointmentsDayChanged(appointmentRuleId, dayOfWeek, firstDay));
+    co_await std::move(task);
 }
 
 QCoro::Task<void> CommandService::ChangeAppointmentLocation(int appointmentId,
                                                             const std::optional<QString>& location)
 {
-    co_await Apply(V1::AppointmentLocationChanged(appointmentId, location));
+    auto task = Apply(V1::AppointmentLocationChanged(appointmentId, location));
+    co_await std::move(task);
 }
 
 QCoro::Task<void> CommandService::ChangeAppointmentRuleLocation(int appointmentRuleId,
                                                                 const std::optional<QString>& location)
 {
-    co_await Apply(V1::AppointmentRuleLocationChanged(appointmentRuleId, location));
+    auto task = Apply(V1::AppointmentRuleLocationChanged(appointmentRuleId, location));
+    co_await std::move(task);
 }
 
 QCoro::Task<void> CommandService::ChangeAppointmentsLocation(int appointmentRuleId,
                                                              const std::optional<QString>& location,
                                                              const DateTime& firstDay)
 {
-    co_await Apply(V1::AppointmentsLocationChanged(appointmentRuleId, location, firstDay));
+    auto task = Apply(V1::AppointmentsLocationChanged(appointmentRuleId, location, firstDay));
+    co_await std::move(task);
 }
 
 QCoro::Task<void> CommandService::ChangeAppointmentTime(int appointmentId, const TimeSpan& startTime,
                                                         const TimeSpan& endTime)
 {
-    co_await Apply(V1::AppointmentTimeChanged(appointmentId, startTime, endTime));
+    auto task = Apply(V1::AppointmentTimeChanged(appointmentId, startTime, endTime));
+    co_await std::move(task);
 }
 
 QCoro::Task<void> CommandService::ChangeAppointmentRuleTime(int appointmentRuleId, const TimeSpan& startTime,
                                                             const TimeSpan& endTime)
 {
-    co_await Apply(V1::AppointmentRuleTimeChanged(appointmentRuleId, startTime, endTime));
+    auto task = Apply(V1::AppointmentRuleTimeChanged(appointmentRuleId, startTime, endTime));
+    co_await std::move(task);
 }
 
 QCoro::Task<void> CommandService::ChangeAppointmentsTime(int appointmentRuleId, const TimeSpan& startTime,
                                                          const TimeSpan& endTime, const DateTime& firstDay)
 {
-    co_await Apply(V1::AppointmentsTimeChanged(appointmentRuleId, startTime, endTime, firstDay));
+    auto task = Apply(V1::AppointmentsTimeChanged(appointmentRuleId, startTime, endTime, firstDay));
+    co_await std::move(task);
 }
 
 QCoro::Task<void> CommandService::ChangeAppointmentTitleDescription(int appointmentId,
                                                                     const std::optional<QString>& title,
                                                                     const std::optional<QString>& description)
 {
-    co_await Apply(V1::AppointmentTitleDescriptionChanged(appointmentId, title, description));
+    auto task = Apply(V1::AppointmentTitleDescriptionChanged(appointmentId, title, description));
+    co_await std::move(task);
 }
 
 QCoro::Task<void> CommandService::ChangeAppointmentRuleTitleDescription(
     int appointmentRuleId, const std::optional<QString>& title, const std::optional<QString>& description)
 {
-    co_await Apply(V1::AppointmentRuleTitleDescriptionChanged(appointmentRuleId, title, description));
+    auto task = Apply(V1::AppointmentRuleTitleDescriptionChanged(appointmentRuleId, title, description));
+    co_await std::move(task);
 }
 
 QCoro::Task<void>
@@ -270,166 +317,206 @@ CommandService::ChangeAppointmentsTitleDescription(int appointmentRuleId, const 
                                                    const std::optional<QString>& description,
                                                    const DateTime& firstDay)
 {
-    co_await Apply(V1::AppointmentsTitleDescriptionChanged(appointmentRuleId, title, description, firstDay));
+    auto task =
+        Apply(V1::AppointmentsTitleDescriptionChanged(appointmentRuleId, title, description, firstDay));
+    co_await std::move(task);
 }
 
 QCoro::Task<std::optional<Appointment>> CommandService::ChangeAppointmentIsDouble(int appointmentId,
                                                                                   bool isDouble)
 {
-    co_return (co_await Apply(V1::AppointmentIsDoubleChanged(appointmentId, isDouble))).As<Appointment>();
+    auto task = Apply(V1::AppointmentIsDoubleChanged(appointmentId, isDouble));
+    DataResult result = co_await std::move(task);
+    co_return std::move(result).As<Appointment>();
 }
 
 QCoro::Task<std::optional<AppointmentRule>>
 CommandService::ChangeAppointmentRuleIsDouble(int appointmentRuleId, bool isDouble)
 {
-    co_return (co_await Apply(V1::AppointmentRuleIsDoubleChanged(appointmentRuleId, isDouble)))
-        .As<AppointmentRule>();
+    auto task = Apply(V1::AppointmentRuleIsDoubleChanged(appointmentRuleId, isDouble));
+    DataResult result = co_await std::move(task);
+    co_return std::move(result).As<AppointmentRule>();
 }
 
 QCoro::Task<std::optional<Appointment>>
 CommandService::ChangeAppointmentIsBlockingLessons(int appointmentId, bool isBlockingLessons)
 {
-    co_return (co_await Apply(V1::AppointmentIsBlockingLessonsChanged(appointmentId, isBlockingLessons)))
-        .As<Appointment>();
+    auto task = Apply(V1::AppointmentIsBlockingLessonsChanged(appointmentId, isBlockingLessons));
+    DataResult result = co_await std::move(task);
+    co_return std::move(result).As<Appointment>();
 }
 
 QCoro::Task<std::optional<AppointmentRule>>
 CommandService::ChangeAppointmentRuleIsBlockingLessons(int appointmentRuleId, bool isBlockingLessons)
 {
-    co_return (
-        co_await Apply(V1::AppointmentRuleIsBlockingLessonsChanged(appointmentRuleId, isBlockingLessons)))
-        .As<AppointmentRule>();
+    auto task = Apply(V1::AppointmentRuleIsBlockingLessonsChanged(appointmentRuleId, isBlockingLessons));
+    DataResult result = co_await std::move(task);
+    co_return std::move(result).As<AppointmentRule>();
 }
 
 QCoro::Task<std::optional<QList<Appointment>>> CommandService::AcceptDays(const DateTime& firstDate,
                                                                           const DateTime& lastDate)
 {
-    co_return (co_await Apply(V1::DaysAccepted(firstDate, lastDate))).As<QList<Appointment>>();
+    auto task = Apply(V1::DaysAccepted(firstDate, lastDate));
+    DataResult result = co_await std::move(task);
+    co_return std::move(result).As<QList<Appointment>>();
 }
 
 QCoro::Task<std::optional<QList<Appointment>>>
 CommandService::CancelDays(const DateTime& firstDate, const DateTime& lastDate,
                            const std::optional<QString>& cancelReason)
 {
-    co_return (co_await Apply(V1::DaysCanceled(firstDate, lastDate, cancelReason))).As<QList<Appointment>>();
+    auto task = Apply(V1::DaysCanceled(firstDate, lastDate, cancelReason));
+    DataResult result = co_await std::move(task);
+    co_return std::move(result).As<QList<Appointment>>();
 }
 
 QCoro::Task<void> CommandService::ChangeHolidays(const std::optional<QString>& regionCode)
 {
-    co_await Apply(V1::HolidaysChanged(regionCode));
+    auto task = Apply(V1::HolidaysChanged(regionCode));
+    co_await std::move(task);
 }
 
 QCoro::Task<void> CommandService::CancelAppointment(int appoinmentId, const std::optional<QString>& reason)
 {
-    co_await Apply(V1::AppointmentCanceled(appoinmentId, reason));
+    auto task = Apply(V1::AppointmentCanceled(appoinmentId, reason));
+    co_await std::move(task);
 }
 
 QCoro::Task<void> CommandService::AcceptAppointment(int appoinmentId)
 {
-    co_await Apply(V1::AppointmentAccepted(appoinmentId));
+    auto task = Apply(V1::AppointmentAccepted(appoinmentId));
+    co_await std::move(task);
 }
 
 QCoro::Task<std::optional<Appointment>>
 CommandService::ChangeOneNotePage(int appointmentId, const std::optional<QString>& pageId)
 {
-    co_return (co_await Apply(V1::OneNotePageChanged(appointmentId, pageId))).As<Appointment>();
+    auto task = Apply(V1::OneNotePageChanged(appointmentId, pageId));
+    DataResult result = co_await std::move(task);
+    co_return std::move(result).As<Appointment>();
 }
 
 QCoro::Task<std::optional<Appointment>> CommandService::RemoveOneNotePage(int appointmentId)
 {
-    co_return (co_await Apply(V1::OneNotePageRemoved(appointmentId))).As<Appointment>();
+    auto task = Apply(V1::OneNotePageRemoved(appointmentId));
+    DataResult result = co_await std::move(task);
+    co_return std::move(result).As<Appointment>();
 }
 
 QCoro::Task<std::optional<Appointment>>
 CommandService::UpdateLessonPlan(int appointmentId, const std::optional<QString>& topic,
                                  const std::optional<QString>& description)
 {
-    co_return (co_await Apply(V1::LessonPlanUpdated(appointmentId, topic, description))).As<Appointment>();
+    auto task = Apply(V1::LessonPlanUpdated(appointmentId, topic, description));
+    DataResult result = co_await std::move(task);
+    co_return std::move(result).As<Appointment>();
 }
 
 QCoro::Task<std::optional<Student>> CommandService::DeleteBirthday(int studentId)
 {
-    co_return (co_await Apply(V1::BirthdayDeleted(studentId))).As<Student>();
+    auto task = Apply(V1::BirthdayDeleted(studentId));
+    DataResult result = co_await std::move(task);
+    co_return std::move(result).As<Student>();
 }
 
 QCoro::Task<std::optional<Student>> CommandService::ChangeBirthday(int studentId, const DateTime& birthday)
 {
-    co_return (co_await Apply(V1::BirthdayChanged(studentId, birthday))).As<Student>();
+    auto task = Apply(V1::BirthdayChanged(studentId, birthday));
+    DataResult result = co_await std::move(task);
+    co_return std::move(result).As<Student>();
 }
 
 QCoro::Task<std::optional<Student>> CommandService::ChangeAddress(int studentId,
                                                                   const std::optional<QString>& address)
 {
-    co_return (co_await Apply(V1::AddressChanged(studentId, address))).As<Student>();
+    auto task = Apply(V1::AddressChanged(studentId, address));
+    DataResult result = co_await std::move(task);
+    co_return std::move(result).As<Student>();
 }
 
 QCoro::Task<std::optional<Contact>> CommandService::ChangeEmail(int contactId,
                                                                 const std::optional<QString>& name,
                                                                 const std::optional<QString>& email)
 {
-    co_return (co_await Apply(V1::EmailChanged(contactId, name, email))).As<Contact>();
+    auto task = Apply(V1::EmailChanged(contactId, name, email));
+    DataResult result = co_await std::move(task);
+    co_return std::move(result).As<Contact>();
 }
 
 QCoro::Task<std::optional<Contact>> CommandService::ChangePhone(int contactId,
                                                                 const std::optional<QString>& name,
                                                                 const std::optional<QString>& phone)
 {
-    co_return (co_await Apply(V1::PhoneChanged(contactId, name, phone))).As<Contact>();
+    auto task = Apply(V1::PhoneChanged(contactId, name, phone));
+    DataResult result = co_await std::move(task);
+    co_return std::move(result).As<Contact>();
 }
 
 QCoro::Task<std::optional<Student>> CommandService::AddEmail(int studentId,
                                                              const std::optional<QString>& name,
                                                              const std::optional<QString>& email)
 {
-    co_return (co_await Apply(V1::EmailAdded(studentId, name, email))).As<Student>();
+    auto task = Apply(V1::EmailAdded(studentId, name, email));
+    DataResult result = co_await std::move(task);
+    co_return std::move(result).As<Student>();
 }
 
 QCoro::Task<std::optional<Student>> CommandService::AddPhone(int studentId,
                                                              const std::optional<QString>& name,
                                                              const std::optional<QString>& phone)
 {
-    co_return (co_await Apply(V1::PhoneAdded(studentId, name, phone))).As<Student>();
+    auto task = Apply(V1::PhoneAdded(studentId, name, phone));
+    DataResult result = co_await std::move(task);
+    co_return std::move(result).As<Student>();
 }
 
 QCoro::Task<std::optional<MoveLessonsResult>> CommandService::PostponeLessonPlans(int courseId,
                                                                                   int startingAppointmentId)
 {
-    co_return (co_await Apply(V1::LessonPlansOfCoursePostponed(courseId, startingAppointmentId)))
-        .As<MoveLessonsResult>();
+    auto task = Apply(V1::LessonPlansOfCoursePostponed(courseId, startingAppointmentId));
+    DataResult result = co_await std::move(task);
+    co_return std::move(result).As<MoveLessonsResult>();
 }
 
 QCoro::Task<std::optional<MoveLessonsResult>> CommandService::PreponeLessonPlans(int courseId,
                                                                                  int startingAppointmentId)
 {
-    co_return (co_await Apply(V1::LessonPlansOfCoursePreponed(courseId, startingAppointmentId)))
-        .As<MoveLessonsResult>();
+    auto task = Apply(V1::LessonPlansOfCoursePreponed(courseId, startingAppointmentId));
+    DataResult result = co_await std::move(task);
+    co_return std::move(result).As<MoveLessonsResult>();
 }
 
 QCoro::Task<std::optional<MoveLessonsResult>> CommandService::PostponeLessonPlans(const DateTime& firstDate,
                                                                                   const DateTime& lastDate)
 {
-    co_return (co_await Apply(V1::LessonPlansOfDateRangePostponed(firstDate, lastDate)))
-        .As<MoveLessonsResult>();
+    auto task = Apply(V1::LessonPlansOfDateRangePostponed(firstDate, lastDate));
+    DataResult result = co_await std::move(task);
+    co_return std::move(result).As<MoveLessonsResult>();
 }
 
 QCoro::Task<std::optional<Appointment>> CommandService::CreateAdHocLesson(int courseId, const DateTime& date,
                                                                           bool createMissingAttendances)
 {
-    co_return (co_await Apply(V1::AdhocLessonCreated(courseId, date, createMissingAttendances)))
-        .As<Appointment>();
+    auto task = Apply(V1::AdhocLessonCreated(courseId, date, createMissingAttendances));
+    DataResult result = co_await std::move(task);
+    co_return std::move(result).As<Appointment>();
 }
 
 QCoro::Task<void> CommandService::ChangeLessonPreparations(int appointmentId,
                                                            const std::optional<QString>& preparations)
 {
-    co_await Apply(V1::LessonPreparationsChanged(appointmentId, preparations));
+    auto task = Apply(V1::LessonPreparationsChanged(appointmentId, preparations));
+    co_await std::move(task);
 }
 
 QCoro::Task<void> CommandService::UpdateGradingKey(int gradingKeyId, const std::optional<QString>& name,
                                                    const std::optional<QString>& limits, int maxPoints,
                                                    bool usePercent, GradingKeyType gradingKeyType)
 {
-    co_await Apply(V1::GradingKeyChanged(gradingKeyId, name, limits, maxPoints, usePercent, gradingKeyType));
+    auto task =
+        Apply(V1::GradingKeyChanged(gradingKeyId, name, limits, maxPoints, usePercent, gradingKeyType));
+    co_await std::move(task);
 }
 
 QCoro::Task<std::optional<GradingCriteria>>
@@ -437,9 +524,10 @@ CommandService::AddGradingCategory(int courseId, int parentGradingCategoryId,
                                    const std::optional<QString>& title,
                                    const std::optional<QString>& description, int weight)
 {
-    co_return (co_await Apply(
-                   V1::GradingCategoryAdded(courseId, parentGradingCategoryId, title, description, weight)))
-        .As<GradingCriteria>();
+    auto task =
+        Apply(V1::GradingCategoryAdded(courseId, parentGradingCategoryId, title, description, weight));
+    DataResult result = co_await std::move(task);
+    co_return std::move(result).As<GradingCriteria>();
 }
 
 QCoro::Task<std::optional<GradingKey>>
@@ -447,14 +535,16 @@ CommandService::AddGradingKey(int courseId, const std::optional<QString>& gradin
                               const std::optional<QString>& name, const std::optional<QString>& limits,
                               int maxPoints, bool usePercent, GradingKeyType gradingKeyType)
 {
-    co_return (co_await Apply(V1::GradingKeyAdded(courseId, gradingSystem, name, limits, maxPoints,
-                                                  usePercent, gradingKeyType)))
-        .As<GradingKey>();
+    auto task = Apply(
+        V1::GradingKeyAdded(courseId, gradingSystem, name, limits, maxPoints, usePercent, gradingKeyType));
+    DataResult result = co_await std::move(task);
+    co_return std::move(result).As<GradingKey>();
 }
 
 QCoro::Task<void> CommandService::DeleteGradingKey(int gradingKeyId)
 {
-    co_await Apply(V1::GradingKeyDeleted(gradingKeyId));
+    auto task = Apply(V1::GradingKeyDeleted(gradingKeyId));
+    co_await std::move(task);
 }
 
 QCoro::Task<std::optional<GradingCriteria>>
@@ -462,14 +552,16 @@ CommandService::AddNewGradeAtDate(int parentGradingCategoryId, const std::option
                                   int courseId, const DateTime& date, int gradingKeyId, int maxPoints,
                                   int weight)
 {
-    co_return (co_await Apply(V1::NewGradeAtDateAdded(parentGradingCategoryId, title, courseId, date,
-                                                      gradingKeyId, maxPoints, weight)))
-        .As<GradingCriteria>();
+    auto task = Apply(V1::NewGradeAtDateAdded(parentGradingCategoryId, title, courseId, date, gradingKeyId,
+                                              maxPoints, weight));
+    DataResult result = co_await std::move(task);
+    co_return std::move(result).As<GradingCriteria>();
 }
 
 QCoro::Task<void> CommandService::ChangeGradingScheme(int courseId, GradingSystemEnum gradingSystemEnum)
 {
-    co_await Apply(V1::GradingSchemeChanged(courseId, gradingSystemEnum));
+    auto task = Apply(V1::GradingSchemeChanged(courseId, gradingSystemEnum));
+    co_await std::move(task);
 }
 
 QCoro::Task<std::optional<GradingRecord>>
@@ -477,9 +569,10 @@ CommandService::ChangeGrade(int gradingCriteriaId, int gradingRecordId, int cour
                             int attendanceId, int appointmentId, const std::optional<int>& grade,
                             const std::optional<QString>& remark)
 {
-    co_return (co_await Apply(V1::GradeChanged(gradingCriteriaId, gradingRecordId, coursMembershipId,
-                                               attendanceId, appointmentId, grade, remark)))
-        .As<GradingRecord>();
+    auto task = Apply(V1::GradeChanged(gradingCriteriaId, gradingRecordId, coursMembershipId, attendanceId,
+                                       appointmentId, grade, remark));
+    DataResult result = co_await std::move(task);
+    co_return std::move(result).As<GradingRecord>();
 }
 
 QCoro::Task<std::optional<GradingCriteria>>
@@ -487,30 +580,34 @@ CommandService::EditGradingCategory(int gradingCriteriaId, const std::optional<Q
                                     const std::optional<QString>& description, int parentGradingCriteriaId,
                                     GradingSystemEnum gradingSystem, int weight)
 {
-    co_return (co_await Apply(V1::GradingCategoryEdited(gradingCriteriaId, title, description,
-                                                        parentGradingCriteriaId, gradingSystem, weight)))
-        .As<GradingCriteria>();
+    auto task = Apply(V1::GradingCategoryEdited(gradingCriteriaId, title, description,
+                                                parentGradingCriteriaId, gradingSystem, weight));
+    DataResult result = co_await std::move(task);
+    co_return std::move(result).As<GradingCriteria>();
 }
 
 QCoro::Task<std::optional<QList<PrepareBatchGradeStudent>>>
 CommandService::PrepareBatchGrading(int courseId, int gradingCriteriaId,
                                     const std::optional<QList<int>>& studentIds)
 {
-    co_return (co_await Apply(V1::BatchGradingPrepared(courseId, gradingCriteriaId, studentIds)))
-        .As<QList<PrepareBatchGradeStudent>>();
+    auto task = Apply(V1::BatchGradingPrepared(courseId, gradingCriteriaId, studentIds));
+    DataResult result = co_await std::move(task);
+    co_return std::move(result).As<QList<PrepareBatchGradeStudent>>();
 }
 
 QCoro::Task<std::optional<GradingRecord>>
 CommandService::OverwriteGrade(int gradingCriteriaId, int courseMembershipId, const std::optional<int>& grade,
                                const std::optional<QString>& remarks)
 {
-    co_return (co_await Apply(V1::GradeOverwritten(gradingCriteriaId, courseMembershipId, grade, remarks)))
-        .As<GradingRecord>();
+    auto task = Apply(V1::GradeOverwritten(gradingCriteriaId, courseMembershipId, grade, remarks));
+    DataResult result = co_await std::move(task);
+    co_return std::move(result).As<GradingRecord>();
 }
 
 QCoro::Task<void> CommandService::CalculateGrade(int gradingRecordId)
 {
-    co_await Apply(V1::GradeCalculated(gradingRecordId));
+    auto task = Apply(V1::GradeCalculated(gradingRecordId));
+    co_await std::move(task);
 }
 
 QCoro::Task<std::optional<GradingRecord>>
@@ -518,33 +615,37 @@ CommandService::ChangeGradePoints(int gradingCriteriaId, int gradingRecordId, in
                                   int attendanceId, int appointmentId, const std::optional<float>& points,
                                   const std::optional<QString>& remark)
 {
-    co_return (co_await Apply(V1::GradePointsChanged(gradingCriteriaId, gradingRecordId, courseMembershipId,
-                                                     attendanceId, appointmentId, points, remark)))
-        .As<GradingRecord>();
+    auto task = Apply(V1::GradePointsChanged(gradingCriteriaId, gradingRecordId, courseMembershipId,
+                                             attendanceId, appointmentId, points, remark));
+    DataResult result = co_await std::move(task);
+    co_return std::move(result).As<GradingRecord>();
 }
 
 QCoro::Task<std::optional<GradingRecord>>
 CommandService::ChangeGradeRemark(int gradingRecordId, const std::optional<QString>& remark)
 {
-    co_return (co_await Apply(V1::GradeRemarkChanged(-1, -1, gradingRecordId, remark))).As<GradingRecord>();
+    auto task = Apply(V1::GradeRemarkChanged(-1, -1, gradingRecordId, remark));
+    DataResult result = co_await std::move(task);
+    co_return std::move(result).As<GradingRecord>();
 }
 
 QCoro::Task<std::optional<GradingRecord>>
 CommandService::ChangeGradeRemark(int gradingCategoryId, int courseMembershipId, int gradingRecordId,
                                   const std::optional<QString>& remark)
 {
-    co_return (co_await Apply(
-                   V1::GradeRemarkChanged(gradingCategoryId, courseMembershipId, gradingRecordId, remark)))
-        .As<GradingRecord>();
+    auto task = Apply(V1::GradeRemarkChanged(gradingCategoryId, courseMembershipId, gradingRecordId, remark));
+    DataResult result = co_await std::move(task);
+    co_return std::move(result).As<GradingRecord>();
 }
 
 QCoro::Task<bool> CommandService::ContinueGrade(int gradingCategoryId, int appointmentId, int courseId,
                                                 const std::optional<QList<int>>& studentIds,
                                                 bool gradeMissingStudents)
 {
-    co_return (co_await Apply(V1::GradeContinued(gradingCategoryId, appointmentId, courseId, studentIds,
-                                                 gradeMissingStudents)))
-        .ToBool();
+    auto task = Apply(
+        V1::GradeContinued(gradingCategoryId, appointmentId, courseId, studentIds, gradeMissingStudents));
+    const DataResult result = co_await std::move(task);
+    co_return result.ToBool();
 }
 
 QCoro::Task<std::optional<AddNewGradeResult>>
@@ -553,10 +654,11 @@ CommandService::AddNewGrade(int gradingCategoryId, int appointmentId,
                             const std::optional<QString>& title, bool gradeMissingStudents, int gradingKeyId,
                             int maxPoints, int weight)
 {
-    co_return (co_await Apply(V1::NewGradeAtAppointmentAdded(gradingCategoryId, appointmentId, studentIds,
-                                                             courseId, title, gradeMissingStudents,
-                                                             gradingKeyId, maxPoints, weight)))
-        .As<AddNewGradeResult>();
+    auto task =
+        Apply(V1::NewGradeAtAppointmentAdded(gradingCategoryId, appointmentId, studentIds, courseId, title,
+                                             gradeMissingStudents, gradingKeyId, maxPoints, weight));
+    DataResult result = co_await std::move(task);
+    co_return std::move(result).As<AddNewGradeResult>();
 }
 
 QCoro::Task<void> CommandService::GradeAdditionalStudents(const std::optional<QList<int>>& studentIds,
@@ -587,65 +689,78 @@ QCoro::Task<void> CommandService::DeleteGrade(int gradingRecordId)
 
 QCoro::Task<void> CommandService::DeleteRemarkStatus(int remarkStatusId)
 {
-    co_await Apply(V1::RemarkStatusDeleted(remarkStatusId));
+    auto task = Apply(V1::RemarkStatusDeleted(remarkStatusId));
+    co_await std::move(task);
 }
 
 QCoro::Task<std::optional<RemarkStatus>> CommandService::AddRemarkStatus(const std::optional<QString>& title,
                                                                          bool showInAttendance,
                                                                          const std::optional<QString>& iconId)
 {
-    co_return (co_await Apply(V1::RemarkStatusAdded(title, showInAttendance, iconId))).As<RemarkStatus>();
+    auto task = Apply(V1::RemarkStatusAdded(title, showInAttendance, iconId));
+    DataResult result = co_await std::move(task);
+    co_return std::move(result).As<RemarkStatus>();
 }
 
 QCoro::Task<void> CommandService::UpdateRemarkStatus(int remarkStatusId, const std::optional<QString>& title,
                                                      bool showInAttendance,
                                                      const std::optional<QString>& iconId)
 {
-    co_await Apply(V1::RemarkStatusUpdated(remarkStatusId, title, showInAttendance, iconId));
+    auto task = Apply(V1::RemarkStatusUpdated(remarkStatusId, title, showInAttendance, iconId));
+    co_await std::move(task);
 }
 
 QCoro::Task<std::optional<CourseMembership>>
 CommandService::UpdateCourseRemark(int courseMembershipId, const std::optional<QString>& remark)
 {
-    co_return (co_await Apply(V1::CourseRemarkUpdated(courseMembershipId, remark))).As<CourseMembership>();
+    auto task = Apply(V1::CourseRemarkUpdated(courseMembershipId, remark));
+    DataResult result = co_await std::move(task);
+    co_return std::move(result).As<CourseMembership>();
 }
 
 QCoro::Task<std::optional<Student>> CommandService::UpdateStudentRemark(int studentId,
                                                                         const std::optional<QString>& remark)
 {
-    co_return (co_await Apply(V1::StudentRemarkUpdated(studentId, remark))).As<Student>();
+    auto task = Apply(V1::StudentRemarkUpdated(studentId, remark));
+    DataResult result = co_await std::move(task);
+    co_return std::move(result).As<Student>();
 }
 
 QCoro::Task<void> CommandService::DeleteStudent(int studentId)
 {
-    co_await Apply(V1::StudentDeleted(studentId));
+    auto task = Apply(V1::StudentDeleted(studentId));
+    co_await std::move(task);
 }
 
 QCoro::Task<std::optional<Attendance>>
 CommandService::AddAttendanceRemark(int remarkStatusId, int appointmentId, int courseMembershipId)
 {
-    co_return (co_await Apply(V1::AttendanceRemarkAdded(remarkStatusId, appointmentId, courseMembershipId)))
-        .As<Attendance>();
+    auto task = Apply(V1::AttendanceRemarkAdded(remarkStatusId, appointmentId, courseMembershipId));
+    DataResult result = co_await std::move(task);
+    co_return std::move(result).As<Attendance>();
 }
 
 QCoro::Task<void> CommandService::RemoveAttendanceRemark(int remarkStatusId, int attendanceId)
 {
-    co_await Apply(V1::AttendanceRemarkRemoved(remarkStatusId, attendanceId));
+    auto task = Apply(V1::AttendanceRemarkRemoved(remarkStatusId, attendanceId));
+    co_await std::move(task);
 }
 
 QCoro::Task<void> CommandService::UpdateAttendanceRemark(int courseMembershipId, int appointmentId,
                                                          int attendanceId,
                                                          const std::optional<QString>& remark)
 {
-    co_await Apply(V1::AttendanceRemarkUpdated(courseMembershipId, appointmentId, attendanceId, remark));
+    auto task = Apply(V1::AttendanceRemarkUpdated(courseMembershipId, appointmentId, attendanceId, remark));
+    co_await std::move(task);
 }
 
 QCoro::Task<std::optional<Attendance>> CommandService::UpdateAttendance(int courseMembershipId,
                                                                         int appointmentId, int attendanceId,
                                                                         AttendanceStatusEnum status)
 {
-    co_return (co_await Apply(V1::AttendanceUpdated(courseMembershipId, appointmentId, attendanceId, status)))
-        .As<Attendance>();
+    auto task = Apply(V1::AttendanceUpdated(courseMembershipId, appointmentId, attendanceId, status));
+    DataResult result = co_await std::move(task);
+    co_return std::move(result).As<Attendance>();
 }
 
 QCoro::Task<std::optional<Attendance>> CommandService::ChangeHomeworkMissing(int courseMembershipId,
@@ -653,9 +768,10 @@ QCoro::Task<std::optional<Attendance>> CommandService::ChangeHomeworkMissing(int
                                                                              int attendanceId,
                                                                              bool homeworkIsMissing)
 {
-    co_return (co_await Apply(V1::HomeworkMissingChanged(courseMembershipId, appointmentId, attendanceId,
-                                                         homeworkIsMissing)))
-        .As<Attendance>();
+    auto task =
+        Apply(V1::HomeworkMissingChanged(courseMembershipId, appointmentId, attendanceId, homeworkIsMissing));
+    DataResult result = co_await std::move(task);
+    co_return std::move(result).As<Attendance>();
 }
 
 QCoro::Task<std::optional<Attendance>> CommandService::ChangeMaterialMissing(int courseMembershipId,
@@ -663,14 +779,16 @@ QCoro::Task<std::optional<Attendance>> CommandService::ChangeMaterialMissing(int
                                                                              int attendanceId,
                                                                              bool materialIsMissing)
 {
-    co_return (co_await Apply(V1::MaterialIsMissingChanged(courseMembershipId, appointmentId, attendanceId,
-                                                           materialIsMissing)))
-        .As<Attendance>();
+    auto task = Apply(
+        V1::MaterialIsMissingChanged(courseMembershipId, appointmentId, attendanceId, materialIsMissing));
+    DataResult result = co_await std::move(task);
+    co_return std::move(result).As<Attendance>();
 }
 
 QCoro::Task<void> CommandService::CreateMissingAttendances(int courseId, int appointmentId)
 {
-    co_await Apply(V1::MissingAttendancesCreated(courseId, appointmentId));
+    auto task = Apply(V1::MissingAttendancesCreated(courseId, appointmentId));
+    co_await std::move(task);
 }
 
 QCoro::Task<std::optional<Attendance>> CommandService::ChangeAttendanceMinutesLate(int courseMembershipId,
@@ -678,73 +796,86 @@ QCoro::Task<std::optional<Attendance>> CommandService::ChangeAttendanceMinutesLa
                                                                                    int attendanceId,
                                                                                    int minutesLate)
 {
-    co_return (co_await Apply(V1::AttendanceMinutesLateChanged(courseMembershipId, appointmentId,
-                                                               attendanceId, minutesLate)))
-        .As<Attendance>();
+    auto task =
+        Apply(V1::AttendanceMinutesLateChanged(courseMembershipId, appointmentId, attendanceId, minutesLate));
+    DataResult result = co_await std::move(task);
+    co_return std::move(result).As<Attendance>();
 }
 
 QCoro::Task<void> CommandService::AddChecklist(int courseId, const std::optional<QString>& title,
                                                const DateTime& dueDate)
 {
-    co_await Apply(V1::ChecklistAdded(courseId, title, dueDate));
+    auto task = Apply(V1::ChecklistAdded(courseId, title, dueDate));
+    co_await std::move(task);
 }
 
 QCoro::Task<void> CommandService::RemoveChecklist(int checklistId)
 {
-    co_await Apply(V1::ChecklistRemoved(checklistId));
+    auto task = Apply(V1::ChecklistRemoved(checklistId));
+    co_await std::move(task);
 }
 
 QCoro::Task<void> CommandService::AddTodoList(int courseId, int appointmentId,
                                               const std::optional<QString>& title, const DateTime& dueDate,
                                               const std::optional<QString>& todos)
 {
-    co_await Apply(V1::TodoListAdded(courseId, appointmentId, title, dueDate, todos));
+    auto task = Apply(V1::TodoListAdded(courseId, appointmentId, title, dueDate, todos));
+    co_await std::move(task);
 }
 
 QCoro::Task<void> CommandService::AddStudentsToChecklist(int checklistId,
                                                          const std::optional<QList<int>>& studentIds)
 {
-    co_await Apply(V1::StudentsAddedToChecklist(checklistId, studentIds));
+    auto task = Apply(V1::StudentsAddedToChecklist(checklistId, studentIds));
+    co_await std::move(task);
 }
 
 QCoro::Task<void> CommandService::ChangeTodos(int checklistId, const std::optional<QString>& todos)
 {
-    co_await Apply(V1::TodosChanged(checklistId, todos));
+    auto task = Apply(V1::TodosChanged(checklistId, todos));
+    co_await std::move(task);
 }
 
 QCoro::Task<std::optional<ChecklistEntry>>
 CommandService::ChangeChecklistEntryRemark(int checkListEntryId, const std::optional<QString>& remark)
 {
-    co_return (co_await Apply(V1::ChecklistEntryRemarkChanged(checkListEntryId, remark)))
-        .As<ChecklistEntry>();
+    auto task = Apply(V1::ChecklistEntryRemarkChanged(checkListEntryId, remark));
+    DataResult result = co_await std::move(task);
+    co_return std::move(result).As<ChecklistEntry>();
 }
 
 QCoro::Task<std::optional<Checklist>> CommandService::ChangeChecklist(int checkListId,
                                                                       const std::optional<QString>& title,
                                                                       const std::optional<DateTime>& dueDate)
 {
-    co_return (co_await Apply(V1::ChecklistChanged(checkListId, title, dueDate))).As<Checklist>();
+    auto task = Apply(V1::ChecklistChanged(checkListId, title, dueDate));
+    DataResult result = co_await std::move(task);
+    co_return std::move(result).As<Checklist>();
 }
 
 QCoro::Task<void> CommandService::CheckEntry(int checklistEntryId, bool isChecked)
 {
-    co_await Apply(V1::ChecklistEntryChecked(checklistEntryId, isChecked));
+    auto task = Apply(V1::ChecklistEntryChecked(checklistEntryId, isChecked));
+    co_await std::move(task);
 }
 
 QCoro::Task<void> CommandService::RemoveChecklistEntry(int checklistEntryId)
 {
-    co_await Apply(V1::ChecklistEntryRemoved(checklistEntryId));
+    auto task = Apply(V1::ChecklistEntryRemoved(checklistEntryId));
+    co_await std::move(task);
 }
 
 QCoro::Task<void> CommandService::UpdateSeatingPlan(int courseId,
                                                     const std::optional<QList<std::optional<Seat>>>& seats)
 {
-    co_await Apply(V1::SeatingPlanUpdated(courseId, seats));
+    auto task = Apply(V1::SeatingPlanUpdated(courseId, seats));
+    co_await std::move(task);
 }
 
 QCoro::Task<void> CommandService::OptimizePictures()
 {
-    co_await Apply(V1::PicturesOptimized());
+    auto task = Apply(V1::PicturesOptimized());
+    co_await std::move(task);
 }
 
 QCoro::Task<std::optional<Student>>
@@ -754,9 +885,10 @@ CommandService::ImportStudent(int courseId, const std::optional<QString>& firstN
                               const std::optional<QString>& phone, const std::optional<QString>& email,
                               const std::optional<QString>& gender)
 {
-    co_return (co_await Apply(V1::StudentImported(courseId, firstName, lastName, studentId, birthday, address,
-                                                  phone, email, gender)))
-        .As<Student>();
+    auto task = Apply(V1::StudentImported(courseId, firstName, lastName, studentId, birthday, address, phone,
+                                          email, gender));
+    DataResult result = co_await std::move(task);
+    co_return std::move(result).As<Student>();
 }
 
 } // namespace vellora

@@ -2,14 +2,22 @@
 
 #include "asyncdbconnection.h"
 #include "dbconnection.h"
+#include "eventcreatorservice.h"
 #include "memorytables.h"
 #include "schemascripts.h"
+#include "storeerrors.h"
 #include "tablemapping.h"
 
 #include "contracts/commandresults.h"
 #include "contracts/gradingresults.h"
 #include "models/gradingkeytype.h"
 #include "models/gradingsystemenum.h"
+#include "contracts/idataservice.h"
+#include "contracts/isyncstate.h"
+
+#include "models/gender.h"
+#include "models/gradingsystemenum.h"
+#include "models/holiday.h"
 
 #include <QObject>
 #include <QString>
@@ -41,7 +49,7 @@ struct StoreEnvironment
 using BackupCallback = std::function<QCoro::Task<void>(QString reason, bool showToast)>;
 
 // The local store: the database file, its two connections and its schema.
-class DataService : public QObject
+class DataService : public QObject, public IDataService
 {
     Q_OBJECT
 
@@ -206,6 +214,156 @@ public:
                                                                const std::optional<Attendance>& attendance,
                                                                const std::optional<Appointment>& appointment) const;
     // ---- End of grading ---------------------------------------------------------------------
+    // ---- Event application (dataserviceevents.cpp) ----
+    // Told after every committed application; none in tests that do not care.
+    void SetSyncState(ISyncState* syncState) { m_syncState = syncState; }
+    // Appends the record and applies the pending records in one transaction.
+    QCoro::Task<DataResult> AddEvent(Event record) override;
+    QCoro::Task<DataResult> ApplyEvents();
+    qsizetype PendingEventCount() const { return m_pendingEvents.size(); }
+    // The row with that key, read from the database; a missing row is a RecordNotFoundError.
+    template <class T>
+    T ReadByKey(std::int32_t id);
+
+    // ---- Courses, terms and memberships (dataservicecourses.cpp) ----
+    Course AddCourse(const std::optional<QString>& title, const std::optional<QString>& color,
+                     std::optional<int> importCourseId, int gradingSystem, bool importStudents,
+                     bool importGradingTree);
+    Course EditCourse(int courseId, const std::optional<QString>& title,
+                      const std::optional<QString>& courseCode, const std::optional<QString>& color);
+    Course HideCourse(int courseId);
+    Course ShowCourse(int courseId);
+    Course ContinueCourse(int courseId);
+    void DeleteCourse(int courseId, bool deleteStudents);
+    void DeleteCourses(const QList<int>& courseIds);
+    void DeleteTerm(int courseId);
+    Student ChangeCourseRemarks(int courseId, int studentId, const std::optional<QString>& remark);
+    CourseMembership UpdateCourseRemark(int courseMembershipId, const std::optional<QString>& remark);
+    void CreateDefaultGradingTree(const Course& course, GradingSystemEnum gradingSystem);
+    GradingCriteria CopyGradingTree(const Course& source, const Course& target);
+    void CopyGradingCriteria(const GradingCriteria& node, const GradingCriteria& newParent);
+    void CopyGradingKeys(const Course& source, const Course& target);
+    std::optional<Course> GetCourse(int id) const;
+    QList<Course> GetCourses(bool allTerms, bool includeHidden) const;
+    std::optional<CourseMembership> GetCourseMembership(int courseId, int studentId) const;
+    QList<CourseMembership> GetCourseMemberships(int courseId) const;
+    // The terms of the course's chain, oldest first.
+    QList<Course> GetTerms(int courseId);
+    std::optional<Course> GetRootCourse(const Course& course) const;
+    bool IsLastTerm(const Course& course) const;
+
+    // ---- Students and contacts (dataservicestudents.cpp) ----
+    bool AddStudentToCourse(int courseId, int studentId);
+    Student AddNewStudentToCourse(const std::optional<QString>& firstName,
+                                  const std::optional<QString>& lastName, int courseId, Gender gender);
+    QList<std::pair<Course, Student>> AddStudentsToCourse(int courseId, const QList<int>& studentIds);
+    void RemoveStudentFromCourse(int courseId, int studentId);
+    void DeleteStudents(const QList<int>& studentIds);
+    Student ChangeStudentName(int studentId, const std::optional<QString>& firstName,
+                              const std::optional<QString>& lastName, const std::optional<QString>& id);
+    void UpdateStudent(int studentId, const std::optional<QString>& firstName,
+                       const std::optional<QString>& lastName, const std::optional<QString>& id,
+                       bool hasBirthday, const std::optional<DateTime>& birthday,
+                       const std::optional<QString>& address, const std::optional<QString>& picture,
+                       Gender gender);
+    Student SetGender(int studentId, Gender gender);
+    Student ChangeBirthday(int studentId, const DateTime& birthday);
+    Student DeleteBirthday(int studentId);
+    Student ChangeAddress(int studentId, const std::optional<QString>& address);
+    Student UpdateStudentRemark(int studentId, const std::optional<QString>& remark);
+    Student ImportStudentFromCsv(int courseId, const std::optional<QString>& firstName,
+                                 const std::optional<QString>& lastName,
+                                 const std::optional<QString>& studentId,
+                                 const std::optional<QString>& birthday,
+                                 const std::optional<QString>& address, const std::optional<QString>& phone,
+                                 const std::optional<QString>& email, const std::optional<QString>& gender);
+    Contact AddEmail(int studentId, const std::optional<QString>& name, const std::optional<QString>& email);
+    Contact AddPhone(int studentId, const std::optional<QString>& name, const std::optional<QString>& phone);
+    Contact ChangeEmail(int contactId, const std::optional<QString>& name,
+                        const std::optional<QString>& email);
+    Contact ChangePhone(int contactId, const std::optional<QString>& name,
+                        const std::optional<QString>& phone);
+    Contact UpdateContact(int contactId, const std::optional<QString>& content, bool isNew,
+                          const std::optional<QString>& name, const std::optional<QString>& type,
+                          int studentId);
+    void DeleteContact(int contactId);
+    void DeleteContacts(int studentId);
+    std::optional<Student> GetStudent(int id) const;
+    QList<Student> GetStudents(int courseId) const;
+    QList<Contact> GetContacts(int studentId) const;
+    static Gender ToGender(const std::optional<QString>& text);
+    // A birthday of an import file in one of its documented forms, in the stored date form; the
+    // text unchanged when it is none of them (readers then see no birthday).
+    static std::optional<QString> NormalizeImportedBirthday(const std::optional<QString>& text);
+
+    // ---- Appointments, rules and recurrence (dataserviceappointments.cpp) ----
+    static DateTime CalculateNextDateTime(int frequency, const DateTime& date);
+    QList<Appointment> GenerateAppointments(DbConnection& connection, const AppointmentRule& rule);
+    AppointmentRule InsertAppointmentRule(const std::optional<QString>& title,
+                                          const std::optional<QString>& description,
+                                          const std::optional<QString>& location, const DateTime& firstDay,
+                                          const DateTime& lastDay, const TimeSpan& startTime,
+                                          const TimeSpan& endTime, AppointmentRuleRepetitionEnum frequency,
+                                          bool cancelsLessons, bool isAllDay);
+    AppointmentRule InsertLessonRule(int courseId, const std::optional<QString>& location,
+                                     const DateTime& firstDay, const DateTime& lastDay,
+                                     const TimeSpan& startTime, const TimeSpan& endTime,
+                                     AppointmentRuleRepetitionEnum frequency, bool isDouble);
+    void DeleteAppointment(int appointmentId);
+    void DeleteAppointments(int appointmentRuleId, const DateTime& firstDay);
+    void DeleteAppointmentRule(int appointmentRuleId);
+    void ChangeAppointmentDay(int appointmentId, const DateTime& day);
+    void ChangeAppointmentRuleDay(int appointmentRuleId, DayOfWeek dayOfWeek);
+    void ChangeAppointmentsDay(int appointmentRuleId, DayOfWeek dayOfWeek, const DateTime& firstDay);
+    void ChangeAppointmentLocation(int appointmentId, const std::optional<QString>& location);
+    void ChangeAppointmentRuleLocation(int appointmentRuleId, const std::optional<QString>& location);
+    void ChangeAppointmentsLocation(int appointmentRuleId, const std::optional<QString>& location,
+                                    const DateTime& firstDay);
+    void ChangeAppointmentTime(int appointmentId, const TimeSpan& startTime, const TimeSpan& endTime);
+    void ChangeAppointmentRuleTime(int appointmentRuleId, const TimeSpan& startTime, const TimeSpan& endTime);
+    void ChangeAppointmentsTime(int appointmentRuleId, const TimeSpan& startTime, const TimeSpan& endTime,
+                                const DateTime& firstDay);
+    void ChangeAppointmentTitleDescription(int appointmentId, const std::optional<QString>& title,
+                                           const std::optional<QString>& description);
+    void ChangeAppointmentRuleTitleDescription(int appointmentRuleId, const std::optional<QString>& title,
+                                               const std::optional<QString>& description);
+    void ChangeAppointmentsTitleDescription(int appointmentRuleId, const std::optional<QString>& title,
+                                            const std::optional<QString>& description,
+                                            const DateTime& firstDay);
+    Appointment SetAppointmentIsDouble(int appointmentId, bool isDouble);
+    AppointmentRule SetAppointmentRuleIsDouble(int appointmentRuleId, bool isDouble);
+    Appointment SetAppointmentIsBlockingLessons(int appointmentId, bool isBlockingLessons);
+    AppointmentRule SetAppointmentRuleIsBlockingLessons(int appointmentRuleId, bool isBlockingLessons);
+    void CancelAppointment(int appointmentId, const std::optional<QString>& reason);
+    void AcceptAppointment(int appointmentId);
+    QList<Appointment> AcceptCancelDays(const DateTime& firstDate, const DateTime& lastDate,
+                                        const std::optional<QString>& text);
+    void RescheduleAppointment(int appointmentRuleId, int appointmentId, const DateTime& newDate,
+                               const TimeSpan& newStart, const TimeSpan& newEnd,
+                               const std::optional<QString>& room, bool isCourseAppointment,
+                               bool isTimeChanged, bool isDouble);
+    Appointment CreateAdHocLesson(const DateTime& date, int courseId, bool createMissingAttendances);
+    std::optional<Appointment> GetAppointment(int id) const;
+    std::optional<AppointmentRule> GetAppointmentRule(const Appointment& appointment) const;
+    QList<AppointmentRule> GetAppointmentRules(const Course& course) const;
+    QList<Appointment> GetAppointments(const AppointmentRule& rule) const;
+    QList<Appointment> GetAppointments(const Course& course, bool removeBlocked = false) const;
+    QList<Appointment> GetAppointments(const DateTime& date, bool removeBlocked) const;
+    QList<Appointment> GetAppointmentsBetween(const DateTime& from, const DateTime& to) const;
+    // True when the span is free: no blocker covers it.
+    bool IsBlocked(const DateTime& start, const DateTime& end) const;
+    std::optional<BlockerEvents> GetBlockerEvent(const DateTime& start, const DateTime& end) const;
+    QList<Appointment> RemoveBlockedAppointments(const QList<Appointment>& list, bool checkRule) const;
+    bool IsDoubleLesson(const Appointment& appointment) const;
+    bool IsBlockingLessons(const Appointment& appointment) const;
+
+    // ---- Holidays (dataserviceholidays.cpp) ----
+    // Every holiday of the two embedded lists, the first list's then the second's.
+    static QList<Holiday> ReadHolidayLists();
+    // Replaces every holiday rule by the rules of the region's holidays.
+    QCoro::Task<void> ChangeHolidays(QString regionCode);
+    // The one-time rebuild at start-up for installations whose last rebuild is older than the lists.
+    QCoro::Task<void> UpdateHolidays();
 
 Q_SIGNALS:
     void Initialized();
@@ -232,7 +390,28 @@ private:
     QList<DataOperation> m_pendingOperations;
     // Lists were refreshed from rows of a transaction that is still open.
     bool m_refreshedInsideTransaction = false;
+
+    // ---- Event application ----
+    QList<Event> m_pendingEvents;
+    EventCreatorService m_eventCreator;
+    ISyncState* m_syncState = nullptr;
 };
+
+// An event that the store cannot apply.
+class NotImplementedError : public Error
+{
+public:
+    using Error::Error;
+};
+
+template <class T>
+T DataService::ReadByKey(std::int32_t id)
+{
+    if (auto row = TableMapping::Get<T>(Sync(), QVariant(id))) {
+        return std::move(*row);
+    }
+    throw RecordNotFoundError(QStringLiteral("%1 %2 not found").arg(T::Descriptor().Name()).arg(id));
+}
 
 template <class T>
 int DataService::InsertObject(T& item, DbConnection* connection)

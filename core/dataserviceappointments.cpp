@@ -1,0 +1,653 @@
+#include "dataservice.h"
+#include "eventdispatch.h"
+
+#include "contracts/v1.h"
+
+#include "common/datetimeextensions.h"
+
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+namespace vellora {
+
+void RegisterAppointmentEvents(EventDispatch& d)
+{
+    d.On<V1::LessonsAdded>([](DataService& s, const V1::LessonsAdded& e) {
+        return s.InsertLessonRule(e.courseId, e.Location, e.FirstDay, e.LastDay, e.StartTime, e.EndTime,
+                                  e.Frequency, e.IsDouble);
+    });
+    d.On<V1::AppointmentsAdded>([](DataService& s, const V1::AppointmentsAdded& e) {
+        return s.InsertAppointmentRule(e.Title, e.Description, e.Location, e.FirstDay, e.LastDay, e.StartTime,
+                                       e.EndTime, e.Frequency, e.CancelsLessons, e.IsAllDay);
+    });
+    d.On<V1::AppointmentDeleted>(
+        [](DataService& s, const V1::AppointmentDeleted& e) { s.DeleteAppointment(e.AppointmentId); });
+    d.On<V1::AppointmentsDeleted>([](DataService& s, const V1::AppointmentsDeleted& e) {
+        s.DeleteAppointments(e.AppointmentRuleId, e.FirstDay);
+    });
+    d.On<V1::AppointmentRuleDeleted>([](DataService& s, const V1::AppointmentRuleDeleted& e) {
+        s.DeleteAppointmentRule(e.AppointmentRuleId);
+    });
+    d.On<V1::AppointmentDayChanged>([](DataService& s, const V1::AppointmentDayChanged& e) {
+        s.ChangeAppointmentDay(e.AppointmentId, e.Day);
+    });
+    d.On<V1::AppointmentRuleDayChanged>([](DataService& s, const V1::AppointmentRuleDayChanged& e) {
+        s.ChangeAppointmentRuleDay(e.AppointmentRuleId, e.DayOfWeek);
+    });
+    d.On<V1::AppointmentsDayChanged>([](DataService& s, const V1::AppointmentsDayChanged& e) {
+        s.ChangeAppointmentsDay(e.AppointmentRuleId, e.DayOfWeek, e.FirstDay);
+    });
+    d.On<V1::AppointmentLocationChanged>([](DataService& s, const V1::AppointmentLocationChanged& e) {
+        s.ChangeAppointmentLocation(e.AppointmentId, e.Location);
+    });
+    d.On<V1::AppointmentRuleLocationChanged>([](DataService& s, const V1::AppointmentRuleLocationChanged& e) {
+        s.ChangeAppointmentRuleLocation(e.AppointmentRuleId, e.Location);
+    });
+    d.On<V1::AppointmentsLocationChanged>([](DataService& s, const V1::AppointmentsLocationChanged& e) {
+        s.ChangeAppointmentsLocation(e.AppointmentRuleId, e.Location, e.FirstDay);
+    });
+    d.On<V1::AppointmentTimeChanged>([](DataService& s, const V1::AppointmentTimeChanged& e) {
+        s.ChangeAppointmentTime(e.AppointmentId, e.StartTime, e.EndTime);
+    });
+    d.On<V1::AppointmentRuleTimeChanged>([](DataService& s, const V1::AppointmentRuleTimeChanged& e) {
+        s.ChangeAppointmentRuleTime(e.AppointmentRuleId, e.StartTime, e.EndTime);
+    });
+    d.On<V1::AppointmentsTimeChanged>([](DataService& s, const V1::AppointmentsTimeChanged& e) {
+        s.ChangeAppointmentsTime(e.AppointmentRuleId, e.StartTime, e.EndTime, e.FirstDay);
+    });
+    d.On<V1::AppointmentTitleDescriptionChanged>(
+        [](DataService& s, const V1::AppointmentTitleDescriptionChanged& e) {
+            s.ChangeAppointmentTitleDescription(e.AppointmentId, e.Title, e.Description);
+        });
+    d.On<V1::AppointmentRuleTitleDescriptionChanged>(
+        [](DataService& s, const V1::AppointmentRuleTitleDescriptionChanged& e) {
+            s.ChangeAppointmentRuleTitleDescription(e.AppointmentRuleId, e.Title, e.Description);
+        });
+    d.On<V1::AppointmentsTitleDescriptionChanged>(
+        [](DataService& s, const V1::AppointmentsTitleDescriptionChanged& e) {
+            s.ChangeAppointmentsTitleDescription(e.AppointmentRuleId, e.Title, e.Description, e.FirstDay);
+        });
+    d.On<V1::AppointmentIsDoubleChanged>([](DataService& s, const V1::AppointmentIsDoubleChanged& e) {
+        return s.SetAppointmentIsDouble(e.AppointmentId, e.IsDouble);
+    });
+    d.On<V1::AppointmentRuleIsDoubleChanged>([](DataService& s, const V1::AppointmentRuleIsDoubleChanged& e) {
+        return s.SetAppointmentRuleIsDouble(e.AppointmentRuleId, e.IsDouble);
+    });
+    d.On<V1::AppointmentIsBlockingLessonsChanged>(
+        [](DataService& s, const V1::AppointmentIsBlockingLessonsChanged& e) {
+            return s.SetAppointmentIsBlockingLessons(e.AppointmentId, e.IsBlockingLessons);
+        });
+    d.On<V1::AppointmentRuleIsBlockingLessonsChanged>(
+        [](DataService& s, const V1::AppointmentRuleIsBlockingLessonsChanged& e) {
+            return s.SetAppointmentRuleIsBlockingLessons(e.AppointmentRuleId, e.IsBlockingLessons);
+        });
+    d.On<V1::DaysCanceled>([](DataService& s, const V1::DaysCanceled& e) {
+        return s.AcceptCancelDays(e.FirstDate, e.LastDate, e.CancelReason);
+    });
+    d.On<V1::DaysAccepted>([](DataService& s, const V1::DaysAccepted& e) {
+        return s.AcceptCancelDays(e.FirstDate, e.LastDate, u""_s);
+    });
+    d.On<V1::AppointmentCanceled>([](DataService& s, const V1::AppointmentCanceled& e) {
+        s.CancelAppointment(e.AppoinmentId, e.Reason);
+    });
+    d.On<V1::AppointmentAccepted>(
+        [](DataService& s, const V1::AppointmentAccepted& e) { s.AcceptAppointment(e.AppoinmentId); });
+    d.On<V1::AppointmentRescheduled>([](DataService& s, const V1::AppointmentRescheduled& e) {
+        s.RescheduleAppointment(e.AppointmentRuleId, e.AppointmentId, e.NewStartsAtDate, e.NewStartsAtTime,
+                                e.NewEndsAtTime, e.Room, e.IsCourseAppointment, e.IsTimeChanged, e.IsDouble);
+    });
+    d.On<V1::AdhocLessonCreated>([](DataService& s, const V1::AdhocLessonCreated& e) {
+        return s.CreateAdHocLesson(e.Date, e.CourseId, e.CreateMissingAttendances);
+    });
+}
+
+namespace {
+
+// The n-th date of a series after its first one, or none when the series has a single date.
+// Weekly and daily steps are whole calendar days on the zone-less date, so a lesson never moves
+// across a daylight-saving change. Monthly and yearly dates are counted from the first date, so
+// a series on the 31st comes back to the 31st after a shorter month.
+std::optional<DateTime> Occurrence(int frequency, const DateTime& first, const DateTime& previous, int n)
+{
+    switch (static_cast<AppointmentRuleRepetitionEnum>(frequency)) {
+    case AppointmentRuleRepetitionEnum::Unknown:
+    case AppointmentRuleRepetitionEnum::Once:
+        return std::nullopt;
+    case AppointmentRuleRepetitionEnum::EveryDay:
+        return previous.AddDays(1);
+    case AppointmentRuleRepetitionEnum::EveryWorkDay: {
+        DateTime next = previous.AddDays(1);
+        if (next.DayOfWeek() == DayOfWeek::Sunday) {
+            next = next.AddDays(1);
+        }
+        return next;
+    }
+    case AppointmentRuleRepetitionEnum::EveryWeek:
+        return previous.AddDays(7);
+    case AppointmentRuleRepetitionEnum::EveryTwoWeeks:
+        return previous.AddDays(14);
+    case AppointmentRuleRepetitionEnum::EveryThreeWeeks:
+        return previous.AddDays(21);
+    case AppointmentRuleRepetitionEnum::EveryFourWeeks:
+        return previous.AddDays(28);
+    case AppointmentRuleRepetitionEnum::EveryMonth:
+        return first.AddMonths(n);
+    case AppointmentRuleRepetitionEnum::EveryYear:
+        return first.AddYears(n);
+    }
+    throw InvalidOperationError(u"Unknown repetition %1"_s.arg(frequency));
+}
+
+} // namespace
+
+DateTime DataService::CalculateNextDateTime(int frequency, const DateTime& date)
+{
+    if (const auto next = Occurrence(frequency, date, date, 1)) {
+        return *next;
+    }
+    throw InvalidOperationError(u"A series of repetition %1 has no next date"_s.arg(frequency));
+}
+
+QList<Appointment> DataService::GenerateAppointments(DbConnection& connection, const AppointmentRule& rule)
+{
+    QList<Appointment> result;
+    const DateTime first = rule.firstDay.Date();
+    const DateTime last = rule.lastDay.Date();
+    DateTime d = first;
+    for (int n = 1; d <= last; ++n) {
+        Appointment a;
+        a.appointmentruleFK = rule.id;
+        a.firstDay = d;
+        a.lastDay = rule.IsMultipleDays() ? rule.lastDay : d;
+        a.startTime = rule.startTime;
+        a.endTime = rule.endTime;
+        a.courseFK = rule.courseFK;
+        a.holidayFK = rule.holidayFK;
+        a.isAllDay = rule.isAllDay;
+        a.room = rule.room;
+        a.descriptionShort = rule.title;
+        a.descriptionLong = rule.description;
+        if (rule.isAllDay && rule.frequency != static_cast<int>(AppointmentRuleRepetitionEnum::Once)) {
+            a.lastDay = a.lastDay.AddDays(1);
+        }
+        InsertObject(a, &connection);
+        result.append(a);
+        const auto next = Occurrence(rule.frequency, first, d, n);
+        if (!next) {
+            break;
+        }
+        d = *next;
+    }
+    return result;
+}
+
+AppointmentRule DataService::InsertAppointmentRule(const std::optional<QString>& title,
+                                                   const std::optional<QString>& description,
+                                                   const std::optional<QString>& location,
+                                                   const DateTime& firstDay, const DateTime& lastDay,
+                                                   const TimeSpan& startTime, const TimeSpan& endTime,
+                                                   AppointmentRuleRepetitionEnum frequency,
+                                                   bool cancelsLessons, bool isAllDay)
+{
+    AppointmentRule rule;
+    rule.title = title;
+    rule.description = description;
+    rule.room = location;
+    rule.firstDay = firstDay;
+    rule.lastDay = lastDay;
+    rule.startTime = startTime;
+    rule.endTime = endTime;
+    rule.frequency = static_cast<std::int32_t>(frequency);
+    rule.cancelsLessons = cancelsLessons;
+    rule.isAllDay = isAllDay;
+    if (isAllDay && frequency == AppointmentRuleRepetitionEnum::Once) {
+        rule.lastDay = lastDay.AddDays(1);
+    }
+    InsertObject(rule);
+    GenerateAppointments(Sync(), rule);
+    return rule;
+}
+
+AppointmentRule DataService::InsertLessonRule(int courseId, const std::optional<QString>& location,
+                                              const DateTime& firstDay, const DateTime& lastDay,
+                                              const TimeSpan& startTime, const TimeSpan& endTime,
+                                              AppointmentRuleRepetitionEnum frequency, bool isDouble)
+{
+    AppointmentRule rule;
+    rule.courseFK = courseId;
+    rule.room = location;
+    rule.firstDay = firstDay;
+    rule.lastDay = lastDay;
+    rule.startTime = startTime;
+    rule.endTime = endTime;
+    rule.frequency = static_cast<std::int32_t>(frequency);
+    rule.isDouble = isDouble;
+    InsertObject(rule);
+    GenerateAppointments(Sync(), rule);
+    // The lessons are needed in memory by the events that follow in the same batch.
+    InvalidateNecessaryTables();
+    return rule;
+}
+
+Appointment DataService::CreateAdHocLesson(const DateTime& date, int courseId, bool createMissingAttendances)
+{
+    const Course course = ReadByKey<Course>(courseId);
+    AppointmentRule rule;
+    rule.firstDay = date;
+    rule.lastDay = date.AddDays(1);
+    rule.frequency = static_cast<std::int32_t>(AppointmentRuleRepetitionEnum::Once);
+    rule.isAllDay = true;
+    rule.courseFK = course.id;
+    InsertObject(rule);
+    const Appointment lesson = GenerateAppointments(Sync(), rule).first();
+    if (createMissingAttendances) {
+        // One present row per member, as the attendance page would make them on demand.
+        for (const CourseMembership& membership : GetCourseMemberships(course.id)) {
+            Attendance attendance;
+            attendance.appointmentFK = lesson.id;
+            attendance.coursemembershipFK = membership.id;
+            attendance.attendancestatusFK =
+                AttendanceStatusExtensions::GetDBId(AttendanceStatusEnum::Present);
+            InsertObject(attendance);
+        }
+    }
+    return lesson;
+}
+
+void DataService::ChangeAppointmentDay(int appointmentId, const DateTime& day)
+{
+    Appointment a = ReadByKey<Appointment>(appointmentId);
+    const TimeSpan length = a.lastDay - a.firstDay;
+    a.firstDay = day.Date();
+    a.lastDay = a.firstDay + length;
+    a.isDisconnected = true;
+    UpdateObject(a);
+}
+
+void DataService::ChangeAppointmentLocation(int appointmentId, const std::optional<QString>& location)
+{
+    Appointment a = ReadByKey<Appointment>(appointmentId);
+    a.room = location;
+    a.isDisconnected = true;
+    UpdateObject(a);
+}
+
+void DataService::ChangeAppointmentTime(int appointmentId, const TimeSpan& startTime, const TimeSpan& endTime)
+{
+    Appointment a = ReadByKey<Appointment>(appointmentId);
+    a.startTime = startTime;
+    a.endTime = endTime;
+    a.isDisconnected = true;
+    UpdateObject(a);
+}
+
+void DataService::ChangeAppointmentTitleDescription(int appointmentId, const std::optional<QString>& title,
+                                                    const std::optional<QString>& description)
+{
+    Appointment a = ReadByKey<Appointment>(appointmentId);
+    a.descriptionShort = title;
+    a.descriptionLong = description;
+    UpdateObject(a);
+}
+
+Appointment DataService::SetAppointmentIsDouble(int appointmentId, bool isDouble)
+{
+    Appointment a = ReadByKey<Appointment>(appointmentId);
+    a.isDouble = isDouble;
+    UpdateObject(a);
+    return a;
+}
+
+Appointment DataService::SetAppointmentIsBlockingLessons(int appointmentId, bool isBlockingLessons)
+{
+    Appointment a = ReadByKey<Appointment>(appointmentId);
+    a.cancelsLessons = isBlockingLessons;
+    UpdateObject(a);
+    return a;
+}
+
+void DataService::ChangeAppointmentRuleDay(int appointmentRuleId, DayOfWeek dayOfWeek)
+{
+    AppointmentRule rule = ReadByKey<AppointmentRule>(appointmentRuleId);
+    rule.firstDay = DateTimeExtensions::EquivalentWeekDay(rule.firstDay, dayOfWeek);
+    rule.lastDay = DateTimeExtensions::EquivalentWeekDay(rule.lastDay, dayOfWeek);
+    UpdateObject(rule);
+    for (Appointment a : GetAppointments(rule)) {
+        a.firstDay = DateTimeExtensions::EquivalentWeekDay(a.firstDay, dayOfWeek);
+        a.lastDay = DateTimeExtensions::EquivalentWeekDay(a.lastDay, dayOfWeek);
+        UpdateObject(a);
+    }
+}
+
+void DataService::ChangeAppointmentRuleLocation(int appointmentRuleId, const std::optional<QString>& location)
+{
+    AppointmentRule rule = ReadByKey<AppointmentRule>(appointmentRuleId);
+    rule.room = location;
+    for (Appointment a : GetAppointments(rule)) {
+        a.room = location;
+        UpdateObject(a);
+    }
+    UpdateObject(rule);
+}
+
+void DataService::ChangeAppointmentRuleTime(int appointmentRuleId, const TimeSpan& startTime,
+                                            const TimeSpan& endTime)
+{
+    AppointmentRule rule = ReadByKey<AppointmentRule>(appointmentRuleId);
+    rule.startTime = startTime;
+    rule.endTime = endTime;
+    UpdateObject(rule);
+    for (Appointment a : GetAppointments(rule)) {
+        a.startTime = startTime;
+        a.endTime = endTime;
+        UpdateObject(a);
+    }
+}
+
+void DataService::ChangeAppointmentRuleTitleDescription(int appointmentRuleId,
+                                                        const std::optional<QString>& title,
+                                                        const std::optional<QString>& description)
+{
+    AppointmentRule rule = ReadByKey<AppointmentRule>(appointmentRuleId);
+    const std::optional<QString> oldTitle = rule.title;
+    const std::optional<QString> oldDescription = rule.description;
+    rule.title = title;
+    rule.description = description;
+    for (Appointment a : GetAppointments(rule)) {
+        if (a.descriptionShort == oldTitle) {
+            a.descriptionShort = title;
+        }
+        if (a.descriptionLong == oldDescription) {
+            a.descriptionLong = description;
+        }
+        UpdateObject(a);
+    }
+    UpdateObject(rule);
+}
+
+AppointmentRule DataService::SetAppointmentRuleIsDouble(int appointmentRuleId, bool isDouble)
+{
+    AppointmentRule rule = ReadByKey<AppointmentRule>(appointmentRuleId);
+    rule.isDouble = isDouble;
+    UpdateObject(rule);
+    return rule;
+}
+
+AppointmentRule DataService::SetAppointmentRuleIsBlockingLessons(int appointmentRuleId,
+                                                                 bool isBlockingLessons)
+{
+    AppointmentRule rule = ReadByKey<AppointmentRule>(appointmentRuleId);
+    rule.cancelsLessons = isBlockingLessons;
+    UpdateObject(rule);
+    return rule;
+}
+
+namespace {
+template <class Change>
+void ChangeFollowing(DataService& s, int appointmentRuleId, const DateTime& firstDay, Change change)
+{
+    const AppointmentRule rule = s.ReadByKey<AppointmentRule>(appointmentRuleId);
+    for (Appointment a : s.GetAppointments(rule)) {
+        if (a.firstDay >= firstDay) {
+            change(a);
+            s.UpdateObject(a);
+        }
+    }
+}
+} // namespace
+
+void DataService::ChangeAppointmentsDay(int appointmentRuleId, DayOfWeek dayOfWeek, const DateTime& firstDay)
+{
+    ChangeFollowing(*this, appointmentRuleId, firstDay, [&](Appointment& a) {
+        a.firstDay = DateTimeExtensions::EquivalentWeekDay(a.firstDay, dayOfWeek);
+        a.lastDay = DateTimeExtensions::EquivalentWeekDay(a.lastDay, dayOfWeek);
+    });
+}
+
+void DataService::ChangeAppointmentsLocation(int appointmentRuleId, const std::optional<QString>& location,
+                                             const DateTime& firstDay)
+{
+    ChangeFollowing(*this, appointmentRuleId, firstDay, [&](Appointment& a) { a.room = location; });
+}
+
+void DataService::ChangeAppointmentsTime(int appointmentRuleId, const TimeSpan& startTime,
+                                         const TimeSpan& endTime, const DateTime& firstDay)
+{
+    const AppointmentRule rule = ReadByKey<AppointmentRule>(appointmentRuleId);
+    const bool differs = startTime != rule.startTime || endTime != rule.endTime;
+    ChangeFollowing(*this, appointmentRuleId, firstDay, [&](Appointment& a) {
+        a.startTime = startTime;
+        a.endTime = endTime;
+        if (differs) {
+            a.isDisconnected = true;
+        }
+    });
+}
+
+void DataService::ChangeAppointmentsTitleDescription(int appointmentRuleId,
+                                                     const std::optional<QString>& title,
+                                                     const std::optional<QString>& description,
+                                                     const DateTime& firstDay)
+{
+    ChangeFollowing(*this, appointmentRuleId, firstDay, [&](Appointment& a) {
+        a.descriptionShort = title;
+        a.descriptionLong = description;
+    });
+}
+
+void DataService::DeleteAppointment(int appointmentId)
+{
+    const Appointment a = ReadByKey<Appointment>(appointmentId);
+    const auto rules = m_tables.appointmentRules.Get();
+    const bool ruleExists = std::any_of(
+        rules->begin(), rules->end(), [&](const AppointmentRule& r) { return r.id == a.appointmentruleFK; });
+    DeleteObject(a);
+    if (ruleExists) {
+        const auto remaining = Sync().ExecuteScalar(
+            u"SELECT COUNT(*) FROM \"Appointment\" WHERE \"appointmentruleFK\" = ?"_s, {a.appointmentruleFK});
+        if (remaining && remaining->toInt() == 0) {
+            if (const auto rule = TableMapping::Get<AppointmentRule>(Sync(), QVariant(a.appointmentruleFK))) {
+                DeleteObject(*rule);
+            }
+        }
+    }
+}
+
+void DataService::DeleteAppointments(int appointmentRuleId, const DateTime& firstDay)
+{
+    const AppointmentRule rule = ReadByKey<AppointmentRule>(appointmentRuleId);
+    for (const Appointment& a : GetAppointments(rule)) {
+        if (a.firstDay >= firstDay) {
+            DeleteAppointment(a.id);
+        }
+    }
+}
+
+void DataService::DeleteAppointmentRule(int appointmentRuleId)
+{
+    DeleteObject(ReadByKey<AppointmentRule>(appointmentRuleId));
+}
+
+void DataService::CancelAppointment(int appointmentId, const std::optional<QString>& reason)
+{
+    Appointment a = ReadByKey<Appointment>(appointmentId);
+    a.cancellation = reason;
+    a.isCancelled = true;
+    UpdateObject(a);
+}
+
+void DataService::AcceptAppointment(int appointmentId)
+{
+    Appointment a = ReadByKey<Appointment>(appointmentId);
+    a.cancellation.reset();
+    a.isCancelled = false;
+    UpdateObject(a);
+}
+
+QList<Appointment> DataService::AcceptCancelDays(const DateTime& firstDate, const DateTime& lastDate,
+                                                 const std::optional<QString>& text)
+{
+    QList<Appointment> changed = GetAppointmentsBetween(firstDate, lastDate);
+    for (Appointment& a : changed) {
+        a.cancellation = text;
+        UpdateObject(a);
+    }
+    return changed;
+}
+
+void DataService::RescheduleAppointment(int appointmentRuleId, int appointmentId, const DateTime& newDate,
+                                        const TimeSpan& newStart, const TimeSpan& newEnd,
+                                        const std::optional<QString>& room, bool isCourseAppointment,
+                                        bool /*isTimeChanged*/, bool isDouble)
+{
+    const AppointmentRule rule = ReadByKey<AppointmentRule>(appointmentRuleId);
+    Appointment a = ReadByKey<Appointment>(appointmentId);
+    const double shift = std::nearbyint((a.firstDay - newDate.Date()).TotalDays());
+    a.firstDay = newDate;
+    a.startTime = newStart;
+    a.lastDay = a.lastDay.AddDays(-shift).Date();
+    a.endTime = newEnd;
+    a.room = room;
+    if (isCourseAppointment) {
+        a.isDouble = isDouble == rule.isDouble ? std::nullopt : std::optional<bool>(isDouble);
+    }
+    UpdateObject(a);
+}
+
+std::optional<Appointment> DataService::GetAppointment(int id) const
+{
+    for (const Appointment& a : *m_tables.appointments.Get()) {
+        if (a.id == id) {
+            return a;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<AppointmentRule> DataService::GetAppointmentRule(const Appointment& appointment) const
+{
+    for (const AppointmentRule& r : *m_tables.appointmentRules.Get()) {
+        if (r.id == appointment.appointmentruleFK) {
+            return r;
+        }
+    }
+    return std::nullopt;
+}
+
+QList<AppointmentRule> DataService::GetAppointmentRules(const Course& course) const
+{
+    QList<AppointmentRule> result;
+    for (const AppointmentRule& r : *m_tables.appointmentRules.Get()) {
+        if (r.courseFK == course.id) {
+            result.append(r);
+        }
+    }
+    return result;
+}
+
+QList<Appointment> DataService::GetAppointments(const AppointmentRule& rule) const
+{
+    QList<Appointment> result;
+    for (const Appointment& a : *m_tables.appointments.Get()) {
+        if (a.appointmentruleFK == rule.id) {
+            result.append(a);
+        }
+    }
+    return result;
+}
+
+QList<Appointment> DataService::GetAppointments(const Course& course, bool removeBlocked) const
+{
+    QList<Appointment> result;
+    for (const AppointmentRule& rule : GetAppointmentRules(course)) {
+        const QList<Appointment> own = GetAppointments(rule);
+        result.append(removeBlocked ? RemoveBlockedAppointments(own, false) : own);
+    }
+    return result;
+}
+
+QList<Appointment> DataService::GetAppointments(const DateTime& date, bool removeBlocked) const
+{
+    QList<Appointment> result;
+    for (const Appointment& a : *m_tables.appointments.Get()) {
+        if (a.HitsDate(date)) {
+            result.append(a);
+        }
+    }
+    return removeBlocked ? RemoveBlockedAppointments(result, true) : result;
+}
+
+QList<Appointment> DataService::GetAppointmentsBetween(const DateTime& from, const DateTime& to) const
+{
+    const auto appointments = m_tables.appointments.Get();
+    QList<Appointment> result;
+    for (DateTime d = from; d.Date() <= to.Date(); d = d.AddDays(1)) {
+        for (const Appointment& a : *appointments) {
+            if (a.HitsDate(d)) {
+                result.append(a);
+            }
+        }
+    }
+    return result;
+}
+
+std::optional<BlockerEvents> DataService::GetBlockerEvent(const DateTime& start, const DateTime& end) const
+{
+    for (const BlockerEvents& b : *m_tables.blockerEvents.Get()) {
+        if (b.FirstDayWithTime() <= start && b.LastDayWithTime() >= end) {
+            return b;
+        }
+    }
+    return std::nullopt;
+}
+
+bool DataService::IsBlocked(const DateTime& start, const DateTime& end) const
+{
+    return !GetBlockerEvent(start, end).has_value();
+}
+
+QList<Appointment> DataService::RemoveBlockedAppointments(const QList<Appointment>& list,
+                                                          bool checkRule) const
+{
+    const auto rules = m_tables.appointmentRules.Get();
+    QList<Appointment> kept;
+    for (const Appointment& a : list) {
+        if (checkRule) {
+            const auto rule = std::find_if(rules->begin(), rules->end(), [&](const AppointmentRule& r) {
+                return r.id == a.appointmentruleFK;
+            });
+            if (rule == rules->end()) {
+                continue;
+            }
+            if (!rule->IsLessonRule() || rule->cancelsLessons) {
+                kept.append(a);
+                continue;
+            }
+        }
+        if (IsBlocked(a.FirstDayWithTime(), a.LastDayWithTime())) {
+            kept.append(a);
+        }
+    }
+    return kept;
+}
+
+bool DataService::IsDoubleLesson(const Appointment& appointment) const
+{
+    if (appointment.isDouble) {
+        return *appointment.isDouble;
+    }
+    const auto rule = GetAppointmentRule(appointment);
+    return rule && rule->isDouble;
+}
+
+bool DataService::IsBlockingLessons(const Appointment& appointment) const
+{
+    if (appointment.cancelsLessons) {
+        return *appointment.cancelsLessons;
+    }
+    const auto rule = GetAppointmentRule(appointment);
+    return rule && rule->cancelsLessons;
+}
+
+} // namespace vellora

@@ -1,0 +1,71 @@
+#include "dataservice.h"
+#include "eventdispatch.h"
+
+#include <exception>
+
+using namespace Qt::StringLiterals;
+
+namespace vellora {
+
+QCoro::Task<DataResult> DataService::AddEvent(Event record)
+{
+    m_pendingEvents.append(std::move(record));
+    // Awaits stand as statements of their own: GCC 12 mishandles temporaries inside await
+    // expressions.
+    auto applying = ApplyEvents();
+    DataResult result = co_await std::move(applying);
+    co_return result;
+}
+
+QCoro::Task<DataResult> DataService::ApplyEvents()
+{
+    // The batch is taken off the pending list at once: whether it commits or fails, it is never
+    // applied again, so one failing record cannot poison every later command, and a committed one
+    // is not written twice when the in-memory refresh after it fails.
+    const QList<Event> batch = std::exchange(m_pendingEvents, {});
+    const EventDispatch& dispatch = EventDispatch::Instance();
+    DataResult result;
+    BeginTransaction();
+    try {
+        for (const Event& record : batch) {
+            std::unique_ptr<CommandEvent> event;
+            // An unknown type or null content is an error: skipping it would report a change
+            // that never happened.
+            const EventDispatch::Handler* handler =
+                m_eventCreator.IsEvent(record, event) ? dispatch.Find(typeid(*event)) : nullptr;
+            if (!handler) {
+                throw NotImplementedError(u"Event commandEvent not implemented"_s);
+            }
+            DataResult value;
+            if (handler->runAwaited) {
+                auto running = handler->runAwaited(*this, *event);
+                value = co_await std::move(running);
+            } else {
+                value = handler->run(*this, *event);
+            }
+            if (handler->kept) {
+                result = std::move(value);
+            }
+        }
+        Sync().Commit();
+    } catch (...) {
+        Rollback();
+        throw;
+    }
+    if (Sync().TransactionDepth() == 0) {
+        m_refreshedInsideTransaction = false;
+        try {
+            InvalidateNecessaryTables();
+        } catch (const std::exception&) {
+            // The rows are committed; a full reload brings memory back in line with them.
+            m_pendingOperations.clear();
+            InvalidateAll();
+        }
+    }
+    if (m_syncState) {
+        m_syncState->LocalDataChanged();
+    }
+    co_return result;
+}
+
+} // namespace vellora
