@@ -9,55 +9,106 @@ using namespace Qt::StringLiterals;
 
 namespace vellora {
 
-// One membership's records, lessons and the course's keys, looked up once per student tree rather
-// than by scanning the whole tables for every node.
-struct GradingDataService::MembershipData
+// The look-ups of the student trees, built once per state of the in-memory lists rather than by
+// scanning whole tables for every student: a school year holds far more attendances than any tree
+// needs.
+struct GradingDataService::Index
 {
-    CourseMembership membership;
-    // The first record of each node, in the order of the records list.
-    QHash<int, GradingRecord> records;
-    QHash<int, Appointment> appointmentOfAttendance;
-    QHash<int, GradingKey> keys;
+    Snapshot<GradingRecord>::List records;
+    Snapshot<Attendance>::List attendances;
+    Snapshot<Appointment>::List appointments;
+    Snapshot<GradingKey>::List keys;
+    Snapshot<CourseMembership>::List memberships;
 
-    MembershipData(const DataService& data, const CourseMembership& m)
-        : membership(m)
+    // Per membership, the first record of each node in the order of the records list.
+    QHash<int, QHash<int, GradingRecord>> recordsOfMembership;
+    QHash<int, Appointment> appointmentOfAttendance;
+    QHash<int, GradingKey> keysById;
+    // "<course id>_<student id>" to the membership.
+    QHash<QString, CourseMembership> membershipOf;
+
+    static QString Key(int courseId, int studentId)
     {
-        const auto allRecords = data.Tables().gradingRecords.Get();
+        return QString::number(courseId) + u'_' + QString::number(studentId);
+    }
+
+    bool IsCurrent(const MemoryTables& tables) const
+    {
+        return records == tables.gradingRecords.Get() && attendances == tables.attendances.Get() &&
+               appointments == tables.appointments.Get() && keys == tables.gradingKeys.Get() &&
+               memberships == tables.courseMemberships.Get();
+    }
+
+    explicit Index(const MemoryTables& tables)
+        : records(tables.gradingRecords.Get())
+        , attendances(tables.attendances.Get())
+        , appointments(tables.appointments.Get())
+        , keys(tables.gradingKeys.Get())
+        , memberships(tables.courseMemberships.Get())
+    {
         QSet<int> attendanceIds;
-        for (const GradingRecord& record : *allRecords) {
-            if (record.coursemembershipFK == membership.id && !records.contains(record.gradingcriteriaFK)) {
-                records.insert(record.gradingcriteriaFK, record);
+        for (const GradingRecord& record : *records) {
+            auto& ofMembership = recordsOfMembership[record.coursemembershipFK];
+            if (!ofMembership.contains(record.gradingcriteriaFK)) {
+                ofMembership.insert(record.gradingcriteriaFK, record);
                 if (record.attendanceFK) {
                     attendanceIds.insert(*record.attendanceFK);
                 }
             }
         }
-        if (!attendanceIds.isEmpty()) {
-            QMultiHash<int, int> attendancesOfLesson;
-            const auto attendances = data.Tables().attendances.Get();
-            for (const Attendance& attendance : *attendances) {
-                if (attendanceIds.contains(attendance.id)) {
-                    attendancesOfLesson.insert(attendance.appointmentFK, attendance.id);
-                }
+        QMultiHash<int, int> attendancesOfLesson;
+        for (const Attendance& attendance : *attendances) {
+            if (attendanceIds.contains(attendance.id)) {
+                attendancesOfLesson.insert(attendance.appointmentFK, attendance.id);
             }
-            const auto appointments = data.Tables().appointments.Get();
-            for (const Appointment& appointment : *appointments) {
-                for (auto it = attendancesOfLesson.constFind(appointment.id);
-                     it != attendancesOfLesson.cend() && it.key() == appointment.id; ++it) {
-                    if (!appointmentOfAttendance.contains(it.value())) {
-                        appointmentOfAttendance.insert(it.value(), appointment);
-                    }
+        }
+        for (const Appointment& appointment : *appointments) {
+            for (auto it = attendancesOfLesson.constFind(appointment.id);
+                 it != attendancesOfLesson.cend() && it.key() == appointment.id; ++it) {
+                if (!appointmentOfAttendance.contains(it.value())) {
+                    appointmentOfAttendance.insert(it.value(), appointment);
                 }
             }
         }
-        const auto allKeys = data.Tables().gradingKeys.Get();
-        for (const GradingKey& key : *allKeys) {
-            if (!keys.contains(key.id)) {
-                keys.insert(key.id, key);
+        for (const GradingKey& key : *keys) {
+            if (!keysById.contains(key.id)) {
+                keysById.insert(key.id, key);
+            }
+        }
+        for (const CourseMembership& membership : *memberships) {
+            const QString key = Key(membership.courseFK, membership.studentFK);
+            if (!membershipOf.contains(key)) {
+                membershipOf.insert(key, membership);
             }
         }
     }
 };
+
+// One membership's part of the index.
+struct GradingDataService::MembershipData
+{
+    const QHash<int, GradingRecord>& records;
+    const QHash<int, Appointment>& appointmentOfAttendance;
+    const QHash<int, GradingKey>& keys;
+
+    MembershipData(const Index& index, const CourseMembership& membership)
+        : records(*[&] {
+            static const QHash<int, GradingRecord> none;
+            const auto found = index.recordsOfMembership.constFind(membership.id);
+            return found == index.recordsOfMembership.cend() ? &none : &found.value();
+        }())
+        , appointmentOfAttendance(index.appointmentOfAttendance)
+        , keys(index.keysById)
+    {}
+};
+
+const GradingDataService::Index& GradingDataService::CurrentIndex()
+{
+    if (!m_index || !m_index->IsCurrent(m_data.Tables())) {
+        m_index = std::make_shared<const Index>(m_data.Tables());
+    }
+    return *m_index;
+}
 
 GradingDataService::GradingDataService(const DataService& data)
     : m_data(data)
@@ -108,17 +159,12 @@ std::shared_ptr<StudentGradingTreeAggregate> GradingDataService::GetStudentGradi
     }
     const auto courseTree = GetCourseGradingTree(course);
     auto tree = std::make_shared<StudentGradingTreeAggregate>();
-    const auto memberships = m_data.Tables().courseMemberships.Get();
-    for (const CourseMembership& membership : *memberships) {
-        if (membership.courseFK == course.id && membership.studentFK == student.id) {
-            tree->CourseMembership = membership;
-            break;
-        }
-    }
+    const Index& index = CurrentIndex();
+    tree->CourseMembership = index.membershipOf.value(Index::Key(course.id, student.id));
     if (courseTree->Root) {
         tree->Root = std::make_shared<GradingCriteriaRecordAggregate>();
         tree->Root->Criteria = courseTree->Root->Criteria;
-        Copy(*courseTree->Root, *tree->Root, MembershipData(m_data, tree->CourseMembership));
+        Copy(*courseTree->Root, *tree->Root, MembershipData(index, tree->CourseMembership));
     }
     StudentGradingTrees.insert(key, tree);
     return tree;
@@ -128,7 +174,7 @@ template <class Node>
 void GradingDataService::Copy(const GradingCriteriaAggregate& courseNode, Node& studentNode,
                               const CourseMembership& membership)
 {
-    Copy(courseNode, studentNode, MembershipData(m_data, membership));
+    Copy(courseNode, studentNode, MembershipData(CurrentIndex(), membership));
 }
 
 template <class Node>

@@ -4,6 +4,8 @@
 
 #include <QHash>
 
+#include <memory>
+
 namespace vellora {
 
 class DataService;
@@ -34,11 +36,14 @@ public:
     QHash<QString, std::shared_ptr<StudentGradingTreeAggregate>> StudentGradingTrees;
 
 private:
+    struct Index;
     struct MembershipData;
+    const Index& CurrentIndex();
     template <class Node>
     void Copy(const GradingCriteriaAggregate& courseNode, Node& studentNode, const MembershipData& data);
 
     const DataService& m_data;
+    std::shared_ptr<const Index> m_index;
 };
 
 } // namespace vellora
