@@ -75,11 +75,13 @@ QString BackupReasonWord(BackupReason reason)
 }
 
 BackupService::BackupService(DataService& data, IVelloraSettingsService& settings,
-                             const IEncryptionService& encryption, BackupEnvironment environment)
+                             const IEncryptionService& encryption, BackupEnvironment environment,
+                             SyncFileServices syncFiles)
     : m_data(data)
     , m_settings(settings)
     , m_encryption(encryption)
     , m_environment(std::move(environment))
+    , m_syncFiles(syncFiles)
 {}
 
 QString BackupService::Text(const QString& key) const

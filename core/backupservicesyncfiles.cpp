@@ -1,0 +1,619 @@
+#include "backupservice.h"
+
+#include "databasefile.h"
+#include "dataservice.h"
+
+#include "contracts/iapplicationinfoservice.h"
+#include "contracts/iencryptionservice.h"
+#include "contracts/imessageboxservice.h"
+#include "contracts/istorageservice.h"
+#include "contracts/isyncfolderservice.h"
+#include "contracts/itoastservice.h"
+#include "contracts/ivellorasettingsservice.h"
+#include "contracts/platformerrors.h"
+
+#include "common/datetimeextensions.h"
+#include "common/decryptionexception.h"
+#include "localization/resources.h"
+
+#include <QLoggingCategory>
+#include <QSysInfo>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <qcoro/qcorofuture.h>
+#include <qcoro/qcorotimer.h>
+
+#include <exception>
+
+using namespace Qt::StringLiterals;
+
+Q_LOGGING_CATEGORY(lcSyncFile, "vellora.syncfile")
+
+namespace vellora {
+
+namespace {
+
+QString TrueFalse(bool value)
+{
+    return value ? u"True"_s : u"False"_s;
+}
+
+// Day and month name, then the time of day, as the confirmation texts show a point in time.
+QString ConfirmationTime(const DateTime& time, bool withYear)
+{
+    QString text = DateTimeExtensions::ToDayString(time, false);
+    if (withYear) {
+        text += u' ' + QString::number(time.Year());
+    }
+    return text + u' ' + time.ToString(u"HH:mm");
+}
+
+// The first bytes of every SQLite database file.
+bool LooksLikeDatabase(const QByteArray& bytes)
+{
+    static const QByteArray header("SQLite format 3\0", 16);
+    return bytes.startsWith(header);
+}
+
+// Deleting a working copy is best effort: a failure must not hide the outcome of the work.
+QCoro::Task<void> DeleteQuietly(IStorageFileWrapper* file)
+{
+    if (!file) {
+        co_return;
+    }
+    try {
+        QCoro::Task<void> deleting = file->DeleteAsync();
+        co_await std::move(deleting);
+    } catch (const std::exception& e) {
+        qCInfo(lcSyncFile) << "Cannot delete working file" << file->Name() << e.what();
+    }
+}
+
+QCoro::Task<void> DeleteQuietly(IStorageFolderWrapper* folder)
+{
+    if (!folder) {
+        co_return;
+    }
+    try {
+        QCoro::Task<void> deleting = folder->DeleteAsync();
+        co_await std::move(deleting);
+    } catch (const std::exception& e) {
+        qCInfo(lcSyncFile) << "Cannot delete working folder" << folder->FullPath() << e.what();
+    }
+}
+
+// Runs blocking work on a worker thread. QFuture hands on only its own exception type, so the
+// error travels as a pointer and is rethrown here with its kind intact.
+QCoro::Task<QByteArray> RunOnWorker(std::function<QByteArray()> work)
+{
+    struct Outcome
+    {
+        QByteArray value;
+        std::exception_ptr failure;
+    };
+    QFuture<Outcome> future = QtConcurrent::run([work = std::move(work)] {
+        Outcome outcome;
+        try {
+            outcome.value = work();
+        } catch (...) {
+            outcome.failure = std::current_exception();
+        }
+        return outcome;
+    });
+    Outcome outcome = co_await future;
+    if (outcome.failure) {
+        std::rethrow_exception(outcome.failure);
+    }
+    co_return std::move(outcome.value);
+}
+
+} // namespace
+
+ISyncFolderService& BackupService::SyncFolders() const
+{
+    if (!m_syncFiles.syncFolders) {
+        throw InvalidOperationError(u"The backup service has no sync folder service."_s);
+    }
+    return *m_syncFiles.syncFolders;
+}
+
+IStorageService& BackupService::Storage() const
+{
+    if (!m_syncFiles.storage) {
+        throw InvalidOperationError(u"The backup service has no storage service."_s);
+    }
+    return *m_syncFiles.storage;
+}
+
+IApplicationInfoService& BackupService::ApplicationInfo() const
+{
+    if (!m_syncFiles.applicationInfo) {
+        throw InvalidOperationError(u"The backup service has no application information service."_s);
+    }
+    return *m_syncFiles.applicationInfo;
+}
+
+IMessageBoxService& BackupService::MessageBox() const
+{
+    if (!m_syncFiles.messageBox) {
+        throw InvalidOperationError(u"The backup service has no message box service."_s);
+    }
+    return *m_syncFiles.messageBox;
+}
+
+IToastService& BackupService::Toast() const
+{
+    if (!m_syncFiles.toast) {
+        throw InvalidOperationError(u"The backup service has no toast service."_s);
+    }
+    return *m_syncFiles.toast;
+}
+
+void BackupService::SetSyncStep(const QString& step)
+{
+    if (m_environment.setSyncStep) {
+        m_environment.setSyncStep(step);
+    }
+}
+
+QString BackupService::GetSyncFilename(bool anonymize)
+{
+    QString name = u"vellora-sync-"_s + DateTime::Now().ToString(u"yyyyMMdd") + u"___"_s +
+                   DatabaseFile::RandomFileName().remove(u'.');
+    if (anonymize) {
+        name += u'_' + Resources::Anonymized();
+    }
+    return name + u".vlsync"_s;
+}
+
+MetaData BackupService::CurrentMetaData()
+{
+    MetaData metaData;
+    metaData.protocolVersion = MetaData::CurrentProtocolVersion;
+    metaData.appVersion = ApplicationInfo().GetApplicationVersion();
+    metaData.datamodelVersion = MetaData::CurrentDataModelVersion;
+    metaData.deviceName =
+        m_environment.deviceName.isEmpty() ? QSysInfo::machineHostName() : m_environment.deviceName;
+    metaData.appName = ApplicationInfo().GetAppName();
+    metaData.timestamp = DateTime::Now();
+    return metaData;
+}
+
+QCoro::Task<void> BackupService::WriteMetaData(IStorageFolderWrapper& syncFolder)
+{
+    const std::string json = MetaDataSerializerContext::Serialize(CurrentMetaData());
+    QCoro::Task<std::unique_ptr<IStorageFileWrapper>> writing =
+        syncFolder.WriteTextAsync(u"metadata"_s, QString::fromStdString(json));
+    co_await std::move(writing);
+}
+
+QCoro::Task<std::unique_ptr<IStorageFileWrapper>>
+BackupService::CreateSyncFile(bool anonymize, bool report, std::unique_ptr<IStorageFileWrapper> target)
+{
+    bool createdHere = false;
+    if (!target) {
+        QCoro::Task<std::unique_ptr<IStorageFolderWrapper>> gettingTemporary = Storage().GetTemporaryFolder();
+        std::unique_ptr<IStorageFolderWrapper> temporary = co_await std::move(gettingTemporary);
+        QCoro::Task<std::unique_ptr<IStorageFileWrapper>> creating =
+            temporary->CreateFileAsync(GetSyncFilename(anonymize), CreationCollisionOption::ReplaceExisting);
+        target = co_await std::move(creating);
+        createdHere = true;
+    }
+    qCInfo(lcSyncFile).noquote() << u"CreateSyncFile %1 started. Anonymize: %2"_s.arg(target->Name(),
+                                                                                      TrueFalse(anonymize));
+    std::unique_ptr<IStorageFolderWrapper> syncFolder;
+    std::exception_ptr failure;
+    try {
+        QCoro::Task<std::unique_ptr<IStorageFolderWrapper>> writingTables =
+            SyncFolders().CreateSyncFiles(anonymize);
+        syncFolder = co_await std::move(writingTables);
+        QCoro::Task<void> packing = BackupSyncFile(*syncFolder, *target, anonymize, report);
+        co_await std::move(packing);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) {
+        // The table files hold personal data: they never stay behind in the temporary folder.
+        {
+            QCoro::Task<void> removing = DeleteQuietly(syncFolder.get());
+            co_await std::move(removing);
+        }
+        if (createdHere) {
+            {
+                QCoro::Task<void> removing = DeleteQuietly(target.get());
+                co_await std::move(removing);
+            }
+        }
+        std::rethrow_exception(failure);
+    }
+    co_return std::move(target);
+}
+
+QCoro::Task<void> BackupService::BackupSyncFile(IStorageFolderWrapper& syncFolder,
+                                                IStorageFileWrapper& target, bool anonymize, bool report)
+{
+    qCInfo(lcSyncFile).noquote() << u"BackupSyncFile started. Anonymize: %1"_s.arg(TrueFalse(anonymize));
+    QCoro::Task<void> writingMetaData = WriteMetaData(syncFolder);
+    co_await std::move(writingMetaData);
+
+    SetSyncStep(Resources::SyncStepCompressData());
+    qCInfo(lcSyncFile) << "Zipping sync source folder...";
+    QCoro::Task<std::unique_ptr<QIODevice>> zipping = syncFolder.ZipToStream();
+    std::unique_ptr<QIODevice> archive = co_await std::move(zipping);
+    {
+        QCoro::Task<void> removing = DeleteQuietly(&syncFolder);
+        co_await std::move(removing);
+    }
+
+    SetSyncStep(Resources::SyncStepEncryptData());
+    qCInfo(lcSyncFile) << "Encrypting sync file...";
+    QByteArray bytes = archive->readAll();
+    archive.reset();
+    const QString password = m_settings.SyncPassword();
+    if (password.isEmpty()) {
+        // There is no unencrypted sync file.
+        throw InvalidOperationError(u"No sync password is set; the sync file cannot be encrypted."_s);
+    }
+    const IEncryptionService* encryption = &m_encryption;
+    QCoro::Task<QByteArray> encrypting = RunOnWorker(
+        [encryption, password, bytes = std::move(bytes)] { return encryption->Encrypt(password, bytes); });
+    const QByteArray encrypted = co_await std::move(encrypting);
+    QCoro::Task<void> writing = target.WriteTextAsync(encrypted);
+    co_await std::move(writing);
+
+    if (report) {
+        QCoro::Task<bool> checking = CheckValidFileSize(target);
+        if (co_await std::move(checking)) {
+            Toast().Show(Resources::BackupSuccessfull(), QString(), ToastDuration::Short);
+            qCInfo(lcSyncFile) << "Backup successful";
+        }
+    }
+}
+
+QCoro::Task<bool> BackupService::CheckValidFileSize(IStorageFileWrapper& file)
+{
+    QCoro::Task<quint64> sizing = file.GetSizeAsync();
+    const quint64 size = co_await std::move(sizing);
+    if (size != 0) {
+        co_return true;
+    }
+    QCoro::Task<void> showing = MessageBox().ShowAsync(Resources::BackupEmpty(), Resources::BackupFailed());
+    co_await std::move(showing);
+    co_return false;
+}
+
+QCoro::Task<QByteArray> BackupService::DecryptWithSyncPassword(QByteArray blob)
+{
+    const QString password = m_settings.SyncPassword();
+    if (password.isEmpty()) {
+        throw DecryptionException(u"Import: Empty legacy password"_s);
+    }
+    const IEncryptionService* encryption = &m_encryption;
+    QCoro::Task<QByteArray> decrypting = RunOnWorker(
+        [encryption, password, blob = std::move(blob)] { return encryption->Decrypt(password, blob); });
+    co_return co_await std::move(decrypting);
+}
+
+QCoro::Task<bool> BackupService::DecryptBackup(IStorageFileWrapper& encrypted, IStorageFileWrapper& target)
+{
+    QCoro::Task<QByteArray> reading = encrypted.ReadAllBytesAsync();
+    QByteArray blob = co_await std::move(reading);
+    QByteArray plain;
+    bool decrypted = false;
+    try {
+        QCoro::Task<QByteArray> decrypting = DecryptWithSyncPassword(std::move(blob));
+        plain = co_await std::move(decrypting);
+        decrypted = true;
+    } catch (const Error& e) {
+        qCInfo(lcSyncFile) << "Decrypting the sync file failed:" << e.what();
+    }
+    if (!decrypted) {
+        QCoro::Task<void> showing =
+            MessageBox().ShowAsync(Resources::RestoreSyncDecryptionNotPossibleMessage(),
+                                   Resources::RestoreSyncDecryptionNotPossibleCaption());
+        co_await std::move(showing);
+        co_return false;
+    }
+    QCoro::Task<void> writing = target.WriteTextAsync(plain);
+    co_await std::move(writing);
+    co_return true;
+}
+
+QCoro::Task<std::pair<std::optional<MetaData>, bool>>
+BackupService::ImportCheckMetadata(IStorageFolderWrapper& folder, bool confirm)
+{
+    QCoro::Task<std::unique_ptr<IStorageFileWrapper>> finding = folder.GetFileAsync(u"metadata"_s);
+    std::unique_ptr<IStorageFileWrapper> file = co_await std::move(finding);
+    if (!file) {
+        throw FileNotFoundError(u"The sync file holds no metadata entry."_s);
+    }
+    QCoro::Task<QString> reading = file->GetString(u"utf-8"_s);
+    const QByteArray text = (co_await std::move(reading)).toUtf8();
+    const std::optional<MetaData> metaData =
+        MetaDataSerializerContext::Deserialize(std::string_view(text.constData(), std::size_t(text.size())));
+    if (!metaData) {
+        throw FormatError(u"The metadata entry of the sync file is empty."_s);
+    }
+    // Versions below 1 were never written: such a file is of an unknown format, as a newer one is.
+    if (metaData->protocolVersion > MetaData::CurrentProtocolVersion || metaData->protocolVersion < 1) {
+        QCoro::Task<void> showing =
+            MessageBox().ShowAsync(Resources::RestoreSyncNotPossibleWrongProtocolVersionMessage(),
+                                   Resources::RestoreSyncNotPossibleWrongProtocolVersionCaption());
+        co_await std::move(showing);
+        co_return std::pair<std::optional<MetaData>, bool>(std::nullopt, false);
+    }
+    if (metaData->datamodelVersion > MetaData::CurrentDataModelVersion || metaData->datamodelVersion < 1) {
+        QCoro::Task<void> showing =
+            MessageBox().ShowAsync(Resources::RestoreSyncNotPossibleWrongDataModelVersionMessage(),
+                                   Resources::RestoreSyncNotPossibleWrongDataModelVersionCaption());
+        co_await std::move(showing);
+        co_return std::pair<std::optional<MetaData>, bool>(std::nullopt, false);
+    }
+    if (!confirm) {
+        co_return std::pair<std::optional<MetaData>, bool>(metaData, true);
+    }
+    const QString message = Resources::Format(Resources::SyncFileConfirmationMessage(),
+                                              ConfirmationTime(metaData->timestamp, true));
+    const QString title =
+        Resources::Format(Resources::SyncFileConfirmationTitle(), metaData->deviceName.value_or(QString()));
+    QCoro::Task<MessagingResult> asking = MessageBox().ShowAsync(message, title, MessageBoxButtons::YesNo);
+    // Only Yes overwrites the local data; a box closed without an answer is no consent.
+    if (co_await std::move(asking) != MessagingResult::Yes) {
+        co_return std::pair<std::optional<MetaData>, bool>(std::nullopt, false);
+    }
+    co_return std::pair<std::optional<MetaData>, bool>(metaData, true);
+}
+
+QCoro::Task<bool> BackupService::RestoreLocalSyncFile(IStorageFileWrapper& file)
+{
+    qCInfo(lcSyncFile) << "RestoreLocalSyncFile started.";
+    QCoro::Task<std::unique_ptr<IStorageFolderWrapper>> gettingTemporary = Storage().GetTemporaryFolder();
+    std::unique_ptr<IStorageFolderWrapper> temporary = co_await std::move(gettingTemporary);
+    QCoro::Task<QString> naming = temporary->HandlePossibleCollision(
+        u"localsync"_s + DatabaseFile::RandomFileName(), CreationCollisionOption::GenerateUniqueName);
+    const QString name = co_await std::move(naming);
+    QCoro::Task<std::unique_ptr<IStorageFileWrapper>> copying = file.CopyAsync(*temporary, name, false);
+    std::unique_ptr<IStorageFileWrapper> copy = co_await std::move(copying);
+    bool restored = false;
+    std::exception_ptr failure;
+    try {
+        QCoro::Task<bool> extracting = Extract(name, true);
+        restored = co_await std::move(extracting);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    {
+        QCoro::Task<void> removing = DeleteQuietly(copy.get());
+        co_await std::move(removing);
+    }
+    if (failure) {
+        std::rethrow_exception(failure);
+    }
+    co_return restored;
+}
+
+QCoro::Task<bool> BackupService::Extract(QString syncFileName, bool confirm)
+{
+    QCoro::Task<std::unique_ptr<IStorageFolderWrapper>> gettingTemporary = Storage().GetTemporaryFolder();
+    std::unique_ptr<IStorageFolderWrapper> temporary = co_await std::move(gettingTemporary);
+    QCoro::Task<std::unique_ptr<IStorageFileWrapper>> finding = temporary->GetFileAsync(syncFileName);
+    std::unique_ptr<IStorageFileWrapper> syncFile = co_await std::move(finding);
+    if (!syncFile) {
+        throw FileNotFoundError(u"Could not find file '%1'."_s.arg(syncFileName));
+    }
+    QCoro::Task<std::unique_ptr<IStorageFolderWrapper>> creatingFolder =
+        temporary->CreateFolderAsync(u"unsyncFolder"_s + DatabaseFile::RandomFileName());
+    std::unique_ptr<IStorageFolderWrapper> unpacked = co_await std::move(creatingFolder);
+    std::unique_ptr<IStorageFileWrapper> archive;
+
+    bool restored = false;
+    std::exception_ptr failure;
+    try {
+        QCoro::Task<std::unique_ptr<IStorageFileWrapper>> creatingFile = temporary->CreateFileAsync(
+            u"unsync"_s + DatabaseFile::RandomFileName(), CreationCollisionOption::ReplaceExisting);
+        archive = co_await std::move(creatingFile);
+
+        SetSyncStep(Resources::SyncStepDecryptData());
+        QCoro::Task<bool> decrypting = DecryptBackup(*syncFile, *archive);
+        if (co_await std::move(decrypting)) {
+            SetSyncStep(Resources::SyncStepDecompressData());
+            QCoro::Task<void> unzipping = archive->UnzipToFolder(*unpacked);
+            co_await std::move(unzipping);
+            // Every entry of a sync file lies at the root of the archive.
+            QCoro::Task<std::vector<std::unique_ptr<IStorageFolderWrapper>>> listing =
+                unpacked->GetFoldersAsync();
+            if (!(co_await std::move(listing)).empty()) {
+                throw IoError(
+                    u"The sync file holds entries in folders; it is no sync file of this program."_s);
+            }
+
+            SetSyncStep(Resources::SyncStepVerifyData());
+            QCoro::Task<std::pair<std::optional<MetaData>, bool>> checking =
+                ImportCheckMetadata(*unpacked, confirm);
+            const auto [metaData, goOn] = co_await std::move(checking);
+            if (goOn) {
+                {
+                    QCoro::Task<void> removing = DeleteQuietly(archive.get());
+                    co_await std::move(removing);
+                }
+                archive.reset();
+                SetSyncStep(Resources::SyncStepImportData());
+                QCoro::Task<bool> importing = SyncFolders().RestoreFromSyncFolder(*unpacked, *metaData);
+                restored = co_await std::move(importing);
+                if (restored) {
+                    m_settings.SetLastSyncDate(DateTime::UtcNow());
+                    if (m_environment.fileRestore) {
+                        m_environment.fileRestore();
+                    }
+                }
+            }
+        }
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    // Decrypted and unpacked copies hold personal data: remove them whatever happened.
+    {
+        QCoro::Task<void> removing = DeleteQuietly(archive.get());
+        co_await std::move(removing);
+    }
+    {
+        QCoro::Task<void> removing = DeleteQuietly(unpacked.get());
+        co_await std::move(removing);
+    }
+    if (failure) {
+        std::rethrow_exception(failure);
+    }
+    co_return restored;
+}
+
+QCoro::Task<void> BackupService::RestoreSecurityCopy(QString name)
+{
+    QCoro::Task<void> closing = m_data.CloseConnection();
+    co_await std::move(closing);
+    QCoro::Task<std::unique_ptr<IStorageFolderWrapper>> gettingLocal = Storage().GetLocalFolder();
+    std::unique_ptr<IStorageFolderWrapper> local = co_await std::move(gettingLocal);
+    QCoro::Task<std::unique_ptr<IStorageFileWrapper>> gettingDb =
+        local->GetFileAsync(QString::fromUtf16(DatabaseFile::FileName));
+    std::unique_ptr<IStorageFileWrapper> db = co_await std::move(gettingDb);
+    QCoro::Task<std::unique_ptr<IStorageFileWrapper>> gettingCopy = local->GetFileAsync(name);
+    std::unique_ptr<IStorageFileWrapper> copy = co_await std::move(gettingCopy);
+    if (!copy) {
+        throw FileNotFoundError(u"Could not find file '%1'."_s.arg(name));
+    }
+    if (db) {
+        QCoro::Task<void> copying = copy->CopyAndReplaceAsync(*db);
+        co_await std::move(copying);
+    } else {
+        QCoro::Task<std::unique_ptr<IStorageFileWrapper>> copying =
+            copy->CopyAsync(*local, QString::fromUtf16(DatabaseFile::FileName), true);
+        co_await std::move(copying);
+    }
+    QCoro::Task<void> deleting = copy->DeleteAsync();
+    co_await std::move(deleting);
+}
+
+QCoro::Task<bool> BackupService::LoadBackupFile(IStorageFileWrapper* file)
+{
+    qCInfo(lcSyncFile) << "LoadBackupFile started.";
+    if (!file) {
+        co_return false;
+    }
+    const QString securityCopy = u"seccopy_"_s + DatabaseFile::RandomFileName();
+
+    QCoro::Task<DateTime> gettingTime = file->GetLastWriteTime();
+    const DateTime lastWrite = co_await std::move(gettingTime);
+    const QString question =
+        Resources::Format(Resources::SyncFileConfirmationMessage(), ConfirmationTime(lastWrite, false));
+    QCoro::Task<MessagingResult> asking = MessageBox().ShowAsync(
+        question, Resources::ImportExportSettingsRestoreTitle(), MessageBoxButtons::YesNo);
+    // Only Yes replaces the database; a box closed without an answer is no consent.
+    if (co_await std::move(asking) != MessagingResult::Yes) {
+        co_return false;
+    }
+
+    // Where the work stands when it fails decides how much must be put back.
+    enum class Stage
+    {
+        BeforeCopy,
+        CopyMade,
+        Written,
+    };
+    Stage stage = Stage::BeforeCopy;
+    bool decryptionFailed = false;
+    QString failureMessage;
+    try {
+        QCoro::Task<void> backingUp = BackupDbFile(BackupReason::Restore, false);
+        co_await std::move(backingUp);
+        QCoro::Task<> settling = QCoro::sleepFor(m_environment.settleDelay);
+        co_await std::move(settling);
+        QCoro::Task<void> closing = m_data.CloseConnection();
+        co_await std::move(closing);
+
+        QCoro::Task<std::unique_ptr<IStorageFolderWrapper>> gettingLocal = Storage().GetLocalFolder();
+        std::unique_ptr<IStorageFolderWrapper> local = co_await std::move(gettingLocal);
+        QCoro::Task<std::unique_ptr<IStorageFileWrapper>> gettingDb =
+            local->GetFileAsync(QString::fromUtf16(DatabaseFile::FileName));
+        std::unique_ptr<IStorageFileWrapper> db = co_await std::move(gettingDb);
+        if (!db) {
+            throw FileNotFoundError(u"There is no database to restore into."_s);
+        }
+        QCoro::Task<std::unique_ptr<IStorageFileWrapper>> copying =
+            db->CopyAsync(*local, securityCopy, false);
+        co_await std::move(copying);
+        stage = Stage::CopyMade;
+
+        SetSyncStep(Resources::SyncStepDecryptData());
+        QCoro::Task<QByteArray> reading = file->ReadAllBytesAsync();
+        QByteArray blob = co_await std::move(reading);
+        QByteArray plain;
+        try {
+            QCoro::Task<QByteArray> decrypting = DecryptWithSyncPassword(std::move(blob));
+            plain = co_await std::move(decrypting);
+        } catch (const DecryptionException&) {
+            decryptionFailed = true;
+        } catch (const ArgumentError&) {
+            decryptionFailed = true;
+        }
+        // A wrong password now and then passes the cipher's padding check; what comes out is then
+        // no database and must never replace the user's.
+        if (!decryptionFailed && !LooksLikeDatabase(plain)) {
+            decryptionFailed = true;
+        }
+        if (!decryptionFailed) {
+            SetSyncStep(Resources::SyncStepImportData());
+            stage = Stage::Written;
+            QCoro::Task<void> writing = db->WriteTextAsync(plain);
+            co_await std::move(writing);
+            DatabaseFile::CheckIsDatabase(m_data.DBPath());
+            QCoro::Task<void> opening = m_data.OpenConnection();
+            co_await std::move(opening);
+            QCoro::Task<void> loading = m_data.LoadInMemory();
+            co_await std::move(loading);
+            if (m_environment.fileRestore) {
+                m_environment.fileRestore();
+            }
+            const std::optional<int> version = m_data.DetermineDataModelVersion();
+            qCInfo(lcSyncFile).noquote()
+                << u"Imported database version: "_s + (version ? QString::number(*version) : QString());
+            QCoro::Task<void> migrating = m_data.UpdateDB(nullptr, true, version);
+            co_await std::move(migrating);
+            QCoro::Task<void> reloading = m_data.LoadInMemory();
+            co_await std::move(reloading);
+        }
+    } catch (const std::exception& e) {
+        failureMessage = QString::fromUtf8(e.what());
+        if (failureMessage.isEmpty()) {
+            failureMessage = u"Unknown error"_s;
+        }
+    }
+
+    if (decryptionFailed) {
+        QCoro::Task<void> showing =
+            MessageBox().ShowAsync(Resources::RestoreBackupDecryptionNotPossibleMessage(),
+                                   Resources::RestoreBackupDecryptionNotPossibleCaption());
+        co_await std::move(showing);
+        if (m_environment.decryptionFailed) {
+            m_environment.decryptionFailed();
+        }
+    }
+    if (decryptionFailed || !failureMessage.isEmpty()) {
+        qCWarning(lcSyncFile).noquote() << u"LoadBackupFile failed: "_s + failureMessage;
+        if (stage != Stage::BeforeCopy) {
+            // The user's database comes back whenever the restore did not complete.
+            QCoro::Task<void> puttingBack = RestoreSecurityCopy(securityCopy);
+            co_await std::move(puttingBack);
+        }
+        QCoro::Task<void> opening = m_data.OpenConnection();
+        co_await std::move(opening);
+        QCoro::Task<void> loading = m_data.LoadInMemory();
+        co_await std::move(loading);
+        if (!failureMessage.isEmpty()) {
+            QCoro::Task<void> showing = MessageBox().ShowAsync(failureMessage, Resources::RestoreFailed());
+            co_await std::move(showing);
+        }
+        co_return false;
+    }
+    co_return true;
+}
+
+} // namespace vellora

@@ -1,0 +1,525 @@
+#include "syncfolderservice.h"
+
+#include "databasefile.h"
+#include "dataservice.h"
+#include "tablemapping.h"
+
+#include "contracts/imessageboxservice.h"
+#include "contracts/istorageservice.h"
+#include "contracts/modelvalidationexception.h"
+#include "contracts/platformerrors.h"
+
+#include "models/appointment.h"
+#include "models/appointmentrule.h"
+#include "models/attendance.h"
+#include "models/checklist.h"
+#include "models/contact.h"
+#include "models/course.h"
+#include "models/grading.h"
+#include "models/holiday.h"
+#include "models/legacyappointments.h"
+#include "models/metadata.h"
+#include "models/modelserializercontext.h"
+#include "models/recordjson.h"
+#include "models/remarkstatus.h"
+#include "models/student.h"
+
+#include "localization/resources.h"
+
+#include <QHash>
+#include <QLoggingCategory>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <qcoro/qcorofuture.h>
+
+#include <algorithm>
+#include <array>
+#include <exception>
+
+using namespace Qt::StringLiterals;
+
+Q_LOGGING_CATEGORY(lcSync, "vellora.sync")
+
+namespace vellora {
+
+namespace {
+
+template <class T>
+std::unique_ptr<Model> ParseLine(std::string_view line)
+{
+    std::optional<T> record = RecordJson::Deserialize<T>(line);
+    if (!record) {
+        throw JsonError(u"The line holds null instead of a %1 record."_s.arg(T::Descriptor().Name()));
+    }
+    return std::make_unique<T>(std::move(*record));
+}
+
+template <class T>
+void StoreRecord(DbConnection& connection, const Model& record)
+{
+    TableMapping::InsertOrReplace(connection, static_cast<const T&>(record));
+}
+
+template <class T>
+SyncRecordType Entry()
+{
+    if constexpr (std::is_base_of_v<Model, T>) {
+        return {&T::Descriptor(), &ParseLine<T>, &StoreRecord<T>};
+    } else {
+        return {&T::Descriptor(), nullptr, nullptr};
+    }
+}
+
+const std::vector<SyncRecordType>& ImportTypes()
+{
+    static const std::vector<SyncRecordType> types{
+        Entry<Metadata>(),
+        Entry<Student>(),
+        Entry<Contact>(),
+        Entry<Course>(),
+        Entry<CourseAncestry>(),
+        Entry<CourseMembership>(),
+        Entry<AppointmentRule>(),
+        Entry<Appointment>(),
+        Entry<Attendance>(),
+        Entry<GradingCriteria>(),
+        Entry<GradingRecord>(),
+        Entry<Checklist>(),
+        Entry<ChecklistEntry>(),
+        Entry<RemarkStatus>(),
+        Entry<AttendanceRemark>(),
+        Entry<GradingKey>(),
+        Entry<Holiday>(),
+        Entry<BlockerEvents>(),
+        Entry<AppointmentUntilDataModel10>(),
+        Entry<AppointmentUntilDataModel11>(),
+        Entry<AppointmentUntilDataModel15>(),
+        Entry<AppointmentRuleUntilDataModel10>(),
+        Entry<AppointmentRuleUntilDataModel15>(),
+        Entry<CourseUntilDataModel10>(),
+        Entry<StudentUntilDataModel6>(),
+        Entry<StudentUntilDataModel12>(),
+        Entry<GradingCriteriaUntilDataModel16>(),
+        Entry<GradingRecordUntilDataModel16>(),
+        Entry<GradingRecordUntilDataModel17>(),
+    };
+    return types;
+}
+
+// The sixteen tables a sync folder carries, in the order they are written.
+const std::array<const RecordType*, 16>& SyncTables()
+{
+    static const std::array<const RecordType*, 16> tables{
+        &Metadata::Descriptor(),        &Student::Descriptor(),        &Contact::Descriptor(),
+        &Course::Descriptor(),          &CourseAncestry::Descriptor(), &CourseMembership::Descriptor(),
+        &AppointmentRule::Descriptor(), &Appointment::Descriptor(),    &Attendance::Descriptor(),
+        &GradingCriteria::Descriptor(), &GradingRecord::Descriptor(),  &Checklist::Descriptor(),
+        &ChecklistEntry::Descriptor(),  &RemarkStatus::Descriptor(),   &AttendanceRemark::Descriptor(),
+        &GradingKey::Descriptor(),
+    };
+    return tables;
+}
+
+// A time of day as stored: time-span text, or from older databases a count of ticks.
+TimeSpan ParseStoredTime(const SQLite::Column& column)
+{
+    if (column.isNull()) {
+        throw FormatError(u"A time of day is missing."_s);
+    }
+    const QString text = QString::fromUtf8(column.getText());
+    if (const std::optional<TimeSpan> time = TimeSpan::Parse(text)) {
+        return *time;
+    }
+    bool ok = false;
+    const qlonglong ticks = text.toLongLong(&ok);
+    if (!ok) {
+        throw FormatError(u"\"%1\" is neither a time of day nor a number of ticks."_s.arg(text));
+    }
+    return TimeSpan::FromTicks(ticks);
+}
+
+// The rows of a table with times of day; rows of older databases may hold their times as ticks.
+template <class T>
+QList<T> ReadTimedTable(DbConnection& connection)
+{
+    try {
+        return TableMapping::Table<T>(connection);
+    } catch (const FormatError&) {
+        // Some rows hold ticks; read the times on their own below.
+    }
+    const auto& descriptor = T::Descriptor();
+    const QString& table = TableMapping::TableOf(descriptor);
+    QStringList columns;
+    for (int field : TableMapping::ColumnFields(descriptor, true)) {
+        const QString& name = descriptor.Fields()[std::size_t(field)].name;
+        if (name != u"startTime"_s && name != u"endTime"_s) {
+            columns << u'"' + name + u'"';
+        }
+    }
+    QList<T> rows =
+        TableMapping::Query<T>(connection, u"SELECT %1 FROM \"%2\""_s.arg(columns.join(u", "), table));
+    QHash<std::int32_t, std::pair<TimeSpan, TimeSpan>> times;
+    connection.Query(
+        u"SELECT id, startTime, endTime FROM \"%1\""_s.arg(table), {}, [&](SQLite::Statement& statement) {
+            times.insert(statement.getColumn(0).getInt(),
+                         {ParseStoredTime(statement.getColumn(1)), ParseStoredTime(statement.getColumn(2))});
+        });
+    for (T& row : rows) {
+        const auto time = times.value(row.id);
+        row.startTime = time.first;
+        row.endTime = time.second;
+    }
+    return rows;
+}
+
+template <class T>
+QList<T> ReadRows(DbConnection& connection)
+{
+    if constexpr (std::is_same_v<T, Appointment> || std::is_same_v<T, AppointmentRule>) {
+        return ReadTimedTable<T>(connection);
+    } else {
+        return TableMapping::Table<T>(connection);
+    }
+}
+
+// Personal texts are replaced by the row's position, pictures and birthdays dropped; the seats of
+// seating plans (JSON in a checklist entry's remark) carry no personal data and stay.
+template <class T>
+void Anonymize(QList<T>& rows)
+{
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        T& row = rows[i];
+        const QString position = QString::number(i);
+        if constexpr (std::is_same_v<T, Student>) {
+            row.firstName = position;
+            row.lastName = position;
+            row.address = position;
+            row.picture.reset();
+            row.birthday.reset();
+        } else if constexpr (std::is_same_v<T, Contact>) {
+            row.contactName = position;
+            row.contactContent = position;
+        } else if constexpr (std::is_same_v<T, Attendance> || std::is_same_v<T, GradingRecord>) {
+            row.remark.reset();
+        } else if constexpr (std::is_same_v<T, ChecklistEntry>) {
+            if (row.remark && !row.remark->isEmpty() && !row.remark->startsWith(u'{')) {
+                row.remark.reset();
+            }
+        }
+    }
+}
+
+template <class T>
+std::pair<QString, QByteArray> BuildFile(DbConnection& connection, bool anonymize, const char* logText)
+{
+    qCInfo(lcSync) << logText;
+    QList<T> rows = ReadRows<T>(connection);
+    if (anonymize) {
+        Anonymize(rows);
+    }
+    std::string out;
+    for (const T& row : rows) {
+        if (!anonymize) {
+            const ModelValidity validity = row.IsValid();
+            if (!validity.valid && !validity.tolerated) {
+                throw ModelValidationException(validity.message);
+            }
+        }
+        RecordJson::Append(out, row);
+        // Other installations read the files as written on Windows.
+        out += "\r\n";
+    }
+    return {ModelSerializerContext::SyncFileName(T::Descriptor()), QByteArray::fromStdString(out)};
+}
+
+struct LineRefusal
+{
+    int line = 0;
+    QString message;
+};
+
+struct FileOutcome
+{
+    std::optional<LineRefusal> refusal;
+    std::exception_ptr failure;
+};
+
+// Imports the lines of one table file; runs on a worker while the caller waits.
+FileOutcome ImportLines(DbConnection& connection, const QByteArray& bytes, const RecordType& fileType,
+                        int datamodelVersion)
+{
+    FileOutcome outcome;
+    const RecordType& shape = SyncFolderService::ShapeForDataModel(fileType, datamodelVersion);
+    const SyncRecordType& reader = SyncFolderService::GetTypeInfoForImportType(shape);
+    int counter = 0;
+    qsizetype start = 0;
+    try {
+        while (start < bytes.size()) {
+            qsizetype end = bytes.indexOf('\n', start);
+            const qsizetype next = end < 0 ? bytes.size() : end + 1;
+            if (end < 0) {
+                end = bytes.size();
+            }
+            if (end > start && bytes.at(end - 1) == '\r') {
+                --end;
+            }
+            const std::string_view line(bytes.constData() + start, std::size_t(end - start));
+            start = next;
+            const std::unique_ptr<Model> record = reader.parse(line);
+            const ModelValidity validity = record->IsValid();
+            if (validity.valid) {
+                reader.store(connection, *record);
+            } else if (!validity.tolerated) {
+                outcome.refusal = LineRefusal{counter, validity.message};
+                return outcome;
+            }
+            ++counter;
+        }
+    } catch (const std::exception& e) {
+        qCCritical(lcSync).noquote() << u"Sync - Import failed at line %1 for type %2"_s.arg(counter).arg(
+                                            fileType.Name())
+                                     << e.what();
+        outcome.failure = std::current_exception();
+    }
+    return outcome;
+}
+
+} // namespace
+
+SyncFolderService::SyncFolderService(DataService& dataService, IStorageService& storage,
+                                     IMessageBoxService& messageBox)
+    : m_data(dataService)
+    , m_storage(storage)
+    , m_messageBox(messageBox)
+{}
+
+const SyncRecordType& SyncFolderService::GetTypeInfoForImportType(const RecordType& type)
+{
+    for (const SyncRecordType& entry : ImportTypes()) {
+        if (entry.type == &type) {
+            return entry;
+        }
+    }
+    throw NotSupportedError(u"Type %1 is not supported for AOT-safe deserialization."_s.arg(type.Name()));
+}
+
+const RecordType& SyncFolderService::ShapeForDataModel(const RecordType& type, int version)
+{
+    if (&type == &AppointmentRule::Descriptor()) {
+        if (version <= 10)
+            return AppointmentRuleUntilDataModel10::Descriptor();
+        if (version <= 15)
+            return AppointmentRuleUntilDataModel15::Descriptor();
+    } else if (&type == &Appointment::Descriptor()) {
+        if (version <= 10)
+            return AppointmentUntilDataModel10::Descriptor();
+        if (version == 11)
+            return AppointmentUntilDataModel11::Descriptor();
+        if (version <= 15)
+            return AppointmentUntilDataModel15::Descriptor();
+    } else if (&type == &Course::Descriptor()) {
+        if (version <= 10)
+            return CourseUntilDataModel10::Descriptor();
+    } else if (&type == &Student::Descriptor()) {
+        if (version <= 6)
+            return StudentUntilDataModel6::Descriptor();
+        if (version <= 12)
+            return StudentUntilDataModel12::Descriptor();
+    } else if (&type == &GradingCriteria::Descriptor()) {
+        if (version <= 16)
+            return GradingCriteriaUntilDataModel16::Descriptor();
+    } else if (&type == &GradingRecord::Descriptor()) {
+        if (version <= 16)
+            return GradingRecordUntilDataModel16::Descriptor();
+        if (version == 17)
+            return GradingRecordUntilDataModel17::Descriptor();
+    }
+    return type;
+}
+
+std::vector<std::pair<QString, QByteArray>> SyncFolderService::BuildSyncFiles(DbConnection& connection,
+                                                                              bool anonymize)
+{
+    std::vector<std::pair<QString, QByteArray>> files;
+    files.push_back(BuildFile<Metadata>(connection, anonymize, "Creating metadata sync file"));
+    files.push_back(BuildFile<Student>(connection, anonymize, "Creating students sync file"));
+    files.push_back(BuildFile<Contact>(connection, anonymize, "Creating contacts sync file"));
+    files.push_back(BuildFile<Course>(connection, anonymize, "Creating courses sync file"));
+    files.push_back(BuildFile<CourseAncestry>(connection, anonymize, "Creating course ancestries sync file"));
+    files.push_back(
+        BuildFile<CourseMembership>(connection, anonymize, "Creating course memberships sync file"));
+    files.push_back(
+        BuildFile<AppointmentRule>(connection, anonymize, "Creating appointment rules sync file"));
+    files.push_back(BuildFile<Appointment>(connection, anonymize, "Creating appointments sync file"));
+    files.push_back(BuildFile<Attendance>(connection, anonymize, "Creating attendances sync file"));
+    files.push_back(
+        BuildFile<GradingCriteria>(connection, anonymize, "Creating grading criterias sync file"));
+    files.push_back(BuildFile<GradingRecord>(connection, anonymize, "Creating grading records sync file"));
+    files.push_back(BuildFile<Checklist>(connection, anonymize, "Creating checklists sync file"));
+    files.push_back(BuildFile<ChecklistEntry>(connection, anonymize, "Creating checklist entries sync file"));
+    files.push_back(BuildFile<RemarkStatus>(connection, anonymize, "Creating remark status sync file"));
+    files.push_back(
+        BuildFile<AttendanceRemark>(connection, anonymize, "Creating attendance remarks sync file"));
+    files.push_back(BuildFile<GradingKey>(connection, anonymize, "Creating grading keys sync file"));
+    return files;
+}
+
+QCoro::Task<std::unique_ptr<IStorageFolderWrapper>> SyncFolderService::CreateSyncFiles(bool anonymize)
+{
+    qCInfo(lcSync).noquote() << u"Creating sync files, anonymize: "_s + (anonymize ? u"True"_s : u"False"_s);
+    QCoro::Task<std::unique_ptr<IStorageFolderWrapper>> gettingTemporary = m_storage.GetTemporaryFolder();
+    std::unique_ptr<IStorageFolderWrapper> temporary = co_await std::move(gettingTemporary);
+    QCoro::Task<std::unique_ptr<IStorageFolderWrapper>> creating =
+        temporary->CreateFolderAsync(u"syncFolder"_s + DatabaseFile::RandomFileName());
+    std::unique_ptr<IStorageFolderWrapper> folder = co_await std::move(creating);
+
+    std::exception_ptr failure;
+    try {
+        AsyncDbConnection* connection = m_data.AsyncConnection();
+        if (!connection) {
+            throw InvalidOperationError(u"The database is not open."_s);
+        }
+        // One read transaction: every table comes from the same state of the database, never a mix
+        // of before and after a change applied meanwhile.
+        QCoro::Task<std::vector<std::pair<QString, QByteArray>>> reading =
+            connection->Run([anonymize](DbConnection& c) {
+                return c.RunInTransaction(
+                    [anonymize](DbConnection& t) { return BuildSyncFiles(t, anonymize); });
+            });
+        const std::vector<std::pair<QString, QByteArray>> files = co_await std::move(reading);
+        for (const auto& [name, content] : files) {
+            QCoro::Task<std::unique_ptr<IStorageFileWrapper>> creatingFile =
+                folder->CreateFileAsync(name, CreationCollisionOption::ReplaceExisting);
+            std::unique_ptr<IStorageFileWrapper> file = co_await std::move(creatingFile);
+            if (!content.isEmpty()) {
+                QCoro::Task<void> writing = file->WriteTextAsync(content);
+                co_await std::move(writing);
+            }
+        }
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) {
+        // What was written holds personal data; it does not stay in the temporary folder.
+        try {
+            QCoro::Task<void> deleting = folder->DeleteAsync();
+            co_await std::move(deleting);
+        } catch (const std::exception& e) {
+            qCWarning(lcSync) << "Cannot delete the sync folder" << e.what();
+        }
+        std::rethrow_exception(failure);
+    }
+    co_return std::move(folder);
+}
+
+QCoro::Task<std::vector<std::pair<std::unique_ptr<IStorageFileWrapper>, const RecordType*>>>
+SyncFolderService::GetSortedImports(IStorageFolderWrapper& folder)
+{
+    QCoro::Task<std::vector<std::unique_ptr<IStorageFileWrapper>>> listing = folder.GetFilesAsync(QString());
+    std::vector<std::unique_ptr<IStorageFileWrapper>> files = co_await std::move(listing);
+    // Equal ranks keep the order of names, as the folder lists them on the platform they came from.
+    std::sort(files.begin(), files.end(), [](const auto& a, const auto& b) { return a->Name() < b->Name(); });
+    std::vector<std::pair<std::unique_ptr<IStorageFileWrapper>, const RecordType*>> imports;
+    for (auto& file : files) {
+        const QString name = file->Name();
+        if (!name.endsWith(u".json"_s) || name.startsWith(u"Holiday"_s)) {
+            continue;
+        }
+        const RecordType* type = ModelSerializerContext::FindTypeForSyncFile(name);
+        if (!type || std::find(SyncTables().begin(), SyncTables().end(), type) == SyncTables().end()) {
+            throw FormatError(u"The sync file holds the table file \"%1\" of no known table."_s.arg(name));
+        }
+        imports.emplace_back(std::move(file), type);
+    }
+    std::stable_sort(imports.begin(), imports.end(), [](const auto& a, const auto& b) {
+        return a.second->UpdateOrder() < b.second->UpdateOrder();
+    });
+    co_return imports;
+}
+
+QCoro::Task<bool> SyncFolderService::PerformImport(
+    std::vector<std::pair<std::unique_ptr<IStorageFileWrapper>, const RecordType*>>& imports,
+    QString copyName, MetaData metaData)
+{
+    DbConnection* connection = m_data.Connection();
+    if (!connection) {
+        throw InvalidOperationError(u"The database is not open."_s);
+    }
+    for (auto& [file, type] : imports) {
+        QCoro::Task<QByteArray> reading = file->ReadAllBytesAsync();
+        const QByteArray bytes = co_await std::move(reading);
+        const RecordType* fileType = type;
+        const int version = metaData.datamodelVersion;
+        QFuture<FileOutcome> importing = QtConcurrent::run([connection, bytes, fileType, version] {
+            return ImportLines(*connection, bytes, *fileType, version);
+        });
+        const FileOutcome outcome = co_await importing;
+        if (outcome.failure) {
+            std::rethrow_exception(outcome.failure);
+        }
+        if (outcome.refusal) {
+            QCoro::Task<void> puttingBack = m_data.ReconnectToDBBackup(copyName);
+            co_await std::move(puttingBack);
+            const QString detail = Resources::SyncErrorLine() + u": "_s +
+                                   QString::number(outcome.refusal->line) + u' ' + outcome.refusal->message;
+            const QString text = Resources::Format(Resources::SyncErrorDataNotValid(), type->Name(), detail);
+            qCWarning(lcSync).noquote() << text;
+            QCoro::Task<void> showing = m_messageBox.ShowAsync(text, Resources::SyncDownloadFailedCaption());
+            co_await std::move(showing);
+            co_return false;
+        }
+    }
+    co_return true;
+}
+
+QCoro::Task<bool> SyncFolderService::RestoreFromSyncFolder(IStorageFolderWrapper& folder, MetaData metaData)
+{
+    QCoro::Task<QString> resetting = m_data.ResetConnection(metaData.datamodelVersion);
+    const QString copyName = co_await std::move(resetting);
+    if (copyName.isEmpty()) {
+        co_return false;
+    }
+    QString failureMessage;
+    bool refused = false;
+    try {
+        DbConnection* connection = m_data.Connection();
+        if (!connection) {
+            throw InvalidOperationError(u"The database is not open."_s);
+        }
+        connection->BeginTransaction();
+        QCoro::Task<std::vector<std::pair<std::unique_ptr<IStorageFileWrapper>, const RecordType*>>> sorting =
+            GetSortedImports(folder);
+        auto imports = co_await std::move(sorting);
+        QCoro::Task<bool> importing = PerformImport(imports, copyName, metaData);
+        if (co_await std::move(importing)) {
+            m_data.InvalidateMetadata();
+            connection->Commit();
+            QCoro::Task<void> migrating = m_data.UpdateDB(nullptr, true, metaData.datamodelVersion);
+            co_await std::move(migrating);
+            QCoro::Task<void> loading = m_data.LoadInMemory();
+            co_await std::move(loading);
+        } else {
+            refused = true;
+        }
+    } catch (const std::exception& e) {
+        failureMessage = QString::fromUtf8(e.what());
+        if (failureMessage.isEmpty()) {
+            failureMessage = u"Unknown error"_s;
+        }
+    }
+    if (refused) {
+        co_return false;
+    }
+    if (!failureMessage.isEmpty()) {
+        QCoro::Task<void> puttingBack = m_data.ReconnectToDBBackup(copyName);
+        co_await std::move(puttingBack);
+        qCCritical(lcSync).noquote() << u"Sync - Import failed: "_s + failureMessage;
+        QCoro::Task<void> showing =
+            m_messageBox.ShowAsync(failureMessage, Resources::SyncImportFailedCaption());
+        co_await std::move(showing);
+        co_return false;
+    }
+    co_return true;
+}
+
+} // namespace vellora

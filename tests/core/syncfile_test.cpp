@@ -1,0 +1,571 @@
+#include "fakesettings.h"
+#include "storetestsupport.h"
+
+#include "app/applicationinfoservice.h"
+#include "app/encryptionservice.h"
+#include "app/windowsstorageservice.h"
+#include "app/ziparchive.h"
+#include "contracts/imessageboxservice.h"
+#include "contracts/itoastservice.h"
+#include "contracts/modelvalidationexception.h"
+#include "core/backupservice.h"
+#include "core/dataservice.h"
+#include "core/syncfolderservice.h"
+#include "core/tablemapping.h"
+#include "localization/localizedstrings.h"
+#include "models/checklist.h"
+#include "models/contact.h"
+#include "models/course.h"
+#include "models/student.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace vellora {
+namespace {
+
+using test::Await;
+
+struct ShownBox
+{
+    QString title;
+    QString message;
+};
+
+class RecordingMessageBox final : public IMessageBoxService
+{
+public:
+    std::vector<ShownBox> shown;
+    MessagingResult answer = MessagingResult::Yes;
+
+    QCoro::Task<void> ShowAsync(QString message, QString title) override
+    {
+        shown.push_back({title, message});
+        co_return;
+    }
+    QCoro::Task<MessagingResult> ShowAsync(QString message, QString title, MessageBoxButtons) override
+    {
+        shown.push_back({title, message});
+        co_return answer;
+    }
+};
+
+class RecordingToast final : public IToastService
+{
+public:
+    QStringList titles;
+    void Show(const QString& title, const QString&, ToastDuration, std::function<void()>) override
+    {
+        titles << title;
+    }
+};
+
+QByteArray FileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+// Every user table as text, row by row, for comparing two states of the database.
+QString DumpTables(DbConnection& connection)
+{
+    QString dump;
+    for (const QString& table :
+         {u"Metadata"_s, u"Student"_s, u"Contact"_s, u"Course"_s, u"CourseAncestry"_s, u"CourseMembership"_s,
+          u"AppointmentRule"_s, u"Appointment"_s, u"Attendance"_s, u"GradingCriteria"_s, u"GradingRecord"_s,
+          u"Checklist"_s, u"ChecklistEntry"_s, u"RemarkStatus"_s, u"AttendanceRemark"_s, u"GradingKey"_s}) {
+        connection.Query(u"SELECT * FROM \"%1\" ORDER BY id"_s.arg(table), {}, [&](SQLite::Statement& s) {
+            dump += table + u':';
+            for (int i = 0; i < s.getColumnCount(); ++i) {
+                dump += u'|' + DbConnection::ColumnValue(s.getColumn(i)).toString();
+            }
+            dump += u'\n';
+        });
+    }
+    return dump;
+}
+
+class SyncFiles : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_scratch.isValid());
+        m_oldHome = qgetenv("VELLORA_HOME");
+        qputenv("VELLORA_HOME", QFile::encodeName(m_scratch.path() + u"/home"_s));
+        LocalizedStrings::SetLanguage(u"en"_s);
+        QDir().mkpath(m_storage.GetLocalFolderPath());
+        QDir().mkpath(m_storage.GetTemporaryFolderPath());
+        m_settings.m_SyncPassword = u"secret"_s;
+        m_settings.m_DatabaseHasBeenDeleted = true; // no demo rows: the tests add their own
+        StoreEnvironment environment{
+            m_storage.GetLocalFolderPath(), m_storage.GetTemporaryFolderPath(), u"1.2.3.4"_s, {}, {}};
+        m_data = std::make_unique<DataService>(m_settings, environment);
+        Await(m_data->InitConnection(nullptr));
+        m_folders = std::make_unique<SyncFolderService>(*m_data, m_storage, m_messageBox);
+        BackupEnvironment backupEnvironment;
+        backupEnvironment.setSyncStep = [this](const QString& step) { m_steps << step; };
+        backupEnvironment.fileRestore = [this] { ++m_fileRestores; };
+        backupEnvironment.decryptionFailed = [this] { ++m_decryptionFailures; };
+        backupEnvironment.deviceName = u"LAPTOP-7"_s;
+        backupEnvironment.settleDelay = std::chrono::milliseconds(0);
+        backupEnvironment.downloadsBackupFolder = m_scratch.path() + u"/downloads"_s;
+        SyncFileServices services{m_folders.get(), &m_storage, &m_applicationInfo, &m_messageBox, &m_toast};
+        m_backup =
+            std::make_unique<BackupService>(*m_data, m_settings, m_encryption, backupEnvironment, services);
+        AddRows();
+    }
+    void TearDown() override
+    {
+        m_backup.reset();
+        m_folders.reset();
+        if (m_data) {
+            Await(m_data->CloseConnection());
+        }
+        m_data.reset();
+        qputenv("VELLORA_HOME", m_oldHome);
+    }
+
+    void AddRows()
+    {
+        DbConnection& c = *m_data->Connection();
+        for (const auto& [first, last] :
+             {std::pair(u"Anna"_s, u"Adler"_s), std::pair(u"Ben \"B\" Ökel"_s, u"Bär"_s)}) {
+            Student student;
+            student.firstName = first;
+            student.lastName = last;
+            student.address = u"Weg 1\nBerlin"_s;
+            student.picture = u"AAAA"_s;
+            TableMapping::Insert(c, student);
+        }
+        Contact contact;
+        contact.studentFK = 1;
+        contact.contactName = u"Mother"_s;
+        contact.contactContent = u"0171"_s;
+        contact.contactType = u"phone"_s;
+        TableMapping::Insert(c, contact);
+        Course course;
+        course.title = u"5a Maths"_s;
+        course.isHidden = true;
+        course.courseColor = u"#336699"_s;
+        TableMapping::Insert(c, course);
+        CourseMembership membership;
+        membership.studentFK = 1;
+        membership.courseFK = course.id;
+        membership.remark = u"quiet"_s;
+        TableMapping::Insert(c, membership);
+        Checklist checklist;
+        checklist.title = u"Seats"_s;
+        checklist.courseFK = course.id;
+        checklist.checklisttypeFK = u"checklist"_s;
+        TableMapping::Insert(c, checklist);
+        for (const QString& remark : {u"{\"Column\":1,\"Row\":2}"_s, u"forgot the book"_s, QString()}) {
+            ChecklistEntry entry;
+            entry.checklistFK = checklist.id;
+            entry.studentFK = 1;
+            entry.remark = remark;
+            TableMapping::Insert(c, entry);
+        }
+    }
+
+    QString DbPath() const { return m_data->DBPath(); }
+    QString TemporaryPath() const { return m_storage.GetTemporaryFolderPath(); }
+
+    // Names in the temporary folder that are working copies of sync files.
+    QStringList WorkingCopies() const
+    {
+        QStringList names;
+        for (const QString& name : QDir(TemporaryPath()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot)) {
+            if (name.startsWith(u"syncFolder"_s) || name.startsWith(u"unsync"_s) ||
+                name.startsWith(u"localsync"_s)) {
+                names << name;
+            }
+        }
+        return names;
+    }
+
+    QString WriteSyncFile()
+    {
+        std::unique_ptr<IStorageFileWrapper> file = Await(m_backup->CreateSyncFile(false, false, nullptr));
+        return file->Name();
+    }
+
+    // A sync file in the temporary folder made of the given entries, encrypted with the password.
+    QString Craft(const std::vector<ZipArchive::Entry>& entries, const QString& password = u"secret"_s,
+                  int cutArchiveTo = -1)
+    {
+        QByteArray archive = ZipArchive::Write(entries);
+        if (cutArchiveTo >= 0) {
+            archive.truncate(cutArchiveTo);
+        }
+        const QString name = u"crafted%1.vlsync"_s.arg(++m_crafted);
+        QFile file(QDir(TemporaryPath()).filePath(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(m_encryption.Encrypt(password, archive));
+        return name;
+    }
+
+    static ZipArchive::Entry MetaEntry(int protocol, int datamodel)
+    {
+        return {u"metadata"_s,
+                u"{\"protocolVersion\":%1,\"appVersion\":\"1.0.0.0\",\"datamodelVersion\":%2,"
+                "\"deviceName\":\"PC\",\"appName\":\"Vellora\",\"timestamp\":\"2024-03-15 14:05:00\"}"_s
+                    .arg(protocol)
+                    .arg(datamodel)
+                    .toUtf8()};
+    }
+
+    // The table entries of a sync file of the current database.
+    std::vector<ZipArchive::Entry> CurrentTableEntries()
+    {
+        std::vector<ZipArchive::Entry> entries;
+        for (auto& [name, content] : SyncFolderService::BuildSyncFiles(*m_data->Connection(), false)) {
+            entries.push_back({name, content});
+        }
+        return entries;
+    }
+
+    QTemporaryDir m_scratch;
+    QByteArray m_oldHome;
+    mutable WindowsStorageService m_storage;
+    test::FakeSettings m_settings;
+    EncryptionService m_encryption;
+    ApplicationInfoService m_applicationInfo{u"Vellora"_s, u"1.2.3.4"_s};
+    RecordingMessageBox m_messageBox;
+    RecordingToast m_toast;
+    std::unique_ptr<DataService> m_data;
+    std::unique_ptr<SyncFolderService> m_folders;
+    std::unique_ptr<BackupService> m_backup;
+    QStringList m_steps;
+    int m_fileRestores = 0;
+    int m_decryptionFailures = 0;
+    int m_crafted = 0;
+};
+
+TEST_F(SyncFiles, NamesCarryDateRandomPartAndLanguageOfTheAnonymizedWord)
+{
+    const QString date = DateTime::Now().ToString(u"yyyyMMdd");
+    const QRegularExpression plain(u"^vellora-sync-%1___[a-z0-9]{11}\\.vlsync$"_s.arg(date));
+    EXPECT_TRUE(plain.match(m_backup->GetSyncFilename(false)).hasMatch())
+        << m_backup->GetSyncFilename(false).toStdString();
+    EXPECT_NE(m_backup->GetSyncFilename(false), m_backup->GetSyncFilename(false));
+    EXPECT_TRUE(m_backup->GetSyncFilename(true).endsWith(u"_anonymized.vlsync"_s));
+    LocalizedStrings::SetLanguage(u"de"_s);
+    EXPECT_TRUE(m_backup->GetSyncFilename(true).endsWith(u"_anonymisiert.vlsync"_s));
+    LocalizedStrings::SetLanguage(u"en"_s);
+}
+
+// The file is read by other installations: decrypt it and unpack it with tools of our own choosing.
+TEST_F(SyncFiles, WrittenFileOpensWithIndependentTools)
+{
+    const QString name = WriteSyncFile();
+    EXPECT_TRUE(WorkingCopies().filter(u"syncFolder"_s).isEmpty());
+    EXPECT_EQ(m_steps, (QStringList{u"Compress data..."_s, u"EncryptData..."_s}));
+
+    const QString out = m_scratch.path() + u"/outside"_s;
+    QDir().mkpath(out);
+    const QString script = uR"(
+import hashlib, json, os, subprocess, sys
+blob = open(sys.argv[1], 'rb').read()
+salt, iv = blob[-48:-16], blob[-16:]
+material = hashlib.pbkdf2_hmac('sha1', b'secret', salt, 1000, 48)
+open(sys.argv[2] + '/c.bin', 'wb').write(blob[:-48])
+subprocess.run(['openssl', 'enc', '-d', '-aes-256-cbc', '-K', material[:32].hex(), '-iv', material[32:].hex(),
+                '-in', sys.argv[2] + '/c.bin', '-out', sys.argv[2] + '/s.zip'], check=True)
+subprocess.run(['unzip', '-q', sys.argv[2] + '/s.zip', '-d', sys.argv[2] + '/x'], check=True)
+meta = json.load(open(sys.argv[2] + '/x/metadata', encoding='utf-8'))
+print(meta['protocolVersion'], meta['datamodelVersion'], meta['deviceName'], meta['appVersion'], meta['appName'])
+for file in sorted(os.listdir(sys.argv[2] + '/x')):
+    if file.endswith('.json'):
+        raw = open(sys.argv[2] + '/x/' + file, 'rb').read()
+        assert raw == b'' or raw.endswith(b'\r\n'), file
+        rows = [json.loads(line) for line in raw.decode('utf-8').split('\r\n') if line]
+        print(file, len(rows))
+)"_s;
+    QProcess python;
+    python.start(u"/usr/bin/python3"_s, {u"-c"_s, script, QDir(TemporaryPath()).filePath(name), out});
+    ASSERT_TRUE(python.waitForFinished(60000));
+    const QString output = QString::fromUtf8(python.readAllStandardOutput());
+    ASSERT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
+    EXPECT_TRUE(output.startsWith(u"1 18 LAPTOP-7 1.2.3.4 Vellora\n"_s)) << output.toStdString();
+    for (const QString& line : {u"Student.json 2"_s, u"Contact.json 1"_s, u"Course.json 1"_s,
+                                u"ChecklistEntry.json 3"_s, u"Attendance.json 0"_s, u"Metadata.json"_s}) {
+        EXPECT_TRUE(output.contains(line)) << line.toStdString() << "\n" << output.toStdString();
+    }
+    EXPECT_EQ(output.count(u".json"_s), 16);
+}
+
+TEST_F(SyncFiles, RoundTripRestoresEveryRowAndLeavesNoWorkingCopies)
+{
+    const QString before = DumpTables(*m_data->Connection());
+    const QString name = WriteSyncFile();
+    m_data->Connection()->Execute(u"DELETE FROM Contact"_s);
+    m_data->Connection()->Execute(u"UPDATE Student SET firstName = 'changed'"_s);
+    ASSERT_NE(DumpTables(*m_data->Connection()), before);
+    m_steps.clear();
+
+    EXPECT_TRUE(Await(m_backup->Extract(name, false)));
+    EXPECT_EQ(DumpTables(*m_data->Connection()), before);
+    EXPECT_EQ(m_fileRestores, 1);
+    EXPECT_GT(m_settings.m_LastSyncDate, DateTime::UtcNow().AddHours(-1));
+    EXPECT_EQ(m_steps, (QStringList{u"Decrypt data..."_s, u"Decompress data..."_s, u"Verify data..."_s,
+                                    u"Import data..."_s}));
+    EXPECT_TRUE(m_messageBox.shown.empty());
+    EXPECT_TRUE(WorkingCopies().isEmpty()) << WorkingCopies().join(u' ').toStdString();
+}
+
+TEST_F(SyncFiles, AnonymizedFileNumbersPeopleAndKeepsSeats)
+{
+    std::map<QString, QByteArray> files;
+    for (auto& [name, content] : SyncFolderService::BuildSyncFiles(*m_data->Connection(), true)) {
+        files[name] = content;
+    }
+    const QList<QByteArray> students = files[u"Student.json"_s].split('\n');
+    EXPECT_TRUE(students[0].startsWith(
+        R"({"gender":0,"remark":null,"firstName":"0","lastName":"0","address":"0","studentId":null,"picture":null,"birthday":null,)"))
+        << students[0].toStdString();
+    EXPECT_TRUE(students[1].contains(R"("firstName":"1","lastName":"1")"));
+    EXPECT_TRUE(files[u"Contact.json"_s].contains(R"("contactName":"0","contactContent":"0")"));
+    const QByteArray entries = files[u"ChecklistEntry.json"_s];
+    EXPECT_TRUE(entries.contains("Column")) << entries.toStdString();
+    EXPECT_FALSE(entries.contains("forgot"));
+    EXPECT_TRUE(entries.contains(R"("remark":"")"));
+}
+
+TEST_F(SyncFiles, StudentWithoutFirstNameStopsWritingButNotTheAnonymizedVariant)
+{
+    m_data->Connection()->Execute(u"UPDATE Student SET firstName = '' WHERE id = 2"_s);
+    try {
+        Await(m_backup->CreateSyncFile(false, true, nullptr));
+        FAIL() << "written";
+    } catch (const ModelValidationException& e) {
+        EXPECT_EQ(e.Message(), u"All students need a first name"_s);
+    }
+    EXPECT_TRUE(WorkingCopies().isEmpty()) << WorkingCopies().join(u' ').toStdString();
+    std::unique_ptr<IStorageFileWrapper> file = Await(m_backup->CreateSyncFile(true, true, nullptr));
+    EXPECT_GT(Await(file->GetSizeAsync()), 0u);
+    EXPECT_EQ(m_toast.titles, QStringList{u"Backup has been created"_s});
+}
+
+struct Refusal
+{
+    const char* name;
+    std::function<std::vector<ZipArchive::Entry>(std::vector<ZipArchive::Entry>)> entries;
+    const char* password;
+    int cutArchiveTo;
+    const char* expectedTitle; // null: the refusal is an error passed to the caller
+    const char* expectedMessage;
+};
+
+// Each crafted file is refused with its message; the database stays byte for byte as it was and no
+// decrypted or unpacked copy remains.
+TEST_F(SyncFiles, CraftedFilesAreRefusedAndLeaveTheDatabaseUntouched)
+{
+    const auto withMeta = [](int protocol, int datamodel) {
+        return [=](std::vector<ZipArchive::Entry> tables) {
+            tables.push_back(MetaEntry(protocol, datamodel));
+            return tables;
+        };
+    };
+    const Refusal cases[] = {
+        {"wrong password", withMeta(1, 18), "other", -1, "Synchronization failed", "Check your password"},
+        {"protocol 2 and data model 19", withMeta(2, 19), "secret", -1, "Protocol-Mismatch",
+         "You need a newer version of Vellora."},
+        {"data model 19", withMeta(1, 19), "secret", -1, "Datamodel-Mismatch",
+         "You need a newer version of Vellora."},
+        {"path traversal",
+         [](std::vector<ZipArchive::Entry> tables) {
+             tables.push_back(MetaEntry(1, 18));
+             tables.push_back({u"../evil.json"_s, "x"});
+             return tables;
+         },
+         "secret", -1, nullptr, "outside the target folder"},
+        {"entry in a folder",
+         [](std::vector<ZipArchive::Entry> tables) {
+             tables.push_back(MetaEntry(1, 18));
+             tables.push_back({u"sub\\Student.json"_s, "x"});
+             return tables;
+         },
+         "secret", -1, nullptr, "entries in folders"},
+        {"truncated archive", withMeta(1, 18), "secret", 300, nullptr, "archive"},
+        {"student without first name",
+         [](std::vector<ZipArchive::Entry> tables) {
+             for (ZipArchive::Entry& entry : tables) {
+                 if (entry.Name == u"Student.json"_s) {
+                     entry.Data.replace("\"firstName\":\"Ben", "\"firstName\":\"\",\"x\":\"");
+                 }
+             }
+             tables.push_back(MetaEntry(1, 18));
+             return tables;
+         },
+         "secret", -1, "Download failed",
+         "Invalid data: \"Student\" : \"Line: 1 All students need a first name\""},
+        {"unknown table file",
+         [](std::vector<ZipArchive::Entry> tables) {
+             tables.push_back(MetaEntry(1, 18));
+             tables.push_back({u"Teacher.json"_s, "{}\r\n"});
+             return tables;
+         },
+         "secret", -1, "Import not successfull", "Teacher.json"},
+        {"line that is no record",
+         [](std::vector<ZipArchive::Entry> tables) {
+             for (ZipArchive::Entry& entry : tables) {
+                 if (entry.Name == u"Contact.json"_s) {
+                     entry.Data = "null\r\n";
+                 }
+             }
+             tables.push_back(MetaEntry(1, 18));
+             return tables;
+         },
+         "secret", -1, "Import not successfull", "null"},
+    };
+    for (const Refusal& c : cases) {
+        SCOPED_TRACE(c.name);
+        Await(m_data->CloseConnection());
+        Await(m_data->OpenConnection());
+        const QByteArray before = FileBytes(DbPath());
+        const QString name =
+            Craft(c.entries(CurrentTableEntries()), QString::fromUtf8(c.password), c.cutArchiveTo);
+        Await(m_data->CloseConnection());
+        ASSERT_EQ(FileBytes(DbPath()), before);
+        Await(m_data->OpenConnection());
+        m_messageBox.shown.clear();
+        bool restored = true;
+        QString error;
+        try {
+            restored = Await(m_backup->Extract(name, false));
+        } catch (const Error& e) {
+            error = e.Message();
+        }
+        EXPECT_FALSE(restored && error.isEmpty());
+        if (c.expectedTitle) {
+            ASSERT_EQ(m_messageBox.shown.size(), 1u);
+            EXPECT_EQ(m_messageBox.shown[0].title, QString::fromUtf8(c.expectedTitle));
+            EXPECT_TRUE(m_messageBox.shown[0].message.contains(QString::fromUtf8(c.expectedMessage)))
+                << m_messageBox.shown[0].message.toStdString();
+        } else {
+            EXPECT_TRUE(error.contains(QString::fromUtf8(c.expectedMessage))) << error.toStdString();
+        }
+        EXPECT_EQ(m_fileRestores, 0);
+        Await(m_data->CloseConnection());
+        EXPECT_EQ(FileBytes(DbPath()), before);
+        Await(m_data->OpenConnection());
+        EXPECT_TRUE(WorkingCopies().isEmpty()) << WorkingCopies().join(u' ').toStdString();
+        EXPECT_FALSE(QFileInfo::exists(QDir(TemporaryPath()).filePath(u"../evil.json"_s)));
+    }
+}
+
+TEST_F(SyncFiles, ConfirmationNamesDeviceAndTimeAndOnlyYesProceeds)
+{
+    const QString before = DumpTables(*m_data->Connection());
+    std::vector<ZipArchive::Entry> entries = CurrentTableEntries();
+    entries.push_back(
+        {u"metadata"_s,
+         R"({"protocolVersion":1,"appVersion":"1.0.0.0","datamodelVersion":18,"deviceName":"LAPTOP-7","appName":"Vellora","timestamp":"2024-03-15 14:05:00"})"});
+    m_data->Connection()->Execute(u"DELETE FROM Contact"_s);
+    const QString changed = DumpTables(*m_data->Connection());
+
+    for (MessagingResult answer : {MessagingResult::None, MessagingResult::No}) {
+        m_messageBox.shown.clear();
+        m_messageBox.answer = answer;
+        EXPECT_FALSE(Await(m_backup->Extract(Craft(entries), true)));
+        ASSERT_EQ(m_messageBox.shown.size(), 1u);
+        EXPECT_EQ(m_messageBox.shown[0].title, u"Synchronize from \"LAPTOP-7\""_s);
+        EXPECT_EQ(
+            m_messageBox.shown[0].message,
+            u"Do you want to import data from \"15. March 2024 14:05\"? This will overwrite your local data."_s);
+        EXPECT_EQ(DumpTables(*m_data->Connection()), changed);
+    }
+    m_messageBox.answer = MessagingResult::Yes;
+    QDir().mkpath(m_scratch.path() + u"/picked"_s);
+    const QString picked = m_scratch.path() + u"/picked/backup.vlsync"_s;
+    QFile::copy(QDir(TemporaryPath()).filePath(Craft(entries)), picked);
+    std::unique_ptr<IStorageFileWrapper> file = Await(m_storage.GetFileFromPathAsync(picked));
+    EXPECT_TRUE(Await(m_backup->RestoreLocalSyncFile(*file)));
+    EXPECT_EQ(DumpTables(*m_data->Connection()), before);
+    EXPECT_TRUE(WorkingCopies().isEmpty()) << WorkingCopies().join(u' ').toStdString();
+}
+
+class BackupRestore : public SyncFiles
+{
+protected:
+    // A database backup of the current database, encrypted with the password.
+    QString MakeBackup(const QString& password)
+    {
+        Await(m_data->CloseConnection());
+        const QString path = m_scratch.path() + u"/20240315_manual.vellora"_s;
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(m_encryption.Encrypt(password, FileBytes(DbPath())));
+        file.close();
+        Await(m_data->OpenConnection());
+        return path;
+    }
+    QStringList SecurityCopies() const
+    {
+        return QDir(m_storage.GetLocalFolderPath()).entryList({u"seccopy_*"_s}, QDir::Files);
+    }
+};
+
+TEST_F(BackupRestore, RestoresTheBackupAndKeepsTheSecurityCopy)
+{
+    const QString backup = MakeBackup(u"secret"_s);
+    const QString before = DumpTables(*m_data->Connection());
+    m_data->Connection()->Execute(u"DELETE FROM Student WHERE id = 2"_s);
+    std::unique_ptr<IStorageFileWrapper> file = Await(m_storage.GetFileFromPathAsync(backup));
+    EXPECT_TRUE(Await(m_backup->LoadBackupFile(file.get())));
+    EXPECT_EQ(DumpTables(*m_data->Connection()), before);
+    EXPECT_EQ(SecurityCopies().size(), 1);
+    EXPECT_EQ(m_fileRestores, 1);
+    ASSERT_EQ(m_messageBox.shown.size(), 1u);
+    EXPECT_EQ(m_messageBox.shown[0].title, u"Restore backup"_s);
+}
+
+TEST_F(BackupRestore, RefusalsPutTheDatabaseBack)
+{
+    struct Case
+    {
+        const char* name;
+        MessagingResult answer;
+        const char* password;
+        int expectedSecurityCopies;
+        const char* expectedLastTitle;
+    };
+    const Case cases[] = {
+        {"answer No", MessagingResult::No, "secret", 0, "Restore backup"},
+        {"box closed", MessagingResult::None, "secret", 0, "Restore backup"},
+        {"other password", MessagingResult::Yes, "other", 0, "Import failed"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString backup = MakeBackup(QString::fromUtf8(c.password));
+        m_data->Connection()->Execute(
+            u"INSERT INTO Course (title, isHidden, demoData) VALUES ('later', 0, 0)"_s);
+        Await(m_data->CloseConnection());
+        const QByteArray before = FileBytes(DbPath());
+        Await(m_data->OpenConnection());
+        m_messageBox.shown.clear();
+        m_messageBox.answer = c.answer;
+        std::unique_ptr<IStorageFileWrapper> file = Await(m_storage.GetFileFromPathAsync(backup));
+        EXPECT_FALSE(Await(m_backup->LoadBackupFile(file.get())));
+        Await(m_data->CloseConnection());
+        EXPECT_EQ(FileBytes(DbPath()), before);
+        Await(m_data->OpenConnection());
+        EXPECT_EQ(SecurityCopies().size(), c.expectedSecurityCopies);
+        ASSERT_FALSE(m_messageBox.shown.empty());
+        EXPECT_EQ(m_messageBox.shown.back().title, QString::fromUtf8(c.expectedLastTitle));
+        EXPECT_EQ(m_fileRestores, 0);
+    }
+    EXPECT_EQ(m_decryptionFailures, 1);
+}
+
+} // namespace
+} // namespace vellora
