@@ -9,6 +9,7 @@
 #include "tablemapping.h"
 
 #include "contracts/commandresults.h"
+#include "contracts/platformerrors.h"
 #include "contracts/gradingresults.h"
 #include "models/gradingkeytype.h"
 #include "models/gradingsystemenum.h"
@@ -395,13 +396,6 @@ private:
     QList<Event> m_pendingEvents;
     EventCreatorService m_eventCreator;
     ISyncState* m_syncState = nullptr;
-};
-
-// An event that the store cannot apply.
-class NotImplementedError : public Error
-{
-public:
-    using Error::Error;
 };
 
 template <class T>
