@@ -1,0 +1,180 @@
+#include "syncfiletool.h"
+
+#include "benchsettings.h"
+
+#include "app/applicationinfoservice.h"
+#include "app/avaloniastoragefilewrapper.h"
+#include "app/encryptionservice.h"
+#include "app/windowsstorageservice.h"
+#include "contracts/imessageboxservice.h"
+#include "contracts/itoastservice.h"
+#include "core/backupservice.h"
+#include "core/dataservice.h"
+#include "core/syncfolderservice.h"
+#include "localization/localizedstrings.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <exception>
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace vellora::bench {
+
+namespace {
+
+// Message boxes become lines of the outcome; a question is answered Yes (the tool never asks one).
+class CollectingMessageBox final : public IMessageBoxService
+{
+public:
+    QStringList messages;
+
+    QCoro::Task<void> ShowAsync(QString message, QString title) override
+    {
+        messages << title + u": "_s + message;
+        co_return;
+    }
+    QCoro::Task<MessagingResult> ShowAsync(QString message, QString title, MessageBoxButtons) override
+    {
+        messages << title + u": "_s + message;
+        co_return MessagingResult::Yes;
+    }
+};
+
+class SilentToast final : public IToastService
+{
+public:
+    void Show(const QString&, const QString&, ToastDuration, std::function<void()>) override {}
+};
+
+// The store, its sync files and the platform services over a scratch folder of their own.
+class Session
+{
+public:
+    explicit Session(const QString& password)
+    {
+        qputenv("VELLORA_HOME", QFile::encodeName(m_scratch.path()));
+        LocalizedStrings::SetLanguage(u"en"_s);
+        QDir().mkpath(m_storage.GetLocalFolderPath());
+        QDir().mkpath(m_storage.GetTemporaryFolderPath());
+        m_settings.m_SyncPassword = password;
+        m_settings.m_DatabaseHasBeenDeleted = true; // a new database gets no demo rows
+        StoreEnvironment environment{m_storage.GetLocalFolderPath(),
+                                     m_storage.GetTemporaryFolderPath(),
+                                     m_applicationInfo.GetApplicationVersion(),
+                                     {},
+                                     {}};
+        environment.showMessage = [this](QString caption, QString text) -> QCoro::Task<void> {
+            m_messageBox.messages << caption + u": "_s + text;
+            co_return;
+        };
+        m_data = std::make_unique<DataService>(m_settings, environment);
+        m_folders = std::make_unique<SyncFolderService>(*m_data, m_storage, m_messageBox);
+        BackupEnvironment backupEnvironment;
+        backupEnvironment.downloadsBackupFolder = m_scratch.filePath(u"backups"_s);
+        backupEnvironment.settleDelay = std::chrono::milliseconds(0);
+        SyncFileServices services{m_folders.get(), &m_storage, &m_applicationInfo, &m_messageBox, &m_toast};
+        m_backup =
+            std::make_unique<BackupService>(*m_data, m_settings, m_encryption, backupEnvironment, services);
+    }
+
+    QString DatabasePath() const { return m_data->DBPath(); }
+    QString TemporaryPath() { return m_storage.GetTemporaryFolderPath(); }
+    DataService& Data() { return *m_data; }
+    BackupService& Backup() { return *m_backup; }
+    QStringList Messages() const { return m_messageBox.messages; }
+
+private:
+    QTemporaryDir m_scratch;
+    WindowsStorageService m_storage;
+    BenchSettings m_settings;
+    EncryptionService m_encryption;
+    ApplicationInfoService m_applicationInfo;
+    CollectingMessageBox m_messageBox;
+    SilentToast m_toast;
+    std::unique_ptr<DataService> m_data;
+    std::unique_ptr<SyncFolderService> m_folders;
+    std::unique_ptr<BackupService> m_backup;
+};
+
+QString ErrorText(const std::exception& e)
+{
+    return QString::fromUtf8(e.what());
+}
+
+} // namespace
+
+QCoro::Task<SyncFileOutcome> WriteSyncFile(QString databasePath, QString password, QString outPath)
+{
+    SyncFileOutcome outcome;
+    Session session(password);
+    try {
+        if (!QFileInfo(databasePath).isFile()) {
+            throw FileNotFoundError(u"Could not find file '%1'."_s.arg(databasePath));
+        }
+        if (!QFile::copy(databasePath, session.DatabasePath())) {
+            throw IoError(u"Cannot read %1"_s.arg(databasePath));
+        }
+        QCoro::Task<void> opening = session.Data().InitConnection(nullptr);
+        co_await std::move(opening);
+        QCoro::Task<std::unique_ptr<IStorageFileWrapper>> writing = session.Backup().CreateSyncFile(
+            false, false,
+            std::make_unique<AvaloniaStorageFileWrapper>(QFileInfo(outPath).absoluteFilePath()));
+        co_await std::move(writing);
+        QCoro::Task<void> closing = session.Data().CloseConnection();
+        co_await std::move(closing);
+    } catch (const std::exception& e) {
+        outcome.messages << ErrorText(e);
+        outcome.exitCode = 1;
+    }
+    outcome.messages = session.Messages() + outcome.messages;
+    co_return outcome;
+}
+
+QCoro::Task<SyncFileOutcome> RestoreSyncFile(QString syncFilePath, QString password, QString databasePath)
+{
+    SyncFileOutcome outcome;
+    Session session(password);
+    bool restored = false;
+    try {
+        if (QFileInfo(databasePath).isFile() && !QFile::copy(databasePath, session.DatabasePath())) {
+            throw IoError(u"Cannot read %1"_s.arg(databasePath));
+        }
+        QCoro::Task<void> opening = session.Data().InitConnection(nullptr);
+        co_await std::move(opening);
+        const QString name = u"localsync.vlsync"_s;
+        if (!QFile::copy(syncFilePath, QDir(session.TemporaryPath()).filePath(name))) {
+            throw FileNotFoundError(u"Could not find file '%1'."_s.arg(syncFilePath));
+        }
+        QCoro::Task<bool> extracting = session.Backup().Extract(name, false);
+        restored = co_await std::move(extracting);
+        QCoro::Task<void> closing = session.Data().CloseConnection();
+        co_await std::move(closing);
+        if (restored) {
+            // Replace the target in one rename, so a failure never leaves half a database there.
+            const QString staged = databasePath + u".restoring"_s;
+            QFile::remove(staged);
+            if (!QFile::copy(session.DatabasePath(), staged) ||
+                (QFileInfo::exists(databasePath) && !QFile::remove(databasePath)) ||
+                !QFile::rename(staged, databasePath)) {
+                QFile::remove(staged);
+                throw IoError(u"Cannot write %1"_s.arg(databasePath));
+            }
+        }
+    } catch (const std::exception& e) {
+        outcome.messages << ErrorText(e);
+        restored = false;
+    }
+    outcome.messages = session.Messages() + outcome.messages;
+    outcome.exitCode = restored ? 0 : 1;
+    if (!restored && outcome.messages.isEmpty()) {
+        outcome.messages << u"The sync file was not restored."_s;
+    }
+    co_return outcome;
+}
+
+} // namespace vellora::bench

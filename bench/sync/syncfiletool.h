@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <qcoro/qcorotask.h>
+
+namespace vellora::bench {
+
+// What a run of the sync-file tool did: 0 on success, otherwise the refusal messages shown.
+struct SyncFileOutcome
+{
+    int exitCode = 0;
+    QStringList messages;
+};
+
+// Writes the sync file of the database at databasePath into outPath, encrypted with the password.
+// The database itself is only read: the store works on a copy in a scratch folder.
+QCoro::Task<SyncFileOutcome> WriteSyncFile(QString databasePath, QString password, QString outPath);
+
+// Restores the sync file into the database at databasePath (created when missing). The database
+// file is replaced only when the restore succeeded; a refused file leaves it byte for byte as it was.
+QCoro::Task<SyncFileOutcome> RestoreSyncFile(QString syncFilePath, QString password, QString databasePath);
+
+} // namespace vellora::bench
