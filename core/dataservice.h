@@ -11,10 +11,11 @@
 #include "contracts/commandresults.h"
 #include "contracts/platformerrors.h"
 #include "contracts/gradingresults.h"
-#include "models/gradingkeytype.h"
-#include "models/gradingsystemenum.h"
 #include "contracts/idataservice.h"
 #include "contracts/isyncstate.h"
+#include "contracts/scheduleaggregates.h"
+#include "models/gradingkeytype.h"
+#include "models/gradingsystemenum.h"
 
 #include "models/gender.h"
 #include "models/gradingsystemenum.h"
@@ -203,17 +204,18 @@ public:
 
     std::optional<GradingRecord> GetGradingRecord(const GradingCriteria& node,
                                                   const CourseMembership& membership) const;
-    std::optional<GradingRecord> GetGradingRecord(const GradingCriteria& node, const Attendance& attendance) const;
+    std::optional<GradingRecord> GetGradingRecord(const GradingCriteria& node,
+                                                  const Attendance& attendance) const;
     QList<GradingRecord> GetGradingRecords(const CourseMembership& membership) const;
     QList<GradingRecord> GetGradingRecords(const QList<CourseMembership>& memberships) const;
     QList<GradingRecord> GetGradingRecords(const GradingCriteria& node) const;
     QList<ContinueGradeAggregate> GetGradingCriteriasToContinue(const Course& course) const;
     // The given record, the stored one, or a new one not stored yet (second: true).
-    std::pair<GradingRecord, bool> CreateGradingRecordOnDemand(const GradingCriteria& node,
-                                                               const std::optional<GradingRecord>& record,
-                                                               const CourseMembership& membership,
-                                                               const std::optional<Attendance>& attendance,
-                                                               const std::optional<Appointment>& appointment) const;
+    std::pair<GradingRecord, bool>
+    CreateGradingRecordOnDemand(const GradingCriteria& node, const std::optional<GradingRecord>& record,
+                                const CourseMembership& membership,
+                                const std::optional<Attendance>& attendance,
+                                const std::optional<Appointment>& appointment) const;
     // ---- End of grading ---------------------------------------------------------------------
     // ---- Event application (dataserviceevents.cpp) ----
     // Told after every committed application; none in tests that do not care.
@@ -293,6 +295,15 @@ public:
     QList<Student> GetStudents(int courseId) const;
     QList<Contact> GetContacts(int studentId) const;
     static Gender ToGender(const std::optional<QString>& text);
+    // Students whose first or last name contains the text, case ignored; all for an empty text.
+    QList<Student> GetStudents(const std::optional<QString>& search) const;
+    QList<Contact> GetContacts(int studentId, const QString& type) const;
+    Gender GetGender(int studentId);
+    // The students of the shown current courses that have a birthday, each once, with where the
+    // birthday falls in this year relative to the week of today.
+    QList<StudentBirthdayAggregate> GetStudentsWithBirthdays1Week() const;
+    static BirthdayType GetBirthdayType(const DateTime& date, const DateTime& today,
+                                        const DateTime& weekStart, const DateTime& weekEnd);
     // A birthday of an import file in one of its documented forms, in the stored date form; the
     // text unchanged when it is none of them (readers then see no birthday).
     static std::optional<QString> NormalizeImportedBirthday(const std::optional<QString>& text);
@@ -357,6 +368,12 @@ public:
     QList<Appointment> RemoveBlockedAppointments(const QList<Appointment>& list, bool checkRule) const;
     bool IsDoubleLesson(const Appointment& appointment) const;
     bool IsBlockingLessons(const Appointment& appointment) const;
+    // The schedule entries of the days: the unblocked appointments of each day and the birthdays
+    // of the students of the shown current courses; all-day entries first, then by day.
+    QList<CourseAppointmentAppointmentRuleAggregate>
+    GetCourseAppointmentAppointmentRules(const std::optional<QList<DateTime>>& days) const;
+    // The span of the course's lessons; none without lessons.
+    void GetPeriod(const Course& course, std::optional<DateTime>& start, std::optional<DateTime>& end) const;
 
     // ---- Holidays (dataserviceholidays.cpp) ----
     // Every holiday of the two embedded lists, the first list's then the second's.

@@ -3,7 +3,14 @@
 
 #include "contracts/v1.h"
 
+#include "models/student.h"
+
 #include "common/datetimeextensions.h"
+
+#include "localization/resources.h"
+
+#include <QRandomGenerator>
+#include <QSet>
 
 #include <cmath>
 
@@ -648,6 +655,87 @@ bool DataService::IsBlockingLessons(const Appointment& appointment) const
     }
     const auto rule = GetAppointmentRule(appointment);
     return rule && rule->cancelsLessons;
+}
+
+QList<CourseAppointmentAppointmentRuleAggregate>
+DataService::GetCourseAppointmentAppointmentRules(const std::optional<QList<DateTime>>& days) const
+{
+    QList<CourseAppointmentAppointmentRuleAggregate> entries;
+    if (!days || days->isEmpty()) {
+        return entries;
+    }
+    QList<Student> candidates;
+    QSet<int> seen;
+    for (const Course& course : GetCourses(false, false)) {
+        for (const Student& student : GetStudents(course.id)) {
+            if (!seen.contains(student.id)) {
+                seen.insert(student.id);
+                if (student.birthday && !student.birthday->isEmpty()) {
+                    candidates.append(student);
+                }
+            }
+        }
+    }
+    const auto rules = m_tables.appointmentRules.Get();
+    const DateTime firstDay = days->first();
+    for (const DateTime& d : *days) {
+        for (const Appointment& a : GetAppointments(d, true)) {
+            const auto rule = std::find_if(rules->begin(), rules->end(), [&](const AppointmentRule& r) {
+                return r.id == a.appointmentruleFK;
+            });
+            if (rule == rules->end()) {
+                throw InvalidOperationError(u"Appointment %1 has no rule"_s.arg(a.id));
+            }
+            entries.append({rule->courseFK ? GetCourse(*rule->courseFK) : std::nullopt, a, *rule, false,
+                            false, firstDay});
+        }
+        // Birthday entries are shown only, never stored; their ids only tell them apart.
+        QRandomGenerator random(static_cast<quint32>(d.Ticks() / TimeSpan::TicksPerDay));
+        for (const Student& student : candidates) {
+            const std::optional<DateTime> birthday = student.GetBirthday();
+            if (!birthday || birthday->Month() != d.Month() || birthday->Day() != d.Day()) {
+                continue;
+            }
+            Appointment appointment;
+            appointment.id =
+                static_cast<std::int32_t>(random.bounded(std::numeric_limits<std::int32_t>::max()));
+            appointment.descriptionShort =
+                Resources::Format(Resources::StudentHasBirthdayText(), StudentExtensions::FullName(student));
+            appointment.firstDay = DateTime(d.Year(), d.Month(), d.Day());
+            appointment.lastDay = appointment.firstDay.AddDays(1);
+            appointment.isAllDay = true;
+            AppointmentRule rule;
+            rule.id = static_cast<std::int32_t>(random.bounded(std::numeric_limits<std::int32_t>::max()));
+            rule.firstDay = appointment.firstDay;
+            rule.lastDay = appointment.lastDay;
+            rule.isAllDay = true;
+            entries.append({std::nullopt, appointment, rule, true, false, firstDay});
+        }
+        std::stable_sort(entries.begin(), entries.end(), [](const auto& x, const auto& y) {
+            if (x.AppointmentRule.isAllDay != y.AppointmentRule.isAllDay) {
+                return x.AppointmentRule.isAllDay;
+            }
+            return x.Appointment.firstDay < y.Appointment.firstDay;
+        });
+    }
+    return entries;
+}
+
+void DataService::GetPeriod(const Course& course, std::optional<DateTime>& start,
+                            std::optional<DateTime>& end) const
+{
+    start.reset();
+    end.reset();
+    for (const Appointment& a : GetAppointments(course)) {
+        const DateTime first = a.firstDay + a.startTime;
+        const DateTime last = a.lastDay + a.endTime;
+        if (!start || first < *start) {
+            start = first;
+        }
+        if (!end || last > *end) {
+            end = last;
+        }
+    }
 }
 
 } // namespace vellora

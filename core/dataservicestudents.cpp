@@ -7,6 +7,7 @@
 
 #include "localization/resources.h"
 
+#include <QLocale>
 #include <QSet>
 
 using namespace Qt::StringLiterals;
@@ -385,6 +386,88 @@ QList<Contact> DataService::GetContacts(int studentId) const
     for (const Contact& contact : *m_tables.contacts.Get()) {
         if (contact.studentFK == studentId) {
             result.append(contact);
+        }
+    }
+    return result;
+}
+
+QList<Student> DataService::GetStudents(const std::optional<QString>& search) const
+{
+    const auto students = m_tables.students.Get();
+    if (!search || search->isEmpty()) {
+        return *students;
+    }
+    const QLocale locale;
+    const QString needle = locale.toLower(*search);
+    QList<Student> result;
+    for (const Student& student : *students) {
+        if (locale.toLower(student.firstName.value_or(QString())).contains(needle) ||
+            locale.toLower(student.lastName.value_or(QString())).contains(needle)) {
+            result.append(student);
+        }
+    }
+    return result;
+}
+
+QList<Contact> DataService::GetContacts(int studentId, const QString& type) const
+{
+    QList<Contact> result;
+    for (const Contact& contact : GetContacts(studentId)) {
+        if (contact.contactType == type) {
+            result.append(contact);
+        }
+    }
+    return result;
+}
+
+Gender DataService::GetGender(int studentId)
+{
+    return static_cast<Gender>(ReadByKey<Student>(studentId).gender);
+}
+
+BirthdayType DataService::GetBirthdayType(const DateTime& date, const DateTime& today,
+                                          const DateTime& weekStart, const DateTime& weekEnd)
+{
+    // 29 February falls on 28 February in a common year, so those students are not left out.
+    const int day = std::min(date.Day(), DateTime::DaysInMonth(today.Year(), date.Month()));
+    const DateTime d(today.Year(), date.Month(), day);
+    const auto ticks = [](const DateTime& t) { return t.Ticks(); };
+    if (ticks(d) == ticks(today)) {
+        return BirthdayType::Today;
+    }
+    if ((ticks(weekStart) <= ticks(d) && ticks(d) < ticks(today)) ||
+        (ticks(today) < ticks(d) && ticks(d) <= ticks(weekEnd))) {
+        return BirthdayType::ThisWeek;
+    }
+    if (ticks(weekStart.AddDays(-7)) <= ticks(d) && ticks(d) < ticks(weekStart)) {
+        return BirthdayType::LastWeek;
+    }
+    if (ticks(weekEnd) < ticks(d) && ticks(d) <= ticks(weekEnd.AddDays(7))) {
+        return BirthdayType::NextWeek;
+    }
+    return BirthdayType::None;
+}
+
+QList<StudentBirthdayAggregate> DataService::GetStudentsWithBirthdays1Week() const
+{
+    const DateTime today = DateTime::Today().SpecifyKind(DateTimeKind::Unspecified);
+    const DateTime weekStart = DateTimeExtensions::StartOfWeek(today, DayOfWeek::Monday);
+    const DateTime weekEnd = weekStart.AddDays(6);
+    QSet<int> seen;
+    QList<StudentBirthdayAggregate> result;
+    for (const Course& course : GetCourses(false, false)) {
+        for (const Student& student : GetStudents(course.id)) {
+            if (seen.contains(student.id)) {
+                continue;
+            }
+            seen.insert(student.id);
+            const std::optional<DateTime> birthday = student.GetBirthday();
+            if (!birthday) {
+                continue;
+            }
+            const int day = std::min(birthday->Day(), DateTime::DaysInMonth(today.Year(), birthday->Month()));
+            const DateTime date(today.Year(), birthday->Month(), day);
+            result.append({student, date, GetBirthdayType(date, today, weekStart, weekEnd)});
         }
     }
     return result;
