@@ -127,6 +127,7 @@ QCoro::Task<void> DataService::CreateDb()
     DatabaseFile::ProtectAgainstWriteAheadLogging(*m_connection);
     CheckConnection(true);
     co_await LoadInMemory();
+    co_await UpdateHolidays();
     Q_EMIT Initialized();
     m_settings.SetCurrentVersion(m_environment.applicationVersion);
 }
@@ -147,6 +148,7 @@ QCoro::Task<void> DataService::InitDb(BackupCallback backupCallback)
     }
     co_await UpdateDB(std::move(backupCallback), false, version);
     co_await LoadInMemory();
+    co_await UpdateHolidays();
     Q_EMIT Initialized();
     m_settings.SetCurrentVersion(m_environment.applicationVersion);
 }

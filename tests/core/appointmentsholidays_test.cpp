@@ -228,6 +228,10 @@ TEST_F(HolidaysTest, ChoosingARegionBlocksItsLessonsAndReplacesTheLastOne)
 
 TEST_F(HolidaysTest, TheStartUpRebuildRunsOnce)
 {
+    // The start-up of the fixture ran it without a region: only the date was set.
+    EXPECT_EQ(settings.m_LastHolidayUpdate, DateTime(2025, 8, 29));
+    EXPECT_EQ(Count(u"AppointmentRule"_s), 0);
+    settings.m_LastHolidayUpdate = DateTime::MinValue();
     settings.m_Holiday = u"wien"_s;
     Await(data->UpdateHolidays());
     EXPECT_EQ(settings.m_LastHolidayUpdate, DateTime(2025, 8, 29));
