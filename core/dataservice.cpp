@@ -2,12 +2,14 @@
 
 #include "contracts/ivellorasettingsservice.h"
 #include "databasefile.h"
+#include "demodata.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QLoggingCategory>
+#include <QSet>
 
 using namespace Qt::StringLiterals;
 
@@ -123,6 +125,11 @@ QCoro::Task<void> DataService::CreateDb()
     const QStringList lines =
         GenerateExecutionLinesFromFile(!m_settings.DatabaseHasBeenDeleted(), 1, std::nullopt);
     co_await ExecuteLinesAsync(*m_asyncConnection, lines, std::nullopt);
+    const DateTime now = DateTime::Now().SpecifyKind(DateTimeKind::Unspecified);
+    auto moveDemoData = [now](DbConnection& c) { DemoData::MoveToCurrentWeek(c, now); };
+    QCoro::Task<void> moving = m_asyncConnection->RunInTransaction(moveDemoData);
+    co_await std::move(moving);
+    m_pendingOperations.clear();
     m_settings.SetDataModelVersion(SchemaScripts::CurrentDataModelVersion);
     DatabaseFile::ProtectAgainstWriteAheadLogging(*m_connection);
     CheckConnection(true);
@@ -418,6 +425,42 @@ std::optional<int> DataService::SchemaVersionFromStructure()
         return 6;
     }
     return std::nullopt;
+}
+
+void DataService::RemoveDemoData()
+{
+    // Every term of a demo course goes, with everything that hangs on it.
+    const auto courses = m_tables.courses.Get();
+    const auto links = m_tables.courseAncestries.Get();
+    QSet<std::int32_t> doomed;
+    for (const Course& course : *courses) {
+        if (!course.demoData || doomed.contains(course.id)) {
+            continue;
+        }
+        QList<std::int32_t> chain{course.id};
+        doomed.insert(course.id);
+        while (!chain.isEmpty()) {
+            const std::int32_t id = chain.takeLast();
+            for (const CourseAncestry& link : *links) {
+                for (const std::int32_t other :
+                     {link.courseId == id ? link.parentId : -1, link.parentId == id ? link.courseId : -1}) {
+                    if (other >= 0 && !doomed.contains(other)) {
+                        doomed.insert(other);
+                        chain.append(other);
+                    }
+                }
+            }
+        }
+    }
+    for (const Course& course : *courses) {
+        if (doomed.contains(course.id)) {
+            DeleteObject(course);
+        }
+    }
+    for (const Student& student :
+         TableMapping::Query<Student>(Sync(), u"SELECT id FROM Student WHERE demoData = 1"_s)) {
+        DeleteObject(student);
+    }
 }
 
 DbConnection& DataService::Sync()

@@ -113,6 +113,10 @@ public:
     template <class T>
     int InsertOrReplace(const T& item, DbConnection* connection = nullptr);
 
+    // Deletes the demo courses with all their terms and the demo students, through the generic
+    // deletes of the open transaction.
+    void RemoveDemoData();
+
     // The lists readers filter; each is a snapshot a reader may keep on any thread.
     const MemoryTables& Tables() const { return m_tables; }
     MemoryTables& Tables() { return m_tables; }

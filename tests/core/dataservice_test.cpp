@@ -29,6 +29,7 @@ protected:
         QDir(dir.path()).mkpath(u"local"_s);
         QDir(dir.path()).mkpath(u"temp"_s);
         settings.m_DataModelVersion = 18;
+        settings.m_DemoDataDeleted = true; // the demo school has tests of its own
     }
 
     StoreEnvironment Environment()
