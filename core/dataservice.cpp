@@ -3,6 +3,9 @@
 #include "contracts/ivellorasettingsservice.h"
 #include "databasefile.h"
 #include "demodata.h"
+#include "eventdispatch.h"
+
+#include "contracts/v1.h"
 
 #include <QDir>
 #include <QFile>
@@ -429,38 +432,22 @@ std::optional<int> DataService::SchemaVersionFromStructure()
 
 void DataService::RemoveDemoData()
 {
-    // Every term of a demo course goes, with everything that hangs on it.
+    // Each demo course goes with all its terms and everything that hangs on them.
     const auto courses = m_tables.courses.Get();
-    const auto links = m_tables.courseAncestries.Get();
-    QSet<std::int32_t> doomed;
     for (const Course& course : *courses) {
-        if (!course.demoData || doomed.contains(course.id)) {
-            continue;
-        }
-        QList<std::int32_t> chain{course.id};
-        doomed.insert(course.id);
-        while (!chain.isEmpty()) {
-            const std::int32_t id = chain.takeLast();
-            for (const CourseAncestry& link : *links) {
-                for (const std::int32_t other :
-                     {link.courseId == id ? link.parentId : -1, link.parentId == id ? link.courseId : -1}) {
-                    if (other >= 0 && !doomed.contains(other)) {
-                        doomed.insert(other);
-                        chain.append(other);
-                    }
-                }
-            }
-        }
-    }
-    for (const Course& course : *courses) {
-        if (doomed.contains(course.id)) {
-            DeleteObject(course);
+        if (course.demoData) {
+            DeleteCourse(course.id, false);
         }
     }
     for (const Student& student :
          TableMapping::Query<Student>(Sync(), u"SELECT id FROM Student WHERE demoData = 1"_s)) {
         DeleteObject(student);
     }
+}
+
+void RegisterDemoDataEvents(EventDispatch& dispatch)
+{
+    dispatch.On<V1::DemoDataRemoved>([](DataService& s, const V1::DemoDataRemoved&) { s.RemoveDemoData(); });
 }
 
 DbConnection& DataService::Sync()

@@ -10,6 +10,7 @@ const EventDispatch& EventDispatch::Instance()
         RegisterStudentEvents(d);
         RegisterAppointmentEvents(d);
         RegisterHolidayEvents(d);
+        RegisterDemoDataEvents(d);
         return d;
     }();
     return dispatch;

@@ -86,5 +86,6 @@ void RegisterCourseEvents(EventDispatch& dispatch);
 void RegisterStudentEvents(EventDispatch& dispatch);
 void RegisterAppointmentEvents(EventDispatch& dispatch);
 void RegisterHolidayEvents(EventDispatch& dispatch);
+void RegisterDemoDataEvents(EventDispatch& dispatch);
 
 } // namespace vellora

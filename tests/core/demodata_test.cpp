@@ -1,5 +1,8 @@
 #include "core/dataservice.h"
 #include "core/demodata.h"
+#include "core/eventcreatorservice.h"
+
+#include "contracts/v1.h"
 #include "fakesettings.h"
 #include "storetestsupport.h"
 
@@ -138,9 +141,8 @@ TEST_F(DemoDataTest, RemoveDemoDataLeavesTheTeachersOwnRows)
     own.title = u"Own course"_s;
     own.courseColor = u"#000000"_s;
     store.InsertObject(own);
-    store.BeginTransaction();
-    store.RemoveDemoData();
-    store.Commit();
+    EventCreatorService creator;
+    test::Await(store.AddEvent(creator.CreateEvent(V1::DemoDataRemoved())));
     EXPECT_EQ(Query(u"SELECT title FROM Course"_s), QStringList{u"Own course"_s});
     for (const char* table :
          {"Student", "Contact", "Appointment", "Attendance", "GradingRecord", "Checklist"}) {
