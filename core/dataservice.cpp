@@ -81,10 +81,9 @@ QCoro::Task<void> DataService::ShowMessage(QString caption, QString text)
 std::unique_ptr<DbConnection> DataService::CreateConnection()
 {
     qCInfo(lcStore) << "CreateConnection called";
-    // Each connection stays on one thread (this one, or the asynchronous connection's single
-    // worker), so SQLite's lock around every call is not needed; it cost a sixth of a full load.
-    return std::make_unique<DbConnection>(DBPath(), DbConnection::ReadWrite | DbConnection::Create |
-                                                        DbConnection::NoMutex);
+    // Other services hand this connection to a worker thread while its caller waits, so it keeps
+    // SQLite's own lock.
+    return std::make_unique<DbConnection>(DBPath(), DbConnection::ReadWrite | DbConnection::Create);
 }
 
 QCoro::Task<std::unique_ptr<AsyncDbConnection>> DataService::CreateAsyncConnection()
