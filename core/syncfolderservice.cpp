@@ -55,18 +55,12 @@ std::unique_ptr<Model> ParseLine(std::string_view line)
 }
 
 template <class T>
-void StoreRecord(DbConnection& connection, const Model& record)
-{
-    TableMapping::InsertOrReplace(connection, static_cast<const T&>(record));
-}
-
-template <class T>
 SyncRecordType Entry()
 {
     if constexpr (std::is_base_of_v<Model, T>) {
-        return {&T::Descriptor(), &ParseLine<T>, &StoreRecord<T>};
+        return {&T::Descriptor(), &ParseLine<T>};
     } else {
-        return {&T::Descriptor(), nullptr, nullptr};
+        return {&T::Descriptor(), nullptr};
     }
 }
 
@@ -254,6 +248,23 @@ FileOutcome ImportLines(DbConnection& connection, const QByteArray& bytes, const
     int counter = 0;
     qsizetype start = 0;
     try {
+        // One statement for the whole file: preparing it per line would cost more than the insert.
+        const std::vector<int> fields = TableMapping::ColumnFields(shape, true);
+        QStringList names;
+        QStringList marks;
+        for (int field : fields) {
+            names << u'"' + shape.Fields()[std::size_t(field)].name + u'"';
+            marks << u"?"_s;
+        }
+        const QString sql = u"INSERT OR REPLACE INTO \"%1\" (%2) VALUES (%3)"_s.arg(
+            TableMapping::TableOf(shape), names.join(u", "), marks.join(u", "));
+        std::optional<SQLite::Statement> insert;
+        try {
+            insert.emplace(connection.Raw(), sql.toStdString());
+        } catch (const SQLite::Exception& e) {
+            throw DatabaseError(QString::fromUtf8(e.what()));
+        }
+        QVariantList values;
         while (start < bytes.size()) {
             qsizetype end = bytes.indexOf('\n', start);
             const qsizetype next = end < 0 ? bytes.size() : end + 1;
@@ -268,7 +279,18 @@ FileOutcome ImportLines(DbConnection& connection, const QByteArray& bytes, const
             const std::unique_ptr<Model> record = reader.parse(line);
             const ModelValidity validity = record->IsValid();
             if (validity.valid) {
-                reader.store(connection, *record);
+                values.clear();
+                for (int field : fields) {
+                    values << TableMapping::ToColumn(shape.GetValue(*record, field));
+                }
+                try {
+                    insert->reset();
+                    insert->clearBindings();
+                    DbConnection::Bind(*insert, values);
+                    insert->exec();
+                } catch (const SQLite::Exception& e) {
+                    throw DatabaseError(QString::fromUtf8(e.what()));
+                }
             } else if (!validity.tolerated) {
                 outcome.refusal = LineRefusal{counter, validity.message};
                 return outcome;

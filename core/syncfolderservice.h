@@ -22,12 +22,12 @@ class IMessageBoxService;
 class IStorageFileWrapper;
 class IStorageService;
 
-// How a record type travels in a sync folder: its JSON line read and written, and stored.
+// How a record type travels in a sync folder: its descriptor (which writes and stores it) and
+// the reader of its JSON line; no reader for records that are no table rows.
 struct SyncRecordType
 {
     const RecordType* type = nullptr;
     std::unique_ptr<Model> (*parse)(std::string_view line) = nullptr;
-    void (*store)(DbConnection& connection, const Model& record) = nullptr;
 };
 
 // The table files of a sync folder: one JSON line per record of sixteen tables, written from one
