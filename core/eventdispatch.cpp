@@ -11,6 +11,7 @@ const EventDispatch& EventDispatch::Instance()
         RegisterAppointmentEvents(d);
         RegisterHolidayEvents(d);
         RegisterDemoDataEvents(d);
+        RegisterGradingEvents(d);
         return d;
     }();
     return dispatch;

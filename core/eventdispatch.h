@@ -87,5 +87,6 @@ void RegisterStudentEvents(EventDispatch& dispatch);
 void RegisterAppointmentEvents(EventDispatch& dispatch);
 void RegisterHolidayEvents(EventDispatch& dispatch);
 void RegisterDemoDataEvents(EventDispatch& dispatch);
+void RegisterGradingEvents(EventDispatch& dispatch);
 
 } // namespace vellora
