@@ -9,10 +9,10 @@
 #include "tablemapping.h"
 
 #include "contracts/commandresults.h"
-#include "contracts/platformerrors.h"
 #include "contracts/gradingresults.h"
 #include "contracts/idataservice.h"
 #include "contracts/isyncstate.h"
+#include "contracts/platformerrors.h"
 #include "contracts/scheduleaggregates.h"
 #include "models/gradingkeytype.h"
 #include "models/gradingsystemenum.h"
@@ -251,9 +251,15 @@ public:
     void CopyGradingCriteria(const GradingCriteria& node, const GradingCriteria& newParent);
     void CopyGradingKeys(const Course& source, const Course& target);
     std::optional<Course> GetCourse(int id) const;
+    std::optional<Course> GetCourse(const AppointmentRule& rule) const;
+    std::optional<Course> GetCourse(const Appointment& appointment) const;
     QList<Course> GetCourses(bool allTerms, bool includeHidden) const;
+    QList<Course> GetCourses(const Student& student, bool allTerms, bool includeHidden) const;
+    // Throws InvalidOperationError when no membership has the id.
+    CourseMembership GetCourseMembership(int id) const;
     std::optional<CourseMembership> GetCourseMembership(int courseId, int studentId) const;
     QList<CourseMembership> GetCourseMemberships(int courseId) const;
+    QList<CourseMembership> GetCourseMemberships(const Student& student) const;
     // The terms of the course's chain, oldest first.
     QList<Course> GetTerms(int courseId);
     std::optional<Course> GetRootCourse(const Course& course) const;
@@ -360,6 +366,11 @@ public:
                                bool isTimeChanged, bool isDouble);
     Appointment CreateAdHocLesson(const DateTime& date, int courseId, bool createMissingAttendances);
     std::optional<Appointment> GetAppointment(int id) const;
+    std::optional<Appointment> GetAppointment(const Attendance& attendance) const;
+    // The lesson in which the member was graded for the item, or none.
+    std::optional<Appointment> GetAppointment(const CourseMembership& membership,
+                                              const GradingCriteria& criteria) const;
+    bool IsDoubleLessonByAttendance(int attendanceId) const;
     std::optional<AppointmentRule> GetAppointmentRule(const Appointment& appointment) const;
     QList<AppointmentRule> GetAppointmentRules(const Course& course) const;
     QList<Appointment> GetAppointments(const AppointmentRule& rule) const;

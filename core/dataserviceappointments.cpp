@@ -738,4 +738,38 @@ void DataService::GetPeriod(const Course& course, std::optional<DateTime>& start
     }
 }
 
+std::optional<Appointment> DataService::GetAppointment(const Attendance& attendance) const
+{
+    return GetAppointment(attendance.appointmentFK);
+}
+
+std::optional<Appointment> DataService::GetAppointment(const CourseMembership& membership,
+                                                       const GradingCriteria& criteria) const
+{
+    const auto records = m_tables.gradingRecords.Get();
+    const auto record = std::find_if(records->begin(), records->end(), [&](const GradingRecord& r) {
+        return r.coursemembershipFK == membership.id && r.gradingcriteriaFK == criteria.id;
+    });
+    if (record == records->end() || !record->attendanceFK) {
+        return std::nullopt;
+    }
+    for (const Attendance& attendance : *m_tables.attendances.Get()) {
+        if (attendance.coursemembershipFK == membership.id && attendance.id == *record->attendanceFK) {
+            return GetAppointment(attendance);
+        }
+    }
+    return std::nullopt;
+}
+
+bool DataService::IsDoubleLessonByAttendance(int attendanceId) const
+{
+    for (const Attendance& attendance : *m_tables.attendances.Get()) {
+        if (attendance.id == attendanceId) {
+            const auto appointment = GetAppointment(attendance);
+            return appointment && IsDoubleLesson(*appointment);
+        }
+    }
+    return false;
+}
+
 } // namespace vellora

@@ -379,4 +379,53 @@ bool DataService::IsLastTerm(const Course& course) const
                         [&](const CourseAncestry& a) { return a.parentId == course.id; });
 }
 
+std::optional<Course> DataService::GetCourse(const AppointmentRule& rule) const
+{
+    return rule.courseFK ? GetCourse(*rule.courseFK) : std::nullopt;
+}
+
+std::optional<Course> DataService::GetCourse(const Appointment& appointment) const
+{
+    const auto rule = GetAppointmentRule(appointment);
+    return rule ? GetCourse(*rule) : std::nullopt;
+}
+
+QList<Course> DataService::GetCourses(const Student& student, bool allTerms, bool includeHidden) const
+{
+    QSet<int> courses;
+    for (const CourseMembership& m : *m_tables.courseMemberships.Get()) {
+        if (m.studentFK == student.id) {
+            courses.insert(m.courseFK);
+        }
+    }
+    QList<Course> result;
+    for (const Course& course : GetCourses(allTerms, includeHidden)) {
+        if (courses.contains(course.id)) {
+            result.append(course);
+        }
+    }
+    return result;
+}
+
+CourseMembership DataService::GetCourseMembership(int id) const
+{
+    for (const CourseMembership& m : *m_tables.courseMemberships.Get()) {
+        if (m.id == id) {
+            return m;
+        }
+    }
+    throw InvalidOperationError(u"Sequence contains no matching element"_s);
+}
+
+QList<CourseMembership> DataService::GetCourseMemberships(const Student& student) const
+{
+    QList<CourseMembership> result;
+    for (const CourseMembership& m : *m_tables.courseMemberships.Get()) {
+        if (m.studentFK == student.id) {
+            result.append(m);
+        }
+    }
+    return result;
+}
+
 } // namespace vellora

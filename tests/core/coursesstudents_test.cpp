@@ -149,6 +149,35 @@ TEST_F(CoursesTest, ImportingACourseCopiesStudentsAndEitherTheTreeOrADefaultOne)
     ExpectMemoryEqualsDatabase();
 }
 
+TEST_F(CoursesTest, ReadsOfCoursesAndMemberships)
+{
+    const Course a = NewCourse(u"A"_s);
+    const Course hidden = NewCourse(u"Hidden"_s);
+    const Student ada = NewStudent(a, u"Ada"_s);
+    Await(commands->AddStudentsToCourse(hidden.id, QList<int>{ada.id}));
+    Await(commands->HideCourse(hidden.id));
+    const Course b = *Await(commands->ContinueCourse(a.id));
+    EXPECT_EQ(data->GetCourses(ada, false, false).size(), 1);
+    EXPECT_EQ(data->GetCourses(ada, true, true).size(), 3);
+    EXPECT_EQ(data->GetCourses(false, false).first().id, b.id);
+    EXPECT_EQ(data->GetCourseMemberships(ada).size(), 3);
+    const CourseMembership first = data->GetCourseMemberships(ada).first();
+    EXPECT_EQ(data->GetCourseMembership(first.id).courseFK, first.courseFK);
+    EXPECT_THROW(data->GetCourseMembership(99999), InvalidOperationError);
+    std::optional<DateTime> start;
+    std::optional<DateTime> end;
+    data->GetPeriod(b, start, end);
+    EXPECT_FALSE(start.has_value() || end.has_value());
+    Await(commands->AddLessons(b.id, {}, DateTime(2024, 9, 2), DateTime(2024, 9, 9), TimeSpan::FromHours(8),
+                               TimeSpan::FromHours(9), AppointmentRuleRepetitionEnum::EveryWeek, true));
+    data->GetPeriod(b, start, end);
+    EXPECT_EQ(start, DateTime(2024, 9, 2, 8));
+    EXPECT_EQ(end, DateTime(2024, 9, 9, 9));
+    const Appointment lesson = data->Tables().appointments.Get()->first();
+    EXPECT_EQ(data->GetCourse(lesson)->id, b.id);
+    EXPECT_TRUE(data->IsDoubleLesson(lesson));
+}
+
 TEST_F(StudentsTest, AddingStudentsTakesEachOnceAndSkipsMembers)
 {
     const Course course = NewCourse(u"Math"_s);
@@ -221,7 +250,8 @@ TEST_F(StudentsTest, ImportMakesTheStudentItsContactsAndItsMembership)
     EXPECT_EQ(contacts[0].contactType, u"phone"_s);
     EXPECT_EQ(contacts[0].contactName, u"Student"_s);
     EXPECT_EQ(data->GetStudents(course.id).size(), 1);
-    EXPECT_THROW(Await(commands->ImportStudent(999, u"A"_s, u"B"_s, {}, {}, {}, {}, {}, {})), RecordNotFoundError);
+    EXPECT_THROW(Await(commands->ImportStudent(999, u"A"_s, u"B"_s, {}, {}, {}, {}, {}, {})),
+                 RecordNotFoundError);
     EXPECT_EQ(Count(u"Student"_s), 1);
     ExpectMemoryEqualsDatabase();
 }
