@@ -52,18 +52,27 @@ QCoro::Task<DataResult> DataService::ApplyEvents()
         Rollback();
         throw;
     }
+    // The rows are committed from here on: the sync state hears of them even when memory cannot
+    // follow, and a refresh that fails is retried once as a full reload before it is reported.
+    std::exception_ptr refreshError;
     if (Sync().TransactionDepth() == 0) {
         m_refreshedInsideTransaction = false;
         try {
             InvalidateNecessaryTables();
         } catch (const std::exception&) {
-            // The rows are committed; a full reload brings memory back in line with them.
             m_pendingOperations.clear();
-            InvalidateAll();
+            try {
+                InvalidateAll();
+            } catch (...) {
+                refreshError = std::current_exception();
+            }
         }
     }
     if (m_syncState) {
         m_syncState->LocalDataChanged();
+    }
+    if (refreshError) {
+        std::rethrow_exception(refreshError);
     }
     co_return result;
 }

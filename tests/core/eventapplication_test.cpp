@@ -84,6 +84,30 @@ TEST_F(EventApplicationTest, AnOperationThatFailsHalfwayIsUndoneInDatabaseAndMem
     ExpectMemoryEqualsDatabase();
 }
 
+// When the refresh after a commit fails, memory is reloaded whole; the batch stays committed once.
+TEST_F(EventApplicationTest, ACommittedBatchIsNeverAppliedTwice)
+{
+    using R = AppointmentRuleRepetitionEnum;
+    const QString view = data->Connection()
+                             ->ExecuteScalar(u"SELECT sql FROM sqlite_master WHERE name = 'BlockerEvents'"_s)
+                             ->toString();
+    data->Connection()->Execute(u"DROP VIEW BlockerEvents"_s);
+    const auto add = [&] {
+        return Await(commands->AddAppointments(u"Trip"_s, {}, {}, DateTime(2024, 3, 1), DateTime(2024, 3, 1),
+                                               TimeSpan::FromHours(8), TimeSpan::FromHours(9), R::Once, false,
+                                               false));
+    };
+    add();
+    EXPECT_EQ(Count(u"Appointment"_s), 1);
+    EXPECT_EQ(data->Tables().appointments.Get()->size(), 1);
+    EXPECT_EQ(data->PendingEventCount(), 0);
+    EXPECT_EQ(sync.changes, 1);
+    data->Connection()->Execute(view);
+    add();
+    EXPECT_EQ(Count(u"Appointment"_s), 2);
+    ExpectMemoryEqualsDatabase();
+}
+
 TEST_F(EventApplicationTest, EveryEventOfTheseSubjectsHasAnOperation)
 {
     const QStringList names = {u"CourseAdded"_s,
