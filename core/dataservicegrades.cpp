@@ -19,34 +19,16 @@ using namespace grading_detail;
 
 namespace {
 
-// The students of the course, in the order of the students list.
 QList<Student> StudentsOf(const DataService& service, const Course& course)
 {
-    const auto memberships = service.Tables().courseMemberships.Get();
-    QSet<int> members;
-    for (const CourseMembership& membership : *memberships) {
-        if (membership.courseFK == course.id) {
-            members.insert(membership.studentFK);
-        }
-    }
-    const auto students = service.Tables().students.Get();
-    QList<Student> result;
-    for (const Student& student : *students) {
-        if (members.contains(student.id)) {
-            result.append(student);
-        }
-    }
-    return result;
+    return service.GetStudents(course.id);
 }
 
 // The student's membership in the course; a student who is no member has nothing to be graded in.
 CourseMembership MembershipOf(const DataService& service, const Course& course, const Student& student)
 {
-    const auto memberships = service.Tables().courseMemberships.Get();
-    for (const CourseMembership& membership : *memberships) {
-        if (membership.courseFK == course.id && membership.studentFK == student.id) {
-            return membership;
-        }
+    if (std::optional<CourseMembership> membership = service.GetCourseMembership(course.id, student.id)) {
+        return *membership;
     }
     throw RecordNotFoundError(u"Student %1 is no member of course %2"_s.arg(student.id).arg(course.id));
 }
