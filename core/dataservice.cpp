@@ -429,6 +429,30 @@ std::optional<int> DataService::SchemaVersionFromStructure()
     return std::nullopt;
 }
 
+QList<Appointment> DataService::GetAppointmentsFromDb()
+{
+    return TableMapping::Table<Appointment>(Sync());
+}
+
+QList<AppointmentRule> DataService::GetAppointmentRulesFromDb()
+{
+    return TableMapping::Table<AppointmentRule>(Sync());
+}
+
+QList<Course> DataService::GetCoursesFromDb(bool all)
+{
+    QList<Course> courses = TableMapping::Table<Course>(Sync());
+    if (all) {
+        return courses;
+    }
+    QSet<std::int32_t> continued;
+    for (const CourseAncestry& link : TableMapping::Table<CourseAncestry>(Sync())) {
+        continued.insert(link.parentId);
+    }
+    courses.removeIf([&](const Course& course) { return continued.contains(course.id); });
+    return courses;
+}
+
 void DataService::RemoveDemoData()
 {
     // Each demo course goes with all its terms and everything that hangs on them.

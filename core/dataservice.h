@@ -113,6 +113,12 @@ public:
     template <class T>
     int InsertOrReplace(const T& item, DbConnection* connection = nullptr);
 
+    // Fresh reads of the database, not of memory, for the sync-folder writer. Courses: every course,
+    // or (all false) only the current ones, judged by a fresh read of the terms.
+    QList<Appointment> GetAppointmentsFromDb();
+    QList<AppointmentRule> GetAppointmentRulesFromDb();
+    QList<Course> GetCoursesFromDb(bool all);
+
     // Deletes the demo courses with all their terms and the demo students, through the generic
     // deletes of the open transaction.
     void RemoveDemoData();

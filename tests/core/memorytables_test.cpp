@@ -223,6 +223,27 @@ TEST_F(MemoryTablesTest, AContinuedCourseReplacesTheOldTermAmongTheCurrentCourse
     EXPECT_EQ(*service->Tables().currentCourses.Get(), QList<Course>{next});
 }
 
+TEST_F(MemoryTablesTest, DatabaseReadsSeeRowsMemoryDoesNotHaveYet)
+{
+    service->BeginTransaction();
+    Course next = course;
+    next.id = 0;
+    service->InsertObject(next);
+    CourseAncestry link;
+    link.courseId = next.id;
+    link.parentId = course.id;
+    service->InsertObject(link);
+    Appointment extra = lesson;
+    extra.id = 0;
+    service->InsertObject(extra);
+    EXPECT_EQ(service->GetCoursesFromDb(true).size(), 2);
+    EXPECT_EQ(service->GetCoursesFromDb(false), QList<Course>{next});
+    EXPECT_EQ(service->GetAppointmentsFromDb().size(), 2);
+    EXPECT_EQ(service->GetAppointmentRulesFromDb(), QList<AppointmentRule>{rule});
+    EXPECT_EQ(service->Tables().appointments.Get()->size(), 1);
+    service->Commit();
+}
+
 TEST_F(MemoryTablesTest, AfterARollbackMemoryEqualsTheDatabase)
 {
     // Rolled-back work is never applied later, not even by the next commit.
