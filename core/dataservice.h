@@ -6,6 +6,11 @@
 #include "memorytables.h"
 #include "schemascripts.h"
 #include "storeerrors.h"
+
+#include "models/appointmentaggregate.h"
+#include "models/attendanceaggregates.h"
+#include "models/checklistentrystudentaggregate.h"
+#include "models/seat.h"
 #include "tablemapping.h"
 
 #include "contracts/commandresults.h"
@@ -22,6 +27,7 @@
 #include "models/holiday.h"
 
 #include <QObject>
+#include <QRecursiveMutex>
 #include <QString>
 
 #include <qcoro/qcorotask.h>
@@ -404,6 +410,112 @@ public:
     // The one-time rebuild at start-up for installations whose last rebuild is older than the lists.
     QCoro::Task<void> UpdateHolidays();
 
+    // ---- Attendance, remarks, checklists, seating plans and lesson plans ----
+    // (dataserviceattendance.cpp, dataservicechecklists.cpp, dataservicelessonplans.cpp)
+    // The mutators run inside the transaction of event application; the reads filter the in-memory
+    // lists. A row that a mutator must read by id and that is missing fails with RecordNotFoundError.
+
+    // Attendance mutators. An attendance id of 0 stands for the row made on demand.
+    Attendance SetAttendanceStatus(int courseMembershipId, int appointmentId, int attendanceId,
+                                   AttendanceStatusEnum status);
+    Attendance UpdateAttendanceMinutesLate(int courseMembershipId, int appointmentId, int attendanceId,
+                                           int minutesLate);
+    Attendance ChangeHomeworkMissing(int courseMembershipId, int appointmentId, int attendanceId,
+                                     bool homeworkIsMissing);
+    Attendance ChangeMaterialMissing(int courseMembershipId, int appointmentId, int attendanceId,
+                                     bool materialIsMissing);
+    void UpdateAttendanceRemark(int courseMembershipId, int appointmentId, int attendanceId,
+                                const std::optional<QString>& remark);
+    void CreateMissingAttendances(int courseId, int appointmentId);
+    Attendance AddAttendanceRemark(int remarkStatusId, int appointmentId, int courseMembershipId);
+    Attendance AddAttendanceRemark(const RemarkStatus& status, Attendance attendance);
+    void RemoveAttendanceRemark(int remarkStatusId, int attendanceId);
+    // True when the remark was attached, false when it was taken off.
+    bool ToggleAttendanceRemark(int attendanceId, const RemarkStatus& status);
+    RemarkStatus CreateRemarkStatus(const std::optional<QString>& title, bool showInAttendance,
+                                    const std::optional<QString>& iconId);
+    void UpdateRemarkStatus(int remarkStatusId, const std::optional<QString>& title, bool showInAttendance,
+                            const std::optional<QString>& iconId);
+    void DeleteRemarkStatus(int remarkStatusId);
+
+    // Attendance lookups.
+    std::optional<Attendance> GetAttendance(int attendanceId) const;
+    // The stored row, or with create a new unsaved one (IsNew, status "present"), else none.
+    std::optional<Attendance> GetAttendance(const CourseMembership& membership,
+                                            const Appointment& appointment, bool create) const;
+    std::optional<Attendance> GetAttendanceOfIds(int courseMembershipId, int appointmentId, bool create);
+    // The event form: id 0 is the row in memory or a new one, any other id the stored row.
+    Attendance GetAttendance(int courseMembershipId, int appointmentId, int attendanceId);
+    void InsertOrUpdateAttendance(Attendance& attendance);
+
+    // Attendance reads.
+    QList<Attendance> GetAttendances(const Appointment& appointment) const;
+    QList<Attendance> GetAttendances(const std::optional<CourseMembership>& membership,
+                                     bool onlyNoteworthy) const;
+    // Every student of the course in the settings' student order, with the attendance in the lesson.
+    QList<std::pair<Student, Attendance>> GetAttendances(const Course& course,
+                                                         const Appointment& appointment);
+    bool HasRemark(const Attendance& attendance) const;
+    QList<Attendance> GetAttendancesWithRelevantInfo(const Course& course, const Student& student) const;
+    int GetLateCount(const QList<Attendance>& attendances) const;
+    int GetLateExcusedCount(const QList<Attendance>& attendances) const;
+    int GetMissingCount(const QList<Attendance>& attendances) const;
+    int GetMissingNoExcuseCount(const QList<Attendance>& attendances) const;
+    int GetMissingWithExcuseCount(const QList<Attendance>& attendances) const;
+    int GetNoHomeworkCount(const QList<Attendance>& attendances) const;
+    int GetNoMaterialCount(const QList<Attendance>& attendances) const;
+    QList<AttendanceStateStatistic> GetStateStatistic(const CourseMembership& membership);
+    QList<AttendanceStateStatistic>
+    GenerateAttendanceStateStatistics(const CourseMembership& membership) const;
+    QList<NotableStateAttendances> GetNotableStateAttendances() const;
+    QList<StudentAttendanceAggregate>
+    GetStudentsAndAttendances(const Course& course, const QList<NotableStateAttendances>& rows) const;
+    QList<AttendanceRemark> GetAttendanceRemarks(const Attendance& attendance) const;
+    QList<RemarkStatus> GetRemarkStatuses(const Attendance& attendance) const;
+    int GetAttendanceRemarksSum(const Student& student, const CourseMembership& membership,
+                                const RemarkStatus& status) const;
+
+    // Checklists, to-do lists and seating plans.
+    Checklist AddChecklist(int courseId, const std::optional<QString>& title, const DateTime& dueDate);
+    // A negative course or appointment id means none.
+    Checklist AddTodoList(int courseId, int appointmentId, const std::optional<QString>& title,
+                          const DateTime& dueDate, const std::optional<QString>& todos);
+    void AddStudentsToChecklist(int checklistId, const QList<int>& studentIds);
+    void AddStudentToChecklist(const Checklist& checklist, const Student& student);
+    void SetTodos(int checklistId, const std::optional<QString>& todos);
+    Checklist ChangeChecklist(int checklistId, const std::optional<QString>& title,
+                              const std::optional<DateTime>& dueDate);
+    void CheckChecklistEntry(int checklistEntryId, bool isChecked);
+    ChecklistEntry UpdateChecklistEntryRemark(int checklistEntryId, const std::optional<QString>& remark);
+    void RemoveChecklist(int checklistId);
+    void RemoveChecklistEntry(int checklistEntryId);
+    // Replaces the course's seating plan; a null seat (as an event may carry) is skipped.
+    void UpdateSeatingPlan(int courseId, const QList<std::optional<Seat>>& seats);
+    QList<Checklist> GetChecklists(const QString& type) const;
+    // The lists of that type of every term of the course's chain.
+    QList<Checklist> GetChecklists(const Course& course, const QString& type) const;
+    QList<ChecklistEntry> GetChecklistEntries(const Checklist& checklist) const;
+    // Entries without a student (to-do items) are paired with none.
+    QList<ChecklistEntryStudentAggregate> GetChecklistEntriesAndStudents(const Checklist& checklist) const;
+    std::optional<Checklist> GetTodoList(const Appointment& appointment) const;
+    // The entries' texts joined by "\r\n".
+    QString GetTodos(const Checklist& checklist) const;
+    std::optional<Checklist> GetSeatingPlanCheckklist(const Course& course) const;
+    // Seats without a place are skipped (and logged); of two seats in one cell the first is kept.
+    QList<Seat> LoadSeatingPlan(const Course& course) const;
+
+    // Lesson plans.
+    Appointment UpdateLessonPlan(int appointmentId, const std::optional<QString>& topic,
+                                 const std::optional<QString>& description);
+    Appointment UpdateLessonPreparations(int appointmentId, const std::optional<QString>& preparations);
+    Appointment UpdateOneNotePage(int appointmentId, const std::optional<QString>& pageId);
+    Appointment RemoveOneNotePage(int appointmentId);
+    bool HasLessonPlan(const Appointment& appointment) const;
+    QCoro::Task<MoveLessonsResult> MoveLessons(int courseId, int startingAppointmentId);
+    QCoro::Task<MoveLessonsResult> MoveLessonsBackward(int courseId, int startingAppointmentId);
+    QCoro::Task<MoveLessonsResult> MoveLessons(DateTime firstDate, DateTime lastDate);
+    // ---- end of attendance, checklists and lesson plans ----
+
 Q_SIGNALS:
     void Initialized();
 
@@ -434,6 +546,12 @@ private:
     QList<Event> m_pendingEvents;
     EventCreatorService m_eventCreator;
     ISyncState* m_syncState = nullptr;
+    // ---- Attendance, checklists and lesson plans (private) ----
+    struct LessonMoveState;
+    MoveLessonsResult MoveLessonPlans(int courseId, int startingAppointmentId, bool forward,
+                                      LessonMoveState& state);
+    // Serialises the student lists of a lesson, the statistics and the seating-plan save.
+    mutable QRecursiveMutex m_dbLock;
 };
 
 template <class T>

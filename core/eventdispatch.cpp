@@ -12,6 +12,9 @@ const EventDispatch& EventDispatch::Instance()
         RegisterHolidayEvents(d);
         RegisterDemoDataEvents(d);
         RegisterGradingEvents(d);
+        RegisterAttendanceEvents(d);
+        RegisterChecklistEvents(d);
+        RegisterLessonPlanEvents(d);
         return d;
     }();
     return dispatch;

@@ -88,5 +88,8 @@ void RegisterAppointmentEvents(EventDispatch& dispatch);
 void RegisterHolidayEvents(EventDispatch& dispatch);
 void RegisterDemoDataEvents(EventDispatch& dispatch);
 void RegisterGradingEvents(EventDispatch& dispatch);
+void RegisterAttendanceEvents(EventDispatch& dispatch);
+void RegisterChecklistEvents(EventDispatch& dispatch);
+void RegisterLessonPlanEvents(EventDispatch& dispatch);
 
 } // namespace vellora
