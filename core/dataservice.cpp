@@ -51,7 +51,12 @@ DataService::DataService(IVelloraSettingsService& settings, StoreEnvironment env
     , m_settings(settings)
     , m_environment(std::move(environment))
     , m_scripts(std::move(scripts))
-{}
+{
+    if (m_environment.encryption) {
+        m_cipher = std::make_unique<FieldCipher>(*m_environment.encryption);
+        m_tables.cipher = m_cipher.get();
+    }
+}
 
 DataService::~DataService() = default;
 

@@ -3,6 +3,7 @@
 #include "asyncdbconnection.h"
 #include "dbconnection.h"
 #include "eventcreatorservice.h"
+#include "fieldencryption.h"
 #include "memorytables.h"
 #include "schemascripts.h"
 #include "storeerrors.h"
@@ -51,6 +52,9 @@ struct StoreEnvironment
     std::function<QCoro::Task<void>(QString caption, QString text)> showMessage;
     // The localized text of a key; English when empty.
     std::function<QString(const QString& key)> text;
+    // Encrypts and decrypts the personal fields when field encryption is on; without it the store
+    // cannot read or write an encrypted database.
+    const IEncryptionService* encryption = nullptr;
 };
 
 // Writes a backup of the database for the reason given before a schema update (reason, show toast).
@@ -124,6 +128,17 @@ public:
     QList<Appointment> GetAppointmentsFromDb();
     QList<AppointmentRule> GetAppointmentRulesFromDb();
     QList<Course> GetCoursesFromDb(bool all);
+    // ---- Field encryption (dataserviceencryption.cpp) -----------------------------------------
+    bool IsEncrypted() const;
+    std::optional<QString> EncryptionId() const;
+    EncryptionState GetEncryptionState() const;
+    // Writes "1" or "0" into the "is_e" row through the connection, adding the row when missing.
+    void SetIsEncrypted(DbConnection& connection, bool encrypted);
+    // Store every personal field encrypted (or plain again) in one transaction, then reload.
+    QCoro::Task<void> EncryptDatabase();
+    QCoro::Task<void> DecryptDatabase();
+    // The cipher of the personal fields; null when the store was given no encryption service.
+    const FieldCipher* Cipher() const { return m_cipher.get(); }
 
     // Deletes the demo courses with all their terms and the demo students, through the generic
     // deletes of the open transaction.
@@ -243,6 +258,17 @@ public:
     // The row with that key, read from the database; a missing row is a RecordNotFoundError.
     template <class T>
     T ReadByKey(std::int32_t id);
+    // The form in which a record is written: encrypted personal fields when encryption is on.
+    template <class T>
+    T StoredForm(const T& item) const
+    {
+        if constexpr (FieldCipher::HasPersonalFields<T>()) {
+            if (m_cipher) {
+                return m_cipher->EncryptModel(GetEncryptionState(), item);
+            }
+        }
+        return item;
+    }
 
     // ---- Courses, terms and memberships (dataservicecourses.cpp) ----
     Course AddCourse(const std::optional<QString>& title, const std::optional<QString>& color,
@@ -538,6 +564,7 @@ private:
     void Record(DbConnection& connection, DataOperation operation);
 
     MemoryTables m_tables;
+    std::unique_ptr<FieldCipher> m_cipher;
     QList<DataOperation> m_pendingOperations;
     // Lists were refreshed from rows of a transaction that is still open.
     bool m_refreshedInsideTransaction = false;
@@ -558,6 +585,13 @@ template <class T>
 T DataService::ReadByKey(std::int32_t id)
 {
     if (auto row = TableMapping::Get<T>(Sync(), QVariant(id))) {
+        if constexpr (FieldCipher::HasPersonalFields<T>()) {
+            if (m_cipher) {
+                QList<T> rows{std::move(*row)};
+                m_cipher->DecryptList(GetEncryptionState(), rows);
+                return rows.first();
+            }
+        }
         return std::move(*row);
     }
     throw RecordNotFoundError(QStringLiteral("%1 %2 not found").arg(T::Descriptor().Name()).arg(id));
@@ -567,7 +601,19 @@ template <class T>
 int DataService::InsertObject(T& item, DbConnection* connection)
 {
     DbConnection& c = connection ? *connection : Sync();
-    const int inserted = TableMapping::Insert(c, item);
+    int inserted = 0;
+    if constexpr (FieldCipher::HasPersonalFields<T>()) {
+        // The database gets the stored form; the caller's record and memory stay plain.
+        if (m_cipher && IsEncrypted()) {
+            T stored = m_cipher->EncryptModel(GetEncryptionState(), item);
+            inserted = TableMapping::Insert(c, stored);
+            item.id = stored.id;
+        } else {
+            inserted = TableMapping::Insert(c, item);
+        }
+    } else {
+        inserted = TableMapping::Insert(c, item);
+    }
     Record(c, DataOperation::Of(item, DataOperationKind::Insert));
     return inserted;
 }
@@ -593,7 +639,7 @@ int DataService::UpdateObject(T& item, DbConnection* connection)
             }
         }
     }
-    const int updated = TableMapping::Update(c, item);
+    const int updated = TableMapping::Update(c, StoredForm(item));
     Record(c, DataOperation::Of(item, DataOperationKind::Update));
     return updated;
 }
@@ -611,7 +657,7 @@ template <class T>
 int DataService::InsertOrReplace(const T& item, DbConnection* connection)
 {
     // Always written through the synchronous connection; the given one decides about the transaction.
-    const int written = TableMapping::InsertOrReplace(Sync(), item);
+    const int written = TableMapping::InsertOrReplace(Sync(), StoredForm(item));
     Record(connection ? *connection : Sync(), DataOperation::Of(item, DataOperationKind::Insert));
     return written;
 }

@@ -1,5 +1,7 @@
 #include "memorytables.h"
 
+#include "fieldencryption.h"
+
 #include "tablemapping.h"
 
 #include <QHash>
@@ -44,8 +46,16 @@ const T& ItemOf(const DataOperation& operation)
 
 } // namespace
 
-// Personal fields are decrypted after each read once field encryption exists; until then the
-// rows are read as stored.
+// Personal fields come from the database encrypted when field encryption is on; memory holds them
+// plain. The metadata list is read first, so it tells whether they are.
+template <class T>
+QList<T> MemoryTables::Plain(QList<T> rows) const
+{
+    if (cipher) {
+        cipher->DecryptList(FieldCipher::GetEncryptionState(*metadata.Get()), rows);
+    }
+    return rows;
+}
 
 void MemoryTables::ReloadMetadata(DbConnection& c)
 {
@@ -72,7 +82,7 @@ void MemoryTables::ReloadAppointmentRules(DbConnection& c)
 void MemoryTables::ReloadAttendances(DbConnection& c)
 {
     m_lastReloads << u"attendances"_s;
-    attendances.Set(TableMapping::Table<Attendance>(c));
+    attendances.Set(Plain(TableMapping::Table<Attendance>(c)));
 }
 
 void MemoryTables::ReloadChecklists(DbConnection& c)
@@ -90,7 +100,7 @@ void MemoryTables::ReloadChecklistEntries(DbConnection& c)
 void MemoryTables::ReloadContacts(DbConnection& c)
 {
     m_lastReloads << u"contacts"_s;
-    contacts.Set(TableMapping::Table<Contact>(c));
+    contacts.Set(Plain(TableMapping::Table<Contact>(c)));
 }
 
 void MemoryTables::ReloadCourses(DbConnection& c)
@@ -124,7 +134,7 @@ void MemoryTables::RecomputeCurrentCourses()
 void MemoryTables::ReloadCourseMemberships(DbConnection& c)
 {
     m_lastReloads << u"courseMemberships"_s;
-    courseMemberships.Set(TableMapping::Table<CourseMembership>(c));
+    courseMemberships.Set(Plain(TableMapping::Table<CourseMembership>(c)));
 }
 
 void MemoryTables::ReloadGradingCriterias(DbConnection& c)
@@ -136,7 +146,7 @@ void MemoryTables::ReloadGradingCriterias(DbConnection& c)
 void MemoryTables::ReloadGradingRecords(DbConnection& c)
 {
     m_lastReloads << u"gradingRecords"_s;
-    gradingRecords.Set(TableMapping::Table<GradingRecord>(c));
+    gradingRecords.Set(Plain(TableMapping::Table<GradingRecord>(c)));
 }
 
 void MemoryTables::ReloadStudents(DbConnection& c)
@@ -144,17 +154,17 @@ void MemoryTables::ReloadStudents(DbConnection& c)
     m_lastReloads << u"students"_s;
     // Pictures stay in the database; they are read on demand.
     try {
-        students.Set(TableMapping::Query<Student>(
+        students.Set(Plain(TableMapping::Query<Student>(
             c,
-            u"SELECT id, firstName, lastName, address, studentId, birthday, remark, gender FROM Student"_s));
+            u"SELECT id, firstName, lastName, address, studentId, birthday, remark, gender FROM Student"_s)));
     } catch (const DatabaseError&) {
         // Older tables: without gender (before version 13), without remark (before version 6).
         try {
-            students.Set(TableMapping::Query<Student>(
-                c, u"SELECT id, firstName, lastName, address, studentId, birthday, remark FROM Student"_s));
+            students.Set(Plain(TableMapping::Query<Student>(
+                c, u"SELECT id, firstName, lastName, address, studentId, birthday, remark FROM Student"_s)));
         } catch (const DatabaseError&) {
-            students.Set(TableMapping::Query<Student>(
-                c, u"SELECT id, firstName, lastName, address, studentId, birthday FROM Student"_s));
+            students.Set(Plain(TableMapping::Query<Student>(
+                c, u"SELECT id, firstName, lastName, address, studentId, birthday FROM Student"_s)));
         }
     }
     recentPictures.Set({});

@@ -21,6 +21,8 @@
 
 namespace vellora {
 
+class FieldCipher;
+
 enum class DataOperationKind : std::int32_t
 {
     Insert = 0,
@@ -77,6 +79,9 @@ private:
 class MemoryTables
 {
 public:
+    // Decrypts the personal fields of the rows read when the metadata says they are encrypted.
+    const FieldCipher* cipher = nullptr;
+
     Snapshot<Metadata> metadata;
     Snapshot<Appointment> appointments;
     Snapshot<AppointmentRule> appointmentRules;
@@ -110,6 +115,8 @@ public:
     const QStringList& LastReloads() const { return m_lastReloads; }
 
 private:
+    template <class T>
+    QList<T> Plain(QList<T> rows) const;
     void ReloadMetadata(DbConnection& c);
     void ReloadAppointments(DbConnection& c);
     void ReloadAppointmentRules(DbConnection& c);

@@ -68,6 +68,7 @@ public:
                                      m_applicationInfo.GetApplicationVersion(),
                                      {},
                                      {}};
+        environment.encryption = &m_encryption;
         environment.showMessage = [this](QString caption, QString text) -> QCoro::Task<void> {
             m_messageBox.messages << caption + u": "_s + text;
             co_return;

@@ -108,6 +108,7 @@ protected:
         m_settings.m_DatabaseHasBeenDeleted = true; // no demo rows: the tests add their own
         StoreEnvironment environment{
             m_storage.GetLocalFolderPath(), m_storage.GetTemporaryFolderPath(), u"1.2.3.4"_s, {}, {}};
+        environment.encryption = &m_encryption;
         m_data = std::make_unique<DataService>(m_settings, environment);
         Await(m_data->InitConnection(nullptr));
         m_folders = std::make_unique<SyncFolderService>(*m_data, m_storage, m_messageBox);
@@ -492,6 +493,103 @@ TEST_F(SyncFiles, ConfirmationNamesDeviceAndTimeAndOnlyYesProceeds)
     EXPECT_TRUE(Await(m_backup->RestoreLocalSyncFile(*file)));
     EXPECT_EQ(DumpTables(*m_data->Connection()), before);
     EXPECT_TRUE(WorkingCopies().isEmpty()) << WorkingCopies().join(u' ').toStdString();
+}
+
+QStringList Column(DbConnection& connection, const QString& sql)
+{
+    return test::Column(connection, sql);
+}
+
+TEST_F(SyncFiles, EncryptingStoresPersonalFieldsEncryptedWhileMemoryStaysPlain)
+{
+    DbConnection& c = *m_data->Connection();
+    const QString before = DumpTables(c);
+    Await(m_data->LoadInMemory());
+    const QString id = m_data->EncryptionId().value_or(QString());
+    ASSERT_EQ(id.size(), 36);
+    ASSERT_FALSE(m_data->IsEncrypted());
+    c.Execute(u"DELETE FROM Metadata WHERE title = 'is_e'"_s);
+
+    Await(m_data->EncryptDatabase());
+    EXPECT_TRUE(m_data->IsEncrypted());
+    EXPECT_EQ(Column(c, u"SELECT content FROM Metadata WHERE title = 'is_e'"_s), QStringList{u"1"_s});
+    const QStringList firstNames = Column(c, u"SELECT firstName FROM Student ORDER BY id"_s);
+    ASSERT_EQ(firstNames.size(), 2);
+    EXPECT_NE(firstNames[0], u"Anna"_s);
+    EXPECT_EQ(m_encryption.Decrypt(id, firstNames[0]), u"Anna"_s);
+    EXPECT_EQ(m_encryption.Decrypt(id, Column(c, u"SELECT remark FROM CourseMembership"_s).value(0)),
+              u"quiet"_s);
+    EXPECT_EQ(Column(c, u"SELECT contactType FROM Contact"_s), QStringList{u"phone"_s});
+    EXPECT_EQ(Column(c, u"SELECT count(*) FROM Student WHERE birthday IS NULL"_s), QStringList{u"2"_s});
+    const auto students = m_data->Tables().students.Get();
+    ASSERT_EQ(students->size(), 2);
+    EXPECT_EQ(students->at(0).firstName, u"Anna"_s);
+    EXPECT_EQ(m_data->Tables().contacts.Get()->at(0).contactName, u"Mother"_s);
+
+    // A second call changes nothing; a new student is stored encrypted and kept plain in memory.
+    Await(m_data->EncryptDatabase());
+    EXPECT_EQ(Column(c, u"SELECT firstName FROM Student ORDER BY id"_s), firstNames);
+    Student carl;
+    carl.firstName = u"Carl"_s;
+    carl.lastName = u"Adler"_s;
+    m_data->InsertObject(carl);
+    const QString storedCarl =
+        Column(c, u"SELECT firstName FROM Student WHERE id = %1"_s.arg(carl.id)).value(0);
+    EXPECT_NE(storedCarl, u"Carl"_s);
+    EXPECT_EQ(m_encryption.Decrypt(id, storedCarl), u"Carl"_s);
+    EXPECT_EQ(carl.firstName, u"Carl"_s);
+    // The same name encrypts to a new text each time.
+    const QString carlLastName =
+        Column(c, u"SELECT lastName FROM Student WHERE id = %1"_s.arg(carl.id)).value(0);
+    const QString annaLastName = Column(c, u"SELECT lastName FROM Student WHERE id = 1"_s).value(0);
+    EXPECT_NE(carlLastName, annaLastName);
+    EXPECT_EQ(m_encryption.Decrypt(id, carlLastName), m_encryption.Decrypt(id, annaLastName));
+    m_data->DeleteObject(carl);
+
+    Await(m_data->DecryptDatabase());
+    EXPECT_FALSE(m_data->IsEncrypted());
+    EXPECT_EQ(Column(c, u"SELECT content FROM Metadata WHERE title = 'is_e'"_s), QStringList{u"0"_s});
+    c.Execute(u"DELETE FROM Metadata WHERE title = 'is_e'"_s);
+    EXPECT_EQ(DumpTables(c), before);
+}
+
+TEST_F(SyncFiles, EncryptingWithoutKeyChangesNothing)
+{
+    DbConnection& c = *m_data->Connection();
+    c.Execute(u"DELETE FROM Metadata WHERE title = 'id'"_s);
+    Await(m_data->LoadInMemory());
+    const QString before = DumpTables(c);
+    try {
+        Await(m_data->EncryptDatabase());
+        FAIL() << "encrypted";
+    } catch (const NotSupportedError& e) {
+        EXPECT_EQ(e.Message(), u"No Encryption Key found"_s);
+    }
+    EXPECT_EQ(DumpTables(c), before);
+}
+
+// The key travels with the data: a restored encrypted database reads with the id it came with.
+TEST_F(SyncFiles, EncryptedDatabaseTravelsWithItsKey)
+{
+    Await(m_data->LoadInMemory());
+    Await(m_data->EncryptDatabase());
+    const QString sourceId = m_data->EncryptionId().value_or(QString());
+    std::map<QString, QByteArray> files;
+    for (auto& [name, content] : SyncFolderService::BuildSyncFiles(*m_data->Connection(), false)) {
+        files[name] = content;
+    }
+    EXPECT_FALSE(files[u"Student.json"_s].contains("Anna"));
+    EXPECT_TRUE(files[u"Metadata.json"_s].contains(R"("title":"is_e","content":"1")"));
+    EXPECT_TRUE(files[u"Metadata.json"_s].contains(sourceId.toUtf8()));
+    const QString name = WriteSyncFile();
+
+    m_data->Connection()->Execute(u"UPDATE Metadata SET content = ? WHERE title = 'id'"_s,
+                                  {u"00000000-0000-0000-0000-000000000000"_s});
+    Await(m_data->DecryptDatabase());
+    ASSERT_TRUE(Await(m_backup->Extract(name, false)));
+    EXPECT_TRUE(m_data->IsEncrypted());
+    EXPECT_EQ(m_data->EncryptionId(), sourceId);
+    EXPECT_EQ(m_data->Tables().students.Get()->at(0).firstName, u"Anna"_s);
 }
 
 class BackupRestore : public SyncFiles
