@@ -128,6 +128,30 @@ public:
     QList<Appointment> GetAppointmentsFromDb();
     QList<AppointmentRule> GetAppointmentRulesFromDb();
     QList<Course> GetCoursesFromDb(bool all);
+    // ---- Database repair (dataservicerepair.cpp) ----------------------------------------------
+    struct RepairCounts
+    {
+        int reassociated = 0;
+        int prunedAttendances = 0;
+        int mergedAttendances = 0;
+        int firstNames = 0;
+        int lastNames = 0;
+        int deletedCriteria = 0;
+        int deletedGrades = 0;
+        int prunedGrades = 0;
+        int mergedGrades = 0;
+        int addedTrees = 0;
+        int fixedAppointments = 0;
+        int fixedRules = 0;
+    };
+    // Runs every repair rule and answers the report for the user.
+    QCoro::Task<QString> FixDatabase();
+    RepairCounts RunRepairRules();
+    // One line per rule that changed something, or the text that nothing had to be repaired.
+    static QString RepairReport(const RepairCounts& counts);
+    // Rewrites times of day stored as ticks as time text; answers the rows rewritten.
+    int FixTimesWrongFormat(const QString& table);
+
     // ---- Field encryption (dataserviceencryption.cpp) -----------------------------------------
     bool IsEncrypted() const;
     std::optional<QString> EncryptionId() const;

@@ -15,6 +15,7 @@ const EventDispatch& EventDispatch::Instance()
         RegisterAttendanceEvents(d);
         RegisterChecklistEvents(d);
         RegisterLessonPlanEvents(d);
+        RegisterRepairEvents(d);
         return d;
     }();
     return dispatch;

@@ -91,5 +91,6 @@ void RegisterGradingEvents(EventDispatch& dispatch);
 void RegisterAttendanceEvents(EventDispatch& dispatch);
 void RegisterChecklistEvents(EventDispatch& dispatch);
 void RegisterLessonPlanEvents(EventDispatch& dispatch);
+void RegisterRepairEvents(EventDispatch& dispatch);
 
 } // namespace vellora

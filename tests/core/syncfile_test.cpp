@@ -592,6 +592,85 @@ TEST_F(SyncFiles, EncryptedDatabaseTravelsWithItsKey)
     EXPECT_EQ(m_data->Tables().students.Get()->at(0).firstName, u"Anna"_s);
 }
 
+class DatabaseRepair : public SyncFiles
+{
+protected:
+    void AddLesson()
+    {
+        DbConnection& c = *m_data->Connection();
+        c.Execute(u"INSERT INTO AppointmentRule (id, courseFK, firstDay, lastDay, startTime, endTime) VALUES "
+                  "(1, 1, '2024-03-15T00:00:00.000', '2024-03-15T00:00:00.000', '08:00:00', '09:00:00')"_s);
+        c.Execute(
+            u"INSERT INTO Appointment (id, appointmentruleFK, courseFK, firstDay, lastDay, startTime, "
+            u"endTime) "
+            "VALUES (1, 1, 1, '2024-03-15T00:00:00.000', '2024-03-15T00:00:00.000', '08:00:00', '09:00:00')"_s);
+        c.Execute(
+            u"INSERT INTO GradingCriteria (id, courseFK, gradingsystemFK, title, weight, isCategory) VALUES "
+            "(10, 1, 'de_eins_bis_sechs', 'Final score', 1, 1), "
+            "(11, 1, 'de_eins_bis_sechs', 'Exam nobody wrote yet', 1, 0)"_s);
+        c.Execute(u"UPDATE GradingCriteria SET gradingcriteriaFK = 10 WHERE id = 11"_s);
+    }
+    void AddAttendances(int count)
+    {
+        for (int i = 0; i < count; ++i) {
+            m_data->Connection()->Execute(u"INSERT INTO Attendance (appointmentFK, coursemembershipFK, "
+                                          u"attendancestatusFK, minutesLate) "
+                                          "VALUES (1, 1, 'present', ?)"_s,
+                                          {i * 5});
+        }
+    }
+    QString Repair()
+    {
+        Await(m_data->LoadInMemory());
+        return Await(m_data->FixDatabase());
+    }
+};
+
+TEST_F(DatabaseRepair, ReportsWhatItFixedAndThenNothing)
+{
+    AddLesson();
+    EXPECT_EQ(Repair(), u"No errors found"_s);
+    m_data->Connection()->Execute(u"DELETE FROM GradingCriteria"_s);
+    EXPECT_EQ(Repair(), u"Added 1 missing grading trees\n"_s);
+    EXPECT_EQ(Column(*m_data->Connection(), u"SELECT title || '/' || gradingsystemFK FROM GradingCriteria"_s),
+              QStringList{u"Final score/de_eins_bis_sechs"_s});
+    EXPECT_EQ(Repair(), u"No errors found"_s);
+}
+
+TEST_F(DatabaseRepair, DuplicateAttendancesEndInOneAndGradedOnesStay)
+{
+    AddLesson();
+    AddAttendances(3);
+    EXPECT_EQ(Repair(), u"Pruned 2 redundant attendances\nMerged 2 attendances\n"_s);
+    EXPECT_EQ(Column(*m_data->Connection(), u"SELECT id || ':' || minutesLate FROM Attendance"_s),
+              QStringList{u"3:10"_s});
+
+    // Both duplicates referred to by grades: both stay, and the repair ends.
+    AddAttendances(1);
+    m_data->Connection()->Execute(
+        u"INSERT INTO GradingRecord (gradingcriteriaFK, coursemembershipFK, attendanceFK, grade, date, "
+        u"studentFk) "
+        "VALUES (11, 1, 3, 2, '2024-03-15T00:00:00.000', 1), (11, 1, 4, 3, '2024-03-15T00:00:00.000', 1)"_s);
+    EXPECT_EQ(Repair(), u"No errors found"_s);
+    EXPECT_EQ(Column(*m_data->Connection(), u"SELECT count(*) FROM Attendance"_s), QStringList{u"2"_s});
+}
+
+TEST_F(DatabaseRepair, FixesNamesAndTimesButKeepsGradedItemsWithoutGrades)
+{
+    AddLesson();
+    DbConnection& c = *m_data->Connection();
+    c.Execute(u"UPDATE Student SET firstName = '', lastName = '' WHERE id = 2"_s);
+    c.Execute(u"UPDATE Appointment SET startTime = '288000000000', endTime = '324000000000'"_s);
+    c.Execute(u"UPDATE AppointmentRule SET startTime = '08:00:00', endTime = '324000000000'"_s);
+    EXPECT_EQ(Repair(),
+              u"Fixed 1 empty first names and 1 empty last names.\nFix 1 appointments with wrong format\n"_s);
+    EXPECT_EQ(Column(c, u"SELECT firstName || '|' || lastName || '|' || picture FROM Student WHERE id = 2"_s),
+              QStringList{u"The first name is required...|The last name is required...|AAAA"_s});
+    EXPECT_EQ(Column(c, u"SELECT startTime || '-' || endTime FROM Appointment"_s),
+              QStringList{u"08:00:00-09:00:00"_s});
+    EXPECT_EQ(Column(c, u"SELECT count(*) FROM GradingCriteria WHERE id = 11"_s), QStringList{u"1"_s});
+}
+
 class BackupRestore : public SyncFiles
 {
 protected:
