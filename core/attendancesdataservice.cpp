@@ -67,7 +67,7 @@ AttendancesDataService::GetStudentAttendanceSumAggregate(const Course& course,
     if (const auto cached = AttendanceSums.constFind(key); cached != AttendanceSums.constEnd()) {
         return *cached;
     }
-    const auto membership = StoreLookups::GetCourseMembership(m_data.Tables(), student.id, course.id);
+    const auto membership = m_data.GetCourseMembership(course.id, student.id);
     const QList<Attendance> attendances = m_data.GetAttendances(membership, false);
     auto sums = std::make_shared<StudentAttendanceSumAggregate>();
     sums->Course = course;

@@ -35,33 +35,13 @@ void CourseDataService::ClearStudentCourseTrees()
 
 QString CourseDataService::GetTermTitle(const Course& course) const
 {
-    const MemoryTables& tables = m_data.Tables();
-    const auto links = tables.courseAncestries.Get();
-    const bool isLastTerm = std::none_of(
-        links->begin(), links->end(), [&](const CourseAncestry& link) { return link.parentId == course.id; });
-    if (isLastTerm) {
+    if (m_data.IsLastTerm(course)) {
         const QString key = u"CourseTermCurrent"_s;
         return m_text ? m_text(key) : u"Running course"_s;
     }
     std::optional<DateTime> first;
     std::optional<DateTime> last;
-    const auto appointments = tables.appointments.Get();
-    for (const AppointmentRule& rule : *tables.appointmentRules.Get()) {
-        if (rule.courseFK != course.id) {
-            continue;
-        }
-        for (const Appointment& appointment : *appointments) {
-            if (appointment.appointmentruleFK != rule.id) {
-                continue;
-            }
-            if (!first || appointment.FirstDayWithTime() < *first) {
-                first = appointment.FirstDayWithTime();
-            }
-            if (!last || appointment.LastDayWithTime() > *last) {
-                last = appointment.LastDayWithTime();
-            }
-        }
-    }
+    m_data.GetPeriod(course, first, last);
     if (!first) {
         return QString();
     }
@@ -115,7 +95,7 @@ std::shared_ptr<const CourseTreeAggregate> CourseDataService::GetCourseTree(cons
     const MemoryTables& tables = m_data.Tables();
     std::vector<std::int32_t> ids;
     for (const Course& course : *tables.courses.Get()) {
-        if (StoreLookups::GetCourseMembership(tables, student.id, course.id)) {
+        if (m_data.GetCourseMembership(course.id, student.id)) {
             ids.push_back(course.id);
         }
     }
@@ -126,8 +106,7 @@ std::shared_ptr<const CourseTreeAggregate> CourseDataService::GetCourseTree(cons
         memberChain->Course = chain->Course;
         memberChain->Terms = all->GetTerms(chain->Course.id, ids);
         memberChain->TermTitle = GetTermTitle(chain->Course);
-        memberChain->IsMember =
-            StoreLookups::GetCourseMembership(tables, student.id, chain->Course.id).has_value();
+        memberChain->IsMember = m_data.GetCourseMembership(chain->Course.id, student.id).has_value();
         tree->Courses.push_back(std::move(memberChain));
     }
     StudentCourseTrees.insert(student.id, tree);

@@ -178,7 +178,7 @@ void DataService::CreateMissingAttendances(int courseId, int appointmentId)
     const auto course = RequireRow<Course>(Sync(), courseId);
     const auto appointment = RequireRow<Appointment>(Sync(), appointmentId);
     for (const Student& student : *m_tables.students.Get()) {
-        const auto membership = StoreLookups::GetCourseMembership(m_tables, student.id, course.id);
+        const auto membership = GetCourseMembership(course.id, student.id);
         if (!membership) {
             continue;
         }
@@ -344,29 +344,19 @@ bool DataService::HasRemark(const Attendance& attendance) const
 QList<Attendance> DataService::GetAttendancesWithRelevantInfo(const Course& course,
                                                               const Student& student) const
 {
-    return GetAttendances(StoreLookups::GetCourseMembership(m_tables, student.id, course.id), true);
+    return GetAttendances(GetCourseMembership(course.id, student.id), true);
 }
 
 namespace {
 
 // A weighted row counts 2 at a double lesson; a row whose attendance or lesson is not in memory counts 1.
-int Weight(const MemoryTables& tables, const Attendance& attendance)
-{
-    const auto stored = StoreLookups::FindById(*tables.attendances.Get(), attendance.id);
-    if (!stored) {
-        return 1;
-    }
-    const auto appointment = StoreLookups::FindById(*tables.appointments.Get(), stored->appointmentFK);
-    return appointment && StoreLookups::IsDoubleLesson(tables, *appointment) ? 2 : 1;
-}
-
 template <class Predicate>
-int Count(const MemoryTables& tables, const QList<Attendance>& attendances, bool weighted, Predicate matches)
+int Count(const DataService& data, const QList<Attendance>& attendances, bool weighted, Predicate matches)
 {
     int count = 0;
     for (const Attendance& attendance : attendances) {
         if (matches(attendance)) {
-            count += weighted ? Weight(tables, attendance) : 1;
+            count += weighted && data.IsDoubleLessonByAttendance(attendance.id) ? 2 : 1;
         }
     }
     return count;
@@ -381,17 +371,17 @@ auto HasStatus(AttendanceStatusEnum status)
 
 int DataService::GetLateCount(const QList<Attendance>& attendances) const
 {
-    return Count(m_tables, attendances, false, HasStatus(AttendanceStatusEnum::Late));
+    return Count(*this, attendances, false, HasStatus(AttendanceStatusEnum::Late));
 }
 
 int DataService::GetLateExcusedCount(const QList<Attendance>& attendances) const
 {
-    return Count(m_tables, attendances, false, HasStatus(AttendanceStatusEnum::ExcusedLate));
+    return Count(*this, attendances, false, HasStatus(AttendanceStatusEnum::ExcusedLate));
 }
 
 int DataService::GetMissingCount(const QList<Attendance>& attendances) const
 {
-    return Count(m_tables, attendances, true, [](const Attendance& attendance) {
+    return Count(*this, attendances, true, [](const Attendance& attendance) {
         const AttendanceStatusEnum status = StatusOf(attendance);
         return status == AttendanceStatusEnum::Missing || status == AttendanceStatusEnum::Excused;
     });
@@ -399,22 +389,22 @@ int DataService::GetMissingCount(const QList<Attendance>& attendances) const
 
 int DataService::GetMissingNoExcuseCount(const QList<Attendance>& attendances) const
 {
-    return Count(m_tables, attendances, true, HasStatus(AttendanceStatusEnum::Missing));
+    return Count(*this, attendances, true, HasStatus(AttendanceStatusEnum::Missing));
 }
 
 int DataService::GetMissingWithExcuseCount(const QList<Attendance>& attendances) const
 {
-    return Count(m_tables, attendances, true, HasStatus(AttendanceStatusEnum::Excused));
+    return Count(*this, attendances, true, HasStatus(AttendanceStatusEnum::Excused));
 }
 
 int DataService::GetNoHomeworkCount(const QList<Attendance>& attendances) const
 {
-    return Count(m_tables, attendances, false, [](const Attendance& a) { return a.homeworkMissing; });
+    return Count(*this, attendances, false, [](const Attendance& a) { return a.homeworkMissing; });
 }
 
 int DataService::GetNoMaterialCount(const QList<Attendance>& attendances) const
 {
-    return Count(m_tables, attendances, false, [](const Attendance& a) { return a.materialsMissing; });
+    return Count(*this, attendances, false, [](const Attendance& a) { return a.materialsMissing; });
 }
 
 QList<AttendanceStateStatistic> DataService::GetStateStatistic(const CourseMembership& membership)
@@ -447,7 +437,7 @@ DataService::GenerateAttendanceStateStatistics(const CourseMembership& membershi
         int amount = 1;
         if (kind != AttendanceStatusEnum::Late && kind != AttendanceStatusEnum::ExcusedLate) {
             const auto appointment = StoreLookups::FindById(*appointments, attendance.appointmentFK);
-            if (appointment && StoreLookups::IsDoubleLesson(m_tables, *appointment)) {
+            if (appointment && IsDoubleLesson(*appointment)) {
                 amount = 2;
             }
         }

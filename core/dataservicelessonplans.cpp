@@ -117,7 +117,7 @@ MoveLessonsResult DataService::MoveLessonPlans(int courseId, int startingAppoint
 
     const DateTime startsAt = start.FirstDayWithTime();
     QList<Appointment> lessons;
-    for (const Appointment& stored : StoreLookups::GetUnblockedLessons(m_tables, course.id)) {
+    for (const Appointment& stored : GetAppointments(course, true)) {
         const Appointment& lesson = state.lessons.contains(stored.id) ? state.lessons[stored.id] : stored;
         if (forward ? lesson.FirstDayWithTime() >= startsAt : lesson.FirstDayWithTime() <= startsAt) {
             lessons.append(lesson);
@@ -173,7 +173,7 @@ QCoro::Task<MoveLessonsResult> DataService::MoveLessonsBackward(int courseId, in
 
 QCoro::Task<MoveLessonsResult> DataService::MoveLessons(DateTime firstDate, DateTime lastDate)
 {
-    QList<Appointment> appointments = StoreLookups::GetAppointmentsBetween(m_tables, firstDate, lastDate);
+    QList<Appointment> appointments = GetAppointmentsBetween(firstDate, lastDate);
     std::stable_sort(
         appointments.begin(), appointments.end(),
         [](const Appointment& a, const Appointment& b) { return a.firstDay.Date() < b.firstDay.Date(); });

@@ -15,19 +15,7 @@ QList<std::shared_ptr<const AppointmentAggregate>> ScheduleDataService::GetAllNo
     const MemoryTables& tables = m_data.Tables();
     const auto rules = tables.appointmentRules.Get();
     const auto courses = tables.courses.Get();
-    QList<Appointment> shown;
-    for (const Appointment& appointment : *tables.appointments.Get()) {
-        const auto rule = StoreLookups::FindById(*rules, appointment.appointmentruleFK);
-        if (!rule) {
-            continue;
-        }
-        // Only the lessons of rules that block nothing themselves can be hidden.
-        if (!rule->courseFK || rule->cancelsLessons ||
-            !StoreLookups::IsCoveredByBlocker(tables, appointment.FirstDayWithTime(),
-                                              appointment.LastDayWithTime())) {
-            shown.append(appointment);
-        }
-    }
+    QList<Appointment> shown = m_data.RemoveBlockedAppointments(*tables.appointments.Get(), true);
     std::stable_sort(shown.begin(), shown.end(), [](const Appointment& a, const Appointment& b) {
         return a.FirstDayWithTime() < b.FirstDayWithTime();
     });

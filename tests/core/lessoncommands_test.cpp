@@ -25,7 +25,7 @@ protected:
     }
     int MembershipOf(const Student& student) const
     {
-        return StoreLookups::GetCourseMembership(data->Tables(), student.id, course.id)->id;
+        return data->GetCourseMembership(course.id, student.id)->id;
     }
     StudentCourseAggregate Of(const Student& student) const
     {
