@@ -128,6 +128,14 @@ public:
     QList<Appointment> GetAppointmentsFromDb();
     QList<AppointmentRule> GetAppointmentRulesFromDb();
     QList<Course> GetCoursesFromDb(bool all);
+    // ---- Student pictures (dataservicepictures.cpp) -------------------------------------------
+    // The student's picture, from the recent pictures or else read from the database; none for no
+    // student or no row.
+    QCoro::Task<std::optional<QString>> GetPictureAsync(std::optional<Student> student);
+    void ChangePicture(int studentId, const QString& picture);
+    // Stores the empty text.
+    void DeletePicture(int studentId);
+
     // ---- Database repair (dataservicerepair.cpp) ----------------------------------------------
     struct RepairCounts
     {

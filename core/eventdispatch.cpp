@@ -16,6 +16,7 @@ const EventDispatch& EventDispatch::Instance()
         RegisterChecklistEvents(d);
         RegisterLessonPlanEvents(d);
         RegisterRepairEvents(d);
+        RegisterPictureEvents(d);
         return d;
     }();
     return dispatch;

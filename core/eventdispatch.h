@@ -92,5 +92,6 @@ void RegisterAttendanceEvents(EventDispatch& dispatch);
 void RegisterChecklistEvents(EventDispatch& dispatch);
 void RegisterLessonPlanEvents(EventDispatch& dispatch);
 void RegisterRepairEvents(EventDispatch& dispatch);
+void RegisterPictureEvents(EventDispatch& dispatch);
 
 } // namespace vellora

@@ -671,6 +671,41 @@ TEST_F(DatabaseRepair, FixesNamesAndTimesButKeepsGradedItemsWithoutGrades)
     EXPECT_EQ(Column(c, u"SELECT count(*) FROM GradingCriteria WHERE id = 11"_s), QStringList{u"1"_s});
 }
 
+TEST_F(SyncFiles, PicturesAreReadOnDemandAndKeptInAShortList)
+{
+    DbConnection& c = *m_data->Connection();
+    for (int i = 0; i < 23; ++i) {
+        c.Execute(u"INSERT INTO Student (firstName, lastName, picture) VALUES ('S', 'T', ?)"_s,
+                  {u"P%1"_s.arg(i)});
+    }
+    Await(m_data->LoadInMemory());
+    const auto students = m_data->Tables().students.Get();
+    ASSERT_EQ(students->size(), 25);
+    EXPECT_FALSE(students->at(0).picture.has_value());
+
+    EXPECT_EQ(Await(m_data->GetPictureAsync(students->at(0))), u"AAAA"_s);
+    EXPECT_EQ(Await(m_data->GetPictureAsync(students->at(0))), u"AAAA"_s);
+    EXPECT_EQ(m_data->Tables().recentPictures.Get()->size(), 1);
+    for (const Student& student : *students) {
+        Await(m_data->GetPictureAsync(student));
+    }
+    const auto recent = m_data->Tables().recentPictures.Get();
+    ASSERT_EQ(recent->size(), 21);
+    EXPECT_EQ(recent->last().id, students->last().id);
+    EXPECT_EQ(Await(m_data->GetPictureAsync(std::nullopt)), std::nullopt);
+
+    // Changing a picture reloads the students, which empties the list; a deleted picture is the
+    // empty text, read from the database on every call.
+    m_data->ChangePicture(1, u"BBBB"_s);
+    EXPECT_TRUE(m_data->Tables().recentPictures.Get()->isEmpty());
+    EXPECT_EQ(Await(m_data->GetPictureAsync(students->at(0))), u"BBBB"_s);
+    m_data->DeletePicture(1);
+    EXPECT_EQ(Await(m_data->GetPictureAsync(students->at(0))), u""_s);
+    EXPECT_EQ(Await(m_data->GetPictureAsync(students->at(0))), u""_s);
+    EXPECT_EQ(m_data->Tables().recentPictures.Get()->size(), 2);
+    EXPECT_EQ(Column(c, u"SELECT firstName || picture FROM Student WHERE id = 1"_s), QStringList{u"Anna"_s});
+}
+
 class BackupRestore : public SyncFiles
 {
 protected:
