@@ -383,15 +383,27 @@ void MemoryTables::Invalidate(QList<DataOperation> operations, DbConnection& c)
     // Attendance patches go into one copy of the list, published once: a batch of many inserts
     // copies the list once, not once per insert.
     std::optional<QList<Attendance>> patched;
-    QHash<std::int32_t, qsizetype> patchedIndex;
     const auto patch = [&] {
         if (!patched) {
-            patched = *attendances.Get();
-            patchedIndex.reserve(patched->size());
-            for (qsizetype row = 0; row < patched->size(); ++row) {
-                patchedIndex.insert((*patched)[row].id, row);
-            }
+            const auto current = attendances.Get();
+            patched.emplace();
+            // Room for the inserts of the batch, so that appending does not copy the list again.
+            patched->reserve(current->size() + work.size());
+            patched->append(*current);
         }
+    };
+    // The list is read in key order and inserts append growing keys, so a binary search finds a
+    // row without an index over the whole list; a list out of order falls back to a scan.
+    const auto findRow = [&](std::int32_t id) -> Attendance* {
+        const auto byId =
+            std::lower_bound(patched->begin(), patched->end(), id,
+                             [](const Attendance& row, std::int32_t key) { return row.id < key; });
+        if (byId != patched->end() && byId->id == id) {
+            return &*byId;
+        }
+        const auto scanned = std::find_if(patched->begin(), patched->end(),
+                                          [&](const Attendance& row) { return row.id == id; });
+        return scanned == patched->end() ? nullptr : &*scanned;
     };
     for (qsizetype i = work.size() - 1; i >= 0; --i) {
         const DataOperation& o = work[i];
@@ -401,9 +413,9 @@ void MemoryTables::Invalidate(QList<DataOperation> operations, DbConnection& c)
         } else if (Is<Attendance>(o) && o.kind == DataOperationKind::Update) {
             const Attendance& changed = ItemOf<Attendance>(o);
             patch();
-            if (const auto index = patchedIndex.constFind(changed.id); index != patchedIndex.cend()) {
+            if (Attendance* found = findRow(changed.id)) {
                 // A new row object in a new list: a reader holding the old list keeps seeing the old row.
-                Attendance& row = (*patched)[*index];
+                Attendance& row = *found;
                 const bool isNew = row.IsNew;
                 AttendanceExtensions::Assign(row, changed);
                 row.IsNew = isNew;
@@ -412,9 +424,7 @@ void MemoryTables::Invalidate(QList<DataOperation> operations, DbConnection& c)
             }
         } else if (Is<Attendance>(o) && o.kind == DataOperationKind::Insert) {
             patch();
-            const Attendance& added = ItemOf<Attendance>(o);
-            patchedIndex.insert(added.id, patched->size());
-            patched->append(added);
+            patched->append(ItemOf<Attendance>(o));
         } else if (Is<Attendance>(o) && o.kind == DataOperationKind::Delete) {
             DeleteCascadeUpdateAttendancesCache(c);
         } else if (o.kind != DataOperationKind::Delete) {
