@@ -3,11 +3,11 @@
 #include "common/datetime.h"
 #include "common/stringextensions.h"
 #include "dataservice.h"
+#include "localization/resources.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QHash>
 #include <QLoggingCategory>
 #include <QSaveFile>
 
@@ -44,19 +44,6 @@ public:
     using Error::Error;
 };
 
-const QHash<QString, QString>& EnglishTexts()
-{
-    static const QHash<QString, QString> texts = {
-        {u"BackupSuccessfull"_s, u"Backup has been created"_s},
-        {u"BackupFailedWrongFilesize"_s,
-         u"Backuo failed. The filesize of the backup is not valid. Expected: {0} Actual: {1}"_s},
-        {u"BackupFailed"_s, u"Backup failed"_s},
-        {u"BackupNotValid"_s, u"The backup \"{0}\" has been create but is not valid."_s},
-        {u"AutomaticBackupFailed"_s, u"Automatic Backup failed"_s},
-    };
-    return texts;
-}
-
 } // namespace
 
 QString BackupReasonWord(BackupReason reason)
@@ -83,11 +70,6 @@ BackupService::BackupService(DataService& data, IVelloraSettingsService& setting
     , m_environment(std::move(environment))
     , m_syncFiles(syncFiles)
 {}
-
-QString BackupService::Text(const QString& key) const
-{
-    return m_environment.text ? m_environment.text(key) : EnglishTexts().value(key, key);
-}
 
 QString BackupService::BackupFileName(const QString& reason)
 {
@@ -157,7 +139,7 @@ QCoro::Task<void> BackupService::BackupDbFile(QString reason, bool showToast)
                     invalidBackup = e.Message();
                 } catch (const Error& e) {
                     invalidBackup =
-                        Text(u"BackupNotValid"_s).replace(u"{0}"_s, QFileInfo(target).fileName()) +
+                        Resources::Format(Resources::BackupNotValid(), QFileInfo(target).fileName()) +
                         u"\n\n"_s + e.Message();
                 }
             } else {
@@ -175,7 +157,7 @@ QCoro::Task<void> BackupService::BackupDbFile(QString reason, bool showToast)
         // A backup that does not decrypt to the database is a failure, never reported as a success.
         qCCritical(lcBackup).noquote() << u"BackupDB %1: %2"_s.arg(reason, *invalidBackup);
         if (m_environment.showMessage) {
-            QCoro::Task<void> shown = m_environment.showMessage(Text(u"BackupFailed"_s), *invalidBackup);
+            QCoro::Task<void> shown = m_environment.showMessage(Resources::BackupFailed(), *invalidBackup);
             co_await std::move(shown);
         }
         failure = *invalidBackup;
@@ -183,7 +165,7 @@ QCoro::Task<void> BackupService::BackupDbFile(QString reason, bool showToast)
     if (failure) {
         HandleBackupDbFileException(reason, showToast, *failure, missingFolder);
     } else if (written && showToast && m_environment.showToast) {
-        m_environment.showToast(QString(), Text(u"BackupSuccessfull"_s), 5);
+        m_environment.showToast(QString(), Resources::BackupSuccessfull(), 5);
     }
     QCoro::Task<void> opening = m_data.OpenConnection();
     co_await std::move(opening);
@@ -252,10 +234,9 @@ void BackupService::ValidateBackupDbFile(const QByteArray& database, const QStri
     const QByteArray decrypted = m_encryption.Decrypt(password, file.readAll());
     if (decrypted != database) {
         throw BackupMismatch(
-            Text(u"BackupFailedWrongFilesize"_s)
-                .replace(u"{0}"_s, StringExtensions::ToFileSize(static_cast<std::uint64_t>(database.size())))
-                .replace(u"{1}"_s,
-                         StringExtensions::ToFileSize(static_cast<std::uint64_t>(decrypted.size()))));
+            Resources::Format(Resources::BackupFailedWrongFilesize(),
+                              StringExtensions::ToFileSize(static_cast<std::uint64_t>(database.size())),
+                              StringExtensions::ToFileSize(static_cast<std::uint64_t>(decrypted.size()))));
     }
 }
 
@@ -268,7 +249,7 @@ void BackupService::HandleBackupDbFileException(const QString& reason, bool show
         qCWarning(lcBackup).noquote() << u"BackupDB %1: %2"_s.arg(reason, message);
     }
     if (showToast && m_environment.showToast) {
-        m_environment.showToast(Text(u"AutomaticBackupFailed"_s), message, 9);
+        m_environment.showToast(Resources::AutomaticBackupFailed(), message, 9);
     }
 }
 

@@ -48,8 +48,6 @@ struct BackupEnvironment
     std::function<void(QString title, QString text, int seconds)> showToast;
     // A message box; completes when it has been closed.
     std::function<QCoro::Task<void>(QString caption, QString text)> showMessage;
-    // The localized text of a key; English when empty.
-    std::function<QString(const QString& key)> text;
 
     // Sets the sync step text and publishes the change.
     std::function<void(const QString& step)> setSyncStep;
@@ -122,7 +120,6 @@ private:
     void ValidateBackupDbFile(const QByteArray& database, const QString& backupPath);
     void HandleBackupDbFileException(const QString& reason, bool showToast, const QString& message,
                                      bool missingFolder);
-    QString Text(const QString& key) const;
 
     void SetSyncStep(const QString& step);
     QCoro::Task<QByteArray> DecryptWithSyncPassword(QByteArray blob);

@@ -6,11 +6,11 @@
 #include "eventdispatch.h"
 
 #include "contracts/v1.h"
+#include "localization/resources.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QHash>
 #include <QLoggingCategory>
 #include <QSet>
 
@@ -25,22 +25,6 @@ namespace {
 QString OptionalText(std::optional<int> value)
 {
     return value ? QString::number(*value) : QString();
-}
-
-// English texts of the messages the store shows, for when no translation is given.
-const QHash<QString, QString>& EnglishTexts()
-{
-    static const QHash<QString, QString> texts = {
-        {u"FileInUse"_s, u"File in use"_s},
-        {u"SyncImportFailedCaption"_s, u"Import not successfull"_s},
-        {u"DatabaseMigrationErrorCaption"_s, u"Database migration error"_s},
-        {u"DatabaseMigrationErrorMessage"_s,
-         u"Migration from version {0} to {1} failed. Settings: {2}, Metadata: {3}, determined: {4}"_s},
-        {u"DBUpdateDialogMessage"_s,
-         u"Make sure to update Vellora on all devices to be able to synchronize your data."_s},
-        {u"DBUpdateDialogTitle"_s, u"Database update"_s},
-    };
-    return texts;
 }
 
 } // namespace
@@ -63,14 +47,6 @@ DataService::~DataService() = default;
 QString DataService::DBPath() const
 {
     return QDir(m_environment.localFolder).filePath(QString::fromUtf16(DatabaseFile::FileName));
-}
-
-QString DataService::Text(const QString& key) const
-{
-    if (m_environment.text) {
-        return m_environment.text(key);
-    }
-    return EnglishTexts().value(key, key);
 }
 
 QCoro::Task<void> DataService::ShowMessage(QString caption, QString text)
@@ -207,8 +183,8 @@ QCoro::Task<QString> DataService::ResetConnection(int version)
         }
         if (!failure.isEmpty()) {
             qCWarning(lcStore).noquote() << failure;
-            const QString caption = Text(u"SyncImportFailedCaption"_s);
-            const QString text = Text(u"FileInUse"_s) + u'\n' + failure;
+            const QString caption = Resources::SyncImportFailedCaption();
+            const QString text = Resources::FileInUse() + u'\n' + failure;
             co_await ShowMessage(caption, text);
         }
     }
@@ -246,8 +222,8 @@ QCoro::Task<void> DataService::DeleteDatabase()
     }
     QFile file(path);
     if (!file.remove()) {
-        const QString caption = Text(u"SyncImportFailedCaption"_s);
-        const QString text = Text(u"FileInUse"_s) + u'\n' + file.errorString();
+        const QString caption = Resources::SyncImportFailedCaption();
+        const QString text = Resources::FileInUse() + u'\n' + file.errorString();
         co_await ShowMessage(caption, text);
         co_await OpenConnection();
         co_await LoadInMemory();
@@ -296,13 +272,11 @@ QCoro::Task<void> DataService::ExecuteLinesAsync(AsyncDbConnection& connection, 
                .arg(SchemaScripts::CurrentDataModelVersion)
                .arg(settingsVersion)
                .arg(OptionalText(schema), OptionalText(determined), failure->Message());
-    QString message = Text(u"DatabaseMigrationErrorMessage"_s);
-    message.replace(u"{0}"_s, OptionalText(importedVersion))
-        .replace(u"{1}"_s, QString::number(SchemaScripts::CurrentDataModelVersion))
-        .replace(u"{2}"_s, QString::number(settingsVersion))
-        .replace(u"{3}"_s, OptionalText(schema))
-        .replace(u"{4}"_s, OptionalText(determined));
-    const QString caption = Text(u"DatabaseMigrationErrorCaption"_s);
+    const QString message =
+        Resources::Format(Resources::DatabaseMigrationErrorMessage(), OptionalText(importedVersion),
+                          QString::number(SchemaScripts::CurrentDataModelVersion),
+                          QString::number(settingsVersion), OptionalText(schema), OptionalText(determined));
+    const QString caption = Resources::DatabaseMigrationErrorCaption();
     const QString text = message + u'\n' + failure->Message() + u'\n' + u"at line: "_s + failure->Line();
     co_await ShowMessage(caption, text);
     throw *failure;
@@ -337,8 +311,8 @@ QCoro::Task<void> DataService::UpdateDB(BackupCallback backupCallback, bool forc
     const QStringList lines = GenerateExecutionLinesFromFile(false, beginAtPass, std::nullopt);
     co_await ExecuteLinesAsync(*m_asyncConnection, lines, importedVersion);
     if (w != 0 && w < SchemaScripts::CurrentDataModelVersion) {
-        const QString caption = Text(u"DBUpdateDialogTitle"_s);
-        const QString text = Text(u"DBUpdateDialogMessage"_s);
+        const QString caption = Resources::DBUpdateDialogTitle();
+        const QString text = Resources::DBUpdateDialogMessage();
         co_await ShowMessage(caption, text);
     }
     m_settings.SetDataModelVersion(SchemaScripts::CurrentDataModelVersion);

@@ -50,8 +50,6 @@ struct StoreEnvironment
     QString applicationVersion;
     // Shows a message box and completes when it has been closed. May be empty (nothing is shown).
     std::function<QCoro::Task<void>(QString caption, QString text)> showMessage;
-    // The localized text of a key; English when empty.
-    std::function<QString(const QString& key)> text;
     // Encrypts and decrypts the personal fields when field encryption is on; without it the store
     // cannot read or write an encrypted database.
     const IEncryptionService* encryption = nullptr;
@@ -583,7 +581,6 @@ private:
     QCoro::Task<void> CreateDb();
     QCoro::Task<void> InitDb(BackupCallback backupCallback);
     void CheckConnection(bool isNewDatabase);
-    QString Text(const QString& key) const;
     QCoro::Task<void> ShowMessage(QString caption, QString text);
 
     IVelloraSettingsService& m_settings;

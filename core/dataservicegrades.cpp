@@ -139,14 +139,13 @@ bool GradeInLesson(DataService& service, const GradingCriteria& item, const Appo
 
 // A new graded item below the category, linked to the key where one is given.
 GradingCriteria MakeItem(DataService& service, const GradingCriteria& category, const QString& title,
-                         const std::optional<GradingKey>& key, int maxPoints, int weight,
-                         const QString& newGradeName)
+                         const std::optional<GradingKey>& key, int maxPoints, int weight)
 {
     GradingCriteria item;
     item.gradingcriteriaFK = category.id;
     item.gradingsystemFK = category.gradingsystemFK;
     item.isCategory = false;
-    item.title = title.isEmpty() ? NewGradeName(newGradeName, category.title.value_or(QString())) : title;
+    item.title = title.isEmpty() ? NewGradeName(category.title.value_or(QString())) : title;
     item.weight = weight;
     if (key) {
         // Points out of 0 say nothing, and through a percent key they would divide by zero.
@@ -203,8 +202,7 @@ AddNewGradeResult DataService::AddNewGrade(int gradingCategoryId, const QString&
     }
     const QList<Student> students = QueryStudents(*this, studentIds);
     AddNewGradeResult result;
-    result.GradingCriteria =
-        MakeItem(*this, category, title, key, maxPoints, weight, Text(u"NewGradeName"_s));
+    result.GradingCriteria = MakeItem(*this, category, title, key, maxPoints, weight);
     result.RecordsCreated =
         GradeInLesson(*this, result.GradingCriteria, appointment, students, course, gradeMissingStudents);
     return result;
@@ -220,7 +218,7 @@ GradingCriteria DataService::AddNewGradeAtDate(int parentGradingCategoryId, cons
     if (gradingKeyId != -1) {
         key = ReadById<GradingKey>(*this, gradingKeyId);
     }
-    GradingCriteria item = MakeItem(*this, category, title, key, maxPoints, weight, Text(u"NewGradeName"_s));
+    GradingCriteria item = MakeItem(*this, category, title, key, maxPoints, weight);
     for (const Student& student : StudentsOf(*this, course)) {
         const CourseMembership membership = MembershipOf(*this, course, student);
         GradingRecord record;

@@ -3,6 +3,7 @@
 #include "dataservice.h"
 #include "dataservicegradingsupport.h"
 
+#include "localization/resources.h"
 #include "models/gradingsystemextensions.h"
 
 #include <QCollator>
@@ -27,11 +28,9 @@ DbConnection& SyncConnection(const DataService& service)
     return *connection;
 }
 
-QString NewGradeName(const QString& text, const QString& title)
+QString NewGradeName(const QString& title)
 {
-    // Without a translation the store's text function answers the key itself.
-    QString pattern = text == u"NewGradeName"_s || text.isEmpty() ? u"Grade for {0}"_s : text;
-    return pattern.replace(u"{0}"_s, title);
+    return Resources::Format(Resources::NewGradeName(), title);
 }
 
 } // namespace grading_detail
@@ -136,7 +135,7 @@ GradingCriteria DataService::EditGrade(int gradingCriteriaId, const QString& tit
     if (!title.isEmpty()) {
         node.title = title;
     } else if (parent) {
-        node.title = NewGradeName(Text(u"NewGradeName"_s), parent->title.value_or(QString()));
+        node.title = NewGradeName(parent->title.value_or(QString()));
     }
     // Without a new parent an empty title keeps the node's own.
     node.description = description;

@@ -35,8 +35,8 @@ QList<T> ReadWhere(const DataService& service, const QString& column, const QVar
                                   {value});
 }
 
-// The "NewGradeName" text filled with a title.
-QString NewGradeName(const QString& text, const QString& title);
+// The "NewGradeName" text of the current language filled with a title.
+QString NewGradeName(const QString& title);
 
 } // namespace vellora::grading_detail
 

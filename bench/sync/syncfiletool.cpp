@@ -66,7 +66,6 @@ public:
         StoreEnvironment environment{m_storage.GetLocalFolderPath(),
                                      m_storage.GetTemporaryFolderPath(),
                                      m_applicationInfo.GetApplicationVersion(),
-                                     {},
                                      {}};
         environment.encryption = &m_encryption;
         environment.showMessage = [this](QString caption, QString text) -> QCoro::Task<void> {

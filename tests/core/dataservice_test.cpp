@@ -4,6 +4,8 @@
 #include "fakesettings.h"
 #include "storetestsupport.h"
 
+#include "localization/localizedstrings.h"
+
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
@@ -230,6 +232,33 @@ TEST_F(DataServiceTest, UpdatesAnOlderSchemaAfterTheBackup)
         EXPECT_EQ(messages.size(), c.updateMessage ? 1 : 0) << messages.join(u'\n').toStdString();
         EXPECT_EQ(settings.m_DataModelVersion, 18);
         EXPECT_EQ(Service().GetSchemaVersion(), c.schemaPass == 18 ? 18 : 19);
+    }
+}
+
+TEST_F(DataServiceTest, TheUpdateMessageIsInTheCurrentLanguage)
+{
+    struct Case
+    {
+        const char* code;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"en",
+         "Database update: Make sure to update Vellora on all devices to be able to synchronize your data."},
+        {"de", "Datenbank aktualisiert: Denke daran, auf allen Geräten das neueste Update für Vellora zu "
+               "installieren, um weiterhin zwischen den Apps Daten synchronisieren zu können."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        service.reset();
+        messages.clear();
+        QFile::remove(Local(u"db"_s));
+        CreateOldDatabase(16);
+        settings.m_DataModelVersion = 16;
+        LocalizedStrings::SetLanguage(QString::fromUtf8(c.code));
+        test::Await(Service().InitConnection(RecordBackups()));
+        LocalizedStrings::SetLanguage(u"en"_s);
+        EXPECT_EQ(messages, QStringList{QString::fromUtf8(c.message)});
     }
 }
 

@@ -92,7 +92,7 @@ TEST_F(GradeRecordTest, ANewTestInALessonGradesThePresentAndOnRequestTheAbsent)
 
 TEST_F(GradeRecordTest, ANewTestWithoutStudentsGradesTheWholeCourseAndNamesItAfterTheCategory)
 {
-    texts[u"NewGradeName"_s] = u"Note in {0}"_s;
+    LocalizedStrings::SetLanguage(u"de"_s);
     const AddNewGradeResult result =
         Apply([&] { return service->AddNewGrade(tests.id, {}, lesson.id, {}, course.id, false, -1, -1, 1); });
     EXPECT_EQ(result.GradingCriteria.title, u"Note in Tests"_s);

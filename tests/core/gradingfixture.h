@@ -4,6 +4,7 @@
 #include "fakesettings.h"
 #include "storetestsupport.h"
 
+#include "localization/localizedstrings.h"
 #include "models/gradingsystemextensions.h"
 
 #include <QTemporaryDir>
@@ -23,10 +24,11 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
+        // The language is process-wide: every test starts in English and leaves it so.
+        LocalizedStrings::SetLanguage(QStringLiteral("en"));
         StoreEnvironment environment;
         environment.localFolder = dir.path();
         environment.temporaryFolder = dir.path();
-        environment.text = [this](const QString& key) { return texts.value(key, key); };
         settings.m_DatabaseHasBeenDeleted = true; // no demo rows
         service = std::make_unique<DataService>(settings, environment);
         Await(service->InitConnection({}));
@@ -65,7 +67,11 @@ protected:
         tests = Node(root, QStringLiteral("Tests"), true, 2);
     }
 
-    void TearDown() override { DateTime::SetClock({}); }
+    void TearDown() override
+    {
+        DateTime::SetClock({});
+        LocalizedStrings::SetLanguage(QStringLiteral("en"));
+    }
 
     Appointment NewLesson(const AppointmentRule& rule, DateTime day)
     {
@@ -157,7 +163,6 @@ protected:
     }
 
     const QString scale = QStringLiteral("de_eins_bis_sechs");
-    QHash<QString, QString> texts;
     QTemporaryDir dir;
     FakeSettings settings;
     std::unique_ptr<DataService> service;

@@ -108,21 +108,17 @@ TEST_F(GradingTreeTest, EditGradeNamesAnUntitledNodeAfterItsParent)
     struct Case
     {
         const char* language;
-        QString text;
+        QString code;
         QString expected;
     };
     const Case cases[] = {
-        {"English", u"Grade for {0}"_s, u"Grade for Tests"_s},
-        {"German", u"Note in {0}"_s, u"Note in Tests"_s},
-        {"no translation", {}, u"Grade for Tests"_s},
+        {"English", u"en"_s, u"Grade for Tests"_s},
+        {"German", u"de"_s, u"Note in Tests"_s},
+        {"no translation", u"fr"_s, u"Grade for Tests"_s},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.language);
-        if (c.text.isNull()) {
-            texts.remove(u"NewGradeName"_s);
-        } else {
-            texts[u"NewGradeName"_s] = c.text;
-        }
+        LocalizedStrings::SetLanguage(c.code);
         const GradingCriteria item = Node(root, u"Old"_s, false);
         const GradingCriteria edited = Apply([&] {
             return service->EditGrade(item.id, {}, u"d"_s, tests.id, GradingSystemEnum::Germany15Points, 4);

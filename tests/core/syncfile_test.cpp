@@ -107,7 +107,7 @@ protected:
         m_settings.m_SyncPassword = u"secret"_s;
         m_settings.m_DatabaseHasBeenDeleted = true; // no demo rows: the tests add their own
         StoreEnvironment environment{
-            m_storage.GetLocalFolderPath(), m_storage.GetTemporaryFolderPath(), u"1.2.3.4"_s, {}, {}};
+            m_storage.GetLocalFolderPath(), m_storage.GetTemporaryFolderPath(), u"1.2.3.4"_s, {}};
         environment.encryption = &m_encryption;
         m_data = std::make_unique<DataService>(m_settings, environment);
         Await(m_data->InitConnection(nullptr));
