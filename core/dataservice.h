@@ -41,6 +41,7 @@
 namespace vellora {
 
 class IVelloraSettingsService;
+class IPicturePickerService;
 
 // What the store needs of the application around it.
 struct StoreEnvironment
@@ -53,6 +54,8 @@ struct StoreEnvironment
     // Encrypts and decrypts the personal fields when field encryption is on; without it the store
     // cannot read or write an encrypted database.
     const IEncryptionService* encryption = nullptr;
+    // Makes the thumbnails of the picture optimisation.
+    IPicturePickerService* pictures = nullptr;
 };
 
 // Writes a backup of the database for the reason given before a schema update (reason, show toast).
@@ -133,6 +136,9 @@ public:
     void ChangePicture(int studentId, const QString& picture);
     // Stores the empty text.
     void DeletePicture(int studentId);
+    // Replaces every picture but those of demo students by a thumbnail and reports what it saved;
+    // shows a failure and passes it on, so the event application keeps every picture.
+    QCoro::Task<void> OptimizePictures();
 
     // ---- Database repair (dataservicerepair.cpp) ----------------------------------------------
     struct RepairCounts

@@ -2,6 +2,7 @@
 #include "storetestsupport.h"
 
 #include "app/applicationinfoservice.h"
+#include "app/avaloniapicturepickerservice.h"
 #include "app/encryptionservice.h"
 #include "app/windowsstorageservice.h"
 #include "app/ziparchive.h"
@@ -18,9 +19,11 @@
 #include "models/course.h"
 #include "models/student.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -109,6 +112,11 @@ protected:
         StoreEnvironment environment{
             m_storage.GetLocalFolderPath(), m_storage.GetTemporaryFolderPath(), u"1.2.3.4"_s, {}};
         environment.encryption = &m_encryption;
+        environment.pictures = &m_pictures;
+        environment.showMessage = [this](QString caption, QString text) -> QCoro::Task<void> {
+            m_messageBox.shown.push_back({caption, text});
+            co_return;
+        };
         m_data = std::make_unique<DataService>(m_settings, environment);
         Await(m_data->InitConnection(nullptr));
         m_folders = std::make_unique<SyncFolderService>(*m_data, m_storage, m_messageBox);
@@ -239,6 +247,7 @@ protected:
     mutable WindowsStorageService m_storage;
     test::FakeSettings m_settings;
     EncryptionService m_encryption;
+    AvaloniaPicturePickerService m_pictures;
     ApplicationInfoService m_applicationInfo{u"Vellora"_s, u"1.2.3.4"_s};
     RecordingMessageBox m_messageBox;
     RecordingToast m_toast;
@@ -704,6 +713,47 @@ TEST_F(SyncFiles, PicturesAreReadOnDemandAndKeptInAShortList)
     EXPECT_EQ(Await(m_data->GetPictureAsync(students->at(0))), u""_s);
     EXPECT_EQ(m_data->Tables().recentPictures.Get()->size(), 2);
     EXPECT_EQ(Column(c, u"SELECT firstName || picture FROM Student WHERE id = 1"_s), QStringList{u"Anna"_s});
+}
+
+QString PngPicture(int side)
+{
+    QImage image(side, side, QImage::Format_RGB32);
+    for (int y = 0; y < side; ++y) {
+        for (int x = 0; x < side; ++x) {
+            image.setPixel(x, y, qRgb(x * 7 % 256, y * 13 % 256, (x * y) % 256));
+        }
+    }
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return QString::fromLatin1(buffer.data().toBase64());
+}
+
+TEST_F(SyncFiles, OptimizingPicturesMakesThumbnailsOrChangesNothing)
+{
+    DbConnection& c = *m_data->Connection();
+    Await(m_data->LoadInMemory());
+    const QString before = DumpTables(c);
+    // The pictures of the fixture are no images: the first one stops the optimisation.
+    EXPECT_THROW(Await(m_data->OptimizePictures()), Error);
+    ASSERT_EQ(m_messageBox.shown.size(), 1u);
+    EXPECT_EQ(m_messageBox.shown[0].title, u"Optimizing failed"_s);
+    EXPECT_TRUE(m_messageBox.shown[0].message.startsWith(u"The pictures could not be optimized.\n"_s));
+    EXPECT_EQ(DumpTables(c), before);
+    EXPECT_FALSE(m_settings.m_PicturesOptimized);
+
+    const QString large = PngPicture(400);
+    c.Execute(u"UPDATE Student SET picture = ?, demoData = 0 WHERE id = 1"_s, {large});
+    c.Execute(u"UPDATE Student SET picture = ?, demoData = 1 WHERE id = 2"_s, {large});
+    m_messageBox.shown.clear();
+    Await(m_data->OptimizePictures());
+    EXPECT_TRUE(m_settings.m_PicturesOptimized);
+    ASSERT_EQ(m_messageBox.shown.size(), 1u);
+    EXPECT_EQ(m_messageBox.shown[0].title, u"Optimize pictures"_s);
+    EXPECT_TRUE(m_messageBox.shown[0].message.startsWith(u"Optimizing pictures saved you "_s));
+    const QString thumbnail = Column(c, u"SELECT picture FROM Student WHERE id = 1"_s).value(0);
+    EXPECT_EQ(QImage::fromData(QByteArray::fromBase64(thumbnail.toLatin1())).size(), QSize(140, 140));
+    EXPECT_EQ(Column(c, u"SELECT picture FROM Student WHERE id = 2"_s), QStringList{large});
 }
 
 class BackupRestore : public SyncFiles
