@@ -1,11 +1,11 @@
 // The query services on a school year of data: the first call builds an answer from the in-memory
 // lists, the second one takes it from the cache.
-#include "benchsettings.h"
 #include "core/attendancesdataservice.h"
 #include "core/coursedataservice.h"
 #include "core/coursemembershipdataservice.h"
 #include "core/dataservice.h"
 #include "core/scheduledataservice.h"
+#include "fakesettings.h"
 #include "schoolyear.h"
 
 #include <QCoreApplication>
@@ -57,7 +57,7 @@ struct SchoolYear
     }
 
     QTemporaryDir dir;
-    bench::BenchSettings settings;
+    test::FakeSettings settings;
     std::unique_ptr<DataService> service;
     Course course;
     Student student;

@@ -2,10 +2,10 @@
 // in-memory refresh) against the bare SQL update of the same row in its own transaction, and the
 // expansion of a weekly lesson rule over a school year, all on the generated school-year database.
 
-#include "benchsettings.h"
 #include "core/commandservice.h"
 #include "core/dataservice.h"
 #include "core/eventdispatch.h"
+#include "fakesettings.h"
 #include "schoolyear.h"
 
 #include "contracts/v1.h"
@@ -44,7 +44,7 @@ struct Store
     }
 
     QTemporaryDir folder;
-    bench::BenchSettings settings;
+    test::FakeSettings settings;
     EventCreatorService creator;
     std::unique_ptr<DataService> data;
     std::unique_ptr<CommandService> commands;

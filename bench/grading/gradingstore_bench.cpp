@@ -1,10 +1,10 @@
 // Grading whole courses of the school-year database through the store: every student's tree built
 // from the in-memory lists and calculated as the grade pages do.
 
-#include "benchsettings.h"
 #include "core/dataservice.h"
 #include "core/gradecalculationservice.h"
 #include "core/gradingdataservice.h"
+#include "fakesettings.h"
 #include "schoolyear.h"
 
 #include <QCoreApplication>
@@ -22,7 +22,7 @@ namespace {
 struct SchoolYear
 {
     QTemporaryDir folder;
-    bench::BenchSettings settings;
+    test::FakeSettings settings;
     std::unique_ptr<DataService> store;
 
     SchoolYear()

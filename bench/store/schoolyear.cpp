@@ -1,7 +1,7 @@
 #include "schoolyear.h"
 
-#include "benchsettings.h"
 #include "core/dataservice.h"
+#include "fakesettings.h"
 
 #include <QDir>
 #include <QFile>
@@ -22,7 +22,7 @@ const char* const Statuses[] = {"present", "present",        "present",         
 QCoro::Task<void> GenerateSchoolYear(QString path, SchoolYearSize size)
 {
     QTemporaryDir work;
-    BenchSettings settings;
+    test::FakeSettings settings;
     settings.m_DatabaseHasBeenDeleted = true; // no demo rows
     StoreEnvironment environment;
     environment.localFolder = work.path();

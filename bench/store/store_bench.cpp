@@ -1,8 +1,8 @@
 // Opening the school-year database and loading every in-memory list through the store, against
 // plain "SELECT *" reads of the same tables through the sqlite3 C API.
 
-#include "benchsettings.h"
 #include "core/dataservice.h"
+#include "fakesettings.h"
 #include "schoolyear.h"
 
 #include <QCoreApplication>
@@ -63,7 +63,7 @@ const char* const Queries[] = {
 void BM_StoreOpenAndLoad(benchmark::State& state)
 {
     const QString folder = StoreFolder();
-    bench::BenchSettings settings;
+    test::FakeSettings settings;
     settings.m_DataModelVersion = 18;
     StoreEnvironment environment;
     environment.localFolder = folder;

@@ -1,6 +1,6 @@
 #include "syncfiletool.h"
 
-#include "benchsettings.h"
+#include "fakesettings.h"
 
 #include "app/applicationinfoservice.h"
 #include "app/avaloniastoragefilewrapper.h"
@@ -91,7 +91,7 @@ public:
 private:
     QTemporaryDir m_scratch;
     WindowsStorageService m_storage;
-    BenchSettings m_settings;
+    test::FakeSettings m_settings;
     EncryptionService m_encryption;
     ApplicationInfoService m_applicationInfo;
     CollectingMessageBox m_messageBox;

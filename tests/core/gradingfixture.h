@@ -1,13 +1,11 @@
 #pragma once
 
 #include "core/dataservice.h"
-#include "fakesettings.h"
+#include "storefixtures.h"
 #include "storetestsupport.h"
 
 #include "localization/localizedstrings.h"
 #include "models/gradingsystemextensions.h"
-
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -18,44 +16,14 @@ namespace vellora::test {
 
 // A started store with the course "Math" of the students Ada, Alan and Cleo, one lesson, and a
 // grading tree on the German 1-6 scale: the final score and below it the category "Tests".
-class GradingStoreTest : public ::testing::Test
+class GradingStoreTest : public CourseStoreTest
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(dir.isValid());
         // The language is process-wide: every test starts in English and leaves it so.
         LocalizedStrings::SetLanguage(QStringLiteral("en"));
-        StoreEnvironment environment;
-        environment.localFolder = dir.path();
-        environment.temporaryFolder = dir.path();
-        settings.m_DatabaseHasBeenDeleted = true; // no demo rows
-        service = std::make_unique<DataService>(settings, environment);
-        Await(service->InitConnection({}));
-
-        course.title = QStringLiteral("Math");
-        course.courseColor = QStringLiteral("#000000");
-        service->InsertObject(course);
-        for (const char* name : {"Ada", "Alan", "Cleo"}) {
-            Student student;
-            student.firstName = QString::fromUtf8(name);
-            student.lastName = QStringLiteral("Test");
-            service->InsertObject(student);
-            CourseMembership membership;
-            membership.courseFK = course.id;
-            membership.studentFK = student.id;
-            service->InsertObject(membership);
-            students << student;
-            memberships << membership;
-        }
-        AppointmentRule rule;
-        rule.courseFK = course.id;
-        rule.firstDay = DateTime(2026, 5, 11);
-        rule.lastDay = DateTime(2026, 7, 20);
-        rule.startTime = TimeSpan::FromHours(8);
-        rule.endTime = TimeSpan::FromHours(9);
-        service->InsertObject(rule);
-        lesson = NewLesson(rule, DateTime(2026, 5, 11));
+        ASSERT_NO_FATAL_FAILURE(StartWithCourse({"Ada", "Alan", "Cleo"}));
         secondLesson = NewLesson(rule, DateTime(2026, 5, 18));
 
         root.courseFK = course.id;
@@ -71,18 +39,6 @@ protected:
     {
         DateTime::SetClock({});
         LocalizedStrings::SetLanguage(QStringLiteral("en"));
-    }
-
-    Appointment NewLesson(const AppointmentRule& rule, DateTime day)
-    {
-        Appointment appointment;
-        appointment.appointmentruleFK = rule.id;
-        appointment.courseFK = course.id;
-        appointment.firstDay = appointment.lastDay = day;
-        appointment.startTime = rule.startTime;
-        appointment.endTime = rule.endTime;
-        service->InsertObject(appointment);
-        return appointment;
     }
 
     // A node inserted below the parent, outside a transaction.
@@ -163,13 +119,6 @@ protected:
     }
 
     const QString scale = QStringLiteral("de_eins_bis_sechs");
-    QTemporaryDir dir;
-    FakeSettings settings;
-    std::unique_ptr<DataService> service;
-    Course course;
-    QList<Student> students;
-    QList<CourseMembership> memberships;
-    Appointment lesson;
     Appointment secondLesson;
     GradingCriteria root;
     GradingCriteria tests;

@@ -1,5 +1,5 @@
 #include "core/dataservice.h"
-#include "fakesettings.h"
+#include "storefixtures.h"
 #include "storetestsupport.h"
 
 #include <QDir>
@@ -16,46 +16,10 @@ using namespace vellora;
 namespace {
 
 // A started store with one course of two students and one lesson.
-class MemoryTablesTest : public ::testing::Test
+class MemoryTablesTest : public test::CourseStoreTest
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(dir.isValid());
-        StoreEnvironment environment;
-        environment.localFolder = dir.path();
-        environment.temporaryFolder = dir.path();
-        settings.m_DatabaseHasBeenDeleted = true; // no demo rows
-        service = std::make_unique<DataService>(settings, environment);
-        test::Await(service->InitConnection({}));
-
-        course.title = u"Math"_s;
-        course.courseColor = u"#000000"_s;
-        service->InsertObject(course);
-        for (const char* name : {"Ada", "Alan"}) {
-            Student student;
-            student.firstName = QString::fromUtf8(name);
-            student.lastName = u"Test"_s;
-            service->InsertObject(student);
-            CourseMembership membership;
-            membership.courseFK = course.id;
-            membership.studentFK = student.id;
-            service->InsertObject(membership);
-            memberships << membership;
-        }
-        rule.courseFK = course.id;
-        rule.firstDay = DateTime(2026, 5, 11);
-        rule.lastDay = DateTime(2026, 7, 20);
-        rule.startTime = TimeSpan::FromHours(8);
-        rule.endTime = TimeSpan::FromHours(9);
-        service->InsertObject(rule);
-        lesson.appointmentruleFK = rule.id;
-        lesson.courseFK = course.id;
-        lesson.firstDay = lesson.lastDay = DateTime(2026, 5, 11);
-        lesson.startTime = rule.startTime;
-        lesson.endTime = rule.endTime;
-        service->InsertObject(lesson);
-    }
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(StartWithCourse({"Ada", "Alan"})); }
 
     Attendance NewAttendance(int membership, const QString& status = u"late"_s)
     {
@@ -80,14 +44,6 @@ protected:
         EXPECT_EQ(*memory.gradingCriterias.Get(), *fresh.gradingCriterias.Get());
         EXPECT_EQ(*memory.blockerEvents.Get(), *fresh.blockerEvents.Get());
     }
-
-    QTemporaryDir dir;
-    test::FakeSettings settings;
-    std::unique_ptr<DataService> service;
-    Course course;
-    QList<CourseMembership> memberships;
-    AppointmentRule rule;
-    Appointment lesson;
 };
 
 TEST_F(MemoryTablesTest, WritesOutsideATransactionShowAtOnce)

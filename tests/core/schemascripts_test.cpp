@@ -1,5 +1,6 @@
 #include "core/dbconnection.h"
 #include "core/schemascripts.h"
+#include "storefixtures.h"
 #include "storetestsupport.h"
 
 #include <QDir>
@@ -16,17 +17,8 @@ using vellora::test::Column;
 
 namespace {
 
-class NewDatabase : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(dir.isValid());
-        connection.emplace(test::CreateSchemaDatabase(dir));
-    }
-    QTemporaryDir dir;
-    std::optional<DbConnection> connection;
-};
+class NewDatabase : public test::SchemaDatabaseTest
+{};
 
 TEST_F(NewDatabase, HasTheTablesViewsKeysAndIndexesOfTheCurrentSchema)
 {

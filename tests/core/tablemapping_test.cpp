@@ -3,6 +3,7 @@
 #include "models/attendance.h"
 #include "models/course.h"
 #include "models/student.h"
+#include "storefixtures.h"
 #include "storetestsupport.h"
 
 #include <QTemporaryDir>
@@ -15,17 +16,8 @@ using vellora::test::Column;
 
 namespace {
 
-class TableMappingTest : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(dir.isValid());
-        connection.emplace(test::CreateSchemaDatabase(dir));
-    }
-    QTemporaryDir dir;
-    std::optional<DbConnection> connection;
-};
+class TableMappingTest : public test::SchemaDatabaseTest
+{};
 
 TEST_F(TableMappingTest, InsertsReadsUpdatesAndDeletesByPrimaryKey)
 {
