@@ -109,44 +109,44 @@ QCoro::Task<QByteArray> RunOnWorker(std::function<QByteArray()> work)
 
 } // namespace
 
+namespace {
+
+// The sync-file services are optional at construction (the store's own tests need none); a call that
+// needs a missing one is a wiring fault.
+template <typename Service>
+Service& Required(Service* service, const QString& what)
+{
+    if (!service) {
+        throw InvalidOperationError(u"The backup service has no %1 service."_s.arg(what));
+    }
+    return *service;
+}
+
+} // namespace
+
 ISyncFolderService& BackupService::SyncFolders() const
 {
-    if (!m_syncFiles.syncFolders) {
-        throw InvalidOperationError(u"The backup service has no sync folder service."_s);
-    }
-    return *m_syncFiles.syncFolders;
+    return Required(m_syncFiles.syncFolders, u"sync folder"_s);
 }
 
 IStorageService& BackupService::Storage() const
 {
-    if (!m_syncFiles.storage) {
-        throw InvalidOperationError(u"The backup service has no storage service."_s);
-    }
-    return *m_syncFiles.storage;
+    return Required(m_syncFiles.storage, u"storage"_s);
 }
 
 IApplicationInfoService& BackupService::ApplicationInfo() const
 {
-    if (!m_syncFiles.applicationInfo) {
-        throw InvalidOperationError(u"The backup service has no application information service."_s);
-    }
-    return *m_syncFiles.applicationInfo;
+    return Required(m_syncFiles.applicationInfo, u"application information"_s);
 }
 
 IMessageBoxService& BackupService::MessageBox() const
 {
-    if (!m_syncFiles.messageBox) {
-        throw InvalidOperationError(u"The backup service has no message box service."_s);
-    }
-    return *m_syncFiles.messageBox;
+    return Required(m_syncFiles.messageBox, u"message box"_s);
 }
 
 IToastService& BackupService::Toast() const
 {
-    if (!m_syncFiles.toast) {
-        throw InvalidOperationError(u"The backup service has no toast service."_s);
-    }
-    return *m_syncFiles.toast;
+    return Required(m_syncFiles.toast, u"toast"_s);
 }
 
 void BackupService::SetSyncStep(const QString& step)

@@ -29,19 +29,8 @@ struct SchoolYear
 {
     SchoolYear()
     {
-        const QString path = dir.filePath(u"db"_s);
-        const QString given = qEnvironmentVariable("VELLORA_SCHOOLYEAR_DB");
-        if (!given.isEmpty()) {
-            QFile::copy(given, path);
-        } else {
-            QCoro::waitFor(bench::GenerateSchoolYear(path));
-        }
-        settings.m_DataModelVersion = 18;
-        StoreEnvironment environment;
-        environment.localFolder = dir.path();
-        environment.temporaryFolder = dir.path();
-        service = std::make_unique<DataService>(settings, environment);
-        QCoro::waitFor(service->InitConnection({}));
+        bench::PrepareSchoolYear(dir.filePath(u"db"_s));
+        service = bench::OpenSchoolYear(dir.path(), settings);
         const MemoryTables& tables = service->Tables();
         course = tables.currentCourses.Get()->at(3);
         for (const CourseMembership& membership : *tables.courseMemberships.Get()) {

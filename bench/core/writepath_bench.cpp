@@ -29,17 +29,8 @@ struct Store
 {
     Store()
     {
-        const QString path = folder.filePath(u"db"_s);
-        const QString given = qEnvironmentVariable("VELLORA_SCHOOLYEAR_DB");
-        if (given.isEmpty() || !QFile::copy(given, path)) {
-            QCoro::waitFor(bench::GenerateSchoolYear(path));
-        }
-        settings.m_DataModelVersion = 18;
-        StoreEnvironment environment;
-        environment.localFolder = folder.path();
-        environment.temporaryFolder = folder.path();
-        data = std::make_unique<DataService>(settings, environment);
-        QCoro::waitFor(data->InitConnection({}));
+        bench::PrepareSchoolYear(folder.filePath(u"db"_s));
+        data = bench::OpenSchoolYear(folder.path(), settings);
         commands = std::make_unique<CommandService>(*data, creator);
     }
 

@@ -27,19 +27,8 @@ struct SchoolYear
 
     SchoolYear()
     {
-        const QString path = folder.filePath(u"db"_s);
-        const QString given = qEnvironmentVariable("VELLORA_SCHOOLYEAR_DB");
-        if (!given.isEmpty()) {
-            QFile::copy(given, path);
-        } else {
-            QCoro::waitFor(bench::GenerateSchoolYear(path));
-        }
-        settings.m_DataModelVersion = 18;
-        StoreEnvironment environment;
-        environment.localFolder = folder.path();
-        environment.temporaryFolder = folder.path();
-        store = std::make_unique<DataService>(settings, environment);
-        QCoro::waitFor(store->InitConnection({}));
+        bench::PrepareSchoolYear(folder.filePath(u"db"_s));
+        store = bench::OpenSchoolYear(folder.path(), settings);
     }
 };
 

@@ -147,4 +147,23 @@ QCoro::Task<void> GenerateSchoolYear(QString path, SchoolYearSize size)
     }
 }
 
+void PrepareSchoolYear(const QString& path)
+{
+    const QString given = qEnvironmentVariable("VELLORA_SCHOOLYEAR_DB");
+    if (given.isEmpty() || !QFile::copy(given, path)) {
+        QCoro::waitFor(GenerateSchoolYear(path));
+    }
+}
+
+std::unique_ptr<DataService> OpenSchoolYear(const QString& folder, test::FakeSettings& settings)
+{
+    settings.m_DataModelVersion = 18;
+    StoreEnvironment environment;
+    environment.localFolder = folder;
+    environment.temporaryFolder = folder;
+    auto store = std::make_unique<DataService>(settings, environment);
+    QCoro::waitFor(store->InitConnection({}));
+    return store;
+}
+
 } // namespace vellora::bench

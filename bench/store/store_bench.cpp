@@ -25,16 +25,10 @@ namespace {
 const QString& StoreFolder()
 {
     static QTemporaryDir folder;
-    static const bool made = [] {
-        const QString path = folder.filePath(u"db"_s);
-        const QString given = qEnvironmentVariable("VELLORA_SCHOOLYEAR_DB");
-        if (!given.isEmpty()) {
-            return QFile::copy(given, path);
-        }
-        QCoro::waitFor(bench::GenerateSchoolYear(path));
-        return true;
+    static const QString path = [] {
+        bench::PrepareSchoolYear(folder.filePath(u"db"_s));
+        return folder.path();
     }();
-    static const QString path = made ? folder.path() : QString();
     return path;
 }
 

@@ -27,12 +27,7 @@ const QString& DatabasePath()
 {
     static const QString path = [] {
         const QString target = Folder().filePath(u"schoolyear.db"_s);
-        const QString given = qEnvironmentVariable("VELLORA_SCHOOLYEAR_DB");
-        if (!given.isEmpty()) {
-            QFile::copy(given, target);
-        } else {
-            QCoro::waitFor(bench::GenerateSchoolYear(target));
-        }
+        bench::PrepareSchoolYear(target);
         return target;
     }();
     return path;
