@@ -53,7 +53,7 @@ std::optional<TimeSpan> StoredTicks(const QString& text)
 DataService::RepairCounts DataService::RunRepairRules()
 {
     RepairCounts counts;
-    QList<Attendance> attendances = *m_tables.attendances.Get();
+    QList<Attendance> attendances = m_tables.attendances.Get()->toList();
     QList<GradingRecord> grades = *m_tables.gradingRecords.Get();
     QList<GradingCriteria> criteria = *m_tables.gradingCriterias.Get();
     const QList<CourseMembership> memberships = *m_tables.courseMemberships.Get();

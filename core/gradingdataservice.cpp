@@ -15,7 +15,7 @@ namespace vellora {
 struct GradingDataService::Index
 {
     Snapshot<GradingRecord>::List records;
-    Snapshot<Attendance>::List attendances;
+    decltype(MemoryTables::attendances)::List attendances;
     Snapshot<Appointment>::List appointments;
     Snapshot<GradingKey>::List keys;
     Snapshot<CourseMembership>::List memberships;

@@ -380,30 +380,26 @@ void MemoryTables::Invalidate(QList<DataOperation> operations, DbConnection& c)
     });
     bool blockers = false;
     bool exams = false;
-    // Attendance patches go into one copy of the list, published once: a batch of many inserts
-    // copies the list once, not once per insert.
-    std::optional<QList<Attendance>> patched;
+    // Attendance patches go into one copy of the list, published once. The copy shares its blocks
+    // with the published list; a patched row copies only its own block.
+    std::optional<ChunkedList<Attendance>> patched;
     const auto patch = [&] {
         if (!patched) {
-            const auto current = attendances.Get();
-            patched.emplace();
-            // Room for the inserts of the batch, so that appending does not copy the list again.
-            patched->reserve(current->size() + work.size());
-            patched->append(*current);
+            patched.emplace(*attendances.Get());
         }
     };
     // The list is read in key order and inserts append growing keys, so a binary search finds a
     // row without an index over the whole list; a list out of order falls back to a scan.
-    const auto findRow = [&](std::int32_t id) -> Attendance* {
+    const auto findRow = [&](std::int32_t id) -> qsizetype {
         const auto byId =
             std::lower_bound(patched->begin(), patched->end(), id,
                              [](const Attendance& row, std::int32_t key) { return row.id < key; });
         if (byId != patched->end() && byId->id == id) {
-            return &*byId;
+            return byId.index();
         }
         const auto scanned = std::find_if(patched->begin(), patched->end(),
                                           [&](const Attendance& row) { return row.id == id; });
-        return scanned == patched->end() ? nullptr : &*scanned;
+        return scanned == patched->end() ? -1 : scanned.index();
     };
     for (qsizetype i = work.size() - 1; i >= 0; --i) {
         const DataOperation& o = work[i];
@@ -413,12 +409,13 @@ void MemoryTables::Invalidate(QList<DataOperation> operations, DbConnection& c)
         } else if (Is<Attendance>(o) && o.kind == DataOperationKind::Update) {
             const Attendance& changed = ItemOf<Attendance>(o);
             patch();
-            if (Attendance* found = findRow(changed.id)) {
-                // A new row object in a new list: a reader holding the old list keeps seeing the old row.
-                Attendance& row = *found;
+            if (const qsizetype found = findRow(changed.id); found >= 0) {
+                // A new row in a copied block: a reader holding the old list keeps seeing the old row.
+                Attendance row = patched->at(found);
                 const bool isNew = row.IsNew;
                 AttendanceExtensions::Assign(row, changed);
                 row.IsNew = isNew;
+                patched->replace(found, row);
             } else {
                 handled = false;
             }

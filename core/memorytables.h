@@ -1,5 +1,6 @@
 #pragma once
 
+#include "chunkedlist.h"
 #include "dbconnection.h"
 
 #include "models/appointment.h"
@@ -48,23 +49,23 @@ struct DataOperation
 };
 
 // An immutable list that readers on any thread take as a snapshot; writers replace it whole.
-template <class T>
+template <class T, class Rows = QList<T>>
 class Snapshot
 {
 public:
-    using List = std::shared_ptr<const QList<T>>;
+    using List = std::shared_ptr<const Rows>;
 
     Snapshot()
-        : m_list(std::make_shared<const QList<T>>())
+        : m_list(std::make_shared<const Rows>())
     {}
     List Get() const
     {
         QMutexLocker lock(&m_mutex);
         return m_list;
     }
-    void Set(QList<T> rows)
+    void Set(Rows rows)
     {
-        List list = std::make_shared<const QList<T>>(std::move(rows));
+        List list = std::make_shared<const Rows>(std::move(rows));
         QMutexLocker lock(&m_mutex);
         m_list.swap(list);
     }
@@ -85,7 +86,8 @@ public:
     Snapshot<Metadata> metadata;
     Snapshot<Appointment> appointments;
     Snapshot<AppointmentRule> appointmentRules;
-    Snapshot<Attendance> attendances;
+    // The longest table, patched row by row after each change: blocks shared between snapshots.
+    Snapshot<Attendance, ChunkedList<Attendance>> attendances;
     Snapshot<Checklist> checklists;
     Snapshot<ChecklistEntry> checklistEntries;
     Snapshot<Contact> contacts;

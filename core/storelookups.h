@@ -12,10 +12,10 @@ namespace vellora {
 // Small reads over the in-memory lists that attendance, checklists and lesson plans share.
 namespace StoreLookups {
 
-template <class T>
-std::optional<T> FindById(const QList<T>& rows, std::int32_t id)
+template <class Rows>
+std::optional<typename Rows::value_type> FindById(const Rows& rows, std::int32_t id)
 {
-    for (const T& row : rows) {
+    for (const auto& row : rows) {
         if (row.id == id) {
             return row;
         }

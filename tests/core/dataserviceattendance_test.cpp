@@ -23,7 +23,7 @@ protected:
             return s.SetAttendanceStatus(memberships[member].id, lesson.id, attendanceId, status);
         });
     }
-    QList<Attendance> Stored() const { return *Tables().attendances.Get(); }
+    QList<Attendance> Stored() const { return Tables().attendances.Get()->toList(); }
 
     Appointment single;
     Appointment doubled;

@@ -67,7 +67,7 @@ TEST_F(MemoryTablesTest, AttendanceInsertsAreAppendedWithoutARead)
     EXPECT_TRUE(service->Tables().LastReloads().isEmpty())
         << service->Tables().LastReloads().join(u' ').toStdString();
     // Walked from the end of the batch: the later insert comes first.
-    EXPECT_EQ(*service->Tables().attendances.Get(), (QList<Attendance>{second, first}));
+    EXPECT_EQ(service->Tables().attendances.Get()->toList(), (QList<Attendance>{second, first}));
 }
 
 TEST_F(MemoryTablesTest, AnAttendanceUpdateMakesANewRowAndLeavesHeldSnapshotsAlone)
