@@ -137,21 +137,7 @@ void DataService::AddStudentToChecklist(const Checklist& checklist, const Studen
 void DataService::AddStudentsToChecklist(int checklistId, const QList<int>& studentIds)
 {
     const auto checklist = RequireRow<Checklist>(Sync(), checklistId);
-    if (studentIds.isEmpty()) {
-        return;
-    }
-    QStringList marks;
-    QVariantList parameters;
-    for (int id : studentIds) {
-        marks << u"?"_s;
-        parameters << id;
-    }
-    const QList<Student> students =
-        TableMapping::Query<Student>(Sync(),
-                                     u"SELECT * FROM \"%1\" WHERE \"id\" IN (%2)"_s.arg(
-                                         TableMapping::TableOf(Student::Descriptor()), marks.join(u", ")),
-                                     parameters);
-    for (const Student& student : students) {
+    for (const Student& student : StoreLookups::QueryStudents(Sync(), studentIds)) {
         AddStudentToChecklist(checklist, student);
     }
 }

@@ -2,6 +2,7 @@
 
 #include "dataservice.h"
 #include "dataservicegradingsupport.h"
+#include "storelookups.h"
 
 #include "models/attendance.h"
 
@@ -36,72 +37,8 @@ CourseMembership MembershipOf(const DataService& service, const Course& course, 
 // The listed students as the database holds them, in query order.
 QList<Student> QueryStudents(const DataService& service, const QList<int>& ids)
 {
-    if (ids.isEmpty()) {
-        return {};
-    }
-    QStringList marks;
-    QVariantList values;
-    for (int id : ids) {
-        marks << u"?"_s;
-        values << id;
-    }
-    return TableMapping::Query<Student>(SyncConnection(service),
-                                        u"SELECT * FROM \"%1\" WHERE id IN (%2)"_s.arg(
-                                            TableMapping::TableOf(Student::Descriptor()), marks.join(u", ")),
-                                        values);
+    return StoreLookups::QueryStudents(SyncConnection(service), ids);
 }
-
-std::optional<Attendance> FindAttendance(const DataService& service, int membershipId, int appointmentId)
-{
-    const auto attendances = service.Tables().attendances.Get();
-    for (const Attendance& attendance : *attendances) {
-        if (attendance.appointmentFK == appointmentId && attendance.coursemembershipFK == membershipId) {
-            return attendance;
-        }
-    }
-    return std::nullopt;
-}
-
-// The student's attendance in the lesson; one made in memory (present, IsNew) when there is no row.
-Attendance AttendanceOnDemand(const DataService& service, const CourseMembership& membership,
-                              const Appointment& appointment)
-{
-    if (auto stored = FindAttendance(service, membership.id, appointment.id)) {
-        return *stored;
-    }
-    Attendance attendance;
-    attendance.appointmentFK = appointment.id;
-    attendance.coursemembershipFK = membership.id;
-    attendance.attendancestatusFK = AttendanceStatusExtensions::GetDBId(AttendanceStatusEnum::Present);
-    attendance.IsNew = true;
-    return attendance;
-}
-
-} // namespace
-
-std::optional<Appointment> grading_detail::GradedAppointment(const DataService& service,
-                                                             const CourseMembership& membership,
-                                                             const GradingCriteria& node)
-{
-    const std::optional<GradingRecord> record = service.GetGradingRecord(node, membership);
-    if (!record || !record->attendanceFK) {
-        return std::nullopt;
-    }
-    const auto attendances = service.Tables().attendances.Get();
-    for (const Attendance& attendance : *attendances) {
-        if (attendance.id == *record->attendanceFK) {
-            const auto appointments = service.Tables().appointments.Get();
-            for (const Appointment& appointment : *appointments) {
-                if (appointment.id == attendance.appointmentFK) {
-                    return appointment;
-                }
-            }
-        }
-    }
-    return std::nullopt;
-}
-
-namespace {
 
 // Gives the students a record of the item in the lesson; absent students only when asked for all.
 // True when at least one record was made.
@@ -119,7 +56,7 @@ bool GradeInLesson(DataService& service, const GradingCriteria& item, const Appo
         record.coursemembershipFK = membership.id;
         record.studentFk = student.id;
         record.date = appointment.firstDay.Date();
-        Attendance attendance = AttendanceOnDemand(service, membership, appointment);
+        Attendance attendance = *service.GetAttendance(membership, appointment, true);
         if (attendance.IsNew) {
             attendance.IsNew = false;
             service.InsertObject(attendance);
@@ -260,7 +197,7 @@ void DataService::GradeAdditionalStudents(const QList<int>& studentIds, const QL
     }
     for (const Student& student : students) {
         const CourseMembership membership = MembershipOf(*this, course, student);
-        Attendance attendance = AttendanceOnDemand(*this, membership, appointment);
+        Attendance attendance = *GetAttendance(membership, appointment, true);
         if (GetGradingRecord(item, membership) || StoredRecord(*this, item.id, membership.id)) {
             continue;
         }
@@ -287,10 +224,10 @@ QList<PrepareBatchGradeStudent> DataService::PrepareBatchGrading(int courseId, i
     QList<PrepareBatchGradeStudent> rows;
     for (const Student& student : QueryStudents(*this, studentIds)) {
         const CourseMembership membership = MembershipOf(*this, course, student);
-        const std::optional<Appointment> appointment = GradedAppointment(*this, membership, item);
+        const std::optional<Appointment> appointment = GetAppointment(membership, item);
         std::optional<Attendance> attendance;
         if (appointment) {
-            attendance = FindAttendance(*this, membership.id, appointment->id);
+            attendance = GetAttendance(membership, *appointment, false);
         }
         auto [record, isNew] =
             CreateGradingRecordOnDemand(item, std::nullopt, membership, attendance, appointment);

@@ -411,7 +411,6 @@ QList<GradingCriteria> DataService::GetGradedCriterias(const Course& course,
 {
     const QList<GradingCriteria> tree = GetGradingCriterias(course);
     const auto memberships = Tables().courseMemberships.Get();
-    const auto attendances = Tables().attendances.Get();
     const auto records = Tables().gradingRecords.Get();
     QSet<int> members;
     for (const CourseMembership& membership : *memberships) {
@@ -420,8 +419,8 @@ QList<GradingCriteria> DataService::GetGradedCriterias(const Course& course,
         }
     }
     QSet<int> lessonAttendances;
-    for (const Attendance& attendance : *attendances) {
-        if (attendance.appointmentFK == appointment.id && members.contains(attendance.coursemembershipFK)) {
+    for (const Attendance& attendance : GetAttendances(appointment)) {
+        if (members.contains(attendance.coursemembershipFK)) {
             lessonAttendances.insert(attendance.id);
         }
     }
@@ -446,12 +445,9 @@ bool DataService::HasGrades(const Course& course, const Appointment& appointment
     if (std::none_of(tree.begin(), tree.end(), [](const GradingCriteria& n) { return !n.isCategory; })) {
         return false;
     }
-    const auto attendances = Tables().attendances.Get();
     QSet<int> lessonAttendances;
-    for (const Attendance& attendance : *attendances) {
-        if (attendance.appointmentFK == appointment.id) {
-            lessonAttendances.insert(attendance.id);
-        }
+    for (const Attendance& attendance : GetAttendances(appointment)) {
+        lessonAttendances.insert(attendance.id);
     }
     const auto records = Tables().gradingRecords.Get();
     return std::any_of(records->begin(), records->end(), [&](const GradingRecord& r) {

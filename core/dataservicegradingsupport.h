@@ -39,12 +39,3 @@ QList<T> ReadWhere(const DataService& service, const QString& column, const QVar
 QString NewGradeName(const QString& title);
 
 } // namespace vellora::grading_detail
-
-namespace vellora::grading_detail {
-
-// The lesson in which the membership was graded for the node: the appointment of the attendance
-// that the membership's first record of the node names; none without one.
-std::optional<Appointment> GradedAppointment(const DataService& service, const CourseMembership& membership,
-                                             const GradingCriteria& node);
-
-} // namespace vellora::grading_detail

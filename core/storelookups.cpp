@@ -1,6 +1,13 @@
 #include "storelookups.h"
 
+#include "tablemapping.h"
+
+#include <QStringList>
+#include <QVariantList>
+
 #include <algorithm>
+
+using namespace Qt::StringLiterals;
 
 namespace vellora::StoreLookups {
 
@@ -28,6 +35,23 @@ QList<std::int32_t> GetTermIds(const MemoryTables& tables, std::int32_t courseId
         chain.append(c);
     }
     return chain;
+}
+
+QList<Student> QueryStudents(DbConnection& connection, const QList<int>& ids)
+{
+    if (ids.isEmpty()) {
+        return {};
+    }
+    QStringList marks;
+    QVariantList parameters;
+    for (int id : ids) {
+        marks << u"?"_s;
+        parameters << id;
+    }
+    return TableMapping::Query<Student>(connection,
+                                        u"SELECT * FROM \"%1\" WHERE \"id\" IN (%2)"_s.arg(
+                                            TableMapping::TableOf(Student::Descriptor()), marks.join(u", ")),
+                                        parameters);
 }
 
 } // namespace vellora::StoreLookups

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "dbconnection.h"
 #include "memorytables.h"
+#include "models/student.h"
 
 #include <QList>
 
@@ -9,7 +11,7 @@
 
 namespace vellora {
 
-// Small reads over the in-memory lists that attendance, checklists and lesson plans share.
+// Small reads that attendance, checklists, grades and lesson plans share.
 namespace StoreLookups {
 
 template <class Rows>
@@ -25,6 +27,9 @@ std::optional<typename Rows::value_type> FindById(const Rows& rows, std::int32_t
 
 // The ids of the terms of the course's chain, oldest first: its predecessors, itself, its successors.
 QList<std::int32_t> GetTermIds(const MemoryTables& tables, std::int32_t courseId);
+
+// The listed students as the database holds them, in query order; ids without a row are left out.
+QList<Student> QueryStudents(DbConnection& connection, const QList<int>& ids);
 
 } // namespace StoreLookups
 
