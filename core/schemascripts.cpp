@@ -3,7 +3,10 @@
 #include "dbconnection.h"
 #include "schemamigrations.h"
 
+#include "contracts/iassetsservice.h"
+
 #include <QFile>
+#include <QHash>
 #include <QLoggingCategory>
 #include <QRegularExpression>
 #include <QUuid>
@@ -19,6 +22,31 @@ namespace {
 // Block K of the scripts is written for data up to version T; newer data already has its result.
 constexpr int Thresholds[] = {10, 11, 12, 5, 14, 15, 16, 17, 18};
 
+// The schema script first: without it a pass does not exist.
+constexpr const char16_t* ScriptPrefixes[] = {u"Data/db_", u"Data/data_", u"Data/de_data_"};
+
+// The asset's text, or nothing when it cannot be read.
+QCoro::Task<std::optional<QString>> ReadAsset(const IAssetsService& assets, QString name)
+{
+    std::optional<QString> text;
+    QCoro::Task<QString> reading = assets.ReadTextFromFileAsync(name);
+    try {
+        text = co_await std::move(reading);
+    } catch (const IoError& e) {
+        qCInfo(lcSchema).noquote() << u"Script %1 not read: %2"_s.arg(name, e.Message());
+    }
+    co_return text;
+}
+
+// Outside the coroutine: GCC 12 frees the captures of a lambda written inside one twice.
+SchemaScripts FromTexts(QHash<QString, QString> texts)
+{
+    return SchemaScripts([texts = std::move(texts)](const QString& name) -> std::optional<QString> {
+        const auto found = texts.constFind(name);
+        return found == texts.constEnd() ? std::nullopt : std::optional<QString>(*found);
+    });
+}
+
 } // namespace
 
 SchemaScripts::SchemaScripts(AssetReader reader)
@@ -32,6 +60,32 @@ std::optional<QString> SchemaScripts::ReadEmbedded(const QString& name)
         return std::nullopt;
     }
     return QString::fromUtf8(file.readAll());
+}
+
+QCoro::Task<SchemaScripts> SchemaScripts::Load(const IAssetsService& assets)
+{
+    QHash<QString, QString> texts;
+    for (int pass = 1;; ++pass) {
+        bool schemaFound = false;
+        for (const char16_t* prefix : ScriptPrefixes) {
+            const QString name = QString::fromUtf16(prefix) + QString::number(pass);
+            QCoro::Task<std::optional<QString>> reading = ReadAsset(assets, name);
+            const std::optional<QString> text = co_await std::move(reading);
+            if (text) {
+                texts.insert(name, *text);
+            }
+            if (prefix == ScriptPrefixes[0]) {
+                schemaFound = text.has_value();
+                if (!schemaFound) {
+                    break;
+                }
+            }
+        }
+        if (!schemaFound) {
+            break;
+        }
+    }
+    co_return FromTexts(std::move(texts));
 }
 
 std::optional<int> SchemaScripts::GuardThreshold(int block)

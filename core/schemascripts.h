@@ -5,12 +5,15 @@
 #include <QString>
 #include <QStringList>
 
+#include <qcoro/qcorotask.h>
+
 #include <functional>
 #include <optional>
 
 namespace vellora {
 
 class DbConnection;
+class IAssetsService;
 
 // A schema script that failed; the whole run has been rolled back.
 class ScriptError : public Error
@@ -41,6 +44,11 @@ public:
     explicit SchemaScripts(AssetReader reader = ReadEmbedded);
 
     static std::optional<QString> ReadEmbedded(const QString& name);
+
+    // Reads every script of the program through the assets service, ahead of the synchronous
+    // collection: db_N, data_N and de_data_N for each pass up to the first missing db_N. A script
+    // the service cannot read (not found or any other read error) counts as missing.
+    static QCoro::Task<SchemaScripts> Load(const IAssetsService& assets);
 
     // Appends every line of prefix + pass, unfiltered. False when the script does not exist.
     bool CollectLines(const QString& prefix, QStringList& lines, int pass) const;

@@ -1,7 +1,10 @@
+#include "app/avaloniaassetsservice.h"
+#include "contracts/platformerrors.h"
 #include "core/dbconnection.h"
 #include "core/schemascripts.h"
 #include "storefixtures.h"
 #include "storetestsupport.h"
+#include "waitfor.h"
 
 #include <QDir>
 #include <QFile>
@@ -185,6 +188,57 @@ TEST(SchemaScriptCollection, CollectsPassesInOrderWithTheDemoScriptsTheSettingsA
                                                          c.demoDataDeleted, QString::fromUtf8(c.language)),
                   c.lines)
             << c.name;
+    }
+}
+
+// Assets from a table; a name mapped to nothing fails to read with an input/output error.
+class FakeAssets final : public IAssetsService
+{
+public:
+    explicit FakeAssets(QHash<QString, std::optional<QString>> files)
+        : m_files(std::move(files))
+    {}
+    QUrl GetUri(const QString&) const override { return {}; }
+    QCoro::Task<QString> ReadTextFromFileAsync(QString relativePath) const override
+    {
+        const auto found = m_files.constFind(relativePath);
+        if (found == m_files.constEnd()) {
+            throw FileNotFoundError(relativePath + u" does not exist"_s);
+        }
+        if (!found->has_value()) {
+            throw IoError(relativePath + u" cannot be read"_s);
+        }
+        co_return **found;
+    }
+    QCoro::Task<QStringList> ReadLinesFromFileAsync(QString) const override { co_return QStringList(); }
+
+private:
+    QHash<QString, std::optional<QString>> m_files;
+};
+
+TEST(SchemaScriptCollection, LoadsTheScriptsThroughTheAssetsService)
+{
+    // A script the service cannot read counts as missing, like one that is not there.
+    const FakeAssets assets({{u"Data/db_1"_s, u"db1"_s},
+                             {u"Data/data_1"_s, std::nullopt},
+                             {u"Data/db_2"_s, u"db2"_s},
+                             {u"Data/db_4"_s, u"db4 is beyond the first gap"_s}});
+    const SchemaScripts loaded = test::WaitFor(SchemaScripts::Load(assets));
+    EXPECT_EQ(loaded.GenerateExecutionLinesFromFile(false, 1, {}, false, u"en"_s),
+              (QStringList{u"db1"_s, u"db2"_s}));
+    EXPECT_EQ(loaded.GenerateExecutionLinesFromFile(true, 1, {}, false, u"en"_s), QStringList{u"db1"_s});
+
+    // The program's own assets give the same lines as the embedded scripts, in both languages.
+    const AvaloniaAssetsService programAssets;
+    const SchemaScripts fromAssets = test::WaitFor(SchemaScripts::Load(programAssets));
+    const SchemaScripts embedded;
+    for (const QString& language : {u"en"_s, u"de"_s}) {
+        for (bool demo : {false, true}) {
+            const QStringList lines = fromAssets.GenerateExecutionLinesFromFile(demo, 1, {}, false, language);
+            EXPECT_GT(lines.size(), 100);
+            EXPECT_EQ(lines, embedded.GenerateExecutionLinesFromFile(demo, 1, {}, false, language))
+                << language.toStdString() << demo;
+        }
     }
 }
 
