@@ -2,6 +2,8 @@
 
 #include "core/dataservice.h"
 #include "fakesettings.h"
+#include "models/recordjson.h"
+#include "models/seat.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,6 +18,13 @@ namespace {
 
 const char* const Statuses[] = {"present", "present",        "present",         "present",
                                 "late",    "excused_absent", "unexcused_absent"};
+
+const char* const RemarkTitles[] = {"Very active", "Forgot materials", "Disturbed the lesson",
+                                    "Helped others"};
+
+// A 1x1 PNG: a few students have a photo, so the picture column is not empty.
+constexpr char TinyPng[] =
+    "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8z8BQDwAEhQGAhKmMIQAAAABJRU5ErkJggg==";
 
 } // namespace
 
@@ -33,7 +42,21 @@ QCoro::Task<void> GenerateSchoolYear(QString path, SchoolYearSize size)
     co_await std::move(init);
 
     const DateTime firstMonday(2025, 9, 1);
+    // The teacher's remark toggles, shared by every course.
+    QList<RemarkStatus> remarkStatuses;
+    store.BeginTransaction();
+    for (int r = 0; r < 4; ++r) {
+        RemarkStatus status;
+        status.title = QString::fromLatin1(RemarkTitles[r]);
+        status.icon = RemarkStatus::IconNames().value(r);
+        status.showInAttendance = true;
+        status.color = u"#ff8800"_s;
+        store.InsertObject(status);
+        remarkStatuses << status;
+    }
+    store.Commit();
     int studentNumber = 0;
+    QList<std::int32_t> courseIds;
     for (int c = 0; c < size.courses; ++c) {
         store.BeginTransaction();
         Course course;
@@ -41,6 +64,14 @@ QCoro::Task<void> GenerateSchoolYear(QString path, SchoolYearSize size)
         course.courseId = u"C-"_s + QString::number(c + 1).rightJustified(3, u'0');
         course.courseColor = u"#33b5e5"_s;
         store.InsertObject(course);
+        courseIds << course.id;
+        // The second half of the courses continue the first half, as a class's next term does.
+        if (c >= (size.courses + 1) / 2) {
+            CourseAncestry ancestry;
+            ancestry.courseId = course.id;
+            ancestry.parentId = courseIds[c - (size.courses + 1) / 2];
+            store.InsertObject(ancestry);
+        }
 
         QList<CourseMembership> memberships;
         for (int s = 0; s < size.studentsPerCourse; ++s) {
@@ -49,6 +80,12 @@ QCoro::Task<void> GenerateSchoolYear(QString path, SchoolYearSize size)
             student.lastName = u"Last%1"_s.arg(studentNumber);
             student.address = u"%1 School Road"_s.arg(studentNumber);
             student.gender = studentNumber % 3;
+            if (studentNumber % 5 == 0) {
+                student.remark = u"Needs a seat near the board"_s;
+            }
+            if (studentNumber % 25 == 1) {
+                student.picture = QString::fromLatin1(TinyPng);
+            }
             store.InsertObject(student);
             for (const char* label : {"Mother", "Father"}) {
                 Contact contact;
@@ -61,6 +98,9 @@ QCoro::Task<void> GenerateSchoolYear(QString path, SchoolYearSize size)
             CourseMembership membership;
             membership.courseFK = course.id;
             membership.studentFK = student.id;
+            if (s % 7 == 0) {
+                membership.remark = u"Joined late"_s;
+            }
             store.InsertObject(membership);
             memberships << membership;
         }
@@ -86,6 +126,23 @@ QCoro::Task<void> GenerateSchoolYear(QString path, SchoolYearSize size)
                 lesson.endTime = rule.endTime;
                 lesson.descriptionShort = u"Topic %1"_s.arg(w * size.lessonsPerWeek + l + 1);
                 store.InsertObject(lesson);
+                // The first lesson of every fourth week has a to-do list.
+                if (l == 0 && w % 4 == 0) {
+                    Checklist todo;
+                    todo.courseFK = course.id;
+                    todo.appointmentFK = lesson.id;
+                    todo.title = u"Preparations"_s;
+                    todo.dueDate = lesson.firstDay;
+                    todo.checklisttypeFK = Checklist::TodoType();
+                    store.InsertObject(todo);
+                    for (const char* text : {"Copy worksheets", "Book the projector"}) {
+                        ChecklistEntry entry;
+                        entry.checklistFK = todo.id;
+                        entry.remark = QString::fromLatin1(text);
+                        entry.completed = w < size.weeks / 2;
+                        store.InsertObject(entry);
+                    }
+                }
                 for (int s = 0; s < memberships.size(); ++s) {
                     Attendance attendance;
                     attendance.appointmentFK = lesson.id;
@@ -93,6 +150,12 @@ QCoro::Task<void> GenerateSchoolYear(QString path, SchoolYearSize size)
                     attendance.attendancestatusFK = QString::fromLatin1(Statuses[(s + w + l) % 7]);
                     attendance.homeworkMissing = (s + w) % 11 == 0;
                     store.InsertObject(attendance);
+                    if ((s + w + l) % 10 == 0) {
+                        AttendanceRemark remark;
+                        remark.attendanceFK = attendance.id;
+                        remark.remarkStatusFK = remarkStatuses[(s + w) % remarkStatuses.size()].id;
+                        store.InsertObject(remark);
+                    }
                     if (l == 0 && w % 2 == 0 &&
                         gradedAttendances.size() < size.gradesPerStudentAndCourse * memberships.size()) {
                         gradedAttendances << attendance;
@@ -100,6 +163,47 @@ QCoro::Task<void> GenerateSchoolYear(QString path, SchoolYearSize size)
                 }
             }
         }
+
+        // A student checklist and the seating plan: six seats in a row, one entry per student.
+        Checklist trip;
+        trip.courseFK = course.id;
+        trip.title = u"Money paid for class trip"_s;
+        trip.dueDate = firstMonday.AddDays(60);
+        trip.checklisttypeFK = Checklist::ChecklistType();
+        store.InsertObject(trip);
+        Checklist plan;
+        plan.courseFK = course.id;
+        plan.title = Checklist::SeatingPlanTitle();
+        plan.dueDate = Checklist::SeatingPlanDueDate();
+        plan.checklisttypeFK = Checklist::ChecklistType();
+        store.InsertObject(plan);
+        for (int s = 0; s < memberships.size(); ++s) {
+            ChecklistEntry paid;
+            paid.checklistFK = trip.id;
+            paid.studentFK = memberships[s].studentFK;
+            paid.completed = s % 3 != 0;
+            if (s % 9 == 0) {
+                paid.remark = u"Pays next week"_s;
+            }
+            store.InsertObject(paid);
+            Seat seat;
+            seat.courseMembershipFK = memberships[s].id;
+            seat.column = s % 6;
+            seat.row = s / 6;
+            ChecklistEntry place;
+            place.checklistFK = plan.id;
+            place.studentFK = memberships[s].studentFK;
+            place.remark = RecordJson::SerializeToString(seat);
+            store.InsertObject(place);
+        }
+
+        GradingKey key;
+        key.courseFK = course.id;
+        key.gradingSystemFK = u"de_eins_bis_sechs"_s;
+        key.name = u"Class test key"_s;
+        key.limits = GradingKey::FormatLimits({92, 81, 67, 50, 30, 0});
+        key.maxPoints = 60;
+        store.InsertObject(key);
 
         GradingCriteria root;
         root.courseFK = course.id;
@@ -116,6 +220,10 @@ QCoro::Task<void> GenerateSchoolYear(QString path, SchoolYearSize size)
             item.title = u"Test %1"_s.arg(g + 1);
             item.weight = 1;
             item.isCategory = false;
+            if (g % 4 == 0) {
+                item.gradingKeyFk = key.id;
+                item.gradingKeyMaxPoints = 60;
+            }
             store.InsertObject(item);
             items << item;
         }
