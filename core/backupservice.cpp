@@ -1,19 +1,23 @@
 #include "backupservice.h"
 
+#include "databasefile.h"
+#include "dataservice.h"
+
 #include "common/datetime.h"
 #include "common/stringextensions.h"
-#include "dataservice.h"
+#include "contracts/iapplicationinfoservice.h"
+#include "contracts/idownloadfolder.h"
+#include "contracts/imessageboxservice.h"
+#include "contracts/istorageservice.h"
+#include "contracts/itoastservice.h"
 #include "localization/resources.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QLoggingCategory>
-#include <QSaveFile>
 
 #include <qcoro/qcorotimer.h>
 
 #include <chrono>
+#include <exception>
 
 using namespace Qt::StringLiterals;
 
@@ -42,6 +46,20 @@ class BackupMismatch : public Error
 {
 public:
     using Error::Error;
+};
+
+// The written backup could not be read back and decrypted.
+class InvalidBackup : public Error
+{
+public:
+    InvalidBackup(QString backupName, const QString& message)
+        : Error(message)
+        , m_backupName(std::move(backupName))
+    {}
+    const QString& BackupName() const { return m_backupName; }
+
+private:
+    QString m_backupName;
 };
 
 } // namespace
@@ -109,129 +127,180 @@ QCoro::Task<void> BackupService::BackupDbFile(QString reason, bool showToast)
     // The file is read while no connection can write to it.
     QCoro::Task<void> closing = m_data.CloseConnection();
     co_await std::move(closing);
-    const QString path = m_data.DBPath();
-    if (!QFileInfo::exists(path)) {
+    QCoro::Task<std::unique_ptr<IStorageFolderWrapper>> gettingLocal = Storage().GetLocalFolder();
+    std::unique_ptr<IStorageFolderWrapper> local = co_await std::move(gettingLocal);
+    QCoro::Task<std::unique_ptr<IStorageFileWrapper>> gettingDb =
+        local->GetFileAsync(QString::fromUtf16(DatabaseFile::FileName));
+    std::unique_ptr<IStorageFileWrapper> database = co_await std::move(gettingDb);
+    if (!database) {
+        co_return;
+    }
+    QCoro::Task<void> backingUp = BackupDbFile(*database, reason, showToast);
+    co_await std::move(backingUp);
+    QCoro::Task<void> opening = m_data.OpenConnection();
+    co_await std::move(opening);
+}
+
+QCoro::Task<void> BackupService::BackupDbFile(IStorageFileWrapper& database, QString reason, bool showToast)
+{
+    if (m_settings.SyncPassword().isEmpty()) {
         co_return;
     }
     std::optional<QString> failure;
     bool missingFolder = false;
     std::optional<QString> invalidBackup;
-    bool written = false;
-    if (!m_settings.SyncPassword().isEmpty()) {
-        try {
-            QFile file(path);
-            if (!file.open(QIODevice::ReadOnly)) {
-                throw BackupError(u"Cannot read %1: %2"_s.arg(path, file.errorString()));
-            }
-            const QByteArray database = file.readAll();
-            file.close();
-            const QString fileName = BackupFileName(reason);
-            bool handled = false;
-            QString target = BackupDbFileToCustomFolder(database, fileName, &handled);
-            if (!handled) {
-                target = BackupDbFileToDownloadsFolder(database, fileName);
-            }
-            if (!target.isEmpty()) {
-                try {
-                    ValidateBackupDbFile(database, target);
-                    written = true;
-                } catch (const BackupMismatch& e) {
-                    invalidBackup = e.Message();
-                } catch (const Error& e) {
-                    invalidBackup =
-                        Resources::Format(Resources::BackupNotValid(), QFileInfo(target).fileName()) +
-                        u"\n\n"_s + e.Message();
-                }
-            } else {
-                // A backup of that name was there already; it stays as it is.
-                written = true;
-            }
-        } catch (const BackupError& e) {
-            failure = e.Message();
-            missingFolder = e.MissingFolder();
-        } catch (const Error& e) {
-            failure = e.Message();
+    CustomFolderOutcome custom = CustomFolderOutcome::NotSet;
+    try {
+        const QString fileName = BackupFileName(reason);
+        QCoro::Task<CustomFolderOutcome> toCustomFolder = BackupDbFileToCustomFolder(database, fileName);
+        custom = co_await std::move(toCustomFolder);
+        if (custom == CustomFolderOutcome::NotSet) {
+            QCoro::Task<void> toDownloads = BackupDbFileToDownloadsFolder(database, fileName);
+            co_await std::move(toDownloads);
         }
+    } catch (const BackupMismatch& e) {
+        invalidBackup = e.Message();
+    } catch (const InvalidBackup& e) {
+        invalidBackup =
+            Resources::Format(Resources::BackupNotValid(), e.BackupName()) + u"\n\n"_s + e.Message();
+    } catch (const BackupError& e) {
+        failure = e.Message();
+        missingFolder = e.MissingFolder();
+    } catch (const Error& e) {
+        failure = e.Message();
     }
     if (invalidBackup) {
         // A backup that does not decrypt to the database is a failure, never reported as a success.
         qCCritical(lcBackup).noquote() << u"BackupDB %1: %2"_s.arg(reason, *invalidBackup);
-        if (m_environment.showMessage) {
-            QCoro::Task<void> shown = m_environment.showMessage(Resources::BackupFailed(), *invalidBackup);
-            co_await std::move(shown);
-        }
+        QCoro::Task<void> shown = MessageBox().ShowAsync(*invalidBackup, Resources::BackupFailed());
+        co_await std::move(shown);
         failure = *invalidBackup;
     }
     if (failure) {
         HandleBackupDbFileException(reason, showToast, *failure, missingFolder);
-    } else if (written && showToast && m_environment.showToast) {
-        m_environment.showToast(QString(), Resources::BackupSuccessfull(), 5);
+    } else if (showToast && custom != CustomFolderOutcome::NoFolder) {
+        // Where nothing was written, nothing is said to have been written.
+        Toast().Show(QString(), Resources::BackupSuccessfull(), ToastDuration::Short);
     }
-    QCoro::Task<void> opening = m_data.OpenConnection();
-    co_await std::move(opening);
 }
 
-QString BackupService::BackupDbFileToCustomFolder(const QByteArray& database, const QString& fileName,
-                                                  bool* handled)
+QCoro::Task<BackupService::CustomFolderOutcome>
+BackupService::BackupDbFileToCustomFolder(IStorageFileWrapper& database, QString fileName)
 {
-    const QString folder = m_settings.AutomaticDailyBackupFolderPath();
-    *handled = !folder.isEmpty();
-    if (folder.isEmpty()) {
-        return {};
+    const QString path = m_settings.AutomaticDailyBackupFolderPath();
+    if (path.isEmpty()) {
+        co_return CustomFolderOutcome::NotSet;
     }
-    if (!QDir().mkpath(folder)) {
-        throw BackupError(u"The backup folder %1 cannot be made"_s.arg(folder), true);
+    std::unique_ptr<IStorageFolderWrapper> folder;
+    try {
+        // Creates the folder with its parents when missing.
+        QCoro::Task<std::unique_ptr<IStorageFolderWrapper>> gettingFolder =
+            Storage().GetFolderFromPathAsync(path);
+        folder = co_await std::move(gettingFolder);
+    } catch (const Error& e) {
+        throw BackupError(e.Message(), true);
     }
-    const QString target = QDir(folder).filePath(fileName);
-    if (QFileInfo::exists(target)) {
-        // "File already exists": the backup of that day and reason is there; leave it.
-        return {};
+    if (!folder) {
+        // The platform offers no such folder: no backup, and the default folder is not tried either.
+        qCWarning(lcBackup).noquote() << u"BackupDbFileToCustomFolder: no folder for %1"_s.arg(path);
+        co_return CustomFolderOutcome::NoFolder;
     }
-    WriteBackupDbFile(database, target, u"BackupDbFileToCustomFolder"_s);
-    return target;
+    std::unique_ptr<IStorageFileWrapper> backup;
+    try {
+        QCoro::Task<std::unique_ptr<IStorageFileWrapper>> creating =
+            folder->CreateFileAsync(fileName, CreationCollisionOption::FailIfExists);
+        backup = co_await std::move(creating);
+    } catch (const Error& e) {
+        if (e.Message() != u"File already exists"_s) {
+            throw;
+        }
+    }
+    if (!backup) {
+        // The backup of that day and reason lies there already; it stays as it is.
+        co_return CustomFolderOutcome::Written;
+    }
+    QCoro::Task<void> writing = WriteBackupDbFile(database, *backup, u"BackupDbFileToCustomFolder"_s);
+    co_await std::move(writing);
+    co_return CustomFolderOutcome::Written;
 }
 
-QString BackupService::BackupDbFileToDownloadsFolder(const QByteArray& database, const QString& fileName)
+QCoro::Task<void> BackupService::BackupDbFileToDownloadsFolder(IStorageFileWrapper& database,
+                                                               QString fileName)
 {
-    const QString folder = m_environment.downloadsBackupFolder;
-    if (folder.isEmpty() || !QDir().mkpath(folder)) {
-        throw BackupError(u"The backup folder %1 cannot be made"_s.arg(folder), true);
+    // Not every platform's storage has a downloads folder; without one the backup fails rather than
+    // being reported as written.
+    auto* downloads = dynamic_cast<IDownloadFolder*>(&Storage());
+    if (!downloads) {
+        throw BackupError(u"There is no downloads folder to write the backup to."_s, true);
     }
-    // A second backup of the same day and reason gets " (1)" before the extension, and so on.
-    const QString base = QFileInfo(fileName).completeBaseName();
-    const QString suffix = QFileInfo(fileName).suffix();
-    QString target = QDir(folder).filePath(fileName);
-    for (int n = 1; QFileInfo::exists(target); ++n) {
-        target = QDir(folder).filePath(u"%1 (%2).%3"_s.arg(base).arg(n).arg(suffix));
+    const QString folderName = ApplicationInfo().GetAppName();
+    std::unique_ptr<IStorageFileWrapper> backup;
+    try {
+        // A second backup of the same day and reason gets " (1)" before the extension, and so on.
+        QCoro::Task<std::unique_ptr<IStorageFileWrapper>> creating = downloads->CreateFileInDownloads(
+            folderName, fileName, CreationCollisionOption::GenerateUniqueName);
+        backup = co_await std::move(creating);
+    } catch (const Error& e) {
+        throw BackupError(e.Message(), true);
     }
-    WriteBackupDbFile(database, target, u"BackupDbFileToDownloadsFolder"_s);
-    return target;
+    if (!backup) {
+        throw BackupError(
+            u"There is no downloads folder named \"%1\" to write the backup to."_s.arg(folderName), true);
+    }
+    QCoro::Task<void> writing = WriteBackupDbFile(database, *backup, u"BackupDbFileToDownloadsFolder"_s);
+    co_await std::move(writing);
 }
 
-void BackupService::WriteBackupDbFile(const QByteArray& database, const QString& backupPath,
-                                      const QString& methodName)
+QCoro::Task<void> BackupService::WriteBackupDbFile(IStorageFileWrapper& database, IStorageFileWrapper& backup,
+                                                   QString methodName)
 {
     qCInfo(lcBackup).noquote() << u"%1: Writing backup DB file"_s.arg(methodName);
-    const QByteArray encrypted = m_encryption.Encrypt(m_settings.SyncPassword(), database);
-    QSaveFile file(backupPath);
-    if (!file.open(QIODevice::WriteOnly) || file.write(encrypted) != encrypted.size() || !file.commit()) {
-        throw BackupError(u"Cannot write %1: %2"_s.arg(backupPath, file.errorString()));
+    QByteArray content;
+    std::exception_ptr failure;
+    try {
+        QCoro::Task<QByteArray> reading = database.ReadAllBytesAsync();
+        content = co_await std::move(reading);
+        const IEncryptionService* encryption = &m_encryption;
+        const QString password = m_settings.SyncPassword();
+        QCoro::Task<QByteArray> encrypting =
+            RunOnWorker([encryption, password, content] { return encryption->Encrypt(password, content); });
+        const QByteArray encrypted = co_await std::move(encrypting);
+        // One write that replaces the whole content: a failed write leaves no half backup.
+        QCoro::Task<void> writing = backup.WriteTextAsync(encrypted);
+        co_await std::move(writing);
+    } catch (...) {
+        failure = std::current_exception();
     }
+    if (failure) {
+        // An empty backup created for this write must not stay: the next backup of the day would
+        // find it, keep it and report success.
+        QCoro::Task<void> removing = DeleteQuietly(&backup);
+        co_await std::move(removing);
+        std::rethrow_exception(failure);
+    }
+    QCoro::Task<void> validating = ValidateBackupDbFile(std::move(content), backup);
+    co_await std::move(validating);
 }
 
-void BackupService::ValidateBackupDbFile(const QByteArray& database, const QString& backupPath)
+QCoro::Task<void> BackupService::ValidateBackupDbFile(QByteArray database, IStorageFileWrapper& backup)
 {
     qCInfo(lcBackup) << "Validating backup DB file";
-    QFile file(backupPath);
-    if (!file.open(QIODevice::ReadOnly)) {
-        throw BackupError(u"Cannot read %1: %2"_s.arg(backupPath, file.errorString()));
+    QByteArray decrypted;
+    try {
+        QCoro::Task<QByteArray> reading = backup.ReadAllBytesAsync();
+        QByteArray blob = co_await std::move(reading);
+        const QString password = m_settings.SyncPassword();
+        if (password.isEmpty()) {
+            throw InvalidOperationError(u"LoadBackupFile: Empty legacy password"_s);
+        }
+        // Decrypted in memory only: the plain database never lands in a second file.
+        const IEncryptionService* encryption = &m_encryption;
+        QCoro::Task<QByteArray> decrypting = RunOnWorker(
+            [encryption, password, blob = std::move(blob)] { return encryption->Decrypt(password, blob); });
+        decrypted = co_await std::move(decrypting);
+    } catch (const Error& e) {
+        throw InvalidBackup(backup.Name(), e.Message());
     }
-    const QString password = m_settings.SyncPassword();
-    if (password.isEmpty()) {
-        throw BackupError(u"LoadBackupFile: Empty legacy password"_s);
-    }
-    // Decrypted in memory only: the plain database never lands in a second file.
-    const QByteArray decrypted = m_encryption.Decrypt(password, file.readAll());
     if (decrypted != database) {
         throw BackupMismatch(
             Resources::Format(Resources::BackupFailedWrongFilesize(),
@@ -248,14 +317,14 @@ void BackupService::HandleBackupDbFileException(const QString& reason, bool show
     } else {
         qCWarning(lcBackup).noquote() << u"BackupDB %1: %2"_s.arg(reason, message);
     }
-    if (showToast && m_environment.showToast) {
-        m_environment.showToast(Resources::AutomaticBackupFailed(), message, 9);
+    if (showToast) {
+        Toast().Show(Resources::AutomaticBackupFailed(), message, ToastDuration::Long);
     }
 }
 
 QCoro::Task<bool> BackupService::PerformDbBackupsOnInit()
 {
-    if (IsLowerVersion(m_settings.SeenUpdateHistoryVersion(), m_environment.applicationVersion)) {
+    if (IsLowerVersion(m_settings.SeenUpdateHistoryVersion(), ApplicationInfo().GetApplicationVersion())) {
         QCoro::Task<void> backup = BackupDbFile(BackupReason::Update, false);
         co_await std::move(backup);
         QCoro::Task<> pause = QCoro::sleepFor(std::chrono::seconds(1));

@@ -38,17 +38,9 @@ enum class BackupReason : std::int32_t
 };
 QString BackupReasonWord(BackupReason reason);
 
-// What the backups need of the application around them.
+// What the backups need of the application around them besides its services.
 struct BackupEnvironment
 {
-    // The default backup folder: the application's folder in the downloads folder.
-    QString downloadsBackupFolder;
-    QString applicationVersion; // four dotted numbers
-    // A short notice (title, text, seconds shown).
-    std::function<void(QString title, QString text, int seconds)> showToast;
-    // A message box; completes when it has been closed.
-    std::function<QCoro::Task<void>(QString caption, QString text)> showMessage;
-
     // Sets the sync step text and publishes the change.
     std::function<void(const QString& step)> setSyncStep;
     // A sync file or backup was restored: local data changed, pages told, home page shown.
@@ -61,11 +53,15 @@ struct BackupEnvironment
     std::chrono::milliseconds settleDelay{1000};
 };
 
-// What writing and reading sync files and restoring backups need besides the backups' own services.
+// The services the backups, sync files and restores use. They are optional at construction (the
+// store's own tests need none); a call that needs a missing one fails as a wiring fault.
 struct SyncFileServices
 {
     ISyncFolderService* syncFolders = nullptr;
+    // The local folder with "db", the custom backup folder and, through IDownloadFolder, the
+    // default backup folder.
     IStorageService* storage = nullptr;
+    // The program's version and display name (the default backup folder's name).
     IApplicationInfoService* applicationInfo = nullptr;
     IMessageBoxService* messageBox = nullptr;
     IToastService* toast = nullptr;
@@ -112,14 +108,29 @@ public:
     MetaData CurrentMetaData();
 
 private:
-    // Answers the path written, or empty when nothing was written.
-    QString BackupDbFileToCustomFolder(const QByteArray& database, const QString& fileName, bool* handled);
-    QString BackupDbFileToDownloadsFolder(const QByteArray& database, const QString& fileName);
-    void WriteBackupDbFile(const QByteArray& database, const QString& backupPath, const QString& methodName);
+    // Backs up the database file; failures are logged and, when asked, shown.
+    QCoro::Task<void> BackupDbFile(IStorageFileWrapper& database, QString reason, bool showToast);
+    enum class CustomFolderOutcome
+    {
+        NotSet,   // no custom folder: the default folder is used
+        Written,  // written, or the backup of that name was there already
+        NoFolder, // the storage had no folder for the path: no backup at all
+    };
+    QCoro::Task<CustomFolderOutcome> BackupDbFileToCustomFolder(IStorageFileWrapper& database,
+                                                                QString fileName);
+    QCoro::Task<void> BackupDbFileToDownloadsFolder(IStorageFileWrapper& database, QString fileName);
+    QCoro::Task<void> WriteBackupDbFile(IStorageFileWrapper& database, IStorageFileWrapper& backup,
+                                        QString methodName);
     // Throws when the backup does not decrypt to the database.
-    void ValidateBackupDbFile(const QByteArray& database, const QString& backupPath);
+    QCoro::Task<void> ValidateBackupDbFile(QByteArray database, IStorageFileWrapper& backup);
     void HandleBackupDbFileException(const QString& reason, bool showToast, const QString& message,
                                      bool missingFolder);
+
+    // Runs blocking work (encryption) on a worker thread and hands its error on with its kind.
+    static QCoro::Task<QByteArray> RunOnWorker(std::function<QByteArray()> work);
+    // Removing a working or unfinished file is best effort: a failure must not hide the outcome.
+    static QCoro::Task<void> DeleteQuietly(IStorageFileWrapper* file);
+    static QCoro::Task<void> DeleteQuietly(IStorageFolderWrapper* folder);
 
     void SetSyncStep(const QString& step);
     QCoro::Task<QByteArray> DecryptWithSyncPassword(QByteArray blob);

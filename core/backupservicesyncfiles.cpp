@@ -55,8 +55,24 @@ bool LooksLikeDatabase(const QByteArray& bytes)
     return bytes.startsWith(header);
 }
 
-// Deleting a working copy is best effort: a failure must not hide the outcome of the work.
-QCoro::Task<void> DeleteQuietly(IStorageFileWrapper* file)
+} // namespace
+
+namespace {
+
+// The sync-file services are optional at construction (the store's own tests need none); a call that
+// needs a missing one is a wiring fault.
+template <typename Service>
+Service& Required(Service* service, const QString& what)
+{
+    if (!service) {
+        throw InvalidOperationError(u"The backup service has no %1 service."_s.arg(what));
+    }
+    return *service;
+}
+
+} // namespace
+
+QCoro::Task<void> BackupService::DeleteQuietly(IStorageFileWrapper* file)
 {
     if (!file) {
         co_return;
@@ -69,7 +85,7 @@ QCoro::Task<void> DeleteQuietly(IStorageFileWrapper* file)
     }
 }
 
-QCoro::Task<void> DeleteQuietly(IStorageFolderWrapper* folder)
+QCoro::Task<void> BackupService::DeleteQuietly(IStorageFolderWrapper* folder)
 {
     if (!folder) {
         co_return;
@@ -82,9 +98,9 @@ QCoro::Task<void> DeleteQuietly(IStorageFolderWrapper* folder)
     }
 }
 
-// Runs blocking work on a worker thread. QFuture hands on only its own exception type, so the
-// error travels as a pointer and is rethrown here with its kind intact.
-QCoro::Task<QByteArray> RunOnWorker(std::function<QByteArray()> work)
+// QFuture hands on only its own exception type, so the error travels as a pointer and is rethrown
+// here with its kind intact.
+QCoro::Task<QByteArray> BackupService::RunOnWorker(std::function<QByteArray()> work)
 {
     struct Outcome
     {
@@ -106,23 +122,6 @@ QCoro::Task<QByteArray> RunOnWorker(std::function<QByteArray()> work)
     }
     co_return std::move(outcome.value);
 }
-
-} // namespace
-
-namespace {
-
-// The sync-file services are optional at construction (the store's own tests need none); a call that
-// needs a missing one is a wiring fault.
-template <typename Service>
-Service& Required(Service* service, const QString& what)
-{
-    if (!service) {
-        throw InvalidOperationError(u"The backup service has no %1 service."_s.arg(what));
-    }
-    return *service;
-}
-
-} // namespace
 
 ISyncFolderService& BackupService::SyncFolders() const
 {

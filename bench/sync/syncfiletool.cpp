@@ -75,7 +75,6 @@ public:
         m_data = std::make_unique<DataService>(m_settings, environment);
         m_folders = std::make_unique<SyncFolderService>(*m_data, m_storage, m_messageBox);
         BackupEnvironment backupEnvironment;
-        backupEnvironment.downloadsBackupFolder = m_scratch.filePath(u"backups"_s);
         backupEnvironment.settleDelay = std::chrono::milliseconds(0);
         SyncFileServices services{m_folders.get(), &m_storage, &m_applicationInfo, &m_messageBox, &m_toast};
         m_backup =

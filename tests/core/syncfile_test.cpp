@@ -126,7 +126,6 @@ protected:
         backupEnvironment.decryptionFailed = [this] { ++m_decryptionFailures; };
         backupEnvironment.deviceName = u"LAPTOP-7"_s;
         backupEnvironment.settleDelay = std::chrono::milliseconds(0);
-        backupEnvironment.downloadsBackupFolder = m_scratch.path() + u"/downloads"_s;
         SyncFileServices services{m_folders.get(), &m_storage, &m_applicationInfo, &m_messageBox, &m_toast};
         m_backup =
             std::make_unique<BackupService>(*m_data, m_settings, m_encryption, backupEnvironment, services);
