@@ -36,9 +36,16 @@ public:
     virtual QCoro::Task<void> StartSignIn(LoginCause cause) = 0;
     // Ends the sign-in that StartSignIn began and lets the next one start.
     virtual void FinishSignIn(LoginCause cause) = 0;
+    // Signs out and shows the message under "Login failed"; completes when the message is closed.
+    virtual QCoro::Task<void> SignInFailed(QString message) = 0;
     virtual void SignInFailedSilent() = 0;
     // Local data changed now: stored as the last local change and published.
     virtual void LocalDataChanged() = 0;
+    // After a sync file or database backup replaced the local data: the data counts as changed now,
+    // the pages are told to reload and only the home page stays open.
+    virtual QCoro::Task<void> FileRestore() = 0;
+    // After a backup failed to decrypt: the settings open on their sync tab, unless they are shown.
+    virtual QCoro::Task<void> DecryptionFailed() = 0;
     virtual void PublishSyncChange() = 0;
     virtual void PublishSignInChange(LoginCause cause) = 0;
 };

@@ -26,6 +26,7 @@ class IStorageFileWrapper;
 class IStorageFolderWrapper;
 class IStorageService;
 class ISyncFolderService;
+class ISyncState;
 class IToastService;
 
 // Why a database backup is written; the lower-case name is the word in the file name.
@@ -41,12 +42,6 @@ QString BackupReasonWord(BackupReason reason);
 // What the backups need of the application around them besides its services.
 struct BackupEnvironment
 {
-    // Sets the sync step text and publishes the change.
-    std::function<void(const QString& step)> setSyncStep;
-    // A sync file or backup was restored: local data changed, pages told, home page shown.
-    std::function<void()> fileRestore;
-    // A backup could not be decrypted: the settings open on their sync tab.
-    std::function<void()> decryptionFailed;
     // The device name written into every sync file; the host name when empty.
     QString deviceName;
     // How long a restore waits after the backup that protects it.
@@ -65,6 +60,8 @@ struct SyncFileServices
     IApplicationInfoService* applicationInfo = nullptr;
     IMessageBoxService* messageBox = nullptr;
     IToastService* toast = nullptr;
+    // Shows the steps of a run and follows up a restore or a backup that failed to decrypt.
+    ISyncState* syncState = nullptr;
 };
 
 // Encrypted copies of the database file, written before risky steps and at start-up. Each copy is
@@ -139,6 +136,7 @@ private:
     IApplicationInfoService& ApplicationInfo() const;
     IMessageBoxService& MessageBox() const;
     IToastService& Toast() const;
+    ISyncState& State() const;
 
     DataService& m_data;
     IVelloraSettingsService& m_settings;

@@ -8,6 +8,7 @@
 #include "contracts/imessageboxservice.h"
 #include "contracts/istorageservice.h"
 #include "contracts/isyncfolderservice.h"
+#include "contracts/isyncstate.h"
 #include "contracts/itoastservice.h"
 #include "contracts/ivellorasettingsservice.h"
 #include "contracts/platformerrors.h"
@@ -148,11 +149,15 @@ IToastService& BackupService::Toast() const
     return Required(m_syncFiles.toast, u"toast"_s);
 }
 
+ISyncState& BackupService::State() const
+{
+    return Required(m_syncFiles.syncState, u"sync state"_s);
+}
+
 void BackupService::SetSyncStep(const QString& step)
 {
-    if (m_environment.setSyncStep) {
-        m_environment.setSyncStep(step);
-    }
+    State().SetSyncStep(step);
+    State().PublishSyncChange();
 }
 
 QString BackupService::GetSyncFilename(bool anonymize)
@@ -441,9 +446,8 @@ QCoro::Task<bool> BackupService::Extract(QString syncFileName, bool confirm)
                 restored = co_await std::move(importing);
                 if (restored) {
                     m_settings.SetLastSyncDate(DateTime::UtcNow());
-                    if (m_environment.fileRestore) {
-                        m_environment.fileRestore();
-                    }
+                    QCoro::Task<void> following = State().FileRestore();
+                    co_await std::move(following);
                 }
             }
         }
@@ -568,9 +572,8 @@ QCoro::Task<bool> BackupService::LoadBackupFile(IStorageFileWrapper* file)
             co_await std::move(opening);
             QCoro::Task<void> loading = m_data.LoadInMemory();
             co_await std::move(loading);
-            if (m_environment.fileRestore) {
-                m_environment.fileRestore();
-            }
+            QCoro::Task<void> following = State().FileRestore();
+            co_await std::move(following);
             const std::optional<int> version = m_data.DetermineDataModelVersion();
             qCInfo(lcSyncFile).noquote()
                 << u"Imported database version: "_s + (version ? QString::number(*version) : QString());
@@ -591,9 +594,6 @@ QCoro::Task<bool> BackupService::LoadBackupFile(IStorageFileWrapper* file)
             MessageBox().ShowAsync(Resources::RestoreBackupDecryptionNotPossibleMessage(),
                                    Resources::RestoreBackupDecryptionNotPossibleCaption());
         co_await std::move(showing);
-        if (m_environment.decryptionFailed) {
-            m_environment.decryptionFailed();
-        }
     }
     if (decryptionFailed || !failureMessage.isEmpty()) {
         qCWarning(lcSyncFile).noquote() << u"LoadBackupFile failed: "_s + failureMessage;
@@ -606,6 +606,12 @@ QCoro::Task<bool> BackupService::LoadBackupFile(IStorageFileWrapper* file)
         co_await std::move(opening);
         QCoro::Task<void> loading = m_data.LoadInMemory();
         co_await std::move(loading);
+        if (decryptionFailed) {
+            // Only once the database is back: the settings page opens on loaded data, and a failing
+            // navigation cannot keep the user's database from coming back.
+            QCoro::Task<void> following = State().DecryptionFailed();
+            co_await std::move(following);
+        }
         if (!failureMessage.isEmpty()) {
             QCoro::Task<void> showing = MessageBox().ShowAsync(failureMessage, Resources::RestoreFailed());
             co_await std::move(showing);

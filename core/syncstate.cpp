@@ -1,13 +1,21 @@
 #include "syncstate.h"
 
+#include "contracts/imessageboxservice.h"
+#include "contracts/inavigationservice.h"
 #include "contracts/ivellorasettingsservice.h"
+#include "localization/resources.h"
 
 #include <qcoro/qcorosignal.h>
 
+using namespace Qt::StringLiterals;
+
 namespace vellora {
 
-SyncState::SyncState(IVelloraSettingsService& settings, QObject* parent)
+SyncState::SyncState(INavigationService& navigation, IMessageBoxService& messageBox,
+                     IVelloraSettingsService& settings, QObject* parent)
     : QObject(parent)
+    , m_navigation(navigation)
+    , m_messageBox(messageBox)
     , m_settings(settings)
 {}
 
@@ -42,6 +50,13 @@ void SyncState::FinishSignIn(LoginCause cause)
     Q_EMIT SignInReleased();
 }
 
+QCoro::Task<void> SyncState::SignInFailed(QString message)
+{
+    m_isSignedIn = false;
+    QCoro::Task<void> showing = m_messageBox.ShowAsync(std::move(message), Resources::SyncLoginFailed());
+    co_await std::move(showing);
+}
+
 void SyncState::SignInFailedSilent()
 {
     m_isSignedIn = false;
@@ -51,6 +66,29 @@ void SyncState::LocalDataChanged()
 {
     m_settings.SetLastLocalDataChange(DateTime::UtcNow());
     PublishSyncChange();
+}
+
+QCoro::Task<void> SyncState::FileRestore()
+{
+    // The restored data counts as a local change, so the next automatic sync uploads it.
+    m_settings.SetLastLocalDataChange(DateTime::UtcNow());
+    Q_EMIT SyncFinished();
+    Q_EMIT UpdateSchedule();
+    // Pages opened before the restore show the old data: only the home page stays.
+    QCoro::Task<void> navigating = m_navigation.NavigateTo(u"Views.HomeView"_s, QVariant());
+    co_await std::move(navigating);
+    PublishSyncChange();
+}
+
+QCoro::Task<void> SyncState::DecryptionFailed()
+{
+    if (m_navigation.IsCurrentPage(u"Views.SettingsView"_s)) {
+        co_return;
+    }
+    // The settings open on their sync tab, where the password can be corrected.
+    QCoro::Task<void> navigating =
+        m_navigation.InternalNavigate(u"Views.SettingsView"_s, QVariant(u"Views.SyncView"_s));
+    co_await std::move(navigating);
 }
 
 void SyncState::PublishSyncChange()

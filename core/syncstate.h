@@ -6,16 +6,19 @@
 
 namespace vellora {
 
+class IMessageBoxService;
+class INavigationService;
 class IVelloraSettingsService;
 
-// The sync and sign-in state. Changes are announced by the two signals, which stand for the
-// status messages the views listen to; they are sent on the caller's thread, synchronously.
+// The sync and sign-in state. Changes are announced by the signals, which stand for the messages
+// the views listen to; they are sent on the caller's thread, synchronously.
 class SyncState final : public QObject, public ISyncState
 {
     Q_OBJECT
 
 public:
-    explicit SyncState(IVelloraSettingsService& settings, QObject* parent = nullptr);
+    SyncState(INavigationService& navigation, IMessageBoxService& messageBox,
+              IVelloraSettingsService& settings, QObject* parent = nullptr);
 
     QString SyncStep() const override { return m_syncStep; }
     void SetSyncStep(const QString& value) override { m_syncStep = value; }
@@ -29,8 +32,11 @@ public:
     QCoro::Task<void> StartSync() override;
     QCoro::Task<void> StartSignIn(LoginCause cause) override;
     void FinishSignIn(LoginCause cause) override;
+    QCoro::Task<void> SignInFailed(QString message) override;
     void SignInFailedSilent() override;
     void LocalDataChanged() override;
+    QCoro::Task<void> FileRestore() override;
+    QCoro::Task<void> DecryptionFailed() override;
     void PublishSyncChange() override;
     void PublishSignInChange(LoginCause cause) override;
 
@@ -39,10 +45,16 @@ Q_SIGNALS:
     void UpdateSyncStatus();
     // UpdateSignInStatusMessage: a sign-in started or ended, or a provider signed in.
     void UpdateSignInStatus(int loginCause);
+    // SyncFinishedMessage: a data file was restored.
+    void SyncFinished();
+    // UpdateScheduleMessage: the schedule must read its data again.
+    void UpdateSchedule();
     // The sign-in slot became free.
     void SignInReleased();
 
 private:
+    INavigationService& m_navigation;
+    IMessageBoxService& m_messageBox;
     IVelloraSettingsService& m_settings;
     QString m_syncStep;
     bool m_isSyncInProgress = false;

@@ -1,5 +1,6 @@
 #include "syncfiletool.h"
 
+#include "fakenavigation.h"
 #include "fakesettings.h"
 
 #include "app/applicationinfoservice.h"
@@ -11,6 +12,7 @@
 #include "core/backupservice.h"
 #include "core/dataservice.h"
 #include "core/syncfolderservice.h"
+#include "core/syncstate.h"
 #include "localization/localizedstrings.h"
 
 #include <QDir>
@@ -76,7 +78,10 @@ public:
         m_folders = std::make_unique<SyncFolderService>(*m_data, m_storage, m_messageBox);
         BackupEnvironment backupEnvironment;
         backupEnvironment.settleDelay = std::chrono::milliseconds(0);
-        SyncFileServices services{m_folders.get(), &m_storage, &m_applicationInfo, &m_messageBox, &m_toast};
+        // The tool has no pages: a restore's follow-up navigates nowhere.
+        m_syncState = std::make_unique<SyncState>(m_navigation, m_messageBox, m_settings);
+        SyncFileServices services{m_folders.get(), &m_storage, &m_applicationInfo,
+                                  &m_messageBox,   &m_toast,   m_syncState.get()};
         m_backup =
             std::make_unique<BackupService>(*m_data, m_settings, m_encryption, backupEnvironment, services);
     }
@@ -97,6 +102,8 @@ private:
     SilentToast m_toast;
     std::unique_ptr<DataService> m_data;
     std::unique_ptr<SyncFolderService> m_folders;
+    test::FakeNavigation m_navigation;
+    std::unique_ptr<SyncState> m_syncState;
     std::unique_ptr<BackupService> m_backup;
 };
 

@@ -1,3 +1,4 @@
+#include "fakenavigation.h"
 #include "fakesettings.h"
 #include "storetestsupport.h"
 
@@ -12,6 +13,7 @@
 #include "core/backupservice.h"
 #include "core/dataservice.h"
 #include "core/syncfolderservice.h"
+#include "core/syncstate.h"
 #include "core/tablemapping.h"
 #include "localization/localizedstrings.h"
 #include "models/checklist.h"
@@ -121,12 +123,20 @@ protected:
         Await(m_data->InitConnection(nullptr));
         m_folders = std::make_unique<SyncFolderService>(*m_data, m_storage, m_messageBox);
         BackupEnvironment backupEnvironment;
-        backupEnvironment.setSyncStep = [this](const QString& step) { m_steps << step; };
-        backupEnvironment.fileRestore = [this] { ++m_fileRestores; };
-        backupEnvironment.decryptionFailed = [this] { ++m_decryptionFailures; };
+        m_syncState = std::make_unique<SyncState>(m_navigation, m_messageBox, m_settings);
+        QObject::connect(m_syncState.get(), &SyncState::UpdateSyncStatus, m_syncState.get(), [this] {
+            // Each step once, as the views show it; a publish without a new step adds nothing.
+            if (m_syncState->SyncStep() != m_lastPublishedStep) {
+                m_lastPublishedStep = m_syncState->SyncStep();
+                m_steps << m_lastPublishedStep;
+            }
+        });
+        QObject::connect(m_syncState.get(), &SyncState::SyncFinished, m_syncState.get(),
+                         [this] { ++m_fileRestores; });
         backupEnvironment.deviceName = u"LAPTOP-7"_s;
         backupEnvironment.settleDelay = std::chrono::milliseconds(0);
-        SyncFileServices services{m_folders.get(), &m_storage, &m_applicationInfo, &m_messageBox, &m_toast};
+        SyncFileServices services{m_folders.get(), &m_storage, &m_applicationInfo,
+                                  &m_messageBox,   &m_toast,   m_syncState.get()};
         m_backup =
             std::make_unique<BackupService>(*m_data, m_settings, m_encryption, backupEnvironment, services);
         AddRows();
@@ -134,6 +144,7 @@ protected:
     void TearDown() override
     {
         m_backup.reset();
+        m_syncState.reset();
         m_folders.reset();
         if (m_data) {
             Await(m_data->CloseConnection());
@@ -253,9 +264,11 @@ protected:
     std::unique_ptr<DataService> m_data;
     std::unique_ptr<SyncFolderService> m_folders;
     std::unique_ptr<BackupService> m_backup;
+    test::FakeNavigation m_navigation;
+    std::unique_ptr<SyncState> m_syncState;
+    QString m_lastPublishedStep;
     QStringList m_steps;
-    int m_fileRestores = 0;
-    int m_decryptionFailures = 0;
+    int m_fileRestores = 0; // "sync finished" told
     int m_crafted = 0;
 };
 
@@ -781,13 +794,20 @@ TEST_F(BackupRestore, RestoresTheBackupAndKeepsTheSecurityCopy)
     const QString backup = MakeBackup(u"secret"_s);
     const QString before = DumpTables(*m_data->Connection());
     m_data->Connection()->Execute(u"DELETE FROM Student WHERE id = 2"_s);
+    // Restored from the sync settings page.
+    m_navigation.stack = {{u"Views.HomeView"_s, {}}, {u"Views.SettingsView"_s, u"Views.SyncView"_s}};
+    m_settings.m_LastLocalDataChange = DateTime(2020, 1, 1, 0, 0, 0, 0, DateTimeKind::Utc);
     std::unique_ptr<IStorageFileWrapper> file = Await(m_storage.GetFileFromPathAsync(backup));
     EXPECT_TRUE(Await(m_backup->LoadBackupFile(file.get())));
     EXPECT_EQ(DumpTables(*m_data->Connection()), before);
     EXPECT_EQ(SecurityCopies().size(), 1);
-    EXPECT_EQ(m_fileRestores, 1);
     ASSERT_EQ(m_messageBox.shown.size(), 1u);
     EXPECT_EQ(m_messageBox.shown[0].title, u"Restore backup"_s);
+    // The sync state follows up: the data counts as changed, the pages are told, only home stays.
+    EXPECT_EQ(m_fileRestores, 1);
+    EXPECT_GT(m_settings.m_LastLocalDataChange, DateTime::UtcNow().AddHours(-1));
+    EXPECT_EQ(m_navigation.Keys(), QStringList{u"Views.HomeView"_s});
+    EXPECT_EQ(m_steps, (QStringList{u"Decrypt data..."_s, u"Import data..."_s}));
 }
 
 TEST_F(BackupRestore, RefusalsPutTheDatabaseBack)
@@ -825,7 +845,24 @@ TEST_F(BackupRestore, RefusalsPutTheDatabaseBack)
         EXPECT_EQ(m_messageBox.shown.back().title, QString::fromUtf8(c.expectedLastTitle));
         EXPECT_EQ(m_fileRestores, 0);
     }
-    EXPECT_EQ(m_decryptionFailures, 1);
+    // Only the wrong password takes the user to the sync settings.
+    EXPECT_EQ(m_navigation.calls, QStringList{u"InternalNavigate Views.SettingsView Views.SyncView"_s});
+}
+
+TEST_F(BackupRestore, AFailingNavigationAfterAWrongPasswordStillPutsTheDatabaseBack)
+{
+    const QString backup = MakeBackup(u"other"_s);
+    Await(m_data->CloseConnection());
+    const QByteArray before = FileBytes(DbPath());
+    Await(m_data->OpenConnection());
+    m_navigation.fail = true;
+    std::unique_ptr<IStorageFileWrapper> file = Await(m_storage.GetFileFromPathAsync(backup));
+    EXPECT_THROW(Await(m_backup->LoadBackupFile(file.get())), Error);
+    ASSERT_NE(m_data->Connection(), nullptr) << "the connection is open again";
+    EXPECT_TRUE(SecurityCopies().isEmpty());
+    Await(m_data->CloseConnection());
+    EXPECT_EQ(FileBytes(DbPath()), before);
+    Await(m_data->OpenConnection());
 }
 
 } // namespace

@@ -5,8 +5,13 @@
 #include "app/secretprotector.h"
 #include "app/settingsservice.h"
 #include "app/vellorasettingsservice.h"
+#include "contracts/imessageboxservice.h"
+#include "fakenavigation.h"
 
 #include <QTemporaryDir>
+#include <QTimer>
+
+#include <qcoro/qcorosignal.h>
 
 #include <gtest/gtest.h>
 
@@ -16,6 +21,31 @@ using namespace Qt::StringLiterals;
 
 namespace vellora {
 namespace {
+
+// Message boxes that stay open until the test closes them.
+class ClosableMessageBox final : public IMessageBoxService
+{
+public:
+    QStringList shown; // "title: message"
+
+    ClosableMessageBox() { m_closer.setSingleShot(true); }
+    void Close() { m_closer.start(0); }
+
+    QCoro::Task<void> ShowAsync(QString message, QString title) override
+    {
+        shown << title + u": "_s + message;
+        co_await qCoro(&m_closer, &QTimer::timeout);
+    }
+    QCoro::Task<MessagingResult> ShowAsync(QString message, QString title, MessageBoxButtons) override
+    {
+        shown << title + u": "_s + message;
+        co_await qCoro(&m_closer, &QTimer::timeout);
+        co_return MessagingResult::OK;
+    }
+
+private:
+    QTimer m_closer;
+};
 
 class SyncStateTest : public ::testing::Test
 {
@@ -31,7 +61,9 @@ protected:
     SettingsService store;
     SecretProtector protector;
     VelloraSettingsService settings;
-    SyncState state{settings};
+    test::FakeNavigation navigation;
+    ClosableMessageBox messageBox;
+    SyncState state{navigation, messageBox, settings};
 };
 
 TEST_F(SyncStateTest, LocalDataChangedStoresTheTimeAndPublishes)
@@ -62,10 +94,13 @@ TEST_F(SyncStateTest, ASecondSignInWaitsForTheFirstToFinish)
     test::Await(state.StartSignIn(LoginCause::Sync));
     state.SetIsSignedIn(true);
     bool secondStarted = false;
-    auto second = [&]() -> QCoro::Task<void> {
+    // The captures of a coroutine lambda live in the closure, not in the coroutine: the closure must
+    // outlive the task.
+    auto startSecond = [&]() -> QCoro::Task<void> {
         co_await state.StartSignIn(LoginCause::Calendar);
         secondStarted = true;
-    }();
+    };
+    auto second = startSecond();
     EXPECT_FALSE(secondStarted);
     EXPECT_TRUE(state.IsSignedIn());
     state.FinishSignIn(LoginCause::Sync);
@@ -74,6 +109,72 @@ TEST_F(SyncStateTest, ASecondSignInWaitsForTheFirstToFinish)
     EXPECT_FALSE(state.IsSignedIn());
     EXPECT_TRUE(state.IsSignedInChecking());
     EXPECT_EQ(signIn, (QList<int>{0, 0, 2}));
+}
+
+TEST_F(SyncStateTest, FileRestoreMarksTheChangeTellsThePagesAndLeavesOnlyTheHomePage)
+{
+    const DateTime now(2024, 3, 31, 1, 30, 0, 0, DateTimeKind::Utc);
+    DateTime::SetClock([now] { return now; });
+    navigation.stack = {{u"Views.HomeView"_s, {}}, {u"Views.CourseView"_s, 7}, {u"Views.StudentView"_s, 3}};
+    QStringList told;
+    QObject::connect(&state, &SyncState::SyncFinished, &state, [&] { told << u"SyncFinished"_s; });
+    QObject::connect(&state, &SyncState::UpdateSchedule, &state, [&] { told << u"UpdateSchedule"_s; });
+    QObject::connect(&state, &SyncState::UpdateSyncStatus, &state,
+                     [&] { told << u"UpdateSyncStatus after "_s + navigation.calls.join(u','); });
+    test::Await(state.FileRestore());
+    EXPECT_EQ(settings.LastLocalDataChange().Ticks(), now.Ticks());
+    EXPECT_EQ(told, (QStringList{u"SyncFinished"_s, u"UpdateSchedule"_s,
+                                 u"UpdateSyncStatus after NavigateTo Views.HomeView"_s}));
+    EXPECT_EQ(navigation.Keys(), QStringList{u"Views.HomeView"_s});
+    EXPECT_FALSE(navigation.stack.front().parameter.isValid());
+}
+
+TEST_F(SyncStateTest, DecryptionFailedOpensTheSyncSettingsUnlessTheSettingsAreShown)
+{
+    struct Case
+    {
+        const char* name;
+        QStringList before;
+        QStringList after;
+    };
+    const Case cases[] = {
+        {"settings shown: stays",
+         {u"Views.HomeView"_s, u"Views.SettingsView"_s},
+         {u"Views.HomeView"_s, u"Views.SettingsView"_s}},
+        {"elsewhere: on top",
+         {u"Views.HomeView"_s, u"Views.CourseView"_s},
+         {u"Views.HomeView"_s, u"Views.CourseView"_s, u"Views.SettingsView"_s}},
+        {"no page yet", {}, {u"Views.SettingsView"_s}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        navigation.stack.clear();
+        for (const QString& key : c.before) {
+            navigation.stack.push_back({key, {}});
+        }
+        test::Await(state.DecryptionFailed());
+        EXPECT_EQ(navigation.Keys(), c.after);
+        if (c.after.size() > c.before.size()) {
+            EXPECT_EQ(navigation.stack.back().parameter, QVariant(u"Views.SyncView"_s)) << "the sync tab";
+        }
+    }
+}
+
+TEST_F(SyncStateTest, SignInFailedSignsOutAndEndsWhenTheMessageIsClosed)
+{
+    state.SetIsSignedIn(true);
+    bool ended = false;
+    auto fail = [&]() -> QCoro::Task<void> {
+        co_await state.SignInFailed(u"invalid_grant"_s);
+        ended = true;
+    };
+    auto failing = fail();
+    EXPECT_FALSE(state.IsSignedIn());
+    EXPECT_EQ(messageBox.shown, QStringList{u"Login failed: invalid_grant"_s});
+    EXPECT_FALSE(ended) << "the message is still open";
+    messageBox.Close();
+    test::Await(std::move(failing));
+    EXPECT_TRUE(ended);
 }
 
 } // namespace

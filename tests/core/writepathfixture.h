@@ -28,8 +28,11 @@ public:
     QCoro::Task<void> StartSync() override { co_return; }
     QCoro::Task<void> StartSignIn(LoginCause) override { co_return; }
     void FinishSignIn(LoginCause) override {}
+    QCoro::Task<void> SignInFailed(QString) override { co_return; }
     void SignInFailedSilent() override {}
     void LocalDataChanged() override { ++changes; }
+    QCoro::Task<void> FileRestore() override { co_return; }
+    QCoro::Task<void> DecryptionFailed() override { co_return; }
     void PublishSyncChange() override {}
     void PublishSignInChange(LoginCause) override {}
 

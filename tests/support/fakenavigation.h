@@ -1,0 +1,68 @@
+#pragma once
+
+#include "common/error.h"
+#include "contracts/inavigationservice.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <vector>
+
+namespace vellora::test {
+
+// A page stack of keys without pages, recording every navigation.
+class FakeNavigation final : public INavigationService
+{
+public:
+    struct Page
+    {
+        QString key;
+        QVariant parameter;
+    };
+    std::vector<Page> stack;
+    QStringList calls; // "NavigateTo <key>", "InternalNavigate <key> <parameter>"
+    bool fail = false; // every navigation fails, as a page that cannot be opened
+
+    QCoro::Task<void> NavigateTo(QString pageKey, QVariant parameter) override
+    {
+        calls << QStringLiteral("NavigateTo ") + pageKey;
+        if (fail) {
+            throw Error(QStringLiteral("The page cannot be opened"));
+        }
+        stack.clear();
+        stack.push_back({pageKey, parameter});
+        co_return;
+    }
+    QCoro::Task<void> InternalNavigate(QString pageKey, QVariant parameter) override
+    {
+        calls << QStringLiteral("InternalNavigate ") + pageKey + u' ' + parameter.toString();
+        if (fail) {
+            throw Error(QStringLiteral("The page cannot be opened"));
+        }
+        stack.push_back({pageKey, parameter});
+        co_return;
+    }
+    // As the window decides it: the top page's name contains the key without its "Views." prefix.
+    bool IsCurrentPage(const QString& pageKey) const override
+    {
+        if (stack.empty()) {
+            return false;
+        }
+        QString name = pageKey;
+        if (name.startsWith(QStringLiteral("Views."))) {
+            name.remove(0, 6);
+        }
+        return stack.back().key.contains(name);
+    }
+    QStringList Keys() const
+    {
+        QStringList keys;
+        for (const Page& page : stack) {
+            keys << page.key;
+        }
+        return keys;
+    }
+};
+
+} // namespace vellora::test
