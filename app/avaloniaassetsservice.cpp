@@ -1,7 +1,7 @@
 #include "avaloniaassetsservice.h"
 
+#include "common/runblocking.h"
 #include "contracts/platformerrors.h"
-#include "runblocking.h"
 
 #include <QFile>
 #include <QStringDecoder>

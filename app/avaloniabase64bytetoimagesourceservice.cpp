@@ -1,7 +1,7 @@
 #include "avaloniabase64bytetoimagesourceservice.h"
 
+#include "common/runblocking.h"
 #include "picturedecoder.h"
-#include "runblocking.h"
 
 #include "common/error.h"
 

@@ -1,8 +1,8 @@
 #include "avaloniapicturepickerservice.h"
 
+#include "common/runblocking.h"
 #include "picturedecoder.h"
 #include "readytask.h"
-#include "runblocking.h"
 
 #include "contracts/platformerrors.h"
 

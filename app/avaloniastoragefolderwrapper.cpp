@@ -1,9 +1,9 @@
 #include "avaloniastoragefolderwrapper.h"
 
 #include "avaloniastoragefilewrapper.h"
+#include "common/runblocking.h"
 #include "filenames.h"
 #include "replacingfilestream.h"
-#include "runblocking.h"
 #include "ziparchive.h"
 
 #include "common/error.h"

@@ -2,8 +2,8 @@
 
 #include "avaloniastoragefilewrapper.h"
 #include "avaloniastoragefolderwrapper.h"
+#include "common/runblocking.h"
 #include "filenames.h"
-#include "runblocking.h"
 #include "winstoragefilewrapper.h"
 
 #include "common/error.h"

@@ -1,6 +1,6 @@
 #include "cameracaptureservice.h"
 
-#include "runblocking.h"
+#include "common/runblocking.h"
 
 #include "common/error.h"
 

@@ -1,6 +1,6 @@
 #include "excelworkbook.h"
 
-#include "runblocking.h"
+#include "common/runblocking.h"
 
 #include "common/error.h"
 #include "contracts/platformerrors.h"

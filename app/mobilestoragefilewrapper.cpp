@@ -1,6 +1,6 @@
 #include "mobilestoragefilewrapper.h"
 
-#include "runblocking.h"
+#include "common/runblocking.h"
 
 #include <QDateTime>
 #include <QFileInfo>

@@ -59,6 +59,13 @@ QCoro::Task<void> DataService::ShowMessage(QString caption, QString text)
     }
 }
 
+void DataService::CloseDialog(int result)
+{
+    if (m_environment.closeDialog) {
+        m_environment.closeDialog(result);
+    }
+}
+
 std::unique_ptr<DbConnection> DataService::CreateConnection()
 {
     qCInfo(lcStore) << "CreateConnection called";
@@ -112,7 +119,7 @@ QCoro::Task<void> DataService::CreateDb()
     auto moveDemoData = [now](DbConnection& c) { DemoData::MoveToCurrentWeek(c, now); };
     QCoro::Task<void> moving = m_asyncConnection->RunInTransaction(moveDemoData);
     co_await std::move(moving);
-    m_pendingOperations.clear();
+    ClearPendingOperations();
     m_settings.SetDataModelVersion(SchemaScripts::CurrentDataModelVersion);
     DatabaseFile::ProtectAgainstWriteAheadLogging(*m_connection);
     CheckConnection(true);
@@ -471,8 +478,13 @@ void DataService::InvalidateMetadata()
 
 void DataService::InvalidateAll(DbConnection* connection)
 {
-    m_tables.InvalidateAll(connection ? *connection : Sync());
-    m_pendingOperations.clear();
+    DbConnection& c = connection ? *connection : Sync();
+    if (&c == m_connection.get() && c.TransactionDepth() > 0) {
+        // The lists now hold rows that a rollback can still take back.
+        m_refreshedInsideTransaction = true;
+    }
+    m_tables.InvalidateAll(c);
+    ClearPendingOperations();
 }
 
 QCoro::Task<void> DataService::LoadInMemory()
@@ -484,7 +496,7 @@ QCoro::Task<void> DataService::LoadInMemory()
     auto load = [tables](DbConnection& c) { tables->InvalidateAll(c); };
     QCoro::Task<void> loading = m_asyncConnection->RunInTransaction(load);
     co_await std::move(loading);
-    m_pendingOperations.clear();
+    ClearPendingOperations();
 }
 
 void DataService::Invalidate(const DataOperation& operation)
@@ -499,17 +511,30 @@ void DataService::Invalidate(QList<DataOperation> operations)
 
 void DataService::InvalidateNecessaryTables()
 {
-    const QList<DataOperation> operations = m_pendingOperations;
+    QList<DataOperation> operations;
+    {
+        QMutexLocker lock(&m_operationsMutex);
+        operations = m_pendingOperations;
+    }
     if (m_connection && m_connection->TransactionDepth() > 0) {
         m_refreshedInsideTransaction = true;
     }
     Invalidate(operations);
+    // Only what was mirrored leaves the queue; a failed mirror keeps it for the next commit.
+    QMutexLocker lock(&m_operationsMutex);
+    m_pendingOperations.remove(0, std::min(operations.size(), m_pendingOperations.size()));
+}
+
+void DataService::ClearPendingOperations()
+{
+    QMutexLocker lock(&m_operationsMutex);
     m_pendingOperations.clear();
 }
 
 void DataService::Record(DbConnection& connection, DataOperation operation)
 {
     if (connection.TransactionDepth() > 0) {
+        QMutexLocker lock(&m_operationsMutex);
         m_pendingOperations.append(std::move(operation));
     } else {
         Invalidate(operation);
@@ -537,7 +562,7 @@ void DataService::Rollback()
 {
     Sync().Rollback();
     // What the rolled-back work wrote is gone from the database, so it never reaches memory.
-    m_pendingOperations.clear();
+    ClearPendingOperations();
     if (m_refreshedInsideTransaction) {
         m_refreshedInsideTransaction = false;
         InvalidateAll();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "asyncdbconnection.h"
+#include "asyncgate.h"
 #include "dbconnection.h"
 #include "eventcreatorservice.h"
 #include "fieldencryption.h"
@@ -27,6 +28,7 @@
 #include "models/gradingsystemenum.h"
 #include "models/holiday.h"
 
+#include <QMutex>
 #include <QObject>
 #include <QRecursiveMutex>
 #include <QString>
@@ -34,6 +36,7 @@
 #include <qcoro/qcorotask.h>
 
 #include <algorithm>
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -42,6 +45,7 @@ namespace vellora {
 
 class IVelloraSettingsService;
 class IPicturePickerService;
+class EventDispatch;
 
 // What the store needs of the application around it.
 struct StoreEnvironment
@@ -51,6 +55,9 @@ struct StoreEnvironment
     QString applicationVersion;
     // Shows a message box and completes when it has been closed. May be empty (nothing is shown).
     std::function<QCoro::Task<void>(QString caption, QString text)> showMessage;
+    // Closes the dialog open at this moment with the result given (the progress dialog a page
+    // opened before it started long work). May be empty.
+    std::function<void(int result)> closeDialog = nullptr;
     // Encrypts and decrypts the personal fields when field encryption is on; without it the store
     // cannot read or write an encrypted database.
     const IEncryptionService* encryption = nullptr;
@@ -136,8 +143,10 @@ public:
     void ChangePicture(int studentId, const QString& picture);
     // Stores the empty text.
     void DeletePicture(int studentId);
-    // Replaces every picture but those of demo students by a thumbnail and reports what it saved;
-    // shows a failure and passes it on, so the event application keeps every picture.
+    // Replaces every picture but those of demo students by a thumbnail, closes the progress dialog
+    // and reports what it saved; shows a failure and passes it on, so the event application keeps
+    // every picture. The reads and writes run on worker threads while the caller's event loop goes
+    // on; only the event application calls it, which keeps every other write out meanwhile.
     QCoro::Task<void> OptimizePictures();
 
     // ---- Database repair (dataservicerepair.cpp) ----------------------------------------------
@@ -156,9 +165,9 @@ public:
         int fixedAppointments = 0;
         int fixedRules = 0;
     };
-    // Runs every repair rule and answers the report for the user.
+    // Runs every repair rule on a worker thread and answers the report for the user. Waits until
+    // no event application runs, and keeps every other write out until it is done.
     QCoro::Task<QString> FixDatabase();
-    RepairCounts RunRepairRules();
     // One line per rule that changed something, or the text that nothing had to be repaired.
     static QString RepairReport(const RepairCounts& counts);
     // Rewrites times of day stored as ticks as time text; answers the rows rewritten.
@@ -170,7 +179,8 @@ public:
     EncryptionState GetEncryptionState() const;
     // Writes "1" or "0" into the "is_e" row through the connection, adding the row when missing.
     void SetIsEncrypted(DbConnection& connection, bool encrypted);
-    // Store every personal field encrypted (or plain again) in one transaction, then reload.
+    // Store every personal field encrypted (or plain again) in one transaction, then reload. Each
+    // waits until no other write runs and keeps them out until it is done.
     QCoro::Task<void> EncryptDatabase();
     QCoro::Task<void> DecryptDatabase();
     // The cipher of the personal fields; null when the store was given no encryption service.
@@ -183,7 +193,11 @@ public:
     // The lists readers filter; each is a snapshot a reader may keep on any thread.
     const MemoryTables& Tables() const { return m_tables; }
     MemoryTables& Tables() { return m_tables; }
-    qsizetype PendingOperationCount() const { return m_pendingOperations.size(); }
+    qsizetype PendingOperationCount() const
+    {
+        QMutexLocker lock(&m_operationsMutex);
+        return m_pendingOperations.size();
+    }
 
     // The connection for event application and single reads and writes; null while closed.
     DbConnection* Connection() const { return m_connection.get(); }
@@ -287,7 +301,10 @@ public:
     // ---- Event application (dataserviceevents.cpp) ----
     // Told after every committed application; none in tests that do not care.
     void SetSyncState(ISyncState* syncState) { m_syncState = syncState; }
-    // Appends the record and applies the pending records in one transaction.
+    // Appends the record and applies the pending records in one transaction. An application waits
+    // until the one before it has ended: the transaction of the synchronous connection stays open
+    // across the awaits of an application, and a second batch inside it would be undone by the
+    // first one's rollback after it had been reported as done.
     QCoro::Task<DataResult> AddEvent(Event record) override;
     QCoro::Task<DataResult> ApplyEvents();
     qsizetype PendingEventCount() const { return m_pendingEvents.size(); }
@@ -588,6 +605,20 @@ private:
     QCoro::Task<void> InitDb(BackupCallback backupCallback);
     void CheckConnection(bool isNewDatabase);
     QCoro::Task<void> ShowMessage(QString caption, QString text);
+    void CloseDialog(int result);
+    QCoro::Task<DataResult> ApplyPendingEvents();
+
+    // The texts the repair writes, taken on the caller's thread: the worker reads no resources.
+    struct RepairTexts
+    {
+        QString firstName;
+        QString lastName;
+        QString finalScore;
+    };
+    RepairCounts RunRepairRules(const RepairTexts& texts);
+    // The repair itself, for callers that already hold the write gate (the event application).
+    QCoro::Task<QString> RepairDatabase();
+    friend void RegisterRepairEvents(EventDispatch& dispatch);
 
     IVelloraSettingsService& m_settings;
     StoreEnvironment m_environment;
@@ -597,12 +628,17 @@ private:
     std::optional<int> SchemaVersionFromStructure();
     DbConnection& Sync();
     void Record(DbConnection& connection, DataOperation operation);
+    void ClearPendingOperations();
 
     MemoryTables m_tables;
     std::unique_ptr<FieldCipher> m_cipher;
+    // The queue is filled by writes on worker threads too (repair, picture optimisation).
+    mutable QMutex m_operationsMutex;
     QList<DataOperation> m_pendingOperations;
     // Lists were refreshed from rows of a transaction that is still open.
-    bool m_refreshedInsideTransaction = false;
+    std::atomic<bool> m_refreshedInsideTransaction = false;
+    // One write at a time: event applications, the repair and the two encryption conversions.
+    AsyncGate m_writes;
 
     // ---- Event application ----
     QList<Event> m_pendingEvents;

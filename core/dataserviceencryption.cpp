@@ -70,6 +70,10 @@ void DataService::SetIsEncrypted(DbConnection& connection, bool encrypted)
 
 QCoro::Task<void> DataService::EncryptDatabase()
 {
+    // An event applied meanwhile would write plain fields into a database turning encrypted.
+    auto entering = m_writes.Enter();
+    co_await std::move(entering);
+    const AsyncGate::Held held(m_writes);
     if (IsEncrypted()) {
         co_return;
     }
@@ -100,6 +104,9 @@ QCoro::Task<void> DataService::EncryptDatabase()
 
 QCoro::Task<void> DataService::DecryptDatabase()
 {
+    auto entering = m_writes.Enter();
+    co_await std::move(entering);
+    const AsyncGate::Held held(m_writes);
     const EncryptionState state = GetEncryptionState();
     if (!state.IsEncrypted) {
         co_return;

@@ -9,15 +9,29 @@ namespace vellora {
 
 QCoro::Task<DataResult> DataService::AddEvent(Event record)
 {
-    m_pendingEvents.append(std::move(record));
     // Awaits stand as statements of their own: GCC 12 mishandles temporaries inside await
     // expressions.
-    auto applying = ApplyEvents();
+    auto entering = m_writes.Enter();
+    co_await std::move(entering);
+    const AsyncGate::Held held(m_writes);
+    // Appended only now: a record waiting for its turn is not taken into the batch before it.
+    m_pendingEvents.append(std::move(record));
+    auto applying = ApplyPendingEvents();
     DataResult result = co_await std::move(applying);
     co_return result;
 }
 
 QCoro::Task<DataResult> DataService::ApplyEvents()
+{
+    auto entering = m_writes.Enter();
+    co_await std::move(entering);
+    const AsyncGate::Held held(m_writes);
+    auto applying = ApplyPendingEvents();
+    DataResult result = co_await std::move(applying);
+    co_return result;
+}
+
+QCoro::Task<DataResult> DataService::ApplyPendingEvents()
 {
     // The batch is taken off the pending list at once: whether it commits or fails, it is never
     // applied again, so one failing record cannot poison every later command, and a committed one
@@ -60,7 +74,7 @@ QCoro::Task<DataResult> DataService::ApplyEvents()
         try {
             InvalidateNecessaryTables();
         } catch (const std::exception&) {
-            m_pendingOperations.clear();
+            ClearPendingOperations();
             try {
                 InvalidateAll();
             } catch (...) {

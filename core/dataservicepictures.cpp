@@ -8,6 +8,7 @@
 #include "contracts/ivellorasettingsservice.h"
 #include "contracts/v1.h"
 
+#include "common/runblocking.h"
 #include "common/stringextensions.h"
 #include "localization/resources.h"
 
@@ -68,10 +69,23 @@ void DataService::DeletePicture(int studentId)
     ChangePicture(studentId, QString(u""_s));
 }
 
+namespace {
+
+// A student whose picture is to be replaced, as read on the worker: the whole row, decrypted, and
+// the picture's bytes.
+struct PictureToOptimize
+{
+    Student student;
+    QByteArray bytes;
+};
+
+} // namespace
+
 QCoro::Task<void> DataService::OptimizePictures()
 {
     QString failure;
     std::exception_ptr error;
+    bool dialogClosed = false;
     std::uint64_t before = 0;
     std::uint64_t after = 0;
     try {
@@ -81,19 +95,30 @@ QCoro::Task<void> DataService::OptimizePictures()
         QList<std::int32_t> ids;
         Sync().Query(u"SELECT id FROM Student"_s, {},
                      [&](SQLite::Statement& statement) { ids.append(statement.getColumn(0).getInt()); });
+        // The reads, the decryption and encryption and the writes run on a worker; the thumbnail
+        // service runs its own work off this thread. The caller's event loop goes on meanwhile, and
+        // the write gate held by the event application keeps every other write out of the open
+        // transaction. Futures are made in statements of their own (GCC 12 and lambda captures).
         for (std::int32_t id : ids) {
-            Student student = ReadByKey<Student>(id);
-            if (student.demoData || !student.picture || student.picture->isEmpty()) {
+            auto reading = RunBlocking([this, id]() -> std::optional<PictureToOptimize> {
+                Student student = ReadByKey<Student>(id);
+                if (student.demoData || !student.picture || student.picture->isEmpty()) {
+                    return std::nullopt;
+                }
+                const auto decoded = QByteArray::fromBase64Encoding(student.picture->toLatin1(),
+                                                                    QByteArray::AbortOnBase64DecodingErrors);
+                if (!decoded) {
+                    throw FormatError(u"The picture of student %1 is no Base64 text."_s.arg(id));
+                }
+                return PictureToOptimize{std::move(student), decoded.decoded};
+            });
+            std::optional<PictureToOptimize> read = co_await std::move(reading);
+            if (!read) {
                 continue;
             }
-            const auto decoded = QByteArray::fromBase64Encoding(student.picture->toLatin1(),
-                                                                QByteArray::AbortOnBase64DecodingErrors);
-            if (!decoded) {
-                throw FormatError(u"The picture of student %1 is no Base64 text."_s.arg(id));
-            }
-            before += std::uint64_t(decoded.decoded.size());
+            before += std::uint64_t(read->bytes.size());
             QBuffer picture;
-            picture.setData(decoded.decoded);
+            picture.setData(read->bytes);
             picture.open(QIODevice::ReadOnly);
             QCoro::Task<std::unique_ptr<QIODevice>> thumbnailing =
                 m_environment.pictures->CreateThumbnaiImage(picture, 140);
@@ -103,26 +128,40 @@ QCoro::Task<void> DataService::OptimizePictures()
             }
             const QByteArray bytes = thumbnail->readAll();
             after += std::uint64_t(bytes.size());
-            student.picture = QString::fromLatin1(bytes.toBase64());
-            UpdateObject(student);
+            Student student = std::move(read->student);
+            auto writing = RunBlocking([this, student, bytes]() mutable {
+                student.picture = QString::fromLatin1(bytes.toBase64());
+                UpdateObject(student);
+            });
+            co_await std::move(writing);
         }
         m_settings.SetPicturesOptimized(true);
+        CloseDialog(2);
+        dialogClosed = true;
+        const QString result = before > after
+                                   ? Resources::Format(Resources::OptimizePicturesResult(),
+                                                       StringExtensions::ToFileSize(before - after))
+                                   : Resources::OptimizePicturesNotNecessaryResult();
+        QCoro::Task<void> showing = ShowMessage(Resources::OptimizePictures(), result);
+        co_await std::move(showing);
+        // Read inside the open transaction: a rollback after this reads the lists again.
+        auto reloading = RunBlocking([this] { InvalidateAll(); });
+        co_await std::move(reloading);
     } catch (const std::exception& e) {
         failure = QString::fromUtf8(e.what());
         error = std::current_exception();
     }
     if (error) {
+        // The progress dialog would otherwise stay open over the error and after it.
+        if (!dialogClosed) {
+            CloseDialog(2);
+        }
         QCoro::Task<void> showing = ShowMessage(Resources::OptimizePicturesError(),
                                                 Resources::OptimizePicturesErrorMessage() + u'\n' + failure);
         co_await std::move(showing);
         // The event application rolls the batch back: no picture changes.
         std::rethrow_exception(error);
     }
-    const QString result = before > after ? Resources::Format(Resources::OptimizePicturesResult(),
-                                                              StringExtensions::ToFileSize(before - after))
-                                          : Resources::OptimizePicturesNotNecessaryResult();
-    QCoro::Task<void> showing = ShowMessage(Resources::OptimizePictures(), result);
-    co_await std::move(showing);
 }
 
 void RegisterPictureEvents(EventDispatch& dispatch)

@@ -1,6 +1,9 @@
 // The database repair: a fixed sequence of rules over the whole database and a report of what
 // they changed.
 //
+// The rules run on a worker thread while the caller awaits the report; they take the write gate, so
+// no event application begins, commits or rolls back on the synchronous connection meanwhile.
+//
 // The rules keep working copies of the lists they change. Inside the transaction of an event
 // application the in-memory lists show the state before the batch until it commits; a rule that
 // re-read them after each deletion would see its own deletions undone and pass again forever.
@@ -8,6 +11,7 @@
 #include "dataservice.h"
 #include "eventdispatch.h"
 
+#include "common/runblocking.h"
 #include "contracts/modelfactory.h"
 #include "contracts/v1.h"
 #include "localization/resources.h"
@@ -50,7 +54,7 @@ std::optional<TimeSpan> StoredTicks(const QString& text)
 
 } // namespace
 
-DataService::RepairCounts DataService::RunRepairRules()
+DataService::RepairCounts DataService::RunRepairRules(const RepairTexts& texts)
 {
     RepairCounts counts;
     QList<Attendance> attendances = m_tables.attendances.Get()->toList();
@@ -135,11 +139,11 @@ DataService::RepairCounts DataService::RunRepairRules()
         }
         Student student = ReadByKey<Student>(listed.id);
         if (noFirst) {
-            student.firstName = Resources::FirstNameWatermark();
+            student.firstName = texts.firstName;
             ++counts.firstNames;
         }
         if (noLast) {
-            student.lastName = Resources::LastNameWatermark();
+            student.lastName = texts.lastName;
             ++counts.lastNames;
         }
         UpdateObject(student);
@@ -220,7 +224,7 @@ DataService::RepairCounts DataService::RunRepairRules()
         }
         GradingCriteria root = factory.CreateRootGradingCriteria(
             course.id, GradingSystemExtensions::GetDBId(GradingSystemEnum::Germany1To6), 1);
-        root.title = Resources::FinalScore();
+        root.title = texts.finalScore;
         InsertObject(root);
         criteria.append(root);
         ++counts.addedTrees;
@@ -294,18 +298,37 @@ QString DataService::RepairReport(const RepairCounts& counts)
 
 QCoro::Task<QString> DataService::FixDatabase()
 {
-    const RepairCounts counts = RunRepairRules();
-    if (counts.fixedAppointments > 0 || counts.fixedRules > 0) {
-        // The times were rewritten by statement; memory reads them again.
-        InvalidateAll();
-    }
+    auto entering = m_writes.Enter();
+    co_await std::move(entering);
+    const AsyncGate::Held held(m_writes);
+    auto repairing = RepairDatabase();
+    QString report = co_await std::move(repairing);
+    co_return report;
+}
+
+QCoro::Task<QString> DataService::RepairDatabase()
+{
+    const RepairTexts texts{Resources::FirstNameWatermark(), Resources::LastNameWatermark(),
+                            Resources::FinalScore()};
+    // The future is made in a statement of its own: GCC 12 destroys the captures of a lambda
+    // written inside an await expression twice.
+    auto repairing = RunBlocking([this, texts] {
+        const RepairCounts counts = RunRepairRules(texts);
+        if (counts.fixedAppointments > 0 || counts.fixedRules > 0) {
+            // The times were rewritten by statement; memory reads them again.
+            InvalidateAll();
+        }
+        return counts;
+    });
+    const RepairCounts counts = co_await std::move(repairing);
     co_return RepairReport(counts);
 }
 
 void RegisterRepairEvents(EventDispatch& dispatch)
 {
+    // The event application holds the write gate already.
     dispatch.OnAwaited<V1::FixDatabase>(
-        [](DataService& data, const V1::FixDatabase&) { return data.FixDatabase(); });
+        [](DataService& data, const V1::FixDatabase&) { return data.RepairDatabase(); });
 }
 
 } // namespace vellora

@@ -10,8 +10,10 @@
 #include "contracts/imessageboxservice.h"
 #include "contracts/itoastservice.h"
 #include "contracts/modelvalidationexception.h"
+#include "contracts/v1.h"
 #include "core/backupservice.h"
 #include "core/dataservice.h"
+#include "core/eventcreatorservice.h"
 #include "core/syncfolderservice.h"
 #include "core/syncstate.h"
 #include "core/tablemapping.h"
@@ -29,6 +31,8 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+
+#include <qcoro/qcorotimer.h>
 
 #include <gtest/gtest.h>
 
@@ -117,7 +121,13 @@ protected:
         environment.pictures = &m_pictures;
         environment.showMessage = [this](QString caption, QString text) -> QCoro::Task<void> {
             m_messageBox.shown.push_back({caption, text});
-            co_return;
+            if (m_messageBoxesWait) {
+                co_await QCoro::sleepFor(std::chrono::milliseconds(1));
+            }
+        };
+        // The result, and how many message boxes had been shown when the dialog was closed.
+        environment.closeDialog = [this](int result) {
+            m_closedDialogs.emplace_back(result, m_messageBox.shown.size());
         };
         m_data = std::make_unique<DataService>(m_settings, environment);
         Await(m_data->InitConnection(nullptr));
@@ -260,6 +270,8 @@ protected:
     AvaloniaPicturePickerService m_pictures;
     ApplicationInfoService m_applicationInfo{u"Vellora"_s, u"1.2.3.4"_s};
     RecordingMessageBox m_messageBox;
+    std::vector<std::pair<int, std::size_t>> m_closedDialogs;
+    bool m_messageBoxesWait = false;
     RecordingToast m_toast;
     std::unique_ptr<DataService> m_data;
     std::unique_ptr<SyncFolderService> m_folders;
@@ -748,6 +760,8 @@ TEST_F(SyncFiles, OptimizingPicturesMakesThumbnailsOrChangesNothing)
     const QString before = DumpTables(c);
     // The pictures of the fixture are no images: the first one stops the optimisation.
     EXPECT_THROW(Await(m_data->OptimizePictures()), Error);
+    // The progress dialog is closed before the error is shown, not left open behind it.
+    EXPECT_EQ(m_closedDialogs, (std::vector<std::pair<int, std::size_t>>{{2, 0}}));
     ASSERT_EQ(m_messageBox.shown.size(), 1u);
     EXPECT_EQ(m_messageBox.shown[0].title, u"Optimizing failed"_s);
     EXPECT_TRUE(m_messageBox.shown[0].message.startsWith(u"The pictures could not be optimized.\n"_s));
@@ -758,14 +772,111 @@ TEST_F(SyncFiles, OptimizingPicturesMakesThumbnailsOrChangesNothing)
     c.Execute(u"UPDATE Student SET picture = ?, demoData = 0 WHERE id = 1"_s, {large});
     c.Execute(u"UPDATE Student SET picture = ?, demoData = 1 WHERE id = 2"_s, {large});
     m_messageBox.shown.clear();
+    m_closedDialogs.clear();
     Await(m_data->OptimizePictures());
     EXPECT_TRUE(m_settings.m_PicturesOptimized);
+    EXPECT_EQ(m_closedDialogs, (std::vector<std::pair<int, std::size_t>>{{2, 0}}));
     ASSERT_EQ(m_messageBox.shown.size(), 1u);
     EXPECT_EQ(m_messageBox.shown[0].title, u"Optimize pictures"_s);
     EXPECT_TRUE(m_messageBox.shown[0].message.startsWith(u"Optimizing pictures saved you "_s));
     const QString thumbnail = Column(c, u"SELECT picture FROM Student WHERE id = 1"_s).value(0);
     EXPECT_EQ(QImage::fromData(QByteArray::fromBase64(thumbnail.toLatin1())).size(), QSize(140, 140));
     EXPECT_EQ(Column(c, u"SELECT picture FROM Student WHERE id = 2"_s), QStringList{large});
+}
+
+// Awaits the task and notes its end under the label.
+template <class T>
+QCoro::Task<void> Finish(QCoro::Task<T> task, QStringList& ends, QString label)
+{
+    try {
+        co_await std::move(task);
+    } catch (...) {
+        ends << label + u" failed"_s;
+        throw;
+    }
+    ends << label;
+}
+
+// Long work runs on worker threads and, for an event, keeps the transaction of the synchronous
+// connection open across its awaits. A command sent meanwhile waits for its end: it is neither
+// undone by the long work's rollback after it was reported done, nor written into the open
+// transaction from a second thread, nor written beside a conversion of the whole database.
+TEST_F(SyncFiles, ACommandSentDuringLongWorkWaitsForItsEnd)
+{
+    EventCreatorService creator;
+    DbConnection& c = *m_data->Connection();
+    // A time stored as ticks gives the repair something to rewrite and reload.
+    c.Execute(u"INSERT INTO AppointmentRule (id, courseFK, firstDay, lastDay, startTime, endTime) VALUES "
+              "(1, 1, '2024-03-15T00:00:00.000', '2024-03-15T00:00:00.000', '288000000000', "
+              "'324000000000')"_s);
+    c.Execute(u"INSERT INTO Appointment (id, appointmentruleFK, courseFK, firstDay, lastDay, startTime, "
+              "endTime) VALUES (1, 1, 1, '2024-03-15T00:00:00.000', '2024-03-15T00:00:00.000', "
+              "'08:00:00', '09:00:00')"_s);
+    // Enough duplicates that the repair is still at work when the command comes.
+    const auto addDuplicates = [&] {
+        for (int i = 0; i < 150; ++i) {
+            c.Execute(u"INSERT INTO Attendance (appointmentFK, coursemembershipFK, attendancestatusFK, "
+                      "minutesLate) VALUES (1, 1, 'present', ?)"_s,
+                      {i});
+        }
+        Await(m_data->LoadInMemory());
+    };
+    // The message boxes stay open until the event loop has run again.
+    m_messageBoxesWait = true;
+    Await(m_data->LoadInMemory());
+    const QString key = m_data->EncryptionId().value_or(QString());
+    struct Case
+    {
+        const char* name;
+        std::function<void()> prepare;
+        std::function<QCoro::Task<void>(QStringList&)> start;
+        bool fails;
+    };
+    const std::vector<Case> cases = {
+        // The fixture's pictures are no images: the optimisation fails and its batch rolls back.
+        {"failing picture optimisation", [] {},
+         [&](QStringList& ends) {
+             return Finish(m_data->AddEvent(creator.CreateEvent(V1::PicturesOptimized())), ends, u"long"_s);
+         },
+         true},
+        {"repair as an event", addDuplicates,
+         [&](QStringList& ends) {
+             return Finish(m_data->AddEvent(creator.CreateEvent(V1::FixDatabase())), ends, u"long"_s);
+         },
+         false},
+        {"repair from the settings page", addDuplicates,
+         [&](QStringList& ends) { return Finish(m_data->FixDatabase(), ends, u"long"_s); }, false},
+        {"encrypting the database", [] {},
+         [&](QStringList& ends) { return Finish(m_data->EncryptDatabase(), ends, u"long"_s); }, false},
+        {"decrypting the database", [] {},
+         [&](QStringList& ends) { return Finish(m_data->DecryptDatabase(), ends, u"long"_s); }, false},
+    };
+    int round = 0;
+    for (const Case& work : cases) {
+        SCOPED_TRACE(work.name);
+        work.prepare();
+        const QString name = u"Berta %1"_s.arg(++round);
+        QStringList ends;
+        QCoro::Task<void> longWork = work.start(ends);
+        QCoro::Task<void> rename = Finish(
+            m_data->AddEvent(creator.CreateEvent(V1::StudentRenamed(1, name, u"Adler"_s, std::nullopt))),
+            ends, u"rename"_s);
+        if (work.fails) {
+            EXPECT_THROW(Await(std::move(longWork)), Error);
+        } else {
+            Await(std::move(longWork));
+        }
+        Await(std::move(rename));
+        EXPECT_EQ(ends, (QStringList{work.fails ? u"long failed"_s : u"long"_s, u"rename"_s}));
+        const QString stored = Column(c, u"SELECT firstName FROM Student WHERE id = 1"_s).value(0);
+        EXPECT_EQ(m_data->IsEncrypted() ? m_encryption.Decrypt(key, stored) : stored, name);
+        EXPECT_EQ(m_data->Tables().students.Get()->at(0).firstName, name);
+    }
+    EXPECT_EQ(Column(c, u"SELECT startTime || '-' || endTime FROM AppointmentRule"_s),
+              QStringList{u"08:00:00-09:00:00"_s});
+    EXPECT_EQ(m_data->Tables().appointmentRules.Get()->at(0).startTime, TimeSpan::FromHours(8));
+    EXPECT_EQ(Column(c, u"SELECT count(*) FROM Attendance"_s), QStringList{u"1"_s});
+    EXPECT_EQ(m_data->Tables().attendances.Get()->size(), 1);
 }
 
 class BackupRestore : public SyncFiles
