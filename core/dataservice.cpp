@@ -162,6 +162,11 @@ QCoro::Task<void> DataService::OpenConnection()
 
 QCoro::Task<void> DataService::CloseConnection()
 {
+    // A worker of the repair or of the picture optimisation may be using the connection: closing
+    // waits until that work has ended.
+    auto entering = m_writes.Enter();
+    co_await std::move(entering);
+    const AsyncGate::Held held(m_writes);
     qCInfo(lcStore) << "Closing database connection";
     if (m_connection) {
         qCInfo(lcStore) << "Closing sync database connection";

@@ -83,6 +83,7 @@ public:
     // Adopts or creates the database file, builds or updates its schema, loads it and raises Initialized.
     QCoro::Task<void> InitConnection(BackupCallback backupCallback);
     QCoro::Task<void> OpenConnection();
+    // Waits until no write runs (see AddEvent), then closes both connections.
     QCoro::Task<void> CloseConnection();
     // Moves the database to the temporary folder and builds an empty one up to version; answers the
     // name of the copy, or the empty text when there was no file.
@@ -637,7 +638,8 @@ private:
     QList<DataOperation> m_pendingOperations;
     // Lists were refreshed from rows of a transaction that is still open.
     std::atomic<bool> m_refreshedInsideTransaction = false;
-    // One write at a time: event applications, the repair and the two encryption conversions.
+    // One write at a time: event applications, the repair, the two encryption conversions, and
+    // closing the connections.
     AsyncGate m_writes;
 
     // ---- Event application ----

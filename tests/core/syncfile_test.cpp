@@ -879,6 +879,23 @@ TEST_F(SyncFiles, ACommandSentDuringLongWorkWaitsForItsEnd)
     EXPECT_EQ(m_data->Tables().attendances.Get()->size(), 1);
 }
 
+// The repair's worker uses the synchronous connection while the caller's event loop runs; a
+// backup that closes the connections meanwhile waits until the repair has ended.
+TEST_F(DatabaseRepair, ClosingTheStoreWaitsForTheRepair)
+{
+    AddLesson();
+    AddAttendances(150);
+    Await(m_data->LoadInMemory());
+    QStringList ends;
+    QCoro::Task<void> repair = Finish(m_data->FixDatabase(), ends, u"repair"_s);
+    QCoro::Task<void> closing = Finish(m_data->CloseConnection(), ends, u"close"_s);
+    Await(std::move(repair));
+    Await(std::move(closing));
+    EXPECT_EQ(ends, (QStringList{u"repair"_s, u"close"_s}));
+    Await(m_data->OpenConnection());
+    EXPECT_EQ(Column(*m_data->Connection(), u"SELECT count(*) FROM Attendance"_s), QStringList{u"1"_s});
+}
+
 class BackupRestore : public SyncFiles
 {
 protected:
