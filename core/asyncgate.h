@@ -24,7 +24,6 @@ public:
     // Hands the gate to the next waiter, or opens it.
     void Leave();
     bool IsHeld() const { return m_held; }
-    std::size_t WaiterCount() const { return m_waiters.size(); }
 
     // Leaves the entered gate when it goes out of scope, also when the holder fails.
     class Held

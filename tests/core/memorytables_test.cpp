@@ -229,6 +229,17 @@ TEST_F(MemoryTablesTest, AfterARollbackMemoryEqualsTheDatabase)
     service->Rollback();
     EXPECT_EQ(service->Tables().appointments.Get()->size(), 1);
     ExpectMemoryEqualsDatabase();
+
+    // So are all lists after a full reload inside the transaction, as the repair and the picture
+    // optimisation do inside the event application's.
+    service->BeginTransaction();
+    extra.id = 0;
+    service->InsertObject(extra);
+    service->InvalidateAll();
+    EXPECT_EQ(service->Tables().appointments.Get()->size(), 2);
+    service->Rollback();
+    EXPECT_EQ(service->Tables().appointments.Get()->size(), 1);
+    ExpectMemoryEqualsDatabase();
 }
 
 TEST_F(MemoryTablesTest, ReadersOnOtherThreadsSeeConsistentSnapshots)

@@ -858,6 +858,10 @@ TEST_F(SyncFiles, ACommandSentDuringLongWorkWaitsForItsEnd)
         const QString name = u"Berta %1"_s.arg(++round);
         QStringList ends;
         QCoro::Task<void> longWork = work.start(ends);
+        // Two commands wait; they go in the order they came.
+        QCoro::Task<void> firstRename = Finish(
+            m_data->AddEvent(creator.CreateEvent(V1::StudentRenamed(1, u"Zoe"_s, u"Adler"_s, std::nullopt))),
+            ends, u"first rename"_s);
         QCoro::Task<void> rename = Finish(
             m_data->AddEvent(creator.CreateEvent(V1::StudentRenamed(1, name, u"Adler"_s, std::nullopt))),
             ends, u"rename"_s);
@@ -866,8 +870,10 @@ TEST_F(SyncFiles, ACommandSentDuringLongWorkWaitsForItsEnd)
         } else {
             Await(std::move(longWork));
         }
+        Await(std::move(firstRename));
         Await(std::move(rename));
-        EXPECT_EQ(ends, (QStringList{work.fails ? u"long failed"_s : u"long"_s, u"rename"_s}));
+        EXPECT_EQ(ends,
+                  (QStringList{work.fails ? u"long failed"_s : u"long"_s, u"first rename"_s, u"rename"_s}));
         const QString stored = Column(c, u"SELECT firstName FROM Student WHERE id = 1"_s).value(0);
         EXPECT_EQ(m_data->IsEncrypted() ? m_encryption.Decrypt(key, stored) : stored, name);
         EXPECT_EQ(m_data->Tables().students.Get()->at(0).firstName, name);
