@@ -1,6 +1,5 @@
 #include "common/csvparserservice.h"
 
-#include <QCoreApplication>
 #include <QString>
 
 #include <benchmark/benchmark.h>
@@ -66,12 +65,3 @@ void BM_CsvParseStudentList(benchmark::State& state)
 BENCHMARK(BM_CsvParseStudentList)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -10,7 +10,6 @@
 
 #include "contracts/v1.h"
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -128,12 +127,3 @@ void BM_AddLessonsCommand(benchmark::State& state)
 BENCHMARK(BM_AddLessonsCommand)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

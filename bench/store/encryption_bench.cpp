@@ -7,7 +7,6 @@
 
 #include "app/encryptionservice.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -95,12 +94,3 @@ void BM_EncryptionRoundTrip(benchmark::State& state)
 BENCHMARK(BM_EncryptionRoundTrip)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

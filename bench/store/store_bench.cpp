@@ -5,7 +5,6 @@
 #include "fakesettings.h"
 #include "schoolyear.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -104,12 +103,3 @@ void BM_PlainSelectAll(benchmark::State& state)
 BENCHMARK(BM_PlainSelectAll)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -4,7 +4,6 @@
 #include "schoolyear.h"
 #include "syncfiletool.h"
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -75,12 +74,3 @@ void BM_RestoreSyncFile(benchmark::State& state)
 BENCHMARK(BM_RestoreSyncFile)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
