@@ -7,7 +7,7 @@
 #include "app/cameracaptureservice.h"
 #include "app/launcheremailservice.h"
 #include "app/mapservice.h"
-#include "app/uwpplatformspecificservice.h"
+#include "app/uwpplatformservice.h"
 #include "app/windowslauncherservice.h"
 #include "app/windowsnetworkservice.h"
 #include "app/windowssharefileservice.h"

@@ -1,4 +1,4 @@
-#include "uwpplatformspecificservice.h"
+#include "uwpplatformservice.h"
 
 namespace vellora {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "contracts/iplatformspecificservice.h"
+#include "contracts/iplatformservice.h"
 
 namespace vellora {
 
