@@ -600,6 +600,11 @@ Q_SIGNALS:
     void Initialized();
 
 private:
+    // Finds or makes the grading record the arguments point at, sets its value and remark, stores it.
+    GradingRecord UpdateGradingRecord(int gradingCriteriaId, int gradingRecordId, int courseMembershipId,
+                                      int attendanceId, int appointmentId,
+                                      const std::optional<QString>& remark,
+                                      const std::function<void(GradingRecord&)>& setValue);
     std::unique_ptr<DbConnection> CreateConnection();
     QCoro::Task<std::unique_ptr<AsyncDbConnection>> CreateAsyncConnection();
     QCoro::Task<void> CreateDb();

@@ -189,6 +189,25 @@ QList<Appointment> DataService::GenerateAppointments(DbConnection& connection, c
     return result;
 }
 
+namespace {
+
+// The part of a new rule that appointments and lessons share: where, which days, when, how often.
+AppointmentRule RuleOver(const std::optional<QString>& location, const DateTime& firstDay,
+                         const DateTime& lastDay, const TimeSpan& startTime, const TimeSpan& endTime,
+                         AppointmentRuleRepetitionEnum frequency)
+{
+    AppointmentRule rule;
+    rule.room = location;
+    rule.firstDay = firstDay;
+    rule.lastDay = lastDay;
+    rule.startTime = startTime;
+    rule.endTime = endTime;
+    rule.frequency = static_cast<std::int32_t>(frequency);
+    return rule;
+}
+
+} // namespace
+
 AppointmentRule DataService::InsertAppointmentRule(const std::optional<QString>& title,
                                                    const std::optional<QString>& description,
                                                    const std::optional<QString>& location,
@@ -197,15 +216,9 @@ AppointmentRule DataService::InsertAppointmentRule(const std::optional<QString>&
                                                    AppointmentRuleRepetitionEnum frequency,
                                                    bool cancelsLessons, bool isAllDay)
 {
-    AppointmentRule rule;
+    AppointmentRule rule = RuleOver(location, firstDay, lastDay, startTime, endTime, frequency);
     rule.title = title;
     rule.description = description;
-    rule.room = location;
-    rule.firstDay = firstDay;
-    rule.lastDay = lastDay;
-    rule.startTime = startTime;
-    rule.endTime = endTime;
-    rule.frequency = static_cast<std::int32_t>(frequency);
     rule.cancelsLessons = cancelsLessons;
     rule.isAllDay = isAllDay;
     if (isAllDay && frequency == AppointmentRuleRepetitionEnum::Once) {
@@ -221,14 +234,8 @@ AppointmentRule DataService::InsertLessonRule(int courseId, const std::optional<
                                               const TimeSpan& startTime, const TimeSpan& endTime,
                                               AppointmentRuleRepetitionEnum frequency, bool isDouble)
 {
-    AppointmentRule rule;
+    AppointmentRule rule = RuleOver(location, firstDay, lastDay, startTime, endTime, frequency);
     rule.courseFK = courseId;
-    rule.room = location;
-    rule.firstDay = firstDay;
-    rule.lastDay = lastDay;
-    rule.startTime = startTime;
-    rule.endTime = endTime;
-    rule.frequency = static_cast<std::int32_t>(frequency);
     rule.isDouble = isDouble;
     InsertObject(rule);
     GenerateAppointments(Sync(), rule);

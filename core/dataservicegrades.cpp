@@ -283,25 +283,28 @@ GradingRecord DataService::UpdateGrade(int gradingCriteriaId, int gradingRecordI
                                        int attendanceId, int appointmentId, std::optional<int> grade,
                                        const std::optional<QString>& remark)
 {
-    const RecordTarget t = ReadTarget(*this, gradingCriteriaId, gradingRecordId, courseMembershipId,
-                                      attendanceId, appointmentId);
-    auto [record, isNew] =
-        CreateGradingRecordOnDemand(t.node, t.record, t.membership, t.attendance, t.appointment);
-    record.grade = grade;
-    record.remark = remark;
-    Store(*this, record, isNew);
-    return record;
+    return UpdateGradingRecord(gradingCriteriaId, gradingRecordId, courseMembershipId, attendanceId,
+                               appointmentId, remark, [&](GradingRecord& record) { record.grade = grade; });
 }
 
 GradingRecord DataService::UpdatePoints(int gradingCriteriaId, int gradingRecordId, int courseMembershipId,
                                         int attendanceId, int appointmentId, std::optional<float> points,
                                         const std::optional<QString>& remark)
 {
+    return UpdateGradingRecord(gradingCriteriaId, gradingRecordId, courseMembershipId, attendanceId,
+                               appointmentId, remark, [&](GradingRecord& record) { record.Points = points; });
+}
+
+GradingRecord DataService::UpdateGradingRecord(int gradingCriteriaId, int gradingRecordId,
+                                               int courseMembershipId, int attendanceId, int appointmentId,
+                                               const std::optional<QString>& remark,
+                                               const std::function<void(GradingRecord&)>& setValue)
+{
     const RecordTarget t = ReadTarget(*this, gradingCriteriaId, gradingRecordId, courseMembershipId,
                                       attendanceId, appointmentId);
     auto [record, isNew] =
         CreateGradingRecordOnDemand(t.node, t.record, t.membership, t.attendance, t.appointment);
-    record.Points = points;
+    setValue(record);
     record.remark = remark;
     Store(*this, record, isNew);
     return record;
