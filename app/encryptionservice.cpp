@@ -1,5 +1,7 @@
 #include "encryptionservice.h"
 
+#include "keyderivation.h"
+
 #include "common/decryptionexception.h"
 #include "common/error.h"
 
@@ -59,19 +61,6 @@ QByteArray RunCipher(bool encrypt, const QByteArray& key, const QByteArray& iv, 
     return output;
 }
 
-QByteArray Pbkdf2(const QByteArray& password, const QByteArray& salt, std::uint32_t iterations,
-                  const EVP_MD* digest, int length)
-{
-    QByteArray result(length, Qt::Uninitialized);
-    if (PKCS5_PBKDF2_HMAC(password.constData(), static_cast<int>(password.size()),
-                          reinterpret_cast<const unsigned char*>(salt.constData()),
-                          static_cast<int>(salt.size()), static_cast<int>(iterations), digest, length,
-                          reinterpret_cast<unsigned char*>(result.data())) != 1) {
-        throw Error(LastOpenSslError("key derivation failed"));
-    }
-    return result;
-}
-
 // Random bytes that passed the padding check still have to be text: an odd length, a lone
 // surrogate, a non-character or a control character other than tab and line ends means the
 // password was wrong and the bytes are garbage.
@@ -119,7 +108,7 @@ QByteArray SecureRandomBytes(int count)
 void EncryptionService::GenerateKeyMaterial(const QString& password, const QByteArray& salt,
                                             std::uint32_t iterations, QByteArray* key, QByteArray* iv) const
 {
-    const QByteArray material = Pbkdf2(password.toUtf8(), salt, iterations, EVP_sha1(), KeyLength + IvLength);
+    const QByteArray material = Pbkdf2HmacSha1(password.toUtf8(), salt, iterations, KeyLength + IvLength);
     *key = material.left(KeyLength);
     *iv = material.mid(KeyLength, IvLength);
 }
@@ -200,7 +189,7 @@ QString EncryptionService::GetHash(const QString& text) const
 
 QString EncryptionService::CreateHash(const QString& text, const QString& saltText) const
 {
-    const QByteArray hash = Pbkdf2(text.toUtf8(), saltText.toUtf8(), Iterations, EVP_sha256(), KeyLength);
+    const QByteArray hash = Pbkdf2HmacSha256(text.toUtf8(), saltText.toUtf8(), Iterations, KeyLength);
     return QString::fromLatin1(hash.toBase64());
 }
 

@@ -1,4 +1,5 @@
 #include "app/encryptionservice.h"
+#include "app/keyderivation.h"
 #include "common/decryptionexception.h"
 #include "common/error.h"
 
@@ -8,6 +9,7 @@
 #include <QStringList>
 
 #include <gtest/gtest.h>
+#include <openssl/evp.h>
 
 using namespace Qt::StringLiterals;
 using namespace vellora;
@@ -207,6 +209,68 @@ TEST_F(EncryptionServiceTest, MalformedStoredHashesAreRefusedOrEmpty)
         EXPECT_FALSE(service.VerifyHash(c.stored, u"x"_s)) << qPrintable(c.stored);
         EXPECT_EQ(service.ExtractHash(c.stored), c.extracted) << qPrintable(c.stored);
     }
+}
+
+// The derivation must give the very bytes other installations derive: checked against OpenSSL and
+// Python's hashlib on passwords around the HMAC block size (64 bytes; longer keys are hashed
+// first), empty and non-ASCII passwords, salts of other lengths and outputs past one SHA block.
+TEST(KeyDerivation, GivesTheBytesOfOpenSslAndPython)
+{
+    struct Case
+    {
+        const char* digest;
+        QByteArray password;
+        QByteArray salt;
+        std::uint32_t iterations;
+        int length;
+    };
+    const QByteArray salt32 =
+        QByteArray::fromHex("000102030405060708090a0b0c0d0e0f101112131415161718191a1b1c1d1e1f");
+    const Case cases[] = {
+        {"sha1", QByteArray(), salt32, 1000, 48},
+        {"sha1", u"3f2504e0-4f89-11d3-9a0c-0305e82c3301"_s.toUtf8(), salt32, 1000, 48},
+        {"sha1", u"pässword 😀"_s.toUtf8(), QByteArray(32, '\xff'), 1000, 48},
+        {"sha1", QByteArray(64, 'k'), salt32, 1000, 48},
+        {"sha1", QByteArray(65, 'k'), salt32, 1000, 48},
+        {"sha1", "password", "salt", 1, 20},
+        {"sha1", "password", "salt", 2, 48},
+        {"sha1", "password", QByteArray(), 7, 100},
+        {"sha256", "geheim", "bm90IGV2ZW4gYmFzZTY0", 1000, 32},
+        {"sha256", QByteArray(65, 'k'), salt32, 3, 70},
+    };
+    QString script = u"import hashlib,sys\n"
+                     u"a=sys.argv[1:]\n"
+                     u"for i in range(0,len(a),5):\n"
+                     u" print(hashlib.pbkdf2_hmac(a[i],bytes.fromhex(a[i+1]),bytes.fromhex(a[i+2]),"
+                     u"int(a[i+3]),int(a[i+4])).hex())\n"_s;
+    QStringList arguments{u"-c"_s, script};
+    for (const Case& c : cases) {
+        arguments << QString::fromLatin1(c.digest) << QString::fromLatin1(c.password.toHex())
+                  << QString::fromLatin1(c.salt.toHex()) << QString::number(c.iterations)
+                  << QString::number(c.length);
+    }
+    const QList<QByteArray> python = RunTool(u"/usr/bin/python3"_s, arguments).trimmed().split('\n');
+    ASSERT_EQ(python.size(), qsizetype(std::size(cases)));
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        const bool sha1 = qstrcmp(c.digest, "sha1") == 0;
+        QByteArray openSsl(c.length, Qt::Uninitialized);
+        ASSERT_EQ(PKCS5_PBKDF2_HMAC(c.password.constData(), int(c.password.size()),
+                                    reinterpret_cast<const unsigned char*>(c.salt.constData()),
+                                    int(c.salt.size()), int(c.iterations), sha1 ? EVP_sha1() : EVP_sha256(),
+                                    c.length, reinterpret_cast<unsigned char*>(openSsl.data())),
+                  1);
+        const QByteArray ours = sha1 ? Pbkdf2HmacSha1(c.password, c.salt, c.iterations, c.length)
+                                     : Pbkdf2HmacSha256(c.password, c.salt, c.iterations, c.length);
+        EXPECT_EQ(ours.toHex(), openSsl.toHex()) << "case " << i;
+        EXPECT_EQ(ours.toHex(), python.value(qsizetype(i)).trimmed()) << "case " << i;
+    }
+    // Key and IV are the first 32 and the next 16 bytes of one 48-byte derivation.
+    QByteArray key;
+    QByteArray iv;
+    EncryptionService().GenerateKeyMaterial(u"pässword 😀"_s, salt32, 1000, &key, &iv);
+    EXPECT_EQ(key + iv, Pbkdf2HmacSha1(u"pässword 😀"_s.toUtf8(), salt32, 1000, 48));
+    EXPECT_THROW(Pbkdf2HmacSha1("password", "salt", 0, 48), ArgumentError);
 }
 
 } // namespace
