@@ -4,9 +4,9 @@
 #include "fakesettings.h"
 
 #include "app/applicationinfoservice.h"
-#include "app/avaloniastoragefilewrapper.h"
 #include "app/encryptionservice.h"
-#include "app/windowsstorageservice.h"
+#include "app/filestorageservice.h"
+#include "app/localfilewrapper.h"
 #include "contracts/imessageboxservice.h"
 #include "contracts/itoastservice.h"
 #include "core/backupservice.h"
@@ -94,7 +94,7 @@ public:
 
 private:
     QTemporaryDir m_scratch;
-    WindowsStorageService m_storage;
+    FileStorageService m_storage;
     test::FakeSettings m_settings;
     EncryptionService m_encryption;
     ApplicationInfoService m_applicationInfo;
@@ -128,8 +128,7 @@ QCoro::Task<SyncFileOutcome> WriteSyncFile(QString databasePath, QString passwor
         QCoro::Task<void> opening = session.Data().InitConnection(nullptr);
         co_await std::move(opening);
         QCoro::Task<std::unique_ptr<IStorageFileWrapper>> writing = session.Backup().CreateSyncFile(
-            false, false,
-            std::make_unique<AvaloniaStorageFileWrapper>(QFileInfo(outPath).absoluteFilePath()));
+            false, false, std::make_unique<LocalFileWrapper>(QFileInfo(outPath).absoluteFilePath()));
         co_await std::move(writing);
         QCoro::Task<void> closing = session.Data().CloseConnection();
         co_await std::move(closing);

@@ -1,8 +1,8 @@
 #include "await.h"
 
-#include "app/avaloniastoragefilewrapper.h"
 #include "app/excelservice.h"
 #include "app/excelworkbook.h"
+#include "app/localfilewrapper.h"
 
 #include "common/error.h"
 #include "contracts/platformerrors.h"
@@ -114,7 +114,7 @@ TEST_F(Spreadsheet, SavedWorkbookReadsBackWithCellsFormatsSheetsAndMerges)
     second.MergeRange(1, 1, 1, 3);
 
     const QString path = Path(u"export.xlsx"_s);
-    AvaloniaStorageFileWrapper file(path);
+    LocalFileWrapper file(path);
     Await(workbook->Save(file));
     workbook->Close();
 
@@ -197,7 +197,7 @@ TEST_F(Spreadsheet, AFailedSaveKeepsTheOldFile)
     }
     auto workbook = service.CreateWorkbook(u"s"_s);
     workbook->GetOrCreateWorksheet(u"s"_s).SetText(1, 1, QString(40000, u'x')); // beyond a cell's limit
-    AvaloniaStorageFileWrapper file(path);
+    LocalFileWrapper file(path);
     EXPECT_THROW(Await(workbook->Save(file)), IoError);
     QFile old(path);
     ASSERT_TRUE(old.open(QIODevice::ReadOnly));

@@ -1,16 +1,16 @@
 #include "await.h"
 
 #include "app/applicationinfoservice.h"
-#include "app/avaloniastoragefilewrapper.h"
-#include "app/avaloniastoragefolderwrapper.h"
 #include "app/callservice.h"
 #include "app/cameracaptureservice.h"
+#include "app/desktoplauncherservice.h"
+#include "app/desktopnetworkservice.h"
+#include "app/desktopplatformservice.h"
+#include "app/desktopsharefileservice.h"
 #include "app/launcheremailservice.h"
+#include "app/localfilewrapper.h"
+#include "app/localfolderwrapper.h"
 #include "app/mapservice.h"
-#include "app/uwpplatformservice.h"
-#include "app/windowslauncherservice.h"
-#include "app/windowsnetworkservice.h"
-#include "app/windowssharefileservice.h"
 
 #include "common/error.h"
 #include "contracts/platformerrors.h"
@@ -97,38 +97,38 @@ TEST(Launcher, OpensFilesAndFoldersAsFileUrlsAndReportsFailures)
     QFile(scratch.filePath(u"export.xlsx"_s)).open(QIODevice::WriteOnly);
     QStringList opened;
     bool accept = true;
-    WindowsLauncherService launcher([&](const QUrl& url) {
+    DesktopLauncherService launcher([&](const QUrl& url) {
         opened.append(url.toString());
         return accept;
     });
 
-    AvaloniaStorageFileWrapper file(scratch.filePath(u"export.xlsx"_s));
+    LocalFileWrapper file(scratch.filePath(u"export.xlsx"_s));
     EXPECT_TRUE(Await(launcher.LaunchFileAsync(file)));
-    AvaloniaStorageFolderWrapper folder(scratch.path());
+    LocalFolderWrapper folder(scratch.path());
     EXPECT_TRUE(Await(launcher.LaunchFolderAsync(folder)));
     EXPECT_TRUE(Await(launcher.LaunchUriAsync(QUrl(u"https://example.org/"_s))));
     EXPECT_EQ(opened, (QStringList{u"file://"_s + file.Path(), u"file://"_s + scratch.path(),
                                    u"https://example.org/"_s}));
 
-    AvaloniaStorageFileWrapper missing(scratch.filePath(u"missing.xlsx"_s));
+    LocalFileWrapper missing(scratch.filePath(u"missing.xlsx"_s));
     EXPECT_THROW(Await(launcher.LaunchFileAsync(missing)), FileNotFoundError);
     accept = false;
     EXPECT_THROW(Await(launcher.LaunchFileAsync(file)), IoError);
     EXPECT_FALSE(Await(launcher.LaunchUriAsync(QUrl(u"unknown:x"_s))));
 
     RecordingLauncher recorder;
-    Await(WindowsShareFileService(recorder).ShareFile(file, u"t"_s, u"b"_s));
+    Await(DesktopShareFileService(recorder).ShareFile(file, u"t"_s, u"b"_s));
     EXPECT_EQ(recorder.opened, QStringList{QDir(scratch.path()).absolutePath() + u'/'});
 }
 
 TEST(Network, OnlyAnOnlineOrUnknownConnectionCountsAsAvailable)
 {
     using R = QNetworkInformation::Reachability;
-    EXPECT_TRUE(WindowsNetworkService::IsAvailable(R::Online));
-    EXPECT_TRUE(WindowsNetworkService::IsAvailable(R::Unknown));
-    EXPECT_FALSE(WindowsNetworkService::IsAvailable(R::Site));
-    EXPECT_FALSE(WindowsNetworkService::IsAvailable(R::Local));
-    EXPECT_FALSE(WindowsNetworkService::IsAvailable(R::Disconnected));
+    EXPECT_TRUE(DesktopNetworkService::IsAvailable(R::Online));
+    EXPECT_TRUE(DesktopNetworkService::IsAvailable(R::Unknown));
+    EXPECT_FALSE(DesktopNetworkService::IsAvailable(R::Site));
+    EXPECT_FALSE(DesktopNetworkService::IsAvailable(R::Local));
+    EXPECT_FALSE(DesktopNetworkService::IsAvailable(R::Disconnected));
 }
 
 TEST(ApplicationInfo, VersionHasFourPartsAndBetaIsNamed)
@@ -176,7 +176,7 @@ TEST(Camera, CancelOrNoWindowGivesNoPictureAndAPhotoComesAsAStream)
 
 TEST(PlatformHook, CompletesAtOnce)
 {
-    UwpPlatformSpecificService hook;
+    DesktopPlatformService hook;
     EXPECT_NO_THROW(Await(hook.AndroidOpenFile()));
 }
 

@@ -1,7 +1,7 @@
 #include "app/crashreporter.h"
+#include "app/crashreportinitializer.h"
 #include "app/dailylogfilesink.h"
 #include "app/loggersetup.h"
-#include "app/sentryinitializer.h"
 #include "common/messagetemplate.h"
 
 #include <QCoro/QCoroTask>
@@ -188,14 +188,14 @@ TEST(CrashReporting, BreadcrumbFilterDropsOnlyDriveAndGraphRequests)
         Breadcrumb crumb;
         crumb.Type = c.type;
         crumb.Data = c.data;
-        EXPECT_EQ(SentryInitializer::FilterBreadcrumb(crumb).has_value(), c.kept)
+        EXPECT_EQ(CrashReportInitializer::FilterBreadcrumb(crumb).has_value(), c.kept)
             << qPrintable(c.type) << " " << qPrintable(c.data ? c.data->value(u"url"_s) : u"-"_s);
     }
 }
 
 TEST(CrashReporting, RuntimeTagCountsFromTheFirstReport)
 {
-    SentryRuntimeEventProcessor processor;
+    RuntimeCrashEventProcessor processor;
     DateTime::SetClock([] { return DateTime(2026, 3, 29, 0, 30, 0, 0, DateTimeKind::Utc); });
     EXPECT_EQ(processor.Process(CrashEvent()).Tags.value(u"app_runtime"_s), u"00h:00m:00s"_s);
     // Across the change to summer time (02:00 local became 03:00): 75 minutes of running, not the
@@ -249,7 +249,7 @@ private:
 TEST(CrashReporting, ReportsAreSentOnlyToAConfiguredEndpoint)
 {
     QTemporaryDir folder;
-    CrashReportOptions options = SentryInitializer::DefaultOptions(QString());
+    CrashReportOptions options = CrashReportInitializer::DefaultOptions(QString());
     options.ReportFolder = folder.path();
     CrashReporter withoutEndpoint(options);
     CrashEvent event;
@@ -290,7 +290,7 @@ TEST(CrashReporting, ReportsAreSentOnlyToAConfiguredEndpoint)
 
 void DieOfAnUncaughtError(const QString& folder)
 {
-    CrashReportOptions options = SentryInitializer::DefaultOptions(QString());
+    CrashReportOptions options = CrashReportInitializer::DefaultOptions(QString());
     options.ReportFolder = folder;
     CrashReporter::Start(options);
 #pragma GCC diagnostic push
@@ -316,7 +316,7 @@ TEST(CrashReportingDeathTest, UncaughtErrorLeavesAReportFile)
 
 void DieOfASignal(const QString& folder)
 {
-    CrashReportOptions options = SentryInitializer::DefaultOptions(QString());
+    CrashReportOptions options = CrashReportInitializer::DefaultOptions(QString());
     options.ReportFolder = folder;
     CrashReporter::Start(options);
     std::raise(SIGSEGV);

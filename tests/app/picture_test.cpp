@@ -1,9 +1,9 @@
 #include "await.h"
 
-#include "app/avaloniabase64bytetoimagesourceservice.h"
-#include "app/avaloniapicturepickerservice.h"
-#include "app/avaloniastoragefilewrapper.h"
+#include "app/base64imagesourceservice.h"
+#include "app/localfilewrapper.h"
 #include "app/picturedecoder.h"
+#include "app/picturepickerservice.h"
 
 #include "common/error.h"
 #include "contracts/platformerrors.h"
@@ -60,7 +60,7 @@ TEST_P(Thumbnail, ScalesDownToTheLimitAndNeverEnlarges)
     QByteArray bytes = Encoded(c.width, c.height, c.format);
     QBuffer picture(&bytes);
     picture.open(QIODevice::ReadOnly);
-    AvaloniaPicturePickerService service;
+    PicturePickerService service;
 
     auto thumbnail = Await(service.CreateThumbnaiImage(picture, 140));
     ASSERT_EQ(thumbnail->pos(), 0);
@@ -82,7 +82,7 @@ TEST(Pictures, BytesThatAreNoPictureFail)
     QByteArray bytes("certainly not a picture");
     QBuffer picture(&bytes);
     picture.open(QIODevice::ReadOnly);
-    AvaloniaPicturePickerService service;
+    PicturePickerService service;
     EXPECT_THROW(Await(service.CreateThumbnaiImage(picture, 140)), ImageDecodeError);
 }
 
@@ -109,7 +109,7 @@ TEST(Pictures, APictureBeyondTheSizeBoundIsRefusedBeforeDecoding)
 
 TEST(Pictures, Base64PicturesDecodeOnAWorker)
 {
-    AvaloniaBase64ByteToImageSourceService service;
+    Base64ImageSourceService service;
     EXPECT_TRUE(Await(service.ConvertAsync(QString())).isNull());
     EXPECT_TRUE(Await(service.ConvertAsync(u""_s)).isNull());
     const QString base64 = QString::fromLatin1(Encoded(30, 20, "PNG").toBase64());
@@ -150,7 +150,7 @@ public:
 TEST(Pictures, ChoosePictureOffersTheFourPicturePatternsAndACancelGivesNothing)
 {
     FakePickerService pickers;
-    AvaloniaPicturePickerService service(&pickers);
+    PicturePickerService service(&pickers);
     EXPECT_TRUE(Await(service.IsAvailable()));
     EXPECT_EQ(Await(service.ChoosePicture()), nullptr);
     ASSERT_EQ(pickers.shown.size(), 1u);
@@ -158,7 +158,7 @@ TEST(Pictures, ChoosePictureOffersTheFourPicturePatternsAndACancelGivesNothing)
     EXPECT_EQ(pickers.shown[0].Patterns, (QStringList{u"*.png"_s, u"*.jpg"_s, u"*.jpeg"_s, u"*.bmp"_s}));
     EXPECT_THROW(Await(service.ChooseAndCropPicture(140, 140)), NotImplementedError);
 
-    AvaloniaPicturePickerService withoutWindow;
+    PicturePickerService withoutWindow;
     EXPECT_EQ(Await(withoutWindow.ChoosePicture()), nullptr);
 }
 

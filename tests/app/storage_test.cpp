@@ -1,10 +1,10 @@
 #include "await.h"
 #include "storagefixture.h"
 
-#include "app/avaloniastoragefilewrapper.h"
-#include "app/avaloniastoragefolderwrapper.h"
-#include "app/windowsstorageservice.h"
-#include "app/winstoragefilewrapper.h"
+#include "app/filestorageservice.h"
+#include "app/givenpathfilewrapper.h"
+#include "app/localfilewrapper.h"
+#include "app/localfolderwrapper.h"
 
 #include "common/error.h"
 #include "contracts/platformerrors.h"
@@ -37,7 +37,7 @@ class StorageFile : public test::StorageFixture
 
 TEST_F(StorageFile, WritesTextAsUtf8WithoutByteOrderMark)
 {
-    AvaloniaStorageFileWrapper file(Scratch(u"a.txt"_s));
+    LocalFileWrapper file(Scratch(u"a.txt"_s));
     Await(file.WriteTextAsync(u"abc"_s));
     EXPECT_EQ(Content(file.Path()), QByteArray("abc"));
 
@@ -48,7 +48,7 @@ TEST_F(StorageFile, WritesTextAsUtf8WithoutByteOrderMark)
 
 TEST_F(StorageFile, WritesEveryLineWithCrLf)
 {
-    AvaloniaStorageFileWrapper file(Scratch(u"lines.txt"_s));
+    LocalFileWrapper file(Scratch(u"lines.txt"_s));
     Await(file.WriteTextAsync(QStringList{u"one"_s, u"two"_s}));
     EXPECT_EQ(Content(file.Path()), QByteArray("one\r\ntwo\r\n"));
 }
@@ -59,12 +59,12 @@ TEST_F(StorageFile, EmptyListOfLinesLeavesTheFileUntouched)
     QFile(path).setFileTime(QDateTime(QDate(2020, 1, 1), QTime(12, 0)), QFileDevice::FileModificationTime);
     const QDateTime before = QFileInfo(path).lastModified();
 
-    AvaloniaStorageFileWrapper file(path);
+    LocalFileWrapper file(path);
     Await(file.WriteTextAsync(QStringList{}));
 
     EXPECT_EQ(Content(path), QByteArray("old"));
     EXPECT_EQ(QFileInfo(path).lastModified(), before);
-    AvaloniaStorageFileWrapper missing(Scratch(u"never.txt"_s));
+    LocalFileWrapper missing(Scratch(u"never.txt"_s));
     Await(missing.WriteTextAsync(QStringList{}));
     EXPECT_FALSE(QFileInfo::exists(missing.Path()));
 }
@@ -72,7 +72,7 @@ TEST_F(StorageFile, EmptyListOfLinesLeavesTheFileUntouched)
 TEST_F(StorageFile, TextThatCannotBeEncodedFailsAndKeepsTheOldContent)
 {
     const QString path = MakeFile(u"kept.txt"_s, "old");
-    AvaloniaStorageFileWrapper file(path);
+    LocalFileWrapper file(path);
     const QString loneSurrogate = u"a"_s + QChar(0xD800) + u"b"_s;
     EXPECT_THROW(Await(file.WriteTextAsync(loneSurrogate)), FormatError);
     EXPECT_EQ(Content(path), QByteArray("old"));
@@ -80,7 +80,7 @@ TEST_F(StorageFile, TextThatCannotBeEncodedFailsAndKeepsTheOldContent)
 
 TEST_F(StorageFile, ReadTextDropsTheByteOrderMarkAndGetStringKeepsIt)
 {
-    AvaloniaStorageFileWrapper file(MakeFile(u"bom.txt"_s, "\xef\xbb\xbfhello"));
+    LocalFileWrapper file(MakeFile(u"bom.txt"_s, "\xef\xbb\xbfhello"));
     EXPECT_EQ(Await(file.ReadTextAsync()), u"hello"_s);
     EXPECT_EQ(Await(file.GetString(u"utf-8"_s)), QString(QChar(0xFEFF)) + u"hello"_s);
     EXPECT_EQ(Await(file.ReadAllBytesAsync()), QByteArray("\xef\xbb\xbfhello"));
@@ -104,19 +104,19 @@ TEST_F(StorageFile, ReadLinesSplitsAtEveryKindOfBreak)
          {u"a;b"_s}},
     };
     for (const Case& c : cases) {
-        AvaloniaStorageFileWrapper file(MakeFile(u"lines.txt"_s, c.content));
+        LocalFileWrapper file(MakeFile(u"lines.txt"_s, c.content));
         EXPECT_EQ(Await(file.ReadLinesAsync()), c.lines) << c.content.toStdString();
     }
 }
 
 TEST_F(StorageFile, MissingFileFailsWithFileNotFound)
 {
-    AvaloniaStorageFileWrapper file(Scratch(u"missing.txt"_s));
+    LocalFileWrapper file(Scratch(u"missing.txt"_s));
     EXPECT_THROW(Await(file.ReadTextAsync()), FileNotFoundError);
     EXPECT_THROW(Await(file.ReadLinesAsync()), FileNotFoundError);
     EXPECT_THROW(Await(file.OpenStreamForReadAsync()), FileNotFoundError);
     EXPECT_THROW(Await(file.GetSizeAsync()), FileNotFoundError);
-    WinStorageFileWrapper pathBased(Scratch(u"missing.txt"_s));
+    GivenPathFileWrapper pathBased(Scratch(u"missing.txt"_s));
     EXPECT_THROW(Await(pathBased.GetSizeAsync()), FileNotFoundError);
     EXPECT_NO_THROW(Await(file.DeleteAsync()));
 }
@@ -124,7 +124,7 @@ TEST_F(StorageFile, MissingFileFailsWithFileNotFound)
 TEST_F(StorageFile, WriteStreamReplacesTheFileOnlyWhenClosed)
 {
     const QString path = MakeFile(u"data.db"_s, "old content");
-    AvaloniaStorageFileWrapper file(path);
+    LocalFileWrapper file(path);
     {
         auto stream = Await(file.OpenStreamForWriteAsync());
         stream->write("half");
@@ -141,9 +141,9 @@ TEST_F(StorageFile, WriteStreamReplacesTheFileOnlyWhenClosed)
 
 TEST_F(StorageFile, CopyWithoutReplaceRefusesAnExistingNameAndWritesNothing)
 {
-    AvaloniaStorageFileWrapper source(MakeFile(u"src/a.txt"_s, "source"));
+    LocalFileWrapper source(MakeFile(u"src/a.txt"_s, "source"));
     const QString target = MakeFile(u"dst/b.txt"_s, "target");
-    AvaloniaStorageFolderWrapper folder(Scratch(u"dst"_s));
+    LocalFolderWrapper folder(Scratch(u"dst"_s));
 
     try {
         Await(source.CopyAsync(folder, u"b.txt"_s, false));
@@ -162,8 +162,8 @@ TEST_F(StorageFile, CopyWithoutReplaceRefusesAnExistingNameAndWritesNothing)
 
 TEST_F(StorageFile, CopyAndReplaceOverwritesTheTarget)
 {
-    AvaloniaStorageFileWrapper source(MakeFile(u"a.txt"_s, "new"));
-    AvaloniaStorageFileWrapper target(MakeFile(u"b.txt"_s, "older and longer"));
+    LocalFileWrapper source(MakeFile(u"a.txt"_s, "new"));
+    LocalFileWrapper target(MakeFile(u"b.txt"_s, "older and longer"));
     Await(source.CopyAndReplaceAsync(target));
     EXPECT_EQ(Content(target.Path()), QByteArray("new"));
 }
@@ -172,7 +172,7 @@ TEST_F(StorageFile, RenameToATakenNameFailsAndLeavesBothFiles)
 {
     const QString a = MakeFile(u"a.txt"_s, "a");
     const QString b = MakeFile(u"b.txt"_s, "b");
-    AvaloniaStorageFileWrapper file(a);
+    LocalFileWrapper file(a);
     EXPECT_THROW(Await(file.Rename(u"b.txt"_s)), IoError);
     EXPECT_EQ(Content(a), QByteArray("a"));
     EXPECT_EQ(Content(b), QByteArray("b"));
@@ -186,7 +186,7 @@ TEST_F(StorageFile, RenameToATakenNameFailsAndLeavesBothFiles)
 TEST_F(StorageFile, PathBasedFileStripsTheFilePrefixAndKnowsNoWriteTimeForAMissingFile)
 {
     const QString path = Scratch(u"backup.vellora"_s);
-    WinStorageFileWrapper file(u"file://"_s + path);
+    GivenPathFileWrapper file(u"file://"_s + path);
     EXPECT_EQ(file.RemoveFilePrefix(), path);
     EXPECT_EQ(file.Name(), u"backup.vellora"_s);
     const DateTime never = Await(file.GetLastWriteTime());
@@ -202,7 +202,7 @@ class StorageFolder : public test::StorageFixture
 
 TEST_F(StorageFolder, FullPathEndsWithASlash)
 {
-    AvaloniaStorageFolderWrapper folder(MakeFolder(u"f"_s));
+    LocalFolderWrapper folder(MakeFolder(u"f"_s));
     EXPECT_EQ(folder.FullPath(), Scratch(u"f/"_s));
 }
 
@@ -210,7 +210,7 @@ TEST_F(StorageFolder, LooksUpNamesExactly)
 {
     MakeFolder(u"f/sub"_s);
     MakeFile(u"f/Data.json"_s, "{}");
-    AvaloniaStorageFolderWrapper folder(Scratch(u"f"_s));
+    LocalFolderWrapper folder(Scratch(u"f"_s));
 
     EXPECT_TRUE(Await(folder.FileExists(u"sub"_s)));
     EXPECT_TRUE(Await(folder.FileExists(u"Data.json"_s)));
@@ -229,7 +229,7 @@ TEST_F(StorageFolder, FiltersFilesByTheEndOfTheirNames)
     MakeFile(u"f/a.jsonx"_s, "");
     MakeFile(u"f/metadata"_s, "");
     MakeFolder(u"f/c.json"_s);
-    AvaloniaStorageFolderWrapper folder(Scratch(u"f"_s));
+    LocalFolderWrapper folder(Scratch(u"f"_s));
 
     struct Case
     {
@@ -273,8 +273,8 @@ TEST_F(StorageFolder, UniqueNamesKeepTheExtension)
         for (const QString& name : c.present) {
             MakeFile(u"u%1/"_s.arg(run) + name, "x");
         }
-        EXPECT_EQ(AvaloniaStorageService::GetUniqueFilename(dir + u'/' + c.wanted), c.expected);
-        AvaloniaStorageFolderWrapper folder(dir);
+        EXPECT_EQ(FileStorageService::GetUniqueFilename(dir + u'/' + c.wanted), c.expected);
+        LocalFolderWrapper folder(dir);
         auto file = Await(folder.CreateFileAsync(c.wanted, CreationCollisionOption::GenerateUniqueName));
         EXPECT_EQ(file->Name(), c.expected);
         EXPECT_EQ(Content(file->Path()), QByteArray());
@@ -284,7 +284,7 @@ TEST_F(StorageFolder, UniqueNamesKeepTheExtension)
 TEST_F(StorageFolder, AFolderOfTheWantedNameDoesNotCountAsTaken)
 {
     MakeFolder(u"f/data.json"_s);
-    AvaloniaStorageFolderWrapper folder(Scratch(u"f"_s));
+    LocalFolderWrapper folder(Scratch(u"f"_s));
     EXPECT_EQ(
         Await(folder.HandlePossibleCollision(u"data.json"_s, CreationCollisionOption::GenerateUniqueName)),
         u"data.json"_s);
@@ -295,7 +295,7 @@ TEST_F(StorageFolder, AFolderOfTheWantedNameDoesNotCountAsTaken)
 TEST_F(StorageFolder, CollisionOptionsOnATakenName)
 {
     MakeFile(u"f/data.json"_s, "old");
-    AvaloniaStorageFolderWrapper folder(Scratch(u"f"_s));
+    LocalFolderWrapper folder(Scratch(u"f"_s));
 
     try {
         Await(folder.CreateFileAsync(u"data.json"_s, CreationCollisionOption::FailIfExists));
@@ -321,7 +321,7 @@ TEST_F(StorageFolder, CollisionOptionsOnATakenName)
 
 TEST_F(StorageFolder, RefusesNamesThatLeaveTheFolder)
 {
-    AvaloniaStorageFolderWrapper folder(MakeFolder(u"f"_s));
+    LocalFolderWrapper folder(MakeFolder(u"f"_s));
     for (const QString& name : {u"../x"_s, u"a/b"_s, u".."_s, QString()}) {
         EXPECT_THROW(Await(folder.CreateFileAsync(name, CreationCollisionOption::ReplaceExisting)),
                      ArgumentError)
@@ -335,7 +335,7 @@ TEST_F(StorageFolder, RefusesNamesThatLeaveTheFolder)
 TEST_F(StorageFolder, WriteTextReplacesTheWholeFile)
 {
     MakeFile(u"f/metadata"_s, "a much longer old content");
-    AvaloniaStorageFolderWrapper folder(Scratch(u"f"_s));
+    LocalFolderWrapper folder(Scratch(u"f"_s));
     auto file = Await(folder.WriteTextAsync(u"metadata"_s, u"new"_s));
     EXPECT_EQ(Content(file->Path()), QByteArray("new"));
 }
@@ -343,7 +343,7 @@ TEST_F(StorageFolder, WriteTextReplacesTheWholeFile)
 TEST_F(StorageFolder, CreateFolderKeepsAnExistingOne)
 {
     MakeFile(u"f/sub/keep.txt"_s, "keep");
-    AvaloniaStorageFolderWrapper folder(Scratch(u"f"_s));
+    LocalFolderWrapper folder(Scratch(u"f"_s));
     auto sub = Await(folder.CreateFolderAsync(u"sub"_s));
     EXPECT_TRUE(Await(sub->FileExists(u"keep.txt"_s)));
     auto fresh = Await(folder.CreateFolderAsync(u"fresh"_s));
@@ -354,7 +354,7 @@ TEST_F(StorageFolder, DeleteRemovesAllContent)
 {
     MakeFile(u"f/a.txt"_s, "a");
     MakeFile(u"f/sub/b.txt"_s, "b");
-    AvaloniaStorageFolderWrapper folder(Scratch(u"f"_s));
+    LocalFolderWrapper folder(Scratch(u"f"_s));
     Await(folder.DeleteAsync());
     EXPECT_FALSE(QFileInfo::exists(Scratch(u"f"_s)));
 }
@@ -362,7 +362,7 @@ TEST_F(StorageFolder, DeleteRemovesAllContent)
 class StorageService : public test::StorageFixture
 {
 protected:
-    WindowsStorageService service;
+    FileStorageService service;
 };
 
 TEST_F(StorageService, KnownFoldersLieBelowTheHomeFolder)
@@ -441,13 +441,6 @@ TEST_F(StorageService, DownloadsFilesAreNumberedAndMadeOnFirstWrite)
 
     auto downloads = Await(service.GetDownloadsFolder(u"Vellora"_s));
     EXPECT_EQ(Names(Await(downloads->GetFilesAsync(u"*.txt"_s))), QStringList{u"backup.txt"_s});
-}
-
-TEST_F(StorageService, TheBaseServiceLeavesThePlatformFoldersOpen)
-{
-    AvaloniaStorageService base;
-    EXPECT_THROW(base.GetLocalFolderPath(), NotImplementedError);
-    EXPECT_THROW(Await(base.GetDownloadsFolder(u"x"_s)), NotImplementedError);
 }
 
 } // namespace

@@ -1,8 +1,8 @@
 #include "await.h"
 #include "storagefixture.h"
 
-#include "app/avaloniastoragefilewrapper.h"
-#include "app/avaloniastoragefolderwrapper.h"
+#include "app/localfilewrapper.h"
+#include "app/localfolderwrapper.h"
 #include "app/ziparchive.h"
 
 #include "common/error.h"
@@ -86,7 +86,7 @@ TEST_F(ZipFiles, FolderZippedByUsListsAndExtractsWithUnzip)
     MakeFile(u"sync/Course.json"_s, "{\"id\":1}\n{\"id\":2}\n");
     MakeFile(u"sync/metadata"_s, QByteArray(5000, 'm'));
     MakeFile(u"sync/sub/ignored.json"_s, "{}");
-    AvaloniaStorageFolderWrapper folder(Scratch(u"sync"_s));
+    LocalFolderWrapper folder(Scratch(u"sync"_s));
 
     auto stream = Await(folder.ZipToStream());
     ASSERT_EQ(stream->pos(), 0);
@@ -125,7 +125,7 @@ TEST_F(ZipFiles, FolderZippedByUsListsAndExtractsWithUnzip)
 
 TEST_F(ZipFiles, EmptyFolderGivesAnArchiveWithoutEntries)
 {
-    AvaloniaStorageFolderWrapper folder(MakeFolder(u"empty"_s));
+    LocalFolderWrapper folder(MakeFolder(u"empty"_s));
     auto stream = Await(folder.ZipToStream());
     QFile file(Scratch(u"empty.zip"_s));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -134,8 +134,8 @@ TEST_F(ZipFiles, EmptyFolderGivesAnArchiveWithoutEntries)
 
     const ToolResult listing = RunTool(u"unzip"_s, {u"-l"_s, file.fileName()}, Scratch());
     EXPECT_TRUE(listing.output.contains(u"zipfile is empty"_s)) << listing.output.toStdString();
-    AvaloniaStorageFileWrapper archive(file.fileName());
-    AvaloniaStorageFolderWrapper out(MakeFolder(u"out"_s));
+    LocalFileWrapper archive(file.fileName());
+    LocalFolderWrapper out(MakeFolder(u"out"_s));
     Await(archive.UnzipToFolder(out));
     EXPECT_TRUE(Tree(Scratch(u"out"_s)).isEmpty());
 }
@@ -148,8 +148,8 @@ TEST_F(ZipFiles, ArchiveMadeByZipExtractsWithOursAndNeverOverwrites)
     const ToolResult made = RunTool(u"zip"_s, {u"-qr"_s, Scratch(u"made.zip"_s), u"."_s}, Scratch(u"src"_s));
     ASSERT_EQ(made.exitCode, 0) << made.output.toStdString();
 
-    AvaloniaStorageFileWrapper archive(Scratch(u"made.zip"_s));
-    AvaloniaStorageFolderWrapper out(MakeFolder(u"out"_s));
+    LocalFileWrapper archive(Scratch(u"made.zip"_s));
+    LocalFolderWrapper out(MakeFolder(u"out"_s));
     Await(archive.UnzipToFolder(out));
     EXPECT_EQ(Tree(Scratch(u"out"_s)), (QStringList{u"a.json"_s, u"metadata"_s, u"photos/p.png"_s}));
     EXPECT_EQ(Content(Scratch(u"out/photos/p.png"_s)), QByteArray("png"));
@@ -167,8 +167,8 @@ TEST_F(ZipFiles, EntriesThatWouldLandOutsideAreRefusedBeforeAnythingIsWritten)
     for (const QString& evil : cases) {
         const QString base = u"case%1"_s.arg(++run);
         const QString archivePath = WriteArchive(base + u".zip"_s, {{u"first.json"_s, "ok"}, {evil, "evil"}});
-        AvaloniaStorageFileWrapper archive(archivePath);
-        AvaloniaStorageFolderWrapper out(MakeFolder(base + u"/out"_s));
+        LocalFileWrapper archive(archivePath);
+        LocalFolderWrapper out(MakeFolder(base + u"/out"_s));
 
         EXPECT_THROW(Await(archive.UnzipToFolder(out)), IoError) << evil.toStdString();
         EXPECT_EQ(Tree(Scratch(base)), QStringList{}) << evil.toStdString();
@@ -185,8 +185,8 @@ TEST_F(ZipFiles, SymbolicLinksInTheArchiveAreRefused)
         RunTool(u"zip"_s, {u"-qy"_s, Scratch(u"links.zip"_s), u"link"_s}, Scratch(u"src"_s));
     ASSERT_EQ(made.exitCode, 0) << made.output.toStdString();
 
-    AvaloniaStorageFileWrapper archive(Scratch(u"links.zip"_s));
-    AvaloniaStorageFolderWrapper out(MakeFolder(u"out"_s));
+    LocalFileWrapper archive(Scratch(u"links.zip"_s));
+    LocalFolderWrapper out(MakeFolder(u"out"_s));
     EXPECT_THROW(Await(archive.UnzipToFolder(out)), IoError);
     EXPECT_TRUE(Tree(Scratch(u"out"_s)).isEmpty());
 }
@@ -196,8 +196,8 @@ TEST_F(ZipFiles, AFolderLinkInTheTargetDoesNotLeadOutside)
     MakeFolder(u"outside"_s);
     MakeFolder(u"out"_s);
     ASSERT_TRUE(QFile::link(Scratch(u"outside"_s), Scratch(u"out/link"_s)));
-    AvaloniaStorageFileWrapper archive(WriteArchive(u"a.zip"_s, {{u"link/x"_s, "evil"}}));
-    AvaloniaStorageFolderWrapper out(Scratch(u"out"_s));
+    LocalFileWrapper archive(WriteArchive(u"a.zip"_s, {{u"link/x"_s, "evil"}}));
+    LocalFolderWrapper out(Scratch(u"out"_s));
     EXPECT_THROW(Await(archive.UnzipToFolder(out)), IoError);
     EXPECT_TRUE(Tree(Scratch(u"outside"_s)).isEmpty());
 }
@@ -215,10 +215,10 @@ TEST_F(ZipFiles, ExtractionStopsAtTheSizeCap)
 
 TEST_F(ZipFiles, BrokenArchiveFails)
 {
-    AvaloniaStorageFileWrapper archive(MakeFile(u"broken.zip"_s, "PK not really"));
-    AvaloniaStorageFolderWrapper out(MakeFolder(u"out"_s));
+    LocalFileWrapper archive(MakeFile(u"broken.zip"_s, "PK not really"));
+    LocalFolderWrapper out(MakeFolder(u"out"_s));
     EXPECT_THROW(Await(archive.UnzipToFolder(out)), IoError);
-    AvaloniaStorageFileWrapper missing(Scratch(u"missing.zip"_s));
+    LocalFileWrapper missing(Scratch(u"missing.zip"_s));
     EXPECT_THROW(Await(missing.UnzipToFolder(out)), IoError);
 }
 

@@ -2,7 +2,7 @@
 #include "storetestsupport.h"
 
 #include "app/applicationinfoservice.h"
-#include "app/windowsstorageservice.h"
+#include "app/filestorageservice.h"
 #include "contracts/imessageboxservice.h"
 #include "contracts/itoastservice.h"
 #include "core/backupservice.h"
@@ -90,7 +90,7 @@ public:
 };
 
 // The real storage, except that it answers no folder for one path, as a platform may.
-class StorageWithoutFolder final : public WindowsStorageService
+class StorageWithoutFolder final : public FileStorageService
 {
 public:
     QString noFolderFor;
@@ -99,7 +99,7 @@ public:
         if (path == noFolderFor) {
             return NoFolder();
         }
-        return WindowsStorageService::GetFolderFromPathAsync(std::move(path));
+        return FileStorageService::GetFolderFromPathAsync(std::move(path));
     }
 
 private:

@@ -1,4 +1,4 @@
-#include "app/avaloniaassetsservice.h"
+#include "app/resourceassetsservice.h"
 #include "contracts/platformerrors.h"
 #include "core/dbconnection.h"
 #include "core/schemascripts.h"
@@ -229,7 +229,7 @@ TEST(SchemaScriptCollection, LoadsTheScriptsThroughTheAssetsService)
     EXPECT_EQ(loaded.GenerateExecutionLinesFromFile(true, 1, {}, false, u"en"_s), QStringList{u"db1"_s});
 
     // The program's own assets give the same lines as the embedded scripts, in both languages.
-    const AvaloniaAssetsService programAssets;
+    const ResourceAssetsService programAssets;
     const SchemaScripts fromAssets = test::WaitFor(SchemaScripts::Load(programAssets));
     const SchemaScripts embedded;
     for (const QString& language : {u"en"_s, u"de"_s}) {

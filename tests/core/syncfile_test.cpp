@@ -3,9 +3,9 @@
 #include "storetestsupport.h"
 
 #include "app/applicationinfoservice.h"
-#include "app/avaloniapicturepickerservice.h"
 #include "app/encryptionservice.h"
-#include "app/windowsstorageservice.h"
+#include "app/filestorageservice.h"
+#include "app/picturepickerservice.h"
 #include "app/ziparchive.h"
 #include "contracts/imessageboxservice.h"
 #include "contracts/itoastservice.h"
@@ -264,10 +264,10 @@ protected:
 
     QTemporaryDir m_scratch;
     QByteArray m_oldHome;
-    mutable WindowsStorageService m_storage;
+    mutable FileStorageService m_storage;
     test::FakeSettings m_settings;
     EncryptionService m_encryption;
-    AvaloniaPicturePickerService m_pictures;
+    PicturePickerService m_pictures;
     ApplicationInfoService m_applicationInfo{u"Vellora"_s, u"1.2.3.4"_s};
     RecordingMessageBox m_messageBox;
     std::vector<std::pair<int, std::size_t>> m_closedDialogs;

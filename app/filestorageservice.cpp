@@ -1,10 +1,11 @@
-#include "avaloniastorageservice.h"
+#include "filestorageservice.h"
 
-#include "avaloniastoragefilewrapper.h"
-#include "avaloniastoragefolderwrapper.h"
 #include "common/runblocking.h"
 #include "filenames.h"
-#include "winstoragefilewrapper.h"
+#include "givenpathfilewrapper.h"
+#include "knownfolders.h"
+#include "localfilewrapper.h"
+#include "localfolderwrapper.h"
 
 #include "common/error.h"
 #include "contracts/platformerrors.h"
@@ -39,44 +40,48 @@ QString AbsoluteLocalPath(const QString& path)
 
 } // namespace
 
-QString AvaloniaStorageService::GetLocalFolderPath()
+QString FileStorageService::GetLocalFolderPath()
 {
-    throw NotImplementedError(u"The local folder is not known on this platform."_s);
+    return KnownFolders::LocalPath();
 }
 
-QString AvaloniaStorageService::GetTemporaryFolderPath()
+QString FileStorageService::GetTemporaryFolderPath()
 {
-    throw NotImplementedError(u"The temporary folder is not known on this platform."_s);
+    return KnownFolders::TemporaryPath();
 }
 
-QString AvaloniaStorageService::GetCacheFolderPath()
+QString FileStorageService::GetCacheFolderPath()
 {
-    return GetTemporaryFolderPath();
+    return KnownFolders::CachePath();
 }
 
-QString AvaloniaStorageService::GetFolderPathInDownloads(const QString&)
+QString FileStorageService::GetFolderPathInDownloads(const QString& folderName)
 {
-    throw NotImplementedError(u"The downloads folder is not known on this platform."_s);
+    if (folderName.isEmpty()) {
+        return KnownFolders::DownloadsPath();
+    }
+    FileNames::CheckBareFileName(folderName);
+    return FileNames::Join(KnownFolders::DownloadsPath(), folderName);
 }
 
 // The operations below are plain functions that hand a lambda to RunBlocking: GCC 12 mishandles
 // coroutine parameters captured by lambdas inside the coroutine.
-QCoro::Task<std::unique_ptr<IStorageFolderWrapper>> AvaloniaStorageService::GetLocalFolder()
+QCoro::Task<std::unique_ptr<IStorageFolderWrapper>> FileStorageService::GetLocalFolder()
 {
     return GetFolderFromPathAsync(GetLocalFolderPath());
 }
 
-QCoro::Task<std::unique_ptr<IStorageFolderWrapper>> AvaloniaStorageService::GetTemporaryFolder()
+QCoro::Task<std::unique_ptr<IStorageFolderWrapper>> FileStorageService::GetTemporaryFolder()
 {
     return GetFolderFromPathAsync(GetTemporaryFolderPath());
 }
 
-QCoro::Task<std::unique_ptr<IStorageFolderWrapper>> AvaloniaStorageService::GetCacheFolder()
+QCoro::Task<std::unique_ptr<IStorageFolderWrapper>> FileStorageService::GetCacheFolder()
 {
     return GetFolderFromPathAsync(GetCacheFolderPath());
 }
 
-QCoro::Task<std::unique_ptr<IStorageFolderWrapper>> AvaloniaStorageService::GetFolder(StorageFolderKind kind)
+QCoro::Task<std::unique_ptr<IStorageFolderWrapper>> FileStorageService::GetFolder(StorageFolderKind kind)
 {
     switch (kind) {
     case StorageFolderKind::Local:
@@ -87,31 +92,30 @@ QCoro::Task<std::unique_ptr<IStorageFolderWrapper>> AvaloniaStorageService::GetF
     return RunBlocking([]() -> std::unique_ptr<IStorageFolderWrapper> { return nullptr; });
 }
 
-QCoro::Task<std::unique_ptr<IStorageFolderWrapper>>
-AvaloniaStorageService::GetFolderFromPathAsync(QString path)
+QCoro::Task<std::unique_ptr<IStorageFolderWrapper>> FileStorageService::GetFolderFromPathAsync(QString path)
 {
     return RunBlocking([path = std::move(path)]() -> std::unique_ptr<IStorageFolderWrapper> {
         const QString local = AbsoluteLocalPath(path);
         if (!QDir().mkpath(local)) {
             throw IoError(u"Cannot create the folder %1"_s.arg(local));
         }
-        return std::make_unique<AvaloniaStorageFolderWrapper>(local);
+        return std::make_unique<LocalFolderWrapper>(local);
     });
 }
 
-QCoro::Task<std::unique_ptr<IStorageFileWrapper>> AvaloniaStorageService::GetFileFromPathAsync(QString path)
+QCoro::Task<std::unique_ptr<IStorageFileWrapper>> FileStorageService::GetFileFromPathAsync(QString path)
 {
     return RunBlocking([path = std::move(path)]() -> std::unique_ptr<IStorageFileWrapper> {
         const QString local = AbsoluteLocalPath(path);
         if (!QFileInfo(local).isFile()) {
             return nullptr;
         }
-        return std::make_unique<AvaloniaStorageFileWrapper>(local);
+        return std::make_unique<LocalFileWrapper>(local);
     });
 }
 
-QCoro::Task<void> AvaloniaStorageService::CopyStream(QIODevice& source, QIODevice& destination,
-                                                     std::function<void(qint64)> progress)
+QCoro::Task<void> FileStorageService::CopyStream(QIODevice& source, QIODevice& destination,
+                                                 std::function<void(qint64)> progress)
 {
     if (!progress) {
         throw ArgumentError(u"A progress callback is required."_s);
@@ -135,15 +139,14 @@ QCoro::Task<void> AvaloniaStorageService::CopyStream(QIODevice& source, QIODevic
     co_return;
 }
 
-QCoro::Task<std::unique_ptr<IStorageFolderWrapper>>
-AvaloniaStorageService::GetDownloadsFolder(QString folderName)
+QCoro::Task<std::unique_ptr<IStorageFolderWrapper>> FileStorageService::GetDownloadsFolder(QString folderName)
 {
     return GetFolderFromPathAsync(GetFolderPathInDownloads(folderName));
 }
 
 QCoro::Task<std::unique_ptr<IStorageFileWrapper>>
-AvaloniaStorageService::CreateFileInDownloads(QString folderName, QString fileName,
-                                              CreationCollisionOption option)
+FileStorageService::CreateFileInDownloads(QString folderName, QString fileName,
+                                          CreationCollisionOption option)
 {
     if (folderName.isEmpty()) {
         return RunBlocking([]() -> std::unique_ptr<IStorageFileWrapper> { return nullptr; });
@@ -152,13 +155,13 @@ AvaloniaStorageService::CreateFileInDownloads(QString folderName, QString fileNa
                         option]() -> std::unique_ptr<IStorageFileWrapper> {
         FileNames::CheckBareFileName(fileName);
         const QString name = CreateUniqueFilenameInDownloads(fileName, option, folderPath);
-        return std::make_unique<WinStorageFileWrapper>(FileNames::Join(folderPath, name));
+        return std::make_unique<GivenPathFileWrapper>(FileNames::Join(folderPath, name));
     });
 }
 
-QString AvaloniaStorageService::CreateUniqueFilenameInDownloads(const QString& fileName,
-                                                                CreationCollisionOption option,
-                                                                const QString& folderPath)
+QString FileStorageService::CreateUniqueFilenameInDownloads(const QString& fileName,
+                                                            CreationCollisionOption option,
+                                                            const QString& folderPath)
 {
     if (!QDir().mkpath(folderPath)) {
         throw IoError(u"Cannot create the folder %1"_s.arg(folderPath));
@@ -180,7 +183,7 @@ QString AvaloniaStorageService::CreateUniqueFilenameInDownloads(const QString& f
     return fileName;
 }
 
-QString AvaloniaStorageService::GetUniqueFilename(const QString& fullPath)
+QString FileStorageService::GetUniqueFilename(const QString& fullPath)
 {
     const QFileInfo info(fullPath);
     return FileNames::UniqueFileName(info.path(), info.fileName());

@@ -1,4 +1,4 @@
-#include "avaloniabase64bytetoimagesourceservice.h"
+#include "base64imagesourceservice.h"
 
 #include "common/runblocking.h"
 #include "picturedecoder.h"
@@ -9,7 +9,7 @@ using namespace Qt::StringLiterals;
 
 namespace vellora {
 
-QCoro::Task<QImage> AvaloniaBase64ByteToImageSourceService::ConvertAsync(QString base64)
+QCoro::Task<QImage> Base64ImageSourceService::ConvertAsync(QString base64)
 {
     return RunBlocking([base64 = std::move(base64)] {
         if (base64.isNull()) {

@@ -1,4 +1,4 @@
-#include "windowslauncherservice.h"
+#include "desktoplauncherservice.h"
 
 #include "common/error.h"
 #include "contracts/platformerrors.h"
@@ -11,17 +11,17 @@ using namespace Qt::StringLiterals;
 
 namespace vellora {
 
-WindowsLauncherService::WindowsLauncherService(Opener opener)
+DesktopLauncherService::DesktopLauncherService(Opener opener)
     : m_opener(opener ? std::move(opener)
                       : Opener([](const QUrl& url) { return QDesktopServices::openUrl(url); }))
 {}
 
-QCoro::Task<bool> WindowsLauncherService::LaunchUriAsync(QUrl uri)
+QCoro::Task<bool> DesktopLauncherService::LaunchUriAsync(QUrl uri)
 {
     co_return m_opener(uri);
 }
 
-bool WindowsLauncherService::OpenLocal(const QString& path, bool folder)
+bool DesktopLauncherService::OpenLocal(const QString& path, bool folder)
 {
     QString local = path;
     if (local.startsWith(u"file://"_s)) {
@@ -37,12 +37,12 @@ bool WindowsLauncherService::OpenLocal(const QString& path, bool folder)
     return true;
 }
 
-QCoro::Task<bool> WindowsLauncherService::LaunchFileAsync(IStorageFileWrapper& file)
+QCoro::Task<bool> DesktopLauncherService::LaunchFileAsync(IStorageFileWrapper& file)
 {
     co_return OpenLocal(file.Path(), false);
 }
 
-QCoro::Task<bool> WindowsLauncherService::LaunchFolderAsync(IStorageFolderWrapper& folder)
+QCoro::Task<bool> DesktopLauncherService::LaunchFolderAsync(IStorageFolderWrapper& folder)
 {
     co_return OpenLocal(folder.FullPath(), true);
 }

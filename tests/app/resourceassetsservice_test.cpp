@@ -1,4 +1,4 @@
-#include "app/avaloniaassetsservice.h"
+#include "app/resourceassetsservice.h"
 #include "contracts/platformerrors.h"
 
 #include <QCoro/QCoroTask>
@@ -12,24 +12,24 @@ namespace {
 
 const QStringList ExpectedLines{u"name;from"_s, u"Winter;2024-01-01"_s, u"  "_s, u"Sommer;2024-07-01"_s};
 
-TEST(AvaloniaAssetsService, LineEndsAndEmptyLinesGiveTheSameLines)
+TEST(ResourceAssetsService, LineEndsAndEmptyLinesGiveTheSameLines)
 {
-    AvaloniaAssetsService assets;
+    ResourceAssetsService assets;
     EXPECT_EQ(QCoro::waitFor(assets.ReadLinesFromFileAsync(u"Data/crlf.csv"_s)), ExpectedLines);
     EXPECT_EQ(QCoro::waitFor(assets.ReadLinesFromFileAsync(u"Data/lf.csv"_s)), ExpectedLines);
-    EXPECT_EQ(AvaloniaAssetsService::SplitLines(u"a\n\rb\rc\r\n"_s), (QStringList{u"a"_s, u"b"_s, u"c"_s}));
+    EXPECT_EQ(ResourceAssetsService::SplitLines(u"a\n\rb\rc\r\n"_s), (QStringList{u"a"_s, u"b"_s, u"c"_s}));
 }
 
-TEST(AvaloniaAssetsService, ByteOrderMarkDecidesAndIsDropped)
+TEST(ResourceAssetsService, ByteOrderMarkDecidesAndIsDropped)
 {
-    AvaloniaAssetsService assets;
+    ResourceAssetsService assets;
     EXPECT_TRUE(QCoro::waitFor(assets.ReadTextFromFileAsync(u"Data/crlf.csv"_s)).startsWith(u"name;"_s));
     EXPECT_EQ(QCoro::waitFor(assets.ReadTextFromFileAsync(u"Data/utf16.txt"_s)), u"Hä\n"_s);
 }
 
-TEST(AvaloniaAssetsService, PathFormsAddressTheSameAsset)
+TEST(ResourceAssetsService, PathFormsAddressTheSameAsset)
 {
-    AvaloniaAssetsService assets;
+    ResourceAssetsService assets;
     for (const QString& path :
          {u"Data/lf.csv"_s, u"Data\\lf.csv"_s, u"//Data/lf.csv"_s, u"\\Data\\lf.csv"_s}) {
         EXPECT_EQ(assets.GetUri(path), QUrl(u"qrc:/Data/lf.csv"_s)) << qPrintable(path);
@@ -47,9 +47,9 @@ QCoro::Task<bool> FailsAsNotFound(QCoro::Task<QString> task)
     co_return false;
 }
 
-TEST(AvaloniaAssetsService, MissingAssetFailsAsNotFound)
+TEST(ResourceAssetsService, MissingAssetFailsAsNotFound)
 {
-    AvaloniaAssetsService assets;
+    ResourceAssetsService assets;
     EXPECT_TRUE(QCoro::waitFor(FailsAsNotFound(assets.ReadTextFromFileAsync(u"Data/missing.csv"_s))));
 }
 

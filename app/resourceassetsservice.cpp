@@ -1,4 +1,4 @@
-#include "avaloniaassetsservice.h"
+#include "resourceassetsservice.h"
 
 #include "common/runblocking.h"
 #include "contracts/platformerrors.h"
@@ -25,24 +25,24 @@ QString NormalisedPath(const QString& relativePath)
 
 } // namespace
 
-QString AvaloniaAssetsService::ResourcePath(const QString& relativePath)
+QString ResourceAssetsService::ResourcePath(const QString& relativePath)
 {
     return u":/"_s + NormalisedPath(relativePath);
 }
 
-QUrl AvaloniaAssetsService::GetUri(const QString& relativePath) const
+QUrl ResourceAssetsService::GetUri(const QString& relativePath) const
 {
     return QUrl(u"qrc:/"_s + NormalisedPath(relativePath));
 }
 
-QString AvaloniaAssetsService::DecodeText(const QByteArray& bytes)
+QString ResourceAssetsService::DecodeText(const QByteArray& bytes)
 {
     const std::optional<QStringConverter::Encoding> bom = QStringConverter::encodingForData(bytes);
     QStringDecoder decoder(bom.value_or(QStringConverter::Utf8));
     return decoder(bytes);
 }
 
-QStringList AvaloniaAssetsService::SplitLines(const QString& text)
+QStringList ResourceAssetsService::SplitLines(const QString& text)
 {
     // At each break "\n\r" is tried first, then "\n", then "\r"; "\r\n" therefore splits as "\r"
     // followed by "\n" and leaves an empty piece, which is dropped with every other empty one.
@@ -68,7 +68,7 @@ QStringList AvaloniaAssetsService::SplitLines(const QString& text)
     return lines;
 }
 
-QCoro::Task<QString> AvaloniaAssetsService::ReadTextFromFileAsync(QString relativePath) const
+QCoro::Task<QString> ResourceAssetsService::ReadTextFromFileAsync(QString relativePath) const
 {
     // Not a coroutine itself: GCC 12 mishandles lambdas that capture inside coroutines.
     return RunBlocking([path = ResourcePath(relativePath)]() {
@@ -80,7 +80,7 @@ QCoro::Task<QString> AvaloniaAssetsService::ReadTextFromFileAsync(QString relati
     });
 }
 
-QCoro::Task<QStringList> AvaloniaAssetsService::ReadLinesFromFileAsync(QString relativePath) const
+QCoro::Task<QStringList> ResourceAssetsService::ReadLinesFromFileAsync(QString relativePath) const
 {
     const QString text = co_await ReadTextFromFileAsync(relativePath);
     co_return SplitLines(text);

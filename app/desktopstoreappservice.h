@@ -8,10 +8,10 @@
 namespace vellora {
 
 // Opens the program's review page in the store; the product id is a setting of the deployment.
-class WindowsStoreAppService : public IStoreAppService
+class DesktopStoreAppService : public IStoreAppService
 {
 public:
-    WindowsStoreAppService(ILauncherService& launcher, QString productId);
+    DesktopStoreAppService(ILauncherService& launcher, QString productId);
 
     QCoro::Task<void> LaunchReviewPage() override;
 

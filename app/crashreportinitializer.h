@@ -8,7 +8,7 @@ namespace vellora {
 
 // Tags every crash report with the time the program had been running: "app_runtime" as
 // "00h:00m:00s" from the first report of the run on.
-class SentryRuntimeEventProcessor final : public ICrashEventProcessor
+class RuntimeCrashEventProcessor final : public ICrashEventProcessor
 {
 public:
     CrashEvent Process(CrashEvent event) override;
@@ -19,7 +19,7 @@ private:
 };
 
 // Starts the crash-report client of the process, before the application and its services exist.
-class SentryInitializer
+class CrashReportInitializer
 {
 public:
     static void Init(const QString& endpoint);

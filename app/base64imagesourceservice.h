@@ -7,7 +7,7 @@
 namespace vellora {
 
 // Decodes the Base64 pictures of student records on a worker thread.
-class AvaloniaBase64ByteToImageSourceService : public IBase64ByteToImageSourceService
+class Base64ImageSourceService : public IBase64ByteToImageSourceService
 {
 public:
     QCoro::Task<QImage> ConvertAsync(QString base64) override;

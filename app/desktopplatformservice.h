@@ -5,7 +5,7 @@
 namespace vellora {
 
 // The start-up hook of other platforms; nothing to do on the desktop.
-class UwpPlatformSpecificService : public IPlatformSpecificService
+class DesktopPlatformService : public IPlatformSpecificService
 {
 public:
     QCoro::Task<void> AndroidOpenFile() override;

@@ -8,10 +8,10 @@ namespace vellora {
 
 // The file wrapper of the desktop: a file in the file system, reached by its absolute path. Every
 // whole-file write goes to a temporary file that replaces the old one only once it is complete.
-class AvaloniaStorageFileWrapper : public IStorageFileWrapper
+class LocalFileWrapper : public IStorageFileWrapper
 {
 public:
-    explicit AvaloniaStorageFileWrapper(QString path);
+    explicit LocalFileWrapper(QString path);
 
     QString Name() const override;
     QString Path() const override;

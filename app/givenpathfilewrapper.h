@@ -1,15 +1,15 @@
 #pragma once
 
-#include "avaloniastoragefilewrapper.h"
+#include "localfilewrapper.h"
 
 namespace vellora {
 
 // A file known only by a path as it was given, possibly as a "file://" address; made for the
 // backups written into the downloads folder. The file comes into being when it is first written.
-class MobileStorageFileWrapper : public AvaloniaStorageFileWrapper
+class GivenPathFileWrapper : public LocalFileWrapper
 {
 public:
-    explicit MobileStorageFileWrapper(QString path);
+    explicit GivenPathFileWrapper(QString path);
 
     QString Name() const override;
     QString Path() const override;

@@ -7,10 +7,10 @@
 namespace vellora {
 
 // The folder wrapper of the desktop: a folder in the file system, reached by its absolute path.
-class AvaloniaStorageFolderWrapper : public IStorageFolderWrapper
+class LocalFolderWrapper : public IStorageFolderWrapper
 {
 public:
-    explicit AvaloniaStorageFolderWrapper(const QString& path);
+    explicit LocalFolderWrapper(const QString& path);
 
     QString FullPath() const override;
 

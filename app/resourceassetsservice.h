@@ -6,7 +6,7 @@ namespace vellora {
 
 // The embedded data files are Qt resources under ":/" with their relative path as alias, so
 // "Data/holidays.csv" is ":/Data/holidays.csv" (qrc:/Data/holidays.csv).
-class AvaloniaAssetsService final : public IAssetsService
+class ResourceAssetsService final : public IAssetsService
 {
 public:
     QUrl GetUri(const QString& relativePath) const override;

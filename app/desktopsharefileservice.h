@@ -7,10 +7,10 @@ namespace vellora {
 
 // The desktop has no share function: sharing opens the file's folder, from where the user hands
 // the file on.
-class WindowsShareFileService : public IShareFileService
+class DesktopShareFileService : public IShareFileService
 {
 public:
-    explicit WindowsShareFileService(ILauncherService& launcher);
+    explicit DesktopShareFileService(ILauncherService& launcher);
 
     QCoro::Task<void> ShareFile(IStorageFileWrapper& file, QString title, QString text) override;
 

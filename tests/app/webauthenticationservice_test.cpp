@@ -1,4 +1,4 @@
-#include "app/avaloniawebauthenticationservice.h"
+#include "app/webauthenticationservice.h"
 #include "common/error.h"
 
 #include <QCoro/QCoroTask>
@@ -14,7 +14,7 @@ namespace {
 
 TEST(WebAuthentication, RequestEncodesScopeAndRedirectButNotTheClientId)
 {
-    EXPECT_EQ(AvaloniaWebAuthenticationService::BuildAuthorizationRequest(
+    EXPECT_EQ(WebAuthenticationService::BuildAuthorizationRequest(
                   u"https://login.example.com/authorize"_s, u"client id"_s, u"velloraplus://auth/callback"_s,
                   u"files.readwrite offline_access~-._"_s),
               u"https://login.example.com/authorize?response_type=code&access_type=offline"
@@ -24,7 +24,7 @@ TEST(WebAuthentication, RequestEncodesScopeAndRedirectButNotTheClientId)
 
 TEST(WebAuthentication, PkceChallengeIsBase64UrlOfSha256OfTheVerifier)
 {
-    AvaloniaWebAuthenticationService service;
+    WebAuthenticationService service;
     const PkceVerifiers first = service.CreatePkceVerifiers();
     const PkceVerifiers second = service.CreatePkceVerifiers();
     EXPECT_NE(first.CodeVerifier, second.CodeVerifier);
@@ -49,7 +49,7 @@ TEST(WebAuthentication, PkceChallengeIsBase64UrlOfSha256OfTheVerifier)
     EXPECT_EQ(QString::fromLatin1(python.readAllStandardOutput().trimmed()), first.CodeChallenge);
 
     // RFC 7636, appendix B.
-    EXPECT_EQ(AvaloniaWebAuthenticationService::Base64Url(QCryptographicHash::hash(
+    EXPECT_EQ(WebAuthenticationService::Base64Url(QCryptographicHash::hash(
                   "dBjftJeZ4CVP-mB92K27uhbUJU1p1r_wW1gFWFOEjXk", QCryptographicHash::Sha256)),
               u"E9Melhoa2OwvFrEMTJguCHaoeK1t8URWbuGJSstw-cM"_s);
 }
@@ -87,7 +87,7 @@ TEST(WebAuthentication, ParseResponseChecksErrorCodeAndState)
         {"not a URI", u"::not a uri::"_s, u""_s, false, u"Malformed authorization response: "_s},
         {"empty", u""_s, u""_s, false, u"Malformed authorization response: "_s},
     };
-    AvaloniaWebAuthenticationService service;
+    WebAuthenticationService service;
     for (const Case& c : cases) {
         const WebAuthenticationResponse response =
             service.ParseResponse(c.uri, c.expectedState, u"verifier"_s);
@@ -132,7 +132,7 @@ TEST(WebAuthentication, AuthenticateTakesTheCodeFromTheCallback)
 {
     auto broker = std::make_shared<FakeBroker>();
     broker->answer = u"velloraplus://auth?code=xyz"_s;
-    AvaloniaWebAuthenticationService service(broker);
+    WebAuthenticationService service(broker);
     const auto extractor = [](const QString& callback) { return callback.section(u"code="_s, 1); };
     const WebAuthenticationResponse ok = QCoro::waitFor(
         service.AuthenticateAsync(0, u"https://idp.example/auth"_s, u"cid"_s, u""_s, u"velloraplus://auth"_s,
@@ -150,7 +150,7 @@ TEST(WebAuthentication, AuthenticateTakesTheCodeFromTheCallback)
     EXPECT_FALSE(noCode.IsSuccess);
     EXPECT_EQ(noCode.ErrorMessage, u"Authorization code not found in callback response."_s);
 
-    AvaloniaWebAuthenticationService withoutBroker;
+    WebAuthenticationService withoutBroker;
     EXPECT_TRUE(QCoro::waitFor(FailsWithInvalidOperation(
         withoutBroker.AuthenticateAsync(0, u"https://idp.example/auth"_s, u"cid"_s, u""_s,
                                         u"velloraplus://auth"_s, u""_s, u""_s, u"a"_s, extractor, 0))));

@@ -1,8 +1,8 @@
-#include "windowsnetworkservice.h"
+#include "desktopnetworkservice.h"
 
 namespace vellora {
 
-bool WindowsNetworkService::IsAvailable(QNetworkInformation::Reachability reachability)
+bool DesktopNetworkService::IsAvailable(QNetworkInformation::Reachability reachability)
 {
     switch (reachability) {
     case QNetworkInformation::Reachability::Online:
@@ -16,7 +16,7 @@ bool WindowsNetworkService::IsAvailable(QNetworkInformation::Reachability reacha
     return false;
 }
 
-bool WindowsNetworkService::IsNetworkAvailable()
+bool DesktopNetworkService::IsNetworkAvailable()
 {
     if (QNetworkInformation::instance() == nullptr && !QNetworkInformation::loadDefaultBackend()) {
         return IsAvailable(QNetworkInformation::Reachability::Unknown);

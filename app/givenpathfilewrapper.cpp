@@ -1,4 +1,4 @@
-#include "mobilestoragefilewrapper.h"
+#include "givenpathfilewrapper.h"
 
 #include "common/runblocking.h"
 
@@ -10,22 +10,22 @@ using namespace Qt::StringLiterals;
 
 namespace vellora {
 
-MobileStorageFileWrapper::MobileStorageFileWrapper(QString path)
-    : AvaloniaStorageFileWrapper(path)
+GivenPathFileWrapper::GivenPathFileWrapper(QString path)
+    : LocalFileWrapper(path)
     , m_storedPath(std::move(path))
 {}
 
-QString MobileStorageFileWrapper::Name() const
+QString GivenPathFileWrapper::Name() const
 {
     return QFileInfo(RemoveFilePrefix()).fileName();
 }
 
-QString MobileStorageFileWrapper::Path() const
+QString GivenPathFileWrapper::Path() const
 {
     return m_storedPath;
 }
 
-QString MobileStorageFileWrapper::RemoveFilePrefix() const
+QString GivenPathFileWrapper::RemoveFilePrefix() const
 {
     if (m_storedPath.startsWith(u"file://"_s)) {
         return m_storedPath.mid(7);
@@ -33,12 +33,12 @@ QString MobileStorageFileWrapper::RemoveFilePrefix() const
     return m_storedPath;
 }
 
-QString MobileStorageFileWrapper::FilePath() const
+QString GivenPathFileWrapper::FilePath() const
 {
     return RemoveFilePrefix();
 }
 
-QCoro::Task<DateTime> MobileStorageFileWrapper::GetLastWriteTime()
+QCoro::Task<DateTime> GivenPathFileWrapper::GetLastWriteTime()
 {
     return RunBlocking([path = FilePath()] {
         const QFileInfo info(path);

@@ -6,11 +6,11 @@
 
 namespace vellora {
 
-class AvaloniaWebAuthenticationService final : public IWebAuthenticationService
+class WebAuthenticationService final : public IWebAuthenticationService
 {
 public:
     // The broker may be set later, once the shell has its window.
-    explicit AvaloniaWebAuthenticationService(std::shared_ptr<IWebAuthenticationBroker> broker = nullptr);
+    explicit WebAuthenticationService(std::shared_ptr<IWebAuthenticationBroker> broker = nullptr);
     void SetBroker(std::shared_ptr<IWebAuthenticationBroker> broker);
 
     QCoro::Task<WebAuthenticationResponse>

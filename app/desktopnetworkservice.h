@@ -7,7 +7,7 @@
 namespace vellora {
 
 // Tells whether the internet is reachable, from the system's network information.
-class WindowsNetworkService : public INetworkService
+class DesktopNetworkService : public INetworkService
 {
 public:
     bool IsNetworkAvailable() override;

@@ -1,4 +1,4 @@
-#include "sentryinitializer.h"
+#include "crashreportinitializer.h"
 
 #include "common/timespanextensions.h"
 #include "knownfolders.h"
@@ -7,7 +7,7 @@ using namespace Qt::StringLiterals;
 
 namespace vellora {
 
-CrashEvent SentryRuntimeEventProcessor::Process(CrashEvent event)
+CrashEvent RuntimeCrashEventProcessor::Process(CrashEvent event)
 {
     // Elapsed time from the UTC clock: the local clock jumps when daylight saving starts or ends.
     const DateTime now = DateTime::UtcNow();
@@ -23,7 +23,7 @@ CrashEvent SentryRuntimeEventProcessor::Process(CrashEvent event)
     return event;
 }
 
-std::optional<Breadcrumb> SentryInitializer::FilterBreadcrumb(const Breadcrumb& breadcrumb)
+std::optional<Breadcrumb> CrashReportInitializer::FilterBreadcrumb(const Breadcrumb& breadcrumb)
 {
     if (breadcrumb.Type == u"http"_s && breadcrumb.Data) {
         const auto url = breadcrumb.Data->constFind(u"url"_s);
@@ -34,24 +34,24 @@ std::optional<Breadcrumb> SentryInitializer::FilterBreadcrumb(const Breadcrumb& 
     return breadcrumb;
 }
 
-CrashReportOptions SentryInitializer::DefaultOptions(const QString& endpoint)
+CrashReportOptions CrashReportInitializer::DefaultOptions(const QString& endpoint)
 {
     CrashReportOptions options;
     options.Dsn = endpoint;
     options.Debug = false;
     options.ReportFolder = KnownFolders::TemporaryPath() + u"/crash-reports"_s;
-    options.EventProcessors.push_back(std::make_shared<SentryRuntimeEventProcessor>());
-    options.BeforeBreadcrumb = &SentryInitializer::FilterBreadcrumb;
+    options.EventProcessors.push_back(std::make_shared<RuntimeCrashEventProcessor>());
+    options.BeforeBreadcrumb = &CrashReportInitializer::FilterBreadcrumb;
     return options;
 }
 
-void SentryInitializer::Init(const QString& endpoint)
+void CrashReportInitializer::Init(const QString& endpoint)
 {
     CrashReporter::Start(DefaultOptions(endpoint));
 }
 
-void SentryInitializer::Init(const QString& endpoint,
-                             const std::function<void(CrashReportOptions&)>& configure)
+void CrashReportInitializer::Init(const QString& endpoint,
+                                  const std::function<void(CrashReportOptions&)>& configure)
 {
     CrashReportOptions options = DefaultOptions(endpoint);
     if (configure) {

@@ -1,4 +1,4 @@
-#include "avaloniawebauthenticationservice.h"
+#include "webauthenticationservice.h"
 
 #include "common/error.h"
 #include "encryptionservice.h"
@@ -23,26 +23,24 @@ WebAuthenticationResponse Failure(const QString& message)
 
 } // namespace
 
-AvaloniaWebAuthenticationService::AvaloniaWebAuthenticationService(
-    std::shared_ptr<IWebAuthenticationBroker> broker)
+WebAuthenticationService::WebAuthenticationService(std::shared_ptr<IWebAuthenticationBroker> broker)
     : m_broker(std::move(broker))
 {}
 
-void AvaloniaWebAuthenticationService::SetBroker(std::shared_ptr<IWebAuthenticationBroker> broker)
+void WebAuthenticationService::SetBroker(std::shared_ptr<IWebAuthenticationBroker> broker)
 {
     m_broker = std::move(broker);
 }
 
-QString AvaloniaWebAuthenticationService::Base64Url(const QByteArray& bytes)
+QString WebAuthenticationService::Base64Url(const QByteArray& bytes)
 {
     return QString::fromLatin1(
         bytes.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
 }
 
-QString AvaloniaWebAuthenticationService::BuildAuthorizationRequest(const QString& authorizationEndpoint,
-                                                                    const QString& clientId,
-                                                                    const QString& redirectUri,
-                                                                    const QString& scope)
+QString WebAuthenticationService::BuildAuthorizationRequest(const QString& authorizationEndpoint,
+                                                            const QString& clientId,
+                                                            const QString& redirectUri, const QString& scope)
 {
     return authorizationEndpoint + u"?response_type=code&access_type=offline&scope="_s +
            QString::fromLatin1(QUrl::toPercentEncoding(scope)) + u"&client_id="_s + clientId +
@@ -50,9 +48,9 @@ QString AvaloniaWebAuthenticationService::BuildAuthorizationRequest(const QStrin
 }
 
 QCoro::Task<WebAuthenticationResponse>
-AvaloniaWebAuthenticationService::AuthenticateAsync(int, QString authorizationEndpoint, QString clientId,
-                                                    QString, QString redirectUri, QString, QString,
-                                                    QString scope, CodeExtractor codeExtractor, int)
+WebAuthenticationService::AuthenticateAsync(int, QString authorizationEndpoint, QString clientId, QString,
+                                            QString redirectUri, QString, QString, QString scope,
+                                            CodeExtractor codeExtractor, int)
 {
     const std::shared_ptr<IWebAuthenticationBroker> broker = m_broker;
     if (!broker) {
@@ -71,7 +69,7 @@ AvaloniaWebAuthenticationService::AuthenticateAsync(int, QString authorizationEn
     co_return response;
 }
 
-PkceVerifiers AvaloniaWebAuthenticationService::CreatePkceVerifiers() const
+PkceVerifiers WebAuthenticationService::CreatePkceVerifiers() const
 {
     PkceVerifiers verifiers;
     verifiers.State = Base64Url(SecureRandomBytes(16));
@@ -82,9 +80,9 @@ PkceVerifiers AvaloniaWebAuthenticationService::CreatePkceVerifiers() const
     return verifiers;
 }
 
-WebAuthenticationResponse AvaloniaWebAuthenticationService::ParseResponse(const QString& redirectUri,
-                                                                          const QString& expectedState,
-                                                                          const QString& codeVerifier) const
+WebAuthenticationResponse WebAuthenticationService::ParseResponse(const QString& redirectUri,
+                                                                  const QString& expectedState,
+                                                                  const QString& codeVerifier) const
 {
     // The redirect comes from outside the program: whatever its form, the answer is a response,
     // never an exception.

@@ -7,13 +7,13 @@
 namespace vellora {
 
 // Opens URIs, files and folders with the desktop's default handlers (QDesktopServices).
-class WindowsLauncherService : public ILauncherService
+class DesktopLauncherService : public ILauncherService
 {
 public:
     using Opener = std::function<bool(const QUrl&)>;
 
     // Tests pass an opener of their own; the program uses the desktop's.
-    explicit WindowsLauncherService(Opener opener = {});
+    explicit DesktopLauncherService(Opener opener = {});
 
     QCoro::Task<bool> LaunchUriAsync(QUrl uri) override;
     // A missing file raises FileNotFoundError, a file no program opens raises IoError.

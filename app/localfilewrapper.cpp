@@ -1,8 +1,8 @@
-#include "avaloniastoragefilewrapper.h"
+#include "localfilewrapper.h"
 
-#include "avaloniastoragefolderwrapper.h"
 #include "common/runblocking.h"
 #include "filenames.h"
+#include "localfolderwrapper.h"
 #include "replacingfilestream.h"
 #include "ziparchive.h"
 
@@ -67,26 +67,26 @@ void CopyReplacing(const QString& source, const QString& target)
 
 } // namespace
 
-AvaloniaStorageFileWrapper::AvaloniaStorageFileWrapper(QString path)
+LocalFileWrapper::LocalFileWrapper(QString path)
     : m_path(std::move(path))
 {}
 
-QString AvaloniaStorageFileWrapper::Name() const
+QString LocalFileWrapper::Name() const
 {
     return QFileInfo(m_path).fileName();
 }
 
-QString AvaloniaStorageFileWrapper::Path() const
+QString LocalFileWrapper::Path() const
 {
     return m_path;
 }
 
-QString AvaloniaStorageFileWrapper::FilePath() const
+QString LocalFileWrapper::FilePath() const
 {
     return m_path;
 }
 
-QByteArray AvaloniaStorageFileWrapper::EncodeText(const QString& text)
+QByteArray LocalFileWrapper::EncodeText(const QString& text)
 {
     QStringEncoder encoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
     QByteArray bytes = encoder.encode(text);
@@ -96,14 +96,14 @@ QByteArray AvaloniaStorageFileWrapper::EncodeText(const QString& text)
     return bytes;
 }
 
-QString AvaloniaStorageFileWrapper::DecodeText(const QByteArray& bytes)
+QString LocalFileWrapper::DecodeText(const QByteArray& bytes)
 {
     const auto encoding = QStringConverter::encodingForData(bytes);
     QStringDecoder decoder(encoding.value_or(QStringConverter::Utf8));
     return decoder.decode(bytes);
 }
 
-QStringList AvaloniaStorageFileWrapper::SplitLines(const QString& text)
+QStringList LocalFileWrapper::SplitLines(const QString& text)
 {
     QStringList lines;
     qsizetype start = 0;
@@ -126,33 +126,33 @@ QStringList AvaloniaStorageFileWrapper::SplitLines(const QString& text)
 
 // The operations below are plain functions that hand a lambda to RunBlocking: GCC 12 mishandles
 // coroutine parameters captured by lambdas inside the coroutine.
-QCoro::Task<std::unique_ptr<QIODevice>> AvaloniaStorageFileWrapper::OpenStreamForReadAsync()
+QCoro::Task<std::unique_ptr<QIODevice>> LocalFileWrapper::OpenStreamForReadAsync()
 {
     return RunBlocking([path = FilePath()]() -> std::unique_ptr<QIODevice> { return OpenForRead(path); });
 }
 
-QCoro::Task<std::unique_ptr<QIODevice>> AvaloniaStorageFileWrapper::OpenStreamForWriteAsync()
+QCoro::Task<std::unique_ptr<QIODevice>> LocalFileWrapper::OpenStreamForWriteAsync()
 {
     return RunBlocking(
         [path = FilePath()]() -> std::unique_ptr<QIODevice> { return ReplacingFileStream::Open(path); });
 }
 
-QCoro::Task<QString> AvaloniaStorageFileWrapper::ReadTextAsync()
+QCoro::Task<QString> LocalFileWrapper::ReadTextAsync()
 {
     return RunBlocking([path = FilePath()] { return DecodeText(ReadAll(path)); });
 }
 
-QCoro::Task<QStringList> AvaloniaStorageFileWrapper::ReadLinesAsync()
+QCoro::Task<QStringList> LocalFileWrapper::ReadLinesAsync()
 {
     return RunBlocking([path = FilePath()] { return SplitLines(DecodeText(ReadAll(path))); });
 }
 
-QCoro::Task<QByteArray> AvaloniaStorageFileWrapper::ReadAllBytesAsync()
+QCoro::Task<QByteArray> LocalFileWrapper::ReadAllBytesAsync()
 {
     return RunBlocking([path = FilePath()] { return ReadAll(path); });
 }
 
-QCoro::Task<QString> AvaloniaStorageFileWrapper::GetString(QString encodingName)
+QCoro::Task<QString> LocalFileWrapper::GetString(QString encodingName)
 {
     return RunBlocking([path = FilePath(), encodingName = std::move(encodingName)] {
         // The mark stays in the text as U+FEFF: callers compare the raw content.
@@ -165,14 +165,14 @@ QCoro::Task<QString> AvaloniaStorageFileWrapper::GetString(QString encodingName)
     });
 }
 
-QCoro::Task<void> AvaloniaStorageFileWrapper::WriteTextAsync(QString text)
+QCoro::Task<void> LocalFileWrapper::WriteTextAsync(QString text)
 {
     return RunBlocking([path = FilePath(), text = std::move(text)] {
         ReplacingFileStream::WriteAll(path, EncodeText(text));
     });
 }
 
-QCoro::Task<void> AvaloniaStorageFileWrapper::WriteTextAsync(QStringList lines)
+QCoro::Task<void> LocalFileWrapper::WriteTextAsync(QStringList lines)
 {
     return RunBlocking([path = FilePath(), lines = std::move(lines)] {
         // Nothing to write leaves the file as it is, not even emptied.
@@ -189,13 +189,13 @@ QCoro::Task<void> AvaloniaStorageFileWrapper::WriteTextAsync(QStringList lines)
     });
 }
 
-QCoro::Task<void> AvaloniaStorageFileWrapper::WriteTextAsync(QByteArray bytes)
+QCoro::Task<void> LocalFileWrapper::WriteTextAsync(QByteArray bytes)
 {
     return RunBlocking(
         [path = FilePath(), bytes = std::move(bytes)] { ReplacingFileStream::WriteAll(path, bytes); });
 }
 
-QCoro::Task<quint64> AvaloniaStorageFileWrapper::GetSizeAsync()
+QCoro::Task<quint64> LocalFileWrapper::GetSizeAsync()
 {
     return RunBlocking([path = FilePath()] {
         const QFileInfo info(path);
@@ -206,7 +206,7 @@ QCoro::Task<quint64> AvaloniaStorageFileWrapper::GetSizeAsync()
     });
 }
 
-QCoro::Task<DateTime> AvaloniaStorageFileWrapper::GetLastWriteTime()
+QCoro::Task<DateTime> LocalFileWrapper::GetLastWriteTime()
 {
     return RunBlocking([path = FilePath()] {
         const QFileInfo info(path);
@@ -217,7 +217,7 @@ QCoro::Task<DateTime> AvaloniaStorageFileWrapper::GetLastWriteTime()
     });
 }
 
-QCoro::Task<void> AvaloniaStorageFileWrapper::DeleteAsync()
+QCoro::Task<void> LocalFileWrapper::DeleteAsync()
 {
     return RunBlocking([path = FilePath()] {
         QFile file(path);
@@ -229,14 +229,14 @@ QCoro::Task<void> AvaloniaStorageFileWrapper::DeleteAsync()
     });
 }
 
-QCoro::Task<void> AvaloniaStorageFileWrapper::CopyAndReplaceAsync(IStorageFileWrapper& target)
+QCoro::Task<void> LocalFileWrapper::CopyAndReplaceAsync(IStorageFileWrapper& target)
 {
     return RunBlocking(
         [source = FilePath(), destination = target.Path()] { CopyReplacing(source, destination); });
 }
 
-QCoro::Task<std::unique_ptr<IStorageFileWrapper>>
-AvaloniaStorageFileWrapper::CopyAsync(IStorageFolderWrapper& folder, QString newName, bool replace)
+QCoro::Task<std::unique_ptr<IStorageFileWrapper>> LocalFileWrapper::CopyAsync(IStorageFolderWrapper& folder,
+                                                                              QString newName, bool replace)
 {
     return RunBlocking([source = FilePath(), folderPath = folder.FullPath(), newName = std::move(newName),
                         replace]() -> std::unique_ptr<IStorageFileWrapper> {
@@ -246,17 +246,17 @@ AvaloniaStorageFileWrapper::CopyAsync(IStorageFolderWrapper& folder, QString new
             throw IoError(u"File already exists"_s);
         }
         CopyReplacing(source, destination);
-        return std::make_unique<AvaloniaStorageFileWrapper>(destination);
+        return std::make_unique<LocalFileWrapper>(destination);
     });
 }
 
-QCoro::Task<void> AvaloniaStorageFileWrapper::UnzipToFolder(IStorageFolderWrapper& destination)
+QCoro::Task<void> LocalFileWrapper::UnzipToFolder(IStorageFolderWrapper& destination)
 {
     return RunBlocking(
         [archive = FilePath(), folder = destination.FullPath()] { ZipArchive::Extract(archive, folder); });
 }
 
-QCoro::Task<void> AvaloniaStorageFileWrapper::Rename(QString newName)
+QCoro::Task<void> LocalFileWrapper::Rename(QString newName)
 {
     return RunBlocking([path = FilePath(), newName = std::move(newName)] {
         FileNames::CheckBareFileName(newName);

@@ -1,20 +1,20 @@
-#include "windowsstoreappservice.h"
+#include "desktopstoreappservice.h"
 
 #include "uriencoding.h"
 
 namespace vellora {
 
-WindowsStoreAppService::WindowsStoreAppService(ILauncherService& launcher, QString productId)
+DesktopStoreAppService::DesktopStoreAppService(ILauncherService& launcher, QString productId)
     : m_launcher(launcher)
     , m_productId(std::move(productId))
 {}
 
-QUrl WindowsStoreAppService::ReviewUri() const
+QUrl DesktopStoreAppService::ReviewUri() const
 {
     return UriEncoding::Make("ms-windows-store://review/?ProductId=" + UriEncoding::Encode(m_productId));
 }
 
-QCoro::Task<void> WindowsStoreAppService::LaunchReviewPage()
+QCoro::Task<void> DesktopStoreAppService::LaunchReviewPage()
 {
     co_await m_launcher.LaunchUriAsync(ReviewUri());
 }

@@ -5,9 +5,8 @@
 
 namespace vellora {
 
-// The storage service over the file system. The platform's folder locations are left to a
-// subclass; the base raises NotImplementedError for them.
-class AvaloniaStorageService : public IStorageService, public IDownloadFolder
+// The storage service over the file system, with the desktop's known folders.
+class FileStorageService : public IStorageService, public IDownloadFolder
 {
 public:
     QString GetLocalFolderPath() override;

@@ -1,8 +1,8 @@
-#include "avaloniastoragefolderwrapper.h"
+#include "localfolderwrapper.h"
 
-#include "avaloniastoragefilewrapper.h"
 #include "common/runblocking.h"
 #include "filenames.h"
+#include "localfilewrapper.h"
 #include "replacingfilestream.h"
 #include "ziparchive.h"
 
@@ -18,7 +18,7 @@ using namespace Qt::StringLiterals;
 
 namespace vellora {
 
-AvaloniaStorageFolderWrapper::AvaloniaStorageFolderWrapper(const QString& path)
+LocalFolderWrapper::LocalFolderWrapper(const QString& path)
 {
     // Callers join names to the path directly, so it always ends with a slash.
     m_path = QDir::fromNativeSeparators(QDir::cleanPath(QFileInfo(path).absoluteFilePath()));
@@ -27,12 +27,12 @@ AvaloniaStorageFolderWrapper::AvaloniaStorageFolderWrapper(const QString& path)
     }
 }
 
-QString AvaloniaStorageFolderWrapper::FullPath() const
+QString LocalFolderWrapper::FullPath() const
 {
     return m_path;
 }
 
-QStringList AvaloniaStorageFolderWrapper::FileNamesMatching(const QString& folder, const QString& filter)
+QStringList LocalFolderWrapper::FileNamesMatching(const QString& folder, const QString& filter)
 {
     qsizetype stars = 0;
     while (stars < filter.size() && filter.at(stars) == u'*') {
@@ -50,8 +50,8 @@ QStringList AvaloniaStorageFolderWrapper::FileNamesMatching(const QString& folde
     return kept;
 }
 
-QString AvaloniaStorageFolderWrapper::ResolveCollision(const QString& folder, const QString& name,
-                                                       CreationCollisionOption option)
+QString LocalFolderWrapper::ResolveCollision(const QString& folder, const QString& name,
+                                             CreationCollisionOption option)
 {
     FileNames::CheckBareFileName(name);
     if (!QFileInfo(FileNames::Join(folder, name)).isFile()) {
@@ -72,70 +72,68 @@ QString AvaloniaStorageFolderWrapper::ResolveCollision(const QString& folder, co
 
 // The operations below are plain functions that hand a lambda to RunBlocking: GCC 12 mishandles
 // coroutine parameters captured by lambdas inside the coroutine.
-QCoro::Task<bool> AvaloniaStorageFolderWrapper::FileExists(QString name)
+QCoro::Task<bool> LocalFolderWrapper::FileExists(QString name)
 {
     return RunBlocking([folder = m_path, name = std::move(name)] {
         return FileNames::IsBareFileName(name) && QFileInfo::exists(FileNames::Join(folder, name));
     });
 }
 
-QCoro::Task<std::unique_ptr<IStorageFolderWrapper>> AvaloniaStorageFolderWrapper::GetFolder(QString name)
+QCoro::Task<std::unique_ptr<IStorageFolderWrapper>> LocalFolderWrapper::GetFolder(QString name)
 {
     return RunBlocking([folder = m_path, name = std::move(name)]() -> std::unique_ptr<IStorageFolderWrapper> {
         const QString path = FileNames::Join(folder, name);
         if (!FileNames::IsBareFileName(name) || !QFileInfo(path).isDir()) {
             throw FileNotFoundError(u"Could not find a part of the path '%1'."_s.arg(path));
         }
-        return std::make_unique<AvaloniaStorageFolderWrapper>(path);
+        return std::make_unique<LocalFolderWrapper>(path);
     });
 }
 
-QCoro::Task<std::unique_ptr<IStorageFileWrapper>> AvaloniaStorageFolderWrapper::GetFileAsync(QString name)
+QCoro::Task<std::unique_ptr<IStorageFileWrapper>> LocalFolderWrapper::GetFileAsync(QString name)
 {
     return RunBlocking([folder = m_path, name = std::move(name)]() -> std::unique_ptr<IStorageFileWrapper> {
         const QString path = FileNames::Join(folder, name);
         if (!FileNames::IsBareFileName(name) || !QFileInfo(path).isFile()) {
             return nullptr;
         }
-        return std::make_unique<AvaloniaStorageFileWrapper>(path);
+        return std::make_unique<LocalFileWrapper>(path);
     });
 }
 
 QCoro::Task<std::vector<std::unique_ptr<IStorageFileWrapper>>>
-AvaloniaStorageFolderWrapper::GetFilesAsync(QString filter)
+LocalFolderWrapper::GetFilesAsync(QString filter)
 {
     return RunBlocking([folder = m_path, filter = std::move(filter)] {
         std::vector<std::unique_ptr<IStorageFileWrapper>> files;
         for (const QString& name : FileNamesMatching(folder, filter)) {
-            files.push_back(std::make_unique<AvaloniaStorageFileWrapper>(FileNames::Join(folder, name)));
+            files.push_back(std::make_unique<LocalFileWrapper>(FileNames::Join(folder, name)));
         }
         return files;
     });
 }
 
-QCoro::Task<std::vector<std::unique_ptr<IStorageFolderWrapper>>>
-AvaloniaStorageFolderWrapper::GetFoldersAsync()
+QCoro::Task<std::vector<std::unique_ptr<IStorageFolderWrapper>>> LocalFolderWrapper::GetFoldersAsync()
 {
     return RunBlocking([folder = m_path] {
         std::vector<std::unique_ptr<IStorageFolderWrapper>> folders;
         const QStringList names = QDir(folder).entryList(
             QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Unsorted);
         for (const QString& name : names) {
-            folders.push_back(std::make_unique<AvaloniaStorageFolderWrapper>(FileNames::Join(folder, name)));
+            folders.push_back(std::make_unique<LocalFolderWrapper>(FileNames::Join(folder, name)));
         }
         return folders;
     });
 }
 
-QCoro::Task<QString> AvaloniaStorageFolderWrapper::HandlePossibleCollision(QString name,
-                                                                           CreationCollisionOption option)
+QCoro::Task<QString> LocalFolderWrapper::HandlePossibleCollision(QString name, CreationCollisionOption option)
 {
     return RunBlocking(
         [folder = m_path, name = std::move(name), option] { return ResolveCollision(folder, name, option); });
 }
 
 QCoro::Task<std::unique_ptr<IStorageFileWrapper>>
-AvaloniaStorageFolderWrapper::CreateFileAsync(QString name, CreationCollisionOption option)
+LocalFolderWrapper::CreateFileAsync(QString name, CreationCollisionOption option)
 {
     return RunBlocking(
         [folder = m_path, name = std::move(name), option]() -> std::unique_ptr<IStorageFileWrapper> {
@@ -145,12 +143,11 @@ AvaloniaStorageFolderWrapper::CreateFileAsync(QString name, CreationCollisionOpt
             if (option != CreationCollisionOption::OpenIfExists || !QFileInfo(path).isFile()) {
                 ReplacingFileStream::WriteAll(path, QByteArray());
             }
-            return std::make_unique<AvaloniaStorageFileWrapper>(path);
+            return std::make_unique<LocalFileWrapper>(path);
         });
 }
 
-QCoro::Task<std::unique_ptr<IStorageFolderWrapper>>
-AvaloniaStorageFolderWrapper::CreateFolderAsync(QString name)
+QCoro::Task<std::unique_ptr<IStorageFolderWrapper>> LocalFolderWrapper::CreateFolderAsync(QString name)
 {
     return RunBlocking([folder = m_path, name = std::move(name)]() -> std::unique_ptr<IStorageFolderWrapper> {
         FileNames::CheckBareFileName(name);
@@ -158,24 +155,24 @@ AvaloniaStorageFolderWrapper::CreateFolderAsync(QString name)
         if (!QFileInfo(path).isDir() && !QDir(folder).mkdir(name)) {
             throw IoError(u"Cannot create the folder %1"_s.arg(path));
         }
-        return std::make_unique<AvaloniaStorageFolderWrapper>(path);
+        return std::make_unique<LocalFolderWrapper>(path);
     });
 }
 
-QCoro::Task<std::unique_ptr<IStorageFileWrapper>> AvaloniaStorageFolderWrapper::WriteTextAsync(QString name,
-                                                                                               QString text)
+QCoro::Task<std::unique_ptr<IStorageFileWrapper>> LocalFolderWrapper::WriteTextAsync(QString name,
+                                                                                     QString text)
 {
     return RunBlocking([folder = m_path, name = std::move(name),
                         text = std::move(text)]() -> std::unique_ptr<IStorageFileWrapper> {
         FileNames::CheckBareFileName(name);
         const QString path = FileNames::Join(folder, name);
         // Written beside the old file and renamed over it, so a failed write keeps the old content.
-        ReplacingFileStream::WriteAll(path, AvaloniaStorageFileWrapper::EncodeText(text));
-        return std::make_unique<AvaloniaStorageFileWrapper>(path);
+        ReplacingFileStream::WriteAll(path, LocalFileWrapper::EncodeText(text));
+        return std::make_unique<LocalFileWrapper>(path);
     });
 }
 
-QCoro::Task<std::unique_ptr<QIODevice>> AvaloniaStorageFolderWrapper::ZipToStream()
+QCoro::Task<std::unique_ptr<QIODevice>> LocalFolderWrapper::ZipToStream()
 {
     return RunBlocking([folder = m_path]() -> std::unique_ptr<QIODevice> {
         std::vector<ZipArchive::Entry> entries;
@@ -193,7 +190,7 @@ QCoro::Task<std::unique_ptr<QIODevice>> AvaloniaStorageFolderWrapper::ZipToStrea
     });
 }
 
-QCoro::Task<void> AvaloniaStorageFolderWrapper::DeleteAsync()
+QCoro::Task<void> LocalFolderWrapper::DeleteAsync()
 {
     return RunBlocking([folder = m_path] {
         if (!QDir(folder).removeRecursively()) {

@@ -1,4 +1,4 @@
-#include "avaloniapicturepickerservice.h"
+#include "picturepickerservice.h"
 
 #include "common/runblocking.h"
 #include "picturedecoder.h"
@@ -12,21 +12,21 @@ using namespace Qt::StringLiterals;
 
 namespace vellora {
 
-AvaloniaPicturePickerService::AvaloniaPicturePickerService(IFileOpenPickerService* openPickers)
+PicturePickerService::PicturePickerService(IFileOpenPickerService* openPickers)
     : m_openPickers(openPickers)
 {}
 
-FilePickerFileType AvaloniaPicturePickerService::PictureFileType()
+FilePickerFileType PicturePickerService::PictureFileType()
 {
     return {u"Images"_s, {u"*.png"_s, u"*.jpg"_s, u"*.jpeg"_s, u"*.bmp"_s}, {u"public.image"_s}};
 }
 
-QCoro::Task<bool> AvaloniaPicturePickerService::IsAvailable()
+QCoro::Task<bool> PicturePickerService::IsAvailable()
 {
     return ReadyTask(true);
 }
 
-QCoro::Task<std::unique_ptr<IStorageFileWrapper>> AvaloniaPicturePickerService::ChoosePicture()
+QCoro::Task<std::unique_ptr<IStorageFileWrapper>> PicturePickerService::ChoosePicture()
 {
     if (!co_await IsAvailable() || m_openPickers == nullptr) {
         co_return std::unique_ptr<IStorageFileWrapper>();
@@ -36,14 +36,14 @@ QCoro::Task<std::unique_ptr<IStorageFileWrapper>> AvaloniaPicturePickerService::
     co_return co_await picker->PickSingleFileAsync();
 }
 
-QCoro::Task<std::unique_ptr<IStorageFileWrapper>> AvaloniaPicturePickerService::ChooseAndCropPicture(int, int)
+QCoro::Task<std::unique_ptr<IStorageFileWrapper>> PicturePickerService::ChooseAndCropPicture(int, int)
 {
     throw NotImplementedError(u"Cropping a picture is not available on the desktop."_s);
     co_return std::unique_ptr<IStorageFileWrapper>();
 }
 
-QCoro::Task<std::unique_ptr<QIODevice>> AvaloniaPicturePickerService::CreateThumbnaiImage(QIODevice& picture,
-                                                                                          int maxSideLength)
+QCoro::Task<std::unique_ptr<QIODevice>> PicturePickerService::CreateThumbnaiImage(QIODevice& picture,
+                                                                                  int maxSideLength)
 {
     // The stream stays on the caller's thread; only its bytes go to the worker.
     return RunBlocking([bytes = picture.readAll(), maxSideLength]() -> std::unique_ptr<QIODevice> {
@@ -54,7 +54,7 @@ QCoro::Task<std::unique_ptr<QIODevice>> AvaloniaPicturePickerService::CreateThum
     });
 }
 
-QCoro::Task<QByteArray> AvaloniaPicturePickerService::GetBytes(IStorageFileWrapper& file)
+QCoro::Task<QByteArray> PicturePickerService::GetBytes(IStorageFileWrapper& file)
 {
     return file.ReadAllBytesAsync();
 }

@@ -6,11 +6,11 @@
 namespace vellora {
 
 // Picks picture files through the open-file dialog and makes thumbnails and byte copies.
-class AvaloniaPicturePickerService : public IPicturePickerService
+class PicturePickerService : public IPicturePickerService
 {
 public:
     // The open-picker service comes with the main window; without it no picture can be picked.
-    explicit AvaloniaPicturePickerService(IFileOpenPickerService* openPickers = nullptr);
+    explicit PicturePickerService(IFileOpenPickerService* openPickers = nullptr);
 
     QCoro::Task<bool> IsAvailable() override;
     QCoro::Task<std::unique_ptr<IStorageFileWrapper>> ChoosePicture() override;
