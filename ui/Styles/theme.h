@@ -1,0 +1,176 @@
+#pragma once
+
+#include <QColor>
+#include <QObject>
+#include <QtQml/qqmlregistration.h>
+
+namespace vellora {
+
+// The one light theme of the program: the palette, the font sizes that follow the user's text
+// size setting, and the fixed measures that pages and controls share. Pages never write a colour
+// or a font size of their own; they read it here.
+class Theme : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+
+    // Backgrounds of pages, of the navigation pane and of dialogs and item cards.
+    Q_PROPERTY(QColor pageBg MEMBER m_pageBg CONSTANT)
+    Q_PROPERTY(QColor shellBg MEMBER m_shellBg CONSTANT)
+    Q_PROPERTY(QColor dialogBg MEMBER m_dialogBg CONSTANT)
+    // The banner of a cancelled appointment: opaque white drawn at 0.9 opacity, dark red text.
+    Q_PROPERTY(QColor attentionBg MEMBER m_attentionBg CONSTANT)
+    Q_PROPERTY(qreal attentionBgOpacity MEMBER m_attentionBgOpacity CONSTANT)
+    Q_PROPERTY(QColor attentionFg MEMBER m_attentionFg CONSTANT)
+    Q_PROPERTY(QColor gradeTextFg MEMBER m_gradeTextFg CONSTANT)
+    Q_PROPERTY(QColor validationErrorFg MEMBER m_validationErrorFg CONSTANT)
+    Q_PROPERTY(QColor navigationBarFg MEMBER m_navigationBarFg CONSTANT)
+    Q_PROPERTY(QColor accentColor MEMBER m_accentColor CONSTANT)
+    Q_PROPERTY(QColor accentColorLight1 MEMBER m_accentColorLight1 CONSTANT)
+    // Tab headers: the selected one in the accent colour, hovered ones in its light shade, and no
+    // bar under the selected header (the pipe is fully transparent).
+    Q_PROPERTY(QColor tabItemHeaderForegroundSelected MEMBER m_accentColor CONSTANT)
+    Q_PROPERTY(QColor tabItemHeaderForegroundSelectedPressed MEMBER m_accentColor CONSTANT)
+    Q_PROPERTY(QColor tabItemHeaderForegroundUnselectedPointerOver MEMBER m_accentColorLight1 CONSTANT)
+    Q_PROPERTY(QColor tabItemHeaderForegroundUnselectedPressed MEMBER m_accentColor CONSTANT)
+    Q_PROPERTY(QColor tabItemHeaderForegroundSelectedPointerOver MEMBER m_accentColorLight1 CONSTANT)
+    Q_PROPERTY(QColor tabItemHeaderSelectedPipeFill MEMBER m_tabItemHeaderSelectedPipeFill CONSTANT)
+    Q_PROPERTY(QColor tabItemHeaderBackgroundSelected MEMBER m_tabItemHeaderBackgroundSelected CONSTANT)
+    Q_PROPERTY(QColor dataGridCellFocusVisualPrimaryBrush MEMBER m_dataGridCellFocusVisualPrimary CONSTANT)
+    Q_PROPERTY(
+        QColor dataGridCellFocusVisualSecondaryBrush MEMBER m_dataGridCellFocusVisualSecondary CONSTANT)
+    Q_PROPERTY(QColor dataGridColumnHeaderForeground MEMBER m_textColor CONSTANT)
+    Q_PROPERTY(QColor dataGridColumnHeaderBackground MEMBER m_dataGridColumnHeaderBackground CONSTANT)
+    Q_PROPERTY(QColor dataGridGridLines MEMBER m_dataGridGridLines CONSTANT)
+    Q_PROPERTY(QColor dataGridRowSelected MEMBER m_dataGridRowSelected CONSTANT)
+    // Selected list and tree items are light grey, never the accent colour.
+    Q_PROPERTY(QColor listSelection MEMBER m_lightGrey CONSTANT)
+    // Outlines of cards and hint boxes, hour cells and separators.
+    Q_PROPERTY(QColor lightGrey MEMBER m_lightGrey CONSTANT)
+    Q_PROPERTY(QColor cardBg MEMBER m_cardBg CONSTANT)
+    Q_PROPERTY(QColor avatarBg MEMBER m_avatarBg CONSTANT)
+    Q_PROPERTY(QColor modifierFg MEMBER m_modifierFg CONSTANT)
+    Q_PROPERTY(QColor seatSelectedBg MEMBER m_seatSelectedBg CONSTANT)
+    Q_PROPERTY(QColor textColor MEMBER m_textColor CONSTANT)
+    Q_PROPERTY(QColor secondaryTextColor MEMBER m_secondaryTextColor CONSTANT)
+    Q_PROPERTY(QColor buttonBg MEMBER m_buttonBg CONSTANT)
+    Q_PROPERTY(QColor buttonPressedBg MEMBER m_buttonPressedBg CONSTANT)
+    Q_PROPERTY(QColor buttonHoveredBg MEMBER m_buttonHoveredBg CONSTANT)
+
+    // The user's text size (setting UiScaling: 1 small … 4 largest, anything else the default)
+    // and the font sizes that follow it.
+    Q_PROPERTY(int uiScaling READ uiScaling WRITE setUiScaling NOTIFY fontSizesChanged)
+    Q_PROPERTY(qreal fontSize READ fontSize NOTIFY fontSizesChanged)
+    Q_PROPERTY(qreal menuItemFontSize READ menuItemFontSize NOTIFY fontSizesChanged)
+    Q_PROPERTY(qreal tabItemFontSize READ tabItemFontSize NOTIFY fontSizesChanged)
+    Q_PROPERTY(qreal tabItemHeaderFontSize READ tabItemHeaderFontSize NOTIFY fontSizesChanged)
+    // Fixed measures.
+    Q_PROPERTY(qreal avatarControlSize MEMBER m_avatarControlSize CONSTANT)
+    Q_PROPERTY(qreal timePickerMinWidth MEMBER m_pickerMinWidth CONSTANT)
+    Q_PROPERTY(qreal datePickerMinWidth MEMBER m_pickerMinWidth CONSTANT)
+    Q_PROPERTY(qreal iconFontSize MEMBER m_iconFontSize CONSTANT)
+    Q_PROPERTY(qreal smallFontSize MEMBER m_smallFontSize CONSTANT)
+    Q_PROPERTY(qreal dataGridHeaderFontSize MEMBER m_dataGridHeaderFontSize CONSTANT)
+    Q_PROPERTY(qreal dataGridHeaderMinHeight MEMBER m_dataGridHeaderMinHeight CONSTANT)
+    Q_PROPERTY(qreal spacing MEMBER m_spacing CONSTANT)
+    Q_PROPERTY(qreal pagePadding MEMBER m_pagePadding CONSTANT)
+    Q_PROPERTY(qreal roundButtonSize MEMBER m_roundButtonSize CONSTANT)
+    Q_PROPERTY(qreal whiteButtonSize MEMBER m_whiteButtonSize CONSTANT)
+    Q_PROPERTY(qreal buttonHeight MEMBER m_buttonHeight CONSTANT)
+    Q_PROPERTY(qreal cardRadius MEMBER m_cardRadius CONSTANT)
+
+    // The week calendar: the working day that fills its visible height, the look of its items
+    // and the horizontal jitter that a vertical scroll may carry without moving the view sideways.
+    Q_PROPERTY(int calendarBeginOfTheDayMinutes MEMBER m_calendarBegin CONSTANT)
+    Q_PROPERTY(int calendarEndOfTheDayMinutes MEMBER m_calendarEnd CONSTANT)
+    Q_PROPERTY(qreal calendarAppointmentRadius MEMBER m_calendarAppointmentRadius CONSTANT)
+    Q_PROPERTY(qreal calendarAppointmentBorderWidth MEMBER m_calendarAppointmentBorderWidth CONSTANT)
+    Q_PROPERTY(qreal calendarAppointmentRightMargin MEMBER m_calendarAppointmentRightMargin CONSTANT)
+    Q_PROPERTY(qreal calendarAppointmentGroupRightMargin MEMBER m_calendarGroupRightMargin CONSTANT)
+    Q_PROPERTY(qreal calendarDayHeaderHeight MEMBER m_calendarDayHeaderHeight CONSTANT)
+    Q_PROPERTY(qreal calendarTextMargin MEMBER m_calendarTextMargin CONSTANT)
+    Q_PROPERTY(QColor calendarHourCellBorder MEMBER m_lightGrey CONSTANT)
+    Q_PROPERTY(qreal calendarHourCellBorderWidth MEMBER m_calendarHourCellBorderWidth CONSTANT)
+    Q_PROPERTY(QColor calendarButtonBg MEMBER m_transparentWhite CONSTANT)
+    Q_PROPERTY(qreal calendarXOffsetThreshold MEMBER m_calendarXOffsetThreshold CONSTANT)
+
+public:
+    explicit Theme(QObject* parent = nullptr);
+
+    int uiScaling() const { return m_uiScaling; }
+    void setUiScaling(int scaling);
+    qreal fontSize() const { return m_fontSize; }
+    qreal menuItemFontSize() const { return m_menuItemFontSize; }
+    qreal tabItemFontSize() const { return m_tabItemFontSize; }
+    qreal tabItemHeaderFontSize() const { return m_tabItemHeaderFontSize; }
+
+    // The base font size of a text size setting: 1 → 12, 2 → 14, 3 → 18, 4 → 20, else 16.
+    static qreal FontSizeForScaling(int scaling);
+
+signals:
+    void fontSizesChanged();
+
+private:
+    const QColor m_pageBg{0xF0, 0xED, 0xE8};
+    const QColor m_shellBg{0x3B, 0x3B, 0x3B};
+    const QColor m_dialogBg{0xFF, 0xFF, 0xFF};
+    const QColor m_attentionBg{0xFF, 0xFF, 0xFF};
+    const qreal m_attentionBgOpacity = 0.9;
+    const QColor m_attentionFg{0x8B, 0x00, 0x00};
+    const QColor m_gradeTextFg{0xD3, 0xD3, 0xD3};
+    const QColor m_validationErrorFg{0x8B, 0x00, 0x00};
+    const QColor m_navigationBarFg{0xFF, 0xFF, 0xFF};
+    const QColor m_accentColor{0xFF, 0x8C, 0x00};
+    const QColor m_accentColorLight1{0xFF, 0xA5, 0x00};
+    const QColor m_tabItemHeaderSelectedPipeFill{0xFF, 0xFF, 0xFF, 0x00};
+    const QColor m_tabItemHeaderBackgroundSelected{0x4A, 0x4A, 0x4A};
+    const QColor m_dataGridCellFocusVisualPrimary{0xCC, 0xCC, 0xCC};
+    const QColor m_dataGridCellFocusVisualSecondary{0xFF, 0xFF, 0xFF};
+    const QColor m_dataGridColumnHeaderBackground{0xF7, 0xF6, 0xF3};
+    const QColor m_dataGridGridLines{0xD3, 0xD3, 0xD3};
+    const QColor m_dataGridRowSelected{0xE6, 0xE6, 0xE6};
+    const QColor m_lightGrey{0xD3, 0xD3, 0xD3};
+    const QColor m_transparentWhite{0xFF, 0xFF, 0xFF, 0x00};
+    const QColor m_cardBg{0xFE, 0xFE, 0xFE};
+    const QColor m_avatarBg{0x80, 0x80, 0x80};
+    const QColor m_modifierFg{0xFF, 0xA0, 0x7A};
+    const QColor m_seatSelectedBg{0xE0, 0xE0, 0xE0};
+    const QColor m_textColor{0x1F, 0x1F, 0x1F};
+    const QColor m_secondaryTextColor{0x5F, 0x5F, 0x5F};
+    const QColor m_buttonBg{0xFF, 0xFF, 0xFF};
+    const QColor m_buttonPressedBg{0xD3, 0xD3, 0xD3};
+    const QColor m_buttonHoveredBg{0xEB, 0xEB, 0xEB};
+
+    int m_uiScaling = 0;
+    qreal m_fontSize = 16;
+    qreal m_menuItemFontSize = 16;
+    qreal m_tabItemFontSize = 14;
+    qreal m_tabItemHeaderFontSize = 26;
+
+    const qreal m_avatarControlSize = 48;
+    const qreal m_pickerMinWidth = 200;
+    const qreal m_iconFontSize = 20;
+    const qreal m_smallFontSize = 12;
+    const qreal m_dataGridHeaderFontSize = 12;
+    const qreal m_dataGridHeaderMinHeight = 32;
+    const qreal m_spacing = 10;
+    const qreal m_pagePadding = 12;
+    const qreal m_roundButtonSize = 30;
+    const qreal m_whiteButtonSize = 40;
+    const qreal m_buttonHeight = 32;
+    const qreal m_cardRadius = 5;
+
+    const int m_calendarBegin = 6 * 60;
+    const int m_calendarEnd = 18 * 60;
+    const qreal m_calendarAppointmentRadius = 3;
+    const qreal m_calendarAppointmentBorderWidth = 0;
+    const qreal m_calendarAppointmentRightMargin = 2;
+    const qreal m_calendarGroupRightMargin = 6;
+    const qreal m_calendarDayHeaderHeight = 20;
+    const qreal m_calendarTextMargin = 4;
+    const qreal m_calendarHourCellBorderWidth = 0.5;
+    const qreal m_calendarXOffsetThreshold = 8;
+};
+
+} // namespace vellora
