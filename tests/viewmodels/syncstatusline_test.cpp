@@ -1,0 +1,89 @@
+#include "viewmodels/syncstatusline.h"
+
+#include "fakesettings.h"
+#include "localization/localizedstrings.h"
+#include "mainfakes.h"
+
+#include <gtest/gtest.h>
+
+namespace vellora::test {
+namespace {
+
+const DateTime Never = DateTime::MinValue();
+const DateTime Earlier(2026, 12, 14, 9, 0, 0, 0, DateTimeKind::Utc);
+const DateTime Later(2026, 12, 14, 10, 30, 0, 0, DateTimeKind::Utc);
+
+struct LineCase
+{
+    const char* name;
+    bool inProgress;
+    bool autoSync;
+    DateTime lastChange;
+    DateTime lastSync;
+    const char* text;
+    const char* colour;
+};
+
+class SyncStatusLineTest : public ::testing::TestWithParam<LineCase>
+{
+protected:
+    void SetUp() override { LocalizedStrings::SetLanguage(QStringLiteral("en")); }
+};
+
+TEST_P(SyncStatusLineTest, ShowsTextAndColourOfTheState)
+{
+    const LineCase& c = GetParam();
+    FakeSettings settings;
+    settings.m_IsAutoSyncActive = c.autoSync;
+    settings.m_LastLocalDataChange = c.lastChange;
+    settings.m_LastSyncDate = c.lastSync;
+    EXPECT_EQ(SyncStatusLine::Text(c.inProgress, settings), QString::fromUtf8(c.text));
+    EXPECT_EQ(SyncStatusLine::TextColor(settings), QString::fromUtf8(c.colour));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    States, SyncStatusLineTest,
+    ::testing::Values(
+        LineCase{"ChangedWithAutoSync", false, true, Later, Earlier, "Data changed...", "#FF8B00"},
+        // The colour does not look at the switch.
+        LineCase{"ChangedWithoutAutoSync", false, false, Later, Earlier, "", "#FF8B00"},
+        LineCase{"UpToDate", false, true, Earlier, Later, "Data up to date", "#018c01"},
+        LineCase{"SyncedAtTheChange", false, true, Earlier, Earlier, "Data up to date", "#018c01"},
+        // A running sync wins over every other text, but not over the colour.
+        LineCase{"Running", true, false, Later, Earlier, "Sync running...", "#FF8B00"},
+        LineCase{"RunningNeverSynced", true, true, Later, Never, "Sync running...", "#FFFFFF"},
+        LineCase{"NeverSynced", false, true, Later, Never, "", "#FFFFFF"},
+        LineCase{"NeverChanged", false, true, Never, Later, "", "#FFFFFF"}),
+    [](const ::testing::TestParamInfo<LineCase>& info) { return std::string(info.param.name); });
+
+TEST(SyncStatusLine, ComparesDatesByTicksWhateverTheirKind)
+{
+    FakeSettings settings;
+    settings.m_IsAutoSyncActive = true;
+    // 10:00 in Berlin is 09:00 UTC, before 09:30 UTC; the ticks are compared as they stand.
+    settings.m_LastLocalDataChange = DateTime(2026, 12, 14, 10, 0, 0, 0, DateTimeKind::Local);
+    settings.m_LastSyncDate = DateTime(2026, 12, 14, 9, 30, 0, 0, DateTimeKind::Utc);
+    EXPECT_EQ(SyncStatusLine::TextColor(settings), QStringLiteral("#FF8B00"));
+}
+
+TEST(SyncStatusLine, LastSyncIsEmptyBeforeTheFirstSync)
+{
+    FakeSettings settings;
+    EXPECT_EQ(SyncStatusLine::LastSyncText(settings), QString());
+}
+
+TEST(SyncStatusLine, LastSyncShowsTheLocalTimeUnderAFixedHeading)
+{
+    LocalizedStrings::SetLanguage(QStringLiteral("en"));
+    FakeSettings settings;
+    // Stored without a kind, the date counts as UTC: 22:15 UTC in summer is 00:15 the next day in Berlin.
+    settings.m_LastSyncDate = DateTime(2026, 7, 3, 22, 15, 7);
+    EXPECT_EQ(SyncStatusLine::LastSyncText(settings),
+              QStringLiteral("Letzte Synchronisierung:\n7/4/2026 12:15:07 AM"));
+    settings.m_LastSyncDate = DateTime(2026, 12, 14, 8, 5, 0, 0, DateTimeKind::Utc);
+    EXPECT_EQ(SyncStatusLine::LastSyncText(settings),
+              QStringLiteral("Letzte Synchronisierung:\n12/14/2026 9:05:00 AM"));
+}
+
+} // namespace
+} // namespace vellora::test
