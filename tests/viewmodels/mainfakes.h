@@ -1,9 +1,16 @@
 #pragma once
 
 #include "common/error.h"
+#include "contracts/iapplicationinfoservice.h"
+#include "contracts/iassetsservice.h"
 #include "contracts/icachingservice.h"
+#include "contracts/iemailservice.h"
+#include "contracts/ilauncherservice.h"
 #include "contracts/ilogger.h"
+#include "contracts/imessageboxservice.h"
+#include "contracts/istoreappservice.h"
 #include "contracts/itoastservice.h"
+#include "localization/icultureservice.h"
 
 #include <QHash>
 #include <QString>
@@ -60,6 +67,85 @@ public:
     {
         lines << QString::number(static_cast<int>(level)) + u' ' + renderedMessage;
     }
+};
+
+// Records every call of the outward services of the dialogs as one line each.
+class FakeOutside final : public ILauncherService,
+                          public IEmailService,
+                          public IStoreAppService,
+                          public IMessageBoxService,
+                          public ICultureService,
+                          public IApplicationInfoService,
+                          public IAssetsService
+{
+public:
+    QStringList calls;
+    bool failMail = false;
+    bool german = false;
+    bool beta = false;
+    QString version = QStringLiteral("26.1.0.0");
+    QString appName = QStringLiteral("Vellora");
+    QHash<QString, QString> assets;
+
+    QCoro::Task<bool> LaunchUriAsync(QUrl uri) override
+    {
+        calls << QStringLiteral("Launch ") + uri.toString();
+        co_return true;
+    }
+    QCoro::Task<bool> LaunchFileAsync(IStorageFileWrapper&) override { co_return false; }
+    QCoro::Task<bool> LaunchFolderAsync(IStorageFolderWrapper&) override { co_return false; }
+
+    QCoro::Task<void> Send(QString address, QString subject) override
+    {
+        calls << QStringLiteral("Mail ") + address + QStringLiteral(" | ") + subject;
+        if (failMail) {
+            throw Error(QStringLiteral("No mail program"));
+        }
+        co_return;
+    }
+    QCoro::Task<void> Send(QString) override { co_return; }
+    QCoro::Task<void> Send(QString, QString, std::vector<IStorageFileWrapper*>) override { co_return; }
+    QCoro::Task<void> Send(QStringList) override { co_return; }
+
+    QCoro::Task<void> LaunchReviewPage() override
+    {
+        calls << QStringLiteral("Review");
+        co_return;
+    }
+
+    QCoro::Task<void> ShowAsync(QString message, QString title) override
+    {
+        calls << QStringLiteral("Box ") + title + QStringLiteral(" | ") + message;
+        co_return;
+    }
+    QCoro::Task<MessagingResult> ShowAsync(QString message, QString title, MessageBoxButtons) override
+    {
+        calls << QStringLiteral("Box ") + title + QStringLiteral(" | ") + message;
+        co_return MessagingResult::OK;
+    }
+
+    void SetLanguage(const QString&) override {}
+    bool IsGerman() const override { return german; }
+
+    QString GetApplicationVersion() override { return version; }
+    QString GetAppName() override { return appName; }
+    bool IsBeta() const override { return beta; }
+    void SetIsBeta(bool value) override { beta = value; }
+    std::function<double()> GetMainViewWidth() const override { return {}; }
+    void SetGetMainViewWidth(std::function<double()>) override {}
+
+    QUrl GetUri(const QString& relativePath) const override
+    {
+        return QUrl(QStringLiteral("qrc:/") + relativePath);
+    }
+    QCoro::Task<QString> ReadTextFromFileAsync(QString relativePath) const override
+    {
+        if (!assets.contains(relativePath)) {
+            throw Error(QStringLiteral("Not found: ") + relativePath);
+        }
+        co_return assets.value(relativePath);
+    }
+    QCoro::Task<QStringList> ReadLinesFromFileAsync(QString) const override { co_return QStringList(); }
 };
 
 } // namespace vellora::test

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include <qcoro/qcorotask.h>
+
+namespace vellora {
+
+class Command;
+class IAssetsService;
+class ILogger;
+class IStoreAppService;
+
+// The "What's new?" dialog: the release notes of this version in the language of the interface,
+// and a request to rate the program. The notes arrive after the dialog may already show.
+class UpdateHistoryViewModel : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(QString updateText READ UpdateText NOTIFY UpdateTextChanged)
+    Q_PROPERTY(QString updateRatingAdvice READ UpdateRatingAdvice CONSTANT)
+    Q_PROPERTY(bool isAvailableInAppStore READ IsAvailableInAppStore CONSTANT)
+    Q_PROPERTY(vellora::Command* visitStoreCommand READ VisitStoreCommand CONSTANT)
+
+public:
+    // Starts loading the notes "Data/UpdateHistory/update_<language>.md".
+    UpdateHistoryViewModel(IStoreAppService& storeAppService, IAssetsService& assetsService,
+                           ILogger* logger = nullptr, QObject* parent = nullptr);
+
+    // Markdown; empty until loaded, and when the notes of the language are missing.
+    QString UpdateText() const { return m_updateText; }
+    QString UpdateRatingAdvice() const;
+    bool IsAvailableInAppStore() const { return true; }
+    Command* VisitStoreCommand() const { return m_visitStore; }
+
+    // The notes of the language in use ("en", "de").
+    static QString NotesPath();
+
+Q_SIGNALS:
+    void UpdateTextChanged();
+
+private:
+    QCoro::Task<void> LoadUpdateText();
+
+    IAssetsService& m_assets;
+    ILogger* m_logger;
+    QString m_updateText;
+    Command* m_visitStore;
+};
+
+} // namespace vellora
