@@ -9,6 +9,7 @@
 
 #include <exception>
 #include <optional>
+#include <type_traits>
 #include <utility>
 
 namespace vellora::test {
@@ -20,7 +21,7 @@ struct WaitState
 {
     QEventLoop loop;
     bool done = false;
-    std::optional<T> result;
+    std::optional<std::conditional_t<std::is_void_v<T>, bool, T>> result;
     std::exception_ptr error;
 };
 
@@ -28,7 +29,12 @@ template <typename T>
 QCoro::Task<> Await(QCoro::Task<T> task, WaitState<T>& state)
 {
     try {
-        state.result.emplace(co_await std::move(task));
+        if constexpr (std::is_void_v<T>) {
+            co_await std::move(task);
+            state.result.emplace(true);
+        } else {
+            state.result.emplace(co_await std::move(task));
+        }
     } catch (...) {
         state.error = std::current_exception();
     }
@@ -50,7 +56,9 @@ T WaitFor(QCoro::Task<T> task)
     if (state.error) {
         std::rethrow_exception(state.error);
     }
-    return std::move(*state.result);
+    if constexpr (!std::is_void_v<T>) {
+        return std::move(*state.result);
+    }
 }
 
 } // namespace vellora::test

@@ -24,7 +24,7 @@ public:
     QStringList calls; // "NavigateTo <key>", "InternalNavigate <key> <parameter>"
     bool fail = false; // every navigation fails, as a page that cannot be opened
 
-    QCoro::Task<void> NavigateTo(QString pageKey, QVariant parameter) override
+    QCoro::Task<void> NavigateTo(QString pageKey, QVariant parameter = QVariant()) override
     {
         calls << QStringLiteral("NavigateTo ") + pageKey;
         if (fail) {
@@ -34,7 +34,7 @@ public:
         stack.push_back({pageKey, parameter});
         co_return;
     }
-    QCoro::Task<void> InternalNavigate(QString pageKey, QVariant parameter) override
+    QCoro::Task<void> InternalNavigate(QString pageKey, QVariant parameter = QVariant()) override
     {
         calls << QStringLiteral("InternalNavigate ") + pageKey + u' ' + parameter.toString();
         if (fail) {
@@ -55,6 +55,29 @@ public:
         }
         return stack.back().key.contains(name);
     }
+    QCoro::Task<void> GoBack() override
+    {
+        calls << QStringLiteral("GoBack");
+        if (stack.size() > 1) {
+            stack.pop_back();
+        }
+        co_return;
+    }
+    std::optional<int> NavigationStackCount() const override { return static_cast<int>(stack.size()); }
+    QObject* CurrentViewModel() const override { return nullptr; }
+    void NavigateToCourse(int courseId, const QString& extra, bool replace) override
+    {
+        calls << QStringLiteral("NavigateToCourse %1 %2 %3").arg(courseId).arg(extra).arg(replace);
+    }
+    void NavigateToStudent(int studentId) override
+    {
+        calls << QStringLiteral("NavigateToStudent %1").arg(studentId);
+    }
+    void NavigateToStudent(int courseId, int studentId, const QString& extra) override
+    {
+        calls << QStringLiteral("NavigateToStudent %1 %2 %3").arg(courseId).arg(studentId).arg(extra);
+    }
+    void OnNavigation(QObject*, std::function<void(const NavigationEventArgs&)>) override {}
     QStringList Keys() const
     {
         QStringList keys;

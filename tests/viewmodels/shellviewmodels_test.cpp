@@ -1,0 +1,239 @@
+#include "viewmodels/command.h"
+#include "viewmodels/contentdialogviewmodelbase.h"
+#include "viewmodels/menuitemviewmodel.h"
+#include "viewmodels/responsivelayout.h"
+#include "viewmodels/shellmessages.h"
+#include "viewmodels/uiscaler.h"
+
+#include "fakesettings.h"
+
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace vellora {
+
+// A dialog view model that supplies only what every subclass must.
+class EditStudentNameViewModel final : public ContentDialogViewModelBase
+{
+    Q_OBJECT
+public:
+    bool allowed = true;
+    int runs = 0;
+    QString PrimaryButtonText() const override { return u"Save"_s; }
+
+protected:
+    bool CanPrimaryButtonExecute() const override { return allowed; }
+    QCoro::Task<void> PrimaryButtonCommandExecute() override
+    {
+        ++runs;
+        co_return;
+    }
+};
+
+namespace {
+
+TEST(MenuItem, ShortensLongStoredHeadersOnly)
+{
+    const QString sixty(60, u'a');
+    EXPECT_EQ(MenuItemViewModel(sixty).Header(), sixty);
+    EXPECT_EQ(MenuItemViewModel(sixty + u'b').Header(), sixty + u"..."_s);
+
+    MenuItemViewModel computed(sixty + u"long"_s);
+    int reads = 0;
+    computed.SetHeaderFunc([&] { return u"read %1"_s.arg(++reads); });
+    EXPECT_EQ(computed.Header(), u"read 1"_s);
+    EXPECT_EQ(computed.Header(), u"read 2"_s);
+    EXPECT_EQ(MenuItemSeparatorViewModel().Header(), u"-"_s);
+}
+
+TEST(MenuItem, IsEnabledBySubEntriesOrItsCommand)
+{
+    bool allowed = false;
+    Command command([] {}, [&] { return allowed; });
+
+    MenuItemViewModel bare(u"bare"_s);
+    EXPECT_FALSE(bare.IsEnabled());
+
+    MenuItemViewModel parent(u"parent"_s);
+    parent.AddItem(new MenuItemViewModel(u"child"_s));
+    EXPECT_TRUE(parent.HasItems());
+    EXPECT_TRUE(parent.IsEnabled());
+
+    MenuItemViewModel withCommand(u"run"_s, &command);
+    QSignalSpy enabledChanged(&withCommand, &MenuItemViewModel::isEnabledChanged);
+    EXPECT_FALSE(withCommand.IsEnabled());
+    allowed = true;
+    command.raiseCanExecuteChanged();
+    EXPECT_EQ(enabledChanged.count(), 1);
+    EXPECT_TRUE(withCommand.IsEnabled());
+
+    MenuItemHeaderViewModel header(u"Title"_s);
+    header.SetCommand(&command);
+    EXPECT_FALSE(header.IsEnabled());
+}
+
+TEST(MenuItem, TriggerRunsTheCommandWithItsParameterWhenEnabled)
+{
+    QVariant seen;
+    bool allowed = false;
+    Command command([&](const QVariant& parameter) { seen = parameter; }, [&] { return allowed; });
+    MenuItemViewModel item(u"run"_s, &command, 7);
+    item.trigger();
+    EXPECT_FALSE(seen.isValid());
+    allowed = true;
+    item.trigger();
+    EXPECT_EQ(seen, QVariant(7));
+}
+
+TEST(ContentDialogViewModel, DefaultsEverythingButThePrimaryButton)
+{
+    EditStudentNameViewModel viewModel;
+    EXPECT_EQ(viewModel.Title(), QString());
+    EXPECT_EQ(viewModel.DataTemplate(), u"EditStudentNameTemplate"_s);
+    EXPECT_EQ(viewModel.SecondaryButtonText(), QString());
+    EXPECT_EQ(viewModel.SecondaryButtonCommand(), nullptr);
+    EXPECT_EQ(viewModel.TertiaryButtonText(), QString());
+    EXPECT_EQ(viewModel.TertiaryButtonCommand(), nullptr);
+    EXPECT_EQ(viewModel.PrimaryButtonCommand(), viewModel.PrimaryButtonCommand());
+}
+
+TEST(ContentDialogViewModel, ThePrimaryCommandFollowsTheSubclassTest)
+{
+    EditStudentNameViewModel viewModel;
+    Command* primary = viewModel.PrimaryButtonCommand();
+    QSignalSpy changed(primary, &Command::canExecuteChanged);
+    viewModel.allowed = false;
+    viewModel.RaisePrimaryButtonCanExecuteChanged();
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_FALSE(primary->canExecute());
+    primary->execute();
+    EXPECT_EQ(viewModel.runs, 0);
+    viewModel.allowed = true;
+    primary->execute();
+    EXPECT_EQ(viewModel.runs, 1);
+}
+
+struct SizeCase
+{
+    double width;
+    double height;
+    ResponsiveLayout::WindowSize expected;
+};
+
+TEST(ResponsiveLayout, ClassifiesSizes)
+{
+    const SizeCase cases[] = {
+        {1000, 500, ResponsiveLayout::Landscape},   {1001, 500, ResponsiveLayout::Widescreen},
+        {500, 500, ResponsiveLayout::Portrait},     {400, 800, ResponsiveLayout::Portrait},
+        {qQNaN(), 500, ResponsiveLayout::Portrait},
+    };
+    for (const SizeCase& c : cases) {
+        EXPECT_EQ(ResponsiveLayout::GetWindowSize(c.width, c.height), c.expected)
+            << c.width << "x" << c.height;
+    }
+}
+
+TEST(ResponsiveLayout, CallsAHookOnlyWhenTheClassChangesAndTheKeyboardIsClosed)
+{
+    ResponsiveLayout layout;
+    QSignalSpy landscape(&layout, &ResponsiveLayout::sizeChangedToLandscape);
+    QSignalSpy widescreen(&layout, &ResponsiveLayout::sizeChangedToWidescreen);
+    QSignalSpy portrait(&layout, &ResponsiveLayout::sizeChangedToPortrait);
+    QSignalSpy isLandscape(&layout, &ResponsiveLayout::isLandscapeChanged);
+    EXPECT_TRUE(layout.IsPortrait());
+
+    // The first size always picks a layout, even with the keyboard open.
+    layout.setProperty("inputPaneOpen", true);
+    EXPECT_TRUE(layout.sizeChanged(1200, 900));
+    EXPECT_EQ(landscape.count(), 1);
+    EXPECT_EQ(isLandscape.count(), 1);
+    EXPECT_FALSE(layout.sizeChanged(600, 900));
+    layout.setProperty("inputPaneOpen", false);
+
+    EXPECT_FALSE(layout.sizeChanged(1300, 900));
+    EXPECT_EQ(isLandscape.count(), 1);
+
+    EXPECT_TRUE(layout.sizeChanged(2000, 900));
+    EXPECT_EQ(widescreen.count(), 1);
+    EXPECT_FALSE(layout.IsLandscape());
+    EXPECT_FALSE(layout.IsPortrait());
+    EXPECT_EQ(isLandscape.count(), 2);
+
+    EXPECT_TRUE(layout.sizeChanged(400, 800));
+    EXPECT_EQ(portrait.count(), 1);
+    EXPECT_TRUE(layout.IsPortrait());
+}
+
+struct ScalingCase
+{
+    int uiScaling;
+    double font;
+    double tab;
+    double tabHeader;
+};
+
+TEST(UiScaler, MapsTheSettingsToSizes)
+{
+    const ScalingCase cases[] = {{0, 16, 13, 25}, {1, 12, 9, 21},  {2, 14, 11, 23},
+                                 {3, 18, 15, 27}, {4, 20, 17, 29}, {7, 16, 13, 25}};
+    for (const ScalingCase& c : cases) {
+        test::FakeSettings settings;
+        settings.SetUiScaling(c.uiScaling == 0 ? 1 : 0);
+        UiScaler scaler(settings);
+        scaler.SetScaling();
+        settings.SetUiScaling(c.uiScaling);
+        scaler.SetScaling();
+        EXPECT_EQ(scaler.FontSize(), c.font) << c.uiScaling;
+        EXPECT_EQ(scaler.MenuItemFontSize(), c.font) << c.uiScaling;
+        EXPECT_EQ(scaler.TabItemFontSize(), c.tab) << c.uiScaling;
+        EXPECT_EQ(scaler.TabItemHeaderFontSize(), c.tabHeader) << c.uiScaling;
+    }
+    EXPECT_EQ(UiScaler::AvatarSizeFor(1), 48);
+    EXPECT_EQ(UiScaler::AvatarSizeFor(2), 32);
+    EXPECT_EQ(UiScaler::AvatarSizeFor(3), 64);
+    EXPECT_EQ(UiScaler::AvatarSizeFor(9), 48);
+}
+
+TEST(UiScaler, AnnouncesFontSizesOnlyWhenTheyChange)
+{
+    test::FakeSettings settings;
+    UiScaler scaler(settings);
+    QSignalSpy fonts(&scaler, &UiScaler::fontSizesChanged);
+    QSignalSpy avatars(&scaler, &UiScaler::avatarControlSizeChanged);
+    settings.SetUiScaling(4);
+    EXPECT_TRUE(scaler.SetScaling());
+    EXPECT_FALSE(scaler.SetScaling());
+    EXPECT_EQ(fonts.count(), 1);
+    scaler.SetAvatarScaling();
+    scaler.SetAvatarScaling();
+    EXPECT_EQ(avatars.count(), 2);
+}
+
+TEST(ShellMessages, TheLastSeatingPlanMessageSetsTheTime)
+{
+    const SeatingPlanUpdatedMessage first;
+    const std::optional<DateTime> afterFirst = SeatingPlanUpdatedMessage::SeatingPlanUpdate();
+    ASSERT_TRUE(afterFirst.has_value());
+    const SeatingPlanUpdatedMessage second;
+    const std::optional<DateTime> afterSecond = SeatingPlanUpdatedMessage::SeatingPlanUpdate();
+    ASSERT_TRUE(afterSecond.has_value());
+    EXPECT_GE(afterSecond->Ticks(), afterFirst->Ticks());
+}
+
+TEST(ShellMessages, AGradeMessageForOneStudentHoldsAListOfOne)
+{
+    Student student;
+    const StudentGradeChangedMessage message(GradingCriteria(), student, std::nullopt,
+                                             StudentGradeChangedMessage::GradeDeleted);
+    EXPECT_EQ(message.Students.size(), 1U);
+    EXPECT_EQ(message.Kind, 1);
+    EXPECT_FALSE(message.Appointment.has_value());
+}
+
+} // namespace
+} // namespace vellora
+
+#include "shellviewmodels_test.moc"
