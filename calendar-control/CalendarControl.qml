@@ -1,0 +1,392 @@
+import QtQuick
+import QtQuick.Controls.Basic
+
+// The teacher's week: day labels on top, the all-day row below them, hour labels on the left and the
+// timed items over the day columns, side by side where they overlap. The host hands over the items,
+// the week and the templates; the layout itself is computed in C++ (CalendarLayout).
+FocusScope {
+    id: root
+
+    property alias items: layout.items
+    property alias fullDayItems: layout.fullDayItems
+    property alias currentWeek: layout.currentWeek
+    property alias daysPerWeek: layout.daysPerWeek
+    property alias firstDayOfWeek: layout.firstDayOfWeek
+    property alias weekendIsVisible: layout.weekendIsVisible
+    property alias selectedIndex: layout.selectedIndex
+    property alias selectedItem: layout.selectedItem
+    property alias allowDelete: layout.allowDelete
+    property alias autoScrollToSelectedItem: layout.autoScrollToSelectedItem
+    // The working day in milliseconds since midnight; it fills the visible height at zoom 1.
+    property int beginOfTheDay: theme.beginOfTheDay
+    property int endOfTheDay: theme.endOfTheDay
+    property real zoomFactor: 1.0
+    // Without an item template, items are shown with the default look only while this is true.
+    property bool useDefaultItemsTemplate: true
+    // Builds the control of a timed item: an AppointmentControl (the calendar sets its item and place).
+    property Component itemTemplate: null
+    // Builds the control of an all-day item: a FullDayAppointmentControl.
+    property Component fullDayItemTemplate: null
+    property Thickness appointmentGroupMargin: theme.appointmentGroupMargin
+    property CalendarTheme theme: CalendarTheme {}
+
+    // The size of the scrolled week, set by updateScrollArea().
+    readonly property real gridWidth: internal.gridWidth
+    readonly property real gridHeight: internal.gridHeight
+    readonly property Flickable mainScrollViewer: main
+
+    // Raised for every selection, also when a click selects the selected item again.
+    signal selectionChanged(var selectedItem, int selectedIndex)
+
+    // Brings a timed item (by index in items, or the item itself) into view, showing its week.
+    function scrollIntoView(indexOrItem: var) {
+        const index = typeof indexOrItem === "number" ? indexOrItem : layout.indexOf(indexOrItem);
+        const offset = layout.scrollIntoViewOffset(index, Qt.size(internal.gridWidth, internal.gridHeight),
+                                                   Qt.rect(main.contentX, main.contentY, main.width, main.height));
+        if (offset !== undefined)
+            internal.scrollTo(offset.x, offset.y);
+    }
+
+    // Sizes the scrolled week; forced after a change of the working day, the days or the weekend.
+    function updateScrollArea(forced: bool) {
+        const area = layout.updateScrollArea(root.beginOfTheDay, root.endOfTheDay, forced,
+                                             Qt.size(main.width, main.height), root.zoomFactor,
+                                             Qt.point(main.contentX, main.contentY));
+        if (area.width === undefined)
+            return;
+        internal.gridWidth = area.width;
+        internal.gridHeight = area.height;
+        if (area.x !== undefined) {
+            internal.pendingOffset = Qt.point(area.x, area.y);
+            // After the new size has taken effect.
+            Qt.callLater(internal.applyPendingOffset);
+        }
+    }
+
+    implicitWidth: 700
+    implicitHeight: 600
+    activeFocusOnTab: true
+
+    onBeginOfTheDayChanged: updateScrollArea(true)
+    onEndOfTheDayChanged: updateScrollArea(true)
+    onZoomFactorChanged: updateScrollArea(false)
+    Component.onCompleted: updateScrollArea(false)
+
+    Keys.onPressed: event => {
+        switch (event.key) {
+        case Qt.Key_Left:
+        case Qt.Key_Up:
+            layout.selectNext(-1);
+            break;
+        case Qt.Key_Right:
+        case Qt.Key_Down:
+            layout.selectNext(1);
+            break;
+        case Qt.Key_Delete:
+            layout.deleteSelected();
+            break;
+        default:
+            return;
+        }
+        event.accepted = true;
+    }
+
+    CalendarLayout {
+        id: layout
+
+        canBuildItems: root.itemTemplate !== null || root.useDefaultItemsTemplate
+        onSelectionChanged: (item, index) => root.selectionChanged(item, index)
+        onScrollIntoViewRequested: index => root.scrollIntoView(index)
+        onDaysPerWeekChanged: root.updateScrollArea(true)
+        onWeekendIsVisibleChanged: root.updateScrollArea(true)
+    }
+
+    QtObject {
+        id: internal
+
+        property real gridWidth: 0
+        property real gridHeight: 0
+        property point pendingOffset
+        property bool damping: false
+        readonly property real dayWidth: gridWidth / layout.daysPerWeek
+        readonly property real hourColumnWidth: {
+            let widest = 0;
+            for (const label of layout.hourLabels)
+                widest = Math.max(widest, metrics.advanceWidth(label));
+            return Math.ceil(widest) + 2 * root.theme.textMargin;
+        }
+
+        function scrollTo(x: real, y: real) {
+            layout.endGesture();
+            main.contentX = Math.max(0, Math.min(x, main.contentWidth - main.width));
+            main.contentY = Math.max(0, Math.min(y, main.contentHeight - main.height));
+        }
+        function applyPendingOffset() {
+            scrollTo(pendingOffset.x, pendingOffset.y);
+        }
+    }
+
+    FontMetrics {
+        id: metrics
+    }
+
+    Rectangle {
+        anchors.fill: parent
+        color: root.theme.background
+    }
+
+    // Day labels, following the horizontal offset of the main area.
+    Item {
+        id: dayHeader
+
+        objectName: "DayScrollViewer"
+        x: internal.hourColumnWidth
+        width: main.width
+        height: root.theme.dayHeaderHeight
+        clip: true
+
+        Repeater {
+            model: layout.days
+
+            Text {
+                required property var modelData
+                required property int index
+
+                x: index * internal.dayWidth - main.contentX
+                width: internal.dayWidth
+                height: dayHeader.height
+                leftPadding: root.theme.textMargin
+                rightPadding: root.theme.textMargin
+                verticalAlignment: Text.AlignVCenter
+                text: modelData.label
+                color: root.theme.labelColor
+                elide: Text.ElideRight
+            }
+        }
+    }
+
+    // The all-day row: one column of all-day items per day.
+    Item {
+        id: fullDayRow
+
+        objectName: "FullDayScrollViewer"
+        x: internal.hourColumnWidth
+        y: dayHeader.height
+        width: main.width
+        height: fullDayColumns.implicitHeight
+        clip: true
+
+        Row {
+            id: fullDayColumns
+
+            x: -main.contentX
+
+            Repeater {
+                model: layout.fullDays
+
+                Column {
+                    id: fullDay
+
+                    required property var modelData
+
+                    width: internal.dayWidth
+
+                    Repeater {
+                        model: root.fullDayItemTemplate ? fullDay.modelData : []
+
+                        Loader {
+                            required property var modelData
+
+                            width: internal.dayWidth
+                            sourceComponent: root.fullDayItemTemplate
+                            onLoaded: {
+                                const control = item as FullDayAppointmentControl;
+                                if (control)
+                                    control.modelData = Qt.binding(() => modelData);
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    }
+
+    // Hour labels, following the vertical offset of the main area.
+    Item {
+        objectName: "HourScrollViewer"
+        y: main.y
+        width: internal.hourColumnWidth
+        height: main.height
+        clip: true
+
+        Repeater {
+            model: layout.hourLabels
+
+            Text {
+                required property string modelData
+                required property int index
+
+                y: index * internal.gridHeight / 24 - main.contentY
+                width: internal.hourColumnWidth
+                leftPadding: root.theme.textMargin
+                rightPadding: root.theme.textMargin
+                text: modelData
+                color: root.theme.labelColor
+            }
+        }
+    }
+
+    Flickable {
+        id: main
+
+        objectName: "MainScrollViewer"
+        x: internal.hourColumnWidth
+        y: fullDayRow.y + fullDayRow.height
+        width: root.width - x
+        height: root.height - y
+        contentWidth: internal.gridWidth
+        contentHeight: internal.gridHeight
+        clip: true
+        boundsBehavior: Flickable.StopAtBounds
+
+        ScrollBar.vertical: ScrollBar {}
+        ScrollBar.horizontal: ScrollBar {}
+
+        onWidthChanged: root.updateScrollArea(false)
+        onHeightChanged: root.updateScrollArea(false)
+        onMovementStarted: {
+            layout.endGesture();
+            layout.dampOffset(Qt.point(contentX, contentY), root.theme.horizontalScrollThreshold);
+        }
+        onMovementEnded: layout.endGesture()
+        onContentXChanged: {
+            if (!moving || internal.damping)
+                return;
+            const damped = layout.dampOffset(Qt.point(contentX, contentY), root.theme.horizontalScrollThreshold);
+            if (damped.x !== contentX) {
+                internal.damping = true;
+                contentX = damped.x;
+                internal.damping = false;
+            }
+        }
+
+        Item {
+            objectName: "ScrollableGrid"
+            width: internal.gridWidth
+            height: internal.gridHeight
+
+            // A click on empty space selects nothing.
+            MouseArea {
+                anchors.fill: parent
+                onClicked: {
+                    root.forceActiveFocus();
+                    layout.selectByPointer(-1);
+                }
+            }
+
+            // The week grid: weekend and half-day shading, 24 hour cells per day.
+            Repeater {
+                objectName: "WeekGrid"
+                model: layout.days
+
+                Item {
+                    id: dayColumn
+
+                    required property var modelData
+                    required property int index
+                    // 0 work day, 1 weekend day, 2 half day (shaded from noon).
+                    readonly property int dayState: modelData.state
+
+                    x: index * internal.dayWidth
+                    width: internal.dayWidth
+                    height: internal.gridHeight
+
+                    WeekendControl {
+                        theme: root.theme
+                        visible: dayColumn.dayState !== 0
+                        y: dayColumn.dayState === 2 ? dayColumn.height / 2 : 0
+                        width: dayColumn.width
+                        height: dayColumn.dayState === 2 ? dayColumn.height / 2 : dayColumn.height
+                    }
+                    Repeater {
+                        model: 24
+
+                        HourCell {
+                            required property int index
+
+                            theme: root.theme
+                            y: index * internal.gridHeight / 24
+                            width: internal.dayWidth + 1
+                            height: internal.gridHeight / 24 + 1
+                        }
+                    }
+                }
+            }
+
+            // The timed items, placed by the layout as fractions of a day.
+            Repeater {
+                objectName: "ItemsGrid"
+                model: layout.timedItems
+
+                Loader {
+                    id: slot
+
+                    required property var modelData
+                    required property int itemIndex
+                    required property int day
+                    required property real itemTop
+                    required property real itemHeight
+                    required property real groupTop
+                    required property real groupHeight
+                    required property int column
+                    required property int columnCount
+                    required property bool selected
+                    required property date begin
+                    required property date end
+                    required property string beginText
+                    required property string text
+                    required property color color
+
+                    readonly property Thickness groupMargin: root.appointmentGroupMargin
+                    readonly property Thickness itemMargin: root.theme.appointmentMargin
+                    readonly property real groupWidth: Math.max(0, internal.dayWidth - groupMargin.left - groupMargin.right)
+                    readonly property real groupPixels: Math.max(0, groupHeight * internal.gridHeight - groupMargin.top - groupMargin.bottom)
+
+                    x: day * internal.dayWidth + groupMargin.left + column * groupWidth / columnCount + itemMargin.left
+                    y: groupTop * internal.gridHeight + groupMargin.top + (itemTop - groupTop) / groupHeight * groupPixels + itemMargin.top
+                    width: Math.max(0, groupWidth / columnCount - itemMargin.left - itemMargin.right)
+                    height: Math.max(0, itemHeight / groupHeight * groupPixels - itemMargin.top - itemMargin.bottom)
+                    sourceComponent: root.itemTemplate ?? defaultItem
+                    onLoaded: {
+                        const control = item as AppointmentControl;
+                        if (!control)
+                            return;
+                        control.theme = root.theme;
+                        control.modelData = Qt.binding(() => slot.modelData);
+                        control.itemIndex = Qt.binding(() => slot.itemIndex);
+                        control.selected = Qt.binding(() => slot.selected);
+                        control.begin = Qt.binding(() => slot.begin);
+                        control.end = Qt.binding(() => slot.end);
+                        control.beginText = Qt.binding(() => slot.beginText);
+                        control.text = Qt.binding(() => slot.text);
+                        control.color = Qt.binding(() => slot.color);
+                    }
+
+                    MouseArea {
+                        anchors.fill: parent
+                        onClicked: {
+                            root.forceActiveFocus();
+                            layout.selectByPointer(slot.itemIndex);
+                        }
+                    }
+                }
+            }
+        }
+    }
+
+    Component {
+        id: defaultItem
+
+        AppointmentControl {}
+    }
+}

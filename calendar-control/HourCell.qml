@@ -1,0 +1,9 @@
+import QtQuick
+
+// One hour of one day column. Neighbouring cells overlap by their border, so every line is one pixel.
+Rectangle {
+    property CalendarTheme theme: CalendarTheme {}
+    color: "transparent"
+    border.color: theme.hourCellBorder
+    border.width: 1
+}

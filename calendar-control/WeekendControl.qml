@@ -1,0 +1,7 @@
+import QtQuick
+
+// The shading of a weekend day, or of the afternoon of a half day.
+Rectangle {
+    property CalendarTheme theme: CalendarTheme {}
+    color: theme.weekendFill
+}

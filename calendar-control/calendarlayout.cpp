@@ -1,0 +1,484 @@
+#include "calendarlayout.h"
+
+#include "datetimehelper.h"
+#include "keyboardselection.h"
+#include "scrollarea.h"
+
+#include <QJSValue>
+#include <QLocale>
+#include <QMetaProperty>
+
+#include <algorithm>
+
+namespace vellora {
+
+namespace {
+
+// The first day of the week of the culture, read once, when the first calendar is made.
+Qt::DayOfWeek DefaultFirstDayOfWeek()
+{
+    static const Qt::DayOfWeek day = QLocale().firstDayOfWeek();
+    return day;
+}
+
+QVariant PlainValue(const QVariant& value)
+{
+    return value.metaType() == QMetaType::fromType<QJSValue>() ? value.value<QJSValue>().toVariant() : value;
+}
+
+QVariant ReadMember(const QVariant& item, const char* name)
+{
+    if (QObject* object = item.value<QObject*>()) {
+        return object->property(name);
+    }
+    if (item.canConvert<QVariantMap>()) {
+        return item.toMap().value(QLatin1StringView(name));
+    }
+    return {};
+}
+
+QDateTime ToDateTime(const QVariant& value)
+{
+    const QVariant plain = PlainValue(value);
+    if (plain.metaType() == QMetaType::fromType<QDate>()) {
+        return plain.toDate().startOfDay();
+    }
+    return plain.metaType() == QMetaType::fromType<QDateTime>() ? plain.toDateTime() : QDateTime();
+}
+
+QVariantList ToList(const QVariant& value)
+{
+    const QVariant plain = PlainValue(value);
+    if (!plain.isValid() || plain.metaType() == QMetaType::fromType<QString>() ||
+        !plain.canConvert<QVariantList>()) {
+        return {};
+    }
+    return plain.value<QVariantList>();
+}
+
+} // namespace
+
+CalendarLayout::CalendarLayout(QObject* parent)
+    : QObject(parent)
+    , m_currentWeek(QDateTime::currentDateTime())
+    , m_firstDayOfWeek(DefaultFirstDayOfWeek())
+{
+    CreateWeek();
+    UpdateItems(false);
+    UpdateFullDayItems();
+}
+
+void CalendarLayout::setItems(const QVariant& items)
+{
+    m_itemsValue = items;
+    ReadItems();
+    UpdateItems(false);
+    emit itemsChanged();
+}
+
+void CalendarLayout::setFullDayItems(const QVariant& items)
+{
+    m_fullDayItemsValue = items;
+    UpdateFullDayItems();
+    emit fullDayItemsChanged();
+}
+
+void CalendarLayout::setCurrentWeek(const QDateTime& week)
+{
+    if (week == m_currentWeek) {
+        return;
+    }
+    const QDate before = WeekStart();
+    m_currentWeek = week;
+    if (WeekStart() != before) {
+        CreateWeek();
+        UpdateItems(true);
+        UpdateFullDayItems();
+    }
+    emit currentWeekChanged();
+}
+
+void CalendarLayout::setDaysPerWeek(int days)
+{
+    days = std::max(1, days);
+    if (days == m_daysPerWeek) {
+        return;
+    }
+    m_daysPerWeek = days;
+    CreateWeek();
+    UpdateItems(true);
+    UpdateFullDayItems();
+    emit daysPerWeekChanged();
+}
+
+void CalendarLayout::setFirstDayOfWeek(Qt::DayOfWeek day)
+{
+    // Takes effect with the next change of the week or the number of days, as the host sets them after.
+    if (day == m_firstDayOfWeek) {
+        return;
+    }
+    m_firstDayOfWeek = day;
+    emit firstDayOfWeekChanged();
+}
+
+void CalendarLayout::setWeekendIsVisible(bool visible)
+{
+    if (visible == m_weekendIsVisible) {
+        return;
+    }
+    m_weekendIsVisible = visible;
+    emit weekendIsVisibleChanged();
+}
+
+void CalendarLayout::setCanBuildItems(bool can)
+{
+    if (can == m_canBuildItems) {
+        return;
+    }
+    m_canBuildItems = can;
+    UpdateItems(true);
+    emit canBuildItemsChanged();
+}
+
+void CalendarLayout::setAllowDelete(bool allow)
+{
+    if (allow == m_allowDelete) {
+        return;
+    }
+    m_allowDelete = allow;
+    emit allowDeleteChanged();
+}
+
+void CalendarLayout::setAutoScrollToSelectedItem(bool autoScroll)
+{
+    if (autoScroll == m_autoScroll) {
+        return;
+    }
+    m_autoScroll = autoScroll;
+    emit autoScrollToSelectedItemChanged();
+}
+
+QDate CalendarLayout::WeekStart() const
+{
+    return DateTimeHelper::GetBeginWeek(m_currentWeek.date(), DateTimeHelper::Weekday(m_firstDayOfWeek));
+}
+
+std::vector<int> CalendarLayout::GetDaysPerWeek(bool includeWeekend) const
+{
+    std::vector<int> days;
+    const QLocale locale;
+    const int first = DateTimeHelper::Weekday(m_firstDayOfWeek);
+    for (int day = 0; day < m_daysPerWeek; ++day) {
+        if (includeWeekend || DateTimeHelper::GetDayState(locale, (first + day) % 7) != DayState::Weekend) {
+            days.push_back(day);
+        }
+    }
+    return days;
+}
+
+void CalendarLayout::ReadItems()
+{
+    for (const auto& connection : m_itemConnections) {
+        disconnect(connection);
+    }
+    m_itemConnections.clear();
+    m_entries.clear();
+    const QVariantList list = ToList(m_itemsValue);
+    m_entries.reserve(static_cast<std::size_t>(list.size()));
+    const int slot = metaObject()->indexOfSlot("OnItemChanged()");
+    for (const QVariant& value : list) {
+        Entry entry{PlainValue(value), {}, {}, {}, {}, {}};
+        ReadEntry(entry);
+        // An item that changes its time or text is laid out again, as an added item would be.
+        if (QObject* object = entry.Item.value<QObject*>()) {
+            for (const char* name : {"begin", "end", "text", "color"}) {
+                const QMetaObject* meta = object->metaObject();
+                const int property = meta->indexOfProperty(name);
+                if (property >= 0 && meta->property(property).hasNotifySignal()) {
+                    m_itemConnections.push_back(connect(object, meta->property(property).notifySignal(), this,
+                                                        metaObject()->method(slot)));
+                }
+            }
+        }
+        m_entries.push_back(std::move(entry));
+    }
+}
+
+void CalendarLayout::ReadEntry(Entry& entry) const
+{
+    entry.Begin = ToDateTime(ReadMember(entry.Item, "begin"));
+    entry.End = ToDateTime(ReadMember(entry.Item, "end"));
+    entry.Text = ReadMember(entry.Item, "text").toString();
+    const QVariant color = PlainValue(ReadMember(entry.Item, "color"));
+    entry.Color = color.canConvert<QColor>() ? color.value<QColor>() : QColor();
+    entry.Span.HasBegin = entry.Begin.isValid();
+    entry.Span.HasEnd = entry.End.isValid();
+    entry.Span.Begin = entry.Span.HasBegin ? DateTimeHelper::WallClockMsecs(entry.Begin) : 0;
+    entry.Span.End = entry.Span.HasEnd ? DateTimeHelper::WallClockMsecs(entry.End) : 0;
+}
+
+void CalendarLayout::OnItemChanged()
+{
+    QObject* changed = sender();
+    for (Entry& entry : m_entries) {
+        if (entry.Item.value<QObject*>() == changed) {
+            ReadEntry(entry);
+        }
+    }
+    UpdateItems(true);
+}
+
+void CalendarLayout::CreateWeek()
+{
+    const QLocale locale;
+    m_hourLabels.clear();
+    for (int hour = 0; hour < 24; ++hour) {
+        m_hourLabels.push_back(locale.toString(QTime(hour, 0), QLocale::ShortFormat));
+    }
+    m_days.clear();
+    const QDate start = WeekStart();
+    const int first = DateTimeHelper::Weekday(m_firstDayOfWeek);
+    for (int day = 0; day < m_daysPerWeek; ++day) {
+        const int weekday = (first + day) % 7;
+        const QDate date = start.addDays(day);
+        const QString label = locale.dayName(weekday == 0 ? 7 : weekday, QLocale::ShortFormat) + u' ' +
+                              QString::number(date.day());
+        m_days.push_back(QVariantMap{
+            {QStringLiteral("date"), date},
+            {QStringLiteral("label"), label},
+            {QStringLiteral("state"), static_cast<int>(DateTimeHelper::GetDayState(locale, weekday))}});
+    }
+    emit weekRebuilt();
+}
+
+void CalendarLayout::UpdateItems(bool sameItems)
+{
+    std::vector<AppointmentSpan> spans;
+    if (m_canBuildItems) {
+        spans.reserve(m_entries.size());
+        for (const Entry& entry : m_entries) {
+            spans.push_back(entry.Span);
+        }
+    }
+    m_layout = AppointmentLayout::LayoutWeek(spans, WeekStart(), m_daysPerWeek);
+
+    const QLocale locale;
+    std::vector<CalendarItemModel::Row> rows;
+    rows.reserve(m_layout.Placed.size());
+    for (const PlacedAppointment& placed : m_layout.Placed) {
+        const Entry& entry = m_entries[static_cast<std::size_t>(placed.ItemIndex)];
+        const AppointmentGroup& group = m_layout.Days[static_cast<std::size_t>(placed.Day)]
+                                            .Groups[static_cast<std::size_t>(placed.Group)];
+        rows.push_back({placed, group.Begin, group.Length, entry.Item, entry.Begin, entry.End,
+                        locale.toString(entry.Begin.time(), QLocale::ShortFormat), entry.Text, entry.Color});
+    }
+    std::sort(rows.begin(), rows.end(),
+              [](const auto& a, const auto& b) { return a.Placed.ItemIndex < b.Placed.ItemIndex; });
+    m_model.SetRows(std::move(rows), sameItems);
+    MarkSelection();
+}
+
+void CalendarLayout::UpdateFullDayItems()
+{
+    const QVariantList items = ToList(m_fullDayItemsValue);
+    const QDate start = WeekStart();
+    QList<QVariantList> perDay(m_daysPerWeek);
+    for (const QVariant& value : items) {
+        const QVariant item = PlainValue(value);
+        // Only an item on the midnight of a shown day has a place; a time of day never matches.
+        const QDateTime day = ToDateTime(ReadMember(item, "day"));
+        if (!day.isValid() || day.time() != QTime(0, 0)) {
+            continue;
+        }
+        const qint64 index = start.daysTo(day.date());
+        if (index >= 0 && index < m_daysPerWeek) {
+            perDay[index].push_back(item);
+        }
+    }
+    m_fullDays.clear();
+    for (const QVariantList& day : perDay) {
+        m_fullDays.push_back(day);
+    }
+    emit fullDaysChanged();
+}
+
+void CalendarLayout::MarkSelection()
+{
+    m_model.SetSelectedItemIndex(m_selectedIndex);
+}
+
+int CalendarLayout::indexOf(const QVariant& item) const
+{
+    const QVariant plain = PlainValue(item);
+    for (std::size_t i = 0; i < m_entries.size(); ++i) {
+        if (m_entries[i].Item == plain) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+void CalendarLayout::StoreSelectedItem(const QVariant& item)
+{
+    if (item == m_selectedItem && item.metaType() == m_selectedItem.metaType()) {
+        return;
+    }
+    m_selectedItem = item;
+    emit selectedItemChanged();
+}
+
+void CalendarLayout::StoreSelectedIndex(int index)
+{
+    if (index == m_selectedIndex) {
+        return;
+    }
+    m_selectedIndex = index;
+    emit selectedIndexChanged();
+}
+
+void CalendarLayout::RaiseSelectionChanged(int index)
+{
+    const bool inRange = index >= 0 && index < static_cast<int>(m_entries.size());
+    const QVariant item = inRange ? m_entries[static_cast<std::size_t>(index)].Item : QVariant();
+    emit selectionChanged(item, inRange ? index : -1);
+    StoreSelectedItem(item);
+}
+
+void CalendarLayout::setSelectedIndex(int index)
+{
+    if (index == m_selectedIndex) {
+        return;
+    }
+    StoreSelectedIndex(index);
+    MarkSelection();
+    if (m_autoScroll && index >= 0) {
+        emit scrollIntoViewRequested(index);
+    }
+    RaiseSelectionChanged(index);
+}
+
+void CalendarLayout::setSelectedItem(const QVariant& value)
+{
+    const QVariant item = PlainValue(value);
+    // Clearing the item alone keeps the selection, as a host that unbinds it expects.
+    if (item.isNull() || !item.isValid()) {
+        StoreSelectedItem(QVariant());
+        return;
+    }
+    if (item == m_selectedItem) {
+        return;
+    }
+    const int index = indexOf(item);
+    StoreSelectedItem(item);
+    StoreSelectedIndex(index);
+    MarkSelection();
+    if (m_autoScroll && index >= 0) {
+        emit scrollIntoViewRequested(index);
+    }
+    emit selectionChanged(item, index);
+}
+
+void CalendarLayout::selectNext(int step)
+{
+    std::vector<int> order;
+    order.reserve(m_layout.Placed.size());
+    for (const PlacedAppointment& placed : m_layout.Placed) {
+        order.push_back(placed.ItemIndex);
+    }
+    const int next = KeyboardSelection::Next(order, m_selectedIndex, step);
+    if (next < 0) {
+        return;
+    }
+    const bool autoScroll = std::exchange(m_autoScroll, false);
+    setSelectedIndex(next);
+    m_autoScroll = autoScroll;
+    emit scrollIntoViewRequested(next);
+}
+
+void CalendarLayout::deleteSelected()
+{
+    if (m_selectedIndex < 0 || m_selectedIndex >= static_cast<int>(m_entries.size()) || !m_allowDelete) {
+        return;
+    }
+    QVariantList remaining;
+    remaining.reserve(static_cast<qsizetype>(m_entries.size()) - 1);
+    for (std::size_t i = 0; i < m_entries.size(); ++i) {
+        if (static_cast<int>(i) != m_selectedIndex) {
+            remaining.push_back(m_entries[i].Item);
+        }
+    }
+    setItems(remaining);
+    // The index now points at the item that followed; item, mark and event say the same.
+    const int index = m_selectedIndex < static_cast<int>(m_entries.size()) ? m_selectedIndex : -1;
+    StoreSelectedIndex(index);
+    MarkSelection();
+    RaiseSelectionChanged(index);
+}
+
+void CalendarLayout::selectByPointer(int itemIndex)
+{
+    const int before = m_selectedIndex;
+    const bool autoScroll = std::exchange(m_autoScroll, itemIndex >= 0 ? false : m_autoScroll);
+    setSelectedIndex(itemIndex);
+    m_autoScroll = autoScroll;
+    if (itemIndex == before) {
+        RaiseSelectionChanged(before);
+    }
+}
+
+QVariant CalendarLayout::scrollIntoViewOffset(int index, QSizeF gridSize, QRectF visible)
+{
+    if (index < 0 || index >= static_cast<int>(m_entries.size())) {
+        return {};
+    }
+    const Entry& entry = m_entries[static_cast<std::size_t>(index)];
+    if (!AppointmentLayout::IsShown(entry.Span)) {
+        return {};
+    }
+    setCurrentWeek(entry.Begin);
+    const qint64 day = WeekStart().daysTo(entry.Begin.date());
+    const double begin = static_cast<double>(AppointmentLayout::GetDayInterval(entry.Span).Begin) /
+                         static_cast<double>(DateTimeHelper::MsecsPerDay);
+    const auto offset =
+        ScrollArea::ScrollIntoView(static_cast<int>(day), begin, m_daysPerWeek, gridSize, visible);
+    return offset ? QVariant(*offset) : QVariant();
+}
+
+QVariantMap CalendarLayout::updateScrollArea(int beginOfTheDay, int endOfTheDay, bool forced, QSizeF viewport,
+                                             double zoomFactor, QPointF currentOffset) const
+{
+    const std::vector<int> visible = GetDaysPerWeek(m_weekendIsVisible);
+    ScrollArea::Input input;
+    input.BeginOfTheDay = beginOfTheDay;
+    input.EndOfTheDay = endOfTheDay;
+    input.DaysPerWeek = m_daysPerWeek;
+    input.VisibleDayCount = static_cast<int>(visible.size());
+    input.FirstVisibleDay = visible.empty() ? 0 : visible.front();
+    input.Forced = forced;
+    input.Viewport = viewport;
+    input.ZoomFactor = zoomFactor;
+    input.CurrentOffset = currentOffset;
+    const auto result = ScrollArea::Update(input);
+    if (!result) {
+        return {};
+    }
+    QVariantMap map{{QStringLiteral("width"), result->GridSize.width()},
+                    {QStringLiteral("height"), result->GridSize.height()}};
+    if (result->Offset) {
+        map.insert(QStringLiteral("x"), result->Offset->x());
+        map.insert(QStringLiteral("y"), result->Offset->y());
+    }
+    return map;
+}
+
+QPointF CalendarLayout::dampOffset(QPointF offset, double threshold)
+{
+    return m_damping.Convert(offset, threshold);
+}
+
+void CalendarLayout::endGesture()
+{
+    m_damping.Reset();
+}
+
+} // namespace vellora
