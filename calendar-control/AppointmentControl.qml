@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Templates as T
+import Vellora.Calendar
 
 // The control of one timed item. The calendar fills in the item and its place; the default look is an
 // accent-coloured box with the start time and the text, which a template may replace (contentItem).
@@ -44,29 +45,30 @@ T.Control {
             border.color: control.theme.appointmentBorder
             border.width: 1
         }
-        Column {
-            anchors.fill: parent
-            clip: true
+        Text {
+            id: beginLabel
 
-            Text {
-                width: parent.width
-                leftPadding: 4
-                rightPadding: 4
-                topPadding: 4
-                text: control.beginText
-                font.bold: true
-                color: control.theme.appointmentForeground
-                elide: Text.ElideRight
-            }
-            Text {
-                width: parent.width
-                leftPadding: 4
-                rightPadding: 4
-                topPadding: 4
-                text: control.text
-                color: control.theme.appointmentForeground
-                wrapMode: Text.Wrap
-            }
+            width: parent.width
+            leftPadding: 4
+            rightPadding: 4
+            topPadding: 4
+            text: control.beginText
+            font.bold: true
+            color: control.theme.appointmentForeground
+            elide: Text.ElideRight
+        }
+        // Wraps, and ends in an ellipsis at the bottom of the item.
+        Text {
+            y: beginLabel.height
+            width: parent.width
+            height: Math.max(0, parent.height - y)
+            leftPadding: 4
+            rightPadding: 4
+            topPadding: 4
+            text: control.text
+            color: control.theme.appointmentForeground
+            wrapMode: Text.Wrap
+            elide: Text.ElideRight
         }
     }
 }

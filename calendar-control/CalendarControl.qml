@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic
+import Vellora.Calendar
 
 // The teacher's week: day labels on top, the all-day row below them, hour labels on the left and the
 // timed items over the day columns, side by side where they overlap. The host hands over the items,
@@ -34,6 +35,7 @@ FocusScope {
     readonly property real gridWidth: internal.gridWidth
     readonly property real gridHeight: internal.gridHeight
     readonly property Flickable mainScrollViewer: main
+    readonly property alias fullDays: layout.fullDays
 
     // Raised for every selection, also when a click selects the selected item again.
     signal selectionChanged(var selectedItem, int selectedIndex)
@@ -51,7 +53,7 @@ FocusScope {
     function updateScrollArea(forced: bool) {
         const area = layout.updateScrollArea(root.beginOfTheDay, root.endOfTheDay, forced,
                                              Qt.size(main.width, main.height), root.zoomFactor,
-                                             Qt.point(main.contentX, main.contentY));
+                                             Qt.point(main.contentX, main.contentY), internal.lastSetOffset);
         if (area.width === undefined)
             return;
         internal.gridWidth = area.width;
@@ -107,6 +109,8 @@ FocusScope {
         property real gridWidth: 0
         property real gridHeight: 0
         property point pendingOffset
+        // Where the calendar scrolled to last (undefined before); the user scrolled when the view stands elsewhere.
+        property var lastSetOffset
         property bool damping: false
         readonly property real dayWidth: gridWidth / layout.daysPerWeek
         readonly property real hourColumnWidth: {
@@ -120,6 +124,7 @@ FocusScope {
             layout.endGesture();
             main.contentX = Math.max(0, Math.min(x, main.contentWidth - main.width));
             main.contentY = Math.max(0, Math.min(y, main.contentHeight - main.height));
+            lastSetOffset = Qt.point(main.contentX, main.contentY);
         }
         function applyPendingOffset() {
             scrollTo(pendingOffset.x, pendingOffset.y);
@@ -176,10 +181,13 @@ FocusScope {
         height: fullDayColumns.implicitHeight
         clip: true
 
-        Row {
+        Item {
             id: fullDayColumns
 
+            objectName: "FullDayGrid"
             x: -main.contentX
+            width: internal.gridWidth
+            implicitHeight: childrenRect.height
 
             Repeater {
                 model: layout.fullDays
@@ -188,7 +196,9 @@ FocusScope {
                     id: fullDay
 
                     required property var modelData
+                    required property int index
 
+                    x: index * internal.dayWidth
                     width: internal.dayWidth
 
                     Repeater {
@@ -297,7 +307,7 @@ FocusScope {
                     // 0 work day, 1 weekend day, 2 half day (shaded from noon).
                     readonly property int dayState: modelData.state
 
-                    x: index * internal.dayWidth
+                    x: Math.round(index * internal.dayWidth)
                     width: internal.dayWidth
                     height: internal.gridHeight
 
@@ -315,9 +325,10 @@ FocusScope {
                             required property int index
 
                             theme: root.theme
-                            y: index * internal.gridHeight / 24
-                            width: internal.dayWidth + 1
-                            height: internal.gridHeight / 24 + 1
+                            // Whole pixels keep every line one pixel wide.
+                            y: Math.round(index * internal.gridHeight / 24)
+                            width: Math.round(internal.dayWidth) + 1
+                            height: Math.round((index + 1) * internal.gridHeight / 24) - y + 1
                         }
                     }
                 }

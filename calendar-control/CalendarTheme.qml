@@ -1,4 +1,5 @@
 import QtQuick
+import Vellora.Calendar
 
 // The default look of the week calendar: the program's working day and a flat style. A host may give
 // a calendar another theme object.

@@ -1,4 +1,5 @@
 import QtQuick
+import Vellora.Calendar
 
 // One hour of one day column. Neighbouring cells overlap by their border, so every line is one pixel.
 Rectangle {

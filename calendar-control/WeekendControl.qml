@@ -1,4 +1,5 @@
 import QtQuick
+import Vellora.Calendar
 
 // The shading of a weekend day, or of the afternoon of a half day.
 Rectangle {

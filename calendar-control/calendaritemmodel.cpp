@@ -73,14 +73,8 @@ QHash<int, QByteArray> CalendarItemModel::roleNames() const
     };
 }
 
-void CalendarItemModel::SetRows(std::vector<Row> rows, bool sameItems)
+void CalendarItemModel::SetRows(std::vector<Row> rows)
 {
-    if (!sameItems) {
-        beginResetModel();
-        m_rows = std::move(rows);
-        endResetModel();
-        return;
-    }
     // Both lists are sorted by item index: walk them together, removing, inserting and updating rows.
     std::size_t row = 0;
     std::size_t next = 0;

@@ -61,9 +61,9 @@ public:
     QVariant data(const QModelIndex& index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-    // Rows sorted by item index. With sameItems the rows are merged into the current ones; otherwise
-    // the model is reset, as the items are new.
-    void SetRows(std::vector<Row> rows, bool sameItems);
+    // Rows sorted by item index, merged into the current ones: a row whose item index stays keeps its
+    // control, which only moves or shows its new data.
+    void SetRows(std::vector<Row> rows);
     void SetSelectedItemIndex(int itemIndex);
     const std::vector<Row>& Rows() const { return m_rows; }
 

@@ -63,8 +63,27 @@ CalendarLayout::CalendarLayout(QObject* parent)
     , m_currentWeek(QDateTime::currentDateTime())
     , m_firstDayOfWeek(DefaultFirstDayOfWeek())
 {
+    Rebuild();
+}
+
+void CalendarLayout::classBegin()
+{
+    m_complete = false;
+}
+
+void CalendarLayout::componentComplete()
+{
+    m_complete = true;
+    Rebuild();
+}
+
+void CalendarLayout::Rebuild()
+{
+    if (!m_complete) {
+        return;
+    }
     CreateWeek();
-    UpdateItems(false);
+    UpdateItems();
     UpdateFullDayItems();
 }
 
@@ -72,7 +91,7 @@ void CalendarLayout::setItems(const QVariant& items)
 {
     m_itemsValue = items;
     ReadItems();
-    UpdateItems(false);
+    UpdateItems();
     emit itemsChanged();
 }
 
@@ -91,9 +110,7 @@ void CalendarLayout::setCurrentWeek(const QDateTime& week)
     const QDate before = WeekStart();
     m_currentWeek = week;
     if (WeekStart() != before) {
-        CreateWeek();
-        UpdateItems(true);
-        UpdateFullDayItems();
+        Rebuild();
     }
     emit currentWeekChanged();
 }
@@ -105,9 +122,7 @@ void CalendarLayout::setDaysPerWeek(int days)
         return;
     }
     m_daysPerWeek = days;
-    CreateWeek();
-    UpdateItems(true);
-    UpdateFullDayItems();
+    Rebuild();
     emit daysPerWeekChanged();
 }
 
@@ -136,7 +151,7 @@ void CalendarLayout::setCanBuildItems(bool can)
         return;
     }
     m_canBuildItems = can;
-    UpdateItems(true);
+    UpdateItems();
     emit canBuildItemsChanged();
 }
 
@@ -210,7 +225,7 @@ void CalendarLayout::ReadEntry(Entry& entry) const
     entry.End = ToDateTime(ReadMember(entry.Item, "end"));
     entry.Text = ReadMember(entry.Item, "text").toString();
     const QVariant color = PlainValue(ReadMember(entry.Item, "color"));
-    entry.Color = color.canConvert<QColor>() ? color.value<QColor>() : QColor();
+    entry.Color = color.canConvert<QColor>() ? color.value<QColor>() : QColor(Qt::transparent);
     entry.Span.HasBegin = entry.Begin.isValid();
     entry.Span.HasEnd = entry.End.isValid();
     entry.Span.Begin = entry.Span.HasBegin ? DateTimeHelper::WallClockMsecs(entry.Begin) : 0;
@@ -225,7 +240,7 @@ void CalendarLayout::OnItemChanged()
             ReadEntry(entry);
         }
     }
-    UpdateItems(true);
+    UpdateItems();
 }
 
 void CalendarLayout::CreateWeek()
@@ -251,8 +266,11 @@ void CalendarLayout::CreateWeek()
     emit weekRebuilt();
 }
 
-void CalendarLayout::UpdateItems(bool sameItems)
+void CalendarLayout::UpdateItems()
 {
+    if (!m_complete) {
+        return;
+    }
     std::vector<AppointmentSpan> spans;
     if (m_canBuildItems) {
         spans.reserve(m_entries.size());
@@ -274,12 +292,15 @@ void CalendarLayout::UpdateItems(bool sameItems)
     }
     std::sort(rows.begin(), rows.end(),
               [](const auto& a, const auto& b) { return a.Placed.ItemIndex < b.Placed.ItemIndex; });
-    m_model.SetRows(std::move(rows), sameItems);
+    m_model.SetRows(std::move(rows));
     MarkSelection();
 }
 
 void CalendarLayout::UpdateFullDayItems()
 {
+    if (!m_complete) {
+        return;
+    }
     const QVariantList items = ToList(m_fullDayItemsValue);
     const QDate start = WeekStart();
     QList<QVariantList> perDay(m_daysPerWeek);
@@ -445,7 +466,8 @@ QVariant CalendarLayout::scrollIntoViewOffset(int index, QSizeF gridSize, QRectF
 }
 
 QVariantMap CalendarLayout::updateScrollArea(int beginOfTheDay, int endOfTheDay, bool forced, QSizeF viewport,
-                                             double zoomFactor, QPointF currentOffset) const
+                                             double zoomFactor, QPointF currentOffset,
+                                             const QVariant& lastSetOffset) const
 {
     const std::vector<int> visible = GetDaysPerWeek(m_weekendIsVisible);
     ScrollArea::Input input;
@@ -458,6 +480,9 @@ QVariantMap CalendarLayout::updateScrollArea(int beginOfTheDay, int endOfTheDay,
     input.Viewport = viewport;
     input.ZoomFactor = zoomFactor;
     input.CurrentOffset = currentOffset;
+    if (lastSetOffset.canConvert<QPointF>()) {
+        input.LastSetOffset = lastSetOffset.toPointF();
+    }
     const auto result = ScrollArea::Update(input);
     if (!result) {
         return {};

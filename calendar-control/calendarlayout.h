@@ -8,6 +8,7 @@
 #include <QMetaObject>
 #include <QObject>
 #include <QPointF>
+#include <QQmlParserStatus>
 #include <QRectF>
 #include <QSizeF>
 #include <QStringList>
@@ -24,10 +25,11 @@ namespace vellora {
 // Items are QObjects (or maps) with the properties "begin" and "end" (date-times), and optionally
 // "text" and "color" for the default look; all-day items carry their "day". The items are read once
 // when they are given: selection, deletion and scrolling all work on that one list.
-class CalendarLayout : public QObject
+class CalendarLayout : public QObject, public QQmlParserStatus
 {
     Q_OBJECT
     QML_ELEMENT
+    Q_INTERFACES(QQmlParserStatus)
     Q_PROPERTY(QVariant items READ items WRITE setItems NOTIFY itemsChanged)
     Q_PROPERTY(QVariant fullDayItems READ fullDayItems WRITE setFullDayItems NOTIFY fullDayItemsChanged)
     Q_PROPERTY(QDateTime currentWeek READ currentWeek WRITE setCurrentWeek NOTIFY currentWeekChanged)
@@ -49,6 +51,11 @@ class CalendarLayout : public QObject
 
 public:
     explicit CalendarLayout(QObject* parent = nullptr);
+
+    // Made in QML, the calendar builds its week once all its first properties are set, whatever order
+    // they come in.
+    void classBegin() override;
+    void componentComplete() override;
 
     QVariant items() const { return m_itemsValue; }
     void setItems(const QVariant& items);
@@ -97,7 +104,8 @@ public:
     // The size of the scrolled week and the offset to apply, if any: {width, height[, x, y]}; empty for
     // a negative viewport.
     Q_INVOKABLE QVariantMap updateScrollArea(int beginOfTheDay, int endOfTheDay, bool forced, QSizeF viewport,
-                                             double zoomFactor, QPointF currentOffset) const;
+                                             double zoomFactor, QPointF currentOffset,
+                                             const QVariant& lastSetOffset) const;
     // Damps sideways drift during one gesture of the main area; see XOffsetThresholdConverter.
     Q_INVOKABLE QPointF dampOffset(QPointF offset, double threshold);
     Q_INVOKABLE void endGesture();
@@ -135,16 +143,18 @@ private:
         QColor Color;
     };
 
+    void Rebuild();
     void ReadItems();
     void ReadEntry(Entry& entry) const;
     void CreateWeek();
-    void UpdateItems(bool sameItems);
+    void UpdateItems();
     void UpdateFullDayItems();
     void MarkSelection();
     void RaiseSelectionChanged(int index);
     void StoreSelectedItem(const QVariant& item);
     void StoreSelectedIndex(int index);
 
+    bool m_complete = true;
     QVariant m_itemsValue;
     QVariant m_fullDayItemsValue;
     std::vector<Entry> m_entries;

@@ -3,6 +3,7 @@
 #include "datetimehelper.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace vellora {
 
@@ -18,11 +19,14 @@ std::optional<ScrollArea::Result> ScrollArea::Update(const Input& input)
 
     // A working day cannot reach past midnight; an end at or after 24:00 means the end of the day.
     const double begin = static_cast<double>(input.BeginOfTheDay) / Day;
+    const auto userKeeps = [&input](double current, double lastSet) {
+        return !input.Forced && current != 0 && !(input.LastSetOffset && std::abs(current - lastSet) < 0.5);
+    };
     const double end = std::min(static_cast<double>(input.EndOfTheDay) / Day, 1.0);
     double height = input.Viewport.height() * input.ZoomFactor;
     if (begin >= 0 && end > begin) {
         height = height / (end - begin);
-        if (input.Forced || input.CurrentOffset.y() == 0) {
+        if (!userKeeps(input.CurrentOffset.y(), input.LastSetOffset.value_or(QPointF()).y())) {
             y = begin * height;
         }
     }
@@ -31,7 +35,7 @@ std::optional<ScrollArea::Result> ScrollArea::Update(const Input& input)
     // Hiding the weekend of a week that is all weekend would leave nothing to size by: show it whole.
     if (input.VisibleDayCount > 0 && input.VisibleDayCount < input.DaysPerWeek) {
         width = input.DaysPerWeek * width / input.VisibleDayCount;
-        if (input.Forced || input.CurrentOffset.x() == 0) {
+        if (!userKeeps(input.CurrentOffset.x(), input.LastSetOffset.value_or(QPointF()).x())) {
             x = static_cast<double>(input.FirstVisibleDay) / input.DaysPerWeek * width;
         }
     }

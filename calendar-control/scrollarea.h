@@ -25,6 +25,9 @@ public:
         QSizeF Viewport;     // the visible size of the scrolled area
         double ZoomFactor = 1;
         QPointF CurrentOffset;
+        // The offset the calendar set last. While the view still stands there the user has not
+        // scrolled, so a new size scrolls to the working day again instead of keeping a stale offset.
+        std::optional<QPointF> LastSetOffset;
     };
     struct Result
     {

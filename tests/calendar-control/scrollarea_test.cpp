@@ -30,6 +30,12 @@ ScrollArea::Input Working(QSizeF viewport, double zoom = 1, bool forced = false,
     return input;
 }
 
+ScrollArea::Input SetBefore(ScrollArea::Input input, QPointF lastSet)
+{
+    input.LastSetOffset = lastSet;
+    return input;
+}
+
 ScrollArea::Input WithoutWeekend(ScrollArea::Input input, int firstVisible)
 {
     input.VisibleDayCount = 5;
@@ -60,6 +66,14 @@ const Case Cases[] = {
      Working({700, 600}, 2, true, {0, 450}),
      {700, 2400},
      QPointF(0, 600)},
+    {"SmallerViewBeforeTheUserScrolledShowsTheWorkingDayAgain",
+     SetBefore(Working({700, 560}, 1, false, {0, 300}), {0, 300}),
+     {700, 1120},
+     QPointF(0, 280)},
+    {"SmallerViewAfterTheUserScrolledKeepsTheOffset",
+     SetBefore(Working({700, 560}, 1, false, {0, 320}), {0, 300}),
+     {700, 1120},
+     std::nullopt},
     {"WholeDayFillsTheViewTimesZoom", WholeDay({700, 600}, 1.5), {700, 900}, std::nullopt},
     {"WholeDayNeverSetsTheVerticalOffset", WholeDay({700, 600}, 3, {0, 200}), {700, 1800}, std::nullopt},
     {"HiddenWeekendOfAMondayWeekLiesToTheRight",

@@ -21,6 +21,7 @@
 
 Q_IMPORT_QML_PLUGIN(Vellora_UIPlugin)
 Q_IMPORT_QML_PLUGIN(Vellora_GalleryPlugin)
+Q_IMPORT_QML_PLUGIN(Vellora_CalendarPlugin)
 
 namespace vellora::gallery {
 namespace {

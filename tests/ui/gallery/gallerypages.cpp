@@ -1,5 +1,7 @@
 #include "gallerypages.h"
 
+#include "busyweek.h"
+
 namespace vellora::gallery {
 
 const std::vector<GalleryPage>& GalleryPages()
@@ -9,6 +11,10 @@ const std::vector<GalleryPage>& GalleryPages()
          QStringLiteral("qrc:/Vellora/Gallery/ControlsGallery.qml"),
          {1100, 900},
          {}},
+        {QStringLiteral("busy-week"),
+         QStringLiteral("qrc:/Vellora/Gallery/BusyWeekGallery.qml"),
+         {1200, 820},
+         [](QObject&) { return BusyWeekProperties(); }},
     };
     return pages;
 }

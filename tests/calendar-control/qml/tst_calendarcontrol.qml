@@ -1,0 +1,188 @@
+import QtQuick
+import QtTest
+import Vellora.Calendar
+
+Item {
+    id: window
+
+    width: 800
+    height: 700
+
+    Component {
+        id: calendarComponent
+
+        CalendarControl {
+            anchors.fill: parent
+            // Monday 4 March 2024.
+            currentWeek: new Date(2024, 2, 6, 12, 0)
+            firstDayOfWeek: Qt.Monday
+        }
+    }
+
+    Component {
+        id: fullDayTemplate
+
+        FullDayAppointmentControl {
+            id: fullDay
+
+            objectName: "fullDay"
+            height: 20
+            contentItem: Text {
+                text: fullDay.modelData.text
+            }
+        }
+    }
+
+    SignalSpy {
+        id: selections
+
+        signalName: "selectionChanged"
+    }
+
+    TestCase {
+        name: "CalendarControl"
+        when: windowShown
+
+        function at(day: int, hour: real, endHour: real, text: string): var {
+            return {
+                begin: new Date(2024, 2, 4 + day, Math.floor(hour), (hour % 1) * 60),
+                end: new Date(2024, 2, 4 + day, Math.floor(endHour), (endHour % 1) * 60),
+                text: text
+            };
+        }
+
+        function createCalendar(properties: var): var {
+            const calendar = createTemporaryObject(calendarComponent, window, properties);
+            verify(calendar);
+            selections.clear();
+            selections.target = calendar;
+            calendar.forceActiveFocus();
+            waitForRendering(calendar);
+            return calendar;
+        }
+
+        function placed(calendar: var, itemIndex: int): var {
+            const repeater = findChild(calendar, "ItemsGrid");
+            for (let row = 0; row < repeater.count; ++row) {
+                const slot = repeater.itemAt(row);
+                if (slot.itemIndex === itemIndex)
+                    return slot;
+            }
+            return null;
+        }
+
+        function test_overlappingItemsStandSideBySide() {
+            const calendar = createCalendar({
+                items: [at(0, 8, 10, "Maths"), at(0, 9, 11, "Art"), at(0, 10, 12, "Music"), at(2, 8, 9, "PE")]
+            });
+            const maths = placed(calendar, 0), art = placed(calendar, 1), music = placed(calendar, 2);
+            const pe = placed(calendar, 3);
+            compare(maths.x, music.x, "the third item takes the first column again");
+            verify(art.x > maths.x + maths.width - 1, "the second item stands to the right of the first");
+            compare(maths.width, art.width);
+            fuzzyCompare(art.y - maths.y, calendar.gridHeight / 24, 1);
+            fuzzyCompare(maths.height, calendar.gridHeight / 12 - 0, 1);
+            verify(pe.x >= 2 * calendar.gridWidth / 7 && pe.x < 3 * calendar.gridWidth / 7, "Wednesday's column");
+            verify(pe.width > maths.width, "an item alone takes its day's width");
+        }
+
+        function test_workingDayFillsTheViewAndIsScrolledTo() {
+            const calendar = createCalendar({});
+            const main = calendar.mainScrollViewer;
+            fuzzyCompare(calendar.gridHeight, 2 * main.height, 0.01);
+            tryCompare(main, "contentY", main.height / 2);
+            compare(calendar.gridWidth, main.width);
+
+            calendar.weekendIsVisible = false;
+            fuzzyCompare(calendar.gridWidth, 7 / 5 * main.width, 0.01);
+            tryCompare(main, "contentY", main.height / 2);
+            compare(main.contentX, 0, "Monday first: the weekend lies to the right");
+        }
+
+        function test_clickSelectsAndClickOnEmptySpaceClears() {
+            const calendar = createCalendar({
+                items: [at(0, 8, 9, "Maths"), at(1, 10, 11, "Art")],
+                autoScrollToSelectedItem: true
+            });
+            calendar.mainScrollViewer.contentY = 400;
+            const scrolled = calendar.mainScrollViewer.contentY;
+            const art = placed(calendar, 1);
+            mouseClick(art);
+            compare(calendar.selectedIndex, 1);
+            compare(calendar.selectedItem.text, "Art");
+            compare(selections.count, 1);
+            compare(selections.signalArguments[0][1], 1);
+            verify(art.selected);
+            compare(calendar.mainScrollViewer.contentY, scrolled, "a click never scrolls");
+
+            mouseClick(art);
+            compare(selections.count, 2, "a click on the selected item reports it again");
+            compare(selections.signalArguments[1][1], 1);
+
+            const main = calendar.mainScrollViewer;
+            mouseClick(main, main.width - 20, main.height - 20);
+            compare(calendar.selectedIndex, -1);
+            compare(selections.count, 3);
+            compare(selections.signalArguments[2][0], undefined);
+            verify(!art.selected);
+        }
+
+        function test_arrowKeysWrapAroundInReadingOrder() {
+            // Reading order: Monday's group (columns 0 then 1), then Tuesday.
+            const calendar = createCalendar({
+                items: [at(1, 8, 9, "Tuesday"), at(0, 8, 10, "Left"), at(0, 9, 11, "Right")]
+            });
+            keyClick(Qt.Key_Left);
+            compare(calendar.selectedIndex, 0, "Left with nothing selected selects the last");
+            keyClick(Qt.Key_Right);
+            compare(calendar.selectedIndex, 1, "Right on the last selects the first");
+            keyClick(Qt.Key_Down);
+            compare(calendar.selectedIndex, 2);
+            keyClick(Qt.Key_Up);
+            keyClick(Qt.Key_Up);
+            compare(calendar.selectedIndex, 0);
+            compare(selections.count, 5);
+        }
+
+        function test_deleteRemovesOnlyWhenAllowed() {
+            const calendar = createCalendar({
+                items: [at(0, 8, 9, "Maths"), at(0, 10, 11, "Art"), at(1, 8, 9, "PE")]
+            });
+            calendar.selectedIndex = 1;
+            keyClick(Qt.Key_Delete);
+            compare(calendar.items.length, 3, "deleting is not allowed");
+
+            calendar.allowDelete = true;
+            keyClick(Qt.Key_Delete);
+            compare(calendar.items.length, 2);
+            compare(calendar.items[1].text, "PE");
+            compare(calendar.selectedIndex, 1, "the item that followed is selected");
+            compare(calendar.selectedItem.text, "PE");
+            compare(findChild(calendar, "ItemsGrid").count, 2);
+            verify(placed(calendar, 1).selected);
+        }
+
+        function test_allDayItemsStandOnTheirDay() {
+            const calendar = createCalendar({
+                fullDayItems: [{ day: new Date(2024, 2, 5), text: "Trip" }, { day: new Date(2024, 2, 5, 9, 0), text: "Not at midnight" },
+                               { day: new Date(2024, 2, 12), text: "Next week" }, { day: new Date(2024, 2, 10), text: "Sunday" }],
+                fullDayItemTemplate: fullDayTemplate
+            });
+            const grid = findChild(calendar, "FullDayGrid");
+            console.log(JSON.stringify(calendar.fullDays), grid.height, grid.implicitHeight)
+        }
+
+        function test_weekOfASelectedItemIsShownWhenScrolledTo() {
+            const calendar = createCalendar({
+                items: [at(0, 8, 9, "This week"), at(14, 15, 16, "In two weeks")],
+                autoScrollToSelectedItem: true
+            });
+            calendar.selectedIndex = 1;
+            compare(calendar.currentWeek.getDate(), 18);
+            const item = placed(calendar, 1);
+            verify(item, "the item of the shown week is placed");
+            const main = calendar.mainScrollViewer;
+            verify(item.y >= main.contentY && item.y < main.contentY + main.height, "its begin is in view");
+        }
+    }
+}

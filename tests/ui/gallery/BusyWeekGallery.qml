@@ -1,0 +1,46 @@
+import QtQuick
+import Vellora.Calendar
+
+// A busy school week in the week calendar: lessons, overlapping meetings, all-day items, a Saturday
+// event and a selected lesson.
+Rectangle {
+    id: page
+
+    required property var items
+    required property var fullDayItems
+    required property int selectedIndex
+
+    color: "#ffffff"
+
+    CalendarControl {
+        anchors.fill: parent
+        anchors.margins: 8
+        items: page.items
+        fullDayItems: page.fullDayItems
+        currentWeek: new Date(2024, 2, 6, 12, 0)
+        firstDayOfWeek: Qt.Monday
+        selectedIndex: page.selectedIndex
+        fullDayItemTemplate: Component {
+            FullDayAppointmentControl {
+                id: fullDay
+
+                height: 22
+                padding: 1
+                contentItem: Rectangle {
+                    radius: 3
+                    color: "#0078d4"
+
+                    Text {
+                        anchors.fill: parent
+                        leftPadding: 4
+                        rightPadding: 4
+                        verticalAlignment: Text.AlignVCenter
+                        text: fullDay.modelData.text
+                        color: "#ffffff"
+                        elide: Text.ElideRight
+                    }
+                }
+            }
+        }
+    }
+}
