@@ -24,51 +24,7 @@ T.Control {
     Accessible.selectable: true
     Accessible.selected: control.selected
 
-    contentItem: Item {
-        clip: true
-
-        Rectangle {
-            anchors.fill: parent
-            radius: control.cornerRadius
-            color: control.theme.accentColor
-        }
-        Rectangle {
-            anchors.fill: parent
-            radius: control.cornerRadius
-            color: control.color
-        }
-        Rectangle {
-            objectName: "SelectionBorder"
-            anchors.fill: parent
-            radius: control.cornerRadius
-            color: control.selected ? control.theme.selectionFill : "transparent"
-            border.color: control.theme.appointmentBorder
-            border.width: 1
-        }
-        Text {
-            id: beginLabel
-
-            width: parent.width
-            leftPadding: 4
-            rightPadding: 4
-            topPadding: 4
-            text: control.beginText
-            font.bold: true
-            color: control.theme.appointmentForeground
-            elide: Text.ElideRight
-        }
-        // Wraps, and ends in an ellipsis at the bottom of the item.
-        Text {
-            y: beginLabel.height
-            width: parent.width
-            height: Math.max(0, parent.height - y)
-            leftPadding: 4
-            rightPadding: 4
-            topPadding: 4
-            text: control.text
-            color: control.theme.appointmentForeground
-            wrapMode: Text.Wrap
-            elide: Text.ElideRight
-        }
+    contentItem: AppointmentLook {
+        control: control
     }
 }

@@ -5,6 +5,8 @@ import Vellora.Calendar
 // The teacher's week: day labels on top, the all-day row below them, hour labels on the left and the
 // timed items over the day columns, side by side where they overlap. The host hands over the items,
 // the week and the templates; the layout itself is computed in C++ (CalendarLayout).
+// The delegates below read the control's ids, which qmllint of Qt 6.4 reports as unqualified access
+// (Qt 6.5 states it with "pragma ComponentBehavior: Bound"); those blocks are marked for it.
 FocusScope {
     id: root
 
@@ -108,7 +110,7 @@ FocusScope {
 
         property real gridWidth: 0
         property real gridHeight: 0
-        property point pendingOffset
+        property var pendingOffset
         // Where the calendar scrolled to last (undefined before); the user scrolled when the view stands elsewhere.
         property var lastSetOffset
         property bool damping: false
@@ -150,24 +152,28 @@ FocusScope {
         height: root.theme.dayHeaderHeight
         clip: true
 
+        // qmllint disable unqualified
         Repeater {
             model: layout.days
 
             Text {
+                id: dayLabel
+
                 required property var modelData
                 required property int index
 
-                x: index * internal.dayWidth - main.contentX
+                x: dayLabel.index * internal.dayWidth - main.contentX
                 width: internal.dayWidth
                 height: dayHeader.height
                 leftPadding: root.theme.textMargin
                 rightPadding: root.theme.textMargin
                 verticalAlignment: Text.AlignVCenter
-                text: modelData.label
+                text: dayLabel.modelData.label
                 color: root.theme.labelColor
                 elide: Text.ElideRight
             }
         }
+        // qmllint enable unqualified
     }
 
     // The all-day row: one column of all-day items per day.
@@ -187,10 +193,25 @@ FocusScope {
             objectName: "FullDayGrid"
             x: -main.contentX
             width: internal.gridWidth
-            implicitHeight: childrenRect.height
 
+            // As high as the day with the most all-day items.
+            function measure() {
+                let height = 0;
+                for (let day = 0; day < fullDayRepeater.count; ++day) {
+                    const column = fullDayRepeater.itemAt(day);
+                    if (column)
+                        height = Math.max(height, column.implicitHeight);
+                }
+                implicitHeight = height;
+            }
+
+            // qmllint disable unqualified
             Repeater {
+                id: fullDayRepeater
+
                 model: layout.fullDays
+                onItemAdded: fullDayColumns.measure()
+                onItemRemoved: fullDayColumns.measure()
 
                 Column {
                     id: fullDay
@@ -198,26 +219,30 @@ FocusScope {
                     required property var modelData
                     required property int index
 
-                    x: index * internal.dayWidth
+                    x: fullDay.index * internal.dayWidth
                     width: internal.dayWidth
+                    onImplicitHeightChanged: fullDayColumns.measure()
 
                     Repeater {
                         model: root.fullDayItemTemplate ? fullDay.modelData : []
 
                         Loader {
+                            id: fullDayItem
+
                             required property var modelData
 
                             width: internal.dayWidth
                             sourceComponent: root.fullDayItemTemplate
                             onLoaded: {
-                                const control = item as FullDayAppointmentControl;
+                                const control = fullDayItem.item as FullDayAppointmentControl;
                                 if (control)
-                                    control.modelData = Qt.binding(() => modelData);
+                                    control.modelData = Qt.binding(() => fullDayItem.modelData);
                             }
                         }
                     }
                 }
             }
+            // qmllint enable unqualified
         }
     }
 
@@ -229,21 +254,25 @@ FocusScope {
         height: main.height
         clip: true
 
+        // qmllint disable unqualified
         Repeater {
             model: layout.hourLabels
 
             Text {
+                id: hourLabel
+
                 required property string modelData
                 required property int index
 
-                y: index * internal.gridHeight / 24 - main.contentY
+                y: hourLabel.index * internal.gridHeight / 24 - main.contentY
                 width: internal.hourColumnWidth
                 leftPadding: root.theme.textMargin
                 rightPadding: root.theme.textMargin
-                text: modelData
+                text: hourLabel.modelData
                 color: root.theme.labelColor
             }
         }
+        // qmllint enable unqualified
     }
 
     Flickable {
@@ -295,6 +324,7 @@ FocusScope {
             }
 
             // The week grid: weekend and half-day shading, 24 hour cells per day.
+            // qmllint disable unqualified
             Repeater {
                 objectName: "WeekGrid"
                 model: layout.days
@@ -305,9 +335,9 @@ FocusScope {
                     required property var modelData
                     required property int index
                     // 0 work day, 1 weekend day, 2 half day (shaded from noon).
-                    readonly property int dayState: modelData.state
+                    readonly property int dayState: dayColumn.modelData.state
 
-                    x: Math.round(index * internal.dayWidth)
+                    x: Math.round(dayColumn.index * internal.dayWidth)
                     width: internal.dayWidth
                     height: internal.gridHeight
 
@@ -322,19 +352,23 @@ FocusScope {
                         model: 24
 
                         HourCell {
+                            id: cell
+
                             required property int index
 
                             theme: root.theme
                             // Whole pixels keep every line one pixel wide.
-                            y: Math.round(index * internal.gridHeight / 24)
+                            y: Math.round(cell.index * internal.gridHeight / 24)
                             width: Math.round(internal.dayWidth) + 1
-                            height: Math.round((index + 1) * internal.gridHeight / 24) - y + 1
+                            height: Math.round((cell.index + 1) * internal.gridHeight / 24) - cell.y + 1
                         }
                     }
                 }
             }
+            // qmllint enable unqualified
 
             // The timed items, placed by the layout as fractions of a day.
+            // qmllint disable unqualified
             Repeater {
                 objectName: "ItemsGrid"
                 model: layout.timedItems
@@ -360,16 +394,17 @@ FocusScope {
 
                     readonly property Thickness groupMargin: root.appointmentGroupMargin
                     readonly property Thickness itemMargin: root.theme.appointmentMargin
-                    readonly property real groupWidth: Math.max(0, internal.dayWidth - groupMargin.left - groupMargin.right)
-                    readonly property real groupPixels: Math.max(0, groupHeight * internal.gridHeight - groupMargin.top - groupMargin.bottom)
+                    // The box of the item's overlap group, in pixels.
+                    readonly property real groupWidth: Math.max(0, internal.dayWidth - slot.groupMargin.left - slot.groupMargin.right)
+                    readonly property real groupPixels: Math.max(0, slot.groupHeight * internal.gridHeight - slot.groupMargin.top - slot.groupMargin.bottom)
 
-                    x: day * internal.dayWidth + groupMargin.left + column * groupWidth / columnCount + itemMargin.left
-                    y: groupTop * internal.gridHeight + groupMargin.top + (itemTop - groupTop) / groupHeight * groupPixels + itemMargin.top
-                    width: Math.max(0, groupWidth / columnCount - itemMargin.left - itemMargin.right)
-                    height: Math.max(0, itemHeight / groupHeight * groupPixels - itemMargin.top - itemMargin.bottom)
+                    x: slot.day * internal.dayWidth + slot.groupMargin.left + slot.column * slot.groupWidth / slot.columnCount + slot.itemMargin.left
+                    y: slot.groupTop * internal.gridHeight + slot.groupMargin.top + (slot.itemTop - slot.groupTop) / slot.groupHeight * slot.groupPixels + slot.itemMargin.top
+                    width: Math.max(0, slot.groupWidth / slot.columnCount - slot.itemMargin.left - slot.itemMargin.right)
+                    height: Math.max(0, slot.itemHeight / slot.groupHeight * slot.groupPixels - slot.itemMargin.top - slot.itemMargin.bottom)
                     sourceComponent: root.itemTemplate ?? defaultItem
                     onLoaded: {
-                        const control = item as AppointmentControl;
+                        const control = slot.item as AppointmentControl;
                         if (!control)
                             return;
                         control.theme = root.theme;
@@ -392,6 +427,7 @@ FocusScope {
                     }
                 }
             }
+            // qmllint enable unqualified
         }
     }
 

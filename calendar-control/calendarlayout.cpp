@@ -136,6 +136,13 @@ void CalendarLayout::setFirstDayOfWeek(Qt::DayOfWeek day)
     emit firstDayOfWeekChanged();
 }
 
+void CalendarLayout::setFirstDayOfWeekNumber(int day)
+{
+    if (day >= Qt::Monday && day <= Qt::Sunday) {
+        setFirstDayOfWeek(static_cast<Qt::DayOfWeek>(day));
+    }
+}
+
 void CalendarLayout::setWeekendIsVisible(bool visible)
 {
     if (visible == m_weekendIsVisible) {
@@ -465,9 +472,9 @@ QVariant CalendarLayout::scrollIntoViewOffset(int index, QSizeF gridSize, QRectF
     return offset ? QVariant(*offset) : QVariant();
 }
 
-QVariantMap CalendarLayout::updateScrollArea(int beginOfTheDay, int endOfTheDay, bool forced, QSizeF viewport,
-                                             double zoomFactor, QPointF currentOffset,
-                                             const QVariant& lastSetOffset) const
+QVariant CalendarLayout::updateScrollArea(int beginOfTheDay, int endOfTheDay, bool forced, QSizeF viewport,
+                                          double zoomFactor, QPointF currentOffset,
+                                          const QVariant& lastSetOffset) const
 {
     const std::vector<int> visible = GetDaysPerWeek(m_weekendIsVisible);
     ScrollArea::Input input;
@@ -485,7 +492,7 @@ QVariantMap CalendarLayout::updateScrollArea(int beginOfTheDay, int endOfTheDay,
     }
     const auto result = ScrollArea::Update(input);
     if (!result) {
-        return {};
+        return QVariantMap();
     }
     QVariantMap map{{QStringLiteral("width"), result->GridSize.width()},
                     {QStringLiteral("height"), result->GridSize.height()}};

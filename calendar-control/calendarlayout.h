@@ -47,7 +47,7 @@ class CalendarLayout : public QObject, public QQmlParserStatus
     Q_PROPERTY(QVariantList days READ days NOTIFY weekRebuilt)
     Q_PROPERTY(QStringList hourLabels READ hourLabels NOTIFY weekRebuilt)
     Q_PROPERTY(QVariantList fullDays READ fullDays NOTIFY fullDaysChanged)
-    Q_PROPERTY(QAbstractItemModel* timedItems READ timedItems CONSTANT)
+    Q_PROPERTY(vellora::CalendarItemModel* timedItems READ timedItems CONSTANT)
 
 public:
     explicit CalendarLayout(QObject* parent = nullptr);
@@ -67,6 +67,8 @@ public:
     void setDaysPerWeek(int days);
     Qt::DayOfWeek firstDayOfWeek() const { return m_firstDayOfWeek; }
     void setFirstDayOfWeek(Qt::DayOfWeek day);
+    int firstDayOfWeekNumber() const { return static_cast<int>(m_firstDayOfWeek); }
+    void setFirstDayOfWeekNumber(int day);
     bool weekendIsVisible() const { return m_weekendIsVisible; }
     void setWeekendIsVisible(bool visible);
     bool canBuildItems() const { return m_canBuildItems; }
@@ -83,7 +85,7 @@ public:
     QVariantList days() const { return m_days; }
     QStringList hourLabels() const { return m_hourLabels; }
     QVariantList fullDays() const { return m_fullDays; }
-    QAbstractItemModel* timedItems() { return &m_model; }
+    CalendarItemModel* timedItems() { return &m_model; }
 
     QDate WeekStart() const;
     const WeekLayout& Layout() const { return m_layout; }
@@ -103,9 +105,9 @@ public:
     Q_INVOKABLE QVariant scrollIntoViewOffset(int index, QSizeF gridSize, QRectF visible);
     // The size of the scrolled week and the offset to apply, if any: {width, height[, x, y]}; empty for
     // a negative viewport.
-    Q_INVOKABLE QVariantMap updateScrollArea(int beginOfTheDay, int endOfTheDay, bool forced, QSizeF viewport,
-                                             double zoomFactor, QPointF currentOffset,
-                                             const QVariant& lastSetOffset) const;
+    Q_INVOKABLE QVariant updateScrollArea(int beginOfTheDay, int endOfTheDay, bool forced, QSizeF viewport,
+                                          double zoomFactor, QPointF currentOffset,
+                                          const QVariant& lastSetOffset) const;
     // Damps sideways drift during one gesture of the main area; see XOffsetThresholdConverter.
     Q_INVOKABLE QPointF dampOffset(QPointF offset, double threshold);
     Q_INVOKABLE void endGesture();

@@ -15,7 +15,7 @@ Item {
             anchors.fill: parent
             // Monday 4 March 2024.
             currentWeek: new Date(2024, 2, 6, 12, 0)
-            firstDayOfWeek: Qt.Monday
+            firstDayOfWeek: 1 // Monday
         }
     }
 
@@ -40,6 +40,13 @@ Item {
     }
 
     TestCase {
+        // Key codes as numbers: the qmllint of Qt 6.4 knows no enumeration of the Qt namespace.
+        readonly property int keyLeft: 0x01000012
+        readonly property int keyUp: 0x01000013
+        readonly property int keyRight: 0x01000014
+        readonly property int keyDown: 0x01000015
+        readonly property int keyDelete: 0x01000007
+
         name: "CalendarControl"
         when: windowShown
 
@@ -132,14 +139,14 @@ Item {
             const calendar = createCalendar({
                 items: [at(1, 8, 9, "Tuesday"), at(0, 8, 10, "Left"), at(0, 9, 11, "Right")]
             });
-            keyClick(Qt.Key_Left);
+            keyClick(keyLeft);
             compare(calendar.selectedIndex, 0, "Left with nothing selected selects the last");
-            keyClick(Qt.Key_Right);
+            keyClick(keyRight);
             compare(calendar.selectedIndex, 1, "Right on the last selects the first");
-            keyClick(Qt.Key_Down);
+            keyClick(keyDown);
             compare(calendar.selectedIndex, 2);
-            keyClick(Qt.Key_Up);
-            keyClick(Qt.Key_Up);
+            keyClick(keyUp);
+            keyClick(keyUp);
             compare(calendar.selectedIndex, 0);
             compare(selections.count, 5);
         }
@@ -149,11 +156,11 @@ Item {
                 items: [at(0, 8, 9, "Maths"), at(0, 10, 11, "Art"), at(1, 8, 9, "PE")]
             });
             calendar.selectedIndex = 1;
-            keyClick(Qt.Key_Delete);
+            keyClick(keyDelete);
             compare(calendar.items.length, 3, "deleting is not allowed");
 
             calendar.allowDelete = true;
-            keyClick(Qt.Key_Delete);
+            keyClick(keyDelete);
             compare(calendar.items.length, 2);
             compare(calendar.items[1].text, "PE");
             compare(calendar.selectedIndex, 1, "the item that followed is selected");

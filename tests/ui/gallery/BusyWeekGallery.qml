@@ -9,6 +9,8 @@ Rectangle {
     required property var items
     required property var fullDayItems
     required property int selectedIndex
+    // The first day of the week of the page's language.
+    required property int firstDayOfWeek
 
     color: "#ffffff"
 
@@ -18,7 +20,7 @@ Rectangle {
         items: page.items
         fullDayItems: page.fullDayItems
         currentWeek: new Date(2024, 2, 6, 12, 0)
-        firstDayOfWeek: Qt.Monday
+        firstDayOfWeek: page.firstDayOfWeek
         selectedIndex: page.selectedIndex
         fullDayItemTemplate: Component {
             FullDayAppointmentControl {

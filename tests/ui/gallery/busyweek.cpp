@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QDate>
 #include <QDateTime>
+#include <QLocale>
 #include <QVariantList>
 
 namespace vellora::gallery {
@@ -81,7 +82,8 @@ QVariantMap BusyWeekProperties()
     // A lesson on Tuesday morning.
     return {{QStringLiteral("items"), items},
             {QStringLiteral("fullDayItems"), fullDayItems},
-            {QStringLiteral("selectedIndex"), 8}};
+            {QStringLiteral("selectedIndex"), 8},
+            {QStringLiteral("firstDayOfWeek"), static_cast<int>(QLocale().firstDayOfWeek())}};
 }
 
 } // namespace vellora::gallery

@@ -1,0 +1,58 @@
+import QtQuick
+import Vellora.Calendar
+
+// The default look of a timed item: an accent-coloured box, tinted by the item's colour, with the
+// start time in bold and the text below it, wrapped and ending in an ellipsis at the bottom.
+Item {
+    id: look
+
+    // The AppointmentControl that shows this look.
+    required property var control
+
+    clip: true
+
+    Rectangle {
+        anchors.fill: parent
+        radius: look.control.cornerRadius
+        color: look.control.theme.accentColor
+    }
+    Rectangle {
+        anchors.fill: parent
+        radius: look.control.cornerRadius
+        color: look.control.color
+    }
+    Rectangle {
+        objectName: "SelectionBorder"
+        anchors.fill: parent
+        radius: look.control.cornerRadius
+        color: look.control.selected ? look.control.theme.selectionFill : "transparent"
+        border.color: look.control.theme.appointmentBorder
+        border.width: 1
+    }
+    Text {
+        id: beginLabel
+
+        width: parent.width
+        leftPadding: 4
+        rightPadding: 4
+        topPadding: 4
+        text: look.control.beginText
+        font.bold: true
+        color: look.control.theme.appointmentForeground
+        elide: Text.ElideRight
+    }
+    Text {
+        y: beginLabel.height
+        width: parent.width
+        height: Math.max(0, parent.height - y)
+        // A line cut in half reads worse than none.
+        visible: height - topPadding >= fontInfo.pixelSize
+        leftPadding: 4
+        rightPadding: 4
+        topPadding: 4
+        text: look.control.text
+        color: look.control.theme.appointmentForeground
+        wrapMode: Text.Wrap
+        elide: Text.ElideRight
+    }
+}
