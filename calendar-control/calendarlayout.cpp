@@ -107,9 +107,9 @@ void CalendarLayout::setCurrentWeek(const QDateTime& week)
     if (week == m_currentWeek) {
         return;
     }
-    const QDate before = WeekStart();
     m_currentWeek = week;
-    if (WeekStart() != before) {
+    // Another time in the shown week changes nothing on screen.
+    if (WeekStart() != m_shownWeekStart) {
         Rebuild();
     }
     emit currentWeekChanged();
@@ -209,7 +209,7 @@ void CalendarLayout::ReadItems()
     m_entries.reserve(static_cast<std::size_t>(list.size()));
     const int slot = metaObject()->indexOfSlot("OnItemChanged()");
     for (const QVariant& value : list) {
-        Entry entry{PlainValue(value), {}, {}, {}, {}, {}};
+        Entry entry{PlainValue(value), {}, {}, {}, {}, {}, {}};
         ReadEntry(entry);
         // An item that changes its time or text is laid out again, as an added item would be.
         if (QObject* object = entry.Item.value<QObject*>()) {
@@ -230,6 +230,7 @@ void CalendarLayout::ReadEntry(Entry& entry) const
 {
     entry.Begin = ToDateTime(ReadMember(entry.Item, "begin"));
     entry.End = ToDateTime(ReadMember(entry.Item, "end"));
+    entry.BeginText = QLocale().toString(entry.Begin.time(), QLocale::ShortFormat);
     entry.Text = ReadMember(entry.Item, "text").toString();
     const QVariant color = PlainValue(ReadMember(entry.Item, "color"));
     entry.Color = color.canConvert<QColor>() ? color.value<QColor>() : QColor(Qt::transparent);
@@ -259,6 +260,7 @@ void CalendarLayout::CreateWeek()
     }
     m_days.clear();
     const QDate start = WeekStart();
+    m_shownWeekStart = start;
     const int first = DateTimeHelper::Weekday(m_firstDayOfWeek);
     for (int day = 0; day < m_daysPerWeek; ++day) {
         const int weekday = (first + day) % 7;
@@ -287,7 +289,6 @@ void CalendarLayout::UpdateItems()
     }
     m_layout = AppointmentLayout::LayoutWeek(spans, WeekStart(), m_daysPerWeek);
 
-    const QLocale locale;
     std::vector<CalendarItemModel::Row> rows;
     rows.reserve(m_layout.Placed.size());
     for (const PlacedAppointment& placed : m_layout.Placed) {
@@ -295,7 +296,7 @@ void CalendarLayout::UpdateItems()
         const AppointmentGroup& group = m_layout.Days[static_cast<std::size_t>(placed.Day)]
                                             .Groups[static_cast<std::size_t>(placed.Group)];
         rows.push_back({placed, group.Begin, group.Length, entry.Item, entry.Begin, entry.End,
-                        locale.toString(entry.Begin.time(), QLocale::ShortFormat), entry.Text, entry.Color});
+                        entry.BeginText, entry.Text, entry.Color});
     }
     std::sort(rows.begin(), rows.end(),
               [](const auto& a, const auto& b) { return a.Placed.ItemIndex < b.Placed.ItemIndex; });

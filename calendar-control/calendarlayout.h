@@ -141,6 +141,7 @@ private:
         AppointmentSpan Span;
         QDateTime Begin;
         QDateTime End;
+        QString BeginText;
         QString Text;
         QColor Color;
     };
@@ -162,6 +163,7 @@ private:
     std::vector<Entry> m_entries;
     std::vector<QMetaObject::Connection> m_itemConnections;
     QDateTime m_currentWeek;
+    QDate m_shownWeekStart;
     int m_daysPerWeek = 7;
     Qt::DayOfWeek m_firstDayOfWeek;
     bool m_weekendIsVisible = true;

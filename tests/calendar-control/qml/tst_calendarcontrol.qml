@@ -100,6 +100,15 @@ Item {
             tryCompare(main, "contentY", main.height / 2);
             compare(calendar.gridWidth, main.width);
 
+            calendar.zoomFactor = 2;
+            fuzzyCompare(calendar.gridHeight, 4 * main.height, 0.01);
+            tryCompare(main, "contentY", main.height, 1000, "not scrolled by the user: the working day again");
+            main.contentY = 1000;
+            calendar.zoomFactor = 1.5;
+            wait(50);
+            compare(main.contentY, 1000, "the user's offset stays");
+            calendar.zoomFactor = 1;
+
             calendar.weekendIsVisible = false;
             fuzzyCompare(calendar.gridWidth, 7 / 5 * main.width, 0.01);
             tryCompare(main, "contentY", main.height / 2);
@@ -175,8 +184,15 @@ Item {
                                { day: new Date(2024, 2, 12), text: "Next week" }, { day: new Date(2024, 2, 10), text: "Sunday" }],
                 fullDayItemTemplate: fullDayTemplate
             });
-            const grid = findChild(calendar, "FullDayGrid");
-            console.log(JSON.stringify(calendar.fullDays), grid.height, grid.implicitHeight)
+            const days = calendar.fullDays;
+            compare(days.length, 7);
+            compare(days[1].length, 1);
+            compare(days[1][0].text, "Trip");
+            compare(days[6].length, 1, "a time of day never matches, another week has no column");
+            compare(days[6][0].text, "Sunday");
+            compare(days[0].length + days[2].length + days[3].length + days[4].length + days[5].length, 0);
+            compare(findChild(calendar, "FullDayGrid").implicitHeight, 20, "one row of all-day items");
+            verify(calendar.mainScrollViewer.y >= 20 + calendar.theme.dayHeaderHeight);
         }
 
         function test_weekOfASelectedItemIsShownWhenScrolledTo() {

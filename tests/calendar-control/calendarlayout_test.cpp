@@ -1,0 +1,240 @@
+#include "calendar-control/calendarlayout.h"
+#include "fakeappointment.h"
+#include "scopedlocale.h"
+
+#include <QSignalSpy>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+using namespace vellora;
+using test::FakeAppointment;
+
+namespace {
+
+// Monday 4 March 2024.
+const QDate Monday(2024, 3, 4);
+
+QDateTime At(int day, int hour, int minute = 0)
+{
+    return QDateTime(Monday.addDays(day), QTime(hour, minute));
+}
+
+QVariantList AsList(const std::vector<std::unique_ptr<FakeAppointment>>& items)
+{
+    QVariantList list;
+    for (const auto& item : items) {
+        list.push_back(QVariant::fromValue<QObject*>(item.get()));
+    }
+    return list;
+}
+
+std::vector<int> States(const CalendarLayout& layout)
+{
+    std::vector<int> states;
+    for (const QVariant& day : layout.days()) {
+        states.push_back(day.toMap().value(QStringLiteral("state")).toInt());
+    }
+    return states;
+}
+
+QStringList Labels(const CalendarLayout& layout)
+{
+    QStringList labels;
+    for (const QVariant& day : layout.days()) {
+        labels.push_back(day.toMap().value(QStringLiteral("label")).toString());
+    }
+    return labels;
+}
+
+TEST(CalendarLayout, ShadesTheRegionalWeekendAndHidesIt)
+{
+    struct Case
+    {
+        const char* Culture;
+        Qt::DayOfWeek FirstDay;
+        std::vector<int> States; // per column: 0 work day, 1 weekend, 2 half day
+        std::vector<int> VisibleWithoutWeekend;
+        QString FirstLabel;
+    };
+    const Case cases[] = {
+        {"de_DE", Qt::Monday, {0, 0, 0, 0, 0, 1, 1}, {0, 1, 2, 3, 4}, QStringLiteral("Mo. 4")},
+        {"en_US", Qt::Sunday, {1, 0, 0, 0, 0, 0, 1}, {1, 2, 3, 4, 5}, QStringLiteral("Sun 3")},
+        {"ar_SA", Qt::Sunday, {0, 0, 0, 0, 1, 1, 0}, {0, 1, 2, 3, 6}, {}},
+        {"th_TH", Qt::Monday, {0, 0, 0, 0, 0, 2, 1}, {0, 1, 2, 3, 4, 5}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Culture);
+        ScopedLocale locale(QString::fromLatin1(c.Culture));
+        CalendarLayout layout;
+        layout.setFirstDayOfWeek(c.FirstDay);
+        layout.setCurrentWeek(At(2, 12));
+        EXPECT_EQ(States(layout), c.States);
+        EXPECT_EQ(layout.GetDaysPerWeek(false), c.VisibleWithoutWeekend);
+        EXPECT_EQ(layout.GetDaysPerWeek(true).size(), 7u);
+        if (!c.FirstLabel.isEmpty()) {
+            EXPECT_EQ(Labels(layout).front(), c.FirstLabel);
+        }
+    }
+}
+
+TEST(CalendarLayout, ColumnsFollowTheWeekAndTheNumberOfDays)
+{
+    ScopedLocale locale(QStringLiteral("en_US"));
+    CalendarLayout layout;
+    layout.setFirstDayOfWeek(Qt::Monday);
+    layout.setCurrentWeek(At(2, 12));
+    EXPECT_EQ(layout.WeekStart(), Monday);
+
+    // The first day alone moves nothing; the next change of the week does.
+    layout.setFirstDayOfWeek(Qt::Wednesday);
+    EXPECT_EQ(Labels(layout).front(), QStringLiteral("Mon 4"));
+    layout.setCurrentWeek(At(2, 13));
+    EXPECT_EQ(Labels(layout).front(), QStringLiteral("Wed 6"));
+
+    layout.setDaysPerWeek(1);
+    EXPECT_EQ(Labels(layout), QStringList{QStringLiteral("Wed 6")});
+    layout.setDaysPerWeek(9);
+    EXPECT_EQ(Labels(layout).at(7), QStringLiteral("Wed 13")) << "days beyond seven wrap the weekdays";
+    EXPECT_EQ(layout.hourLabels().size(), 24);
+    EXPECT_EQ(layout.hourLabels().at(13), QStringLiteral("1:00 PM"));
+}
+
+class CalendarLayoutItems : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        layout.setFirstDayOfWeek(Qt::Monday);
+        layout.setCurrentWeek(At(0, 12));
+        items.push_back(std::make_unique<FakeAppointment>(At(0, 8), At(0, 10), QStringLiteral("Maths")));
+        items.push_back(std::make_unique<FakeAppointment>(At(0, 11), At(0, 12), QStringLiteral("Art")));
+        items.push_back(std::make_unique<FakeAppointment>(At(1, 8), At(1, 9), QStringLiteral("PE")));
+        layout.setItems(AsList(items));
+    }
+
+    int Column(int itemIndex) const
+    {
+        for (const PlacedAppointment& placed : layout.Layout().Placed) {
+            if (placed.ItemIndex == itemIndex) {
+                return placed.Column;
+            }
+        }
+        return -1;
+    }
+
+    std::vector<std::unique_ptr<FakeAppointment>> items;
+    CalendarLayout layout;
+};
+
+TEST_F(CalendarLayoutItems, ItemThatChangesItsTimeIsLaidOutAgain)
+{
+    QSignalSpy changed(layout.timedItems(), &QAbstractItemModel::dataChanged);
+    QSignalSpy reset(layout.timedItems(), &QAbstractItemModel::modelReset);
+    items[1]->Move(At(0, 9), At(0, 11));
+    EXPECT_EQ(Column(1), 1) << "now beside Maths";
+    EXPECT_EQ(reset.count(), 0) << "the item controls are kept";
+    EXPECT_GE(changed.count(), 1);
+    EXPECT_EQ(layout.timedItems()->rowCount(), 3);
+
+    items[2]->Move(At(9, 8), At(9, 9));
+    EXPECT_EQ(layout.timedItems()->rowCount(), 2) << "moved out of the week";
+}
+
+TEST_F(CalendarLayoutItems, ItemsGivenAgainWithoutOneNoLongerShowIt)
+{
+    layout.setItems(QVariantList{QVariant::fromValue<QObject*>(items[0].get())});
+    EXPECT_EQ(layout.timedItems()->rowCount(), 1);
+    // An item that is no longer given is not watched either.
+    items[1]->Move(At(0, 8), At(0, 9));
+    EXPECT_EQ(layout.timedItems()->rowCount(), 1);
+    EXPECT_EQ(Column(0), 0);
+}
+
+TEST_F(CalendarLayoutItems, WithoutAnyItemTemplateNoTimedItemIsShown)
+{
+    layout.setCanBuildItems(false);
+    EXPECT_EQ(layout.timedItems()->rowCount(), 0);
+    layout.setCanBuildItems(true);
+    EXPECT_EQ(layout.timedItems()->rowCount(), 3);
+}
+
+TEST_F(CalendarLayoutItems, SelectingByItemKeepsIndexItemAndEventTogether)
+{
+    QSignalSpy selections(&layout, &CalendarLayout::selectionChanged);
+    layout.setSelectedItem(QVariant::fromValue<QObject*>(items[1].get()));
+    EXPECT_EQ(layout.selectedIndex(), 1);
+    ASSERT_EQ(selections.count(), 1);
+    EXPECT_EQ(selections.at(0).at(1).toInt(), 1);
+
+    layout.setSelectedItem(QVariant());
+    EXPECT_EQ(layout.selectedIndex(), 1) << "clearing the item alone keeps the selection";
+    EXPECT_EQ(selections.count(), 1);
+
+    FakeAppointment stranger(At(0, 8), At(0, 9));
+    layout.setSelectedItem(QVariant::fromValue<QObject*>(&stranger));
+    EXPECT_EQ(layout.selectedIndex(), -1);
+    ASSERT_EQ(selections.count(), 2);
+    EXPECT_EQ(selections.at(1).at(1).toInt(), -1);
+
+    layout.setSelectedIndex(7);
+    ASSERT_EQ(selections.count(), 3);
+    EXPECT_FALSE(selections.at(2).at(0).isValid()) << "an index outside the items selects nothing";
+    EXPECT_EQ(selections.at(2).at(1).toInt(), -1);
+}
+
+TEST_F(CalendarLayoutItems, ClickOnTheSelectedItemReportsItAgain)
+{
+    QSignalSpy selections(&layout, &CalendarLayout::selectionChanged);
+    QSignalSpy scrolls(&layout, &CalendarLayout::scrollIntoViewRequested);
+    layout.setAutoScrollToSelectedItem(true);
+    layout.selectByPointer(2);
+    layout.selectByPointer(2);
+    EXPECT_EQ(selections.count(), 2);
+    EXPECT_EQ(scrolls.count(), 0) << "a click never scrolls";
+    EXPECT_TRUE(layout.autoScrollToSelectedItem());
+    layout.selectByPointer(-1);
+    EXPECT_EQ(layout.selectedIndex(), -1);
+    EXPECT_EQ(selections.count(), 3);
+}
+
+TEST_F(CalendarLayoutItems, DeleteRemovesTheSelectedItemOnlyWhenAllowed)
+{
+    layout.setSelectedIndex(0);
+    layout.deleteSelected();
+    EXPECT_EQ(layout.items().toList().size(), 3);
+
+    layout.setAllowDelete(true);
+    QSignalSpy selections(&layout, &CalendarLayout::selectionChanged);
+    layout.deleteSelected();
+    EXPECT_EQ(layout.items().toList().size(), 2);
+    EXPECT_EQ(layout.selectedIndex(), 0);
+    EXPECT_EQ(layout.selectedItem().value<QObject*>(), items[1].get()) << "the item that followed";
+    ASSERT_EQ(selections.count(), 1);
+    EXPECT_EQ(layout.timedItems()->rowCount(), 2);
+
+    layout.setSelectedIndex(1);
+    layout.deleteSelected();
+    EXPECT_EQ(layout.selectedIndex(), -1) << "nothing followed the last item";
+    EXPECT_FALSE(layout.selectedItem().isValid());
+}
+
+TEST_F(CalendarLayoutItems, ScrollsToTheWeekAndPlaceOfAnItem)
+{
+    items.push_back(std::make_unique<FakeAppointment>(At(16, 15), At(16, 16)));
+    layout.setItems(AsList(items));
+    const QSizeF grid(700, 1200);
+    // Wednesday two weeks on, 15:00: the third column, 15/24 down.
+    const QVariant offset = layout.scrollIntoViewOffset(3, grid, QRectF(0, 0, 700, 600));
+    EXPECT_EQ(layout.WeekStart(), Monday.addDays(14));
+    ASSERT_TRUE(offset.isValid());
+    EXPECT_EQ(offset.toPointF(), QPointF(200, 750));
+    EXPECT_FALSE(layout.scrollIntoViewOffset(3, grid, QRectF(0, 600, 700, 600)).isValid())
+        << "already in view";
+    EXPECT_FALSE(layout.scrollIntoViewOffset(9, grid, QRectF(0, 0, 700, 600)).isValid());
+}
+
+} // namespace
