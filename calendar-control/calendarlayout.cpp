@@ -4,6 +4,7 @@
 #include "keyboardselection.h"
 #include "scrollarea.h"
 
+#include <QAbstractItemModel>
 #include <QJSValue>
 #include <QLocale>
 #include <QMetaProperty>
@@ -46,8 +47,28 @@ QDateTime ToDateTime(const QVariant& value)
     return plain.metaType() == QMetaType::fromType<QDateTime>() ? plain.toDateTime() : QDateTime();
 }
 
+QAbstractItemModel* ModelOf(const QVariant& value)
+{
+    return qobject_cast<QAbstractItemModel*>(PlainValue(value).value<QObject*>());
+}
+
+// The items of a list, or the rows of a model as maps of their role names to their values.
 QVariantList ToList(const QVariant& value)
 {
+    if (const QAbstractItemModel* model = ModelOf(value)) {
+        const QHash<int, QByteArray> roles = model->roleNames();
+        QVariantList rows;
+        rows.reserve(model->rowCount());
+        for (int row = 0; row < model->rowCount(); ++row) {
+            const QModelIndex index = model->index(row, 0);
+            QVariantMap map;
+            for (auto role = roles.cbegin(); role != roles.cend(); ++role) {
+                map.insert(QString::fromUtf8(role.value()), model->data(index, role.key()));
+            }
+            rows.push_back(map);
+        }
+        return rows;
+    }
     const QVariant plain = PlainValue(value);
     if (!plain.isValid() || plain.metaType() == QMetaType::fromType<QString>() ||
         !plain.canConvert<QVariantList>()) {
@@ -90,6 +111,11 @@ void CalendarLayout::Rebuild()
 void CalendarLayout::setItems(const QVariant& items)
 {
     m_itemsValue = items;
+    // A model reports its changes, as an observable collection would: every change lays it out again.
+    Watch(m_itemsWatch, ModelOf(items), [this] {
+        ReadItems();
+        UpdateItems();
+    });
     ReadItems();
     UpdateItems();
     emit itemsChanged();
@@ -98,6 +124,7 @@ void CalendarLayout::setItems(const QVariant& items)
 void CalendarLayout::setFullDayItems(const QVariant& items)
 {
     m_fullDayItemsValue = items;
+    Watch(m_fullDayItemsWatch, ModelOf(items), [this] { UpdateFullDayItems(); });
     UpdateFullDayItems();
     emit fullDayItemsChanged();
 }
@@ -198,6 +225,49 @@ std::vector<int> CalendarLayout::GetDaysPerWeek(bool includeWeekend) const
     return days;
 }
 
+void CalendarLayout::Watch(std::vector<QMetaObject::Connection>& watch, QAbstractItemModel* model,
+                           const std::function<void()>& changed)
+{
+    for (const auto& connection : watch) {
+        disconnect(connection);
+    }
+    watch.clear();
+    if (model == nullptr) {
+        return;
+    }
+    const auto onChange = [changed] { changed(); };
+    watch.push_back(connect(model, &QAbstractItemModel::rowsInserted, this, onChange));
+    watch.push_back(connect(model, &QAbstractItemModel::rowsRemoved, this, onChange));
+    watch.push_back(connect(model, &QAbstractItemModel::rowsMoved, this, onChange));
+    watch.push_back(connect(model, &QAbstractItemModel::modelReset, this, onChange));
+    watch.push_back(connect(model, &QAbstractItemModel::dataChanged, this, onChange));
+    watch.push_back(connect(model, &QAbstractItemModel::layoutChanged, this, onChange));
+    // A model that goes away leaves no items behind.
+    watch.push_back(connect(model, &QObject::destroyed, this, [this, &watch, changed] {
+        for (const auto& connection : watch) {
+            disconnect(connection);
+        }
+        watch.clear();
+        if (&watch == &m_itemsWatch) {
+            m_itemsValue = QVariant();
+        } else {
+            m_fullDayItemsValue = QVariant();
+        }
+        changed();
+    }));
+}
+
+void CalendarLayout::OnItemDestroyed(QObject* object)
+{
+    // An item deleted while still given is no longer shown, and never read again.
+    for (Entry& entry : m_entries) {
+        if (entry.Item.value<QObject*>() == object) {
+            entry = Entry{};
+        }
+    }
+    UpdateItems();
+}
+
 void CalendarLayout::ReadItems()
 {
     for (const auto& connection : m_itemConnections) {
@@ -213,6 +283,8 @@ void CalendarLayout::ReadItems()
         ReadEntry(entry);
         // An item that changes its time or text is laid out again, as an added item would be.
         if (QObject* object = entry.Item.value<QObject*>()) {
+            m_itemConnections.push_back(
+                connect(object, &QObject::destroyed, this, [this, object] { OnItemDestroyed(object); }));
             for (const char* name : {"begin", "end", "text", "color"}) {
                 const QMetaObject* meta = object->metaObject();
                 const int property = meta->indexOfProperty(name);
@@ -429,14 +501,21 @@ void CalendarLayout::deleteSelected()
     if (m_selectedIndex < 0 || m_selectedIndex >= static_cast<int>(m_entries.size()) || !m_allowDelete) {
         return;
     }
-    QVariantList remaining;
-    remaining.reserve(static_cast<qsizetype>(m_entries.size()) - 1);
-    for (std::size_t i = 0; i < m_entries.size(); ++i) {
-        if (static_cast<int>(i) != m_selectedIndex) {
-            remaining.push_back(m_entries[i].Item);
+    if (QAbstractItemModel* model = ModelOf(m_itemsValue)) {
+        // The host's own collection loses the item; its change notification lays the rest out again.
+        if (!model->removeRows(m_selectedIndex, 1)) {
+            return;
         }
+    } else {
+        QVariantList remaining;
+        remaining.reserve(static_cast<qsizetype>(m_entries.size()) - 1);
+        for (std::size_t i = 0; i < m_entries.size(); ++i) {
+            if (static_cast<int>(i) != m_selectedIndex) {
+                remaining.push_back(m_entries[i].Item);
+            }
+        }
+        setItems(remaining);
     }
-    setItems(remaining);
     // The index now points at the item that followed; item, mark and event say the same.
     const int index = m_selectedIndex < static_cast<int>(m_entries.size()) ? m_selectedIndex : -1;
     StoreSelectedIndex(index);

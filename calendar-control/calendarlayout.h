@@ -15,6 +15,7 @@
 #include <QVariant>
 #include <QtQmlIntegration>
 
+#include <functional>
 #include <vector>
 
 namespace vellora {
@@ -22,9 +23,10 @@ namespace vellora {
 // The state and the arithmetic behind the week calendar: which days are shown, where each timed item
 // lies, which item is selected, how large the scrolled week is. CalendarControl.qml lays it out.
 //
-// Items are QObjects (or maps) with the properties "begin" and "end" (date-times), and optionally
-// "text" and "color" for the default look; all-day items carry their "day". The items are read once
-// when they are given: selection, deletion and scrolling all work on that one list.
+// Items are a list of QObjects (or maps) with the properties "begin" and "end" (date-times), and
+// optionally "text" and "color" for the default look, or a model with roles of these names; all-day
+// items carry their "day". The items are read once when they are given or their model changes:
+// selection, deletion and scrolling all work on that one list, so keys never lose their place.
 class CalendarLayout : public QObject, public QQmlParserStatus
 {
     Q_OBJECT
@@ -146,6 +148,9 @@ private:
         QColor Color;
     };
 
+    void Watch(std::vector<QMetaObject::Connection>& watch, QAbstractItemModel* model,
+               const std::function<void()>& changed);
+    void OnItemDestroyed(QObject* object);
     void Rebuild();
     void ReadItems();
     void ReadEntry(Entry& entry) const;
@@ -162,6 +167,8 @@ private:
     QVariant m_fullDayItemsValue;
     std::vector<Entry> m_entries;
     std::vector<QMetaObject::Connection> m_itemConnections;
+    std::vector<QMetaObject::Connection> m_itemsWatch;
+    std::vector<QMetaObject::Connection> m_fullDayItemsWatch;
     QDateTime m_currentWeek;
     QDate m_shownWeekStart;
     int m_daysPerWeek = 7;

@@ -3,6 +3,7 @@
 #include "scopedlocale.h"
 
 #include <QSignalSpy>
+#include <QStandardItemModel>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -235,6 +236,60 @@ TEST_F(CalendarLayoutItems, ScrollsToTheWeekAndPlaceOfAnItem)
     EXPECT_FALSE(layout.scrollIntoViewOffset(3, grid, QRectF(0, 600, 700, 600)).isValid())
         << "already in view";
     EXPECT_FALSE(layout.scrollIntoViewOffset(9, grid, QRectF(0, 0, 700, 600)).isValid());
+}
+
+// A model stands for a collection that reports its changes: items added, changed or removed in it
+// are laid out again, and Delete removes the row from the host's model.
+TEST(CalendarLayoutModel, FollowsTheChangesOfAModel)
+{
+    enum
+    {
+        Begin = Qt::UserRole + 1,
+        End,
+        Text
+    };
+    auto model = std::make_unique<QStandardItemModel>();
+    model->setItemRoleNames({{Begin, "begin"}, {End, "end"}, {Text, "text"}});
+    const auto append = [&model](QDateTime begin, QDateTime end, const QString& text) {
+        auto* item = new QStandardItem;
+        item->setData(begin, Begin);
+        item->setData(end, End);
+        item->setData(text, Text);
+        model->appendRow(item);
+    };
+    append(At(0, 8), At(0, 10), QStringLiteral("Maths"));
+
+    CalendarLayout layout;
+    layout.setFirstDayOfWeek(Qt::Monday);
+    layout.setCurrentWeek(At(0, 12));
+    layout.setItems(QVariant::fromValue<QObject*>(model.get()));
+    EXPECT_EQ(layout.timedItems()->rowCount(), 1);
+
+    append(At(0, 9), At(0, 11), QStringLiteral("Art"));
+    ASSERT_EQ(layout.Layout().Placed.size(), 2u);
+    EXPECT_EQ(layout.Layout().Placed[1].Column, 1);
+
+    model->item(1)->setData(At(1, 9), Begin);
+    model->item(1)->setData(At(1, 11), End);
+    EXPECT_EQ(layout.Layout().Placed[1].Day, 1);
+
+    layout.setAllowDelete(true);
+    layout.setSelectedIndex(0);
+    layout.deleteSelected();
+    EXPECT_EQ(model->rowCount(), 1);
+    EXPECT_EQ(model->item(0)->data(Text).toString(), QStringLiteral("Art"));
+    EXPECT_EQ(layout.selectedIndex(), 0);
+    EXPECT_EQ(layout.selectedItem().toMap().value(QStringLiteral("text")).toString(), QStringLiteral("Art"));
+    EXPECT_EQ(layout.timedItems()->rowCount(), 1);
+
+    model.reset();
+    EXPECT_EQ(layout.timedItems()->rowCount(), 0) << "a model that goes away leaves no items behind";
+}
+
+TEST_F(CalendarLayoutItems, ItemDeletedWhileGivenIsNoLongerShown)
+{
+    items[1].reset();
+    EXPECT_EQ(layout.timedItems()->rowCount(), 2);
 }
 
 } // namespace
