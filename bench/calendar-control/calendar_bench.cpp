@@ -34,15 +34,6 @@ std::vector<AppointmentSpan> Spans(const std::vector<std::unique_ptr<test::FakeA
     return spans;
 }
 
-QVariantList AsList(const std::vector<std::unique_ptr<test::FakeAppointment>>& items)
-{
-    QVariantList list;
-    for (const auto& item : items) {
-        list.push_back(QVariant::fromValue<QObject*>(item.get()));
-    }
-    return list;
-}
-
 // Moves one item by five minutes and back on alternate calls: one change notification each time.
 void MoveOne(test::FakeAppointment& item, bool& moved)
 {
@@ -74,7 +65,7 @@ void BM_RelayoutAfterOneChange(benchmark::State& state)
     layout.setFirstDayOfWeek(Qt::Monday);
     layout.setDaysPerWeek(5);
     layout.setCurrentWeek(QDateTime(WeekStart, QTime(12, 0)));
-    layout.setItems(AsList(items));
+    layout.setItems(test::AsList(items));
     bool moved = false;
     for (auto _ : state) {
         MoveOne(*items[100], moved);
@@ -86,7 +77,7 @@ BENCHMARK(BM_RelayoutAfterOneChange)->Unit(benchmark::kMicrosecond);
 void BM_FullRelayout(benchmark::State& state)
 {
     const auto items = test::BusyWeek(200);
-    const QVariantList list = AsList(items);
+    const QVariantList list = test::AsList(items);
     CalendarLayout layout;
     layout.setFirstDayOfWeek(Qt::Monday);
     layout.setDaysPerWeek(5);
@@ -106,7 +97,7 @@ public:
         : m_items(test::BusyWeek(count))
     {
         m_view.engine()->addImportPath(QStringLiteral("qrc:/"));
-        m_view.setInitialProperties({{QStringLiteral("items"), AsList(m_items)},
+        m_view.setInitialProperties({{QStringLiteral("items"), test::AsList(m_items)},
                                      {QStringLiteral("currentWeek"), QDateTime(WeekStart, QTime(12, 0))},
                                      {QStringLiteral("firstDayOfWeek"), static_cast<int>(Qt::Monday)},
                                      {QStringLiteral("daysPerWeek"), 5}});

@@ -12,6 +12,7 @@
 #include <vector>
 
 using namespace vellora;
+using test::AsList;
 using test::FakeAppointment;
 
 namespace {
@@ -22,15 +23,6 @@ const QDate Monday(2024, 3, 4);
 QDateTime At(int day, int hour, int minute = 0)
 {
     return QDateTime(Monday.addDays(day), QTime(hour, minute));
-}
-
-QVariantList AsList(const std::vector<std::unique_ptr<FakeAppointment>>& items)
-{
-    QVariantList list;
-    for (const auto& item : items) {
-        list.push_back(QVariant::fromValue<QObject*>(item.get()));
-    }
-    return list;
 }
 
 std::vector<int> States(const CalendarLayout& layout)

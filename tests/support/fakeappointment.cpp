@@ -22,4 +22,13 @@ std::vector<std::unique_ptr<FakeAppointment>> BusyWeek(int count)
     return items;
 }
 
+QVariantList AsList(const std::vector<std::unique_ptr<FakeAppointment>>& items)
+{
+    QVariantList list;
+    for (const auto& item : items) {
+        list.push_back(QVariant::fromValue<QObject*>(item.get()));
+    }
+    return list;
+}
+
 } // namespace vellora::test

@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QObject>
 #include <QString>
+#include <QVariantList>
 
 #include <memory>
 #include <vector>
@@ -48,5 +49,8 @@ private:
 // A busy school week from Monday 4 March 2024: count items over five days between 07:00 and 17:00,
 // half an hour to two hours long, so that many overlap. The same count always gives the same week.
 std::vector<std::unique_ptr<FakeAppointment>> BusyWeek(int count);
+
+// The items as the calendar takes them: a list of objects.
+QVariantList AsList(const std::vector<std::unique_ptr<FakeAppointment>>& items);
 
 } // namespace vellora::test
