@@ -1,0 +1,261 @@
+#pragma once
+
+#include "common/error.h"
+#include "contracts/idispatcherservice.h"
+#include "contracts/ifileopenpickerservice.h"
+#include "contracts/inavigationservice.h"
+#include "viewmodels/icontentdialogservice.h"
+
+#include <QCoreApplication>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+
+#include <qcoro/qcorosignal.h>
+
+#include <deque>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace vellora::test {
+
+// A page's view model as the navigation bar reads it.
+class FakePage final : public QObject, public INavigationViewModel
+{
+public:
+    explicit FakePage(QString title, QString colour = QStringLiteral("#112233"))
+        : m_title(std::move(title))
+        , m_colour(std::move(colour))
+    {}
+    QString Title() const override { return m_title; }
+    QString Subtitle() const override { return QStringLiteral("Subtitle of ") + m_title; }
+    QString Color() const override { return m_colour; }
+    QString Initials() const override { return m_title.left(2); }
+    QVariant LoadImageSource() override { return QStringLiteral("picture of ") + m_title; }
+    bool CanNavigateUp() const override { return true; }
+    void NavigateUp() override { ++upCount; }
+
+    QString m_title;
+    QString m_colour;
+    int upCount = 0;
+};
+
+// A page stack of view models that raises the navigation event after every push and pop.
+class PageStack final : public INavigationService
+{
+public:
+    // The view model each key's page gets; the home page's is set by the test (the main view model).
+    std::function<QObject*(const QString& key)> viewModelOf = [](const QString&) { return nullptr; };
+    std::vector<std::pair<QString, QObject*>> pages;
+    QStringList calls;
+
+    QCoro::Task<void> NavigateTo(QString pageKey, QVariant = QVariant()) override
+    {
+        calls << QStringLiteral("NavigateTo ") + pageKey;
+        pages.clear();
+        Push(pageKey);
+        co_return;
+    }
+    QCoro::Task<void> InternalNavigate(QString pageKey, QVariant = QVariant()) override
+    {
+        calls << QStringLiteral("InternalNavigate ") + pageKey;
+        Push(pageKey);
+        co_return;
+    }
+    QCoro::Task<void> GoBack() override
+    {
+        calls << QStringLiteral("GoBack");
+        if (pages.size() > 1) {
+            pages.pop_back();
+            Raise(1);
+        }
+        co_return;
+    }
+    bool IsCurrentPage(const QString& pageKey) const override
+    {
+        return !pages.empty() && pages.back().first == pageKey;
+    }
+    std::optional<int> NavigationStackCount() const override { return static_cast<int>(pages.size()); }
+    QObject* CurrentViewModel() const override { return pages.empty() ? nullptr : pages.back().second; }
+    void NavigateToCourse(int, const QString&, bool) override {}
+    void NavigateToStudent(int) override {}
+    void NavigateToStudent(int, int, const QString&) override {}
+    void OnNavigation(QObject* context, std::function<void(const NavigationEventArgs&)> handler) override
+    {
+        handlers.push_back({context, std::move(handler)});
+    }
+
+private:
+    void Push(const QString& key)
+    {
+        pages.emplace_back(key, viewModelOf(key));
+        Raise(0);
+    }
+    void Raise(int mode)
+    {
+        for (const auto& [context, handler] : handlers) {
+            if (context) {
+                handler(NavigationEventArgs{mode});
+            }
+        }
+    }
+    std::vector<std::pair<QPointer<QObject>, std::function<void(const NavigationEventArgs&)>>> handlers;
+};
+
+// Work handed to the GUI thread waits until the test runs it.
+class QueuedDispatcher final : public IDispatcherService
+{
+public:
+    void BeginInvoke(std::function<void()> work, int = 1) override { queue.push_back(std::move(work)); }
+    bool IsGuiThread() const override { return true; }
+    void RunAll()
+    {
+        while (!queue.empty()) {
+            auto work = std::move(queue.front());
+            queue.pop_front();
+            work();
+        }
+    }
+    std::deque<std::function<void()>> queue;
+};
+
+// Dialogs that stay open until the test closes them, recording what each showed.
+class FakeDialogs final : public QObject, public IContentDialogService
+{
+    Q_OBJECT
+
+public:
+    struct Shown
+    {
+        QString title;
+        QString templateName;
+        QString primaryText;
+        bool primaryCommand = false;
+        QString secondaryText;
+        bool secondaryCommand = false;
+        bool keepOpenOnPrimary = false;
+        QPointer<QObject> dataContext;
+    };
+    std::vector<Shown> shown;
+    QStringList confirmations;  // "<title> | <primary> | <secondary>"
+    int confirmationAnswer = 2; // the button that closes every confirmation
+    int openDialogs = 0;
+    bool failNext = false;
+
+    QCoro::Task<int> ShowAsync(DialogRequest request) override
+    {
+        if (failNext) {
+            failNext = false;
+            throw Error(QStringLiteral("The dialog cannot be shown"));
+        }
+        shown.push_back({request.Title, request.Template, request.PrimaryText,
+                         !request.PrimaryCommand.isNull(), request.SecondaryText,
+                         !request.SecondaryCommand.isNull(), request.KeepOpenOnPrimary, request.DataContext});
+        ++openDialogs;
+        const int result = co_await qCoro(this, &FakeDialogs::Finished);
+        --openDialogs;
+        co_return result;
+    }
+    QCoro::Task<int> ShowAsync(IContentDialogViewModel&) override { co_return 0; }
+    // Closes the dialog on top with the button, and lets its caller go on.
+    void Finish(int result)
+    {
+        Q_EMIT Finished(result);
+        QCoreApplication::processEvents();
+    }
+
+    void Confirm() override {}
+    void CloseTopDialog(bool) override {}
+    int OpenDialogCount() const override { return openDialogs; }
+    QCoro::Task<int> ShowConfirmationDialog(QString title, QString, QString primaryText,
+                                            QString secondaryText) override
+    {
+        confirmations << title + QStringLiteral(" | ") + primaryText + QStringLiteral(" | ") + secondaryText;
+        co_return confirmationAnswer;
+    }
+    QCoro::Task<void> ShowInformationDialog(QString, QString, QString) override { co_return; }
+    QCoro::Task<InputTextResult> ShowInputTextDialog(QString, QString, QString, QString, bool,
+                                                     QString) override
+    {
+        co_return InputTextResult{};
+    }
+    QCoro::Task<DateResult> ShowDateDialog(QString, QString, QString, QString, QDate) override
+    {
+        co_return DateResult{};
+    }
+    QCoro::Task<TimeResult> ShowTimeDialog(QString, QString, QString, QTime, QTime) override
+    {
+        co_return TimeResult{};
+    }
+    QCoro::Task<DayOfWeekResult> ShowDayOfWeekDialog(QString, QString, QString, QString, int) override
+    {
+        co_return DayOfWeekResult{};
+    }
+    QCoro::Task<void> ShowProgressDialog(QString) override { co_return; }
+    QCoro::Task<int> ShowSelectionDialog(QString, QString, QStringList) override { co_return -1; }
+
+Q_SIGNALS:
+    void Finished(int result);
+};
+
+// A file dialog that answers with the file set by the test, or with none (cancelled).
+class FakeFilePicker final : public IFileOpenPickerService
+{
+public:
+    std::function<std::unique_ptr<IStorageFileWrapper>()> answer = [] { return nullptr; };
+    std::vector<FilePickerFileType> lastFilter;
+
+    std::unique_ptr<IFileOpenPicker> CreateFileOpenPicker() override
+    {
+        return std::make_unique<Picker>(*this);
+    }
+
+private:
+    class Picker final : public IFileOpenPicker
+    {
+    public:
+        explicit Picker(FakeFilePicker& owner)
+            : m_owner(owner)
+        {}
+        std::vector<FilePickerFileType>& FileTypeFilter() override { return m_filter; }
+        QCoro::Task<std::unique_ptr<IStorageFileWrapper>> PickSingleFileAsync(QMap<QString, QString>) override
+        {
+            m_owner.lastFilter = m_filter;
+            co_return m_owner.answer();
+        }
+
+    private:
+        FakeFilePicker& m_owner;
+        std::vector<FilePickerFileType> m_filter;
+    };
+};
+
+// A dialog's view model with the commands the shell hands to the dialog's buttons.
+class FakeDialogViewModel final : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(QObject* saveCommand READ Save CONSTANT)
+    Q_PROPERTY(QObject* cancelSaveCommand READ Save CONSTANT)
+    Q_PROPERTY(QObject* addCommand READ Save CONSTANT)
+    Q_PROPERTY(QObject* cancelCommand READ Save CONSTANT)
+    Q_PROPERTY(QString displayTitle MEMBER displayTitle)
+    Q_PROPERTY(bool showCourseSelection MEMBER showCourseSelection)
+    Q_PROPERTY(QObject* selectedCourse MEMBER selectedCourse)
+
+public:
+    explicit FakeDialogViewModel(QObject* command)
+        : m_command(command)
+    {}
+    QObject* Save() const { return m_command; }
+
+    QString displayTitle;
+    bool showCourseSelection = false;
+    QObject* selectedCourse = nullptr;
+
+private:
+    QObject* m_command;
+};
+
+} // namespace vellora::test

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "models/course.h"
+
+#include <QString>
+
+namespace vellora {
+
+// Messages about courses that lists of courses follow.
+
+// A course was added; the record carries its id.
+struct CourseAddedMessage
+{
+    vellora::Course Course;
+};
+
+// A course's hidden flag changed; the record carries the new flag.
+struct ShowHideCourseMessage
+{
+    vellora::Course Course;
+};
+
+// The courses must be read again (a course was changed or continued).
+struct ResetCourseMessage
+{};
+
+// The terms of a course changed, so the current courses may be others.
+struct TermsChangedMessage
+{};
+
+// The token on which a deleted course's record is sent.
+inline const QString CourseDeletedToken = QStringLiteral("CourseDeleted");
+
+} // namespace vellora
