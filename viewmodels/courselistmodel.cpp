@@ -58,7 +58,7 @@ void CourseListModel::Reset(const QList<Course>& courses)
     QList<Course> sorted = courses;
     std::stable_sort(sorted.begin(), sorted.end(),
                      [this](const Course& x, const Course& y) { return Compare(x, y) < 0; });
-    const bool countChanged = sorted.size() != m_entries.size();
+    const bool sizeChanged = sorted.size() != m_entries.size();
     beginResetModel();
     qDeleteAll(m_entries);
     m_entries.clear();
@@ -66,8 +66,8 @@ void CourseListModel::Reset(const QList<Course>& courses)
         m_entries.append(Create(course));
     }
     endResetModel();
-    if (countChanged) {
-        Q_EMIT CountChanged();
+    if (sizeChanged) {
+        Q_EMIT countChanged();
     }
 }
 
@@ -77,7 +77,7 @@ void CourseListModel::Insert(const Course& course)
     beginInsertRows(QModelIndex(), row, row);
     m_entries.insert(row, Create(course));
     endInsertRows();
-    Q_EMIT CountChanged();
+    Q_EMIT countChanged();
 }
 
 bool CourseListModel::Remove(int courseId)
@@ -90,7 +90,7 @@ bool CourseListModel::Remove(int courseId)
     CourseViewModel* entry = m_entries.takeAt(row);
     endRemoveRows();
     entry->deleteLater();
-    Q_EMIT CountChanged();
+    Q_EMIT countChanged();
     return true;
 }
 

@@ -17,7 +17,7 @@ class IVelloraSettingsService;
 class CourseListModel : public QAbstractListModel
 {
     Q_OBJECT
-    Q_PROPERTY(int count READ rowCount NOTIFY CountChanged)
+    Q_PROPERTY(int count READ rowCount NOTIFY countChanged)
 
 public:
     enum Role
@@ -54,7 +54,7 @@ public:
     bool HasHiddenCourses() const;
 
 Q_SIGNALS:
-    void CountChanged();
+    void countChanged();
 
 private:
     CourseViewModel* Create(const Course& course);

@@ -12,7 +12,7 @@ CourseViewModel::CourseViewModel(IVelloraSettingsService& settings, QObject* par
 void CourseViewModel::SetCourse(const vellora::Course& course)
 {
     m_course = course;
-    Q_EMIT CourseChanged();
+    Q_EMIT courseChanged();
 }
 
 void CourseViewModel::UpdateVisibility()
@@ -20,7 +20,7 @@ void CourseViewModel::UpdateVisibility()
     const bool visible = !m_settings.HideCourses() || !m_course.isHidden;
     if (visible != m_isVisibleInUI) {
         m_isVisibleInUI = visible;
-        Q_EMIT IsVisibleInUIChanged();
+        Q_EMIT isVisibleInUIChanged();
     }
 }
 

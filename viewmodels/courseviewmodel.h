@@ -14,11 +14,11 @@ class IVelloraSettingsService;
 class CourseViewModel : public QObject
 {
     Q_OBJECT
-    Q_PROPERTY(int courseId READ CourseId NOTIFY CourseChanged)
-    Q_PROPERTY(QString title READ Title NOTIFY CourseChanged)
-    Q_PROPERTY(QString courseColor READ CourseColor NOTIFY CourseChanged)
-    Q_PROPERTY(bool isHidden READ IsHidden NOTIFY CourseChanged)
-    Q_PROPERTY(bool isVisibleInUI READ IsVisibleInUI NOTIFY IsVisibleInUIChanged)
+    Q_PROPERTY(int courseId READ CourseId NOTIFY courseChanged)
+    Q_PROPERTY(QString title READ Title NOTIFY courseChanged)
+    Q_PROPERTY(QString courseColor READ CourseColor NOTIFY courseChanged)
+    Q_PROPERTY(bool isHidden READ IsHidden NOTIFY courseChanged)
+    Q_PROPERTY(bool isVisibleInUI READ IsVisibleInUI NOTIFY isVisibleInUIChanged)
 
 public:
     explicit CourseViewModel(IVelloraSettingsService& settings, QObject* parent = nullptr);
@@ -36,8 +36,8 @@ public:
     Q_INVOKABLE void UpdateVisibility();
 
 Q_SIGNALS:
-    void CourseChanged();
-    void IsVisibleInUIChanged();
+    void courseChanged();
+    void isVisibleInUIChanged();
 
 private:
     IVelloraSettingsService& m_settings;

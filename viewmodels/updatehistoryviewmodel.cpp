@@ -52,7 +52,7 @@ QCoro::Task<void> UpdateHistoryViewModel::LoadUpdateText()
         co_return;
     }
     m_updateText = text;
-    Q_EMIT UpdateTextChanged();
+    Q_EMIT updateTextChanged();
 }
 
 } // namespace vellora

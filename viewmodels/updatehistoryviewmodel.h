@@ -17,7 +17,7 @@ class IStoreAppService;
 class UpdateHistoryViewModel : public QObject
 {
     Q_OBJECT
-    Q_PROPERTY(QString updateText READ UpdateText NOTIFY UpdateTextChanged)
+    Q_PROPERTY(QString updateText READ UpdateText NOTIFY updateTextChanged)
     Q_PROPERTY(QString updateRatingAdvice READ UpdateRatingAdvice CONSTANT)
     Q_PROPERTY(bool isAvailableInAppStore READ IsAvailableInAppStore CONSTANT)
     Q_PROPERTY(vellora::Command* visitStoreCommand READ VisitStoreCommand CONSTANT)
@@ -37,7 +37,7 @@ public:
     static QString NotesPath();
 
 Q_SIGNALS:
-    void UpdateTextChanged();
+    void updateTextChanged();
 
 private:
     QCoro::Task<void> LoadUpdateText();
