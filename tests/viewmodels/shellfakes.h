@@ -1,9 +1,9 @@
 #pragma once
 
 #include "common/error.h"
-#include "contracts/idispatcherservice.h"
 #include "contracts/ifileopenpickerservice.h"
 #include "contracts/inavigationservice.h"
+#include "fakedispatcher.h"
 #include "viewmodels/icontentdialogservice.h"
 
 #include <QCoreApplication>
@@ -14,7 +14,6 @@
 
 #include <qcoro/qcorosignal.h>
 
-#include <deque>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -102,23 +101,6 @@ private:
         }
     }
     std::vector<std::pair<QPointer<QObject>, std::function<void(const NavigationEventArgs&)>>> handlers;
-};
-
-// Work handed to the GUI thread waits until the test runs it.
-class QueuedDispatcher final : public IDispatcherService
-{
-public:
-    void BeginInvoke(std::function<void()> work, int = 1) override { queue.push_back(std::move(work)); }
-    bool IsGuiThread() const override { return true; }
-    void RunAll()
-    {
-        while (!queue.empty()) {
-            auto work = std::move(queue.front());
-            queue.pop_front();
-            work();
-        }
-    }
-    std::deque<std::function<void()>> queue;
 };
 
 // Dialogs that stay open until the test closes them, recording what each showed.
