@@ -145,6 +145,9 @@ TEST_F(CalendarLayoutItems, ItemsGivenAgainWithoutOneNoLongerShowIt)
     items[1]->Move(At(0, 8), At(0, 9));
     EXPECT_EQ(layout.timedItems()->rowCount(), 1);
     EXPECT_EQ(Column(0), 0);
+
+    layout.setItems(QStringLiteral("not a list"));
+    EXPECT_EQ(layout.timedItems()->rowCount(), 0) << "a value that is not a list shows no items";
 }
 
 TEST_F(CalendarLayoutItems, WithoutAnyItemTemplateNoTimedItemIsShown)

@@ -115,6 +115,27 @@ Item {
             compare(main.contentX, 0, "Monday first: the weekend lies to the right");
         }
 
+        function test_sidewaysDriftOfAVerticalDragIsHeldButPanningIsNot() {
+            const calendar = createCalendar({ weekendIsVisible: false });
+            const main = calendar.mainScrollViewer;
+            tryCompare(main, "contentY", main.height / 2);
+            compare(main.contentX, 0);
+            mousePress(main, 300, 400);
+            for (let step = 1; step <= 10; ++step)
+                mouseMove(main, 300 - step * 0.5, 400 - step * 15);
+            mouseRelease(main, 295, 250);
+            tryCompare(main, "moving", false);
+            compare(main.contentX, 0, "five pixels of drift are held back");
+            verify(main.contentY > main.height / 2, "the vertical drag scrolled");
+
+            mousePress(main, 300, 300);
+            for (let step = 1; step <= 20; ++step)
+                mouseMove(main, 300 - step * 2, 300);
+            mouseRelease(main, 260, 300);
+            tryCompare(main, "moving", false);
+            verify(main.contentX > 20, "slow panning moves the week sideways");
+        }
+
         function test_clickSelectsAndClickOnEmptySpaceClears() {
             const calendar = createCalendar({
                 items: [at(0, 8, 9, "Maths"), at(1, 10, 11, "Art")],
