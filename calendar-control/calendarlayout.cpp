@@ -8,6 +8,7 @@
 #include <QJSValue>
 #include <QLocale>
 #include <QMetaProperty>
+#include <QQmlListReference>
 
 #include <algorithm>
 
@@ -70,6 +71,16 @@ QVariantList ToList(const QVariant& value)
         return rows;
     }
     const QVariant plain = PlainValue(value);
+    // A QML list property of objects.
+    if (plain.metaType() == QMetaType::fromType<QQmlListReference>()) {
+        const auto list = plain.value<QQmlListReference>();
+        QVariantList objects;
+        objects.reserve(list.count());
+        for (qsizetype i = 0; i < list.count(); ++i) {
+            objects.push_back(QVariant::fromValue(list.at(i)));
+        }
+        return objects;
+    }
     if (!plain.isValid() || plain.metaType() == QMetaType::fromType<QString>() ||
         !plain.canConvert<QVariantList>()) {
         return {};

@@ -33,6 +33,20 @@ Item {
         }
     }
 
+    // Items as objects with change signals: a moved item is laid out again.
+    property list<QtObject> objectItems: [
+        QtObject {
+            property date begin: new Date(2024, 2, 4, 8, 0)
+            property date end: new Date(2024, 2, 4, 10, 0)
+            property string text: "Maths"
+        },
+        QtObject {
+            property date begin: new Date(2024, 2, 4, 11, 0)
+            property date end: new Date(2024, 2, 4, 12, 0)
+            property string text: "Art"
+        }
+    ]
+
     SignalSpy {
         id: selections
 
@@ -197,6 +211,16 @@ Item {
             compare(calendar.selectedItem.text, "PE");
             compare(findChild(calendar, "ItemsGrid").count, 2);
             verify(placed(calendar, 1).selected);
+        }
+
+        function test_objectItemThatMovesIsPlacedAgain() {
+            const calendar = createCalendar({ items: window.objectItems });
+            const art = placed(calendar, 1);
+            verify(art);
+            compare(art.width, placed(calendar, 0).width);
+            window.objectItems[1].begin = new Date(2024, 2, 4, 9, 0);
+            verify(placed(calendar, 1).x > placed(calendar, 0).x, "now beside Maths");
+            compare(placed(calendar, 1).text, "Art");
         }
 
         function test_allDayItemsStandOnTheirDay() {
