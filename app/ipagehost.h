@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+#include <QUrl>
+
+namespace vellora {
+
+// The panel that shows the page stack: the last page covers the others, which stay alive and take
+// no input.
+class IPageHost
+{
+public:
+    virtual ~IPageHost() = default;
+
+    // Builds the page's view with the view model and puts it on top. Raises an error when the view
+    // cannot be built; nothing changes then.
+    virtual void PushPage(const QUrl& source, QObject* viewModel) = 0;
+    virtual void PopPage() = 0;
+    virtual void ClearPages() = 0;
+    // Whether the page at the position (0 is the bottom) takes input.
+    virtual void SetPageEnabled(int index, bool enabled) = 0;
+};
+
+} // namespace vellora

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "contracts/inavigationservice.h"
+
+#include <QObject>
+#include <QPointer>
+
+#include <vector>
+
+namespace vellora {
+
+class IApplicationInfoService;
+class ILogger;
+class IPageHost;
+class Messenger;
+class PageRegistry;
+
+// The page stack of the main window. A page opens only once its view model's Init has finished,
+// so until then the page below stays current and usable; an unknown key or a failed Init leaves
+// the stack as it was. Going back never closes the home page.
+class NavigationService final : public QObject, public INavigationService
+{
+    Q_OBJECT
+
+public:
+    // The main view is this wide or wider: students open in the master-detail page.
+    static constexpr double MasterDetailWidth = 1100;
+
+    NavigationService(const PageRegistry& registry, Messenger& messenger,
+                      IApplicationInfoService& applicationInfo, ILogger* logger = nullptr,
+                      QObject* parent = nullptr);
+    ~NavigationService() override;
+
+    // Set by the main view before the first navigation.
+    void SetHost(IPageHost* host);
+
+    QCoro::Task<void> NavigateTo(QString pageKey, QVariant parameter = QVariant()) override;
+    QCoro::Task<void> InternalNavigate(QString pageKey, QVariant parameter = QVariant()) override;
+    QCoro::Task<void> GoBack() override;
+    bool IsCurrentPage(const QString& pageKey) const override;
+    std::optional<int> NavigationStackCount() const override;
+    QObject* CurrentViewModel() const override;
+    void NavigateToCourse(int courseId, const QString& extra = QString(), bool replace = false) override;
+    void NavigateToStudent(int studentId) override;
+    void NavigateToStudent(int courseId, int studentId, const QString& extra = QString()) override;
+    void OnNavigation(QObject* context, std::function<void(const NavigationEventArgs&)> handler) override;
+
+    // The view models of the open pages, bottom first.
+    QList<QObject*> PageViewModels() const;
+
+private:
+    struct OpenPage
+    {
+        QString PageName;
+        QPointer<QObject> ViewModel;
+        bool OwnsViewModel = true;
+    };
+    struct Listener
+    {
+        QPointer<QObject> Context;
+        std::function<void(const NavigationEventArgs&)> Handler;
+    };
+
+    IPageHost& Host() const;
+    void RaiseNavigation(int mode);
+    void DropViewModel(const OpenPage& page);
+    // Runs a navigation nobody awaits and logs its failure.
+    void Start(QCoro::Task<void> task, const QString& what);
+
+    const PageRegistry& m_registry;
+    Messenger& m_messenger;
+    IApplicationInfoService& m_applicationInfo;
+    ILogger* m_logger;
+    IPageHost* m_host = nullptr;
+    std::vector<OpenPage> m_stack;
+    std::vector<Listener> m_listeners;
+};
+
+} // namespace vellora
