@@ -492,13 +492,13 @@ void DataService::InvalidateAll(DbConnection* connection)
     ClearPendingOperations();
 }
 
-QCoro::Task<void> DataService::LoadInMemory()
+QCoro::Task<void> DataService::LoadInMemory(std::shared_ptr<const KnownPlainTexts> known)
 {
     if (!m_asyncConnection) {
         throw InvalidOperationError(u"The database is closed"_s);
     }
     MemoryTables* tables = &m_tables;
-    auto load = [tables](DbConnection& c) { tables->InvalidateAll(c); };
+    auto load = [tables, known](DbConnection& c) { tables->InvalidateAll(c, known.get()); };
     QCoro::Task<void> loading = m_asyncConnection->RunInTransaction(load);
     co_await std::move(loading);
     ClearPendingOperations();

@@ -103,8 +103,9 @@ public:
     // The schema version, else what the data tells, else what the tables show.
     std::optional<int> DetermineDataModelVersion();
 
-    // Reloads every in-memory list inside one transaction of the asynchronous connection.
-    QCoro::Task<void> LoadInMemory();
+    // Reloads every in-memory list inside one transaction of the asynchronous connection; an
+    // encrypted text found in known is taken from there instead of being decrypted.
+    QCoro::Task<void> LoadInMemory(std::shared_ptr<const KnownPlainTexts> known = nullptr);
     // Reloads every list through the connection (the synchronous one when none is given).
     void InvalidateAll(DbConnection* connection = nullptr);
     void InvalidateMetadata();

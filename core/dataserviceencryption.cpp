@@ -3,6 +3,8 @@
 
 #include "dataservice.h"
 
+#include "tablemapping.h"
+
 #include "contracts/platformerrors.h"
 
 #include <QLoggingCategory>
@@ -13,14 +15,60 @@ namespace vellora {
 
 namespace {
 
-// Every row of the table read as stored, converted and written back, one update per row.
-template <class T, class Convert>
-void ConvertTable(DbConnection& connection, Convert convert)
+// The personal columns of every row of the table, converted on the worker pool and written back
+// in the order read through one prepared UPDATE; every row is written, also one without a value
+// to convert. Only the personal columns are read and written: the others stay as stored.
+template <class T>
+void ConvertTable(DbConnection& connection, const FieldCipher& cipher, const EncryptionState& state,
+                  bool encrypt, KnownPlainTexts* plainTexts)
 {
-    for (T& row : TableMapping::Table<T>(connection)) {
-        convert(row);
-        TableMapping::Update(connection, row);
+    const auto& columns = PersonalFields<T>::Columns;
+    QStringList names;
+    QStringList assignments;
+    for (const char16_t* column : columns) {
+        const QString name = QString::fromUtf16(column);
+        names << u'"' + name + u'"';
+        assignments << u'"' + name + u"\" = ?"_s;
     }
+    const QString& table = TableMapping::TableOf(T::Descriptor());
+    QList<T> rows =
+        TableMapping::Query<T>(connection, u"SELECT id, %1 FROM \"%2\""_s.arg(names.join(u", "), table));
+    if (encrypt) {
+        cipher.EncryptRows(state, rows, plainTexts);
+    } else {
+        cipher.DecryptRows(state, rows);
+    }
+    try {
+        SQLite::Statement update(
+            connection.Raw(),
+            u"UPDATE \"%1\" SET %2 WHERE id = ?"_s.arg(table, assignments.join(u", ")).toStdString());
+        for (T& row : rows) {
+            int index = 1;
+            for (const std::optional<QString>* field : PersonalFields<T>::Of(row)) {
+                if (*field) {
+                    update.bind(index++, (*field)->toStdString());
+                } else {
+                    update.bind(index++);
+                }
+            }
+            update.bind(index, std::int64_t(row.id));
+            update.exec();
+            update.reset();
+        }
+    } catch (const SQLite::Exception& e) {
+        throw DatabaseError(QString::fromUtf8(e.what()));
+    }
+}
+
+// The five tables in the order the conversions take them.
+void ConvertDatabase(DbConnection& c, const FieldCipher& cipher, const EncryptionState& state, bool encrypt,
+                     KnownPlainTexts* plainTexts)
+{
+    ConvertTable<Student>(c, cipher, state, encrypt, plainTexts);
+    ConvertTable<Attendance>(c, cipher, state, encrypt, plainTexts);
+    ConvertTable<Contact>(c, cipher, state, encrypt, plainTexts);
+    ConvertTable<CourseMembership>(c, cipher, state, encrypt, plainTexts);
+    ConvertTable<GradingRecord>(c, cipher, state, encrypt, plainTexts);
 }
 
 void WriteIsEncrypted(DbConnection& connection, bool encrypted)
@@ -83,22 +131,19 @@ QCoro::Task<void> DataService::EncryptDatabase()
     }
     const EncryptionState state{true, EncryptionId()};
     const FieldCipher* cipher = m_cipher.get();
-    QCoro::Task<void> converting = m_asyncConnection->RunInTransaction([state, cipher](DbConnection& c) {
-        if (!state.EncryptionId || state.EncryptionId->isEmpty()) {
-            throw NotSupportedError(u"No Encryption Key found"_s);
-        }
-        ConvertTable<Student>(c, [&](Student& row) { row = cipher->EncryptStudent(state, row, true); });
-        ConvertTable<Attendance>(c,
-                                 [&](Attendance& row) { row = cipher->EncryptAttendance(state, row, true); });
-        ConvertTable<Contact>(c, [&](Contact& row) { row = cipher->EncryptContact(state, row, true); });
-        ConvertTable<CourseMembership>(
-            c, [&](CourseMembership& row) { row = cipher->EncryptCourseMembership(state, row, true); });
-        ConvertTable<GradingRecord>(
-            c, [&](GradingRecord& row) { row = cipher->EncryptGradingRecord(state, row, true); });
-        WriteIsEncrypted(c, true);
-    });
+    // The plain value of every text just encrypted: the reload below takes them from here instead
+    // of deriving every key a second time.
+    auto plainTexts = std::make_shared<KnownPlainTexts>();
+    QCoro::Task<void> converting =
+        m_asyncConnection->RunInTransaction([state, cipher, plainTexts](DbConnection& c) {
+            if (!state.EncryptionId || state.EncryptionId->isEmpty()) {
+                throw NotSupportedError(u"No Encryption Key found"_s);
+            }
+            ConvertDatabase(c, *cipher, state, true, plainTexts.get());
+            WriteIsEncrypted(c, true);
+        });
     co_await std::move(converting);
-    QCoro::Task<void> loading = LoadInMemory();
+    QCoro::Task<void> loading = LoadInMemory(std::move(plainTexts));
     co_await std::move(loading);
 }
 
@@ -120,13 +165,7 @@ QCoro::Task<void> DataService::DecryptDatabase()
         if (!state.EncryptionId || state.EncryptionId->isEmpty()) {
             throw NotSupportedError(u"No Decryption Key found"_s);
         }
-        ConvertTable<Student>(c, [&](Student& row) { cipher->DecryptStudent(state, row, true); });
-        ConvertTable<Attendance>(c, [&](Attendance& row) { cipher->DecryptAttendance(state, row, true); });
-        ConvertTable<Contact>(c, [&](Contact& row) { cipher->DecryptContact(state, row, true); });
-        ConvertTable<CourseMembership>(
-            c, [&](CourseMembership& row) { cipher->DecryptCourseMembership(state, row, true); });
-        ConvertTable<GradingRecord>(
-            c, [&](GradingRecord& row) { cipher->DecryptGradingRecord(state, row, true); });
+        ConvertDatabase(c, *cipher, state, false, nullptr);
         WriteIsEncrypted(c, false);
     });
     co_await std::move(converting);

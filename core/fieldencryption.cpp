@@ -49,104 +49,121 @@ void FieldCipher::Decrypt(const EncryptionState& state, std::optional<QString>& 
     }
 }
 
-Student FieldCipher::EncryptStudent(const EncryptionState& state, const Student& record, bool force) const
+void FieldCipher::ConvertValues(const EncryptionState& state,
+                                const std::vector<std::optional<QString>*>& fields, bool encrypt,
+                                const KnownPlainTexts* known, KnownPlainTexts* plainTexts) const
 {
-    if (!force && !state.IsEncrypted) {
+    std::vector<QString> plains;
+    if (plainTexts) {
+        plains.resize(fields.size());
+    }
+    const QString password = state.EncryptionId.value_or(QString());
+    WorkerPool::For(qsizetype(fields.size()), [&](qsizetype i) {
+        QString& value = **fields[std::size_t(i)];
+        if (encrypt) {
+            if (plainTexts) {
+                plains[std::size_t(i)] = value;
+            }
+            value = m_encryption.Encrypt(password, value);
+        } else if (const auto found = known ? known->constFind(value) : KnownPlainTexts::const_iterator();
+                   known && found != known->cend()) {
+            value = *found;
+        } else {
+            value = m_encryption.Decrypt(password, value);
+        }
+    });
+    if (plainTexts) {
+        plainTexts->reserve(plainTexts->size() + qsizetype(fields.size()));
+        for (std::size_t i = 0; i < fields.size(); ++i) {
+            plainTexts->insert(**fields[i], std::move(plains[i]));
+        }
+    }
+}
+
+namespace {
+
+bool Applies(const EncryptionState& state, bool force)
+{
+    return force || state.IsEncrypted;
+}
+
+} // namespace
+
+template <class T>
+T FieldCipher::EncryptedCopy(const EncryptionState& state, const T& record, bool force) const
+{
+    if (!Applies(state, force)) {
         return record;
     }
-    Student copy = record;
-    for (std::optional<QString>* field : {&copy.firstName, &copy.lastName, &copy.studentId, &copy.address,
-                                          &copy.remark, &copy.picture, &copy.birthday}) {
+    T copy = record;
+    for (std::optional<QString>* field : PersonalFields<T>::Of(copy)) {
         Encrypt(state, *field);
     }
     return copy;
 }
 
+template <class T>
+void FieldCipher::DecryptInPlace(const EncryptionState& state, T& record, bool force) const
+{
+    if (Applies(state, force)) {
+        for (std::optional<QString>* field : PersonalFields<T>::Of(record)) {
+            Decrypt(state, *field);
+        }
+    }
+}
+
+Student FieldCipher::EncryptStudent(const EncryptionState& state, const Student& record, bool force) const
+{
+    return EncryptedCopy(state, record, force);
+}
+
 Contact FieldCipher::EncryptContact(const EncryptionState& state, const Contact& record, bool force) const
 {
-    if (!force && !state.IsEncrypted) {
-        return record;
-    }
-    Contact copy = record;
-    Encrypt(state, copy.contactName);
-    Encrypt(state, copy.contactContent);
-    return copy;
+    return EncryptedCopy(state, record, force);
 }
 
 Attendance FieldCipher::EncryptAttendance(const EncryptionState& state, const Attendance& record,
                                           bool force) const
 {
-    if (!force && !state.IsEncrypted) {
-        return record;
-    }
-    Attendance copy = record;
-    Encrypt(state, copy.remark);
-    return copy;
+    return EncryptedCopy(state, record, force);
 }
 
 CourseMembership FieldCipher::EncryptCourseMembership(const EncryptionState& state,
                                                       const CourseMembership& record, bool force) const
 {
-    if (!force && !state.IsEncrypted) {
-        return record;
-    }
-    CourseMembership copy = record;
-    Encrypt(state, copy.remark);
-    return copy;
+    return EncryptedCopy(state, record, force);
 }
 
 GradingRecord FieldCipher::EncryptGradingRecord(const EncryptionState& state, const GradingRecord& record,
                                                 bool force) const
 {
-    if (!force && !state.IsEncrypted) {
-        return record;
-    }
-    GradingRecord copy = record;
-    Encrypt(state, copy.remark);
-    return copy;
+    return EncryptedCopy(state, record, force);
 }
 
 void FieldCipher::DecryptStudent(const EncryptionState& state, Student& record, bool force) const
 {
-    if (!force && !state.IsEncrypted) {
-        return;
-    }
-    for (std::optional<QString>* field :
-         {&record.firstName, &record.lastName, &record.studentId, &record.address, &record.remark,
-          &record.picture, &record.birthday}) {
-        Decrypt(state, *field);
-    }
+    DecryptInPlace(state, record, force);
 }
 
 void FieldCipher::DecryptContact(const EncryptionState& state, Contact& record, bool force) const
 {
-    if (!force && !state.IsEncrypted) {
-        return;
-    }
-    Decrypt(state, record.contactName);
-    Decrypt(state, record.contactContent);
+    DecryptInPlace(state, record, force);
 }
 
 void FieldCipher::DecryptAttendance(const EncryptionState& state, Attendance& record, bool force) const
 {
-    if (force || state.IsEncrypted) {
-        Decrypt(state, record.remark);
-    }
+    DecryptInPlace(state, record, force);
 }
 
 void FieldCipher::DecryptCourseMembership(const EncryptionState& state, CourseMembership& record,
                                           bool force) const
 {
-    if (force || state.IsEncrypted) {
-        Decrypt(state, record.remark);
-    }
+    DecryptInPlace(state, record, force);
 }
 
 void FieldCipher::DecryptGradingRecord(const EncryptionState& state, GradingRecord& record, bool force) const
 {
-    if (force || state.IsEncrypted) {
-        Decrypt(state, record.remark);
-    }
+    DecryptInPlace(state, record, force);
 }
 
 } // namespace vellora

@@ -7,11 +7,16 @@
 #include "models/metadata.h"
 #include "models/student.h"
 
+#include "workerpool.h"
+
+#include <QHash>
 #include <QList>
 #include <QString>
 
+#include <array>
 #include <optional>
 #include <type_traits>
+#include <vector>
 
 namespace vellora {
 
@@ -24,6 +29,68 @@ struct EncryptionState
     // The database's own id; null when there is no "id" row.
     std::optional<QString> EncryptionId;
 };
+
+// The personal fields of each record type that field encryption covers, with their column names
+// in the same order: the one list the record operations, the list loads and the conversions of
+// the whole database read.
+template <class T>
+struct PersonalFields
+{
+    static constexpr bool Any = false;
+};
+
+template <>
+struct PersonalFields<Student>
+{
+    static constexpr bool Any = true;
+    static constexpr std::array<const char16_t*, 7> Columns{
+        u"firstName", u"lastName", u"studentId", u"address", u"remark", u"picture", u"birthday"};
+    template <class R>
+    static auto Of(R& r)
+    {
+        return std::array{&r.firstName, &r.lastName, &r.studentId, &r.address,
+                          &r.remark,    &r.picture,  &r.birthday};
+    }
+};
+
+template <>
+struct PersonalFields<Contact>
+{
+    static constexpr bool Any = true;
+    static constexpr std::array<const char16_t*, 2> Columns{u"contactName", u"contactContent"};
+    template <class R>
+    static auto Of(R& r)
+    {
+        return std::array{&r.contactName, &r.contactContent};
+    }
+};
+
+// The three tables whose one personal field is the remark.
+template <class T>
+struct RemarkOnly
+{
+    static constexpr bool Any = true;
+    static constexpr std::array<const char16_t*, 1> Columns{u"remark"};
+    template <class R>
+    static auto Of(R& r)
+    {
+        return std::array{&r.remark};
+    }
+};
+template <>
+struct PersonalFields<Attendance> : RemarkOnly<Attendance>
+{};
+template <>
+struct PersonalFields<CourseMembership> : RemarkOnly<CourseMembership>
+{};
+template <>
+struct PersonalFields<GradingRecord> : RemarkOnly<GradingRecord>
+{};
+
+// Encrypted texts whose plain values are known, because they were encrypted a moment ago: a
+// reload after turning encryption on takes them from here instead of deriving keys again. Every
+// encrypted text has a salt of its own, so one text never stands for two values.
+using KnownPlainTexts = QHash<QString, QString>;
 
 // The personal text fields of students, contacts, attendances, memberships and grades, each value
 // encrypted on its own. The password is the database's id, which travels with the data in every
@@ -76,31 +143,56 @@ public:
     template <class T>
     static constexpr bool HasPersonalFields()
     {
-        return std::is_same_v<T, Student> || std::is_same_v<T, Contact> || std::is_same_v<T, Attendance> ||
-               std::is_same_v<T, CourseMembership> || std::is_same_v<T, GradingRecord>;
+        return PersonalFields<T>::Any;
     }
 
-    // The rows of a table as read, decrypted in place when the state says encrypted.
+    // The rows of a table as read, decrypted in place when the state says encrypted. The values
+    // are decrypted on the worker pool (each costs a key derivation); a text found in known is
+    // taken from there. The first value that does not decrypt fails the whole list.
     template <class T>
-    void DecryptList(const EncryptionState& state, QList<T>& rows) const
+    void DecryptList(const EncryptionState& state, QList<T>& rows,
+                     const KnownPlainTexts* known = nullptr) const
     {
-        if (!state.IsEncrypted)
-            return;
-        for (T& row : rows) {
-            if constexpr (std::is_same_v<T, Student>)
-                DecryptStudent(state, row, true);
-            else if constexpr (std::is_same_v<T, Contact>)
-                DecryptContact(state, row, true);
-            else if constexpr (std::is_same_v<T, Attendance>)
-                DecryptAttendance(state, row, true);
-            else if constexpr (std::is_same_v<T, CourseMembership>)
-                DecryptCourseMembership(state, row, true);
-            else if constexpr (std::is_same_v<T, GradingRecord>)
-                DecryptGradingRecord(state, row, true);
+        if constexpr (HasPersonalFields<T>()) {
+            if (state.IsEncrypted) {
+                ConvertValues(state, NonEmptyFields(rows), false, known, nullptr);
+            }
         }
     }
 
+    // Every non-empty personal field of the rows, encrypted (or decrypted) in place on the worker
+    // pool. With plainTexts given, encrypting records each new encrypted text with its plain value.
+    template <class T>
+    void EncryptRows(const EncryptionState& state, QList<T>& rows, KnownPlainTexts* plainTexts) const
+    {
+        ConvertValues(state, NonEmptyFields(rows), true, nullptr, plainTexts);
+    }
+    template <class T>
+    void DecryptRows(const EncryptionState& state, QList<T>& rows) const
+    {
+        ConvertValues(state, NonEmptyFields(rows), false, nullptr, nullptr);
+    }
+
 private:
+    template <class T>
+    static std::vector<std::optional<QString>*> NonEmptyFields(QList<T>& rows)
+    {
+        std::vector<std::optional<QString>*> fields;
+        for (T& row : rows) {
+            for (std::optional<QString>* field : PersonalFields<T>::Of(row)) {
+                if (*field && !(*field)->isEmpty()) {
+                    fields.push_back(field);
+                }
+            }
+        }
+        return fields;
+    }
+    template <class T>
+    T EncryptedCopy(const EncryptionState& state, const T& record, bool force) const;
+    template <class T>
+    void DecryptInPlace(const EncryptionState& state, T& record, bool force) const;
+    void ConvertValues(const EncryptionState& state, const std::vector<std::optional<QString>*>& fields,
+                       bool encrypt, const KnownPlainTexts* known, KnownPlainTexts* plainTexts) const;
     void Encrypt(const EncryptionState& state, std::optional<QString>& field) const;
     void Decrypt(const EncryptionState& state, std::optional<QString>& field) const;
 

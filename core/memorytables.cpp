@@ -6,6 +6,7 @@
 
 #include <QHash>
 #include <QLoggingCategory>
+#include <QScopeGuard>
 #include <QSet>
 
 #include <algorithm>
@@ -52,7 +53,7 @@ template <class T>
 QList<T> MemoryTables::Plain(QList<T> rows) const
 {
     if (cipher) {
-        cipher->DecryptList(FieldCipher::GetEncryptionState(*metadata.Get()), rows);
+        cipher->DecryptList(FieldCipher::GetEncryptionState(*metadata.Get()), rows, m_known);
     }
     return rows;
 }
@@ -206,9 +207,11 @@ void MemoryTables::InvalidateMetadata(DbConnection& connection)
     ReloadMetadata(connection);
 }
 
-void MemoryTables::InvalidateAll(DbConnection& c)
+void MemoryTables::InvalidateAll(DbConnection& c, const KnownPlainTexts* known)
 {
     m_lastReloads.clear();
+    m_known = known;
+    const auto forget = qScopeGuard([this] { m_known = nullptr; });
     ReloadMetadata(c);
     // Appointments and rules of a database the store cannot read keep what was loaded before; the
     // repair of mixed time formats belongs to the database repair.

@@ -2,6 +2,7 @@
 
 #include "chunkedlist.h"
 #include "dbconnection.h"
+#include "fieldencryption.h"
 
 #include "models/appointment.h"
 #include "models/appointmentrule.h"
@@ -21,8 +22,6 @@
 #include <memory>
 
 namespace vellora {
-
-class FieldCipher;
 
 enum class DataOperationKind : std::int32_t
 {
@@ -105,8 +104,9 @@ public:
     Snapshot<AttendanceRemark> attendanceRemarks;
     Snapshot<GradingKey> gradingKeys;
 
-    // Reloads every list from the connection, with the fallbacks older databases need.
-    void InvalidateAll(DbConnection& connection);
+    // Reloads every list from the connection, with the fallbacks older databases need; an
+    // encrypted text found in known is taken from there instead of being decrypted.
+    void InvalidateAll(DbConnection& connection, const KnownPlainTexts* known = nullptr);
     // Reloads the metadata only; an empty list when it cannot be read.
     void InvalidateMetadata(DbConnection& connection);
     // Mirrors a batch of operations: each changed table is re-read at most once, deletes follow
@@ -152,6 +152,8 @@ private:
     void DeleteCascadeUpdateRemarksStatusCache(DbConnection& c);
 
     QStringList m_lastReloads;
+    // Set only while InvalidateAll runs.
+    const KnownPlainTexts* m_known = nullptr;
 };
 
 } // namespace vellora

@@ -140,8 +140,8 @@ QString CheckDecrypted(DataService& store, const Dump& original, Dump decrypted)
     return {};
 }
 
-// The students as memory holds them (no picture), field by field.
-QStringList Students(const DataService& store)
+// The personal fields as memory holds them (students without their picture), row by row.
+QStringList PersonalMemory(const DataService& store)
 {
     QStringList rows;
     for (const Student& s : *store.Tables().students.Get()) {
@@ -151,6 +151,18 @@ QStringList Students(const DataService& store)
                             s.remark.value_or(u"-"_s),    QString::number(s.gender)}
                     .join(u'|');
     }
+    for (const Contact& c : *store.Tables().contacts.Get()) {
+        rows << QString::number(c.id) + u'|' + c.contactName.value_or(u"-"_s) + u'|' +
+                    c.contactContent.value_or(u"-"_s);
+    }
+    const auto remarks = [&rows](const auto& list) {
+        for (const auto& row : list) {
+            rows << QString::number(row.id) + u'|' + row.remark.value_or(u"-"_s);
+        }
+    };
+    remarks(*store.Tables().attendances.Get());
+    remarks(*store.Tables().courseMemberships.Get());
+    remarks(*store.Tables().gradingRecords.Get());
     return rows;
 }
 
@@ -193,7 +205,7 @@ QCoro::Task<EncryptionRoundTrip> RunEncryptionRoundTrip(DataService& store,
     DbConnection& connection = *store.Connection();
     const Dump original = DumpDatabase(connection);
     const QString key = store.EncryptionId().value_or(QString());
-    const QStringList students = Students(store);
+    const QStringList memory = PersonalMemory(store);
 
     QElapsedTimer timer;
     timer.start();
@@ -202,8 +214,8 @@ QCoro::Task<EncryptionRoundTrip> RunEncryptionRoundTrip(DataService& store,
     result.encryptMilliseconds = timer.elapsed();
     result.mismatch =
         CheckEncrypted(store, original, DumpDatabase(connection), encryption, key, result.encryptedValues);
-    if (result.mismatch.isEmpty() && Students(store) != students) {
-        result.mismatch = u"The students in memory are not plain after encrypting"_s;
+    if (result.mismatch.isEmpty() && PersonalMemory(store) != memory) {
+        result.mismatch = u"The personal fields in memory are not plain after encrypting"_s;
     }
     if (!result.mismatch.isEmpty()) {
         co_return result;
@@ -214,8 +226,8 @@ QCoro::Task<EncryptionRoundTrip> RunEncryptionRoundTrip(DataService& store,
     co_await std::move(decrypting);
     result.decryptMilliseconds = timer.elapsed();
     result.mismatch = CheckDecrypted(store, original, DumpDatabase(connection));
-    if (result.mismatch.isEmpty() && Students(store) != students) {
-        result.mismatch = u"The students in memory changed after decrypting"_s;
+    if (result.mismatch.isEmpty() && PersonalMemory(store) != memory) {
+        result.mismatch = u"The personal fields in memory changed after decrypting"_s;
     }
     co_return result;
 }

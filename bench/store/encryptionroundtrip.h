@@ -33,9 +33,9 @@ struct EncryptionRoundTrip
 };
 
 // Turns encryption on and checks that every personal value that is not null or empty is stored as
-// its encrypted text, everything else unchanged, "is_e" 1 and memory plain; then turns it off and
-// checks that every row of every table equals the original and "is_e" is 0. Stops at the first
-// mismatch. The store's database must be plain and the encryption service the store's own.
+// its encrypted text, everything else unchanged, "is_e" 1 and every personal field in memory plain; then
+// turns it off and checks that every row of every table equals the original and "is_e" is 0. Stops at the
+// first mismatch. The store's database must be plain and the encryption service the store's own.
 QCoro::Task<EncryptionRoundTrip> RunEncryptionRoundTrip(DataService& store,
                                                         const IEncryptionService& encryption);
 

@@ -1,7 +1,9 @@
 // Opening the school-year database and loading every in-memory list through the store, against
 // plain "SELECT *" reads of the same tables through the sqlite3 C API.
 
+#include "app/encryptionservice.h"
 #include "core/dataservice.h"
+#include "core/workerpool.h"
 #include "fakesettings.h"
 #include "schoolyear.h"
 
@@ -26,6 +28,28 @@ const QString& StoreFolder()
     static QTemporaryDir folder;
     static const QString path = [] {
         bench::PrepareSchoolYear(folder.filePath(u"db"_s));
+        return folder.path();
+    }();
+    return path;
+}
+
+// The same school year with field encryption turned on through the store, made once per run.
+const QString& EncryptedStoreFolder()
+{
+    static QTemporaryDir folder;
+    static const QString path = [] {
+        QFile::copy(QDir(StoreFolder()).filePath(u"db"_s), folder.filePath(u"db"_s));
+        test::FakeSettings settings;
+        settings.m_DataModelVersion = 18;
+        EncryptionService encryption;
+        StoreEnvironment environment;
+        environment.localFolder = folder.path();
+        environment.temporaryFolder = folder.path();
+        environment.encryption = &encryption;
+        DataService store(settings, environment);
+        QCoro::waitFor(store.InitConnection({}));
+        QCoro::waitFor(store.EncryptDatabase());
+        QCoro::waitFor(store.CloseConnection());
         return folder.path();
     }();
     return path;
@@ -71,6 +95,32 @@ void BM_StoreOpenAndLoad(benchmark::State& state)
     state.counters["attendances"] = static_cast<double>(attendances);
 }
 BENCHMARK(BM_StoreOpenAndLoad)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Opening the encrypted school year: every personal value is decrypted on the way into memory,
+// spread over as many threads as the argument says.
+void BM_StoreOpenAndLoadEncrypted(benchmark::State& state)
+{
+    const QString folder = EncryptedStoreFolder();
+    test::FakeSettings settings;
+    settings.m_DataModelVersion = 18;
+    EncryptionService encryption;
+    StoreEnvironment environment;
+    environment.localFolder = folder;
+    environment.temporaryFolder = folder;
+    environment.encryption = &encryption;
+    WorkerPool::SetThreadCount(int(state.range(0)));
+    for (auto _ : state) {
+        DataService store(settings, environment);
+        QCoro::waitFor(store.InitConnection({}));
+        if (!store.IsEncrypted() || store.Tables().students.Get()->first().firstName != u"First1"_s) {
+            state.SkipWithError("the students did not come back plain");
+            break;
+        }
+        QCoro::waitFor(store.CloseConnection());
+    }
+    WorkerPool::SetThreadCount(0);
+}
+BENCHMARK(BM_StoreOpenAndLoadEncrypted)->Arg(1)->Arg(2)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_PlainSelectAll(benchmark::State& state)
 {

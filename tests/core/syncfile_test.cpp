@@ -601,6 +601,24 @@ TEST_F(SyncFiles, EncryptingWithoutKeyChangesNothing)
     EXPECT_EQ(DumpTables(c), before);
 }
 
+// The values are decrypted on several threads; one that does not decrypt still fails the whole
+// conversion and the reload, and the database stays as it was.
+TEST_F(SyncFiles, AValueThatDoesNotDecryptFailsConversionAndLoad)
+{
+    DbConnection& c = *m_data->Connection();
+    Await(m_data->LoadInMemory());
+    Await(m_data->EncryptDatabase());
+    // Base64 of three bytes: far too short to be an encrypted value.
+    c.Execute(u"UPDATE CourseMembership SET remark = 'AAAA'"_s);
+    const QString before = DumpTables(c);
+    EXPECT_THROW(Await(m_data->DecryptDatabase()), ArgumentError);
+    EXPECT_EQ(DumpTables(c), before);
+    EXPECT_TRUE(m_data->IsEncrypted());
+    c.Execute(u"UPDATE CourseMembership SET remark = NULL"_s);
+    c.Execute(u"UPDATE Student SET lastName = 'not base64 !'"_s);
+    EXPECT_THROW(Await(m_data->LoadInMemory()), FormatError);
+}
+
 // The key travels with the data: a restored encrypted database reads with the id it came with.
 TEST_F(SyncFiles, EncryptedDatabaseTravelsWithItsKey)
 {
