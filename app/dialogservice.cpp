@@ -1,6 +1,6 @@
 #include "dialogservice.h"
 
-#include "contentdialogmodel.h"
+#include "viewmodels/contentdialogmodel.h"
 
 #include "common/error.h"
 #include "contracts/idialogcontrolfactory.h"

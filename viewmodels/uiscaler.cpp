@@ -9,22 +9,6 @@ UiScaler::UiScaler(IVelloraSettingsService& settings, QObject* parent)
     , m_settings(settings)
 {}
 
-double UiScaler::FontSizeFor(int uiScaling)
-{
-    switch (uiScaling) {
-    case 1:
-        return 12;
-    case 2:
-        return 14;
-    case 3:
-        return 18;
-    case 4:
-        return 20;
-    default:
-        return 16;
-    }
-}
-
 double UiScaler::AvatarSizeFor(int avatarScaling)
 {
     switch (avatarScaling) {
@@ -39,12 +23,12 @@ double UiScaler::AvatarSizeFor(int avatarScaling)
 
 bool UiScaler::SetScaling()
 {
-    const double size = FontSizeFor(m_settings.UiScaling());
-    if (size == m_fontSize) {
+    const int scaling = m_settings.UiScaling();
+    if (scaling == m_uiScaling) {
         return false;
     }
-    m_fontSize = size;
-    Q_EMIT fontSizesChanged();
+    m_uiScaling = scaling;
+    Q_EMIT uiScalingChanged();
     return true;
 }
 

@@ -7,43 +7,38 @@ namespace vellora {
 
 class IVelloraSettingsService;
 
-// The text and avatar sizes the user chose, as the sizes the style reads. The settings store the
-// choice as a number; unknown numbers give the middle size.
+// The user's text and avatar sizes as the window applies them: the main window hands `uiScaling`
+// to the theme, which derives its font sizes from it, and views built afterwards read the avatar
+// size. Applied at start and whenever the options page changes either setting.
 class UiScaler : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("The scaler is made by the composition root.")
-    Q_PROPERTY(double fontSize READ FontSize NOTIFY fontSizesChanged)
-    Q_PROPERTY(double menuItemFontSize READ MenuItemFontSize NOTIFY fontSizesChanged)
-    Q_PROPERTY(double tabItemFontSize READ TabItemFontSize NOTIFY fontSizesChanged)
-    Q_PROPERTY(double tabItemHeaderFontSize READ TabItemHeaderFontSize NOTIFY fontSizesChanged)
+    Q_PROPERTY(int uiScaling READ UiScaling NOTIFY uiScalingChanged)
     Q_PROPERTY(double avatarControlSize READ AvatarControlSize NOTIFY avatarControlSizeChanged)
 
 public:
     explicit UiScaler(IVelloraSettingsService& settings, QObject* parent = nullptr);
 
-    static double FontSizeFor(int uiScaling);
+    // 2 gives 32, 3 gives 64, anything else 48.
     static double AvatarSizeFor(int avatarScaling);
 
-    // Applies the setting UiScaling; true when the sizes changed.
+    // Applies the setting UiScaling; true when it differs from the one applied.
     bool SetScaling();
     // Applies the setting AvatarScaling; announced every time.
     void SetAvatarScaling();
 
-    double FontSize() const { return m_fontSize; }
-    double MenuItemFontSize() const { return m_fontSize; }
-    double TabItemFontSize() const { return m_fontSize - 3; }
-    double TabItemHeaderFontSize() const { return m_fontSize + 9; }
+    int UiScaling() const { return m_uiScaling; }
     double AvatarControlSize() const { return m_avatarSize; }
 
 Q_SIGNALS:
-    void fontSizesChanged();
+    void uiScalingChanged();
     void avatarControlSizeChanged();
 
 private:
     IVelloraSettingsService& m_settings;
-    double m_fontSize = 16;
+    int m_uiScaling = 0;
     double m_avatarSize = 48;
 };
 

@@ -1,4 +1,4 @@
-#include "app/contentdialogmodel.h"
+#include "viewmodels/contentdialogmodel.h"
 #include "app/dialogcontrolfactory.h"
 #include "app/dialogservice.h"
 #include "app/dispatcherservice.h"

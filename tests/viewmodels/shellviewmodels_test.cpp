@@ -167,49 +167,26 @@ TEST(ResponsiveLayout, CallsAHookOnlyWhenTheClassChangesAndTheKeyboardIsClosed)
     EXPECT_TRUE(layout.IsPortrait());
 }
 
-struct ScalingCase
-{
-    int uiScaling;
-    double font;
-    double tab;
-    double tabHeader;
-};
-
-TEST(UiScaler, MapsTheSettingsToSizes)
-{
-    const ScalingCase cases[] = {{0, 16, 13, 25}, {1, 12, 9, 21},  {2, 14, 11, 23},
-                                 {3, 18, 15, 27}, {4, 20, 17, 29}, {7, 16, 13, 25}};
-    for (const ScalingCase& c : cases) {
-        test::FakeSettings settings;
-        settings.SetUiScaling(c.uiScaling == 0 ? 1 : 0);
-        UiScaler scaler(settings);
-        scaler.SetScaling();
-        settings.SetUiScaling(c.uiScaling);
-        scaler.SetScaling();
-        EXPECT_EQ(scaler.FontSize(), c.font) << c.uiScaling;
-        EXPECT_EQ(scaler.MenuItemFontSize(), c.font) << c.uiScaling;
-        EXPECT_EQ(scaler.TabItemFontSize(), c.tab) << c.uiScaling;
-        EXPECT_EQ(scaler.TabItemHeaderFontSize(), c.tabHeader) << c.uiScaling;
-    }
-    EXPECT_EQ(UiScaler::AvatarSizeFor(1), 48);
-    EXPECT_EQ(UiScaler::AvatarSizeFor(2), 32);
-    EXPECT_EQ(UiScaler::AvatarSizeFor(3), 64);
-    EXPECT_EQ(UiScaler::AvatarSizeFor(9), 48);
-}
-
-TEST(UiScaler, AnnouncesFontSizesOnlyWhenTheyChange)
+TEST(UiScaler, AppliesTheTextSizeOnlyWhenItChangesAndTheAvatarSizeAlways)
 {
     test::FakeSettings settings;
     UiScaler scaler(settings);
-    QSignalSpy fonts(&scaler, &UiScaler::fontSizesChanged);
+    QSignalSpy scaling(&scaler, &UiScaler::uiScalingChanged);
     QSignalSpy avatars(&scaler, &UiScaler::avatarControlSizeChanged);
     settings.SetUiScaling(4);
     EXPECT_TRUE(scaler.SetScaling());
     EXPECT_FALSE(scaler.SetScaling());
-    EXPECT_EQ(fonts.count(), 1);
+    EXPECT_EQ(scaler.UiScaling(), 4);
+    EXPECT_EQ(scaling.count(), 1);
+
+    const std::pair<int, double> avatarSizes[] = {{0, 48}, {1, 48}, {2, 32}, {3, 64}, {9, 48}};
+    for (const auto& [setting, size] : avatarSizes) {
+        settings.SetAvatarScaling(setting);
+        scaler.SetAvatarScaling();
+        EXPECT_EQ(scaler.AvatarControlSize(), size) << setting;
+    }
     scaler.SetAvatarScaling();
-    scaler.SetAvatarScaling();
-    EXPECT_EQ(avatars.count(), 2);
+    EXPECT_EQ(avatars.count(), 6);
 }
 
 TEST(ShellMessages, TheLastSeatingPlanMessageSetsTheTime)

@@ -1,7 +1,7 @@
 #include "contentdialogmodel.h"
 
+#include "command.h"
 #include "common/error.h"
-#include "viewmodels/command.h"
 
 #include <qcoro/qcorotask.h>
 

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <QUrl>
+#include <QtQmlIntegration/qqmlintegration.h>
 
 #include <coroutine>
 
@@ -20,9 +21,12 @@ class Command;
 class ContentDialogModel : public QObject
 {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Dialogs are opened by the dialog service.")
     Q_PROPERTY(QString title MEMBER m_title CONSTANT)
     Q_PROPERTY(QString description MEMBER m_description CONSTANT)
     Q_PROPERTY(QUrl contentSource MEMBER m_contentSource CONSTANT)
+    Q_PROPERTY(bool hasContent READ HasContent CONSTANT)
     Q_PROPERTY(QString builtInContent MEMBER m_builtInContent CONSTANT)
     Q_PROPERTY(QObject* dataContext READ DataContext CONSTANT)
     Q_PROPERTY(QString primaryText MEMBER m_primaryText CONSTANT)
@@ -60,6 +64,7 @@ public:
                        QString templateName, QObject* parent = nullptr);
 
     QObject* DataContext() const { return m_dataContext; }
+    bool HasContent() const { return !m_contentSource.isEmpty(); }
     const QString& Template() const { return m_template; }
     bool PreventCancel() const { return m_preventCancel; }
     bool Enabled() const { return m_enabled; }

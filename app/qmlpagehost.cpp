@@ -1,0 +1,81 @@
+#include "qmlpagehost.h"
+
+#include "common/error.h"
+
+#include <QQmlComponent>
+#include <QQmlContext>
+#include <QQmlEngine>
+
+using namespace Qt::StringLiterals;
+
+namespace vellora {
+
+QmlPageHost::QmlPageHost(QQmlEngine& engine, QQuickItem& host)
+    : m_engine(engine)
+    , m_host(&host)
+{}
+
+QmlPageHost::~QmlPageHost()
+{
+    ClearPages();
+}
+
+void QmlPageHost::PushPage(const QUrl& source, QObject* viewModel)
+{
+    if (m_host == nullptr) {
+        throw InvalidOperationError(u"The page host is gone."_s);
+    }
+    QQmlComponent component(&m_engine, source);
+    if (component.isError()) {
+        throw Error(u"The page %1 cannot be built: %2"_s.arg(source.toString(), component.errorString()));
+    }
+    QVariantMap properties;
+    if (viewModel != nullptr) {
+        properties.insert(u"viewModel"_s, QVariant::fromValue(viewModel));
+    }
+    QObject* created = component.createWithInitialProperties(properties, qmlContext(m_host));
+    auto* page = qobject_cast<QQuickItem*>(created);
+    if (page == nullptr) {
+        delete created;
+        throw Error(u"The page %1 cannot be built: %2"_s.arg(source.toString(), component.errorString()));
+    }
+    page->setParentItem(m_host);
+    page->setParent(m_host);
+    QQuickItem* host = m_host;
+    page->setSize(host->size());
+    QObject::connect(host, &QQuickItem::widthChanged, page, [page, host] { page->setWidth(host->width()); });
+    QObject::connect(host, &QQuickItem::heightChanged, page, [page, host] { page->setHeight(host->height()); });
+    m_pages.emplace_back(page);
+}
+
+void QmlPageHost::PopPage()
+{
+    if (m_pages.empty()) {
+        return;
+    }
+    QPointer<QQuickItem> page = m_pages.back();
+    m_pages.pop_back();
+    if (page != nullptr) {
+        page->setVisible(false);
+        page->deleteLater();
+    }
+}
+
+void QmlPageHost::ClearPages()
+{
+    while (!m_pages.empty()) {
+        PopPage();
+    }
+}
+
+void QmlPageHost::SetPageEnabled(int index, bool enabled)
+{
+    if (index < 0 || index >= Count()) {
+        return;
+    }
+    if (QQuickItem* page = Page(index)) {
+        page->setEnabled(enabled);
+    }
+}
+
+} // namespace vellora

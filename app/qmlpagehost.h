@@ -1,0 +1,36 @@
+#pragma once
+
+#include "ipagehost.h"
+
+#include <QPointer>
+#include <QQuickItem>
+
+#include <vector>
+
+class QQmlEngine;
+
+namespace vellora {
+
+// The page stack in the main view's "NavigationHost" item. Each page's view is made from its QML
+// file with the view model as its required property "viewModel" and fills the host.
+class QmlPageHost final : public IPageHost
+{
+public:
+    QmlPageHost(QQmlEngine& engine, QQuickItem& host);
+    ~QmlPageHost() override;
+
+    void PushPage(const QUrl& source, QObject* viewModel) override;
+    void PopPage() override;
+    void ClearPages() override;
+    void SetPageEnabled(int index, bool enabled) override;
+
+    int Count() const { return static_cast<int>(m_pages.size()); }
+    QQuickItem* Page(int index) const { return m_pages.at(static_cast<std::size_t>(index)); }
+
+private:
+    QQmlEngine& m_engine;
+    QPointer<QQuickItem> m_host;
+    std::vector<QPointer<QQuickItem>> m_pages;
+};
+
+} // namespace vellora

@@ -1,0 +1,179 @@
+#include "app/applicationinfoservice.h"
+#include "app/dialogcontrolfactory.h"
+#include "app/dialogservice.h"
+#include "app/navigationservice.h"
+#include "app/pageregistry.h"
+#include "app/qmlpagehost.h"
+
+#include "qmlwarnings.h"
+#include "viewmodels/contentdialogmodel.h"
+#include "viewmodels/ipage.h"
+#include "viewmodels/messenger.h"
+#include "viewmodels/shellmessages.h"
+#include "viewmodels/toastlistmodel.h"
+#include "waitfor.h"
+
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickView>
+#include <QTest>
+#include <QtQml/qqmlextensionplugin.h>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+Q_IMPORT_QML_PLUGIN(Vellora_UIPlugin)
+Q_IMPORT_QML_PLUGIN(Vellora_ShellTestPlugin)
+
+using namespace Qt::StringLiterals;
+
+namespace vellora {
+
+// A page view model that counts its returns to the top.
+class CountingPage final : public QObject, public IPage
+{
+    Q_OBJECT
+public:
+    int reinits = 0;
+    QCoro::Task<void> Init(QVariant) override { co_return; }
+    QCoro::Task<void> Reinit() override
+    {
+        ++reinits;
+        co_return;
+    }
+};
+
+namespace {
+
+// The items of the visual tree with the name; delegates are not QObject children of the root.
+void FindItems(QQuickItem* item, const QString& name, QList<QQuickItem*>& found)
+{
+    if (item->objectName() == name) {
+        found << item;
+    }
+    for (QQuickItem* child : item->childItems()) {
+        FindItems(child, name, found);
+    }
+}
+
+QList<QQuickItem*> FindItems(QQuickItem* root, const QString& name)
+{
+    QList<QQuickItem*> found;
+    FindItems(root, name, found);
+    return found;
+}
+
+QCoro::Task<void> Keep(QCoro::Task<int> task, std::optional<int>& result)
+{
+    result = co_await std::move(task);
+}
+
+class ShellWindow : public ::testing::Test
+{
+protected:
+    ShellWindow()
+    {
+        view.engine()->addImportPath(u"qrc:/"_s);
+        view.setResizeMode(QQuickView::SizeRootObjectToView);
+        warnings.attach(*view.engine());
+        view.setInitialProperties({{u"dialogService"_s, QVariant::fromValue<QObject*>(&dialogs)},
+                                   {u"toasts"_s, QVariant::fromValue(&toasts)}});
+        view.setSource(QUrl(u"qrc:/Vellora/ShellTest/shellqml/ShellTestWindow.qml"_s));
+        view.resize(900, 600);
+        view.show();
+        dialogs.attachHost();
+        auto* hostItem = view.rootObject()->findChild<QQuickItem*>(u"NavigationHost"_s);
+        host.emplace(*view.engine(), *hostItem);
+        navigation.SetHost(&*host);
+        for (const QString& name : {u"HomeView"_s, u"CourseView"_s}) {
+            pages.Register(
+                u"Views."_s + name,
+                PageDefinition{name, QUrl(u"qrc:/Vellora/ShellTest/shellqml/TestPage.qml"_s), [this, name] {
+                                   auto* page = new CountingPage;
+                                   page->setObjectName(name);
+                                   if (name == u"HomeView"_s) {
+                                       home = page;
+                                   }
+                                   return page;
+                               }});
+        }
+        messenger.Register<DialogsVisibleMessage>(
+            &recipient, [this](const DialogsVisibleMessage& m) { visible << m.IsVisible; });
+    }
+
+    test::QmlWarnings warnings;
+    QObject recipient;
+    QList<bool> visible;
+    Messenger messenger;
+    DialogControlFactory templates{[](const QString&) { return QUrl(); }};
+    DialogService dialogs{templates, messenger};
+    ToastListModel toasts;
+    PageRegistry pages;
+    ApplicationInfoService applicationInfo;
+    NavigationService navigation{pages, messenger, applicationInfo};
+    QQuickView view;
+    std::optional<QmlPageHost> host;
+    CountingPage* home = nullptr;
+};
+
+TEST_F(ShellWindow, NavigatesTwoPagesAndBack)
+{
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    test::WaitFor(navigation.InternalNavigate(u"Views.HomeView"_s));
+    test::WaitFor(navigation.InternalNavigate(u"Views.CourseView"_s, 7));
+    ASSERT_EQ(host->Count(), 2);
+    EXPECT_FALSE(host->Page(0)->isEnabled());
+    EXPECT_TRUE(host->Page(1)->isEnabled());
+    EXPECT_EQ(host->Page(1)->property("title").toString(), u"CourseView"_s);
+    EXPECT_EQ(host->Page(1)->width(), 900);
+
+    test::WaitFor(navigation.GoBack());
+    ASSERT_EQ(host->Count(), 1);
+    EXPECT_TRUE(host->Page(0)->isEnabled());
+    EXPECT_EQ(home->reinits, 1);
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
+}
+
+TEST_F(ShellWindow, AnswersTwoStackedDialogsWithTheKeyboard)
+{
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    toasts.Add(u"Backup"_s, u"The backup was saved."_s, ToastDuration::Long, {});
+    std::optional<int> first;
+    std::optional<int> second;
+    auto firstTask = Keep(dialogs.ShowConfirmationDialog(u"Delete the course?"_s, u"All lessons go too."_s,
+                                                         u"Delete"_s, u"Cancel"_s),
+                          first);
+    auto secondTask =
+        Keep(dialogs.ShowConfirmationDialog(u"Really?"_s, QString(), u"Yes"_s, u"No"_s), second);
+    QTest::qWait(50);
+
+    // The toast stays clear of the dialog's buttons.
+    const QList<QQuickItem*> toastItems = FindItems(view.rootObject(), u"Toast"_s);
+    ASSERT_EQ(toastItems.size(), 1);
+    const QQuickItem* toast = toastItems.first();
+    const QRectF toastRect = toast->mapRectToScene(QRectF(0, 0, toast->width(), toast->height()));
+    const QList<QQuickItem*> buttons = FindItems(view.rootObject(), u"PrimaryButton"_s);
+    ASSERT_EQ(buttons.size(), 2);
+    for (const QQuickItem* button : buttons) {
+        EXPECT_FALSE(
+            toastRect.intersects(button->mapRectToScene(QRectF(0, 0, button->width(), button->height()))));
+    }
+
+    QTest::keyClick(&view, Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return second.has_value(); }, 2000));
+    EXPECT_EQ(*second, 1);
+    EXPECT_FALSE(first.has_value());
+
+    QTest::qWait(50);
+    QTest::keyClick(&view, Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return first.has_value(); }, 2000));
+    EXPECT_EQ(*first, 2);
+    EXPECT_EQ(visible, (QList<bool>{true, true, true, false}));
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
+}
+
+} // namespace
+} // namespace vellora
+
+#include "shellwindow_test.moc"

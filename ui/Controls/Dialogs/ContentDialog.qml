@@ -1,0 +1,277 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import Vellora.UI
+
+// One in-window dialog: a bold title, an optional description (scrolling beyond 200), the content
+// and up to three buttons at the right. Enter presses the primary button, Escape cancels. While a
+// button's command runs, the buttons wait; a failed command's message shows above them.
+FocusScope {
+    id: control
+
+    required property ContentDialogModel dialog
+
+    implicitWidth: Math.max(360, Math.min(640, layout.implicitWidth + 20))
+    implicitHeight: layout.implicitHeight + 20
+    enabled: control.dialog.enabled
+    focus: control.dialog.enabled
+
+    // The dialog below the top one takes the keys again once it is on top.
+    onEnabledChanged: {
+        if (control.enabled)
+            control.forceActiveFocus()
+    }
+
+    Keys.onReturnPressed: control.dialog.accept()
+    Keys.onEnterPressed: control.dialog.accept()
+    Keys.onEscapePressed: control.dialog.cancel()
+
+    Rectangle {
+        anchors.fill: parent
+        color: Theme.dialogBg
+        radius: Theme.cardRadius
+    }
+
+    ColumnLayout {
+        id: layout
+        anchors.fill: parent
+        anchors.margins: 10
+        spacing: 10
+
+        Text {
+            Layout.fillWidth: true
+            text: control.dialog.title
+            visible: text.length > 0
+            wrapMode: Text.Wrap
+            font.pixelSize: Theme.fontSize
+            font.bold: true
+            color: Theme.textColor
+        }
+
+        ScrollView {
+            Layout.fillWidth: true
+            Layout.preferredHeight: Math.min(200, description.implicitHeight)
+            visible: control.dialog.description.length > 0
+            clip: true
+
+            Text {
+                id: description
+                width: layout.width
+                text: control.dialog.description
+                wrapMode: Text.Wrap
+                font.pixelSize: Theme.fontSize
+                color: Theme.textColor
+            }
+        }
+
+        Loader {
+            id: templateContent
+            Layout.fillWidth: true
+            visible: status === Loader.Ready
+            Component.onCompleted: {
+                if (control.dialog.hasContent)
+                    setSource(control.dialog.contentSource, { "viewModel": control.dialog.dataContext })
+            }
+        }
+
+        Loader {
+            Layout.fillWidth: true
+            visible: control.dialog.builtInContent.length > 0
+            sourceComponent: {
+                switch (control.dialog.builtInContent) {
+                case "text": return textContent
+                case "selection": return selectionContent
+                case "dayOfWeek": return dayContent
+                case "date": return dateContent
+                case "time": return timeContent
+                case "progress": return progressContent
+                default: return null
+                }
+            }
+        }
+
+        Text {
+            Layout.fillWidth: true
+            visible: control.dialog.errorMessage.length > 0
+            text: control.dialog.errorMessage
+            wrapMode: Text.Wrap
+            font.pixelSize: Theme.fontSize
+            color: Theme.validationErrorFg
+        }
+
+        RowLayout {
+            Layout.alignment: Qt.AlignRight
+            spacing: 10
+
+            BusyIndicator {
+                Layout.preferredWidth: Theme.buttonHeight
+                Layout.preferredHeight: Theme.buttonHeight
+                visible: control.dialog.busy
+                running: visible
+            }
+            Button {
+                objectName: "PrimaryButton"
+                text: control.dialog.primaryText
+                visible: text.length > 0
+                enabled: control.dialog.primaryEnabled
+                highlighted: true
+                onClicked: control.dialog.press(1)
+            }
+            Button {
+                objectName: "SecondaryButton"
+                text: control.dialog.secondaryText
+                visible: text.length > 0
+                enabled: control.dialog.secondaryEnabled
+                onClicked: control.dialog.press(2)
+            }
+            Button {
+                objectName: "TertiaryButton"
+                text: control.dialog.tertiaryText
+                visible: text.length > 0
+                enabled: control.dialog.tertiaryEnabled
+                onClicked: control.dialog.press(3)
+            }
+        }
+    }
+
+    // The contents below read the dialog's id, which qmllint of Qt 6.4 reports as unqualified
+    // access (Qt 6.5 states it with "pragma ComponentBehavior: Bound").
+    // qmllint disable unqualified
+    Component {
+        id: textContent
+
+        ScrollView {
+            implicitHeight: control.dialog.multiLine ? 200 : field.implicitHeight
+
+            TextArea {
+                id: field
+                text: control.dialog.text
+                placeholderText: control.dialog.watermark
+                wrapMode: control.dialog.multiLine ? TextEdit.Wrap : TextEdit.NoWrap
+                font.pixelSize: Theme.fontSize
+                focus: true
+                onTextChanged: control.dialog.text = text
+                Keys.onReturnPressed: (event) => {
+                    if (control.dialog.multiLine)
+                        event.accepted = false
+                    else
+                        control.dialog.accept()
+                }
+            }
+        }
+    }
+
+    Component {
+        id: selectionContent
+
+        ListView {
+            implicitHeight: Math.min(240, contentHeight)
+            clip: true
+            model: control.dialog.items
+            currentIndex: control.dialog.selectedIndex
+
+            delegate: ItemDelegate {
+                required property int index
+                required property string modelData
+                width: ListView.view.width
+                text: modelData
+                highlighted: index === control.dialog.selectedIndex
+                onClicked: control.dialog.selectedIndex = index
+            }
+        }
+    }
+
+    Component {
+        id: dayContent
+
+        ComboBox {
+            implicitWidth: Math.max(300, implicitContentWidth + leftPadding + rightPadding)
+            model: control.dialog.items
+            currentIndex: control.dialog.selectedIndex
+            onActivated: (index) => control.dialog.selectedIndex = index
+        }
+    }
+
+    Component {
+        id: dateContent
+
+        RowLayout {
+            spacing: 10
+
+            SpinBox {
+                from: 1
+                to: 31
+                value: control.dialog.date.getDate()
+                onValueModified: control.dialog.date = new Date(control.dialog.date.getFullYear(), control.dialog.date.getMonth(), value)
+            }
+            SpinBox {
+                from: 1
+                to: 12
+                value: control.dialog.date.getMonth() + 1
+                onValueModified: control.dialog.date = new Date(control.dialog.date.getFullYear(), value - 1, control.dialog.date.getDate())
+            }
+            SpinBox {
+                from: 1900
+                to: 2200
+                value: control.dialog.date.getFullYear()
+                textFromValue: (value) => value.toString()
+                onValueModified: control.dialog.date = new Date(value, control.dialog.date.getMonth(), control.dialog.date.getDate())
+            }
+        }
+    }
+
+    Component {
+        id: timeContent
+
+        ColumnLayout {
+            spacing: 10
+
+            Text {
+                text: Tr.text("EventFrom")
+                font.pixelSize: Theme.fontSize
+                color: Theme.textColor
+            }
+            MinutesField {
+                minutes: control.dialog.startMinutes
+                onMinutesEdited: (value) => control.dialog.startMinutes = value
+            }
+            Text {
+                text: Tr.text("EventUntil")
+                font.pixelSize: Theme.fontSize
+                color: Theme.textColor
+            }
+            MinutesField {
+                minutes: control.dialog.endMinutes
+                onMinutesEdited: (value) => control.dialog.endMinutes = value
+            }
+        }
+    }
+
+    Component {
+        id: progressContent
+
+        ProgressBar {
+            indeterminate: true
+        }
+    }
+
+    component MinutesField: RowLayout {
+        id: field
+        property int minutes: 0
+        signal minutesEdited(int value)
+
+        SpinBox {
+            from: 0
+            to: 23
+            value: Math.floor(field.minutes / 60)
+            onValueModified: field.minutesEdited(value * 60 + field.minutes % 60)
+        }
+        SpinBox {
+            from: 0
+            to: 59
+            value: field.minutes % 60
+            onValueModified: field.minutesEdited(Math.floor(field.minutes / 60) * 60 + value)
+        }
+    }
+    // qmllint enable unqualified
+}

@@ -1,0 +1,79 @@
+import QtQuick
+import Vellora.UI
+
+// The dialogs over the main view: a dimming layer over everything and the dialog window in the
+// middle. Open dialogs lie on top of each other, the newest drawn last; the lower ones wait
+// disabled. Clicks never reach the page behind.
+Item {
+    id: dialogLayer
+
+    // The open dialogs (ContentDialogModel objects), oldest first.
+    property var dialogs: []
+    readonly property bool anyOpen: dialogLayer.dialogs.length > 0
+    // Where the toasts sit while a dialog is open.
+    readonly property real windowTop: window.y
+
+    visible: dialogLayer.anyOpen
+
+    Rectangle {
+        anchors.fill: parent
+        color: "black"
+        opacity: 0.4
+
+        MouseArea {
+            anchors.fill: parent
+            acceptedButtons: Qt.AllButtons
+            onWheel: (wheel) => wheel.accepted = true
+        }
+    }
+
+    Item {
+        id: window
+        anchors.centerIn: parent
+        width: Math.min(dialogLayer.width - 40, stack.widest)
+        height: Math.min(dialogLayer.height - 40, stack.tallest)
+
+        Item {
+            id: stack
+            anchors.fill: parent
+            property real widest: 0
+            property real tallest: 0
+
+            // The delegate reads the stack's id (unqualified for qmllint of Qt 6.4, bound in 6.5).
+            // qmllint disable unqualified
+            Repeater {
+                id: repeater
+                model: dialogLayer.dialogs
+
+                ContentDialog {
+                    required property ContentDialogModel modelData
+                    dialog: modelData
+                    anchors.fill: parent
+                    visible: true
+                    onImplicitWidthChanged: stack.measure()
+                    onImplicitHeightChanged: stack.measure()
+                    Component.onCompleted: {
+                        stack.measure()
+                        forceActiveFocus()
+                    }
+                }
+            }
+
+            // qmllint enable unqualified
+
+            function measure() {
+                let width = 0
+                let height = 0
+                for (let i = 0; i < repeater.count; ++i) {
+                    const item = repeater.itemAt(i)
+                    if (item) {
+                        width = Math.max(width, item.implicitWidth)
+                        height = Math.max(height, item.implicitHeight)
+                    }
+                }
+                widest = width
+                tallest = height
+            }
+        }
+    }
+}

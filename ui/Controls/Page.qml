@@ -1,0 +1,121 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import Vellora.UI
+
+// The frame of a page: a header row with the title, the add button (a command or a menu) and two
+// free slots, a faint line below it, and the page body.
+Item {
+    id: frame
+
+    property string title: ""
+    // The add button shows when either is set.
+    property Command addCommand: null
+    // A list of MenuItemViewModel, or null.
+    property var addMenuItems: null
+    property alias topLeftContent: topLeftSlot.data
+    property alias topRightContent: topRightSlot.data
+    default property alias innerContent: body.data
+
+    signal titleTapped()
+
+    GridLayout {
+        anchors.fill: parent
+        columns: 4
+        rows: 2
+        columnSpacing: 0
+        rowSpacing: 0
+
+        Text {
+            id: titleText
+            Layout.row: 0
+            Layout.column: 0
+            Layout.preferredHeight: 50
+            Layout.rightMargin: 10
+            Layout.maximumWidth: frame.width / 2
+            verticalAlignment: Text.AlignVCenter
+            text: frame.title
+            elide: Text.ElideRight
+            color: Theme.textColor
+            font.pixelSize: Theme.tabItemHeaderFontSize
+            font.weight: Font.DemiBold
+
+            TapHandler {
+                onTapped: frame.titleTapped()
+            }
+        }
+
+        RoundButton {
+            id: addButton
+            objectName: "AddButton"
+            Layout.row: 0
+            Layout.column: 1
+            Layout.preferredWidth: Theme.roundButtonSize
+            Layout.preferredHeight: Theme.roundButtonSize
+            visible: frame.addCommand !== null || frame.addMenuItems !== null
+            enabled: frame.addCommand === null || frame.addCommand.canExecute
+            text: "+"
+            font.pixelSize: Theme.fontSize + 4
+            Accessible.name: Tr.text("Add")
+            ToolTip.visible: hovered
+            ToolTip.text: Tr.text("Add")
+            onClicked: {
+                if (frame.addCommand !== null)
+                    frame.addCommand.execute(undefined)
+                else
+                    addMenu.open()
+            }
+
+            Menu {
+                id: addMenu
+                y: addButton.height
+
+                Repeater {
+                    model: frame.addMenuItems
+
+                    MenuItem {
+                        required property MenuItemViewModel modelData
+                        text: modelData.header
+                        enabled: modelData.isEnabled
+                        onTriggered: modelData.trigger()
+                    }
+                }
+            }
+        }
+
+        Row {
+            id: topLeftSlot
+            Layout.row: 0
+            Layout.column: 2
+            Layout.alignment: Qt.AlignLeft | Qt.AlignVCenter
+        }
+
+        Row {
+            id: topRightSlot
+            Layout.row: 0
+            Layout.column: 3
+            Layout.fillWidth: true
+            Layout.alignment: Qt.AlignRight | Qt.AlignVCenter
+            layoutDirection: Qt.RightToLeft
+        }
+
+        Item {
+            id: body
+            Layout.row: 1
+            Layout.column: 0
+            Layout.columnSpan: 4
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            Layout.topMargin: 10
+        }
+    }
+
+    Rectangle {
+        x: 0
+        y: 49
+        width: frame.width
+        height: 1
+        color: Theme.textColor
+        opacity: 0.2
+    }
+}
