@@ -3,82 +3,94 @@ import QtQuick.Controls.Basic
 import Vellora.UI
 
 // The toasts of the window, newest at the bottom, in the bottom right corner. While a dialog is
-// open they move to the top right corner and stay below the dialog, so they never cover its
-// buttons.
+// open they move to the top right corner and keep to the space above the dialog's window, so they
+// never cover its buttons; the layer lies over the dialogs' dimming.
 Item {
     id: toastLayer
 
     required property ToastListModel toasts
     property bool dialogOpen: false
+    // The top of the open dialog's window.
+    property real dialogTop: height
 
-    Column {
-        id: stack
-        width: Math.min(360, toastLayer.width - 2 * Theme.spacing)
+    Item {
+        id: area
+        width: stack.width
         anchors.right: parent.right
         anchors.rightMargin: Theme.spacing
         y: toastLayer.dialogOpen ? Theme.spacing : toastLayer.height - height - Theme.spacing
-        spacing: Theme.spacing
+        height: toastLayer.dialogOpen
+                ? Math.max(0, Math.min(stack.implicitHeight, toastLayer.dialogTop - 2 * Theme.spacing))
+                : stack.implicitHeight
+        clip: true
 
-        // The delegate reads the layer's ids (unqualified for qmllint of Qt 6.4, bound in 6.5).
-        // qmllint disable unqualified
-        Repeater {
-            model: toastLayer.toasts
+        Column {
+            id: stack
+            width: Math.min(360, toastLayer.width - 2 * Theme.spacing)
+            spacing: Theme.spacing
 
-            Rectangle {
-                id: toast
-                objectName: "Toast"
-                required property int index
-                required property string title
-                required property string message
+            // The delegate reads the layer's ids (unqualified for qmllint of Qt 6.4, bound in 6.5).
+            // qmllint disable unqualified
+            Repeater {
+                model: toastLayer.toasts
 
-                width: stack.width
-                height: content.implicitHeight + 2 * Theme.spacing
-                radius: Theme.cardRadius
-                color: Theme.cardBg
-                border.color: Theme.lightGrey
-                border.width: 1
+                Rectangle {
+                    id: toast
+                    objectName: "Toast"
 
-                Column {
-                    id: content
-                    x: Theme.spacing
-                    y: Theme.spacing
-                    width: parent.width - 2 * Theme.spacing - closeButton.width
-                    spacing: 4
+                    required property int index
+                    required property string title
+                    required property string message
 
-                    Text {
-                        width: parent.width
-                        visible: toast.title.length > 0
-                        text: toast.title
-                        font.pixelSize: Theme.fontSize
-                        font.bold: true
-                        color: Theme.textColor
-                        elide: Text.ElideRight
+                    width: stack.width
+                    height: content.implicitHeight + 2 * Theme.spacing
+                    radius: Theme.cardRadius
+                    color: Theme.cardBg
+                    border.color: Theme.lightGrey
+                    border.width: 1
+
+                    Column {
+                        id: content
+                        x: Theme.spacing
+                        y: Theme.spacing
+                        width: parent.width - 2 * Theme.spacing - closeButton.width
+                        spacing: 4
+
+                        Text {
+                            width: parent.width
+                            visible: toast.title.length > 0
+                            text: toast.title
+                            font.pixelSize: Theme.fontSize
+                            font.bold: true
+                            color: Theme.textColor
+                            elide: Text.ElideRight
+                        }
+                        Text {
+                            width: parent.width
+                            text: toast.message
+                            font.pixelSize: Theme.fontSize
+                            color: Theme.textColor
+                            wrapMode: Text.Wrap
+                            maximumLineCount: 4
+                            elide: Text.ElideRight
+                        }
                     }
-                    Text {
-                        width: parent.width
-                        text: toast.message
-                        font.pixelSize: Theme.fontSize
-                        color: Theme.textColor
-                        wrapMode: Text.Wrap
-                        maximumLineCount: 4
-                        elide: Text.ElideRight
+
+                    TapHandler {
+                        onTapped: toastLayer.toasts.activate(toast.index)
                     }
-                }
 
-                TapHandler {
-                    onTapped: toastLayer.toasts.activate(toast.index)
-                }
-
-                ToolButton {
-                    id: closeButton
-                    anchors.right: parent.right
-                    anchors.top: parent.top
-                    text: "\u00d7"
-                    Accessible.name: Tr.text("Close")
-                    onClicked: toastLayer.toasts.close(toast.index)
+                    ToolButton {
+                        id: closeButton
+                        anchors.right: parent.right
+                        anchors.top: parent.top
+                        text: "\u00d7"
+                        Accessible.name: Tr.text("Close")
+                        onClicked: toastLayer.toasts.close(toast.index)
+                    }
                 }
             }
+            // qmllint enable unqualified
         }
-    // qmllint enable unqualified
     }
 }

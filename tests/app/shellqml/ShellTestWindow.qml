@@ -18,9 +18,10 @@ Rectangle {
 
     ToastLayer {
         anchors.fill: parent
-        z: 1
+        z: 3
         toasts: root.toasts
         dialogOpen: dialogs.anyOpen
+        dialogTop: dialogs.windowTop
     }
 
     DialogLayer {

@@ -1,6 +1,7 @@
 #include "gallerypages.h"
 
 #include "busyweek.h"
+#include "shelloverlays.h"
 
 namespace vellora::gallery {
 
@@ -15,6 +16,10 @@ const std::vector<GalleryPage>& GalleryPages()
          QStringLiteral("qrc:/Vellora/Gallery/BusyWeekGallery.qml"),
          {1200, 820},
          [](QObject&) { return BusyWeekProperties(); }},
+        {QStringLiteral("shell-overlays"),
+         QStringLiteral("qrc:/Vellora/Gallery/ShellGallery.qml"),
+         {1024, 700},
+         [](QObject& owner) { return ShellOverlaysProperties(owner); }},
     };
     return pages;
 }

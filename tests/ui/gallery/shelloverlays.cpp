@@ -1,0 +1,48 @@
+#include "shelloverlays.h"
+
+#include "localization/localizedstrings.h"
+#include "localization/resources.h"
+#include "viewmodels/command.h"
+#include "viewmodels/contentdialogmodel.h"
+#include "viewmodels/toastlistmodel.h"
+
+#include <QStringList>
+#include <QVariantList>
+
+using namespace Qt::StringLiterals;
+
+namespace vellora::gallery {
+
+QVariantMap ShellOverlaysProperties(QObject& owner)
+{
+    auto* addCourse = new Command([] {}, {}, &owner);
+
+    ContentDialogModel::Buttons addButtons;
+    addButtons.PrimaryText = LocalizedStrings::Lookup(u"AddCourse"_s);
+    addButtons.SecondaryText = Resources::Cancel();
+    auto* add = new ContentDialogModel(LocalizedStrings::Lookup(u"AddCourse"_s), QString(), QUrl(), nullptr,
+                                       addButtons, false, false, QString(), &owner);
+    add->SetBuiltInContent(u"text"_s);
+    add->SetText(u"Maths 7b"_s);
+    add->SetEnabled(false);
+
+    ContentDialogModel::Buttons questionButtons;
+    questionButtons.PrimaryText = Resources::Yes();
+    questionButtons.SecondaryText = Resources::No();
+    auto* question =
+        new ContentDialogModel(LocalizedStrings::Lookup(u"DeleteCourseHeader"_s),
+                               LocalizedStrings::Lookup(u"DeleteCoursesMessage"_s).replace(u"{0}"_s, u"1"_s),
+                               QUrl(), nullptr, questionButtons, false, false, QString(), &owner);
+
+    auto* toasts = new ToastListModel(&owner);
+    toasts->Add(LocalizedStrings::Lookup(u"Backup"_s), LocalizedStrings::Lookup(u"BackupSuccessfull"_s),
+                static_cast<ToastDuration>(2), {});
+
+    return {{u"dialogs"_s,
+             QVariantList{QVariant::fromValue<QObject*>(add), QVariant::fromValue<QObject*>(question)}},
+            {u"toasts"_s, QVariant::fromValue(toasts)},
+            {u"addCommand"_s, QVariant::fromValue(addCourse)},
+            {u"courses"_s, QStringList{u"Maths 7b"_s, u"English 9a"_s, u"Physics 10c"_s}}};
+}
+
+} // namespace vellora::gallery

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QObject>
+#include <QVariantMap>
+
+namespace vellora::gallery {
+
+// A course list in its page frame, an add-course dialog, a delete question over it and a toast.
+QVariantMap ShellOverlaysProperties(QObject& owner);
+
+} // namespace vellora::gallery
