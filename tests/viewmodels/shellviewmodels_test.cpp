@@ -1,5 +1,6 @@
 #include "viewmodels/command.h"
 #include "viewmodels/contentdialogviewmodelbase.h"
+#include "viewmodels/holidayviewmodel.h"
 #include "viewmodels/menuitemviewmodel.h"
 #include "viewmodels/responsivelayout.h"
 #include "viewmodels/shellmessages.h"
@@ -187,6 +188,19 @@ TEST(UiScaler, AppliesTheTextSizeOnlyWhenItChangesAndTheAvatarSizeAlways)
     }
     scaler.SetAvatarScaling();
     EXPECT_EQ(avatars.count(), 6);
+}
+
+TEST(HolidayViewModel, NamesTheRegionOrNoRegion)
+{
+    const HolidayViewModel none;
+    EXPECT_EQ(none.DisplayName(), u"No regional holidays"_s);
+    EXPECT_EQ(none.RegionCode(), QString());
+
+    Holiday bavaria;
+    bavaria.regionCode = u"bayern"_s;
+    const HolidayViewModel region(bavaria);
+    EXPECT_EQ(region.RegionCode(), u"bayern"_s);
+    EXPECT_EQ(region.DisplayName(), u"Bayern"_s);
 }
 
 TEST(ShellMessages, TheLastSeatingPlanMessageSetsTheTime)
