@@ -20,6 +20,10 @@ const std::vector<GalleryPage>& GalleryPages()
          QStringLiteral("qrc:/Vellora/Gallery/ShellGallery.qml"),
          {1024, 700},
          [](QObject& owner) { return ShellOverlaysProperties(owner); }},
+        {QStringLiteral("shell-dialog"),
+         QStringLiteral("qrc:/Vellora/Gallery/ShellGallery.qml"),
+         {1024, 700},
+         [](QObject& owner) { return ShellDialogProperties(owner); }},
     };
     return pages;
 }

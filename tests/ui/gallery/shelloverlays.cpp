@@ -45,4 +45,14 @@ QVariantMap ShellOverlaysProperties(QObject& owner)
             {u"courses"_s, QStringList{u"Maths 7b"_s, u"English 9a"_s, u"Physics 10c"_s}}};
 }
 
+QVariantMap ShellDialogProperties(QObject& owner)
+{
+    QVariantMap properties = ShellOverlaysProperties(owner);
+    const QVariantList dialogs = properties.value(u"dialogs"_s).toList();
+    auto* add = qobject_cast<ContentDialogModel*>(dialogs.first().value<QObject*>());
+    add->SetEnabled(true);
+    properties.insert(u"dialogs"_s, QVariantList{dialogs.first()});
+    return properties;
+}
+
 } // namespace vellora::gallery

@@ -141,7 +141,8 @@ FocusScope {
         id: textContent
 
         ScrollView {
-            implicitHeight: control.dialog.multiLine ? 200 : field.implicitHeight
+            implicitWidth: 320
+            implicitHeight: control.dialog.multiLine ? 200 : Math.max(field.implicitHeight, Theme.buttonHeight)
 
             TextArea {
                 id: field
@@ -150,6 +151,12 @@ FocusScope {
                 wrapMode: control.dialog.multiLine ? TextEdit.Wrap : TextEdit.NoWrap
                 font.pixelSize: Theme.fontSize
                 focus: true
+                background: Rectangle {
+                    color: Theme.cardBg
+                    border.color: field.activeFocus ? Theme.accentColor : Theme.lightGrey
+                    border.width: 1
+                    radius: 2
+                }
                 onTextChanged: control.dialog.text = text
                 Keys.onReturnPressed: (event) => {
                     if (control.dialog.multiLine)

@@ -44,6 +44,8 @@ Item {
             Repeater {
                 id: repeater
                 model: dialogLayer.dialogs
+                onItemAdded: stack.measure()
+                onItemRemoved: stack.measure()
 
                 ContentDialog {
                     required property ContentDialogModel modelData
@@ -52,10 +54,7 @@ Item {
                     visible: true
                     onImplicitWidthChanged: stack.measure()
                     onImplicitHeightChanged: stack.measure()
-                    Component.onCompleted: {
-                        stack.measure()
-                        forceActiveFocus()
-                    }
+                    Component.onCompleted: forceActiveFocus()
                 }
             }
 
