@@ -8,6 +8,12 @@
 #include <QLoggingCategory>
 #include <QRandomGenerator>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
 using namespace Qt::StringLiterals;
 
 Q_LOGGING_CATEGORY(lcDatabaseFile, "vellora.store.file")
@@ -20,6 +26,25 @@ quint32 BigEndian32(const QByteArray& bytes, int offset)
 {
     return (quint32(quint8(bytes[offset])) << 24) | (quint32(quint8(bytes[offset + 1])) << 16) |
            (quint32(quint8(bytes[offset + 2])) << 8) | quint32(quint8(bytes[offset + 3]));
+}
+
+QString ErrnoText()
+{
+    return QString::fromLocal8Bit(std::strerror(errno));
+}
+
+void SyncPath(const QString& path, int flags)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), flags | O_CLOEXEC);
+    if (fd < 0) {
+        throw IoError(u"Cannot open %1: %2"_s.arg(path, ErrnoText()));
+    }
+    const int synced = ::fsync(fd);
+    const QString failure = synced != 0 ? ErrnoText() : QString();
+    ::close(fd);
+    if (synced != 0) {
+        throw IoError(u"Cannot write %1 to the disk: %2"_s.arg(path, failure));
+    }
 }
 
 } // namespace
@@ -49,6 +74,13 @@ Prepared Prepare(const QString& localFolder)
         qCInfo(lcDatabaseFile) << "Adopting the database of an earlier edition";
         if (!QFile::rename(legacy, path)) {
             throw IoError(u"Cannot rename %1 to %2"_s.arg(legacy, path));
+        }
+    }
+    const QString restore = folder.filePath(QString::fromUtf16(RestoreFileName));
+    if (QFileInfo::exists(restore) || QFileInfo::exists(restore + u"-journal"_s)) {
+        qCInfo(lcDatabaseFile) << "Removing the work file of a restore that did not finish";
+        if (!RemoveWithJournal(restore)) {
+            throw IoError(u"Cannot delete %1"_s.arg(restore));
         }
     }
     const QFileInfo file(path);
@@ -96,6 +128,44 @@ void CheckIsDatabase(const QString& path)
     }
     if (size % pageSize != 0) {
         throw notADatabase(u"its size is no whole number of pages"_s);
+    }
+}
+
+bool RemoveWithJournal(const QString& path)
+{
+    // The journal goes first: a journal left beside a file rolls that file back when it is opened.
+    const QString journal = path + u"-journal"_s;
+    const bool journalGone = !QFileInfo::exists(journal) || QFile::remove(journal);
+    const bool fileGone = !QFileInfo::exists(path) || QFile::remove(path);
+    return journalGone && fileGone;
+}
+
+void SyncToDisk(const QString& path)
+{
+    SyncPath(path, O_RDONLY);
+}
+
+void ReplaceAtomically(const QString& from, const QString& to)
+{
+    SyncToDisk(from);
+    if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0) {
+        throw IoError(u"Cannot rename %1 to %2: %3"_s.arg(from, to, ErrnoText()));
+    }
+    SyncPath(QFileInfo(to).absolutePath(), O_RDONLY | O_DIRECTORY);
+}
+
+void CopyOverAtomically(const QString& from, const QString& to)
+{
+    const QString work = QFileInfo(to).absoluteDir().filePath(u"copy_"_s + RandomFileName());
+    if (!QFile::copy(from, work)) {
+        QFile::remove(work);
+        throw IoError(u"Cannot copy %1 to %2"_s.arg(from, work));
+    }
+    try {
+        ReplaceAtomically(work, to);
+    } catch (...) {
+        QFile::remove(work);
+        throw;
     }
 }
 

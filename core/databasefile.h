@@ -13,6 +13,9 @@ namespace DatabaseFile {
 inline constexpr char16_t FileName[] = u"db";
 // The name an earlier edition used; adopted by renaming, never opened under its own name.
 inline constexpr char16_t LegacyFileName[] = u"ombrix.sqlite";
+// A restore builds the new database under this name beside "db" and renames it over "db" only
+// once it is complete, so a crash at any moment leaves either the old or the new database as "db".
+inline constexpr char16_t RestoreFileName[] = u"db-restore";
 
 struct Prepared
 {
@@ -22,7 +25,23 @@ struct Prepared
 
 // Adopts a legacy file when there is no "db", moves a "db" of 0 bytes aside as "zero_db_" + 11
 // random characters, and says whether a new database must be built. Throws IoError when a rename fails.
+// Removes what a restore that never finished left beside "db" (the work file and its journal).
 Prepared Prepare(const QString& localFolder);
+
+// Removes a database file together with its rollback journal; false when either stays.
+bool RemoveWithJournal(const QString& path);
+
+// Writes the file's content through to the disk. Throws IoError.
+void SyncToDisk(const QString& path);
+
+// Puts from in the place of to in one rename, after from has reached the disk, and makes the rename
+// itself durable: at every moment to is either the old or the new file, never missing. Both lie in
+// the same folder. Throws IoError; from is then left as it was.
+void ReplaceAtomically(const QString& from, const QString& to);
+
+// Copies from into the folder of to under a work name, then puts it in the place of to with
+// ReplaceAtomically. Throws IoError and leaves to unchanged when the copy fails.
+void CopyOverAtomically(const QString& from, const QString& to);
 
 // Throws DatabaseFileError when the file is not an SQLite database or is shorter than its header
 // says (random bytes, a file cut short), so that nothing writes to it or replaces it.

@@ -71,13 +71,25 @@ std::unique_ptr<DbConnection> DataService::CreateConnection()
     qCInfo(lcStore) << "CreateConnection called";
     // Other services hand this connection to a worker thread while its caller waits, so it keeps
     // SQLite's own lock.
-    return std::make_unique<DbConnection>(DBPath(), DbConnection::ReadWrite | DbConnection::Create);
+    return std::make_unique<DbConnection>(ConnectionPath(), DbConnection::ReadWrite | DbConnection::Create);
+}
+
+QString DataService::ConnectionPath() const
+{
+    return m_restorePath.isEmpty() ? DBPath() : m_restorePath;
+}
+
+void DataService::RestoreStep(const char* step) const
+{
+    if (m_environment.restoreStep) {
+        m_environment.restoreStep(step);
+    }
 }
 
 QCoro::Task<std::unique_ptr<AsyncDbConnection>> DataService::CreateAsyncConnection()
 {
     qCInfo(lcStore) << "CreateAsyncConnection called";
-    const QString path = DBPath();
+    const QString path = ConnectionPath();
     QCoro::Task<std::unique_ptr<AsyncDbConnection>> opening = AsyncDbConnection::Open(path);
     co_return co_await std::move(opening);
 }
@@ -181,46 +193,102 @@ QCoro::Task<void> DataService::CloseConnection()
 
 QCoro::Task<QString> DataService::ResetConnection(int version)
 {
-    QString name;
+    if (version > SchemaScripts::LastSchemaVersion) {
+        throw NewerDataModelError(version);
+    }
     co_await CloseConnection();
-    const QString path = DBPath();
-    if (QFileInfo::exists(path)) {
-        name = u"dbb"_s + DatabaseFile::RandomFileName();
-        QString failure;
-        if (!QDir().mkpath(m_environment.temporaryFolder) ||
-            !QFile::copy(path, QDir(m_environment.temporaryFolder).filePath(name))) {
-            failure = u"Cannot copy %1 to the temporary folder"_s.arg(path);
-        } else if (!QFile::remove(path)) {
-            failure = u"Cannot delete %1"_s.arg(path);
-        }
-        if (!failure.isEmpty()) {
+    RestoreStep("reset-closed");
+    QString name;
+    if (QFileInfo::exists(DBPath())) {
+        // The teacher's database stays "db" until the restored one is complete (FinishRestore).
+        name = QString::fromUtf16(DatabaseFile::RestoreFileName);
+        const QString work = QDir(m_environment.localFolder).filePath(name);
+        if (!DatabaseFile::RemoveWithJournal(work)) {
+            const QString failure = u"Cannot delete %1"_s.arg(work);
             qCWarning(lcStore).noquote() << failure;
-            const QString caption = Resources::SyncImportFailedCaption();
-            const QString text = Resources::FileInUse() + u'\n' + failure;
-            co_await ShowMessage(caption, text);
+            co_await OpenConnection();
+            throw IoError(failure);
         }
+        m_restorePath = work;
     }
     co_await OpenConnection();
+    RestoreStep("reset-opened");
     const QStringList lines = GenerateExecutionLinesFromFile(false, 1, version);
-    co_await ExecuteLinesAsync(*m_asyncConnection, lines, std::nullopt);
+    std::exception_ptr failure;
+    try {
+        QCoro::Task<void> building = ExecuteLinesAsync(*m_asyncConnection, lines, std::nullopt);
+        co_await std::move(building);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) {
+        if (!m_restorePath.isEmpty()) {
+            co_await AbandonRestore();
+        }
+        std::rethrow_exception(failure);
+    }
+    RestoreStep("reset-built");
     co_return name;
+}
+
+QCoro::Task<void> DataService::AbandonRestore()
+{
+    co_await CloseConnection();
+    const QString work = m_restorePath;
+    m_restorePath.clear();
+    if (!DatabaseFile::RemoveWithJournal(work)) {
+        // The next start removes it; "db" is untouched either way.
+        qCWarning(lcStore).noquote() << u"Cannot delete %1"_s.arg(work);
+    }
+    co_await OpenConnection();
+}
+
+QCoro::Task<void> DataService::FinishRestore()
+{
+    if (m_restorePath.isEmpty()) {
+        co_return;
+    }
+    co_await CloseConnection();
+    RestoreStep("finish-closed");
+    std::exception_ptr failure;
+    try {
+        DatabaseFile::ReplaceAtomically(m_restorePath, DBPath());
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) {
+        // Memory may already hold the restored rows: it follows the old database again.
+        co_await AbandonRestore();
+        co_await LoadInMemory();
+        std::rethrow_exception(failure);
+    }
+    m_restorePath.clear();
+    RestoreStep("finish-renamed");
+    co_await OpenConnection();
+    RestoreStep("finish-reopened");
 }
 
 QCoro::Task<void> DataService::ReconnectToDBBackup(QString name)
 {
+    if (!m_restorePath.isEmpty()) {
+        co_await AbandonRestore();
+        co_return;
+    }
     co_await CloseConnection();
     const QString copy = QDir(m_environment.temporaryFolder).filePath(name);
+    std::exception_ptr failure;
     if (!name.isEmpty() && QFileInfo::exists(copy)) {
-        // Putting the old file back is best effort: whatever happens, the store reopens.
-        const QString path = DBPath();
-        QFile::remove(path);
-        if (QFile::copy(copy, path)) {
+        try {
+            DatabaseFile::CopyOverAtomically(copy, DBPath());
             QFile::remove(copy);
-        } else {
-            qCWarning(lcStore).noquote() << u"Cannot put %1 back"_s.arg(copy);
+        } catch (...) {
+            failure = std::current_exception();
         }
     }
     co_await OpenConnection();
+    if (failure) {
+        std::rethrow_exception(failure);
+    }
 }
 
 QCoro::Task<void> DataService::DeleteDatabase()
@@ -300,6 +368,10 @@ QCoro::Task<void> DataService::UpdateDB(BackupCallback backupCallback, bool forc
     qCInfo(lcStore) << "UpdateDB started";
     const int w = importedVersion ? *importedVersion : m_settings.DataModelVersion();
     qCInfo(lcStore) << "Imported version:" << w;
+    // Data of a newer data model would be relabelled as ours and lose what that version stored.
+    if (forced && importedVersion && *importedVersion > SchemaScripts::LastSchemaVersion) {
+        throw NewerDataModelError(*importedVersion);
+    }
     QString reason;
     if (forced) {
         reason = u"forcedbupdate"_s;

@@ -51,7 +51,7 @@ class EventDispatch;
 struct StoreEnvironment
 {
     QString localFolder;     // holds "db"
-    QString temporaryFolder; // holds the copy ResetConnection makes
+    QString temporaryFolder; // the program's work files
     QString applicationVersion;
     // Shows a message box and completes when it has been closed. May be empty (nothing is shown).
     std::function<QCoro::Task<void>(QString caption, QString text)> showMessage;
@@ -63,6 +63,9 @@ struct StoreEnvironment
     const IEncryptionService* encryption = nullptr;
     // Makes the thumbnails of the picture optimisation.
     IPicturePickerService* pictures = nullptr;
+    // Told of each step of a restore as it is reached ("reset-closed", ...); a test ends the process
+    // there to show that every step leaves a usable database behind. May be empty.
+    std::function<void(const char* step)> restoreStep = nullptr;
 };
 
 // Writes a backup of the database for the reason given before a schema update (reason, show toast).
@@ -85,10 +88,19 @@ public:
     QCoro::Task<void> OpenConnection();
     // Waits until no write runs (see AddEvent), then closes both connections.
     QCoro::Task<void> CloseConnection();
-    // Moves the database to the temporary folder and builds an empty one up to version; answers the
-    // name of the copy, or the empty text when there was no file.
+    // Starts a restore: leaves "db" alone, builds an empty database up to version in a work file
+    // beside it and opens the connections on that file; answers the work file's name, or the empty
+    // text when there was no "db" (the empty database is then built as "db" itself). A version newer
+    // than the program's is refused (NewerDataModelError) before anything changes.
     QCoro::Task<QString> ResetConnection(int version);
-    // Puts the copy made by ResetConnection back.
+    // Makes the restored work file "db": closes the connections, writes the file through to the disk,
+    // renames it over "db" and reopens. Until the rename "db" is the old database, afterwards the new
+    // one. When the rename fails, the work file is dropped, the old database reopened and reloaded,
+    // and the error passed on. Without a restore under way it does nothing.
+    QCoro::Task<void> FinishRestore();
+    // Gives a restore up: drops the work file ResetConnection made and reopens the unchanged "db".
+    // A name of a copy in the temporary folder puts that copy in the place of "db" in one rename.
+    // Reopens the connections in every case; a copy that cannot be put back is an IoError.
     QCoro::Task<void> ReconnectToDBBackup(QString name);
     // Replaces the database by an empty one.
     QCoro::Task<void> DeleteDatabase();
@@ -608,6 +620,11 @@ private:
                                       const std::function<void(GradingRecord&)>& setValue);
     std::unique_ptr<DbConnection> CreateConnection();
     QCoro::Task<std::unique_ptr<AsyncDbConnection>> CreateAsyncConnection();
+    // The file the connections open: the work file while a restore is under way, else "db".
+    QString ConnectionPath() const;
+    void RestoreStep(const char* step) const;
+    // Closes the connections, removes the work file of the restore and reopens "db".
+    QCoro::Task<void> AbandonRestore();
     QCoro::Task<void> CreateDb();
     QCoro::Task<void> InitDb(BackupCallback backupCallback);
     void CheckConnection(bool isNewDatabase);
@@ -632,6 +649,8 @@ private:
     SchemaScripts m_scripts;
     std::unique_ptr<DbConnection> m_connection;
     std::unique_ptr<AsyncDbConnection> m_asyncConnection;
+    // The work file of the restore under way; empty otherwise.
+    QString m_restorePath;
     std::optional<int> SchemaVersionFromStructure();
     DbConnection& Sync();
     void Record(DbConnection& connection, DataOperation operation);

@@ -38,8 +38,10 @@ public:
     // Reads one embedded script by name ("Data/db_3"); nothing when there is no such script.
     using AssetReader = std::function<std::optional<QString>(const QString& name)>;
 
-    // The data model the scripts lead to, and the schema number of the last script.
+    // The data model the scripts lead to, and the schema number of the last script: a database or
+    // sync file that names a higher number was made by a newer version of the program.
     static constexpr int CurrentDataModelVersion = 18;
+    static constexpr int LastSchemaVersion = 19;
 
     explicit SchemaScripts(AssetReader reader = ReadEmbedded);
 

@@ -12,4 +12,16 @@ public:
     using Error::Error;
 };
 
+// A database or sync file of a data model newer than this program knows: reading it would drop
+// what the newer version stored, so it is refused before anything changes.
+class NewerDataModelError : public Error
+{
+public:
+    explicit NewerDataModelError(int version);
+    int Version() const { return m_version; }
+
+private:
+    int m_version;
+};
+
 } // namespace vellora

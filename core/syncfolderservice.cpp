@@ -520,6 +520,9 @@ QCoro::Task<bool> SyncFolderService::RestoreFromSyncFolder(IStorageFolderWrapper
             co_await std::move(migrating);
             QCoro::Task<void> loading = m_data.LoadInMemory();
             co_await std::move(loading);
+            // Only a restore that has been imported, migrated and read back replaces "db".
+            QCoro::Task<void> finishing = m_data.FinishRestore();
+            co_await std::move(finishing);
         } else {
             refused = true;
         }

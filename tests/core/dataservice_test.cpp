@@ -407,24 +407,85 @@ TEST_F(DataServiceTest, DeleteDatabaseLeavesAnEmptyCurrentSchema)
     EXPECT_EQ(Service().GetSchemaVersion(), 19);
 }
 
-TEST_F(DataServiceTest, ResetAndReconnectPutTheOldFileBack)
+TEST_F(DataServiceTest, ResetBuildsBesideDbAndReconnectDropsTheWorkFile)
 {
     test::Await(Service().InitConnection(RecordBackups()));
     Service().Connection()->Execute(u"INSERT INTO Course (title) VALUES ('Math')"_s);
     const QString name = test::Await(Service().ResetConnection(12));
-    EXPECT_TRUE(QRegularExpression(u"^dbb[a-z0-9]{8}\\.[a-z0-9]{3}$"_s).match(name).hasMatch())
-        << name.toStdString();
+    EXPECT_EQ(name, u"db-restore"_s);
     // The new file has the schema of version 12: no Metadata rows yet, students without gender.
     EXPECT_EQ(Column(*Service().Connection(), u"SELECT count(*) FROM Metadata"_s), QStringList{u"0"_s});
     EXPECT_EQ(Column(*Service().Connection(),
                      u"SELECT count(*) FROM pragma_table_info('Student') WHERE name = 'gender'"_s),
               QStringList{u"0"_s});
+    // "db" is the teacher's database all the while, and no copy of it lies in the temporary folder.
+    EXPECT_EQ(Query(u"SELECT title FROM Course"_s), QStringList{u"Math"_s});
+    EXPECT_TRUE(QDir(dir.filePath(u"temp"_s)).isEmpty());
     test::Await(Service().ReconnectToDBBackup(name));
     EXPECT_EQ(Column(*Service().Connection(), u"SELECT title FROM Course"_s), QStringList{u"Math"_s});
-    EXPECT_FALSE(QFile::exists(dir.filePath(u"temp/"_s + name)));
+    EXPECT_FALSE(QFile::exists(Local(name)));
 
     // A name that is not in the temporary folder reopens the current file unchanged.
     test::Await(Service().ReconnectToDBBackup(u"dbbnothere.abc"_s));
+    EXPECT_EQ(Column(*Service().Connection(), u"SELECT title FROM Course"_s), QStringList{u"Math"_s});
+}
+
+TEST_F(DataServiceTest, FinishRestoreMakesTheRestoredFileTheDatabase)
+{
+    test::Await(Service().InitConnection(RecordBackups()));
+    Service().Connection()->Execute(u"INSERT INTO Course (title) VALUES ('Math')"_s);
+    test::Await(Service().ResetConnection(19));
+    Service().Connection()->Execute(u"INSERT INTO Course (title) VALUES ('Restored')"_s);
+    test::Await(Service().FinishRestore());
+    EXPECT_EQ(Column(*Service().Connection(), u"SELECT title FROM Course"_s), QStringList{u"Restored"_s});
+    EXPECT_EQ(Query(u"SELECT title FROM Course"_s), QStringList{u"Restored"_s});
+    EXPECT_FALSE(QFile::exists(Local(u"db-restore"_s)));
+    // Nothing is left to give up: a later reconnect keeps the restored database.
+    test::Await(Service().ReconnectToDBBackup(u"db-restore"_s));
+    EXPECT_EQ(Column(*Service().Connection(), u"SELECT title FROM Course"_s), QStringList{u"Restored"_s});
+}
+
+TEST_F(DataServiceTest, ACopyThatCannotBePutBackIsReportedAndDbStays)
+{
+    test::Await(Service().InitConnection(RecordBackups()));
+    Service().Connection()->Execute(u"INSERT INTO Course (title) VALUES ('Math')"_s);
+    // A "copy" that cannot be read: the old code deleted "db" first and reopened an empty file.
+    ASSERT_TRUE(QDir(dir.filePath(u"temp"_s)).mkdir(u"dbbunread.abc"_s));
+    EXPECT_THROW(test::Await(Service().ReconnectToDBBackup(u"dbbunread.abc"_s)), IoError);
+    ASSERT_NE(Service().Connection(), nullptr);
+    EXPECT_EQ(Column(*Service().Connection(), u"SELECT title FROM Course"_s), QStringList{u"Math"_s});
+}
+
+TEST_F(DataServiceTest, ANewerDataModelIsRefusedAndDbStays)
+{
+    test::Await(Service().InitConnection(RecordBackups()));
+    Service().Connection()->Execute(u"INSERT INTO Course (title) VALUES ('Math')"_s);
+    try {
+        test::Await(Service().ResetConnection(SchemaScripts::LastSchemaVersion + 1));
+        ADD_FAILURE() << "a newer data model was accepted";
+    } catch (const NewerDataModelError& e) {
+        EXPECT_TRUE(e.Message().contains(u"newer version"_s)) << e.Message().toStdString();
+    }
+    // A database restored from a backup of a newer version is not relabelled as ours.
+    Service().Connection()->Execute(u"UPDATE Metadata SET content = '20' WHERE title = 'schema'"_s);
+    EXPECT_THROW(test::Await(Service().UpdateDB(nullptr, true, 20)), NewerDataModelError);
+    EXPECT_EQ(Column(*Service().Connection(), u"SELECT content FROM Metadata WHERE title = 'schema'"_s),
+              QStringList{u"20"_s});
+    EXPECT_EQ(Column(*Service().Connection(), u"SELECT title FROM Course"_s), QStringList{u"Math"_s});
+    EXPECT_FALSE(QFile::exists(Local(u"db-restore"_s)));
+}
+
+TEST_F(DataServiceTest, TheNextStartRemovesTheWorkFileOfAnUnfinishedRestore)
+{
+    test::Await(Service().InitConnection(RecordBackups()));
+    Service().Connection()->Execute(u"INSERT INTO Course (title) VALUES ('Math')"_s);
+    test::Await(Service().CloseConnection());
+    WriteFile(u"db-restore"_s, "half a database");
+    WriteFile(u"db-restore-journal"_s, "its journal");
+    service.reset();
+    test::Await(Service().InitConnection(RecordBackups()));
+    EXPECT_FALSE(QFile::exists(Local(u"db-restore"_s)));
+    EXPECT_FALSE(QFile::exists(Local(u"db-restore-journal"_s)));
     EXPECT_EQ(Column(*Service().Connection(), u"SELECT title FROM Course"_s), QStringList{u"Math"_s});
 }
 

@@ -1017,5 +1017,27 @@ TEST_F(BackupRestore, AFailingNavigationAfterAWrongPasswordStillPutsTheDatabaseB
     Await(m_data->OpenConnection());
 }
 
+TEST_F(BackupRestore, ABackupOfANewerDataModelIsRefusedAndTheDatabaseStays)
+{
+    // A backup made by a newer version: a later schema number and a table this version lacks.
+    m_data->Connection()->Execute(u"UPDATE Metadata SET content = '20' WHERE title = 'schema'"_s);
+    m_data->Connection()->Execute(u"CREATE TABLE Future (id INTEGER PRIMARY KEY)"_s);
+    const QString backup = MakeBackup(u"secret"_s);
+    m_data->Connection()->Execute(u"UPDATE Metadata SET content = '19' WHERE title = 'schema'"_s);
+    m_data->Connection()->Execute(u"DROP TABLE Future"_s);
+    Await(m_data->CloseConnection());
+    const QByteArray before = FileBytes(DbPath());
+    Await(m_data->OpenConnection());
+    m_messageBox.shown.clear();
+    std::unique_ptr<IStorageFileWrapper> file = Await(m_storage.GetFileFromPathAsync(backup));
+    EXPECT_FALSE(Await(m_backup->LoadBackupFile(file.get())));
+    ASSERT_FALSE(m_messageBox.shown.empty());
+    EXPECT_TRUE(m_messageBox.shown.back().message.contains(u"newer version"_s))
+        << m_messageBox.shown.back().message.toStdString();
+    Await(m_data->CloseConnection());
+    EXPECT_EQ(FileBytes(DbPath()), before);
+    Await(m_data->OpenConnection());
+}
+
 } // namespace
 } // namespace vellora
