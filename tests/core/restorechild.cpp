@@ -5,8 +5,8 @@
 #include "fakesettings.h"
 #include "storetestsupport.h"
 
-#include "app/avaloniastoragefolderwrapper.h"
-#include "app/windowsstorageservice.h"
+#include "app/filestorageservice.h"
+#include "app/localfolderwrapper.h"
 #include "contracts/imessageboxservice.h"
 #include "core/dataservice.h"
 #include "core/syncfolderservice.h"
@@ -61,7 +61,7 @@ struct Store
 
 QCoro::Task<int> Prepare(QString folder)
 {
-    WindowsStorageService storage;
+    FileStorageService storage;
     SilentMessageBox messages;
     {
         Store source(folder + u"/source"_s, nullptr);
@@ -97,11 +97,11 @@ QCoro::Task<int> Restore(QString folder, int killAt)
             std::raise(SIGKILL);
         }
     });
-    WindowsStorageService storage;
+    FileStorageService storage;
     SilentMessageBox messages;
     co_await target.data->InitConnection(nullptr);
     SyncFolderService folders(*target.data, storage, messages);
-    AvaloniaStorageFolderWrapper sync(folder + u"/sync"_s);
+    LocalFolderWrapper sync(folder + u"/sync"_s);
     MetaData metaData;
     metaData.datamodelVersion = 18;
     const bool restored = co_await folders.RestoreFromSyncFolder(sync, metaData);
