@@ -17,12 +17,6 @@ QCoro::Task<DataResult> CommandService::Apply(const CommandEvent& event)
     return m_dataService.AddEvent(m_eventCreatorService.CreateEvent(event));
 }
 
-void CommandService::Forget(const CommandEvent& event)
-{
-    // The task keeps running after it is dropped; a failure of the application ends with it.
-    [[maybe_unused]] auto task = m_dataService.AddEvent(m_eventCreatorService.CreateEvent(event));
-}
-
 QCoro::Task<std::optional<Course>> CommandService::AddCourse(const std::optional<QString>& title,
                                                              const std::optional<QString>& color,
                                                              int gradingSystem)
@@ -667,24 +661,21 @@ QCoro::Task<void> CommandService::GradeAdditionalStudents(const std::optional<QL
                                                           int appointmentId,
                                                           const std::optional<double>& preallocatedGrade)
 {
-    // Fire and forget: the caller neither waits for nor hears of the application.
-    Forget(V1::AdditionalStudentsGraded(studentIds, attendanceIds, courseId, gradingCriteriaId, appointmentId,
-                                        preallocatedGrade));
-    co_return;
+    auto task = Apply(V1::AdditionalStudentsGraded(studentIds, attendanceIds, courseId, gradingCriteriaId,
+                                                   appointmentId, preallocatedGrade));
+    co_await std::move(task);
 }
 
 QCoro::Task<void> CommandService::DeleteGrading(int gradingCriteriaId)
 {
-    // Fire and forget: the caller neither waits for nor hears of the application.
-    Forget(V1::GradingDeleted(gradingCriteriaId));
-    co_return;
+    auto task = Apply(V1::GradingDeleted(gradingCriteriaId));
+    co_await std::move(task);
 }
 
 QCoro::Task<void> CommandService::DeleteGrade(int gradingRecordId)
 {
-    // Fire and forget: the caller neither waits for nor hears of the application.
-    Forget(V1::GradeDeleted(gradingRecordId));
-    co_return;
+    auto task = Apply(V1::GradeDeleted(gradingRecordId));
+    co_await std::move(task);
 }
 
 QCoro::Task<void> CommandService::DeleteRemarkStatus(int remarkStatusId)

@@ -249,8 +249,6 @@ public:
 private:
     // Wraps the event and hands it to the store; the event is read before this returns.
     QCoro::Task<DataResult> Apply(const CommandEvent& event);
-    // Hands the event to the store without waiting for, or hearing of, its application.
-    void Forget(const CommandEvent& event);
 
     IDataService& m_dataService;
     const IEventCreatorService& m_eventCreatorService;

@@ -932,14 +932,16 @@ TEST_F(CommandServiceTest, ContinueGradeFailsUnlessTheAnswerIsATruthValue)
     EXPECT_THROW(test::Await(commands.ContinueGrade(1, 2, 3, QList<int>{}, false)), InvalidCastError);
 }
 
-TEST_F(CommandServiceTest, PassesTheStoresErrorOnExceptForTheThreeThatDoNotWait)
+TEST_F(CommandServiceTest, PassesTheStoresErrorOnForEveryCommand)
 {
+    // Deleting grades and grading additional students used to drop their task: a failed, rolled
+    // back application looked like success.
     data.error = true;
     EXPECT_THROW(test::Await(commands.DeleteCourse(1, true)), InvalidOperationError);
-    EXPECT_NO_THROW(test::Await(commands.DeleteGrade(1)));
-    EXPECT_NO_THROW(test::Await(commands.DeleteGrading(1)));
-    EXPECT_NO_THROW(
-        test::Await(commands.GradeAdditionalStudents(QList<int>{1}, QList<int>{2}, 3, 4, 5, 1.5)));
+    EXPECT_THROW(test::Await(commands.DeleteGrade(1)), InvalidOperationError);
+    EXPECT_THROW(test::Await(commands.DeleteGrading(1)), InvalidOperationError);
+    EXPECT_THROW(test::Await(commands.GradeAdditionalStudents(QList<int>{1}, QList<int>{2}, 3, 4, 5, 1.5)),
+                 InvalidOperationError);
     EXPECT_EQ(data.records.size(), 4u);
 }
 
@@ -948,7 +950,6 @@ TEST_F(CommandServiceTest, AnEventThatCannotBeWrittenNeverReachesTheStore)
     EXPECT_THROW(test::Await(commands.ChangeGradePoints(1, 2, 3, 4, 5,
                                                         std::numeric_limits<float>::quiet_NaN(), u"r"_s)),
                  ArgumentError);
-    // The three that do not wait still hear of an event that cannot be wrapped.
     EXPECT_THROW(test::Await(commands.GradeAdditionalStudents(QList<int>{}, QList<int>{}, 1, 2, 3,
                                                               std::numeric_limits<double>::infinity())),
                  ArgumentError);
