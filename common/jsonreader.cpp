@@ -14,8 +14,36 @@ namespace {
 
 } // namespace
 
+void CheckDepth(std::string_view text)
+{
+    int depth = 0;
+    bool inString = false;
+    bool escaped = false;
+    for (const char c : text) {
+        if (inString) {
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                inString = false;
+            continue;
+        }
+        if (c == '"') {
+            inString = true;
+        } else if (c == '{' || c == '[') {
+            if (++depth > MaxDepth)
+                throw JsonError(
+                    QStringLiteral("The JSON text is nested deeper than %1 levels.").arg(MaxDepth));
+        } else if (c == '}' || c == ']') {
+            --depth;
+        }
+    }
+}
+
 nlohmann::json Parse(std::string_view text)
 {
+    CheckDepth(text);
     try {
         return nlohmann::json::parse(text.begin(), text.end());
     } catch (const nlohmann::json::exception& error) {

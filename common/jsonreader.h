@@ -23,8 +23,17 @@ public:
 // Each throws JsonError when the value has the wrong kind or range.
 namespace Json {
 
+// The deepest nesting of arrays and objects a JSON text may have. Everything we read (records,
+// events, sync metadata) stays far below it; a crafted text nested deeper is refused before the
+// parser walks it.
+inline constexpr int MaxDepth = 64;
+
+// Throws JsonError when the text nests arrays and objects deeper than MaxDepth. One pass over the
+// text that only follows strings and brackets, so it costs nothing against the parse.
+void CheckDepth(std::string_view text);
+
 // Parses exactly one JSON value (white space around it allowed; comments, trailing commas and
-// anything after the value rejected).
+// anything after the value rejected), after CheckDepth.
 nlohmann::json Parse(std::string_view text);
 
 // The token name used in error messages: Null, StartObject, StartArray, String, Number, True, False.

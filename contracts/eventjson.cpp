@@ -18,7 +18,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr int MaxDepth = 64;
 constexpr qsizetype MaxTimeSpanLength = 156;
 
 QString PathText(std::string_view path)
@@ -61,33 +60,6 @@ std::string ElementPath(std::string_view path, qsizetype index)
 std::string MemberPath(std::string_view path, std::string_view key)
 {
     return std::string(path) + '.' + std::string(key);
-}
-
-// Deep nesting is refused before parsing, so that no reader ever walks a hostile structure.
-void CheckDepth(std::string_view text)
-{
-    int depth = 0;
-    bool inString = false;
-    bool escaped = false;
-    for (const char c : text) {
-        if (inString) {
-            if (escaped)
-                escaped = false;
-            else if (c == '\\')
-                escaped = true;
-            else if (c == '"')
-                inString = false;
-            continue;
-        }
-        if (c == '"') {
-            inString = true;
-        } else if (c == '{' || c == '[') {
-            if (++depth > MaxDepth)
-                throw JsonError(u"The JSON text is nested deeper than %1 levels."_s.arg(MaxDepth));
-        } else if (c == '}' || c == ']') {
-            --depth;
-        }
-    }
 }
 
 int Digits(QStringView text)
@@ -223,7 +195,7 @@ nlohmann::json Parse(QStringView text)
 {
     const QByteArray utf8 = text.toUtf8();
     const std::string_view view(utf8.constData(), static_cast<std::size_t>(utf8.size()));
-    CheckDepth(view);
+    // Json::Parse refuses deep nesting before it parses.
     return Json::Parse(view);
 }
 

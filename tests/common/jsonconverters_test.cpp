@@ -89,3 +89,21 @@ TEST(CustomJsonDateTimeConverter, ReadsExactlyOneForm)
                              "\"2023-02-29 00:00:00\"", "null", "20240229"})
         EXPECT_THROW(CustomJsonDateTimeConverter::Read(Json::Parse(text)), JsonError) << text;
 }
+
+TEST(JsonReader, RefusesNestingDeeperThanItsLimitBeforeParsing)
+{
+    const auto nested = [](int depth, std::string inner) {
+        return std::string(std::size_t(depth), '[') + inner + std::string(std::size_t(depth), ']');
+    };
+    EXPECT_NO_THROW(Json::Parse(nested(Json::MaxDepth, "1")));
+    // Brackets inside strings do not count.
+    EXPECT_NO_THROW(Json::Parse(nested(Json::MaxDepth, "\"[[[{{\\\"\"")));
+    for (const int depth : {Json::MaxDepth + 1, 100001}) {
+        try {
+            Json::Parse(nested(depth, "1"));
+            ADD_FAILURE() << depth << " levels were read";
+        } catch (const JsonError& e) {
+            EXPECT_TRUE(e.Message().contains(u"nested deeper than 64"_s)) << e.Message().toStdString();
+        }
+    }
+}

@@ -725,3 +725,16 @@ TEST(ModelSerializerContext, DescribesTablesForTheMappingLayer)
     Student student;
     EXPECT_THROW(type.GetValue(student, 0), ArgumentError);
 }
+
+TEST(RecordJson, ARecordNestedDeeperThanTheLimitIsRefusedBeforeParsing)
+{
+    // A crafted sync line must not exhaust the stack of the reader.
+    const std::string line =
+        R"({"title":)" + std::string(100001, '[') + std::string(100001, ']') + R"(,"id":1})";
+    try {
+        RecordJson::Deserialize<Course>(line);
+        ADD_FAILURE() << "the line was read";
+    } catch (const JsonError& e) {
+        EXPECT_TRUE(e.Message().contains(u"nested deeper"_s)) << e.Message().toStdString();
+    }
+}
