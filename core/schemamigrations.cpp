@@ -63,6 +63,15 @@ DateTime ParsePoint(const QString& text)
     throw FormatError(u"Migration: \"%1\" is not a date and time"_s.arg(text));
 }
 
+// A date an old row holds; none for no text and for the time-only placeholder of the copy.
+std::optional<DateTime> HeldDate(const QString& text)
+{
+    if (text.trimmed().isEmpty() || StoredValues::ParseTime(text)) {
+        return std::nullopt;
+    }
+    return StoredValues::ParseDateTime(text);
+}
+
 bool LegacyIsAllDay(const DateTime& start, const DateTime& end)
 {
     return start.TimeOfDay() == TimeSpan::Zero() && end.TimeOfDay() == TimeSpan::Zero() && start < end;
@@ -88,7 +97,9 @@ void MigrateOccurrence(DbConnection& connection, const LegacyAppointment& old, c
     const DateTime end = ParsePoint(old.endsAt);
     const bool isAllDay = LegacyIsAllDay(start, end);
     const DateTime firstDay = start.Date();
-    const DateTime lastDay = isLesson && isAllDay ? start.Date() : end.Date();
+    // An all-day occurrence ends at the midnight after its last day, lessons too: a lesson ending
+    // at its own first midnight would hit no day at all.
+    const DateTime lastDay = end.Date();
     const TimeSpan startTime = start.TimeOfDay();
     const TimeSpan endTime = end.TimeOfDay();
     const QString room = old.room.isEmpty() ? rule.room : old.room;
@@ -182,7 +193,7 @@ LegacyGrades ReadLegacyGrades(DbConnection& connection)
     LegacyGrades grades;
     for (const Row& row : ReadRows(connection, u"SELECT * FROM GradingRecord"_s)) {
         grades.append({row.value(u"id"_s).toInt(), row.value(u"coursemembershipfk"_s).toInt(),
-                       OptionalInt(row, u"attendanceFK"_s)});
+                       OptionalInt(row, u"attendanceFK"_s), Text(row, u"date"_s)});
     }
     return grades;
 }
@@ -250,9 +261,12 @@ void MigrateGradesFrom17To18(DbConnection& connection, const LegacyGrades& old)
 {
     for (const LegacyGrade& grade : old) {
         const Row row = ReadById(connection, u"GradingRecord"_s, grade.id);
-        // The copy left the placeholder "0:0:0", which reads as today; a grade without lesson keeps that.
+        // The copy left the placeholder "0:0:0", which reads as today. A date the old row held
+        // wins; then the day of the grade's lesson; a grade without either keeps today.
         DateTime date = ParsePoint(Text(row, u"date"_s));
-        if (grade.attendanceFK) {
+        if (const std::optional<DateTime> held = HeldDate(grade.date)) {
+            date = *held;
+        } else if (grade.attendanceFK) {
             const Row attendance = ReadById(connection, u"Attendance"_s, *grade.attendanceFK);
             const Row appointment =
                 ReadById(connection, u"Appointment"_s, attendance.value(u"appointmentfk"_s).toInt());

@@ -52,6 +52,8 @@ struct LegacyGrade
     int id = 0;
     int coursemembershipFK = 0;
     std::optional<int> attendanceFK;
+    // The row's date, where its table already has the column (a block run again over migrated rows).
+    QString date;
 };
 using LegacyGrades = QList<LegacyGrade>;
 
@@ -61,7 +63,9 @@ LegacyGrades ReadLegacyGrades(DbConnection& connection);
 
 // Fills days, times, frequency and the derived flags of every migrated rule and appointment.
 void MigrateAppointmentsFrom15To16(DbConnection& connection, const LegacyAppointments& old);
-// Fills the date (the day of the grade's lesson) and the student of every migrated grading record.
+// Fills the date and the student of every migrated grading record. The date is the one the row
+// already held, else the day of the grade's lesson; a grade without either keeps the day of the
+// migration, as nothing older tells when it was given.
 void MigrateGradesFrom17To18(DbConnection& connection, const LegacyGrades& old);
 
 // Repetition value of an old repetition name (AppointmentRuleRepetitionEnum), 0 when unknown.

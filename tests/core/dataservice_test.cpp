@@ -306,6 +306,57 @@ void FillVersion10(DbConnection& c)
     }
 }
 
+TEST_F(DataServiceTest, MigratedAllDayLessonsHitTheirDay)
+{
+    CreateOldDatabase(10);
+    {
+        DbConnection c(Local(u"db"_s));
+        FillVersion10(c);
+        // An all-day lesson of the weekly rule, from one midnight to the next.
+        c.Execute(u"INSERT INTO Appointment (id, appointmentruleFK, generation, startsAt, endsAt) "
+                  "VALUES (5, 1, 3, '2014-02-24 00:00:00', '2014-02-25 00:00:00')"_s);
+    }
+    settings.m_DataModelVersion = 10;
+    test::Await(Service().InitConnection(RecordBackups()));
+    const auto appointments = *Service().Tables().appointments.Get();
+    const auto lesson = std::find_if(appointments.begin(), appointments.end(),
+                                     [](const Appointment& a) { return a.id == 5; });
+    ASSERT_NE(lesson, appointments.end());
+    EXPECT_TRUE(lesson->isAllDay);
+    EXPECT_EQ(lesson->courseFK, 1);
+    EXPECT_TRUE(lesson->HitsDate(DateTime(2014, 2, 24)));
+    EXPECT_TRUE(lesson->HitsDate(DateTime(2014, 2, 24, 15, 0, 0)));
+    EXPECT_FALSE(lesson->HitsDate(DateTime(2014, 2, 25)));
+    EXPECT_EQ(Service().GetAppointments(DateTime(2014, 2, 24), false).size(), 1);
+}
+
+TEST_F(DataServiceTest, TheGradeMigrationKeepsADateTheRowHolds)
+{
+    // Rows that have their date already: the block of pass 18 run over them again (a database
+    // whose version could not be told) must not give them the day of the migration.
+    CreateOldDatabase(19);
+    {
+        DbConnection c(Local(u"db"_s));
+        for (const char* row : {
+                 "INSERT INTO Course (id, title) VALUES (1, 'Math')",
+                 "INSERT INTO Student (id, firstName, lastName) VALUES (1, 'Ada', 'Lovelace')",
+                 "INSERT INTO CourseMembership (id, courseFK, studentFK) VALUES (1, 1, 1)",
+                 "INSERT INTO GradingCriteria (id, courseFK, gradingsystemFK, title, weight, isCategory) "
+                 "VALUES (1, 1, 'de_eins_bis_sechs', 'Test', 1, 0)",
+                 "INSERT INTO GradingRecord (id, gradingcriteriaFK, coursemembershipFK, grade, date, "
+                 "studentFk) "
+                 "VALUES (1, 1, 1, 2, '2023-11-05T00:00:00.000', 1)",
+             }) {
+            c.Execute(QString::fromUtf8(row));
+        }
+        SchemaScripts scripts;
+        SchemaScripts::ExecuteLines(c, scripts.GenerateExecutionLinesFromFile(false, 18, 18, false, {}),
+                                    std::nullopt);
+    }
+    EXPECT_EQ(Query(u"SELECT date || ' ' || studentFk FROM GradingRecord"_s),
+              QStringList{u"2023-11-05T00:00:00.000 1"_s});
+}
+
 TEST_F(DataServiceTest, AnOlderDatabaseKeepsItsDataThroughTheUpdate)
 {
     struct Case
