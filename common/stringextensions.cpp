@@ -112,4 +112,15 @@ QString CleanFileName(QStringView text)
     return result;
 }
 
+std::optional<QString> MergedText(const std::optional<QString>& first, const std::optional<QString>& second)
+{
+    if (!first || (first->isEmpty() && second))
+        return second;
+    if (!second || second->isEmpty() || first->contains(*second))
+        return first;
+    if (second->contains(*first))
+        return second;
+    return *first + u'\n' + *second;
+}
+
 } // namespace vellora::StringExtensions

@@ -2,8 +2,10 @@
 
 #include <QList>
 #include <QString>
+
 #include <QStringList>
 #include <QStringView>
+#include <optional>
 
 #include <cstdint>
 #include <initializer_list>
@@ -22,6 +24,10 @@ QString From(QStringView text, QStringView marker);
 QString LastSeparatedPart(QStringView text, QStringView separators);
 // The longer text, the first on equal length; a null text yields the other one.
 QString LongerString(const QString& first, const QString& second);
+// Two texts the teacher wrote about one thing, merged so that neither is lost: the present one when
+// the other is none or empty, the one that already holds the other, else both, first, a line feed
+// and second.
+std::optional<QString> MergedText(const std::optional<QString>& first, const std::optional<QString>& second);
 // The first text that is neither null nor empty; the empty text when there is none.
 QString GetFirstNotEmptyString(std::initializer_list<QString> texts);
 QString GetFirstNotEmptyString(const QStringList& texts);

@@ -4,6 +4,7 @@
 #include "databasefile.h"
 #include "demodata.h"
 #include "eventdispatch.h"
+#include "mixedtimeformat.h"
 
 #include "contracts/v1.h"
 #include "localization/resources.h"
@@ -494,12 +495,12 @@ std::optional<int> DataService::SchemaVersionFromStructure()
 
 QList<Appointment> DataService::GetAppointmentsFromDb()
 {
-    return TableMapping::Table<Appointment>(Sync());
+    return MixedTimeFormat::ReadTableTolerant<Appointment>(Sync());
 }
 
 QList<AppointmentRule> DataService::GetAppointmentRulesFromDb()
 {
-    return TableMapping::Table<AppointmentRule>(Sync());
+    return MixedTimeFormat::ReadTableTolerant<AppointmentRule>(Sync());
 }
 
 QList<Course> DataService::GetCoursesFromDb(bool all)
@@ -631,12 +632,30 @@ void DataService::Commit()
     Sync().Commit();
     if (Sync().TransactionDepth() == 0) {
         m_refreshedInsideTransaction = false;
+        RunAfterCommit();
         InvalidateNecessaryTables();
+    }
+}
+
+void DataService::AfterCommit(std::function<void()> action)
+{
+    if (m_connection && m_connection->TransactionDepth() > 0) {
+        m_afterCommit.append(std::move(action));
+    } else {
+        action();
+    }
+}
+
+void DataService::RunAfterCommit()
+{
+    for (const std::function<void()>& action : std::exchange(m_afterCommit, {})) {
+        action();
     }
 }
 
 void DataService::Rollback()
 {
+    m_afterCommit.clear();
     Sync().Rollback();
     // What the rolled-back work wrote is gone from the database, so it never reaches memory.
     ClearPendingOperations();

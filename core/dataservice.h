@@ -133,6 +133,10 @@ public:
     // Rolls back and leaves memory equal to the database: the operations of the rolled-back work
     // are dropped, and lists refreshed while the transaction was open are read again.
     void Rollback();
+    // Runs the action once the work of the open transaction is committed, and drops it when that
+    // work is rolled back; without an open transaction it runs at once. For what lives outside the
+    // database (settings) and must not claim a change the database never kept.
+    void AfterCommit(std::function<void()> action);
 
     // The generic writes. Each records what it changed; inside a transaction the record waits for
     // Commit, otherwise memory follows at once. The connection is the synchronous one when null.
@@ -482,9 +486,12 @@ public:
     QList<Appointment> GetAppointments(const Course& course, bool removeBlocked = false) const;
     QList<Appointment> GetAppointments(const DateTime& date, bool removeBlocked) const;
     QList<Appointment> GetAppointmentsBetween(const DateTime& from, const DateTime& to) const;
-    // True when the span is free: no blocker covers it.
-    bool IsBlocked(const DateTime& start, const DateTime& end) const;
-    std::optional<BlockerEvents> GetBlockerEvent(const DateTime& start, const DateTime& end) const;
+    // True when no blocker covers the span (the name reads the other way); the blocker of the
+    // appointment except, if given, is not counted.
+    bool IsBlocked(const DateTime& start, const DateTime& end,
+                   std::optional<std::int32_t> except = std::nullopt) const;
+    std::optional<BlockerEvents> GetBlockerEvent(const DateTime& start, const DateTime& end,
+                                                 std::optional<std::int32_t> except = std::nullopt) const;
     QList<Appointment> RemoveBlockedAppointments(const QList<Appointment>& list, bool checkRule) const;
     bool IsDoubleLesson(const Appointment& appointment) const;
     bool IsBlockingLessons(const Appointment& appointment) const;
@@ -640,6 +647,8 @@ private:
         QString finalScore;
     };
     RepairCounts RunRepairRules(const RepairTexts& texts);
+    // Gives the remark links of one attendance to another that does not have them yet.
+    void MoveAttendanceRemarks(std::int32_t from, std::int32_t to);
     // The repair itself, for callers that already hold the write gate (the event application).
     QCoro::Task<QString> RepairDatabase();
     friend void RegisterRepairEvents(EventDispatch& dispatch);
@@ -663,6 +672,9 @@ private:
     QList<DataOperation> m_pendingOperations;
     // Lists were refreshed from rows of a transaction that is still open.
     std::atomic<bool> m_refreshedInsideTransaction = false;
+    // Waiting for the commit of the open transaction (AfterCommit).
+    QList<std::function<void()>> m_afterCommit;
+    void RunAfterCommit();
     // One write at a time: event applications, the repair, the two encryption conversions, and
     // closing the connections.
     AsyncGate m_writes;

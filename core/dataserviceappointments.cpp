@@ -606,9 +606,13 @@ QList<Appointment> DataService::GetAppointmentsBetween(const DateTime& from, con
     return result;
 }
 
-std::optional<BlockerEvents> DataService::GetBlockerEvent(const DateTime& start, const DateTime& end) const
+std::optional<BlockerEvents> DataService::GetBlockerEvent(const DateTime& start, const DateTime& end,
+                                                          std::optional<std::int32_t> except) const
 {
     for (const BlockerEvents& b : *m_tables.blockerEvents.Get()) {
+        if (b.appointmentId == except) {
+            continue;
+        }
         if (b.FirstDayWithTime() <= start && b.LastDayWithTime() >= end) {
             return b;
         }
@@ -616,9 +620,10 @@ std::optional<BlockerEvents> DataService::GetBlockerEvent(const DateTime& start,
     return std::nullopt;
 }
 
-bool DataService::IsBlocked(const DateTime& start, const DateTime& end) const
+bool DataService::IsBlocked(const DateTime& start, const DateTime& end,
+                            std::optional<std::int32_t> except) const
 {
-    return !GetBlockerEvent(start, end).has_value();
+    return !GetBlockerEvent(start, end, except).has_value();
 }
 
 QList<Appointment> DataService::RemoveBlockedAppointments(const QList<Appointment>& list,
@@ -639,7 +644,8 @@ QList<Appointment> DataService::RemoveBlockedAppointments(const QList<Appointmen
                 continue;
             }
         }
-        if (IsBlocked(a.FirstDayWithTime(), a.LastDayWithTime())) {
+        // A blocker covers its own span: it hides the others there, never itself.
+        if (IsBlocked(a.FirstDayWithTime(), a.LastDayWithTime(), a.id)) {
             kept.append(a);
         }
     }

@@ -66,6 +66,9 @@ QCoro::Task<DataResult> DataService::ApplyPendingEvents()
         Rollback();
         throw;
     }
+    if (Sync().TransactionDepth() == 0) {
+        RunAfterCommit();
+    }
     // The rows are committed from here on: the sync state hears of them even when memory cannot
     // follow, and a refresh that fails is retried once as a full reload before it is reported.
     std::exception_ptr refreshError;

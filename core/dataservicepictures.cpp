@@ -135,7 +135,8 @@ QCoro::Task<void> DataService::OptimizePictures()
             });
             co_await std::move(writing);
         }
-        m_settings.SetPicturesOptimized(true);
+        // Only a committed batch has optimised the pictures; a rollback keeps them all.
+        AfterCommit([this] { m_settings.SetPicturesOptimized(true); });
         CloseDialog(2);
         dialogClosed = true;
         const QString result = before > after

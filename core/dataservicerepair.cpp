@@ -10,6 +10,8 @@
 
 #include "dataservice.h"
 #include "eventdispatch.h"
+#include "mixedtimeformat.h"
+#include "storedvalues.h"
 
 #include "common/runblocking.h"
 #include "contracts/modelfactory.h"
@@ -42,14 +44,6 @@ template <class T>
 void RemoveById(QList<T>& rows, std::int32_t id)
 {
     rows.removeIf([id](const T& row) { return row.id == id; });
-}
-
-// A time of day as stored: time-span text, else a number of ticks; nothing for text that is neither.
-std::optional<TimeSpan> StoredTicks(const QString& text)
-{
-    bool ok = false;
-    const qlonglong ticks = text.toLongLong(&ok);
-    return ok ? std::optional<TimeSpan>(TimeSpan::FromTicks(ticks)) : std::nullopt;
 }
 
 } // namespace
@@ -122,6 +116,7 @@ DataService::RepairCounts DataService::RunRepairRules(const RepairTexts& texts)
                     UpdateObject(merged);
                     ReplaceById(attendances, merged);
                 }
+                MoveAttendanceRemarks(duplicate.id, survivor.id);
                 DeleteObject(duplicate);
                 RemoveById(attendances, duplicate.id);
                 deleted = true;
@@ -235,29 +230,52 @@ DataService::RepairCounts DataService::RunRepairRules(const RepairTexts& texts)
     return counts;
 }
 
+void DataService::MoveAttendanceRemarks(std::int32_t from, std::int32_t to)
+{
+    // Deleting the attendance would delete its remark links with it: they move to the kept one,
+    // unless it has the same remark already.
+    const QList<AttendanceRemark> kept = TableMapping::Query<AttendanceRemark>(
+        Sync(), u"SELECT * FROM AttendanceRemark WHERE attendanceFK = ?"_s, {to});
+    for (AttendanceRemark remark : TableMapping::Query<AttendanceRemark>(
+             Sync(), u"SELECT * FROM AttendanceRemark WHERE attendanceFK = ?"_s, {from})) {
+        const bool known = std::any_of(kept.begin(), kept.end(), [&](const AttendanceRemark& k) {
+            return k.remarkStatusFK == remark.remarkStatusFK;
+        });
+        if (!known) {
+            remark.attendanceFK = to;
+            UpdateObject(remark);
+        }
+    }
+}
+
 int DataService::FixTimesWrongFormat(const QString& table)
 {
     struct Row
     {
         QVariant id;
-        QString start;
-        QString end;
-        bool startMissing = false;
-        bool endMissing = false;
+        std::optional<QString> start;
+        std::optional<QString> end;
     };
     QList<Row> rows;
+    const auto text = [](SQLite::Column column) {
+        return column.isNull() ? std::nullopt : std::optional<QString>(QString::fromUtf8(column.getText()));
+    };
     Sync().Query(u"SELECT id, startTime, endTime FROM \"%1\""_s.arg(table), {}, [&](SQLite::Statement& s) {
-        rows.append({DbConnection::ColumnValue(s.getColumn(0)), QString::fromUtf8(s.getColumn(1).getText()),
-                     QString::fromUtf8(s.getColumn(2).getText()), s.getColumn(1).isNull(),
-                     s.getColumn(2).isNull()});
+        rows.append({DbConnection::ColumnValue(s.getColumn(0)), text(s.getColumn(1)), text(s.getColumn(2))});
     });
     int fixed = 0;
     for (const Row& row : rows) {
-        if (!row.startMissing && TimeSpan::Parse(row.start)) {
+        // Each column on its own: a row whose start is time text may still hold ticks as its end,
+        // and such a row would never load without the fallback.
+        const bool startIsText = row.start && StoredValues::ParseTime(*row.start);
+        const bool endIsText = row.end && StoredValues::ParseTime(*row.end);
+        if (startIsText && endIsText) {
             continue;
         }
-        const std::optional<TimeSpan> start = row.startMissing ? std::nullopt : StoredTicks(row.start);
-        const std::optional<TimeSpan> end = row.endMissing ? std::nullopt : StoredTicks(row.end);
+        const std::optional<TimeSpan> start =
+            row.start ? MixedTimeFormat::ParseStoredTime(*row.start) : std::nullopt;
+        const std::optional<TimeSpan> end =
+            row.end ? MixedTimeFormat::ParseStoredTime(*row.end) : std::nullopt;
         if (!start || !end) {
             throw FormatError(
                 u"%1 %2 holds a time that is neither a time of day nor a number of ticks."_s.arg(

@@ -1,6 +1,7 @@
 #include "memorytables.h"
 
 #include "fieldencryption.h"
+#include "mixedtimeformat.h"
 
 #include "tablemapping.h"
 
@@ -71,13 +72,13 @@ void MemoryTables::ReloadMetadata(DbConnection& c)
 void MemoryTables::ReloadAppointments(DbConnection& c)
 {
     m_lastReloads << u"appointments"_s;
-    appointments.Set(TableMapping::Table<Appointment>(c));
+    appointments.Set(MixedTimeFormat::ReadTableTolerant<Appointment>(c));
 }
 
 void MemoryTables::ReloadAppointmentRules(DbConnection& c)
 {
     m_lastReloads << u"appointmentRules"_s;
-    appointmentRules.Set(TableMapping::Table<AppointmentRule>(c));
+    appointmentRules.Set(MixedTimeFormat::ReadTableTolerant<AppointmentRule>(c));
 }
 
 void MemoryTables::ReloadAttendances(DbConnection& c)
@@ -213,8 +214,8 @@ void MemoryTables::InvalidateAll(DbConnection& c, const KnownPlainTexts* known)
     m_known = known;
     const auto forget = qScopeGuard([this] { m_known = nullptr; });
     ReloadMetadata(c);
-    // Appointments and rules of a database the store cannot read keep what was loaded before; the
-    // repair of mixed time formats belongs to the database repair.
+    // Appointments and rules of a database the store cannot read keep what was loaded before. Times
+    // stored as ticks by older versions are read as such; the repair rewrites them as time text.
     try {
         ReloadAppointments(c);
     } catch (const Error& e) {

@@ -1,5 +1,7 @@
 #include "attendance.h"
 
+#include "common/stringextensions.h"
+
 #include "localization/resources.h"
 
 namespace vellora {
@@ -70,20 +72,6 @@ Attendance& AttendanceExtensions::Assign(Attendance& target, const Attendance& s
     return target;
 }
 
-namespace {
-
-// The longer text, the first on equal length, the present one when the other is none.
-std::optional<QString> LongerString(const std::optional<QString>& first, const std::optional<QString>& second)
-{
-    if (!first)
-        return second;
-    if (!second)
-        return first;
-    return second->size() > first->size() ? second : first;
-}
-
-} // namespace
-
 Attendance AttendanceExtensions::Merge(const Attendance& first, const Attendance& second, bool& changed)
 {
     Attendance result;
@@ -108,7 +96,8 @@ Attendance AttendanceExtensions::Merge(const Attendance& first, const Attendance
         changed = true;
     }
     if (first.remark != second.remark) {
-        result.remark = LongerString(first.remark, second.remark);
+        // The repair merges duplicates with this: what the teacher wrote in either stays.
+        result.remark = StringExtensions::MergedText(first.remark, second.remark);
         changed = true;
     }
     return result;

@@ -1,5 +1,7 @@
 #include "grading.h"
 
+#include "common/stringextensions.h"
+
 #include "common/error.h"
 #include "common/jsonwriter.h"
 
@@ -162,9 +164,20 @@ GradingRecord GradingRecordExtensions::Merge(const GradingRecord& first, const G
     GradingRecord result;
     Assign(result, first);
     changed = false;
+    // The repair merges duplicates with this: no value the teacher entered in the other is lost
+    // where the first has none, and both remarks stay.
     if (first.grade != second.grade) {
         if (!result.grade)
             result.grade = second.grade;
+        changed = true;
+    }
+    if (first.Points != second.Points) {
+        if (!result.Points)
+            result.Points = second.Points;
+        changed = true;
+    }
+    if (first.remark != second.remark) {
+        result.remark = StringExtensions::MergedText(first.remark, second.remark);
         changed = true;
     }
     return result;

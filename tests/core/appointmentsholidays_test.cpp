@@ -131,6 +131,36 @@ TEST_F(AppointmentsTest, ABlockerHidesOnlyTheLessonsItCoversWhole)
     EXPECT_EQ(data->GetAppointments(day, true).size(), 2);
 }
 
+TEST_F(AppointmentsTest, ABlockerHidesTheOthersItCoversButNeverItself)
+{
+    using R = AppointmentRuleRepetitionEnum;
+    const Course course = NewCourse(u"Math"_s);
+    const DateTime holiday(2024, 3, 4);
+    const DateTime conference(2024, 3, 5);
+    Await(commands->AddLessons(course.id, {}, holiday, holiday, TimeSpan::FromHours(8),
+                               TimeSpan::FromHours(9), R::Once, false));
+    Await(commands->AddLessons(course.id, {}, conference, conference, TimeSpan::FromHours(8),
+                               TimeSpan::FromHours(9), R::Once, false));
+    Await(commands->AddAppointments(u"Holiday"_s, {}, {}, holiday, holiday, {}, {}, R::Once, true, true));
+    const auto all = *data->Tables().appointments.Get();
+    ASSERT_EQ(all.size(), 3);
+    const Appointment& lesson = all[0];
+    const Appointment& blocking = all[2];
+    // Without its rule checked the holiday is tested like any appointment: it hides the lesson only.
+    EXPECT_EQ(data->RemoveBlockedAppointments({blocking}, false).size(), 1);
+    EXPECT_TRUE(data->RemoveBlockedAppointments({lesson}, false).isEmpty());
+
+    // A lesson marked as blocking stays in the schedule and in its course.
+    data->Connection()->Execute(u"UPDATE Appointment SET cancelsLessons = 1 WHERE id = ?"_s, {all[1].id});
+    Await(data->LoadInMemory());
+    const auto shown = data->GetAppointments(conference, true);
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0].id, all[1].id);
+    const auto visible = data->GetAppointments(course, true);
+    ASSERT_EQ(visible.size(), 1);
+    EXPECT_EQ(visible[0].id, all[1].id);
+}
+
 TEST_F(AppointmentsTest, ScopesOfAChange)
 {
     using R = AppointmentRuleRepetitionEnum;

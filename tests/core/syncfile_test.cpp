@@ -713,8 +713,9 @@ TEST_F(DatabaseRepair, FixesNamesAndTimesButKeepsGradedItemsWithoutGrades)
     c.Execute(u"UPDATE Student SET firstName = '', lastName = '' WHERE id = 2"_s);
     c.Execute(u"UPDATE Appointment SET startTime = '288000000000', endTime = '324000000000'"_s);
     c.Execute(u"UPDATE AppointmentRule SET startTime = '08:00:00', endTime = '324000000000'"_s);
-    EXPECT_EQ(Repair(),
-              u"Fixed 1 empty first names and 1 empty last names.\nFix 1 appointments with wrong format\n"_s);
+    // The rule's end alone holds ticks: it is rewritten too, or the rule would never load plainly.
+    EXPECT_EQ(Repair(), u"Fixed 1 empty first names and 1 empty last names.\nFix 1 appointment rules with "
+                        u"wrong format\nFix 1 appointments with wrong format\n"_s);
     EXPECT_EQ(Column(c, u"SELECT firstName || '|' || lastName || '|' || picture FROM Student WHERE id = 2"_s),
               QStringList{u"The first name is required...|The last name is required...|AAAA"_s});
     EXPECT_EQ(Column(c, u"SELECT startTime || '-' || endTime FROM Appointment"_s),
@@ -800,6 +801,86 @@ TEST_F(SyncFiles, OptimizingPicturesMakesThumbnailsOrChangesNothing)
     const QString thumbnail = Column(c, u"SELECT picture FROM Student WHERE id = 1"_s).value(0);
     EXPECT_EQ(QImage::fromData(QByteArray::fromBase64(thumbnail.toLatin1())).size(), QSize(140, 140));
     EXPECT_EQ(Column(c, u"SELECT picture FROM Student WHERE id = 2"_s), QStringList{large});
+}
+
+TEST_F(SyncFiles, PicturesCountAsOptimizedOnlyOnceTheBatchCommits)
+{
+    DbConnection& c = *m_data->Connection();
+    c.Execute(u"UPDATE Student SET picture = ?, demoData = 0 WHERE id = 1"_s, {PngPicture(400)});
+    c.Execute(u"UPDATE Student SET demoData = 1 WHERE id = 2"_s);
+    // The commit fails: a row the optimisation writes leaves a reference that is checked only then.
+    c.Execute(u"CREATE TRIGGER BreakCommit AFTER UPDATE ON Student BEGIN "
+              "INSERT INTO CourseAncestry (courseId, parentId) VALUES (998, 999); END"_s);
+    Await(m_data->LoadInMemory());
+    const QString before = DumpTables(c);
+    EventCreatorService creator;
+    EXPECT_THROW(Await(m_data->AddEvent(creator.CreateEvent(V1::PicturesOptimized()))), Error);
+    EXPECT_EQ(DumpTables(c), before);
+    EXPECT_FALSE(m_settings.m_PicturesOptimized);
+
+    c.Execute(u"DROP TRIGGER BreakCommit"_s);
+    Await(m_data->AddEvent(creator.CreateEvent(V1::PicturesOptimized())));
+    EXPECT_TRUE(m_settings.m_PicturesOptimized);
+}
+
+TEST_F(DatabaseRepair, TimesStoredAsTicksStillLoadAndAreRewritten)
+{
+    AddLesson();
+    DbConnection& c = *m_data->Connection();
+    // Mixed forms: ticks in one row or one column, time text in the others.
+    c.Execute(u"UPDATE Appointment SET startTime = '288000000000', endTime = '324000000000'"_s);
+    c.Execute(u"UPDATE AppointmentRule SET startTime = '08:00:00', endTime = '324000000000'"_s);
+    c.Execute(
+        u"INSERT INTO Appointment (id, appointmentruleFK, courseFK, firstDay, lastDay, startTime, endTime) "
+        "VALUES (2, 1, 1, '2024-03-22T00:00:00.000', '2024-03-22T00:00:00.000', '10:00:00', '11:00:00')"_s);
+    Await(m_data->LoadInMemory());
+    const auto times = [](const auto& rows) {
+        QStringList texts;
+        for (const auto& row : rows) {
+            texts << row.startTime.ToString() + u'-' + row.endTime.ToString();
+        }
+        return texts;
+    };
+    const QStringList appointments{u"08:00:00-09:00:00"_s, u"10:00:00-11:00:00"_s};
+    EXPECT_EQ(times(*m_data->Tables().appointments.Get()), appointments);
+    EXPECT_EQ(times(*m_data->Tables().appointmentRules.Get()), QStringList{u"08:00:00-09:00:00"_s});
+    // The sync writer reads the database itself, with the same fallback.
+    EXPECT_EQ(times(m_data->GetAppointmentsFromDb()), appointments);
+    EXPECT_EQ(times(m_data->GetAppointmentRulesFromDb()), QStringList{u"08:00:00-09:00:00"_s});
+
+    EXPECT_EQ(Await(m_data->FixDatabase()),
+              u"Fix 1 appointment rules with wrong format\nFix 1 appointments with wrong format\n"_s);
+    EXPECT_EQ(Column(c, u"SELECT startTime || '-' || endTime FROM Appointment ORDER BY id"_s), appointments);
+    EXPECT_EQ(Column(c, u"SELECT startTime || '-' || endTime FROM AppointmentRule"_s),
+              QStringList{u"08:00:00-09:00:00"_s});
+
+    // A time that is neither form stops the repair with an error.
+    c.Execute(u"UPDATE Appointment SET endTime = 'soon' WHERE id = 2"_s);
+    EXPECT_THROW(Await(m_data->FixDatabase()), FormatError);
+}
+
+TEST_F(DatabaseRepair, MergingDuplicatesKeepsEveryValueTheTeacherEntered)
+{
+    AddLesson();
+    DbConnection& c = *m_data->Connection();
+    c.Execute(u"INSERT INTO Attendance (id, appointmentFK, coursemembershipFK, attendancestatusFK, remark) "
+              "VALUES (1, 1, 1, 'present', 'forgot the book'), (2, 1, 1, 'late', 'talked')"_s);
+    c.Execute(u"INSERT INTO RemarkStatus (id, title) VALUES (1, 'Homework'), (2, 'Star')"_s);
+    // The duplicate carries a remark link the kept row lacks, and one it has already.
+    c.Execute(u"INSERT INTO AttendanceRemark (attendanceFK, remarkStatusFK) VALUES (1, 1), (1, 2), (2, 2)"_s);
+    // Duplicate grades: one with points and a remark, one with a grade and another remark.
+    c.Execute(u"INSERT INTO GradingRecord (id, gradingcriteriaFK, coursemembershipFK, grade, points, remark, "
+              "date, studentFk) VALUES (1, 11, 1, NULL, 17, 'good start', '2024-03-15T00:00:00.000', 1), "
+              "(2, 11, 1, 2, NULL, 'well done', '2024-03-15T00:00:00.000', 1)"_s);
+    EXPECT_EQ(Repair(), u"Pruned 1 redundant attendances\nMerged 1 attendances\nPruned 1 redundant grades\n"
+                        u"Merged 1 grades\n"_s);
+    EXPECT_EQ(Column(c, u"SELECT id || '|' || attendancestatusFK || '|' || remark FROM Attendance"_s),
+              QStringList{u"2|late|talked\nforgot the book"_s});
+    EXPECT_EQ(Column(c, u"SELECT attendanceFK || ':' || remarkStatusFK FROM AttendanceRemark ORDER BY "
+                        u"remarkStatusFK"_s),
+              (QStringList{u"2:1"_s, u"2:2"_s}));
+    EXPECT_EQ(Column(c, u"SELECT id || '|' || grade || '|' || points || '|' || remark FROM GradingRecord"_s),
+              QStringList{u"2|2|17|well done\ngood start"_s});
 }
 
 // Awaits the task and notes its end under the label.

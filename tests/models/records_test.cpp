@@ -219,18 +219,35 @@ TEST(AttendanceExtensions, MergeCombinesTwoAttendancesOfOneLesson)
     EXPECT_EQ(merged.minutesLate, 10);
     EXPECT_TRUE(merged.homeworkMissing);
 
-    // Null and empty remarks differ; the longer one wins, the first on equal length.
+    // Null and empty remarks differ. No remark is lost: two different texts are both kept, first first.
     Attendance emptyRemark = present;
     emptyRemark.remark = u""_s;
     merged = AttendanceExtensions::Merge(present, emptyRemark, changed);
     EXPECT_TRUE(changed);
     EXPECT_EQ(merged.remark, u""_s);
-    Attendance other = present;
-    other.remark = u"abc"_s;
-    Attendance first = present;
-    first.remark = u"xyz"_s;
-    merged = AttendanceExtensions::Merge(first, other, changed);
-    EXPECT_EQ(merged.remark, u"xyz"_s);
+    struct RemarkCase
+    {
+        std::optional<QString> first;
+        std::optional<QString> second;
+        std::optional<QString> merged;
+    };
+    const RemarkCase remarks[] = {
+        {u"xyz"_s, u"abc"_s, u"xyz\nabc"_s},
+        {u"forgot the book"_s, u"book"_s, u"forgot the book"_s},
+        {u"book"_s, u"forgot the book"_s, u"forgot the book"_s},
+        {u""_s, u"abc"_s, u"abc"_s},
+        {std::nullopt, u"abc"_s, u"abc"_s},
+        {u"xyz"_s, std::nullopt, u"xyz"_s},
+    };
+    for (const RemarkCase& c : remarks) {
+        Attendance first = present;
+        first.remark = c.first;
+        Attendance other = present;
+        other.remark = c.second;
+        merged = AttendanceExtensions::Merge(first, other, changed);
+        EXPECT_TRUE(changed);
+        EXPECT_EQ(merged.remark, c.merged);
+    }
 }
 
 TEST(StudentLessonAggregate, RemarkTextAndStatusFlags)
@@ -256,7 +273,7 @@ TEST(StudentLessonAggregate, RemarkTextAndStatusFlags)
                  lesson.IsMissingWithoutExcuse());
 }
 
-TEST(GradingRecordExtensions, MergeTakesTheOthersGradeOnlyWhenItHasNone)
+TEST(GradingRecordExtensions, MergeTakesTheOthersValuesOnlyWhereItHasNone)
 {
     struct Case
     {
@@ -279,7 +296,8 @@ TEST(GradingRecordExtensions, MergeTakesTheOthersGradeOnlyWhenItHasNone)
         GradingRecord second;
         second.id = 2;
         second.grade = c.second;
-        second.remark = u"b"_s;
+        second.remark = u"a"_s;
+        second.Points = 3.5f;
         bool changed = false;
         const GradingRecord merged = GradingRecordExtensions::Merge(first, second, changed);
         EXPECT_EQ(merged.grade, c.merged);
@@ -288,6 +306,24 @@ TEST(GradingRecordExtensions, MergeTakesTheOthersGradeOnlyWhenItHasNone)
         EXPECT_EQ(merged.remark, u"a"_s);
         EXPECT_EQ(merged.Points, 3.5f);
     }
+    // Points and remark of the other are kept too: its points where the first has none, both remarks.
+    GradingRecord first;
+    first.id = 1;
+    first.grade = 2;
+    first.remark = u"well done"_s;
+    GradingRecord second;
+    second.id = 2;
+    second.Points = 17.0f;
+    second.remark = u"good start"_s;
+    bool changed = false;
+    const GradingRecord merged = GradingRecordExtensions::Merge(first, second, changed);
+    EXPECT_TRUE(changed);
+    EXPECT_EQ(merged.grade, 2);
+    EXPECT_EQ(merged.Points, 17.0f);
+    EXPECT_EQ(merged.remark, u"well done\ngood start"_s);
+    second.Points = 12.0f;
+    first.Points = 9.0f;
+    EXPECT_EQ(GradingRecordExtensions::Merge(first, second, changed).Points, 9.0f);
 }
 
 TEST(GradingCriteria, AssignKeepsTheTargetsKeyAndLevel)
