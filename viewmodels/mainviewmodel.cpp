@@ -5,6 +5,7 @@
 #include "courselistmodel.h"
 #include "coursemessages.h"
 #include "icontentdialogservice.h"
+#include "menuitemviewmodel.h"
 #include "messenger.h"
 #include "programversion.h"
 #include "shellmessages.h"
@@ -202,6 +203,7 @@ void MainViewModel::OnNavigation()
         if (!self->IsNavigationPanePinned() && self->m_isPaneOpen) {
             self->SetIsPaneOpen(false);
         }
+        self->RefreshMenu();
         Q_EMIT self->navigationBarChanged();
         Q_EMIT self->isNavigationPanePinnedChanged();
         self->RefreshTitles();
@@ -217,6 +219,21 @@ void MainViewModel::UpdateTitles()
             self->RefreshTitles();
         }
     });
+}
+
+void MainViewModel::RefreshMenu()
+{
+    if (m_menuOwner != nullptr) {
+        // Views may still hold the old entries until they read the new menu.
+        m_menuOwner->deleteLater();
+    }
+    m_menuOwner = new QObject(this);
+    m_menuItems.clear();
+    if (auto* page = dynamic_cast<IHasMenuItems*>(m_services.navigationService.CurrentViewModel())) {
+        for (MenuItemViewModel* item : page->GetMenuItems(m_menuOwner)) {
+            m_menuItems.append(item);
+        }
+    }
 }
 
 void MainViewModel::RefreshTitles()

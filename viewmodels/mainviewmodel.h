@@ -90,6 +90,7 @@ class MainViewModel : public QObject, public INavigationViewModel
     Q_PROPERTY(bool canSwitchContext READ CanSwitchContextOfPage NOTIFY navigationBarChanged)
     Q_PROPERTY(bool canNavigateBack READ CanNavigateBack NOTIFY navigationBarChanged)
     Q_PROPERTY(QVariant navigationBarImage READ NavigationBarImage NOTIFY navigationBarImageChanged)
+    Q_PROPERTY(QList<QObject*> menuItems READ MenuItems NOTIFY navigationBarChanged)
 
     // The pane and the title.
     Q_PROPERTY(bool isPaneOpen READ IsPaneOpen WRITE SetIsPaneOpen NOTIFY isPaneOpenChanged)
@@ -157,6 +158,8 @@ public:
     bool CanSwitchContextOfPage() const;
     bool CanNavigateBack() const;
     QVariant NavigationBarImage() const { return m_navigationBarImage; }
+    // The menu of the current page when it offers one, made anew at every navigation.
+    QList<QObject*> MenuItems() const { return m_menuItems; }
 
     bool IsPaneOpen() const { return m_isPaneOpen; }
     void SetIsPaneOpen(bool open);
@@ -235,6 +238,7 @@ private:
     INavigationViewModel* CurrentPage() const;
     void OnNavigation();
     void RefreshTitles();
+    void RefreshMenu();
     void OnSyncStatus();
     void OnSignInStatus(int loginCause);
     void OnSyncFinished();
@@ -260,6 +264,9 @@ private:
     MainViewModelDialogs m_dialogs;
     CourseListModel* m_courses;
     QVariant m_navigationBarImage;
+    // Parent of the current menu's entries, replaced with the menu.
+    QObject* m_menuOwner = nullptr;
+    QList<QObject*> m_menuItems;
     bool m_isPaneOpen = false;
     bool m_isGrading = false;
     bool m_isAddingAttendance = false;

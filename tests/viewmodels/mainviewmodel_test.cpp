@@ -25,6 +25,8 @@ TEST_F(MainViewModelTest, ShowsTheHomePageAgainAfterGoingBack)
     EXPECT_EQ(main->NavBarColor(), u"#112233"_s);
     EXPECT_EQ(main->NavigationBarImage(), QVariant(u"picture of Math"_s));
     EXPECT_TRUE(main->CanNavigateUpOfPage());
+    ASSERT_EQ(main->MenuItems().size(), 2);
+    EXPECT_EQ(main->MenuItems()[1]->property("header").toString(), u"Export"_s);
     Run(main->NavigateUpCommand());
     EXPECT_EQ(course.upCount, 1);
 
@@ -37,6 +39,7 @@ TEST_F(MainViewModelTest, ShowsTheHomePageAgainAfterGoingBack)
     EXPECT_EQ(main->NavBarColor(), u"#3B3B3B"_s);
     EXPECT_EQ(main->NavigationBarImage(), QVariant());
     EXPECT_FALSE(main->CanNavigateUpOfPage());
+    EXPECT_TRUE(main->MenuItems().isEmpty()) << "the home page offers no menu";
 }
 
 TEST_F(MainViewModelTest, ReadsNothingWithoutAPage)

@@ -5,6 +5,7 @@
 #include "contracts/inavigationservice.h"
 #include "fakedispatcher.h"
 #include "viewmodels/icontentdialogservice.h"
+#include "viewmodels/menuitemviewmodel.h"
 
 #include <QCoreApplication>
 #include <QList>
@@ -20,8 +21,8 @@
 
 namespace vellora::test {
 
-// A page's view model as the navigation bar reads it.
-class FakePage final : public QObject, public INavigationViewModel
+// A page's view model as the navigation bar reads it, with a menu of two entries.
+class FakePage final : public QObject, public INavigationViewModel, public IHasMenuItems
 {
 public:
     explicit FakePage(QString title, QString colour = QStringLiteral("#112233"))
@@ -35,6 +36,11 @@ public:
     QVariant LoadImageSource() override { return QStringLiteral("picture of ") + m_title; }
     bool CanNavigateUp() const override { return true; }
     void NavigateUp() override { ++upCount; }
+    QList<MenuItemViewModel*> GetMenuItems(QObject* owner) override
+    {
+        return {new MenuItemViewModel(QStringLiteral("Edit"), nullptr, {}, owner),
+                new MenuItemViewModel(QStringLiteral("Export"), nullptr, {}, owner)};
+    }
 
     QString m_title;
     QString m_colour;
