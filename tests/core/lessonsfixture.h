@@ -20,12 +20,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        StoreEnvironment environment;
-        environment.localFolder = dir.path();
-        environment.temporaryFolder = dir.path();
-        settings.m_DatabaseHasBeenDeleted = true; // no demo rows
-        service = std::make_unique<DataService>(settings, environment);
-        Await(service->InitConnection({}));
+        service = StartEmptyStore(dir, settings);
         course = AddCourse(QStringLiteral("Math"));
         for (const char* name : {"Ada", "Alan", "Grace"}) {
             Student student;

@@ -39,12 +39,7 @@ protected:
     void StartWithCourse(std::initializer_list<const char*> names)
     {
         ASSERT_TRUE(dir.isValid());
-        StoreEnvironment environment;
-        environment.localFolder = dir.path();
-        environment.temporaryFolder = dir.path();
-        settings.m_DatabaseHasBeenDeleted = true; // no demo rows
-        service = std::make_unique<DataService>(settings, environment);
-        Await(service->InitConnection({}));
+        service = StartEmptyStore(dir, settings);
 
         course.title = QStringLiteral("Math");
         course.courseColor = QStringLiteral("#000000");

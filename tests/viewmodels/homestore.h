@@ -24,12 +24,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        StoreEnvironment environment;
-        environment.localFolder = dir.path();
-        environment.temporaryFolder = dir.path();
-        settings.m_DatabaseHasBeenDeleted = true; // no demo rows
-        data = std::make_unique<DataService>(settings, environment);
-        Await(data->InitConnection({}));
+        data = StartEmptyStore(dir, settings);
     }
 
     Course AddCourse(const QString& title, bool hidden = false)
