@@ -95,10 +95,25 @@ public:
     ChunkedList() = default;
     ChunkedList(const QList<T>& rows)
     {
+        m_blocks.reserve((rows.size() + BlockSize - 1) / BlockSize);
         for (qsizetype i = 0; i < rows.size(); i += BlockSize) {
             m_blocks.append(rows.mid(i, BlockSize));
         }
         m_size = rows.size();
+    }
+    // Moves the rows into the blocks: a table read whole is split without copying a row.
+    ChunkedList(QList<T>&& rows)
+    {
+        m_blocks.reserve((rows.size() + BlockSize - 1) / BlockSize);
+        for (qsizetype i = 0; i < rows.size(); i += BlockSize) {
+            const qsizetype end = std::min(rows.size(), i + BlockSize);
+            QList<T> block;
+            block.reserve(end - i);
+            std::move(rows.begin() + i, rows.begin() + end, std::back_inserter(block));
+            m_blocks.append(std::move(block));
+        }
+        m_size = rows.size();
+        rows.clear();
     }
 
     qsizetype size() const { return m_size; }
@@ -116,13 +131,14 @@ public:
 
     // Replaces the row at i; copies its block only when another list still shares it.
     void replace(qsizetype i, const T& row) { m_blocks[i / BlockSize][i % BlockSize] = row; }
-    void append(const T& row)
+    void append(const T& row) { append(T(row)); }
+    void append(T&& row)
     {
         if (m_blocks.isEmpty() || m_blocks.last().size() == BlockSize) {
             m_blocks.append(QList<T>());
             m_blocks.last().reserve(BlockSize);
         }
-        m_blocks.last().append(row);
+        m_blocks.last().append(std::move(row));
         ++m_size;
     }
 

@@ -73,12 +73,14 @@ T ReadRow(const RecordDescriptor<T>& descriptor, sqlite3_stmt* statement, const 
     return record;
 }
 
-// Every row of a query, mapped to records.
+// Every row of a query, mapped to records; expectedRows sizes the list up front.
 template <class T>
-QList<T> Query(DbConnection& connection, const QString& sql, const QVariantList& parameters = {})
+QList<T> Query(DbConnection& connection, const QString& sql, const QVariantList& parameters = {},
+               qsizetype expectedRows = 0)
 {
     const auto& descriptor = T::Descriptor();
     QList<T> rows;
+    rows.reserve(expectedRows);
     std::vector<int> fields;
     bool mapped = false;
     connection.QueryRaw(sql, parameters, [&](sqlite3_stmt* statement) {
@@ -95,7 +97,13 @@ QList<T> Query(DbConnection& connection, const QString& sql, const QVariantList&
 template <class T>
 QList<T> Table(DbConnection& connection)
 {
-    return Query<T>(connection, QStringLiteral("SELECT * FROM \"%1\"").arg(TableOf(T::Descriptor())));
+    const QString& table = TableOf(T::Descriptor());
+    // The count lets the list take its size once; grown row by row, a long table's rows are moved
+    // again at every step.
+    const qsizetype rows = connection.ExecuteScalar(QStringLiteral("SELECT count(*) FROM \"%1\"").arg(table))
+                               .value_or(0)
+                               .toLongLong();
+    return Query<T>(connection, QStringLiteral("SELECT * FROM \"%1\"").arg(table), {}, rows);
 }
 
 // The row with the given primary key, or nothing.

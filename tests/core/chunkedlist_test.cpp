@@ -26,6 +26,9 @@ TEST(ChunkedListTest, HoldsTheRowsInOrderAcrossBlocks)
     for (const qsizetype count : {qsizetype(0), qsizetype(1), block - 1, block, block + 1, 3 * block + 7}) {
         const QList<int> rows = Numbers(static_cast<int>(count));
         const ChunkedList<int> list(rows);
+        // Split by moving the rows of a list read whole, the same rows in the same blocks.
+        const ChunkedList<int> moved{QList<int>(rows)};
+        EXPECT_TRUE(moved == list) << count;
         ASSERT_EQ(list.size(), count);
         EXPECT_EQ(list.toList(), rows) << count;
         EXPECT_TRUE(std::equal(list.begin(), list.end(), rows.begin(), rows.end())) << count;
