@@ -3,6 +3,7 @@
 #include "databasefile.h"
 #include "dataservice.h"
 #include "tablemapping.h"
+#include "workerpool.h"
 
 #include "contracts/imessageboxservice.h"
 #include "contracts/istorageservice.h"
@@ -28,6 +29,7 @@
 
 #include <QHash>
 #include <QLoggingCategory>
+#include <QScopeGuard>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <qcoro/qcorofuture.h>
@@ -238,17 +240,80 @@ struct FileOutcome
     std::exception_ptr failure;
 };
 
-// Imports the lines of one table file; runs on a worker while the caller waits.
+// One line of a table file as the workers read it: its column values ready to bind, or why it is
+// not stored (a record the checks refuse, or an error reading it).
+struct ParsedLine
+{
+    ModelValidity validity;
+    std::exception_ptr failure;
+};
+
+// A block of lines read on the worker pool into records and their column values, row-major.
+struct ParsedBlock
+{
+    std::vector<ParsedLine> lines;
+    std::vector<TableMapping::ColumnValue> values;
+};
+
+// The lines of a table file, split where the writer ended them ("\r\n", also a bare "\n").
+std::vector<std::string_view> SplitLines(const QByteArray& bytes)
+{
+    std::vector<std::string_view> lines;
+    lines.reserve(std::size_t(bytes.count('\n')) + 1);
+    qsizetype start = 0;
+    while (start < bytes.size()) {
+        qsizetype end = bytes.indexOf('\n', start);
+        const qsizetype next = end < 0 ? bytes.size() : end + 1;
+        if (end < 0) {
+            end = bytes.size();
+        }
+        if (end > start && bytes.at(end - 1) == '\r') {
+            --end;
+        }
+        lines.emplace_back(bytes.constData() + start, std::size_t(end - start));
+        start = next;
+    }
+    return lines;
+}
+
+void ParseBlock(const std::vector<std::string_view>& lines, std::size_t first, std::size_t count,
+                const SyncRecordType& reader, const RecordType& shape, const std::vector<int>& fields,
+                ParsedBlock& block)
+{
+    const std::size_t columns = fields.size();
+    block.lines.assign(count, ParsedLine());
+    block.values.resize(count * columns);
+    WorkerPool::For(qsizetype(count), [&](qsizetype i) {
+        ParsedLine& line = block.lines[std::size_t(i)];
+        try {
+            const std::unique_ptr<Model> record = reader.parse(lines[first + std::size_t(i)]);
+            line.validity = record->IsValid();
+            if (line.validity.valid) {
+                TableMapping::ColumnValue* values = &block.values[std::size_t(i) * columns];
+                for (std::size_t k = 0; k < columns; ++k) {
+                    values[k] = TableMapping::ToColumnValue(shape.GetValue(*record, fields[k]));
+                }
+            }
+        } catch (...) {
+            line.failure = std::current_exception();
+        }
+    });
+}
+
+// Imports the lines of one table file; runs on a worker while the caller waits. The workers read
+// the next block of lines into column values while this thread inserts the block before it, in
+// the order of the file, through one prepared statement; the first line that fails decides, as if
+// the lines were read one after the other.
 FileOutcome ImportLines(DbConnection& connection, const QByteArray& bytes, const RecordType& fileType,
                         int datamodelVersion)
 {
+    // Large enough to keep every core busy, small enough that two blocks in memory stay small.
+    constexpr std::size_t BlockLines = 4096;
     FileOutcome outcome;
     const RecordType& shape = SyncFolderService::ShapeForDataModel(fileType, datamodelVersion);
     const SyncRecordType& reader = SyncFolderService::GetTypeInfoForImportType(shape);
     int counter = 0;
-    qsizetype start = 0;
     try {
-        // One statement for the whole file: preparing it per line would cost more than the insert.
         const std::vector<int> fields = TableMapping::ColumnFields(shape, true);
         QStringList names;
         QStringList marks;
@@ -256,46 +321,61 @@ FileOutcome ImportLines(DbConnection& connection, const QByteArray& bytes, const
             names << u'"' + shape.Fields()[std::size_t(field)].name + u'"';
             marks << u"?"_s;
         }
-        const QString sql = u"INSERT OR REPLACE INTO \"%1\" (%2) VALUES (%3)"_s.arg(
-            TableMapping::TableOf(shape), names.join(u", "), marks.join(u", "));
-        std::optional<SQLite::Statement> insert;
-        try {
-            insert.emplace(connection.Raw(), sql.toStdString());
-        } catch (const SQLite::Exception& e) {
-            throw DatabaseError(QString::fromUtf8(e.what()));
+        const QByteArray sql = u"INSERT OR REPLACE INTO \"%1\" (%2) VALUES (%3)"_s
+                                   .arg(TableMapping::TableOf(shape), names.join(u", "), marks.join(u", "))
+                                   .toUtf8();
+        sqlite3* db = connection.Raw().getHandle();
+        sqlite3_stmt* prepared = nullptr;
+        // One statement for the whole file: preparing it per line would cost more than the insert.
+        if (sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &prepared, nullptr) != SQLITE_OK) {
+            throw DatabaseError(QString::fromUtf8(sqlite3_errmsg(db)));
         }
-        QVariantList values;
-        while (start < bytes.size()) {
-            qsizetype end = bytes.indexOf('\n', start);
-            const qsizetype next = end < 0 ? bytes.size() : end + 1;
-            if (end < 0) {
-                end = bytes.size();
+        const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> insert(prepared, &sqlite3_finalize);
+
+        const std::vector<std::string_view> lines = SplitLines(bytes);
+        const std::size_t columns = fields.size();
+        ParsedBlock blocks[2];
+        const auto parse = [&](std::size_t first, ParsedBlock& block) {
+            ParseBlock(lines, first, std::min(BlockLines, lines.size() - first), reader, shape, fields,
+                       block);
+        };
+        QFuture<void> reading;
+        // The block read meanwhile refers to what this frame holds: it ends before they go.
+        const auto waitForReading = qScopeGuard([&reading] { reading.waitForFinished(); });
+        if (!lines.empty()) {
+            parse(0, blocks[0]);
+        }
+        for (std::size_t first = 0, b = 0; first < lines.size(); first += BlockLines, b ^= 1) {
+            if (first + BlockLines < lines.size()) {
+                ParsedBlock* next = &blocks[b ^ 1];
+                const std::size_t nextFirst = first + BlockLines;
+                reading = QtConcurrent::run([&parse, nextFirst, next] { parse(nextFirst, *next); });
             }
-            if (end > start && bytes.at(end - 1) == '\r') {
-                --end;
-            }
-            const std::string_view line(bytes.constData() + start, std::size_t(end - start));
-            start = next;
-            const std::unique_ptr<Model> record = reader.parse(line);
-            const ModelValidity validity = record->IsValid();
-            if (validity.valid) {
-                values.clear();
-                for (int field : fields) {
-                    values << TableMapping::ToColumn(shape.GetValue(*record, field));
+            const ParsedBlock& block = blocks[b];
+            for (std::size_t i = 0; i < block.lines.size(); ++i, ++counter) {
+                const ParsedLine& line = block.lines[i];
+                if (line.failure) {
+                    std::rethrow_exception(line.failure);
                 }
-                try {
-                    insert->reset();
-                    insert->clearBindings();
-                    DbConnection::Bind(*insert, values);
-                    insert->exec();
-                } catch (const SQLite::Exception& e) {
-                    throw DatabaseError(QString::fromUtf8(e.what()));
+                if (!line.validity.valid) {
+                    if (!line.validity.tolerated) {
+                        outcome.refusal = LineRefusal{counter, line.validity.message};
+                        return outcome;
+                    }
+                    continue;
                 }
-            } else if (!validity.tolerated) {
-                outcome.refusal = LineRefusal{counter, validity.message};
-                return outcome;
+                const TableMapping::ColumnValue* values = &block.values[i * columns];
+                sqlite3_reset(insert.get());
+                for (std::size_t k = 0; k < columns; ++k) {
+                    if (TableMapping::BindColumn(insert.get(), int(k) + 1, values[k]) != SQLITE_OK) {
+                        throw DatabaseError(QString::fromUtf8(sqlite3_errmsg(db)));
+                    }
+                }
+                if (sqlite3_step(insert.get()) != SQLITE_DONE) {
+                    throw DatabaseError(QString::fromUtf8(sqlite3_errmsg(db)));
+                }
             }
-            ++counter;
+            reading.waitForFinished();
         }
     } catch (const std::exception& e) {
         qCCritical(lcSync).noquote() << u"Sync - Import failed at line %1 for type %2"_s.arg(counter).arg(

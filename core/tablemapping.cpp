@@ -30,6 +30,52 @@ QVariant ToColumn(const FieldValue& value)
         value);
 }
 
+ColumnValue ToColumnValue(const FieldValue& value)
+{
+    ColumnValue column;
+    std::visit(
+        [&column](const auto& v) {
+            using V = std::decay_t<decltype(v)>;
+            if constexpr (std::is_same_v<V, std::monostate>) {
+                column.kind = ColumnValue::Kind::Null;
+            } else if constexpr (std::is_same_v<V, std::int32_t> || std::is_same_v<V, bool>) {
+                column.kind = ColumnValue::Kind::Integer;
+                column.integer = std::int64_t(v);
+            } else if constexpr (std::is_same_v<V, float>) {
+                column.kind = ColumnValue::Kind::Real;
+                column.real = double(v);
+            } else {
+                column.kind = ColumnValue::Kind::Text;
+                if constexpr (std::is_same_v<V, QString>) {
+                    column.text = v.toUtf8();
+                } else if constexpr (std::is_same_v<V, DateTime>) {
+                    column.text = StoredValues::FormatDateTime(v).toUtf8();
+                } else {
+                    column.text = StoredValues::FormatTime(v).toUtf8();
+                }
+            }
+        },
+        value);
+    return column;
+}
+
+int BindColumn(sqlite3_stmt* statement, int index, const ColumnValue& value)
+{
+    switch (value.kind) {
+    case ColumnValue::Kind::Integer:
+        return sqlite3_bind_int64(statement, index, value.integer);
+    case ColumnValue::Kind::Real:
+        return sqlite3_bind_double(statement, index, value.real);
+    case ColumnValue::Kind::Text:
+        // constData() of an empty QByteArray is "", never null: an empty text stays a text.
+        return sqlite3_bind_text(statement, index, value.text.constData(), int(value.text.size()),
+                                 SQLITE_TRANSIENT);
+    case ColumnValue::Kind::Null:
+        break;
+    }
+    return sqlite3_bind_null(statement, index);
+}
+
 FieldValue FromColumn(sqlite3_stmt* statement, int column, FieldKind kind)
 {
     const auto text = [&] {

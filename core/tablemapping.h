@@ -23,6 +23,26 @@ namespace TableMapping {
 
 // The column value of a field, and the field value of a column (stored date and time forms).
 QVariant ToColumn(const FieldValue& value);
+
+// The column value of a field as ToColumn gives it, in the form SQLite binds, without a QVariant:
+// bulk writes make these on worker threads and the connection only binds them.
+struct ColumnValue
+{
+    enum class Kind : std::uint8_t
+    {
+        Null,
+        Integer,
+        Real,
+        Text
+    };
+    Kind kind = Kind::Null;
+    std::int64_t integer = 0;
+    double real = 0;
+    QByteArray text; // UTF-8
+};
+ColumnValue ToColumnValue(const FieldValue& value);
+// Binds at the 1-based index (SQLite copies a text); answers SQLite's result code.
+int BindColumn(sqlite3_stmt* statement, int index, const ColumnValue& value);
 // Read on the statement's current row. Throws FormatError for a text that is no date (or, for
 // times, whose message names "TimeSpan").
 FieldValue FromColumn(sqlite3_stmt* statement, int column, FieldKind kind);

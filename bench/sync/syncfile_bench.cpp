@@ -1,14 +1,26 @@
 // Writing the sync file of the school-year database and restoring it, as vellora-syncfile does
 // (each run includes copying the database into the tool's scratch folder and opening the store).
 
+#include "fakesettings.h"
 #include "schoolyear.h"
 #include "syncfiletool.h"
 
+#include "app/encryptionservice.h"
+#include "app/ziparchive.h"
+#include "core/dataservice.h"
+#include "core/syncfolderservice.h"
+#include "core/tablemapping.h"
+#include "models/modelserializercontext.h"
+
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 using namespace vellora;
@@ -72,5 +84,121 @@ void BM_RestoreSyncFile(benchmark::State& state)
     state.counters["file_bytes"] = double(QFileInfo(SyncFilePath()).size());
 }
 BENCHMARK(BM_RestoreSyncFile)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+// An empty database with the current schema, made once per run.
+const QString& EmptyDatabasePath()
+{
+    static const QString path = [] {
+        const QString folder = Folder().filePath(u"empty"_s);
+        QDir().mkpath(folder);
+        test::FakeSettings settings;
+        settings.m_DatabaseHasBeenDeleted = true;
+        StoreEnvironment environment;
+        environment.localFolder = folder;
+        environment.temporaryFolder = folder;
+        DataService store(settings, environment);
+        QCoro::waitFor(store.InitConnection({}));
+        QCoro::waitFor(store.CloseConnection());
+        return QDir(folder).filePath(u"db"_s);
+    }();
+    return path;
+}
+
+// What a restore cannot do without, one step after the other on one thread: decrypt the file,
+// unzip it, parse every line into its record, insert the rows through one prepared statement per
+// table in one transaction, and load the store once.
+void BM_RestoreFloor(benchmark::State& state)
+{
+    const QString syncFile = SyncFilePath();
+    for (auto _ : state) {
+        state.PauseTiming();
+        QTemporaryDir work;
+        const QString storeFolder = work.filePath(u"store"_s);
+        const QString unpacked = work.filePath(u"unpacked"_s);
+        QDir().mkpath(storeFolder);
+        QDir().mkpath(unpacked);
+        const QString database = QDir(storeFolder).filePath(u"db"_s);
+        QFile::copy(EmptyDatabasePath(), database);
+        state.ResumeTiming();
+
+        QFile file(syncFile);
+        file.open(QIODevice::ReadOnly);
+        const QByteArray zip = EncryptionService().Decrypt(u"secret"_s, file.readAll());
+        const QString zipPath = work.filePath(u"plain.zip"_s);
+        QFile plain(zipPath);
+        plain.open(QIODevice::WriteOnly);
+        plain.write(zip);
+        plain.close();
+        ZipArchive::Extract(zipPath, unpacked);
+
+        std::vector<std::pair<QString, const RecordType*>> tables;
+        for (const QString& name : QDir(unpacked).entryList({u"*.json"_s}, QDir::Files, QDir::Name)) {
+            if (const RecordType* type = ModelSerializerContext::FindTypeForSyncFile(name)) {
+                tables.emplace_back(name, type);
+            }
+        }
+        std::stable_sort(tables.begin(), tables.end(), [](const auto& a, const auto& b) {
+            return a.second->UpdateOrder() < b.second->UpdateOrder();
+        });
+        sqlite3* db = nullptr;
+        sqlite3_open_v2(database.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+        sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+        std::int64_t rows = 0;
+        for (const auto& [name, type] : tables) {
+            QFile table(QDir(unpacked).filePath(name));
+            table.open(QIODevice::ReadOnly);
+            const QByteArray bytes = table.readAll();
+            const std::vector<int> fields = TableMapping::ColumnFields(*type, true);
+            QStringList names;
+            QStringList marks;
+            for (int field : fields) {
+                names << u'"' + type->Fields()[std::size_t(field)].name + u'"';
+                marks << u"?"_s;
+            }
+            const QByteArray sql =
+                u"INSERT OR REPLACE INTO \"%1\" (%2) VALUES (%3)"_s
+                    .arg(TableMapping::TableOf(*type), names.join(u", "), marks.join(u", "))
+                    .toUtf8();
+            sqlite3_stmt* insert = nullptr;
+            sqlite3_prepare_v2(db, sql.constData(), -1, &insert, nullptr);
+            const auto parse = SyncFolderService::GetTypeInfoForImportType(*type).parse;
+            for (const QByteArray& line : bytes.split('\n')) {
+                const QByteArray trimmed = line.endsWith('\r') ? line.chopped(1) : line;
+                if (trimmed.isEmpty()) {
+                    continue;
+                }
+                const std::unique_ptr<Model> record =
+                    parse(std::string_view(trimmed.constData(), std::size_t(trimmed.size())));
+                for (std::size_t k = 0; k < fields.size(); ++k) {
+                    TableMapping::BindColumn(insert, int(k) + 1,
+                                             TableMapping::ToColumnValue(type->GetValue(*record, fields[k])));
+                }
+                sqlite3_step(insert);
+                sqlite3_reset(insert);
+                ++rows;
+            }
+            sqlite3_finalize(insert);
+        }
+        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+
+        test::FakeSettings settings;
+        settings.m_DataModelVersion = 18;
+        StoreEnvironment environment;
+        environment.localFolder = storeFolder;
+        environment.temporaryFolder = storeFolder;
+        DataService store(settings, environment);
+        QCoro::waitFor(store.InitConnection({}));
+        if (store.Tables().attendances.Get()->isEmpty() || rows == 0) {
+            state.SkipWithError("the floor did not restore the school year");
+            break;
+        }
+        QCoro::waitFor(store.CloseConnection());
+        state.PauseTiming();
+        work.remove();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_RestoreFloor)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 } // namespace

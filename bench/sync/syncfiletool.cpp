@@ -146,9 +146,8 @@ QCoro::Task<SyncFileOutcome> RestoreSyncFile(QString syncFilePath, QString passw
     Session session(password);
     bool restored = false;
     try {
-        if (QFileInfo(databasePath).isFile() && !QFile::copy(databasePath, session.DatabasePath())) {
-            throw IoError(u"Cannot read %1"_s.arg(databasePath));
-        }
+        // The restore replaces every table, and the target is only replaced once it succeeded: the
+        // session starts from a new database, so the old one is never loaded just to be dropped.
         QCoro::Task<void> opening = session.Data().InitConnection(nullptr);
         co_await std::move(opening);
         const QString name = u"localsync.vlsync"_s;
