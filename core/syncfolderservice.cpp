@@ -213,19 +213,46 @@ std::pair<QString, QByteArray> BuildFile(DbConnection& connection, bool anonymiz
     if (anonymize) {
         Anonymize(rows);
     }
-    std::string out;
-    for (const T& row : rows) {
-        if (!anonymize) {
-            const ModelValidity validity = row.IsValid();
-            if (!validity.valid && !validity.tolerated) {
-                throw ModelValidationException(validity.message);
+    // Blocks of rows are written on the worker pool, each into a buffer of its own sized from its
+    // first line; the file is then one buffer of the exact sum. The first refused row in the
+    // table's order decides, as if the rows were written one after the other.
+    constexpr qsizetype BlockRows = 2048;
+    const qsizetype blockCount = (rows.size() + BlockRows - 1) / BlockRows;
+    std::vector<std::string> blocks(static_cast<std::size_t>(blockCount));
+    std::vector<std::optional<QString>> refusals(static_cast<std::size_t>(blockCount));
+    WorkerPool::For(blockCount, [&](qsizetype b) {
+        std::string& out = blocks[std::size_t(b)];
+        const qsizetype end = std::min(rows.size(), (b + 1) * BlockRows);
+        for (qsizetype i = b * BlockRows; i < end; ++i) {
+            const T& row = rows.at(i);
+            if (!anonymize) {
+                const ModelValidity validity = row.IsValid();
+                if (!validity.valid && !validity.tolerated) {
+                    refusals[std::size_t(b)] = validity.message;
+                    return;
+                }
+            }
+            RecordJson::Append(out, row);
+            // Other installations read the files as written on Windows.
+            out += "\r\n";
+            if (i == b * BlockRows) {
+                out.reserve(out.size() * std::size_t(end - i) * 5 / 4);
             }
         }
-        RecordJson::Append(out, row);
-        // Other installations read the files as written on Windows.
-        out += "\r\n";
+    });
+    std::size_t size = 0;
+    for (std::size_t b = 0; b < blocks.size(); ++b) {
+        if (refusals[b]) {
+            throw ModelValidationException(*refusals[b]);
+        }
+        size += blocks[b].size();
     }
-    return {ModelSerializerContext::SyncFileName(T::Descriptor()), QByteArray::fromStdString(out)};
+    QByteArray file(qsizetype(size), Qt::Uninitialized);
+    char* at = file.data();
+    for (const std::string& block : blocks) {
+        at = std::copy(block.begin(), block.end(), at);
+    }
+    return {ModelSerializerContext::SyncFileName(T::Descriptor()), std::move(file)};
 }
 
 struct LineRefusal
