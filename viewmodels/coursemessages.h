@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <optional>
+
 namespace vellora {
 
 // Messages about courses that lists of courses follow.
@@ -20,9 +22,12 @@ struct ShowHideCourseMessage
     vellora::Course Course;
 };
 
-// The courses must be read again (a course was changed or continued).
+// The courses must be read again (a course was changed or continued). An edited course comes
+// with its new record, which the view models of that course take over.
 struct ResetCourseMessage
-{};
+{
+    std::optional<vellora::Course> Course;
+};
 
 // The terms of a course changed, so the current courses may be others.
 struct TermsChangedMessage

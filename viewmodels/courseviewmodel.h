@@ -1,48 +1,177 @@
 #pragma once
 
-#include "models/course.h"
+#include "command.h"
+#include "menuitemviewmodel.h"
 
+#include "models/course.h"
+#include "models/student.h"
+
+#include <QList>
 #include <QObject>
 #include <QString>
 
+#include <qcoro/qcorotask.h>
+
+#include <optional>
+
 namespace vellora {
 
+class Command;
+class DataService;
+class ICommandService;
+class IContentDialogService;
+class IEmailService;
+class IMessageBoxService;
+class INavigationService;
 class IVelloraSettingsService;
+class Messenger;
 
-// One course as the home page's tiles show it: its record and whether it is shown under the
-// setting that hides hidden courses. The course pages extend it with their menu and commands.
-class CourseViewModel : public QObject
+// What a course view model needs beyond the settings to read the store, change it and open
+// dialogs and pages. Lists that only draw tiles go without.
+struct CourseViewModelServices
+{
+    DataService& dataService;
+    ICommandService& commandService;
+    IContentDialogService& dialogService;
+    IMessageBoxService& messageBoxService;
+    IEmailService& emailService;
+    INavigationService& navigationService;
+    Messenger& messenger;
+};
+
+// One course (one term of a class) as every page that lists, shows or chooses courses sees it: its
+// texts and colour, its period and terms, whether lists show it, its students in the chosen order
+// and the commands that change it. The creator sets the course and then calls UpdateVisibility.
+class CourseViewModel : public QObject, public IHasMenuItems
 {
     Q_OBJECT
     Q_PROPERTY(int courseId READ CourseId NOTIFY courseChanged)
     Q_PROPERTY(QString title READ Title NOTIFY courseChanged)
+    Q_PROPERTY(QString subtitle READ Subtitle NOTIFY courseChanged)
     Q_PROPERTY(QString courseColor READ CourseColor NOTIFY courseChanged)
     Q_PROPERTY(bool isHidden READ IsHidden NOTIFY courseChanged)
     Q_PROPERTY(bool isVisibleInUI READ IsVisibleInUI NOTIFY isVisibleInUIChanged)
+    Q_PROPERTY(QString displayTitle READ DisplayTitle NOTIFY courseChanged)
+    Q_PROPERTY(QString displayId READ DisplayId NOTIFY courseChanged)
+    Q_PROPERTY(QString displayLongTitle READ DisplayLongTitle NOTIFY courseChanged)
+    Q_PROPERTY(QString color READ Color NOTIFY courseChanged)
+    Q_PROPERTY(QString textColor READ TextColor NOTIFY courseChanged)
+    Q_PROPERTY(double opacity READ Opacity NOTIFY courseChanged)
+    Q_PROPERTY(QString showHideText READ ShowHideText NOTIFY courseChanged)
+    Q_PROPERTY(QString displayPeriod READ DisplayPeriod NOTIFY courseChanged)
+    Q_PROPERTY(QString displayTermTitle READ DisplayTermTitle NOTIFY courseChanged)
+    Q_PROPERTY(QString displayCourseTermTitle READ DisplayCourseTermTitle NOTIFY courseChanged)
+    Q_PROPERTY(bool hasMultipleTerms READ HasMultipleTerms NOTIFY courseChanged)
+    Q_PROPERTY(bool hasStudents READ HasStudents NOTIFY studentsChanged)
+    Q_PROPERTY(QString deleteMessage READ DeleteMessage NOTIFY courseChanged)
+    Q_PROPERTY(bool deleteAllStudents READ DeleteAllStudents WRITE SetDeleteAllStudents NOTIFY
+                   deleteAllStudentsChanged)
+    Q_PROPERTY(QStringList studentNames READ StudentNames NOTIFY studentsChanged)
+    Q_PROPERTY(QString displayStudentsCount READ DisplayStudentsCount NOTIFY studentsChanged)
+    Q_PROPERTY(QString displayStudentsCountLong READ DisplayStudentsCountLong NOTIFY studentsChanged)
+    Q_PROPERTY(QList<QObject*> menuItems READ MenuItemObjects NOTIFY courseChanged)
+    Q_PROPERTY(vellora::Command* showCommand READ ShowCommand CONSTANT)
+    Q_PROPERTY(vellora::Command* showHideCommand READ ShowHideCommand CONSTANT)
+    Q_PROPERTY(vellora::Command* editCourseCommand READ EditCourseCommand CONSTANT)
+    Q_PROPERTY(vellora::Command* showDeleteFlyoutCommand READ ShowDeleteFlyoutCommand CONSTANT)
+    Q_PROPERTY(vellora::Command* deleteCommand READ DeleteCommand CONSTANT)
+    Q_PROPERTY(vellora::Command* sendMailToAllStudentsCommand READ SendMailToAllStudentsCommand CONSTANT)
 
 public:
+    // A tile: texts, colour and visibility only; the commands cannot execute.
     explicit CourseViewModel(IVelloraSettingsService& settings, QObject* parent = nullptr);
+    CourseViewModel(IVelloraSettingsService& settings, const CourseViewModelServices& services,
+                    QObject* parent = nullptr);
+    ~CourseViewModel() override;
 
     const vellora::Course& Course() const { return m_course; }
     void SetCourse(const vellora::Course& course);
 
     int CourseId() const { return m_course.id; }
     QString Title() const { return m_course.title.value_or(QString()); }
+    QString Subtitle() const { return m_course.courseId.value_or(QString()); }
     QString CourseColor() const { return m_course.courseColor.value_or(QString()); }
     bool IsHidden() const { return m_course.isHidden; }
     bool IsVisibleInUI() const { return m_isVisibleInUI; }
 
+    QString DisplayTitle() const { return Title(); }
+    QString DisplayId() const { return Subtitle(); }
+    // "Title - Code", the title alone without a code, "Unknown" with neither.
+    QString DisplayLongTitle() const;
+    // The stored colour, white when none is stored.
+    QString Color() const;
+    // Black or white, whichever reads on Color.
+    QString TextColor() const;
+    double Opacity() const { return m_course.isHidden ? 0.5 : 1.0; }
+    QString ShowHideText() const;
+    // The first and last day of the term joined by " - ", one of them alone, or empty.
+    QString DisplayPeriod() const;
+    // "Running course" for the last term of a class, else its period.
+    QString DisplayTermTitle() const;
+    QString DisplayCourseTermTitle() const;
+    bool HasMultipleTerms() const;
+    bool HasStudents() const;
+    QString DeleteMessage() const;
+    bool DeleteAllStudents() const { return m_deleteAllStudents; }
+    void SetDeleteAllStudents(bool deleteAllStudents);
+
+    // The course's students in the order of the settings SortByFirstName, SortByIdFirst and
+    // GenderSortingStrategy; read from the store on first use and kept until a change message.
+    const QList<Student>& Students() const;
+    QStringList StudentNames() const;
+    QString DisplayStudentsCount() const;
+    QString DisplayStudentsCountLong() const;
+
     // Shown unless the course is hidden while the setting HideCourses is on.
     Q_INVOKABLE void UpdateVisibility();
+
+    // The tile's menu: show; edit, show or hide; delete.
+    QList<MenuItemViewModel*> MenuItems(QObject* owner);
+    QList<MenuItemViewModel*> GetMenuItems(QObject* owner) override;
+
+    Command* ShowCommand() const { return m_show; }
+    Command* ShowHideCommand() const { return m_showHide; }
+    Command* EditCourseCommand() const { return m_editCourse; }
+    Command* ShowDeleteFlyoutCommand() const { return m_showDeleteFlyout; }
+    Command* DeleteCommand() const { return m_delete; }
+    Command* SendMailToAllStudentsCommand() const { return m_sendMail; }
+
+    // The addresses a mail to the course goes to: each student's first mail address, trimmed, in
+    // the students' order, each address once.
+    QStringList MailRecipients() const;
 
 Q_SIGNALS:
     void courseChanged();
     void isVisibleInUIChanged();
+    void deleteAllStudentsChanged();
+    void studentsChanged();
 
 private:
+    void CreateCommands();
+    void RegisterMessages();
+    void DropStudents();
+    QList<QObject*> MenuItemObjects();
+
+    QCoro::Task<void> ToggleIsHidden();
+    QCoro::Task<void> ShowDeleteFlyout();
+    QCoro::Task<void> Delete();
+    QCoro::Task<void> EditCourse();
+    QCoro::Task<void> SendMailToAllStudents();
+
     IVelloraSettingsService& m_settings;
+    std::optional<CourseViewModelServices> m_services;
     vellora::Course m_course;
     bool m_isVisibleInUI = true;
+    bool m_deleteAllStudents = false;
+    mutable std::optional<QList<Student>> m_students;
+
+    Command* m_show = nullptr;
+    Command* m_showHide = nullptr;
+    Command* m_editCourse = nullptr;
+    Command* m_showDeleteFlyout = nullptr;
+    Command* m_delete = nullptr;
+    Command* m_sendMail = nullptr;
+    QObject* m_menuOwner = nullptr;
 };
 
 } // namespace vellora

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+#include <array>
+#include <cstdint>
+
+namespace vellora {
+
+// The sixteen colours a course can have; a value is its index in the course dialogs' colour
+// pickers, and its ARGB value names it.
+enum class CourseColor
+{
+    FF33B5E5 = 0,
+    FF0099CC,
+    FF99CC00,
+    FF669900,
+    FF59B3B1,
+    FF247E7C,
+    FFFFBB33,
+    FFFF8800,
+    FFAA66CC,
+    FF9933CC,
+    FFFF4444,
+    FFCC0000,
+    FFFF80A3,
+    FFE94B6E,
+    FF616161,
+    FF373737,
+};
+
+// The palette and the colour texts stored with a course ("#AARRGGBB", older rows "#RRGGBB", either
+// case).
+class CourseColorExtensions
+{
+public:
+    static constexpr int Count = 16;
+
+    // The palette in value order.
+    static const QList<CourseColor>& All();
+    // The member's name: eight upper-case digits, alpha first ("FF33B5E5").
+    static QString Name(CourseColor color);
+    // "#" and the name in lower case ("#ff33b5e5").
+    static QString ColorString(CourseColor color);
+    // The normal form of a stored text: every "#" removed, "FF" put before six digits, "#" put
+    // back, lower case. "33b5e5" and "#33B5E5" both give "#ff33b5e5".
+    static QString ColorString(const QString& text);
+    // The palette member whose text a stored colour has; none for a text outside the palette.
+    static std::optional<CourseColor> FromText(const QString& text);
+    // Alpha, red, green, blue of a stored text; alpha is 255 when only six digits are given.
+    // Raises FormatError on a text that is not hexadecimal.
+    static std::array<std::uint8_t, 4> ToRgb(const QString& text);
+    // Darker for a factor below 0, lighter above, from -1 to 1.
+    static std::array<std::uint8_t, 3> ChangeColorBrightness(std::uint8_t red, std::uint8_t green,
+                                                             std::uint8_t blue, float factor);
+    // The texts of the palette in value order, as the colour pickers list them.
+    static QStringList PaletteStrings();
+    // Black or white, whichever reads better on the colour (a course tile's or card's text).
+    static QString ReadableTextColor(const QString& background);
+};
+
+} // namespace vellora
