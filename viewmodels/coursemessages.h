@@ -33,6 +33,13 @@ struct ResetCourseMessage
 struct TermsChangedMessage
 {};
 
+// A term of a class was chosen in place of the course shown; the page of Current opens Chosen.
+struct SelectCourseTermMessage
+{
+    vellora::Course Current;
+    vellora::Course Chosen;
+};
+
 // The token on which a deleted course's record is sent.
 inline const QString CourseDeletedToken = QStringLiteral("CourseDeleted");
 

@@ -135,14 +135,11 @@ QString CourseViewModel::ShowHideText() const
     return m_course.isHidden ? Resources::UnhideCourse() : Resources::HideCourse();
 }
 
-QString CourseViewModel::DisplayPeriod() const
+QString CourseViewModel::PeriodText(const DataService& data, const vellora::Course& course)
 {
-    if (!m_services) {
-        return QString();
-    }
     std::optional<DateTime> first;
     std::optional<DateTime> last;
-    m_services->dataService.GetPeriod(m_course, first, last);
+    data.GetPeriod(course, first, last);
     QString text = first ? DateTimeExtensions::ToDayStringLong(*first, false) : QString();
     if (last) {
         if (!text.isEmpty()) {
@@ -153,12 +150,19 @@ QString CourseViewModel::DisplayPeriod() const
     return text;
 }
 
+QString CourseViewModel::TermTitleText(const DataService& data, const vellora::Course& course)
+{
+    return data.IsLastTerm(course) ? Resources::CourseTermCurrent() : PeriodText(data, course);
+}
+
+QString CourseViewModel::DisplayPeriod() const
+{
+    return m_services ? PeriodText(m_services->dataService, m_course) : QString();
+}
+
 QString CourseViewModel::DisplayTermTitle() const
 {
-    if (m_services && m_services->dataService.IsLastTerm(m_course)) {
-        return Resources::CourseTermCurrent();
-    }
-    return DisplayPeriod();
+    return m_services ? TermTitleText(m_services->dataService, m_course) : QString();
 }
 
 QString CourseViewModel::DisplayCourseTermTitle() const

@@ -136,6 +136,10 @@ public:
     Command* DeleteCommand() const { return m_delete; }
     Command* SendMailToAllStudentsCommand() const { return m_sendMail; }
 
+    // The period and term texts of a course as every list of terms shows them.
+    static QString PeriodText(const DataService& data, const vellora::Course& course);
+    static QString TermTitleText(const DataService& data, const vellora::Course& course);
+
     // The addresses a mail to the course goes to: each student's first mail address, trimmed, in
     // the students' order, each address once.
     QStringList MailRecipients() const;

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "viewmodels/addcourseviewmodel.h"
 #include "viewmodels/command.h"
 #include "viewmodels/contentdialogmodel.h"
+#include "viewmodels/courseviewmodel.h"
+#include "viewmodels/editcourseviewmodel.h"
 #include "viewmodels/menuitemviewmodel.h"
 #include "viewmodels/responsivelayout.h"
 #include "viewmodels/toastlistmodel.h"
@@ -48,6 +51,30 @@ struct ContentDialogModelForeign
     QML_FOREIGN(vellora::ContentDialogModel)
     QML_NAMED_ELEMENT(ContentDialogModel)
     QML_UNCREATABLE("Dialogs are opened by the dialog service.")
+};
+
+struct CourseViewModelForeign
+{
+    Q_GADGET
+    QML_FOREIGN(vellora::CourseViewModel)
+    QML_NAMED_ELEMENT(CourseViewModel)
+    QML_UNCREATABLE("Courses are wrapped by the pages that list them.")
+};
+
+struct AddCourseViewModelForeign
+{
+    Q_GADGET
+    QML_FOREIGN(vellora::AddCourseViewModel)
+    QML_NAMED_ELEMENT(AddCourseViewModel)
+    QML_UNCREATABLE("The add-course dialog is opened by the shell.")
+};
+
+struct EditCourseViewModelForeign
+{
+    Q_GADGET
+    QML_FOREIGN(vellora::EditCourseViewModel)
+    QML_NAMED_ELEMENT(EditCourseViewModel)
+    QML_UNCREATABLE("The edit-course dialog is opened by its course.")
 };
 
 } // namespace vellora::qmltypes

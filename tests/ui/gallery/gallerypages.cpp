@@ -1,6 +1,7 @@
 #include "gallerypages.h"
 
 #include "busyweek.h"
+#include "coursedialogs.h"
 #include "shelloverlays.h"
 
 namespace vellora::gallery {
@@ -24,6 +25,18 @@ const std::vector<GalleryPage>& GalleryPages()
          QStringLiteral("qrc:/Vellora/Gallery/ShellGallery.qml"),
          {1024, 700},
          [](QObject& owner) { return ShellDialogProperties(owner); }},
+        {QStringLiteral("course-add"),
+         QStringLiteral("qrc:/Vellora/Gallery/ShellGallery.qml"),
+         {1024, 760},
+         [](QObject& owner) { return AddCourseDialogProperties(owner); }},
+        {QStringLiteral("course-edit"),
+         QStringLiteral("qrc:/Vellora/Gallery/ShellGallery.qml"),
+         {1024, 700},
+         [](QObject& owner) { return EditCourseDialogProperties(owner); }},
+        {QStringLiteral("course-delete"),
+         QStringLiteral("qrc:/Vellora/Gallery/ShellGallery.qml"),
+         {1024, 700},
+         [](QObject& owner) { return DeleteCourseDialogProperties(owner); }},
     };
     return pages;
 }

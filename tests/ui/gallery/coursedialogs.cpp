@@ -1,0 +1,134 @@
+#include "coursedialogs.h"
+
+#include "fakesettings.h"
+#include "shelloverlays.h"
+#include "waitfor.h"
+
+#include "contracts/iemailservice.h"
+#include "contracts/imessageboxservice.h"
+#include "core/commandservice.h"
+#include "core/dataservice.h"
+#include "core/eventcreatorservice.h"
+#include "localization/resources.h"
+#include "viewmodels/addcourseviewmodel.h"
+#include "viewmodels/contentdialogmodel.h"
+#include "viewmodels/courseviewmodel.h"
+#include "viewmodels/editcourseviewmodel.h"
+#include "viewmodels/messenger.h"
+
+#include <QTemporaryDir>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace vellora::gallery {
+
+namespace {
+
+// The outward services the dialogs are given but never reach while they are drawn.
+class Silent final : public IMessageBoxService, public IEmailService
+{
+public:
+    QCoro::Task<void> ShowAsync(QString, QString) override { co_return; }
+    QCoro::Task<MessagingResult> ShowAsync(QString, QString, MessageBoxButtons) override
+    {
+        co_return MessagingResult::OK;
+    }
+    QCoro::Task<void> Send(QString, QString) override { co_return; }
+    QCoro::Task<void> Send(QString) override { co_return; }
+    QCoro::Task<void> Send(QString, QString, std::vector<IStorageFileWrapper*>) override { co_return; }
+    QCoro::Task<void> Send(QStringList) override { co_return; }
+};
+
+// The demo store and the services around it, kept as long as the owner of the page.
+class DemoStore final : public QObject
+{
+public:
+    explicit DemoStore(QObject& owner)
+        : QObject(&owner)
+    {
+        StoreEnvironment environment;
+        environment.localFolder = dir.path();
+        environment.temporaryFolder = dir.path();
+        data = std::make_unique<DataService>(settings, environment);
+        test::WaitFor(data->InitConnection({}));
+        commands = std::make_unique<CommandService>(*data, creator);
+    }
+
+    // The demo course with the most students.
+    Course LargestCourse() const
+    {
+        Course largest;
+        qsizetype most = -1;
+        for (const Course& course : data->GetCourses(false, false)) {
+            const qsizetype count = data->GetStudents(course.id).size();
+            if (count > most) {
+                most = count;
+                largest = course;
+            }
+        }
+        return largest;
+    }
+
+    QTemporaryDir dir;
+    test::FakeSettings settings;
+    EventCreatorService creator;
+    std::unique_ptr<DataService> data;
+    std::unique_ptr<CommandService> commands;
+    Silent outside;
+    Messenger messenger;
+};
+
+// A dialog showing the control with the view model, over the shell's course list.
+QVariantMap WithDialog(QObject& owner, const QString& control, QObject* viewModel, const QString& title,
+                       const QString& primaryText, Command* primaryCommand)
+{
+    ContentDialogModel::Buttons buttons;
+    buttons.PrimaryText = primaryText;
+    buttons.PrimaryCommand = primaryCommand;
+    buttons.SecondaryText = Resources::Cancel();
+    auto* dialog =
+        new ContentDialogModel(title, QString(), QUrl(u"qrc:/Vellora/UI/Views/Courses/"_s + control),
+                               viewModel, buttons, false, false, QString(), &owner);
+    QVariantMap properties = ShellOverlaysProperties(owner);
+    properties.insert(u"dialogs"_s, QVariantList{QVariant::fromValue<QObject*>(dialog)});
+    return properties;
+}
+
+} // namespace
+
+QVariantMap AddCourseDialogProperties(QObject& owner)
+{
+    auto* store = new DemoStore(owner);
+    auto* viewModel = new AddCourseViewModel(*store->data, *store->commands, store->outside, store->settings,
+                                             store->messenger, &owner);
+    viewModel->SetTitle(Resources::Language() == u"de"_s ? u"Mathematik 8b"_s : u"Maths 8b"_s);
+    viewModel->SetCourseColorIndex(6);
+    viewModel->ImportFromCourseCommand()->execute();
+    return WithDialog(owner, u"AddCourseControl.qml"_s, viewModel, Resources::AddCourse(), Resources::Add(),
+                      viewModel->SaveCommand());
+}
+
+QVariantMap EditCourseDialogProperties(QObject& owner)
+{
+    auto* store = new DemoStore(owner);
+    auto* viewModel = new EditCourseViewModel(*store->commands, store->messenger, &owner);
+    viewModel->SetCourse(store->LargestCourse());
+    viewModel->Reset();
+    return WithDialog(owner, u"EditCourseControl.qml"_s, viewModel, Resources::EditCourse(),
+                      Resources::Save(), viewModel->SaveCommand());
+}
+
+QVariantMap DeleteCourseDialogProperties(QObject& owner)
+{
+    auto* store = new DemoStore(owner);
+    // Drawn only: the tile form, whose delete command the dialog does not need to be shown.
+    auto* viewModel = new CourseViewModel(store->settings, &owner);
+    viewModel->SetCourse(store->LargestCourse());
+    viewModel->UpdateVisibility();
+    return WithDialog(owner, u"DeleteCourseControl.qml"_s, viewModel, Resources::DeleteCourseHeader(),
+                      Resources::Delete(), nullptr);
+}
+
+} // namespace vellora::gallery

@@ -1,0 +1,99 @@
+#include "coursefixture.h"
+
+#include "fakenavigation.h"
+
+#include "viewmodels/choosetermviewmodel.h"
+#include "viewmodels/coursepageviewmodel.h"
+
+namespace vellora::test {
+namespace {
+
+class CoursePageTest : public CourseStoreTest
+{
+protected:
+    std::unique_ptr<CoursePageViewModel> NewPage()
+    {
+        return std::make_unique<CoursePageViewModel>(*data, navigation, messenger, [this] {
+            return std::make_unique<CourseViewModel>(settings, Services());
+        });
+    }
+
+    FakeNavigation navigation;
+};
+
+TEST_F(CoursePageTest, TheParameterNamesTheCourseBeforeAnySuffix)
+{
+    const struct
+    {
+        QString parameter;
+        std::optional<int> id; // none: the page refuses the parameter
+    } cases[] = {
+        {u"12"_qs, 12},
+        {u"12___Views.StudentView___3"_qs, 12},
+        {u" 12 "_qs, 12},
+        {u"-3"_qs, -3},
+        {u"+7"_qs, 7},
+        {u"abc"_qs, std::nullopt},
+        {u""_qs, std::nullopt},
+        {u"___12"_qs, std::nullopt},
+        {u"12.5"_qs, std::nullopt},
+        {u"4294967296"_qs, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        if (c.id) {
+            EXPECT_EQ(CoursePageViewModel::CourseIdOf(c.parameter), *c.id) << c.parameter.toStdString();
+        } else {
+            EXPECT_THROW(CoursePageViewModel::CourseIdOf(c.parameter), FormatError)
+                << c.parameter.toStdString();
+        }
+    }
+}
+
+TEST_F(CoursePageTest, OpensTheStoredCourseAndNothingForAMissingOne)
+{
+    const Course course = AddCourse(u"Geography"_qs);
+    const auto page = NewPage();
+    Await(page->Init(QString::number(course.id) + u"___suffix"_qs));
+    ASSERT_NE(page->Course(), nullptr);
+    EXPECT_EQ(page->Course()->Title(), u"Geography"_qs);
+    EXPECT_TRUE(page->Course()->IsVisibleInUI());
+
+    Await(page->Init(u"-3"_qs));
+    EXPECT_EQ(page->Course(), nullptr);
+}
+
+// Two course pages on the stack: only the page of the course the term was chosen for replaces
+// itself, so the stack holds one page of the chosen term, not two.
+TEST_F(CoursePageTest, OnlyThePageOfTheChosenCourseOpensTheTerm)
+{
+    const Course first = *Await(commands->AddCourse(u"Class 9"_qs, u"#FF33B5E5"_qs, 1));
+    const Course second = *Await(commands->ContinueCourse(first.id));
+    const Course other = AddCourse(u"Music"_qs);
+    const auto lower = NewPage();
+    const auto upper = NewPage();
+    Await(lower->Init(QString::number(other.id)));
+    Await(upper->Init(QString::number(second.id)));
+
+    ChooseTermViewModel chooser(*data, settings, messenger);
+    chooser.Init(second);
+    EXPECT_EQ(chooser.Terms().size(), 2);
+    EXPECT_EQ(chooser.SelectedIndex(), 1);
+    EXPECT_EQ(chooser.TermTitles().last(), u"Class 9 - Running course"_qs);
+    EXPECT_FALSE(chooser.ConfirmCommand()->canExecute());
+    chooser.SetSelectedIndex(0);
+    ASSERT_TRUE(Run(chooser.ConfirmCommand()));
+    EXPECT_EQ(navigation.calls, QStringList{u"NavigateToCourse %1  1"_qs.arg(first.id)});
+}
+
+TEST_F(CoursePageTest, ASingleTermOffersNothingToChoose)
+{
+    const Course course = AddCourse(u"Art"_qs);
+    ChooseTermViewModel chooser(*data, settings, messenger);
+    chooser.Init(course);
+    EXPECT_EQ(chooser.Terms().size(), 1);
+    EXPECT_EQ(chooser.SelectedIndex(), 0);
+    EXPECT_FALSE(chooser.ConfirmCommand()->canExecute());
+}
+
+} // namespace
+} // namespace vellora::test

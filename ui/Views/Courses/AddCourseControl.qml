@@ -1,0 +1,105 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import Vellora.UI
+
+// The add-course dialog's content: title, colour, grading system, and the course to build on.
+ColumnLayout {
+    id: root
+
+    required property AddCourseViewModel viewModel
+
+    implicitWidth: 420
+    spacing: 10
+
+    Label {
+        text: Tr.text("CourseTitle")
+        color: Theme.textColor
+        font.pixelSize: Theme.fontSize
+    }
+    TextField {
+        objectName: "CourseTitleField"
+        Layout.fillWidth: true
+        text: root.viewModel.title
+        placeholderText: Tr.text("CourseTitleWatermark")
+        font.pixelSize: Theme.fontSize
+        focus: true
+        onTextEdited: root.viewModel.title = text
+    }
+    Label {
+        text: Tr.text("CourseColor")
+        color: Theme.textColor
+        font.pixelSize: Theme.fontSize
+    }
+    CourseColorPicker {
+        Layout.fillWidth: true
+        colors: root.viewModel.courseColorsAsString
+        currentIndex: root.viewModel.courseColor
+        onPicked: index => root.viewModel.courseColor = index
+    }
+    Label {
+        text: Tr.text("GradingSystem")
+        color: Theme.textColor
+        font.pixelSize: Theme.fontSize
+    }
+    ComboBox {
+        objectName: "GradingSystemBox"
+        Layout.fillWidth: true
+        enabled: root.viewModel.canChooseGradingSystem
+        model: root.viewModel.gradingSystemTitles
+        currentIndex: root.viewModel.gradingSystemIndex
+        displayText: currentIndex < 0 ? Tr.text("ChooseGradingSystemWatermark") : currentText
+        font.pixelSize: Theme.fontSize
+        onActivated: index => root.viewModel.gradingSystemIndex = index
+    }
+    Button {
+        visible: root.viewModel.isImportPossible && !root.viewModel.isInImportFromCourseMode
+        text: Tr.text("ImportFromCourse")
+        font.pixelSize: Theme.fontSize
+        onClicked: root.viewModel.importFromCourseCommand.execute()
+    }
+    ColumnLayout {
+        Layout.fillWidth: true
+        visible: root.viewModel.isInImportFromCourseMode
+        spacing: 10
+
+        Label {
+            text: Tr.text("ImportFromCourse")
+            color: Theme.textColor
+            font.pixelSize: Theme.fontSize
+        }
+        ComboBox {
+            Layout.fillWidth: true
+            model: root.viewModel.courseTitles
+            currentIndex: root.viewModel.selectedImportCourseIndex
+            displayText: currentIndex < 0 ? Tr.text("DontImportFromCourse") : currentText
+            font.pixelSize: Theme.fontSize
+            onActivated: index => root.viewModel.selectedImportCourseIndex = index
+        }
+        Label {
+            Layout.fillWidth: true
+            Layout.topMargin: 10
+            text: Tr.text("ImportFromCourseQuestion")
+            wrapMode: Text.Wrap
+            color: Theme.textColor
+            font.pixelSize: Theme.fontSize
+        }
+        CheckBox {
+            text: Tr.text("Students")
+            checked: root.viewModel.importStudents
+            font.pixelSize: Theme.fontSize
+            onToggled: root.viewModel.importStudents = checked
+        }
+        CheckBox {
+            text: Tr.text("GradingTree")
+            checked: root.viewModel.importGradeTree
+            font.pixelSize: Theme.fontSize
+            onToggled: root.viewModel.importGradeTree = checked
+        }
+        Button {
+            text: Tr.text("DontImportFromCourse")
+            font.pixelSize: Theme.fontSize
+            onClicked: root.viewModel.cancelImportFromCourseCommand.execute()
+        }
+    }
+}
