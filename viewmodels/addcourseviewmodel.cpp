@@ -57,14 +57,14 @@ void AddCourseViewModel::SetTitle(const QString& title)
 void AddCourseViewModel::SetCourseColor(vellora::CourseColor color)
 {
     m_courseColor = color;
-    m_color = u'#' + CourseColorExtensions::Name(color);
+    m_color = CourseColorExtensions::StoredText(color);
     Q_EMIT courseColorChanged();
 }
 
 void AddCourseViewModel::SetCourseColorIndex(int index)
 {
-    if (index >= 0 && index < CourseColorExtensions::Count) {
-        SetCourseColor(static_cast<vellora::CourseColor>(index));
+    if (const std::optional<vellora::CourseColor> color = CourseColorExtensions::FromIndex(index)) {
+        SetCourseColor(*color);
     }
 }
 

@@ -43,6 +43,13 @@ public:
     static const QList<CourseColor>& All();
     // The member's name: eight upper-case digits, alpha first ("FF33B5E5").
     static QString Name(CourseColor color);
+    // The text the course dialogs store: "#" and the name ("#FF33B5E5").
+    static QString StoredText(CourseColor color) { return u'#' + Name(color); }
+    // The palette member at a picker's index; none outside the palette.
+    static std::optional<CourseColor> FromIndex(int index)
+    {
+        return index >= 0 && index < Count ? std::optional(static_cast<CourseColor>(index)) : std::nullopt;
+    }
     // "#" and the name in lower case ("#ff33b5e5").
     static QString ColorString(CourseColor color);
     // The normal form of a stored text: every "#" removed, "FF" put before six digits, "#" put

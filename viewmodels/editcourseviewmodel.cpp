@@ -49,14 +49,14 @@ void EditCourseViewModel::SetId(const QString& id)
 void EditCourseViewModel::SetCourseColor(vellora::CourseColor color)
 {
     m_courseColor = color;
-    m_color = u'#' + CourseColorExtensions::Name(color);
+    m_color = CourseColorExtensions::StoredText(color);
     Q_EMIT courseColorChanged();
 }
 
 void EditCourseViewModel::SetCourseColorIndex(int index)
 {
-    if (index >= 0 && index < CourseColorExtensions::Count) {
-        SetCourseColor(static_cast<vellora::CourseColor>(index));
+    if (const std::optional<vellora::CourseColor> color = CourseColorExtensions::FromIndex(index)) {
+        SetCourseColor(*color);
     }
 }
 
