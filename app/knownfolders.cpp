@@ -45,4 +45,13 @@ QString KnownFolders::DownloadsPath()
     return BelowHome(u"downloads"_s, QStandardPaths::DownloadLocation);
 }
 
+QString KnownFolders::RuntimePath()
+{
+    const QString home = Home();
+    if (!home.isEmpty()) {
+        return QDir::cleanPath(home + u"/run"_s);
+    }
+    return QDir::cleanPath(QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation));
+}
+
 } // namespace vellora

@@ -16,6 +16,9 @@ public:
     static QString TemporaryPath();
     static QString CachePath();
     static QString DownloadsPath();
+    // The per-user runtime folder (mode 0700) of the single-instance lock and the hand-over socket,
+    // so that no other user can take or listen on their names.
+    static QString RuntimePath();
 };
 
 } // namespace vellora

@@ -1,3 +1,7 @@
+#include "argumentserver.h"
+#include "knownfolders.h"
+#include "singleinstance.h"
+
 #include <QCommandLineParser>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
@@ -5,10 +9,13 @@
 #include <QQuickStyle>
 #include <QTimer>
 #include <QUrl>
+#include <QWindow>
 
 #include <cstdio>
 
 using namespace Qt::StringLiterals;
+using vellora::ArgumentServer;
+using vellora::SingleInstance;
 
 int main(int argc, char* argv[])
 {
@@ -22,10 +29,25 @@ int main(int argc, char* argv[])
     parser.setApplicationDescription(u"Course book and grade book for teachers"_s);
     parser.addHelpOption();
     parser.addVersionOption();
-    const QCommandLineOption selfTest(u"self-test"_s, u"Load the main window, then quit; fails on any QML error."_s);
+    const QCommandLineOption selfTest(u"self-test"_s,
+                                      u"Load the main window, then quit; fails on any QML error."_s);
     parser.addOption(selfTest);
-    parser.addPositionalArgument(u"file"_s, u"A student list, sync file or sign-in redirect to open."_s, u"[file]"_s);
+    parser.addPositionalArgument(u"file"_s, u"A student list, sync file or sign-in redirect to open."_s,
+                                 u"[file]"_s);
     parser.process(app);
+
+    // One program per user: a later start hands its file to the running one and ends. The self-test
+    // loads the window beside a running program and takes no part in this.
+    const bool isSelfTest = parser.isSet(selfTest);
+    SingleInstance instance(vellora::KnownFolders::RuntimePath());
+    ArgumentServer argumentServer;
+    if (!isSelfTest) {
+        if (!instance.TryLock()) {
+            ArgumentServer::Send(instance.SocketPath(), parser.positionalArguments());
+            return 0;
+        }
+        argumentServer.Listen(instance.SocketPath());
+    }
 
     QQmlApplicationEngine engine;
     int qmlErrors = 0;
@@ -39,7 +61,16 @@ int main(int argc, char* argv[])
     if (engine.rootObjects().isEmpty()) {
         return 1;
     }
-    if (parser.isSet(selfTest)) {
+    QObject::connect(&argumentServer, &ArgumentServer::ArgumentsReceived, &engine, [&engine] {
+        for (QObject* root : engine.rootObjects()) {
+            if (auto* window = qobject_cast<QWindow*>(root)) {
+                window->show();
+                window->raise();
+                window->requestActivate();
+            }
+        }
+    });
+    if (isSelfTest) {
         // Let the first frame's bindings run before judging the load.
         QTimer::singleShot(200, &app, [&app, &qmlErrors] { app.exit(qmlErrors == 0 ? 0 : 2); });
     }
