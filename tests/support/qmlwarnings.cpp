@@ -25,7 +25,9 @@ bool isQmlMessage(const QMessageLogContext& context, const QString& message)
     const QLatin1StringView file(context.file ? context.file : "");
     if (file.endsWith(QLatin1StringView(".qml")))
         return true;
-    return message.contains(QLatin1StringView(".qml:"));
+    // Warnings that the QML and Quick classes log themselves ("QQmlComponent: …", "QML Image: …").
+    return message.contains(QLatin1StringView(".qml:")) || message.startsWith(QLatin1StringView("QQml")) ||
+           message.startsWith(QLatin1StringView("QQuick")) || message.startsWith(QLatin1StringView("QML "));
 }
 
 } // namespace
@@ -35,17 +37,21 @@ QmlWarnings::QmlWarnings()
     QmlWarnings* expected = nullptr;
     if (!current.compare_exchange_strong(expected, this))
         qFatal("Only one QmlWarnings recorder may be active at a time");
-    m_previous = qInstallMessageHandler(&QmlWarnings::handler);
+    m_original = qInstallMessageHandler(&QmlWarnings::handler);
+    m_previous = m_original;
 }
 
 QmlWarnings::~QmlWarnings()
 {
-    qInstallMessageHandler(m_previous);
+    qInstallMessageHandler(m_original);
     current = nullptr;
 }
 
 void QmlWarnings::attach(QQmlEngine& engine)
 {
+    const QtMessageHandler installed = qInstallMessageHandler(&QmlWarnings::handler);
+    if (installed != &QmlWarnings::handler)
+        m_previous = installed;
     engine.setOutputWarningsToStandardError(false);
     QObject::connect(&engine, &QQmlEngine::warnings, &engine, [this](const QList<QQmlError>& warnings) {
         for (const QQmlError& warning : warnings) {

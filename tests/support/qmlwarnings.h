@@ -27,7 +27,9 @@ public:
     QmlWarnings(const QmlWarnings&) = delete;
     QmlWarnings& operator=(const QmlWarnings&) = delete;
 
-    // Takes over the warnings of the engine (they are printed here instead).
+    // Takes over the warnings of the engine (they are printed here instead). Also puts the
+    // recorder back in front of any message handler installed since it was created (the test
+    // runner's), handing messages on to it.
     void attach(QQmlEngine& engine);
 
     QStringList messages() const;
@@ -42,6 +44,7 @@ private:
 
     mutable QMutex m_mutex;
     QStringList m_messages;
+    QtMessageHandler m_original = nullptr;
     QtMessageHandler m_previous = nullptr;
 };
 

@@ -5,6 +5,7 @@
 #include <QDirIterator>
 #include <QQmlComponent>
 #include <QQmlEngine>
+#include <QQuickStyle>
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include <memory>
 
 Q_IMPORT_QML_PLUGIN(Vellora_UIPlugin)
+Q_IMPORT_QML_PLUGIN(Vellora_StylePlugin)
 
 namespace vellora {
 namespace {
@@ -19,6 +21,7 @@ namespace {
 // Every QML file that the linked modules embed compiles without error or warning.
 TEST(QmlFiles, EveryEmbeddedFileCompilesWithoutWarnings)
 {
+    QQuickStyle::setStyle(QStringLiteral("Vellora.Style"));
     test::QmlWarnings warnings;
     QQmlEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/"));

@@ -13,6 +13,7 @@
 #include <ctime>
 
 Q_IMPORT_QML_PLUGIN(Vellora_UIPlugin)
+Q_IMPORT_QML_PLUGIN(Vellora_StylePlugin)
 
 namespace {
 
@@ -43,7 +44,7 @@ int main(int argc, char* argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QStandardPaths::setTestModeEnabled(true);
-    QQuickStyle::setStyle(QStringLiteral("Basic"));
+    QQuickStyle::setStyle(QStringLiteral("Vellora.Style"));
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     vellora::LocalizedStrings::SetLanguage(QStringLiteral("en"));
 

@@ -10,6 +10,7 @@
 #include <QLocale>
 #include <QQmlEngine>
 #include <QQmlError>
+#include <QQuickStyle>
 #include <QQuickView>
 #include <QtQml/qqmlextensionplugin.h>
 
@@ -20,6 +21,7 @@
 #include <vector>
 
 Q_IMPORT_QML_PLUGIN(Vellora_UIPlugin)
+Q_IMPORT_QML_PLUGIN(Vellora_StylePlugin)
 Q_IMPORT_QML_PLUGIN(Vellora_GalleryPlugin)
 Q_IMPORT_QML_PLUGIN(Vellora_CalendarPlugin)
 
@@ -50,6 +52,8 @@ std::vector<GalleryCase> AllCases()
 class Gallery : public testing::TestWithParam<GalleryCase>
 {
 protected:
+    static void SetUpTestSuite() { QQuickStyle::setStyle(QStringLiteral("Vellora.Style")); }
+
     void TearDown() override
     {
         LocalizedStrings::SetLanguage(QStringLiteral("en"));

@@ -8,36 +8,19 @@ namespace vellora::gallery {
 
 const std::vector<GalleryPage>& GalleryPages()
 {
+    // One line a page: name, QML file, window size, required properties (view models with demo data).
+    // clang-format off
     static const std::vector<GalleryPage> pages{
-        {QStringLiteral("controls"),
-         QStringLiteral("qrc:/Vellora/Gallery/ControlsGallery.qml"),
-         {1100, 900},
-         {}},
-        {QStringLiteral("busy-week"),
-         QStringLiteral("qrc:/Vellora/Gallery/BusyWeekGallery.qml"),
-         {1200, 820},
-         [](QObject&) { return BusyWeekProperties(); }},
-        {QStringLiteral("shell-overlays"),
-         QStringLiteral("qrc:/Vellora/Gallery/ShellGallery.qml"),
-         {1024, 700},
-         [](QObject& owner) { return ShellOverlaysProperties(owner); }},
-        {QStringLiteral("shell-dialog"),
-         QStringLiteral("qrc:/Vellora/Gallery/ShellGallery.qml"),
-         {1024, 700},
-         [](QObject& owner) { return ShellDialogProperties(owner); }},
-        {QStringLiteral("course-add"),
-         QStringLiteral("qrc:/Vellora/Gallery/ShellGallery.qml"),
-         {1024, 760},
-         [](QObject& owner) { return AddCourseDialogProperties(owner); }},
-        {QStringLiteral("course-edit"),
-         QStringLiteral("qrc:/Vellora/Gallery/ShellGallery.qml"),
-         {1024, 700},
-         [](QObject& owner) { return EditCourseDialogProperties(owner); }},
-        {QStringLiteral("course-delete"),
-         QStringLiteral("qrc:/Vellora/Gallery/ShellGallery.qml"),
-         {1024, 700},
-         [](QObject& owner) { return DeleteCourseDialogProperties(owner); }},
+        {QStringLiteral("controls"), QStringLiteral("qrc:/Vellora/Gallery/ControlsGallery.qml"), {1100, 900}, {}},
+        {QStringLiteral("popups"), QStringLiteral("qrc:/Vellora/Gallery/PopupsGallery.qml"), {800, 420}, {}},
+        {QStringLiteral("busy-week"), QStringLiteral("qrc:/Vellora/Gallery/BusyWeekGallery.qml"), {1200, 820}, [](QObject&) { return BusyWeekProperties(); }},
+        {QStringLiteral("shell-overlays"), QStringLiteral("qrc:/Vellora/Gallery/ShellGallery.qml"), {1024, 700}, [](QObject& owner) { return ShellOverlaysProperties(owner); }},
+        {QStringLiteral("shell-dialog"), QStringLiteral("qrc:/Vellora/Gallery/ShellGallery.qml"), {1024, 700}, [](QObject& owner) { return ShellDialogProperties(owner); }},
+        {QStringLiteral("course-add"), QStringLiteral("qrc:/Vellora/Gallery/ShellGallery.qml"), {1024, 760}, [](QObject& owner) { return AddCourseDialogProperties(owner); }},
+        {QStringLiteral("course-edit"), QStringLiteral("qrc:/Vellora/Gallery/ShellGallery.qml"), {1024, 700}, [](QObject& owner) { return EditCourseDialogProperties(owner); }},
+        {QStringLiteral("course-delete"), QStringLiteral("qrc:/Vellora/Gallery/ShellGallery.qml"), {1024, 700}, [](QObject& owner) { return DeleteCourseDialogProperties(owner); }},
     };
+    // clang-format on
     return pages;
 }
 

@@ -1,0 +1,215 @@
+import QtQuick
+import QtQuick.Controls
+import QtTest
+import Vellora.UI
+
+Item {
+    id: root
+    width: 800
+    height: 600
+
+    Component { id: commandComponent; CountingCommand {} }
+    Component { id: iconButtonComponent; IconButton {} }
+    Component { id: toggleComponent; IconToggleButton {} }
+    Component { id: emptyComponent; EmptyControl { width: 400; height: 300 } }
+    Component { id: datePickerComponent; DatePicker {} }
+    Component { id: timePickerComponent; TimePicker {} }
+    Component { id: modifiedComponent; ModifiedIconControl {} }
+    Component { id: avatarComponent; AvatarControl {} }
+    Component { id: barButtonComponent; BottomAppBarButton {} }
+    Component { id: cardComponent; CardControl {} }
+    Component { id: termComponent; ChooseTermControl { width: 300 } }
+    Component { id: entryComponent; QtObject {
+            property string header
+            property var items: null
+            readonly property bool hasItems: items !== null && items.length > 0
+            property var command: null
+            property var commandParameter
+            readonly property bool isEnabled: hasItems || (command !== null && command.canExecute)
+        } }
+    Component { id: spyComponent; SignalSpy {} }
+
+    TestCase {
+        name: "Controls"
+        when: windowShown
+
+        function command(canExecute) {
+            return createTemporaryObject(commandComponent, root, {canExecute: canExecute})
+        }
+
+        // The toggle runs its command once per click, with its new state, and never when the
+        // command cannot run; it still toggles.
+        function test_toggleRunsItsCommandOncePerClick_data() {
+            return [{tag: "can run", canExecute: true, runs: 1}, {tag: "cannot run", canExecute: false, runs: 0}]
+        }
+        function test_toggleRunsItsCommandOncePerClick(data) {
+            const cmd = command(data.canExecute)
+            const toggle = createTemporaryObject(toggleComponent, root, {command: cmd, text: "Filter"})
+            mouseClick(toggle)
+            compare(cmd.runs, data.runs)
+            verify(toggle.checked)
+            if (data.runs > 0)
+                compare(cmd.lastParameter, true)
+            mouseClick(toggle)
+            compare(cmd.runs, 2 * data.runs)
+            verify(!toggle.checked)
+        }
+
+        function test_toggleDefaults() {
+            const toggle = createTemporaryObject(toggleComponent, root)
+            compare(toggle.glyph, Glyphs.helpIcon)
+            compare(toggle.text, "")
+            mouseClick(toggle)
+            verify(toggle.checked)
+        }
+
+        function test_iconButtonRunsItsCommandWithParameter() {
+            const cmd = command(true)
+            const button = createTemporaryObject(iconButtonComponent, root,
+                                                 {command: cmd, commandParameter: 42, text: "Add", glyph: Glyphs.addIcon})
+            compare(button.Accessible.name, "Add")
+            mouseClick(button)
+            compare(cmd.runs, 1)
+            compare(cmd.lastParameter, 42)
+        }
+
+        function test_iconButtonIsDisabledWhileItsCommandCannotRun() {
+            const cmd = command(false)
+            const button = createTemporaryObject(iconButtonComponent, root, {command: cmd})
+            verify(!button.enabled)
+            mouseClick(button)
+            compare(cmd.runs, 0)
+            cmd.canExecute = true
+            verify(button.enabled)
+        }
+
+        function test_iconButtonOpensTheMenuOfItsEntries() {
+            const cmd = command(true)
+            const blocked = command(false)
+            const sub = createTemporaryObject(entryComponent, root, {header: "Sub", command: cmd, commandParameter: "s"})
+            const entries = [
+                createTemporaryObject(entryComponent, root, {header: "Run", command: cmd, commandParameter: "p"}),
+                createTemporaryObject(entryComponent, root, {header: "Nothing"}),
+                createTemporaryObject(entryComponent, root, {header: "Blocked", command: blocked}),
+                createTemporaryObject(entryComponent, root, {header: "More", items: [sub]})
+            ]
+            const button = createTemporaryObject(iconButtonComponent, root, {menuItems: entries, glyph: Glyphs.moreIcon})
+            const menu = button.menu
+            compare(menu.count, 4)
+            verify(menu.itemAt(0).enabled)
+            verify(!menu.itemAt(1).enabled)
+            verify(!menu.itemAt(2).enabled)
+            verify(menu.itemAt(3).enabled)
+            verify(menu.menuAt(3) !== null)
+            compare(menu.menuAt(3).count, 1)
+            verify(!menu.visible)
+            mouseClick(button)
+            tryVerify(() => menu.opened)
+            compare(cmd.runs, 0)
+            menu.itemAt(0).triggered()
+            compare(cmd.runs, 1)
+            compare(cmd.lastParameter, "p")
+            menu.close()
+            tryVerify(() => !menu.visible)
+        }
+
+        function test_emptyControlShowsWhatIsSet() {
+            const empty = createTemporaryObject(emptyComponent, root, {header: "No lessons"})
+            const cmd = command(true)
+            verify(!empty.command)
+            const action = empty.children[0].children[0].children[2]
+            verify(!action.visible)
+            verify(!empty.children[0].children[0].children[1].visible)
+            empty.text = "Add your first lesson."
+            verify(empty.children[0].children[0].children[1].visible)
+            empty.command = cmd
+            verify(action.visible)
+            mouseClick(action)
+            compare(cmd.runs, 1)
+            empty.command = null
+            verify(!action.visible)
+        }
+
+        function test_datePickerReportsOpeningAndClosing() {
+            const picker = createTemporaryObject(datePickerComponent, root, {selectedDate: new Date(2024, 2, 5)})
+            const opened = createTemporaryObject(spyComponent, root, {target: picker, signalName: "opened"})
+            const closed = createTemporaryObject(spyComponent, root, {target: picker, signalName: "closed"})
+            mouseClick(picker)
+            opened.wait()
+            compare(opened.count, 1)
+            compare(closed.count, 0)
+            verify(picker.popupVisible)
+            keyClick(Qt.Key_Escape)
+            closed.wait()
+            compare(opened.count, 1)
+            compare(closed.count, 1)
+            verify(!picker.popupVisible)
+        }
+
+        function test_datePickerWithoutHandlersOpensAndCloses() {
+            const picker = createTemporaryObject(datePickerComponent, root)
+            mouseClick(picker)
+            tryVerify(() => picker.popupVisible)
+            keyClick(Qt.Key_Escape)
+            tryVerify(() => !picker.popupVisible)
+        }
+
+        function test_timePickerReportsOpeningAndClosing() {
+            const picker = createTemporaryObject(timePickerComponent, root, {minutes: 8 * 60 + 15})
+            const opened = createTemporaryObject(spyComponent, root, {target: picker, signalName: "opened"})
+            const closed = createTemporaryObject(spyComponent, root, {target: picker, signalName: "closed"})
+            mouseClick(picker)
+            opened.wait()
+            keyClick(Qt.Key_Escape)
+            closed.wait()
+            compare(opened.count, 1)
+            compare(closed.count, 1)
+            compare(picker.minutes, 8 * 60 + 15)
+        }
+
+        function test_modifiedIconScalesItsSquare() {
+            const icon = createTemporaryObject(modifiedComponent, root)
+            compare(icon.implicitWidth, 40)
+            compare(icon.implicitHeight, 40)
+            compare(icon.glyph, "")
+            compare(icon.modifierIcon, "?")
+            verify(!icon.showModifier)
+            icon.width = 80
+            icon.height = 40
+            compare(icon.children[0].scale, 1)
+            icon.width = 20
+            icon.height = 20
+            compare(icon.children[0].scale, 0.5)
+        }
+
+        function test_avatarShowsInitialsWithoutPicture() {
+            const avatar = createTemporaryObject(avatarComponent, root, {initials: "AB"})
+            compare(avatar.implicitWidth, Theme.avatarControlSize)
+            verify(!avatar.hasImage)
+            avatar.imageSource = "qrc:/Vellora/UI/Assets/CloudDark.png"
+            tryVerify(() => avatar.hasImage)
+            avatar.imageSource = ""
+            tryVerify(() => !avatar.hasImage)
+        }
+
+        function test_bottomAppBarButtonDefaults() {
+            const button = createTemporaryObject(barButtonComponent, root)
+            compare(button.text, "Default")
+            compare(button.glyph, Glyphs.helpIcon)
+        }
+
+        function test_chooseTermPreselectsAndWritesBack() {
+            const termA = createTemporaryObject(entryComponent, root, {header: "A"})
+            const termB = createTemporaryObject(entryComponent, root, {header: "B"})
+            const viewModel = Qt.createQmlObject("import QtQml; QtObject { property var terms; property var selectedTerm }", root)
+            viewModel.terms = [termA, termB]
+            viewModel.selectedTerm = termB
+            const chooser = createTemporaryObject(termComponent, root, {viewModel: viewModel})
+            const list = chooser.children[1]
+            compare(list.currentIndex, 1)
+            list.activated(0)
+            compare(viewModel.selectedTerm, termA)
+            viewModel.destroy()
+        }
+    }
+}

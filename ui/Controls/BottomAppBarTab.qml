@@ -1,0 +1,24 @@
+import QtQuick
+import QtQuick.Controls
+import Vellora.UI
+
+// One tab of the bottom app bar: glyph and caption, white, the selected one in the accent colour
+// on the selected background.
+TabButton {
+    id: control
+
+    property string glyph: Glyphs.helpIcon
+
+    padding: 0
+    focusPolicy: Qt.ClickFocus
+
+    contentItem: BottomAppBarButton {
+        text: control.text
+        glyph: control.glyph
+        color: control.checked ? Theme.tabItemHeaderForegroundSelected : Theme.navigationBarFg
+    }
+    background: Rectangle {
+        implicitHeight: 64
+        color: control.checked ? Theme.tabItemHeaderBackgroundSelected : Theme.shellBg
+    }
+}

@@ -1,0 +1,68 @@
+import QtQuick
+import QtQuick.Controls
+import Vellora.UI
+
+// A button that shows one glyph, with its text as the glyph's tooltip and accessible name. It
+// runs its command (an object with canExecute and execute(parameter), such as a view model's
+// Command) when clicked and is disabled while the command cannot run. With menu entries it opens
+// their menu instead.
+Button {
+    id: control
+
+    property string glyph: Glyphs.helpIcon
+    property var command: null
+    property var commandParameter
+    // Entries with header, items, command, commandParameter and isEnabled (menu entry view models).
+    property var menuItems: null
+    // A small circular button (30 by 30) or a transparent square one (40 by 40).
+    property bool round: false
+    property bool white: false
+
+    // The menu of the entries, for views and tests that need to know whether it is open.
+    readonly property alias menu: menu
+    readonly property bool commandCanExecute: control.command !== null && control.command !== undefined
+                                              && control.command.canExecute === true
+
+    enabled: control.command === null || control.command === undefined || control.commandCanExecute
+    flat: control.white
+    padding: 0
+    display: AbstractButton.IconOnly
+    Accessible.name: control.text
+    ToolTip.visible: control.text.length > 0 && control.hovered
+    ToolTip.text: control.text
+    ToolTip.delay: 600
+    implicitWidth: control.round ? Theme.roundButtonSize : control.white ? Theme.whiteButtonSize
+                                                                          : Math.max(Theme.buttonHeight, implicitContentWidth + 12)
+    implicitHeight: control.round ? Theme.roundButtonSize : control.white ? Theme.whiteButtonSize : Theme.buttonHeight
+
+    contentItem: GlyphText {
+        glyph: control.glyph
+        color: control.enabled ? Theme.textColor : Theme.secondaryTextColor
+        font.pixelSize: control.round ? 16 : Theme.iconFontSize
+    }
+
+    background: Rectangle {
+        radius: control.round ? width / 2 : 4
+        color: control.down || control.checked ? Theme.buttonPressedBg
+             : control.hovered ? Theme.buttonHoveredBg
+             : control.white ? "transparent" : Theme.buttonBg
+        border.color: control.white ? "transparent" : Theme.lightGrey
+        border.width: 1
+    }
+
+    onClicked: {
+        if (control.menuItems !== null && control.menuItems !== undefined) {
+            if (menu.visible)
+                menu.close()
+            else
+                menu.popup(control, 0, control.height)
+        } else if (control.commandCanExecute) {
+            control.command.execute(control.commandParameter)
+        }
+    }
+
+    MenuEntries {
+        id: menu
+        entries: control.menuItems
+    }
+}

@@ -1,0 +1,40 @@
+import QtQuick
+import Vellora.UI
+
+// A glyph with an optional small mark in its upper right corner, drawn on a 40 by 40 square that
+// is scaled uniformly to the control's size.
+Item {
+    id: root
+
+    property bool showModifier: false
+    property string glyph: ""
+    property string modifierIcon: "?"
+    property color color: Theme.textColor
+
+    implicitWidth: 40
+    implicitHeight: 40
+
+    Item {
+        width: 40
+        height: 40
+        anchors.centerIn: parent
+        scale: Math.min(root.width / 40, root.height / 40)
+
+        GlyphText {
+            anchors.centerIn: parent
+            glyph: root.glyph
+            color: root.color
+            font.pixelSize: 20
+        }
+        Text {
+            anchors.right: parent.right
+            anchors.rightMargin: 2
+            anchors.top: parent.top
+            anchors.topMargin: -2
+            visible: root.showModifier
+            text: root.modifierIcon
+            font.pixelSize: 15
+            color: Theme.modifierFg
+        }
+    }
+}

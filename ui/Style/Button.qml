@@ -1,0 +1,37 @@
+import QtQuick
+import QtQuick.Controls.impl
+import QtQuick.Controls.Basic as Basic
+import Vellora.UI
+
+// White buttons with a light outline, grey while pressed; out of the keyboard's tab order, so Tab
+// moves between the fields of a form.
+Basic.Button {
+    id: control
+
+    focusPolicy: Qt.ClickFocus
+    font.pixelSize: Theme.fontSize
+    padding: 6
+    horizontalPadding: 12
+
+    contentItem: IconLabel {
+        spacing: control.spacing
+        mirrored: control.mirrored
+        display: control.display
+        icon: control.icon
+        text: control.text
+        font: control.font
+        color: control.enabled ? Theme.textColor : Theme.secondaryTextColor
+    }
+
+    background: Rectangle {
+        implicitWidth: 80
+        implicitHeight: Theme.buttonHeight
+        visible: !control.flat || control.down || control.checked || control.hovered
+        radius: 4
+        color: control.down || control.checked ? Theme.buttonPressedBg
+             : control.hovered ? Theme.buttonHoveredBg
+             : control.flat ? "transparent" : Theme.buttonBg
+        border.color: control.flat ? "transparent" : Theme.lightGrey
+        border.width: 1
+    }
+}

@@ -1,0 +1,8 @@
+import QtQuick
+import QtQuick.Controls.Basic as Basic
+import Vellora.UI
+
+Basic.ComboBox {
+    focusPolicy: Qt.ClickFocus
+    font.pixelSize: Theme.fontSize
+}
