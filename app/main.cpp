@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <QUrl>
 #include <QWindow>
+#include <QtQml/qqmlextensionplugin.h>
 
 #include <cstdio>
 
@@ -17,13 +18,17 @@ using namespace Qt::StringLiterals;
 using vellora::ArgumentServer;
 using vellora::SingleInstance;
 
+Q_IMPORT_QML_PLUGIN(Vellora_UIPlugin)
+Q_IMPORT_QML_PLUGIN(Vellora_StylePlugin)
+
 int main(int argc, char* argv[])
 {
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName(u"Vellora"_s);
     QGuiApplication::setOrganizationName(u"Orvanta"_s);
     QGuiApplication::setApplicationVersion(QStringLiteral(VELLORA_VERSION));
-    QQuickStyle::setStyle(u"Basic"_s);
+    // The program's own controls style; what it does not restyle comes from Basic.
+    QQuickStyle::setStyle(u"Vellora.Style"_s);
 
     QCommandLineParser parser;
     parser.setApplicationDescription(u"Course book and grade book for teachers"_s);
@@ -50,6 +55,7 @@ int main(int argc, char* argv[])
     }
 
     QQmlApplicationEngine engine;
+    engine.addImportPath(u"qrc:/"_s);
     int qmlErrors = 0;
     QObject::connect(&engine, &QQmlEngine::warnings, &app, [&qmlErrors](const QList<QQmlError>& warnings) {
         for (const QQmlError& warning : warnings) {

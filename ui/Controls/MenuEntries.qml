@@ -2,7 +2,7 @@ import QtQuick
 import QtQuick.Controls
 
 // A menu built from menu entry view models (objects with header, items, hasItems, command,
-// commandParameter and isEnabled): an entry with sub-entries opens them as a submenu, the others
+// commandParameter, isEnabled and isSeparator): an entry with sub-entries opens them as a submenu, the others
 // run their command with their parameter. An entry is enabled as its isEnabled says (section
 // headers never are). The menu is built again whenever its entries are replaced.
 Menu {
@@ -15,7 +15,9 @@ Menu {
             return
         for (let i = 0; i < list.length; ++i) {
             const entry = list[i]
-            if (entry.hasItems) {
+            if (entry.isSeparator) {
+                target.addItem(separatorComponent.createObject(target.contentItem))
+            } else if (entry.hasItems) {
                 const sub = subMenuComponent.createObject(target, {title: entry.header, enabled: entry.isEnabled === true})
                 fill(sub, entry.items)
                 target.addMenu(sub)
@@ -44,6 +46,10 @@ Menu {
                     entry.command.execute(entry.commandParameter)
             }
         }
+    }
+    Component {
+        id: separatorComponent
+        MenuSeparator {}
     }
     Component {
         id: subMenuComponent

@@ -2,9 +2,14 @@
 
 #include <QColor>
 #include <QObject>
+#include <QPointer>
 #include <QtQml/qqmlregistration.h>
 
+class QQmlEngine;
+
 namespace vellora {
+
+class UiScaler;
 
 // The one light theme of the program: the palette, the font sizes that follow the user's text
 // size setting, and the fixed measures that pages and controls share. Pages never write a colour
@@ -58,15 +63,14 @@ class Theme : public QObject
     Q_PROPERTY(QColor buttonPressedBg MEMBER m_buttonPressedBg CONSTANT)
     Q_PROPERTY(QColor buttonHoveredBg MEMBER m_buttonHoveredBg CONSTANT)
 
-    // The user's text size (setting UiScaling: 1 small … 4 largest, anything else the default)
-    // and the font sizes that follow it.
-    Q_PROPERTY(int uiScaling READ uiScaling WRITE setUiScaling NOTIFY fontSizesChanged)
+    // The font sizes and the avatar size of the user's text and avatar size settings; the sizes of
+    // the start until the composition root lets the theme follow the UI scaler.
     Q_PROPERTY(qreal fontSize READ fontSize NOTIFY fontSizesChanged)
     Q_PROPERTY(qreal menuItemFontSize READ menuItemFontSize NOTIFY fontSizesChanged)
     Q_PROPERTY(qreal tabItemFontSize READ tabItemFontSize NOTIFY fontSizesChanged)
     Q_PROPERTY(qreal tabItemHeaderFontSize READ tabItemHeaderFontSize NOTIFY fontSizesChanged)
+    Q_PROPERTY(qreal avatarControlSize READ avatarControlSize NOTIFY avatarControlSizeChanged)
     // Fixed measures.
-    Q_PROPERTY(qreal avatarControlSize MEMBER m_avatarControlSize CONSTANT)
     Q_PROPERTY(qreal timePickerMinWidth MEMBER m_pickerMinWidth CONSTANT)
     Q_PROPERTY(qreal datePickerMinWidth MEMBER m_pickerMinWidth CONSTANT)
     Q_PROPERTY(qreal iconFontSize MEMBER m_iconFontSize CONSTANT)
@@ -80,36 +84,24 @@ class Theme : public QObject
     Q_PROPERTY(qreal buttonHeight MEMBER m_buttonHeight CONSTANT)
     Q_PROPERTY(qreal cardRadius MEMBER m_cardRadius CONSTANT)
 
-    // The week calendar: the working day that fills its visible height, the look of its items
-    // and the horizontal jitter that a vertical scroll may carry without moving the view sideways.
-    Q_PROPERTY(int calendarBeginOfTheDayMinutes MEMBER m_calendarBegin CONSTANT)
-    Q_PROPERTY(int calendarEndOfTheDayMinutes MEMBER m_calendarEnd CONSTANT)
-    Q_PROPERTY(qreal calendarAppointmentRadius MEMBER m_calendarAppointmentRadius CONSTANT)
-    Q_PROPERTY(qreal calendarAppointmentBorderWidth MEMBER m_calendarAppointmentBorderWidth CONSTANT)
-    Q_PROPERTY(qreal calendarAppointmentRightMargin MEMBER m_calendarAppointmentRightMargin CONSTANT)
-    Q_PROPERTY(qreal calendarAppointmentGroupRightMargin MEMBER m_calendarGroupRightMargin CONSTANT)
-    Q_PROPERTY(qreal calendarDayHeaderHeight MEMBER m_calendarDayHeaderHeight CONSTANT)
-    Q_PROPERTY(qreal calendarTextMargin MEMBER m_calendarTextMargin CONSTANT)
-    Q_PROPERTY(QColor calendarHourCellBorder MEMBER m_lightGrey CONSTANT)
-    Q_PROPERTY(qreal calendarHourCellBorderWidth MEMBER m_calendarHourCellBorderWidth CONSTANT)
-    Q_PROPERTY(QColor calendarButtonBg MEMBER m_transparentWhite CONSTANT)
-    Q_PROPERTY(qreal calendarXOffsetThreshold MEMBER m_calendarXOffsetThreshold CONSTANT)
-
 public:
     explicit Theme(QObject* parent = nullptr);
 
-    int uiScaling() const { return m_uiScaling; }
-    void setUiScaling(int scaling);
-    qreal fontSize() const { return m_fontSize; }
-    qreal menuItemFontSize() const { return m_menuItemFontSize; }
-    qreal tabItemFontSize() const { return m_tabItemFontSize; }
-    qreal tabItemHeaderFontSize() const { return m_tabItemHeaderFontSize; }
+    // The theme of the engine's QML singleton, created on first use.
+    static Theme* Of(QQmlEngine& engine);
 
-    // The base font size of a text size setting: 1 → 12, 2 → 14, 3 → 18, 4 → 20, else 16.
-    static qreal FontSizeForScaling(int scaling);
+    // From now on the sizes are the scaler's, also when the user changes the settings.
+    void Follow(const UiScaler& scaler);
+
+    qreal fontSize() const;
+    qreal menuItemFontSize() const;
+    qreal tabItemFontSize() const;
+    qreal tabItemHeaderFontSize() const;
+    qreal avatarControlSize() const;
 
 signals:
     void fontSizesChanged();
+    void avatarControlSizeChanged();
 
 private:
     const QColor m_pageBg{0xF0, 0xED, 0xE8};
@@ -142,13 +134,8 @@ private:
     const QColor m_buttonPressedBg{0xD3, 0xD3, 0xD3};
     const QColor m_buttonHoveredBg{0xEB, 0xEB, 0xEB};
 
-    int m_uiScaling = 0;
-    qreal m_fontSize = 16;
-    qreal m_menuItemFontSize = 16;
-    qreal m_tabItemFontSize = 14;
-    qreal m_tabItemHeaderFontSize = 26;
+    QPointer<const UiScaler> m_scaler;
 
-    const qreal m_avatarControlSize = 48;
     const qreal m_pickerMinWidth = 200;
     const qreal m_iconFontSize = 20;
     const qreal m_smallFontSize = 12;
@@ -160,17 +147,6 @@ private:
     const qreal m_whiteButtonSize = 40;
     const qreal m_buttonHeight = 32;
     const qreal m_cardRadius = 5;
-
-    const int m_calendarBegin = 6 * 60;
-    const int m_calendarEnd = 18 * 60;
-    const qreal m_calendarAppointmentRadius = 3;
-    const qreal m_calendarAppointmentBorderWidth = 0;
-    const qreal m_calendarAppointmentRightMargin = 2;
-    const qreal m_calendarGroupRightMargin = 6;
-    const qreal m_calendarDayHeaderHeight = 20;
-    const qreal m_calendarTextMargin = 4;
-    const qreal m_calendarHourCellBorderWidth = 0.5;
-    const qreal m_calendarXOffsetThreshold = 8;
 };
 
 } // namespace vellora
