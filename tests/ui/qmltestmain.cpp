@@ -14,6 +14,10 @@
 
 Q_IMPORT_QML_PLUGIN(Vellora_UIPlugin)
 Q_IMPORT_QML_PLUGIN(Vellora_StylePlugin)
+#ifdef VELLORA_QML_TEST_GALLERY
+// The gallery's demo command stands in for view-model commands.
+Q_IMPORT_QML_PLUGIN(Vellora_GalleryPlugin)
+#endif
 
 namespace {
 

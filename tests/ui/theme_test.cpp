@@ -2,9 +2,6 @@
 #include "ui/Styles/theme.h"
 
 #include "localization/localizedstrings.h"
-#include "viewmodels/uiscaler.h"
-
-#include "fakesettings.h"
 
 #include <QSignalSpy>
 
@@ -51,34 +48,48 @@ TEST(Theme, PaletteHoldsTheProgramsColours)
     EXPECT_DOUBLE_EQ(theme.property("attentionBgOpacity").toDouble(), 0.9);
 }
 
-// The theme shows the sizes of the start until it follows the scaler, then the scaler's, also
-// after the user changes the text size.
-TEST(Theme, SizesFollowTheUiScaler)
+struct ScalingCase
+{
+    int scaling;
+    qreal font, menu, tab, header;
+};
+
+TEST(Theme, FontSizesFollowTheTextSizeSetting)
+{
+    const ScalingCase cases[] = {
+        {1, 12, 12, 9, 21},  {2, 14, 14, 11, 23}, {3, 18, 18, 15, 27},
+        {4, 20, 20, 17, 29}, {7, 16, 16, 13, 25}, {0, 16, 16, 13, 25},
+    };
+    for (const ScalingCase& c : cases) {
+        Theme theme;
+        theme.setUiScaling(2); // start away from the default so every case changes something
+        theme.setUiScaling(c.scaling);
+        EXPECT_EQ(theme.fontSize(), c.font) << c.scaling;
+        EXPECT_EQ(theme.menuItemFontSize(), c.menu) << c.scaling;
+        EXPECT_EQ(theme.tabItemFontSize(), c.tab) << c.scaling;
+        EXPECT_EQ(theme.tabItemHeaderFontSize(), c.header) << c.scaling;
+    }
+}
+
+TEST(Theme, StartSizes)
 {
     Theme theme;
     EXPECT_EQ(theme.fontSize(), 16);
     EXPECT_EQ(theme.menuItemFontSize(), 16);
     EXPECT_EQ(theme.tabItemFontSize(), 14);
     EXPECT_EQ(theme.tabItemHeaderFontSize(), 26);
-    EXPECT_EQ(theme.avatarControlSize(), 48);
+    EXPECT_EQ(theme.property("avatarControlSize").toDouble(), 48);
+}
 
-    test::FakeSettings settings;
-    settings.m_UiScaling = 4;
-    UiScaler scaler(settings);
-    scaler.SetScaling();
+TEST(Theme, SameSizeAgainChangesNothing)
+{
+    Theme theme;
     QSignalSpy changed(&theme, &Theme::fontSizesChanged);
-    theme.Follow(scaler);
+    theme.setUiScaling(0);
+    theme.setUiScaling(5);
+    EXPECT_EQ(changed.count(), 0);
+    theme.setUiScaling(1);
     EXPECT_EQ(changed.count(), 1);
-    EXPECT_EQ(theme.fontSize(), 20);
-    EXPECT_EQ(theme.menuItemFontSize(), 20);
-    EXPECT_EQ(theme.tabItemFontSize(), 17);
-    EXPECT_EQ(theme.tabItemHeaderFontSize(), 29);
-
-    settings.m_UiScaling = 1;
-    scaler.SetScaling();
-    EXPECT_EQ(changed.count(), 2);
-    EXPECT_EQ(theme.fontSize(), 12);
-    EXPECT_EQ(theme.tabItemFontSize(), 9);
 }
 
 TEST(Theme, FixedMeasures)

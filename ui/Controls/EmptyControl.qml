@@ -9,7 +9,7 @@ Rectangle {
 
     property string header: ""
     property string text: ""
-    property var command: null
+    property Command command: null
     property string glyph: Glyphs.helpIcon
     // Where the card sits vertically: centred unless a page asks for the top.
     property int verticalAlignment: Qt.AlignVCenter
@@ -70,7 +70,7 @@ Rectangle {
                 Layout.margins: 10
                 Layout.topMargin: 0
                 round: true
-                visible: root.command !== null && root.command !== undefined
+                visible: root.command !== null
                 command: root.command
                 glyph: root.glyph
                 text: root.header

@@ -3,14 +3,13 @@ import QtQuick.Controls
 import Vellora.UI
 
 // A button that shows one glyph, with its text as the glyph's tooltip and accessible name. It
-// runs its command (an object with canExecute and execute(parameter), such as a view model's
-// Command) when clicked and is disabled while the command cannot run. With menu entries it opens
-// their menu instead.
+// runs its view model's command with the command parameter when clicked and is disabled while the
+// command cannot run. With menu entries it opens their menu instead.
 Button {
     id: control
 
     property string glyph: Glyphs.helpIcon
-    property var command: null
+    property Command command: null
     property var commandParameter
     // Entries with header, items, command, commandParameter and isEnabled (menu entry view models).
     property var menuItems: null
@@ -20,10 +19,9 @@ Button {
 
     // The menu of the entries, for views and tests that need to know whether it is open.
     readonly property alias menu: menu
-    readonly property bool commandCanExecute: control.command !== null && control.command !== undefined
-                                              && control.command.canExecute === true
+    readonly property bool commandCanExecute: control.command !== null && control.command.canExecute
 
-    enabled: control.command === null || control.command === undefined || control.commandCanExecute
+    enabled: control.command === null || control.commandCanExecute
     flat: control.white
     padding: 0
     display: AbstractButton.IconOnly

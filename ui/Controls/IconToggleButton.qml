@@ -9,11 +9,10 @@ Button {
     id: control
 
     property string glyph: Glyphs.helpIcon
-    property var command: null
+    property Command command: null
     property bool round: false
 
-    readonly property bool commandCanExecute: control.command !== null && control.command !== undefined
-                                              && control.command.canExecute === true
+    readonly property bool commandCanExecute: control.command !== null && control.command.canExecute
 
     checkable: true
     padding: 0

@@ -1,64 +1,38 @@
 #include "theme.h"
 
-#include "viewmodels/uiscaler.h"
-
-#include <QQmlEngine>
-
 namespace vellora {
-
-namespace {
-
-// The sizes of the start, before the settings are read: the middle text size.
-constexpr qreal StartFontSize = 16;
-constexpr qreal StartTabItemFontSize = 14;
-constexpr qreal StartTabItemHeaderFontSize = 26;
-constexpr qreal StartAvatarSize = 48;
-
-} // namespace
 
 Theme::Theme(QObject* parent)
     : QObject(parent)
 {}
 
-Theme* Theme::Of(QQmlEngine& engine)
+qreal Theme::FontSizeForScaling(int scaling)
 {
-    return engine.singletonInstance<Theme*>(qmlTypeId("Vellora.UI", 1, 0, "Theme"));
+    switch (scaling) {
+    case 1:
+        return 12;
+    case 2:
+        return 14;
+    case 3:
+        return 18;
+    case 4:
+        return 20;
+    default:
+        return 16;
+    }
 }
 
-void Theme::Follow(const UiScaler& scaler)
+void Theme::setUiScaling(int scaling)
 {
-    if (m_scaler)
-        disconnect(m_scaler, nullptr, this, nullptr);
-    m_scaler = &scaler;
-    connect(&scaler, &UiScaler::fontSizesChanged, this, &Theme::fontSizesChanged);
-    connect(&scaler, &UiScaler::avatarControlSizeChanged, this, &Theme::avatarControlSizeChanged);
+    const qreal size = FontSizeForScaling(scaling);
+    m_uiScaling = scaling;
+    if (size == m_fontSize)
+        return;
+    m_fontSize = size;
+    m_menuItemFontSize = size;
+    m_tabItemFontSize = size - 3;
+    m_tabItemHeaderFontSize = size + 9;
     emit fontSizesChanged();
-    emit avatarControlSizeChanged();
-}
-
-qreal Theme::fontSize() const
-{
-    return m_scaler ? m_scaler->FontSize() : StartFontSize;
-}
-
-qreal Theme::menuItemFontSize() const
-{
-    return m_scaler ? m_scaler->MenuItemFontSize() : StartFontSize;
-}
-
-qreal Theme::tabItemFontSize() const
-{
-    return m_scaler ? m_scaler->TabItemFontSize() : StartTabItemFontSize;
-}
-
-qreal Theme::tabItemHeaderFontSize() const
-{
-    return m_scaler ? m_scaler->TabItemHeaderFontSize() : StartTabItemHeaderFontSize;
-}
-
-qreal Theme::avatarControlSize() const
-{
-    return m_scaler ? m_scaler->AvatarControlSize() : StartAvatarSize;
 }
 
 } // namespace vellora

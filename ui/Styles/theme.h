@@ -2,14 +2,9 @@
 
 #include <QColor>
 #include <QObject>
-#include <QPointer>
 #include <QtQml/qqmlregistration.h>
 
-class QQmlEngine;
-
 namespace vellora {
-
-class UiScaler;
 
 // The one light theme of the program: the palette, the font sizes that follow the user's text
 // size setting, and the fixed measures that pages and controls share. Pages never write a colour
@@ -63,14 +58,15 @@ class Theme : public QObject
     Q_PROPERTY(QColor buttonPressedBg MEMBER m_buttonPressedBg CONSTANT)
     Q_PROPERTY(QColor buttonHoveredBg MEMBER m_buttonHoveredBg CONSTANT)
 
-    // The font sizes and the avatar size of the user's text and avatar size settings; the sizes of
-    // the start until the composition root lets the theme follow the UI scaler.
+    // The user's text size (setting UiScaling: 1 small … 4 largest, anything else the default),
+    // handed in by the main window from the UI scaler, and the font sizes that follow it.
+    Q_PROPERTY(int uiScaling READ uiScaling WRITE setUiScaling NOTIFY fontSizesChanged)
     Q_PROPERTY(qreal fontSize READ fontSize NOTIFY fontSizesChanged)
     Q_PROPERTY(qreal menuItemFontSize READ menuItemFontSize NOTIFY fontSizesChanged)
     Q_PROPERTY(qreal tabItemFontSize READ tabItemFontSize NOTIFY fontSizesChanged)
     Q_PROPERTY(qreal tabItemHeaderFontSize READ tabItemHeaderFontSize NOTIFY fontSizesChanged)
-    Q_PROPERTY(qreal avatarControlSize READ avatarControlSize NOTIFY avatarControlSizeChanged)
     // Fixed measures.
+    Q_PROPERTY(qreal avatarControlSize MEMBER m_avatarControlSize CONSTANT)
     Q_PROPERTY(qreal timePickerMinWidth MEMBER m_pickerMinWidth CONSTANT)
     Q_PROPERTY(qreal datePickerMinWidth MEMBER m_pickerMinWidth CONSTANT)
     Q_PROPERTY(qreal iconFontSize MEMBER m_iconFontSize CONSTANT)
@@ -87,21 +83,18 @@ class Theme : public QObject
 public:
     explicit Theme(QObject* parent = nullptr);
 
-    // The theme of the engine's QML singleton, created on first use.
-    static Theme* Of(QQmlEngine& engine);
+    int uiScaling() const { return m_uiScaling; }
+    void setUiScaling(int scaling);
+    qreal fontSize() const { return m_fontSize; }
+    qreal menuItemFontSize() const { return m_menuItemFontSize; }
+    qreal tabItemFontSize() const { return m_tabItemFontSize; }
+    qreal tabItemHeaderFontSize() const { return m_tabItemHeaderFontSize; }
 
-    // From now on the sizes are the scaler's, also when the user changes the settings.
-    void Follow(const UiScaler& scaler);
-
-    qreal fontSize() const;
-    qreal menuItemFontSize() const;
-    qreal tabItemFontSize() const;
-    qreal tabItemHeaderFontSize() const;
-    qreal avatarControlSize() const;
+    // The base font size of a text size setting: 1 → 12, 2 → 14, 3 → 18, 4 → 20, else 16.
+    static qreal FontSizeForScaling(int scaling);
 
 signals:
     void fontSizesChanged();
-    void avatarControlSizeChanged();
 
 private:
     const QColor m_pageBg{0xF0, 0xED, 0xE8};
@@ -134,8 +127,13 @@ private:
     const QColor m_buttonPressedBg{0xD3, 0xD3, 0xD3};
     const QColor m_buttonHoveredBg{0xEB, 0xEB, 0xEB};
 
-    QPointer<const UiScaler> m_scaler;
+    int m_uiScaling = 0;
+    qreal m_fontSize = 16;
+    qreal m_menuItemFontSize = 16;
+    qreal m_tabItemFontSize = 14;
+    qreal m_tabItemHeaderFontSize = 26;
 
+    const qreal m_avatarControlSize = 48;
     const qreal m_pickerMinWidth = 200;
     const qreal m_iconFontSize = 20;
     const qreal m_smallFontSize = 12;

@@ -8,17 +8,9 @@ Rectangle {
     id: page
     color: Theme.pageBg
 
-    // Stands in for a view model's command in the gallery.
-    QtObject {
-        id: demoCommand
-        property bool canExecute: true
-        function execute(parameter) {}
-    }
-    QtObject {
-        id: blockedCommand
-        property bool canExecute: false
-        function execute(parameter) {}
-    }
+    // Stand in for view-model commands: one that can run, one that cannot.
+    required property Command demoCommand
+    required property Command blockedCommand
 
     ColumnLayout {
         anchors.fill: parent
@@ -39,8 +31,8 @@ Rectangle {
                 Layout.alignment: Qt.AlignTop
                 header: Tr.text("Students")
                 headerContent: [
-                    IconButton { round: true; glyph: Glyphs.addIcon; text: Tr.text("Add"); command: demoCommand },
-                    IconButton { round: true; glyph: Glyphs.moreIcon; text: Tr.text("Edit"); command: demoCommand }
+                    IconButton { round: true; glyph: Glyphs.addIcon; text: Tr.text("Add"); command: page.demoCommand },
+                    IconButton { round: true; glyph: Glyphs.moreIcon; text: Tr.text("Edit"); command: page.demoCommand }
                 ]
 
                 GridLayout {
@@ -69,15 +61,15 @@ Rectangle {
                         Layout.fillWidth: true
                         Layout.preferredWidth: 560
                         spacing: 8
-                        IconButton { glyph: Glyphs.addIcon; text: Tr.text("Add"); command: demoCommand }
-                        IconButton { glyph: Glyphs.deleteIcon; text: Tr.text("Delete"); command: blockedCommand }
-                        IconButton { round: true; glyph: Glyphs.editIcon; text: Tr.text("Edit"); command: demoCommand }
+                        IconButton { glyph: Glyphs.addIcon; text: Tr.text("Add"); command: page.demoCommand }
+                        IconButton { glyph: Glyphs.deleteIcon; text: Tr.text("Delete"); command: page.blockedCommand }
+                        IconButton { round: true; glyph: Glyphs.editIcon; text: Tr.text("Edit"); command: page.demoCommand }
                         IconButton { white: true; glyph: Glyphs.syncIcon; text: Tr.text("Sync") }
                         IconButton { glyph: Glyphs.moreIcon; text: Tr.text("Edit"); menuItems: [] }
                         IconToggleButton { glyph: Glyphs.filterIcon; text: Tr.text("Filter"); checked: true }
                         IconToggleButton { round: true; glyph: Glyphs.eyeIcon; text: Tr.text("Edit") }
-                        IconTextButton { glyph: Glyphs.addIcon; text: Tr.text("AddCourse"); command: demoCommand }
-                        IconTextButton { glyph: Glyphs.shareIcon; text: Tr.text("Backup"); command: demoCommand }
+                        IconTextButton { glyph: Glyphs.addIcon; text: Tr.text("AddCourse"); command: page.demoCommand }
+                        IconTextButton { glyph: Glyphs.shareIcon; text: Tr.text("Backup"); command: page.demoCommand }
                         Button { text: Tr.text("Cancel") }
                         CheckBox { text: Tr.text("RemarksExcused"); checked: true }
                     }
@@ -140,7 +132,7 @@ Rectangle {
                 Layout.fillHeight: true
                 header: Tr.text("HintBoxNoAgendaHeader")
                 text: Tr.text("HintBoxNoAgendaText")
-                command: demoCommand
+                command: page.demoCommand
                 glyph: Glyphs.calendarIcon
             }
             EmptyControl {

@@ -7,17 +7,14 @@ Rectangle {
     id: page
     color: Theme.pageBg
 
-    QtObject {
-        id: demoCommand
-        property bool canExecute: true
-        function execute(parameter) {}
-    }
+    required property Command demoCommand
+    required property Command blockedCommand
     QtObject {
         id: runEntry
         property string header: Tr.text("Edit")
         property var items: null
         property bool hasItems: false
-        property var command: demoCommand
+        property Command command: page.demoCommand
         property var commandParameter
         property bool isEnabled: true
     }
@@ -26,7 +23,7 @@ Rectangle {
         property string header: Tr.text("Delete")
         property var items: null
         property bool hasItems: false
-        property var command: null
+        property Command command: null
         property var commandParameter
         property bool isEnabled: false
     }
@@ -35,7 +32,7 @@ Rectangle {
         property string header: Tr.text("Courses")
         property var items: [runEntry]
         property bool hasItems: true
-        property var command: null
+        property Command command: null
         property var commandParameter
         property bool isEnabled: true
     }

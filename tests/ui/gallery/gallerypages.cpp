@@ -2,17 +2,31 @@
 
 #include "busyweek.h"
 #include "coursedialogs.h"
+#include "democommand.h"
 #include "shelloverlays.h"
 
 namespace vellora::gallery {
+
+namespace {
+
+// The commands of the controls pages: one that can run and one that cannot.
+QVariantMap DemoCommands(QObject& owner)
+{
+    auto* blocked = new DemoCommand(&owner);
+    blocked->setExecutable(false);
+    return {{QStringLiteral("demoCommand"), QVariant::fromValue<QObject*>(new DemoCommand(&owner))},
+            {QStringLiteral("blockedCommand"), QVariant::fromValue<QObject*>(blocked)}};
+}
+
+} // namespace
 
 const std::vector<GalleryPage>& GalleryPages()
 {
     // One line a page: name, QML file, window size, required properties (view models with demo data).
     // clang-format off
     static const std::vector<GalleryPage> pages{
-        {QStringLiteral("controls"), QStringLiteral("qrc:/Vellora/Gallery/ControlsGallery.qml"), {1100, 900}, {}},
-        {QStringLiteral("popups"), QStringLiteral("qrc:/Vellora/Gallery/PopupsGallery.qml"), {800, 420}, {}},
+        {QStringLiteral("controls"), QStringLiteral("qrc:/Vellora/Gallery/ControlsGallery.qml"), {1100, 900}, DemoCommands},
+        {QStringLiteral("popups"), QStringLiteral("qrc:/Vellora/Gallery/PopupsGallery.qml"), {800, 420}, DemoCommands},
         {QStringLiteral("busy-week"), QStringLiteral("qrc:/Vellora/Gallery/BusyWeekGallery.qml"), {1200, 820}, [](QObject&) { return BusyWeekProperties(); }},
         {QStringLiteral("shell-overlays"), QStringLiteral("qrc:/Vellora/Gallery/ShellGallery.qml"), {1024, 700}, [](QObject& owner) { return ShellOverlaysProperties(owner); }},
         {QStringLiteral("shell-dialog"), QStringLiteral("qrc:/Vellora/Gallery/ShellGallery.qml"), {1024, 700}, [](QObject& owner) { return ShellDialogProperties(owner); }},

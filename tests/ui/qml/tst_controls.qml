@@ -2,13 +2,14 @@ import QtQuick
 import QtQuick.Controls
 import QtTest
 import Vellora.UI
+import Vellora.Gallery
 
 Item {
     id: root
     width: 800
     height: 600
 
-    Component { id: commandComponent; CountingCommand {} }
+    Component { id: commandComponent; DemoCommand {} }
     Component { id: iconButtonComponent; IconButton {} }
     Component { id: toggleComponent; IconToggleButton {} }
     Component { id: emptyComponent; EmptyControl { width: 400; height: 300 } }
@@ -23,7 +24,7 @@ Item {
             property string header
             property var items: null
             readonly property bool hasItems: items !== null && items.length > 0
-            property var command: null
+            property Command command: null
             property var commandParameter
             readonly property bool isEnabled: hasItems || (command !== null && command.canExecute)
         } }
@@ -34,7 +35,7 @@ Item {
         when: windowShown
 
         function command(canExecute) {
-            return createTemporaryObject(commandComponent, root, {canExecute: canExecute})
+            return createTemporaryObject(commandComponent, root, {executable: canExecute})
         }
 
         // The toggle runs its command once per click, with its new state, and never when the
@@ -79,7 +80,7 @@ Item {
             verify(!button.enabled)
             mouseClick(button)
             compare(cmd.runs, 0)
-            cmd.canExecute = true
+            cmd.executable = true
             verify(button.enabled)
         }
 
