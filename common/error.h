@@ -13,7 +13,8 @@ public:
     explicit Error(const QString& message)
         : std::runtime_error(message.toStdString())
         , m_message(message)
-    {}
+    {
+    }
     const QString& Message() const noexcept { return m_message; }
 
 private:
@@ -50,13 +51,6 @@ public:
 
 // A stored value whose type is not the type the reader asks for.
 class InvalidCastError : public Error
-{
-public:
-    using Error::Error;
-};
-
-// Work that was called off before it ended: a cancelled task, not a failed one.
-class OperationCanceledError : public Error
 {
 public:
     using Error::Error;

@@ -17,6 +17,13 @@
 
 namespace vellora {
 
+// Work that was called off before it ended: a cancelled task, not a failed one.
+class OperationCanceledError : public Error
+{
+public:
+    using Error::Error;
+};
+
 namespace detail {
 
 // Kept free of lambdas: GCC 12 destroys coroutine parameters twice when a lambda inside the
