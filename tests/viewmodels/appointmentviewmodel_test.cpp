@@ -1,0 +1,223 @@
+#include "schedulefixture.h"
+
+#include "localization/resources.h"
+
+#include <gtest/gtest.h>
+
+namespace vellora::test {
+namespace {
+
+class AppointmentViewModelTest : public ScheduleTest
+{
+protected:
+    // An occurrence held in memory only, for the display rules.
+    std::unique_ptr<AppointmentViewModel> Shown(std::optional<Course> course, TimeSpan start, TimeSpan end,
+                                                bool allDay = false, const QString& ownTitle = {},
+                                                const QString& ruleTitle = {}, bool cloud = false)
+    {
+        Appointment appointment;
+        appointment.firstDay = appointment.lastDay = DateTime(2026, 9, 8);
+        appointment.startTime = start;
+        appointment.endTime = end;
+        appointment.isAllDay = allDay;
+        if (!ownTitle.isEmpty()) {
+            appointment.descriptionShort = ownTitle;
+        }
+        AppointmentRule rule;
+        rule.frequency = 1;
+        rule.firstDay = appointment.firstDay;
+        if (!ruleTitle.isEmpty()) {
+            rule.title = ruleTitle;
+        }
+        auto viewModel = std::make_unique<AppointmentViewModel>(Services());
+        viewModel->Init(course, appointment, rule, cloud);
+        return viewModel;
+    }
+};
+
+TEST_F(AppointmentViewModelTest, TimesAndTitlesFollowTheDisplayRules)
+{
+    Course maths;
+    maths.title = QStringLiteral("Maths");
+    maths.courseColor = QStringLiteral("#336699");
+    const TimeSpan eight = TimeSpan::FromHours(8);
+
+    auto same = Shown(std::nullopt, eight, eight, false, QStringLiteral("Meeting"));
+    EXPECT_EQ(same->Time(), QStringLiteral("08:00"));
+    EXPECT_TRUE(same->DisplayTitle().endsWith(QStringLiteral("(08:00)")));
+    EXPECT_EQ(same->DurationInMinutes(), 0);
+
+    auto range = Shown(maths, eight, TimeSpan::FromMinutes(8 * 60 + 45), false, QStringLiteral("Fractions"));
+    EXPECT_EQ(range->Time(), QStringLiteral("08:00 - 08:45"));
+    EXPECT_EQ(range->DurationInMinutes(), 45);
+    EXPECT_EQ(range->AppointmentTitle(), QStringLiteral("Maths")); // a lesson shows its course
+    EXPECT_EQ(range->ScheduleTitle(), QStringLiteral("Maths"));
+    EXPECT_EQ(range->Color(), QStringLiteral("#336699"));
+
+    auto allDayLesson = Shown(maths, {}, {}, true);
+    EXPECT_EQ(allDayLesson->Time(), QString());
+    EXPECT_FALSE(allDayLesson->DisplayTitle().contains(u'('));
+    auto allDay = Shown(std::nullopt, {}, {}, true, {}, QStringLiteral("Holiday"));
+    EXPECT_TRUE(allDay->DisplayTitle().endsWith(u'(' + Resources::FullTime() + u')'));
+    EXPECT_EQ(allDay->AppointmentTitle(), QStringLiteral("Holiday")); // no own title: the rule's
+    EXPECT_EQ(allDay->CalendarColor(), QStringLiteral("#ADA9A2"));
+
+    auto cloud = Shown(std::nullopt, eight, eight, false, QStringLiteral("Dentist"), {}, true);
+    EXPECT_EQ(cloud->ScheduleTitle(), QStringLiteral("☁ Dentist"));
+    EXPECT_EQ(cloud->DescriptionShort(), QString());
+    EXPECT_FALSE(cloud->IsEditable());
+}
+
+TEST_F(AppointmentViewModelTest, ImpossibleTimesAreShownClippedNotLost)
+{
+    auto backwards =
+        Shown(std::nullopt, TimeSpan::FromHours(10), TimeSpan::FromHours(9), false, QStringLiteral("x"));
+    EXPECT_EQ(backwards->Begin(), QDateTime(QDate(2026, 9, 8), QTime(10, 0)));
+    EXPECT_EQ(backwards->End(), QDateTime(QDate(2026, 9, 8), QTime(10, 15)));
+    auto late = Shown(std::nullopt, TimeSpan::FromHours(23), TimeSpan::FromMinutes(24 * 60 + 30), false,
+                      QStringLiteral("x"));
+    EXPECT_EQ(late->End(), QDateTime(QDate(2026, 9, 9), QTime(0, 0)));
+    EXPECT_EQ(late->EndTime(), TimeSpan::FromMinutes(24 * 60 + 30)); // stored as it was
+}
+
+TEST_F(AppointmentViewModelTest, BlockingRulesCannotBeCancelled)
+{
+    auto viewModel = Shown(std::nullopt, {}, {}, true, {}, QStringLiteral("Autumn holidays"));
+    AppointmentRule rule = viewModel->AppointmentRule();
+    rule.cancelsLessons = true;
+    viewModel->Init(std::nullopt, viewModel->Appointment(), rule, false);
+    EXPECT_FALSE(viewModel->CanBeCanceled());
+    viewModel->SetOverwriteCancelReason(QStringLiteral("why"));
+    EXPECT_FALSE(viewModel->CancelAppointmentCommand()->canExecute());
+}
+
+TEST_F(AppointmentViewModelTest, MovingAWeeklySeriesMovesEveryOccurrenceWithinItsWeek)
+{
+    const Course course = AddCourse(QStringLiteral("Maths"));
+    // Tuesdays from 17 March over the spring change to 7 April.
+    const QList<Appointment> before = AddSeries(course, DateTime(2026, 3, 17), DateTime(2026, 4, 7));
+    ASSERT_EQ(before.size(), 4);
+    auto viewModel = ViewModelOf(before[1]);
+    dialogs.dayOfWeek = static_cast<int>(DayOfWeek::Thursday);
+    Await(viewModel->ChangeAppointmentRuleDayCommand()->ExecuteAsync());
+    ASSERT_EQ(dialogs.shown.back().templateName, QStringLiteral("DayOfWeek"));
+    EXPECT_EQ(dialogs.shown.back().message, QString::number(static_cast<int>(DayOfWeek::Tuesday)));
+
+    const QList<Appointment> after = Lessons(course);
+    ASSERT_EQ(after.size(), 4);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(after[i].firstDay, before[i].firstDay.AddDays(2)) << i;
+        EXPECT_EQ(after[i].startTime, TimeSpan::FromHours(8)) << i;
+    }
+    const auto rule = data->GetAppointmentRule(after[0]);
+    ASSERT_TRUE(rule.has_value());
+    EXPECT_EQ(rule->firstDay, DateTime(2026, 3, 19));
+    EXPECT_EQ(rule->lastDay, DateTime(2026, 4, 9));
+}
+
+TEST_F(AppointmentViewModelTest, ThisAndFollowingChangesOnlyTheLaterOccurrences)
+{
+    const Course course = AddCourse(QStringLiteral("Maths"));
+    // Over the autumn change (25 October 2026).
+    const QList<Appointment> before = AddSeries(course, DateTime(2026, 10, 13), DateTime(2026, 11, 3));
+    ASSERT_EQ(before.size(), 4);
+    auto middle = ViewModelOf(before[2]);
+    EXPECT_TRUE(middle->AppointmentChangeSeriesBeginningHereString().contains(QStringLiteral("08:00")));
+    dialogs.start = QTime(9, 0);
+    dialogs.end = QTime(9, 45);
+    Await(middle->ChangeAppointmentsTimeCommand()->ExecuteAsync());
+
+    const QList<Appointment> after = Lessons(course);
+    EXPECT_EQ(after[0].startTime, TimeSpan::FromHours(8));
+    EXPECT_EQ(after[1].startTime, TimeSpan::FromHours(8));
+    EXPECT_EQ(after[2].startTime, TimeSpan::FromHours(9));
+    EXPECT_EQ(after[3].endTime, TimeSpan::FromMinutes(9 * 60 + 45));
+    EXPECT_EQ(data->GetAppointmentRule(after[0])->startTime, TimeSpan::FromHours(8));
+}
+
+TEST_F(AppointmentViewModelTest, ScopeTextsNameTheSeriesDayAfterAnOccurrenceMoved)
+{
+    const Course course = AddCourse(QStringLiteral("Maths"));
+    const QList<Appointment> lessons = AddSeries(course, DateTime(2026, 9, 8), DateTime(2026, 9, 29));
+    auto first = ViewModelOf(lessons[0]);
+    dialogs.date = QDate(2026, 9, 10);
+    Await(first->ChangeAppointmentDayCommand()->ExecuteAsync());
+    const Appointment moved = *data->GetAppointment(lessons[0].id);
+    EXPECT_EQ(moved.firstDay, DateTime(2026, 9, 10));
+    auto viewModel = ViewModelOf(moved);
+    const QString tuesday = DateTimeExtensions::DayOfWeekToString(DayOfWeek::Tuesday, false);
+    EXPECT_TRUE(viewModel->AppointmentChangeSeriesString().contains(tuesday));
+    EXPECT_TRUE(viewModel->AppointmentChangeSeriesBeginningHereString().contains(tuesday));
+}
+
+TEST_F(AppointmentViewModelTest, DeleteWarningsListExactlyWhatGoes)
+{
+    const Course course = AddCourse(QStringLiteral("Maths"));
+    const QList<Appointment> lessons = AddSeries(course, DateTime(2026, 9, 8), DateTime(2026, 9, 29));
+    ASSERT_EQ(lessons.size(), 4);
+    auto third = ViewModelOf(lessons[2]);
+    dialogs.answers = {2};
+    Await(third->DeleteAppointmentsCommand()->ExecuteAsync());
+    const QString message = dialogs.shown.back().message;
+    EXPECT_TRUE(message.startsWith(Resources::DeleteLessonMessage() + QStringLiteral("\n\n")));
+    EXPECT_EQ(message.section(QStringLiteral("\n\n"), 1).split(u'\n').size(), 2);
+    EXPECT_EQ(Lessons(course).size(), 4); // cancelled: nothing deleted
+
+    Await(third->DeleteAppointmentsCommand()->ExecuteAsync());
+    EXPECT_EQ(Lessons(course).size(), 2);
+}
+
+TEST_F(AppointmentViewModelTest, DeletingTheLastOccurrenceRemovesTheRule)
+{
+    const Course course = AddCourse(QStringLiteral("Maths"));
+    const QList<Appointment> lessons = AddSeries(course, DateTime(2026, 9, 8), DateTime(2026, 9, 15));
+    ASSERT_EQ(lessons.size(), 2);
+    const int ruleId = lessons[0].appointmentruleFK;
+    Await(ViewModelOf(lessons[0])->DeleteAppointmentCommand()->ExecuteAsync());
+    EXPECT_EQ(data->GetAppointmentRules(course).size(), 1);
+    Await(ViewModelOf(lessons[1])->DeleteAppointmentCommand()->ExecuteAsync());
+    EXPECT_TRUE(Lessons(course).isEmpty());
+    for (const AppointmentRule& rule : data->GetAppointmentRules(course)) {
+        EXPECT_NE(rule.id, ruleId);
+    }
+}
+
+TEST_F(AppointmentViewModelTest, CancelNeedsAReasonAndAcceptClearsIt)
+{
+    const Course course = AddCourse(QStringLiteral("Maths"));
+    const QList<Appointment> lessons = AddSeries(course, DateTime(2026, 9, 8), DateTime(2026, 9, 8));
+    auto viewModel = ViewModelOf(lessons[0]);
+    EXPECT_FALSE(viewModel->CancelAppointmentCommand()->canExecute());
+    dialogs.fill = [](QObject* content) {
+        qobject_cast<AppointmentViewModel*>(content)->SetOverwriteCancelReason(QStringLiteral("Ill"));
+    };
+    Await(viewModel->AcceptCancelCommand()->ExecuteAsync());
+    EXPECT_EQ(dialogs.shown.back().templateName, QStringLiteral("CancelAppointmentTemplate"));
+    EXPECT_EQ(data->GetAppointment(lessons[0].id)->cancellation, QStringLiteral("Ill"));
+    EXPECT_TRUE(viewModel->IsCanceled());
+
+    Await(viewModel->AcceptCancelCommand()->ExecuteAsync()); // asks, OK accepts
+    EXPECT_FALSE(data->GetAppointment(lessons[0].id)->cancellation.has_value());
+    EXPECT_FALSE(viewModel->IsCanceled());
+}
+
+TEST_F(AppointmentViewModelTest, MenuOffersTheScopesOfARepeatingLesson)
+{
+    const Course course = AddCourse(QStringLiteral("Maths"));
+    const QList<Appointment> lessons = AddSeries(course, DateTime(2026, 9, 8), DateTime(2026, 9, 29));
+    auto viewModel = ViewModelOf(lessons[1]);
+    QObject owner;
+    QStringList headers;
+    for (const MenuItemViewModel* item : viewModel->MenuItems(&owner)) {
+        headers << item->Header() +
+                       (item->HasItems() ? QStringLiteral(" [%1]").arg(item->Items().size()) : QString());
+    }
+    EXPECT_EQ(headers.size(), 11) << headers.join(u'|').toStdString();
+    EXPECT_TRUE(headers.contains(Resources::AppointmentChangeDay() + QStringLiteral(" [3]")));
+    EXPECT_TRUE(headers.contains(Resources::Delete() + QStringLiteral(" [3]")));
+    EXPECT_FALSE(
+        headers.contains(Resources::AppointmentEdit() + QStringLiteral(" [3]"))); // lessons have no title
+}
+
+} // namespace
+} // namespace vellora::test

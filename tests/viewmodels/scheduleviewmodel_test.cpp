@@ -1,0 +1,289 @@
+#include "schedulefixture.h"
+
+#include "viewmodels/schedulepaging.h"
+#include "viewmodels/scheduleweekmodel.h"
+
+#include "localization/resources.h"
+
+#include <gtest/gtest.h>
+
+namespace vellora::test {
+namespace {
+
+class ScheduleViewModelTest : public ScheduleTest
+{
+protected:
+    std::unique_ptr<ScheduleViewModel> NewSchedule()
+    {
+        return std::make_unique<ScheduleViewModel>(Schedule());
+    }
+
+    CourseAppointmentAppointmentRuleAggregate CloudEntry(const QString& title)
+    {
+        CourseAppointmentAppointmentRuleAggregate entry;
+        entry.Appointment.descriptionShort = title;
+        entry.Appointment.firstDay = entry.Appointment.lastDay = DateTime(2026, 9, 9);
+        entry.Appointment.startTime = TimeSpan::FromHours(14);
+        entry.Appointment.endTime = TimeSpan::FromHours(15);
+        entry.AppointmentRule.frequency = 1;
+        entry.IsCloud = true;
+        return entry;
+    }
+};
+
+TEST_F(ScheduleViewModelTest, OpensOnTheMondayOfTheWeekOnASunday)
+{
+    SetNow(DateTime(2026, 3, 29, 12, 0, 0, 0, DateTimeKind::Utc)); // Sunday of the spring change
+    settings.m_CalendarMode = 1;
+    EXPECT_EQ(NewSchedule()->CurrentDate(), DateTime(2026, 3, 23));
+    settings.m_CalendarMode = 0;
+    EXPECT_EQ(NewSchedule()->CurrentDate(), DateTime(2026, 3, 29));
+}
+
+TEST_F(ScheduleViewModelTest, PagesAcrossDaylightSavingChangesAtMidnight)
+{
+    SetNow(DateTime(2026, 3, 20, 12, 0, 0, 0, DateTimeKind::Utc));
+    settings.m_CalendarMode = 2;
+    auto schedule = NewSchedule();
+    Await(schedule->NextPageCommand()->ExecuteAsync());
+    EXPECT_EQ(schedule->CurrentDate(), DateTime(2026, 3, 23));
+    Await(schedule->NextPageCommand()->ExecuteAsync());
+    EXPECT_EQ(schedule->CurrentDate(), DateTime(2026, 3, 30));
+    EXPECT_EQ(schedule->CurrentDate().TimeOfDay(), TimeSpan());
+    EXPECT_EQ(schedule->CalendarWeekText(), Resources::CalendarWeekAcronym() + QStringLiteral(" 14"));
+}
+
+TEST_F(ScheduleViewModelTest, StoredMonthModePagesByMonthAndAnUnknownModeFallsBack)
+{
+    settings.m_CalendarMode = 3;
+    auto month = NewSchedule();
+    EXPECT_EQ(month->SelectedCalendarMode(), nullptr); // not offered, but kept
+    month->SetCurrentDate(DateTime(2027, 3, 31));
+    Await(month->PreviousPageCommand()->ExecuteAsync());
+    EXPECT_EQ(month->CurrentDate(), DateTime(2027, 2, 28));
+    EXPECT_EQ(month->VisibleDays().size(), 28);
+
+    settings.m_CalendarMode = 4;
+    auto column = NewSchedule();
+    EXPECT_EQ(column->VisibleDays().size(), 1);
+
+    settings.m_CalendarMode = 11;
+    auto fallback = NewSchedule();
+    EXPECT_EQ(settings.m_CalendarMode, 1);
+    ASSERT_NE(fallback->SelectedCalendarMode(), nullptr);
+    EXPECT_EQ(fallback->SelectedCalendarMode()->Mode(), 1);
+}
+
+TEST_F(ScheduleViewModelTest, ChoosingAModeStoresItAndTellsThePage)
+{
+    auto schedule = NewSchedule();
+    int told = -1;
+    QObject receiver;
+    messenger.Register<ChangeCalendarModeMessage>(&receiver,
+                                                  [&](const ChangeCalendarModeMessage& m) { told = m.Mode; });
+    ASSERT_EQ(schedule->CalendarModes().size(), 4);
+    schedule->SetSelectedCalendarMode(schedule->CalendarModes().at(2)); // Monday to Saturday
+    EXPECT_EQ(settings.m_CalendarMode, 5);
+    EXPECT_EQ(told, 5);
+    EXPECT_EQ(schedule->VisibleDays().size(), 6);
+}
+
+TEST_F(ScheduleViewModelTest, ZoomStopsAtItsBounds)
+{
+    settings.m_ScheduleZoomFactor = 2.95f;
+    auto schedule = NewSchedule();
+    Await(schedule->IncreaseZoomScaleCommand()->ExecuteAsync());
+    EXPECT_EQ(schedule->ZoomFactor(), 3.0f);
+    EXPECT_EQ(settings.m_ScheduleZoomFactor, 3.0f);
+    EXPECT_FALSE(schedule->IncreaseZoomScaleCommand()->canExecute());
+    EXPECT_TRUE(schedule->DecreaseZoomScaleCommand()->canExecute());
+
+    settings.m_ScheduleZoomFactor = 0.5f;
+    auto small = NewSchedule();
+    EXPECT_FALSE(small->DecreaseZoomScaleCommand()->canExecute());
+}
+
+struct SourceCase
+{
+    const char* name;
+    bool connected;
+    bool refreshes;
+    const char* failure;
+    int expectedEntries;
+    bool expectError;
+};
+
+class ScheduleSourceTest : public ScheduleViewModelTest, public ::testing::WithParamInterface<SourceCase>
+{};
+
+// The stored entries always show; outside entries follow them only when the source delivers.
+TEST_P(ScheduleSourceTest, MergesOutsideEntriesAfterTheStoredOnes)
+{
+    const SourceCase& c = GetParam();
+    const Course course = AddCourse(QStringLiteral("Maths"));
+    AddSeries(course, DateTime(2026, 9, 9), DateTime(2026, 9, 9));
+    outside.connected = c.connected;
+    outside.refreshes = c.refreshes;
+    outside.failure = QString::fromUtf8(c.failure);
+    outside.entries = {CloudEntry(QStringLiteral("Dentist"))};
+
+    auto schedule = NewSchedule();
+    Await(schedule->LoadSchedule({DateTime(2026, 9, 9)}));
+    const auto& shown = schedule->VisibleAppointments();
+    ASSERT_EQ(shown.size(), c.expectedEntries);
+    EXPECT_FALSE(shown.first().IsCloud);
+    EXPECT_EQ(shown.first().Course->title, QStringLiteral("Maths"));
+    if (c.expectedEntries == 2) {
+        EXPECT_TRUE(shown.last().IsCloud);
+    }
+    EXPECT_EQ(!schedule->LoadError().isEmpty(), c.expectError);
+    if (c.expectError) {
+        EXPECT_TRUE(schedule->LoadError().contains(QString::fromUtf8(c.failure)));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sources, ScheduleSourceTest,
+                         ::testing::Values(SourceCase{"NotConnected", false, true, "", 1, false},
+                                           SourceCase{"RefreshFails", true, false, "", 1, false},
+                                           SourceCase{"LoadingFails", true, true, "no network", 1, true},
+                                           SourceCase{"Delivers", true, true, "", 2, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ScheduleViewModelTest, OnlyTheAddDialogsReloadWhenTheyClose)
+{
+    auto schedule = NewSchedule();
+    int reloads = 0;
+    QObject::connect(schedule.get(), &ScheduleViewModel::currentDateChanged, [&] { ++reloads; });
+    QObject other;
+    messenger.Send(CloseDialogMessage{&other});
+    EXPECT_EQ(reloads, 0);
+    AddAppointmentViewModel add(*commands, messenger);
+    messenger.Send(CloseDialogMessage{&add});
+    EXPECT_EQ(reloads, 1);
+}
+
+TEST_F(ScheduleViewModelTest, AgendaGroupsTheComingDaysAndOpensTheRunningLessonOnce)
+{
+    settings.m_NavigateToCurrentLesson = true;
+    auto schedule = NewSchedule();
+    Await(schedule->LoadAgendaDays());
+    dispatcher.RunAll();
+    EXPECT_FALSE(schedule->HasAgenda());
+    EXPECT_TRUE(navigation.calls.isEmpty());
+
+    const Course course = AddCourse(QStringLiteral("Maths"));
+    // 10:00 in Berlin: a lesson from 09:30 to 10:15 is running.
+    AddSeries(course, DateTime(2026, 9, 9), DateTime(2026, 10, 9), TimeSpan::FromMinutes(9 * 60 + 30),
+              TimeSpan::FromMinutes(10 * 60 + 15));
+    auto fresh = NewSchedule();
+    Await(fresh->LoadAgendaDays());
+    dispatcher.RunAll();
+    ASSERT_TRUE(fresh->HasAgenda());
+    EXPECT_EQ(fresh->AgendaDays().first().Day, DateTime(2026, 9, 9));
+    EXPECT_EQ(fresh->AgendaDays().size(), 5); // 9, 16, 23, 30 September and 7 October
+    EXPECT_EQ(navigation.calls, QStringList{QStringLiteral("NavigateTo Views.CourseDetailView")});
+    Await(fresh->LoadAgendaDays());
+    dispatcher.RunAll();
+    EXPECT_EQ(navigation.calls.size(), 1);
+}
+
+TEST_F(ScheduleViewModelTest, HolidayOfferOnlyInGermanAndOnlyOnce)
+{
+    settings.m_Language = QStringLiteral("en");
+    auto schedule = NewSchedule();
+    Await(schedule->CheckForHolidays());
+    EXPECT_TRUE(messageBoxes.shown.isEmpty());
+    EXPECT_FALSE(settings.m_CheckForHolidaysPerformed);
+
+    settings.m_Language = QStringLiteral("de");
+    messageBoxes.answer = MessagingResult::No;
+    Await(schedule->CheckForHolidays());
+    EXPECT_EQ(messageBoxes.shown.size(), 1);
+    EXPECT_TRUE(settings.m_CheckForHolidaysPerformed);
+    Await(schedule->CheckForHolidays());
+    EXPECT_EQ(messageBoxes.shown.size(), 1);
+}
+
+TEST_F(ScheduleViewModelTest, AddLessonNeedsAVisibleCourse)
+{
+    auto schedule = NewSchedule();
+    EXPECT_FALSE(schedule->AddLessonCommand()->canExecute());
+    AddCourse(QStringLiteral("Hidden"), true);
+    schedule->AddLessonCommand()->raiseCanExecuteChanged();
+    EXPECT_FALSE(schedule->AddLessonCommand()->canExecute());
+    AddCourse(QStringLiteral("Maths"));
+    EXPECT_TRUE(schedule->AddLessonCommand()->canExecute());
+}
+
+TEST_F(ScheduleViewModelTest, CancelDaysNeedsAReasonAndStoresIt)
+{
+    const Course course = AddCourse(QStringLiteral("Maths"));
+    AddSeries(course, DateTime(2026, 9, 9), DateTime(2026, 9, 30));
+    settings.m_CalendarMode = 0;
+    auto schedule = NewSchedule();
+    navigation.pages = {{QStringLiteral("Views.ScheduleView"), schedule.get()}};
+    int updates = 0;
+    QObject receiver;
+    messenger.Register<UpdateScheduleMessage>(&receiver, [&](const UpdateScheduleMessage&) { ++updates; });
+
+    dialogs.fill = [](QObject* content) {
+        auto* days = qobject_cast<AcceptCancelDaysViewModel*>(content);
+        ASSERT_NE(days, nullptr);
+        EXPECT_TRUE(days->IsCancelMode());
+        EXPECT_FALSE(days->ConfirmCancelDaysCommand()->canExecute());
+        days->SetCancelReason(QStringLiteral("Excursion"));
+        EXPECT_TRUE(days->ConfirmCancelDaysCommand()->canExecute());
+    };
+    Await(schedule->CancelDaysCommand()->ExecuteAsync());
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].templateName, QStringLiteral("AcceptCancelDaysTemplate"));
+    const QList<Appointment> lessons = Lessons(course);
+    ASSERT_EQ(lessons.size(), 4);
+    EXPECT_EQ(lessons[0].cancellation, QStringLiteral("Excursion"));
+    EXPECT_FALSE(lessons[1].cancellation.has_value());
+    EXPECT_EQ(updates, 1);
+}
+
+TEST_F(ScheduleViewModelTest, WeekShowsAllDayItemsOncePerDayBirthdaysFirst)
+{
+    const Course course = AddCourse(QStringLiteral("Maths"));
+    Enrol(course, AddStudent(QStringLiteral("Ada"), QStringLiteral("Lovelace"), DateTime(2012, 10, 20)));
+    AddSeries(course, DateTime(2026, 10, 19), DateTime(2026, 10, 19));
+    Await(commands->AddAppointments(QStringLiteral("Project days"), std::nullopt, std::nullopt,
+                                    DateTime(2026, 10, 19), DateTime(2026, 10, 21), {}, {},
+                                    AppointmentRuleRepetitionEnum::Once, false, true));
+    settings.m_CalendarMode = 2;
+    auto schedule = NewSchedule();
+    schedule->SetCurrentDate(DateTime(2026, 10, 19));
+    ScheduleWeekModel week(*schedule);
+    Await(week.Reload());
+    EXPECT_EQ(week.DaysPerWeek(), 7);
+    EXPECT_EQ(week.FirstDayOfWeek(), Qt::Monday);
+    EXPECT_EQ(week.CurrentWeek(), QDateTime(QDate(2026, 10, 19), QTime(0, 0)));
+    ASSERT_EQ(week.Items().size(), 1);
+    EXPECT_EQ(qobject_cast<AppointmentViewModel*>(week.Items()[0])->ScheduleTitle(), QStringLiteral("Maths"));
+    QStringList allDay;
+    for (QObject* item : week.FullDayItems()) {
+        const auto* viewModel = qobject_cast<AppointmentViewModel*>(item);
+        allDay << QStringLiteral("%1 %2")
+                      .arg(viewModel->FirstDay().Day())
+                      .arg(viewModel->IsBirthday() ? QStringLiteral("birthday") : QStringLiteral("days"));
+    }
+    EXPECT_EQ(allDay, (QStringList{QStringLiteral("19 days"), QStringLiteral("20 birthday"),
+                                   QStringLiteral("20 days"), QStringLiteral("21 days")}));
+}
+
+TEST_F(ScheduleViewModelTest, DayModeShowsOneColumnStartingOnTheShownDay)
+{
+    settings.m_CalendarMode = 0;
+    auto schedule = NewSchedule();
+    schedule->SetCurrentDate(DateTime(2026, 3, 29));
+    ScheduleWeekModel week(*schedule);
+    Await(week.Reload());
+    EXPECT_EQ(week.DaysPerWeek(), 1);
+    EXPECT_EQ(week.FirstDayOfWeek(), Qt::Sunday);
+    EXPECT_EQ(week.CurrentWeek(), QDateTime(QDate(2026, 3, 29), QTime(0, 0)));
+}
+
+} // namespace
+} // namespace vellora::test

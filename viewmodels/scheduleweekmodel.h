@@ -1,0 +1,62 @@
+#pragma once
+
+#include "common/datetime.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QObject>
+#include <QtQmlIntegration/qqmlintegration.h>
+
+#include <qcoro/qcorotask.h>
+
+#include <cstdint>
+
+namespace vellora {
+
+class AppointmentViewModel;
+class ScheduleViewModel;
+
+// What the week calendar of the schedule page shows: the shown days of the schedule's date and mode,
+// their timed items and, per day, their all-day items (birthdays first, an appointment over several
+// days once on each of its days). Reloads when the date or mode changes or the schedule asks.
+class ScheduleWeekModel : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Made by the schedule page.")
+    Q_PROPERTY(QList<QObject*> items READ Items NOTIFY itemsChanged)
+    Q_PROPERTY(QList<QObject*> fullDayItems READ FullDayItems NOTIFY itemsChanged)
+    Q_PROPERTY(QDateTime currentWeek READ CurrentWeek NOTIFY weekChanged)
+    Q_PROPERTY(int daysPerWeek READ DaysPerWeek NOTIFY weekChanged)
+    // Qt's numbering: 1 Monday to 7 Sunday.
+    Q_PROPERTY(int firstDayOfWeek READ FirstDayOfWeek NOTIFY weekChanged)
+
+public:
+    explicit ScheduleWeekModel(ScheduleViewModel& schedule, QObject* parent = nullptr);
+
+    QList<QObject*> Items() const { return m_items; }
+    QList<QObject*> FullDayItems() const { return m_fullDayItems; }
+    QDateTime CurrentWeek() const;
+    int DaysPerWeek() const { return static_cast<int>(m_days.size()); }
+    int FirstDayOfWeek() const;
+    const QList<DateTime>& Days() const { return m_days; }
+
+    // Loads the shown days and replaces both item lists; a failed load keeps the items shown.
+    QCoro::Task<void> Reload();
+
+Q_SIGNALS:
+    void itemsChanged();
+    void weekChanged();
+
+private:
+    void StartReload();
+
+    ScheduleViewModel& m_schedule;
+    QList<DateTime> m_days;
+    QList<QObject*> m_items;
+    QList<QObject*> m_fullDayItems;
+    QObject* m_owner = nullptr;
+    std::uint64_t m_generation = 0;
+};
+
+} // namespace vellora
