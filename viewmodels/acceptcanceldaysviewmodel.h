@@ -30,7 +30,7 @@ class AcceptCancelDaysViewModel : public QObject
     Q_PROPERTY(QDate lastDay READ LastQDate WRITE SetLastQDate NOTIFY daysChanged)
     Q_PROPERTY(QString cancelReason READ CancelReason WRITE SetCancelReason NOTIFY cancelReasonChanged)
     Q_PROPERTY(bool moveLessons READ MoveLessons WRITE SetMoveLessons NOTIFY moveLessonsChanged)
-    Q_PROPERTY(Command* confirmCancelDaysCommand READ ConfirmCancelDaysCommand CONSTANT)
+    Q_PROPERTY(vellora::Command* confirmCancelDaysCommand READ ConfirmCancelDaysCommand CONSTANT)
 
 public:
     AcceptCancelDaysViewModel(ICommandService& commands, IMessageBoxService& messageBoxes,

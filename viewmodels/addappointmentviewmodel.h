@@ -46,9 +46,9 @@ class AddAppointmentViewModel : public QObject
     Q_PROPERTY(bool isLastDayVisible READ IsLastDayVisible NOTIFY changed)
     Q_PROPERTY(QDate lastDay READ LastDayDate WRITE SetLastDayDate NOTIFY changed)
     Q_PROPERTY(QString validationMessage READ ValidationMessage NOTIFY changed)
-    Q_PROPERTY(Command* saveCommand READ SaveCommand CONSTANT)
-    Q_PROPERTY(Command* setTimeCommand READ SetTimeCommand CONSTANT)
-    Q_PROPERTY(Command* setMultipleDaysCommand READ SetMultipleDaysCommand CONSTANT)
+    Q_PROPERTY(vellora::Command* saveCommand READ SaveCommand CONSTANT)
+    Q_PROPERTY(vellora::Command* setTimeCommand READ SetTimeCommand CONSTANT)
+    Q_PROPERTY(vellora::Command* setMultipleDaysCommand READ SetMultipleDaysCommand CONSTANT)
 
 public:
     AddAppointmentViewModel(ICommandService& commands, Messenger& messenger, QObject* parent = nullptr);

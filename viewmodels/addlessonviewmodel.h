@@ -75,8 +75,8 @@ class AddLessonViewModel : public QObject
     Q_PROPERTY(QDate lastDay READ LastDayDate WRITE SetLastDayDate NOTIFY changed)
     Q_PROPERTY(QString room READ Room WRITE SetRoom NOTIFY changed)
     Q_PROPERTY(QString validationMessage READ ValidationMessage NOTIFY changed)
-    Q_PROPERTY(Command* saveCommand READ SaveCommand CONSTANT)
-    Q_PROPERTY(Command* setTimeCommand READ SetTimeCommand CONSTANT)
+    Q_PROPERTY(vellora::Command* saveCommand READ SaveCommand CONSTANT)
+    Q_PROPERTY(vellora::Command* setTimeCommand READ SetTimeCommand CONSTANT)
 
 public:
     AddLessonViewModel(AddLessonServices services, QObject* parent = nullptr);

@@ -907,7 +907,7 @@ QList<MenuItemViewModel*> AppointmentViewModel::MenuItems(QObject* owner) const
     return items;
 }
 
-QList<QObject*> AppointmentViewModel::MenuItemObjects() const
+QVariantList AppointmentViewModel::MenuItemObjects() const
 {
     // The entries of the last menu read for QML; a new read replaces them.
     auto* self = const_cast<AppointmentViewModel*>(this);
@@ -915,9 +915,23 @@ QList<QObject*> AppointmentViewModel::MenuItemObjects() const
         self->m_menuOwner->deleteLater();
     }
     self->m_menuOwner = new QObject(self);
-    QList<QObject*> objects;
+    QVariantList objects;
+    // One column for QML: an entry with sub-entries becomes a greyed title over its indented entries.
     for (MenuItemViewModel* item : MenuItems(self->m_menuOwner)) {
-        objects.append(item);
+        if (!item->HasItems()) {
+            objects.append(QVariant::fromValue<QObject*>(item));
+            continue;
+        }
+        objects.append(
+            QVariant::fromValue<QObject*>(new MenuItemHeaderViewModel(item->Header(), self->m_menuOwner)));
+        for (MenuItemViewModel* sub : item->Items()) {
+            QObject* entry =
+                sub->IsSeparator()
+                    ? static_cast<QObject*>(new MenuItemSeparatorViewModel(self->m_menuOwner))
+                    : new MenuItemViewModel(QStringLiteral("    ") + sub->Header(), sub->GetCommand(),
+                                            sub->CommandParameter(), self->m_menuOwner);
+            objects.append(QVariant::fromValue(entry));
+        }
     }
     return objects;
 }

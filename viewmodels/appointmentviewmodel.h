@@ -62,6 +62,7 @@ class AppointmentViewModel : public QObject
     Q_PROPERTY(QString room READ Room NOTIFY changed)
     Q_PROPERTY(QString description READ Description NOTIFY changed)
     Q_PROPERTY(QString descriptionShort READ DescriptionShort NOTIFY changed)
+    Q_PROPERTY(QString descriptionLong READ DescriptionLong NOTIFY changed)
     Q_PROPERTY(QString cancelReason READ CancelReason NOTIFY changed)
     Q_PROPERTY(bool isCanceled READ IsCanceled NOTIFY changed)
     Q_PROPERTY(bool isCourseAppointment READ IsCourseAppointment NOTIFY changed)
@@ -84,9 +85,9 @@ class AppointmentViewModel : public QObject
     Q_PROPERTY(bool canMoveLessons READ CanMoveLessons NOTIFY changed)
     Q_PROPERTY(bool hasGrades READ HasGrades NOTIFY changed)
     Q_PROPERTY(QString gradeText READ GradeText NOTIFY changed)
-    Q_PROPERTY(QList<QObject*> menuItems READ MenuItemObjects NOTIFY changed)
-    Q_PROPERTY(Command* showAppointmentCommand READ ShowAppointmentCommand CONSTANT)
-    Q_PROPERTY(Command* cancelAppointmentCommand READ CancelAppointmentCommand CONSTANT)
+    Q_PROPERTY(QVariantList menuItems READ MenuItemObjects NOTIFY changed)
+    Q_PROPERTY(vellora::Command* showAppointmentCommand READ ShowAppointmentCommand CONSTANT)
+    Q_PROPERTY(vellora::Command* cancelAppointmentCommand READ CancelAppointmentCommand CONSTANT)
 
 public:
     AppointmentViewModel(AppointmentServices services, QObject* parent = nullptr);
@@ -139,6 +140,7 @@ public:
     QString ScheduleTitleAndRoom() const;
     QString DescriptionShort() const { return m_isCloud ? QString() : m_descriptionShort; }
     QString Description() const;
+    QString DescriptionLong() const { return m_descriptionLong; }
     QString Room() const;
     bool ShowDescriptionInSchedule() const { return !IsAllDay(); }
     QString TitleColor() const;
@@ -225,7 +227,7 @@ private:
     };
     Command* Cached(const char* key, std::function<QCoro::Task<void>()> action,
                     std::function<bool()> can = {});
-    QList<QObject*> MenuItemObjects() const;
+    QVariantList MenuItemObjects() const;
     QCoro::Task<void> ChangeDay(Scope scope);
     QCoro::Task<void> ChangeTime(Scope scope);
     QCoro::Task<void> ChangeLocation(Scope scope);

@@ -18,6 +18,7 @@
 #include "core/dataservice.h"
 #include "localization/resources.h"
 
+#include <QLocale>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <qcoro/qcorofuture.h>
@@ -115,9 +116,18 @@ QString ScheduleViewModel::CalendarWeekText() const
            QString::number(DateTimeExtensions::GetIso8601WeekOfYear(m_currentDate));
 }
 
-QList<QObject*> ScheduleViewModel::CalendarModeObjects() const
+QString ScheduleViewModel::CurrentDateText() const
 {
-    return {m_modes.cbegin(), m_modes.cend()};
+    return QLocale().toString(m_currentDate.ToQDate(), QLocale::LongFormat);
+}
+
+QVariantList ScheduleViewModel::CalendarModeObjects() const
+{
+    QVariantList modes;
+    for (CalendarModeViewModel* mode : m_modes) {
+        modes.append(QVariant::fromValue<QObject*>(mode));
+    }
+    return modes;
 }
 
 void ScheduleViewModel::SetSelectedCalendarMode(CalendarModeViewModel* mode)
@@ -555,20 +565,25 @@ QList<MenuItemViewModel*> ScheduleViewModel::MenuItems(QObject* owner)
             new MenuItemViewModel(Resources::ScheduleOptions(), ShowCalendarOptionsCommand(), {}, owner)};
 }
 
-QList<QObject*> ScheduleViewModel::addMenu()
+QVariantList ScheduleViewModel::addMenu()
 {
-    QList<QObject*> items;
+    QVariantList items;
     for (MenuItemViewModel* item : AddMenuItems(this)) {
-        items.append(item);
+        items.append(QVariant::fromValue<QObject*>(item));
     }
     return items;
 }
 
-QList<QObject*> ScheduleViewModel::pageMenu()
+QVariantList ScheduleViewModel::pageMenu()
 {
-    QList<QObject*> items;
-    for (MenuItemViewModel* item : MenuItems(this)) {
-        items.append(item);
+    // Each opening builds the menu anew; the previous one goes once its menu has closed.
+    if (m_pageMenuOwner != nullptr) {
+        m_pageMenuOwner->deleteLater();
+    }
+    m_pageMenuOwner = new QObject(this);
+    QVariantList items;
+    for (MenuItemViewModel* item : MenuItems(m_pageMenuOwner)) {
+        items.append(QVariant::fromValue<QObject*>(item));
     }
     return items;
 }

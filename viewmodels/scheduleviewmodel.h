@@ -85,24 +85,28 @@ class ScheduleViewModel : public QObject
     QML_UNCREATABLE("The schedule is made by the shell.")
     Q_PROPERTY(QDate currentDate READ CurrentQDate WRITE SetCurrentQDate NOTIFY currentDateChanged)
     Q_PROPERTY(QString calendarWeekText READ CalendarWeekText NOTIFY currentDateChanged)
-    Q_PROPERTY(QList<QObject*> calendarModes READ CalendarModeObjects CONSTANT)
+    Q_PROPERTY(QString currentDateText READ CurrentDateText NOTIFY currentDateChanged)
+    Q_PROPERTY(QVariantList calendarModes READ CalendarModeObjects CONSTANT)
     Q_PROPERTY(QObject* selectedCalendarMode READ SelectedCalendarModeObject WRITE
                    SetSelectedCalendarModeObject NOTIFY selectedCalendarModeChanged)
+    // The place of the selected mode in calendarModes; -1 for a stored mode that is not offered.
+    Q_PROPERTY(int selectedCalendarModeIndex READ SelectedCalendarModeIndex WRITE SetSelectedCalendarModeIndex
+                   NOTIFY selectedCalendarModeChanged)
     Q_PROPERTY(int calendarMode READ CalendarMode NOTIFY selectedCalendarModeChanged)
     Q_PROPERTY(double zoomFactor READ ZoomFactor WRITE SetZoomFactor NOTIFY zoomFactorChanged)
     Q_PROPERTY(QString loadError READ LoadError NOTIFY loadErrorChanged)
     Q_PROPERTY(bool hasAgenda READ HasAgenda NOTIFY agendaChanged)
-    Q_PROPERTY(Command* showTodayCommand READ ShowTodayCommand CONSTANT)
-    Q_PROPERTY(Command* nextPageCommand READ NextPageCommand CONSTANT)
-    Q_PROPERTY(Command* previousPageCommand READ PreviousPageCommand CONSTANT)
-    Q_PROPERTY(Command* increaseZoomScaleCommand READ IncreaseZoomScaleCommand CONSTANT)
-    Q_PROPERTY(Command* decreaseZoomScaleCommand READ DecreaseZoomScaleCommand CONSTANT)
-    Q_PROPERTY(Command* addLessonCommand READ AddLessonCommand CONSTANT)
-    Q_PROPERTY(Command* addAppointmentCommand READ AddAppointmentCommand CONSTANT)
-    Q_PROPERTY(Command* cancelDaysCommand READ CancelDaysCommand CONSTANT)
-    Q_PROPERTY(Command* acceptDaysCommand READ AcceptDaysCommand CONSTANT)
-    Q_PROPERTY(Command* showCalendarOptionsCommand READ ShowCalendarOptionsCommand CONSTANT)
-    Q_PROPERTY(Command* extendAppointmentRuleCommand READ ExtendAppointmentRuleCommand CONSTANT)
+    Q_PROPERTY(vellora::Command* showTodayCommand READ ShowTodayCommand CONSTANT)
+    Q_PROPERTY(vellora::Command* nextPageCommand READ NextPageCommand CONSTANT)
+    Q_PROPERTY(vellora::Command* previousPageCommand READ PreviousPageCommand CONSTANT)
+    Q_PROPERTY(vellora::Command* increaseZoomScaleCommand READ IncreaseZoomScaleCommand CONSTANT)
+    Q_PROPERTY(vellora::Command* decreaseZoomScaleCommand READ DecreaseZoomScaleCommand CONSTANT)
+    Q_PROPERTY(vellora::Command* addLessonCommand READ AddLessonCommand CONSTANT)
+    Q_PROPERTY(vellora::Command* addAppointmentCommand READ AddAppointmentCommand CONSTANT)
+    Q_PROPERTY(vellora::Command* cancelDaysCommand READ CancelDaysCommand CONSTANT)
+    Q_PROPERTY(vellora::Command* acceptDaysCommand READ AcceptDaysCommand CONSTANT)
+    Q_PROPERTY(vellora::Command* showCalendarOptionsCommand READ ShowCalendarOptionsCommand CONSTANT)
+    Q_PROPERTY(vellora::Command* extendAppointmentRuleCommand READ ExtendAppointmentRuleCommand CONSTANT)
 
 public:
     ScheduleViewModel(ScheduleServices services, QObject* parent = nullptr);
@@ -111,9 +115,13 @@ public:
     DateTime CurrentDate() const { return m_currentDate; }
     void SetCurrentDate(const DateTime& date);
     QString CalendarWeekText() const;
+    // The shown date in the long form of the current language.
+    QString CurrentDateText() const;
     const QList<CalendarModeViewModel*>& CalendarModes() const { return m_modes; }
     CalendarModeViewModel* SelectedCalendarMode() const { return m_selectedMode; }
     void SetSelectedCalendarMode(CalendarModeViewModel* mode);
+    int SelectedCalendarModeIndex() const { return static_cast<int>(m_modes.indexOf(m_selectedMode)); }
+    void SetSelectedCalendarModeIndex(int index) { SetSelectedCalendarMode(m_modes.value(index)); }
     // The stored mode; 3 (month) and 4 (one day column) are kept and paged, though not offered.
     int CalendarMode() const;
     float ZoomFactor() const { return m_zoom; }
@@ -136,8 +144,8 @@ public:
     // The menus of the page.
     QList<MenuItemViewModel*> AddMenuItems(QObject* owner);
     QList<MenuItemViewModel*> MenuItems(QObject* owner);
-    Q_INVOKABLE QList<QObject*> addMenu();
-    Q_INVOKABLE QList<QObject*> pageMenu();
+    Q_INVOKABLE QVariantList addMenu();
+    Q_INVOKABLE QVariantList pageMenu();
 
     Command* ShowTodayCommand();
     Command* NextPageCommand();
@@ -166,7 +174,7 @@ Q_SIGNALS:
 private:
     QDate CurrentQDate() const { return m_currentDate.ToQDate(); }
     void SetCurrentQDate(QDate date) { SetCurrentDate(DateTime::FromQDate(date)); }
-    QList<QObject*> CalendarModeObjects() const;
+    QVariantList CalendarModeObjects() const;
     QObject* SelectedCalendarModeObject() const { return m_selectedMode; }
     void SetSelectedCalendarModeObject(QObject* mode)
     {
@@ -193,6 +201,7 @@ private:
     QString m_loadError;
     QList<AgendaDay> m_agenda;
     QObject* m_agendaOwner = nullptr;
+    QObject* m_pageMenuOwner = nullptr;
     bool m_hasAgenda = false;
     bool m_agendaRunning = false;
     bool m_agendaAgain = false;

@@ -34,6 +34,30 @@ int ScheduleWeekModel::FirstDayOfWeek() const
     return day == 0 ? Qt::Sunday : day;
 }
 
+namespace {
+
+QVariantList AsVariants(const QList<QObject*>& objects)
+{
+    QVariantList list;
+    list.reserve(objects.size());
+    for (QObject* object : objects) {
+        list.append(QVariant::fromValue(object));
+    }
+    return list;
+}
+
+} // namespace
+
+QVariantList ScheduleWeekModel::ItemList() const
+{
+    return AsVariants(m_items);
+}
+
+QVariantList ScheduleWeekModel::FullDayItemList() const
+{
+    return AsVariants(m_fullDayItems);
+}
+
 void ScheduleWeekModel::StartReload()
 {
     [](ScheduleWeekModel* self) -> QCoro::Task<void> {

@@ -24,8 +24,8 @@ class ScheduleWeekModel : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the schedule page.")
-    Q_PROPERTY(QList<QObject*> items READ Items NOTIFY itemsChanged)
-    Q_PROPERTY(QList<QObject*> fullDayItems READ FullDayItems NOTIFY itemsChanged)
+    Q_PROPERTY(QVariantList items READ ItemList NOTIFY itemsChanged)
+    Q_PROPERTY(QVariantList fullDayItems READ FullDayItemList NOTIFY itemsChanged)
     Q_PROPERTY(QDateTime currentWeek READ CurrentWeek NOTIFY weekChanged)
     Q_PROPERTY(int daysPerWeek READ DaysPerWeek NOTIFY weekChanged)
     // Qt's numbering: 1 Monday to 7 Sunday.
@@ -49,6 +49,8 @@ Q_SIGNALS:
     void weekChanged();
 
 private:
+    QVariantList ItemList() const;
+    QVariantList FullDayItemList() const;
     void StartReload();
 
     ScheduleViewModel& m_schedule;

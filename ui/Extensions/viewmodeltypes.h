@@ -1,12 +1,20 @@
 #pragma once
 
+#include "viewmodels/acceptcanceldaysviewmodel.h"
+#include "viewmodels/addappointmentviewmodel.h"
 #include "viewmodels/addcourseviewmodel.h"
+#include "viewmodels/addlessonviewmodel.h"
+#include "viewmodels/appointmentviewmodel.h"
+#include "viewmodels/changelessonplanquickviewmodel.h"
 #include "viewmodels/command.h"
 #include "viewmodels/contentdialogmodel.h"
 #include "viewmodels/courseviewmodel.h"
 #include "viewmodels/editcourseviewmodel.h"
+#include "viewmodels/edittitlenotesviewmodel.h"
 #include "viewmodels/menuitemviewmodel.h"
 #include "viewmodels/responsivelayout.h"
+#include "viewmodels/scheduleviewmodel.h"
+#include "viewmodels/scheduleweekmodel.h"
 #include "viewmodels/toastlistmodel.h"
 
 #include <QtQml/qqml.h>
@@ -75,6 +83,78 @@ struct EditCourseViewModelForeign
     QML_FOREIGN(vellora::EditCourseViewModel)
     QML_NAMED_ELEMENT(EditCourseViewModel)
     QML_UNCREATABLE("The edit-course dialog is opened by its course.")
+};
+
+struct ScheduleViewModelForeign
+{
+    Q_GADGET
+    QML_FOREIGN(vellora::ScheduleViewModel)
+    QML_NAMED_ELEMENT(ScheduleViewModel)
+    QML_UNCREATABLE("The schedule is made by the shell.")
+};
+
+struct ScheduleWeekModelForeign
+{
+    Q_GADGET
+    QML_FOREIGN(vellora::ScheduleWeekModel)
+    QML_NAMED_ELEMENT(ScheduleWeekModel)
+    QML_UNCREATABLE("Made by the schedule page.")
+};
+
+struct AppointmentViewModelForeign
+{
+    Q_GADGET
+    QML_FOREIGN(vellora::AppointmentViewModel)
+    QML_NAMED_ELEMENT(AppointmentViewModel)
+    QML_UNCREATABLE("Made by the schedule and the lesson lists.")
+};
+
+struct CalendarModeViewModelForeign
+{
+    Q_GADGET
+    QML_FOREIGN(vellora::CalendarModeViewModel)
+    QML_NAMED_ELEMENT(CalendarModeViewModel)
+    QML_UNCREATABLE("Listed by the schedule.")
+};
+
+struct AcceptCancelDaysViewModelForeign
+{
+    Q_GADGET
+    QML_FOREIGN(vellora::AcceptCancelDaysViewModel)
+    QML_NAMED_ELEMENT(AcceptCancelDaysViewModel)
+    QML_UNCREATABLE("Made by the schedule.")
+};
+
+struct AddLessonViewModelForeign
+{
+    Q_GADGET
+    QML_FOREIGN(vellora::AddLessonViewModel)
+    QML_NAMED_ELEMENT(AddLessonViewModel)
+    QML_UNCREATABLE("Made by the add-lesson commands.")
+};
+
+struct AddAppointmentViewModelForeign
+{
+    Q_GADGET
+    QML_FOREIGN(vellora::AddAppointmentViewModel)
+    QML_NAMED_ELEMENT(AddAppointmentViewModel)
+    QML_UNCREATABLE("Made by the add-appointment commands.")
+};
+
+struct EditTitleNotesViewModelForeign
+{
+    Q_GADGET
+    QML_FOREIGN(vellora::EditTitleNotesViewModel)
+    QML_NAMED_ELEMENT(EditTitleNotesViewModel)
+    QML_UNCREATABLE("Made by the appointment's menu.")
+};
+
+struct ChangeLessonPlanQuickViewModelForeign
+{
+    Q_GADGET
+    QML_FOREIGN(vellora::ChangeLessonPlanQuickViewModel)
+    QML_NAMED_ELEMENT(ChangeLessonPlanQuickViewModel)
+    QML_UNCREATABLE("Made by the lesson's menu.")
 };
 
 } // namespace vellora::qmltypes

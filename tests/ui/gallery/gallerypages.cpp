@@ -3,6 +3,7 @@
 #include "busyweek.h"
 #include "coursedialogs.h"
 #include "democommand.h"
+#include "scheduledemo.h"
 #include "shelloverlays.h"
 
 namespace vellora::gallery {
@@ -33,6 +34,10 @@ const std::vector<GalleryPage>& GalleryPages()
         {QStringLiteral("course-add"), QStringLiteral("qrc:/Vellora/Gallery/ShellGallery.qml"), {1024, 760}, [](QObject& owner) { return AddCourseDialogProperties(owner); }},
         {QStringLiteral("course-edit"), QStringLiteral("qrc:/Vellora/Gallery/ShellGallery.qml"), {1024, 700}, [](QObject& owner) { return EditCourseDialogProperties(owner); }},
         {QStringLiteral("course-delete"), QStringLiteral("qrc:/Vellora/Gallery/ShellGallery.qml"), {1024, 700}, [](QObject& owner) { return DeleteCourseDialogProperties(owner); }},
+        {QStringLiteral("schedule-work-week"), QStringLiteral("qrc:/Vellora/UI/Views/Schedule/ScheduleView.qml"), {1280, 820}, [](QObject& owner) { return ScheduleProperties(owner, 1); }},
+        {QStringLiteral("schedule-week"), QStringLiteral("qrc:/Vellora/UI/Views/Schedule/ScheduleView.qml"), {1280, 820}, [](QObject& owner) { return ScheduleProperties(owner, 2); }},
+        {QStringLiteral("schedule-day"), QStringLiteral("qrc:/Vellora/UI/Views/Schedule/ScheduleView.qml"), {900, 820}, [](QObject& owner) { return ScheduleProperties(owner, 0); }},
+        {QStringLiteral("schedule-month"), QStringLiteral("qrc:/Vellora/UI/Views/Schedule/ScheduleView.qml"), {1400, 820}, [](QObject& owner) { return ScheduleProperties(owner, 3); }},
     };
     // clang-format on
     return pages;

@@ -1,0 +1,129 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import Vellora.UI
+
+// One lesson or appointment in the week: a strip and border in the course colour, the title and
+// room, the topic and plan of a lesson, the cancelled overlay and the "more" button with the
+// item's menu. A tap opens the lesson.
+Item {
+    id: root
+
+    required property AppointmentViewModel appointment
+
+    clip: true
+
+    Rectangle {
+        anchors.fill: parent
+        color: "#ffffff"
+        border.width: 1
+        border.color: root.appointment.calendarColor
+    }
+
+    Rectangle {
+        id: strip
+        width: 4
+        height: parent.height
+        color: root.appointment.calendarColor
+    }
+
+    ColumnLayout {
+        anchors.fill: parent
+        anchors.leftMargin: strip.width + 4
+        anchors.rightMargin: 4
+        spacing: 0
+
+        Text {
+            Layout.fillWidth: true
+            text: root.appointment.scheduleTitleAndRoom
+            color: root.appointment.calendarColor
+            font.pixelSize: Theme.smallFontSize
+            font.weight: Font.DemiBold
+            elide: Text.ElideRight
+        }
+
+        Text {
+            Layout.fillWidth: true
+            Layout.topMargin: 2
+            visible: root.appointment.showDescriptionInSchedule && root.appointment.description.length > 0
+            text: root.appointment.description
+            color: Theme.textColor
+            font.pixelSize: Theme.smallFontSize
+            font.weight: Font.Light
+            wrapMode: Text.Wrap
+            elide: Text.ElideRight
+            maximumLineCount: 2
+        }
+
+        Text {
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            visible: root.appointment.showDescriptionInSchedule && root.appointment.isCourseAppointment
+            text: root.appointment.descriptionLong
+            color: Theme.secondaryTextColor
+            font.pixelSize: Theme.smallFontSize
+            font.weight: Font.Light
+            wrapMode: Text.Wrap
+            elide: Text.ElideRight
+        }
+
+        Item {
+            Layout.fillHeight: true
+        }
+    }
+
+    Rectangle {
+        anchors.fill: parent
+        visible: root.appointment.isCanceled
+        color: Theme.attentionBg
+        opacity: Theme.attentionBgOpacity
+    }
+
+    Column {
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        anchors.rightMargin: 5 + (moreButton.visible ? moreButton.width : 0)
+        anchors.bottomMargin: 2
+        visible: root.appointment.isCanceled
+
+        Text {
+            anchors.right: parent.right
+            text: Tr.text("AppointmentCanceled")
+            color: Theme.attentionFg
+            font.pixelSize: Theme.smallFontSize
+            font.weight: Font.DemiBold
+        }
+
+        Text {
+            anchors.right: parent.right
+            text: root.appointment.cancelReason
+            color: Theme.attentionFg
+            font.pixelSize: Theme.smallFontSize
+        }
+    }
+
+    TapHandler {
+        onTapped: root.appointment.showAppointmentCommand.execute(undefined)
+    }
+
+    ToolButton {
+        id: moreButton
+        objectName: "MoreButton"
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        width: 24
+        height: 24
+        visible: root.appointment.isEditable && root.height >= 24
+        text: "⋯"
+        Accessible.name: Tr.text("More")
+        // The menu is built when it opens, with the state of that moment.
+        onClicked: {
+            itemMenu.entries = root.appointment.menuItems;
+            itemMenu.popup();
+        }
+
+        MenuItemsMenu {
+            id: itemMenu
+        }
+    }
+}

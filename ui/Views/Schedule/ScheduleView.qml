@@ -1,0 +1,72 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Vellora.UI
+
+// The schedule page: the week with the shown date, paging, the calendar mode, today and the page
+// menu in the header, and the add menu for lessons and appointments.
+Page {
+    id: page
+
+    required property ScheduleViewModel schedule
+    required property ScheduleWeekModel week
+
+    title: Tr.text("Schedule")
+    addMenuItems: page.schedule.addMenu()
+
+    topRightContent: [
+        ToolButton {
+            id: moreButton
+            objectName: "ScheduleMenuButton"
+            text: "⋯"
+            Accessible.name: Tr.text("More")
+            onClicked: {
+                pageMenu.entries = page.schedule.pageMenu();
+                pageMenu.popup();
+            }
+
+            MenuItemsMenu {
+                id: pageMenu
+            }
+        },
+        ToolButton {
+            objectName: "TodayButton"
+            text: Tr.text("Today")
+            onClicked: page.schedule.showTodayCommand.execute(undefined)
+        },
+        ComboBox {
+            id: modes
+            objectName: "CalendarModes"
+            width: 170
+            model: page.schedule.calendarModes
+            textRole: "displayTitle"
+            currentIndex: page.schedule.selectedCalendarModeIndex
+            onActivated: index => page.schedule.selectedCalendarModeIndex = index
+        },
+        ToolButton {
+            objectName: "NextPageButton"
+            text: "›"
+            Accessible.name: Tr.text("NextPage")
+            onClicked: page.schedule.nextPageCommand.execute(undefined)
+        },
+        Label {
+            anchors.verticalCenter: parent.verticalCenter
+            leftPadding: 6
+            rightPadding: 6
+            text: page.schedule.currentDateText
+            color: Theme.textColor
+            font.pixelSize: Theme.fontSize
+        },
+        ToolButton {
+            objectName: "PreviousPageButton"
+            text: "‹"
+            Accessible.name: Tr.text("PreviousPage")
+            onClicked: page.schedule.previousPageCommand.execute(undefined)
+        }
+    ]
+
+    ScheduleWeekView {
+        anchors.fill: parent
+        schedule: page.schedule
+        week: page.week
+    }
+}

@@ -1,0 +1,97 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Vellora.UI
+import Vellora.Calendar
+
+// The week of the schedule: the week calendar over the shown days with each lesson and appointment
+// drawn by AppointmentInScheduleView, and the week number with the zoom buttons in the lower right
+// corner.
+Item {
+    id: root
+
+    required property ScheduleViewModel schedule
+    required property ScheduleWeekModel week
+
+    CalendarControl {
+        id: weekCalendar
+        objectName: "WeekCalendar"
+        anchors.fill: parent
+        items: root.week.items
+        fullDayItems: root.week.fullDayItems
+        currentWeek: root.week.currentWeek
+        daysPerWeek: root.week.daysPerWeek
+        firstDayOfWeek: root.week.firstDayOfWeek
+        weekendIsVisible: true
+        zoomFactor: root.schedule.zoomFactor
+        beginOfTheDay: Theme.calendarBeginOfTheDayMinutes * 60000
+        endOfTheDay: Theme.calendarEndOfTheDayMinutes * 60000
+
+        itemTemplate: Component {
+            AppointmentControl {
+                id: timed
+
+                contentItem: AppointmentInScheduleView {
+                    appointment: timed.modelData as AppointmentViewModel
+                }
+            }
+        }
+        fullDayItemTemplate: Component {
+            FullDayAppointmentControl {
+                id: fullDay
+
+                height: 22
+                padding: 1
+                contentItem: AppointmentInScheduleView {
+                    appointment: fullDay.modelData as AppointmentViewModel
+                }
+            }
+        }
+    }
+
+    Row {
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        anchors.margins: 10
+        spacing: 10
+
+        Label {
+            anchors.verticalCenter: parent.verticalCenter
+            padding: 4
+            text: root.schedule.calendarWeekText
+            color: Theme.textColor
+            font.pixelSize: Theme.fontSize
+            background: Rectangle {
+                color: Theme.pageBg
+            }
+        }
+
+        RoundButton {
+            objectName: "ZoomInButton"
+            text: "+"
+            enabled: root.schedule.increaseZoomScaleCommand.canExecute
+            Accessible.name: Tr.text("ZoomIn")
+            onClicked: root.schedule.increaseZoomScaleCommand.execute(undefined)
+        }
+
+        RoundButton {
+            objectName: "ZoomOutButton"
+            text: "−"
+            enabled: root.schedule.decreaseZoomScaleCommand.canExecute
+            Accessible.name: Tr.text("ZoomOut")
+            onClicked: root.schedule.decreaseZoomScaleCommand.execute(undefined)
+        }
+    }
+
+    Label {
+        anchors.left: parent.left
+        anchors.bottom: parent.bottom
+        anchors.margins: 10
+        visible: root.schedule.loadError.length > 0
+        text: root.schedule.loadError
+        color: Theme.attentionFg
+        padding: 6
+        background: Rectangle {
+            color: Theme.attentionBg
+        }
+    }
+}
