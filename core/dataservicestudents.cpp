@@ -225,19 +225,11 @@ Gender DataService::ToGender(const std::optional<QString>& text)
 
 std::optional<QString> DataService::NormalizeImportedBirthday(const std::optional<QString>& text)
 {
-    if (!text || text->trimmed().isEmpty()) {
+    if (!text) {
         return text;
     }
-    // The forms the import help shows (English "04/23/2009", German "23.04.2009") and the stored
-    // form, read the same whatever the interface language is. A date that does not exist
-    // (29 February of a common year) matches none and is kept as written.
-    const QString trimmed = text->trimmed();
-    for (const QStringView format :
-         {QStringView(u"yyyy'-'MM'-'dd' 'HH':'mm':'ss'.'fff"), QStringView(u"yyyy'-'MM'-'dd' 'HH':'mm':'ss"),
-          QStringView(u"yyyy'-'M'-'d"), QStringView(u"M'/'d'/'yyyy"), QStringView(u"d'.'M'.'yyyy")}) {
-        if (const auto parsed = DateTime::ParseExact(trimmed, format)) {
-            return DateTimeExtensions::ToSqliteDateTime(*parsed);
-        }
+    if (const std::optional<DateTime> parsed = StudentExtensions::ParseImportedBirthday(*text)) {
+        return DateTimeExtensions::ToSqliteDateTime(*parsed);
     }
     return text;
 }

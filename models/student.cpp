@@ -100,4 +100,20 @@ QString StudentExtensions::Initials(const Student& student)
     return initials.toUpper();
 }
 
+std::optional<DateTime> StudentExtensions::ParseImportedBirthday(const QString& text)
+{
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty()) {
+        return std::nullopt;
+    }
+    for (const QStringView format :
+         {QStringView(u"yyyy'-'MM'-'dd' 'HH':'mm':'ss'.'fff"), QStringView(u"yyyy'-'MM'-'dd' 'HH':'mm':'ss"),
+          QStringView(u"yyyy'-'M'-'d"), QStringView(u"M'/'d'/'yyyy"), QStringView(u"d'.'M'.'yyyy")}) {
+        if (const auto parsed = DateTime::ParseExact(trimmed, format)) {
+            return parsed;
+        }
+    }
+    return std::nullopt;
+}
+
 } // namespace vellora

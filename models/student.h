@@ -51,6 +51,10 @@ namespace StudentExtensions {
 QString FullName(const Student& student);
 // The upper-cased first letters of first and last name, each where present.
 QString Initials(const Student& student);
+// A birthday as import files write it: the stored form, "yyyy-M-d", "M/d/yyyy" (as the English
+// import help shows it) or "d.M.yyyy" (the German one), read the same whatever the interface
+// language. None for an empty text, another form or a day that does not exist.
+std::optional<DateTime> ParseImportedBirthday(const QString& text);
 } // namespace StudentExtensions
 
 } // namespace vellora
