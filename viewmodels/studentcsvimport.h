@@ -1,0 +1,59 @@
+#pragma once
+
+#include "common/datetime.h"
+#include "common/icsvparserservice.h"
+#include "models/student.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <qcoro/qcorotask.h>
+
+#include <optional>
+
+namespace vellora {
+
+// One usable line of a student import file.
+struct StudentImportRow
+{
+    QString FirstName;
+    QString LastName;
+    std::optional<QString> Id;
+    std::optional<QString> Address;
+    std::optional<QString> Email;
+    std::optional<QString> Phone;
+    // The gender letter as written; the store maps it.
+    std::optional<QString> Gender;
+    std::optional<DateTime> Birthday;
+
+    bool operator==(const StudentImportRow&) const = default;
+};
+
+// What a student import file holds.
+struct StudentImportFile
+{
+    // The lines with a first and a last name column, in file order.
+    QList<StudentImportRow> Rows;
+    // Lines left out because their number of fields differs from the header's.
+    int SkippedLineCount = 0;
+};
+
+// Reading student import files: the header names the columns, in the program's current language or
+// in the other one (a file the program wrote before its language was switched stays readable).
+namespace StudentCsvImport {
+
+// The text of the file's bytes as UTF-8, without a byte-order mark.
+QString DecodeText(const QByteArray& bytes);
+// Parses the text with the delimiter its header line uses. Fails with CsvParseError for a quoted
+// field without its closing quote or a header that names a column twice.
+QCoro::Task<StudentImportFile> Read(ICSVParserService& parser, QString text);
+// The rows of a parsed file; none when it lacks the first-name or the last-name (or name) column.
+StudentImportFile RowsOf(const CsvParseResult& parsed);
+// The rows whose first and last name (exactly, case-sensitive) no existing student has. Rows of the
+// same file are not compared with each other.
+QList<StudentImportRow> WithoutExisting(const QList<StudentImportRow>& rows, const QList<Student>& existing);
+
+} // namespace StudentCsvImport
+
+} // namespace vellora
