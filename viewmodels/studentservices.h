@@ -1,0 +1,23 @@
+#pragma once
+
+namespace vellora {
+
+class DataService;
+class ICommandService;
+class IVelloraSettingsService;
+class IBase64ByteToImageSourceService;
+class INavigationService;
+class StudentImageStore;
+
+// The services every student view model reads; one set for the whole program, handed to each view
+// model so that wrapping a few thousand students costs a copy of a few pointers.
+struct StudentServices
+{
+    DataService* data = nullptr;
+    ICommandService* commands = nullptr;
+    const IVelloraSettingsService* settings = nullptr;
+    IBase64ByteToImageSourceService* images = nullptr;
+    StudentImageStore* imageStore = nullptr;
+};
+
+} // namespace vellora

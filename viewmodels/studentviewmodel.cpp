@@ -1,0 +1,237 @@
+#include "studentviewmodel.h"
+
+#include "studentimagestore.h"
+#include "studentviewmodelhelper.h"
+
+#include "contracts/ibase64bytetoimagesourceservice.h"
+#include "contracts/icommandservice.h"
+#include "contracts/ivellorasettingsservice.h"
+#include "core/dataservice.h"
+
+#include <QCollator>
+#include <QLocale>
+#include <QLoggingCategory>
+#include <QPointer>
+
+#include <qcoro/qcorosignal.h>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace vellora {
+
+Q_LOGGING_CATEGORY(lcStudents, "vellora.students")
+
+StudentViewModel::StudentViewModel(const StudentServices& services, QObject* parent)
+    : QObject(parent)
+    , m_services(services)
+{}
+
+StudentViewModel::~StudentViewModel() = default;
+
+void StudentViewModel::Init(const Student& student)
+{
+    m_student = student;
+    m_pictureFetched = HasImage();
+    Q_EMIT studentChanged();
+}
+
+void StudentViewModel::SetStudent(const Student& student)
+{
+    const bool remarkChanged = student.remark != m_student.remark;
+    const std::optional<QString> picture = m_student.picture;
+    m_student = student;
+    // Rows of the store come without their picture; keep the one fetched for this view model.
+    if (!m_student.picture || m_student.picture->isEmpty()) {
+        m_student.picture = picture;
+    }
+    m_courses.reset();
+    Q_EMIT studentChanged();
+    if (remarkChanged) {
+        Q_EMIT this->remarkChanged();
+    }
+}
+
+QString StudentViewModel::DisplayName() const
+{
+    return StudentViewModelHelper::GetDisplayName(m_student, *m_services.settings);
+}
+
+QString StudentViewModel::Color() const
+{
+    return u"#3B3B3B"_s;
+}
+
+QString StudentViewModel::Initials() const
+{
+    return StudentExtensions::Initials(m_student);
+}
+
+QString StudentViewModel::DisplayFirstName() const
+{
+    return StudentViewModelHelper::GetDisplayFirstName(m_student, *m_services.settings);
+}
+
+QString StudentViewModel::DisplayLastName() const
+{
+    return StudentViewModelHelper::GetDisplayLastName(m_student, *m_services.settings);
+}
+
+QString StudentViewModel::DisplayBirthday() const
+{
+    const std::optional<DateTime> birthday = m_student.GetBirthday();
+    return birthday ? QLocale().toString(birthday->ToQDate(), QLocale::ShortFormat) : QString();
+}
+
+void StudentViewModel::SetRemark(const QString& remark)
+{
+    // A missing remark equals only a missing one; the views hand in the empty text for it.
+    if (m_student.remark.value_or(QString()) == remark && (m_student.remark || remark.isEmpty())) {
+        return;
+    }
+    UpdateStudentRemark(remark).then([] {},
+                                     [](const std::exception& error) {
+                                         qCWarning(lcStudents)
+                                             << "The remark could not be stored:" << error.what();
+                                     });
+}
+
+QCoro::Task<void> StudentViewModel::UpdateStudentRemark(QString remark)
+{
+    QPointer<StudentViewModel> self(this);
+    const int id = m_student.id;
+    std::optional<Student> updated = co_await m_services.commands->UpdateStudentRemark(id, remark);
+    if (!self || !updated) {
+        co_return;
+    }
+    SetStudent(*updated);
+}
+
+void StudentViewModel::SetIsSelected(bool selected)
+{
+    if (m_isSelected == selected) {
+        return;
+    }
+    m_isSelected = selected;
+    Q_EMIT isSelectedChanged();
+}
+
+QUrl StudentViewModel::ImageSource() const
+{
+    if (m_imageSource.isEmpty() && !m_loadStarted && !m_loading) {
+        // Views ask from their bindings; the load reports through imageSourceChanged.
+        auto* self = const_cast<StudentViewModel*>(this);
+        self->m_loadStarted = true;
+        self->LoadPictureInBackground();
+    }
+    return m_imageSource;
+}
+
+QCoro::Task<void> StudentViewModel::LoadPictureInBackground()
+{
+    QPointer<StudentViewModel> self(this);
+    const int id = m_student.id;
+    try {
+        co_await LoadPicture(true);
+    } catch (const std::exception& error) {
+        // Nobody waits for a load a view started; the avatar keeps its initials.
+        qCWarning(lcStudents) << "The photo of student" << id << "could not be shown:" << error.what();
+    }
+}
+
+QCoro::Task<void> StudentViewModel::LoadPicture(bool wantImage)
+{
+    QPointer<StudentViewModel> self(this);
+    while (m_loading) {
+        co_await qCoro(this, &StudentViewModel::pictureLoadFinished);
+        if (!self) {
+            co_return;
+        }
+    }
+    m_loading = true;
+    struct Finish
+    {
+        QPointer<StudentViewModel> vm;
+        ~Finish()
+        {
+            if (vm) {
+                vm->m_loading = false;
+                Q_EMIT vm->pictureLoadFinished();
+            }
+        }
+    } finish{self};
+
+    if (!m_services.settings->ShowStudentsPictures()) {
+        co_return;
+    }
+    if (!m_pictureFetched) {
+        std::optional<QString> picture = co_await m_services.data->GetPictureAsync(m_student);
+        if (!self) {
+            co_return;
+        }
+        m_student.picture = picture;
+        m_pictureFetched = true;
+    }
+    if (!wantImage) {
+        co_return;
+    }
+    QImage image = co_await GetImageSource();
+    if (!self) {
+        co_return;
+    }
+    if (image.isNull()) {
+        m_image.reset();
+        co_return;
+    }
+    StudentImageStore::Entry entry = m_services.imageStore->Add(std::move(image));
+    m_image = std::move(entry.image);
+    m_imageSource = entry.source;
+    Q_EMIT imageSourceChanged();
+}
+
+QCoro::Task<QImage> StudentViewModel::GetImageSource()
+{
+    if (!m_student.picture || m_student.picture->isEmpty()) {
+        co_return QImage();
+    }
+    co_return co_await m_services.images->ConvertAsync(*m_student.picture);
+}
+
+QCoro::Task<QImage> StudentViewModel::LoadImageSource()
+{
+    QPointer<StudentViewModel> self(this);
+    if (!m_image) {
+        co_await LoadPicture(true);
+        if (!self) {
+            co_return QImage();
+        }
+    }
+    co_return m_image ? *m_image : QImage();
+}
+
+const QList<Course>& StudentViewModel::Courses() const
+{
+    if (!m_courses) {
+        m_courses = m_services.data->GetCourses(m_student, false, true);
+    }
+    return *m_courses;
+}
+
+std::optional<Course> StudentViewModel::CourseToShow() const
+{
+    QList<Course> courses = Courses();
+    if (courses.isEmpty()) {
+        return std::nullopt;
+    }
+    const QCollator collator{QLocale()};
+    std::stable_sort(courses.begin(), courses.end(), [&](const Course& x, const Course& y) {
+        if (x.isHidden != y.isHidden) {
+            return !x.isHidden;
+        }
+        return collator.compare(x.title.value_or(QString()), y.title.value_or(QString())) > 0;
+    });
+    return courses.first();
+}
+
+} // namespace vellora
