@@ -1,9 +1,32 @@
 #pragma once
 
+#include "models/course.h"
+#include "models/student.h"
+
+#include <optional>
+
 namespace vellora {
 
-// Students were added, changed or removed; lists of students read them again.
+// A student joined a course, left it, or changed; open course and lesson pages add, remove or
+// refresh the student, and lists of students update its row.
 struct StudentChangedMessage
-{};
+{
+    enum Kinds
+    {
+        Added = 0,
+        Removed = 1,
+        Changed = 2,
+    };
+
+    std::optional<vellora::Student> Student;
+    std::optional<vellora::Course> Course;
+    int Kind = Changed;
+};
+
+// A student's names or school id changed.
+struct StudentNameChangedMessage
+{
+    vellora::Student Student;
+};
 
 } // namespace vellora

@@ -15,7 +15,7 @@ struct StudentServices
 {
     DataService* data = nullptr;
     ICommandService* commands = nullptr;
-    const IVelloraSettingsService* settings = nullptr;
+    IVelloraSettingsService* settings = nullptr;
     IBase64ByteToImageSourceService* images = nullptr;
     StudentImageStore* imageStore = nullptr;
 };

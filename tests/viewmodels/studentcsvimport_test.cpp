@@ -122,6 +122,11 @@ INSTANTIATE_TEST_SUITE_P(
                 row.Id = u"9"_s;
                 return row;
             }()}},
+        FileCase{"EmptyLastFieldWithBareLineFeeds",
+                 "en",
+                 "firstname,lastname,phone\nAnna,Berg,\nTom,Test,\"\"",
+                 {With(Row(u"Anna"_s, u"Berg"_s), &StudentImportRow::Phone, u""_s),
+                  With(Row(u"Tom"_s, u"Test"_s), &StudentImportRow::Phone, u""_s)}},
         FileCase{"NoKnownColumn", "en", "given,family\nAnna,Berg", {}},
         FileCase{"Umlauts", "de", "vorname,nachname\nJörg,Müßig", {Row(u"Jörg"_s, u"Müßig"_s)}}),
     [](const auto& info) { return std::string(info.param.name); });

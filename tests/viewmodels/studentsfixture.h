@@ -36,7 +36,7 @@ private:
 };
 
 // Waits for a task without a result and hands its error on.
-inline void Run(QCoro::Task<void> task)
+inline void RunTask(QCoro::Task<void> task)
 {
     WaitFor([](QCoro::Task<void> inner) -> QCoro::Task<bool> {
         co_await std::move(inner);

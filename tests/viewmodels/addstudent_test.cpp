@@ -1,0 +1,151 @@
+#include "studentdialogfakes.h"
+#include "studentsfixture.h"
+
+#include "viewmodels/addstudenttocourseviewmodel.h"
+#include "viewmodels/command.h"
+#include "viewmodels/courselistmodel.h"
+#include "viewmodels/messenger.h"
+#include "viewmodels/shellmessages.h"
+#include "viewmodels/studentmessages.h"
+
+#include "localization/localizedstrings.h"
+
+using namespace Qt::StringLiterals;
+
+namespace vellora::test {
+namespace {
+
+class AddStudentTest : public StudentsStoreTest
+{
+protected:
+    void SetUp() override
+    {
+        StudentsStoreTest::SetUp();
+        LocalizedStrings::SetLanguage(u"en"_s);
+        math = NewCourse(u"Math"_s);
+        NewStudent(math, u"Anna"_s, u"Berg"_s);
+        recipient = std::make_unique<QObject>();
+        messenger.Register<StudentChangedMessage>(recipient.get(), [this](const StudentChangedMessage& m) {
+            added << m.Student->firstName.value_or(QString()) + u" in "_s +
+                         m.Course->title.value_or(QString());
+        });
+    }
+
+    std::unique_ptr<AddStudentToCourseViewModel> Open(const std::optional<Course>& course)
+    {
+        auto vm = std::make_unique<AddStudentToCourseViewModel>(
+            AddStudentToCourseViewModel::Services{services, &dialogs, &messageBoxes, &messenger});
+        vm->Init(course);
+        return vm;
+    }
+
+    int CountNamed(const QString& first, const QString& last)
+    {
+        int count = 0;
+        for (const Student& s : data->GetStudents(std::optional<QString>())) {
+            count += s.firstName == first && s.lastName == last ? 1 : 0;
+        }
+        return count;
+    }
+
+    Course math;
+    ScriptedDialogs dialogs;
+    RecordingMessageBoxes messageBoxes;
+    Messenger messenger;
+    std::unique_ptr<QObject> recipient;
+    QStringList added;
+};
+
+TEST_F(AddStudentTest, ASameNameWarnsButStillAdds)
+{
+    auto vm = Open(math);
+    EXPECT_FALSE(vm->ShowCourseSelection());
+    vm->SetFirstName(u"anna"_s);
+    EXPECT_FALSE(vm->AddCommand()->canExecute());
+    vm->SetLastName(u"BERG"_s);
+    EXPECT_TRUE(vm->AddCommand()->canExecute());
+    EXPECT_TRUE(vm->HasValidationError());
+    EXPECT_EQ(vm->ValidationErrorText(), u"There is already a student with this name."_s);
+
+    EXPECT_TRUE(WaitFor(vm->AddCommand()->ExecuteAsync()));
+    EXPECT_EQ(CountNamed(u"anna"_s, u"BERG"_s), 1);
+    EXPECT_EQ(added, (QStringList{u"anna in Math"_s}));
+    EXPECT_EQ(vm->FirstName(), QString());
+    EXPECT_EQ(vm->LastName(), QString());
+    EXPECT_FALSE(vm->HasValidationError());
+    EXPECT_EQ(vm->ValidationErrorText(), QString());
+    EXPECT_EQ(vm->SelectedCourse()->id, math.id);
+
+    // The new student counts in the next check.
+    vm->SetFirstName(u"ANNA"_s);
+    vm->SetLastName(u"berg"_s);
+    EXPECT_TRUE(vm->AddCommand()->canExecute());
+    EXPECT_TRUE(vm->HasValidationError());
+}
+
+TEST_F(AddStudentTest, ATrailingBlankIsAnotherName)
+{
+    auto vm = Open(math);
+    vm->SetFirstName(u"Anna"_s);
+    vm->SetLastName(u"Berg "_s);
+    EXPECT_TRUE(vm->AddCommand()->canExecute());
+    EXPECT_FALSE(vm->HasValidationError());
+}
+
+TEST_F(AddStudentTest, WithoutACourseTheTeacherChoosesOne)
+{
+    auto vm = Open(std::nullopt);
+    EXPECT_TRUE(vm->ShowCourseSelection());
+    vm->SetFirstName(u"Tom"_s);
+    vm->SetLastName(u"Test"_s);
+    EXPECT_FALSE(vm->AddCommand()->canExecute());
+    ASSERT_EQ(vm->Courses()->rowCount(), 1);
+    vm->SetSelectedCourseIndex(0);
+    EXPECT_TRUE(vm->AddCommand()->canExecute());
+}
+
+TEST_F(AddStudentTest, DoneAsksAboutANameStillEntered)
+{
+    auto vm = Open(math);
+    vm->SetFirstName(u"Tom"_s);
+    WaitFor(vm->CancelCommand()->ExecuteAsync());
+    EXPECT_TRUE(messageBoxes.shown.isEmpty());
+
+    vm->SetLastName(u"Test"_s);
+    messageBoxes.answer = MessagingResult::No;
+    WaitFor(vm->CancelCommand()->ExecuteAsync());
+    EXPECT_EQ(
+        messageBoxes.shown,
+        (QStringList{u"Add student?: \"Tom Test\" has been entered but not added. Do you want to add the "
+                     u"student before closing the dialog?"_s}));
+    EXPECT_EQ(CountNamed(u"Tom"_s, u"Test"_s), 0);
+
+    messageBoxes.answer = MessagingResult::Yes;
+    WaitFor(vm->CancelCommand()->ExecuteAsync());
+    EXPECT_EQ(CountNamed(u"Tom"_s, u"Test"_s), 1);
+    EXPECT_EQ(added, (QStringList{u"Tom in Math"_s}));
+}
+
+TEST_F(AddStudentTest, TheDialogStaysOpenForTheNextStudent)
+{
+    QStringList sent;
+    messenger.Register<AddStudentStartedMessage>(
+        recipient.get(), [&](const AddStudentStartedMessage&) { sent << u"started"_s; });
+    messenger.Register<CourseChangedMessage>(recipient.get(), [&](const CourseChangedMessage& m) {
+        sent << u"changed "_s + m.Course.title.value_or(QString());
+    });
+    auto vm = Open(math);
+    RunTask(AddStudentToCourseViewModel::ShowAsync(*vm));
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    const DialogRequest& request = dialogs.shown.front();
+    EXPECT_EQ(request.Title, u"Add student"_s);
+    EXPECT_EQ(request.Template, u"AddStudentTemplate"_s);
+    EXPECT_EQ(request.PrimaryText, u"Add"_s);
+    EXPECT_EQ(request.SecondaryText, u"Done"_s);
+    EXPECT_TRUE(request.KeepOpenOnPrimary);
+    EXPECT_EQ(request.PrimaryCommand.data(), vm->AddCommand());
+    EXPECT_EQ(sent, (QStringList{u"started"_s, u"changed Math"_s}));
+}
+
+} // namespace
+} // namespace vellora::test
