@@ -16,7 +16,9 @@ using namespace Qt::StringLiterals;
 
 namespace vellora {
 
-// A dialog view model that supplies only what every subclass must.
+// A dialog view model that supplies only what every subclass must; named like a real one to show
+// the template name, in a namespace of its own so that it is not the real one.
+namespace fake {
 class EditStudentNameViewModel final : public ContentDialogViewModelBase
 {
     Q_OBJECT
@@ -33,6 +35,8 @@ protected:
         co_return;
     }
 };
+} // namespace fake
+using fake::EditStudentNameViewModel;
 
 namespace {
 
