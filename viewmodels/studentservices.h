@@ -18,6 +18,8 @@ struct StudentServices
     IVelloraSettingsService* settings = nullptr;
     IBase64ByteToImageSourceService* images = nullptr;
     StudentImageStore* imageStore = nullptr;
+    // Opens the student's pages; may be null where nothing is opened (pickers, tests).
+    INavigationService* navigation = nullptr;
 };
 
 } // namespace vellora

@@ -5,6 +5,7 @@
 
 #include "contracts/ibase64bytetoimagesourceservice.h"
 #include "contracts/icommandservice.h"
+#include "contracts/inavigationservice.h"
 #include "contracts/ivellorasettingsservice.h"
 #include "core/dataservice.h"
 
@@ -232,6 +233,50 @@ std::optional<Course> StudentViewModel::CourseToShow() const
         return collator.compare(x.title.value_or(QString()), y.title.value_or(QString())) > 0;
     });
     return courses.first();
+}
+
+namespace {
+// Takes its values, not the view model, which may be gone before the page has opened.
+QCoro::Task<void> OpenEditPage(INavigationService* navigation, int studentId)
+{
+    co_await navigation->InternalNavigate(u"Views.EditStudentView"_s, studentId);
+}
+} // namespace
+
+Command* StudentViewModel::ShowCommand()
+{
+    if (!m_showCommand) {
+        m_showCommand = new Command([this] { ShowCommandExecute(); },
+                                    [this] { return m_services.navigation != nullptr; }, this);
+    }
+    return m_showCommand;
+}
+
+void StudentViewModel::ShowCommandExecute()
+{
+    if (const std::optional<Course> course = CourseToShow()) {
+        m_services.navigation->NavigateToStudent(course->id, m_student.id,
+                                                 u"Views.StudentInCourseGradesView"_s);
+    } else {
+        m_services.navigation->NavigateToStudent(m_student.id);
+    }
+}
+
+Command* StudentViewModel::EditCommand()
+{
+    if (!m_editCommand) {
+        m_editCommand = new Command([this] { return OpenEditPage(m_services.navigation, m_student.id); },
+                                    [this] { return m_services.navigation != nullptr; }, this);
+    }
+    return m_editCommand;
+}
+
+Command* StudentViewModel::FindAddressCommand()
+{
+    if (!m_findAddressCommand) {
+        m_findAddressCommand = new Command([] {}, [] { return false; }, this);
+    }
+    return m_findAddressCommand;
 }
 
 } // namespace vellora

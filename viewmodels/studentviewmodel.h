@@ -1,5 +1,6 @@
 #pragma once
 
+#include "command.h"
 #include "studentservices.h"
 
 #include "models/course.h"
@@ -43,6 +44,9 @@ class StudentViewModel : public QObject
     Q_PROPERTY(bool isSelected READ IsSelected WRITE SetIsSelected NOTIFY isSelectedChanged)
     Q_PROPERTY(QUrl imageSource READ ImageSource NOTIFY imageSourceChanged)
     Q_PROPERTY(bool hasImage READ HasImage NOTIFY imageSourceChanged)
+    Q_PROPERTY(vellora::Command* showCommand READ ShowCommand CONSTANT)
+    Q_PROPERTY(vellora::Command* editCommand READ EditCommand CONSTANT)
+    Q_PROPERTY(vellora::Command* findAddressCommand READ FindAddressCommand CONSTANT)
 
 public:
     explicit StudentViewModel(const StudentServices& services, QObject* parent = nullptr);
@@ -93,6 +97,18 @@ public:
     // title that sorts last; none without a course.
     std::optional<Course> CourseToShow() const;
 
+    // Made on the first read, so that a list of many students makes none it does not show.
+    // Opens the student within the course to show (its grades), or alone without a course.
+    Command* ShowCommand();
+    // Opens the page that edits the student.
+    Command* EditCommand();
+    // A map search for the address; this desktop has no map application to hand it to, so it never
+    // runs.
+    Command* FindAddressCommand();
+
+protected:
+    virtual void ShowCommandExecute();
+
 Q_SIGNALS:
     void studentChanged();
     void remarkChanged();
@@ -113,6 +129,9 @@ private:
     std::shared_ptr<const QImage> m_image;
     QUrl m_imageSource;
     mutable std::optional<QList<Course>> m_courses;
+    Command* m_showCommand = nullptr;
+    Command* m_editCommand = nullptr;
+    Command* m_findAddressCommand = nullptr;
 };
 
 } // namespace vellora

@@ -3,6 +3,7 @@
 #include "common/error.h"
 #include "contracts/ifileopenpickerservice.h"
 #include "contracts/inavigationservice.h"
+#include "dialogservicestub.h"
 #include "fakedispatcher.h"
 #include "viewmodels/icontentdialogservice.h"
 #include "viewmodels/menuitemviewmodel.h"
@@ -110,11 +111,12 @@ private:
 };
 
 // Dialogs that stay open until the test closes them, recording what each showed.
-class FakeDialogs final : public QObject, public IContentDialogService
+class FakeDialogs final : public QObject, public DialogServiceStub
 {
     Q_OBJECT
 
 public:
+    using DialogServiceStub::ShowAsync;
     struct Shown
     {
         QString title;
@@ -146,7 +148,6 @@ public:
         --openDialogs;
         co_return result;
     }
-    QCoro::Task<int> ShowAsync(IContentDialogViewModel&) override { co_return 0; }
     // Closes the dialog on top with the button, and lets its caller go on.
     void Finish(int result)
     {
@@ -154,8 +155,6 @@ public:
         QCoreApplication::processEvents();
     }
 
-    void Confirm() override {}
-    void CloseTopDialog(bool) override {}
     int OpenDialogCount() const override { return openDialogs; }
     QCoro::Task<int> ShowConfirmationDialog(QString title, QString, QString primaryText,
                                             QString secondaryText) override
@@ -163,26 +162,6 @@ public:
         confirmations << title + QStringLiteral(" | ") + primaryText + QStringLiteral(" | ") + secondaryText;
         co_return confirmationAnswer;
     }
-    QCoro::Task<void> ShowInformationDialog(QString, QString, QString) override { co_return; }
-    QCoro::Task<InputTextResult> ShowInputTextDialog(QString, QString, QString, QString, bool,
-                                                     QString) override
-    {
-        co_return InputTextResult{};
-    }
-    QCoro::Task<DateResult> ShowDateDialog(QString, QString, QString, QString, QDate) override
-    {
-        co_return DateResult{};
-    }
-    QCoro::Task<TimeResult> ShowTimeDialog(QString, QString, QString, QTime, QTime) override
-    {
-        co_return TimeResult{};
-    }
-    QCoro::Task<DayOfWeekResult> ShowDayOfWeekDialog(QString, QString, QString, QString, int) override
-    {
-        co_return DayOfWeekResult{};
-    }
-    QCoro::Task<void> ShowProgressDialog(QString) override { co_return; }
-    QCoro::Task<int> ShowSelectionDialog(QString, QString, QStringList) override { co_return -1; }
 
 Q_SIGNALS:
     void Finished(int result);

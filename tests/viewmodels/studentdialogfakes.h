@@ -2,7 +2,7 @@
 
 #include "contracts/imessageboxservice.h"
 #include "contracts/itoastservice.h"
-#include "viewmodels/icontentdialogservice.h"
+#include "dialogservicestub.h"
 
 #include <QStringList>
 
@@ -12,9 +12,10 @@
 namespace vellora::test {
 
 // Dialogs answered at once by the test's script, which may act on the dialog's content first.
-class ScriptedDialogs final : public IContentDialogService
+class ScriptedDialogs final : public DialogServiceStub
 {
 public:
+    using DialogServiceStub::ShowAsync;
     std::function<int(const DialogRequest&)> answer = [](const DialogRequest&) { return 2; };
     std::vector<DialogRequest> shown;
 
@@ -23,31 +24,6 @@ public:
         shown.push_back(request);
         co_return answer(request);
     }
-    QCoro::Task<int> ShowAsync(IContentDialogViewModel&) override { co_return 0; }
-    void Confirm() override {}
-    void CloseTopDialog(bool) override {}
-    int OpenDialogCount() const override { return 0; }
-    QCoro::Task<int> ShowConfirmationDialog(QString, QString, QString, QString) override { co_return 2; }
-    QCoro::Task<void> ShowInformationDialog(QString, QString, QString) override { co_return; }
-    QCoro::Task<InputTextResult> ShowInputTextDialog(QString, QString, QString, QString, bool,
-                                                     QString) override
-    {
-        co_return InputTextResult{};
-    }
-    QCoro::Task<DateResult> ShowDateDialog(QString, QString, QString, QString, QDate) override
-    {
-        co_return DateResult{};
-    }
-    QCoro::Task<TimeResult> ShowTimeDialog(QString, QString, QString, QTime, QTime) override
-    {
-        co_return TimeResult{};
-    }
-    QCoro::Task<DayOfWeekResult> ShowDayOfWeekDialog(QString, QString, QString, QString, int) override
-    {
-        co_return DayOfWeekResult{};
-    }
-    QCoro::Task<void> ShowProgressDialog(QString) override { co_return; }
-    QCoro::Task<int> ShowSelectionDialog(QString, QString, QStringList) override { co_return -1; }
 };
 
 // Message boxes that record "<title>: <message>" and answer with the set result.

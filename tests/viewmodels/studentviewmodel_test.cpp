@@ -2,7 +2,9 @@
 
 #include "viewmodels/studentviewmodel.h"
 
+#include "fakenavigation.h"
 #include "localization/localizedstrings.h"
+#include "viewmodels/command.h"
 
 #include <QSignalSpy>
 
@@ -171,6 +173,31 @@ TEST_F(StudentViewModelTest, OpensTheShownCourseBeforeAHiddenOne)
     auto lonely = Wrap(alone.id);
     EXPECT_FALSE(lonely->HasCourse());
     EXPECT_EQ(lonely->CourseToShow(), std::nullopt);
+}
+
+TEST_F(StudentViewModelTest, OpensTheStudentInItsShownCourseOrAlone)
+{
+    FakeNavigation navigation;
+    services.navigation = &navigation;
+    const Course hidden = NewCourse(u"Zoology"_s, true);
+    WaitFor(commands->AddStudentsToCourse(hidden.id, QList<int>{student.id}));
+    auto vm = Wrap(student.id);
+    vm->ShowCommand()->execute();
+    vm->EditCommand()->execute();
+    EXPECT_FALSE(vm->FindAddressCommand()->canExecute());
+    const Student alone =
+        *WaitFor(commands->AddNewStudentToCourse(u"Tom"_s, u"Test"_s, hidden, Gender::Male));
+    WaitFor([&]() -> QCoro::Task<bool> {
+        co_await commands->LeaveCourse(hidden.id, alone.id);
+        co_return true;
+    }());
+    Wrap(alone.id)->ShowCommand()->execute();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(navigation.calls,
+              (QStringList{
+                  u"NavigateToStudent %1 %2 Views.StudentInCourseGradesView"_s.arg(course.id).arg(student.id),
+                  u"InternalNavigate Views.EditStudentView %1"_s.arg(student.id),
+                  u"NavigateToStudent %1"_s.arg(alone.id)}));
 }
 
 TEST_F(StudentViewModelTest, ARenamedRecordKeepsTheFetchedPicture)

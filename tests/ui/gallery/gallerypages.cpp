@@ -5,6 +5,7 @@
 #include "democommand.h"
 #include "scheduledemo.h"
 #include "shelloverlays.h"
+#include "studentdialogs.h"
 
 namespace vellora::gallery {
 
@@ -38,6 +39,43 @@ const std::vector<GalleryPage>& GalleryPages()
         {QStringLiteral("schedule-week"), QStringLiteral("qrc:/Vellora/UI/Views/Schedule/ScheduleView.qml"), {1280, 820}, [](QObject& owner) { return ScheduleProperties(owner, 2); }},
         {QStringLiteral("schedule-day"), QStringLiteral("qrc:/Vellora/UI/Views/Schedule/ScheduleView.qml"), {900, 820}, [](QObject& owner) { return ScheduleProperties(owner, 0); }},
         {QStringLiteral("schedule-month"), QStringLiteral("qrc:/Vellora/UI/Views/Schedule/ScheduleView.qml"), {1400, 820}, [](QObject& owner) { return ScheduleProperties(owner, 3); }},
+
+        {QStringLiteral("controls"),
+         QStringLiteral("qrc:/Vellora/Gallery/ControlsGallery.qml"),
+         {1100, 900},
+         {}},
+        {QStringLiteral("busy-week"),
+         QStringLiteral("qrc:/Vellora/Gallery/BusyWeekGallery.qml"),
+         {1200, 820},
+         [](QObject&) { return BusyWeekProperties(); }},
+        {QStringLiteral("shell-overlays"),
+         QStringLiteral("qrc:/Vellora/Gallery/ShellGallery.qml"),
+         {1024, 700},
+         [](QObject& owner) { return ShellOverlaysProperties(owner); }},
+        {QStringLiteral("shell-dialog"),
+         QStringLiteral("qrc:/Vellora/Gallery/ShellGallery.qml"),
+         {1024, 700},
+         [](QObject& owner) { return ShellDialogProperties(owner); }},
+        {QStringLiteral("course-add"),
+         QStringLiteral("qrc:/Vellora/Gallery/ShellGallery.qml"),
+         {1024, 760},
+         [](QObject& owner) { return AddCourseDialogProperties(owner); }},
+        {QStringLiteral("course-edit"),
+         QStringLiteral("qrc:/Vellora/Gallery/ShellGallery.qml"),
+         {1024, 700},
+         [](QObject& owner) { return EditCourseDialogProperties(owner); }},
+        {QStringLiteral("course-delete"),
+         QStringLiteral("qrc:/Vellora/Gallery/ShellGallery.qml"),
+         {1024, 700},
+         [](QObject& owner) { return DeleteCourseDialogProperties(owner); }},
+        {QStringLiteral("students-picker"),
+         QStringLiteral("qrc:/Vellora/UI/Views/Students/StudentsPickerControl.qml"),
+         {460, 520},
+         [](QObject& owner) { return StudentsPickerProperties(owner); }},
+        {QStringLiteral("students-import"),
+         QStringLiteral("qrc:/Vellora/UI/Views/Students/ImportStudentsView.qml"),
+         {460, 520},
+         [](QObject& owner) { return ImportStudentsProperties(owner); }},
     };
     // clang-format on
     return pages;

@@ -1,0 +1,144 @@
+#include "studentdialogs.h"
+
+#include "app/base64imagesourceservice.h"
+#include "common/csvparserservice.h"
+#include "contracts/imessageboxservice.h"
+#include "contracts/istoragefilewrapper.h"
+#include "contracts/itoastservice.h"
+#include "core/commandservice.h"
+#include "core/dataservice.h"
+#include "core/eventcreatorservice.h"
+#include "dialogservicestub.h"
+#include "fakesettings.h"
+#include "viewmodels/importstudentssettingsviewmodel.h"
+#include "viewmodels/messenger.h"
+#include "viewmodels/studentimagestore.h"
+#include "viewmodels/studentspickerviewmodel.h"
+#include "viewmodels/studentviewmodel.h"
+
+#include "app/localfilewrapper.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <qcoro/qcorosignal.h>
+
+using namespace Qt::StringLiterals;
+
+namespace vellora::gallery {
+namespace {
+
+// Dialogs that stay open: the import waits in its preview while the page is rendered.
+class OpenDialogs final : public QObject, public test::DialogServiceStub
+{
+    Q_OBJECT
+public:
+    using DialogServiceStub::ShowAsync;
+    QCoro::Task<int> ShowAsync(DialogRequest) override
+    {
+        co_return co_await qCoro(this, &OpenDialogs::Closed);
+    }
+
+Q_SIGNALS:
+    void Closed(int result);
+};
+
+class NoMessages final : public IMessageBoxService, public IToastService
+{
+public:
+    QCoro::Task<void> ShowAsync(QString, QString) override { co_return; }
+    QCoro::Task<MessagingResult> ShowAsync(QString, QString, MessageBoxButtons) override
+    {
+        co_return MessagingResult::OK;
+    }
+    void Show(const QString&, const QString&, ToastDuration, std::function<void()>) override {}
+};
+
+// A store with the demo data and what the student view models need, kept with the page.
+class DemoStore final : public QObject
+{
+public:
+    explicit DemoStore(QObject& owner)
+        : QObject(&owner)
+    {
+        StoreEnvironment environment;
+        environment.localFolder = folder.path();
+        environment.temporaryFolder = folder.path();
+        // Photos come through the program's image provider, which the gallery does not load.
+        settings.m_ShowStudentsPictures = false;
+        data = std::make_unique<DataService>(settings, environment);
+        QCoro::waitFor(data->InitConnection({}));
+        commands = std::make_unique<CommandService>(*data, creator);
+        services = StudentServices{data.get(), commands.get(), &settings, &images, &imageStore};
+    }
+    // The view models made on the store use its services until they are gone.
+    ~DemoStore() override { qDeleteAll(children()); }
+
+    QTemporaryDir folder;
+    test::FakeSettings settings;
+    EventCreatorService creator;
+    std::unique_ptr<DataService> data;
+    std::unique_ptr<CommandService> commands;
+    Base64ImageSourceService images;
+    StudentImageStore imageStore;
+    StudentServices services;
+    OpenDialogs dialogs;
+    NoMessages messages;
+    Messenger messenger;
+    CSVParserService parser;
+};
+
+} // namespace
+
+QVariantMap StudentsPickerProperties(QObject& owner)
+{
+    auto* store = new DemoStore(owner);
+    auto* picker = new StudentsPickerViewModel(store->services, store);
+    StudentListModel* students = picker->Students();
+    for (int row : {1, 3}) {
+        if (row < students->rowCount()) {
+            picker->SetStudentChecked(students->At(row), true);
+        }
+    }
+    return {{u"viewModel"_s, QVariant::fromValue(picker)}};
+}
+
+QVariantMap ImportStudentsProperties(QObject& owner)
+{
+    auto* store = new DemoStore(owner);
+    auto* import = new ImportStudentsSettingsViewModel(
+        ImportStudentsSettingsViewModel::Services{store->services, &store->parser, &store->dialogs,
+                                                  &store->messages, &store->messages, &store->messenger},
+        store);
+    const QString path = store->folder.filePath(u"students.csv"_s);
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly)) {
+        file.write("Vorname;Nachname;Adresse;Geburtsdatum;Email;Telefon\n"
+                   "Anna;Becker;Hauptstra\xc3\x9f"
+                   "e 5 Musterstadt;23.04.2009;anna.becker@example.com;0151 2345678\n"
+                   "Ben;Fischer;Eichenweg 12 Musterstadt;02.11.2008;ben.fischer@example.com;0152 3456789\n"
+                   "Clara;Hoffmann;Lindenallee 3;15.07.2009;clara.hoffmann@example.com;0160 4567890\n"
+                   "David;Klein;Kiefernstra\xc3\x9f"
+                   "e 8 Musterstadt;30.01.2008\n"
+                   "Emma;Schr\xc3\xb6"
+                   "der-Wei\xc3\x9f"
+                   "enberg;Am Hang 1;01.02.2009;;\n");
+        file.close();
+    }
+    // Left waiting in its preview; the page shows that state.
+    import->ImportFile(std::make_unique<LocalFileWrapper>(path));
+    QDeadlineTimer deadline(5000);
+    while (import->Students()->rowCount() == 0 && !deadline.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    if (import->Students()->rowCount() > 0) {
+        import->SetRowChecked(import->Students()->At(0), true);
+    }
+    return {{u"viewModel"_s, QVariant::fromValue(import)}};
+}
+
+} // namespace vellora::gallery
+
+#include "studentdialogs.moc"

@@ -1,0 +1,112 @@
+// The students picker in a window: filter by typing, tick two students, confirm.
+
+#include "qmlwarnings.h"
+
+#include "app/base64imagesourceservice.h"
+#include "core/commandservice.h"
+#include "core/dataservice.h"
+#include "core/eventcreatorservice.h"
+#include "fakesettings.h"
+#include "localization/localizedstrings.h"
+#include "ui/Extensions/studentimageprovider.h"
+#include "viewmodels/command.h"
+#include "viewmodels/studentimagestore.h"
+#include "viewmodels/studentspickerviewmodel.h"
+
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QtQml/qqmlextensionplugin.h>
+
+#include <gtest/gtest.h>
+
+Q_IMPORT_QML_PLUGIN(Vellora_UIPlugin)
+
+using namespace Qt::StringLiterals;
+
+namespace vellora::test {
+namespace {
+
+class StudentsPickerWindow : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        LocalizedStrings::SetLanguage(u"en"_s);
+        StoreEnvironment environment;
+        environment.localFolder = dir.path();
+        environment.temporaryFolder = dir.path();
+        settings.m_DatabaseHasBeenDeleted = true;
+        data = std::make_unique<DataService>(settings, environment);
+        QCoro::waitFor(data->InitConnection({}));
+        commands = std::make_unique<CommandService>(*data, creator);
+        const Course course = *QCoro::waitFor(commands->AddCourse(u"Math"_s, u"#112233"_s, 1));
+        for (const auto& [first, last] : {std::pair{u"Anna"_s, u"Berg"_s},
+                                          {u"Joanna"_s, u"Zeller"_s},
+                                          {u"Tom"_s, u"Bergmann"_s},
+                                          {u"Hanna"_s, u"Adler"_s}}) {
+            QCoro::waitFor(commands->AddNewStudentToCourse(first, last, course, Gender::Undefined));
+        }
+        services = StudentServices{data.get(), commands.get(), &settings, &images, &imageStore};
+    }
+
+    QQuickItem* Find(QQuickItem* root, const QString& name) { return root->findChild<QQuickItem*>(name); }
+
+    QTemporaryDir dir;
+    FakeSettings settings;
+    EventCreatorService creator;
+    std::unique_ptr<DataService> data;
+    std::unique_ptr<CommandService> commands;
+    Base64ImageSourceService images;
+    StudentImageStore imageStore;
+    StudentServices services;
+};
+
+TEST_F(StudentsPickerWindow, FilterTickTwoAndConfirm)
+{
+    StudentsPickerViewModel picker(services);
+    QmlWarnings warnings;
+    QQuickView view;
+    view.engine()->addImportPath(u"qrc:/"_s);
+    view.engine()->addImageProvider(StudentImageStore::ProviderId(), new StudentImageProvider(imageStore));
+    warnings.attach(*view.engine());
+    view.setInitialProperties({{u"viewModel"_s, QVariant::fromValue(&picker)}});
+    view.setResizeMode(QQuickView::SizeRootObjectToView);
+    view.resize(420, 420);
+    view.setSource(QUrl(u"qrc:/Vellora/UI/Views/Students/StudentsPickerControl.qml"_s));
+    ASSERT_EQ(view.status(), QQuickView::Ready) << warnings.text().toStdString();
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    QQuickItem* root = view.rootObject();
+
+    QQuickItem* search = Find(root, u"searchBox"_s);
+    ASSERT_NE(search, nullptr);
+    search->forceActiveFocus();
+    for (const char key : {'A', 'N', 'N', 'A'}) {
+        QTest::keyClick(&view, key, Qt::ShiftModifier);
+    }
+    EXPECT_EQ(picker.QueryText(), u"anna"_s);
+    EXPECT_EQ(picker.Students()->rowCount(), 3);
+
+    for (const int row : {2, 0}) {
+        QQuickItem* check = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((check = Find(root, u"studentCheck%1"_s.arg(row))) != nullptr, 2000);
+        const QPointF centre = check->mapToScene(QPointF(check->width() / 2, check->height() / 2));
+        QTest::mouseClick(&view, Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+    }
+    EXPECT_EQ(picker.SelectedCount(), 2);
+    ASSERT_TRUE(picker.SaveCommand()->canExecute());
+    picker.SaveCommand()->execute();
+    QStringList chosen;
+    for (const Student& student : picker.ChosenStudents()) {
+        chosen << StudentExtensions::FullName(student);
+    }
+    // In the order they were ticked: the third row (Joanna Zeller), then the first (Hanna Adler).
+    EXPECT_EQ(chosen, (QStringList{u"Joanna Zeller"_s, u"Hanna Adler"_s}));
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
+}
+
+} // namespace
+} // namespace vellora::test

@@ -1,0 +1,68 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import Vellora.UI
+
+// The content of the add-student dialog: first and last name, the course when the dialog was not
+// opened for one, and the warning about a student of the same name.
+ColumnLayout {
+    id: root
+
+    required property AddStudentToCourseViewModel viewModel
+
+    implicitWidth: 360
+    spacing: 10
+
+    Text {
+        text: Tr.text("FirstName")
+        color: Theme.textColor
+        font.pixelSize: Theme.fontSize
+    }
+    TextField {
+        id: firstNameTextBox
+        objectName: "FirstNameTextBox"
+        Layout.fillWidth: true
+        focus: true
+        placeholderText: Tr.text("FirstNameWatermark")
+        text: root.viewModel.firstName
+        onTextEdited: root.viewModel.firstName = text
+    }
+    Text {
+        text: Tr.text("LastName")
+        color: Theme.textColor
+        font.pixelSize: Theme.fontSize
+    }
+    TextField {
+        objectName: "LastNameTextBox"
+        Layout.fillWidth: true
+        Layout.topMargin: 10
+        placeholderText: Tr.text("LastNameWatermark")
+        text: root.viewModel.lastName
+        onTextEdited: root.viewModel.lastName = text
+    }
+    Text {
+        visible: root.viewModel.showCourseSelection
+        text: Tr.text("Course")
+        color: Theme.textColor
+        font.pixelSize: Theme.fontSize
+    }
+    ComboBox {
+        objectName: "courseBox"
+        Layout.fillWidth: true
+        visible: root.viewModel.showCourseSelection
+        model: root.viewModel.courses
+        textRole: "title"
+        currentIndex: root.viewModel.selectedCourseIndex
+        displayText: currentIndex < 0 ? Tr.text("Course") : currentText
+        onActivated: index => root.viewModel.selectedCourseIndex = index
+    }
+    Text {
+        Layout.fillWidth: true
+        Layout.topMargin: 10
+        visible: root.viewModel.hasValidationError
+        wrapMode: Text.Wrap
+        text: root.viewModel.validationErrorText
+        color: Theme.validationErrorFg
+        font.pixelSize: Theme.fontSize
+    }
+}

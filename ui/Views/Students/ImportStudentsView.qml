@@ -1,0 +1,75 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import Vellora.UI
+
+// The preview of a student import: the new students with a tick each, a tick for all of them,
+// the course to import into, and how many lines of the file could not be read.
+ColumnLayout {
+    id: root
+
+    required property ImportStudentsSettingsViewModel viewModel
+
+    implicitWidth: 420
+    implicitHeight: 440
+    spacing: 10
+
+    Text {
+        Layout.fillWidth: true
+        text: Tr.text("Course")
+        color: Theme.textColor
+        font.pixelSize: Theme.fontSize
+    }
+
+    ComboBox {
+        id: courseBox
+        objectName: "courseBox"
+        Layout.fillWidth: true
+        model: root.viewModel.courses
+        textRole: "title"
+        currentIndex: root.viewModel.selectedCourseIndex
+        displayText: currentIndex < 0 ? Tr.text("ImportStudentInNoCourse") : currentText
+        onActivated: index => root.viewModel.selectedCourseIndex = index
+    }
+
+    Text {
+        Layout.fillWidth: true
+        visible: root.viewModel.skippedLinesText !== ""
+        wrapMode: Text.Wrap
+        text: root.viewModel.skippedLinesText
+        color: Theme.validationErrorFg
+        font.pixelSize: Theme.fontSize
+    }
+
+    CheckBox {
+        id: allBox
+        objectName: "selectAll"
+        text: Tr.text("SelectAll")
+        checked: root.viewModel.allSelected
+        onToggled: root.viewModel.allSelected = checked
+    }
+
+    ListView {
+        objectName: "importList"
+        Layout.fillWidth: true
+        Layout.fillHeight: true
+        clip: true
+        model: root.viewModel.students
+        ScrollBar.vertical: ScrollBar {}
+
+        delegate: CheckBox {
+            id: rowBox
+
+            required property int index
+            required property StudentToImportViewModel row
+            required property string displayName
+            required property bool isSelected
+
+            objectName: "importRow" + index
+            width: ListView.view.width
+            text: displayName
+            checked: isSelected
+            onToggled: root.viewModel.SetRowChecked(row, checked)
+        }
+    }
+}

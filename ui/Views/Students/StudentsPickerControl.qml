@@ -1,0 +1,115 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import Vellora.UI
+
+// The content of the students picker: the mode, a search box (by name) or a course box (by
+// course), and the ticked list of students.
+GridLayout {
+    id: root
+
+    required property StudentsPickerViewModel viewModel
+
+    implicitWidth: 420
+    implicitHeight: 420
+    columns: 2
+    columnSpacing: 10
+    rowSpacing: 10
+
+    ComboBox {
+        id: modeBox
+        objectName: "modeBox"
+        Layout.fillWidth: true
+        Layout.preferredWidth: 1
+        model: root.viewModel.importModes
+        currentIndex: Math.max(0, root.viewModel.importModes.indexOf(root.viewModel.importMode))
+        onActivated: root.viewModel.importMode = currentText
+    }
+
+    TextField {
+        id: searchBox
+        objectName: "searchBox"
+        Layout.fillWidth: true
+        Layout.preferredWidth: 1
+        visible: !root.viewModel.isInCourseMode
+        placeholderText: Tr.text("SearchStudentNameWatermark")
+        text: root.viewModel.queryText
+        onTextEdited: root.viewModel.queryText = text
+    }
+
+    ComboBox {
+        id: courseBox
+        objectName: "courseBox"
+        Layout.fillWidth: true
+        Layout.preferredWidth: 1
+        visible: root.viewModel.isInCourseMode
+        model: root.viewModel.courses
+        textRole: "title"
+        currentIndex: root.viewModel.selectedCourseIndex
+        onActivated: index => root.viewModel.selectedCourseIndex = index
+        contentItem: Text {
+            leftPadding: 10
+            verticalAlignment: Text.AlignVCenter
+            text: courseBox.displayText
+            color: root.viewModel.selectedCourseColor !== "" ? root.viewModel.selectedCourseColor : Theme.textColor
+            font.pixelSize: Theme.fontSize
+            elide: Text.ElideRight
+        }
+    }
+
+    Text {
+        Layout.columnSpan: 2
+        Layout.fillWidth: true
+        Layout.topMargin: 10
+        visible: root.viewModel.isNoStudentsFound
+        horizontalAlignment: Text.AlignHCenter
+        wrapMode: Text.Wrap
+        text: Tr.text("NoStundentsWithNameFound")
+        color: Theme.textColor
+        font.pixelSize: Theme.fontSize
+    }
+
+    ListView {
+        id: studentList
+        objectName: "studentList"
+        Layout.columnSpan: 2
+        Layout.fillWidth: true
+        Layout.fillHeight: true
+        Layout.topMargin: 10
+        visible: !root.viewModel.isInCourseMode
+        clip: true
+        model: root.viewModel.students
+        ScrollBar.vertical: ScrollBar {}
+
+        delegate: RowLayout {
+            id: row
+
+            required property int index
+            required property StudentViewModel studentViewModel
+            required property string displayName
+            required property bool isSelected
+
+            width: ListView.view.width
+            height: Theme.avatarControlSize + 10
+            spacing: 8
+
+            CheckBox {
+                objectName: "studentCheck" + row.index
+                Layout.preferredWidth: 32
+                Layout.preferredHeight: 32
+                Layout.leftMargin: 5
+                checked: row.isSelected
+                Accessible.name: row.displayName
+                onToggled: root.viewModel.SetStudentChecked(row.studentViewModel, checked)
+            }
+            Text {
+                Layout.fillWidth: true
+                verticalAlignment: Text.AlignVCenter
+                text: row.displayName
+                color: Theme.textColor
+                font.pixelSize: Theme.fontSize
+                elide: Text.ElideRight
+            }
+        }
+    }
+}
