@@ -79,4 +79,12 @@ struct StudentToImportViewModelForeign
     QML_UNCREATABLE("Made by the import.")
 };
 
+struct StudentToImportListModelForeign
+{
+    Q_GADGET
+    QML_FOREIGN(vellora::StudentToImportListModel)
+    QML_NAMED_ELEMENT(StudentToImportListModel)
+    QML_UNCREATABLE("Made by the import.")
+};
+
 } // namespace vellora::qmltypes

@@ -57,6 +57,9 @@ ColumnLayout {
         model: root.viewModel.students
         ScrollBar.vertical: ScrollBar {}
 
+        // The rows call the view model by the root's id, which qmllint of Qt 6.4 reports as
+        // unqualified access (Qt 6.5 states it with "pragma ComponentBehavior: Bound").
+        // qmllint disable unqualified
         delegate: CheckBox {
             id: rowBox
 
@@ -65,11 +68,11 @@ ColumnLayout {
             required property string displayName
             required property bool isSelected
 
-            objectName: "importRow" + index
+            objectName: "importRow" + rowBox.index
             width: ListView.view.width
-            text: displayName
-            checked: isSelected
-            onToggled: root.viewModel.SetRowChecked(row, checked)
+            text: rowBox.displayName
+            checked: rowBox.isSelected
+            onToggled: root.viewModel.SetRowChecked(rowBox.row, rowBox.checked)
         }
     }
 }

@@ -22,7 +22,7 @@ GridLayout {
         Layout.fillWidth: true
         Layout.preferredWidth: 1
         model: root.viewModel.importModes
-        currentIndex: Math.max(0, root.viewModel.importModes.indexOf(root.viewModel.importMode))
+        currentIndex: root.viewModel.isInCourseMode ? 1 : 0
         onActivated: root.viewModel.importMode = currentText
     }
 
@@ -81,6 +81,9 @@ GridLayout {
         model: root.viewModel.students
         ScrollBar.vertical: ScrollBar {}
 
+        // The rows call the view model by the root's id, which qmllint of Qt 6.4 reports as
+        // unqualified access (Qt 6.5 states it with "pragma ComponentBehavior: Bound").
+        // qmllint disable unqualified
         delegate: RowLayout {
             id: row
 
@@ -94,13 +97,14 @@ GridLayout {
             spacing: 8
 
             CheckBox {
+                id: check
                 objectName: "studentCheck" + row.index
                 Layout.preferredWidth: 32
                 Layout.preferredHeight: 32
                 Layout.leftMargin: 5
                 checked: row.isSelected
                 Accessible.name: row.displayName
-                onToggled: root.viewModel.SetStudentChecked(row.studentViewModel, checked)
+                onToggled: root.viewModel.SetStudentChecked(row.studentViewModel, check.checked)
             }
             Text {
                 Layout.fillWidth: true
