@@ -191,8 +191,11 @@ QCoro::Task<void> AddStudentToCourseViewModel::Add()
     QPointer<AddStudentToCourseViewModel> self(this);
     Services services = m_services;
     // A failure leaves the names in place and the dialog open; the command shows the error.
-    const std::optional<Student> student = co_await services.students.commands->AddNewStudentToCourse(
-        m_firstName, m_lastName, *course, Gender::Undefined);
+    // Named arguments: GCC 12 destroys temporaries made inside a co_await expression twice.
+    const std::optional<QString> firstName = m_firstName, lastName = m_lastName;
+    const Course target = *course;
+    const std::optional<Student> student =
+        co_await services.students.commands->AddNewStudentToCourse(firstName, lastName, target, Gender::Undefined);
     if (student) {
         services.messenger->Send(StudentChangedMessage{*student, *course, StudentChangedMessage::Added});
     }

@@ -88,8 +88,10 @@ QCoro::Task<void> EditStudentNameViewModel::SaveChanges()
     if (!student) {
         throw InvalidOperationError(QStringLiteral("Init was not called"));
     }
+    // Named arguments: GCC 12 destroys temporaries made inside a co_await expression twice.
+    const std::optional<QString> firstName = m_firstName, lastName = m_lastName, schoolId = m_id;
     const std::optional<Student> renamed =
-        co_await m_commands.RenameStudent(student->id, m_firstName, m_lastName, m_id);
+        co_await m_commands.RenameStudent(student->id, firstName, lastName, schoolId);
     if (renamed) {
         student->firstName = renamed->firstName;
         student->lastName = renamed->lastName;

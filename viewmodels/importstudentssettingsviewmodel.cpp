@@ -247,9 +247,12 @@ QCoro::Task<int> ImportStudentsSettingsViewModel::ImportSelected()
         const StudentImportRow values = row->Row();
         const QString birthday =
             values.Birthday ? DateTimeExtensions::ToSqliteDateTime(*values.Birthday) : QString();
+        // Named arguments: GCC 12 destroys temporaries made inside a co_await expression twice.
+        const std::optional<QString> firstName = values.FirstName, lastName = values.LastName,
+                                     schoolId = values.Id, birthdayText = birthday, address = values.Address,
+                                     phone = values.Phone, email = values.Email, gender = values.Gender;
         const std::optional<Student> student = co_await services.students.commands->ImportStudent(
-            course->id, values.FirstName, values.LastName, values.Id, birthday, values.Address, values.Phone,
-            values.Email, values.Gender);
+            course->id, firstName, lastName, schoolId, birthdayText, address, phone, email, gender);
         ++imported;
         if (!self) {
             co_return imported;

@@ -102,7 +102,9 @@ QCoro::Task<void> StudentViewModel::UpdateStudentRemark(QString remark)
 {
     QPointer<StudentViewModel> self(this);
     const int id = m_student.id;
-    std::optional<Student> updated = co_await m_services.commands->UpdateStudentRemark(id, remark);
+    // Named arguments: GCC 12 destroys temporaries made inside a co_await expression twice.
+    const std::optional<QString> remarkText = remark;
+    std::optional<Student> updated = co_await m_services.commands->UpdateStudentRemark(id, remarkText);
     if (!self || !updated) {
         co_return;
     }

@@ -116,10 +116,14 @@ void BM_ImportCsvIntoCourse(benchmark::State& state)
             const QList<StudentImportRow> rows = StudentCsvImport::WithoutExisting(
                 file.Rows, store.data->GetStudents(std::optional<QString>()));
             for (const StudentImportRow& row : rows) {
-                co_await store.commands->ImportStudent(
-                    course.id, row.FirstName, row.LastName, row.Id,
-                    row.Birthday ? DateTimeExtensions::ToSqliteDateTime(*row.Birthday) : QString(),
-                    row.Address, row.Phone, row.Email, row.Gender);
+                // Named arguments: GCC 12 destroys temporaries made inside a co_await expression twice.
+                const std::optional<QString> firstName = row.FirstName, lastName = row.LastName,
+                                             schoolId = row.Id, address = row.Address, phone = row.Phone,
+                                             email = row.Email, gender = row.Gender;
+                const std::optional<QString> birthday =
+                    row.Birthday ? DateTimeExtensions::ToSqliteDateTime(*row.Birthday) : QString();
+                co_await store.commands->ImportStudent(course.id, firstName, lastName, schoolId, birthday,
+                                                       address, phone, email, gender);
             }
         }());
     }
