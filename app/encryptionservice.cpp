@@ -11,6 +11,7 @@
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 
+#include <algorithm>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -47,11 +48,18 @@ QByteArray RunCipher(bool encrypt, const QByteArray& key, const QByteArray& iv, 
     }
     QByteArray output(input.size() + 16, Qt::Uninitialized);
     auto* out = reinterpret_cast<unsigned char*>(output.data());
-    int written = 0;
-    if (EVP_CipherUpdate(context.get(), out, &written,
-                         reinterpret_cast<const unsigned char*>(input.constData()),
-                         static_cast<int>(input.size())) != 1) {
-        throw Error(LastOpenSslError("cipher update failed"));
+    const auto* in = reinterpret_cast<const unsigned char*>(input.constData());
+    // The cipher counts in int: a blob of 2 GiB or more (a database with many photos) is fed in
+    // pieces, never with its size cut down to an int.
+    constexpr qsizetype ChunkLength = qsizetype{1} << 30;
+    qsizetype written = 0;
+    for (qsizetype offset = 0; offset < input.size(); offset += ChunkLength) {
+        const int length = static_cast<int>(std::min(ChunkLength, input.size() - offset));
+        int chunkWritten = 0;
+        if (EVP_CipherUpdate(context.get(), out + written, &chunkWritten, in + offset, length) != 1) {
+            throw Error(LastOpenSslError("cipher update failed"));
+        }
+        written += chunkWritten;
     }
     int finalWritten = 0;
     if (EVP_CipherFinal_ex(context.get(), out + written, &finalWritten) != 1) {
@@ -153,7 +161,8 @@ QByteArray EncryptionService::Decrypt(const QString& password, const QByteArray&
     // The IV is derived again from password and salt; the stored copy is not read.
     GenerateKeyMaterial(password, salt, Iterations, &key, &iv);
     try {
-        return RunCipher(false, key, iv, blob.left(cipherLength));
+        // A view, not a copy: a backup of a large database should not be held twice.
+        return RunCipher(false, key, iv, QByteArray::fromRawData(blob.constData(), cipherLength));
     } catch (const Error& error) {
         throw DecryptionException(error.Message(), std::current_exception());
     }

@@ -11,6 +11,10 @@
 #include <gtest/gtest.h>
 #include <openssl/evp.h>
 
+#include <sys/mman.h>
+
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 using namespace vellora;
 
@@ -137,6 +141,26 @@ TEST_F(EncryptionServiceTest, MalformedInputFailsWithItsOwnKind)
     EXPECT_THROW(service.Decrypt(u"pw"_s, QByteArray(48, 'a')), DecryptionException);
     // A ciphertext that is not a whole number of blocks.
     EXPECT_THROW(service.Decrypt(u"pw"_s, QByteArray(48 + 15, 'a')), DecryptionException);
+}
+
+// A database of more than 2 GiB (many photos) once made the cipher run past its buffers because
+// the size was cut to an int. The input is a mapping of zero pages, so only the results cost memory.
+TEST_F(EncryptionServiceTest, BlobsBeyondTwoGibibytesRoundTrip)
+{
+    const qsizetype length = (qsizetype{1} << 31) + 5;
+    void* zeros = mmap(nullptr, static_cast<size_t>(length), PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(zeros, MAP_FAILED);
+    QByteArray blob;
+    {
+        const QByteArray input = QByteArray::fromRawData(static_cast<const char*>(zeros), length);
+        blob = service.Encrypt(u"pw"_s, input);
+    }
+    munmap(zeros, static_cast<size_t>(length));
+    EXPECT_EQ(blob.size(), (length / 16 + 1) * 16 + 48);
+    const QByteArray plain = service.Decrypt(u"pw"_s, blob);
+    blob = QByteArray();
+    ASSERT_EQ(plain.size(), length);
+    EXPECT_EQ(std::find_if(plain.cbegin(), plain.cend(), [](char c) { return c != 0; }), plain.cend());
 }
 
 TEST_F(EncryptionServiceTest, OurBlobDecryptsWithIndependentTools)
