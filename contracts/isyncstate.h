@@ -30,8 +30,11 @@ public:
     virtual bool IsSignedIn() const = 0;
     virtual void SetIsSignedIn(bool value) = 0;
 
-    // A run begins: in progress, no step yet, published. The run's own service ends it.
+    // A run begins: in progress, no step yet, published. The run's own service ends it with
+    // FinishSync; runs are counted, so the end of one never clears the flag of another still going.
     virtual QCoro::Task<void> StartSync() = 0;
+    // Ends a run that StartSync began; the flag drops, and is published, when the last run ended.
+    virtual void FinishSync() = 0;
     // Waits until no other sign-in runs, then starts this one (checking, signed out, no step).
     virtual QCoro::Task<void> StartSignIn(LoginCause cause) = 0;
     // Ends the sign-in that StartSignIn began and lets the next one start.

@@ -21,10 +21,20 @@ SyncState::SyncState(INavigationService& navigation, IMessageBoxService& message
 
 QCoro::Task<void> SyncState::StartSync()
 {
+    ++m_runningSyncs;
     m_isSyncInProgress = true;
     m_syncStep.clear();
     PublishSyncChange();
     co_return;
+}
+
+void SyncState::FinishSync()
+{
+    if (m_runningSyncs > 0) {
+        --m_runningSyncs;
+    }
+    m_isSyncInProgress = m_runningSyncs > 0;
+    PublishSyncChange();
 }
 
 QCoro::Task<void> SyncState::StartSignIn(LoginCause cause)

@@ -30,6 +30,7 @@ public:
     void SetIsSignedIn(bool value) override { m_isSignedIn = value; }
 
     QCoro::Task<void> StartSync() override;
+    void FinishSync() override;
     QCoro::Task<void> StartSignIn(LoginCause cause) override;
     void FinishSignIn(LoginCause cause) override;
     QCoro::Task<void> SignInFailed(QString message) override;
@@ -58,6 +59,7 @@ private:
     IVelloraSettingsService& m_settings;
     QString m_syncStep;
     bool m_isSyncInProgress = false;
+    int m_runningSyncs = 0;
     bool m_isSignedInChecking = false;
     bool m_isSignedIn = false;
     bool m_signInRunning = false;

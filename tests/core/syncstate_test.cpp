@@ -77,13 +77,22 @@ TEST_F(SyncStateTest, LocalDataChangedStoresTheTimeAndPublishes)
     EXPECT_EQ(published, 1);
 }
 
-TEST_F(SyncStateTest, StartingTwiceKeepsTheRunGoingWithNoStep)
+TEST_F(SyncStateTest, StartingTwiceKeepsTheRunGoingUntilBothRunsFinished)
 {
     state.SetSyncStep(u"Upload..."_s);
     test::Await(state.StartSync());
     test::Await(state.StartSync());
     EXPECT_TRUE(state.IsSyncInProgress());
     EXPECT_TRUE(state.SyncStep().isEmpty());
+    // The end of the first run must not clear the flag of the second, which still runs.
+    state.FinishSync();
+    EXPECT_TRUE(state.IsSyncInProgress());
+    state.FinishSync();
+    EXPECT_FALSE(state.IsSyncInProgress());
+    state.FinishSync();
+    EXPECT_FALSE(state.IsSyncInProgress()) << "an unmatched end leaves the count at zero";
+    test::Await(state.StartSync());
+    EXPECT_TRUE(state.IsSyncInProgress());
 }
 
 TEST_F(SyncStateTest, ASecondSignInWaitsForTheFirstToFinish)

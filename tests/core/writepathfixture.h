@@ -26,6 +26,7 @@ public:
     bool IsSignedIn() const override { return false; }
     void SetIsSignedIn(bool) override {}
     QCoro::Task<void> StartSync() override { co_return; }
+    void FinishSync() override {}
     QCoro::Task<void> StartSignIn(LoginCause) override { co_return; }
     void FinishSignIn(LoginCause) override {}
     QCoro::Task<void> SignInFailed(QString) override { co_return; }
