@@ -20,7 +20,11 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <exception>
+#include <filesystem>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -107,6 +111,35 @@ private:
     std::unique_ptr<BackupService> m_backup;
 };
 
+// Puts a copy of source at target in one rename over it, after the copy reached the disk: a kill or
+// a power cut at any moment leaves either the old or the new database at target, never none.
+void ReplaceFile(const QString& source, const QString& target)
+{
+    const QString staged = target + u".restoring"_s;
+    QFile::remove(staged);
+    bool done = QFile::copy(source, staged);
+    if (done) {
+        QFile copy(staged);
+        done = copy.open(QIODevice::ReadWrite) && ::fsync(copy.handle()) == 0;
+    }
+    std::error_code error;
+    if (done) {
+        std::filesystem::rename(QFile::encodeName(staged).toStdString(),
+                                QFile::encodeName(target).toStdString(), error);
+        done = !error;
+    }
+    if (!done) {
+        QFile::remove(staged);
+        throw IoError(u"Cannot write %1"_s.arg(target));
+    }
+    // The rename itself is durable only once the folder is written.
+    const int folder = ::open(QFile::encodeName(QFileInfo(target).absolutePath()).constData(), O_RDONLY);
+    if (folder >= 0) {
+        ::fsync(folder);
+        ::close(folder);
+    }
+}
+
 QString ErrorText(const std::exception& e)
 {
     return QString::fromUtf8(e.what());
@@ -159,15 +192,7 @@ QCoro::Task<SyncFileOutcome> RestoreSyncFile(QString syncFilePath, QString passw
         QCoro::Task<void> closing = session.Data().CloseConnection();
         co_await std::move(closing);
         if (restored) {
-            // Replace the target in one rename, so a failure never leaves half a database there.
-            const QString staged = databasePath + u".restoring"_s;
-            QFile::remove(staged);
-            if (!QFile::copy(session.DatabasePath(), staged) ||
-                (QFileInfo::exists(databasePath) && !QFile::remove(databasePath)) ||
-                !QFile::rename(staged, databasePath)) {
-                QFile::remove(staged);
-                throw IoError(u"Cannot write %1"_s.arg(databasePath));
-            }
+            ReplaceFile(session.DatabasePath(), databasePath);
         }
     } catch (const std::exception& e) {
         outcome.messages << ErrorText(e);

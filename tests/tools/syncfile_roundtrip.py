@@ -3,8 +3,11 @@
 tools as an outside user would: every row of every table must come back equal, and a refused restore
 must leave the target database byte for byte as it was."""
 
+import ctypes
+import os
 import shutil
 import sqlite3
+import struct
 import subprocess
 import sys
 import tempfile
@@ -20,6 +23,38 @@ def rows_by_table(path):
                 for table in tables}
     finally:
         connection.close()
+
+
+IN_DELETE = 0x200
+IN_MOVED_FROM = 0x40
+IN_NONBLOCK = 0o4000
+
+
+def removals_while(folder, action):
+    """Runs action and returns the names that were deleted or moved away in folder meanwhile."""
+    libc = ctypes.CDLL(None, use_errno=True)
+    fd = libc.inotify_init1(IN_NONBLOCK)
+    if fd < 0 or libc.inotify_add_watch(fd, os.fsencode(folder), IN_DELETE | IN_MOVED_FROM) < 0:
+        sys.exit("inotify is not available")
+    try:
+        result = action()
+        data = b""
+        while True:
+            try:
+                chunk = os.read(fd, 65536)
+            except BlockingIOError:
+                break
+            if not chunk:
+                break
+            data += chunk
+        names, offset = [], 0
+        while offset < len(data):
+            _, mask, _, length = struct.unpack_from("iIII", data, offset)
+            names.append((mask, data[offset + 16:offset + 16 + length].rstrip(b"\0").decode()))
+            offset += 16 + length
+        return result, names
+    finally:
+        os.close(fd)
 
 
 def run(*arguments):
@@ -44,6 +79,21 @@ def main():
         back = run(syncfile, "restore", sync_file, "year-password", restored)
         if back.returncode != 0:
             sys.exit(f"restoring the sync file failed: {back.stderr}")
+
+        # Restoring over an existing database replaces it in one rename: at no moment is it missing.
+        overwritten = folder / "overwritten.db"
+        shutil.copyfile(original, overwritten)
+        again, removed = removals_while(folder, lambda: run(syncfile, "restore", sync_file, "year-password",
+                                                           overwritten))
+        if again.returncode != 0:
+            failures.append(f"restoring over an existing database failed: {again.stderr}")
+        if any(name == overwritten.name for _, name in removed):
+            failures.append(f"the target was removed before the restored database took its place: {removed}")
+        if rows_by_table(overwritten) != rows_by_table(original):
+            failures.append("restoring over an existing database did not give the school year")
+        leftovers = sorted(p.name for p in folder.iterdir())
+        if leftovers != sorted(["schoolyear.db", "schoolyear.vellora", "restored.db", "overwritten.db"]):
+            failures.append(f"the restore left files behind: {leftovers}")
 
         before, after = rows_by_table(original), rows_by_table(restored)
         if set(before) != set(after):
