@@ -32,41 +32,54 @@ QStringList CSVParserEngine::ExtractFields(QChar delimiter, QChar quoteCharacter
     return fields;
 }
 
-void CSVParserEngine::AnalyzeField(QStringList& fields, QStringView text) const
+void CSVParserEngine::AnalyzeField(QStringList& fields, QStringView line) const
 {
-    while (!text.isEmpty()) {
-        const qsizetype delimiter = text.indexOf(m_delimiter);
-        const qsizetype quote = text.indexOf(m_quoteCharacter);
+    // The next delimiter and the next quote are each searched once and kept until the parse has
+    // passed them: searching the rest of the line again for every field made a long line of many
+    // fields take time growing with the square of its length.
+    qsizetype position = 0;
+    qsizetype nextDelimiter = -2; // -2: not searched yet; -1: none in the rest of the line
+    qsizetype nextQuote = -2;
+    const auto next = [&](qsizetype& found, QChar character) {
+        if (found != -1 && found < position) {
+            found = line.indexOf(character, position);
+        }
+        return found;
+    };
+    while (position < line.size()) {
+        const qsizetype delimiter = next(nextDelimiter, m_delimiter);
+        const qsizetype quote = next(nextQuote, m_quoteCharacter);
         if (delimiter < 0 && quote < 0) {
             // The normal end of a line: the last field loses its line-end characters.
-            QString last = text.toString();
+            QString last = line.sliced(position).toString();
             last.remove(u'\n');
             last.remove(u'\r');
             fields.append(last);
             return;
         }
         if (quote < 0 || (delimiter >= 0 && delimiter < quote)) {
-            fields.append(text.first(delimiter).toString());
-            text = text.sliced(delimiter + 1);
+            fields.append(line.sliced(position, delimiter - position).toString());
+            position = delimiter + 1;
             continue;
         }
-        if (quote > 0) {
+        if (quote > position) {
             // A quote inside a field ends the field; the quote itself is dropped.
-            fields.append(text.first(quote).toString());
-            text = text.sliced(quote + 1);
+            fields.append(line.sliced(position, quote - position).toString());
+            position = quote + 1;
             continue;
         }
-        const qsizetype closing = text.indexOf(m_quoteCharacter, 1);
+        const qsizetype closing = line.indexOf(m_quoteCharacter, position + 1);
         if (closing < 0) {
             throw CsvParseError(u"A quoted field has no closing quote character"_s);
         }
-        fields.append(text.sliced(1, closing - 1).toString());
+        nextQuote = closing;
+        fields.append(line.sliced(position + 1, closing - position - 1).toString());
         // The character after the closing quote (the delimiter or the line's carriage return) is
         // skipped; with at most one character left the line ends here.
-        if (closing + 2 >= text.size()) {
+        if (closing + 2 >= line.size()) {
             return;
         }
-        text = text.sliced(closing + 2);
+        position = closing + 2;
     }
 }
 

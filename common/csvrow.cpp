@@ -5,6 +5,10 @@
 #include <QCollator>
 #include <QLocale>
 
+#include <algorithm>
+#include <numeric>
+#include <vector>
+
 using namespace Qt::StringLiterals;
 
 namespace vellora {
@@ -18,6 +22,34 @@ struct CsvColumns::Data
     bool Equal(QStringView a, QStringView b) const { return a == b || collator.compare(a, b) == 0; }
 };
 
+namespace {
+
+// The first name equal to an earlier one under the collator. Names are compared through their sort
+// keys, sorted once, so a header of many thousand columns is not compared pair by pair.
+std::optional<QString> FirstDuplicate(const QStringList& names, const QCollator& collator)
+{
+    std::vector<QCollatorSortKey> keys;
+    keys.reserve(std::size_t(names.size()));
+    for (const QString& name : names) {
+        keys.push_back(collator.sortKey(name));
+    }
+    std::vector<qsizetype> order(keys.size());
+    std::iota(order.begin(), order.end(), qsizetype{0});
+    // Stable: equal names keep their column order, so each name that follows an equal one is a
+    // later column than it.
+    std::stable_sort(order.begin(), order.end(),
+                     [&](qsizetype a, qsizetype b) { return keys[a].compare(keys[b]) < 0; });
+    std::optional<qsizetype> first;
+    for (std::size_t k = 1; k < order.size(); ++k) {
+        if (keys[order[k]].compare(keys[order[k - 1]]) == 0 && (!first || order[k] < *first)) {
+            first = order[k];
+        }
+    }
+    return first ? std::optional<QString>(names[*first]) : std::nullopt;
+}
+
+} // namespace
+
 CsvColumns::CsvColumns()
     : CsvColumns(QStringList())
 {}
@@ -30,14 +62,7 @@ CsvColumns::CsvColumns(QStringList names)
     data->collator.setCaseSensitivity(Qt::CaseInsensitive);
     // The collator sets itself up on first use; do it here, before other threads may read it.
     data->collator.compare(u"a"_s, u"A"_s);
-    for (qsizetype i = 1; i < data->names.size() && !data->duplicate; ++i) {
-        for (qsizetype j = 0; j < i; ++j) {
-            if (data->Equal(data->names[i], data->names[j])) {
-                data->duplicate = data->names[i];
-                break;
-            }
-        }
-    }
+    data->duplicate = FirstDuplicate(data->names, data->collator);
     d = std::move(data);
 }
 

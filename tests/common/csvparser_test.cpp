@@ -60,6 +60,31 @@ TEST(CSVParserEngine, MissingClosingQuoteIsAnError)
     }
 }
 
+// Both used to take time growing with the square of their input (a quote searched for in the rest of
+// the line once per field; every column name compared with every earlier one), so a file this wide
+// took hours; now it takes moments.
+TEST(CSVParserEngine, VeryWideLinesAndHeadersAreReadInOnePass)
+{
+    constexpr int Count = 200000;
+    QString line;
+    QStringList names;
+    for (int i = 0; i < Count; ++i) {
+        line += (i % 1000 == 999 ? u"\"q,%1\","_s : u"v%1,"_s).arg(i);
+        names << u"Column %1"_s.arg(i);
+    }
+    line += u"\r"_s;
+    CSVParserEngine engine;
+    const QStringList fields = engine.ExtractFields(u',', u'"', line);
+    ASSERT_EQ(fields.size(), Count + 1);
+    EXPECT_EQ(fields[998], u"v998"_s);
+    EXPECT_EQ(fields[999], u"q,999"_s);
+    EXPECT_EQ(fields[Count - 1], u"q,%1"_s.arg(Count - 1));
+
+    EXPECT_EQ(CsvColumns(names).DuplicateName(), std::nullopt);
+    names << u"column 17"_s << u"COLUMN 5"_s;
+    EXPECT_EQ(CsvColumns(names).DuplicateName(), u"column 17"_s);
+}
+
 TEST(CSVParserEngine, ExtractRecordsKeepsEmptyPieces)
 {
     const QList<QStringView> pieces = CSVParserEngine::ExtractRecords(u'\n', u"a\r\n\nb\r\n");
