@@ -73,3 +73,10 @@ TEST(MetaDataSerializerContext, RefusesEntriesOfUnknownFormat)
         EXPECT_EQ(metaData.IsSupported(), c.supported) << c.protocol << "/" << c.dataModel;
     }
 }
+
+TEST(MetaDataSerializerContext, RefusesDeeplyNestedEntriesBeforeParsing)
+{
+    const std::string padded = R"({"protocolVersion":1,"datamodelVersion":18,"x":)" +
+                               std::string(100001, '[') + std::string(100001, ']') + "}";
+    EXPECT_THROW(MetaDataSerializerContext::Deserialize(padded), JsonError);
+}
