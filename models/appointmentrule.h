@@ -28,6 +28,8 @@ public:
     std::optional<QString> color;
 
     bool IsLessonRule() const { return courseFK.has_value(); }
+    DateTime FirstDayWithTime() const { return firstDay + startTime; }
+    DateTime LastDayWithTime() const { return lastDay + endTime; }
     // Only a rule that happens once can span several days.
     bool IsMultipleDays() const
     {

@@ -84,6 +84,12 @@ void FailMissingKey(std::string_view key)
         QStringLiteral("The required key %1 is missing.").arg(QString::fromUtf8(key.data(), key.size())));
 }
 
+void FailUnformedValue(std::string_view key, const QString& reason)
+{
+    throw JsonError(QStringLiteral("The record's %1 cannot be formed: %2")
+                        .arg(QString::fromUtf8(key.data(), static_cast<qsizetype>(key.size())), reason));
+}
+
 void FailNotAnObject(const nlohmann::json& value)
 {
     throw JsonError(QStringLiteral("Expected a JSON object, got %1.").arg(Json::TokenName(value)));

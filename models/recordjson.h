@@ -128,6 +128,7 @@ FieldValue ReadValue(FieldKind kind, const nlohmann::json& value);
 [[noreturn]] void RethrowWithPath(const JsonError& error, std::string_view key);
 [[noreturn]] void FailNotAnObject(const nlohmann::json& value);
 [[noreturn]] void FailMissingKey(std::string_view key);
+[[noreturn]] void FailUnformedValue(std::string_view key, const QString& reason);
 
 // Fills record from a parsed object: each key that names a stored field is read strictly and
 // assigned (the later of two equal keys wins); other keys are skipped.
@@ -199,6 +200,33 @@ void ReadInto(T& record, const nlohmann::json& object)
     for (const Field<T>& field : fields) {
         if ((field.info.flags & RequiredInJson) && !object.contains(field.info.key))
             FailMissingKey(field.info.key);
+    }
+    // The derived values are written with the record, so they must form: a day plus a time beyond
+    // the calendar could be read but never written again, and every later sync would fail on it.
+    for (const Field<T>& field : fields) {
+        if (!field.computed)
+            continue;
+        try {
+            (void)field.computed(record);
+        } catch (const Error& error) {
+            FailUnformedValue(field.info.key, error.Message());
+        }
+    }
+    // Rules are not written with their days and times joined, but the schedule joins them.
+    if constexpr (requires(const T& r) {
+                      r.FirstDayWithTime();
+                      r.LastDayWithTime();
+                  }) {
+        try {
+            (void)record.FirstDayWithTime();
+        } catch (const Error& error) {
+            FailUnformedValue("FirstDayWithTime", error.Message());
+        }
+        try {
+            (void)record.LastDayWithTime();
+        } catch (const Error& error) {
+            FailUnformedValue("LastDayWithTime", error.Message());
+        }
     }
 }
 

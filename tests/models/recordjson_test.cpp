@@ -545,11 +545,36 @@ TEST(RecordJson, DateTimesAndTimeSpansAreStrict)
     for (const char* line : {R"({"startTime":"x08:00:00"})", R"({"startTime":" 08:00:00"})",
                              R"({"startTime":null})", R"({"startTime":"8 hours"})", R"({"startTime":480})"})
         EXPECT_THROW(RecordJson::Deserialize<AppointmentRule>(line), JsonError) << line;
-    const auto rule =
-        RecordJson::Deserialize<AppointmentRule>(R"({"startTime":"-00:45:00","endTime":"1.02:00:00"})");
+    const auto rule = RecordJson::Deserialize<AppointmentRule>(
+        R"({"firstDay":"2024-03-04 00:00:00","lastDay":"2024-03-04 00:00:00","startTime":"-00:45:00","endTime":"1.02:00:00"})");
     ASSERT_TRUE(rule);
     EXPECT_EQ(rule->startTime, TimeSpan(0, 0, -45, 0));
     EXPECT_EQ(rule->endTime, TimeSpan(1, 2, 0, 0));
+}
+
+// A day plus a time outside the calendar was read and then broke every later sync export, which
+// writes it back; such a line is refused when it is read. End times past 24 hours stay allowed.
+TEST(RecordJson, DaysWhoseTimeLeavesTheCalendarAreRefused)
+{
+    const char* refused[] = {
+        R"({"startTime":"-00:45:00","endTime":"01:00:00"})",
+        R"({"firstDay":"9999-12-31 00:00:00","lastDay":"9999-12-31 00:00:00","endTime":"1.00:00:00"})",
+    };
+    for (const char* line : refused) {
+        EXPECT_THROW(RecordJson::Deserialize<AppointmentRule>(line), JsonError) << line;
+        try {
+            RecordJson::Deserialize<Appointment>(line);
+            ADD_FAILURE() << line;
+        } catch (const JsonError& error) {
+            EXPECT_TRUE(error.Message().contains(u"cannot be formed"_s)) << error.Message().toStdString();
+        }
+    }
+    const char* accepted =
+        R"({"firstDay":"2024-03-03 00:00:00","lastDay":"2024-03-05 00:00:00","startTime":"-00:45:00","endTime":"1.02:00:00"})";
+    const auto appointment = RecordJson::Deserialize<Appointment>(accepted);
+    ASSERT_TRUE(appointment);
+    EXPECT_EQ(appointment->LastDayWithTime(), DateTime(2024, 3, 6, 2, 0, 0));
+    EXPECT_TRUE(RecordJson::Deserialize<AppointmentRule>(accepted));
 }
 
 TEST(RecordJson, ComputedValuesAreWrittenButNeverRead)
