@@ -160,7 +160,7 @@ QByteArray ZipArchive::Write(const std::vector<Entry>& entries)
 }
 
 void ZipArchive::Extract(const QString& archivePath, const QString& destinationDirectory,
-                         qint64 maxExtractedBytes)
+                         qint64 maxExtractedBytes, qint64 maxEntryBytes)
 {
     if (!QFileInfo(archivePath).isFile()) {
         throw FileNotFoundError(u"Could not find file '%1'."_s.arg(archivePath));
@@ -240,11 +240,16 @@ void ZipArchive::Extract(const QString& archivePath, const QString& destinationD
         }
         char chunk[65536];
         zip_int64_t read = 0;
+        qint64 entryTotal = 0;
         while ((read = zip_fread(input.get(), chunk, sizeof chunk)) > 0) {
             total += read;
+            entryTotal += read;
             if (total > maxExtractedBytes) {
                 discard(
                     u"The archive %1 holds more than %2 bytes."_s.arg(archivePath).arg(maxExtractedBytes));
+            }
+            if (entryTotal > maxEntryBytes) {
+                discard(u"The archive entry %1 holds more than %2 bytes."_s.arg(relative).arg(maxEntryBytes));
             }
             if (output.write(chunk, read) != read) {
                 discard(u"Cannot write %1: %2"_s.arg(target, output.errorString()));

@@ -18,9 +18,11 @@ public:
         QByteArray Data;
     };
 
-    // A sync file holds one JSON text per table; far below this. The cap keeps a crafted archive
-    // (a "zip bomb") from filling the disk.
-    static constexpr qint64 DefaultMaxExtractedBytes = 4LL * 1024 * 1024 * 1024;
+    // A sync file holds one JSON text per table, and a school year with photos unpacks to about
+    // 30 MB. The caps allow many times that, yet keep a crafted archive (a "zip bomb") of a few
+    // megabytes from costing gigabytes of disk.
+    static constexpr qint64 DefaultMaxExtractedBytes = 512LL * 1024 * 1024;
+    static constexpr qint64 DefaultMaxEntryBytes = 256LL * 1024 * 1024;
 
     // An archive of the entries in their order, each deflated at the default level.
     static QByteArray Write(const std::vector<Entry>& entries);
@@ -29,9 +31,11 @@ public:
     // sub-folders. The whole archive is refused before anything is written when an entry would
     // land outside the folder (a ".." part, an absolute path or drive, a symbolic link). An entry
     // whose file exists fails with IoError, leaving the files extracted before it; so does
-    // passing maxExtractedBytes, counted on the bytes actually inflated.
+    // passing maxExtractedBytes in all or maxEntryBytes in one entry, counted on the bytes
+    // actually inflated; the entry that passed a cap is removed.
     static void Extract(const QString& archivePath, const QString& destinationDirectory,
-                        qint64 maxExtractedBytes = DefaultMaxExtractedBytes);
+                        qint64 maxExtractedBytes = DefaultMaxExtractedBytes,
+                        qint64 maxEntryBytes = DefaultMaxEntryBytes);
 };
 
 } // namespace vellora

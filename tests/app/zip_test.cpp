@@ -213,6 +213,25 @@ TEST_F(ZipFiles, ExtractionStopsAtTheSizeCap)
     EXPECT_EQ(QFileInfo(Scratch(u"out/big.bin"_s)).size(), 100000);
 }
 
+// A sync file of a few hundred kilobytes must not unpack to gigabytes: one entry, and all of them,
+// are capped at sizes fitted to a school year (about 30 MB unpacked).
+TEST_F(ZipFiles, EachEntryHasACapOfItsOwn)
+{
+    const QString small = WriteArchive(
+        u"two.zip"_s, {{u"a.bin"_s, QByteArray(40000, 'a')}, {u"b.bin"_s, QByteArray(60000, 'b')}});
+    MakeFolder(u"out"_s);
+    EXPECT_THROW(ZipArchive::Extract(small, Scratch(u"out"_s), 1000000, 50000), IoError);
+    EXPECT_EQ(Tree(Scratch(u"out"_s)), QStringList{u"a.bin"_s}) << "the entry past the cap is removed";
+
+    const QString bomb = WriteArchive(
+        u"bomb.zip"_s, {{u"Student.json"_s, QByteArray(ZipArchive::DefaultMaxEntryBytes + 1, ' ')}});
+    EXPECT_LT(QFileInfo(bomb).size(), 1024 * 1024);
+    LocalFileWrapper archive(bomb);
+    LocalFolderWrapper out(MakeFolder(u"bomb"_s));
+    EXPECT_THROW(Await(archive.UnzipToFolder(out)), IoError);
+    EXPECT_TRUE(Tree(Scratch(u"bomb"_s)).isEmpty());
+}
+
 TEST_F(ZipFiles, BrokenArchiveFails)
 {
     LocalFileWrapper archive(MakeFile(u"broken.zip"_s, "PK not really"));
