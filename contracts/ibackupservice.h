@@ -27,7 +27,9 @@ public:
     // Restores a sync file chosen by the user, after asking; true when the data was replaced.
     virtual QCoro::Task<bool> RestoreLocalSyncFile(IStorageFileWrapper& file) = 0;
     // Restores the sync file of that name in the temporary folder; true when the data was replaced.
-    virtual QCoro::Task<bool> Extract(QString syncFileName, bool confirm) = 0;
+    // Messages name the file as shownName (the user's file the copy was made of), or as
+    // syncFileName when shownName is empty: never a work copy the user has not heard of.
+    virtual QCoro::Task<bool> Extract(QString syncFileName, bool confirm, QString shownName = QString()) = 0;
 
     // Replaces the database by a database backup file, after asking; true when it was replaced.
     virtual QCoro::Task<bool> LoadBackupFile(IStorageFileWrapper* file) = 0;

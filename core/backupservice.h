@@ -90,14 +90,16 @@ public:
     CreateSyncFile(bool anonymize, bool report, std::unique_ptr<IStorageFileWrapper> target) override;
     QString GetSyncFilename(bool anonymize) override;
     QCoro::Task<bool> RestoreLocalSyncFile(IStorageFileWrapper& file) override;
-    QCoro::Task<bool> Extract(QString syncFileName, bool confirm) override;
+    QCoro::Task<bool> Extract(QString syncFileName, bool confirm, QString shownName = QString()) override;
     QCoro::Task<bool> LoadBackupFile(IStorageFileWrapper* file) override;
 
     QCoro::Task<void> BackupSyncFile(IStorageFolderWrapper& syncFolder, IStorageFileWrapper& target,
                                      bool anonymize, bool report);
     QCoro::Task<void> WriteMetaData(IStorageFolderWrapper& syncFolder);
     QCoro::Task<bool> CheckValidFileSize(IStorageFileWrapper& file);
-    QCoro::Task<bool> DecryptBackup(IStorageFileWrapper& encrypted, IStorageFileWrapper& target);
+    // False, after telling the user, when the file is no sync file or the password does not fit.
+    QCoro::Task<bool> DecryptBackup(IStorageFileWrapper& encrypted, IStorageFileWrapper& target,
+                                    QString shownName);
     QCoro::Task<std::pair<std::optional<MetaData>, bool>> ImportCheckMetadata(IStorageFolderWrapper& folder,
                                                                               bool confirm);
     QCoro::Task<void> RestoreSecurityCopy(QString name);
@@ -105,13 +107,17 @@ public:
     MetaData CurrentMetaData();
 
 private:
-    // Backs up the database file; failures are logged and, when asked, shown.
-    QCoro::Task<void> BackupDbFile(IStorageFileWrapper& database, QString reason, bool showToast);
+    // BackupDbFile(reason, showToast), answering whether a checked backup of the day and reason
+    // lies in the backup folder afterwards.
+    QCoro::Task<bool> BackupDatabase(QString reason, bool showToast);
+    // Backs up the database file; failures are logged and, when asked, shown. True when a checked
+    // backup lies in the folder afterwards (written now, or kept from earlier the same day).
+    QCoro::Task<bool> BackupDbFile(IStorageFileWrapper& database, QString reason, bool showToast);
     enum class CustomFolderOutcome
     {
-        NotSet,   // no custom folder: the default folder is used
-        Written,  // written, or the backup of that name was there already
-        NoFolder, // the storage had no folder for the path: no backup at all
+        NotSet,       // no custom folder: the default folder is used
+        Written,      // written and checked
+        AlreadyThere, // the backup of that name was there already and is kept
     };
     QCoro::Task<CustomFolderOutcome> BackupDbFileToCustomFolder(IStorageFileWrapper& database,
                                                                 QString fileName);

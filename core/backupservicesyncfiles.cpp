@@ -2,6 +2,7 @@
 
 #include "databasefile.h"
 #include "dataservice.h"
+#include "syncworkfiles.h"
 
 #include "contracts/iapplicationinfoservice.h"
 #include "contracts/iencryptionservice.h"
@@ -25,6 +26,7 @@
 #include <qcoro/qcorotimer.h>
 
 #include <exception>
+#include <tuple>
 
 using namespace Qt::StringLiterals;
 
@@ -48,6 +50,12 @@ QString ConfirmationTime(const DateTime& time, bool withYear)
     }
     return text + u' ' + time.ToString(u"HH:mm");
 }
+
+// The encrypted form: whole AES blocks, then a 32-byte salt and a 16-byte initialisation vector.
+constexpr qsizetype CipherBlockLength = 16;
+constexpr qsizetype EncryptedTrailerLength = 32 + 16;
+// The metadata entry is a few hundred bytes of JSON.
+constexpr quint64 MaxMetadataBytes = 64 * 1024;
 
 // The first bytes of every SQLite database file.
 bool LooksLikeDatabase(const QByteArray& bytes)
@@ -162,8 +170,8 @@ void BackupService::SetSyncStep(const QString& step)
 
 QString BackupService::GetSyncFilename(bool anonymize)
 {
-    QString name = u"vellora-sync-"_s + DateTime::Now().ToString(u"yyyyMMdd") + u"___"_s +
-                   DatabaseFile::RandomFileName().remove(u'.');
+    QString name = QString::fromUtf16(SyncWorkFiles::SyncFilePrefix) + DateTime::Now().ToString(u"yyyyMMdd") +
+                   u"___"_s + DatabaseFile::RandomFileName().remove(u'.');
     if (anonymize) {
         name += u'_' + Resources::Anonymized();
     }
@@ -298,10 +306,22 @@ QCoro::Task<QByteArray> BackupService::DecryptWithSyncPassword(QByteArray blob)
     co_return co_await std::move(decrypting);
 }
 
-QCoro::Task<bool> BackupService::DecryptBackup(IStorageFileWrapper& encrypted, IStorageFileWrapper& target)
+QCoro::Task<bool> BackupService::DecryptBackup(IStorageFileWrapper& encrypted, IStorageFileWrapper& target,
+                                               QString shownName)
 {
     QCoro::Task<QByteArray> reading = encrypted.ReadAllBytesAsync();
     QByteArray blob = co_await std::move(reading);
+    // An encrypted sync file is whole cipher blocks followed by salt and initialisation vector;
+    // anything else (empty, cut short, some other file) is no sync file, whatever the password.
+    const qsizetype cipherLength = blob.size() - EncryptedTrailerLength;
+    if (cipherLength < CipherBlockLength || cipherLength % CipherBlockLength != 0) {
+        qCInfo(lcSyncFile) << "The sync file has no encrypted form; length" << blob.size();
+        QCoro::Task<void> showing =
+            MessageBox().ShowAsync(Resources::Format(Resources::SyncFileDamaged(), shownName),
+                                   Resources::RestoreSyncDecryptionNotPossibleCaption());
+        co_await std::move(showing);
+        co_return false;
+    }
     QByteArray plain;
     bool decrypted = false;
     try {
@@ -330,6 +350,11 @@ BackupService::ImportCheckMetadata(IStorageFolderWrapper& folder, bool confirm)
     std::unique_ptr<IStorageFileWrapper> file = co_await std::move(finding);
     if (!file) {
         throw FileNotFoundError(u"The sync file holds no metadata entry."_s);
+    }
+    QCoro::Task<quint64> sizing = file->GetSizeAsync();
+    if (co_await std::move(sizing) > MaxMetadataBytes) {
+        throw FormatError(
+            u"The metadata entry of the sync file is larger than %1 bytes."_s.arg(MaxMetadataBytes));
     }
     QCoro::Task<QString> reading = file->GetString(u"utf-8"_s);
     const QByteArray text = (co_await std::move(reading)).toUtf8();
@@ -374,14 +399,15 @@ QCoro::Task<bool> BackupService::RestoreLocalSyncFile(IStorageFileWrapper& file)
     QCoro::Task<std::unique_ptr<IStorageFolderWrapper>> gettingTemporary = Storage().GetTemporaryFolder();
     std::unique_ptr<IStorageFolderWrapper> temporary = co_await std::move(gettingTemporary);
     QCoro::Task<QString> naming = temporary->HandlePossibleCollision(
-        u"localsync"_s + DatabaseFile::RandomFileName(), CreationCollisionOption::GenerateUniqueName);
+        QString::fromUtf16(SyncWorkFiles::LocalCopyPrefix) + DatabaseFile::RandomFileName(),
+        CreationCollisionOption::GenerateUniqueName);
     const QString name = co_await std::move(naming);
     QCoro::Task<std::unique_ptr<IStorageFileWrapper>> copying = file.CopyAsync(*temporary, name, false);
     std::unique_ptr<IStorageFileWrapper> copy = co_await std::move(copying);
     bool restored = false;
     std::exception_ptr failure;
     try {
-        QCoro::Task<bool> extracting = Extract(name, true);
+        QCoro::Task<bool> extracting = Extract(name, true, file.Name());
         restored = co_await std::move(extracting);
     } catch (...) {
         failure = std::current_exception();
@@ -396,8 +422,11 @@ QCoro::Task<bool> BackupService::RestoreLocalSyncFile(IStorageFileWrapper& file)
     co_return restored;
 }
 
-QCoro::Task<bool> BackupService::Extract(QString syncFileName, bool confirm)
+QCoro::Task<bool> BackupService::Extract(QString syncFileName, bool confirm, QString shownName)
 {
+    if (shownName.isEmpty()) {
+        shownName = syncFileName;
+    }
     QCoro::Task<std::unique_ptr<IStorageFolderWrapper>> gettingTemporary = Storage().GetTemporaryFolder();
     std::unique_ptr<IStorageFolderWrapper> temporary = co_await std::move(gettingTemporary);
     QCoro::Task<std::unique_ptr<IStorageFileWrapper>> finding = temporary->GetFileAsync(syncFileName);
@@ -405,8 +434,8 @@ QCoro::Task<bool> BackupService::Extract(QString syncFileName, bool confirm)
     if (!syncFile) {
         throw FileNotFoundError(u"Could not find file '%1'."_s.arg(syncFileName));
     }
-    QCoro::Task<std::unique_ptr<IStorageFolderWrapper>> creatingFolder =
-        temporary->CreateFolderAsync(u"unsyncFolder"_s + DatabaseFile::RandomFileName());
+    QCoro::Task<std::unique_ptr<IStorageFolderWrapper>> creatingFolder = temporary->CreateFolderAsync(
+        QString::fromUtf16(SyncWorkFiles::UnpackedFolderPrefix) + DatabaseFile::RandomFileName());
     std::unique_ptr<IStorageFolderWrapper> unpacked = co_await std::move(creatingFolder);
     std::unique_ptr<IStorageFileWrapper> archive;
 
@@ -414,27 +443,41 @@ QCoro::Task<bool> BackupService::Extract(QString syncFileName, bool confirm)
     std::exception_ptr failure;
     try {
         QCoro::Task<std::unique_ptr<IStorageFileWrapper>> creatingFile = temporary->CreateFileAsync(
-            u"unsync"_s + DatabaseFile::RandomFileName(), CreationCollisionOption::ReplaceExisting);
+            QString::fromUtf16(SyncWorkFiles::DecryptedPrefix) + DatabaseFile::RandomFileName(),
+            CreationCollisionOption::ReplaceExisting);
         archive = co_await std::move(creatingFile);
 
         SetSyncStep(Resources::SyncStepDecryptData());
-        QCoro::Task<bool> decrypting = DecryptBackup(*syncFile, *archive);
+        QCoro::Task<bool> decrypting = DecryptBackup(*syncFile, *archive, shownName);
         if (co_await std::move(decrypting)) {
-            SetSyncStep(Resources::SyncStepDecompressData());
-            QCoro::Task<void> unzipping = archive->UnzipToFolder(*unpacked);
-            co_await std::move(unzipping);
-            // Every entry of a sync file lies at the root of the archive.
-            QCoro::Task<std::vector<std::unique_ptr<IStorageFolderWrapper>>> listing =
-                unpacked->GetFoldersAsync();
-            if (!(co_await std::move(listing)).empty()) {
-                throw IoError(
-                    u"The sync file holds entries in folders; it is no sync file of this program."_s);
-            }
+            std::optional<MetaData> metaData;
+            bool goOn = false;
+            std::optional<QString> damage;
+            try {
+                SetSyncStep(Resources::SyncStepDecompressData());
+                QCoro::Task<void> unzipping = archive->UnzipToFolder(*unpacked);
+                co_await std::move(unzipping);
+                // Every entry of a sync file lies at the root of the archive.
+                QCoro::Task<std::vector<std::unique_ptr<IStorageFolderWrapper>>> listing =
+                    unpacked->GetFoldersAsync();
+                if (!(co_await std::move(listing)).empty()) {
+                    throw IoError(
+                        u"The sync file holds entries in folders; it is no sync file of this program."_s);
+                }
 
-            SetSyncStep(Resources::SyncStepVerifyData());
-            QCoro::Task<std::pair<std::optional<MetaData>, bool>> checking =
-                ImportCheckMetadata(*unpacked, confirm);
-            const auto [metaData, goOn] = co_await std::move(checking);
+                SetSyncStep(Resources::SyncStepVerifyData());
+                QCoro::Task<std::pair<std::optional<MetaData>, bool>> checking =
+                    ImportCheckMetadata(*unpacked, confirm);
+                std::tie(metaData, goOn) = co_await std::move(checking);
+            } catch (const Error& e) {
+                // The user knows the file by its own name, not by the work copies made of it.
+                QString detail = e.Message();
+                detail.replace(archive->Path(), shownName).replace(unpacked->FullPath(), shownName);
+                damage = Resources::Format(Resources::SyncFileDamaged(), shownName) + u"\n\n"_s + detail;
+            }
+            if (damage) {
+                throw IoError(*damage);
+            }
             if (goOn) {
                 {
                     QCoro::Task<void> removing = DeleteQuietly(archive.get());

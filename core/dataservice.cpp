@@ -5,6 +5,7 @@
 #include "demodata.h"
 #include "eventdispatch.h"
 #include "mixedtimeformat.h"
+#include "syncworkfiles.h"
 
 #include "contracts/v1.h"
 #include "localization/resources.h"
@@ -113,6 +114,7 @@ void DataService::CheckConnection(bool isNewDatabase)
 
 QCoro::Task<void> DataService::InitConnection(BackupCallback backupCallback)
 {
+    SyncWorkFiles::ClearLeftovers(m_environment.temporaryFolder);
     const DatabaseFile::Prepared prepared = DatabaseFile::Prepare(m_environment.localFolder);
     if (prepared.isNew) {
         co_await CreateDb();

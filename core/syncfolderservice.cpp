@@ -2,6 +2,7 @@
 
 #include "databasefile.h"
 #include "dataservice.h"
+#include "syncworkfiles.h"
 #include "tablemapping.h"
 #include "workerpool.h"
 
@@ -265,7 +266,12 @@ struct FileOutcome
 {
     std::optional<LineRefusal> refusal;
     std::exception_ptr failure;
+    int skipped = 0; // tolerated records left out
 };
+
+// One line is one record; a student with a large photo is a few megabytes. A longer line is no
+// record of ours: it is refused before any reader walks it.
+constexpr std::size_t MaxLineBytes = 32 * 1024 * 1024;
 
 // One line of a table file as the workers read it: its column values ready to bind, or why it is
 // not stored (a record the checks refuse, or an error reading it).
@@ -296,6 +302,9 @@ std::vector<std::string_view> SplitLines(const QByteArray& bytes)
         }
         if (end > start && bytes.at(end - 1) == '\r') {
             --end;
+        }
+        if (std::size_t(end - start) > MaxLineBytes) {
+            throw FormatError(u"Line %1 is longer than %2 bytes."_s.arg(lines.size()).arg(MaxLineBytes));
         }
         lines.emplace_back(bytes.constData() + start, std::size_t(end - start));
         start = next;
@@ -382,13 +391,21 @@ FileOutcome ImportLines(DbConnection& connection, const QByteArray& bytes, const
             for (std::size_t i = 0; i < block.lines.size(); ++i, ++counter) {
                 const ParsedLine& line = block.lines[i];
                 if (line.failure) {
-                    std::rethrow_exception(line.failure);
+                    try {
+                        std::rethrow_exception(line.failure);
+                    } catch (const JsonError& e) {
+                        // The user and the log learn which line of which table was refused.
+                        throw JsonError(u"%1 %2: %3 %4"_s.arg(fileType.Name(), Resources::SyncErrorLine())
+                                            .arg(counter)
+                                            .arg(e.Message()));
+                    }
                 }
                 if (!line.validity.valid) {
                     if (!line.validity.tolerated) {
                         outcome.refusal = LineRefusal{counter, line.validity.message};
                         return outcome;
                     }
+                    ++outcome.skipped;
                     continue;
                 }
                 const TableMapping::ColumnValue* values = &block.values[i * columns];
@@ -498,8 +515,8 @@ QCoro::Task<std::unique_ptr<IStorageFolderWrapper>> SyncFolderService::CreateSyn
     qCInfo(lcSync).noquote() << u"Creating sync files, anonymize: "_s + (anonymize ? u"True"_s : u"False"_s);
     QCoro::Task<std::unique_ptr<IStorageFolderWrapper>> gettingTemporary = m_storage.GetTemporaryFolder();
     std::unique_ptr<IStorageFolderWrapper> temporary = co_await std::move(gettingTemporary);
-    QCoro::Task<std::unique_ptr<IStorageFolderWrapper>> creating =
-        temporary->CreateFolderAsync(u"syncFolder"_s + DatabaseFile::RandomFileName());
+    QCoro::Task<std::unique_ptr<IStorageFolderWrapper>> creating = temporary->CreateFolderAsync(
+        QString::fromUtf16(SyncWorkFiles::TableFolderPrefix) + DatabaseFile::RandomFileName());
     std::unique_ptr<IStorageFolderWrapper> folder = co_await std::move(creating);
 
     std::exception_ptr failure;
@@ -574,6 +591,7 @@ QCoro::Task<bool> SyncFolderService::PerformImport(
     if (!connection) {
         throw InvalidOperationError(u"The database is not open."_s);
     }
+    m_skippedRecords.clear();
     for (auto& [file, type] : imports) {
         QCoro::Task<QByteArray> reading = file->ReadAllBytesAsync();
         const QByteArray bytes = co_await std::move(reading);
@@ -585,6 +603,11 @@ QCoro::Task<bool> SyncFolderService::PerformImport(
         const FileOutcome outcome = co_await importing;
         if (outcome.failure) {
             std::rethrow_exception(outcome.failure);
+        }
+        if (outcome.skipped > 0) {
+            qCWarning(lcSync).noquote()
+                << u"Sync - %1 incomplete %2 records left out"_s.arg(outcome.skipped).arg(type->Name());
+            m_skippedRecords.emplace_back(type->Name(), outcome.skipped);
         }
         if (outcome.refusal) {
             QCoro::Task<void> puttingBack = m_data.ReconnectToDBBackup(copyName);
@@ -641,6 +664,17 @@ QCoro::Task<bool> SyncFolderService::RestoreFromSyncFolder(IStorageFolderWrapper
     }
     if (refused) {
         co_return false;
+    }
+    if (failureMessage.isEmpty() && !m_skippedRecords.empty()) {
+        // Records left out are said, never dropped without a word.
+        QStringList counts;
+        for (const auto& [name, count] : m_skippedRecords) {
+            counts << u"%1: %2"_s.arg(name).arg(count);
+        }
+        QCoro::Task<void> telling = m_messageBox.ShowAsync(
+            Resources::Format(Resources::SyncImportSkippedRecords(), counts.join(u", "_s)),
+            Resources::SyncImportSkippedRecordsCaption());
+        co_await std::move(telling);
     }
     if (!failureMessage.isEmpty()) {
         QCoro::Task<void> puttingBack = m_data.ReconnectToDBBackup(copyName);

@@ -52,6 +52,9 @@ public:
     static std::vector<std::pair<QString, QByteArray>> BuildSyncFiles(DbConnection& connection,
                                                                       bool anonymize);
 
+    // The tolerated records the last import left out, by record type name, in import order.
+    const std::vector<std::pair<QString, int>>& SkippedRecords() const { return m_skippedRecords; }
+
     // The JSON form of a record type that sync folders carry; NotSupportedError for any other.
     static const SyncRecordType& GetTypeInfoForImportType(const RecordType& type);
     // The shape in which a line of the table file of that type is read for the data model version.
@@ -61,6 +64,7 @@ private:
     DataService& m_data;
     IStorageService& m_storage;
     IMessageBoxService& m_messageBox;
+    std::vector<std::pair<QString, int>> m_skippedRecords;
 };
 
 } // namespace vellora

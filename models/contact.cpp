@@ -16,4 +16,11 @@ const RecordDescriptor<Contact>& Contact::Descriptor()
     return descriptor;
 }
 
+ModelValidity Contact::IsValid() const
+{
+    if (!contactName)
+        return {false, true, QString()};
+    return Model::IsValid();
+}
+
 } // namespace vellora

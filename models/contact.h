@@ -15,6 +15,10 @@ public:
     std::optional<QString> contactContent;
     // "mail" or "phone".
     std::optional<QString> contactType;
+
+    // A contact without a name (written by old versions) is tolerated: a sync import skips it
+    // and says so, rather than failing on the table's NOT NULL column.
+    ModelValidity IsValid() const override;
 };
 
 } // namespace vellora

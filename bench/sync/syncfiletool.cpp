@@ -187,7 +187,7 @@ QCoro::Task<SyncFileOutcome> RestoreSyncFile(QString syncFilePath, QString passw
         if (!QFile::copy(syncFilePath, QDir(session.TemporaryPath()).filePath(name))) {
             throw FileNotFoundError(u"Could not find file '%1'."_s.arg(syncFilePath));
         }
-        QCoro::Task<bool> extracting = session.Backup().Extract(name, false);
+        QCoro::Task<bool> extracting = session.Backup().Extract(name, false, syncFilePath);
         restored = co_await std::move(extracting);
         QCoro::Task<void> closing = session.Data().CloseConnection();
         co_await std::move(closing);

@@ -84,6 +84,18 @@ QByteArray FileBytes(const QString& path)
 }
 
 // Every user table as text, row by row, for comparing two states of the database.
+// Every file below the folder, as paths relative to it, sorted.
+QStringList AllFiles(const QString& root)
+{
+    QStringList files;
+    QDirIterator it(root, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        files << QDir(root).relativeFilePath(it.next());
+    }
+    files.sort();
+    return files;
+}
+
 QString DumpTables(DbConnection& connection)
 {
     QString dump;
@@ -345,9 +357,13 @@ TEST_F(SyncFiles, RoundTripRestoresEveryRowAndLeavesNoWorkingCopies)
     m_data->Connection()->Execute(u"UPDATE Student SET firstName = 'changed'"_s);
     ASSERT_NE(DumpTables(*m_data->Connection()), before);
     m_steps.clear();
+    const QStringList filesBefore = AllFiles(m_storage.GetLocalFolderPath());
 
     EXPECT_TRUE(Await(m_backup->Extract(name, false)));
     EXPECT_EQ(DumpTables(*m_data->Connection()), before);
+    // Whatever the restore made is gone again, whatever its name: table files, the decrypted
+    // archive, and above all the previous database in the clear.
+    EXPECT_EQ(AllFiles(m_storage.GetLocalFolderPath()), filesBefore);
     EXPECT_EQ(m_fileRestores, 1);
     EXPECT_GT(m_settings.m_LastSyncDate, DateTime::UtcNow().AddHours(-1));
     EXPECT_EQ(m_steps, (QStringList{u"Decrypt data..."_s, u"Decompress data..."_s, u"Verify data..."_s,
@@ -449,6 +465,48 @@ TEST_F(SyncFiles, CraftedFilesAreRefusedAndLeaveTheDatabaseUntouched)
              return tables;
          },
          "secret", -1, "Import not successfull", "Teacher.json"},
+        {"metadata padded far beyond its few hundred bytes",
+         [](std::vector<ZipArchive::Entry> tables) {
+             ZipArchive::Entry meta = MetaEntry(1, 18);
+             meta.Data.append(QByteArray(70000, ' '));
+             tables.push_back(meta);
+             return tables;
+         },
+         "secret", -1, nullptr, "larger than"},
+        {"metadata nested deeply",
+         [](std::vector<ZipArchive::Entry> tables) {
+             ZipArchive::Entry meta = MetaEntry(1, 18);
+             meta.Data.replace("{\"protocolVersion", "{\"x\":" + QByteArray(100, '[') + QByteArray(100, ']') +
+                                                         ",\"protocolVersion");
+             tables.push_back(meta);
+             return tables;
+         },
+         "secret", -1, nullptr, "nested deeper"},
+        {"appointment whose start leaves the calendar",
+         [](std::vector<ZipArchive::Entry> tables) {
+             for (ZipArchive::Entry& entry : tables) {
+                 if (entry.Name == u"Appointment.json"_s) {
+                     entry.Data =
+                         R"({"appointmentruleFK":1,"firstDay":"0001-01-01 00:00:00","lastDay":"0001-01-01 00:00:00","startTime":"-00:45:00","endTime":"01:00:00","isCancelled":0,"isAllDay":0,"isDisconnected":0,"id":1})"
+                         "\r\n";
+                 }
+             }
+             tables.push_back(MetaEntry(1, 18));
+             return tables;
+         },
+         "secret", -1, "Import not successfull",
+         "Appointment Line: 0 The record's FirstDayWithTime cannot be formed"},
+        {"a line longer than any record",
+         [](std::vector<ZipArchive::Entry> tables) {
+             for (ZipArchive::Entry& entry : tables) {
+                 if (entry.Name == u"Student.json"_s) {
+                     entry.Data = QByteArray(33 * 1024 * 1024, 'a') + "\r\n";
+                 }
+             }
+             tables.push_back(MetaEntry(1, 18));
+             return tables;
+         },
+         "secret", -1, "Import not successfull", "Line 0 is longer than"},
         {"line that is no record",
          [](std::vector<ZipArchive::Entry> tables) {
              for (ZipArchive::Entry& entry : tables) {
@@ -484,10 +542,17 @@ TEST_F(SyncFiles, CraftedFilesAreRefusedAndLeaveTheDatabaseUntouched)
             ASSERT_EQ(m_messageBox.shown.size(), 1u);
             EXPECT_EQ(m_messageBox.shown[0].title, QString::fromUtf8(c.expectedTitle));
             EXPECT_TRUE(m_messageBox.shown[0].message.contains(QString::fromUtf8(c.expectedMessage)))
-                << m_messageBox.shown[0].message.toStdString();
+                << m_messageBox.shown[0].message.left(500).toStdString();
+            error = m_messageBox.shown[0].message;
         } else {
-            EXPECT_TRUE(error.contains(QString::fromUtf8(c.expectedMessage))) << error.toStdString();
+            EXPECT_TRUE(error.contains(QString::fromUtf8(c.expectedMessage)))
+                << error.left(500).toStdString();
+            // A file that is no sync file of ours is called so, by the name the user knows it by.
+            EXPECT_TRUE(error.startsWith(u"\""_s + name + u"\" is damaged or is not a sync file."_s))
+                << error.toStdString();
         }
+        EXPECT_FALSE(error.contains(TemporaryPath()))
+            << "a work copy named: " << error.left(500).toStdString();
         EXPECT_EQ(m_fileRestores, 0);
         Await(m_data->CloseConnection());
         EXPECT_EQ(FileBytes(DbPath()), before);
@@ -641,6 +706,98 @@ TEST_F(SyncFiles, EncryptedDatabaseTravelsWithItsKey)
     EXPECT_TRUE(m_data->IsEncrypted());
     EXPECT_EQ(m_data->EncryptionId(), sourceId);
     EXPECT_EQ(m_data->Tables().students.Get()->at(0).firstName, u"Anna"_s);
+}
+
+// Empty, cut short or some other file: no password can help, so none is asked for; the message
+// names the user's file, not the work copy.
+TEST_F(SyncFiles, AFileThatIsNoSyncFileIsCalledDamagedUnderTheUsersName)
+{
+    struct Case
+    {
+        const char* name;
+        QByteArray bytes;
+    };
+    const Case cases[] = {
+        {"empty", QByteArray()},
+        {"shorter than salt and vector", QByteArray(47, 'x')},
+        {"no whole cipher blocks", QByteArray(48 + 16 * 20 + 5, 'x')},
+        {"a student list", QByteArray("Name;First name\r\nAdler;Anna\r\n")},
+    };
+    const QByteArray before = FileBytes(DbPath());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile copy(QDir(TemporaryPath()).filePath(u"localsynccopy.vlsync"_s));
+        ASSERT_TRUE(copy.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        copy.write(c.bytes);
+        copy.close();
+        m_messageBox.shown.clear();
+        EXPECT_FALSE(Await(m_backup->Extract(u"localsynccopy.vlsync"_s, false, u"Class 7b.vlsync"_s)));
+        ASSERT_EQ(m_messageBox.shown.size(), 1u);
+        EXPECT_EQ(m_messageBox.shown[0].title, u"Synchronization failed"_s);
+        EXPECT_EQ(m_messageBox.shown[0].message, u"\"Class 7b.vlsync\" is damaged or is not a sync file."_s);
+    }
+    // One that decrypts but holds no whole archive is damaged too, and said so under the same name.
+    const QString cut = Craft(CurrentTableEntries(), u"secret"_s, 300);
+    try {
+        Await(m_backup->Extract(cut, false, u"Class 7b.vlsync"_s));
+        ADD_FAILURE() << "restored";
+    } catch (const IoError& e) {
+        EXPECT_TRUE(e.Message().startsWith(u"\"Class 7b.vlsync\" is damaged or is not a sync file."_s))
+            << e.Message().toStdString();
+        EXPECT_FALSE(e.Message().contains(TemporaryPath())) << e.Message().toStdString();
+    }
+    Await(m_data->CloseConnection());
+    EXPECT_EQ(FileBytes(DbPath()), before);
+    Await(m_data->OpenConnection());
+}
+
+// A contact without a name, as old versions wrote them, is left out like the other incomplete
+// records; how many of each were left out is said, not dropped without a word.
+TEST_F(SyncFiles, IncompleteRecordsAreLeftOutAndSaid)
+{
+    std::vector<ZipArchive::Entry> entries = CurrentTableEntries();
+    for (ZipArchive::Entry& entry : entries) {
+        if (entry.Name == u"Contact.json"_s) {
+            ASSERT_TRUE(entry.Data.contains("\"contactName\":\"Mother\""));
+            entry.Data.replace("\"contactName\":\"Mother\"", "\"contactName\":null");
+        }
+    }
+    entries.push_back(MetaEntry(1, 18));
+    const QString name = Craft(entries);
+    m_messageBox.shown.clear();
+    EXPECT_TRUE(Await(m_backup->Extract(name, false)));
+    EXPECT_EQ(Column(*m_data->Connection(), u"SELECT COUNT(*) FROM Contact"_s), QStringList{u"0"_s});
+    EXPECT_EQ(Column(*m_data->Connection(), u"SELECT COUNT(*) FROM Student"_s), QStringList{u"2"_s});
+    EXPECT_EQ(m_folders->SkippedRecords(), (std::vector<std::pair<QString, int>>{{u"Contact"_s, 1}}));
+    ASSERT_EQ(m_messageBox.shown.size(), 1u);
+    EXPECT_EQ(m_messageBox.shown[0].title, u"Records left out"_s);
+    EXPECT_EQ(m_messageBox.shown[0].message,
+              u"The data has been restored, but incomplete records were left out: Contact: 1"_s);
+}
+
+// Work files of a run that a crash cut short hold students' data in the clear; the next start
+// removes them and nothing else of the temporary folder (logs, crash reports).
+TEST_F(SyncFiles, StartUpClearsTheWorkFilesOfUnfinishedRuns)
+{
+    const QDir temporary(TemporaryPath());
+    const auto write = [&](const QString& relative) {
+        temporary.mkpath(QFileInfo(relative).path());
+        QFile file(temporary.filePath(relative));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("Adler;Anna");
+    };
+    for (const QString& leftover :
+         {u"unsyncab12cd34.xyz"_s, u"localsyncq1w2e3r4.abc"_s,
+          u"vellora-sync-20240315___abcdefgh123.vlsync"_s, u"dbbzz99yy88.qqq"_s,
+          u"syncFolderx1y2z3w4.abc/Student.json"_s, u"unsyncFolderk9l8m7n6.abc/metadata"_s}) {
+        write(leftover);
+    }
+    write(u"log20240315.txt"_s);
+    write(u"crash-reports/report.txt"_s);
+    Await(m_data->CloseConnection());
+    Await(m_data->InitConnection(nullptr));
+    EXPECT_EQ(AllFiles(TemporaryPath()), (QStringList{u"crash-reports/report.txt"_s, u"log20240315.txt"_s}));
+    EXPECT_EQ(temporary.entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList{u"crash-reports"_s});
 }
 
 class DatabaseRepair : public SyncFiles

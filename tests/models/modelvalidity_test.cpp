@@ -148,6 +148,22 @@ TEST(AttendanceValidity, ToleratesMissingStatusAndMembership)
     }
 }
 
+TEST(ContactValidity, ToleratesAMissingName)
+{
+    Contact contact;
+    contact.contactType = u"phone"_s;
+    auto result = contact.IsValid();
+    EXPECT_FALSE(result.valid);
+    EXPECT_TRUE(result.tolerated);
+    EXPECT_TRUE(result.message.isEmpty());
+    contact.contactName = u""_s;
+    EXPECT_TRUE(contact.IsValid().valid);
+    contact.contactType.reset();
+    result = contact.IsValid();
+    EXPECT_FALSE(result.valid);
+    EXPECT_FALSE(result.tolerated) << "a missing type is still refused";
+}
+
 TEST(ModelExtensions, RanksTheImportByExactType)
 {
     struct Case
