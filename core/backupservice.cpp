@@ -124,6 +124,12 @@ QCoro::Task<void> BackupService::BackupDbFile(BackupReason reason, bool showToas
 
 QCoro::Task<void> BackupService::BackupDbFile(QString reason, bool showToast)
 {
+    QCoro::Task<bool> backingUp = BackupDatabase(std::move(reason), showToast);
+    co_await std::move(backingUp);
+}
+
+QCoro::Task<bool> BackupService::BackupDatabase(QString reason, bool showToast)
+{
     // The file is read while no connection can write to it.
     QCoro::Task<void> closing = m_data.CloseConnection();
     co_await std::move(closing);
@@ -133,25 +139,26 @@ QCoro::Task<void> BackupService::BackupDbFile(QString reason, bool showToast)
         local->GetFileAsync(QString::fromUtf16(DatabaseFile::FileName));
     std::unique_ptr<IStorageFileWrapper> database = co_await std::move(gettingDb);
     if (!database) {
-        co_return;
+        co_return false;
     }
-    QCoro::Task<void> backingUp = BackupDbFile(*database, reason, showToast);
-    co_await std::move(backingUp);
+    QCoro::Task<bool> backingUp = BackupDbFile(*database, reason, showToast);
+    const bool backedUp = co_await std::move(backingUp);
     QCoro::Task<void> opening = m_data.OpenConnection();
     co_await std::move(opening);
+    co_return backedUp;
 }
 
-QCoro::Task<void> BackupService::BackupDbFile(IStorageFileWrapper& database, QString reason, bool showToast)
+QCoro::Task<bool> BackupService::BackupDbFile(IStorageFileWrapper& database, QString reason, bool showToast)
 {
     if (m_settings.SyncPassword().isEmpty()) {
-        co_return;
+        co_return false;
     }
     std::optional<QString> failure;
     bool missingFolder = false;
     std::optional<QString> invalidBackup;
     CustomFolderOutcome custom = CustomFolderOutcome::NotSet;
+    const QString fileName = BackupFileName(reason);
     try {
-        const QString fileName = BackupFileName(reason);
         QCoro::Task<CustomFolderOutcome> toCustomFolder = BackupDbFileToCustomFolder(database, fileName);
         custom = co_await std::move(toCustomFolder);
         if (custom == CustomFolderOutcome::NotSet) {
@@ -178,10 +185,18 @@ QCoro::Task<void> BackupService::BackupDbFile(IStorageFileWrapper& database, QSt
     }
     if (failure) {
         HandleBackupDbFileException(reason, showToast, *failure, missingFolder);
-    } else if (showToast && custom != CustomFolderOutcome::NoFolder) {
-        // Where nothing was written, nothing is said to have been written.
-        Toast().Show(QString(), Resources::BackupSuccessfull(), ToastDuration::Short);
+        co_return false;
     }
+    if (showToast) {
+        // Where nothing was written, nothing is said to have been written.
+        if (custom == CustomFolderOutcome::AlreadyThere) {
+            Toast().Show(QString(), Resources::Format(Resources::BackupAlreadyExists(), fileName),
+                         ToastDuration::Long);
+        } else {
+            Toast().Show(QString(), Resources::BackupSuccessfull(), ToastDuration::Short);
+        }
+    }
+    co_return true;
 }
 
 QCoro::Task<BackupService::CustomFolderOutcome>
@@ -201,9 +216,9 @@ BackupService::BackupDbFileToCustomFolder(IStorageFileWrapper& database, QString
         throw BackupError(e.Message(), true);
     }
     if (!folder) {
-        // The platform offers no such folder: no backup, and the default folder is not tried either.
-        qCWarning(lcBackup).noquote() << u"BackupDbFileToCustomFolder: no folder for %1"_s.arg(path);
-        co_return CustomFolderOutcome::NoFolder;
+        // The platform offers no such folder: no backup, and the default folder is not tried
+        // either, since the user chose where backups go; the failure is said, not kept silent.
+        throw BackupError(Resources::Format(Resources::BackupFolderUnreachable(), path), true);
     }
     std::unique_ptr<IStorageFileWrapper> backup;
     try {
@@ -216,8 +231,9 @@ BackupService::BackupDbFileToCustomFolder(IStorageFileWrapper& database, QString
         }
     }
     if (!backup) {
-        // The backup of that day and reason lies there already; it stays as it is.
-        co_return CustomFolderOutcome::Written;
+        // The backup of that day and reason lies there already; it stays as it is. It was checked
+        // when it was written: a backup that failed its check or its write is never left there.
+        co_return CustomFolderOutcome::AlreadyThere;
     }
     QCoro::Task<void> writing = WriteBackupDbFile(database, *backup, u"BackupDbFileToCustomFolder"_s);
     co_await std::move(writing);
@@ -333,9 +349,11 @@ QCoro::Task<bool> BackupService::PerformDbBackupsOnInit()
     }
     const DateTime today = DateTime::Today().SpecifyKind(DateTimeKind::Unspecified);
     if (m_settings.LastAutomaticBackup() < today && m_settings.IsAutomaticDailyBackupActive()) {
-        QCoro::Task<void> backup = BackupDbFile(BackupReason::Daily, false);
-        co_await std::move(backup);
-        m_settings.SetLastAutomaticBackup(today);
+        QCoro::Task<bool> backup = BackupDatabase(BackupReasonWord(BackupReason::Daily), false);
+        // Only a checked backup counts as the day's: after a failure the next start tries again.
+        if (co_await std::move(backup)) {
+            m_settings.SetLastAutomaticBackup(today);
+        }
         co_return true;
     }
     co_return false;

@@ -217,14 +217,18 @@ TEST_F(BackupServiceTest, WritesAnEncryptedCopyNamedAfterDayAndReason)
         const char* name;
         const char* customFolder;
         QStringList files;
+        QString secondToast;
     };
     const Case cases[] = {
-        {"custom folder: a second backup of the day finds the first and leaves it",
+        {"custom folder: a second backup of the day finds the first, leaves it and says so",
          "Custom",
-         {u"20240315_manual.vellora"_s}},
+         {u"20240315_manual.vellora"_s},
+         u"|A backup of today, \"20240315_manual.vellora\", already lies in the backup folder. It was kept; "
+         u"no new backup was written.|9"_s},
         {"downloads: a second backup of the day gets a number",
          "",
-         {u"20240315_manual (1).vellora"_s, u"20240315_manual.vellora"_s}},
+         {u"20240315_manual (1).vellora"_s, u"20240315_manual.vellora"_s},
+         u"|Backup has been created|5"_s},
     };
     test::Await(data->InitConnection({}));
     for (const Case& c : cases) {
@@ -245,7 +249,7 @@ TEST_F(BackupServiceTest, WritesAnEncryptedCopyNamedAfterDayAndReason)
         for (const QString& file : Files(folder)) {
             EXPECT_EQ(encryption.Decrypt(u"secret"_s, Read(QDir(folder).filePath(file))), database);
         }
-        EXPECT_EQ(toast.shown, QStringList(2, u"|Backup has been created|5"_s));
+        EXPECT_EQ(toast.shown, (QStringList{u"|Backup has been created|5"_s, c.secondToast}));
     }
     EXPECT_TRUE(messageBox.shown.isEmpty());
 }
@@ -305,8 +309,8 @@ TEST_F(BackupServiceTest, WhereNoBackupCanBeWrittenNoneIsReportedAsWritten)
         const char* toastTitle; // empty: no toast at all
     };
     const Case cases[] = {
-        {"the storage answers no folder for the custom path: silently none",
-         Storage::NoFolderForTheCustomPath, "Custom", "Vellora", ""},
+        {"the storage answers no folder for the custom path: said, and the default is not tried",
+         Storage::NoFolderForTheCustomPath, "Custom", "Vellora", "Automatic Backup failed"},
         {"no downloads folder on this platform", Storage::WithoutDownloads, "", "Vellora",
          "Automatic Backup failed"},
         {"the custom folder cannot be made: the default is not tried", Storage::Full, "blocked/Custom",
@@ -409,6 +413,20 @@ TEST_F(BackupServiceTest, StartUpWritesTheUpdateOrTheDailyBackup)
         EXPECT_EQ(Files(DownloadsFolder()), expected);
         EXPECT_EQ(settings.m_LastAutomaticBackup, c.lastDailyAfter);
     }
+
+    // A daily backup that failed is tried again at the next start.
+    QDir(DownloadsFolder()).removeRecursively();
+    settings.m_SeenUpdateHistoryVersion = u"2.1.0.0"_s;
+    settings.m_LastAutomaticBackup = DateTime(2024, 3, 14);
+    settings.m_IsAutomaticDailyBackupActive = true;
+    encryption.failEncrypt = true;
+    EXPECT_TRUE(test::Await(backups->PerformDbBackupsOnInit()));
+    EXPECT_EQ(Files(DownloadsFolder()), QStringList());
+    EXPECT_EQ(settings.m_LastAutomaticBackup, DateTime(2024, 3, 14));
+    encryption.failEncrypt = false;
+    EXPECT_TRUE(test::Await(backups->PerformDbBackupsOnInit()));
+    EXPECT_EQ(Files(DownloadsFolder()), QStringList{u"20240315_daily.vellora"_s});
+    EXPECT_EQ(settings.m_LastAutomaticBackup, today);
 }
 
 } // namespace
