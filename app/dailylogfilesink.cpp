@@ -1,5 +1,7 @@
 #include "dailylogfilesink.h"
 
+#include "knownfolders.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QRegularExpression>
@@ -78,7 +80,8 @@ void DailyLogFileSink::OpenDay(QDate day)
     m_file.close();
     m_day = day;
     m_size = 0;
-    if (!QDir().mkpath(m_folder)) {
+    // Log lines may name students: the folder is this user's alone.
+    if (!KnownFolders::MakePrivateFolder(m_folder)) {
         return;
     }
     ApplyRetention(day);

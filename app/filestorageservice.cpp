@@ -68,17 +68,27 @@ QString FileStorageService::GetFolderPathInDownloads(const QString& folderName)
 // coroutine parameters captured by lambdas inside the coroutine.
 QCoro::Task<std::unique_ptr<IStorageFolderWrapper>> FileStorageService::GetLocalFolder()
 {
-    return GetFolderFromPathAsync(GetLocalFolderPath());
+    return GetPrivateFolder(GetLocalFolderPath());
 }
 
 QCoro::Task<std::unique_ptr<IStorageFolderWrapper>> FileStorageService::GetTemporaryFolder()
 {
-    return GetFolderFromPathAsync(GetTemporaryFolderPath());
+    return GetPrivateFolder(GetTemporaryFolderPath());
+}
+
+QCoro::Task<std::unique_ptr<IStorageFolderWrapper>> FileStorageService::GetPrivateFolder(QString path)
+{
+    return RunBlocking([path = std::move(path)]() -> std::unique_ptr<IStorageFolderWrapper> {
+        if (!KnownFolders::MakePrivateFolder(path)) {
+            throw IoError(u"Cannot create the folder %1"_s.arg(path));
+        }
+        return std::make_unique<LocalFolderWrapper>(path);
+    });
 }
 
 QCoro::Task<std::unique_ptr<IStorageFolderWrapper>> FileStorageService::GetCacheFolder()
 {
-    return GetFolderFromPathAsync(GetCacheFolderPath());
+    return GetPrivateFolder(GetCacheFolderPath());
 }
 
 QCoro::Task<std::unique_ptr<IStorageFolderWrapper>> FileStorageService::GetFolder(StorageFolderKind kind)

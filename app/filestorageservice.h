@@ -32,6 +32,8 @@ public:
 
 protected:
     virtual QString GetCacheFolderPath();
+    // One of the program's own folders, created (or made) readable by this user alone.
+    static QCoro::Task<std::unique_ptr<IStorageFolderWrapper>> GetPrivateFolder(QString path);
     virtual QString GetFolderPathInDownloads(const QString& folderName);
 };
 

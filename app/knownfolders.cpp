@@ -1,6 +1,8 @@
 #include "knownfolders.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 using namespace Qt::StringLiterals;
@@ -24,6 +26,28 @@ QString BelowHome(const QString& name, QStandardPaths::StandardLocation location
 }
 
 } // namespace
+
+bool KnownFolders::MakePrivateFolder(const QString& path)
+{
+    QStringList missing;
+    for (QString folder = QDir::cleanPath(QDir(path).absolutePath()); !QFileInfo::exists(folder);) {
+        missing.prepend(folder);
+        const QString parent = QFileInfo(folder).path();
+        if (parent == folder) {
+            break;
+        }
+        folder = parent;
+    }
+    if (!QDir().mkpath(path)) {
+        return false;
+    }
+    constexpr QFileDevice::Permissions OwnerOnly =
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+    for (const QString& created : missing) {
+        QFile::setPermissions(created, OwnerOnly);
+    }
+    return QFile::setPermissions(path, OwnerOnly);
+}
 
 QString KnownFolders::LocalPath()
 {

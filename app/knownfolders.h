@@ -19,6 +19,11 @@ public:
     // The per-user runtime folder (mode 0700) of the single-instance lock and the hand-over socket,
     // so that no other user can take or listen on their names.
     static QString RuntimePath();
+
+    // Creates the folder and its missing parents for this user alone (0700): the program's folders
+    // hold the database, work copies, logs and the settings with their password hashes. A folder
+    // that exists is made private too; false when it cannot be created.
+    static bool MakePrivateFolder(const QString& path);
 };
 
 } // namespace vellora

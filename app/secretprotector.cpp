@@ -1,6 +1,7 @@
 #include "secretprotector.h"
 
 #include "encryptionservice.h"
+#include "knownfolders.h"
 
 #include <QDir>
 #include <QFile>
@@ -64,7 +65,7 @@ QByteArray SecretProtector::Key(bool create) const
 
 void SecretProtector::CreateKeyFile() const
 {
-    if (!QDir().mkpath(m_folder)) {
+    if (!KnownFolders::MakePrivateFolder(m_folder)) {
         throw SecretProtectionError(u"The folder %1 cannot be created."_s.arg(m_folder));
     }
     const QByteArray key = SecureRandomBytes(KeyLength);

@@ -1,5 +1,7 @@
 #include "settingsservice.h"
 
+#include "knownfolders.h"
+
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
@@ -145,11 +147,14 @@ bool SettingsService::WriteEntry(const QString& key, const StoredValue& value)
 
 void SettingsService::Save() const
 {
-    if (!QDir().mkpath(m_folder)) {
+    // The file holds salted password hashes: folder and file are this user's alone, whatever the
+    // umask says.
+    if (!KnownFolders::MakePrivateFolder(m_folder)) {
         throw IoError(u"The settings folder %1 cannot be created."_s.arg(m_folder));
     }
     QSaveFile file(m_filePath);
-    if (!file.open(QIODevice::WriteOnly)) {
+    if (!file.open(QIODevice::WriteOnly) ||
+        !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
         throw IoError(u"The settings file %1 cannot be written: %2"_s.arg(m_filePath, file.errorString()));
     }
     file.write(QJsonDocument(m_entries).toJson(QJsonDocument::Indented));

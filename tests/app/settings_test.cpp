@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -166,6 +168,26 @@ const ExpectedDefault ExpectedDefaults[] = {
     {"Calendars", Empty},
     {"LastTokenRefreshDateTime", Lowest},
 };
+
+// The settings hold salted password hashes: neither the folder nor the file is readable by others,
+// whatever the umask.
+TEST(SettingsFile, FolderAndFileAreTheUsersAlone)
+{
+    QTemporaryDir scratch;
+    const mode_t oldMask = ::umask(022);
+    const QString folder = scratch.filePath(u"config/Vellora"_s);
+    SettingsService store(folder);
+    SecretProtector protector(folder);
+    VelloraSettingsService settings(store, protector);
+    settings.SetLanguage(u"de"_s);
+    ::umask(oldMask);
+    constexpr auto OwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                               QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser;
+    EXPECT_EQ(QFileInfo(folder).permissions(), OwnerOnly);
+    EXPECT_EQ(QFileInfo(scratch.filePath(u"config"_s)).permissions(), OwnerOnly);
+    EXPECT_EQ(QFileInfo(store.FilePath()).permissions(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                             QFileDevice::ReadUser | QFileDevice::WriteUser);
+}
 
 TEST_F(SettingsFixture, FreshStoreReadsEveryDefaultAndStaysEmpty)
 {

@@ -16,6 +16,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 using namespace Qt::StringLiterals;
 using vellora::test::Await;
 
@@ -376,6 +378,24 @@ TEST_F(StorageService, KnownFoldersLieBelowTheHomeFolder)
     EXPECT_EQ(Await(service.GetCacheFolder())->FullPath(), home + u"/cache/"_s);
     EXPECT_EQ(Await(service.GetFolder(static_cast<StorageFolderKind>(2))), nullptr);
     EXPECT_TRUE(QFileInfo(home + u"/local/temp"_s).isDir());
+}
+
+// The program's own folders hold the database and, for a while, its work copies: this user's alone.
+TEST_F(StorageService, TheProgramsFoldersAreTheUsersAlone)
+{
+    const mode_t oldMask = ::umask(022);
+    Await(service.GetTemporaryFolder());
+    Await(service.GetCacheFolder());
+    ::umask(oldMask);
+    constexpr auto OwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                               QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser;
+    const QString home = Scratch(u"home"_s);
+    for (const QString& folder : {home + u"/local"_s, home + u"/local/temp"_s, home + u"/cache"_s}) {
+        EXPECT_EQ(QFileInfo(folder).permissions(), OwnerOnly) << folder.toStdString();
+    }
+    // A folder the user chose keeps the permissions the system gives it.
+    Await(service.GetFolderFromPathAsync(Scratch(u"Backups"_s)));
+    EXPECT_TRUE(QFileInfo(Scratch(u"Backups"_s)).permissions() & QFileDevice::ReadOther);
 }
 
 TEST_F(StorageService, FolderFromPathCreatesMissingParentsAndRefusesRelativePaths)
