@@ -6,6 +6,7 @@
 #include <QCryptographicHash>
 #include <QHash>
 #include <QStringList>
+#include <QUrlQuery>
 
 using namespace Qt::StringLiterals;
 
@@ -40,11 +41,18 @@ QString WebAuthenticationService::Base64Url(const QByteArray& bytes)
 
 QString WebAuthenticationService::BuildAuthorizationRequest(const QString& authorizationEndpoint,
                                                             const QString& clientId,
-                                                            const QString& redirectUri, const QString& scope)
+                                                            const QString& redirectUri, const QString& scope,
+                                                            const PkceVerifiers* verifiers)
 {
-    return authorizationEndpoint + u"?response_type=code&access_type=offline&scope="_s +
-           QString::fromLatin1(QUrl::toPercentEncoding(scope)) + u"&client_id="_s + clientId +
-           u"&redirect_uri="_s + QString::fromLatin1(QUrl::toPercentEncoding(redirectUri));
+    QString request = authorizationEndpoint + u"?response_type=code&access_type=offline&scope="_s +
+                      QString::fromLatin1(QUrl::toPercentEncoding(scope)) + u"&client_id="_s + clientId +
+                      u"&redirect_uri="_s + QString::fromLatin1(QUrl::toPercentEncoding(redirectUri));
+    if (verifiers) {
+        // Base64url text needs no encoding.
+        request += u"&state="_s + verifiers->State + u"&code_challenge="_s + verifiers->CodeChallenge +
+                   u"&code_challenge_method="_s + verifiers->Method;
+    }
+    return request;
 }
 
 QCoro::Task<WebAuthenticationResponse>
@@ -56,16 +64,27 @@ WebAuthenticationService::AuthenticateAsync(int, QString authorizationEndpoint, 
     if (!broker) {
         throw InvalidOperationError(u"No web authentication broker is available."_s);
     }
-    const QString request = BuildAuthorizationRequest(authorizationEndpoint, clientId, redirectUri, scope);
+    // RFC 6749 and RFC 7636: the state ties the answer to this request, and the code challenge makes
+    // an intercepted code useless without the verifier, which only the caller's token request sends.
+    const PkceVerifiers verifiers = CreatePkceVerifiers();
+    const QString request =
+        BuildAuthorizationRequest(authorizationEndpoint, clientId, redirectUri, scope, &verifiers);
     const QString callback = co_await broker->AuthenticateAsync(QUrl(request, QUrl::StrictMode),
                                                                 QUrl(redirectUri, QUrl::StrictMode));
     const QString code = codeExtractor ? codeExtractor(callback) : QString();
     if (code.isEmpty()) {
         co_return Failure(u"Authorization code not found in callback response."_s);
     }
+    const QUrlQuery answer(QUrl(callback).query(QUrl::FullyEncoded));
+    const QString state = answer.queryItemValue(u"state"_s, QUrl::FullyDecoded);
+    if (state != verifiers.State) {
+        co_return Failure(u"Received request with invalid state: "_s + state);
+    }
     WebAuthenticationResponse response;
     response.IsSuccess = true;
     response.Code = code;
+    // The token request must carry the verifier of the challenge sent above.
+    response.CodeVerifier = verifiers.CodeVerifier;
     co_return response;
 }
 

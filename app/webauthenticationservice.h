@@ -22,9 +22,11 @@ public:
                                             const QString& codeVerifier) const override;
 
     // The authorization request: scope and redirect URI percent-encoded (all but the unreserved
-    // characters), the client id as given; no state and no code challenge.
+    // characters), the client id as given; with verifiers, their state, code challenge and method,
+    // so the answer can be tied to this request and the code is of no use to whoever intercepts it.
     static QString BuildAuthorizationRequest(const QString& authorizationEndpoint, const QString& clientId,
-                                             const QString& redirectUri, const QString& scope);
+                                             const QString& redirectUri, const QString& scope,
+                                             const PkceVerifiers* verifiers = nullptr);
     // Standard Base64 cut at its first "=", with "-" for "+" and "_" for "/".
     static QString Base64Url(const QByteArray& bytes);
 

@@ -4,6 +4,7 @@
 #include <QCoro/QCoroTask>
 #include <QCryptographicHash>
 #include <QProcess>
+#include <QUrlQuery>
 
 #include <gtest/gtest.h>
 
@@ -110,7 +111,9 @@ public:
     {
         request = requestUri;
         callback = callbackUri;
-        co_return answer;
+        // A provider sends the state of the request back.
+        const QString state = QUrlQuery(requestUri).queryItemValue(u"state"_s);
+        co_return QString(answer).replace(u"{state}"_s, state);
     }
     QUrl request;
     QUrl callback;
@@ -131,17 +134,41 @@ QCoro::Task<bool> FailsWithInvalidOperation(QCoro::Task<WebAuthenticationRespons
 TEST(WebAuthentication, AuthenticateTakesTheCodeFromTheCallback)
 {
     auto broker = std::make_shared<FakeBroker>();
-    broker->answer = u"velloraplus://auth?code=xyz"_s;
+    broker->answer = u"velloraplus://auth?code=xyz&state={state}"_s;
     WebAuthenticationService service(broker);
-    const auto extractor = [](const QString& callback) { return callback.section(u"code="_s, 1); };
+    const auto extractor = [](const QString& callback) {
+        return QUrlQuery(QUrl(callback)).queryItemValue(u"code"_s);
+    };
     const WebAuthenticationResponse ok = QCoro::waitFor(
         service.AuthenticateAsync(0, u"https://idp.example/auth"_s, u"cid"_s, u""_s, u"velloraplus://auth"_s,
                                   u""_s, u""_s, u"a b"_s, extractor, 0));
     EXPECT_TRUE(ok.IsSuccess);
     EXPECT_EQ(ok.Code, u"xyz"_s);
+    // The request carries a fresh state and the S256 challenge of the verifier handed back for the
+    // token request.
+    const QUrlQuery sent(broker->request);
+    const QString state = sent.queryItemValue(u"state"_s);
+    EXPECT_EQ(state.size(), 22);
+    EXPECT_EQ(ok.CodeVerifier.size(), 43);
+    const QString challenge =
+        QString::fromLatin1(QCryptographicHash::hash(ok.CodeVerifier.toLatin1(), QCryptographicHash::Sha256)
+                                .toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
     EXPECT_EQ(broker->request.toString(QUrl::FullyEncoded),
               u"https://idp.example/auth?response_type=code&access_type=offline&scope=a%20b&client_id=cid"
-              u"&redirect_uri=velloraplus%3A%2F%2Fauth"_s);
+              u"&redirect_uri=velloraplus%3A%2F%2Fauth&state="_s +
+                  state + u"&code_challenge="_s + challenge + u"&code_challenge_method=S256"_s);
+
+    // An answer to another request, or one without its state, is refused.
+    for (const QString& answer :
+         {u"velloraplus://auth?code=xyz&state=forged"_s, u"velloraplus://auth?code=xyz"_s}) {
+        broker->answer = answer;
+        const WebAuthenticationResponse refused = QCoro::waitFor(
+            service.AuthenticateAsync(0, u"https://idp.example/auth"_s, u"cid"_s, u""_s,
+                                      u"velloraplus://auth"_s, u""_s, u""_s, u"a"_s, extractor, 0));
+        EXPECT_FALSE(refused.IsSuccess) << answer.toStdString();
+        EXPECT_TRUE(refused.ErrorMessage.startsWith(u"Received request with invalid state: "_s))
+            << refused.ErrorMessage.toStdString();
+    }
     EXPECT_EQ(broker->callback.toString(), u"velloraplus://auth"_s);
 
     const WebAuthenticationResponse noCode =
