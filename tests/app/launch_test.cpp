@@ -1,6 +1,7 @@
 #include "await.h"
 
 #include "app/applicationinfoservice.h"
+#include "app/calendarservice.h"
 #include "app/callservice.h"
 #include "app/cameracaptureservice.h"
 #include "app/desktoplauncherservice.h"
@@ -17,6 +18,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -119,6 +121,28 @@ TEST(Launcher, OpensFilesAndFoldersAsFileUrlsAndReportsFailures)
     RecordingLauncher recorder;
     Await(DesktopShareFileService(recorder).ShareFile(file, u"t"_s, u"b"_s));
     EXPECT_EQ(recorder.opened, QStringList{QDir(scratch.path()).absolutePath() + u'/'});
+}
+
+TEST(Calendar, AnAppointmentOpensAsAnICalendarFileOfOneDay)
+{
+    QTemporaryDir scratch;
+    const QString folder = scratch.filePath(u"temp"_s);
+    RecordingLauncher recorder;
+    Await(CalendarService(recorder, folder).ShowAppointment(DateTime(2024, 3, 31, 8, 15, 0)));
+    const QString path = QDir(folder).filePath(u"appointment.ics"_s);
+    EXPECT_EQ(recorder.opened, QStringList{QString::fromUtf8(QUrl::fromLocalFile(path).toEncoded())});
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(file.readAll());
+    const QRegularExpression expected(
+        u"^BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Vellora//Vellora//EN\r\nBEGIN:VEVENT\r\n"
+        u"UID:[0-9a-f-]{36}@vellora\r\nDTSTAMP:\\d{8}T\\d{6}Z\r\nDTSTART:20240331T081500\r\n"
+        u"DURATION:P1D\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n$"_s);
+    EXPECT_TRUE(expected.match(text).hasMatch()) << text.toStdString();
+
+    // No program for calendar files: said, not swallowed.
+    DesktopLauncherService refusing([](const QUrl&) { return false; });
+    EXPECT_THROW(Await(CalendarService(refusing, folder).ShowAppointment(DateTime(2024, 3, 31))), IoError);
 }
 
 TEST(Network, OnlyAnOnlineOrUnknownConnectionCountsAsAvailable)
