@@ -17,7 +17,8 @@ QString TwoDigits(int value)
 
 QString ToShortTimeString(const TimeSpan& span)
 {
-    return u"%1h:%2m:%3s"_s.arg(TwoDigits(span.Hours()), TwoDigits(span.Minutes()),
+    // Whole days count into the hours: a run of 26 hours is 26h, not 02h.
+    return u"%1h:%2m:%3s"_s.arg(TwoDigits(span.Days() * 24 + span.Hours()), TwoDigits(span.Minutes()),
                                 TwoDigits(span.Seconds()));
 }
 

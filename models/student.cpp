@@ -92,12 +92,13 @@ QString StudentExtensions::FullName(const Student& student)
 
 QString StudentExtensions::Initials(const Student& student)
 {
+    // Each letter on its own: upper-casing the joined text turns "ß" into "SS", a third letter.
     QString initials;
     if (student.firstName && !student.firstName->isEmpty())
-        initials += student.firstName->at(0);
+        initials += student.firstName->at(0).toUpper();
     if (student.lastName && !student.lastName->isEmpty())
-        initials += student.lastName->at(0);
-    return initials.toUpper();
+        initials += student.lastName->at(0).toUpper();
+    return initials;
 }
 
 std::optional<DateTime> StudentExtensions::ParseImportedBirthday(const QString& text)

@@ -149,7 +149,7 @@ TEST(DateTimeExtensions, GermanAbbreviationsHaveNoFullStop)
     EXPECT_EQ(months.join(u' '), u"Jan Feb Mär Apr Mai Jun Jul Aug Sep Okt Nov Dez"_s);
 }
 
-TEST(TimeSpanExtensions, ShortTimeTextDropsWholeDays)
+TEST(TimeSpanExtensions, ShortTimeTextCountsWholeDaysIntoTheHours)
 {
     struct Case
     {
@@ -157,9 +157,13 @@ TEST(TimeSpanExtensions, ShortTimeTextDropsWholeDays)
         QString expected;
     };
     const Case cases[] = {
-        {TimeSpan(1, 5, 9), u"01h:05m:09s"_s},    {TimeSpan(26, 3, 0), u"02h:03m:00s"_s},
-        {TimeSpan(), u"00h:00m:00s"_s},           {TimeSpan(0, 23, 59, 59, 999), u"23h:59m:59s"_s},
+        {TimeSpan(1, 5, 9), u"01h:05m:09s"_s},
+        {TimeSpan(26, 3, 0), u"26h:03m:00s"_s},
+        {TimeSpan(), u"00h:00m:00s"_s},
+        {TimeSpan(0, 23, 59, 59, 999), u"23h:59m:59s"_s},
         {-TimeSpan(1, 5, 0), u"-01h:-05m:00s"_s},
+        {TimeSpan(3, 0, 0, 1), u"72h:00m:01s"_s},
+        {-TimeSpan(1, 2, 0, 0), u"-26h:00m:00s"_s},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(TimeSpanExtensions::ToShortTimeString(c.span), c.expected);

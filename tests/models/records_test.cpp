@@ -470,9 +470,10 @@ TEST(StudentExtensions, NamesAndInitials)
     EXPECT_EQ(StudentExtensions::Initials(student), u"B"_s);
     student.lastName = u""_s;
     EXPECT_EQ(StudentExtensions::Initials(student), u""_s);
-    student.firstName = u"Ö"_s;
+    student.firstName = u"ö"_s;
     student.lastName = u"ßa"_s;
-    EXPECT_EQ(student.ToString(), u"Ö ßa"_s);
+    EXPECT_EQ(student.ToString(), u"ö ßa"_s);
+    EXPECT_EQ(StudentExtensions::Initials(student), u"Öß"_s) << "two letters, never \"ÖSS\"";
 }
 
 TEST(Student, BirthdayFromItsStoredText)
