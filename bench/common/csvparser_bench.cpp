@@ -64,4 +64,36 @@ void BM_CsvParseStudentList(benchmark::State& state)
 }
 BENCHMARK(BM_CsvParseStudentList)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// One line of many fields, every thousandth quoted: the time per field must not grow with the line.
+void BM_CsvWideLine(benchmark::State& state)
+{
+    QString line;
+    for (int i = 0; i < state.range(0); ++i) {
+        line += (i % 1000 == 999 ? u"\"q,%1\","_s : u"v%1,"_s).arg(i);
+    }
+    line += u"\r"_s;
+    CSVParserEngine engine;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(engine.ExtractFields(u',', u'"', line));
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+    state.SetBytesProcessed(state.iterations() * line.size() * 2);
+}
+BENCHMARK(BM_CsvWideLine)->Arg(10'000)->Arg(200'000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A header of many distinct column names, checked for names equal under the collator.
+void BM_CsvWideHeader(benchmark::State& state)
+{
+    QStringList names;
+    for (int i = 0; i < state.range(0); ++i) {
+        names << u"Spalte %1"_s.arg(i);
+    }
+    for (auto _ : state) {
+        CsvColumns columns(names);
+        benchmark::DoNotOptimize(columns.DuplicateName());
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_CsvWideHeader)->Arg(1'000)->Arg(64'000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 } // namespace

@@ -75,6 +75,22 @@ TEST(EventJsonDateTime, ReadsOtherIsoFormsAndOffsetsAsLocalTime)
     }
 }
 
+// Other devices read this text: the "+" of a local offset is escaped like any string character,
+// and both that form and a plain "+" read back as the same local time.
+TEST(EventJsonDateTime, LocalTimeInAnEventEscapesThePlusOfItsOffset)
+{
+    const V1::BirthdayChanged event(7, At(2024, 9, 2, 8, 15, 30, 0, DateTimeKind::Local));
+    const QString text = SerializationJsonContext::Serialize(event);
+    EXPECT_EQ(text, uR"({"StudentId":7,"Birthday":"2024-09-02T08:15:30\u002B02:00"})"_s);
+    const auto& contract = *SerializationJsonContext::GetTypeInfo(typeid(event));
+    for (const QString& form : {text, QString(text).replace(u"\\u002B"_s, u"+"_s)}) {
+        const auto back = SerializationJsonContext::Deserialize(form, contract);
+        const auto& read = static_cast<const V1::BirthdayChanged&>(*back);
+        EXPECT_TRUE(EventJson::SameValue(read.Birthday, event.Birthday)) << form.toStdString();
+        EXPECT_EQ(read.Birthday.Kind(), DateTimeKind::Local) << form.toStdString();
+    }
+}
+
 TEST(EventJsonTimeSpan, WritesTheConstantForm)
 {
     struct Case
