@@ -296,7 +296,12 @@ std::vector<Row> BuildRows()
          Lifetime::Singleton,
          Group::Desktop,
          {},
-         [](ServiceProvider& p) { Singleton<ICalendarService, CalendarService>(p); }},
+         [](ServiceProvider& p) {
+             Shared<ICalendarService>(p, [](ServiceProvider& s) {
+                 return std::make_unique<CalendarService>(s.GetRequiredService<ILauncherService>(),
+                                                          KnownFolders::TemporaryPath());
+             });
+         }},
         {u"IFileOpenPickerService"_s, u"FileOpenPickerService"_s, Lifetime::Scoped, Group::Desktop, Pickers},
         {u"IFileSavePickerService"_s, u"FileSavePickerService"_s, Lifetime::Scoped, Group::Desktop, Pickers},
         {u"IAutoUpdater"_s, u"NoAutoUpdater"_s, Lifetime::Singleton, Group::Desktop, StartUp},
