@@ -9,6 +9,7 @@
 #include "messenger.h"
 #include "programversion.h"
 #include "shellmessages.h"
+#include "studentlistmodel.h"
 #include "studentmessages.h"
 #include "syncstatusline.h"
 
@@ -32,7 +33,20 @@ MainViewModel::MainViewModel(MainViewModelServices services, MainViewModelDialog
     , m_services(services)
     , m_dialogs(std::move(dialogs))
     , m_courses(new CourseListModel(services.settingsService, this))
+    , m_students(new StudentListModel(services.studentServices, this))
 {
+    // A tick in the list, or a new list, changes what the delete command would remove.
+    const auto selectionChanged = [this] {
+        Q_EMIT selectedStudentsCountChanged();
+        m_deleteSelectedStudents->raiseCanExecuteChanged();
+    };
+    connect(m_students, &StudentListModel::modelReset, this, selectionChanged);
+    connect(m_students, &StudentListModel::dataChanged, this,
+            [selectionChanged](const QModelIndex&, const QModelIndex&, const QList<int>& roles) {
+                if (roles.contains(StudentListModel::IsSelectedRole)) {
+                    selectionChanged();
+                }
+            });
     CreateCommands();
     m_services.navigationService.OnNavigation(this, [this](const NavigationEventArgs&) { OnNavigation(); });
     RegisterMessages();
@@ -108,6 +122,8 @@ void MainViewModel::CreateCommands()
         new Command([this]() { return AddStudent(); }, [this] { return bool(m_dialogs.addStudent); }, this);
     m_importStudentsFromCsv = new Command([this]() { return ImportStudentsFromCsv(); },
                                           [this] { return bool(m_dialogs.importStudents); }, this);
+    m_deleteSelectedStudents = new Command([this]() { return DeleteSelectedStudents(); },
+                                           [this] { return SelectedStudentsCount() > 0; }, this);
 }
 
 void MainViewModel::RegisterMessages()
@@ -121,7 +137,10 @@ void MainViewModel::RegisterMessages()
     messenger.Register<TermsChangedMessage>(this, [this](const TermsChangedMessage&) { BuildCourses(); });
     messenger.Register<ShowHideCourseMessage>(
         this, [this](const ShowHideCourseMessage& m) { OnShowHideCourse(m.Course); });
-    messenger.Register<StudentChangedMessage>(this, [this](const StudentChangedMessage&) { UpdateTitles(); });
+    messenger.Register<StudentChangedMessage>(this, [this](const StudentChangedMessage&) {
+        ReloadStudents(false);
+        UpdateTitles();
+    });
 
     // The sync services announce from background work as well: the handlers hand over to the GUI thread.
     SyncState& syncState = m_services.syncState;
@@ -331,6 +350,7 @@ void MainViewModel::OnSyncFinished()
     m_services.dispatcherService.BeginInvoke([self] {
         if (self) {
             self->BuildCourses();
+            self->ReloadStudents(true);
         }
     });
 }
@@ -398,6 +418,7 @@ void MainViewModel::OnCourseDeleted(const Course& course)
     if (m_courses->Remove(course.id)) {
         CourseKindsChanged();
     }
+    ReloadStudents(true);
 }
 
 void MainViewModel::OnShowHideCourse(const Course& course)

@@ -1,5 +1,11 @@
 #pragma once
 
+#include "asynclock.h"
+#include "command.h"
+#include "courselistmodel.h"
+#include "studentlistmodel.h"
+#include "studentservices.h"
+
 #include "contracts/navigationeventargs.h"
 
 #include <QObject>
@@ -14,8 +20,6 @@
 
 namespace vellora {
 
-class Command;
-class CourseListModel;
 class DataService;
 class IApplicationInfoService;
 class IAutoSyncService;
@@ -48,6 +52,8 @@ struct MainViewModelServices
     IFileOpenPickerService& fileOpenPickerService;
     IToastService& toastService;
     Messenger& messenger;
+    // What every student view model of the home list reads.
+    StudentServices studentServices;
     // Absent until the automatic sync exists; the sync command then cannot run.
     IAutoSyncService* autoSyncService = nullptr;
     ILogger* logger = nullptr;
@@ -114,6 +120,18 @@ class MainViewModel : public QObject, public INavigationViewModel
     Q_PROPERTY(QVariant showHiddenCourses READ ShowHiddenCoursesValue WRITE SetShowHiddenCoursesValue NOTIFY
                    showHiddenCoursesChanged)
 
+    // The student list of the home page.
+    Q_PROPERTY(vellora::StudentListModel* students READ Students CONSTANT)
+    Q_PROPERTY(bool hasStudents READ HasStudents NOTIFY hasStudentsChanged)
+    Q_PROPERTY(QString studentQueryText READ StudentQueryText WRITE SetStudentQueryText NOTIFY
+                   studentQueryTextChanged)
+    Q_PROPERTY(bool studentQueryFilterForActiveCourses READ StudentQueryFilterForActiveCourses WRITE
+                   SetStudentQueryFilterForActiveCourses NOTIFY studentQueryFilterForActiveCoursesChanged)
+    Q_PROPERTY(bool showStudentsFilterOptions READ ShowStudentsFilterOptions WRITE
+                   SetShowStudentsFilterOptions NOTIFY showStudentsFilterOptionsChanged)
+    Q_PROPERTY(int selectedStudentsCount READ SelectedStudentsCount NOTIFY selectedStudentsCountChanged)
+    Q_PROPERTY(QString deleteStudentsMessage READ DeleteStudentsMessage NOTIFY selectedStudentsCountChanged)
+
     // The add dialogs that are open.
     Q_PROPERTY(bool isGrading READ IsGrading NOTIFY isGradingChanged)
     Q_PROPERTY(bool isAddingAttendance READ IsAddingAttendance NOTIFY isAddingAttendanceChanged)
@@ -138,6 +156,7 @@ class MainViewModel : public QObject, public INavigationViewModel
     Q_PROPERTY(vellora::Command* addAttendanceCommand READ AddAttendanceCommand CONSTANT)
     Q_PROPERTY(vellora::Command* addStudentCommand READ AddStudentCommand CONSTANT)
     Q_PROPERTY(vellora::Command* importStudentsFromCsvCommand READ ImportStudentsFromCsvCommand CONSTANT)
+    Q_PROPERTY(vellora::Command* deleteSelectedStudentsCommand READ DeleteSelectedStudentsCommand CONSTANT)
 
 public:
     MainViewModel(MainViewModelServices services, MainViewModelDialogs dialogs, QObject* parent = nullptr);
@@ -187,6 +206,24 @@ public:
     QVariant ShowHiddenCoursesValue() const { return ShowHiddenCourses(); }
     void SetShowHiddenCoursesValue(const QVariant& show);
 
+    StudentListModel* Students() const { return m_students; }
+    // The last list built had a student; true before the first.
+    bool HasStudents() const { return m_hasStudents; }
+    QString StudentQueryText() const { return m_studentQueryText; }
+    // A different text filters the list anew.
+    void SetStudentQueryText(const QString& text);
+    bool StudentQueryFilterForActiveCourses() const { return m_studentQueryFilterForActiveCourses; }
+    void SetStudentQueryFilterForActiveCourses(bool filter);
+    bool ShowStudentsFilterOptions() const { return m_showStudentsFilterOptions; }
+    // Closing the filter panel clears the query.
+    void SetShowStudentsFilterOptions(bool show);
+    int SelectedStudentsCount() const;
+    QString DeleteStudentsMessage() const;
+    // The ids of the ticked students, in list order.
+    QList<int> SelectedStudentIds() const;
+    // Builds the student list when forced or never built; one build at a time, in the order asked.
+    QCoro::Task<void> LoadStudents(bool force);
+
     bool IsGrading() const { return m_isGrading; }
     bool IsAddingAttendance() const { return m_isAddingAttendance; }
 
@@ -210,6 +247,7 @@ public:
     Command* AddAttendanceCommand() const { return m_addAttendance; }
     Command* AddStudentCommand() const { return m_addStudent; }
     Command* ImportStudentsFromCsvCommand() const { return m_importStudentsFromCsv; }
+    Command* DeleteSelectedStudentsCommand() const { return m_deleteSelectedStudents; }
 
     // Posts a refresh of the page's title, subtitle and picture; returns at once.
     void UpdateTitles();
@@ -231,6 +269,11 @@ Q_SIGNALS:
     void syncStatusChanged();
     void coursesChanged();
     void showHiddenCoursesChanged();
+    void hasStudentsChanged();
+    void studentQueryTextChanged();
+    void studentQueryFilterForActiveCoursesChanged();
+    void showStudentsFilterOptionsChanged();
+    void selectedStudentsCountChanged();
     void isGradingChanged();
     void isAddingAttendanceChanged();
 
@@ -249,6 +292,11 @@ private:
     void OnShowHideCourse(const Course& course);
     void CourseKindsChanged();
 
+    // Rebuilds the student list without waiting; a failed build is logged.
+    void ReloadStudents(bool force);
+    QCoro::Task<void> ReloadStudentsLogged(bool force);
+    QCoro::Task<void> DeleteSelectedStudents();
+
     void SetIsGrading(bool grading);
     void SetIsAddingAttendance(bool adding);
     QCoro::Task<void> AddCourse();
@@ -263,6 +311,13 @@ private:
     MainViewModelServices m_services;
     MainViewModelDialogs m_dialogs;
     CourseListModel* m_courses;
+    StudentListModel* m_students;
+    AsyncLock m_studentsLock;
+    bool m_studentsBuilt = false;
+    bool m_hasStudents = true;
+    QString m_studentQueryText;
+    bool m_studentQueryFilterForActiveCourses = true;
+    bool m_showStudentsFilterOptions = false;
     QVariant m_navigationBarImage;
     // Parent of the current menu's entries, replaced with the menu.
     QObject* m_menuOwner = nullptr;
@@ -292,6 +347,7 @@ private:
     Command* m_addAttendance = nullptr;
     Command* m_addStudent = nullptr;
     Command* m_importStudentsFromCsv = nullptr;
+    Command* m_deleteSelectedStudents = nullptr;
 };
 
 } // namespace vellora

@@ -10,6 +10,7 @@
 #include "viewmodels/command.h"
 #include "viewmodels/mainviewmodel.h"
 #include "viewmodels/messenger.h"
+#include "viewmodels/studentimagestore.h"
 
 #include <gtest/gtest.h>
 
@@ -63,8 +64,11 @@ protected:
     {
         commands = std::make_unique<CommandService>(*data, creator);
         main = std::make_unique<MainViewModel>(
-            MainViewModelServices{*data, pages, settings, dispatcher, outside, dialogsShown, cache, *commands,
-                                  syncState, picker, toasts, messenger, nullptr, &logger},
+            MainViewModelServices{
+                *data, pages, settings, dispatcher, outside, dialogsShown, cache, *commands, syncState,
+                picker, toasts, messenger,
+                StudentServices{data.get(), commands.get(), &settings, nullptr, &imageStore}, nullptr,
+                &logger},
             std::move(dialogs));
         Await(pages.InternalNavigate(QStringLiteral("Views.HomeView")));
         dispatcher.RunAll();
@@ -91,6 +95,7 @@ protected:
     Messenger messenger;
     EventCreatorService creator;
     std::unique_ptr<CommandService> commands;
+    StudentImageStore imageStore;
     SyncState syncState{pages, outside, settings};
     Command dialogCommand{[] {}, {}, nullptr};
     FakeDialogViewModel* lastStudentDialog = nullptr;
