@@ -23,8 +23,6 @@ Item {
         firstDayOfWeek: root.week.firstDayOfWeek
         weekendIsVisible: true
         zoomFactor: root.schedule.zoomFactor
-        beginOfTheDay: Theme.calendarBeginOfTheDayMinutes * 60000
-        endOfTheDay: Theme.calendarEndOfTheDayMinutes * 60000
 
         itemTemplate: Component {
             AppointmentControl {
