@@ -211,6 +211,17 @@ TEST(Converters, TimeOfDay)
     EXPECT_EQ(Converters::timeOfDayMinutes(QDateTime()), -1);
 }
 
+// The time picker's wheels show minutes as a clock does: "05", never "5".
+TEST(Converters, ClockNumbersHaveTwoDigits)
+{
+    const QStringList minutes = Converters::clockNumberTexts(60);
+    ASSERT_EQ(minutes.size(), 60);
+    EXPECT_EQ(minutes.first(), QStringLiteral("00"));
+    EXPECT_EQ(minutes.at(5), QStringLiteral("05"));
+    EXPECT_EQ(minutes.last(), QStringLiteral("59"));
+    EXPECT_TRUE(Converters::clockNumberTexts(0).isEmpty());
+}
+
 // Tests run in Europe/Berlin: +01:00 in winter, +02:00 in summer.
 TEST(Converters, DateWithOffsetKeepsTheClockTime)
 {

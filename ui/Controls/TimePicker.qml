@@ -61,7 +61,7 @@ Button {
                 Layout.alignment: Qt.AlignHCenter
                 Tumbler {
                     id: hours
-                    model: 24
+                    model: Converters.clockNumberTexts(24)
                     visibleItemCount: 3
                     font.pixelSize: Theme.fontSize
                 }
@@ -72,7 +72,7 @@ Button {
                 }
                 Tumbler {
                     id: minuteWheel
-                    model: 60
+                    model: Converters.clockNumberTexts(60)
                     visibleItemCount: 3
                     font.pixelSize: Theme.fontSize
                 }

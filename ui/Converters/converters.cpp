@@ -317,6 +317,15 @@ QString Converters::timeText(int minutes)
     return QLocale().toString(QTime(clamped / 60, clamped % 60), QLocale::ShortFormat);
 }
 
+QStringList Converters::clockNumberTexts(int count)
+{
+    QStringList texts;
+    texts.reserve(std::max(count, 0));
+    for (int number = 0; number < count; ++number)
+        texts.append(QStringLiteral("%1").arg(number, 2, 10, QLatin1Char('0')));
+    return texts;
+}
+
 int Converters::timeOfDayMinutes(const QDateTime& dateTime)
 {
     if (!dateTime.isValid())

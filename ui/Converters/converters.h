@@ -92,6 +92,8 @@ public:
     Q_INVOKABLE static QString monthText(int year, int month);
     // A time of day given in minutes since midnight, in the locale's short form.
     Q_INVOKABLE static QString timeText(int minutes);
+    // The numbers 0 .. count-1 as a clock shows them ("00", "05", "59"), for the time picker's wheels.
+    Q_INVOKABLE static QStringList clockNumberTexts(int count);
     // The minutes since midnight of a date-time; -1 for an invalid one.
     Q_INVOKABLE static int timeOfDayMinutes(const QDateTime& dateTime);
 
