@@ -1,5 +1,6 @@
 import QtQuick
 import Vellora.Calendar
+import Vellora.UI
 
 // A busy school week in the week calendar: lessons, overlapping meetings, all-day items, a Saturday
 // event and a selected lesson.
@@ -12,7 +13,7 @@ Rectangle {
     // The first day of the week of the page's language.
     required property int firstDayOfWeek
 
-    color: "#ffffff"
+    color: Theme.cardBg
 
     CalendarControl {
         anchors.fill: parent
@@ -30,7 +31,7 @@ Rectangle {
                 padding: 1
                 contentItem: Rectangle {
                     radius: 3
-                    color: "#0078d4"
+                    color: Theme.shellBg
 
                     Text {
                         anchors.fill: parent
@@ -38,7 +39,7 @@ Rectangle {
                         rightPadding: 4
                         verticalAlignment: Text.AlignVCenter
                         text: fullDay.modelData.text
-                        color: "#ffffff"
+                        color: Theme.navigationBarFg
                         elide: Text.ElideRight
                     }
                 }

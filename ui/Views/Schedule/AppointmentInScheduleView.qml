@@ -15,7 +15,7 @@ Item {
 
     Rectangle {
         anchors.fill: parent
-        color: "#ffffff"
+        color: Theme.cardBg
         border.width: 1
         border.color: root.appointment.calendarColor
     }
