@@ -2,6 +2,7 @@
 
 #include "command.h"
 #include "messenger.h"
+#include "repetitionchoices.h"
 #include "schedulemessages.h"
 
 #include "contracts/icommandservice.h"
@@ -125,20 +126,12 @@ QString AddAppointmentViewModel::EndTimeHeader() const
 
 QList<AppointmentRuleRepetitionEnum> AddAppointmentViewModel::Repetitions()
 {
-    QList<AppointmentRuleRepetitionEnum> values;
-    for (int value = 1; value <= 9; ++value) {
-        values.append(static_cast<AppointmentRuleRepetitionEnum>(value));
-    }
-    return values;
+    return RepetitionsUpTo(AppointmentRuleRepetitionEnum::EveryYear);
 }
 
 QList<int> AddAppointmentViewModel::RepetitionValues() const
 {
-    QList<int> values;
-    for (const AppointmentRuleRepetitionEnum repetition : Repetitions()) {
-        values.append(static_cast<int>(repetition));
-    }
-    return values;
+    return RepetitionNumbers(Repetitions());
 }
 
 void AddAppointmentViewModel::SetSelectedFrequency(AppointmentRuleRepetitionEnum frequency)

@@ -2,6 +2,7 @@
 
 #include "command.h"
 #include "messenger.h"
+#include "repetitionchoices.h"
 #include "schedulemessages.h"
 
 #include "contracts/icommandservice.h"
@@ -192,20 +193,12 @@ void AddLessonViewModel::SetIsDouble(bool isDouble)
 
 QList<AppointmentRuleRepetitionEnum> AddLessonViewModel::Repetitions()
 {
-    QList<AppointmentRuleRepetitionEnum> values;
-    for (int value = 1; value <= 8; ++value) {
-        values.append(static_cast<AppointmentRuleRepetitionEnum>(value));
-    }
-    return values;
+    return RepetitionsUpTo(AppointmentRuleRepetitionEnum::EveryMonth);
 }
 
 QList<int> AddLessonViewModel::RepetitionValues() const
 {
-    QList<int> values;
-    for (const AppointmentRuleRepetitionEnum repetition : Repetitions()) {
-        values.append(static_cast<int>(repetition));
-    }
-    return values;
+    return RepetitionNumbers(Repetitions());
 }
 
 void AddLessonViewModel::SetSelectedFrequency(AppointmentRuleRepetitionEnum frequency)
