@@ -49,9 +49,10 @@ const std::vector<DialogControlFactory::Registration>& DialogControlFactory::Pro
         {u"AddLessonControl"_s, u"AddLessonControl"_s},
         {u"CancelAppointmentControl"_s, u"CancelAppointmentControl"_s},
         {u"ChangeLessonPlanQuickControl"_s, u"ChangeLessonPlanQuickControl"_s},
-        {u"EditAppointmentRuleTitleNotesControl"_s, u"EditAppointmentRuleTitleNotesControl"_s},
+        // The three edit scopes of title and notes share one control.
+        {u"EditAppointmentRuleTitleNotesControl"_s, u"EditAppointmentTitleNotesControl"_s},
         {u"EditAppointmentTitleNotesControl"_s, u"EditAppointmentTitleNotesControl"_s},
-        {u"EditAppointmentsTitleNotesControl"_s, u"EditAppointmentsTitleNotesControl"_s},
+        {u"EditAppointmentsTitleNotesControl"_s, u"EditAppointmentTitleNotesControl"_s},
         {u"AcceptCancelDaysView"_s, u"AcceptCancelDaysView"_s},
         {u"ConnectToCalendarView"_s, u"ConnectToCalendarView"_s},
         {u"ChooseCalendarsView"_s, u"ChooseCalendarsView"_s},

@@ -5,6 +5,7 @@
 #include "common/datetime.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QObject>
 #include <QString>
 #include <QtQmlIntegration/qqmlintegration.h>
@@ -26,8 +27,8 @@ class AcceptCancelDaysViewModel : public QObject
     QML_UNCREATABLE("Made by the schedule.")
     Q_PROPERTY(bool isCancelMode READ IsCancelMode CONSTANT)
     Q_PROPERTY(bool showCancelReason READ IsCancelMode CONSTANT)
-    Q_PROPERTY(QDate firstDay READ FirstQDate WRITE SetFirstQDate NOTIFY daysChanged)
-    Q_PROPERTY(QDate lastDay READ LastQDate WRITE SetLastQDate NOTIFY daysChanged)
+    Q_PROPERTY(QDateTime firstDay READ FirstDayValue WRITE SetFirstDayValue NOTIFY daysChanged)
+    Q_PROPERTY(QDateTime lastDay READ LastDayValue WRITE SetLastDayValue NOTIFY daysChanged)
     Q_PROPERTY(QString cancelReason READ CancelReason WRITE SetCancelReason NOTIFY cancelReasonChanged)
     Q_PROPERTY(bool moveLessons READ MoveLessons WRITE SetMoveLessons NOTIFY moveLessonsChanged)
     Q_PROPERTY(vellora::Command* confirmCancelDaysCommand READ ConfirmCancelDaysCommand CONSTANT)
@@ -53,10 +54,16 @@ Q_SIGNALS:
     void moveLessonsChanged();
 
 private:
-    QDate FirstQDate() const { return m_firstDay.ToQDate(); }
-    void SetFirstQDate(QDate date) { SetFirstDay(DateTime::FromQDate(date)); }
-    QDate LastQDate() const { return m_lastDay.ToQDate(); }
-    void SetLastQDate(QDate date) { SetLastDay(DateTime::FromQDate(date)); }
+    QDateTime FirstDayValue() const { return m_firstDay.Date().ToQDateTime(); }
+    void SetFirstDayValue(const QDateTime& date)
+    {
+        SetFirstDay(DateTime::FromQDate(date.toLocalTime().date()));
+    }
+    QDateTime LastDayValue() const { return m_lastDay.Date().ToQDateTime(); }
+    void SetLastDayValue(const QDateTime& date)
+    {
+        SetLastDay(DateTime::FromQDate(date.toLocalTime().date()));
+    }
     QCoro::Task<void> Confirm();
 
     ICommandService& m_commands;

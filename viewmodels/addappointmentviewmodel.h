@@ -8,6 +8,7 @@
 #include "common/timespan.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -31,8 +32,8 @@ class AddAppointmentViewModel : public QObject
     Q_PROPERTY(QString description READ Description WRITE SetDescription NOTIFY changed)
     Q_PROPERTY(QString location READ Location WRITE SetLocation NOTIFY changed)
     Q_PROPERTY(bool isBlockingLessons READ IsBlockingLessons WRITE SetIsBlockingLessons NOTIFY changed)
-    Q_PROPERTY(QDate startsAt READ StartsAtDate WRITE SetStartsAtDate NOTIFY changed)
-    Q_PROPERTY(QDate endsAt READ EndsAtDate WRITE SetEndsAtDate NOTIFY changed)
+    Q_PROPERTY(QDateTime startsAt READ StartsAtDate WRITE SetStartsAtDate NOTIFY changed)
+    Q_PROPERTY(QDateTime endsAt READ EndsAtDate WRITE SetEndsAtDate NOTIFY changed)
     Q_PROPERTY(int startsAtMinutes READ StartsAtMinutes WRITE SetStartsAtMinutes NOTIFY changed)
     Q_PROPERTY(int endsAtMinutes READ EndsAtMinutes WRITE SetEndsAtMinutes NOTIFY changed)
     Q_PROPERTY(bool hasTime READ HasTime NOTIFY changed)
@@ -44,7 +45,7 @@ class AddAppointmentViewModel : public QObject
     Q_PROPERTY(
         int selectedFrequency READ SelectedFrequencyValue WRITE SetSelectedFrequencyValue NOTIFY changed)
     Q_PROPERTY(bool isLastDayVisible READ IsLastDayVisible NOTIFY changed)
-    Q_PROPERTY(QDate lastDay READ LastDayDate WRITE SetLastDayDate NOTIFY changed)
+    Q_PROPERTY(QDateTime lastDay READ LastDayDate WRITE SetLastDayDate NOTIFY changed)
     Q_PROPERTY(QString validationMessage READ ValidationMessage NOTIFY changed)
     Q_PROPERTY(vellora::Command* saveCommand READ SaveCommand CONSTANT)
     Q_PROPERTY(vellora::Command* setTimeCommand READ SetTimeCommand CONSTANT)
@@ -93,10 +94,13 @@ Q_SIGNALS:
     void changed();
 
 private:
-    QDate StartsAtDate() const { return m_startsAt.ToQDate(); }
-    void SetStartsAtDate(QDate date) { SetStartsAt(DateTime::FromQDate(date)); }
-    QDate EndsAtDate() const { return m_endsAt.ToQDate(); }
-    void SetEndsAtDate(QDate date) { SetEndsAt(DateTime::FromQDate(date)); }
+    QDateTime StartsAtDate() const { return m_startsAt.Date().ToQDateTime(); }
+    void SetStartsAtDate(const QDateTime& date)
+    {
+        SetStartsAt(DateTime::FromQDate(date.toLocalTime().date()));
+    }
+    QDateTime EndsAtDate() const { return m_endsAt.Date().ToQDateTime(); }
+    void SetEndsAtDate(const QDateTime& date) { SetEndsAt(DateTime::FromQDate(date.toLocalTime().date())); }
     int StartsAtMinutes() const { return static_cast<int>(m_startsAtTime.TotalMinutes()); }
     void SetStartsAtMinutes(int minutes) { SetStartsAtTime(TimeSpan::FromMinutes(minutes)); }
     int EndsAtMinutes() const { return static_cast<int>(m_endsAtTime.TotalMinutes()); }
@@ -107,8 +111,8 @@ private:
     {
         SetSelectedFrequency(static_cast<AppointmentRuleRepetitionEnum>(value));
     }
-    QDate LastDayDate() const { return m_lastDay.ToQDate(); }
-    void SetLastDayDate(QDate date) { SetLastDay(DateTime::FromQDate(date)); }
+    QDateTime LastDayDate() const { return m_lastDay.Date().ToQDateTime(); }
+    void SetLastDayDate(const QDateTime& date) { SetLastDay(DateTime::FromQDate(date.toLocalTime().date())); }
 
     bool CanSave() const;
     void Changed();

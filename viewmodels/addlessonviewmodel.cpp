@@ -59,6 +59,15 @@ QStringList AddLessonViewModel::CourseTitles() const
     return titles;
 }
 
+QStringList AddLessonViewModel::CourseColors() const
+{
+    QStringList colors;
+    for (const Course& course : m_courses) {
+        colors.append(course.courseColor.value_or(QString()));
+    }
+    return colors;
+}
+
 void AddLessonViewModel::SetSelectedCourse(const std::optional<Course>& course)
 {
     const auto id = [](const std::optional<Course>& c) { return c ? c->id : -1; };

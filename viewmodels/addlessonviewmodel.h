@@ -8,6 +8,7 @@
 #include "common/datetime.h"
 #include "common/timespan.h"
 
+#include <QDateTime>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -58,21 +59,23 @@ class AddLessonViewModel : public QObject
     QML_UNCREATABLE("Made by the add-lesson commands.")
     Q_PROPERTY(bool hideCourseSwitcher READ HideCourseSwitcher CONSTANT)
     Q_PROPERTY(QStringList courseTitles READ CourseTitles CONSTANT)
+    Q_PROPERTY(QStringList courseColors READ CourseColors CONSTANT)
     Q_PROPERTY(int selectedCourseIndex READ SelectedCourseIndex WRITE SetSelectedCourseIndex NOTIFY changed)
     Q_PROPERTY(int selectedCourseId READ SelectedCourseId WRITE SetSelectedCourseId NOTIFY changed)
-    Q_PROPERTY(QDate startsAt READ StartsAtDate WRITE SetStartsAtDate NOTIFY changed)
+    Q_PROPERTY(QDateTime startsAt READ StartsAtDate WRITE SetStartsAtDate NOTIFY changed)
     Q_PROPERTY(int startsAtMinutes READ StartsAtMinutes WRITE SetStartsAtMinutes NOTIFY changed)
     Q_PROPERTY(int endsAtMinutes READ EndsAtMinutes WRITE SetEndsAtMinutes NOTIFY changed)
     Q_PROPERTY(QString startsAtTimeHeader READ StartsAtTimeHeader NOTIFY changed)
     Q_PROPERTY(bool hasEndTime READ HasEndTime NOTIFY changed)
     Q_PROPERTY(QList<int> durations READ DurationValues NOTIFY changed)
+    Q_PROPERTY(int customDurationMinutes READ CustomDurationMinutes NOTIFY changed)
     Q_PROPERTY(int selectedDuration READ SelectedDurationValue WRITE SetSelectedDurationValue NOTIFY changed)
     Q_PROPERTY(bool isDouble READ IsDouble WRITE SetIsDouble NOTIFY changed)
     Q_PROPERTY(QList<int> repetitions READ RepetitionValues CONSTANT)
     Q_PROPERTY(
         int selectedFrequency READ SelectedFrequencyValue WRITE SetSelectedFrequencyValue NOTIFY changed)
     Q_PROPERTY(bool isLastDayVisible READ IsLastDayVisible NOTIFY changed)
-    Q_PROPERTY(QDate lastDay READ LastDayDate WRITE SetLastDayDate NOTIFY changed)
+    Q_PROPERTY(QDateTime lastDay READ LastDayDate WRITE SetLastDayDate NOTIFY changed)
     Q_PROPERTY(QString room READ Room WRITE SetRoom NOTIFY changed)
     Q_PROPERTY(QString validationMessage READ ValidationMessage NOTIFY changed)
     Q_PROPERTY(vellora::Command* saveCommand READ SaveCommand CONSTANT)
@@ -86,6 +89,8 @@ public:
     bool HideCourseSwitcher() const { return m_hideCourseSwitcher; }
     const QList<Course>& Courses() const { return m_courses; }
     QStringList CourseTitles() const;
+    // The colour text of each listed course, in the order of the titles.
+    QStringList CourseColors() const;
     std::optional<Course> SelectedCourse() const { return m_selectedCourse; }
     void SetSelectedCourse(const std::optional<Course>& course);
     int SelectedCourseIndex() const;
@@ -127,13 +132,17 @@ Q_SIGNALS:
     void changed();
 
 private:
-    QDate StartsAtDate() const { return m_startsAt.ToQDate(); }
-    void SetStartsAtDate(QDate date) { SetStartsAt(DateTime::FromQDate(date)); }
+    QDateTime StartsAtDate() const { return m_startsAt.Date().ToQDateTime(); }
+    void SetStartsAtDate(const QDateTime& date)
+    {
+        SetStartsAt(DateTime::FromQDate(date.toLocalTime().date()));
+    }
     int StartsAtMinutes() const { return static_cast<int>(m_startsAtTime.TotalMinutes()); }
     void SetStartsAtMinutes(int minutes) { SetStartsAtTime(TimeSpan::FromMinutes(minutes)); }
     int EndsAtMinutes() const { return static_cast<int>(m_endsAtTime.TotalMinutes()); }
     void SetEndsAtMinutes(int minutes) { SetEndsAtTime(TimeSpan::FromMinutes(minutes)); }
     QList<int> DurationValues() const;
+    int CustomDurationMinutes() const { return DurationMinutes(AppointmentRuleDuration::Custom); }
     int SelectedDurationValue() const { return static_cast<int>(m_duration); }
     void SetSelectedDurationValue(int value)
     {
@@ -145,8 +154,8 @@ private:
     {
         SetSelectedFrequency(static_cast<AppointmentRuleRepetitionEnum>(value));
     }
-    QDate LastDayDate() const { return m_lastDay.ToQDate(); }
-    void SetLastDayDate(QDate date) { SetLastDay(DateTime::FromQDate(date)); }
+    QDateTime LastDayDate() const { return m_lastDay.Date().ToQDateTime(); }
+    void SetLastDayDate(const QDateTime& date) { SetLastDay(DateTime::FromQDate(date.toLocalTime().date())); }
 
     bool IsOnce() const;
     bool CanSave() const;

@@ -4,13 +4,15 @@ import QtQuick.Layouts
 import Vellora.UI
 
 // A time field that opens hour and minute wheels. It reports each opening and closing of its
-// popup (opened, closed); the chosen time is `minutes` since midnight, set on accept.
+// popup (opened, closed); the chosen time is `minutes` since midnight, set on accept and reported
+// (picked).
 Button {
     id: control
 
     property int minutes: 8 * 60
     signal opened()
     signal closed()
+    signal picked(int minutes)
 
     readonly property alias popupVisible: popup.visible
 
@@ -84,6 +86,7 @@ Button {
                 text: Tr.text("Choose")
                 onClicked: {
                     control.minutes = hours.currentIndex * 60 + minuteWheel.currentIndex
+                    control.picked(control.minutes)
                     popup.close()
                 }
             }

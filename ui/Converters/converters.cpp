@@ -60,6 +60,24 @@ QString Converters::appointmentRuleDurationText(int duration, int customMinutes)
     }
 }
 
+QStringList Converters::appointmentRuleDurationTexts(const QList<int>& durations, int customMinutes)
+{
+    QStringList texts;
+    for (const int duration : durations) {
+        texts.append(appointmentRuleDurationText(duration, customMinutes));
+    }
+    return texts;
+}
+
+QStringList Converters::appointmentRuleRepetitionTexts(const QList<int>& repetitions)
+{
+    QStringList texts;
+    for (const int repetition : repetitions) {
+        texts.append(appointmentRuleRepetitionText(repetition));
+    }
+    return texts;
+}
+
 QString Converters::appointmentRuleRepetitionText(int repetition)
 {
     switch (repetition) {

@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
@@ -34,6 +35,10 @@ public:
     Q_INVOKABLE static QString appointmentRuleDurationText(int duration, int customMinutes);
     // The text of a repetition (AppointmentRuleRepetitionEnum); "" for Unknown and other numbers.
     Q_INVOKABLE static QString appointmentRuleRepetitionText(int repetition);
+    // The texts of several durations or repetitions, in their order.
+    Q_INVOKABLE static QStringList appointmentRuleDurationTexts(const QList<int>& durations,
+                                                                int customMinutes);
+    Q_INVOKABLE static QStringList appointmentRuleRepetitionTexts(const QList<int>& repetitions);
     // Attendance status: its title, its glyph and the mark drawn over the glyph ("?", "E").
     Q_INVOKABLE static QString attendanceStatusTitle(int status);
     Q_INVOKABLE static QString attendanceStatusIcon(int status);

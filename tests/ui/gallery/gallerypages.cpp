@@ -39,6 +39,12 @@ const std::vector<GalleryPage>& GalleryPages()
         {QStringLiteral("schedule-week"), QStringLiteral("qrc:/Vellora/UI/Views/Schedule/ScheduleView.qml"), {1280, 820}, [](QObject& owner) { return ScheduleProperties(owner, 2); }},
         {QStringLiteral("schedule-day"), QStringLiteral("qrc:/Vellora/UI/Views/Schedule/ScheduleView.qml"), {900, 820}, [](QObject& owner) { return ScheduleProperties(owner, 0); }},
         {QStringLiteral("schedule-month"), QStringLiteral("qrc:/Vellora/UI/Views/Schedule/ScheduleView.qml"), {1400, 820}, [](QObject& owner) { return ScheduleProperties(owner, 3); }},
+        {QStringLiteral("schedule-add-lesson"), QStringLiteral("qrc:/Vellora/Gallery/ScheduleDialogGallery.qml"), {1280, 820}, [](QObject& owner) { return AddLessonDialogProperties(owner); }},
+        {QStringLiteral("schedule-add-appointment"), QStringLiteral("qrc:/Vellora/Gallery/ScheduleDialogGallery.qml"), {1280, 820}, [](QObject& owner) { return AddAppointmentDialogProperties(owner); }},
+        {QStringLiteral("schedule-cancel-days"), QStringLiteral("qrc:/Vellora/Gallery/ScheduleDialogGallery.qml"), {1280, 820}, [](QObject& owner) { return CancelDaysDialogProperties(owner); }},
+        {QStringLiteral("schedule-cancel-lesson"), QStringLiteral("qrc:/Vellora/Gallery/ScheduleDialogGallery.qml"), {1280, 820}, [](QObject& owner) { return CancelLessonDialogProperties(owner); }},
+        {QStringLiteral("schedule-title-notes"), QStringLiteral("qrc:/Vellora/Gallery/ScheduleDialogGallery.qml"), {1280, 820}, [](QObject& owner) { return TitleNotesDialogProperties(owner); }},
+        {QStringLiteral("schedule-lesson-plan-quick"), QStringLiteral("qrc:/Vellora/Gallery/ScheduleDialogGallery.qml"), {1280, 820}, [](QObject& owner) { return LessonPlanQuickDialogProperties(owner); }},
         {QStringLiteral("students-picker"), QStringLiteral("qrc:/Vellora/UI/Views/Students/StudentsPickerControl.qml"), {460, 520}, [](QObject& owner) { return StudentsPickerProperties(owner); }},
         {QStringLiteral("students-import"), QStringLiteral("qrc:/Vellora/UI/Views/Students/ImportStudentsView.qml"), {460, 520}, [](QObject& owner) { return ImportStudentsProperties(owner); }},
     };

@@ -7,12 +7,21 @@
 #include "core/commandservice.h"
 #include "core/dataservice.h"
 #include "core/eventcreatorservice.h"
+#include "localization/resources.h"
+#include "viewmodels/acceptcanceldaysviewmodel.h"
+#include "viewmodels/addappointmentviewmodel.h"
+#include "viewmodels/addlessonviewmodel.h"
+#include "viewmodels/appointmentviewmodel.h"
+#include "viewmodels/changelessonplanquickviewmodel.h"
+#include "viewmodels/contentdialogmodel.h"
+#include "viewmodels/edittitlenotesviewmodel.h"
 #include "viewmodels/messenger.h"
 #include "viewmodels/scheduleviewmodel.h"
 #include "viewmodels/scheduleweekmodel.h"
 
 #include <QTemporaryDir>
 
+#include <functional>
 #include <memory>
 
 namespace vellora::gallery {
@@ -67,6 +76,45 @@ DemoSchool& School()
     return school;
 }
 
+// The week from Monday to Friday with a dialog showing the control of the schedule's folder.
+QVariantMap WithDialog(QObject& owner, const QString& control, QObject* viewModel, const QString& title,
+                       const QString& primaryText, Command* primaryCommand)
+{
+    ContentDialogModel::Buttons buttons;
+    buttons.PrimaryText = primaryText;
+    buttons.PrimaryCommand = primaryCommand;
+    buttons.SecondaryText = Resources::Cancel();
+    auto* dialog = new ContentDialogModel(
+        title, QString(), QUrl(QStringLiteral("qrc:/Vellora/UI/Views/Schedule/%1.qml").arg(control)),
+        viewModel, buttons, false, false, QString(), &owner);
+    QVariantMap properties = ScheduleProperties(owner, 1);
+    properties.insert(QStringLiteral("dialogs"), QVariantList{QVariant::fromValue<QObject*>(dialog)});
+    return properties;
+}
+
+bool German()
+{
+    return Resources::Language() == QStringLiteral("de");
+}
+
+// The first stored occurrence of the shown week for which `wanted` holds.
+Appointment FirstOfWeek(const std::function<bool(const Appointment&)>& wanted)
+{
+    for (const Appointment& appointment :
+         School().data->GetAppointmentsBetween(DateTime(2026, 3, 2), DateTime(2026, 3, 6))) {
+        if (wanted(appointment)) {
+            return appointment;
+        }
+    }
+    return {};
+}
+
+AppointmentServices Services(DemoSchool& school)
+{
+    return AppointmentServices{*school.data,        *school.commands,  school.dialogs,
+                               school.messageBoxes, school.navigation, school.messenger};
+}
+
 } // namespace
 
 QVariantMap ScheduleProperties(QObject& owner, int calendarMode)
@@ -88,6 +136,95 @@ QVariantMap ScheduleProperties(QObject& owner, int calendarMode)
     QCoro::waitFor(week->Reload());
     return {{QStringLiteral("schedule"), QVariant::fromValue(schedule)},
             {QStringLiteral("week"), QVariant::fromValue(week)}};
+}
+
+} // namespace vellora::gallery
+
+namespace vellora::gallery {
+
+QVariantMap AddLessonDialogProperties(QObject& owner)
+{
+    DemoSchool& school = School();
+    auto* viewModel =
+        new AddLessonViewModel(AddLessonServices{*school.data, *school.commands, school.messageBoxes,
+                                                 school.settings, school.messenger},
+                               &owner);
+    viewModel->Init(std::nullopt, DateTime(2026, 3, 3));
+    viewModel->SetRoom(QStringLiteral("B 204"));
+    return WithDialog(owner, QStringLiteral("AddLessonControl"), viewModel, Resources::AddLesson(),
+                      Resources::Add(), viewModel->SaveCommand());
+}
+
+} // namespace vellora::gallery
+
+namespace vellora::gallery {
+
+QVariantMap AddAppointmentDialogProperties(QObject& owner)
+{
+    DemoSchool& school = School();
+    auto* viewModel = new AddAppointmentViewModel(*school.commands, school.messenger, &owner);
+    viewModel->Init(DateTime(2026, 3, 4));
+    viewModel->SetTitle(German() ? QStringLiteral("Elternabend 7b") : QStringLiteral("Parents' evening 7b"));
+    viewModel->SetDescription(German() ? QStringLiteral("Klassenfahrt vorbesprechen")
+                                       : QStringLiteral("Talk about the class trip"));
+    viewModel->SetTimeCommand()->execute();
+    viewModel->SetStartsAtTime(TimeSpan::FromMinutes(19 * 60));
+    viewModel->SetLocation(QStringLiteral("B 204"));
+    return WithDialog(owner, QStringLiteral("AddAppointmentControl"), viewModel, Resources::AddAppointment(),
+                      Resources::Add(), viewModel->SaveCommand());
+}
+
+QVariantMap CancelDaysDialogProperties(QObject& owner)
+{
+    DemoSchool& school = School();
+    auto* viewModel = new AcceptCancelDaysViewModel(*school.commands, school.messageBoxes, school.messenger,
+                                                    DateTime(2026, 3, 4), true, &owner);
+    viewModel->SetLastDay(DateTime(2026, 3, 6));
+    viewModel->SetCancelReason(German() ? QStringLiteral("Klassenfahrt") : QStringLiteral("Class trip"));
+    viewModel->SetMoveLessons(true);
+    return WithDialog(owner, QStringLiteral("AcceptCancelDaysView"), viewModel, Resources::CancelDays(),
+                      Resources::CancelDays(), viewModel->ConfirmCancelDaysCommand());
+}
+
+QVariantMap CancelLessonDialogProperties(QObject& owner)
+{
+    DemoSchool& school = School();
+    auto* viewModel = new AppointmentViewModel(Services(school), &owner);
+    viewModel->Init(std::nullopt,
+                    FirstOfWeek([](const Appointment& a) { return a.IsLesson() && !a.isCancelled; }),
+                    std::nullopt, false);
+    viewModel->SetMoveLessons(true);
+    return WithDialog(owner, QStringLiteral("CancelAppointmentControl"), viewModel,
+                      viewModel->CancelAppointmentHeader(), Resources::CancelAppointment(),
+                      viewModel->CancelAppointmentCommand());
+}
+
+QVariantMap TitleNotesDialogProperties(QObject& owner)
+{
+    DemoSchool& school = School();
+    const Appointment meeting =
+        FirstOfWeek([](const Appointment& a) { return !a.IsLesson() && !a.isAllDay; });
+    auto* viewModel = new EditTitleNotesViewModel(*school.commands, school.messenger,
+                                                  EditTitleNotesViewModel::Scope::AppointmentRule, meeting,
+                                                  *school.data->GetAppointmentRule(meeting), &owner);
+    viewModel->SetEditDescription(German() ? QStringLiteral("Tagesordnung:\n1. Zeugnisse\n2. Projekttage")
+                                           : QStringLiteral("Agenda:\n1. Reports\n2. Project days"));
+    return WithDialog(owner, QStringLiteral("EditAppointmentTitleNotesControl"), viewModel,
+                      viewModel->Title(), viewModel->PrimaryButtonText(), viewModel->PrimaryButtonCommand());
+}
+
+QVariantMap LessonPlanQuickDialogProperties(QObject& owner)
+{
+    auto* viewModel = new ChangeLessonPlanQuickViewModel(&owner);
+    viewModel->Init(FirstOfWeek([](const Appointment& a) { return a.IsLesson(); }));
+    if (viewModel->Topic().isEmpty()) {
+        viewModel->SetTopic(German() ? QStringLiteral("Bruchrechnung") : QStringLiteral("Fractions"));
+        viewModel->SetDescription(German()
+                                      ? QStringLiteral("Einstieg: Pizza teilen\nÜbung S. 42, Nr. 3-5")
+                                      : QStringLiteral("Starter: sharing a pizza\nExercises p. 42, 3-5"));
+    }
+    return WithDialog(owner, QStringLiteral("ChangeLessonPlanQuickControl"), viewModel,
+                      Resources::EditLessonPlanQuick(), Resources::Save(), nullptr);
 }
 
 } // namespace vellora::gallery

@@ -9,4 +9,12 @@ namespace vellora::gallery {
 // 2 week, 3 month), on a fixed week with a cancelled lesson and an all-day appointment.
 QVariantMap ScheduleProperties(QObject& owner, int calendarMode);
 
+// The Monday-to-Friday schedule with one of its dialogs open over it.
+QVariantMap AddLessonDialogProperties(QObject& owner);
+QVariantMap AddAppointmentDialogProperties(QObject& owner);
+QVariantMap CancelDaysDialogProperties(QObject& owner);
+QVariantMap CancelLessonDialogProperties(QObject& owner);
+QVariantMap TitleNotesDialogProperties(QObject& owner);
+QVariantMap LessonPlanQuickDialogProperties(QObject& owner);
+
 } // namespace vellora::gallery

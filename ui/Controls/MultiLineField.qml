@@ -1,0 +1,33 @@
+import QtQuick
+import QtQuick.Controls
+import Vellora.UI
+
+// A text box for several lines: Return starts a new line, long lines wrap, and it scrolls when
+// the text outgrows it. Each change of the text is reported (edited).
+ScrollView {
+    id: control
+
+    property string text
+    property string placeholderText
+    signal edited(string value)
+
+    clip: true
+
+    TextArea {
+        id: area
+        text: control.text
+        placeholderText: control.placeholderText
+        wrapMode: TextEdit.Wrap
+        font.pixelSize: Theme.fontSize
+        background: Rectangle {
+            color: Theme.cardBg
+            border.color: area.activeFocus ? Theme.accentColor : Theme.lightGrey
+            border.width: 1
+            radius: 2
+        }
+        onTextChanged: {
+            if (area.text !== control.text)
+                control.edited(area.text)
+        }
+    }
+}

@@ -1,0 +1,218 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Vellora.UI
+
+// The add-appointment dialog's content: title, description, whether it prevents lessons, the day
+// (or the first and last day), the times once set, the repetition with its last day, and the
+// location. A timed appointment never spans days and one over several days never gets a time.
+ColumnLayout {
+    id: root
+
+    required property AddAppointmentViewModel viewModel
+
+    implicitWidth: 420
+    spacing: 10
+
+    TextField {
+        objectName: "TitleField"
+        Layout.fillWidth: true
+        focus: true
+        text: root.viewModel.title
+        placeholderText: Tr.text("AppointmentTitleWatermark")
+        font.pixelSize: Theme.fontSize
+        onTextEdited: root.viewModel.title = text
+    }
+    Label {
+        text: Tr.text("AppointmentDescriptionWatermark")
+        color: Theme.textColor
+        font.pixelSize: Theme.fontSize
+    }
+    MultiLineField {
+        objectName: "DescriptionField"
+        Layout.fillWidth: true
+        Layout.preferredHeight: 80
+        text: root.viewModel.description
+        placeholderText: Tr.text("AppointmentDescriptionWatermark")
+        onEdited: value => root.viewModel.description = value
+    }
+    CheckBox {
+        objectName: "BlockingBox"
+        text: Tr.text("IsBlockingLessons")
+        checked: root.viewModel.isBlockingLessons
+        onToggled: root.viewModel.isBlockingLessons = checked
+    }
+    Label {
+        text: root.viewModel.startsAtHeader
+        color: Theme.textColor
+        font.pixelSize: Theme.fontSize
+    }
+    RowLayout {
+        spacing: 5
+
+        DatePicker {
+            id: firstDay
+            objectName: "FirstDayPicker"
+            Layout.fillWidth: true
+            selectedDate: root.viewModel.startsAt
+            onPicked: date => {
+                root.viewModel.startsAt = date
+                firstDay.selectedDate = Qt.binding(() => root.viewModel.startsAt)
+            }
+        }
+        Label {
+            Layout.maximumWidth: 140
+            text: Converters.weekDayText(root.viewModel.startsAt, false)
+            elide: Text.ElideRight
+            color: Theme.textColor
+            font.pixelSize: Theme.fontSize
+        }
+    }
+    Label {
+        visible: root.viewModel.hasTime
+        text: Tr.text("EventFrom")
+        color: Theme.textColor
+        font.pixelSize: Theme.fontSize
+    }
+    RowLayout {
+        visible: root.viewModel.hasTime
+        spacing: 10
+
+        TimePicker {
+            id: start
+            objectName: "StartTimePicker"
+            minutes: root.viewModel.startsAtMinutes
+            onPicked: value => {
+                root.viewModel.startsAtMinutes = value
+                start.minutes = Qt.binding(() => root.viewModel.startsAtMinutes)
+            }
+        }
+        Label {
+            text: Tr.text("OClock")
+            color: Theme.textColor
+            font.pixelSize: Theme.fontSize
+        }
+    }
+    Label {
+        visible: root.viewModel.hasMultipleDays
+        text: root.viewModel.endDateHeader
+        color: Theme.textColor
+        font.pixelSize: Theme.fontSize
+    }
+    RowLayout {
+        visible: root.viewModel.hasMultipleDays
+        spacing: 5
+
+        DatePicker {
+            id: endDay
+            objectName: "EndDayPicker"
+            Layout.fillWidth: true
+            selectedDate: root.viewModel.endsAt
+            onPicked: date => {
+                root.viewModel.endsAt = date
+                endDay.selectedDate = Qt.binding(() => root.viewModel.endsAt)
+            }
+        }
+        Label {
+            Layout.maximumWidth: 140
+            text: Converters.weekDayText(root.viewModel.endsAt, false)
+            elide: Text.ElideRight
+            color: Theme.textColor
+            font.pixelSize: Theme.fontSize
+        }
+    }
+    Label {
+        visible: root.viewModel.hasTime
+        text: root.viewModel.endTimeHeader
+        color: Theme.textColor
+        font.pixelSize: Theme.fontSize
+    }
+    RowLayout {
+        visible: root.viewModel.hasTime
+        spacing: 10
+
+        TimePicker {
+            id: end
+            objectName: "EndTimePicker"
+            minutes: root.viewModel.endsAtMinutes
+            onPicked: value => {
+                root.viewModel.endsAtMinutes = value
+                end.minutes = Qt.binding(() => root.viewModel.endsAtMinutes)
+            }
+        }
+        Label {
+            text: Tr.text("OClock")
+            color: Theme.textColor
+            font.pixelSize: Theme.fontSize
+        }
+    }
+    Button {
+        objectName: "MultipleDaysButton"
+        Layout.fillWidth: true
+        visible: !root.viewModel.hasTime && !root.viewModel.hasMultipleDays
+        text: Tr.text("EventHasMultipleDays")
+        font.pixelSize: Theme.fontSize
+        onClicked: root.viewModel.setMultipleDaysCommand.execute(undefined)
+    }
+    Button {
+        objectName: "SetTimeButton"
+        Layout.fillWidth: true
+        visible: !root.viewModel.hasTime && !root.viewModel.hasMultipleDays
+        text: Tr.text("EventHasTime")
+        font.pixelSize: Theme.fontSize
+        onClicked: root.viewModel.setTimeCommand.execute(undefined)
+    }
+    Label {
+        visible: !root.viewModel.hasMultipleDays
+        text: Tr.text("LessonRepetition")
+        color: Theme.textColor
+        font.pixelSize: Theme.fontSize
+    }
+    ChoiceBox {
+        objectName: "RepetitionBox"
+        Layout.fillWidth: true
+        visible: !root.viewModel.hasMultipleDays
+        values: root.viewModel.repetitions
+        value: root.viewModel.selectedFrequency
+        texts: Converters.appointmentRuleRepetitionTexts(root.viewModel.repetitions)
+        onPicked: repetition => root.viewModel.selectedFrequency = repetition
+    }
+    Label {
+        visible: root.viewModel.isLastDayVisible
+        text: Tr.text("EventEnd")
+        color: Theme.textColor
+        font.pixelSize: Theme.fontSize
+    }
+    DatePicker {
+        id: lastDay
+        objectName: "LastDayPicker"
+        Layout.fillWidth: true
+        visible: root.viewModel.isLastDayVisible
+        selectedDate: root.viewModel.lastDay
+        onPicked: date => {
+            root.viewModel.lastDay = date
+            lastDay.selectedDate = Qt.binding(() => root.viewModel.lastDay)
+        }
+    }
+    Label {
+        text: Tr.text("Location")
+        color: Theme.textColor
+        font.pixelSize: Theme.fontSize
+    }
+    TextField {
+        objectName: "LocationField"
+        Layout.fillWidth: true
+        text: root.viewModel.location
+        placeholderText: Tr.text("LocationRoomPlaceholder")
+        font.pixelSize: Theme.fontSize
+        onTextEdited: root.viewModel.location = text
+    }
+    Label {
+        Layout.fillWidth: true
+        visible: text.length > 0
+        text: root.viewModel.validationMessage
+        wrapMode: Text.Wrap
+        color: Theme.validationErrorFg
+        font.pixelSize: Theme.fontSize
+    }
+}

@@ -1,0 +1,203 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Vellora.UI
+
+// The add-lesson dialog's content: course, first day, start and duration (or an explicit end),
+// double lesson, repetition with its last day, and the room. Each picker shows the view model's
+// value again after a pick, so a value the view model corrects is shown corrected.
+ColumnLayout {
+    id: root
+
+    required property AddLessonViewModel viewModel
+
+    implicitWidth: 420
+    spacing: 10
+
+    Label {
+        visible: !root.viewModel.hideCourseSwitcher
+        text: Tr.text("Course")
+        color: Theme.textColor
+        font.pixelSize: Theme.fontSize
+    }
+    ComboBox {
+        id: courses
+        objectName: "CourseBox"
+        Layout.fillWidth: true
+        visible: !root.viewModel.hideCourseSwitcher
+        model: root.viewModel.courseTitles
+        currentIndex: root.viewModel.selectedCourseIndex
+        onActivated: index => root.viewModel.selectedCourseIndex = index
+
+        contentItem: Text {
+            leftPadding: 8
+            verticalAlignment: Text.AlignVCenter
+            text: courses.displayText
+            elide: Text.ElideRight
+            font.pixelSize: Theme.fontSize
+            color: courses.currentIndex < 0 ? Theme.textColor
+                                            : Converters.stringToColor(root.viewModel.courseColors[courses.currentIndex])
+        }
+        // The delegate reads the list's and the dialog's ids (unqualified for qmllint of Qt 6.4).
+        // qmllint disable unqualified
+        delegate: ItemDelegate {
+            id: course
+            required property int index
+            required property string modelData
+            width: courses.width
+            highlighted: courses.highlightedIndex === course.index
+            contentItem: Text {
+                text: course.modelData
+                elide: Text.ElideRight
+                font.pixelSize: Theme.fontSize
+                color: Converters.stringToColor(root.viewModel.courseColors[course.index])
+            }
+        }
+        // qmllint enable unqualified
+    }
+    Label {
+        text: Tr.text("EventDate")
+        color: Theme.textColor
+        font.pixelSize: Theme.fontSize
+    }
+    DatePicker {
+        id: firstDay
+        objectName: "EventDatePicker"
+        Layout.fillWidth: true
+        selectedDate: root.viewModel.startsAt
+        onPicked: date => {
+            root.viewModel.startsAt = date
+            firstDay.selectedDate = Qt.binding(() => root.viewModel.startsAt)
+        }
+    }
+    RowLayout {
+        spacing: 10
+
+        Label {
+            Layout.preferredWidth: 60
+            text: root.viewModel.startsAtTimeHeader
+            color: Theme.textColor
+            font.pixelSize: Theme.fontSize
+        }
+        TimePicker {
+            id: start
+            objectName: "StartTimePicker"
+            minutes: root.viewModel.startsAtMinutes
+            onPicked: value => {
+                root.viewModel.startsAtMinutes = value
+                start.minutes = Qt.binding(() => root.viewModel.startsAtMinutes)
+            }
+        }
+        Label {
+            text: Tr.text("OClock")
+            color: Theme.textColor
+            font.pixelSize: Theme.fontSize
+        }
+    }
+    RowLayout {
+        visible: root.viewModel.hasEndTime
+        spacing: 10
+
+        Label {
+            Layout.preferredWidth: 60
+            text: Tr.text("EventUntil")
+            color: Theme.textColor
+            font.pixelSize: Theme.fontSize
+        }
+        TimePicker {
+            id: end
+            objectName: "EndTimePicker"
+            minutes: root.viewModel.endsAtMinutes
+            onPicked: value => {
+                root.viewModel.endsAtMinutes = value
+                end.minutes = Qt.binding(() => root.viewModel.endsAtMinutes)
+            }
+        }
+        Label {
+            text: Tr.text("OClock")
+            color: Theme.textColor
+            font.pixelSize: Theme.fontSize
+        }
+    }
+    Label {
+        visible: !root.viewModel.hasEndTime
+        text: Tr.text("LessonDuration")
+        color: Theme.textColor
+        font.pixelSize: Theme.fontSize
+    }
+    RowLayout {
+        visible: !root.viewModel.hasEndTime
+        spacing: 10
+
+        ChoiceBox {
+            objectName: "DurationBox"
+            Layout.fillWidth: true
+            values: root.viewModel.durations
+            value: root.viewModel.selectedDuration
+            texts: Converters.appointmentRuleDurationTexts(root.viewModel.durations, root.viewModel.customDurationMinutes)
+            onPicked: duration => root.viewModel.selectedDuration = duration
+        }
+        Button {
+            objectName: "SetTimeButton"
+            text: Tr.text("EventHasTime")
+            font.pixelSize: Theme.fontSize
+            onClicked: root.viewModel.setTimeCommand.execute(undefined)
+        }
+    }
+    CheckBox {
+        text: Tr.text("IsDoubleLesson")
+        checked: root.viewModel.isDouble
+        onToggled: root.viewModel.isDouble = checked
+    }
+    Label {
+        text: Tr.text("LessonRepetition")
+        color: Theme.textColor
+        font.pixelSize: Theme.fontSize
+    }
+    ChoiceBox {
+        objectName: "CourseAppointmentRepeat"
+        Layout.fillWidth: true
+        values: root.viewModel.repetitions
+        value: root.viewModel.selectedFrequency
+        texts: Converters.appointmentRuleRepetitionTexts(root.viewModel.repetitions)
+        onPicked: repetition => root.viewModel.selectedFrequency = repetition
+    }
+    Label {
+        visible: root.viewModel.isLastDayVisible
+        text: Tr.text("EventEnd")
+        color: Theme.textColor
+        font.pixelSize: Theme.fontSize
+    }
+    DatePicker {
+        id: lastDay
+        objectName: "LastDayPicker"
+        Layout.fillWidth: true
+        visible: root.viewModel.isLastDayVisible
+        selectedDate: root.viewModel.lastDay
+        onPicked: date => {
+            root.viewModel.lastDay = date
+            lastDay.selectedDate = Qt.binding(() => root.viewModel.lastDay)
+        }
+    }
+    Label {
+        text: Tr.text("Location")
+        color: Theme.textColor
+        font.pixelSize: Theme.fontSize
+    }
+    TextField {
+        objectName: "RoomField"
+        Layout.fillWidth: true
+        text: root.viewModel.room
+        placeholderText: Tr.text("LocationRoomPlaceholder")
+        font.pixelSize: Theme.fontSize
+        onTextEdited: root.viewModel.room = text
+    }
+    Label {
+        Layout.fillWidth: true
+        visible: text.length > 0
+        text: root.viewModel.validationMessage
+        wrapMode: Text.Wrap
+        color: Theme.validationErrorFg
+        font.pixelSize: Theme.fontSize
+    }
+}
