@@ -40,6 +40,8 @@ public:
     bool IsCurrentPage(const QString& pageKey) const override;
     std::optional<int> NavigationStackCount() const override;
     QObject* CurrentViewModel() const override;
+    using INavigationService::NavigateToCourse;
+    using INavigationService::NavigateToStudent;
     void NavigateToCourse(int courseId, const QString& extra = QString(), bool replace = false) override;
     void NavigateToStudent(int studentId) override;
     void NavigateToStudent(int courseId, int studentId, const QString& extra = QString()) override;

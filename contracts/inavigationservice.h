@@ -1,6 +1,8 @@
 #pragma once
 
 #include "contracts/navigationeventargs.h"
+#include "models/course.h"
+#include "models/student.h"
 
 #include <QObject>
 #include <QString>
@@ -41,6 +43,23 @@ public:
     virtual void NavigateToStudent(int studentId) = 0;
     // Opens the student in the course, on the page that fits the window's width. Not awaited.
     virtual void NavigateToStudent(int courseId, int studentId, const QString& extra = QString()) = 0;
+
+    // The same for records.
+    void NavigateToCourse(const Course& course, const QString& extra = QString(), bool replace = false)
+    {
+        NavigateToCourse(course.id, extra, replace);
+    }
+    void NavigateToStudent(const Student& student) { NavigateToStudent(student.id); }
+    // Without a course, the students page of the student alone; extra then goes unused.
+    void NavigateToStudent(const std::optional<Course>& course, const Student& student,
+                           const QString& extra = QString())
+    {
+        if (course) {
+            NavigateToStudent(course->id, student.id, extra);
+        } else {
+            NavigateToStudent(student);
+        }
+    }
 
     // Called after every page opened (mode 0) and closed by going back (mode 1), while the
     // context object lives.

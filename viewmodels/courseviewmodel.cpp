@@ -62,7 +62,7 @@ void CourseViewModel::CreateCommands()
     m_show = new Command(
         [this]() {
             if (m_services) {
-                m_services->navigationService.NavigateToCourse(m_course.id);
+                m_services->navigationService.NavigateToCourse(m_course);
             }
         },
         available, this);

@@ -256,12 +256,7 @@ Command* StudentViewModel::ShowCommand()
 
 void StudentViewModel::ShowCommandExecute()
 {
-    if (const std::optional<Course> course = CourseToShow()) {
-        m_services.navigation->NavigateToStudent(course->id, m_student.id,
-                                                 u"Views.StudentInCourseGradesView"_s);
-    } else {
-        m_services.navigation->NavigateToStudent(m_student.id);
-    }
+    m_services.navigation->NavigateToStudent(CourseToShow(), m_student, u"Views.StudentInCourseGradesView"_s);
 }
 
 Command* StudentViewModel::EditCommand()

@@ -244,6 +244,33 @@ TEST_F(Navigation, StudentsOpenOnThePageThatFitsTheWidth)
     EXPECT_EQ(log.filter(u"Init"_s), QStringList{u"NewStudentsPage.Init(9)"_s});
 }
 
+TEST_F(Navigation, RecordsOpenAsTheirIdsDo)
+{
+    Course course;
+    course.id = 3;
+    Student student;
+    student.id = 9;
+    applicationInfo.SetGetMainViewWidth([] { return 1099.0; });
+    Open(u"Views.HomeView"_s);
+    log.clear();
+
+    INavigationService& pages = navigation;
+    pages.NavigateToCourse(course, u"x"_s);
+    Settle();
+    pages.NavigateToStudent(course, student, u"Views.StudentInCourseGradesView"_s);
+    Settle();
+    // Without a course the student opens alone and the extra text goes unused.
+    pages.NavigateToStudent(std::nullopt, student, u"Views.StudentInCourseGradesView"_s);
+    Settle();
+    pages.NavigateToStudent(student);
+    Settle();
+    EXPECT_EQ(log.filter(u"Init"_s),
+              (QStringList{u"CourseView.Init(3___x)"_s,
+                           u"StudentView.Init(3___9___Views.StudentInCourseGradesView)"_s,
+                           u"NewStudentsPage.Init(9)"_s, u"NewStudentsPage.Init(9)"_s}));
+    EXPECT_EQ(log.filter(u"course message"_s).size(), 1);
+}
+
 } // namespace
 } // namespace vellora
 
