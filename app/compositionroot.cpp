@@ -50,7 +50,13 @@
 #include "localization/cultureservice.h"
 #include "localization/localizedstrings.h"
 #include "localization/resources.h"
+#include "viewmodels/contactpresetsviewmodel.h"
+#include "viewmodels/contactviewmodels.h"
 #include "viewmodels/messenger.h"
+#include "viewmodels/requestscopefactory.h"
+#include "viewmodels/searchviewmodel.h"
+#include "viewmodels/studentimagestore.h"
+#include "viewmodels/studentviewmodel.h"
 #include "viewmodels/uiscaler.h"
 
 #include <QFile>
@@ -85,6 +91,13 @@ class DesktopTimerService final : public ITimerService
 ILogger* LoggerOf(ServiceProvider& provider)
 {
     return provider.GetService<ILogger>().get();
+}
+
+ContactServices ContactServicesOf(ServiceProvider& s)
+{
+    return ContactServices{s.GetRequiredService<Messenger>(), s.GetRequiredService<IEmailService>(),
+                           s.GetRequiredService<ICallService>(), s.GetRequiredService<IMessageBoxService>(),
+                           s.GetRequiredService<ContactPresetsViewModel>()};
 }
 
 const QString NoBehaviour = u"no behaviour on this desktop and no caller yet"_s;
@@ -502,8 +515,30 @@ std::vector<Row> BuildRows()
          [](ServiceProvider& p) { Singleton<ApplicationStateService, ApplicationStateService>(p); }},
         {u"LegacyViewModelsHelper"_s, u"LegacyViewModelsHelper"_s, Lifetime::Singleton, Group::Shared,
          Grading},
-        {u"IRequestScopeFactory"_s, u"RequestScopeFactory"_s, Lifetime::Singleton, Group::Shared,
-         u"the view models it creates (lesson, contact, grading, cloud file, seating plan, course)"_s},
+        {u"IRequestScopeFactory"_s,
+         u"RequestScopeFactory"_s,
+         Lifetime::Singleton,
+         Group::Shared,
+         {},
+         [](ServiceProvider& p) {
+             Shared<IRequestScopeFactory>(p, [](ServiceProvider& s) {
+                 DataService& data = s.GetRequiredService<DataService>();
+                 RequestScopeServices services{
+                     data, s.GetRequiredService<IVelloraSettingsService>(),
+                     CourseViewModelServices{
+                         data, s.GetRequiredService<ICommandService>(),
+                         s.GetRequiredService<IContentDialogService>(),
+                         s.GetRequiredService<IMessageBoxService>(), s.GetRequiredService<IEmailService>(),
+                         s.GetRequiredService<INavigationService>(), s.GetRequiredService<Messenger>()},
+                     ContactServicesOf(s),
+                     StudentServices{&data, &s.GetRequiredService<ICommandService>(),
+                                     &s.GetRequiredService<IVelloraSettingsService>(),
+                                     &s.GetRequiredService<IBase64ByteToImageSourceService>(),
+                                     &s.GetRequiredService<StudentImageStore>(),
+                                     &s.GetRequiredService<INavigationService>()}};
+                 return std::make_unique<RequestScopeFactory>(std::move(services));
+             });
+         }},
         {u"IModelFactory"_s,
          u"ModelFactory"_s,
          Lifetime::Singleton,
@@ -561,6 +596,13 @@ std::vector<Row> BuildRows()
          Group::Shell,
          {},
          [](ServiceProvider& p) { Singleton<PageRegistry, PageRegistry>(p); }},
+        // The decoded student photos, shared by the student view models and the views' image provider.
+        {u"StudentImageStore"_s,
+         u"StudentImageStore"_s,
+         Lifetime::Singleton,
+         Group::Shell,
+         {},
+         [](ServiceProvider& p) { Singleton<StudentImageStore, StudentImageStore>(p); }},
     };
 
     const QStringList singletons{
@@ -752,11 +794,56 @@ std::vector<Row> BuildRows()
         u"AgendaItemAppointmentViewModel"_s,
         u"EditReusableRemarksViewModel"_s,
     };
+    // The view models built so far.
+    const QHash<QString, void (*)(ServiceProvider&)> built{
+        {u"SearchViewModel"_s,
+         [](ServiceProvider& p) {
+             Shared<SearchViewModel>(p, [](ServiceProvider& s) {
+                 return std::make_unique<SearchViewModel>(s.GetRequiredService<DataService>(),
+                                                          s.GetRequiredService<INavigationService>(),
+                                                          s.GetRequiredService<IRequestScopeFactory>());
+             });
+         }},
+        {u"ContactPresetsViewModel"_s,
+         [](ServiceProvider& p) { Singleton<ContactPresetsViewModel, ContactPresetsViewModel>(p); }},
+        {u"EmailContactViewModel"_s,
+         [](ServiceProvider& p) {
+             p.Add<EmailContactViewModel>(Lifetime::Transient, [](ServiceProvider& s) {
+                 return std::make_unique<EmailContactViewModel>(ContactServicesOf(s));
+             });
+         }},
+        {u"PhoneContactViewModel"_s,
+         [](ServiceProvider& p) {
+             p.Add<PhoneContactViewModel>(Lifetime::Transient, [](ServiceProvider& s) {
+                 return std::make_unique<PhoneContactViewModel>(ContactServicesOf(s));
+             });
+         }},
+        {u"CourseViewModel"_s,
+         [](ServiceProvider& p) {
+             p.Add<CourseViewModel>(Lifetime::Transient, [](ServiceProvider& s) {
+                 return s.GetRequiredService<IRequestScopeFactory>().CreateCourse();
+             });
+         }},
+        {u"StudentViewModel"_s,
+         [](ServiceProvider& p) {
+             p.Add<StudentViewModel>(Lifetime::Transient, [](ServiceProvider& s) {
+                 return s.GetRequiredService<IRequestScopeFactory>().CreateStudent();
+             });
+         }},
+    };
+    const auto addViewModel = [&rows, &built](const QString& name, Lifetime lifetime) {
+        const auto found = built.constFind(name);
+        if (found == built.constEnd()) {
+            rows.push_back({name, name, lifetime, Group::ViewModel, ViewModels});
+        } else {
+            rows.push_back({name, name, lifetime, Group::ViewModel, {}, found.value()});
+        }
+    };
     for (const QString& name : singletons) {
-        rows.push_back({name, name, Lifetime::Singleton, Group::ViewModel, ViewModels});
+        addViewModel(name, Lifetime::Singleton);
     }
     for (const QString& name : transients) {
-        rows.push_back({name, name, Lifetime::Transient, Group::ViewModel, ViewModels});
+        addViewModel(name, Lifetime::Transient);
     }
     return rows;
 }

@@ -6,6 +6,7 @@ class DataService;
 class ICommandService;
 class IVelloraSettingsService;
 class IBase64ByteToImageSourceService;
+class IRequestScopeFactory;
 class INavigationService;
 class StudentImageStore;
 
@@ -20,6 +21,8 @@ struct StudentServices
     StudentImageStore* imageStore = nullptr;
     // Opens the student's pages; may be null where nothing is opened (pickers, tests).
     INavigationService* navigation = nullptr;
+    // Makes the entries of the student's contacts; without it a student shows none.
+    IRequestScopeFactory* factory = nullptr;
 };
 
 } // namespace vellora

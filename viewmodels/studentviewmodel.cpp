@@ -1,5 +1,7 @@
 #include "studentviewmodel.h"
 
+#include "contactviewmodels.h"
+#include "irequestscopefactory.h"
 #include "studentimagestore.h"
 #include "studentviewmodelhelper.h"
 
@@ -219,6 +221,80 @@ const QList<Course>& StudentViewModel::Courses() const
         m_courses = m_services.data->GetCourses(m_student, false, true);
     }
     return *m_courses;
+}
+
+QList<ContactBaseViewModel*> StudentViewModel::MakeContacts(const QList<Contact>& contacts)
+{
+    QList<ContactBaseViewModel*> entries;
+    if (m_services.factory == nullptr) {
+        return entries;
+    }
+    for (const Contact& contact : contacts) {
+        const QString type = contact.contactType.value_or(QString());
+        // The store holds only these two types; a stray one stays out of every list rather than
+        // failing the view that reads it.
+        if (type != u"mail"_s && type != u"phone"_s) {
+            qCWarning(lcStudents) << "A contact of the unknown type" << type << "is not shown.";
+            continue;
+        }
+        ContactBaseViewModel* entry = m_services.factory->CreateContact(contact, false).release();
+        entry->setParent(this);
+        entries << entry;
+    }
+    return entries;
+}
+
+const QList<ContactBaseViewModel*>& StudentViewModel::Contacts()
+{
+    if (!m_contacts) {
+        QList<Contact> contacts = m_services.data->GetContacts(m_student.id);
+        const QCollator collator{QLocale()};
+        std::stable_sort(contacts.begin(), contacts.end(), [&collator](const Contact& x, const Contact& y) {
+            return collator.compare(x.contactType.value_or(QString()), y.contactType.value_or(QString())) < 0;
+        });
+        m_contacts = MakeContacts(contacts);
+    }
+    return *m_contacts;
+}
+
+const QList<ContactBaseViewModel*>& StudentViewModel::PhoneContacts()
+{
+    if (!m_phoneContacts) {
+        m_phoneContacts = MakeContacts(m_services.data->GetContacts(m_student.id, u"phone"_s));
+    }
+    return *m_phoneContacts;
+}
+
+const QList<ContactBaseViewModel*>& StudentViewModel::EmailContacts()
+{
+    if (!m_emailContacts) {
+        m_emailContacts = MakeContacts(m_services.data->GetContacts(m_student.id, u"mail"_s));
+    }
+    return *m_emailContacts;
+}
+
+namespace {
+
+QList<QObject*> ObjectsOf(const QList<ContactBaseViewModel*>& entries)
+{
+    return QList<QObject*>(entries.begin(), entries.end());
+}
+
+} // namespace
+
+QList<QObject*> StudentViewModel::ContactObjects()
+{
+    return ObjectsOf(Contacts());
+}
+
+QList<QObject*> StudentViewModel::PhoneContactObjects()
+{
+    return ObjectsOf(PhoneContacts());
+}
+
+QList<QObject*> StudentViewModel::EmailContactObjects()
+{
+    return ObjectsOf(EmailContacts());
 }
 
 std::optional<Course> StudentViewModel::CourseToShow() const

@@ -3,6 +3,7 @@
 #include "command.h"
 #include "studentservices.h"
 
+#include "models/contact.h"
 #include "models/course.h"
 #include "models/student.h"
 
@@ -18,6 +19,8 @@
 #include <optional>
 
 namespace vellora {
+
+class ContactBaseViewModel;
 
 // One student as every list of the program shows it: display name and its parts, initials,
 // birthday, photo (fetched and decoded the first time a view shows it, only while pictures are
@@ -44,6 +47,9 @@ class StudentViewModel : public QObject
     Q_PROPERTY(bool isSelected READ IsSelected WRITE SetIsSelected NOTIFY isSelectedChanged)
     Q_PROPERTY(QUrl imageSource READ ImageSource NOTIFY imageSourceChanged)
     Q_PROPERTY(bool hasImage READ HasImage NOTIFY imageSourceChanged)
+    Q_PROPERTY(QList<QObject*> contacts READ ContactObjects CONSTANT)
+    Q_PROPERTY(QList<QObject*> phoneContacts READ PhoneContactObjects CONSTANT)
+    Q_PROPERTY(QList<QObject*> emailContacts READ EmailContactObjects CONSTANT)
     Q_PROPERTY(vellora::Command* showCommand READ ShowCommand CONSTANT)
     Q_PROPERTY(vellora::Command* editCommand READ EditCommand CONSTANT)
     Q_PROPERTY(vellora::Command* findAddressCommand READ FindAddressCommand CONSTANT)
@@ -97,6 +103,12 @@ public:
     // title that sorts last; none without a course.
     std::optional<Course> CourseToShow() const;
 
+    // The student's contacts as read on first use, kept for the view model's life: all of them,
+    // mail before phone and in the store's order within a type; and each type alone.
+    const QList<ContactBaseViewModel*>& Contacts();
+    const QList<ContactBaseViewModel*>& PhoneContacts();
+    const QList<ContactBaseViewModel*>& EmailContacts();
+
     // Made on the first read, so that a list of many students makes none it does not show.
     // Opens the student within the course to show (its grades), or alone without a course.
     Command* ShowCommand();
@@ -119,6 +131,10 @@ Q_SIGNALS:
 
 private:
     QCoro::Task<void> LoadPictureInBackground();
+    QList<ContactBaseViewModel*> MakeContacts(const QList<vellora::Contact>& contacts);
+    QList<QObject*> ContactObjects();
+    QList<QObject*> PhoneContactObjects();
+    QList<QObject*> EmailContactObjects();
 
     StudentServices m_services;
     Student m_student;
@@ -129,6 +145,9 @@ private:
     std::shared_ptr<const QImage> m_image;
     QUrl m_imageSource;
     mutable std::optional<QList<Course>> m_courses;
+    std::optional<QList<ContactBaseViewModel*>> m_contacts;
+    std::optional<QList<ContactBaseViewModel*>> m_phoneContacts;
+    std::optional<QList<ContactBaseViewModel*>> m_emailContacts;
     Command* m_showCommand = nullptr;
     Command* m_editCommand = nullptr;
     Command* m_findAddressCommand = nullptr;

@@ -4,6 +4,10 @@
 
 #include "contracts/imessageboxservice.h"
 #include "contracts/ivellorasettingsservice.h"
+#include "viewmodels/courseviewmodel.h"
+#include "viewmodels/irequestscopefactory.h"
+#include "viewmodels/searchviewmodel.h"
+#include "viewmodels/studentviewmodel.h"
 
 #include <QThread>
 
@@ -318,6 +322,23 @@ TEST(CompositionRoot, SharesSingletonsAndAnswersTheLaterMessageBoxRegistration)
     EXPECT_EQ(settings, provider.GetService<IVelloraSettingsService>());
     auto messageBox = provider.GetService<IMessageBoxService>();
     EXPECT_NE(dynamic_cast<MessageBoxService*>(messageBox.get()), nullptr);
+}
+
+TEST(CompositionRoot, MakesViewModelsAnewAndTheSearchOnce)
+{
+    ServiceProvider provider;
+    CompositionRoot::RegisterAll(provider);
+    ASSERT_NE(provider.GetService<IRequestScopeFactory>(), nullptr);
+    auto student = provider.GetService<StudentViewModel>();
+    ASSERT_NE(student, nullptr);
+    EXPECT_NE(student, provider.GetService<StudentViewModel>());
+    auto course = provider.GetService<CourseViewModel>();
+    ASSERT_NE(course, nullptr);
+    EXPECT_NE(course, provider.GetService<CourseViewModel>());
+    auto search = provider.GetService<SearchViewModel>();
+    ASSERT_NE(search, nullptr);
+    EXPECT_EQ(search, provider.GetService<SearchViewModel>());
+    EXPECT_TRUE(search->FilteredStudents().isEmpty());
 }
 
 struct Counted

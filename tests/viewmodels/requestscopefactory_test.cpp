@@ -1,0 +1,83 @@
+#include "coursefixture.h"
+
+#include "app/base64imagesourceservice.h"
+#include "viewmodels/requestscopefactory.h"
+#include "viewmodels/studentimagestore.h"
+#include "viewmodels/studentviewmodel.h"
+
+namespace vellora::test {
+namespace {
+
+class RequestScopeFactoryTest : public CourseStoreTest
+{
+protected:
+    void SetUp() override
+    {
+        CourseStoreTest::SetUp();
+        factory = std::make_unique<RequestScopeFactory>(RequestScopeServices{
+            *data, settings, Services(), std::nullopt,
+            StudentServices{data.get(), commands.get(), &settings, &images, &imageStore, &pages}});
+    }
+
+    Base64ImageSourceService images;
+    StudentImageStore imageStore;
+    std::unique_ptr<RequestScopeFactory> factory;
+};
+
+QStringList TitlesOf(const QList<CourseViewModel*>& courses)
+{
+    QStringList titles;
+    for (const CourseViewModel* course : courses) {
+        titles << course->Title();
+    }
+    return titles;
+}
+
+TEST_F(RequestScopeFactoryTest, CoursesComeInNaturalOrderWithTheirVisibility)
+{
+    AddCourse(u"Class 10"_qs);
+    AddCourse(u"Class 9"_qs);
+    AddCourse(u"Class 9b"_qs, true);
+    settings.m_HideCourses = true;
+
+    QObject owner;
+    const QList<CourseViewModel*> all = factory->CreateCourses(false, true, &owner);
+    EXPECT_EQ(TitlesOf(all), (QStringList{u"Class 9"_qs, u"Class 9b"_qs, u"Class 10"_qs}));
+    for (CourseViewModel* course : all) {
+        EXPECT_EQ(course->parent(), &owner);
+        EXPECT_EQ(course->IsVisibleInUI(), !course->IsHidden()) << course->Title().toStdString();
+    }
+    EXPECT_EQ(TitlesOf(factory->CreateCourses(false, false, &owner)),
+              (QStringList{u"Class 9"_qs, u"Class 10"_qs}));
+}
+
+TEST_F(RequestScopeFactoryTest, ACourseByIdIsReadFirstAndNoneWhenItIsGone)
+{
+    const Course course = AddCourse(u"Physics"_qs, true);
+    settings.m_HideCourses = true;
+
+    const std::unique_ptr<CourseViewModel> made = factory->CreateCourse(course.id);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->Title(), u"Physics"_qs);
+    EXPECT_FALSE(made->IsVisibleInUI());
+    // Made with the program's services, so its commands run.
+    EXPECT_TRUE(made->ShowCommand()->canExecute());
+
+    EXPECT_EQ(factory->CreateCourse(course.id + 1), nullptr);
+    EXPECT_NE(factory->CreateCourse(), factory->CreateCourse());
+}
+
+TEST_F(RequestScopeFactoryTest, AStudentByIdIsInitialisedAndNoneWhenItIsGone)
+{
+    const Student student = AddStudent(u"Jörg"_qs, u"Berg"_qs);
+
+    const std::unique_ptr<StudentViewModel> made = factory->CreateStudent(student.id);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->Id(), student.id);
+    EXPECT_EQ(made->FirstName(), u"Jörg"_qs);
+    EXPECT_TRUE(made->ShowCommand()->canExecute());
+    EXPECT_EQ(factory->CreateStudent(student.id + 1), nullptr);
+}
+
+} // namespace
+} // namespace vellora::test

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "models/contact.h"
+#include "models/course.h"
+#include "models/student.h"
+
+#include <QList>
+
+#include <memory>
+
+class QObject;
+
+namespace vellora {
+
+class ContactBaseViewModel;
+class CourseViewModel;
+class StudentViewModel;
+
+// Makes the view models that a caller must hand data to at creation, each a new instance with
+// the program's services. The forms that take an id read the record first and give none when
+// there is no such record.
+class IRequestScopeFactory
+{
+public:
+    virtual ~IRequestScopeFactory() = default;
+
+    // A course view model not yet given its course.
+    virtual std::unique_ptr<CourseViewModel> CreateCourse() = 0;
+    // Given the course, with its visibility updated.
+    virtual std::unique_ptr<CourseViewModel> CreateCourse(const Course& course) = 0;
+    virtual std::unique_ptr<CourseViewModel> CreateCourse(int courseId) = 0;
+    // One view model per course of the store's list for the two flags, in natural order of the
+    // titles ("Class 9" before "Class 10"), owned by the parent.
+    virtual QList<CourseViewModel*> CreateCourses(bool allTerms, bool includeHidden, QObject* parent) = 0;
+
+    // A student view model not yet given its student.
+    virtual std::unique_ptr<StudentViewModel> CreateStudent() = 0;
+    // Initialised with the student.
+    virtual std::unique_ptr<StudentViewModel> CreateStudent(const Student& student) = 0;
+    virtual std::unique_ptr<StudentViewModel> CreateStudent(int studentId) = 0;
+
+    // The entry of the contact's type ("mail" or "phone"), showing the record; raises
+    // InvalidOperationError for any other type.
+    virtual std::unique_ptr<ContactBaseViewModel> CreateContact(const Contact& contact, bool isEditing) = 0;
+};
+
+} // namespace vellora
