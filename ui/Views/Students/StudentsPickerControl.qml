@@ -90,6 +90,8 @@ GridLayout {
             required property int index
             required property StudentViewModel studentViewModel
             required property string displayName
+            required property string initials
+            required property url imageSource
             required property bool isSelected
 
             width: ListView.view.width
@@ -105,6 +107,18 @@ GridLayout {
                 checked: row.isSelected
                 Accessible.name: row.displayName
                 onToggled: root.viewModel.SetStudentChecked(row.studentViewModel, check.checked)
+            }
+            // Reading the picture here is what loads it, so only the rows shown fetch their photos.
+            Item {
+                Layout.preferredWidth: 48
+                Layout.fillHeight: true
+                AvatarControl {
+                    anchors.centerIn: parent
+                    width: Theme.avatarControlSize
+                    height: Theme.avatarControlSize
+                    imageSource: row.imageSource
+                    initials: row.initials
+                }
             }
             Text {
                 Layout.fillWidth: true
