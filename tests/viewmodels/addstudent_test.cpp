@@ -135,7 +135,7 @@ TEST_F(AddStudentTest, TheDialogStaysOpenForTheNextStudent)
         sent << u"changed "_s + m.Course.title.value_or(QString());
     });
     auto vm = Open(math);
-    RunTask(AddStudentToCourseViewModel::ShowAsync(*vm));
+    Await(AddStudentToCourseViewModel::ShowAsync(*vm));
     ASSERT_EQ(dialogs.shown.size(), 1u);
     const DialogRequest& request = dialogs.shown.front();
     EXPECT_EQ(request.Title, u"Add student"_s);

@@ -45,7 +45,7 @@ TEST_F(EditStudentNameTest, SaveWaitsForAChangeWithBothNames)
 TEST_F(EditStudentNameTest, SavingAnIdKeepsTheNamesAndUpdatesTheRecord)
 {
     vm->SetId(u"17"_s);
-    RunTask(vm->SaveChanges());
+    Await(vm->SaveChanges());
     EXPECT_EQ(student.studentId, u"17"_s);
     EXPECT_EQ(student.firstName, u"Anna"_s);
     const Student stored = *data->GetStudent(student.id);

@@ -44,7 +44,7 @@ protected:
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(bytes);
         file.close();
-        RunTask(vm->ImportFile(std::make_unique<LocalFileWrapper>(path)));
+        Await(vm->ImportFile(std::make_unique<LocalFileWrapper>(path)));
     }
 
     QStringList Rows() const

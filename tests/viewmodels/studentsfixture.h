@@ -7,6 +7,7 @@
 #include "core/commandservice.h"
 #include "core/dataservice.h"
 #include "core/eventcreatorservice.h"
+#include "core/storetestsupport.h"
 #include "fakesettings.h"
 #include "waitfor.h"
 
@@ -35,15 +36,6 @@ private:
     Base64ImageSourceService m_decoder;
 };
 
-// Waits for a task without a result and hands its error on.
-inline void RunTask(QCoro::Task<void> task)
-{
-    WaitFor([](QCoro::Task<void> inner) -> QCoro::Task<bool> {
-        co_await std::move(inner);
-        co_return true;
-    }(std::move(task)));
-}
-
 // A started, empty store with the command service and the services of student view models.
 class StudentsStoreTest : public ::testing::Test
 {
@@ -51,15 +43,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        StoreEnvironment environment;
-        environment.localFolder = dir.path();
-        environment.temporaryFolder = dir.path();
-        settings.m_DatabaseHasBeenDeleted = true; // no demo rows
-        data = std::make_unique<DataService>(settings, environment);
-        WaitFor([](DataService& store) -> QCoro::Task<bool> {
-            co_await store.InitConnection({});
-            co_return true;
-        }(*data));
+        data = StartEmptyStore(dir, settings);
         commands = std::make_unique<CommandService>(*data, creator);
         services = StudentServices{data.get(), commands.get(), &settings, &images, &imageStore};
     }
