@@ -13,6 +13,8 @@
 #include "viewmodels/studentimagestore.h"
 #include "viewmodels/studentspickerviewmodel.h"
 
+#include <QBuffer>
+#include <QImage>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickView>
@@ -105,6 +107,46 @@ TEST_F(StudentsPickerWindow, FilterTickTwoAndConfirm)
     }
     // In the order they were ticked: the third row (Joanna Zeller), then the first (Hanna Adler).
     EXPECT_EQ(chosen, (QStringList{u"Joanna Zeller"_s, u"Hanna Adler"_s}));
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
+}
+
+TEST_F(StudentsPickerWindow, ARowShowsThePhotoOrTheInitials)
+{
+    // Hanna Adler, the first row, gets a photo; the others keep their initials.
+    QImage photo(8, 8, QImage::Format_RGB32);
+    photo.fill(Qt::red);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    photo.save(&buffer, "PNG");
+    const std::optional<Student> hanna = data->GetStudents(std::optional<QString>(u"hanna"_s)).value(0);
+    ASSERT_TRUE(hanna.has_value());
+    const std::optional<QString> picture = QString::fromLatin1(png.toBase64());
+    QCoro::waitFor(commands->ChangeStudentPicture(hanna->id, picture));
+
+    StudentsPickerViewModel picker(services);
+    QmlWarnings warnings;
+    QQuickView view;
+    view.engine()->addImportPath(u"qrc:/"_s);
+    view.engine()->addImageProvider(StudentImageStore::ProviderId(), new StudentImageProvider(imageStore));
+    warnings.attach(*view.engine());
+    view.setInitialProperties({{u"viewModel"_s, QVariant::fromValue(&picker)}});
+    view.setResizeMode(QQuickView::SizeRootObjectToView);
+    view.resize(420, 420);
+    view.setSource(QUrl(u"qrc:/Vellora/UI/Views/Students/StudentsPickerControl.qml"_s));
+    ASSERT_EQ(view.status(), QQuickView::Ready) << warnings.text().toStdString();
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    QQuickItem* root = view.rootObject();
+
+    QQuickItem* withPhoto = nullptr;
+    QQuickItem* withoutPhoto = nullptr;
+    QTRY_VERIFY_WITH_TIMEOUT((withPhoto = Find(root, u"studentAvatar0"_s)) != nullptr, 2000);
+    QTRY_VERIFY_WITH_TIMEOUT((withoutPhoto = Find(root, u"studentAvatar1"_s)) != nullptr, 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(withPhoto->property("hasImage").toBool(), 5000);
+    EXPECT_EQ(withPhoto->property("initials").toString(), u"HA"_s);
+    EXPECT_FALSE(withoutPhoto->property("hasImage").toBool());
+    EXPECT_EQ(withoutPhoto->property("initials").toString(), u"AB"_s);
     EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
 }
 

@@ -113,6 +113,7 @@ GridLayout {
                 Layout.preferredWidth: 48
                 Layout.fillHeight: true
                 AvatarControl {
+                    objectName: "studentAvatar" + row.index
                     anchors.centerIn: parent
                     width: Theme.avatarControlSize
                     height: Theme.avatarControlSize
