@@ -1,6 +1,7 @@
 #include "studentviewmodel.h"
 
 #include "contactviewmodels.h"
+#include "courseviewmodel.h"
 #include "irequestscopefactory.h"
 #include "studentimagestore.h"
 #include "studentviewmodelhelper.h"
@@ -223,6 +224,27 @@ const QList<Course>& StudentViewModel::Courses() const
     return *m_courses;
 }
 
+const QList<CourseViewModel*>& StudentViewModel::CourseViewModels()
+{
+    if (!m_courseViewModels) {
+        QList<CourseViewModel*> courses;
+        for (const Course& course : Courses()) {
+            std::unique_ptr<CourseViewModel> entry;
+            if (m_services.factory != nullptr) {
+                entry = m_services.factory->CreateCourse(course);
+            } else {
+                entry = std::make_unique<CourseViewModel>(*m_services.settings);
+                entry->SetCourse(course);
+                entry->UpdateVisibility();
+            }
+            entry->setParent(this);
+            courses << entry.release();
+        }
+        m_courseViewModels = std::move(courses);
+    }
+    return *m_courseViewModels;
+}
+
 QList<ContactBaseViewModel*> StudentViewModel::MakeContacts(const QList<Contact>& contacts)
 {
     QList<ContactBaseViewModel*> entries;
@@ -281,6 +303,12 @@ QList<QObject*> ObjectsOf(const QList<ContactBaseViewModel*>& entries)
 }
 
 } // namespace
+
+QList<QObject*> StudentViewModel::CourseObjects()
+{
+    const QList<CourseViewModel*>& courses = CourseViewModels();
+    return QList<QObject*>(courses.begin(), courses.end());
+}
 
 QList<QObject*> StudentViewModel::ContactObjects()
 {

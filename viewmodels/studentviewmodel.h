@@ -21,6 +21,7 @@
 namespace vellora {
 
 class ContactBaseViewModel;
+class CourseViewModel;
 
 // One student as every list of the program shows it: display name and its parts, initials,
 // birthday, photo (fetched and decoded the first time a view shows it, only while pictures are
@@ -47,6 +48,8 @@ class StudentViewModel : public QObject
     Q_PROPERTY(bool isSelected READ IsSelected WRITE SetIsSelected NOTIFY isSelectedChanged)
     Q_PROPERTY(QUrl imageSource READ ImageSource NOTIFY imageSourceChanged)
     Q_PROPERTY(bool hasImage READ HasImage NOTIFY imageSourceChanged)
+    Q_PROPERTY(QList<QObject*> courses READ CourseObjects CONSTANT)
+    Q_PROPERTY(bool hasCourse READ HasCourse CONSTANT)
     Q_PROPERTY(QList<QObject*> contacts READ ContactObjects CONSTANT)
     Q_PROPERTY(QList<QObject*> phoneContacts READ PhoneContactObjects CONSTANT)
     Q_PROPERTY(QList<QObject*> emailContacts READ EmailContactObjects CONSTANT)
@@ -99,6 +102,9 @@ public:
     // The student's courses of the current terms, hidden ones included, in the store's order.
     const QList<Course>& Courses() const;
     bool HasCourse() const { return !Courses().isEmpty(); }
+    // The same courses as view models, made on first read with their visibility, kept for the view
+    // model's life.
+    const QList<CourseViewModel*>& CourseViewModels();
     // The course that opening the student chooses: a shown course before a hidden one, then the
     // title that sorts last; none without a course.
     std::optional<Course> CourseToShow() const;
@@ -132,6 +138,7 @@ Q_SIGNALS:
 private:
     QCoro::Task<void> LoadPictureInBackground();
     QList<ContactBaseViewModel*> MakeContacts(const QList<vellora::Contact>& contacts);
+    QList<QObject*> CourseObjects();
     QList<QObject*> ContactObjects();
     QList<QObject*> PhoneContactObjects();
     QList<QObject*> EmailContactObjects();
@@ -145,6 +152,7 @@ private:
     std::shared_ptr<const QImage> m_image;
     QUrl m_imageSource;
     mutable std::optional<QList<Course>> m_courses;
+    std::optional<QList<CourseViewModel*>> m_courseViewModels;
     std::optional<QList<ContactBaseViewModel*>> m_contacts;
     std::optional<QList<ContactBaseViewModel*>> m_phoneContacts;
     std::optional<QList<ContactBaseViewModel*>> m_emailContacts;

@@ -79,5 +79,26 @@ TEST_F(RequestScopeFactoryTest, AStudentByIdIsInitialisedAndNoneWhenItIsGone)
     EXPECT_EQ(factory->CreateStudent(student.id + 1), nullptr);
 }
 
+TEST_F(RequestScopeFactoryTest, AStudentsCoursesAreCourseViewModelsWithTheirVisibility)
+{
+    const Student student = AddStudent(u"Lea"_qs, u"Berg"_qs);
+    Enrol(AddCourse(u"Physics"_qs, true), student);
+    Enrol(AddCourse(u"Art"_qs), student);
+    AddCourse(u"Music"_qs);
+    settings.m_HideCourses = true;
+
+    const std::unique_ptr<StudentViewModel> made = factory->CreateStudent(student);
+    QStringList shown;
+    for (CourseViewModel* course : made->CourseViewModels()) {
+        shown << course->Title() + (course->IsVisibleInUI() ? u""_qs : u" (hidden)"_qs);
+        EXPECT_EQ(course->parent(), made.get());
+        EXPECT_TRUE(course->ShowCommand()->canExecute());
+    }
+    shown.sort();
+    EXPECT_EQ(shown, (QStringList{u"Art"_qs, u"Physics (hidden)"_qs}));
+    // Built once.
+    EXPECT_EQ(made->CourseViewModels().constFirst(), made->CourseViewModels().constFirst());
+}
+
 } // namespace
 } // namespace vellora::test
