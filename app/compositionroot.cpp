@@ -50,12 +50,16 @@
 #include "localization/cultureservice.h"
 #include "localization/localizedstrings.h"
 #include "localization/resources.h"
+#include "viewmodels/addstudenttocourseviewmodel.h"
 #include "viewmodels/contactpresetsviewmodel.h"
 #include "viewmodels/contactviewmodels.h"
+#include "viewmodels/editstudentnameviewmodel.h"
+#include "viewmodels/importstudentssettingsviewmodel.h"
 #include "viewmodels/messenger.h"
 #include "viewmodels/requestscopefactory.h"
 #include "viewmodels/searchviewmodel.h"
 #include "viewmodels/studentimagestore.h"
+#include "viewmodels/studentspickerviewmodel.h"
 #include "viewmodels/studentviewmodel.h"
 #include "viewmodels/uiscaler.h"
 
@@ -98,6 +102,25 @@ ContactServices ContactServicesOf(ServiceProvider& s)
     return ContactServices{s.GetRequiredService<Messenger>(), s.GetRequiredService<IEmailService>(),
                            s.GetRequiredService<ICallService>(), s.GetRequiredService<IMessageBoxService>(),
                            s.GetRequiredService<ContactPresetsViewModel>()};
+}
+
+// What student view models read. The factory that makes them sets itself as theirs; everything
+// else hands over the program's factory.
+StudentServices StudentServicesOf(ServiceProvider& s, IRequestScopeFactory* factory)
+{
+    StudentServices services{&s.GetRequiredService<DataService>(),
+                             &s.GetRequiredService<ICommandService>(),
+                             &s.GetRequiredService<IVelloraSettingsService>(),
+                             &s.GetRequiredService<IBase64ByteToImageSourceService>(),
+                             &s.GetRequiredService<StudentImageStore>(),
+                             &s.GetRequiredService<INavigationService>()};
+    services.factory = factory;
+    return services;
+}
+
+StudentServices StudentServicesOf(ServiceProvider& s)
+{
+    return StudentServicesOf(s, &s.GetRequiredService<IRequestScopeFactory>());
 }
 
 const QString NoBehaviour = u"no behaviour on this desktop and no caller yet"_s;
@@ -530,12 +553,7 @@ std::vector<Row> BuildRows()
                          s.GetRequiredService<IContentDialogService>(),
                          s.GetRequiredService<IMessageBoxService>(), s.GetRequiredService<IEmailService>(),
                          s.GetRequiredService<INavigationService>(), s.GetRequiredService<Messenger>()},
-                     ContactServicesOf(s),
-                     StudentServices{&data, &s.GetRequiredService<ICommandService>(),
-                                     &s.GetRequiredService<IVelloraSettingsService>(),
-                                     &s.GetRequiredService<IBase64ByteToImageSourceService>(),
-                                     &s.GetRequiredService<StudentImageStore>(),
-                                     &s.GetRequiredService<INavigationService>()}};
+                     ContactServicesOf(s), StudentServicesOf(s, nullptr)};
                  return std::make_unique<RequestScopeFactory>(std::move(services));
              });
          }},
@@ -816,6 +834,42 @@ std::vector<Row> BuildRows()
          [](ServiceProvider& p) {
              p.Add<PhoneContactViewModel>(Lifetime::Transient, [](ServiceProvider& s) {
                  return std::make_unique<PhoneContactViewModel>(ContactServicesOf(s));
+             });
+         }},
+        {u"ImportStudentsSettingsViewModel"_s,
+         [](ServiceProvider& p) {
+             Shared<ImportStudentsSettingsViewModel>(p, [](ServiceProvider& s) {
+                 ImportStudentsSettingsViewModel::Services services;
+                 services.students = StudentServicesOf(s);
+                 services.parser = &s.GetRequiredService<ICSVParserService>();
+                 services.dialogs = &s.GetRequiredService<IContentDialogService>();
+                 services.messageBoxes = &s.GetRequiredService<IMessageBoxService>();
+                 services.toasts = &s.GetRequiredService<IToastService>();
+                 services.messenger = &s.GetRequiredService<Messenger>();
+                 return std::make_unique<ImportStudentsSettingsViewModel>(services);
+             });
+         }},
+        {u"AddStudentToCourseViewModel"_s,
+         [](ServiceProvider& p) {
+             p.Add<AddStudentToCourseViewModel>(Lifetime::Transient, [](ServiceProvider& s) {
+                 AddStudentToCourseViewModel::Services services;
+                 services.students = StudentServicesOf(s);
+                 services.dialogs = &s.GetRequiredService<IContentDialogService>();
+                 services.messageBoxes = &s.GetRequiredService<IMessageBoxService>();
+                 services.messenger = &s.GetRequiredService<Messenger>();
+                 return std::make_unique<AddStudentToCourseViewModel>(services);
+             });
+         }},
+        {u"StudentsPickerViewModel"_s,
+         [](ServiceProvider& p) {
+             p.Add<StudentsPickerViewModel>(Lifetime::Transient, [](ServiceProvider& s) {
+                 return std::make_unique<StudentsPickerViewModel>(StudentServicesOf(s));
+             });
+         }},
+        {u"EditStudentNameViewModel"_s,
+         [](ServiceProvider& p) {
+             p.Add<EditStudentNameViewModel>(Lifetime::Transient, [](ServiceProvider& s) {
+                 return std::make_unique<EditStudentNameViewModel>(s.GetRequiredService<ICommandService>());
              });
          }},
         {u"CourseViewModel"_s,

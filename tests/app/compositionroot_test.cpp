@@ -4,9 +4,14 @@
 
 #include "contracts/imessageboxservice.h"
 #include "contracts/ivellorasettingsservice.h"
+#include "viewmodels/addstudenttocourseviewmodel.h"
+#include "viewmodels/contactviewmodels.h"
 #include "viewmodels/courseviewmodel.h"
+#include "viewmodels/editstudentnameviewmodel.h"
+#include "viewmodels/importstudentssettingsviewmodel.h"
 #include "viewmodels/irequestscopefactory.h"
 #include "viewmodels/searchviewmodel.h"
+#include "viewmodels/studentspickerviewmodel.h"
 #include "viewmodels/studentviewmodel.h"
 
 #include <QThread>
@@ -324,7 +329,7 @@ TEST(CompositionRoot, SharesSingletonsAndAnswersTheLaterMessageBoxRegistration)
     EXPECT_NE(dynamic_cast<MessageBoxService*>(messageBox.get()), nullptr);
 }
 
-TEST(CompositionRoot, MakesViewModelsAnewAndTheSearchOnce)
+TEST(CompositionRoot, MakesViewModelsAnewAndTheSharedOnesOnce)
 {
     ServiceProvider provider;
     CompositionRoot::RegisterAll(provider);
@@ -339,6 +344,17 @@ TEST(CompositionRoot, MakesViewModelsAnewAndTheSearchOnce)
     ASSERT_NE(search, nullptr);
     EXPECT_EQ(search, provider.GetService<SearchViewModel>());
     EXPECT_TRUE(search->FilteredStudents().isEmpty());
+
+    // The students' dialogs: the import is one for the program, the others new for each opening.
+    auto import = provider.GetService<ImportStudentsSettingsViewModel>();
+    ASSERT_NE(import, nullptr);
+    EXPECT_EQ(import, provider.GetService<ImportStudentsSettingsViewModel>());
+    auto picker = provider.GetService<StudentsPickerViewModel>();
+    ASSERT_NE(picker, nullptr);
+    EXPECT_NE(picker, provider.GetService<StudentsPickerViewModel>());
+    EXPECT_NE(provider.GetService<AddStudentToCourseViewModel>(), nullptr);
+    EXPECT_NE(provider.GetService<EditStudentNameViewModel>(), nullptr);
+    EXPECT_NE(provider.GetService<EmailContactViewModel>(), provider.GetService<EmailContactViewModel>());
 }
 
 struct Counted
