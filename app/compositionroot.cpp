@@ -26,6 +26,7 @@
 #include "resourceassetsservice.h"
 #include "secretprotector.h"
 #include "settingsservice.h"
+#include "studentimageservice.h"
 #include "toastservice.h"
 #include "vellorasettingsservice.h"
 #include "webauthenticationservice.h"
@@ -128,7 +129,6 @@ const QString StartUp = u"the start-up sequence and main window (Parts 5.103-5.1
 const QString Pickers = u"the window-bound file and folder pickers of the main window"_s;
 const QString Cloud = u"the cloud services (subsystem 18)"_s;
 const QString Sync = u"the sync services (subsystem 17)"_s;
-const QString Students = u"the students' services (subsystem 10)"_s;
 const QString Grading = u"the grading view models (subsystem 14)"_s;
 const QString ViewModels =
     u"its feature's view models (subsystems 5 and 8-19), registered as each is built"_s;
@@ -522,7 +522,19 @@ std::vector<Row> BuildRows()
         {u"IHttpClientService"_s, u"HttpClientService"_s, Lifetime::Singleton, Group::Shared, Cloud},
         {u"IWebDavService"_s, u"WebDavService"_s, Lifetime::Singleton, Group::Shared, Cloud},
         {u"TokenHelper"_s, u"TokenHelper"_s, Lifetime::Singleton, Group::Shared, Cloud},
-        {u"IStudentImageService"_s, u"StudentImageService"_s, Lifetime::Singleton, Group::Shared, Students},
+        {u"IStudentImageService"_s,
+         u"StudentImageService"_s,
+         Lifetime::Singleton,
+         Group::Shared,
+         {},
+         [](ServiceProvider& p) {
+             Shared<IStudentImageService>(p, [](ServiceProvider& s) {
+                 return std::make_unique<StudentImageService>(
+                     s.GetRequiredService<ICameraCaptureService>(),
+                     s.GetRequiredService<IPicturePickerService>(),
+                     s.GetRequiredService<IBase64ByteToImageSourceService>());
+             });
+         }},
         {u"IEventCreatorService"_s,
          u"EventCreatorService"_s,
          Lifetime::Singleton,

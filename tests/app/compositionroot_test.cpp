@@ -3,6 +3,7 @@
 #include "app/serviceprovider.h"
 
 #include "contracts/imessageboxservice.h"
+#include "contracts/istudentimageservice.h"
 #include "contracts/ivellorasettingsservice.h"
 #include "viewmodels/addstudenttocourseviewmodel.h"
 #include "viewmodels/contactviewmodels.h"
@@ -327,6 +328,9 @@ TEST(CompositionRoot, SharesSingletonsAndAnswersTheLaterMessageBoxRegistration)
     EXPECT_EQ(settings, provider.GetService<IVelloraSettingsService>());
     auto messageBox = provider.GetService<IMessageBoxService>();
     EXPECT_NE(dynamic_cast<MessageBoxService*>(messageBox.get()), nullptr);
+    auto photos = provider.GetService<IStudentImageService>();
+    ASSERT_NE(photos, nullptr);
+    EXPECT_EQ(photos, provider.GetService<IStudentImageService>());
 }
 
 TEST(CompositionRoot, MakesViewModelsAnewAndTheSharedOnesOnce)
