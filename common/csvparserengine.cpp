@@ -46,6 +46,9 @@ void CSVParserEngine::AnalyzeField(QStringList& fields, QStringView line) const
         }
         return found;
     };
+    // Set when the parse has just passed a delimiter: a field follows it, empty when the line ends
+    // there ("a,b," has three fields whether the line ended in CR LF or a bare LF).
+    bool fieldFollows = false;
     while (position < line.size()) {
         const qsizetype delimiter = next(nextDelimiter, m_delimiter);
         const qsizetype quote = next(nextQuote, m_quoteCharacter);
@@ -60,12 +63,14 @@ void CSVParserEngine::AnalyzeField(QStringList& fields, QStringView line) const
         if (quote < 0 || (delimiter >= 0 && delimiter < quote)) {
             fields.append(line.sliced(position, delimiter - position).toString());
             position = delimiter + 1;
+            fieldFollows = true;
             continue;
         }
         if (quote > position) {
             // A quote inside a field ends the field; the quote itself is dropped.
             fields.append(line.sliced(position, quote - position).toString());
             position = quote + 1;
+            fieldFollows = false;
             continue;
         }
         const qsizetype closing = line.indexOf(m_quoteCharacter, position + 1);
@@ -75,11 +80,12 @@ void CSVParserEngine::AnalyzeField(QStringList& fields, QStringView line) const
         nextQuote = closing;
         fields.append(line.sliced(position + 1, closing - position - 1).toString());
         // The character after the closing quote (the delimiter or the line's carriage return) is
-        // skipped; with at most one character left the line ends here.
-        if (closing + 2 >= line.size()) {
-            return;
-        }
+        // skipped.
         position = closing + 2;
+        fieldFollows = closing + 1 < line.size() && line[closing + 1] == m_delimiter;
+    }
+    if (fieldFollows) {
+        fields.append(QString());
     }
 }
 

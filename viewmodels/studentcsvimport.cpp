@@ -66,11 +66,8 @@ QString StudentCsvImport::DecodeText(const QByteArray& bytes)
 QCoro::Task<StudentImportFile> StudentCsvImport::Read(ICSVParserService& parser, QString text)
 {
     parser.SetDelimiter(ICSVParserService::DetectDelimiter(text));
-    // Every line ends in CR LF, as the reader expects: with a bare LF the reader loses an empty last
-    // field ("Anna,Berg," has three fields) and then drops the whole line for its field count.
-    text.replace(u"\r\n"_s, u"\n"_s);
-    text.replace(u'\n', u"\r\n"_s);
-    const CsvParseResult parsed = co_await parser.Parse(text + u"\r\n"_s);
+    QCoro::Task<CsvParseResult> parsing = parser.Parse(std::move(text));
+    const CsvParseResult parsed = co_await std::move(parsing);
     co_return RowsOf(parsed);
 }
 
