@@ -645,6 +645,9 @@ private:
         QString firstName;
         QString lastName;
         QString finalScore;
+        // Templates of the remark line that keeps a merged duplicate's other grade and points.
+        QString otherGrade;
+        QString otherPoints;
     };
     RepairCounts RunRepairRules(const RepairTexts& texts);
     // Gives the remark links of one attendance to another that does not have them yet.

@@ -14,11 +14,13 @@
 #include "storedvalues.h"
 
 #include "common/runblocking.h"
+#include "common/stringextensions.h"
 #include "contracts/modelfactory.h"
 #include "contracts/v1.h"
 #include "localization/resources.h"
 #include "models/gradingsystemextensions.h"
 
+#include <QLocale>
 #include <QLoggingCategory>
 
 #include <algorithm>
@@ -38,6 +40,34 @@ void ReplaceById(QList<T>& rows, const T& row)
             return;
         }
     }
+}
+
+// The lines that keep what a merged duplicate grade held besides the kept row's own grade and
+// points: a row has room for one of each, and a grade the teacher entered must not vanish.
+QStringList OtherValues(const GradingRecord& dropped, const GradingRecord& kept,
+                        const QList<GradingCriteria>& criteria, const QString& gradeTemplate,
+                        const QString& pointsTemplate)
+{
+    QStringList lines;
+    if (dropped.grade && dropped.grade != kept.grade) {
+        QString shown = QString::number(*dropped.grade);
+        const auto criterion = std::find_if(criteria.begin(), criteria.end(), [&](const GradingCriteria& c) {
+            return c.id == dropped.gradingcriteriaFK;
+        });
+        const GradingSystemEnum system =
+            criterion == criteria.end()
+                ? GradingSystemEnum{}
+                : GradingSystemExtensions::GetGradingSystem(criterion->gradingsystemFK);
+        const QStringList& display = GradingSystemExtensions::GetDisplayValues(system);
+        if (*dropped.grade >= 0 && *dropped.grade < display.size()) {
+            shown = display[*dropped.grade];
+        }
+        lines.append(Resources::Format(gradeTemplate, shown));
+    }
+    if (dropped.Points && dropped.Points != kept.Points) {
+        lines.append(Resources::Format(pointsTemplate, QLocale().toString(double(*dropped.Points))));
+    }
+    return lines;
 }
 
 template <class T>
@@ -197,6 +227,10 @@ DataService::RepairCounts DataService::RunRepairRules(const RepairTexts& texts)
             bool changed = false;
             GradingRecord merged = GradingRecordExtensions::Merge(second, first, changed);
             merged.id = second.id;
+            for (const QString& line :
+                 OtherValues(first, merged, criteria, texts.otherGrade, texts.otherPoints)) {
+                merged.remark = StringExtensions::MergedText(merged.remark, line);
+            }
             if (changed) {
                 ++counts.mergedGrades;
                 UpdateObject(merged);
@@ -327,7 +361,8 @@ QCoro::Task<QString> DataService::FixDatabase()
 QCoro::Task<QString> DataService::RepairDatabase()
 {
     const RepairTexts texts{Resources::FirstNameWatermark(), Resources::LastNameWatermark(),
-                            Resources::FinalScore()};
+                            Resources::FinalScore(), Resources::FixDatabaseOtherGrade(),
+                            Resources::FixDatabaseOtherPoints()};
     // The future is made in a statement of its own: GCC 12 destroys the captures of a lambda
     // written inside an await expression twice.
     auto repairing = RunBlocking([this, texts] {

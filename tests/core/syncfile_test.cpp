@@ -1040,6 +1040,24 @@ TEST_F(DatabaseRepair, MergingDuplicatesKeepsEveryValueTheTeacherEntered)
               QStringList{u"2|2|17|well done\ngood start"_s});
 }
 
+// A row holds one grade and one points value: when two duplicates hold different ones, the kept
+// row's stay and the other's are written into its remark, so the teacher still reads them.
+TEST_F(DatabaseRepair, MergingDuplicateGradesThatDisagreeKeepsTheOtherValuesInTheRemark)
+{
+    AddLesson();
+    DbConnection& c = *m_data->Connection();
+    c.Execute(u"INSERT INTO GradingRecord (id, gradingcriteriaFK, coursemembershipFK, grade, points, remark, "
+              "date, studentFk) VALUES (1, 11, 1, 4, 17.5, NULL, '2024-03-15T00:00:00.000', 1), "
+              "(2, 11, 1, 3, 12, 'well done', '2024-03-15T00:00:00.000', 1), "
+              "(3, 10, 1, 1, 9, NULL, '2024-03-15T00:00:00.000', 1), "
+              "(4, 10, 1, 1, 9, NULL, '2024-03-15T00:00:00.000', 1)"_s);
+    EXPECT_EQ(Repair(), u"Pruned 2 redundant grades\nMerged 1 grades\n"_s);
+    EXPECT_EQ(
+        Column(c, u"SELECT id || '|' || grade || '|' || points || '|' || ifnull(remark, '-') FROM "
+                  u"GradingRecord ORDER BY id"_s),
+        (QStringList{u"2|3|12|well done\nAlso entered: grade 2\nAlso entered: 17.5 points"_s, u"4|1|9|-"_s}));
+}
+
 // Awaits the task and notes its end under the label.
 template <class T>
 QCoro::Task<void> Finish(QCoro::Task<T> task, QStringList& ends, QString label)
