@@ -2,6 +2,7 @@
 
 #include "databasefile.h"
 #include "dataservice.h"
+#include "lineblockreader.h"
 #include "syncworkfiles.h"
 #include "tablemapping.h"
 #include "workerpool.h"
@@ -288,41 +289,17 @@ struct ParsedBlock
     std::vector<TableMapping::ColumnValue> values;
 };
 
-// The lines of a table file, split where the writer ended them ("\r\n", also a bare "\n").
-std::vector<std::string_view> SplitLines(const QByteArray& bytes)
+void ParseBlock(const std::vector<std::string_view>& lines, const SyncRecordType& reader,
+                const RecordType& shape, const std::vector<int>& fields, ParsedBlock& block)
 {
-    std::vector<std::string_view> lines;
-    lines.reserve(std::size_t(bytes.count('\n')) + 1);
-    qsizetype start = 0;
-    while (start < bytes.size()) {
-        qsizetype end = bytes.indexOf('\n', start);
-        const qsizetype next = end < 0 ? bytes.size() : end + 1;
-        if (end < 0) {
-            end = bytes.size();
-        }
-        if (end > start && bytes.at(end - 1) == '\r') {
-            --end;
-        }
-        if (std::size_t(end - start) > MaxLineBytes) {
-            throw FormatError(u"Line %1 is longer than %2 bytes."_s.arg(lines.size()).arg(MaxLineBytes));
-        }
-        lines.emplace_back(bytes.constData() + start, std::size_t(end - start));
-        start = next;
-    }
-    return lines;
-}
-
-void ParseBlock(const std::vector<std::string_view>& lines, std::size_t first, std::size_t count,
-                const SyncRecordType& reader, const RecordType& shape, const std::vector<int>& fields,
-                ParsedBlock& block)
-{
+    const std::size_t count = lines.size();
     const std::size_t columns = fields.size();
     block.lines.assign(count, ParsedLine());
     block.values.resize(count * columns);
     WorkerPool::For(qsizetype(count), [&](qsizetype i) {
         ParsedLine& line = block.lines[std::size_t(i)];
         try {
-            const std::unique_ptr<Model> record = reader.parse(lines[first + std::size_t(i)]);
+            const std::unique_ptr<Model> record = reader.parse(lines[std::size_t(i)]);
             line.validity = record->IsValid();
             if (line.validity.valid) {
                 TableMapping::ColumnValue* values = &block.values[std::size_t(i) * columns];
@@ -336,15 +313,17 @@ void ParseBlock(const std::vector<std::string_view>& lines, std::size_t first, s
     });
 }
 
-// Imports the lines of one table file; runs on a worker while the caller waits. The workers read
-// the next block of lines into column values while this thread inserts the block before it, in
-// the order of the file, through one prepared statement; the first line that fails decides, as if
-// the lines were read one after the other.
-FileOutcome ImportLines(DbConnection& connection, const QByteArray& bytes, const RecordType& fileType,
+// Imports the lines of one table file; runs on a worker while the caller waits. The file is read
+// a block of lines at a time, so its size does not decide the memory a restore takes. The workers
+// read the next block into column values while this thread inserts the block before it, in the
+// order of the file, through one prepared statement; the first line that fails decides, as if the
+// lines were read one after the other.
+FileOutcome ImportLines(DbConnection& connection, QIODevice& file, const RecordType& fileType,
                         int datamodelVersion)
 {
     // Large enough to keep every core busy, small enough that two blocks in memory stay small.
     constexpr std::size_t BlockLines = 4096;
+    constexpr std::size_t BlockBytes = 8 * 1024 * 1024;
     FileOutcome outcome;
     const RecordType& shape = SyncFolderService::ShapeForDataModel(fileType, datamodelVersion);
     const SyncRecordType& reader = SyncFolderService::GetTypeInfoForImportType(shape);
@@ -368,26 +347,38 @@ FileOutcome ImportLines(DbConnection& connection, const QByteArray& bytes, const
         }
         const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> insert(prepared, &sqlite3_finalize);
 
-        const std::vector<std::string_view> lines = SplitLines(bytes);
+        LineBlockReader lines(file, MaxLineBytes);
         const std::size_t columns = fields.size();
-        ParsedBlock blocks[2];
-        const auto parse = [&](std::size_t first, ParsedBlock& block) {
-            ParseBlock(lines, first, std::min(BlockLines, lines.size() - first), reader, shape, fields,
-                       block);
+        struct Read
+        {
+            LineBlockReader::Block text;
+            ParsedBlock parsed;
+            std::exception_ptr failure; // reading the file failed
+        };
+        Read blocks[2];
+        const auto read = [&](Read& block) {
+            block.failure = nullptr;
+            try {
+                lines.Next(block.text, BlockLines, BlockBytes);
+                ParseBlock(block.text.lines, reader, shape, fields, block.parsed);
+            } catch (...) {
+                block.failure = std::current_exception();
+            }
         };
         QFuture<void> reading;
         // The block read meanwhile refers to what this frame holds: it ends before they go.
         const auto waitForReading = qScopeGuard([&reading] { reading.waitForFinished(); });
-        if (!lines.empty()) {
-            parse(0, blocks[0]);
-        }
-        for (std::size_t first = 0, b = 0; first < lines.size(); first += BlockLines, b ^= 1) {
-            if (first + BlockLines < lines.size()) {
-                ParsedBlock* next = &blocks[b ^ 1];
-                const std::size_t nextFirst = first + BlockLines;
-                reading = QtConcurrent::run([&parse, nextFirst, next] { parse(nextFirst, *next); });
+        read(blocks[0]);
+        for (std::size_t b = 0;; b ^= 1) {
+            if (blocks[b].failure) {
+                std::rethrow_exception(blocks[b].failure);
             }
-            const ParsedBlock& block = blocks[b];
+            if (blocks[b].text.lines.empty()) {
+                break;
+            }
+            Read* next = &blocks[b ^ 1];
+            reading = QtConcurrent::run([&read, next] { read(*next); });
+            const ParsedBlock& block = blocks[b].parsed;
             for (std::size_t i = 0; i < block.lines.size(); ++i, ++counter) {
                 const ParsedLine& line = block.lines[i];
                 if (line.failure) {
@@ -593,12 +584,13 @@ QCoro::Task<bool> SyncFolderService::PerformImport(
     }
     m_skippedRecords.clear();
     for (auto& [file, type] : imports) {
-        QCoro::Task<QByteArray> reading = file->ReadAllBytesAsync();
-        const QByteArray bytes = co_await std::move(reading);
+        QCoro::Task<std::unique_ptr<QIODevice>> opening = file->OpenStreamForReadAsync();
+        const std::unique_ptr<QIODevice> stream = co_await std::move(opening);
+        QIODevice* device = stream.get();
         const RecordType* fileType = type;
         const int version = metaData.datamodelVersion;
-        QFuture<FileOutcome> importing = QtConcurrent::run([connection, bytes, fileType, version] {
-            return ImportLines(*connection, bytes, *fileType, version);
+        QFuture<FileOutcome> importing = QtConcurrent::run([connection, device, fileType, version] {
+            return ImportLines(*connection, *device, *fileType, version);
         });
         const FileOutcome outcome = co_await importing;
         if (outcome.failure) {
