@@ -6,6 +6,7 @@
 #include "knownfolders.h"
 #include "localfilewrapper.h"
 #include "localfolderwrapper.h"
+#include "ziparchive.h"
 
 #include "common/error.h"
 #include "contracts/platformerrors.h"
@@ -147,6 +148,11 @@ QCoro::Task<void> FileStorageService::CopyStream(QIODevice& source, QIODevice& d
         }
     }
     co_return;
+}
+
+QCoro::Task<QByteArray> FileStorageService::ZipAsync(std::vector<ArchiveEntry> entries)
+{
+    return RunBlocking([entries = std::move(entries)] { return ZipArchive::Write(entries); });
 }
 
 QCoro::Task<std::unique_ptr<IStorageFolderWrapper>> FileStorageService::GetDownloadsFolder(QString folderName)

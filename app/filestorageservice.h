@@ -19,6 +19,7 @@ public:
     QCoro::Task<std::unique_ptr<IStorageFileWrapper>> GetFileFromPathAsync(QString path) override;
     QCoro::Task<void> CopyStream(QIODevice& source, QIODevice& destination,
                                  std::function<void(qint64)> progress) override;
+    QCoro::Task<QByteArray> ZipAsync(std::vector<ArchiveEntry> entries) override;
 
     QCoro::Task<std::unique_ptr<IStorageFolderWrapper>> GetDownloadsFolder(QString folderName) override;
     QCoro::Task<std::unique_ptr<IStorageFileWrapper>>

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "contracts/archiveentry.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QtGlobal>
@@ -12,11 +14,7 @@ namespace vellora {
 class ZipArchive
 {
 public:
-    struct Entry
-    {
-        QString Name;
-        QByteArray Data;
-    };
+    using Entry = ArchiveEntry;
 
     // A sync file holds one JSON text per table, and a school year with photos unpacks to about
     // 30 MB. The caps allow many times that, yet keep a crafted archive (a "zip bomb") of a few

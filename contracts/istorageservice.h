@@ -1,5 +1,6 @@
 #pragma once
 
+#include "contracts/archiveentry.h"
 #include "contracts/istoragefilewrapper.h"
 #include "contracts/istoragefolderwrapper.h"
 
@@ -10,6 +11,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace vellora {
 
@@ -44,6 +46,8 @@ public:
     // before each chunk is written. Neither stream is rewound or closed.
     virtual QCoro::Task<void> CopyStream(QIODevice& source, QIODevice& destination,
                                          std::function<void(qint64)> progress) = 0;
+    // A ZIP archive of the entries in their order, each deflated; made off the calling thread.
+    virtual QCoro::Task<QByteArray> ZipAsync(std::vector<ArchiveEntry> entries) = 0;
 };
 
 } // namespace vellora

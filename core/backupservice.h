@@ -1,5 +1,6 @@
 #pragma once
 
+#include "contracts/archiveentry.h"
 #include "contracts/ibackupservice.h"
 #include "contracts/iencryptionservice.h"
 #include "contracts/ivellorasettingsservice.h"
@@ -16,6 +17,7 @@
 #include <memory>
 #include <optional>
 #include <utility>
+#include <vector>
 
 namespace vellora {
 
@@ -93,9 +95,10 @@ public:
     QCoro::Task<bool> Extract(QString syncFileName, bool confirm, QString shownName = QString()) override;
     QCoro::Task<bool> LoadBackupFile(IStorageFileWrapper* file) override;
 
-    QCoro::Task<void> BackupSyncFile(IStorageFolderWrapper& syncFolder, IStorageFileWrapper& target,
+    // Adds the metadata to the table files, zips, encrypts and writes them to the target.
+    QCoro::Task<void> BackupSyncFile(std::vector<ArchiveEntry> files, IStorageFileWrapper& target,
                                      bool anonymize, bool report);
-    QCoro::Task<void> WriteMetaData(IStorageFolderWrapper& syncFolder);
+    void WriteMetaData(std::vector<ArchiveEntry>& files);
     QCoro::Task<bool> CheckValidFileSize(IStorageFileWrapper& file);
     // False, after telling the user, when the file is no sync file or the password does not fit.
     QCoro::Task<bool> DecryptBackup(IStorageFileWrapper& encrypted, IStorageFileWrapper& target,

@@ -191,12 +191,10 @@ MetaData BackupService::CurrentMetaData()
     return metaData;
 }
 
-QCoro::Task<void> BackupService::WriteMetaData(IStorageFolderWrapper& syncFolder)
+void BackupService::WriteMetaData(std::vector<ArchiveEntry>& files)
 {
     const std::string json = MetaDataSerializerContext::Serialize(CurrentMetaData());
-    QCoro::Task<std::unique_ptr<IStorageFileWrapper>> writing =
-        syncFolder.WriteTextAsync(u"metadata"_s, QString::fromStdString(json));
-    co_await std::move(writing);
+    files.push_back({u"metadata"_s, QByteArray::fromStdString(json)});
 }
 
 QCoro::Task<std::unique_ptr<IStorageFileWrapper>>
@@ -213,23 +211,16 @@ BackupService::CreateSyncFile(bool anonymize, bool report, std::unique_ptr<IStor
     }
     qCInfo(lcSyncFile).noquote() << u"CreateSyncFile %1 started. Anonymize: %2"_s.arg(target->Name(),
                                                                                       TrueFalse(anonymize));
-    std::unique_ptr<IStorageFolderWrapper> syncFolder;
     std::exception_ptr failure;
     try {
-        QCoro::Task<std::unique_ptr<IStorageFolderWrapper>> writingTables =
-            SyncFolders().CreateSyncFiles(anonymize);
-        syncFolder = co_await std::move(writingTables);
-        QCoro::Task<void> packing = BackupSyncFile(*syncFolder, *target, anonymize, report);
+        QCoro::Task<std::vector<ArchiveEntry>> buildingTables = SyncFolders().CreateSyncFiles(anonymize);
+        std::vector<ArchiveEntry> files = co_await std::move(buildingTables);
+        QCoro::Task<void> packing = BackupSyncFile(std::move(files), *target, anonymize, report);
         co_await std::move(packing);
     } catch (...) {
         failure = std::current_exception();
     }
     if (failure) {
-        // The table files hold personal data: they never stay behind in the temporary folder.
-        {
-            QCoro::Task<void> removing = DeleteQuietly(syncFolder.get());
-            co_await std::move(removing);
-        }
         if (createdHere) {
             {
                 QCoro::Task<void> removing = DeleteQuietly(target.get());
@@ -241,26 +232,20 @@ BackupService::CreateSyncFile(bool anonymize, bool report, std::unique_ptr<IStor
     co_return std::move(target);
 }
 
-QCoro::Task<void> BackupService::BackupSyncFile(IStorageFolderWrapper& syncFolder,
-                                                IStorageFileWrapper& target, bool anonymize, bool report)
+QCoro::Task<void> BackupService::BackupSyncFile(std::vector<ArchiveEntry> files, IStorageFileWrapper& target,
+                                                bool anonymize, bool report)
 {
     qCInfo(lcSyncFile).noquote() << u"BackupSyncFile started. Anonymize: %1"_s.arg(TrueFalse(anonymize));
-    QCoro::Task<void> writingMetaData = WriteMetaData(syncFolder);
-    co_await std::move(writingMetaData);
+    WriteMetaData(files);
 
     SetSyncStep(Resources::SyncStepCompressData());
-    qCInfo(lcSyncFile) << "Zipping sync source folder...";
-    QCoro::Task<std::unique_ptr<QIODevice>> zipping = syncFolder.ZipToStream();
-    std::unique_ptr<QIODevice> archive = co_await std::move(zipping);
-    {
-        QCoro::Task<void> removing = DeleteQuietly(&syncFolder);
-        co_await std::move(removing);
-    }
+    qCInfo(lcSyncFile) << "Zipping sync files...";
+    // Zipped from memory: the table files never lie on disk in the clear.
+    QCoro::Task<QByteArray> zipping = Storage().ZipAsync(std::move(files));
+    QByteArray bytes = co_await std::move(zipping);
 
     SetSyncStep(Resources::SyncStepEncryptData());
     qCInfo(lcSyncFile) << "Encrypting sync file...";
-    QByteArray bytes = archive->readAll();
-    archive.reset();
     const QString password = m_settings.SyncPassword();
     if (password.isEmpty()) {
         // There is no unencrypted sync file.

@@ -8,7 +8,8 @@
 #include "workerpool.h"
 
 #include "contracts/imessageboxservice.h"
-#include "contracts/istorageservice.h"
+#include "contracts/istoragefilewrapper.h"
+#include "contracts/istoragefolderwrapper.h"
 #include "contracts/modelvalidationexception.h"
 #include "contracts/platformerrors.h"
 
@@ -208,7 +209,7 @@ void Anonymize(QList<T>& rows)
 }
 
 template <class T>
-std::pair<QString, QByteArray> BuildFile(DbConnection& connection, bool anonymize, const char* logText)
+ArchiveEntry BuildFile(DbConnection& connection, bool anonymize, const char* logText)
 {
     qCInfo(lcSync) << logText;
     QList<T> rows = ReadRows<T>(connection);
@@ -423,10 +424,8 @@ FileOutcome ImportLines(DbConnection& connection, QIODevice& file, const RecordT
 
 } // namespace
 
-SyncFolderService::SyncFolderService(DataService& dataService, IStorageService& storage,
-                                     IMessageBoxService& messageBox)
+SyncFolderService::SyncFolderService(DataService& dataService, IMessageBoxService& messageBox)
     : m_data(dataService)
-    , m_storage(storage)
     , m_messageBox(messageBox)
 {}
 
@@ -474,10 +473,9 @@ const RecordType& SyncFolderService::ShapeForDataModel(const RecordType& type, i
     return type;
 }
 
-std::vector<std::pair<QString, QByteArray>> SyncFolderService::BuildSyncFiles(DbConnection& connection,
-                                                                              bool anonymize)
+std::vector<ArchiveEntry> SyncFolderService::BuildSyncFiles(DbConnection& connection, bool anonymize)
 {
-    std::vector<std::pair<QString, QByteArray>> files;
+    std::vector<ArchiveEntry> files;
     files.push_back(BuildFile<Metadata>(connection, anonymize, "Creating metadata sync file"));
     files.push_back(BuildFile<Student>(connection, anonymize, "Creating students sync file"));
     files.push_back(BuildFile<Contact>(connection, anonymize, "Creating contacts sync file"));
@@ -501,52 +499,19 @@ std::vector<std::pair<QString, QByteArray>> SyncFolderService::BuildSyncFiles(Db
     return files;
 }
 
-QCoro::Task<std::unique_ptr<IStorageFolderWrapper>> SyncFolderService::CreateSyncFiles(bool anonymize)
+QCoro::Task<std::vector<ArchiveEntry>> SyncFolderService::CreateSyncFiles(bool anonymize)
 {
     qCInfo(lcSync).noquote() << u"Creating sync files, anonymize: "_s + (anonymize ? u"True"_s : u"False"_s);
-    QCoro::Task<std::unique_ptr<IStorageFolderWrapper>> gettingTemporary = m_storage.GetTemporaryFolder();
-    std::unique_ptr<IStorageFolderWrapper> temporary = co_await std::move(gettingTemporary);
-    QCoro::Task<std::unique_ptr<IStorageFolderWrapper>> creating = temporary->CreateFolderAsync(
-        QString::fromUtf16(SyncWorkFiles::TableFolderPrefix) + DatabaseFile::RandomFileName());
-    std::unique_ptr<IStorageFolderWrapper> folder = co_await std::move(creating);
-
-    std::exception_ptr failure;
-    try {
-        AsyncDbConnection* connection = m_data.AsyncConnection();
-        if (!connection) {
-            throw InvalidOperationError(u"The database is not open."_s);
-        }
-        // One read transaction: every table comes from the same state of the database, never a mix
-        // of before and after a change applied meanwhile.
-        QCoro::Task<std::vector<std::pair<QString, QByteArray>>> reading =
-            connection->Run([anonymize](DbConnection& c) {
-                return c.RunInTransaction(
-                    [anonymize](DbConnection& t) { return BuildSyncFiles(t, anonymize); });
-            });
-        const std::vector<std::pair<QString, QByteArray>> files = co_await std::move(reading);
-        for (const auto& [name, content] : files) {
-            QCoro::Task<std::unique_ptr<IStorageFileWrapper>> creatingFile =
-                folder->CreateFileAsync(name, CreationCollisionOption::ReplaceExisting);
-            std::unique_ptr<IStorageFileWrapper> file = co_await std::move(creatingFile);
-            if (!content.isEmpty()) {
-                QCoro::Task<void> writing = file->WriteTextAsync(content);
-                co_await std::move(writing);
-            }
-        }
-    } catch (...) {
-        failure = std::current_exception();
+    AsyncDbConnection* connection = m_data.AsyncConnection();
+    if (!connection) {
+        throw InvalidOperationError(u"The database is not open."_s);
     }
-    if (failure) {
-        // What was written holds personal data; it does not stay in the temporary folder.
-        try {
-            QCoro::Task<void> deleting = folder->DeleteAsync();
-            co_await std::move(deleting);
-        } catch (const std::exception& e) {
-            qCWarning(lcSync) << "Cannot delete the sync folder" << e.what();
-        }
-        std::rethrow_exception(failure);
-    }
-    co_return std::move(folder);
+    // One read transaction: every table comes from the same state of the database, never a mix of
+    // before and after a change applied meanwhile.
+    QCoro::Task<std::vector<ArchiveEntry>> reading = connection->Run([anonymize](DbConnection& c) {
+        return c.RunInTransaction([anonymize](DbConnection& t) { return BuildSyncFiles(t, anonymize); });
+    });
+    co_return co_await std::move(reading);
 }
 
 QCoro::Task<std::vector<std::pair<std::unique_ptr<IStorageFileWrapper>, const RecordType*>>>

@@ -20,7 +20,6 @@ class DataService;
 class DbConnection;
 class IMessageBoxService;
 class IStorageFileWrapper;
-class IStorageService;
 
 // How a record type travels in a sync folder: its descriptor (which writes and stores it) and
 // the reader of its JSON line; no reader for records that are no table rows.
@@ -35,9 +34,9 @@ struct SyncRecordType
 class SyncFolderService final : public ISyncFolderService
 {
 public:
-    SyncFolderService(DataService& dataService, IStorageService& storage, IMessageBoxService& messageBox);
+    SyncFolderService(DataService& dataService, IMessageBoxService& messageBox);
 
-    QCoro::Task<std::unique_ptr<IStorageFolderWrapper>> CreateSyncFiles(bool anonymize) override;
+    QCoro::Task<std::vector<ArchiveEntry>> CreateSyncFiles(bool anonymize) override;
     QCoro::Task<bool> RestoreFromSyncFolder(IStorageFolderWrapper& folder, MetaData metaData) override;
 
     // The table files in import order, each with its record type.
@@ -47,10 +46,9 @@ public:
     PerformImport(std::vector<std::pair<std::unique_ptr<IStorageFileWrapper>, const RecordType*>>& imports,
                   QString copyName, MetaData metaData);
 
-    // The sixteen table files (name, content) of the database as it is now; throws
-    // ModelValidationException for a record that fails its check (not when anonymizing).
-    static std::vector<std::pair<QString, QByteArray>> BuildSyncFiles(DbConnection& connection,
-                                                                      bool anonymize);
+    // The sixteen table files of the database as it is now; throws ModelValidationException for a
+    // record that fails its check (not when anonymizing).
+    static std::vector<ArchiveEntry> BuildSyncFiles(DbConnection& connection, bool anonymize);
 
     // The tolerated records the last import left out, by record type name, in import order.
     const std::vector<std::pair<QString, int>>& SkippedRecords() const { return m_skippedRecords; }
@@ -62,7 +60,6 @@ public:
 
 private:
     DataService& m_data;
-    IStorageService& m_storage;
     IMessageBoxService& m_messageBox;
     std::vector<std::pair<QString, int>> m_skippedRecords;
 };

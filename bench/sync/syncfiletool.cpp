@@ -79,7 +79,7 @@ public:
             co_return;
         };
         m_data = std::make_unique<DataService>(m_settings, environment);
-        m_folders = std::make_unique<SyncFolderService>(*m_data, m_storage, m_messageBox);
+        m_folders = std::make_unique<SyncFolderService>(*m_data, m_messageBox);
         BackupEnvironment backupEnvironment;
         backupEnvironment.settleDelay = std::chrono::milliseconds(0);
         // The tool has no pages: a restore's follow-up navigates nowhere.

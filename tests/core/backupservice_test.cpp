@@ -147,6 +147,10 @@ public:
     {
         return m_real.CopyStream(source, destination, std::move(progress));
     }
+    QCoro::Task<QByteArray> ZipAsync(std::vector<ArchiveEntry> entries) override
+    {
+        return m_real.ZipAsync(std::move(entries));
+    }
 
 private:
     IStorageService& m_real;

@@ -5,7 +5,6 @@
 #include "fakesettings.h"
 #include "storetestsupport.h"
 
-#include "app/filestorageservice.h"
 #include "app/localfolderwrapper.h"
 #include "contracts/imessageboxservice.h"
 #include "core/dataservice.h"
@@ -61,7 +60,6 @@ struct Store
 
 QCoro::Task<int> Prepare(QString folder)
 {
-    FileStorageService storage;
     SilentMessageBox messages;
     {
         Store source(folder + u"/source"_s, nullptr);
@@ -70,12 +68,17 @@ QCoro::Task<int> Prepare(QString folder)
             source.data->Connection()->Execute(u"INSERT INTO Course (title) VALUES (?)"_s,
                                                {u"New %1"_s.arg(i)});
         }
-        SyncFolderService folders(*source.data, storage, messages);
-        std::unique_ptr<IStorageFolderWrapper> files = co_await folders.CreateSyncFiles(false);
-        const QString from = files->FullPath();
+        SyncFolderService folders(*source.data, messages);
+        const std::vector<ArchiveEntry> files = co_await folders.CreateSyncFiles(false);
         co_await source.data->CloseConnection();
-        if (!QDir().rename(from, folder + u"/sync"_s)) {
+        if (!QDir().mkpath(folder + u"/sync"_s)) {
             co_return 2;
+        }
+        for (const ArchiveEntry& entry : files) {
+            QFile file(folder + u"/sync/"_s + entry.Name);
+            if (!file.open(QIODevice::WriteOnly) || file.write(entry.Data) != entry.Data.size()) {
+                co_return 2;
+            }
         }
     }
     Store target(folder + u"/local"_s, nullptr);
@@ -97,10 +100,9 @@ QCoro::Task<int> Restore(QString folder, int killAt)
             std::raise(SIGKILL);
         }
     });
-    FileStorageService storage;
     SilentMessageBox messages;
     co_await target.data->InitConnection(nullptr);
-    SyncFolderService folders(*target.data, storage, messages);
+    SyncFolderService folders(*target.data, messages);
     LocalFolderWrapper sync(folder + u"/sync"_s);
     MetaData metaData;
     metaData.datamodelVersion = 18;

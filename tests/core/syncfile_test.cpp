@@ -30,11 +30,15 @@
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include <qcoro/qcorotimer.h>
 
 #include <gtest/gtest.h>
+
+#include <sys/inotify.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -143,7 +147,7 @@ protected:
         };
         m_data = std::make_unique<DataService>(m_settings, environment);
         Await(m_data->InitConnection(nullptr));
-        m_folders = std::make_unique<SyncFolderService>(*m_data, m_storage, m_messageBox);
+        m_folders = std::make_unique<SyncFolderService>(*m_data, m_messageBox);
         BackupEnvironment backupEnvironment;
         m_syncState = std::make_unique<SyncState>(m_navigation, m_messageBox, m_settings);
         QObject::connect(m_syncState.get(), &SyncState::UpdateSyncStatus, m_syncState.get(), [this] {
@@ -347,6 +351,34 @@ for file in sorted(os.listdir(sys.argv[2] + '/x')):
         EXPECT_TRUE(output.contains(line)) << line.toStdString() << "\n" << output.toStdString();
     }
     EXPECT_EQ(output.count(u".json"_s), 16);
+}
+
+// The table files hold the students' data in the clear: they are zipped from memory, so writing a
+// sync file creates nothing in the temporary folder but the encrypted file itself.
+TEST_F(SyncFiles, TheTableFilesOfASyncFileNeverTouchTheDisk)
+{
+    const int watch = inotify_init1(IN_NONBLOCK);
+    ASSERT_GE(watch, 0);
+    const auto closing = qScopeGuard([watch] { close(watch); });
+    ASSERT_GE(
+        inotify_add_watch(watch, QFile::encodeName(TemporaryPath()).constData(), IN_CREATE | IN_MOVED_TO), 0);
+    const QString name = WriteSyncFile();
+    QStringList made;
+    alignas(inotify_event) char buffer[64 * 1024];
+    for (ssize_t length; (length = read(watch, buffer, sizeof buffer)) > 0;) {
+        for (ssize_t at = 0; at < length;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+            if (event->len > 0) {
+                made << QFile::decodeName(event->name) + ((event->mask & IN_ISDIR) ? u"/"_s : QString());
+            }
+            at += ssize_t(sizeof(inotify_event) + event->len);
+        }
+    }
+    ASSERT_TRUE(made.contains(name)) << made.join(u' ').toStdString();
+    for (const QString& entry : made) {
+        // The sync file may be written beside its name and renamed over it.
+        EXPECT_TRUE(entry.startsWith(name)) << entry.toStdString();
+    }
 }
 
 TEST_F(SyncFiles, RoundTripRestoresEveryRowAndLeavesNoWorkingCopies)
