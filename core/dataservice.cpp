@@ -390,7 +390,9 @@ QCoro::Task<void> DataService::UpdateDB(BackupCallback backupCallback, bool forc
     }
     int beginAtPass = 2;
     if (!(forced && !importedVersion)) {
-        beginAtPass = std::clamp(importedVersion.value_or(0) + 1, 2, SchemaScripts::CurrentDataModelVersion);
+        // The passes up to the imported version are in the data already (a restore built exactly
+        // those before the import); only the later ones run, and none when there is none.
+        beginAtPass = std::max(importedVersion.value_or(0) + 1, 2);
     }
     qCInfo(lcStore) << "Beginning database update at version:" << beginAtPass;
     // A backup closes and reopens the connections; take the one that is open now.

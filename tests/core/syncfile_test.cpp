@@ -14,6 +14,7 @@
 #include "core/backupservice.h"
 #include "core/dataservice.h"
 #include "core/eventcreatorservice.h"
+#include "core/schemascripts.h"
 #include "core/syncfolderservice.h"
 #include "core/syncstate.h"
 #include "core/tablemapping.h"
@@ -145,7 +146,7 @@ protected:
         environment.closeDialog = [this](int result) {
             m_closedDialogs.emplace_back(result, m_messageBox.shown.size());
         };
-        m_data = std::make_unique<DataService>(m_settings, environment);
+        m_data = std::make_unique<DataService>(m_settings, environment, Scripts());
         Await(m_data->InitConnection(nullptr));
         m_folders = std::make_unique<SyncFolderService>(*m_data, m_messageBox);
         BackupEnvironment backupEnvironment;
@@ -220,6 +221,8 @@ protected:
             TableMapping::Insert(c, entry);
         }
     }
+
+    virtual SchemaScripts Scripts() const { return SchemaScripts(); }
 
     QString DbPath() const { return m_data->DBPath(); }
     QString TemporaryPath() const { return m_storage.GetTemporaryFolderPath(); }
@@ -1206,6 +1209,38 @@ TEST_F(DatabaseRepair, ClosingTheStoreWaitsForTheRepair)
     EXPECT_EQ(ends, (QStringList{u"repair"_s, u"close"_s}));
     Await(m_data->OpenConnection());
     EXPECT_EQ(Column(*m_data->Connection(), u"SELECT count(*) FROM Attendance"_s), QStringList{u"1"_s});
+}
+
+// Every schema pass notes that it ran, in a table of the test's own.
+class SchemaPasses : public SyncFiles
+{
+protected:
+    SchemaScripts Scripts() const override
+    {
+        return SchemaScripts([](const QString& name) -> std::optional<QString> {
+            std::optional<QString> text = SchemaScripts::ReadEmbedded(name);
+            if (text && name.startsWith(u"Data/db_"_s)) {
+                *text += u"\nCREATE TABLE IF NOT EXISTS PassRun (pass INTEGER NOT NULL);\n"
+                         u"INSERT INTO PassRun (pass) VALUES (%1);\n"_s.arg(name.sliced(8));
+            }
+            return text;
+        });
+    }
+};
+
+// A restore builds the passes of the file's data model, imports, then runs only the passes after
+// it: a pass run again on the imported rows could redo a migration it has already had.
+TEST_F(SchemaPasses, ARestoreRunsEverySchemaPassOnce)
+{
+    const QString name = WriteSyncFile();
+    EXPECT_TRUE(Await(m_backup->Extract(name, false)));
+    QStringList expected;
+    for (int pass = 1; pass <= SchemaScripts::LastSchemaVersion; ++pass) {
+        expected << QString::number(pass) + u":1"_s;
+    }
+    EXPECT_EQ(Column(*m_data->Connection(),
+                     u"SELECT pass || ':' || count(*) FROM PassRun GROUP BY pass ORDER BY pass"_s),
+              expected);
 }
 
 class BackupRestore : public SyncFiles
