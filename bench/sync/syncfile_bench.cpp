@@ -54,12 +54,15 @@ const QString& SyncFilePath()
     return path;
 }
 
+// The school year is made before the timing starts: made inside the loop, its generation would be
+// timed as a third of the first iterations' average.
 void BM_WriteSyncFile(benchmark::State& state)
 {
     const QString out = Folder().filePath(u"written.vlsync"_s);
+    const QString database = DatabasePath();
     for (auto _ : state) {
         const bench::SyncFileOutcome outcome =
-            QCoro::waitFor(bench::WriteSyncFile(DatabasePath(), u"secret"_s, out));
+            QCoro::waitFor(bench::WriteSyncFile(database, u"secret"_s, out));
         if (outcome.exitCode != 0) {
             state.SkipWithError(outcome.messages.join(u'\n').toStdString().c_str());
             return;
@@ -73,9 +76,10 @@ BENCHMARK(BM_WriteSyncFile)->Unit(benchmark::kMillisecond)->UseRealTime()->Itera
 void BM_RestoreSyncFile(benchmark::State& state)
 {
     const QString target = Folder().filePath(u"restored.db"_s);
+    const QString syncFile = SyncFilePath();
     for (auto _ : state) {
         const bench::SyncFileOutcome outcome =
-            QCoro::waitFor(bench::RestoreSyncFile(SyncFilePath(), u"secret"_s, target));
+            QCoro::waitFor(bench::RestoreSyncFile(syncFile, u"secret"_s, target));
         if (outcome.exitCode != 0) {
             state.SkipWithError(outcome.messages.join(u'\n').toStdString().c_str());
             return;
