@@ -55,6 +55,7 @@
 #include "viewmodels/contactpresetsviewmodel.h"
 #include "viewmodels/contactviewmodels.h"
 #include "viewmodels/editstudentnameviewmodel.h"
+#include "viewmodels/holidayviewmodel.h"
 #include "viewmodels/importstudentssettingsviewmodel.h"
 #include "viewmodels/messenger.h"
 #include "viewmodels/requestscopefactory.h"
@@ -883,6 +884,12 @@ std::vector<Row> BuildRows()
              p.Add<EditStudentNameViewModel>(Lifetime::Transient, [](ServiceProvider& s) {
                  return std::make_unique<EditStudentNameViewModel>(s.GetRequiredService<ICommandService>());
              });
+         }},
+        // The entry without a region; the options page makes one per region with its record.
+        {u"HolidayViewModel"_s,
+         [](ServiceProvider& p) {
+             p.Add<HolidayViewModel>(Lifetime::Transient,
+                                     [](ServiceProvider&) { return std::make_unique<HolidayViewModel>(); });
          }},
         {u"CourseViewModel"_s,
          [](ServiceProvider& p) {

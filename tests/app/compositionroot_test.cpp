@@ -9,6 +9,7 @@
 #include "viewmodels/contactviewmodels.h"
 #include "viewmodels/courseviewmodel.h"
 #include "viewmodels/editstudentnameviewmodel.h"
+#include "viewmodels/holidayviewmodel.h"
 #include "viewmodels/importstudentssettingsviewmodel.h"
 #include "viewmodels/irequestscopefactory.h"
 #include "viewmodels/searchviewmodel.h"
@@ -359,6 +360,9 @@ TEST(CompositionRoot, MakesViewModelsAnewAndTheSharedOnesOnce)
     EXPECT_NE(provider.GetService<AddStudentToCourseViewModel>(), nullptr);
     EXPECT_NE(provider.GetService<EditStudentNameViewModel>(), nullptr);
     EXPECT_NE(provider.GetService<EmailContactViewModel>(), provider.GetService<EmailContactViewModel>());
+    auto holiday = provider.GetService<HolidayViewModel>();
+    ASSERT_NE(holiday, nullptr);
+    EXPECT_TRUE(holiday->RegionCode().isEmpty());
 }
 
 struct Counted
