@@ -1,4 +1,5 @@
 #include "await.h"
+#include "encodedpicture.h"
 
 #include "app/base64imagesourceservice.h"
 #include "app/localfilewrapper.h"
@@ -16,19 +17,10 @@
 
 using namespace Qt::StringLiterals;
 using vellora::test::Await;
+using vellora::test::EncodedPicture;
 
 namespace vellora {
 namespace {
-
-QByteArray Encoded(int width, int height, const char* format)
-{
-    QImage image(width, height, QImage::Format_RGB32);
-    image.fill(Qt::darkCyan);
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, format);
-    return buffer.data();
-}
 
 // The checksum of PNG chunks, so a crafted header passes as valid.
 quint32 Crc32(const QByteArray& bytes)
@@ -57,7 +49,7 @@ class Thumbnail : public ::testing::TestWithParam<ThumbnailCase>
 TEST_P(Thumbnail, ScalesDownToTheLimitAndNeverEnlarges)
 {
     const ThumbnailCase& c = GetParam();
-    QByteArray bytes = Encoded(c.width, c.height, c.format);
+    QByteArray bytes = EncodedPicture(c.width, c.height, c.format);
     QBuffer picture(&bytes);
     picture.open(QIODevice::ReadOnly);
     PicturePickerService service;
@@ -89,7 +81,7 @@ TEST(Pictures, BytesThatAreNoPictureFail)
 TEST(Pictures, APictureBeyondTheSizeBoundIsRefusedBeforeDecoding)
 {
     // A valid PNG header claiming 60000 × 60000 pixels: 3.6 billion pixels, which would need 14 GB.
-    QByteArray png = Encoded(1, 1, "PNG");
+    QByteArray png = EncodedPicture(1, 1, "PNG");
     const char huge[] = {0, 0, char(0xEA), 0x60, 0, 0, char(0xEA), 0x60};
     png.replace(16, 8, QByteArray(huge, 8));
     const quint32 crc = Crc32(png.mid(12, 17));
@@ -112,7 +104,7 @@ TEST(Pictures, Base64PicturesDecodeOnAWorker)
     Base64ImageSourceService service;
     EXPECT_TRUE(Await(service.ConvertAsync(QString())).isNull());
     EXPECT_TRUE(Await(service.ConvertAsync(u""_s)).isNull());
-    const QString base64 = QString::fromLatin1(Encoded(30, 20, "PNG").toBase64());
+    const QString base64 = QString::fromLatin1(EncodedPicture(30, 20, "PNG").toBase64());
     EXPECT_EQ(Await(service.ConvertAsync(base64)).size(), QSize(30, 20));
     EXPECT_THROW(Await(service.ConvertAsync(u"not base64!"_s)), FormatError);
     EXPECT_THROW(Await(service.ConvertAsync(QString::fromLatin1(QByteArray("abc").toBase64()))),

@@ -1,4 +1,5 @@
 #include "await.h"
+#include "encodedpicture.h"
 
 #include "app/base64imagesourceservice.h"
 #include "app/localfilewrapper.h"
@@ -23,19 +24,10 @@
 
 using namespace Qt::StringLiterals;
 using vellora::test::Await;
+using vellora::test::EncodedPicture;
 
 namespace vellora {
 namespace {
-
-QByteArray Encoded(int width, int height, const char* format)
-{
-    QImage image(width, height, QImage::Format_RGB32);
-    image.fill(Qt::darkCyan);
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, format);
-    return buffer.data();
-}
 
 QImage Decoded(const PictureResult& result)
 {
@@ -133,7 +125,8 @@ TEST_F(StudentImages, ChosenPicturesAreStoredAsSmallPngs)
         {QSize(100, 80), "BMP", QSize(100, 80)},
     };
     for (const auto& c : cases) {
-        pictures.chosenPath = WriteFile(u"photo"_s, Encoded(c.size.width(), c.size.height(), c.format));
+        pictures.chosenPath =
+            WriteFile(u"photo"_s, EncodedPicture(c.size.width(), c.size.height(), c.format));
         const PictureResult result = Await(service.ChoosePhoto(false));
         EXPECT_TRUE(result.Success);
         EXPECT_TRUE(QByteArray::fromBase64(result.Picture.toLatin1()).startsWith("\x89PNG"));
@@ -152,7 +145,7 @@ TEST_F(StudentImages, ACancelledDialogGivesNoPictureAndFreesTheGate)
 
     QTimer::singleShot(0, &camera, [this] { camera.Answer({}); });
     EXPECT_FALSE(Await(service.CapturePhoto()).Success);
-    QTimer::singleShot(0, &camera, [this] { camera.Answer(Encoded(1000, 500, "PNG")); });
+    QTimer::singleShot(0, &camera, [this] { camera.Answer(EncodedPicture(1000, 500, "PNG")); });
     const PictureResult taken = Await(service.CapturePhoto());
     EXPECT_TRUE(taken.Success);
     EXPECT_EQ(Decoded(taken).size(), QSize(140, 70));
@@ -183,7 +176,7 @@ TEST_F(StudentImages, ASecondCameraWaitsForTheFirst)
     QCoreApplication::processEvents();
     EXPECT_EQ(camera.opened, 1);
 
-    camera.Answer(Encoded(10, 10, "PNG"));
+    camera.Answer(EncodedPicture(10, 10, "PNG"));
     ASSERT_TRUE(Eventually([&] { return camera.opened == 2; }));
     // The second dialog opened only once the first call had its photo.
     EXPECT_TRUE(first.has_value() && first->Success);
@@ -200,7 +193,7 @@ TEST_F(StudentImages, AFileThatIsNoPictureFailsAndFreesTheGate)
     EXPECT_THROW(Await(service.ChoosePhoto(false)), ImageDecodeError);
     // There is no crop dialog on this desktop.
     EXPECT_THROW(Await(service.ChoosePhoto(true)), NotImplementedError);
-    pictures.chosenPath = WriteFile(u"photo"_s, Encoded(20, 10, "PNG"));
+    pictures.chosenPath = WriteFile(u"photo"_s, EncodedPicture(20, 10, "PNG"));
     EXPECT_TRUE(Await(service.ChoosePhoto(false)).Success);
 }
 
@@ -210,7 +203,7 @@ TEST_F(StudentImages, AStoredPhotoBecomesAnImage)
     EXPECT_TRUE(Await(service.GetImageSource(student)).isNull());
     student.picture = QString();
     EXPECT_TRUE(Await(service.GetImageSource(student)).isNull());
-    student.picture = QString::fromLatin1(Encoded(30, 20, "PNG").toBase64());
+    student.picture = QString::fromLatin1(EncodedPicture(30, 20, "PNG").toBase64());
     EXPECT_EQ(Await(service.GetImageSource(student)).size(), QSize(30, 20));
 }
 

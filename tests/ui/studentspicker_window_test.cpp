@@ -56,6 +56,23 @@ protected:
 
     QQuickItem* Find(QQuickItem* root, const QString& name) { return root->findChild<QQuickItem*>(name); }
 
+    // A new picker in the window, with the program's photo provider.
+    void Show()
+    {
+        picker = std::make_unique<StudentsPickerViewModel>(services);
+        view.engine()->addImportPath(u"qrc:/"_s);
+        view.engine()->addImageProvider(StudentImageStore::ProviderId(),
+                                        new StudentImageProvider(imageStore));
+        warnings.attach(*view.engine());
+        view.setInitialProperties({{u"viewModel"_s, QVariant::fromValue(picker.get())}});
+        view.setResizeMode(QQuickView::SizeRootObjectToView);
+        view.resize(420, 420);
+        view.setSource(QUrl(u"qrc:/Vellora/UI/Views/Students/StudentsPickerControl.qml"_s));
+        ASSERT_EQ(view.status(), QQuickView::Ready) << warnings.text().toStdString();
+        view.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    }
+
     QTemporaryDir dir;
     FakeSettings settings;
     EventCreatorService creator;
@@ -64,23 +81,15 @@ protected:
     Base64ImageSourceService images;
     StudentImageStore imageStore;
     StudentServices services;
+    // Declared before the window, which is taken down first.
+    std::unique_ptr<StudentsPickerViewModel> picker;
+    QmlWarnings warnings;
+    QQuickView view;
 };
 
 TEST_F(StudentsPickerWindow, FilterTickTwoAndConfirm)
 {
-    StudentsPickerViewModel picker(services);
-    QmlWarnings warnings;
-    QQuickView view;
-    view.engine()->addImportPath(u"qrc:/"_s);
-    view.engine()->addImageProvider(StudentImageStore::ProviderId(), new StudentImageProvider(imageStore));
-    warnings.attach(*view.engine());
-    view.setInitialProperties({{u"viewModel"_s, QVariant::fromValue(&picker)}});
-    view.setResizeMode(QQuickView::SizeRootObjectToView);
-    view.resize(420, 420);
-    view.setSource(QUrl(u"qrc:/Vellora/UI/Views/Students/StudentsPickerControl.qml"_s));
-    ASSERT_EQ(view.status(), QQuickView::Ready) << warnings.text().toStdString();
-    view.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    ASSERT_NO_FATAL_FAILURE(Show());
     QQuickItem* root = view.rootObject();
 
     QQuickItem* search = Find(root, u"searchBox"_s);
@@ -89,8 +98,8 @@ TEST_F(StudentsPickerWindow, FilterTickTwoAndConfirm)
     for (const char key : {'A', 'N', 'N', 'A'}) {
         QTest::keyClick(&view, key, Qt::ShiftModifier);
     }
-    EXPECT_EQ(picker.QueryText(), u"anna"_s);
-    EXPECT_EQ(picker.Students()->rowCount(), 3);
+    EXPECT_EQ(picker->QueryText(), u"anna"_s);
+    EXPECT_EQ(picker->Students()->rowCount(), 3);
 
     for (const int row : {2, 0}) {
         QQuickItem* check = nullptr;
@@ -98,11 +107,11 @@ TEST_F(StudentsPickerWindow, FilterTickTwoAndConfirm)
         const QPointF centre = check->mapToScene(QPointF(check->width() / 2, check->height() / 2));
         QTest::mouseClick(&view, Qt::LeftButton, Qt::NoModifier, centre.toPoint());
     }
-    EXPECT_EQ(picker.SelectedCount(), 2);
-    ASSERT_TRUE(picker.SaveCommand()->canExecute());
-    picker.SaveCommand()->execute();
+    EXPECT_EQ(picker->SelectedCount(), 2);
+    ASSERT_TRUE(picker->SaveCommand()->canExecute());
+    picker->SaveCommand()->execute();
     QStringList chosen;
-    for (const Student& student : picker.ChosenStudents()) {
+    for (const Student& student : picker->ChosenStudents()) {
         chosen << StudentExtensions::FullName(student);
     }
     // In the order they were ticked: the third row (Joanna Zeller), then the first (Hanna Adler).
@@ -124,19 +133,7 @@ TEST_F(StudentsPickerWindow, ARowShowsThePhotoOrTheInitials)
     const std::optional<QString> picture = QString::fromLatin1(png.toBase64());
     QCoro::waitFor(commands->ChangeStudentPicture(hanna->id, picture));
 
-    StudentsPickerViewModel picker(services);
-    QmlWarnings warnings;
-    QQuickView view;
-    view.engine()->addImportPath(u"qrc:/"_s);
-    view.engine()->addImageProvider(StudentImageStore::ProviderId(), new StudentImageProvider(imageStore));
-    warnings.attach(*view.engine());
-    view.setInitialProperties({{u"viewModel"_s, QVariant::fromValue(&picker)}});
-    view.setResizeMode(QQuickView::SizeRootObjectToView);
-    view.resize(420, 420);
-    view.setSource(QUrl(u"qrc:/Vellora/UI/Views/Students/StudentsPickerControl.qml"_s));
-    ASSERT_EQ(view.status(), QQuickView::Ready) << warnings.text().toStdString();
-    view.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    ASSERT_NO_FATAL_FAILURE(Show());
     QQuickItem* root = view.rootObject();
 
     QQuickItem* withPhoto = nullptr;
