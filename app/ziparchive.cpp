@@ -6,12 +6,15 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QtConcurrent/QtConcurrentMap>
 
 #include <zip.h>
 
 #include <sys/stat.h>
 
+#include <functional>
 #include <memory>
+#include <numeric>
 
 using namespace Qt::StringLiterals;
 
@@ -91,9 +94,17 @@ bool IsInside(const QString& path, const QString& root)
 
 } // namespace
 
-QByteArray ZipArchive::Write(const std::vector<Entry>& entries)
+namespace {
+
+// Adds entry `index` under its name to the archive; returns the source added or null with the
+// archive's error set.
+using SourceFor = std::function<zip_source_t*(zip_t* archive, std::size_t index)>;
+
+// An archive of the named entries in their order, made in memory. `deflate` asks libzip to compress
+// each entry; without it the sources bring their data as it is to be stored.
+QByteArray Assemble(const std::vector<QString>& names, const SourceFor& sourceFor, bool deflate)
 {
-    if (entries.empty()) {
+    if (names.empty()) {
         return EmptyArchive();
     }
     zip_error_t error;
@@ -120,20 +131,19 @@ QByteArray ZipArchive::Write(const std::vector<Entry>& entries)
         zip_source_free(buffer);
         throw IoError(u"Cannot make an archive: "_s + message);
     };
-    for (const Entry& entry : entries) {
-        zip_source_t* data = zip_source_buffer(archive, entry.Data.constData(),
-                                               static_cast<zip_uint64_t>(entry.Data.size()), 0);
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        zip_source_t* data = sourceFor(archive, i);
         if (data == nullptr) {
             fail(QString::fromUtf8(zip_strerror(archive)));
         }
         const zip_int64_t index =
-            zip_file_add(archive, entry.Name.toUtf8().constData(), data, ZIP_FL_ENC_UTF_8);
+            zip_file_add(archive, names[i].toUtf8().constData(), data, ZIP_FL_ENC_UTF_8);
         if (index < 0) {
             zip_source_free(data);
-            fail(entry.Name + u": "_s + QString::fromUtf8(zip_strerror(archive)));
+            fail(names[i] + u": "_s + QString::fromUtf8(zip_strerror(archive)));
         }
-        if (zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE,
-                                     DeflateLevel) != 0) {
+        if (deflate && zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE,
+                                                DeflateLevel) != 0) {
             fail(QString::fromUtf8(zip_strerror(archive)));
         }
     }
@@ -157,6 +167,65 @@ QByteArray ZipArchive::Write(const std::vector<Entry>& entries)
         throw IoError(u"Cannot read the archive back"_s);
     }
     return bytes;
+}
+
+QByteArray WriteOneByOne(const std::vector<ZipArchive::Entry>& entries)
+{
+    std::vector<QString> names;
+    for (const ZipArchive::Entry& entry : entries) {
+        names.push_back(entry.Name);
+    }
+    return Assemble(
+        names,
+        [&](zip_t* archive, std::size_t i) {
+            return zip_source_buffer(archive, entries[i].Data.constData(),
+                                     static_cast<zip_uint64_t>(entries[i].Data.size()), 0);
+        },
+        true);
+}
+
+} // namespace
+
+QByteArray ZipArchive::Write(const std::vector<Entry>& entries)
+{
+    if (entries.size() < 2) {
+        return WriteOneByOne(entries);
+    }
+    // Deflating is most of the work and libzip does it on one thread: each entry is deflated into
+    // an archive of its own on the pool, and the archive copies the deflated data from those
+    // unchanged.
+    std::vector<QByteArray> parts(entries.size());
+    std::vector<std::size_t> order(entries.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    QtConcurrent::blockingMap(order, [&](std::size_t i) { parts[i] = WriteOneByOne({entries[i]}); });
+    std::vector<ReadArchive> opened;
+    opened.reserve(parts.size());
+    for (const QByteArray& part : parts) {
+        zip_error_t error;
+        zip_error_init(&error);
+        zip_source_t* source =
+            zip_source_buffer_create(part.constData(), zip_uint64_t(part.size()), 0, &error);
+        zip_t* archive = source ? zip_open_from_source(source, ZIP_RDONLY, &error) : nullptr;
+        if (archive == nullptr) {
+            const QString message = LibzipMessage(&error);
+            zip_error_fini(&error);
+            if (source) {
+                zip_source_free(source);
+            }
+            throw IoError(u"Cannot make an archive: "_s + message);
+        }
+        zip_error_fini(&error);
+        opened.emplace_back(archive);
+    }
+    std::vector<QString> names;
+    for (const Entry& entry : entries) {
+        names.push_back(entry.Name);
+    }
+    // Without start and length the source copies the entry's deflated bytes as they are.
+    return Assemble(
+        names,
+        [&](zip_t* archive, std::size_t i) { return zip_source_zip(archive, opened[i].get(), 0, 0, 0, -1); },
+        false);
 }
 
 void ZipArchive::Extract(const QString& archivePath, const QString& destinationDirectory,
