@@ -1,5 +1,6 @@
 #include "dataservice.h"
 #include "eventdispatch.h"
+#include "lessonblocking.h"
 
 #include "contracts/v1.h"
 
@@ -609,15 +610,7 @@ QList<Appointment> DataService::GetAppointmentsBetween(const DateTime& from, con
 std::optional<BlockerEvents> DataService::GetBlockerEvent(const DateTime& start, const DateTime& end,
                                                           std::optional<std::int32_t> except) const
 {
-    for (const BlockerEvents& b : *m_tables.blockerEvents.Get()) {
-        if (b.appointmentId == except) {
-            continue;
-        }
-        if (b.FirstDayWithTime() <= start && b.LastDayWithTime() >= end) {
-            return b;
-        }
-    }
-    return std::nullopt;
+    return LessonBlocking::FindBlocker(*m_tables.blockerEvents.Get(), start, end, except);
 }
 
 bool DataService::IsBlocked(const DateTime& start, const DateTime& end,
@@ -630,22 +623,18 @@ QList<Appointment> DataService::RemoveBlockedAppointments(const QList<Appointmen
                                                           bool checkRule) const
 {
     const auto rules = m_tables.appointmentRules.Get();
+    const auto blockers = m_tables.blockerEvents.Get();
     QList<Appointment> kept;
     for (const Appointment& a : list) {
-        if (checkRule) {
-            const auto rule = std::find_if(rules->begin(), rules->end(), [&](const AppointmentRule& r) {
-                return r.id == a.appointmentruleFK;
-            });
-            if (rule == rules->end()) {
-                continue;
-            }
-            if (!rule->IsLessonRule() || rule->cancelsLessons) {
+        if (!checkRule) {
+            if (!LessonBlocking::FindBlocker(*blockers, a.FirstDayWithTime(), a.LastDayWithTime(), a.id)) {
                 kept.append(a);
-                continue;
             }
+            continue;
         }
-        // A blocker covers its own span: it hides the others there, never itself.
-        if (IsBlocked(a.FirstDayWithTime(), a.LastDayWithTime(), a.id)) {
+        const auto rule = std::find_if(rules->begin(), rules->end(),
+                                       [&](const AppointmentRule& r) { return r.id == a.appointmentruleFK; });
+        if (rule != rules->end() && !LessonBlocking::IsHidden(a, *rule, *blockers)) {
             kept.append(a);
         }
     }
