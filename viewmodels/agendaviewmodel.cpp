@@ -77,11 +77,11 @@ const QList<MenuItemViewModel*>& AgendaViewModel::AddMenuItems()
     return m_addMenu;
 }
 
-QList<QObject*> AgendaViewModel::AddMenuItemObjects()
+QVariantList AgendaViewModel::AddMenuItemObjects()
 {
-    QList<QObject*> objects;
+    QVariantList objects;
     for (MenuItemViewModel* item : AddMenuItems()) {
-        objects.append(item);
+        objects.append(QVariant::fromValue<QObject*>(item));
     }
     return objects;
 }

@@ -9,6 +9,7 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QVariantList>
 #include <QtQmlIntegration/qqmlintegration.h>
 
 #include <qcoro/qcorotask.h>
@@ -50,7 +51,7 @@ class AgendaViewModel : public QObject
     QML_UNCREATABLE("The agenda is made by the composition root.")
     Q_PROPERTY(vellora::AgendaListModel* items READ Items CONSTANT)
     Q_PROPERTY(bool hasItems READ HasItems NOTIFY hasItemsChanged)
-    Q_PROPERTY(QList<QObject*> addMenuItems READ AddMenuItemObjects CONSTANT)
+    Q_PROPERTY(QVariantList addMenuItems READ AddMenuItemObjects CONSTANT)
     Q_PROPERTY(vellora::Command* addAppointmentCommand READ AddAppointmentCommand CONSTANT)
     Q_PROPERTY(vellora::Command* addLessonCommand READ AddLessonCommand CONSTANT)
     Q_PROPERTY(vellora::Command* showScheduleCommand READ ShowScheduleCommand CONSTANT)
@@ -83,7 +84,7 @@ Q_SIGNALS:
 private:
     QCoro::Task<void> LoadRounds();
     AgendaItemAppointmentViewModel* MakeEntry(const AgendaEntry& entry);
-    QList<QObject*> AddMenuItemObjects();
+    QVariantList AddMenuItemObjects();
     DateTime Now() const;
 
     AgendaServices m_services;

@@ -53,6 +53,16 @@ QHash<int, QByteArray> CourseListModel::roleNames() const
     };
 }
 
+void CourseListModel::SetServices(const CourseViewModelServices& services)
+{
+    m_services.emplace(services);
+    QList<Course> courses;
+    for (const CourseViewModel* entry : std::as_const(m_entries)) {
+        courses.append(entry->Course());
+    }
+    Reset(courses);
+}
+
 void CourseListModel::Reset(const QList<Course>& courses)
 {
     QList<Course> sorted = courses;
@@ -136,7 +146,8 @@ bool CourseListModel::HasHiddenCourses() const
 
 CourseViewModel* CourseListModel::Create(const Course& course)
 {
-    auto* entry = new CourseViewModel(m_settings, this);
+    auto* entry = m_services ? new CourseViewModel(m_settings, *m_services, this)
+                             : new CourseViewModel(m_settings, this);
     entry->SetCourse(course);
     entry->UpdateVisibility();
     return entry;

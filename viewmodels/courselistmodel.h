@@ -1,14 +1,17 @@
 #pragma once
 
+#include "courseviewmodel.h"
+
 #include "common/naturalsortcomparer.h"
 #include "models/course.h"
 
 #include <QAbstractListModel>
 #include <QList>
 
+#include <optional>
+
 namespace vellora {
 
-class CourseViewModel;
 class IVelloraSettingsService;
 
 // The course tiles of the home page: shown courses first, then hidden ones, each part in natural
@@ -37,6 +40,10 @@ public:
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QHash<int, QByteArray> roleNames() const override;
 
+    // The entries made from now on can open, change and count their course (tiles that are tapped
+    // and show their students); without, they only draw. The entries there are made anew.
+    void SetServices(const CourseViewModelServices& services);
+
     // Replaces every entry by the courses given, in the list's order.
     void Reset(const QList<Course>& courses);
     // Adds the course at its place.
@@ -64,6 +71,7 @@ private:
     int RowOf(int courseId) const;
 
     IVelloraSettingsService& m_settings;
+    std::optional<CourseViewModelServices> m_services;
     NaturalSortComparer m_titleOrder;
     QList<CourseViewModel*> m_entries;
 };

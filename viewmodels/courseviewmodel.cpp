@@ -291,6 +291,15 @@ QList<QObject*> CourseViewModel::MenuItemObjects()
     return items;
 }
 
+QVariantList CourseViewModel::MenuItemList()
+{
+    QVariantList items;
+    for (QObject* item : MenuItemObjects()) {
+        items << QVariant::fromValue(item);
+    }
+    return items;
+}
+
 // ---- Commands -----------------------------------------------------------------------------------
 
 QCoro::Task<void> CourseViewModel::ToggleIsHidden()

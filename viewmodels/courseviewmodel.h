@@ -9,6 +9,7 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QVariantList>
 
 #include <qcoro/qcorotask.h>
 
@@ -69,7 +70,7 @@ class CourseViewModel : public QObject, public IHasMenuItems
     Q_PROPERTY(QStringList studentNames READ StudentNames NOTIFY studentsChanged)
     Q_PROPERTY(QString displayStudentsCount READ DisplayStudentsCount NOTIFY studentsChanged)
     Q_PROPERTY(QString displayStudentsCountLong READ DisplayStudentsCountLong NOTIFY studentsChanged)
-    Q_PROPERTY(QList<QObject*> menuItems READ MenuItemObjects NOTIFY courseChanged)
+    Q_PROPERTY(QVariantList menuItems READ MenuItemList NOTIFY courseChanged)
     Q_PROPERTY(vellora::Command* showCommand READ ShowCommand CONSTANT)
     Q_PROPERTY(vellora::Command* showHideCommand READ ShowHideCommand CONSTANT)
     Q_PROPERTY(vellora::Command* editCourseCommand READ EditCourseCommand CONSTANT)
@@ -155,6 +156,8 @@ private:
     void RegisterMessages();
     void DropStudents();
     QList<QObject*> MenuItemObjects();
+    // The same for QML, which reads a list of objects as a variant list.
+    QVariantList MenuItemList();
 
     QCoro::Task<void> ToggleIsHidden();
     QCoro::Task<void> ShowDeleteFlyout();

@@ -393,6 +393,14 @@ void MainViewModel::SetShowHiddenCoursesValue(const QVariant& show)
     SetShowHiddenCourses(show.isNull() ? std::nullopt : std::optional<bool>(show.toBool()));
 }
 
+void MainViewModel::SetAgenda(AgendaViewModel* agenda)
+{
+    if (m_agenda != agenda) {
+        m_agenda = agenda;
+        Q_EMIT agendaChanged();
+    }
+}
+
 void MainViewModel::BuildCourses()
 {
     m_courses->Reset(m_services.dataService.GetCourses(false, true));

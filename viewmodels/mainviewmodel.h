@@ -1,5 +1,6 @@
 #pragma once
 
+#include "agendaviewmodel.h"
 #include "asynclock.h"
 #include "command.h"
 #include "courselistmodel.h"
@@ -9,6 +10,7 @@
 #include "contracts/navigationeventargs.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QVariant>
 
@@ -120,6 +122,9 @@ class MainViewModel : public QObject, public INavigationViewModel
     Q_PROPERTY(QVariant showHiddenCourses READ ShowHiddenCoursesValue WRITE SetShowHiddenCoursesValue NOTIFY
                    showHiddenCoursesChanged)
 
+    // The agenda of the home page; none until the composition root hands it in.
+    Q_PROPERTY(vellora::AgendaViewModel* agenda READ Agenda NOTIFY agendaChanged)
+
     // The student list of the home page.
     Q_PROPERTY(vellora::StudentListModel* students READ Students CONSTANT)
     Q_PROPERTY(bool hasStudents READ HasStudents NOTIFY hasStudentsChanged)
@@ -206,7 +211,13 @@ public:
     QVariant ShowHiddenCoursesValue() const { return ShowHiddenCourses(); }
     void SetShowHiddenCoursesValue(const QVariant& show);
 
+    AgendaViewModel* Agenda() const { return m_agenda; }
+    // The agenda needs the add commands of this view model, so it is made after it and handed in.
+    void SetAgenda(AgendaViewModel* agenda);
+
     StudentListModel* Students() const { return m_students; }
+    // For the student list's view when it is shown: builds the list unless it was built before.
+    Q_INVOKABLE void loadStudents() { ReloadStudents(false); }
     // The last list built had a student; true before the first.
     bool HasStudents() const { return m_hasStudents; }
     QString StudentQueryText() const { return m_studentQueryText; }
@@ -268,6 +279,7 @@ Q_SIGNALS:
     void isNavigationPanePinnedChanged();
     void syncStatusChanged();
     void coursesChanged();
+    void agendaChanged();
     void showHiddenCoursesChanged();
     void hasStudentsChanged();
     void studentQueryTextChanged();
@@ -311,6 +323,7 @@ private:
     MainViewModelServices m_services;
     MainViewModelDialogs m_dialogs;
     CourseListModel* m_courses;
+    QPointer<AgendaViewModel> m_agenda;
     StudentListModel* m_students;
     AsyncLock m_studentsLock;
     bool m_studentsBuilt = false;

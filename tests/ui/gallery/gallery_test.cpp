@@ -1,7 +1,10 @@
 #include "gallerypages.h"
+#include "homedemo.h"
 #include "qmlwarnings.h"
 
 #include "localization/localizedstrings.h"
+#include "ui/Extensions/studentimageprovider.h"
+#include "viewmodels/studentimagestore.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -84,6 +87,8 @@ TEST_P(Gallery, RendersPageWithoutQmlWarnings)
     QObject owner;
     QQuickView view;
     view.engine()->addImportPath(QStringLiteral("qrc:/"));
+    view.engine()->addImageProvider(StudentImageStore::ProviderId(),
+                                    new StudentImageProvider(GalleryImageStore()));
     warnings.attach(*view.engine());
     if (page.properties)
         view.setInitialProperties(page.properties(owner));

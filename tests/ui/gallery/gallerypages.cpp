@@ -3,6 +3,7 @@
 #include "busyweek.h"
 #include "coursedialogs.h"
 #include "democommand.h"
+#include "homedemo.h"
 #include "scheduledemo.h"
 #include "shelloverlays.h"
 #include "studentdialogs.h"
@@ -46,6 +47,11 @@ const std::vector<GalleryPage>& GalleryPages()
         {QStringLiteral("schedule-title-notes"), QStringLiteral("qrc:/Vellora/Gallery/ScheduleDialogGallery.qml"), {1280, 820}, [](QObject& owner) { return TitleNotesDialogProperties(owner); }},
         {QStringLiteral("schedule-lesson-plan-quick"), QStringLiteral("qrc:/Vellora/Gallery/ScheduleDialogGallery.qml"), {1280, 820}, [](QObject& owner) { return LessonPlanQuickDialogProperties(owner); }},
         {QStringLiteral("students-picker"), QStringLiteral("qrc:/Vellora/UI/Views/Students/StudentsPickerControl.qml"), {460, 520}, [](QObject& owner) { return StudentsPickerProperties(owner); }},
+        {QStringLiteral("home-widescreen"), QStringLiteral("qrc:/Vellora/UI/Views/Home/HomeView.qml"), {1500, 700}, [](QObject& owner) { return HomeProperties(owner, false); }},
+        {QStringLiteral("home-landscape"), QStringLiteral("qrc:/Vellora/UI/Views/Home/HomeView.qml"), {1100, 760}, [](QObject& owner) { return HomeProperties(owner, false); }},
+        {QStringLiteral("home-portrait"), QStringLiteral("qrc:/Vellora/UI/Views/Home/HomeView.qml"), {600, 860}, [](QObject& owner) { return HomeProperties(owner, false); }},
+        {QStringLiteral("home-empty-widescreen"), QStringLiteral("qrc:/Vellora/UI/Views/Home/HomeView.qml"), {1500, 700}, [](QObject& owner) { return HomeProperties(owner, true); }},
+        {QStringLiteral("home-empty-portrait"), QStringLiteral("qrc:/Vellora/UI/Views/Home/HomeView.qml"), {600, 860}, [](QObject& owner) { return HomeProperties(owner, true); }},
         {QStringLiteral("students-import"), QStringLiteral("qrc:/Vellora/UI/Views/Students/ImportStudentsView.qml"), {460, 520}, [](QObject& owner) { return ImportStudentsProperties(owner); }},
     };
     // clang-format on

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QObject>
+#include <QVariantMap>
+
+namespace vellora {
+class StudentImageStore;
+}
+
+namespace vellora::gallery {
+
+// The pictures of the students the pages show; every rendered page's engine reads them.
+StudentImageStore& GalleryImageStore();
+
+// The home page over the demo school (its week is the week of "now", Wednesday 4 March 2026), or
+// over an empty course book.
+QVariantMap HomeProperties(QObject& owner, bool empty);
+
+} // namespace vellora::gallery

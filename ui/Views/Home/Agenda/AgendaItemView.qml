@@ -1,0 +1,174 @@
+import QtQuick
+import QtQuick.Layouts
+import Vellora.UI
+
+// One lesson or appointment of the agenda: the colour bar of its course, start and end, title,
+// description and room, the cancelled marker, the grades button of a lesson and the more button
+// with the occurrence's menu. A tap opens the lesson.
+Rectangle {
+    id: root
+
+    required property AgendaItemAppointmentViewModel entry
+    readonly property AppointmentViewModel appointment: root.entry.appointment
+
+    implicitHeight: Math.max(48, content.implicitHeight)
+    radius: 4
+    color: Theme.cardBg
+
+    TapHandler {
+        onTapped: root.appointment.showAppointmentCommand.execute(undefined)
+    }
+
+    Rectangle {
+        id: bar
+        width: 4
+        height: parent.height
+        radius: 4
+        color: root.appointment.calendarColor
+        // Square on the right, where the bar meets the row.
+        Rectangle {
+            anchors.right: parent.right
+            width: 2
+            height: parent.height
+            color: parent.color
+        }
+    }
+
+    RowLayout {
+        id: content
+        anchors.fill: parent
+        anchors.leftMargin: bar.width
+        spacing: 0
+
+        ColumnLayout {
+            // One width for every row, so the titles line up.
+            Layout.preferredWidth: 58
+            Layout.minimumWidth: 58
+            Layout.maximumWidth: 58
+            Layout.alignment: Qt.AlignVCenter
+            spacing: 0
+
+            Text {
+                Layout.fillWidth: true
+                Layout.margins: 5
+                visible: root.appointment.displayStartTime.length > 0
+                text: root.appointment.displayStartTime
+                horizontalAlignment: Text.AlignRight
+                elide: Text.ElideRight
+                color: Theme.textColor
+                font.pixelSize: Theme.fontSize
+            }
+            Text {
+                Layout.fillWidth: true
+                Layout.leftMargin: 5
+                Layout.rightMargin: 5
+                Layout.bottomMargin: 5
+                visible: root.appointment.displayEndTime.length > 0
+                text: root.appointment.displayEndTime
+                horizontalAlignment: Text.AlignRight
+                elide: Text.ElideRight
+                color: Theme.secondaryTextColor
+                font.pixelSize: Theme.fontSize
+            }
+        }
+
+        ColumnLayout {
+            Layout.fillWidth: true
+            Layout.alignment: Qt.AlignVCenter
+            spacing: 0
+
+            RowLayout {
+                Layout.fillWidth: true
+                Layout.margins: 5
+                spacing: 5
+
+                Text {
+                    Layout.fillWidth: true
+                    Layout.minimumWidth: 40
+                    text: root.appointment.appointmentTitle
+                    elide: Text.ElideRight
+                    maximumLineCount: 1
+                    // The bar carries the course's colour; light course colours are unreadable as text.
+                    color: Theme.textColor
+                    font.pixelSize: Theme.fontSize
+                    font.weight: Font.DemiBold
+                }
+                Text {
+                    Layout.maximumWidth: content.width / 3
+                    visible: !root.appointment.isCanceled && root.entry.agendaRoom.length > 0
+                    text: root.entry.agendaRoom
+                    elide: Text.ElideRight
+                    color: Theme.textColor
+                    font.pixelSize: Theme.fontSize
+                    font.weight: Font.Light
+                }
+                Rectangle {
+                    objectName: "CanceledMarker"
+                    Layout.maximumWidth: content.width / 2
+                    implicitWidth: canceledRow.implicitWidth
+                    implicitHeight: canceledRow.implicitHeight
+                    visible: root.appointment.isCanceled
+                    color: Theme.attentionBg
+                    clip: true
+
+                    Row {
+                        id: canceledRow
+                        Text {
+                            leftPadding: 5
+                            rightPadding: 5
+                            text: Tr.text("AppointmentCanceled")
+                            color: Theme.attentionFg
+                            font.pixelSize: Theme.fontSize
+                        }
+                        Text {
+                            rightPadding: 5
+                            width: Math.min(implicitWidth, content.width / 2 - x)
+                            text: root.appointment.cancelReason
+                            elide: Text.ElideRight
+                            color: Theme.attentionFg
+                            font.pixelSize: Theme.fontSize
+                        }
+                    }
+                }
+            }
+            Text {
+                Layout.fillWidth: true
+                Layout.leftMargin: 5
+                Layout.rightMargin: 5
+                Layout.bottomMargin: 5
+                Layout.maximumHeight: 20
+                visible: text.length > 0
+                text: root.appointment.description
+                elide: Text.ElideRight
+                maximumLineCount: 1
+                color: Theme.secondaryTextColor
+                font.pixelSize: Theme.fontSize
+            }
+        }
+
+        IconButton {
+            objectName: "GradesButton"
+            Layout.rightMargin: 10
+            Layout.alignment: Qt.AlignVCenter
+            white: true
+            visible: root.entry.isCourseAppointment
+            // Dimmed while the lesson has no grades, and still usable.
+            opacity: Converters.hasGradesOpacity(root.entry.hasGrades)
+            glyph: Glyphs.certificateIcon
+            text: Tr.text("Grading")
+            command: root.entry.showAppointmentGradingCommand
+        }
+        IconButton {
+            id: moreButton
+            objectName: "MoreButton"
+            Layout.rightMargin: 10
+            Layout.alignment: Qt.AlignVCenter
+            white: true
+            glyph: Glyphs.moreIcon
+            text: Tr.text("More")
+            menuItems: []
+            // The menu is read when it opens, so it shows the state of that moment.
+            onPressed: moreButton.menuItems = root.entry.menuItems
+        }
+    }
+}

@@ -1,0 +1,70 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Vellora.UI
+
+// The agenda panel of the home page: the coming 30 days under one header per day, the add menu,
+// and a hint that leads to the week schedule while there is nothing. Loads each time it is shown.
+Page {
+    id: page
+
+    required property AgendaViewModel agenda
+
+    title: Tr.text("Agenda")
+    addMenuItems: page.agenda.addMenuItems
+
+    Component.onCompleted: page.agenda.load()
+
+    ListView {
+        id: list
+        objectName: "AgendaList"
+        anchors.fill: parent
+        clip: true
+        spacing: 4
+        model: page.agenda.items
+        boundsBehavior: Flickable.StopAtBounds
+        ScrollBar.vertical: ScrollBar {}
+
+        delegate: Loader {
+            id: line
+
+            required property QtObject item
+            required property bool isDay
+
+            width: ListView.view.width - 12
+            sourceComponent: line.isDay ? dayHeader : entryRow
+
+            // The lines read the delegate's id, which qmllint of Qt 6.4 reports as unqualified
+            // access (Qt 6.5 states it with "pragma ComponentBehavior: Bound").
+            // qmllint disable unqualified
+            Component {
+                id: dayHeader
+                Text {
+                    topPadding: 10
+                    bottomPadding: 2
+                    text: (line.item as AgendaItemDayViewModel).displayDay
+                    elide: Text.ElideRight
+                    color: Theme.textColor
+                    font.pixelSize: Theme.fontSize
+                    font.weight: Font.DemiBold
+                }
+            }
+            Component {
+                id: entryRow
+                AgendaItemView {
+                    entry: line.item as AgendaItemAppointmentViewModel
+                }
+            }
+        }
+    }
+
+    EmptyControl {
+        objectName: "AgendaEmptyHint"
+        anchors.fill: parent
+        visible: !page.agenda.hasItems
+        verticalAlignment: Qt.AlignTop
+        header: Tr.text("HintBoxNoAgendaHeader")
+        text: Tr.text("HintBoxNoAgendaText")
+        command: page.agenda.showScheduleCommand
+        glyph: Glyphs.calendarIcon
+    }
+}

@@ -1,0 +1,83 @@
+import QtQuick
+import QtQuick.Layouts
+import Vellora.UI
+
+// One course as a tile in its colour: title, school course code, number of students and the more
+// button with the course's menu. A tap opens the course. A hidden course is half transparent; a
+// course the settings hide takes no space.
+Rectangle {
+    id: tile
+
+    required property CourseViewModel course
+
+    visible: tile.course.isVisibleInUI
+    implicitHeight: tile.visible ? layout.implicitHeight + 10 : 0
+    radius: 4
+    color: tile.course.color
+    opacity: tile.course.opacity
+    Accessible.name: tile.course.displayTitle
+
+    TapHandler {
+        onTapped: tile.course.showCommand.execute(undefined)
+    }
+
+    GridLayout {
+        id: layout
+        anchors.fill: parent
+        anchors.margins: 5
+        columns: 3
+        rows: 2
+        columnSpacing: 5
+        rowSpacing: 0
+
+        Text {
+            objectName: "CourseTitle"
+            Layout.row: 0
+            Layout.column: 0
+            Layout.fillWidth: true
+            text: tile.course.displayTitle
+            elide: Text.ElideRight
+            maximumLineCount: 1
+            color: tile.course.textColor
+            font.pixelSize: Theme.fontSize
+            font.weight: Font.DemiBold
+        }
+        Text {
+            Layout.row: 1
+            Layout.column: 0
+            Layout.fillWidth: true
+            Layout.topMargin: 5
+            visible: tile.course.displayId.length > 0
+            text: tile.course.displayId
+            elide: Text.ElideRight
+            maximumLineCount: 1
+            color: tile.course.textColor
+            font.pixelSize: Theme.fontSize
+        }
+        Text {
+            Layout.row: 0
+            Layout.rowSpan: 2
+            Layout.column: 1
+            Layout.alignment: Qt.AlignRight | Qt.AlignVCenter
+            Layout.maximumWidth: tile.width / 2
+            text: tile.course.displayStudentsCountLong
+            elide: Text.ElideRight
+            maximumLineCount: 1
+            color: tile.course.textColor
+            font.pixelSize: Theme.fontSize
+        }
+        IconButton {
+            objectName: "CourseMenuButton"
+            Layout.row: 0
+            Layout.rowSpan: 2
+            Layout.column: 2
+            Layout.leftMargin: 5
+            Layout.rightMargin: 5
+            Layout.alignment: Qt.AlignVCenter
+            white: true
+            glyph: Glyphs.moreIcon
+            text: Tr.text("More")
+            menuItems: tile.course.menuItems
+        }
+    }
+}

@@ -1,0 +1,49 @@
+import QtQuick
+import QtQuick.Layouts
+import Vellora.UI
+
+// The home page on a window not wider than high: agenda, course tiles and students on three tabs.
+// Without courses the welcome covers the whole page.
+Item {
+    id: root
+
+    required property MainViewModel viewModel
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 0
+
+        StackLayout {
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            Layout.margins: Theme.pagePadding
+            currentIndex: tabs.currentIndex
+
+            HomeAgenda {
+                objectName: "AgendaView"
+                viewModel: root.viewModel
+            }
+            HomeCoursesView {
+                viewModel: root.viewModel
+            }
+            HomeStudentsView {
+                viewModel: root.viewModel
+            }
+        }
+
+        BottomAppBar {
+            id: tabs
+            objectName: "HomeTabs"
+            Layout.fillWidth: true
+
+            BottomAppBarTab { text: Tr.text("Agenda"); glyph: Glyphs.calendarDayIcon }
+            BottomAppBarTab { text: Tr.text("Courses"); glyph: Glyphs.dictionaryIcon }
+            BottomAppBarTab { text: Tr.text("Students"); glyph: Glyphs.peopleIcon }
+        }
+    }
+
+    NoCoursesHint {
+        anchors.fill: parent
+        viewModel: root.viewModel
+    }
+}
