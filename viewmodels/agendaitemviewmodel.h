@@ -27,7 +27,7 @@ public:
 };
 
 // The header line of a day: "Mon, 5. Jan" in the current language.
-class AgendaItemDayViewModel : public AgendaItemViewModel
+class AgendaItemDayViewModel : public vellora::AgendaItemViewModel
 {
     Q_OBJECT
     QML_ELEMENT
@@ -48,7 +48,7 @@ private:
 
 // A lesson or appointment under its day, wrapping the occurrence's view model (which it owns) and
 // offering its context menu.
-class AgendaItemAppointmentViewModel : public AgendaItemViewModel
+class AgendaItemAppointmentViewModel : public vellora::AgendaItemViewModel
 {
     Q_OBJECT
     QML_ELEMENT

@@ -126,10 +126,13 @@ void StudentViewModel::SetIsSelected(bool selected)
 QUrl StudentViewModel::ImageSource() const
 {
     if (m_imageSource.isEmpty() && !m_loadStarted && !m_loading) {
-        // Views ask from their bindings; the load reports through imageSourceChanged.
+        // Views ask from their bindings; the load reports through imageSourceChanged. It starts on
+        // the next turn of the event loop: a load whose steps are all ready at once would otherwise
+        // announce the change inside the binding that reads it (a binding loop).
         auto* self = const_cast<StudentViewModel*>(this);
         self->m_loadStarted = true;
-        self->LoadPictureInBackground();
+        QMetaObject::invokeMethod(
+            self, [self] { self->LoadPictureInBackground(); }, Qt::QueuedConnection);
     }
     return m_imageSource;
 }

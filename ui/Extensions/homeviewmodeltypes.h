@@ -1,5 +1,6 @@
 #pragma once
 
+#include "viewmodels/addattendancedialogviewmodel.h"
 #include "viewmodels/agendaitemviewmodel.h"
 #include "viewmodels/agendalistmodel.h"
 #include "viewmodels/agendaviewmodel.h"
@@ -56,6 +57,22 @@ struct AgendaItemAppointmentViewModelForeign
     QML_FOREIGN(vellora::AgendaItemAppointmentViewModel)
     QML_NAMED_ELEMENT(AgendaItemAppointmentViewModel)
     QML_UNCREATABLE("Made by the agenda.")
+};
+
+struct AddImplicitAppointmentCreationDialogViewModelForeign
+{
+    Q_GADGET
+    QML_FOREIGN(vellora::AddImplicitAppointmentCreationDialogViewModel)
+    QML_NAMED_ELEMENT(AddImplicitAppointmentCreationDialogViewModel)
+    QML_UNCREATABLE("Made by the shell's add commands.")
+};
+
+struct AddAttendanceDialogViewModelForeign
+{
+    Q_GADGET
+    QML_FOREIGN(vellora::AddAttendanceDialogViewModel)
+    QML_NAMED_ELEMENT(AddAttendanceDialogViewModel)
+    QML_UNCREATABLE("Made by the shell's add-attendance command.")
 };
 
 } // namespace vellora::qmltypes

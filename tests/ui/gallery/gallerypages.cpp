@@ -52,6 +52,7 @@ const std::vector<GalleryPage>& GalleryPages()
         {QStringLiteral("home-portrait"), QStringLiteral("qrc:/Vellora/UI/Views/Home/HomeView.qml"), {600, 860}, [](QObject& owner) { return HomeProperties(owner, false); }},
         {QStringLiteral("home-empty-widescreen"), QStringLiteral("qrc:/Vellora/UI/Views/Home/HomeView.qml"), {1500, 700}, [](QObject& owner) { return HomeProperties(owner, true); }},
         {QStringLiteral("home-empty-portrait"), QStringLiteral("qrc:/Vellora/UI/Views/Home/HomeView.qml"), {600, 860}, [](QObject& owner) { return HomeProperties(owner, true); }},
+        {QStringLiteral("home-enter-attendance"), QStringLiteral("qrc:/Vellora/Gallery/ShellGallery.qml"), {1024, 700}, [](QObject& owner) { return AddAttendanceDialogProperties(owner); }},
         {QStringLiteral("students-import"), QStringLiteral("qrc:/Vellora/UI/Views/Students/ImportStudentsView.qml"), {460, 520}, [](QObject& owner) { return ImportStudentsProperties(owner); }},
     };
     // clang-format on

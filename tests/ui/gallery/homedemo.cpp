@@ -4,12 +4,17 @@
 #include "mainfakes.h"
 #include "shellfakes.h"
 
+#include "shelloverlays.h"
+
 #include "app/base64imagesourceservice.h"
 #include "core/commandservice.h"
 #include "core/dataservice.h"
 #include "core/eventcreatorservice.h"
 #include "core/syncstate.h"
+#include "localization/resources.h"
+#include "viewmodels/addattendancedialogviewmodel.h"
 #include "viewmodels/agendaviewmodel.h"
+#include "viewmodels/contentdialogmodel.h"
 #include "viewmodels/mainviewmodel.h"
 #include "viewmodels/messenger.h"
 #include "viewmodels/studentimagestore.h"
@@ -96,12 +101,39 @@ StudentImageStore& GalleryImageStore()
     return store;
 }
 
-QVariantMap HomeProperties(QObject&, bool empty)
+HomeDemo& Demo(bool empty)
 {
     static HomeDemo demo(false);
     static HomeDemo emptyDemo(true);
-    HomeDemo& home = empty ? emptyDemo : demo;
+    return empty ? emptyDemo : demo;
+}
+
+QVariantMap HomeProperties(QObject&, bool empty)
+{
+    HomeDemo& home = Demo(empty);
     return {{QStringLiteral("viewModel"), QVariant::fromValue(home.main.get())}};
+}
+
+QVariantMap AddAttendanceDialogProperties(QObject& owner)
+{
+    HomeDemo& home = Demo(false);
+    auto* viewModel =
+        new AddAttendanceDialogViewModel(AppointmentServices{*home.data, *home.commands, home.dialogs,
+                                                             home.outside, home.pages, home.messenger},
+                                         home.settings, &owner);
+    viewModel->Init(std::nullopt, std::nullopt);
+    viewModel->SetSelectedDate(DateTime(2026, 3, 5));
+    ContentDialogModel::Buttons buttons;
+    buttons.PrimaryText = Resources::Enter();
+    buttons.PrimaryCommand = viewModel->SaveCommand();
+    buttons.SecondaryText = Resources::Cancel();
+    auto* dialog = new ContentDialogModel(
+        Resources::EnterAttendance(), QString(),
+        QUrl(QStringLiteral("qrc:/Vellora/UI/Views/Home/Agenda/AddAttendanceDialogView.qml")), viewModel,
+        buttons, false, false, QString(), &owner);
+    QVariantMap properties = ShellOverlaysProperties(owner);
+    properties.insert(QStringLiteral("dialogs"), QVariantList{QVariant::fromValue<QObject*>(dialog)});
+    return properties;
 }
 
 } // namespace vellora::gallery

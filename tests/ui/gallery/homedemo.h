@@ -16,4 +16,7 @@ StudentImageStore& GalleryImageStore();
 // over an empty course book.
 QVariantMap HomeProperties(QObject& owner, bool empty);
 
+// The "Enter attendance" dialog over the shell, on Thursday 5 March with its two lessons.
+QVariantMap AddAttendanceDialogProperties(QObject& owner);
+
 } // namespace vellora::gallery
