@@ -1,25 +1,23 @@
 #include "addimplicitappointmentcreationdialogviewmodel.h"
 
+#include "irequestscopefactory.h"
 #include "messenger.h"
 #include "schedulemessages.h"
 
 #include "common/datetimeextensions.h"
 #include "common/error.h"
-#include "common/naturalsortcomparer.h"
 #include "contracts/icommandservice.h"
 #include "core/dataservice.h"
 
 #include <QPointer>
 
-#include <algorithm>
-
 namespace vellora {
 
 AddImplicitAppointmentCreationDialogViewModel::AddImplicitAppointmentCreationDialogViewModel(
-    AppointmentServices services, IVelloraSettingsService& settings, QObject* parent)
+    AppointmentServices services, IRequestScopeFactory& factory, QObject* parent)
     : QObject(parent)
     , m_services(services)
-    , m_settings(settings)
+    , m_factory(factory)
 {
     m_save = new Command([this]() { return Save(); }, [this] { return CanSave(); }, this);
     m_cancelSave = new Command([this] { m_services.messenger.Send(CloseDialogMessage{this}); }, {}, this);
@@ -32,7 +30,8 @@ void AddImplicitAppointmentCreationDialogViewModel::Init(const std::optional<Cou
 {
     if (course) {
         // A hidden course or one of an earlier term works too, though the list would not offer it.
-        m_selectedCourse = NewCourseViewModel(*course);
+        m_selectedCourse = m_factory.CreateCourse(*course).release();
+        m_selectedCourse->setParent(this);
     } else {
         m_showCourseSelection = true;
         m_selectedCourse = Courses().value(0, nullptr);
@@ -52,25 +51,9 @@ void AddImplicitAppointmentCreationDialogViewModel::Init(const std::optional<Cou
 const QList<CourseViewModel*>& AddImplicitAppointmentCreationDialogViewModel::Courses()
 {
     if (!m_courses) {
-        QList<Course> courses = m_services.data.GetCourses(false, false);
-        NaturalSortComparer order;
-        std::stable_sort(courses.begin(), courses.end(), [&order](const Course& x, const Course& y) {
-            return order.Compare(x.title.value_or(QString()), y.title.value_or(QString())) < 0;
-        });
-        m_courses.emplace();
-        for (const Course& course : std::as_const(courses)) {
-            m_courses->append(NewCourseViewModel(course));
-        }
+        m_courses = m_factory.CreateCourses(false, false, this);
     }
     return *m_courses;
-}
-
-CourseViewModel* AddImplicitAppointmentCreationDialogViewModel::NewCourseViewModel(const Course& course)
-{
-    auto* viewModel = new CourseViewModel(m_settings, this);
-    viewModel->SetCourse(course);
-    viewModel->UpdateVisibility();
-    return viewModel;
 }
 
 QVariantList AddImplicitAppointmentCreationDialogViewModel::CourseObjects()

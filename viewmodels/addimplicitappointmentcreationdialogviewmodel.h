@@ -22,7 +22,7 @@
 
 namespace vellora {
 
-class IVelloraSettingsService;
+class IRequestScopeFactory;
 
 // The base of the dialogs that act on a lesson at once: a course, a date and one of the course's
 // lessons on that date. When the course has no lesson that day, saving first makes an ad-hoc lesson
@@ -53,8 +53,8 @@ class AddImplicitAppointmentCreationDialogViewModel : public QObject
     Q_PROPERTY(vellora::Command* cancelSaveCommand READ CancelSaveCommand CONSTANT)
 
 public:
-    AddImplicitAppointmentCreationDialogViewModel(AppointmentServices services,
-                                                  IVelloraSettingsService& settings,
+    // The factory makes the course view models.
+    AddImplicitAppointmentCreationDialogViewModel(AppointmentServices services, IRequestScopeFactory& factory,
                                                   QObject* parent = nullptr);
     ~AddImplicitAppointmentCreationDialogViewModel() override;
 
@@ -115,12 +115,11 @@ private:
     QCoro::Task<void> Save();
     void LoadAppointments();
     void SetIsSaveRunning(bool running);
-    CourseViewModel* NewCourseViewModel(const Course& course);
     QVariantList CourseObjects();
     QVariantList AppointmentObjects() const;
 
     AppointmentServices m_services;
-    IVelloraSettingsService& m_settings;
+    IRequestScopeFactory& m_factory;
     bool m_showCourseSelection = false;
     bool m_showAppointmentSelection = false;
     std::optional<QList<CourseViewModel*>> m_courses;

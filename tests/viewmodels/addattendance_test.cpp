@@ -3,6 +3,7 @@
 #include "schedulefixture.h"
 
 #include "viewmodels/addattendancedialogviewmodel.h"
+#include "viewmodels/requestscopefactory.h"
 
 #include <QSignalSpy>
 
@@ -18,6 +19,8 @@ protected:
     {
         ScheduleTest::SetUp();
         math = AddCourse(u"Math 10"_s);
+        factory = std::make_unique<RequestScopeFactory>(
+            RequestScopeServices{*data, settings, std::nullopt, std::nullopt, StudentServices{data.get()}});
         messenger.Register<CloseDialogMessage>(&receiver, [this](const CloseDialogMessage&) { ++closed; });
         messenger.Register<UpdateScheduleMessage>(&receiver,
                                                   [this](const UpdateScheduleMessage&) { ++updates; });
@@ -27,7 +30,7 @@ protected:
     std::unique_ptr<AddAttendanceDialogViewModel> Open(std::optional<Course> course = std::nullopt,
                                                        std::optional<Appointment> lesson = std::nullopt)
     {
-        auto dialog = std::make_unique<AddAttendanceDialogViewModel>(Services(), settings);
+        auto dialog = std::make_unique<AddAttendanceDialogViewModel>(Services(), *factory);
         dialog->Init(course, lesson);
         return dialog;
     }
@@ -41,6 +44,7 @@ protected:
 
     qsizetype LessonCount() { return data->GetAppointments(math).size(); }
 
+    std::unique_ptr<RequestScopeFactory> factory;
     Course math;
     QObject receiver;
     int closed = 0;
@@ -150,7 +154,7 @@ protected:
 
 TEST_F(AddAttendanceTest, AFailedSaveKeepsTheDialogOpenAndSaveAvailable)
 {
-    FailingDialog dialog(Services(), settings);
+    FailingDialog dialog(Services(), *factory);
     dialog.Init(math, std::nullopt);
     EXPECT_FALSE(Await(dialog.SaveCommand()->ExecuteAsync()));
     EXPECT_EQ(dialog.SaveCommand()->errorMessage(), u"The disk is full"_s);

@@ -1,0 +1,137 @@
+// The home page in a window over the demo school: the week's lessons in the agenda, a tapped course
+// tile opening its course, and attendance entered for a day without lesson, which makes the lesson.
+
+#include "homeshell.h"
+#include "qmlwarnings.h"
+
+#include "localization/localizedstrings.h"
+#include "ui/Extensions/studentimageprovider.h"
+#include "viewmodels/addattendancedialogviewmodel.h"
+#include "viewmodels/agendaitemviewmodel.h"
+
+#include <QElapsedTimer>
+#include <QLocale>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickView>
+#include <QTest>
+#include <QtQml/qqmlextensionplugin.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+Q_IMPORT_QML_PLUGIN(Vellora_UIPlugin)
+
+using namespace Qt::StringLiterals;
+
+namespace vellora::test {
+namespace {
+
+class HomeWindow : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        LocalizedStrings::SetLanguage(u"en"_s);
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    }
+
+    QQuickView* Show(QQuickView& view, const QString& source, QObject* viewModel, QSize size)
+    {
+        view.engine()->addImportPath(u"qrc:/"_s);
+        view.engine()->addImageProvider(StudentImageStore::ProviderId(),
+                                        new StudentImageProvider(imageStore));
+        warnings.attach(*view.engine());
+        view.setInitialProperties({{u"viewModel"_s, QVariant::fromValue(viewModel)}});
+        view.setResizeMode(QQuickView::SizeRootObjectToView);
+        view.resize(size);
+        view.setSource(QUrl(source));
+        view.show();
+        Settle();
+        return view.status() == QQuickView::Ready ? &view : nullptr;
+    }
+
+    static void Settle()
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (timer.elapsed() < 300) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        }
+    }
+
+    // The day headers the agenda shows, as "2026-03-05".
+    QStringList Days() const
+    {
+        QStringList days;
+        const AgendaListModel& items = *home.agenda->Items();
+        for (int row = 0; row < items.rowCount(); ++row) {
+            if (const auto* day = qobject_cast<AgendaItemDayViewModel*>(items.At(row))) {
+                days << day->Day().ToString(u"yyyy-MM-dd"_s);
+            }
+        }
+        return days;
+    }
+
+    StudentImageStore imageStore;
+    HomeShell home{false, imageStore};
+    QmlWarnings warnings;
+};
+
+TEST_F(HomeWindow, ShowsTheWeekOpensATappedCourseAndMakesTheLessonAttendanceIsEnteredFor)
+{
+    QQuickView view;
+    ASSERT_NE(Show(view, u"qrc:/Vellora/UI/Views/Home/HomeView.qml"_s, home.main.get(), {1100, 760}),
+              nullptr);
+
+    // The demo week's lessons, from Thursday on.
+    auto* list = view.rootObject()->findChild<QQuickItem*>(u"AgendaList"_s);
+    ASSERT_NE(list, nullptr);
+    EXPECT_GT(list->property("count").toInt(), 2);
+    EXPECT_EQ(list->property("count").toInt(), home.agenda->Items()->rowCount());
+    ASSERT_FALSE(Days().isEmpty());
+    EXPECT_EQ(Days().first(), u"2026-03-05"_s);
+
+    // A tap on the first course tile opens that course.
+    auto* tiles = view.rootObject()->findChild<QQuickItem*>(u"CourseTiles"_s);
+    ASSERT_NE(tiles, nullptr);
+    QQuickItem* tile = nullptr;
+    QMetaObject::invokeMethod(tiles, "itemAtIndex", Q_RETURN_ARG(QQuickItem*, tile), Q_ARG(int, 0));
+    ASSERT_NE(tile, nullptr);
+    const QPointF point = tile->mapToScene(QPointF(tile->width() / 3, tile->height() / 2));
+    QTest::mouseClick(&view, Qt::LeftButton, {}, point.toPoint());
+    Settle();
+    ASSERT_FALSE(home.navigation.calls.isEmpty());
+    EXPECT_EQ(home.navigation.calls.last(),
+              u"NavigateToCourse %1  0"_s.arg(home.main->Courses()->At(0)->CourseId()));
+
+    // Attendance for today, a day the first course has no lesson: saving makes the lesson, which
+    // the agenda shows at once.
+    AddAttendanceDialogViewModel dialog(home.Appointments(), *home.factory);
+    dialog.Init(std::nullopt, std::nullopt);
+    QQuickView dialogView;
+    ASSERT_NE(Show(dialogView, u"qrc:/Vellora/UI/Views/Home/Agenda/AddAttendanceDialogView.qml"_s, &dialog,
+                   {420, 320}),
+              nullptr);
+    auto* lessons = dialogView.rootObject()->findChild<QQuickItem*>(u"LessonChooser"_s);
+    ASSERT_NE(lessons, nullptr);
+    EXPECT_FALSE(lessons->isVisible()) << "no lesson today";
+    ASSERT_NE(dialog.SelectedCourse(), nullptr);
+    const int courseId = dialog.SelectedCourse()->CourseId();
+    const DateTime today(2026, 3, 4);
+    const qsizetype before = home.data->GetAppointments(today, false).size();
+
+    ASSERT_TRUE(QCoro::waitFor(dialog.SaveCommand()->ExecuteAsync()));
+    Settle();
+    const QList<Appointment> lessonsToday = home.data->GetAppointments(today, false);
+    ASSERT_EQ(lessonsToday.size(), before + 1);
+    EXPECT_TRUE(std::any_of(lessonsToday.begin(), lessonsToday.end(),
+                            [courseId](const Appointment& a) { return a.courseFK == courseId; }));
+    EXPECT_EQ(Days().first(), u"2026-03-04"_s) << "the agenda reloads on the schedule's message";
+    EXPECT_EQ(home.navigation.stack.back().key, u"Views.CourseDetailView"_s);
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
+}
+
+} // namespace
+} // namespace vellora::test
