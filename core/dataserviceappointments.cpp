@@ -94,7 +94,7 @@ void RegisterAppointmentEvents(EventDispatch& d)
         return s.AcceptCancelDays(e.FirstDate, e.LastDate, e.CancelReason);
     });
     d.On<V1::DaysAccepted>([](DataService& s, const V1::DaysAccepted& e) {
-        return s.AcceptCancelDays(e.FirstDate, e.LastDate, u""_s);
+        return s.AcceptCancelDays(e.FirstDate, e.LastDate, std::nullopt);
     });
     d.On<V1::AppointmentCanceled>([](DataService& s, const V1::AppointmentCanceled& e) {
         s.CancelAppointment(e.AppoinmentId, e.Reason);
@@ -503,9 +503,11 @@ void DataService::AcceptAppointment(int appointmentId)
 QList<Appointment> DataService::AcceptCancelDays(const DateTime& firstDate, const DateTime& lastDate,
                                                  const std::optional<QString>& text)
 {
+    // Accepting clears the reason (none, not an empty text) and the mark, as for one appointment.
     QList<Appointment> changed = GetAppointmentsBetween(firstDate, lastDate);
     for (Appointment& a : changed) {
         a.cancellation = text;
+        a.isCancelled = text.has_value();
         UpdateObject(a);
     }
     return changed;
@@ -593,13 +595,16 @@ QList<Appointment> DataService::GetAppointments(const DateTime& date, bool remov
     return removeBlocked ? RemoveBlockedAppointments(result, true) : result;
 }
 
+// Every appointment that touches a day of the range, once, in the order of the first such day.
 QList<Appointment> DataService::GetAppointmentsBetween(const DateTime& from, const DateTime& to) const
 {
     const auto appointments = m_tables.appointments.Get();
     QList<Appointment> result;
+    QSet<std::int32_t> listed;
     for (DateTime d = from; d.Date() <= to.Date(); d = d.AddDays(1)) {
         for (const Appointment& a : *appointments) {
-            if (a.HitsDate(d)) {
+            if (a.HitsDate(d) && !listed.contains(a.id)) {
+                listed.insert(a.id);
                 result.append(a);
             }
         }

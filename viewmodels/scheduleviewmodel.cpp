@@ -485,6 +485,7 @@ Command* ScheduleViewModel::ShowCalendarOptionsCommand()
 {
     return Cached("options", [this](QVariant) -> QCoro::Task<void> {
         DialogRequest request;
+        request.DataContext = m_services.options;
         request.Title = Resources::ScheduleOptions();
         request.Template = QStringLiteral("ScheduleOptionsTemplate");
         request.PrimaryText = Resources::Close();

@@ -73,6 +73,8 @@ struct ScheduleServices
     std::function<std::unique_ptr<QObject>(std::optional<Course> course, DateTime date)> addLesson;
     std::function<std::unique_ptr<QObject>(DateTime date)> addAppointment;
     std::function<std::unique_ptr<QObject>(DateTime day, bool cancel)> acceptCancelDays;
+    // The program's options, shown by the schedule's options dialog; may be null.
+    QObject* options = nullptr;
 };
 
 // The schedule page: the shown date and calendar mode, paging and zoom, the entries of the shown

@@ -178,19 +178,31 @@ TEST_F(EventApplicationTest, EveryEventOfTheseSubjectsHasAnOperation)
     }
 }
 
-TEST_F(EventApplicationTest, DaysAcceptedWritesTheEmptyReason)
+// Cancelling days marks each appointment of the range once, also one over several of the days, as
+// cancelling one appointment does; accepting them again clears reason and mark alike.
+TEST_F(EventApplicationTest, DaysAreCancelledAndAcceptedOnceEach)
 {
     Await(commands->AddAppointments(u"Trip"_s, {}, {}, DateTime(2024, 3, 1), DateTime(2024, 3, 1),
                                     TimeSpan::FromHours(8), TimeSpan::FromHours(9),
                                     AppointmentRuleRepetitionEnum::Once, false, false));
+    Await(commands->AddAppointments(u"Exchange"_s, {}, {}, DateTime(2024, 3, 2), DateTime(2024, 3, 3), {}, {},
+                                    AppointmentRuleRepetitionEnum::Once, false, true));
     const auto canceled =
         Await(commands->CancelDays(DateTime(2024, 3, 1), DateTime(2024, 3, 3), u"Strike"_s));
     ASSERT_TRUE(canceled.has_value());
-    ASSERT_EQ(canceled->size(), 1);
-    EXPECT_EQ(data->Tables().appointments.Get()->first().cancellation, u"Strike"_s);
-    Await(commands->AcceptDays(DateTime(2024, 3, 1), DateTime(2024, 3, 3)));
-    EXPECT_EQ(data->Tables().appointments.Get()->first().cancellation, u""_s);
-    EXPECT_FALSE(data->Tables().appointments.Get()->first().isCancelled);
+    ASSERT_EQ(canceled->size(), 2);
+    for (const Appointment& a : *data->Tables().appointments.Get()) {
+        EXPECT_EQ(a.cancellation, u"Strike"_s);
+        EXPECT_TRUE(a.isCancelled);
+    }
+    const auto accepted = Await(commands->AcceptDays(DateTime(2024, 3, 1), DateTime(2024, 3, 3)));
+    ASSERT_TRUE(accepted.has_value());
+    ASSERT_EQ(accepted->size(), 2);
+    for (const Appointment& a : *data->Tables().appointments.Get()) {
+        EXPECT_FALSE(a.cancellation.has_value());
+        EXPECT_FALSE(a.isCancelled);
+    }
+    ExpectMemoryEqualsDatabase();
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 #include "schedulefixture.h"
 
 #include "localization/resources.h"
+#include "viewmodels/changelessonplanquickviewmodel.h"
+#include "viewmodels/edittitlenotesviewmodel.h"
 
 #include <gtest/gtest.h>
 
@@ -199,6 +201,96 @@ TEST_F(AppointmentViewModelTest, CancelNeedsAReasonAndAcceptClearsIt)
     Await(viewModel->AcceptCancelCommand()->ExecuteAsync()); // asks, OK accepts
     EXPECT_FALSE(data->GetAppointment(lessons[0].id)->cancellation.has_value());
     EXPECT_FALSE(viewModel->IsCanceled());
+}
+
+struct QuickPlanCase
+{
+    const char* name;
+    int answer;
+    const char* topic;
+    const char* plan;
+    const char* storedTopic;
+    const char* storedPlan;
+};
+
+class QuickPlanTest : public AppointmentViewModelTest, public ::testing::WithParamInterface<QuickPlanCase>
+{};
+
+TEST_P(QuickPlanTest, StoresTheTopicAndPlanOnlyWhenSaved)
+{
+    const QuickPlanCase& c = GetParam();
+    const Course course = AddCourse(QStringLiteral("Maths"));
+    const QList<Appointment> lessons = AddSeries(course, DateTime(2026, 9, 8), DateTime(2026, 9, 8));
+    Await(commands->UpdateLessonPlan(lessons[0].id, QStringLiteral("Fractions"), QStringLiteral("Pizza")));
+    auto viewModel = ViewModelOf(*data->GetAppointment(lessons[0].id));
+    dialogs.answers = {c.answer};
+    dialogs.fill = [&](QObject* content) {
+        auto* plan = qobject_cast<ChangeLessonPlanQuickViewModel*>(content);
+        ASSERT_NE(plan, nullptr);
+        EXPECT_EQ(plan->Topic(), QStringLiteral("Fractions"));
+        EXPECT_EQ(plan->Description(), QStringLiteral("Pizza"));
+        plan->SetTopic(QString::fromUtf8(c.topic));
+        plan->SetDescription(QString::fromUtf8(c.plan));
+    };
+    Await(viewModel->ChangeLessonPlanQuickCommand()->ExecuteAsync());
+    EXPECT_EQ(dialogs.shown.back().templateName, QStringLiteral("ChangeLessonPlanQuickTemplate"));
+    const Appointment stored = *data->GetAppointment(lessons[0].id);
+    EXPECT_EQ(stored.descriptionShort.value_or(QString()), QString::fromUtf8(c.storedTopic));
+    EXPECT_EQ(stored.descriptionLong.value_or(QString()), QString::fromUtf8(c.storedPlan));
+    EXPECT_EQ(viewModel->DescriptionShort(), QString::fromUtf8(c.storedTopic));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, QuickPlanTest,
+    ::testing::Values(QuickPlanCase{"CancelKeepsThePlan", 2, "Decimals", "Money", "Fractions", "Pizza"},
+                      QuickPlanCase{"SaveStoresEmptyValues", 1, "", "", "", ""},
+                      QuickPlanCase{"SaveKeepsLineBreaks", 1, "Decimals", "Starter\nExercises\n", "Decimals",
+                                    "Starter\nExercises\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(AppointmentViewModelTest, TitleAndNotesChangeInEachScope)
+{
+    Await(commands->AddAppointments(QStringLiteral("Staff meeting"), QStringLiteral("Room 1"), std::nullopt,
+                                    DateTime(2026, 9, 7), DateTime(2026, 9, 28), TimeSpan::FromHours(15),
+                                    TimeSpan::FromHours(16), AppointmentRuleRepetitionEnum::EveryWeek, false,
+                                    false));
+    const auto meetings = [this] {
+        return data->GetAppointmentsBetween(DateTime(2026, 9, 1), DateTime(2026, 9, 30));
+    };
+    ASSERT_EQ(meetings().size(), 4);
+    const auto titles = [&] {
+        QStringList result;
+        for (const Appointment& a : meetings()) {
+            result << a.descriptionShort.value_or(QString());
+        }
+        return result.join(QLatin1Char('|'));
+    };
+    const auto rename = [&](const Appointment& which, Command* (AppointmentViewModel::*command)(),
+                            const QString& title) {
+        auto viewModel = ViewModelOf(which);
+        dialogs.fill = [title](QObject* content) {
+            auto* edit = qobject_cast<EditTitleNotesViewModel*>(content);
+            ASSERT_NE(edit, nullptr);
+            edit->SetEditTitle(title);
+        };
+        Await(((*viewModel).*command)()->ExecuteAsync());
+    };
+
+    rename(meetings()[1], &AppointmentViewModel::ChangeAppointmentTitleNotesCommand,
+           QStringLiteral("Reports"));
+    EXPECT_EQ(dialogs.shown.back().templateName, QStringLiteral("EditAppointmentTitleNotesTemplate"));
+    EXPECT_EQ(titles(), QStringLiteral("Staff meeting|Reports|Staff meeting|Staff meeting"));
+
+    rename(meetings()[2], &AppointmentViewModel::ChangeAppointmentsTitleNotesCommand, QStringLiteral("Team"));
+    EXPECT_EQ(dialogs.shown.back().templateName, QStringLiteral("EditAppointmentsTitleNotesTemplate"));
+    EXPECT_EQ(titles(), QStringLiteral("Staff meeting|Reports|Team|Team"));
+
+    // The whole series renames the occurrences that still carry the series' own title.
+    rename(meetings()[0], &AppointmentViewModel::ChangeAppointmentRuleTitleNotesCommand,
+           QStringLiteral("Board"));
+    EXPECT_EQ(dialogs.shown.back().templateName, QStringLiteral("EditAppointmentRuleTitleNotesTemplate"));
+    EXPECT_EQ(titles(), QStringLiteral("Board|Reports|Team|Team"));
+    EXPECT_EQ(data->GetAppointmentRule(meetings()[0])->title, QStringLiteral("Board"));
 }
 
 TEST_F(AppointmentViewModelTest, MenuOffersTheScopesOfARepeatingLesson)

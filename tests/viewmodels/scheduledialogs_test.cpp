@@ -118,6 +118,29 @@ TEST_F(AddLessonTest, ANewFirstDayResetsTheLastDay)
     EXPECT_EQ(dialog->LastDay(), DateTime(2027, 3, 1));
 }
 
+TEST_F(AddLessonTest, ASingleLessonTakesItsFirstDayAsLastDay)
+{
+    const Course course = AddCourse(QStringLiteral("Maths"));
+    auto dialog = NewAddLesson(course, DateTime(2026, 9, 8));
+    dialog->SetSelectedDuration(AppointmentRuleDuration::None);
+    EXPECT_EQ(settings.m_LastSelectedLessonDuration, 0); // written at once, whatever follows
+    EXPECT_FALSE(dialog->SaveCommand()->canExecute());   // no length yet
+    Await(dialog->SetTimeCommand()->ExecuteAsync());
+    dialog->SetEndsAtTime(TimeSpan::FromMinutes(9 * 60));
+    EXPECT_TRUE(dialog->SaveCommand()->canExecute());
+
+    dialog->SetSelectedFrequency(AppointmentRuleRepetitionEnum::Once);
+    EXPECT_FALSE(dialog->IsLastDayVisible());
+    dialog->SetRoom(QStringLiteral("B 204"));
+    dialog->SetIsDouble(true);
+    ASSERT_TRUE(Await(dialog->SaveCommand()->ExecuteAsync()));
+    const QList<Appointment> lessons = Lessons(course);
+    ASSERT_EQ(lessons.size(), 1); // the last day half a year on is not used
+    EXPECT_EQ(lessons[0].firstDay, DateTime(2026, 9, 8));
+    EXPECT_EQ(lessons[0].room, QStringLiteral("B 204"));
+    EXPECT_TRUE(data->IsDoubleLesson(lessons[0]));
+}
+
 class AddAppointmentTest : public ScheduleTest
 {};
 
@@ -158,18 +181,35 @@ TEST_F(AddAppointmentTest, SeveralDaysAreStoredAsOneBlockingAppointment)
     dialog.SetIsBlockingLessons(true);
     ASSERT_TRUE(Await(dialog.SaveCommand()->ExecuteAsync()));
     EXPECT_FALSE(Await(dialog.SaveCommand()->ExecuteAsync())); // a second press is refused
-    QList<Appointment> stored;
-    for (const Appointment& hit :
-         data->GetAppointmentsBetween(DateTime(2026, 10, 1), DateTime(2026, 11, 30))) {
-        if (std::none_of(stored.cbegin(), stored.cend(),
-                         [&](const Appointment& a) { return a.id == hit.id; })) {
-            stored.append(hit); // the store lists an appointment once for each day it touches
-        }
-    }
+    const QList<Appointment> stored =
+        data->GetAppointmentsBetween(DateTime(2026, 10, 1), DateTime(2026, 11, 30));
     ASSERT_EQ(stored.size(), 1);
     EXPECT_EQ(stored[0].firstDay, DateTime(2026, 10, 29));
     EXPECT_EQ(stored[0].lastDay, DateTime(2026, 10, 31)); // all-day ends are exclusive
     EXPECT_TRUE(data->IsBlockingLessons(stored[0]));
+}
+
+TEST_F(AddAppointmentTest, ARepetitionAsksForALastDayThatStaysWhenTheFirstDayMoves)
+{
+    AddAppointmentViewModel dialog(*commands, messenger);
+    dialog.Init(DateTime(2026, 8, 31, 14, 0));
+    EXPECT_TRUE(AddAppointmentViewModel::Repetitions().contains(AppointmentRuleRepetitionEnum::EveryYear));
+    dialog.SetTitle(QStringLiteral("Staff meeting"));
+    dialog.SetSelectedFrequency(AppointmentRuleRepetitionEnum::EveryWeek);
+    EXPECT_TRUE(dialog.IsLastDayVisible());
+    EXPECT_EQ(dialog.LastDay(), DateTime(2027, 2, 28)); // six months on, the day clipped
+    dialog.SetStartsAt(DateTime(2026, 9, 7));
+    EXPECT_EQ(dialog.LastDay(), DateTime(2027, 2, 28));
+    dialog.SetLastDay(DateTime(2026, 9, 6));
+    EXPECT_FALSE(dialog.SaveCommand()->canExecute());
+    dialog.SetLastDay(DateTime(2026, 9, 21));
+    ASSERT_TRUE(Await(dialog.SaveCommand()->ExecuteAsync()));
+    const QList<Appointment> stored =
+        data->GetAppointmentsBetween(DateTime(2026, 8, 31), DateTime(2026, 9, 30));
+    ASSERT_EQ(stored.size(), 3);
+    EXPECT_EQ(stored[0].firstDay, DateTime(2026, 9, 7));
+    EXPECT_EQ(stored[2].firstDay, DateTime(2026, 9, 21));
+    EXPECT_TRUE(stored[0].isAllDay);
 }
 
 TEST_F(ScheduleTest, AcceptCancelDaysKeepsTheLastDayOnOrAfterTheFirst)

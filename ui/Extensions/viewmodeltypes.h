@@ -11,7 +11,9 @@
 #include "viewmodels/courseviewmodel.h"
 #include "viewmodels/editcourseviewmodel.h"
 #include "viewmodels/edittitlenotesviewmodel.h"
+#include "viewmodels/holidayviewmodel.h"
 #include "viewmodels/menuitemviewmodel.h"
+#include "viewmodels/optionssettingsviewmodel.h"
 #include "viewmodels/responsivelayout.h"
 #include "viewmodels/scheduleviewmodel.h"
 #include "viewmodels/scheduleweekmodel.h"
@@ -139,6 +141,22 @@ struct AddAppointmentViewModelForeign
     QML_FOREIGN(vellora::AddAppointmentViewModel)
     QML_NAMED_ELEMENT(AddAppointmentViewModel)
     QML_UNCREATABLE("Made by the add-appointment commands.")
+};
+
+struct OptionsSettingsViewModelForeign
+{
+    Q_GADGET
+    QML_FOREIGN(vellora::OptionsSettingsViewModel)
+    QML_NAMED_ELEMENT(OptionsSettingsViewModel)
+    QML_UNCREATABLE("Made by the shell.")
+};
+
+struct HolidayViewModelForeign
+{
+    Q_GADGET
+    QML_FOREIGN(vellora::HolidayViewModel)
+    QML_NAMED_ELEMENT(HolidayViewModel)
+    QML_UNCREATABLE("The options make the entries.")
 };
 
 struct EditTitleNotesViewModelForeign

@@ -46,6 +46,7 @@ const std::vector<GalleryPage>& GalleryPages()
         {QStringLiteral("schedule-cancel-lesson"), QStringLiteral("qrc:/Vellora/Gallery/ScheduleDialogGallery.qml"), {1280, 820}, [](QObject& owner) { return CancelLessonDialogProperties(owner); }},
         {QStringLiteral("schedule-title-notes"), QStringLiteral("qrc:/Vellora/Gallery/ScheduleDialogGallery.qml"), {1280, 820}, [](QObject& owner) { return TitleNotesDialogProperties(owner); }},
         {QStringLiteral("schedule-lesson-plan-quick"), QStringLiteral("qrc:/Vellora/Gallery/ScheduleDialogGallery.qml"), {1280, 820}, [](QObject& owner) { return LessonPlanQuickDialogProperties(owner); }},
+        {QStringLiteral("schedule-options"), QStringLiteral("qrc:/Vellora/Gallery/ScheduleDialogGallery.qml"), {1280, 820}, [](QObject& owner) { return ScheduleOptionsDialogProperties(owner); }},
         {QStringLiteral("students-picker"), QStringLiteral("qrc:/Vellora/UI/Views/Students/StudentsPickerControl.qml"), {460, 520}, [](QObject& owner) { return StudentsPickerProperties(owner); }},
         {QStringLiteral("home-widescreen"), QStringLiteral("qrc:/Vellora/UI/Views/Home/HomeView.qml"), {1500, 700}, [](QObject& owner) { return HomeProperties(owner, false); }},
         {QStringLiteral("home-landscape"), QStringLiteral("qrc:/Vellora/UI/Views/Home/HomeView.qml"), {1100, 760}, [](QObject& owner) { return HomeProperties(owner, false); }},

@@ -16,6 +16,7 @@
 #include "viewmodels/contentdialogmodel.h"
 #include "viewmodels/edittitlenotesviewmodel.h"
 #include "viewmodels/messenger.h"
+#include "viewmodels/optionssettingsviewmodel.h"
 #include "viewmodels/scheduleviewmodel.h"
 #include "viewmodels/scheduleweekmodel.h"
 
@@ -225,6 +226,29 @@ QVariantMap LessonPlanQuickDialogProperties(QObject& owner)
     }
     return WithDialog(owner, QStringLiteral("ChangeLessonPlanQuickControl"), viewModel,
                       Resources::EditLessonPlanQuick(), Resources::Save(), nullptr);
+}
+
+} // namespace vellora::gallery
+
+namespace vellora::gallery {
+
+QVariantMap ScheduleOptionsDialogProperties(QObject& owner)
+{
+    DemoSchool& school = School();
+    school.settings.m_Holiday = QStringLiteral("nordrhein_westfalen");
+    auto* viewModel = new OptionsSettingsViewModel(
+        OptionsSettingsServices{school.settings, *school.commands, school.messenger,
+                                [] { return DataService::ReadHolidayLists(); }},
+        QStringLiteral("de"), &owner);
+    ContentDialogModel::Buttons buttons;
+    buttons.PrimaryText = Resources::Close();
+    auto* dialog =
+        new ContentDialogModel(Resources::ScheduleOptions(), QString(),
+                               QUrl(QStringLiteral("qrc:/Vellora/UI/Views/Schedule/ScheduleOptionsView.qml")),
+                               viewModel, buttons, false, false, QString(), &owner);
+    QVariantMap properties = ScheduleProperties(owner, 1);
+    properties.insert(QStringLiteral("dialogs"), QVariantList{QVariant::fromValue<QObject*>(dialog)});
+    return properties;
 }
 
 } // namespace vellora::gallery

@@ -16,5 +16,6 @@ QVariantMap CancelDaysDialogProperties(QObject& owner);
 QVariantMap CancelLessonDialogProperties(QObject& owner);
 QVariantMap TitleNotesDialogProperties(QObject& owner);
 QVariantMap LessonPlanQuickDialogProperties(QObject& owner);
+QVariantMap ScheduleOptionsDialogProperties(QObject& owner);
 
 } // namespace vellora::gallery

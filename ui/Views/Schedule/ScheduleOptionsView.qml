@@ -1,0 +1,60 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Vellora.UI
+
+// The schedule's options: the region whose school and public holidays are entered as days without
+// lessons. Each opening reads the regions anew and shows the stored choice; while a region's
+// holidays are being entered the list waits.
+ColumnLayout {
+    id: root
+
+    required property OptionsSettingsViewModel viewModel
+
+    implicitWidth: 420
+    spacing: 10
+
+    Component.onCompleted: root.viewModel.reload()
+
+    Label {
+        Layout.fillWidth: true
+        visible: root.viewModel.offerHolidays
+        text: Tr.text("HolidaysDescription")
+        wrapMode: Text.Wrap
+        color: Theme.textColor
+        font.pixelSize: Theme.fontSize
+    }
+    ComboBox {
+        objectName: "HolidayBox"
+        Layout.fillWidth: true
+        Layout.topMargin: 10
+        visible: root.viewModel.offerHolidays
+        enabled: !root.viewModel.isAddingHolidays
+        model: root.viewModel.holidays
+        textRole: "displayName"
+        currentIndex: root.viewModel.selectedHolidayIndex
+        onActivated: index => root.viewModel.selectedHolidayIndex = index
+    }
+    Label {
+        Layout.fillWidth: true
+        visible: root.viewModel.isAddingHolidays
+        horizontalAlignment: Text.AlignHCenter
+        text: Tr.text("AddingHolidays")
+        elide: Text.ElideRight
+        color: Theme.textColor
+        font.pixelSize: Theme.fontSize
+    }
+    ProgressBar {
+        Layout.fillWidth: true
+        visible: root.viewModel.isAddingHolidays
+        indeterminate: true
+    }
+    Label {
+        Layout.fillWidth: true
+        visible: text.length > 0
+        text: root.viewModel.errorMessage
+        wrapMode: Text.Wrap
+        color: Theme.validationErrorFg
+        font.pixelSize: Theme.fontSize
+    }
+}
