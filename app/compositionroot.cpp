@@ -51,6 +51,9 @@
 #include "localization/cultureservice.h"
 #include "localization/localizedstrings.h"
 #include "localization/resources.h"
+#include "viewmodels/acceptcanceldaysviewmodel.h"
+#include "viewmodels/addappointmentviewmodel.h"
+#include "viewmodels/addlessonviewmodel.h"
 #include "viewmodels/addstudenttocourseviewmodel.h"
 #include "viewmodels/contactpresetsviewmodel.h"
 #include "viewmodels/contactviewmodels.h"
@@ -58,7 +61,10 @@
 #include "viewmodels/holidayviewmodel.h"
 #include "viewmodels/importstudentssettingsviewmodel.h"
 #include "viewmodels/messenger.h"
+#include "viewmodels/optionssettingsviewmodel.h"
 #include "viewmodels/requestscopefactory.h"
+#include "viewmodels/scheduleviewmodel.h"
+#include "viewmodels/scheduleweekmodel.h"
 #include "viewmodels/searchviewmodel.h"
 #include "viewmodels/studentimagestore.h"
 #include "viewmodels/studentspickerviewmodel.h"
@@ -66,6 +72,7 @@
 #include "viewmodels/uiscaler.h"
 
 #include <QFile>
+#include <QLocale>
 #include <QTextStream>
 
 using namespace Qt::StringLiterals;
@@ -123,6 +130,62 @@ StudentServices StudentServicesOf(ServiceProvider& s, IRequestScopeFactory* fact
 StudentServices StudentServicesOf(ServiceProvider& s)
 {
     return StudentServicesOf(s, &s.GetRequiredService<IRequestScopeFactory>());
+}
+
+AppointmentServices AppointmentServicesOf(ServiceProvider& s)
+{
+    return AppointmentServices{
+        s.GetRequiredService<DataService>(),           s.GetRequiredService<ICommandService>(),
+        s.GetRequiredService<IContentDialogService>(), s.GetRequiredService<IMessageBoxService>(),
+        s.GetRequiredService<INavigationService>(),    s.GetRequiredService<Messenger>()};
+}
+
+// The schedule's dialogs are made for each opening with the services of the program.
+ScheduleServices ScheduleServicesOf(ServiceProvider& s)
+{
+    ScheduleServices services{AppointmentServicesOf(s),
+                              s.GetRequiredService<IVelloraSettingsService>(),
+                              s.GetRequiredService<IDispatcherService>(),
+                              nullptr,
+                              {},
+                              {},
+                              {}};
+    services.addLesson = [&s](std::optional<Course> course, DateTime date) {
+        auto viewModel = std::make_unique<AddLessonViewModel>(AddLessonServices{
+            s.GetRequiredService<DataService>(), s.GetRequiredService<ICommandService>(),
+            s.GetRequiredService<IMessageBoxService>(), s.GetRequiredService<IVelloraSettingsService>(),
+            s.GetRequiredService<Messenger>()});
+        viewModel->Init(course, date);
+        return std::unique_ptr<QObject>(std::move(viewModel));
+    };
+    services.addAppointment = [&s](DateTime date) {
+        auto viewModel = std::make_unique<AddAppointmentViewModel>(s.GetRequiredService<ICommandService>(),
+                                                                   s.GetRequiredService<Messenger>());
+        viewModel->Init(date);
+        return std::unique_ptr<QObject>(std::move(viewModel));
+    };
+    services.acceptCancelDays = [&s](DateTime day, bool cancel) {
+        return std::unique_ptr<QObject>(std::make_unique<AcceptCancelDaysViewModel>(
+            s.GetRequiredService<ICommandService>(), s.GetRequiredService<IMessageBoxService>(),
+            s.GetRequiredService<Messenger>(), day, cancel));
+    };
+    services.options = &s.GetRequiredService<OptionsSettingsViewModel>();
+    return services;
+}
+
+// The pages of the features built so far. A page of the schedule shows a week of its own over the
+// program's one schedule, which offers the holidays once when its page is first built.
+void RegisterPages(PageRegistry& registry, ServiceProvider& s)
+{
+    registry.Register(
+        u"Views.ScheduleView"_s,
+        PageDefinition{u"ScheduleView"_s, QUrl(u"qrc:/Vellora/UI/Views/Schedule/SchedulePage.qml"_s),
+                       [&s]() -> QObject* {
+                           ScheduleViewModel& schedule = s.GetRequiredService<ScheduleViewModel>();
+                           schedule.CheckForHolidays();
+                           return new ScheduleWeekModel(schedule);
+                       },
+                       true});
 }
 
 const QString NoBehaviour = u"no behaviour on this desktop and no caller yet"_s;
@@ -626,7 +689,13 @@ std::vector<Row> BuildRows()
          Lifetime::Singleton,
          Group::Shell,
          {},
-         [](ServiceProvider& p) { Singleton<PageRegistry, PageRegistry>(p); }},
+         [](ServiceProvider& p) {
+             Shared<PageRegistry>(p, [](ServiceProvider& s) {
+                 auto registry = std::make_unique<PageRegistry>();
+                 RegisterPages(*registry, s);
+                 return registry;
+             });
+         }},
         // The decoded student photos, shared by the student view models and the views' image provider.
         {u"StudentImageStore"_s,
          u"StudentImageStore"_s,
@@ -827,6 +896,23 @@ std::vector<Row> BuildRows()
     };
     // The view models built so far.
     const QHash<QString, void (*)(ServiceProvider&)> built{
+        {u"ScheduleViewModel"_s,
+         [](ServiceProvider& p) {
+             Shared<ScheduleViewModel>(p, [](ServiceProvider& s) {
+                 return std::make_unique<ScheduleViewModel>(ScheduleServicesOf(s));
+             });
+         }},
+        {u"OptionsSettingsViewModel"_s,
+         [](ServiceProvider& p) {
+             Shared<OptionsSettingsViewModel>(p, [](ServiceProvider& s) {
+                 return std::make_unique<OptionsSettingsViewModel>(
+                     OptionsSettingsServices{s.GetRequiredService<IVelloraSettingsService>(),
+                                             s.GetRequiredService<ICommandService>(),
+                                             s.GetRequiredService<Messenger>(),
+                                             [] { return DataService::ReadHolidayLists(); }},
+                     QLocale::territoryToCode(QLocale::system().territory()));
+             });
+         }},
         {u"SearchViewModel"_s,
          [](ServiceProvider& p) {
              Shared<SearchViewModel>(p, [](ServiceProvider& s) {

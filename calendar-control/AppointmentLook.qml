@@ -2,7 +2,8 @@ import QtQuick
 import Vellora.Calendar
 
 // The default look of a timed item: an accent-coloured box, tinted by the item's colour, with the
-// start time in bold and the text below it, wrapped and ending in an ellipsis at the bottom.
+// start time in bold and the text below it, wrapped between words and ending in an ellipsis at the
+// bottom.
 Item {
     id: look
 
@@ -52,7 +53,11 @@ Item {
         topPadding: 4
         text: look.control.text
         color: look.control.theme.appointmentForeground
-        wrapMode: Text.Wrap
+        // Lines break between words only; a word wider than a narrow item shrinks the text until
+        // it fits rather than being split.
+        wrapMode: Text.WordWrap
+        fontSizeMode: Text.HorizontalFit
+        minimumPointSize: 6
         elide: Text.ElideRight
     }
 }

@@ -30,6 +30,7 @@ class ScheduleWeekModel : public QObject
     Q_PROPERTY(int daysPerWeek READ DaysPerWeek NOTIFY weekChanged)
     // Qt's numbering: 1 Monday to 7 Sunday.
     Q_PROPERTY(int firstDayOfWeek READ FirstDayOfWeek NOTIFY weekChanged)
+    Q_PROPERTY(vellora::ScheduleViewModel* schedule READ Schedule CONSTANT)
 
 public:
     explicit ScheduleWeekModel(ScheduleViewModel& schedule, QObject* parent = nullptr);
@@ -43,6 +44,9 @@ public:
 
     // Loads the shown days and replaces both item lists; a failed load keeps the items shown.
     QCoro::Task<void> Reload();
+    // The same, started from the page when it is built.
+    Q_INVOKABLE void reload() { StartReload(); }
+    ScheduleViewModel* Schedule() const { return &m_schedule; }
 
 Q_SIGNALS:
     void itemsChanged();

@@ -1,5 +1,6 @@
 #include "app/compositionroot.h"
 #include "app/messageboxservice.h"
+#include "app/pageregistry.h"
 #include "app/serviceprovider.h"
 
 #include "contracts/imessageboxservice.h"
@@ -12,6 +13,9 @@
 #include "viewmodels/holidayviewmodel.h"
 #include "viewmodels/importstudentssettingsviewmodel.h"
 #include "viewmodels/irequestscopefactory.h"
+#include "viewmodels/optionssettingsviewmodel.h"
+#include "viewmodels/scheduleviewmodel.h"
+#include "viewmodels/scheduleweekmodel.h"
 #include "viewmodels/searchviewmodel.h"
 #include "viewmodels/studentspickerviewmodel.h"
 #include "viewmodels/studentviewmodel.h"
@@ -363,6 +367,20 @@ TEST(CompositionRoot, MakesViewModelsAnewAndTheSharedOnesOnce)
     auto holiday = provider.GetService<HolidayViewModel>();
     ASSERT_NE(holiday, nullptr);
     EXPECT_TRUE(holiday->RegionCode().isEmpty());
+
+    // The schedule and the options are one for the program; each schedule page has a week of its own.
+    auto schedule = provider.GetService<ScheduleViewModel>();
+    ASSERT_NE(schedule, nullptr);
+    EXPECT_EQ(schedule, provider.GetService<ScheduleViewModel>());
+    EXPECT_EQ(provider.GetService<OptionsSettingsViewModel>(),
+              provider.GetService<OptionsSettingsViewModel>());
+    const std::optional<PageDefinition> page =
+        provider.GetRequiredService<PageRegistry>().Find(QStringLiteral("Views.ScheduleView"));
+    ASSERT_TRUE(page.has_value());
+    EXPECT_EQ(page->PageName, QStringLiteral("ScheduleView"));
+    const std::unique_ptr<QObject> week(page->CreateViewModel());
+    ASSERT_NE(qobject_cast<ScheduleWeekModel*>(week.get()), nullptr);
+    EXPECT_EQ(qobject_cast<ScheduleWeekModel*>(week.get())->Schedule(), schedule.get());
 }
 
 struct Counted

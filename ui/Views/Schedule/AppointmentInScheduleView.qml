@@ -4,8 +4,9 @@ import QtQuick.Layouts
 import Vellora.UI
 
 // One lesson or appointment in the week: a strip and border in the course colour, the title and
-// room, the topic and plan of a lesson, the cancelled overlay and the "more" button with the
-// item's menu. A tap opens the lesson.
+// room, the topic and plan of a lesson, the cancellation with its reason under a struck-out title,
+// and the "more" button with the item's menu. A tap opens the lesson. Texts break between words
+// only; a word wider than a narrow item shrinks its line instead of being split.
 Item {
     id: root
 
@@ -27,6 +28,14 @@ Item {
         color: root.appointment.calendarColor
     }
 
+    // A cancelled item fades its colours but keeps its texts readable above the fading.
+    Rectangle {
+        anchors.fill: parent
+        visible: root.appointment.isCanceled
+        color: Theme.attentionBg
+        opacity: Theme.attentionBgOpacity
+    }
+
     ColumnLayout {
         anchors.fill: parent
         anchors.leftMargin: strip.width + 4
@@ -36,10 +45,31 @@ Item {
         Text {
             Layout.fillWidth: true
             text: root.appointment.scheduleTitleAndRoom
-            color: root.appointment.calendarColor
+            color: root.appointment.isCanceled ? Theme.secondaryTextColor : root.appointment.calendarColor
             font.pixelSize: Theme.smallFontSize
             font.weight: Font.DemiBold
+            font.strikeout: root.appointment.isCanceled
             elide: Text.ElideRight
+        }
+
+        RowLayout {
+            Layout.fillWidth: true
+            visible: root.appointment.isCanceled
+            spacing: 4
+
+            Text {
+                text: Tr.text("AppointmentCanceled")
+                color: Theme.attentionFg
+                font.pixelSize: Theme.smallFontSize
+                font.weight: Font.DemiBold
+            }
+            Text {
+                Layout.fillWidth: true
+                text: root.appointment.cancelReason
+                color: Theme.attentionFg
+                font.pixelSize: Theme.smallFontSize
+                elide: Text.ElideRight
+            }
         }
 
         Text {
@@ -50,7 +80,9 @@ Item {
             color: Theme.textColor
             font.pixelSize: Theme.smallFontSize
             font.weight: Font.Light
-            wrapMode: Text.Wrap
+            wrapMode: Text.WordWrap
+            fontSizeMode: Text.HorizontalFit
+            minimumPixelSize: Theme.smallFontSize * 0.75
             elide: Text.ElideRight
             maximumLineCount: 2
         }
@@ -63,42 +95,14 @@ Item {
             color: Theme.secondaryTextColor
             font.pixelSize: Theme.smallFontSize
             font.weight: Font.Light
-            wrapMode: Text.Wrap
+            wrapMode: Text.WordWrap
+            fontSizeMode: Text.HorizontalFit
+            minimumPixelSize: Theme.smallFontSize * 0.75
             elide: Text.ElideRight
         }
 
         Item {
             Layout.fillHeight: true
-        }
-    }
-
-    Rectangle {
-        anchors.fill: parent
-        visible: root.appointment.isCanceled
-        color: Theme.attentionBg
-        opacity: Theme.attentionBgOpacity
-    }
-
-    Column {
-        anchors.right: parent.right
-        anchors.bottom: parent.bottom
-        anchors.rightMargin: 5 + (moreButton.visible ? moreButton.width : 0)
-        anchors.bottomMargin: 2
-        visible: root.appointment.isCanceled
-
-        Text {
-            anchors.right: parent.right
-            text: Tr.text("AppointmentCanceled")
-            color: Theme.attentionFg
-            font.pixelSize: Theme.smallFontSize
-            font.weight: Font.DemiBold
-        }
-
-        Text {
-            anchors.right: parent.right
-            text: root.appointment.cancelReason
-            color: Theme.attentionFg
-            font.pixelSize: Theme.smallFontSize
         }
     }
 
