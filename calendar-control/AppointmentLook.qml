@@ -53,11 +53,20 @@ Item {
         topPadding: 4
         text: look.control.text
         color: look.control.theme.appointmentForeground
-        // Lines break between words only; a word wider than a narrow item shrinks the text until
-        // it fits rather than being split.
+        // Lines break between words only; a word wider than a narrow item shrinks the text (down
+        // to two thirds of the start time's size) rather than being split.
         wrapMode: Text.WordWrap
-        fontSizeMode: Text.HorizontalFit
-        minimumPointSize: 6
         elide: Text.ElideRight
+        font.pointSize: Math.max(beginLabel.font.pointSize * 0.65,
+                                 Math.min(beginLabel.font.pointSize,
+                                          beginLabel.font.pointSize * (width - leftPadding - rightPadding)
+                                          / Math.max(1, longestWord.advanceWidth)))
+
+        TextMetrics {
+            id: longestWord
+            font.family: beginLabel.font.family
+            font.pointSize: beginLabel.font.pointSize
+            text: look.control.text.split(/\s+/).reduce((longest, word) => word.length > longest.length ? word : longest, "")
+        }
     }
 }

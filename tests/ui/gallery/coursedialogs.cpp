@@ -84,13 +84,8 @@ public:
 QVariantMap WithDialog(QObject& owner, const QString& control, QObject* viewModel, const QString& title,
                        const QString& primaryText, Command* primaryCommand)
 {
-    ContentDialogModel::Buttons buttons;
-    buttons.PrimaryText = primaryText;
-    buttons.PrimaryCommand = primaryCommand;
-    buttons.SecondaryText = Resources::Cancel();
-    auto* dialog =
-        new ContentDialogModel(title, QString(), QUrl(u"qrc:/Vellora/UI/Views/Courses/"_s + control),
-                               viewModel, buttons, false, false, QString(), &owner);
+    auto* dialog = DialogOf(owner, QUrl(u"qrc:/Vellora/UI/Views/Courses/"_s + control), viewModel, title,
+                            primaryText, primaryCommand);
     QVariantMap properties = ShellOverlaysProperties(owner);
     properties.insert(u"dialogs"_s, QVariantList{QVariant::fromValue<QObject*>(dialog)});
     return properties;

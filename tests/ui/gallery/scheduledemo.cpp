@@ -3,6 +3,7 @@
 #include "fakenavigation.h"
 #include "fakesettings.h"
 #include "nullshellservices.h"
+#include "shelloverlays.h"
 
 #include "core/commandservice.h"
 #include "core/dataservice.h"
@@ -79,15 +80,10 @@ DemoSchool& School()
 
 // The week from Monday to Friday with a dialog showing the control of the schedule's folder.
 QVariantMap WithDialog(QObject& owner, const QString& control, QObject* viewModel, const QString& title,
-                       const QString& primaryText, Command* primaryCommand)
+                       const QString& primaryText, Command* primaryCommand, bool cancellable = true)
 {
-    ContentDialogModel::Buttons buttons;
-    buttons.PrimaryText = primaryText;
-    buttons.PrimaryCommand = primaryCommand;
-    buttons.SecondaryText = Resources::Cancel();
-    auto* dialog = new ContentDialogModel(
-        title, QString(), QUrl(QStringLiteral("qrc:/Vellora/UI/Views/Schedule/%1.qml").arg(control)),
-        viewModel, buttons, false, false, QString(), &owner);
+    auto* dialog = DialogOf(owner, QUrl(QStringLiteral("qrc:/Vellora/UI/Views/Schedule/%1.qml").arg(control)),
+                            viewModel, title, primaryText, primaryCommand, cancellable);
     QVariantMap properties = ScheduleProperties(owner, 1);
     properties.insert(QStringLiteral("dialogs"), QVariantList{QVariant::fromValue<QObject*>(dialog)});
     return properties;
@@ -240,15 +236,8 @@ QVariantMap ScheduleOptionsDialogProperties(QObject& owner)
         OptionsSettingsServices{school.settings, *school.commands, school.messenger,
                                 [] { return DataService::ReadHolidayLists(); }},
         QStringLiteral("de"), &owner);
-    ContentDialogModel::Buttons buttons;
-    buttons.PrimaryText = Resources::Close();
-    auto* dialog =
-        new ContentDialogModel(Resources::ScheduleOptions(), QString(),
-                               QUrl(QStringLiteral("qrc:/Vellora/UI/Views/Schedule/ScheduleOptionsView.qml")),
-                               viewModel, buttons, false, false, QString(), &owner);
-    QVariantMap properties = ScheduleProperties(owner, 1);
-    properties.insert(QStringLiteral("dialogs"), QVariantList{QVariant::fromValue<QObject*>(dialog)});
-    return properties;
+    return WithDialog(owner, QStringLiteral("ScheduleOptionsView"), viewModel, Resources::ScheduleOptions(),
+                      Resources::Close(), nullptr, false);
 }
 
 } // namespace vellora::gallery

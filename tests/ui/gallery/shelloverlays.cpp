@@ -13,6 +13,19 @@ using namespace Qt::StringLiterals;
 
 namespace vellora::gallery {
 
+ContentDialogModel* DialogOf(QObject& owner, const QUrl& content, QObject* viewModel, const QString& title,
+                             const QString& primaryText, Command* primaryCommand, bool cancellable)
+{
+    ContentDialogModel::Buttons buttons;
+    buttons.PrimaryText = primaryText;
+    buttons.PrimaryCommand = primaryCommand;
+    if (cancellable) {
+        buttons.SecondaryText = Resources::Cancel();
+    }
+    return new ContentDialogModel(title, QString(), content, viewModel, buttons, false, false, QString(),
+                                  &owner);
+}
+
 QVariantMap ShellOverlaysProperties(QObject& owner)
 {
     auto* addCourse = new Command([] {}, {}, &owner);

@@ -6,7 +6,7 @@ import Vellora.UI
 // One lesson or appointment in the week: a strip and border in the course colour, the title and
 // room, the topic and plan of a lesson, the cancellation with its reason under a struck-out title,
 // and the "more" button with the item's menu. A tap opens the lesson. Texts break between words
-// only; a word wider than a narrow item shrinks its line instead of being split.
+// only; a word wider than a narrow item shrinks its text instead of being split.
 Item {
     id: root
 
@@ -72,33 +72,23 @@ Item {
             }
         }
 
-        Text {
+        WordWrapText {
             Layout.fillWidth: true
             Layout.topMargin: 2
             visible: root.appointment.showDescriptionInSchedule && root.appointment.description.length > 0
             text: root.appointment.description
             color: Theme.textColor
-            font.pixelSize: Theme.smallFontSize
-            font.weight: Font.Light
-            wrapMode: Text.WordWrap
-            fontSizeMode: Text.HorizontalFit
-            minimumPixelSize: Theme.smallFontSize * 0.75
-            elide: Text.ElideRight
+            weight: Font.Light
             maximumLineCount: 2
         }
 
-        Text {
+        WordWrapText {
             Layout.fillWidth: true
             Layout.fillHeight: true
             visible: root.appointment.showDescriptionInSchedule && root.appointment.isCourseAppointment
             text: root.appointment.descriptionLong
             color: Theme.secondaryTextColor
-            font.pixelSize: Theme.smallFontSize
-            font.weight: Font.Light
-            wrapMode: Text.WordWrap
-            fontSizeMode: Text.HorizontalFit
-            minimumPixelSize: Theme.smallFontSize * 0.75
-            elide: Text.ElideRight
+            weight: Font.Light
         }
 
         Item {
