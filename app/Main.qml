@@ -1,16 +1,67 @@
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Controls.Basic
+import QtQuick.Dialogs
+import Vellora.UI
+import Vellora.App
 
+// The program's only window: the splash while the program starts, then the main view.
 ApplicationWindow {
-    id: window
+    id: appWindow
+
+    required property StartupSequence startup
+    required property DialogService dialogService
+    // The open dialogs as a plain list: the tools do not know the service's object list type.
+    readonly property var dialogSource: appWindow.dialogService
+    required property ToastListModel toasts
+    required property FileDialogRequests fileDialogs
+    // The main view, made by the main window when the database is open, replaces the splash.
+    property bool mainViewShown: false
+    readonly property Item mainViewHost: mainViewArea
+
     width: 1024
     height: 720
     visible: true
     title: "Vellora"
+    color: Theme.pageBg
 
-    Label {
-        anchors.centerIn: parent
-        text: "Vellora"
-        font.pixelSize: 32
+    SplashView {
+        anchors.fill: parent
+        visible: !appWindow.mainViewShown
+        startup: appWindow.startup
+    }
+
+    Item {
+        id: mainViewArea
+        objectName: "MainViewHost"
+        anchors.fill: parent
+    }
+
+    // Dialogs and toasts lie over the splash too: a start-up step may need to ask or tell.
+    ToastLayer {
+        anchors.fill: parent
+        z: 3
+        toasts: appWindow.toasts
+        dialogOpen: dialogs.anyOpen
+        dialogTop: dialogs.windowTop
+    }
+
+    DialogLayer {
+        id: dialogs
+        anchors.fill: parent
+        z: 2
+        dialogs: appWindow.dialogSource.dialogs
+    }
+
+    FileDialog {
+        id: openFile
+        fileMode: FileDialog.OpenFile
+        nameFilters: appWindow.fileDialogs.nameFilters
+        onAccepted: appWindow.fileDialogs.finish(openFile.selectedFile)
+        onRejected: appWindow.fileDialogs.finish("")
+    }
+
+    Connections {
+        target: appWindow.fileDialogs
+        function onOpenFileRequested() { openFile.open() }
     }
 }

@@ -14,6 +14,8 @@
 #include "dispatcherservice.h"
 #include "encryptionservice.h"
 #include "excelservice.h"
+#include "filecachingservice.h"
+#include "filepickerservice.h"
 #include "filestorageservice.h"
 #include "knownfolders.h"
 #include "launcheremailservice.h"
@@ -60,6 +62,7 @@
 #include "viewmodels/editstudentnameviewmodel.h"
 #include "viewmodels/holidayviewmodel.h"
 #include "viewmodels/importstudentssettingsviewmodel.h"
+#include "viewmodels/mainviewmodel.h"
 #include "viewmodels/messenger.h"
 #include "viewmodels/optionssettingsviewmodel.h"
 #include "viewmodels/requestscopefactory.h"
@@ -196,6 +199,32 @@ const QString Sync = u"the sync services (subsystem 17)"_s;
 const QString Grading = u"the grading view models (subsystem 14)"_s;
 const QString ViewModels =
     u"its feature's view models (subsystems 5 and 8-19), registered as each is built"_s;
+
+// Made once the database is open: it reads the courses when it is made. Its dialogs come with
+// their features; until then their commands cannot run.
+void RegisterMainViewModel(ServiceProvider& p)
+{
+    Shared<MainViewModel>(p, [](ServiceProvider& s) {
+        MainViewModelServices services{
+            s.GetRequiredService<DataService>(),
+            s.GetRequiredService<INavigationService>(),
+            s.GetRequiredService<IVelloraSettingsService>(),
+            s.GetRequiredService<IDispatcherService>(),
+            s.GetRequiredService<IApplicationInfoService>(),
+            s.GetRequiredService<IContentDialogService>(),
+            s.GetRequiredService<ICachingService>(),
+            s.GetRequiredService<ICommandService>(),
+            dynamic_cast<SyncState&>(s.GetRequiredService<ISyncState>()),
+            s.GetRequiredService<IFileOpenPickerService>(),
+            s.GetRequiredService<IToastService>(),
+            s.GetRequiredService<Messenger>(),
+            StudentServicesOf(s),
+            nullptr,
+            LoggerOf(s),
+        };
+        return std::make_unique<MainViewModel>(services, MainViewModelDialogs{});
+    });
+}
 
 std::vector<Row> BuildRows()
 {
@@ -402,7 +431,16 @@ std::vector<Row> BuildRows()
                                                           KnownFolders::TemporaryPath());
              });
          }},
-        {u"IFileOpenPickerService"_s, u"FileOpenPickerService"_s, Lifetime::Scoped, Group::Desktop, Pickers},
+        {u"IFileOpenPickerService"_s,
+         u"FileOpenPickerService"_s,
+         Lifetime::Scoped,
+         Group::Desktop,
+         {},
+         [](ServiceProvider& p) {
+             p.Add<IFileOpenPickerService>(Lifetime::Scoped, [](ServiceProvider& s) {
+                 return std::make_unique<FileOpenPickerService>(s.GetRequiredService<FileDialogRequests>());
+             });
+         }},
         {u"IFileSavePickerService"_s, u"FileSavePickerService"_s, Lifetime::Scoped, Group::Desktop, Pickers},
         {u"IAutoUpdater"_s, u"NoAutoUpdater"_s, Lifetime::Singleton, Group::Desktop, StartUp},
         {u"IUiScaler"_s,
@@ -581,7 +619,16 @@ std::vector<Row> BuildRows()
                  return std::make_unique<ScheduleDataService>(s.GetRequiredService<DataService>());
              });
          }},
-        {u"ICachingService"_s, u"FileCachingService"_s, Lifetime::Singleton, Group::Shared, Cloud},
+        {u"ICachingService"_s,
+         u"FileCachingService"_s,
+         Lifetime::Singleton,
+         Group::Shared,
+         {},
+         [](ServiceProvider& p) {
+             Shared<ICachingService>(p, [](ServiceProvider&) {
+                 return std::make_unique<FileCachingService>(KnownFolders::CachePath());
+             });
+         }},
         {u"IHtmlParserService"_s, u"HtmlParserService"_s, Lifetime::Singleton, Group::Shared, Cloud},
         {u"IHttpClientService"_s, u"HttpClientService"_s, Lifetime::Singleton, Group::Shared, Cloud},
         {u"IWebDavService"_s, u"WebDavService"_s, Lifetime::Singleton, Group::Shared, Cloud},
@@ -703,6 +750,12 @@ std::vector<Row> BuildRows()
          Group::Shell,
          {},
          [](ServiceProvider& p) { Singleton<StudentImageStore, StudentImageStore>(p); }},
+        {u"FileDialogRequests"_s,
+         u"FileDialogRequests"_s,
+         Lifetime::Singleton,
+         Group::Shell,
+         {},
+         [](ServiceProvider& p) { Singleton<FileDialogRequests, FileDialogRequests>(p); }},
     };
 
     const QStringList singletons{
@@ -896,6 +949,7 @@ std::vector<Row> BuildRows()
     };
     // The view models built so far.
     const QHash<QString, void (*)(ServiceProvider&)> built{
+        {u"MainViewModel"_s, &RegisterMainViewModel},
         {u"ScheduleViewModel"_s,
          [](ServiceProvider& p) {
              Shared<ScheduleViewModel>(p, [](ServiceProvider& s) {

@@ -1,25 +1,54 @@
 #include "argumentserver.h"
+#include "compositionroot.h"
 #include "knownfolders.h"
+#include "mainwindow.h"
+#include "serviceprovider.h"
 #include "singleinstance.h"
+
+#include "contracts/ilogger.h"
+#include "contracts/ivellorasettingsservice.h"
+#include "localization/icultureservice.h"
 
 #include <QCommandLineParser>
 #include <QGuiApplication>
+#include <QLocale>
 #include <QQmlApplicationEngine>
 #include <QQmlError>
 #include <QQuickStyle>
 #include <QTimer>
 #include <QUrl>
-#include <QWindow>
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <cstdio>
 
 using namespace Qt::StringLiterals;
-using vellora::ArgumentServer;
-using vellora::SingleInstance;
+using namespace vellora;
+
+namespace {
+
+// The stored language, else the system's; only German and English are kept, so another system
+// language is asked again at the next start.
+void InitCulture(ServiceProvider& provider)
+{
+    auto& settings = provider.GetRequiredService<IVelloraSettingsService>();
+    auto& culture = provider.GetRequiredService<ICultureService>();
+    const QString stored = settings.Language();
+    if (!stored.isEmpty()) {
+        culture.SetLanguage(stored);
+        return;
+    }
+    const QString system = QLocale::system().name().section(u'_', 0, 0);
+    culture.SetLanguage(system);
+    if (system == u"de"_s || system == u"en"_s) {
+        settings.SetLanguage(system);
+    }
+}
+
+} // namespace
 
 Q_IMPORT_QML_PLUGIN(Vellora_UIPlugin)
 Q_IMPORT_QML_PLUGIN(Vellora_StylePlugin)
+Q_IMPORT_QML_PLUGIN(Vellora_AppPlugin)
 
 int main(int argc, char* argv[])
 {
@@ -35,50 +64,69 @@ int main(int argc, char* argv[])
     parser.addHelpOption();
     parser.addVersionOption();
     const QCommandLineOption selfTest(u"self-test"_s,
-                                      u"Load the main window, then quit; fails on any QML error."_s);
+                                      u"Start up to the main view, then quit; fails on any QML warning or "
+                                      u"failed start-up step."_s);
     parser.addOption(selfTest);
     parser.addPositionalArgument(u"file"_s, u"A student list, sync file or sign-in redirect to open."_s,
                                  u"[file]"_s);
     parser.process(app);
 
     // One program per user: a later start hands its file to the running one and ends. The self-test
-    // loads the window beside a running program and takes no part in this.
+    // starts beside a running program and takes no part in this.
     const bool isSelfTest = parser.isSet(selfTest);
-    SingleInstance instance(vellora::KnownFolders::RuntimePath());
-    ArgumentServer argumentServer;
+    SingleInstance instance(KnownFolders::RuntimePath());
+    if (!isSelfTest && !instance.TryLock()) {
+        ArgumentServer::Send(instance.SocketPath(), parser.positionalArguments());
+        return 0;
+    }
+
+    ServiceProvider provider;
+    CompositionRoot::Init(provider);
+    std::shared_ptr<ILogger> logger = provider.GetService<ILogger>();
+    InitCulture(provider);
+
+    ArgumentServer argumentServer(logger.get());
     if (!isSelfTest) {
-        if (!instance.TryLock()) {
-            ArgumentServer::Send(instance.SocketPath(), parser.positionalArguments());
-            return 0;
-        }
         argumentServer.Listen(instance.SocketPath());
     }
 
     QQmlApplicationEngine engine;
     engine.addImportPath(u"qrc:/"_s);
-    int qmlErrors = 0;
-    QObject::connect(&engine, &QQmlEngine::warnings, &app, [&qmlErrors](const QList<QQmlError>& warnings) {
+    int qmlWarnings = 0;
+    QObject::connect(&engine, &QQmlEngine::warnings, &app, [&qmlWarnings](const QList<QQmlError>& warnings) {
         for (const QQmlError& warning : warnings) {
             std::fprintf(stderr, "%s\n", qPrintable(warning.toString()));
         }
-        qmlErrors += static_cast<int>(warnings.size());
+        qmlWarnings += static_cast<int>(warnings.size());
     });
-    engine.load(QUrl(u"qrc:/Vellora/App/Main.qml"_s));
-    if (engine.rootObjects().isEmpty()) {
-        return 1;
-    }
-    QObject::connect(&argumentServer, &ArgumentServer::ArgumentsReceived, &engine, [&engine] {
-        for (QObject* root : engine.rootObjects()) {
-            if (auto* window = qobject_cast<QWindow*>(root)) {
-                window->show();
-                window->raise();
-                window->requestActivate();
-            }
+
+    int exitCode = 0;
+    {
+        MainWindow window(provider, engine);
+        if (!window.Load(QUrl(u"qrc:/Vellora/App/Main.qml"_s))) {
+            return 1;
         }
-    });
-    if (isSelfTest) {
-        // Let the first frame's bindings run before judging the load.
-        QTimer::singleShot(200, &app, [&app, &qmlErrors] { app.exit(qmlErrors == 0 ? 0 : 2); });
+        QObject::connect(&argumentServer, &ArgumentServer::ArgumentsReceived, &window,
+                         [&window](const QStringList&) { window.Reopen(); });
+        if (isSelfTest) {
+            const auto finish = [&app, &qmlWarnings, &window] {
+                // Let the main view's first frame and bindings run before judging.
+                QTimer::singleShot(300, &app, [&app, &qmlWarnings, &window] {
+                    app.exit(qmlWarnings == 0 && window.IsMainViewShown() ? 0 : 2);
+                });
+            };
+            QObject::connect(&window, &MainWindow::MainViewShown, &app, finish);
+            QObject::connect(&window.Startup(), &StartupSequence::stateChanged, &app, [&window, finish] {
+                if (window.Startup().HasFailed()) {
+                    std::fprintf(stderr, "%s\n", qPrintable(window.Startup().ErrorText()));
+                    finish();
+                }
+            });
+        }
+        QCoro::Task<void> startUp = window.StartUp();
+        exitCode = QGuiApplication::exec();
     }
-    return QGuiApplication::exec();
+    argumentServer.Close();
+    instance.Unlock();
+    return exitCode;
 }

@@ -1,5 +1,9 @@
 #include "pageregistry.h"
 
+#include "serviceprovider.h"
+
+#include "viewmodels/mainviewmodel.h"
+
 using namespace Qt::StringLiterals;
 
 namespace vellora {
@@ -52,6 +56,15 @@ QStringList PageRegistry::Keys() const
         keys << key;
     }
     return keys;
+}
+
+void RegisterProgramPages(PageRegistry& registry, ServiceProvider& provider)
+{
+    // The home page shares the main view model, which lives for the whole run.
+    auto* main = &provider.GetRequiredService<MainViewModel>();
+    registry.Register(u"Views.HomeView"_s,
+                      PageDefinition{u"HomeView"_s, QUrl(u"qrc:/Vellora/UI/Views/Home/HomeView.qml"_s),
+                                     [main]() -> QObject* { return main; }, false});
 }
 
 } // namespace vellora

@@ -11,6 +11,8 @@
 
 namespace vellora {
 
+class ServiceProvider;
+
 // A page that navigation can open: the QML file of its view, the name of the view (what
 // IsCurrentPage compares with) and the factory of its view model. The page's root item receives
 // the view model as its required property "viewModel".
@@ -42,5 +44,9 @@ public:
 private:
     std::map<QString, PageDefinition> m_pages;
 };
+
+// Registers the pages the program shows with their view models from the provider. Called once the
+// database is open, before the main view opens the home page.
+void RegisterProgramPages(PageRegistry& registry, ServiceProvider& provider);
 
 } // namespace vellora

@@ -1,0 +1,189 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import Vellora.UI
+import Vellora.App
+
+// The shell of the running program: the navigation pane (pinned beside the pages on a wide window,
+// floating over them otherwise), the navigation bar, the page stack, and the toast and dialog layers.
+Item {
+    id: mainView
+
+    anchors.fill: parent
+
+    required property MainViewModel viewModel
+    // The pane and the pages take no input while a dialog is open.
+    required property DialogService dialogService
+    readonly property bool dialogsOpen: mainView.dialogService.anyOpen
+    // The page stack, where navigation puts the pages.
+    readonly property Item navigationHost: host
+
+    // A tall window has no room for a pinned pane: it floats, and the stored pin is cleared.
+    readonly property bool portrait: mainView.width < mainView.height
+    readonly property bool pinned: mainView.viewModel.isNavigationPanePinned && !mainView.portrait
+
+    function applyShape() {
+        if (mainView.width <= 0) {
+            return
+        }
+        if (mainView.portrait && mainView.viewModel.isNavigationPanePinned) {
+            mainView.viewModel.isNavigationPanePinned = false
+        }
+        mainView.viewModel.isPaneOpen = mainView.pinned
+    }
+
+    onPortraitChanged: mainView.applyShape()
+    onPinnedChanged: mainView.applyShape()
+    Component.onCompleted: mainView.applyShape()
+
+    ColumnLayout {
+        objectName: "NavigationGrid"
+        anchors.fill: parent
+        anchors.leftMargin: mainView.pinned ? pane.width : 0
+        spacing: 0
+        enabled: !mainView.dialogsOpen
+
+        NavigationBar {
+            Layout.fillWidth: true
+            viewModel: mainView.viewModel
+        }
+
+        NavigationHost {
+            id: host
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+        }
+    }
+
+    Rectangle {
+        objectName: "DismissPanel"
+        anchors.fill: parent
+        visible: !mainView.pinned && mainView.viewModel.isPaneOpen
+        color: "white"
+        opacity: 0.5
+
+        MouseArea {
+            anchors.fill: parent
+            onClicked: mainView.viewModel.isPaneOpen = false
+        }
+    }
+
+    Rectangle {
+        id: pane
+        objectName: "PaneGrid"
+        width: 220
+        height: parent.height
+        visible: mainView.viewModel.isPaneOpen
+        enabled: !mainView.dialogsOpen
+        color: Theme.shellBg
+
+        ColumnLayout {
+            anchors.fill: parent
+            anchors.topMargin: 5
+            spacing: 5
+
+            RowLayout {
+                Layout.fillWidth: true
+                Layout.margins: 5
+
+                Text {
+                    Layout.fillWidth: true
+                    Layout.leftMargin: 10
+                    text: mainView.viewModel.applicationTitle
+                    color: "white"
+                    font.pixelSize: Theme.tabItemFontSize + 6
+                    font.bold: true
+                    elide: Text.ElideRight
+                }
+
+                ToolButton {
+                    objectName: "PinButton"
+                    visible: !mainView.portrait
+                    checkable: true
+                    checked: mainView.viewModel.isNavigationPanePinned
+                    contentItem: GlyphText {
+                        glyph: Glyphs.pinIcon
+                        color: "white"
+                    }
+                    onToggled: mainView.viewModel.isNavigationPanePinned = checked
+                }
+            }
+
+            Repeater {
+                model: [
+                    { key: "Home", glyph: Glyphs.homeIcon, command: mainView.viewModel.showHomeCommand },
+                    { key: "Schedule", glyph: Glyphs.calendarIcon, command: mainView.viewModel.showScheduleCommand },
+                    { key: "ChecklistsSettings", glyph: Glyphs.checkListIcon, command: mainView.viewModel.showChecklistsCommand },
+                    { key: "Courses", glyph: Glyphs.openFolderIcon, command: mainView.viewModel.showNewCoursesCommand },
+                    { key: "Students", glyph: Glyphs.peopleIcon, command: mainView.viewModel.showStudentsCommand }
+                ]
+                delegate: PaneButton {
+                    required property var modelData
+                    Layout.fillWidth: true
+                    text: Tr.text(modelData.key)
+                    glyph: modelData.glyph
+                    command: modelData.command
+                }
+            }
+
+            Item { Layout.fillHeight: true }
+
+            ColumnLayout {
+                objectName: "SyncStackPanel"
+                Layout.fillWidth: true
+                Layout.leftMargin: 10
+                Layout.rightMargin: 10
+                spacing: 5
+
+                ProgressBar {
+                    Layout.fillWidth: true
+                    indeterminate: true
+                    visible: mainView.viewModel.isSyncInProgress
+                }
+                Text {
+                    Layout.fillWidth: true
+                    text: mainView.viewModel.syncStatusText
+                    color: mainView.viewModel.syncStatusTextColor
+                    wrapMode: Text.Wrap
+                    visible: text.length > 0
+                }
+                Text {
+                    Layout.fillWidth: true
+                    text: mainView.viewModel.lastSyncText
+                    color: "#D3D3D3"
+                    wrapMode: Text.Wrap
+                    visible: text.length > 0
+                }
+                PaneButton {
+                    Layout.fillWidth: true
+                    visible: mainView.viewModel.isAutoSyncActive
+                    text: Tr.text("AutoSyncNow")
+                    command: mainView.viewModel.startAutoSyncCommand
+                }
+            }
+
+            Rectangle {
+                Layout.fillWidth: true
+                Layout.preferredHeight: 1
+                color: "#80FFFFFF"
+            }
+
+            Repeater {
+                model: [
+                    { key: "UpdateHistory", glyph: Glyphs.giftBoxOpenIcon, command: mainView.viewModel.showUpdateHistoryCommand },
+                    { key: "Feedback", glyph: Glyphs.feedbackIcon, command: mainView.viewModel.showFeedbackCommand },
+                    { key: "Preferences", glyph: Glyphs.settingsIcon, command: mainView.viewModel.showPreferencesCommand }
+                ]
+                delegate: PaneButton {
+                    required property var modelData
+                    Layout.fillWidth: true
+                    text: Tr.text(modelData.key)
+                    glyph: modelData.glyph
+                    command: modelData.command
+                }
+            }
+
+            Item { Layout.preferredHeight: 10 }
+        }
+    }
+}

@@ -1,0 +1,35 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Vellora.UI
+
+// A page button of the navigation pane: white text on the shell colour, run by a view model command.
+ItemDelegate {
+    id: button
+
+    property Command command: null
+    property string glyph
+
+    enabled: button.command !== null && button.command.canExecute
+    leftPadding: 14
+    contentItem: Row {
+        spacing: 10
+        opacity: button.enabled ? 1 : 0.5
+        GlyphText {
+            anchors.verticalCenter: parent.verticalCenter
+            glyph: button.glyph
+            color: "white"
+        }
+        Text {
+            anchors.verticalCenter: parent.verticalCenter
+            width: button.availableWidth - x
+            text: button.text
+            color: "white"
+            font.pixelSize: Theme.menuItemFontSize
+            elide: Text.ElideRight
+        }
+    }
+    background: Rectangle {
+        color: button.down ? "#33FFFFFF" : button.hovered ? "#1AFFFFFF" : "transparent"
+    }
+    onClicked: button.command.execute()
+}

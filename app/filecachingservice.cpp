@@ -1,0 +1,54 @@
+#include "filecachingservice.h"
+
+#include "common/error.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <qcoro/qcorofuture.h>
+
+using namespace Qt::StringLiterals;
+
+namespace vellora {
+
+FileCachingService::FileCachingService(QString cacheFolder)
+    : m_cacheFolder(std::move(cacheFolder))
+{}
+
+QString FileCachingService::PathOf(const QString& subFolder, const QString& key) const
+{
+    const QByteArray name = QCryptographicHash::hash(key.toUtf8(), QCryptographicHash::Sha256).toHex();
+    const QByteArray folder =
+        QCryptographicHash::hash(subFolder.toUtf8(), QCryptographicHash::Sha256).toHex();
+    return m_cacheFolder + u'/' + QString::fromLatin1(folder.left(16)) + u'/' + QString::fromLatin1(name);
+}
+
+QCoro::Task<QString> FileCachingService::GetText(QString subFolder, QString key)
+{
+    const QString path = PathOf(subFolder, key);
+    co_return co_await QtConcurrent::run([path] {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) {
+            return QString();
+        }
+        return QString::fromUtf8(file.readAll());
+    });
+}
+
+QCoro::Task<void> FileCachingService::InsertText(QString subFolder, QString key, QString text)
+{
+    const QString path = PathOf(subFolder, key);
+    co_await QtConcurrent::run([path, text] {
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QSaveFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0 || !file.commit()) {
+            throw IoError(u"The cache file %1 cannot be written: %2"_s.arg(path, file.errorString()));
+        }
+    });
+}
+
+} // namespace vellora

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "qmlpagehost.h"
+#include "startupsequence.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QQuickWindow>
+#include <QUrl>
+
+#include <qcoro/qcorotask.h>
+
+#include <memory>
+#include <optional>
+
+class QQmlEngine;
+
+namespace vellora {
+
+class MainViewModel;
+class NavigationService;
+class ServiceProvider;
+class ToastListModel;
+
+// The program's window: made with its stored size, the splash while the start-up steps run, then
+// the main view with the home page. Its size and maximised state are stored when it closes.
+class MainWindow : public QObject
+{
+    Q_OBJECT
+public:
+    MainWindow(ServiceProvider& provider, QQmlEngine& engine, QObject* parent = nullptr);
+    ~MainWindow() override;
+
+    // Makes the window from the QML file; false (with the engine's warnings) when it cannot.
+    bool Load(const QUrl& source);
+    QQuickWindow* Window() const { return m_window; }
+    StartupSequence& Startup() { return *m_startup; }
+
+    // Runs the start-up steps, the last of which shows the main view with the home page.
+    QCoro::Task<void> StartUp();
+    bool IsMainViewShown() const { return m_mainViewShown; }
+    // Brings the window to the front, as a later start of the program asks.
+    void Reopen();
+
+Q_SIGNALS:
+    void MainViewShown();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QCoro::Task<void> ShowMainView();
+    // Puts the main view into the window's area for it; none (with the reason kept) when it fails.
+    void MakeMainView(MainViewModel& viewModel);
+    // False with the reason kept when the home page cannot be opened.
+    QCoro::Task<bool> OpenHomePage(NavigationService& navigation);
+
+    ServiceProvider& m_provider;
+    QQmlEngine& m_engine;
+    std::unique_ptr<ToastListModel> m_toasts;
+    StartupSequence* m_startup = nullptr;
+    QPointer<QQuickWindow> m_window;
+    QPointer<QQuickItem> m_mainView;
+    std::optional<QmlPageHost> m_host;
+    QString m_homePageError;
+    bool m_mainViewShown = false;
+};
+
+} // namespace vellora

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include <qcoro/qcorotask.h>
+
+#include <functional>
+
+namespace vellora {
+
+class ILogger;
+
+// The steps behind the splash, in their order; each is awaited before the next starts.
+struct StartupSteps
+{
+    using Step = std::function<QCoro::Task<void>()>;
+    // Brings the stored settings up to the current layout.
+    Step migrateSettings;
+    // The backup after a program update and the daily one.
+    Step backUp;
+    // Opens, creates or migrates the database off the GUI thread and loads it.
+    Step openDatabase;
+    // Replaces the splash by the main view with the home page.
+    Step showMainView;
+};
+
+// What the splash shows while the program starts: running, ready (the main view may come), or
+// failed with the reason and what the teacher can do. A step that fails is logged and shown; the
+// splash never waits silently for a step that will not end well.
+class StartupSequence : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(bool ready READ IsReady NOTIFY stateChanged)
+    Q_PROPERTY(bool failed READ HasFailed NOTIFY stateChanged)
+    Q_PROPERTY(QString errorTitle READ ErrorTitle NOTIFY stateChanged)
+    Q_PROPERTY(QString errorText READ ErrorText NOTIFY stateChanged)
+
+public:
+    StartupSequence(StartupSteps steps, ILogger* logger, QObject* parent = nullptr);
+
+    // Runs the steps once; a second call returns at once.
+    QCoro::Task<void> Run();
+
+    bool IsReady() const { return m_ready; }
+    bool HasFailed() const { return !m_errorText.isEmpty(); }
+    QString ErrorTitle() const;
+    QString ErrorText() const { return m_errorText; }
+
+Q_SIGNALS:
+    void stateChanged();
+
+private:
+    void Fail(const QString& step, const QString& textKey, const std::exception& error);
+
+    StartupSteps m_steps;
+    ILogger* m_logger;
+    bool m_started = false;
+    bool m_ready = false;
+    QString m_errorText;
+};
+
+} // namespace vellora

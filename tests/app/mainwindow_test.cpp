@@ -1,0 +1,398 @@
+#include "app/compositionroot.h"
+#include "app/mainwindow.h"
+#include "app/mainwindowgeometry.h"
+#include "app/pageregistry.h"
+#include "app/serviceprovider.h"
+
+#include "contracts/inavigationservice.h"
+#include "contracts/ivellorasettingsservice.h"
+#include "contracts/navigationeventargs.h"
+#include "localization/localizedstrings.h"
+#include "qmlwarnings.h"
+#include "viewmodels/ipage.h"
+#include "viewmodels/mainviewmodel.h"
+#include "viewmodels/menuitemviewmodel.h"
+#include "waitfor.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QImage>
+#include <QLocale>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickStyle>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QtQml/qqmlextensionplugin.h>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+
+Q_IMPORT_QML_PLUGIN(Vellora_UIPlugin)
+Q_IMPORT_QML_PLUGIN(Vellora_StylePlugin)
+Q_IMPORT_QML_PLUGIN(Vellora_AppPlugin)
+Q_IMPORT_QML_PLUGIN(Vellora_ShellTestPlugin)
+
+using namespace Qt::StringLiterals;
+
+namespace vellora {
+
+// A page with what the navigation bar shows and, when given, a menu.
+class BarPage final : public QObject, public IPage, public INavigationViewModel, public IHasMenuItems
+{
+    Q_OBJECT
+public:
+    QString title = u"Page"_s;
+    QString subtitle;
+    QString initials;
+    QStringList menu;
+
+    QCoro::Task<void> Init(QVariant) override { co_return; }
+    QCoro::Task<void> Reinit() override { co_return; }
+    QString Title() const override { return title; }
+    QString Subtitle() const override { return subtitle; }
+    QString Color() const override { return u"#1F6F8B"_s; }
+    QString Initials() const override { return initials; }
+    QList<MenuItemViewModel*> GetMenuItems(QObject* owner) override
+    {
+        QList<MenuItemViewModel*> items;
+        for (const QString& header : menu) {
+            items << new MenuItemViewModel(header, nullptr, QVariant(), owner);
+        }
+        return items;
+    }
+};
+
+namespace {
+
+QQuickItem* Find(QQuickItem* item, const QString& name)
+{
+    if (item->objectName() == name) {
+        return item;
+    }
+    for (QQuickItem* child : item->childItems()) {
+        if (QQuickItem* found = Find(child, name)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+// Lets layouts, loaders and the scene graph settle after a change.
+void Settle()
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < 150) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+}
+
+// The real window of the program with the real services, in a scratch home of its own: a fresh
+// settings store and a new database with the demo data.
+class ProgramWindow : public ::testing::Test
+{
+protected:
+    // The program's controls style, set once before any QML loads.
+    static void SetUpTestSuite()
+    {
+        static const bool styled = [] {
+            QQuickStyle::setStyle(u"Vellora.Style"_s);
+            return true;
+        }();
+        Q_UNUSED(styled);
+    }
+
+    ProgramWindow()
+    {
+        m_oldHome = qgetenv("VELLORA_HOME");
+        qputenv("VELLORA_HOME", QFile::encodeName(home.path()));
+        CompositionRoot::Init(provider);
+        engine.addImportPath(u"qrc:/"_s);
+        warnings.attach(engine);
+    }
+
+    ~ProgramWindow() override
+    {
+        window.reset();
+        qputenv("VELLORA_HOME", m_oldHome);
+        LocalizedStrings::SetLanguage(u"en"_s);
+    }
+
+    IVelloraSettingsService& Settings() { return provider.GetRequiredService<IVelloraSettingsService>(); }
+    MainViewModel& Main() { return provider.GetRequiredService<MainViewModel>(); }
+
+    void Load()
+    {
+        window.emplace(provider, engine);
+        ASSERT_TRUE(window->Load(QUrl(u"qrc:/Vellora/App/Main.qml"_s)));
+    }
+
+    void StartUp(QSize size)
+    {
+        Load();
+        window->Window()->resize(size);
+        window->Window()->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window->Window()));
+        test::WaitFor(window->StartUp());
+        ASSERT_TRUE(window->IsMainViewShown()) << window->Startup().ErrorText().toStdString();
+        Settle();
+    }
+
+    void Resize(QSize size)
+    {
+        window->Window()->resize(size);
+        Settle();
+    }
+
+    QQuickItem* Item(const QString& name) { return Find(window->Window()->contentItem(), name); }
+    bool Shown(const QString& name)
+    {
+        QQuickItem* item = Item(name);
+        return item != nullptr && item->isVisible();
+    }
+
+    QTemporaryDir home;
+    ServiceProvider provider;
+    QQmlEngine engine;
+    test::QmlWarnings warnings;
+    std::optional<MainWindow> window;
+
+private:
+    QByteArray m_oldHome;
+};
+
+struct SizeCase
+{
+    const char* name;
+    std::optional<double> width;
+    std::optional<double> height;
+    QSize expected;
+};
+
+class StoredWindowSize : public ProgramWindow, public ::testing::WithParamInterface<SizeCase>
+{};
+
+TEST_P(StoredWindowSize, OpensAtTheStoredSizeButNeverBelowTheMinimum)
+{
+    Settings().SetWindowWidth(GetParam().width);
+    Settings().SetWindowHeight(GetParam().height);
+    Load();
+    EXPECT_EQ(window->Window()->size(), GetParam().expected);
+    EXPECT_FALSE(window->Window()->windowStates() & Qt::WindowMaximized);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, StoredWindowSize,
+                         ::testing::Values(SizeCase{"TooSmall", 640, 480, {800, 600}},
+                                           SizeCase{"Stored", 1200, 900, {1200, 900}},
+                                           SizeCase{"OnlyWidth", 500, std::nullopt, {800, 720}},
+                                           SizeCase{"FirstStart", std::nullopt, std::nullopt, {1024, 720}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ProgramWindow, OpensMaximisedWhenClosedMaximisedAndStoresTheSizeOnClose)
+{
+    Settings().SetWindowIsMaximized(true);
+    Load();
+    EXPECT_TRUE(window->Window()->windowStates() & Qt::WindowMaximized);
+
+    window->Window()->showNormal();
+    window->Window()->resize(1111, 777);
+    window->Window()->close();
+    EXPECT_FALSE(Settings().WindowIsMaximized());
+    EXPECT_EQ(Settings().WindowWidth(), 1111);
+    EXPECT_EQ(Settings().WindowHeight(), 777);
+}
+
+TEST_F(ProgramWindow, StartsUpToTheHomePageWithoutWarnings)
+{
+    StartUp({1280, 800});
+    auto& navigation = provider.GetRequiredService<INavigationService>();
+    EXPECT_TRUE(navigation.IsCurrentPage(u"Views.HomeView"_s));
+    EXPECT_TRUE(window->Startup().IsReady());
+    EXPECT_FALSE(Shown(u"SplashProgress"_s));
+    EXPECT_TRUE(Shown(u"NavigationHost"_s));
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
+}
+
+TEST_F(ProgramWindow, ShowsADatabaseThatCannotOpenOnTheSplash)
+{
+    // A file where the database's folder belongs.
+    QFile blocker(home.filePath(u"local"_s));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    Load();
+    window->Window()->show();
+    test::WaitFor(window->StartUp());
+    Settle();
+    EXPECT_FALSE(window->IsMainViewShown());
+    EXPECT_TRUE(window->Startup().HasFailed());
+    EXPECT_TRUE(Shown(u"StartupErrorTitle"_s));
+    EXPECT_TRUE(Shown(u"StartupErrorText"_s));
+    EXPECT_FALSE(Shown(u"SplashProgress"_s));
+    EXPECT_TRUE(Item(u"StartupErrorText"_s)->property("text").toString().contains(home.filePath(u"local"_s)));
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
+}
+
+TEST_F(ProgramWindow, PinsThePaneOnAWideWindowAndFloatsItOnATallOne)
+{
+    Settings().SetIsNavigationPanePinned(true);
+    StartUp({1000, 700});
+    EXPECT_TRUE(Shown(u"PaneGrid"_s));
+    EXPECT_TRUE(Shown(u"PinButton"_s));
+    EXPECT_FALSE(Shown(u"DismissPanel"_s));
+    EXPECT_FALSE(Shown(u"ShowHideOverlayButton"_s));
+    EXPECT_EQ(Item(u"NavigationGrid"_s)->x(), 220);
+
+    Resize({600, 800});
+    EXPECT_FALSE(Shown(u"PinButton"_s));
+    EXPECT_FALSE(Settings().IsNavigationPanePinned());
+    EXPECT_FALSE(Main().IsPaneOpen());
+    EXPECT_FALSE(Shown(u"PaneGrid"_s));
+    EXPECT_TRUE(Shown(u"ShowHideOverlayButton"_s));
+    EXPECT_EQ(Item(u"NavigationGrid"_s)->x(), 0);
+
+    // Back to a wide window: the cleared pin stays cleared.
+    Resize({1000, 700});
+    EXPECT_FALSE(Settings().IsNavigationPanePinned());
+    EXPECT_FALSE(Shown(u"PaneGrid"_s));
+    Main().SetIsPaneOpen(true);
+    Settle();
+    EXPECT_TRUE(Shown(u"PinButton"_s));
+    EXPECT_TRUE(Shown(u"DismissPanel"_s));
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
+}
+
+TEST_F(ProgramWindow, ClosesTheFloatingPaneWhenTheDismissPanelIsTapped)
+{
+    StartUp({1000, 700});
+    ASSERT_FALSE(Settings().IsNavigationPanePinned());
+    Main().SetIsPaneOpen(true);
+    Settle();
+    ASSERT_TRUE(Shown(u"PaneGrid"_s));
+    ASSERT_TRUE(Shown(u"DismissPanel"_s));
+    EXPECT_FALSE(Item(u"ShowHideOverlayButton"_s)->isEnabled());
+
+    QTest::mouseClick(window->Window(), Qt::LeftButton, {}, QPoint(800, 400));
+    Settle();
+    EXPECT_FALSE(Main().IsPaneOpen());
+    EXPECT_FALSE(Shown(u"PaneGrid"_s));
+    EXPECT_TRUE(Item(u"ShowHideOverlayButton"_s)->isEnabled());
+}
+
+struct BarCase
+{
+    const char* name;
+    QString subtitle;
+    QString initials;
+    QStringList menu;
+};
+
+class NavigationBarOfAPage : public ProgramWindow, public ::testing::WithParamInterface<BarCase>
+{
+protected:
+    // Opens a page of the given content above the home page.
+    void Open(const BarCase& content)
+    {
+        const QString key = u"Views.Test"_s + QString::number(++m_pages);
+        provider.GetRequiredService<PageRegistry>().Register(
+            key, PageDefinition{key, QUrl(u"qrc:/Vellora/ShellTest/shellqml/TestPage.qml"_s), [content] {
+                                    auto* page = new BarPage;
+                                    page->subtitle = content.subtitle;
+                                    page->initials = content.initials;
+                                    page->menu = content.menu;
+                                    return page;
+                                }});
+        test::WaitFor(provider.GetRequiredService<INavigationService>().InternalNavigate(key));
+        Settle();
+    }
+
+    QString TextOf(const QString& name) { return Item(name)->property("text").toString(); }
+
+private:
+    int m_pages = 0;
+};
+
+TEST_P(NavigationBarOfAPage, ShowsWhatThePageOffers)
+{
+    StartUp({1000, 700});
+    EXPECT_FALSE(Shown(u"BackButton"_s));
+    EXPECT_FALSE(Shown(u"MoreButton"_s));
+
+    const BarCase& content = GetParam();
+    Open(content);
+    EXPECT_TRUE(Shown(u"BackButton"_s));
+    EXPECT_EQ(TextOf(u"NavigationBarTitle"_s), u"Page"_s);
+    EXPECT_EQ(Shown(u"NavigationBarSubtitle"_s), !content.subtitle.isEmpty());
+    EXPECT_EQ(Shown(u"Avatar"_s), !content.initials.isEmpty());
+    EXPECT_EQ(Shown(u"MoreButton"_s), !content.menu.isEmpty());
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, NavigationBarOfAPage,
+                         ::testing::Values(BarCase{"TitleAlone", {}, {}, {}},
+                                           BarCase{"OneLetterSubtitle", u"x"_s, {}, {}},
+                                           BarCase{"Avatar", u"Class 7b"_s, u"AB"_s, {}},
+                                           BarCase{"Menu", {}, {}, {u"Print"_s}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(NavigationBarOfAPage, KeepsOneOverflowMenuWithTheLatestPagesItems)
+{
+    StartUp({1000, 700});
+    Open({"First", {}, {}, {u"Print"_s}});
+    Open({"Second", {}, {}, {u"Export"_s, u"Delete"_s}});
+    ASSERT_TRUE(Shown(u"MoreButton"_s));
+    const QList<QObject*> items = Main().MenuItems();
+    ASSERT_EQ(items.size(), 2);
+    EXPECT_EQ(items.front()->property("header").toString(), u"Export"_s);
+
+    Open({"NoMenu", {}, {}, {}});
+    EXPECT_FALSE(Shown(u"MoreButton"_s));
+    test::WaitFor(provider.GetRequiredService<INavigationService>().GoBack());
+    Settle();
+    EXPECT_TRUE(Shown(u"MoreButton"_s));
+}
+
+// The main view with the demo data, in both languages, wide and tall, for the gallery.
+struct ShotCase
+{
+    const char* language;
+    QSize size;
+};
+
+class MainViewGallery : public ProgramWindow, public ::testing::WithParamInterface<ShotCase>
+{};
+
+TEST_P(MainViewGallery, RendersTheMainView)
+{
+    const ShotCase& shot = GetParam();
+    LocalizedStrings::SetLanguage(QString::fromLatin1(shot.language));
+    Settings().SetIsNavigationPanePinned(true);
+    StartUp(shot.size);
+    const QImage image = window->Window()->grabWindow();
+    ASSERT_FALSE(image.isNull());
+    const QDir dir(QStringLiteral(VELLORA_GALLERY_DIR));
+    ASSERT_TRUE(dir.mkpath(u"."_s));
+    const QString file = dir.filePath(u"main-view-%1-%2x%3.png"_s.arg(QString::fromLatin1(shot.language))
+                                          .arg(shot.size.width())
+                                          .arg(shot.size.height()));
+    EXPECT_TRUE(image.save(file)) << file.toStdString();
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Shots, MainViewGallery,
+                         ::testing::Values(ShotCase{"en", {1280, 800}}, ShotCase{"de", {1280, 800}},
+                                           ShotCase{"en", {600, 800}}, ShotCase{"de", {600, 800}}),
+                         [](const auto& info) {
+                             return std::string(info.param.language) + "_" +
+                                    std::to_string(info.param.size.width());
+                         });
+
+} // namespace
+
+} // namespace vellora
+
+#include "mainwindow_test.moc"

@@ -1,0 +1,105 @@
+#include "app/startupsequence.h"
+
+#include "common/error.h"
+#include "contracts/ilogger.h"
+#include "localization/localizedstrings.h"
+#include "waitfor.h"
+
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace vellora {
+
+namespace {
+
+class RecordingLogger final : public ILogger
+{
+public:
+    QStringList errors;
+
+    void Write(LogLevel level, QStringView, const QString& renderedMessage,
+               const QString& exceptionText) override
+    {
+        if (level >= LogLevel::Error) {
+            errors << renderedMessage + u": "_s + exceptionText;
+        }
+    }
+};
+
+struct FailureCase
+{
+    const char* name;
+    // The step that fails, by its place: 0 settings, 1 backups, 2 database, 3 main view; -1 none.
+    int failing;
+    QString textKey;
+};
+
+class StartupFailure : public ::testing::TestWithParam<FailureCase>
+{};
+
+// Each step that fails stops the steps after it, is logged and is shown with what to do; the
+// sequence never ends without telling ready or failed.
+TEST_P(StartupFailure, StopsTellsAndLogs)
+{
+    const FailureCase& c = GetParam();
+    QStringList ran;
+    const auto step = [&ran, &c](int index, QString name) {
+        return [&ran, &c, index, name]() -> QCoro::Task<void> {
+            ran << name;
+            if (index == c.failing) {
+                throw IoError(u"disk full"_s);
+            }
+            co_return;
+        };
+    };
+    RecordingLogger logger;
+    StartupSequence sequence(StartupSteps{step(0, u"settings"_s), step(1, u"backups"_s),
+                                          step(2, u"database"_s), step(3, u"main view"_s)},
+                             &logger);
+    QSignalSpy changed(&sequence, &StartupSequence::stateChanged);
+    test::WaitFor(sequence.Run());
+
+    const QStringList all{u"settings"_s, u"backups"_s, u"database"_s, u"main view"_s};
+    EXPECT_EQ(ran, c.failing < 0 ? all : all.mid(0, c.failing + 1));
+    EXPECT_EQ(changed.count(), 1);
+    if (c.failing < 0) {
+        EXPECT_TRUE(sequence.IsReady());
+        EXPECT_FALSE(sequence.HasFailed());
+        EXPECT_TRUE(logger.errors.isEmpty());
+        return;
+    }
+    EXPECT_FALSE(sequence.IsReady());
+    EXPECT_TRUE(sequence.HasFailed());
+    EXPECT_EQ(sequence.ErrorTitle(), LocalizedStrings::Lookup(u"StartupFailedTitle"_s));
+    EXPECT_EQ(sequence.ErrorText(), LocalizedStrings::Lookup(c.textKey).replace(u"{0}"_s, u"disk full"_s));
+    ASSERT_EQ(logger.errors.size(), 1);
+    EXPECT_TRUE(logger.errors.front().contains(u"disk full"_s)) << logger.errors.front().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, StartupFailure,
+                         ::testing::Values(FailureCase{"None", -1, {}},
+                                           FailureCase{"Settings", 0, u"StartupSettingsFailed"_s},
+                                           FailureCase{"Backup", 1, u"StartupBackupFailed"_s},
+                                           FailureCase{"Database", 2, u"StartupDatabaseFailed"_s},
+                                           FailureCase{"MainView", 3, u"StartupMainViewFailed"_s}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(StartupSequence, RunsItsStepsOnce)
+{
+    int runs = 0;
+    const auto step = [&runs]() -> QCoro::Task<void> {
+        ++runs;
+        co_return;
+    };
+    StartupSequence sequence(StartupSteps{step, step, step, step}, nullptr);
+    test::WaitFor(sequence.Run());
+    test::WaitFor(sequence.Run());
+    EXPECT_EQ(runs, 4);
+}
+
+} // namespace
+
+} // namespace vellora
