@@ -222,7 +222,13 @@ void RegisterMainViewModel(ServiceProvider& p)
             nullptr,
             LoggerOf(s),
         };
-        return std::make_unique<MainViewModel>(services, MainViewModelDialogs{});
+        MainViewModelDialogs dialogs;
+        dialogs.importStudents = [&s](std::unique_ptr<IStorageFileWrapper> file) -> QCoro::Task<void> {
+            QCoro::Task<void> importing =
+                s.GetRequiredService<ImportStudentsSettingsViewModel>().ImportFile(std::move(file));
+            co_await std::move(importing);
+        };
+        return std::make_unique<MainViewModel>(services, std::move(dialogs));
     });
 }
 

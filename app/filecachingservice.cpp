@@ -30,25 +30,34 @@ QString FileCachingService::PathOf(const QString& subFolder, const QString& key)
 QCoro::Task<QString> FileCachingService::GetText(QString subFolder, QString key)
 {
     const QString path = PathOf(subFolder, key);
-    co_return co_await QtConcurrent::run([path] {
+    // Named, not a temporary inside co_await: GCC 12 may destroy such a temporary twice.
+    QFuture<QString> reading = QtConcurrent::run([path] {
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly)) {
             return QString();
         }
         return QString::fromUtf8(file.readAll());
     });
+    const QString text = co_await reading;
+    co_return text;
 }
 
 QCoro::Task<void> FileCachingService::InsertText(QString subFolder, QString key, QString text)
 {
     const QString path = PathOf(subFolder, key);
-    co_await QtConcurrent::run([path, text] {
+    // The error text comes back as a value: an exception does not cross the worker thread.
+    QFuture<QString> writing = QtConcurrent::run([path, text] {
         QDir().mkpath(QFileInfo(path).absolutePath());
         QSaveFile file(path);
         if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0 || !file.commit()) {
-            throw IoError(u"The cache file %1 cannot be written: %2"_s.arg(path, file.errorString()));
+            return file.errorString().isEmpty() ? u"unknown error"_s : file.errorString();
         }
+        return QString();
     });
+    const QString failure = co_await writing;
+    if (!failure.isEmpty()) {
+        throw IoError(u"The cache file %1 cannot be written: %2"_s.arg(path, failure));
+    }
 }
 
 } // namespace vellora

@@ -8,6 +8,8 @@
 #include "contracts/ilogger.h"
 #include "contracts/ivellorasettingsservice.h"
 #include "localization/icultureservice.h"
+#include "ui/Extensions/studentimageprovider.h"
+#include "viewmodels/studentimagestore.h"
 
 #include <QCommandLineParser>
 #include <QGuiApplication>
@@ -92,6 +94,9 @@ int main(int argc, char* argv[])
 
     QQmlApplicationEngine engine;
     engine.addImportPath(u"qrc:/"_s);
+    // The student photos the student view models decode; the engine owns the provider.
+    engine.addImageProvider(StudentImageStore::ProviderId(),
+                            new StudentImageProvider(provider.GetRequiredService<StudentImageStore>()));
     int qmlWarnings = 0;
     QObject::connect(&engine, &QQmlEngine::warnings, &app, [&qmlWarnings](const QList<QQmlError>& warnings) {
         for (const QQmlError& warning : warnings) {
@@ -106,8 +111,11 @@ int main(int argc, char* argv[])
         if (!window.Load(QUrl(u"qrc:/Vellora/App/Main.qml"_s))) {
             return 1;
         }
+        if (!parser.positionalArguments().isEmpty()) {
+            window.SetInitialArgument(parser.positionalArguments().constFirst());
+        }
         QObject::connect(&argumentServer, &ArgumentServer::ArgumentsReceived, &window,
-                         [&window](const QStringList&) { window.Reopen(); });
+                         [&window](const QStringList& arguments) { window.Activate(arguments); });
         if (isSelfTest) {
             const auto finish = [&app, &qmlWarnings, &window] {
                 // Let the main view's first frame and bindings run before judging.

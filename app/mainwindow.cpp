@@ -1,5 +1,6 @@
 #include "mainwindow.h"
 
+#include "activationhandler.h"
 #include "dialogservice.h"
 #include "filepickerservice.h"
 #include "knownfolders.h"
@@ -14,17 +15,24 @@
 #include "contracts/iencryptionservice.h"
 #include "contracts/ilogger.h"
 #include "contracts/imessageboxservice.h"
+#include "contracts/istorageservice.h"
 #include "contracts/ivellorasettingsservice.h"
 #include "core/backupservice.h"
 #include "core/dataservice.h"
+#include "core/syncstate.h"
 #include "localization/localizedstrings.h"
+#include "viewmodels/importstudentssettingsviewmodel.h"
 #include "viewmodels/mainviewmodel.h"
 #include "viewmodels/toastlistmodel.h"
 
+#include <QDeadlineTimer>
 #include <QEvent>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
+
+#include <qcoro/qcorosignal.h>
+#include <qcoro/qcorotimer.h>
 
 using namespace Qt::StringLiterals;
 
@@ -38,13 +46,16 @@ StartupSteps StepsOf(ServiceProvider& provider, StartupSteps::Step showMainView)
     steps.showMainView = std::move(showMainView);
     steps.migrateSettings = [&provider]() -> QCoro::Task<void> {
         IMessageBoxService& messages = provider.GetRequiredService<IMessageBoxService>();
-        co_await SettingsMigration::Run(
-            provider.GetRequiredService<IVelloraSettingsService>(),
-            provider.GetService<IEncryptionService>().get(), [&messages]() -> QCoro::Task<void> {
-                co_await messages.ShowAsync(
-                    LocalizedStrings::Lookup(u"SettingsUpdateDifferentPasswordsMessage"_s),
-                    LocalizedStrings::Lookup(u"SettingsUpdateDifferentPasswordsTitle"_s));
-            });
+        const std::shared_ptr<IEncryptionService> encryption = provider.GetService<IEncryptionService>();
+        auto tell = [&messages]() -> QCoro::Task<void> {
+            QCoro::Task<void> telling =
+                messages.ShowAsync(LocalizedStrings::Lookup(u"SettingsUpdateDifferentPasswordsMessage"_s),
+                                   LocalizedStrings::Lookup(u"SettingsUpdateDifferentPasswordsTitle"_s));
+            co_await std::move(telling);
+        };
+        QCoro::Task<void> migrating = SettingsMigration::Run(
+            provider.GetRequiredService<IVelloraSettingsService>(), encryption.get(), tell);
+        co_await std::move(migrating);
     };
     steps.backUp = [&provider]() -> QCoro::Task<void> {
         if (auto* backup = dynamic_cast<BackupService*>(provider.GetService<IBackupService>().get())) {
@@ -59,12 +70,34 @@ StartupSteps StepsOf(ServiceProvider& provider, StartupSteps::Step showMainView)
         auto* backup = dynamic_cast<BackupService*>(provider.GetService<IBackupService>().get());
         BackupCallback backUpBeforeChange = [backup](QString reason, bool showToast) -> QCoro::Task<void> {
             if (backup) {
-                co_await backup->BackupDbFile(std::move(reason), showToast);
+                QCoro::Task<void> backingUp = backup->BackupDbFile(std::move(reason), showToast);
+                co_await std::move(backingUp);
             }
         };
-        co_await provider.GetRequiredService<DataService>().InitConnection(std::move(backUpBeforeChange));
+        QCoro::Task<void> opening =
+            provider.GetRequiredService<DataService>().InitConnection(std::move(backUpBeforeChange));
+        co_await std::move(opening);
     };
     return steps;
+}
+
+// The features that take the files handed to the program; resolved when a file comes, after the
+// database is open.
+ActivationTargets TargetsOf(ServiceProvider& provider)
+{
+    ActivationTargets targets;
+    targets.importStudents = [&provider](std::unique_ptr<IStorageFileWrapper> file) -> QCoro::Task<void> {
+        QCoro::Task<void> importing =
+            provider.GetRequiredService<ImportStudentsSettingsViewModel>().ImportFile(std::move(file));
+        co_await std::move(importing);
+    };
+    targets.restoreSyncFile = [&provider](std::unique_ptr<IStorageFileWrapper> file) -> QCoro::Task<void> {
+        co_await provider.GetRequiredService<IBackupService>().RestoreLocalSyncFile(*file);
+    };
+    targets.restoreBackup = [&provider](std::unique_ptr<IStorageFileWrapper> file) -> QCoro::Task<void> {
+        co_await provider.GetRequiredService<IBackupService>().LoadBackupFile(file.get());
+    };
+    return targets;
 }
 
 } // namespace
@@ -80,6 +113,10 @@ MainWindow::MainWindow(ServiceProvider& provider, QQmlEngine& engine, QObject* p
     if (auto* toasts = dynamic_cast<ToastService*>(provider.GetService<IToastService>().get())) {
         toasts->SetTarget(m_toasts.get());
     }
+    m_activation = std::make_unique<ActivationHandler>(
+        provider.GetRequiredService<IVelloraSettingsService>(),
+        provider.GetRequiredService<IStorageService>(), provider.GetRequiredService<IMessageBoxService>(),
+        provider.GetService<ILogger>().get(), TargetsOf(provider));
 }
 
 MainWindow::~MainWindow()
@@ -163,6 +200,39 @@ QCoro::Task<void> MainWindow::ShowMainView()
     }
     m_mainViewShown = true;
     Q_EMIT MainViewShown();
+    // Not awaited: the start is done, and each of these tells its own failures.
+    AfterStart();
+}
+
+QCoro::Task<void> MainWindow::AfterStart()
+{
+    QPointer<MainWindow> self(this);
+    MainViewModel& main = m_provider.GetRequiredService<MainViewModel>();
+    main.CheckForStartupNotifications();
+    co_await m_activation->HandleInitialArgument();
+    if (!self) {
+        co_return;
+    }
+    co_await main.CheckForUpdateHistory();
+}
+
+void MainWindow::Activate(const QStringList& arguments)
+{
+    Reopen();
+    if (arguments.isEmpty() || arguments.first().isEmpty()) {
+        return;
+    }
+    if (!m_mainViewShown) {
+        // Still starting: the argument waits for the main view, as the first one does.
+        m_activation->SetInitialArgument(arguments.first());
+        return;
+    }
+    m_activation->Handle(arguments.first());
+}
+
+void MainWindow::SetInitialArgument(const QString& argument)
+{
+    m_activation->SetInitialArgument(argument);
 }
 
 void MainWindow::MakeMainView(MainViewModel& viewModel)
@@ -191,7 +261,8 @@ void MainWindow::MakeMainView(MainViewModel& viewModel)
 QCoro::Task<bool> MainWindow::OpenHomePage(NavigationService& navigation)
 {
     try {
-        co_await navigation.InternalNavigate(u"Views.HomeView"_s);
+        QCoro::Task<void> opening = navigation.InternalNavigate(u"Views.HomeView"_s);
+        co_await std::move(opening);
         co_return true;
     } catch (const std::exception& error) {
         m_homePageError = QString::fromUtf8(error.what());
@@ -217,8 +288,42 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
     if (watched == m_window && event->type() == QEvent::Close) {
         MainWindowGeometry::Store(m_provider.GetRequiredService<IVelloraSettingsService>(),
                                   m_window->visibility() == QWindow::Maximized, m_window->size());
+        if (!m_canClose) {
+            event->ignore();
+            if (!m_finishing) {
+                FinishBeforeClose();
+            }
+            return true;
+        }
     }
     return QObject::eventFilter(watched, event);
+}
+
+QCoro::Task<void> MainWindow::FinishBeforeClose()
+{
+    m_finishing = true;
+    QPointer<MainWindow> self(this);
+    auto* sync = dynamic_cast<SyncState*>(m_provider.GetService<ISyncState>().get());
+    const QDeadlineTimer deadline(m_closeWait);
+    while (sync != nullptr && sync->IsSyncInProgress() && !deadline.hasExpired()) {
+        auto changed =
+            qCoro(sync, &SyncState::UpdateSyncStatus, std::chrono::milliseconds(deadline.remainingTime()));
+        co_await std::move(changed);
+        if (!self) {
+            co_return;
+        }
+    }
+    if (sync != nullptr && sync->IsSyncInProgress()) {
+        if (auto logger = m_provider.GetService<ILogger>()) {
+            logger->Warning(u"The window closed while a sync was still running after {Seconds} s"_s,
+                            static_cast<int>(m_closeWait.count() / 1000));
+        }
+    }
+    m_canClose = true;
+    co_await QCoro::sleepFor(std::chrono::milliseconds(500));
+    if (self && m_window) {
+        m_window->close();
+    }
 }
 
 } // namespace vellora

@@ -10,6 +10,7 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <chrono>
 #include <memory>
 #include <optional>
 
@@ -17,6 +18,7 @@ class QQmlEngine;
 
 namespace vellora {
 
+class ActivationHandler;
 class MainViewModel;
 class NavigationService;
 class ServiceProvider;
@@ -41,6 +43,12 @@ public:
     bool IsMainViewShown() const { return m_mainViewShown; }
     // Brings the window to the front, as a later start of the program asks.
     void Reopen();
+    // A later start's arguments: the window comes to the front and the first argument is routed.
+    void Activate(const QStringList& arguments);
+    // The first instance's own argument, routed once the main view is shown.
+    void SetInitialArgument(const QString& argument);
+    // How long a close waits for a running sync before the window closes anyway.
+    void SetCloseWait(std::chrono::milliseconds wait) { m_closeWait = wait; }
 
 Q_SIGNALS:
     void MainViewShown();
@@ -54,6 +62,10 @@ private:
     void MakeMainView(MainViewModel& viewModel);
     // False with the reason kept when the home page cannot be opened.
     QCoro::Task<bool> OpenHomePage(NavigationService& navigation);
+    // The work after every start: the start-up notices and the update history.
+    QCoro::Task<void> AfterStart();
+    // Lets a running sync end (at most the close wait), then closes the window for good.
+    QCoro::Task<void> FinishBeforeClose();
 
     ServiceProvider& m_provider;
     QQmlEngine& m_engine;
@@ -64,6 +76,10 @@ private:
     std::optional<QmlPageHost> m_host;
     QString m_homePageError;
     bool m_mainViewShown = false;
+    std::unique_ptr<ActivationHandler> m_activation;
+    std::chrono::milliseconds m_closeWait = std::chrono::seconds(30);
+    bool m_canClose = false;
+    bool m_finishing = false;
 };
 
 } // namespace vellora

@@ -7,11 +7,14 @@
 #include "contracts/inavigationservice.h"
 #include "contracts/ivellorasettingsservice.h"
 #include "contracts/navigationeventargs.h"
+#include "core/syncstate.h"
 #include "localization/localizedstrings.h"
 #include "qmlwarnings.h"
+#include "ui/Extensions/studentimageprovider.h"
 #include "viewmodels/ipage.h"
 #include "viewmodels/mainviewmodel.h"
 #include "viewmodels/menuitemviewmodel.h"
+#include "viewmodels/studentimagestore.h"
 #include "waitfor.h"
 
 #include <QDir>
@@ -113,6 +116,9 @@ protected:
         qputenv("VELLORA_HOME", QFile::encodeName(home.path()));
         CompositionRoot::Init(provider);
         engine.addImportPath(u"qrc:/"_s);
+        // As the program does: the student photos of the home page's lists.
+        engine.addImageProvider(StudentImageStore::ProviderId(),
+                                new StudentImageProvider(provider.GetRequiredService<StudentImageStore>()));
         warnings.attach(engine);
     }
 
@@ -205,6 +211,31 @@ TEST_F(ProgramWindow, OpensMaximisedWhenClosedMaximisedAndStoresTheSizeOnClose)
     EXPECT_FALSE(Settings().WindowIsMaximized());
     EXPECT_EQ(Settings().WindowWidth(), 1111);
     EXPECT_EQ(Settings().WindowHeight(), 777);
+}
+
+// A close waits for a running sync, but never longer than the close wait.
+TEST_F(ProgramWindow, ClosesOnceARunningSyncHasEnded)
+{
+    StartUp({1000, 700});
+    auto& sync = dynamic_cast<SyncState&>(provider.GetRequiredService<ISyncState>());
+    test::WaitFor(sync.StartSync());
+    window->SetCloseWait(std::chrono::seconds(30));
+    window->Window()->close();
+    QTest::qWait(700);
+    EXPECT_TRUE(window->Window()->isVisible());
+    sync.FinishSync();
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !window->Window()->isVisible(); }, 3000));
+}
+
+TEST_F(ProgramWindow, ClosesAfterTheCloseWaitWhileASyncStillRuns)
+{
+    StartUp({1000, 700});
+    auto& sync = dynamic_cast<SyncState&>(provider.GetRequiredService<ISyncState>());
+    test::WaitFor(sync.StartSync());
+    window->SetCloseWait(std::chrono::milliseconds(300));
+    window->Window()->close();
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !window->Window()->isVisible(); }, 3000));
+    EXPECT_TRUE(sync.IsSyncInProgress());
 }
 
 TEST_F(ProgramWindow, StartsUpToTheHomePageWithoutWarnings)

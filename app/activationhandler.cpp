@@ -1,0 +1,204 @@
+#include "activationhandler.h"
+
+#include "contracts/ilogger.h"
+#include "contracts/imessageboxservice.h"
+#include "contracts/istorageservice.h"
+#include "contracts/ivellorasettingsservice.h"
+#include "localization/localizedstrings.h"
+
+#include <QDir>
+
+#include <qcoro/qcorotimer.h>
+
+using namespace Qt::StringLiterals;
+
+namespace vellora {
+
+namespace {
+
+QString Text(const QString& key)
+{
+    return LocalizedStrings::Lookup(key);
+}
+
+} // namespace
+
+QString ActivationHandler::Scheme()
+{
+    return u"velloraplus"_s;
+}
+
+ActivationHandler::Activation ActivationHandler::Classify(const QString& argument, const QString& resetCode)
+{
+    Activation activation;
+    QString path;
+    if (argument.startsWith(u"file:"_s)) {
+        path = QUrl(argument).toLocalFile();
+    } else if (QDir::isAbsolutePath(argument)) {
+        path = QDir::cleanPath(argument);
+    }
+    if (!path.isEmpty()) {
+        activation.path = path;
+        if (path.endsWith(u"csv"_s)) {
+            activation.kind = Kind::StudentList;
+        } else if (path.endsWith(u"vlsync"_s)) {
+            activation.kind = Kind::SyncFile;
+        } else if (path.endsWith(u"vellora"_s)) {
+            activation.kind = Kind::Backup;
+        }
+        // Any other file is no redirect of a sign-in: it stays ignored.
+        return activation;
+    }
+    const QUrl url(argument, QUrl::StrictMode);
+    if (!url.isValid() || url.scheme().isEmpty() || url.isRelative()) {
+        return activation;
+    }
+    activation.url = url;
+    if (url.scheme() == Scheme() && !resetCode.isEmpty() && argument.contains(resetCode)) {
+        activation.kind = Kind::PasswordReset;
+    } else {
+        activation.kind = Kind::SignInRedirect;
+    }
+    return activation;
+}
+
+ActivationHandler::ActivationHandler(IVelloraSettingsService& settings, IStorageService& storage,
+                                     IMessageBoxService& messages, ILogger* logger, ActivationTargets targets,
+                                     std::chrono::milliseconds signInDelay)
+    : m_settings(settings)
+    , m_storage(storage)
+    , m_messages(messages)
+    , m_logger(logger)
+    , m_targets(std::move(targets))
+    , m_signInDelay(signInDelay)
+{}
+
+QCoro::Task<void> ActivationHandler::Handle(QString argument)
+{
+    Activation activation = Classify(argument, m_settings.StartupPasswordResetCode());
+    try {
+        QCoro::Task<void> routing = Route(std::move(activation));
+        co_await std::move(routing);
+    } catch (const std::exception& error) {
+        // The argument may carry a code; only its kind is logged.
+        if (m_logger) {
+            m_logger->Error(error, u"Handling an argument of kind {Kind} failed"_s,
+                            static_cast<int>(Classify(argument, QString()).kind));
+        }
+    }
+}
+
+QCoro::Task<void> ActivationHandler::HandleInitialArgument()
+{
+    if (!m_initial) {
+        co_return;
+    }
+    const QString argument = *m_initial;
+    m_initial.reset();
+    if (!argument.isEmpty()) {
+        QCoro::Task<void> handling = Handle(argument);
+        co_await std::move(handling);
+    }
+}
+
+QCoro::Task<void> ActivationHandler::Route(Activation activation)
+{
+    switch (activation.kind) {
+    case Kind::StudentList:
+    case Kind::SyncFile:
+    case Kind::Backup: {
+        const ActivationTargets::FileTarget& target =
+            activation.kind == Kind::StudentList ? m_targets.importStudents
+            : activation.kind == Kind::SyncFile  ? m_targets.restoreSyncFile
+                                                 : m_targets.restoreBackup;
+        QCoro::Task<void> opening = OpenFile(activation.path, target);
+        co_await std::move(opening);
+        break;
+    }
+    case Kind::PasswordReset:
+        co_await ResetStartupPassword();
+        break;
+    case Kind::SignInRedirect: {
+        QCoro::Task<void> continuing = ContinueSignIn(activation.url);
+        co_await std::move(continuing);
+        break;
+    }
+    case Kind::Ignored:
+        if (m_logger) {
+            m_logger->Information(
+                u"An argument that is neither a known file nor a link was ignored: {Path}"_s,
+                activation.path);
+        }
+        break;
+    }
+}
+
+QCoro::Task<void> ActivationHandler::OpenFile(QString path, const ActivationTargets::FileTarget& target)
+{
+    if (!target) {
+        if (m_logger) {
+            m_logger->Warning(u"Nothing opens the file {Path} yet"_s, path);
+        }
+        co_return;
+    }
+    std::unique_ptr<IStorageFileWrapper> file;
+    QString reason;
+    try {
+        QCoro::Task<std::unique_ptr<IStorageFileWrapper>> getting = m_storage.GetFileFromPathAsync(path);
+        file = co_await std::move(getting);
+    } catch (const std::exception& error) {
+        reason = QString::fromUtf8(error.what());
+    }
+    if (!file) {
+        if (m_logger) {
+            m_logger->Warning(u"The file {Path} handed to the program cannot be opened: {Reason}"_s, path,
+                              reason);
+        }
+        QCoro::Task<void> telling = m_messages.ShowAsync(
+            Text(u"ActivationFileFailed"_s).replace(u"{0}"_s, path), Text(u"ActivationFileFailedTitle"_s));
+        co_await std::move(telling);
+        co_return;
+    }
+    QCoro::Task<void> opening = target(std::move(file));
+    co_await std::move(opening);
+}
+
+QCoro::Task<void> ActivationHandler::ResetStartupPassword()
+{
+    if (!m_settings.ProtectStartup() && m_settings.LoginPassword2().isEmpty()) {
+        co_return;
+    }
+    // A link anybody could send must not switch the protection off behind the user's back.
+    QCoro::Task<MessagingResult> asking =
+        m_messages.ShowAsync(Text(u"StartupPasswordResetQuestion"_s), Text(u"StartupPasswordResetTitle"_s),
+                             MessageBoxButtons::YesNo);
+    const MessagingResult answer = co_await std::move(asking);
+    if (answer != MessagingResult::Yes) {
+        if (m_logger) {
+            m_logger->Information(u"The start-up password reset was declined"_s);
+        }
+        co_return;
+    }
+    m_settings.SetProtectStartup(false);
+    m_settings.SetLoginPassword2(QString());
+    if (m_logger) {
+        m_logger->Information(u"The start-up password was switched off by a reset link"_s);
+    }
+}
+
+QCoro::Task<void> ActivationHandler::ContinueSignIn(QUrl redirect)
+{
+    co_await QCoro::sleepFor(m_signInDelay);
+    const int cause = m_settings.OAuthLoginCause();
+    if (!m_targets.continueSignIn) {
+        if (m_logger) {
+            m_logger->Information(
+                u"A sign-in redirect arrived, but no sign-in of cause {Cause} waits for it"_s, cause);
+        }
+        co_return;
+    }
+    QCoro::Task<void> continuing = m_targets.continueSignIn(cause, std::move(redirect));
+    co_await std::move(continuing);
+}
+
+} // namespace vellora

@@ -1,0 +1,96 @@
+#pragma once
+
+#include "contracts/istoragefilewrapper.h"
+
+#include <QString>
+#include <QUrl>
+
+#include <qcoro/qcorotask.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace vellora {
+
+class ILogger;
+class IMessageBoxService;
+class IStorageService;
+class IVelloraSettingsService;
+
+// Where a file or link handed to the program goes.
+struct ActivationTargets
+{
+    using FileTarget = std::function<QCoro::Task<void>(std::unique_ptr<IStorageFileWrapper>)>;
+    // A student list (".csv"): the student import.
+    FileTarget importStudents;
+    // A sync file (".vlsync"): its restore, after asking.
+    FileTarget restoreSyncFile;
+    // A database backup (".vellora"): its restore, after asking.
+    FileTarget restoreBackup;
+    // The browser's redirect of a pending sign-in, by the cause the sign-in stored; may be empty
+    // while no feature signs in.
+    std::function<QCoro::Task<void>(int cause, QUrl redirect)> continueSignIn;
+};
+
+// Routes what a start of the program was handed (its own first argument, or a later start's) by its
+// form: a student list, a sync file or backup, the start-up password reset link, or a sign-in
+// redirect. A file of any other kind and a relative path are ignored with a log line.
+class ActivationHandler
+{
+public:
+    enum class Kind
+    {
+        Ignored,
+        StudentList,
+        SyncFile,
+        Backup,
+        PasswordReset,
+        SignInRedirect,
+    };
+
+    struct Activation
+    {
+        Kind kind = Kind::Ignored;
+        // The local file, for the file kinds.
+        QString path;
+        // The link, for the reset and the sign-in redirect.
+        QUrl url;
+    };
+
+    // The scheme of the program's own links.
+    static QString Scheme();
+    // What an argument asks for. Endings compare case-sensitively (".CSV" is not a student list);
+    // the reset needs a non-empty code that the link contains.
+    static Activation Classify(const QString& argument, const QString& resetCode);
+
+    // The sign-in redirect waits signInDelay before it goes on, as the browser hands it over before
+    // the sign-in that waits for it is ready.
+    ActivationHandler(IVelloraSettingsService& settings, IStorageService& storage,
+                      IMessageBoxService& messages, ILogger* logger, ActivationTargets targets,
+                      std::chrono::milliseconds signInDelay = std::chrono::seconds(3));
+
+    // Handles one argument; failures are logged and told, never thrown.
+    QCoro::Task<void> Handle(QString argument);
+
+    // The first instance's own argument, handled once the main view is shown.
+    void SetInitialArgument(QString argument) { m_initial = std::move(argument); }
+    QCoro::Task<void> HandleInitialArgument();
+
+private:
+    QCoro::Task<void> Route(Activation activation);
+    QCoro::Task<void> OpenFile(QString path, const ActivationTargets::FileTarget& target);
+    QCoro::Task<void> ResetStartupPassword();
+    QCoro::Task<void> ContinueSignIn(QUrl redirect);
+
+    IVelloraSettingsService& m_settings;
+    IStorageService& m_storage;
+    IMessageBoxService& m_messages;
+    ILogger* m_logger;
+    ActivationTargets m_targets;
+    std::chrono::milliseconds m_signInDelay;
+    std::optional<QString> m_initial;
+};
+
+} // namespace vellora

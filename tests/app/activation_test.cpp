@@ -1,0 +1,186 @@
+#include "app/activationhandler.h"
+#include "app/filestorageservice.h"
+
+#include "contracts/imessageboxservice.h"
+#include "fakesettings.h"
+#include "waitfor.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace vellora {
+
+namespace {
+
+using Kind = ActivationHandler::Kind;
+
+struct ClassifyCase
+{
+    const char* name;
+    QString argument;
+    QString resetCode;
+    Kind expected;
+};
+
+class ClassifiesAnArgument : public ::testing::TestWithParam<ClassifyCase>
+{};
+
+TEST_P(ClassifiesAnArgument, ByItsForm)
+{
+    EXPECT_EQ(ActivationHandler::Classify(GetParam().argument, GetParam().resetCode).kind,
+              GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ClassifiesAnArgument,
+    ::testing::Values(
+        ClassifyCase{"StudentList", u"/home/t/class 7b.csv"_s, {}, Kind::StudentList},
+        ClassifyCase{"StudentListAsFileUrl", u"file:///home/t/class%207b.csv"_s, {}, Kind::StudentList},
+        ClassifyCase{"UpperCaseEndingIsNoStudentList", u"/home/t/list.CSV"_s, {}, Kind::Ignored},
+        ClassifyCase{"SyncFile", u"/home/t/vellora-sync.vlsync"_s, {}, Kind::SyncFile},
+        ClassifyCase{"Backup", u"/home/t/backup.vellora"_s, {}, Kind::Backup},
+        // Another file is never taken for a sign-in redirect.
+        ClassifyCase{"OtherFile", u"/home/t/notes.txt"_s, {}, Kind::Ignored},
+        ClassifyCase{"OtherFileUrl", u"file:///home/t/notes.txt"_s, {}, Kind::Ignored},
+        ClassifyCase{"RelativePath", u"lists/class.csv"_s, {}, Kind::Ignored},
+        ClassifyCase{"Empty", {}, {}, Kind::Ignored},
+        ClassifyCase{"ResetLink", u"velloraplus://reset?code=K7-QX"_s, u"K7-QX"_s, Kind::PasswordReset},
+        ClassifyCase{"ResetLinkWithAnotherCode", u"velloraplus://reset?code=K7-QY"_s, u"K7-QX"_s,
+                     Kind::SignInRedirect},
+        // Without a configured code no link resets anything.
+        ClassifyCase{"ResetLinkWithoutCode", u"velloraplus://reset?code="_s, {}, Kind::SignInRedirect},
+        ClassifyCase{"CodeInAnotherScheme", u"https://example.org/?code=K7-QX"_s, u"K7-QX"_s,
+                     Kind::SignInRedirect},
+        ClassifyCase{"SignInRedirect", u"velloraplus://auth?code=abc&state=1"_s, {}, Kind::SignInRedirect}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Answers every question with the given answer and counts the boxes.
+class AnsweringMessages final : public IMessageBoxService
+{
+public:
+    MessagingResult answer = MessagingResult::No;
+    QStringList shown;
+
+    QCoro::Task<void> ShowAsync(QString message, QString) override
+    {
+        shown << message;
+        co_return;
+    }
+    QCoro::Task<MessagingResult> ShowAsync(QString message, QString, MessageBoxButtons) override
+    {
+        shown << message;
+        co_return answer;
+    }
+};
+
+class Activation : public ::testing::Test
+{
+protected:
+    Activation()
+    {
+        settings.m_StartupPasswordResetCode = u"K7-QX"_s;
+        settings.m_ProtectStartup = true;
+        settings.m_LoginPassword2 = u"stored"_s;
+        targets.importStudents = [this](std::unique_ptr<IStorageFileWrapper> file) -> QCoro::Task<void> {
+            routed << u"import "_s + file->Name();
+            co_return;
+        };
+        targets.restoreSyncFile = [this](std::unique_ptr<IStorageFileWrapper> file) -> QCoro::Task<void> {
+            routed << u"sync "_s + file->Name();
+            co_return;
+        };
+        targets.restoreBackup = [this](std::unique_ptr<IStorageFileWrapper> file) -> QCoro::Task<void> {
+            routed << u"backup "_s + file->Name();
+            co_return;
+        };
+        targets.continueSignIn = [this](int cause, QUrl redirect) -> QCoro::Task<void> {
+            routed << u"sign-in %1 %2"_s.arg(cause).arg(redirect.toString());
+            co_return;
+        };
+    }
+
+    QString MakeFile(const QString& name)
+    {
+        QFile file(folder.filePath(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("x");
+        return file.fileName();
+    }
+
+    ActivationHandler Handler()
+    {
+        return ActivationHandler(settings, storage, messages, nullptr, targets, std::chrono::milliseconds(1));
+    }
+
+    QTemporaryDir folder;
+    test::FakeSettings settings;
+    FileStorageService storage;
+    AnsweringMessages messages;
+    ActivationTargets targets;
+    QStringList routed;
+};
+
+TEST_F(Activation, HandsEachFileToItsFeature)
+{
+    ActivationHandler handler = Handler();
+    test::WaitFor(handler.Handle(MakeFile(u"class.csv"_s)));
+    test::WaitFor(handler.Handle(MakeFile(u"data.vlsync"_s)));
+    test::WaitFor(handler.Handle(MakeFile(u"db.vellora"_s)));
+    test::WaitFor(handler.Handle(MakeFile(u"notes.txt"_s)));
+    EXPECT_EQ(routed, (QStringList{u"import class.csv"_s, u"sync data.vlsync"_s, u"backup db.vellora"_s}));
+}
+
+TEST_F(Activation, TellsAMissingFileAndRoutesNothing)
+{
+    ActivationHandler handler = Handler();
+    test::WaitFor(handler.Handle(folder.filePath(u"gone.csv"_s)));
+    EXPECT_TRUE(routed.isEmpty());
+    ASSERT_EQ(messages.shown.size(), 1);
+    EXPECT_TRUE(messages.shown.front().contains(u"gone.csv"_s));
+}
+
+TEST_F(Activation, ResetsTheStartupPasswordOnlyWhenTheUserAgrees)
+{
+    ActivationHandler handler = Handler();
+    messages.answer = MessagingResult::No;
+    test::WaitFor(handler.Handle(u"velloraplus://reset?code=K7-QX"_s));
+    EXPECT_EQ(messages.shown.size(), 1);
+    EXPECT_TRUE(settings.ProtectStartup());
+    EXPECT_EQ(settings.LoginPassword2(), u"stored"_s);
+
+    messages.answer = MessagingResult::Yes;
+    test::WaitFor(handler.Handle(u"velloraplus://reset?code=K7-QX"_s));
+    EXPECT_FALSE(settings.ProtectStartup());
+    EXPECT_TRUE(settings.LoginPassword2().isEmpty());
+    EXPECT_TRUE(routed.isEmpty());
+}
+
+TEST_F(Activation, AnEmptyResetCodeResetsNothing)
+{
+    settings.m_StartupPasswordResetCode.clear();
+    messages.answer = MessagingResult::Yes;
+    ActivationHandler handler = Handler();
+    test::WaitFor(handler.Handle(u"velloraplus://reset?code="_s));
+    EXPECT_TRUE(messages.shown.isEmpty());
+    EXPECT_TRUE(settings.ProtectStartup());
+    EXPECT_EQ(settings.LoginPassword2(), u"stored"_s);
+    EXPECT_EQ(routed, QStringList{u"sign-in 0 velloraplus://reset?code="_s});
+}
+
+TEST_F(Activation, HandlesTheFirstArgumentOnce)
+{
+    settings.m_OAuthLoginCause = 2;
+    ActivationHandler handler = Handler();
+    handler.SetInitialArgument(u"velloraplus://auth?code=abc"_s);
+    test::WaitFor(handler.HandleInitialArgument());
+    test::WaitFor(handler.HandleInitialArgument());
+    EXPECT_EQ(routed, QStringList{u"sign-in 2 velloraplus://auth?code=abc"_s});
+}
+
+} // namespace
+
+} // namespace vellora
