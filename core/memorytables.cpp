@@ -46,6 +46,96 @@ const T& ItemOf(const DataOperation& operation)
     return static_cast<const T&>(*operation.item);
 }
 
+// What a fresh read of the student list holds of a written student: pictures and the demo flag
+// stay in the database.
+Student AsLoaded(const Student& written)
+{
+    Student row = written;
+    row.picture.reset();
+    row.demoData = false;
+    return row;
+}
+
+const Contact& AsLoaded(const Contact& written)
+{
+    return written;
+}
+
+// Applies the batch's writes of one table to its list in the order they were made, keeping the
+// list in key order as a fresh read returns it. False when the list cannot be patched exactly (out
+// of key order, an update of a row it lacks, an insert replacing a row): the caller re-reads it.
+template <class T>
+bool PatchRows(QList<T>& rows, const QList<DataOperation>& operations, QSet<std::int32_t>* deleted = nullptr)
+{
+    const auto byId = [](const T& row, std::int32_t id) { return row.id < id; };
+    if (!std::is_sorted(rows.begin(), rows.end(), [](const T& a, const T& b) { return a.id < b.id; })) {
+        return false;
+    }
+    for (const DataOperation& o : operations) {
+        if (!Is<T>(o)) {
+            continue;
+        }
+        const T& item = ItemOf<T>(o);
+        const auto at = std::lower_bound(rows.begin(), rows.end(), item.id, byId);
+        const bool found = at != rows.end() && at->id == item.id;
+        if (o.kind == DataOperationKind::Delete) {
+            if (found) {
+                rows.erase(at);
+            }
+            if (deleted) {
+                deleted->insert(item.id);
+            }
+        } else if (found == (o.kind == DataOperationKind::Insert)) {
+            return false;
+        } else if (found) {
+            *at = AsLoaded(item);
+        } else {
+            rows.insert(at, AsLoaded(item));
+        }
+    }
+    return true;
+}
+
+// Patches the student and contact lists with the batch's writes of either; false when they are to
+// be re-read instead.
+bool PatchStudentsAndContacts(MemoryTables& tables, const QList<DataOperation>& operations)
+{
+    const auto touches = [&](const RecordType& type) {
+        return std::any_of(operations.begin(), operations.end(),
+                           [&](const DataOperation& o) { return o.type == &type; });
+    };
+    QSet<std::int32_t> deletedStudents;
+    if (touches(Student::Descriptor())) {
+        QList<Student> rows = *tables.students.Get();
+        if (PatchRows(rows, operations, &deletedStudents)) {
+            tables.students.Set(std::move(rows));
+        } else {
+            return false;
+        }
+        // The short list of pictures starts again, as after a full read of the students.
+        if (!tables.recentPictures.Get()->isEmpty()) {
+            tables.recentPictures.Set({});
+        }
+    }
+    if (touches(Contact::Descriptor()) || !deletedStudents.isEmpty()) {
+        QList<Contact> rows = *tables.contacts.Get();
+        if (PatchRows(rows, operations)) {
+            // The database deletes a student's contacts along with the student.
+            if (!deletedStudents.isEmpty()) {
+                QSet<std::int32_t> gone = deletedStudents;
+                for (const Student& student : *tables.students.Get()) {
+                    gone.remove(student.id);
+                }
+                rows.removeIf([&](const Contact& row) { return gone.contains(row.studentFK); });
+            }
+            tables.contacts.Set(std::move(rows));
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 // Personal fields come from the database encrypted when field encryption is on; memory holds them
@@ -281,7 +371,7 @@ void MemoryTables::DeleteCascadeUpdateCoursesCache(DbConnection& c)
 
 void MemoryTables::DeleteCascadeUpdateStudentsCache(DbConnection& c)
 {
-    ReloadStudents(c);
+    // The student rows and their contacts are patched by PatchStudentsAndContacts.
     DeleteCascadeUpdateCourseMembershipCache(c);
     DeleteCascadeUpdateChecklistEntriesCache(c);
 }
@@ -345,6 +435,16 @@ void MemoryTables::Invalidate(QList<DataOperation> operations, DbConnection& c)
     // 1. The batch as given, without empty entries; the views look at all of it at the end.
     operations.removeIf([](const DataOperation& o) { return !o.item || !o.type; });
     const QList<DataOperation> all = operations;
+
+    // Students and contacts are patched in the order written; a student delete keeps its cascade
+    // over the dependent tables below.
+    if (!PatchStudentsAndContacts(*this, all)) {
+        ReloadStudents(c);
+        ReloadContacts(c);
+    }
+    operations.removeIf([](const DataOperation& o) {
+        return Is<Contact>(o) || (Is<Student>(o) && o.kind != DataOperationKind::Delete);
+    });
 
     // 2. Metadata, terms and courses first, the rest in their order.
     std::stable_sort(
@@ -442,8 +542,6 @@ void MemoryTables::Invalidate(QList<DataOperation> operations, DbConnection& c)
             exams = true;
         } else if (Is<CourseMembership>(o)) {
             DeleteCascadeUpdateCourseMembershipCache(c);
-        } else if (Is<Contact>(o)) {
-            ReloadContacts(c);
         } else if (Is<GradingCriteria>(o)) {
             ReloadGradingCriterias(c);
             DeleteCascadeUpdateGradingRecordsCache(c);
@@ -489,8 +587,6 @@ void MemoryTables::Invalidate(QList<DataOperation> operations, DbConnection& c)
             ReloadChecklistEntries(c);
         } else if (type == &ChecklistEntry::Descriptor()) {
             ReloadChecklistEntries(c);
-        } else if (type == &Contact::Descriptor()) {
-            ReloadContacts(c);
         } else if (type == &CourseAncestry::Descriptor()) {
             ReloadCourseAncestries(c);
             RecomputeCurrentCourses();
@@ -504,8 +600,6 @@ void MemoryTables::Invalidate(QList<DataOperation> operations, DbConnection& c)
             exams = true;
         } else if (type == &GradingRecord::Descriptor()) {
             ReloadGradingRecords(c);
-        } else if (type == &Student::Descriptor()) {
-            ReloadStudents(c);
         } else if (type == &RemarkStatus::Descriptor()) {
             ReloadRemarkStatuses(c);
         } else if (type == &AttendanceRemark::Descriptor()) {

@@ -41,6 +41,8 @@ protected:
         EXPECT_EQ(*memory.courses.Get(), *fresh.courses.Get());
         EXPECT_EQ(*memory.currentCourses.Get(), *fresh.currentCourses.Get());
         EXPECT_EQ(*memory.students.Get(), *fresh.students.Get());
+        EXPECT_EQ(*memory.contacts.Get(), *fresh.contacts.Get());
+        EXPECT_EQ(*memory.courseMemberships.Get(), *fresh.courseMemberships.Get());
         EXPECT_EQ(*memory.gradingCriterias.Get(), *fresh.gradingCriterias.Get());
         EXPECT_EQ(*memory.blockerEvents.Get(), *fresh.blockerEvents.Get());
     }
@@ -298,6 +300,106 @@ TEST_F(MemoryTablesTest, AnAttendanceInsertedAndDeletedInOneBatchStaysAway)
     service->Commit();
     ASSERT_EQ(service->Tables().attendances.Get()->size(), 1);
     EXPECT_EQ(service->Tables().attendances.Get()->first().minutesLate, 5);
+    ExpectMemoryEqualsDatabase();
+}
+
+TEST_F(MemoryTablesTest, StudentAndContactWritesArePatchedToWhatAFreshReadHolds)
+{
+    const auto newContact = [](const Student& student, const QString& content) {
+        Contact contact;
+        contact.studentFK = student.id;
+        contact.contactName = u"Student"_s;
+        contact.contactType = u"mail"_s;
+        contact.contactContent = content;
+        return contact;
+    };
+    Student grace;
+    Contact mail;
+    Contact phone;
+    struct Case
+    {
+        const char* name;
+        std::function<void()> batch;
+        bool inTransaction = true;
+    };
+    const Case cases[] = {
+        {"a student with two contacts, as the import writes them",
+         [&] {
+             grace.firstName = u"Grace"_s;
+             grace.lastName = u"Hopper"_s;
+             grace.birthday = u"2009-04-23 00:00:00"_s;
+             grace.demoData = true;
+             service->InsertObject(grace);
+             mail = newContact(grace, u"grace@example.com"_s);
+             phone = newContact(grace, u"0151 1"_s);
+             phone.contactType = u"phone"_s;
+             service->InsertObject(mail);
+             service->InsertObject(phone);
+         }},
+        {"renames and a contact change outside a transaction",
+         [&] {
+             Student ada = students[0];
+             ada.lastName = u"Lovelace"_s;
+             ada.remark = u"front row"_s;
+             service->UpdateObject(ada);
+             mail.contactContent = u"hopper@example.com"_s;
+             service->UpdateObject(mail);
+         },
+         false},
+        {"a picture, which memory does not hold", [&] { service->ChangePicture(grace.id, u"/9j/4AAQ"_s); }},
+        {"an inserted, changed and deleted contact in one batch",
+         [&] {
+             Contact passing = newContact(students[1], u"alan@example.com"_s);
+             service->InsertObject(passing);
+             passing.contactContent = u"turing@example.com"_s;
+             service->UpdateObject(passing);
+             service->DeleteObject(passing);
+             service->DeleteObject(phone);
+         }},
+        {"a student inserted and changed before a student with contacts is deleted",
+         [&] {
+             Student late;
+             late.firstName = u"Late"_s;
+             late.lastName = u"Comer"_s;
+             service->InsertObject(late);
+             late.gender = 2;
+             service->UpdateObject(late);
+             service->DeleteObject(grace);
+         }},
+    };
+    for (const Case& c : cases) {
+        if (c.inTransaction) {
+            service->BeginTransaction();
+        }
+        c.batch();
+        if (c.inTransaction) {
+            service->Commit();
+        }
+        const QStringList reloads = service->Tables().LastReloads();
+        EXPECT_FALSE(reloads.contains(u"students"_s) || reloads.contains(u"contacts"_s))
+            << c.name << ": " << reloads.join(u' ').toStdString();
+        SCOPED_TRACE(c.name);
+        ExpectMemoryEqualsDatabase();
+    }
+    EXPECT_EQ(service->Tables().students.Get()->size(), 3);
+    EXPECT_TRUE(service->Tables().contacts.Get()->isEmpty()) << "the delete took the student's contact along";
+
+    // Rolled back or refused writes leave memory as it was.
+    const auto studentsBefore = *service->Tables().students.Get();
+    service->BeginTransaction();
+    Student lost;
+    lost.firstName = u"Lost"_s;
+    lost.lastName = u"Student"_s;
+    service->InsertObject(lost);
+    Contact lostMail = newContact(lost, u"lost@example.com"_s);
+    service->InsertObject(lostMail);
+    service->DeleteObject(students[1]);
+    service->Rollback();
+    Contact orphan = newContact(lost, u"orphan@example.com"_s);
+    EXPECT_ANY_THROW(service->InsertObject(orphan)) << "its student is gone";
+    Student unnamed;
+    EXPECT_ANY_THROW(service->InsertObject(unnamed)) << "names are required";
+    EXPECT_EQ(*service->Tables().students.Get(), studentsBefore);
     ExpectMemoryEqualsDatabase();
 }
 
