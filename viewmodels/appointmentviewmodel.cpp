@@ -1,5 +1,6 @@
 #include "appointmentviewmodel.h"
 
+#include "agendamenuitemscreator.h"
 #include "changelessonplanquickviewmodel.h"
 #include "command.h"
 #include "edittitlenotesviewmodel.h"
@@ -824,87 +825,12 @@ QCoro::Task<void> AppointmentViewModel::Delete(Scope scope)
 
 QList<MenuItemViewModel*> AppointmentViewModel::MenuItems(QObject* owner) const
 {
-    auto* self = const_cast<AppointmentViewModel*>(this);
-    QList<MenuItemViewModel*> items;
-    const auto add = [&](MenuItemViewModel* item) {
-        item->setParent(owner);
-        items.append(item);
-        return item;
-    };
-    const auto entry = [](const QString& header, Command* command) {
-        return new MenuItemViewModel(header, command);
-    };
-    const auto scoped = [&](const QString& header, Command* one, Command* series, Command* following) {
-        MenuItemViewModel* item = add(new MenuItemViewModel(header));
-        item->AddItem(entry(AppointmentChangeString(), one));
-        item->AddItem(entry(AppointmentChangeSeriesString(), series));
-        item->AddItem(entry(AppointmentChangeSeriesBeginningHereString(), following));
-    };
-    const bool lesson = IsCourseAppointment();
-    const bool repeating = !IsSingle();
-
-    add(new MenuItemHeaderViewModel(ContextMenuTitle()));
-    if (lesson) {
-        add(entry(Resources::Show(), self->ShowAppointmentCommand()));
-        add(new MenuItemSeparatorViewModel());
-    }
-    add(entry(AcceptCancelHeader(), self->AcceptCancelCommand()));
-    if (lesson) {
-        MenuItemViewModel* plan = add(new MenuItemViewModel(Resources::LessonPlaning()));
-        plan->AddItem(entry(Resources::EditLessonPlanQuick(), self->ChangeLessonPlanQuickCommand()));
-        plan->AddItem(new MenuItemSeparatorViewModel());
-        plan->AddItem(entry(Resources::MoveLessonPlanToPreviousLesson(),
-                            self->MoveLessonPlanToPreviousLessonCommand()));
-        plan->AddItem(
-            entry(Resources::MoveLessonPlanToNextLesson(), self->MoveLessonPlanToNextLessonCommand()));
-    }
-    if (IsSingleAppointment()) {
-        add(entry(Resources::AppointmentEdit(), self->ChangeAppointmentTitleNotesCommand()));
-    }
-    if (IsSingle()) {
-        add(entry(Resources::AppointmentChangeLocation(), self->ChangeAppointmentLocationCommand()));
-        add(entry(Resources::AppointmentChangeDay(), self->ChangeAppointmentDayCommand()));
-        add(entry(Resources::AppointmentChangeTime(), self->ChangeAppointmentTimeCommand()));
-    }
-    if (IsSingleAppointment()) {
-        add(entry(IsBlockingText(), self->ToggleIsBlockingLessonsCommand()));
-    }
-    if (IsSingle()) {
-        add(new MenuItemSeparatorViewModel());
-        add(entry(Resources::Delete(), self->DeleteAppointmentCommand()));
-    }
-    if (IsSingleLesson()) {
-        add(entry(IsDoubleText(), self->ToggleIsDoubleCommand()));
-    }
-    if (repeating && !lesson) {
-        scoped(Resources::AppointmentEdit(), self->ChangeAppointmentTitleNotesCommand(),
-               self->ChangeAppointmentRuleTitleNotesCommand(), self->ChangeAppointmentsTitleNotesCommand());
-    }
-    if (repeating) {
-        scoped(Resources::AppointmentChangeLocation(), self->ChangeAppointmentLocationCommand(),
-               self->ChangeAppointmentRuleLocationCommand(), self->ChangeAppointmentsLocationCommand());
-        scoped(Resources::AppointmentChangeDay(), self->ChangeAppointmentDayCommand(),
-               self->ChangeAppointmentRuleDayCommand(), self->ChangeAppointmentsDayCommand());
-        scoped(Resources::AppointmentChangeTime(), self->ChangeAppointmentTimeCommand(),
-               self->ChangeAppointmentRuleTimeCommand(), self->ChangeAppointmentsTimeCommand());
-        add(new MenuItemViewModel(Resources::ExtendAppointmentRule(), m_extendCommand,
-                                  QVariant::fromValue<QObject*>(self)));
-    }
-    if (repeating && lesson) {
-        MenuItemViewModel* item = add(new MenuItemViewModel(Resources::IsDoubleLesson()));
-        item->AddItem(entry(IsThisDoubleText(), self->ToggleIsDoubleCommand()));
-        item->AddItem(entry(IsThisRuleDoubleText(), self->ToggleIsDoubleRuleCommand()));
-    }
-    if (repeating && !lesson) {
-        MenuItemViewModel* item = add(new MenuItemViewModel(Resources::IsBlockingLessons()));
-        item->AddItem(entry(IsThisBlockingLessonsText(), self->ToggleIsBlockingLessonsCommand()));
-        item->AddItem(entry(IsThisRuleBlockingLessonsText(), self->ToggleIsBlockingLessonsRuleCommand()));
-    }
-    if (repeating) {
-        scoped(Resources::Delete(), self->DeleteAppointmentCommand(), self->DeleteAppointmentRuleCommand(),
-               self->DeleteAppointmentsCommand());
-    }
-    return items;
+    // Without a creator of its own (a list outside the schedule) the menu still lists every
+    // entry; only continuing a series, which the schedule does, cannot run.
+    static const AgendaMenuItemsCreator withoutSchedule;
+    const AgendaMenuItemsCreator& creator =
+        m_menuItemsCreator != nullptr ? *m_menuItemsCreator : withoutSchedule;
+    return creator.GetMenuItems(*const_cast<AppointmentViewModel*>(this), owner);
 }
 
 QVariantList AppointmentViewModel::MenuItemObjects() const

@@ -24,6 +24,7 @@
 
 namespace vellora {
 
+class AgendaMenuItemsCreator;
 class DataService;
 class ICommandService;
 class IContentDialogService;
@@ -175,10 +176,10 @@ public:
     bool MoveLessons() const { return m_moveLessons; }
     void SetMoveLessons(bool move);
 
-    // The context menu, built anew on each call and parented to owner. The schedule hands in its
-    // command that continues a series (with this view model as parameter).
+    // The context menu, built anew on each call and parented to owner by the creator the list
+    // hands in (the schedule's, which can continue a series).
     QList<MenuItemViewModel*> MenuItems(QObject* owner) const;
-    void SetExtendAppointmentRuleCommand(Command* command) { m_extendCommand = command; }
+    void SetMenuItemsCreator(const AgendaMenuItemsCreator* creator) { m_menuItemsCreator = creator; }
 
     // Commands (made on first use and kept).
     Command* ShowAppointmentCommand();
@@ -262,7 +263,7 @@ private:
     QString m_gradeText;
     QString m_overwriteCancelReason;
     bool m_moveLessons = false;
-    QPointer<Command> m_extendCommand;
+    const AgendaMenuItemsCreator* m_menuItemsCreator = nullptr;
     QObject* m_menuOwner = nullptr;
 
     QHash<QByteArray, Command*> m_commandCache;

@@ -287,7 +287,7 @@ QCoro::Task<void> ScheduleViewModel::LoadAgendaDaysOnce()
             for (const Appointment& appointment : days[i]) {
                 auto* viewModel = new AppointmentViewModel(m_services.appointments, owner);
                 viewModel->Init(std::nullopt, appointment, std::nullopt, false);
-                viewModel->SetExtendAppointmentRuleCommand(ExtendAppointmentRuleCommand());
+                viewModel->SetMenuItemsCreator(&m_menuItemsCreator);
                 group.Appointments.append(viewModel);
             }
             agenda.append(group);
@@ -594,7 +594,7 @@ ScheduleViewModel::MakeAppointment(const CourseAppointmentAppointmentRuleAggrega
 {
     auto* viewModel = new AppointmentViewModel(m_services.appointments, owner);
     viewModel->Init(entry.Course, entry.Appointment, entry.AppointmentRule, entry.IsCloud, entry.IsBirthday);
-    viewModel->SetExtendAppointmentRuleCommand(ExtendAppointmentRuleCommand());
+    viewModel->SetMenuItemsCreator(&m_menuItemsCreator);
     return viewModel;
 }
 

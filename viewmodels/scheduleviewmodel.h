@@ -2,6 +2,7 @@
 
 #include "viewmodels/command.h"
 
+#include "agendamenuitemscreator.h"
 #include "appointmentviewmodel.h"
 
 #include "contracts/scheduleaggregates.h"
@@ -160,6 +161,9 @@ public:
     Command* AcceptDaysCommand();
     Command* ShowCalendarOptionsCommand();
     Command* ExtendAppointmentRuleCommand();
+    // The context menu of every lesson and appointment the program lists; its entry that
+    // continues a series runs ExtendAppointmentRuleCommand.
+    const AgendaMenuItemsCreator& MenuItemsCreator() const { return m_menuItemsCreator; }
 
     // A view model of one entry for the page (parented to owner).
     AppointmentViewModel* MakeAppointment(const CourseAppointmentAppointmentRuleAggregate& entry,
@@ -193,6 +197,7 @@ private:
     void SetLoadError(const QString& error);
 
     ScheduleServices m_services;
+    AgendaMenuItemsCreator m_menuItemsCreator{this};
     DateTime m_currentDate;
     QList<CalendarModeViewModel*> m_modes;
     CalendarModeViewModel* m_selectedMode = nullptr;
