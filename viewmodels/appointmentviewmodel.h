@@ -60,6 +60,7 @@ class AppointmentViewModel : public QObject
     Q_PROPERTY(QString displayTitle READ DisplayTitle NOTIFY changed)
     Q_PROPERTY(QString displayStartTime READ DisplayStartTime NOTIFY changed)
     Q_PROPERTY(QString displayEndTime READ DisplayEndTime NOTIFY changed)
+    Q_PROPERTY(QString displayShortDate READ DisplayShortDate NOTIFY changed)
     Q_PROPERTY(QString room READ Room NOTIFY changed)
     Q_PROPERTY(QString description READ Description NOTIFY changed)
     Q_PROPERTY(QString descriptionShort READ DescriptionShort NOTIFY changed)

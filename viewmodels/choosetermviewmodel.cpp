@@ -38,6 +38,7 @@ void ChooseTermViewModel::Init(const Course& course)
     int selected = -1;
     for (const Course& term : m_data.GetTerms(course.id)) {
         auto* entry = new CourseViewModel(m_settings, this);
+        entry->SetTermTextSource(m_data);
         entry->SetCourse(term);
         entry->UpdateVisibility();
         if (selected < 0 && term.id == course.id) {
@@ -61,6 +62,19 @@ QStringList ChooseTermViewModel::TermTitles() const
 CourseViewModel* ChooseTermViewModel::SelectedTerm() const
 {
     return m_selectedIndex >= 0 && m_selectedIndex < m_terms.size() ? m_terms.at(m_selectedIndex) : nullptr;
+}
+
+QObject* ChooseTermViewModel::SelectedTermObject() const
+{
+    return SelectedTerm();
+}
+
+void ChooseTermViewModel::SetSelectedTermObject(QObject* term)
+{
+    const qsizetype index = m_terms.indexOf(qobject_cast<CourseViewModel*>(term));
+    if (index >= 0) {
+        SetSelectedIndex(static_cast<int>(index));
+    }
 }
 
 void ChooseTermViewModel::SetSelectedIndex(int index)

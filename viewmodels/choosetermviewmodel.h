@@ -25,6 +25,10 @@ class ChooseTermViewModel : public QObject
     Q_OBJECT
     Q_PROPERTY(QStringList termTitles READ TermTitles CONSTANT)
     Q_PROPERTY(int selectedIndex READ SelectedIndex WRITE SetSelectedIndex NOTIFY selectedTermChanged)
+    // The terms as the chooser control lists them (each with displayTermTitle) and the chosen one.
+    Q_PROPERTY(QList<QObject*> terms READ TermObjects NOTIFY selectedTermChanged)
+    Q_PROPERTY(
+        QObject* selectedTerm READ SelectedTermObject WRITE SetSelectedTermObject NOTIFY selectedTermChanged)
     Q_PROPERTY(vellora::Command* confirmCommand READ ConfirmCommand CONSTANT)
 
 public:
@@ -41,6 +45,11 @@ public:
     CourseViewModel* SelectedTerm() const;
     int SelectedIndex() const { return m_selectedIndex; }
     void SetSelectedIndex(int index);
+
+    QList<QObject*> TermObjects() const { return {m_terms.cbegin(), m_terms.cend()}; }
+    QObject* SelectedTermObject() const;
+    // A term of the list; anything else is ignored.
+    void SetSelectedTermObject(QObject* term);
 
     // Executable when a term other than the one the dialog was opened for is chosen.
     Command* ConfirmCommand() const { return m_confirm; }

@@ -59,7 +59,20 @@ QCoro::Task<void> CoursePageViewModel::Init(QVariant parameter)
     }
     m_course = std::move(course);
     Q_EMIT courseChanged();
-    co_return;
+    if (m_course) {
+        // The tabs show what the course holds once it is read; the lessons tab then scrolls to
+        // the nearest lesson.
+        co_await m_course->LoadAgendaAppointments();
+        co_await m_course->LoadStudentRows(false);
+    }
+}
+
+QCoro::Task<void> CoursePageViewModel::Reinit()
+{
+    // Back from a student's or a lesson's page: the cards show what was changed there.
+    if (m_course) {
+        co_await m_course->LoadStudentRows(true);
+    }
 }
 
 } // namespace vellora

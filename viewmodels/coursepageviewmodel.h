@@ -37,6 +37,7 @@ public:
     static int CourseIdOf(const QVariant& parameter);
 
     QCoro::Task<void> Init(QVariant parameter) override;
+    QCoro::Task<void> Reinit() override;
 
     CourseViewModel* Course() const { return m_course.get(); }
 

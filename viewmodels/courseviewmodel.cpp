@@ -1,11 +1,14 @@
 #include "courseviewmodel.h"
 
+#include "appointmentviewmodel.h"
 #include "coursecolor.h"
 #include "coursemessages.h"
 #include "editcourseviewmodel.h"
 #include "icontentdialogservice.h"
 #include "messenger.h"
+#include "schedulemessages.h"
 #include "studentmessages.h"
+#include "studentperformanceviewmodel.h"
 
 #include "common/datetimeextensions.h"
 #include "common/error.h"
@@ -44,6 +47,7 @@ CourseViewModel::CourseViewModel(IVelloraSettingsService& settings, const Course
     : QObject(parent)
     , m_settings(settings)
     , m_services(services)
+    , m_termTexts(&services.dataService)
 {
     CreateCommands();
     RegisterMessages();
@@ -71,20 +75,77 @@ void CourseViewModel::CreateCommands()
     m_showDeleteFlyout = new Command([this]() { return ShowDeleteFlyout(); }, available, this);
     m_delete = new Command([this]() { return Delete(); }, available, this);
     m_sendMail = new Command([this]() { return SendMailToAllStudents(); }, available, this);
+    m_addLesson = new Command([this]() { return AddLesson(); },
+                              [this] { return m_services.has_value() && bool(m_dialogs.addLesson); }, this);
+    m_addStudent = new Command([this]() { return AddStudent(); },
+                               [this] { return m_services.has_value() && bool(m_dialogs.addStudent); }, this);
+    m_importStudents = new Command(
+        [this]() { return ImportStudents(); },
+        [this] { return m_services.has_value() && bool(m_dialogs.studentsPicker) && !m_isPickerOpen; }, this);
+    m_continueCourse =
+        new Command([this]() { return ContinueCourse(); },
+                    [this] {
+                        return m_services && m_services->dataService.IsLastTerm(m_course) &&
+                               !m_services->dataService.GetAppointmentRules(m_course).isEmpty();
+                    },
+                    this);
+    m_chooseTerm =
+        new Command([this]() { return ChooseTerm(); }, [this] { return HasMultipleTerms(); }, this);
+    m_deleteTerm = new Command(
+        [this]() { return DeleteTerm(); },
+        [this] { return HasMultipleTerms() && m_services->dataService.IsLastTerm(m_course); }, this);
+    m_addStudentMenuItems = {
+        new MenuItemViewModel(Resources::AddStudentHeader(), m_addStudent, {}, this),
+        new MenuItemViewModel(Resources::AddExistingStudent(), m_importStudents, {}, this),
+    };
 }
 
 void CourseViewModel::RegisterMessages()
 {
     Messenger& messenger = m_services->messenger;
-    // The message does not yet say which course changed, so every course reads its students again
-    // when it has read them before.
-    messenger.Register<StudentChangedMessage>(this, [this](const StudentChangedMessage&) { DropStudents(); });
+    messenger.Register<StudentChangedMessage>(this, [this](const StudentChangedMessage& message) {
+        if (!message.Course) {
+            // A change that names no course may concern any: read the students again.
+            DropStudents();
+            if (message.Student) {
+                OnStudentChanged(*message.Student, StudentChangedMessage::Changed);
+            }
+        } else if (message.Course->id == m_course.id && message.Student) {
+            OnStudentChanged(*message.Student, message.Kind);
+        }
+    });
+    messenger.Register<UpdateScheduleMessage>(this, [this](const UpdateScheduleMessage&) {
+        if (m_agendaLoaded) {
+            LoadAgendaAppointments();
+        }
+    });
+    messenger.Register<CourseAppointmentsChangedMessage>(
+        this, [this](const CourseAppointmentsChangedMessage& message) {
+            if (m_agendaLoaded && message.Course.id == m_course.id) {
+                LoadAgendaAppointments();
+            }
+        });
+    messenger.Register<ResetAppointmentMessage>(this, [this](const ResetAppointmentMessage& message) {
+        for (AppointmentViewModel* appointment : std::as_const(m_appointments)) {
+            if (appointment->Appointment().id == message.Appointment.id) {
+                appointment->SetAppointment(message.Appointment);
+                appointment->Reset(false, message.GradesChanged);
+            }
+        }
+    });
+    messenger.Register<TermsChangedMessage>(this, [this](const TermsChangedMessage&) {
+        Q_EMIT courseChanged();
+        RefreshTermCommands();
+    });
     messenger.Register<ResetCourseMessage>(this, [this](const ResetCourseMessage& message) {
         if (message.Course && message.Course->id == m_course.id) {
             m_course.title = message.Course->title;
             m_course.courseId = message.Course->courseId;
             m_course.courseColor = message.Course->courseColor;
             Q_EMIT courseChanged();
+            if (m_agendaLoaded) {
+                LoadAgendaAppointments();
+            }
         }
     });
 }
@@ -95,6 +156,7 @@ void CourseViewModel::SetCourse(const vellora::Course& course)
     m_students.reset();
     Q_EMIT courseChanged();
     Q_EMIT studentsChanged();
+    RefreshTermCommands();
 }
 
 void CourseViewModel::UpdateVisibility()
@@ -157,12 +219,12 @@ QString CourseViewModel::TermTitleText(const DataService& data, const vellora::C
 
 QString CourseViewModel::DisplayPeriod() const
 {
-    return m_services ? PeriodText(m_services->dataService, m_course) : QString();
+    return m_termTexts != nullptr ? PeriodText(*m_termTexts, m_course) : QString();
 }
 
 QString CourseViewModel::DisplayTermTitle() const
 {
-    return m_services ? TermTitleText(m_services->dataService, m_course) : QString();
+    return m_termTexts != nullptr ? TermTitleText(*m_termTexts, m_course) : QString();
 }
 
 QString CourseViewModel::DisplayCourseTermTitle() const
@@ -274,7 +336,14 @@ QList<MenuItemViewModel*> CourseViewModel::MenuItems(QObject* owner)
 
 QList<MenuItemViewModel*> CourseViewModel::GetMenuItems(QObject* owner)
 {
+    // The export comes with the spreadsheet export; until then its entry shows disabled.
     return {
+        new MenuItemViewModel(Resources::ChooseTerm(), m_chooseTerm, {}, owner),
+        new MenuItemViewModel(Resources::ContinueCourse(), m_continueCourse, {}, owner),
+        new MenuItemViewModel(Resources::DeleteTerm(), m_deleteTerm, {}, owner),
+        new MenuItemSeparatorViewModel(owner),
+        new MenuItemViewModel(Resources::ExportToExcel(), nullptr, {}, owner),
+        new MenuItemSeparatorViewModel(owner),
         new MenuItemViewModel(Resources::SendMailToCourse(), m_sendMail, {}, owner),
     };
 }

@@ -2,6 +2,9 @@
 
 #include "command.h"
 #include "menuitemviewmodel.h"
+#include "studentservices.h"
+
+#include "common/datetime.h"
 
 #include "models/course.h"
 #include "models/student.h"
@@ -13,11 +16,16 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <functional>
+#include <memory>
 #include <optional>
 
 namespace vellora {
 
+class AgendaMenuItemsCreator;
+class AppointmentViewModel;
 class Command;
+class StudentPerformanceViewModel;
 class DataService;
 class ICommandService;
 class IContentDialogService;
@@ -38,6 +46,18 @@ struct CourseViewModelServices
     IEmailService& emailService;
     INavigationService& navigationService;
     Messenger& messenger;
+};
+
+// The dialogs a course opens that belong to other features, each made fresh for one showing; a
+// dialog without its factory is not offered (its command cannot execute).
+struct CourseViewModelDialogs
+{
+    // The add-lesson dialog for the course, starting on the day.
+    std::function<std::unique_ptr<QObject>(const Course&, DateTime)> addLesson;
+    // The add-student dialog with the course chosen.
+    std::function<std::unique_ptr<QObject>(const Course&)> addStudent;
+    // The students picker (a StudentsPickerViewModel).
+    std::function<std::unique_ptr<QObject>()> studentsPicker;
 };
 
 // One course (one term of a class) as every page that lists, shows or chooses courses sees it: its
@@ -77,6 +97,19 @@ class CourseViewModel : public QObject, public IHasMenuItems
     Q_PROPERTY(vellora::Command* showDeleteFlyoutCommand READ ShowDeleteFlyoutCommand CONSTANT)
     Q_PROPERTY(vellora::Command* deleteCommand READ DeleteCommand CONSTANT)
     Q_PROPERTY(vellora::Command* sendMailToAllStudentsCommand READ SendMailToAllStudentsCommand CONSTANT)
+    // The course page: its lessons, oldest first, and its students with their attendance.
+    Q_PROPERTY(QVariantList agendaAppointments READ AgendaAppointmentObjects NOTIFY agendaAppointmentsChanged)
+    Q_PROPERTY(bool hasAppointments READ HasAppointments NOTIFY agendaAppointmentsChanged)
+    Q_PROPERTY(int nearestAppointmentIndex READ NearestAppointmentIndex NOTIFY agendaAppointmentsChanged)
+    Q_PROPERTY(QVariantList studentRows READ StudentRowObjects NOTIFY studentRowsChanged)
+    Q_PROPERTY(bool hasStudentRows READ HasStudentRows NOTIFY studentRowsChanged)
+    Q_PROPERTY(QVariantList addStudentMenuItems READ AddStudentMenuItemObjects CONSTANT)
+    Q_PROPERTY(vellora::Command* addLessonCommand READ AddLessonCommand CONSTANT)
+    Q_PROPERTY(vellora::Command* addStudentCommand READ AddStudentCommand CONSTANT)
+    Q_PROPERTY(vellora::Command* showImportStudentDialogCommand READ ShowImportStudentDialogCommand CONSTANT)
+    Q_PROPERTY(vellora::Command* continueCourseCommand READ ContinueCourseCommand CONSTANT)
+    Q_PROPERTY(vellora::Command* chooseTermCommand READ ChooseTermCommand CONSTANT)
+    Q_PROPERTY(vellora::Command* showDeleteTermFlyoutCommand READ ShowDeleteTermFlyoutCommand CONSTANT)
 
 public:
     // A tile: texts, colour and visibility only; the commands cannot execute.
@@ -87,6 +120,8 @@ public:
 
     const vellora::Course& Course() const { return m_course; }
     void SetCourse(const vellora::Course& course);
+    // The store a tile reads its period and term texts from (a course with services reads its own).
+    void SetTermTextSource(const DataService& data) { m_termTexts = &data; }
 
     int CourseId() const { return m_course.id; }
     QString Title() const { return m_course.title.value_or(QString()); }
@@ -126,6 +161,32 @@ public:
     // Shown unless the course is hidden while the setting HideCourses is on.
     Q_INVOKABLE void UpdateVisibility();
 
+    // The menu of every lesson of the course; the schedule's, which can continue a series.
+    void SetMenuItemsCreator(const AgendaMenuItemsCreator* creator) { m_menuItemsCreator = creator; }
+    void SetDialogs(CourseViewModelDialogs dialogs);
+    // What the student rows of the course page read (pictures, settings, opening a student).
+    void SetStudentServices(const StudentServices& services) { m_studentServices = services; }
+
+    // ---- Lessons (the course page's first tab) ----
+    // Builds the lesson list anew from the store: every lesson of the course that no blocking
+    // appointment cancels, ordered by day and start, numbered from 1.
+    QCoro::Task<void> LoadAgendaAppointments();
+    const QList<AppointmentViewModel*>& AgendaAppointments() const { return m_appointments; }
+    bool IsAgendaLoaded() const { return m_agendaLoaded; }
+    bool HasAppointments() const { return m_hasAppointments; }
+    // The first lesson on today or later (loading the list first when needed); none when all
+    // lessons lie in the past.
+    QCoro::Task<AppointmentViewModel*> GetNearestAgendaAppointment();
+    // Its position in AgendaAppointments, -1 without one.
+    int NearestAppointmentIndex() const;
+
+    // ---- Students (the course page's second tab) ----
+    // One row per student of the course in the settings' order, with the attendance counts;
+    // built anew when reload is set or no rows exist yet.
+    QCoro::Task<void> LoadStudentRows(bool reload);
+    const QList<StudentPerformanceViewModel*>& StudentRows() const { return m_studentRows; }
+    bool HasStudentRows() const { return !m_rowsLoaded || !m_studentRows.isEmpty(); }
+
     // The tile's menu: show; edit, show or hide; delete.
     QList<MenuItemViewModel*> MenuItems(QObject* owner);
     QList<MenuItemViewModel*> GetMenuItems(QObject* owner) override;
@@ -136,6 +197,16 @@ public:
     Command* ShowDeleteFlyoutCommand() const { return m_showDeleteFlyout; }
     Command* DeleteCommand() const { return m_delete; }
     Command* SendMailToAllStudentsCommand() const { return m_sendMail; }
+    Command* AddLessonCommand() const { return m_addLesson; }
+    Command* AddStudentCommand() const { return m_addStudent; }
+    Command* ShowImportStudentDialogCommand() const { return m_importStudents; }
+    // Executable for the last term of a class that has at least one lesson series.
+    Command* ContinueCourseCommand() const { return m_continueCourse; }
+    // Executable when the class has more than one term.
+    Command* ChooseTermCommand() const { return m_chooseTerm; }
+    // Executable for the last term of a class of several terms.
+    Command* ShowDeleteTermFlyoutCommand() const { return m_deleteTerm; }
+    QList<MenuItemViewModel*> AddStudentMenuItems() const { return m_addStudentMenuItems; }
 
     // The period and term texts of a course as every list of terms shows them.
     static QString PeriodText(const DataService& data, const vellora::Course& course);
@@ -150,6 +221,8 @@ Q_SIGNALS:
     void isVisibleInUIChanged();
     void deleteAllStudentsChanged();
     void studentsChanged();
+    void agendaAppointmentsChanged();
+    void studentRowsChanged();
 
 private:
     void CreateCommands();
@@ -158,15 +231,28 @@ private:
     QList<QObject*> MenuItemObjects();
     // The same for QML, which reads a list of objects as a variant list.
     QVariantList MenuItemList();
+    QVariantList AgendaAppointmentObjects() const;
+    QVariantList StudentRowObjects() const;
+    QVariantList AddStudentMenuItemObjects() const;
+    void RefreshTermCommands();
+    void OnStudentChanged(const Student& student, int kind);
+    StudentPerformanceViewModel* MakeStudentRow(const Student& student);
 
     QCoro::Task<void> ToggleIsHidden();
     QCoro::Task<void> ShowDeleteFlyout();
     QCoro::Task<void> Delete();
     QCoro::Task<void> EditCourse();
     QCoro::Task<void> SendMailToAllStudents();
+    QCoro::Task<void> AddLesson();
+    QCoro::Task<void> AddStudent();
+    QCoro::Task<void> ImportStudents();
+    QCoro::Task<void> ContinueCourse();
+    QCoro::Task<void> ChooseTerm();
+    QCoro::Task<void> DeleteTerm();
 
     IVelloraSettingsService& m_settings;
     std::optional<CourseViewModelServices> m_services;
+    const DataService* m_termTexts = nullptr;
     vellora::Course m_course;
     bool m_isVisibleInUI = true;
     bool m_deleteAllStudents = false;
@@ -178,7 +264,25 @@ private:
     Command* m_showDeleteFlyout = nullptr;
     Command* m_delete = nullptr;
     Command* m_sendMail = nullptr;
+    Command* m_addLesson = nullptr;
+    Command* m_addStudent = nullptr;
+    Command* m_importStudents = nullptr;
+    Command* m_continueCourse = nullptr;
+    Command* m_chooseTerm = nullptr;
+    Command* m_deleteTerm = nullptr;
     QObject* m_menuOwner = nullptr;
+    QList<MenuItemViewModel*> m_addStudentMenuItems;
+    bool m_isPickerOpen = false;
+
+    const AgendaMenuItemsCreator* m_menuItemsCreator = nullptr;
+    CourseViewModelDialogs m_dialogs;
+    StudentServices m_studentServices;
+    QList<AppointmentViewModel*> m_appointments;
+    QObject* m_appointmentsOwner = nullptr;
+    bool m_agendaLoaded = false;
+    bool m_hasAppointments = true;
+    QList<StudentPerformanceViewModel*> m_studentRows;
+    bool m_rowsLoaded = false;
 };
 
 } // namespace vellora

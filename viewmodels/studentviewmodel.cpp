@@ -182,7 +182,9 @@ QCoro::Task<void> StudentViewModel::LoadPicture(bool wantImage)
         m_student.picture = picture;
         m_pictureFetched = true;
     }
-    if (!wantImage) {
+    // A list made without the picture services (a window without the image provider) shows the
+    // initials.
+    if (!wantImage || m_services.images == nullptr || m_services.imageStore == nullptr) {
         co_return;
     }
     QImage image = co_await GetImageSource();

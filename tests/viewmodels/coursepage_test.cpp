@@ -95,5 +95,24 @@ TEST_F(CoursePageTest, ASingleTermOffersNothingToChoose)
     EXPECT_FALSE(chooser.ConfirmCommand()->canExecute());
 }
 
+// The chooser control reads the terms as objects and writes the chosen one back.
+TEST_F(CoursePageTest, TheChooserControlChoosesATermByItsEntry)
+{
+    const Course first = *Await(commands->AddCourse(u"Class 9"_qs, u"#FF33B5E5"_qs, 1));
+    const Course second = *Await(commands->ContinueCourse(first.id));
+    ChooseTermViewModel chooser(*data, settings, messenger);
+    chooser.Init(second);
+    const QList<QObject*> terms = chooser.TermObjects();
+    ASSERT_EQ(terms.size(), 2);
+    EXPECT_EQ(chooser.SelectedTermObject(), terms.last());
+    EXPECT_EQ(terms.last()->property("displayTermTitle").toString(), u"Running course"_qs);
+    chooser.SetSelectedTermObject(terms.first());
+    EXPECT_EQ(chooser.SelectedIndex(), 0);
+    EXPECT_TRUE(chooser.ConfirmCommand()->canExecute());
+    QObject stranger;
+    chooser.SetSelectedTermObject(&stranger); // not a term of the list: ignored
+    EXPECT_EQ(chooser.SelectedIndex(), 0);
+}
+
 } // namespace
 } // namespace vellora::test

@@ -85,9 +85,16 @@ public:
     }
     std::optional<int> NavigationStackCount() const override { return static_cast<int>(pages.size()); }
     QObject* CurrentViewModel() const override { return pages.empty() ? nullptr : pages.back().second; }
-    void NavigateToCourse(int, const QString&, bool) override {}
+    void NavigateToCourse(int courseId, const QString&, bool replace) override
+    {
+        calls << QStringLiteral("NavigateToCourse %1%2")
+                     .arg(courseId)
+                     .arg(replace ? QStringLiteral(" replacing") : QString());
+        navigatedCourses << courseId;
+    }
     void NavigateToStudent(int) override {}
     void NavigateToStudent(int, int, const QString&) override {}
+    QList<int> navigatedCourses;
     void OnNavigation(QObject* context, std::function<void(const NavigationEventArgs&)> handler) override
     {
         handlers.push_back({context, std::move(handler)});

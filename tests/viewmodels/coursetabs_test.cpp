@@ -1,0 +1,236 @@
+#include "coursefixture.h"
+
+#include "localization/resources.h"
+#include "viewmodels/appointmentviewmodel.h"
+#include "viewmodels/schedulemessages.h"
+#include "viewmodels/studentmessages.h"
+#include "viewmodels/studentperformanceviewmodel.h"
+#include "viewmodels/studentviewmodel.h"
+
+namespace vellora::test {
+namespace {
+
+// The course page's tabs: the lessons of the course and its student cards, and the commands of
+// the page's menus, on a store of its own with the clock standing still.
+class CourseTabsTest : public CourseStoreTest
+{
+protected:
+    void SetUp() override
+    {
+        CourseStoreTest::SetUp();
+        SetToday(DateTime(2026, 9, 16));
+    }
+    void TearDown() override { DateTime::SetClock({}); }
+
+    static void SetToday(DateTime day)
+    {
+        DateTime::SetClock([day] { return day + TimeSpan::FromHours(12); });
+    }
+
+    void AddLessons(const Course& course, DateTime first, DateTime last,
+                    AppointmentRuleRepetitionEnum repetition = AppointmentRuleRepetitionEnum::EveryDay,
+                    TimeSpan start = TimeSpan::FromHours(8))
+    {
+        Await(commands->AddLessons(course.id, std::nullopt, first, last, start,
+                                   start + TimeSpan::FromMinutes(45), repetition, false));
+    }
+
+    static QStringList Days(const CourseViewModel& viewModel)
+    {
+        QStringList days;
+        for (const AppointmentViewModel* lesson : viewModel.AgendaAppointments()) {
+            days << lesson->FirstDayWithTime().ToQDateTime().toString(QStringLiteral("MM-dd hh:mm"));
+        }
+        return days;
+    }
+
+    static QStringList Names(const CourseViewModel& viewModel)
+    {
+        QStringList names;
+        for (const StudentPerformanceViewModel* row : viewModel.StudentRows()) {
+            names << row->Student()->DisplayName();
+        }
+        return names;
+    }
+};
+
+TEST_F(CourseTabsTest, LessonsComeInOrderOfTheirStart)
+{
+    const Course course = AddCourse(u"Maths"_qs);
+    AddLessons(course, DateTime(2026, 9, 15), DateTime(2026, 9, 17), AppointmentRuleRepetitionEnum::EveryDay,
+               TimeSpan::FromHours(10));
+    AddLessons(course, DateTime(2026, 9, 16), DateTime(2026, 9, 16), AppointmentRuleRepetitionEnum::Once,
+               TimeSpan::FromHours(8));
+    AddLessons(AddCourse(u"Other"_qs), DateTime(2026, 9, 16), DateTime(2026, 9, 16),
+               AppointmentRuleRepetitionEnum::Once);
+    const auto viewModel = ViewModelOf(course);
+    EXPECT_FALSE(viewModel->IsAgendaLoaded());
+    Await(viewModel->LoadAgendaAppointments());
+    EXPECT_EQ(Days(*viewModel),
+              (QStringList{u"09-15 10:00"_qs, u"09-16 08:00"_qs, u"09-16 10:00"_qs, u"09-17 10:00"_qs}));
+    EXPECT_TRUE(viewModel->HasAppointments());
+}
+
+TEST_F(CourseTabsTest, TheNearestLessonIsTheFirstOfTodayOrLater)
+{
+    const struct
+    {
+        const char* name;
+        DateTime first;
+        DateTime last;
+        int nearest;
+    } cases[] = {
+        // Today's lesson counts even after it ended (the clock stands at noon, it ran at 08:00).
+        {"yesterday, today and tomorrow", DateTime(2026, 9, 15), DateTime(2026, 9, 17), 1},
+        {"all in the past", DateTime(2026, 9, 8), DateTime(2026, 9, 10), -1},
+        {"all to come", DateTime(2026, 9, 21), DateTime(2026, 9, 23), 0},
+    };
+    for (const auto& c : cases) {
+        const Course course = AddCourse(QString::fromLatin1(c.name));
+        AddLessons(course, c.first, c.last);
+        const auto viewModel = ViewModelOf(course);
+        // Asking for the nearest lesson loads the list first.
+        AppointmentViewModel* nearest = Await(viewModel->GetNearestAgendaAppointment());
+        EXPECT_EQ(viewModel->NearestAppointmentIndex(), c.nearest) << c.name;
+        EXPECT_EQ(nearest, c.nearest < 0 ? nullptr : viewModel->AgendaAppointments().at(c.nearest)) << c.name;
+        EXPECT_EQ(viewModel->AgendaAppointments().size(), 3) << c.name;
+    }
+}
+
+TEST_F(CourseTabsTest, ALoadedLessonListFollowsScheduleChanges)
+{
+    const Course course = AddCourse(u"Maths"_qs);
+    const auto viewModel = ViewModelOf(course);
+    Await(viewModel->LoadAgendaAppointments());
+    EXPECT_FALSE(viewModel->HasAppointments());
+
+    AddLessons(course, DateTime(2026, 9, 16), DateTime(2026, 9, 16), AppointmentRuleRepetitionEnum::Once);
+    messenger.Send(UpdateScheduleMessage{});
+    EXPECT_TRUE(viewModel->HasAppointments());
+    EXPECT_EQ(viewModel->AgendaAppointments().size(), 1);
+
+    // A list never read stays unread.
+    const auto unread = ViewModelOf(course);
+    messenger.Send(UpdateScheduleMessage{});
+    EXPECT_FALSE(unread->IsAgendaLoaded());
+}
+
+TEST_F(CourseTabsTest, TermCommandsFollowTheTermsOfTheClass)
+{
+    const Course single = AddCourse(u"Single"_qs);
+    const Course withLessons = AddCourse(u"Lessons"_qs);
+    AddLessons(withLessons, DateTime(2026, 9, 14), DateTime(2026, 9, 14),
+               AppointmentRuleRepetitionEnum::Once);
+    const Course older = *Await(commands->AddCourse(u"Class"_qs, u"#FF33B5E5"_qs, 1));
+    AddLessons(older, DateTime(2026, 9, 14), DateTime(2026, 9, 14), AppointmentRuleRepetitionEnum::Once);
+    const std::optional<Course> newer = Await(commands->ContinueCourse(older.id));
+    ASSERT_TRUE(newer.has_value());
+    AddLessons(*newer, DateTime(2027, 2, 1), DateTime(2027, 2, 1), AppointmentRuleRepetitionEnum::Once);
+
+    const struct
+    {
+        const char* name;
+        Course course;
+        bool continueCourse;
+        bool chooseTerm;
+        bool deleteTerm;
+    } cases[] = {
+        {"one term without lessons", single, false, false, false},
+        {"one term with lessons", withLessons, true, false, false},
+        {"the older of two terms", older, false, true, false},
+        {"the last of two terms", *newer, true, true, true},
+    };
+    for (const auto& c : cases) {
+        const auto viewModel = ViewModelOf(*data->GetCourse(c.course.id));
+        EXPECT_EQ(viewModel->ContinueCourseCommand()->canExecute(), c.continueCourse) << c.name;
+        EXPECT_EQ(viewModel->ChooseTermCommand()->canExecute(), c.chooseTerm) << c.name;
+        EXPECT_EQ(viewModel->ShowDeleteTermFlyoutCommand()->canExecute(), c.deleteTerm) << c.name;
+    }
+}
+
+TEST_F(CourseTabsTest, DeletingTheLastTermShowsThePreviousOne)
+{
+    const Course older = *Await(commands->AddCourse(u"Class"_qs, u"#FF33B5E5"_qs, 1));
+    AddLessons(older, DateTime(2026, 9, 14), DateTime(2026, 9, 14), AppointmentRuleRepetitionEnum::Once);
+    const std::optional<Course> newer = Await(commands->ContinueCourse(older.id));
+    ASSERT_TRUE(newer.has_value());
+    const auto viewModel = ViewModelOf(*newer);
+    int termsChanged = 0;
+    QObject listener;
+    messenger.Register<TermsChangedMessage>(&listener, [&](const TermsChangedMessage&) { ++termsChanged; });
+
+    dialogs.confirmationAnswer = 2; // cancelled: nothing happens
+    EXPECT_TRUE(Run(viewModel->ShowDeleteTermFlyoutCommand()));
+    EXPECT_TRUE(data->GetCourse(newer->id).has_value());
+    EXPECT_EQ(termsChanged, 0);
+
+    dialogs.confirmationAnswer = 1;
+    EXPECT_TRUE(Run(viewModel->ShowDeleteTermFlyoutCommand()));
+    EXPECT_FALSE(data->GetCourse(newer->id).has_value());
+    ASSERT_FALSE(pages.navigatedCourses.isEmpty());
+    EXPECT_EQ(pages.navigatedCourses.last(), older.id);
+    EXPECT_EQ(termsChanged, 1);
+    messenger.UnregisterAll(&listener);
+}
+
+TEST_F(CourseTabsTest, StudentCardsCountAttendanceAndFollowMembershipChanges)
+{
+    const Course course = AddCourse(u"History"_qs);
+    const Student zoe = AddStudent(u"Zoe"_qs, u"Adams"_qs);
+    const CourseMembership zoeInCourse = Enrol(course, zoe);
+    Enrol(course, AddStudent(u"Tom"_qs, u"Young"_qs));
+    Attendance late = Attend(course, zoeInCourse, AttendanceStatusEnum::Late, false, true);
+    late.minutesLate = 7;
+    data->UpdateObject(late);
+    Attend(course, zoeInCourse, AttendanceStatusEnum::Missing);
+    const auto viewModel = ViewModelOf(course);
+    EXPECT_TRUE(viewModel->HasStudentRows()); // nothing to hint at before the first load
+    Await(viewModel->LoadStudentRows(false));
+    ASSERT_EQ(Names(*viewModel), (QStringList{u"Zoe Adams"_qs, u"Tom Young"_qs}));
+    const StudentPerformanceViewModel* first = viewModel->StudentRows().first();
+    EXPECT_EQ(first->LateCount(), 1);
+    EXPECT_EQ(first->DisplayLateText(), u"(7 min.)"_qs);
+    EXPECT_EQ(first->MissingNoExcuseCount(), 1);
+    EXPECT_EQ(first->NoHomeworkCount(), 1);
+    EXPECT_EQ(first->NoMaterialCount(), 0);
+    EXPECT_FALSE(viewModel->StudentRows().last()->HasAttendanceNotes());
+
+    // A student joining goes to the place of the order; the rows already shown stay.
+    const Student anna = AddStudent(u"Anna"_qs, u"Miller"_qs);
+    Enrol(course, anna);
+    messenger.Send(StudentChangedMessage{anna, course, StudentChangedMessage::Added});
+    messenger.Send(StudentChangedMessage{anna, course, StudentChangedMessage::Added}); // once only
+    EXPECT_EQ(Names(*viewModel), (QStringList{u"Zoe Adams"_qs, u"Anna Miller"_qs, u"Tom Young"_qs}));
+    EXPECT_EQ(viewModel->StudentRows().first(), first);
+
+    // Another course's change is not this course's.
+    messenger.Send(StudentChangedMessage{zoe, AddCourse(u"Other"_qs), StudentChangedMessage::Removed});
+    EXPECT_EQ(viewModel->StudentRows().size(), 3);
+    messenger.Send(StudentChangedMessage{zoe, course, StudentChangedMessage::Removed});
+    EXPECT_EQ(Names(*viewModel), (QStringList{u"Anna Miller"_qs, u"Tom Young"_qs}));
+
+    const auto empty = ViewModelOf(AddCourse(u"Empty"_qs));
+    Await(empty->LoadStudentRows(false));
+    EXPECT_FALSE(empty->HasStudentRows());
+}
+
+TEST_F(CourseTabsTest, TheNavigationMenuOffersTermsExportAndMail)
+{
+    const auto viewModel = ViewModelOf(AddCourse(u"Maths"_qs));
+    QObject owner;
+    QStringList headers;
+    QList<bool> enabled;
+    for (const MenuItemViewModel* item : viewModel->GetMenuItems(&owner)) {
+        headers << item->Header();
+        enabled << item->IsEnabled();
+    }
+    EXPECT_EQ(headers,
+              (QStringList{Resources::ChooseTerm(), Resources::ContinueCourse(), Resources::DeleteTerm(),
+                           u"-"_qs, Resources::ExportToExcel(), u"-"_qs, Resources::SendMailToCourse()}));
+    // The export is offered once the spreadsheet export exists.
+    EXPECT_FALSE(enabled.at(4));
+    EXPECT_TRUE(enabled.at(6));
+}
+
+} // namespace
+} // namespace vellora::test
