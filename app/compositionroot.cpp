@@ -55,10 +55,12 @@
 #include "localization/resources.h"
 #include "viewmodels/acceptcanceldaysviewmodel.h"
 #include "viewmodels/addappointmentviewmodel.h"
+#include "viewmodels/addcourseviewmodel.h"
 #include "viewmodels/addlessonviewmodel.h"
 #include "viewmodels/addstudenttocourseviewmodel.h"
 #include "viewmodels/contactpresetsviewmodel.h"
 #include "viewmodels/contactviewmodels.h"
+#include "viewmodels/courseviewmodel.h"
 #include "viewmodels/editstudentnameviewmodel.h"
 #include "viewmodels/holidayviewmodel.h"
 #include "viewmodels/importstudentssettingsviewmodel.h"
@@ -746,6 +748,7 @@ std::vector<Row> BuildRows()
              Shared<PageRegistry>(p, [](ServiceProvider& s) {
                  auto registry = std::make_unique<PageRegistry>();
                  RegisterPages(*registry, s);
+                 RegisterCoursePage(*registry, s);
                  return registry;
              });
          }},
@@ -1043,6 +1046,13 @@ std::vector<Row> BuildRows()
                  return s.GetRequiredService<IRequestScopeFactory>().CreateCourse();
              });
          }},
+        {u"AddCourseViewModel"_s,
+         [](ServiceProvider& p) {
+             p.Add<AddCourseViewModel>(Lifetime::Transient, [](ServiceProvider& s) {
+                 return std::unique_ptr<AddCourseViewModel>(static_cast<AddCourseViewModel*>(
+                     CompositionRoot::CreateAddCourseViewModel(s).release()));
+             });
+         }},
         {u"StudentViewModel"_s,
          [](ServiceProvider& p) {
              p.Add<StudentViewModel>(Lifetime::Transient, [](ServiceProvider& s) {
@@ -1093,6 +1103,47 @@ void CompositionRoot::Init(ServiceProvider& provider)
         provider.GetRequiredService<IStorageService>().GetTemporaryFolderPath() + u"/logs"_s;
     std::shared_ptr<ILogger> logger = LoggerSetup::InitLogger(folder);
     provider.AddInstance<ILogger>(std::move(logger));
+}
+
+std::unique_ptr<CourseViewModel> CompositionRoot::CreateCourseViewModel(ServiceProvider& provider)
+{
+    DataService& data = provider.GetRequiredService<DataService>();
+    ICommandService& commands = provider.GetRequiredService<ICommandService>();
+    IContentDialogService& dialogs = provider.GetRequiredService<IContentDialogService>();
+    IMessageBoxService& messageBoxes = provider.GetRequiredService<IMessageBoxService>();
+    IVelloraSettingsService& settings = provider.GetRequiredService<IVelloraSettingsService>();
+    Messenger& messenger = provider.GetRequiredService<Messenger>();
+    std::unique_ptr<CourseViewModel> viewModel =
+        provider.GetRequiredService<IRequestScopeFactory>().CreateCourse();
+    const StudentServices students = StudentServicesOf(provider);
+    viewModel->SetStudentServices(students);
+    CourseViewModelDialogs courseDialogs;
+    courseDialogs.addLesson = [&data, &commands, &messageBoxes, &settings, &messenger](const Course& course,
+                                                                                       DateTime day) {
+        auto dialog = std::make_unique<AddLessonViewModel>(
+            AddLessonServices{data, commands, messageBoxes, settings, messenger});
+        dialog->Init(course, day);
+        return std::unique_ptr<QObject>(std::move(dialog));
+    };
+    courseDialogs.addStudent = [students, &dialogs, &messageBoxes, &messenger](const Course& course) {
+        auto dialog = std::make_unique<AddStudentToCourseViewModel>(
+            AddStudentToCourseViewModel::Services{students, &dialogs, &messageBoxes, &messenger});
+        dialog->Init(course);
+        return std::unique_ptr<QObject>(std::move(dialog));
+    };
+    courseDialogs.studentsPicker = [students] {
+        return std::unique_ptr<QObject>(std::make_unique<StudentsPickerViewModel>(students));
+    };
+    viewModel->SetDialogs(std::move(courseDialogs));
+    return viewModel;
+}
+
+std::unique_ptr<QObject> CompositionRoot::CreateAddCourseViewModel(ServiceProvider& provider)
+{
+    return std::make_unique<AddCourseViewModel>(
+        provider.GetRequiredService<DataService>(), provider.GetRequiredService<ICommandService>(),
+        provider.GetRequiredService<IMessageBoxService>(),
+        provider.GetRequiredService<IVelloraSettingsService>(), provider.GetRequiredService<Messenger>());
 }
 
 QUrl CompositionRoot::LocateUiType(const QString& typeName)

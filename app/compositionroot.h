@@ -6,9 +6,12 @@
 #include <QStringList>
 #include <QUrl>
 
+#include <memory>
 #include <vector>
 
 namespace vellora {
+
+class CourseViewModel;
 
 // The one place where the program's services come together. Its table lists every registration
 // in the program's order, with its lifetime; rows whose implementation belongs to a part of the
@@ -45,6 +48,12 @@ public:
     static void Init(ServiceProvider& provider);
     // Only the registrations, without the logger (for tests that must not touch the log folder).
     static void RegisterAll(ServiceProvider& provider);
+
+    // A course view model with the services of the course page (its lessons' menu, its dialogs,
+    // its student cards), ready to be given its course.
+    static std::unique_ptr<CourseViewModel> CreateCourseViewModel(ServiceProvider& provider);
+    // The add-course dialog's view model (the shell's add-course command shows it).
+    static std::unique_ptr<QObject> CreateAddCourseViewModel(ServiceProvider& provider);
 
     // The QML file of a type of the UI module, from the module's type list.
     static QUrl LocateUiType(const QString& typeName);

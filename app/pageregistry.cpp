@@ -1,8 +1,13 @@
 #include "pageregistry.h"
 
+#include "compositionroot.h"
 #include "serviceprovider.h"
 
+#include "contracts/inavigationservice.h"
+#include "core/dataservice.h"
+#include "viewmodels/coursepageviewmodel.h"
 #include "viewmodels/mainviewmodel.h"
+#include "viewmodels/messenger.h"
 
 using namespace Qt::StringLiterals;
 
@@ -65,6 +70,24 @@ void RegisterProgramPages(PageRegistry& registry, ServiceProvider& provider)
     registry.Register(u"Views.HomeView"_s,
                       PageDefinition{u"HomeView"_s, QUrl(u"qrc:/Vellora/UI/Views/Home/HomeView.qml"_s),
                                      [main]() -> QObject* { return main; }, false});
+}
+
+} // namespace vellora
+
+namespace vellora {
+
+void RegisterCoursePage(PageRegistry& registry, ServiceProvider& services)
+{
+    registry.Register(u"Views.CourseView"_s,
+                      PageDefinition{u"CourseView"_s, CompositionRoot::LocateUiType(u"CourseView"_s),
+                                     [&services]() -> QObject* {
+                                         return new CoursePageViewModel(
+                                             services.GetRequiredService<DataService>(),
+                                             services.GetRequiredService<INavigationService>(),
+                                             services.GetRequiredService<Messenger>(), [&services] {
+                                                 return CompositionRoot::CreateCourseViewModel(services);
+                                             });
+                                     }});
 }
 
 } // namespace vellora

@@ -50,3 +50,11 @@ private:
 void RegisterProgramPages(PageRegistry& registry, ServiceProvider& provider);
 
 } // namespace vellora
+
+namespace vellora {
+
+// The course page ("Views.CourseView"): a new view model for every navigation to it, made from
+// the program's services.
+void RegisterCoursePage(PageRegistry& registry, ServiceProvider& services);
+
+} // namespace vellora

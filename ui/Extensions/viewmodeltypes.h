@@ -8,6 +8,7 @@
 #include "viewmodels/changelessonplanquickviewmodel.h"
 #include "viewmodels/command.h"
 #include "viewmodels/contentdialogmodel.h"
+#include "viewmodels/coursepageviewmodel.h"
 #include "viewmodels/courseviewmodel.h"
 #include "viewmodels/editcourseviewmodel.h"
 #include "viewmodels/edittitlenotesviewmodel.h"
@@ -17,6 +18,7 @@
 #include "viewmodels/responsivelayout.h"
 #include "viewmodels/scheduleviewmodel.h"
 #include "viewmodels/scheduleweekmodel.h"
+#include "viewmodels/studentperformanceviewmodel.h"
 #include "viewmodels/toastlistmodel.h"
 
 #include <QtQml/qqml.h>
@@ -69,6 +71,22 @@ struct CourseViewModelForeign
     QML_FOREIGN(vellora::CourseViewModel)
     QML_NAMED_ELEMENT(CourseViewModel)
     QML_UNCREATABLE("Courses are wrapped by the pages that list them.")
+};
+
+struct CoursePageViewModelForeign
+{
+    Q_GADGET
+    QML_FOREIGN(vellora::CoursePageViewModel)
+    QML_NAMED_ELEMENT(CoursePageViewModel)
+    QML_UNCREATABLE("The course page's view model is made by navigation.")
+};
+
+struct StudentPerformanceViewModelForeign
+{
+    Q_GADGET
+    QML_FOREIGN(vellora::StudentPerformanceViewModel)
+    QML_NAMED_ELEMENT(StudentPerformanceViewModel)
+    QML_UNCREATABLE("Made by the course's students tab.")
 };
 
 struct AddCourseViewModelForeign

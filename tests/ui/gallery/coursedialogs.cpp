@@ -1,6 +1,8 @@
 #include "coursedialogs.h"
 
+#include "fakenavigation.h"
 #include "fakesettings.h"
+#include "nullshellservices.h"
 #include "shelloverlays.h"
 #include "waitfor.h"
 
@@ -12,6 +14,7 @@
 #include "localization/resources.h"
 #include "viewmodels/addcourseviewmodel.h"
 #include "viewmodels/contentdialogmodel.h"
+#include "viewmodels/coursepageviewmodel.h"
 #include "viewmodels/courseviewmodel.h"
 #include "viewmodels/editcourseviewmodel.h"
 #include "viewmodels/messenger.h"
@@ -78,6 +81,10 @@ public:
     std::unique_ptr<CommandService> commands;
     Silent outside;
     Messenger messenger;
+    test::NoDialogs dialogs;
+    test::FakeNavigation navigation;
+    // Last: it leaves the messenger before the messenger goes.
+    std::unique_ptr<CoursePageViewModel> page;
 };
 
 // A dialog showing the control with the view model, over the shell's course list.
@@ -124,6 +131,26 @@ QVariantMap DeleteCourseDialogProperties(QObject& owner)
     viewModel->UpdateVisibility();
     return WithDialog(owner, u"DeleteCourseControl.qml"_s, viewModel, Resources::DeleteCourseHeader(),
                       Resources::Delete(), nullptr);
+}
+
+} // namespace vellora::gallery
+
+namespace vellora::gallery {
+
+QVariantMap CoursePageProperties(QObject& owner, int tab)
+{
+    // The demo school's lessons lie around the week of "now", as on the schedule's pages.
+    DateTime::SetClock([] { return DateTime(2026, 3, 4, 9, 0, 0, 0, DateTimeKind::Utc); });
+    auto* store = new DemoStore(owner);
+    store->page =
+        std::make_unique<CoursePageViewModel>(*store->data, store->navigation, store->messenger, [store] {
+            return std::make_unique<CourseViewModel>(
+                store->settings,
+                CourseViewModelServices{*store->data, *store->commands, store->dialogs, store->outside,
+                                        store->outside, store->navigation, store->messenger});
+        });
+    test::WaitFor(store->page->Init(QString::number(store->LargestCourse().id)));
+    return {{u"viewModel"_s, QVariant::fromValue<QObject*>(store->page.get())}, {u"currentTab"_s, tab}};
 }
 
 } // namespace vellora::gallery

@@ -10,5 +10,7 @@ namespace vellora::gallery {
 QVariantMap AddCourseDialogProperties(QObject& owner);
 QVariantMap EditCourseDialogProperties(QObject& owner);
 QVariantMap DeleteCourseDialogProperties(QObject& owner);
+// The course page of the demo course with the most students, on the tab of that index.
+QVariantMap CoursePageProperties(QObject& owner, int tab);
 
 } // namespace vellora::gallery

@@ -1,0 +1,176 @@
+// The course page in a window: its lessons scrolled to today's, a lesson's menu, the students tab
+// following a student who joins, and the page of a course that no longer exists.
+
+#include "qmlwarnings.h"
+
+#include "core/commandservice.h"
+#include "core/dataservice.h"
+#include "core/eventcreatorservice.h"
+#include "fakenavigation.h"
+#include "fakesettings.h"
+#include "localization/localizedstrings.h"
+#include "nullshellservices.h"
+#include "viewmodels/coursepageviewmodel.h"
+#include "viewmodels/courseviewmodel.h"
+#include "viewmodels/messenger.h"
+#include "viewmodels/studentmessages.h"
+
+#include "contracts/iemailservice.h"
+
+#include <QQmlEngine>
+#include <QQmlProperty>
+#include <QQuickItem>
+#include <QQuickView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QtQml/qqmlextensionplugin.h>
+
+#include <gtest/gtest.h>
+
+Q_IMPORT_QML_PLUGIN(Vellora_UIPlugin)
+
+using namespace Qt::StringLiterals;
+
+namespace vellora::test {
+namespace {
+
+class NoMail final : public IEmailService
+{
+public:
+    QCoro::Task<void> Send(QString, QString) override { co_return; }
+    QCoro::Task<void> Send(QString) override { co_return; }
+    QCoro::Task<void> Send(QString, QString, std::vector<IStorageFileWrapper*>) override { co_return; }
+    QCoro::Task<void> Send(QStringList) override { co_return; }
+};
+
+class CoursePageWindow : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        LocalizedStrings::SetLanguage(u"en"_s);
+        DateTime::SetClock([] { return DateTime(2026, 3, 4, 12, 0, 0, 0, DateTimeKind::Utc); });
+        StoreEnvironment environment;
+        environment.localFolder = dir.path();
+        environment.temporaryFolder = dir.path();
+        settings.m_DatabaseHasBeenDeleted = true;
+        data = std::make_unique<DataService>(settings, environment);
+        QCoro::waitFor(data->InitConnection({}));
+        commands = std::make_unique<CommandService>(*data, creator);
+        course = *QCoro::waitFor(commands->AddCourse(u"Maths"_s, u"#FF33B5E5"_s, 1));
+        // A lesson every school day from January to April; today is a Wednesday in March.
+        QCoro::waitFor(commands->AddLessons(course.id, u"R 12"_s, DateTime(2026, 1, 5), DateTime(2026, 4, 30),
+                                            TimeSpan::FromHours(8), TimeSpan::FromMinutes(8 * 60 + 45),
+                                            AppointmentRuleRepetitionEnum::EveryDay, false));
+        for (const auto& [first, last] : {std::pair{u"Anna"_s, u"Berg"_s}, {u"Tom"_s, u"Zeller"_s}}) {
+            QCoro::waitFor(commands->AddNewStudentToCourse(first, last, course, Gender::Undefined));
+        }
+    }
+    void TearDown() override { DateTime::SetClock({}); }
+
+    std::unique_ptr<CoursePageViewModel> NewPage()
+    {
+        return std::make_unique<CoursePageViewModel>(*data, navigation, messenger, [this] {
+            return std::make_unique<CourseViewModel>(
+                settings, CourseViewModelServices{*data, *commands, dialogs, messageBoxes, mail, navigation,
+                                                  messenger});
+        });
+    }
+
+    void Show(QQuickView& view, CoursePageViewModel& page)
+    {
+        view.engine()->addImportPath(u"qrc:/"_s);
+        warnings.attach(*view.engine());
+        view.setInitialProperties({{u"viewModel"_s, QVariant::fromValue<QObject*>(&page)}});
+        view.setResizeMode(QQuickView::SizeRootObjectToView);
+        view.resize(900, 600);
+        view.setSource(QUrl(u"qrc:/Vellora/UI/Views/Courses/CourseView.qml"_s));
+        ASSERT_EQ(view.status(), QQuickView::Ready) << warnings.text().toStdString();
+        view.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    }
+
+    static QQuickItem* Find(QQuickView& view, const QString& name)
+    {
+        return view.rootObject()->findChild<QQuickItem*>(name);
+    }
+
+    static void Click(QQuickView& view, QQuickItem* item)
+    {
+        const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+        QTest::mouseClick(&view, Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+    }
+
+    QTemporaryDir dir;
+    FakeSettings settings;
+    EventCreatorService creator;
+    std::unique_ptr<DataService> data;
+    std::unique_ptr<CommandService> commands;
+    NoDialogs dialogs;
+    NoMessageBoxes messageBoxes;
+    NoMail mail;
+    FakeNavigation navigation;
+    Messenger messenger;
+    QmlWarnings warnings;
+    Course course;
+};
+
+TEST_F(CoursePageWindow, ShowsTodaysLessonThenTheStudentsWhoFollowTheirCourse)
+{
+    auto page = NewPage();
+    QCoro::waitFor(page->Init(QString::number(course.id)));
+    QQuickView view;
+    Show(view, *page);
+
+    QQuickItem* lessons = Find(view, u"LessonsList"_s);
+    ASSERT_NE(lessons, nullptr);
+    EXPECT_EQ(lessons->property("count").toInt(), page->Course()->AgendaAppointments().size());
+    // The list starts at the first lesson of today or later, not at the top.
+    const int today = page->Course()->NearestAppointmentIndex();
+    ASSERT_GT(today, 0);
+    QTRY_VERIFY_WITH_TIMEOUT(lessons->property("contentY").toReal() > 0, 2000);
+    int topIndex = -1;
+    QMetaObject::invokeMethod(lessons, "indexAt", Q_RETURN_ARG(int, topIndex), Q_ARG(qreal, 10.0),
+                              Q_ARG(qreal, lessons->property("contentY").toReal() + 5));
+    EXPECT_EQ(topIndex, today);
+
+    // A lesson's more button opens the lesson's menu.
+    QQuickItem* more = nullptr;
+    QTRY_VERIFY_WITH_TIMEOUT((more = Find(view, u"MoreButton"_s)) != nullptr, 2000);
+    Click(view, more);
+    QObject* menu = more->findChild<QObject*>(u"LessonMenu"_s);
+    ASSERT_NE(menu, nullptr);
+    QTRY_VERIFY_WITH_TIMEOUT(menu->property("opened").toBool(), 2000);
+    // The title line, show, a separator, cancel, the lesson plans and the series' entries.
+    EXPECT_GE(menu->property("count").toInt(), 8);
+
+    // The students tab lists the course's two students, and a third once she joins.
+    QTest::keyClick(&view, Qt::Key_Escape);
+    Click(view, Find(view, u"StudentsTab"_s));
+    QQuickItem* students = Find(view, u"StudentsList"_s);
+    ASSERT_NE(students, nullptr);
+    QTRY_VERIFY_WITH_TIMEOUT(students->isVisible(), 2000);
+    EXPECT_EQ(students->property("count").toInt(), 2);
+    const Student clara =
+        *QCoro::waitFor(commands->AddNewStudentToCourse(u"Clara"_s, u"Adler"_s, course, Gender::Undefined));
+    messenger.Send(StudentChangedMessage{clara, course, StudentChangedMessage::Added});
+    QTRY_COMPARE_WITH_TIMEOUT(students->property("count").toInt(), 3, 2000);
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
+}
+
+TEST_F(CoursePageWindow, ADeletedCourseShowsItsTabsAndNothingElse)
+{
+    auto page = NewPage();
+    QCoro::waitFor(page->Init(u"-3"_s));
+    ASSERT_EQ(page->Course(), nullptr);
+    QQuickView view;
+    Show(view, *page);
+    EXPECT_NE(Find(view, u"CourseTabs"_s), nullptr);
+    QQuickItem* lessons = Find(view, u"LessonsList"_s);
+    ASSERT_NE(lessons, nullptr);
+    EXPECT_EQ(lessons->property("count").toInt(), 0);
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
+}
+
+} // namespace
+} // namespace vellora::test

@@ -1,0 +1,68 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import Vellora.UI
+
+// The course page: its lessons, its students and its two grading tabs along the bottom. Without a
+// course (one deleted meanwhile) the tabs show and stay empty.
+Rectangle {
+    id: page
+
+    required property CoursePageViewModel viewModel
+    // The tab shown, the lessons at first.
+    property alias currentTab: tabs.currentIndex
+
+    color: Theme.pageBg
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 0
+
+        StackLayout {
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            Layout.margins: Theme.pagePadding
+            currentIndex: tabs.currentIndex
+
+            CoursePlanningView {
+                course: page.viewModel.course
+            }
+            StudentsInCourseView {
+                objectName: "StudentsInCourseView"
+                course: page.viewModel.course
+            }
+            // The grading categories and keys come with the grading pages.
+            Item {}
+            Item {}
+        }
+
+        BottomAppBar {
+            id: tabs
+            objectName: "CourseTabs"
+            Layout.fillWidth: true
+
+            BottomAppBarTab {
+                objectName: "LessonsTab"
+                text: Tr.text("Lessons")
+                glyph: Glyphs.calendarDayIcon
+            }
+            BottomAppBarTab {
+                objectName: "StudentsTab"
+                text: Tr.text("Students")
+                glyph: Glyphs.peopleIcon
+            }
+            BottomAppBarTab {
+                objectName: "GradingTreeTab"
+                text: Tr.text("GradingTree")
+                glyph: Glyphs.bookmarksIcon
+                enabled: false
+            }
+            BottomAppBarTab {
+                objectName: "GradingKeysTab"
+                text: Tr.text("GradingKeys")
+                glyph: Glyphs.permissionsIcon
+                enabled: false
+            }
+        }
+    }
+}

@@ -1,0 +1,168 @@
+import QtQuick
+import QtQuick.Layouts
+import Vellora.UI
+
+// One lesson of a course: its number, a strip in the course colour and a white card with the
+// times, date, room, short plan, a cancelled notice, the grading button and the lesson's menu. A
+// tap opens the lesson.
+Item {
+    id: card
+
+    required property AppointmentViewModel modelData
+    required property int index
+
+    implicitHeight: Math.max(48, content.implicitHeight + 10)
+
+    TapHandler {
+        onTapped: card.modelData.showAppointmentCommand.execute(undefined)
+    }
+
+    Text {
+        id: number
+        width: 20
+        height: parent.height
+        rightPadding: 4
+        horizontalAlignment: Text.AlignRight
+        verticalAlignment: Text.AlignVCenter
+        text: String(card.index + 1)
+        color: card.modelData.color === "#FFFFFF" ? Theme.secondaryTextColor : card.modelData.color
+        font.pixelSize: Theme.smallFontSize
+    }
+
+    Rectangle {
+        id: strip
+        x: number.width
+        width: 8
+        height: parent.height
+        radius: 4
+        color: card.modelData.color
+        border.color: Theme.lightGrey
+        border.width: card.modelData.color === "#FFFFFF" ? 1 : 0
+    }
+
+    Rectangle {
+        x: strip.x + 4
+        width: parent.width - x
+        height: parent.height
+        radius: Theme.cardRadius
+        color: Theme.cardBg
+
+        GridLayout {
+            id: content
+            anchors.fill: parent
+            anchors.leftMargin: 10
+            anchors.topMargin: 5
+            anchors.bottomMargin: 5
+            columns: 6
+            rows: 2
+            columnSpacing: 10
+            rowSpacing: 2
+
+            Text {
+                Layout.row: 0
+                Layout.column: 0
+                text: card.modelData.displayStartTime
+                color: Theme.textColor
+                font.pixelSize: Theme.fontSize
+            }
+            Text {
+                Layout.row: 1
+                Layout.column: 0
+                text: card.modelData.displayEndTime
+                color: Theme.secondaryTextColor
+                font.pixelSize: Theme.fontSize
+            }
+            Text {
+                Layout.row: 0
+                Layout.column: 1
+                text: card.modelData.displayShortDate
+                color: Theme.textColor
+                font.pixelSize: Theme.fontSize
+                font.weight: Font.DemiBold
+                elide: Text.ElideRight
+            }
+            Text {
+                Layout.row: 0
+                Layout.column: 2
+                Layout.fillWidth: true
+                text: card.modelData.room.length > 0 ? "| " + card.modelData.room : ""
+                color: Theme.textColor
+                font.pixelSize: Theme.fontSize
+                font.weight: Font.Light
+                elide: Text.ElideRight
+            }
+            Text {
+                Layout.row: 1
+                Layout.column: 1
+                Layout.columnSpan: 2
+                Layout.fillWidth: true
+                text: card.modelData.descriptionShort
+                color: Theme.textColor
+                font.pixelSize: Theme.fontSize
+                elide: Text.ElideRight
+            }
+            Rectangle {
+                Layout.row: 0
+                Layout.rowSpan: 2
+                Layout.column: 3
+                Layout.alignment: Qt.AlignRight | Qt.AlignVCenter
+                implicitWidth: canceled.implicitWidth + 10
+                implicitHeight: canceled.implicitHeight + 4
+                visible: card.modelData.isCanceled
+                color: Theme.attentionBg
+
+                Column {
+                    id: canceled
+                    anchors.centerIn: parent
+
+                    Text {
+                        text: Tr.text("AppointmentCanceled")
+                        color: Theme.attentionFg
+                        font.pixelSize: Theme.smallFontSize
+                        font.weight: Font.DemiBold
+                    }
+                    Text {
+                        width: Math.min(implicitWidth, 200)
+                        text: card.modelData.cancelReason
+                        color: Theme.attentionFg
+                        font.pixelSize: Theme.smallFontSize
+                        elide: Text.ElideRight
+                    }
+                }
+            }
+            IconButton {
+                objectName: "GradingButton"
+                Layout.row: 0
+                Layout.rowSpan: 2
+                Layout.column: 4
+                white: true
+                glyph: Glyphs.certificateIcon
+                text: Tr.text("Grading")
+                // Dimmed while no grade was given in the lesson; it opens the grading of the
+                // lesson once the grading pages exist.
+                enabled: false
+                opacity: card.modelData.hasGrades ? 1 : 0.2
+            }
+            IconButton {
+                objectName: "MoreButton"
+                Layout.row: 0
+                Layout.rowSpan: 2
+                Layout.column: 5
+                Layout.rightMargin: 5
+                white: true
+                glyph: Glyphs.moreIcon
+                text: Tr.text("More")
+                // The menu is built when it opens, with the state of that moment.
+                onClicked: {
+                    lessonMenu.entries = card.modelData.menuItems
+                    lessonMenu.popup()
+                }
+
+                MenuItemsMenu {
+                    id: lessonMenu
+                    objectName: "LessonMenu"
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,39 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Vellora.UI
+
+// The students of a course, one card each in the order of the settings, with the add menu (a new
+// student, or existing ones); a hint with an add button while the course has none.
+Page {
+    id: view
+
+    property CourseViewModel course: null
+    readonly property bool hasStudents: view.course === null || view.course.hasStudentRows
+
+    title: Tr.text("Students")
+    addMenuItems: view.course !== null ? view.course.addStudentMenuItems : null
+
+    ListView {
+        objectName: "StudentsList"
+        anchors.fill: parent
+        clip: true
+        spacing: 10
+        visible: view.hasStudents
+        boundsBehavior: Flickable.StopAtBounds
+        model: view.course !== null ? view.course.studentRows : []
+        ScrollBar.vertical: ScrollBar {}
+
+        delegate: StudentInCourseView {
+            width: ListView.view.width
+        }
+    }
+
+    EmptyControl {
+        anchors.fill: parent
+        visible: !view.hasStudents
+        verticalAlignment: Qt.AlignTop
+        header: Tr.text("HintBoxNoStudentsHeader")
+        command: view.course !== null ? view.course.addStudentCommand : null
+        glyph: Glyphs.addIcon
+    }
+}
