@@ -160,7 +160,7 @@ AgendaItemAppointmentViewModel* AgendaViewModel::MakeEntry(const AgendaEntry& en
 {
     auto* appointment = new AppointmentViewModel(m_services.appointments);
     appointment->Init(entry.course, entry.appointment, entry.rule, false);
-    appointment->SetExtendAppointmentRuleCommand(m_services.extendAppointmentRule);
+    appointment->SetMenuItemsCreator(m_services.menuItemsCreator);
     // The agenda shows a grades button instead of the grade's title.
     if (appointment->HasGrades()) {
         appointment->SetGradeText(QString());

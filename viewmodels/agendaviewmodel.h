@@ -20,6 +20,8 @@
 
 namespace vellora {
 
+class AgendaMenuItemsCreator;
+
 class Command;
 class MenuItemViewModel;
 
@@ -30,11 +32,11 @@ struct AgendaServices
     // Makes the add-lesson and add-appointment dialogs' view models for the date.
     std::function<std::unique_ptr<QObject>(DateTime date)> addLesson;
     std::function<std::unique_ptr<QObject>(DateTime date)> addAppointment;
-    // The shell's commands of the "Adhoc" entries and the schedule's command that continues a
-    // series; each may be none (its entry is then left out or disabled).
+    // The shell's commands of the "Adhoc" entries; each may be none (its entry is then left out).
     QPointer<Command> addAttendance;
     QPointer<Command> addGrade;
-    QPointer<Command> extendAppointmentRule;
+    // The menu of every entry (the schedule's, which can continue a series); none: that entry cannot run.
+    const AgendaMenuItemsCreator* menuItemsCreator = nullptr;
     // The local date and time; the system clock when empty.
     std::function<DateTime()> now;
 };
