@@ -1,5 +1,5 @@
 import QtQuick
-import QtQuick.Controls.Basic
+import QtQuick.Controls
 import Vellora.UI
 
 // The toasts of the window, newest at the bottom, in the bottom right corner. While a dialog is

@@ -4,7 +4,8 @@ import QtQuick.Controls.Basic as Basic
 import Vellora.UI
 
 // White buttons with a light outline, grey while pressed; out of the keyboard's tab order, so Tab
-// moves between the fields of a form.
+// moves between the fields of a form. A highlighted button (a dialog's primary one) wears an
+// outline in the accent colour, so it stands out without looking disabled.
 Basic.Button {
     id: control
 
@@ -31,7 +32,8 @@ Basic.Button {
         color: control.down || control.checked ? Theme.buttonPressedBg
              : control.hovered ? Theme.buttonHoveredBg
              : control.flat ? "transparent" : Theme.buttonBg
-        border.color: control.flat ? "transparent" : Theme.lightGrey
-        border.width: 1
+        border.color: control.flat ? "transparent"
+                    : control.highlighted && control.enabled ? Theme.accentColor : Theme.lightGrey
+        border.width: control.highlighted && control.enabled ? 2 : 1
     }
 }

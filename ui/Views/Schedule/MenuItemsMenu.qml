@@ -1,5 +1,5 @@
 import QtQuick
-import QtQuick.Controls.Basic
+import QtQuick.Controls
 import Vellora.UI
 
 // A menu of MenuItemViewModel entries in one column: separators as thin lines, headers greyed.

@@ -1,5 +1,5 @@
 import QtQuick
-import QtQuick.Controls.Basic
+import QtQuick.Controls
 import Vellora.UI
 
 // The schedule page: the week with the shown date, paging, the calendar mode, today and the page
@@ -36,7 +36,7 @@ Page {
         ComboBox {
             id: modes
             objectName: "CalendarModes"
-            width: 170
+            implicitContentWidthPolicy: ComboBox.WidestText
             model: page.schedule.calendarModes
             textRole: "displayTitle"
             currentIndex: page.schedule.selectedCalendarModeIndex

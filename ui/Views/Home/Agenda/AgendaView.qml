@@ -1,5 +1,5 @@
 import QtQuick
-import QtQuick.Controls.Basic
+import QtQuick.Controls
 import Vellora.UI
 
 // The agenda panel of the home page: the coming 30 days under one header per day, the add menu,

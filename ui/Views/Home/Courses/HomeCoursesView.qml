@@ -1,5 +1,5 @@
 import QtQuick
-import QtQuick.Controls.Basic
+import QtQuick.Controls
 import Vellora.UI
 
 // The course tiles of the home page, shown courses first, with the add-course button.
