@@ -1,5 +1,5 @@
 import QtQuick
-import QtQuick.Controls.Basic
+import QtQuick.Controls
 import Vellora.UI
 
 // The lessons of a course, one card each, oldest first, scrolled so that the first lesson of today
