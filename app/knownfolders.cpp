@@ -69,6 +69,11 @@ QString KnownFolders::DownloadsPath()
     return BelowHome(u"downloads"_s, QStandardPaths::DownloadLocation);
 }
 
+QString KnownFolders::SettingsPath()
+{
+    return BelowHome(u"settings"_s, QStandardPaths::AppConfigLocation);
+}
+
 QString KnownFolders::RuntimePath()
 {
     const QString home = Home();

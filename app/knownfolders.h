@@ -5,7 +5,8 @@
 namespace vellora {
 
 // Where the program's well-known folders lie. Setting VELLORA_HOME puts all of them below one
-// scratch folder (local, local/temp, cache, downloads), which tests and portable runs use.
+// scratch folder (local, local/temp, cache, downloads, settings, run), which tests and portable
+// runs use.
 class KnownFolders
 {
 public:
@@ -16,6 +17,8 @@ public:
     static QString TemporaryPath();
     static QString CachePath();
     static QString DownloadsPath();
+    // The folder of the settings file, so that a scratch home never reads or writes the user's own.
+    static QString SettingsPath();
     // The per-user runtime folder (mode 0700) of the single-instance lock and the hand-over socket,
     // so that no other user can take or listen on their names.
     static QString RuntimePath();

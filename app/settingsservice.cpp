@@ -7,7 +7,6 @@
 #include <QJsonDocument>
 #include <QJsonValue>
 #include <QSaveFile>
-#include <QStandardPaths>
 
 #include <cmath>
 #include <limits>
@@ -90,8 +89,7 @@ StoredValue FromJson(const QString& key, const QJsonValue& json)
 } // namespace
 
 SettingsService::SettingsService(const QString& folder)
-    : m_folder(folder.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation)
-                                : folder)
+    : m_folder(folder.isEmpty() ? KnownFolders::SettingsPath() : folder)
     , m_filePath(QDir(m_folder).filePath(FileName.toString()))
 {
     QFile file(m_filePath);

@@ -5,6 +5,7 @@
 #include "app/givenpathfilewrapper.h"
 #include "app/localfilewrapper.h"
 #include "app/localfolderwrapper.h"
+#include "app/settingsservice.h"
 
 #include "common/error.h"
 #include "contracts/platformerrors.h"
@@ -378,6 +379,8 @@ TEST_F(StorageService, KnownFoldersLieBelowTheHomeFolder)
     EXPECT_EQ(Await(service.GetCacheFolder())->FullPath(), home + u"/cache/"_s);
     EXPECT_EQ(Await(service.GetFolder(static_cast<StorageFolderKind>(2))), nullptr);
     EXPECT_TRUE(QFileInfo(home + u"/local/temp"_s).isDir());
+    // The settings too: a scratch home must never read or change the user's own settings.
+    EXPECT_EQ(SettingsService().Folder(), home + u"/settings"_s);
 }
 
 // The program's own folders hold the database and, for a while, its work copies: this user's alone.
