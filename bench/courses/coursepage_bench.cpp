@@ -101,6 +101,7 @@ void BM_OpenCoursePage(benchmark::State& state)
 {
     SchoolYear& year = Year();
     QQmlEngine engine;
+    engine.addImportPath(u"qrc:/"_s);
     for (auto _ : state) {
         auto page = year.NewPage();
         QCoro::waitFor(page->Init(QString::number(year.largest)));
@@ -113,6 +114,7 @@ void BM_OpenCoursePage(benchmark::State& state)
         state.PauseTiming();
         if (!view.errors().isEmpty() || page->Course() == nullptr) {
             state.SkipWithError("the course page did not load");
+            break;
         }
         state.counters["lessons"] = static_cast<double>(page->Course()->AgendaAppointments().size());
         state.counters["students"] = static_cast<double>(page->Course()->StudentRows().size());
@@ -127,6 +129,7 @@ void BM_ScrollToTodaysLesson(benchmark::State& state)
 {
     SchoolYear& year = Year();
     QQmlEngine engine;
+    engine.addImportPath(u"qrc:/"_s);
     auto page = year.NewPage();
     QCoro::waitFor(page->Init(QString::number(year.largest)));
     QQuickView view(&engine, nullptr);
