@@ -7,6 +7,7 @@
 #include "fakesettings.h"
 #include "nullshellservices.h"
 #include "schoolyear.h"
+#include "storepageservices.h"
 #include "viewmodels/coursepageviewmodel.h"
 #include "viewmodels/courseviewmodel.h"
 #include "viewmodels/messenger.h"
@@ -44,14 +45,13 @@ public:
 };
 
 // The school year opened through the store, with today in the middle of it.
-struct SchoolYear
+struct SchoolYear : test::StorePageServices
 {
     SchoolYear()
     {
         DateTime::SetClock([] { return DateTime(2026, 2, 4, 9, 0, 0, 0, DateTimeKind::Utc); });
         bench::PrepareSchoolYear(folder.filePath(u"db"_s));
-        data = bench::OpenSchoolYear(folder.path(), settings);
-        commands = std::make_unique<CommandService>(*data, creator);
+        Use(bench::OpenSchoolYear(folder.path(), settings));
         qsizetype most = -1;
         for (const Course& course : data->GetCourses(false, false)) {
             const qsizetype count = data->GetStudents(course.id).size();
@@ -71,16 +71,7 @@ struct SchoolYear
         });
     }
 
-    QTemporaryDir folder;
-    test::FakeSettings settings;
-    std::unique_ptr<DataService> data;
-    EventCreatorService creator;
-    std::unique_ptr<CommandService> commands;
-    test::NoDialogs dialogs;
-    test::NoMessageBoxes messageBoxes;
-    test::FakeNavigation navigation;
     NoMail mail;
-    Messenger messenger;
     int largest = 0;
 };
 

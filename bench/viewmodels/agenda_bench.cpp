@@ -7,6 +7,7 @@
 #include "fakesettings.h"
 #include "nullshellservices.h"
 #include "schoolyear.h"
+#include "storepageservices.h"
 #include "viewmodels/agendaplan.h"
 #include "viewmodels/agendaviewmodel.h"
 #include "viewmodels/messenger.h"
@@ -22,13 +23,12 @@ using namespace vellora;
 
 namespace {
 
-struct AgendaPage
+struct AgendaPage : test::StorePageServices
 {
     AgendaPage()
     {
         bench::PrepareSchoolYear(folder.filePath(u"db"_s));
-        data = bench::OpenSchoolYear(folder.path(), settings);
-        commands = std::make_unique<CommandService>(*data, creator);
+        Use(bench::OpenSchoolYear(folder.path(), settings));
         navigation.stack.push_back({u"Views.HomeView"_s, {}});
         // The first day of the 30 with the most entries in the year.
         const AgendaSource source = AgendaSource::Take(*data);
@@ -61,15 +61,6 @@ struct AgendaPage
         return std::make_unique<AgendaViewModel>(std::move(services));
     }
 
-    QTemporaryDir folder;
-    test::FakeSettings settings;
-    std::unique_ptr<DataService> data;
-    EventCreatorService creator;
-    std::unique_ptr<CommandService> commands;
-    test::NoDialogs dialogs;
-    test::NoMessageBoxes messageBoxes;
-    test::FakeNavigation navigation;
-    Messenger messenger;
     DateTime today;
     std::unique_ptr<AgendaViewModel> agenda;
 };

@@ -8,6 +8,7 @@
 #include "fakesettings.h"
 #include "nullshellservices.h"
 #include "schoolyear.h"
+#include "storepageservices.h"
 #include "viewmodels/messenger.h"
 #include "viewmodels/schedulepaging.h"
 #include "viewmodels/scheduleviewmodel.h"
@@ -26,13 +27,12 @@ namespace {
 
 // The school year opened through the store with a schedule page on its first week (Monday to
 // Friday) and a week calendar's layout fed the way the page feeds it.
-struct SchedulePage
+struct SchedulePage : test::StorePageServices
 {
     SchedulePage()
     {
         bench::PrepareSchoolYear(folder.filePath(u"db"_s));
-        data = bench::OpenSchoolYear(folder.path(), settings);
-        commands = std::make_unique<CommandService>(*data, creator);
+        Use(bench::OpenSchoolYear(folder.path(), settings));
         settings.m_CalendarMode = 1;
         navigation.stack.push_back({u"Views.ScheduleView"_s, {}});
         schedule = std::make_unique<ScheduleViewModel>(ScheduleServices{
@@ -69,16 +69,7 @@ struct SchedulePage
         layout.setCurrentWeek(week->CurrentWeek());
     }
 
-    QTemporaryDir folder;
-    test::FakeSettings settings;
-    std::unique_ptr<DataService> data;
-    EventCreatorService creator;
-    std::unique_ptr<CommandService> commands;
-    test::NoDialogs dialogs;
-    test::NoMessageBoxes messageBoxes;
-    test::FakeNavigation navigation;
     test::InlineDispatcher dispatcher;
-    Messenger messenger;
     std::unique_ptr<ScheduleViewModel> schedule;
     std::unique_ptr<ScheduleWeekModel> week;
     CalendarLayout layout;

@@ -4,6 +4,7 @@
 #include "fakesettings.h"
 #include "nullshellservices.h"
 #include "shelloverlays.h"
+#include "storepageservices.h"
 
 #include "core/commandservice.h"
 #include "core/dataservice.h"
@@ -33,7 +34,7 @@ namespace {
 // The demo school's lessons lie in the week of "now": the clock stands on Wednesday, 4 March 2026.
 const DateTime Now(2026, 3, 4, 9, 0, 0, 0, DateTimeKind::Utc);
 
-struct DemoSchool
+struct DemoSchool : test::StorePageServices
 {
     DemoSchool()
     {
@@ -41,9 +42,9 @@ struct DemoSchool
         StoreEnvironment environment;
         environment.localFolder = folder.path();
         environment.temporaryFolder = folder.path();
-        data = std::make_unique<DataService>(settings, environment);
-        QCoro::waitFor(data->InitConnection({}));
-        commands = std::make_unique<CommandService>(*data, creator);
+        auto opened = std::make_unique<DataService>(settings, environment);
+        QCoro::waitFor(opened->InitConnection({}));
+        Use(std::move(opened));
         navigation.stack.push_back({QStringLiteral("Views.ScheduleView"), {}});
         QCoro::waitFor(commands->AddAppointments(QStringLiteral("Project days"), std::nullopt, std::nullopt,
                                                  DateTime(2026, 3, 5), DateTime(2026, 3, 6), {}, {},
@@ -60,16 +61,7 @@ struct DemoSchool
         }
     }
 
-    QTemporaryDir folder;
-    test::FakeSettings settings;
-    std::unique_ptr<DataService> data;
-    EventCreatorService creator;
-    std::unique_ptr<CommandService> commands;
-    test::NoDialogs dialogs;
-    test::NoMessageBoxes messageBoxes;
-    test::FakeNavigation navigation;
     test::InlineDispatcher dispatcher;
-    Messenger messenger;
 };
 
 DemoSchool& School()
