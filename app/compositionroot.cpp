@@ -55,9 +55,11 @@
 #include "localization/resources.h"
 #include "viewmodels/acceptcanceldaysviewmodel.h"
 #include "viewmodels/addappointmentviewmodel.h"
+#include "viewmodels/addattendancedialogviewmodel.h"
 #include "viewmodels/addcourseviewmodel.h"
 #include "viewmodels/addlessonviewmodel.h"
 #include "viewmodels/addstudenttocourseviewmodel.h"
+#include "viewmodels/agendaviewmodel.h"
 #include "viewmodels/contactpresetsviewmodel.h"
 #include "viewmodels/contactviewmodels.h"
 #include "viewmodels/courseviewmodel.h"
@@ -116,6 +118,17 @@ ContactServices ContactServicesOf(ServiceProvider& s)
     return ContactServices{s.GetRequiredService<Messenger>(), s.GetRequiredService<IEmailService>(),
                            s.GetRequiredService<ICallService>(), s.GetRequiredService<IMessageBoxService>(),
                            s.GetRequiredService<ContactPresetsViewModel>()};
+}
+
+CourseViewModelServices CourseServicesOf(ServiceProvider& s)
+{
+    return CourseViewModelServices{s.GetRequiredService<DataService>(),
+                                   s.GetRequiredService<ICommandService>(),
+                                   s.GetRequiredService<IContentDialogService>(),
+                                   s.GetRequiredService<IMessageBoxService>(),
+                                   s.GetRequiredService<IEmailService>(),
+                                   s.GetRequiredService<INavigationService>(),
+                                   s.GetRequiredService<Messenger>()};
 }
 
 // What student view models read. The factory that makes them sets itself as theirs; everything
@@ -178,6 +191,25 @@ ScheduleServices ScheduleServicesOf(ServiceProvider& s)
     return services;
 }
 
+// The home page's agenda adds lessons and appointments as the schedule does, and offers the shell's
+// attendance and grade commands and the schedule's command that continues a series.
+AgendaServices AgendaServicesOf(ServiceProvider& s, MainViewModel& main)
+{
+    ScheduleServices schedule = ScheduleServicesOf(s);
+    AgendaServices services{AppointmentServicesOf(s),
+                            {},
+                            {},
+                            main.AddAttendanceCommand(),
+                            main.AddGradeCommand(),
+                            s.GetRequiredService<ScheduleViewModel>().ExtendAppointmentRuleCommand(),
+                            {}};
+    services.addLesson = [addLesson = std::move(schedule.addLesson)](DateTime date) {
+        return addLesson(std::nullopt, date);
+    };
+    services.addAppointment = std::move(schedule.addAppointment);
+    return services;
+}
+
 // The pages of the features built so far. A page of the schedule shows a week of its own over the
 // program's one schedule, which offers the holidays once when its page is first built.
 void RegisterPages(PageRegistry& registry, ServiceProvider& s)
@@ -230,7 +262,17 @@ void RegisterMainViewModel(ServiceProvider& p)
                 s.GetRequiredService<ImportStudentsSettingsViewModel>().ImportFile(std::move(file));
             co_await std::move(importing);
         };
-        return std::make_unique<MainViewModel>(services, std::move(dialogs));
+        dialogs.addAttendance = [&s]() -> std::unique_ptr<QObject> {
+            auto viewModel = std::make_unique<AddAttendanceDialogViewModel>(
+                AppointmentServicesOf(s), s.GetRequiredService<IRequestScopeFactory>());
+            viewModel->Init(std::nullopt, std::nullopt);
+            return viewModel;
+        };
+        auto main = std::make_unique<MainViewModel>(services, std::move(dialogs));
+        // The home page's tiles open their course and count its students.
+        main->Courses()->SetServices(CourseServicesOf(s));
+        main->SetAgenda(new AgendaViewModel(AgendaServicesOf(s, *main), main.get()));
+        return main;
     });
 }
 
@@ -677,14 +719,9 @@ std::vector<Row> BuildRows()
          [](ServiceProvider& p) {
              Shared<IRequestScopeFactory>(p, [](ServiceProvider& s) {
                  DataService& data = s.GetRequiredService<DataService>();
-                 RequestScopeServices services{
-                     data, s.GetRequiredService<IVelloraSettingsService>(),
-                     CourseViewModelServices{
-                         data, s.GetRequiredService<ICommandService>(),
-                         s.GetRequiredService<IContentDialogService>(),
-                         s.GetRequiredService<IMessageBoxService>(), s.GetRequiredService<IEmailService>(),
-                         s.GetRequiredService<INavigationService>(), s.GetRequiredService<Messenger>()},
-                     ContactServicesOf(s), StudentServicesOf(s, nullptr)};
+                 RequestScopeServices services{data, s.GetRequiredService<IVelloraSettingsService>(),
+                                               CourseServicesOf(s), ContactServicesOf(s),
+                                               StudentServicesOf(s, nullptr)};
                  return std::make_unique<RequestScopeFactory>(std::move(services));
              });
          }},

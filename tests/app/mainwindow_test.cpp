@@ -11,6 +11,8 @@
 #include "localization/localizedstrings.h"
 #include "qmlwarnings.h"
 #include "ui/Extensions/studentimageprovider.h"
+#include "viewmodels/agendaitemviewmodel.h"
+#include "viewmodels/courseviewmodel.h"
 #include "viewmodels/ipage.h"
 #include "viewmodels/mainviewmodel.h"
 #include "viewmodels/menuitemviewmodel.h"
@@ -22,6 +24,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QLocale>
+#include <QPointer>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickStyle>
@@ -32,6 +35,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 
@@ -53,8 +57,13 @@ public:
     QString subtitle;
     QString initials;
     QStringList menu;
+    QVariant parameter;
 
-    QCoro::Task<void> Init(QVariant) override { co_return; }
+    QCoro::Task<void> Init(QVariant value) override
+    {
+        parameter = value;
+        co_return;
+    }
     QCoro::Task<void> Reinit() override { co_return; }
     QString Title() const override { return title; }
     QString Subtitle() const override { return subtitle; }
@@ -246,6 +255,74 @@ TEST_F(ProgramWindow, StartsUpToTheHomePageWithoutWarnings)
     EXPECT_TRUE(window->Startup().IsReady());
     EXPECT_FALSE(Shown(u"SplashProgress"_s));
     EXPECT_TRUE(Shown(u"NavigationHost"_s));
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
+}
+
+// Any item under the given one whose text is the given one.
+bool ShowsText(QQuickItem* item, const QString& text)
+{
+    if (item->isVisible() && item->property("text").toString() == text) {
+        return true;
+    }
+    const QList<QQuickItem*> children = item->childItems();
+    return std::any_of(children.begin(), children.end(),
+                       [&text](QQuickItem* child) { return ShowsText(child, text); });
+}
+
+// The home page of the program over the demo data: the coming week's lessons, tiles that count
+// their students and open their course, and the student list.
+TEST_F(ProgramWindow, ShowsTheDemoWeekOnTheHomePageAndOpensATappedCourse)
+{
+    // The course page's stand-in, which keeps what it is opened with.
+    QPointer<BarPage> coursePage;
+    provider.GetRequiredService<PageRegistry>().Register(
+        u"Views.CourseView"_s,
+        PageDefinition{u"CourseView"_s, QUrl(u"qrc:/Vellora/ShellTest/shellqml/TestPage.qml"_s),
+                       [&coursePage] {
+                           coursePage = new BarPage;
+                           return coursePage.data();
+                       }});
+    StartUp({1280, 800});
+    ASSERT_NE(Main().Agenda(), nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return Main().Agenda()->Items()->rowCount() > 0; }, 5000));
+
+    // The demo school's lessons lie around today: the agenda shows days of the coming week.
+    const AgendaListModel& agenda = *Main().Agenda()->Items();
+    QList<QDate> days;
+    for (int row = 0; row < agenda.rowCount(); ++row) {
+        if (const auto* day = qobject_cast<AgendaItemDayViewModel*>(agenda.At(row))) {
+            days << day->Day().ToQDate();
+        }
+    }
+    ASSERT_FALSE(days.isEmpty());
+    EXPECT_LE(QDate::currentDate().daysTo(days.first()), 7);
+    QQuickItem* list = Item(u"AgendaList"_s);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->property("count").toInt(), agenda.rowCount());
+
+    // The tiles count the students of their course.
+    ASSERT_GT(Main().Courses()->rowCount(), 0);
+    CourseViewModel* course = Main().Courses()->At(0);
+    EXPECT_TRUE(course->HasStudents());
+    QQuickItem* tiles = Item(u"CourseTiles"_s);
+    ASSERT_NE(tiles, nullptr);
+    QQuickItem* tile = nullptr;
+    QMetaObject::invokeMethod(tiles, "itemAtIndex", Q_RETURN_ARG(QQuickItem*, tile), Q_ARG(int, 0));
+    ASSERT_NE(tile, nullptr);
+    EXPECT_TRUE(ShowsText(tile, course->DisplayStudentsCountLong()))
+        << course->DisplayStudentsCountLong().toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([this] { return Main().HasStudents(); }, 5000));
+
+    // A tap on the tile opens that course's page.
+    const QPointF point = tile->mapToScene(QPointF(tile->width() / 3, tile->height() / 2));
+    QTest::mouseClick(window->Window(), Qt::LeftButton, {}, point.toPoint());
+    EXPECT_TRUE(QTest::qWaitFor(
+        [this] {
+            return provider.GetRequiredService<INavigationService>().IsCurrentPage(u"Views.CourseView"_s);
+        },
+        5000));
+    ASSERT_FALSE(coursePage.isNull());
+    EXPECT_EQ(coursePage->parameter.toString(), QString::number(course->CourseId()));
     EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
 }
 
