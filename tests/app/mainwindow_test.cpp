@@ -136,6 +136,7 @@ protected:
         window.reset();
         qputenv("VELLORA_HOME", m_oldHome);
         LocalizedStrings::SetLanguage(u"en"_s);
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     }
 
     IVelloraSettingsService& Settings() { return provider.GetRequiredService<IVelloraSettingsService>(); }
@@ -464,7 +465,8 @@ TEST_F(NavigationBarOfAPage, KeepsOneOverflowMenuWithTheLatestPagesItems)
     EXPECT_TRUE(Shown(u"MoreButton"_s));
 }
 
-// The main view with the demo data, in both languages, wide and tall, for the gallery.
+// The main view with the demo data, in both languages, wide (the home page on tabs and all side by
+// side) and tall, for the gallery.
 struct ShotCase
 {
     const char* language;
@@ -477,7 +479,11 @@ class MainViewGallery : public ProgramWindow, public ::testing::WithParamInterfa
 TEST_P(MainViewGallery, RendersTheMainView)
 {
     const ShotCase& shot = GetParam();
+    // As the program's culture service does for the language: dates in its words too.
     LocalizedStrings::SetLanguage(QString::fromLatin1(shot.language));
+    QLocale::setDefault(QString::fromLatin1(shot.language) == u"de"_s
+                            ? QLocale(QLocale::German, QLocale::Germany)
+                            : QLocale(QLocale::English, QLocale::UnitedStates));
     Settings().SetIsNavigationPanePinned(true);
     StartUp(shot.size);
     const QImage image = window->Window()->grabWindow();
@@ -493,7 +499,8 @@ TEST_P(MainViewGallery, RendersTheMainView)
 
 INSTANTIATE_TEST_SUITE_P(Shots, MainViewGallery,
                          ::testing::Values(ShotCase{"en", {1280, 800}}, ShotCase{"de", {1280, 800}},
-                                           ShotCase{"en", {600, 800}}, ShotCase{"de", {600, 800}}),
+                                           ShotCase{"en", {600, 800}}, ShotCase{"de", {600, 800}},
+                                           ShotCase{"en", {1800, 800}}, ShotCase{"de", {1800, 800}}),
                          [](const auto& info) {
                              return std::string(info.param.language) + "_" +
                                     std::to_string(info.param.size.width());
