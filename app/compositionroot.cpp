@@ -192,7 +192,7 @@ ScheduleServices ScheduleServicesOf(ServiceProvider& s)
 }
 
 // The home page's agenda adds lessons and appointments as the schedule does, and offers the shell's
-// attendance and grade commands and the schedule's command that continues a series.
+// attendance and grade commands and the schedule's entry menus, which can continue a series.
 AgendaServices AgendaServicesOf(ServiceProvider& s, MainViewModel& main)
 {
     ScheduleServices schedule = ScheduleServicesOf(s);
@@ -201,7 +201,7 @@ AgendaServices AgendaServicesOf(ServiceProvider& s, MainViewModel& main)
                             {},
                             main.AddAttendanceCommand(),
                             main.AddGradeCommand(),
-                            s.GetRequiredService<ScheduleViewModel>().ExtendAppointmentRuleCommand(),
+                            &s.GetRequiredService<ScheduleViewModel>().MenuItemsCreator(),
                             {}};
     services.addLesson = [addLesson = std::move(schedule.addLesson)](DateTime date) {
         return addLesson(std::nullopt, date);
