@@ -150,7 +150,7 @@ Item {
                 Text {
                     Layout.fillWidth: true
                     text: mainView.viewModel.lastSyncText
-                    color: "#D3D3D3"
+                    color: Theme.lightGrey
                     wrapMode: Text.Wrap
                     visible: text.length > 0
                 }
@@ -165,7 +165,7 @@ Item {
             Rectangle {
                 Layout.fillWidth: true
                 Layout.preferredHeight: 1
-                color: "#80FFFFFF"
+                color: Theme.darkSurfaceSeparator
             }
 
             Repeater {

@@ -37,7 +37,7 @@ Rectangle {
             opacity: barButton.enabled ? 1 : 0.5
         }
         background: Rectangle {
-            color: barButton.down ? "#33FFFFFF" : barButton.hovered ? "#1AFFFFFF" : "transparent"
+            color: barButton.down ? Theme.darkSurfacePressedBg : barButton.hovered ? Theme.darkSurfaceHoveredBg : "transparent"
         }
         onClicked: {
             if (barButton.command !== null)

@@ -29,7 +29,7 @@ ItemDelegate {
         }
     }
     background: Rectangle {
-        color: button.down ? "#33FFFFFF" : button.hovered ? "#1AFFFFFF" : "transparent"
+        color: button.down ? Theme.darkSurfacePressedBg : button.hovered ? Theme.darkSurfaceHoveredBg : "transparent"
     }
     onClicked: button.command.execute()
 }

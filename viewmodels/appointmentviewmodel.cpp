@@ -19,6 +19,7 @@
 #include "localization/resources.h"
 #include "models/appointmentrule.h"
 
+#include <QColor>
 #include <QLocale>
 
 #include <algorithm>
@@ -220,6 +221,11 @@ QString AppointmentViewModel::CalendarColor() const
 QString AppointmentViewModel::Color() const
 {
     return m_course && m_course->courseColor ? *m_course->courseColor : QStringLiteral("#FFFFFF");
+}
+
+bool AppointmentViewModel::IsPaleColor() const
+{
+    return QColor(Color()).lightness() > 240;
 }
 
 QDateTime AppointmentViewModel::Begin() const

@@ -73,6 +73,9 @@ class AppointmentViewModel : public QObject
     Q_PROPERTY(bool isBirthday READ IsBirthday NOTIFY changed)
     Q_PROPERTY(bool showDescriptionInSchedule READ ShowDescriptionInSchedule NOTIFY changed)
     Q_PROPERTY(QString color READ Color NOTIFY changed)
+    // True when the colour is too pale to be seen on a white card (a lesson without a course
+    // colour is white): views then draw it with an outline or in a text colour.
+    Q_PROPERTY(bool isPaleColor READ IsPaleColor NOTIFY changed)
     Q_PROPERTY(QString calendarColor READ CalendarColor NOTIFY changed)
     Q_PROPERTY(QString titleColor READ TitleColor NOTIFY changed)
     // The item as the week calendar reads it: its span as local date-times, text and colour.
@@ -148,6 +151,7 @@ public:
     QString TitleColor() const;
     QString CalendarColor() const;
     QString Color() const;
+    bool IsPaleColor() const;
     // The shown span; an end at or before the begin shows as a short item, an end past midnight
     // ends at midnight (the stored times stay as they are).
     QDateTime Begin() const;

@@ -57,6 +57,10 @@ class Theme : public QObject
     Q_PROPERTY(QColor buttonBg MEMBER m_buttonBg CONSTANT)
     Q_PROPERTY(QColor buttonPressedBg MEMBER m_buttonPressedBg CONSTANT)
     Q_PROPERTY(QColor buttonHoveredBg MEMBER m_buttonHoveredBg CONSTANT)
+    // Buttons and separators on the dark navigation pane and bar: white laid thinly over the dark.
+    Q_PROPERTY(QColor darkSurfacePressedBg MEMBER m_darkSurfacePressedBg CONSTANT)
+    Q_PROPERTY(QColor darkSurfaceHoveredBg MEMBER m_darkSurfaceHoveredBg CONSTANT)
+    Q_PROPERTY(QColor darkSurfaceSeparator MEMBER m_darkSurfaceSeparator CONSTANT)
 
     // The user's text size (setting UiScaling: 1 small … 4 largest, anything else the default),
     // handed in by the main window from the UI scaler, and the font sizes that follow it.
@@ -126,6 +130,9 @@ private:
     const QColor m_buttonBg{0xFF, 0xFF, 0xFF};
     const QColor m_buttonPressedBg{0xD3, 0xD3, 0xD3};
     const QColor m_buttonHoveredBg{0xEB, 0xEB, 0xEB};
+    const QColor m_darkSurfacePressedBg{0xFF, 0xFF, 0xFF, 0x33};
+    const QColor m_darkSurfaceHoveredBg{0xFF, 0xFF, 0xFF, 0x1A};
+    const QColor m_darkSurfaceSeparator{0xFF, 0xFF, 0xFF, 0x80};
 
     int m_uiScaling = 0;
     qreal m_fontSize = 16;

@@ -25,7 +25,7 @@ Item {
         horizontalAlignment: Text.AlignRight
         verticalAlignment: Text.AlignVCenter
         text: String(card.index + 1)
-        color: card.modelData.color === "#FFFFFF" ? Theme.secondaryTextColor : card.modelData.color
+        color: card.modelData.isPaleColor ? Theme.secondaryTextColor : card.modelData.color
         font.pixelSize: Theme.smallFontSize
     }
 
@@ -37,7 +37,7 @@ Item {
         radius: 4
         color: card.modelData.color
         border.color: Theme.lightGrey
-        border.width: card.modelData.color === "#FFFFFF" ? 1 : 0
+        border.width: card.modelData.isPaleColor ? 1 : 0
     }
 
     Rectangle {
