@@ -25,6 +25,11 @@ Item {
         radius: Theme.cardRadius
         color: Theme.dialogBg
 
+        FontMetrics {
+            id: countMetrics
+            font.pixelSize: Theme.fontSize
+        }
+
         RowLayout {
             anchors.fill: parent
             anchors.leftMargin: card.avatarSize / 2 + 10
@@ -56,7 +61,9 @@ Item {
 
                     required property var modelData
 
-                    visible: note.modelData.count > 0
+                    // A note that did not happen keeps its place, so the kinds stand in columns
+                    // from card to card.
+                    opacity: note.modelData.count > 0 ? 1 : 0
                     spacing: 2
 
                     ModifiedIconControl {
@@ -76,6 +83,9 @@ Item {
                     }
                     Text {
                         anchors.verticalCenter: parent.verticalCenter
+                        width: Math.max(implicitWidth, note.modelData.extra.length > 0
+                                        ? countMetrics.advanceWidth("00 (00 min.)") + rightPadding
+                                        : countMetrics.advanceWidth("00") + rightPadding)
                         rightPadding: 6
                         text: note.modelData.extra.length > 0 ? note.modelData.count + " " + note.modelData.extra
                                                               : String(note.modelData.count)
