@@ -12,6 +12,7 @@
 
 #include <sys/stat.h>
 
+#include <exception>
 #include <functional>
 #include <memory>
 #include <numeric>
@@ -197,7 +198,21 @@ QByteArray ZipArchive::Write(const std::vector<Entry>& entries)
     std::vector<QByteArray> parts(entries.size());
     std::vector<std::size_t> order(entries.size());
     std::iota(order.begin(), order.end(), std::size_t{0});
-    QtConcurrent::blockingMap(order, [&](std::size_t i) { parts[i] = WriteOneByOne({entries[i]}); });
+    // The pool wraps an exception of ours into one that has lost its message: keep each entry's
+    // own error and throw the first after the map, so the user reads what went wrong.
+    std::vector<std::exception_ptr> errors(entries.size());
+    QtConcurrent::blockingMap(order, [&](std::size_t i) {
+        try {
+            parts[i] = WriteOneByOne({entries[i]});
+        } catch (...) {
+            errors[i] = std::current_exception();
+        }
+    });
+    for (const std::exception_ptr& error : errors) {
+        if (error) {
+            std::rethrow_exception(error);
+        }
+    }
     std::vector<ReadArchive> opened;
     opened.reserve(parts.size());
     for (const QByteArray& part : parts) {
