@@ -12,6 +12,7 @@
 #include "viewmodels/studentimagestore.h"
 
 #include <QCommandLineParser>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QLocale>
 #include <QQmlApplicationEngine>
@@ -22,6 +23,7 @@
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <cstdio>
+#include <memory>
 
 using namespace Qt::StringLiterals;
 using namespace vellora;
@@ -54,6 +56,8 @@ Q_IMPORT_QML_PLUGIN(Vellora_AppPlugin)
 
 int main(int argc, char* argv[])
 {
+    QElapsedTimer started;
+    started.start();
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName(u"Vellora"_s);
     QGuiApplication::setOrganizationName(u"Orvanta"_s);
@@ -108,9 +112,13 @@ int main(int argc, char* argv[])
     int exitCode = 0;
     {
         MainWindow window(provider, engine);
-        if (!window.Load(QUrl(u"qrc:/Vellora/App/Main.qml"_s))) {
-            return 1;
-        }
+        // The window's imports load on the engine's thread while the start-up steps run.
+        QObject::connect(&window, &MainWindow::Loaded, &app, [](bool made) {
+            if (!made) {
+                QGuiApplication::exit(1);
+            }
+        });
+        window.BeginLoad(QUrl(u"qrc:/Vellora/App/Main.qml"_s));
         if (!parser.positionalArguments().isEmpty()) {
             window.SetInitialArgument(parser.positionalArguments().constFirst());
         }
@@ -124,6 +132,22 @@ int main(int argc, char* argv[])
                 });
             };
             QObject::connect(&window, &MainWindow::MainViewShown, &app, finish);
+            // What the start-up benchmark reads: each step's time and the main view's first frame,
+            // counted from the start of main().
+            QObject::connect(&window, &MainWindow::MainViewShown, &app, [&window, &started] {
+                auto frame = std::make_shared<QMetaObject::Connection>();
+                *frame = QObject::connect(
+                    window.Window(), &QQuickWindow::frameSwapped, &window, [frame, &window, &started] {
+                        QObject::disconnect(*frame);
+                        const qint64 elapsed = started.elapsed();
+                        for (const auto& step : window.Startup().StepTimes()) {
+                            std::printf("step %s: %lld ms\n", qPrintable(step.step),
+                                        static_cast<long long>(step.milliseconds));
+                        }
+                        std::printf("main view first frame: %lld ms\n", static_cast<long long>(elapsed));
+                        std::fflush(stdout);
+                    });
+            });
             QObject::connect(&window.Startup(), &StartupSequence::stateChanged, &app, [&window, finish] {
                 if (window.Startup().HasFailed()) {
                     std::fprintf(stderr, "%s\n", qPrintable(window.Startup().ErrorText()));

@@ -40,14 +40,20 @@ namespace vellora {
 
 namespace {
 
-StartupSteps StepsOf(ServiceProvider& provider, StartupSteps::Step showMainView)
+const QUrl MainViewSource(u"qrc:/Vellora/App/MainView.qml"_s);
+
+StartupSteps StepsOf(ServiceProvider& provider, StartupSteps::Step showMainView,
+                     std::function<QCoro::Task<bool>()> windowReady)
 {
     StartupSteps steps;
     steps.showMainView = std::move(showMainView);
-    steps.migrateSettings = [&provider]() -> QCoro::Task<void> {
+    steps.migrateSettings = [&provider, windowReady = std::move(windowReady)]() -> QCoro::Task<void> {
         IMessageBoxService& messages = provider.GetRequiredService<IMessageBoxService>();
         const std::shared_ptr<IEncryptionService> encryption = provider.GetService<IEncryptionService>();
-        auto tell = [&messages]() -> QCoro::Task<void> {
+        auto tell = [&messages, &windowReady]() -> QCoro::Task<void> {
+            // The message is shown in the window's dialog layer, which may still be loading.
+            QCoro::Task<bool> waiting = windowReady();
+            co_await std::move(waiting);
             QCoro::Task<void> telling =
                 messages.ShowAsync(LocalizedStrings::Lookup(u"SettingsUpdateDifferentPasswordsMessage"_s),
                                    LocalizedStrings::Lookup(u"SettingsUpdateDifferentPasswordsTitle"_s));
@@ -107,8 +113,10 @@ MainWindow::MainWindow(ServiceProvider& provider, QQmlEngine& engine, QObject* p
     , m_provider(provider)
     , m_engine(engine)
     , m_toasts(std::make_unique<ToastListModel>())
-    , m_startup(new StartupSequence(StepsOf(provider, [this] { return ShowMainView(); }),
-                                    provider.GetService<ILogger>().get(), this))
+    , m_startup(new StartupSequence(
+          StepsOf(
+              provider, [this] { return ShowMainView(); }, [this] { return WindowReady(); }),
+          provider.GetService<ILogger>().get(), this))
 {
     if (auto* toasts = dynamic_cast<ToastService*>(provider.GetService<IToastService>().get())) {
         toasts->SetTarget(m_toasts.get());
@@ -131,6 +139,34 @@ MainWindow::~MainWindow()
 
 bool MainWindow::Load(const QUrl& source)
 {
+    QQmlComponent component(&m_engine, source);
+    return Create(component);
+}
+
+void MainWindow::BeginLoad(const QUrl& source)
+{
+    auto* component = new QQmlComponent(&m_engine, source, QQmlComponent::Asynchronous, this);
+    auto finish = [this, component] {
+        Create(*component);
+        component->deleteLater();
+    };
+    if (component->isLoading()) {
+        connect(component, &QQmlComponent::statusChanged, this, finish, Qt::SingleShotConnection);
+    } else {
+        QMetaObject::invokeMethod(this, finish, Qt::QueuedConnection);
+    }
+}
+
+QCoro::Task<bool> MainWindow::WindowReady()
+{
+    if (!m_loadDone) {
+        co_await qCoro(this, &MainWindow::Loaded);
+    }
+    co_return m_window != nullptr;
+}
+
+bool MainWindow::Create(QQmlComponent& component)
+{
     auto* dialogs = dynamic_cast<DialogService*>(m_provider.GetService<IContentDialogService>().get());
     QVariantMap properties{
         {u"startup"_s, QVariant::fromValue<QObject*>(m_startup)},
@@ -148,7 +184,6 @@ bool MainWindow::Load(const QUrl& source)
     if (geometry.Height) {
         properties.insert(u"height"_s, *geometry.Height);
     }
-    QQmlComponent component(&m_engine, source);
     // Qt 6.4 crashes when asked to make a component that failed to load.
     QObject* made = component.isReady() ? component.createWithInitialProperties(properties) : nullptr;
     m_window = qobject_cast<QQuickWindow*>(made);
@@ -157,6 +192,8 @@ bool MainWindow::Load(const QUrl& source)
         if (auto logger = m_provider.GetService<ILogger>()) {
             logger->Error(u"The main window cannot be made: {Errors}"_s, component.errorString());
         }
+        m_loadDone = true;
+        Q_EMIT Loaded(false);
         return false;
     }
     if (dialogs) {
@@ -166,7 +203,16 @@ bool MainWindow::Load(const QUrl& source)
         m_window->showMaximized();
     }
     m_window->installEventFilter(this);
+    PrepareMainView();
+    m_loadDone = true;
+    Q_EMIT Loaded(true);
     return true;
+}
+
+void MainWindow::PrepareMainView()
+{
+    m_mainViewComponent = new QQmlComponent(&m_engine, MainViewSource, QQmlComponent::Asynchronous, this);
+    m_homePageComponent = new QQmlComponent(&m_engine, HomePageSource(), QQmlComponent::Asynchronous, this);
 }
 
 QCoro::Task<void> MainWindow::StartUp()
@@ -176,10 +222,15 @@ QCoro::Task<void> MainWindow::StartUp()
 
 QCoro::Task<void> MainWindow::ShowMainView()
 {
+    const bool windowMade = co_await WindowReady();
+    if (!windowMade) {
+        throw Error(u"The main window cannot be made."_s);
+    }
     auto* viewModel = &m_provider.GetRequiredService<MainViewModel>();
     RegisterProgramPages(m_provider.GetRequiredService<PageRegistry>(), m_provider);
     auto* navigation = dynamic_cast<NavigationService*>(&m_provider.GetRequiredService<INavigationService>());
-    MakeMainView(*viewModel);
+    QCoro::Task<void> making = MakeMainView(*viewModel);
+    co_await std::move(making);
     auto* hostItem = m_mainView ? m_mainView->property("navigationHost").value<QQuickItem*>() : nullptr;
     bool shown = false;
     if (hostItem != nullptr && navigation != nullptr) {
@@ -199,6 +250,8 @@ QCoro::Task<void> MainWindow::ShowMainView()
         throw Error(m_homePageError.isEmpty() ? u"The main view cannot be made."_s : m_homePageError);
     }
     m_mainViewShown = true;
+    // The home page is made: its compiled file need not be held any longer.
+    delete m_homePageComponent.data();
     Q_EMIT MainViewShown();
     // Not awaited: the start is done, and each of these tells its own failures.
     AfterStart();
@@ -235,19 +288,25 @@ void MainWindow::SetInitialArgument(const QString& argument)
     m_activation->SetInitialArgument(argument);
 }
 
-void MainWindow::MakeMainView(MainViewModel& viewModel)
+QCoro::Task<void> MainWindow::MakeMainView(MainViewModel& viewModel)
 {
     auto* area = m_window->property("mainViewHost").value<QQuickItem*>();
     if (area == nullptr) {
-        return;
+        co_return;
     }
-    QQmlComponent component(&m_engine, QUrl(u"qrc:/Vellora/App/MainView.qml"_s));
-    QObject* made = component.beginCreate(qmlContext(m_window));
+    if (!m_mainViewComponent) {
+        m_mainViewComponent = new QQmlComponent(&m_engine, MainViewSource, this);
+    }
+    QQmlComponent& component = *m_mainViewComponent;
+    if (component.isLoading()) {
+        co_await qCoro(&component, &QQmlComponent::statusChanged);
+    }
+    QObject* made = component.isReady() ? component.beginCreate(qmlContext(m_window)) : nullptr;
     auto* view = qobject_cast<QQuickItem*>(made);
     if (view == nullptr) {
         delete made;
         m_homePageError = component.errorString();
-        return;
+        co_return;
     }
     auto* dialogs = dynamic_cast<DialogService*>(m_provider.GetService<IContentDialogService>().get());
     component.setInitialProperties(view, {{u"viewModel"_s, QVariant::fromValue<QObject*>(&viewModel)},

@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 
+class QQmlComponent;
 class QQmlEngine;
 
 namespace vellora {
@@ -35,6 +36,9 @@ public:
 
     // Makes the window from the QML file; false (with the engine's warnings) when it cannot.
     bool Load(const QUrl& source);
+    // Starts making the window: the file's imports load on the engine's loader thread while the
+    // start-up steps run, and Loaded tells the outcome. The steps that need the window wait for it.
+    void BeginLoad(const QUrl& source);
     QQuickWindow* Window() const { return m_window; }
     StartupSequence& Startup() { return *m_startup; }
 
@@ -52,14 +56,20 @@ public:
 
 Q_SIGNALS:
     void MainViewShown();
+    void Loaded(bool made);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    bool Create(QQmlComponent& component);
+    // True once the window is made; false when it could not be.
+    QCoro::Task<bool> WindowReady();
+    // Compiles the main view and the home page on the loader thread while the database opens.
+    void PrepareMainView();
     QCoro::Task<void> ShowMainView();
     // Puts the main view into the window's area for it; none (with the reason kept) when it fails.
-    void MakeMainView(MainViewModel& viewModel);
+    QCoro::Task<void> MakeMainView(MainViewModel& viewModel);
     // False with the reason kept when the home page cannot be opened.
     QCoro::Task<bool> OpenHomePage(NavigationService& navigation);
     // The work after every start: the start-up notices and the update history.
@@ -72,6 +82,9 @@ private:
     std::unique_ptr<ToastListModel> m_toasts;
     StartupSequence* m_startup = nullptr;
     QPointer<QQuickWindow> m_window;
+    bool m_loadDone = false;
+    QPointer<QQmlComponent> m_mainViewComponent;
+    QPointer<QQmlComponent> m_homePageComponent;
     QPointer<QQuickItem> m_mainView;
     std::optional<QmlPageHost> m_host;
     QString m_homePageError;

@@ -63,13 +63,17 @@ QStringList PageRegistry::Keys() const
     return keys;
 }
 
+QUrl HomePageSource()
+{
+    return QUrl(u"qrc:/Vellora/UI/Views/Home/HomeView.qml"_s);
+}
+
 void RegisterProgramPages(PageRegistry& registry, ServiceProvider& provider)
 {
     // The home page shares the main view model, which lives for the whole run.
     auto* main = &provider.GetRequiredService<MainViewModel>();
-    registry.Register(u"Views.HomeView"_s,
-                      PageDefinition{u"HomeView"_s, QUrl(u"qrc:/Vellora/UI/Views/Home/HomeView.qml"_s),
-                                     [main]() -> QObject* { return main; }, false});
+    registry.Register(u"Views.HomeView"_s, PageDefinition{u"HomeView"_s, HomePageSource(),
+                                                          [main]() -> QObject* { return main; }, false});
 }
 
 } // namespace vellora

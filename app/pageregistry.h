@@ -45,6 +45,9 @@ private:
     std::map<QString, PageDefinition> m_pages;
 };
 
+// The home page's QML file, compiled ahead while the database opens.
+QUrl HomePageSource();
+
 // Registers the pages the program shows with their view models from the provider. Called once the
 // database is open, before the main view opens the home page.
 void RegisterProgramPages(PageRegistry& registry, ServiceProvider& provider);

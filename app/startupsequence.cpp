@@ -3,6 +3,8 @@
 #include "contracts/ilogger.h"
 #include "localization/localizedstrings.h"
 
+#include <QElapsedTimer>
+
 using namespace Qt::StringLiterals;
 
 namespace vellora {
@@ -24,32 +26,37 @@ QCoro::Task<void> StartupSequence::Run()
         co_return;
     }
     m_started = true;
+    struct Stage
+    {
+        const StartupSteps::Step* step;
+        QString name;
+        QString failureKey;
+    };
     // Settings and backups first: a database migration may need the backup made just before it.
-    try {
-        co_await m_steps.migrateSettings();
-    } catch (const std::exception& error) {
-        Fail(u"settings migration"_s, u"StartupSettingsFailed"_s, error);
-        co_return;
-    }
-    try {
-        co_await m_steps.backUp();
-    } catch (const std::exception& error) {
-        Fail(u"start-up backup"_s, u"StartupBackupFailed"_s, error);
-        co_return;
-    }
-    try {
-        co_await m_steps.openDatabase();
-    } catch (const std::exception& error) {
-        Fail(u"opening the database"_s, u"StartupDatabaseFailed"_s, error);
-        co_return;
-    }
-    try {
-        if (m_steps.showMainView) {
-            co_await m_steps.showMainView();
+    const Stage stages[] = {
+        {&m_steps.migrateSettings, u"settings migration"_s, u"StartupSettingsFailed"_s},
+        {&m_steps.backUp, u"start-up backup"_s, u"StartupBackupFailed"_s},
+        {&m_steps.openDatabase, u"opening the database"_s, u"StartupDatabaseFailed"_s},
+        {&m_steps.showMainView, u"showing the main view"_s, u"StartupMainViewFailed"_s},
+    };
+    for (const Stage& stage : stages) {
+        if (!*stage.step) {
+            continue;
         }
-    } catch (const std::exception& error) {
-        Fail(u"showing the main view"_s, u"StartupMainViewFailed"_s, error);
-        co_return;
+        QElapsedTimer timer;
+        timer.start();
+        try {
+            QCoro::Task<void> running = (*stage.step)();
+            co_await std::move(running);
+        } catch (const std::exception& error) {
+            Fail(stage.name, stage.failureKey, error);
+            co_return;
+        }
+        m_stepTimes.push_back({stage.name, timer.elapsed()});
+        if (m_logger) {
+            m_logger->Information(u"The start-up step {Step} took {Milliseconds} ms"_s, stage.name,
+                                  static_cast<int>(timer.elapsed()));
+        }
     }
     m_ready = true;
     Q_EMIT stateChanged();

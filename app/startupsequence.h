@@ -6,6 +6,7 @@
 #include <qcoro/qcorotask.h>
 
 #include <functional>
+#include <vector>
 
 namespace vellora {
 
@@ -47,6 +48,14 @@ public:
     QString ErrorTitle() const;
     QString ErrorText() const { return m_errorText; }
 
+    // How long each finished step took, in their order.
+    struct StepTime
+    {
+        QString step;
+        qint64 milliseconds = 0;
+    };
+    const std::vector<StepTime>& StepTimes() const { return m_stepTimes; }
+
 Q_SIGNALS:
     void stateChanged();
 
@@ -58,6 +67,7 @@ private:
     bool m_started = false;
     bool m_ready = false;
     QString m_errorText;
+    std::vector<StepTime> m_stepTimes;
 };
 
 } // namespace vellora

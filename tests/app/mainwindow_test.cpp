@@ -253,6 +253,35 @@ TEST_F(ProgramWindow, StartsUpToTheHomePageWithoutWarnings)
     EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
 }
 
+// As the program starts: the steps begin while the window's file still loads, and the main view
+// waits for the window.
+TEST_F(ProgramWindow, StartsUpWhileItsWindowStillLoads)
+{
+    window.emplace(provider, engine);
+    bool made = false;
+    QObject::connect(&*window, &MainWindow::Loaded, [&made](bool ok) { made = ok; });
+    window->BeginLoad(QUrl(u"qrc:/Vellora/App/Main.qml"_s));
+    EXPECT_EQ(window->Window(), nullptr);
+    test::WaitFor(window->StartUp());
+    EXPECT_TRUE(made);
+    ASSERT_TRUE(window->IsMainViewShown()) << window->Startup().ErrorText().toStdString();
+    EXPECT_TRUE(provider.GetRequiredService<INavigationService>().IsCurrentPage(u"Views.HomeView"_s));
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
+}
+
+TEST_F(ProgramWindow, FailsTheStartWhenItsWindowCannotBeMade)
+{
+    window.emplace(provider, engine);
+    std::optional<bool> made;
+    QObject::connect(&*window, &MainWindow::Loaded, [&made](bool ok) { made = ok; });
+    window->BeginLoad(QUrl(u"qrc:/Vellora/App/NoSuchWindow.qml"_s));
+    test::WaitFor(window->StartUp());
+    EXPECT_EQ(made, std::optional<bool>(false));
+    EXPECT_FALSE(window->IsMainViewShown());
+    EXPECT_TRUE(window->Startup().HasFailed());
+    warnings.clear();
+}
+
 // Any item under the given one whose text is the given one.
 bool ShowsText(QQuickItem* item, const QString& text)
 {

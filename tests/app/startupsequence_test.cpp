@@ -65,6 +65,12 @@ TEST_P(StartupFailure, StopsTellsAndLogs)
     const QStringList all{u"settings"_s, u"backups"_s, u"database"_s, u"main view"_s};
     EXPECT_EQ(ran, c.failing < 0 ? all : all.mid(0, c.failing + 1));
     EXPECT_EQ(changed.count(), 1);
+    // Only the steps that finished have a time, in their order.
+    const std::vector<StartupSequence::StepTime>& times = sequence.StepTimes();
+    ASSERT_EQ(times.size(), static_cast<std::size_t>(c.failing < 0 ? 4 : c.failing));
+    for (std::size_t i = 0; i + 1 < times.size(); ++i) {
+        EXPECT_NE(times[i].step, times[i + 1].step);
+    }
     if (c.failing < 0) {
         EXPECT_TRUE(sequence.IsReady());
         EXPECT_FALSE(sequence.HasFailed());
