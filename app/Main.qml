@@ -14,8 +14,12 @@ ApplicationWindow {
     readonly property var dialogSource: appWindow.dialogService
     required property ToastListModel toasts
     required property FileDialogRequests fileDialogs
+    // The user's text and avatar sizes, applied by the main window before the main view is made.
+    required property UiScaler scaler
     // The main view, made by the main window when the database is open, replaces the splash.
     property bool mainViewShown: false
+    // While the start-up password is asked for, nothing of the user's data shows behind the prompt.
+    property bool locked: false
     readonly property Item mainViewHost: mainViewArea
 
     width: 1024
@@ -24,9 +28,21 @@ ApplicationWindow {
     title: "Vellora"
     color: Theme.pageBg
 
+    Binding {
+        target: Theme
+        property: "uiScaling"
+        value: appWindow.scaler.uiScaling
+    }
+
+    Binding {
+        target: Theme
+        property: "avatarControlSize"
+        value: appWindow.scaler.avatarControlSize
+    }
+
     SplashView {
         anchors.fill: parent
-        visible: !appWindow.mainViewShown
+        visible: !appWindow.mainViewShown || appWindow.locked
         startup: appWindow.startup
     }
 
@@ -34,6 +50,7 @@ ApplicationWindow {
         id: mainViewArea
         objectName: "MainViewHost"
         anchors.fill: parent
+        visible: !appWindow.locked
     }
 
     // Dialogs and toasts lie over the splash too: a start-up step may need to ask or tell.

@@ -29,7 +29,7 @@ Item {
             width: 300
             anchors.horizontalCenter: parent.horizontalCenter
             indeterminate: true
-            visible: !splash.startup.failed
+            visible: !splash.startup.failed && !splash.startup.ready
         }
 
         Text {

@@ -88,6 +88,11 @@ QCoro::Task<void> ActivationHandler::Handle(QString argument)
     }
 }
 
+bool ActivationHandler::IsPasswordReset(const QString& argument) const
+{
+    return Classify(argument, m_settings.StartupPasswordResetCode()).kind == Kind::PasswordReset;
+}
+
 QCoro::Task<void> ActivationHandler::HandleInitialArgument()
 {
     if (!m_initial) {

@@ -77,6 +77,10 @@ public:
     // The first instance's own argument, handled once the main view is shown.
     void SetInitialArgument(QString argument) { m_initial = std::move(argument); }
     QCoro::Task<void> HandleInitialArgument();
+    // Whether the argument is the start-up password's reset link, the one thing handled while the
+    // program waits for its password.
+    bool IsPasswordReset(const QString& argument) const;
+    bool InitialArgumentIsPasswordReset() const { return m_initial && IsPasswordReset(*m_initial); }
 
 private:
     QCoro::Task<void> Route(Activation activation);

@@ -60,6 +60,7 @@
 #include "viewmodels/addlessonviewmodel.h"
 #include "viewmodels/addstudenttocourseviewmodel.h"
 #include "viewmodels/agendaviewmodel.h"
+#include "viewmodels/checkloginpasswordviewmodel.h"
 #include "viewmodels/contactpresetsviewmodel.h"
 #include "viewmodels/contactviewmodels.h"
 #include "viewmodels/courseviewmodel.h"
@@ -1063,6 +1064,15 @@ std::vector<Row> BuildRows()
          [](ServiceProvider& p) {
              p.Add<StudentsPickerViewModel>(Lifetime::Transient, [](ServiceProvider& s) {
                  return std::make_unique<StudentsPickerViewModel>(StudentServicesOf(s));
+             });
+         }},
+        {u"CheckLoginPasswordViewModel"_s,
+         [](ServiceProvider& p) {
+             p.Add<CheckLoginPasswordViewModel>(Lifetime::Transient, [](ServiceProvider& s) {
+                 return std::make_unique<CheckLoginPasswordViewModel>(
+                     s.GetRequiredService<IVelloraSettingsService>(),
+                     s.GetRequiredService<IContentDialogService>(),
+                     s.GetRequiredService<IEncryptionService>());
              });
          }},
         {u"EditStudentNameViewModel"_s,

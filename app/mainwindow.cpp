@@ -21,9 +21,12 @@
 #include "core/dataservice.h"
 #include "core/syncstate.h"
 #include "localization/localizedstrings.h"
+#include "viewmodels/checkloginpasswordviewmodel.h"
+#include "viewmodels/icontentdialogservice.h"
 #include "viewmodels/importstudentssettingsviewmodel.h"
 #include "viewmodels/mainviewmodel.h"
 #include "viewmodels/toastlistmodel.h"
+#include "viewmodels/uiscaler.h"
 
 #include <QDeadlineTimer>
 #include <QEvent>
@@ -174,6 +177,7 @@ bool MainWindow::Create(QQmlComponent& component)
         {u"toasts"_s, QVariant::fromValue(m_toasts.get())},
         {u"fileDialogs"_s,
          QVariant::fromValue<QObject*>(&m_provider.GetRequiredService<FileDialogRequests>())},
+        {u"scaler"_s, QVariant::fromValue<QObject*>(&m_provider.GetRequiredService<UiScaler>())},
         {u"title"_s, u"Vellora"_s},
     };
     const MainWindowGeometry geometry =
@@ -226,9 +230,16 @@ QCoro::Task<void> MainWindow::ShowMainView()
     if (!windowMade) {
         throw Error(u"The main window cannot be made."_s);
     }
+    // The user's text and avatar sizes, before the main view's items take their sizes.
+    UiScaler& scaler = m_provider.GetRequiredService<UiScaler>();
+    scaler.SetScaling();
+    scaler.SetAvatarScaling();
     auto* viewModel = &m_provider.GetRequiredService<MainViewModel>();
     RegisterProgramPages(m_provider.GetRequiredService<PageRegistry>(), m_provider);
     auto* navigation = dynamic_cast<NavigationService*>(&m_provider.GetRequiredService<INavigationService>());
+    // A protected program keeps the main view hidden until the password has been entered.
+    m_locked = m_provider.GetRequiredService<IVelloraSettingsService>().ProtectStartup();
+    m_window->setProperty("locked", m_locked);
     QCoro::Task<void> making = MakeMainView(*viewModel);
     co_await std::move(making);
     auto* hostItem = m_mainView ? m_mainView->property("navigationHost").value<QQuickItem*>() : nullptr;
@@ -260,6 +271,28 @@ QCoro::Task<void> MainWindow::ShowMainView()
 QCoro::Task<void> MainWindow::AfterStart()
 {
     QPointer<MainWindow> self(this);
+    IVelloraSettingsService& settings = m_provider.GetRequiredService<IVelloraSettingsService>();
+    if (m_locked) {
+        // Nothing handed to the program is opened before the password has been entered; only the
+        // reset link, the way past a forgotten password, comes first.
+        if (m_activation->InitialArgumentIsPasswordReset()) {
+            QCoro::Task<void> resetting = m_activation->HandleInitialArgument();
+            co_await std::move(resetting);
+            if (!self) {
+                co_return;
+            }
+        }
+        if (settings.ProtectStartup()) {
+            m_prompt = m_provider.GetService<CheckLoginPasswordViewModel>();
+            QCoro::Task<void> checking = m_prompt->CheckPassword();
+            co_await std::move(checking);
+            if (!self) {
+                co_return;
+            }
+        }
+        m_locked = false;
+        m_window->setProperty("locked", false);
+    }
     MainViewModel& main = m_provider.GetRequiredService<MainViewModel>();
     main.CheckForStartupNotifications();
     co_await m_activation->HandleInitialArgument();
@@ -275,12 +308,30 @@ void MainWindow::Activate(const QStringList& arguments)
     if (arguments.isEmpty() || arguments.first().isEmpty()) {
         return;
     }
-    if (!m_mainViewShown) {
-        // Still starting: the argument waits for the main view, as the first one does.
+    if (m_locked && m_activation->IsPasswordReset(arguments.first())) {
+        ResetWhileLocked(arguments.first());
+        return;
+    }
+    if (!m_mainViewShown || m_locked) {
+        // Still starting, or waiting for the password: the argument waits, as the first one does.
         m_activation->SetInitialArgument(arguments.first());
         return;
     }
     m_activation->Handle(arguments.first());
+}
+
+QCoro::Task<void> MainWindow::ResetWhileLocked(QString link)
+{
+    QPointer<MainWindow> self(this);
+    QCoro::Task<void> resetting = m_activation->Handle(std::move(link));
+    co_await std::move(resetting);
+    IContentDialogService& dialogs = m_provider.GetRequiredService<IContentDialogService>();
+    if (self && m_locked && m_prompt &&
+        !m_provider.GetRequiredService<IVelloraSettingsService>().ProtectStartup() &&
+        dialogs.OpenDialogCount() > 0) {
+        // The protection is off: the prompt, the top dialog again once the question has closed, goes.
+        dialogs.CloseTopDialog(true);
+    }
 }
 
 void MainWindow::SetInitialArgument(const QString& argument)

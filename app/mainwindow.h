@@ -20,6 +20,7 @@ class QQmlEngine;
 namespace vellora {
 
 class ActivationHandler;
+class CheckLoginPasswordViewModel;
 class MainViewModel;
 class NavigationService;
 class ServiceProvider;
@@ -72,8 +73,12 @@ private:
     QCoro::Task<void> MakeMainView(MainViewModel& viewModel);
     // False with the reason kept when the home page cannot be opened.
     QCoro::Task<bool> OpenHomePage(NavigationService& navigation);
-    // The work after every start: the start-up notices and the update history.
+    // The work after every start: the start-up password, the start-up notices, the first argument
+    // and the update history.
     QCoro::Task<void> AfterStart();
+    // A reset link that came while the password is asked for: the prompt closes when it switches
+    // the protection off.
+    QCoro::Task<void> ResetWhileLocked(QString link);
     // Lets a running sync end (at most the close wait), then closes the window for good.
     QCoro::Task<void> FinishBeforeClose();
 
@@ -90,6 +95,9 @@ private:
     QString m_homePageError;
     bool m_mainViewShown = false;
     std::unique_ptr<ActivationHandler> m_activation;
+    // While the start-up password is asked for, arguments wait; the prompt is kept to the end.
+    bool m_locked = false;
+    std::shared_ptr<CheckLoginPasswordViewModel> m_prompt;
     std::chrono::milliseconds m_closeWait = std::chrono::seconds(30);
     bool m_canClose = false;
     bool m_finishing = false;

@@ -4,6 +4,7 @@
 #include "app/pageregistry.h"
 #include "app/serviceprovider.h"
 
+#include "contracts/iencryptionservice.h"
 #include "contracts/inavigationservice.h"
 #include "contracts/ivellorasettingsservice.h"
 #include "contracts/navigationeventargs.h"
@@ -13,6 +14,7 @@
 #include "ui/Extensions/studentimageprovider.h"
 #include "viewmodels/agendaitemviewmodel.h"
 #include "viewmodels/courseviewmodel.h"
+#include "viewmodels/icontentdialogservice.h"
 #include "viewmodels/ipage.h"
 #include "viewmodels/mainviewmodel.h"
 #include "viewmodels/menuitemviewmodel.h"
@@ -160,6 +162,28 @@ protected:
     }
 
     QQuickItem* Item(const QString& name) { return Find(window->Window()->contentItem(), name); }
+
+    // The program protected by the start-up password "secret".
+    void Protect()
+    {
+        // A settings file of the current layout: an older one loses its start-up password.
+        Settings().SetSettingsVersion(7);
+        Settings().SetProtectStartup(true);
+        Settings().SetLoginPassword2(provider.GetRequiredService<IEncryptionService>().GetHash(u"secret"_s));
+    }
+    int OpenDialogs() { return provider.GetRequiredService<IContentDialogService>().OpenDialogCount(); }
+    // Types into the prompt's password box and presses Enter.
+    void EnterPassword(const QString& password)
+    {
+        QQuickItem* box = Item(u"unlockPassword"_s);
+        ASSERT_NE(box, nullptr);
+        box->forceActiveFocus();
+        QTest::keySequence(window->Window(), QKeySequence::SelectAll);
+        for (const QChar c : password) {
+            QTest::keyClick(window->Window(), c.toLatin1());
+        }
+        QTest::keyClick(window->Window(), Qt::Key_Return);
+    }
     bool Shown(const QString& name)
     {
         QQuickItem* item = Item(name);
@@ -252,6 +276,100 @@ TEST_F(ProgramWindow, StartsUpToTheHomePageWithoutWarnings)
     EXPECT_TRUE(Shown(u"NavigationHost"_s));
     EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
 }
+
+// A protected program shows the main view under the password prompt; nothing handed to it is
+// opened before the right password, which alone closes the prompt.
+TEST_F(ProgramWindow, AsksForTheStartupPasswordBeforeAnythingElse)
+{
+    Protect();
+    Load();
+    window->SetInitialArgument(home.filePath(u"missing/students.csv"_s));
+    window->Window()->resize(1280, 800);
+    window->Window()->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window->Window()));
+    test::WaitFor(window->StartUp());
+    ASSERT_TRUE(window->IsMainViewShown());
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Shown(u"unlockPassword"_s); }, 5000));
+    EXPECT_EQ(OpenDialogs(), 1);
+    // Nothing of the user's data shows behind the prompt.
+    EXPECT_FALSE(Shown(u"NavigationHost"_s));
+
+    // Features that close the top dialog leave the prompt open.
+    provider.GetRequiredService<IContentDialogService>().CloseTopDialog();
+    Settle();
+    EXPECT_TRUE(Shown(u"unlockPassword"_s));
+
+    EnterPassword(u"wrong"_s);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return Shown(u"wrongPassword"_s); }, 5000));
+    // The wait after a wrong entry ends, and the prompt stays.
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !Shown(u"checkingPassword"_s); }, 5000));
+    EXPECT_TRUE(Shown(u"unlockPassword"_s));
+    EXPECT_EQ(OpenDialogs(), 1);
+
+    EnterPassword(u"secret"_s);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !Shown(u"unlockPassword"_s); }, 5000));
+    EXPECT_TRUE(Shown(u"NavigationHost"_s));
+    // Only now is the student list looked for: its absence is told in a message.
+    EXPECT_TRUE(QTest::qWaitFor([this] { return OpenDialogs() == 1 && !Shown(u"unlockPassword"_s); }, 5000));
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
+}
+
+// The reset link is the way past a forgotten password: handled before the prompt, and after the
+// user's yes there is no prompt.
+TEST_F(ProgramWindow, LetsTheResetLinkSwitchTheProtectionOffBeforeThePrompt)
+{
+    Protect();
+    Settings().SetStartupPasswordResetCode(u"RESET42"_s);
+    Load();
+    window->SetInitialArgument(u"velloraplus://reset?code=RESET42"_s);
+    window->Window()->resize(1280, 800);
+    window->Window()->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window->Window()));
+    test::WaitFor(window->StartUp());
+    // The question comes first; yes switches the protection off.
+    ASSERT_TRUE(QTest::qWaitFor([this] { return OpenDialogs() == 1; }, 5000));
+    EXPECT_FALSE(Shown(u"unlockPassword"_s));
+    provider.GetRequiredService<IContentDialogService>().Confirm();
+    Settle();
+    EXPECT_FALSE(Settings().ProtectStartup());
+    EXPECT_EQ(OpenDialogs(), 0);
+    EXPECT_FALSE(Shown(u"unlockPassword"_s));
+    EXPECT_TRUE(Shown(u"NavigationHost"_s));
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
+}
+
+struct ScalingCase
+{
+    const char* name;
+    int uiScaling;
+    int avatarScaling;
+    double fontSize;
+    double avatarSize;
+};
+
+class StartupScaling : public ProgramWindow, public ::testing::WithParamInterface<ScalingCase>
+{};
+
+// The stored text and avatar sizes are in the theme before the main view is made.
+TEST_P(StartupScaling, AppliesTheStoredSizesToTheMainView)
+{
+    const ScalingCase& c = GetParam();
+    Settings().SetUiScaling(c.uiScaling);
+    Settings().SetAvatarScaling(c.avatarScaling);
+    StartUp({1280, 800});
+    QObject* theme = engine.singletonInstance<QObject*>(qmlTypeId("Vellora.UI", 1, 0, "Theme"));
+    ASSERT_NE(theme, nullptr);
+    EXPECT_EQ(theme->property("fontSize").toDouble(), c.fontSize);
+    EXPECT_EQ(theme->property("avatarControlSize").toDouble(), c.avatarSize);
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, StartupScaling,
+                         ::testing::Values(ScalingCase{"Default", 0, 0, 16, 48},
+                                           ScalingCase{"Small", 1, 2, 12, 32},
+                                           ScalingCase{"Largest", 4, 3, 20, 64},
+                                           ScalingCase{"Unknown", 9, 9, 16, 48}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // As the program starts: the steps begin while the window's file still loads, and the main view
 // waits for the window.
@@ -517,6 +635,34 @@ INSTANTIATE_TEST_SUITE_P(Shots, MainViewGallery,
                              return std::string(info.param.language) + "_" +
                                     std::to_string(info.param.size.width());
                          });
+
+// The start-up password prompt over the main view, after a wrong entry, in each language.
+class PasswordPromptGallery : public ProgramWindow, public ::testing::WithParamInterface<const char*>
+{};
+
+TEST_P(PasswordPromptGallery, RendersThePromptAfterAWrongEntry)
+{
+    const QString language = QString::fromLatin1(GetParam());
+    LocalizedStrings::SetLanguage(language);
+    Protect();
+    Settings().SetIsNavigationPanePinned(true);
+    StartUp({1280, 800});
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Shown(u"unlockPassword"_s); }, 5000));
+    EnterPassword(u"wrong"_s);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Shown(u"wrongPassword"_s); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !Shown(u"checkingPassword"_s); }, 5000));
+    Settle();
+    const QImage image = window->Window()->grabWindow();
+    ASSERT_FALSE(image.isNull());
+    const QDir dir(QStringLiteral(VELLORA_GALLERY_DIR));
+    ASSERT_TRUE(dir.mkpath(u"."_s));
+    const QString file = dir.filePath(u"startup-password-%1.png"_s.arg(language));
+    EXPECT_TRUE(image.save(file)) << file.toStdString();
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Shots, PasswordPromptGallery, ::testing::Values("en", "de"),
+                         [](const auto& info) { return std::string(info.param); });
 
 } // namespace
 

@@ -6,6 +6,7 @@
 #include "viewmodels/addlessonviewmodel.h"
 #include "viewmodels/appointmentviewmodel.h"
 #include "viewmodels/changelessonplanquickviewmodel.h"
+#include "viewmodels/checkloginpasswordviewmodel.h"
 #include "viewmodels/command.h"
 #include "viewmodels/contentdialogmodel.h"
 #include "viewmodels/coursepageviewmodel.h"
@@ -20,6 +21,7 @@
 #include "viewmodels/scheduleweekmodel.h"
 #include "viewmodels/studentperformanceviewmodel.h"
 #include "viewmodels/toastlistmodel.h"
+#include "viewmodels/uiscaler.h"
 
 #include <QtQml/qqml.h>
 
@@ -55,6 +57,22 @@ struct ToastListModelForeign
     QML_FOREIGN(vellora::ToastListModel)
     QML_NAMED_ELEMENT(ToastListModel)
     QML_UNCREATABLE("The toast list belongs to the toast service.")
+};
+
+struct UiScalerForeign
+{
+    Q_GADGET
+    QML_FOREIGN(vellora::UiScaler)
+    QML_NAMED_ELEMENT(UiScaler)
+    QML_UNCREATABLE("The scaler is made by the composition root.")
+};
+
+struct CheckLoginPasswordViewModelForeign
+{
+    Q_GADGET
+    QML_FOREIGN(vellora::CheckLoginPasswordViewModel)
+    QML_NAMED_ELEMENT(CheckLoginPasswordViewModel)
+    QML_UNCREATABLE("The start-up password prompt is made by the main window.")
 };
 
 struct ContentDialogModelForeign

@@ -35,4 +35,12 @@ void Theme::setUiScaling(int scaling)
     emit fontSizesChanged();
 }
 
+void Theme::setAvatarControlSize(qreal size)
+{
+    if (size == m_avatarControlSize)
+        return;
+    m_avatarControlSize = size;
+    emit avatarControlSizeChanged();
+}
+
 } // namespace vellora

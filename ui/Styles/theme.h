@@ -69,8 +69,11 @@ class Theme : public QObject
     Q_PROPERTY(qreal menuItemFontSize READ menuItemFontSize NOTIFY fontSizesChanged)
     Q_PROPERTY(qreal tabItemFontSize READ tabItemFontSize NOTIFY fontSizesChanged)
     Q_PROPERTY(qreal tabItemHeaderFontSize READ tabItemHeaderFontSize NOTIFY fontSizesChanged)
+    // The user's avatar size, handed in by the main window from the UI scaler; views built
+    // afterwards take it.
+    Q_PROPERTY(qreal avatarControlSize READ avatarControlSize WRITE setAvatarControlSize NOTIFY
+                   avatarControlSizeChanged)
     // Fixed measures.
-    Q_PROPERTY(qreal avatarControlSize MEMBER m_avatarControlSize CONSTANT)
     Q_PROPERTY(qreal timePickerMinWidth MEMBER m_pickerMinWidth CONSTANT)
     Q_PROPERTY(qreal datePickerMinWidth MEMBER m_pickerMinWidth CONSTANT)
     Q_PROPERTY(qreal iconFontSize MEMBER m_iconFontSize CONSTANT)
@@ -93,12 +96,15 @@ public:
     qreal menuItemFontSize() const { return m_menuItemFontSize; }
     qreal tabItemFontSize() const { return m_tabItemFontSize; }
     qreal tabItemHeaderFontSize() const { return m_tabItemHeaderFontSize; }
+    qreal avatarControlSize() const { return m_avatarControlSize; }
+    void setAvatarControlSize(qreal size);
 
     // The base font size of a text size setting: 1 → 12, 2 → 14, 3 → 18, 4 → 20, else 16.
     static qreal FontSizeForScaling(int scaling);
 
 signals:
     void fontSizesChanged();
+    void avatarControlSizeChanged();
 
 private:
     const QColor m_pageBg{0xF0, 0xED, 0xE8};
@@ -140,7 +146,7 @@ private:
     qreal m_tabItemFontSize = 14;
     qreal m_tabItemHeaderFontSize = 26;
 
-    const qreal m_avatarControlSize = 48;
+    qreal m_avatarControlSize = 48;
     const qreal m_pickerMinWidth = 200;
     const qreal m_iconFontSize = 20;
     const qreal m_smallFontSize = 12;
