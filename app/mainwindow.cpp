@@ -325,9 +325,11 @@ QCoro::Task<void> MainWindow::ResetWhileLocked(QString link)
     QPointer<MainWindow> self(this);
     QCoro::Task<void> resetting = m_activation->Handle(std::move(link));
     co_await std::move(resetting);
+    if (!self || !m_locked || !m_prompt) {
+        co_return;
+    }
     IContentDialogService& dialogs = m_provider.GetRequiredService<IContentDialogService>();
-    if (self && m_locked && m_prompt &&
-        !m_provider.GetRequiredService<IVelloraSettingsService>().ProtectStartup() &&
+    if (!m_provider.GetRequiredService<IVelloraSettingsService>().ProtectStartup() &&
         dialogs.OpenDialogCount() > 0) {
         // The protection is off: the prompt, the top dialog again once the question has closed, goes.
         dialogs.CloseTopDialog(true);

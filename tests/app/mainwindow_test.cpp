@@ -338,6 +338,23 @@ TEST_F(ProgramWindow, LetsTheResetLinkSwitchTheProtectionOffBeforeThePrompt)
     EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
 }
 
+// A reset link from a later start while the prompt is open: after the user's yes the prompt
+// closes and the main view shows.
+TEST_F(ProgramWindow, ClosesThePromptWhenALaterStartResetsThePassword)
+{
+    Protect();
+    Settings().SetStartupPasswordResetCode(u"RESET42"_s);
+    StartUp({1280, 800});
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Shown(u"unlockPassword"_s); }, 5000));
+    window->Activate({u"velloraplus://reset?code=RESET42"_s});
+    ASSERT_TRUE(QTest::qWaitFor([this] { return OpenDialogs() == 2; }, 5000));
+    provider.GetRequiredService<IContentDialogService>().Confirm();
+    EXPECT_TRUE(QTest::qWaitFor([this] { return OpenDialogs() == 0; }, 5000));
+    EXPECT_FALSE(Settings().ProtectStartup());
+    EXPECT_TRUE(QTest::qWaitFor([this] { return Shown(u"NavigationHost"_s); }, 5000));
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
+}
+
 struct ScalingCase
 {
     const char* name;
