@@ -1,5 +1,5 @@
 import QtQuick
-import QtQuick.Controls.Basic
+import QtQuick.Controls
 import Vellora.UI
 
 // A page button of the navigation pane: white text on the shell colour, run by a view model command.
