@@ -1,7 +1,9 @@
 #include "memorytables.h"
 
+#include "backgroundqueue.h"
 #include "fieldencryption.h"
 #include "mixedtimeformat.h"
+#include "workerpool.h"
 
 #include "tablemapping.h"
 
@@ -139,14 +141,25 @@ bool PatchStudentsAndContacts(MemoryTables& tables, const QList<DataOperation>& 
 } // namespace
 
 // Personal fields come from the database encrypted when field encryption is on; memory holds them
-// plain. The metadata list is read first, so it tells whether they are.
-template <class T>
-QList<T> MemoryTables::Plain(QList<T> rows) const
+// plain. The metadata list is read first, so it tells whether they are. During a full load the
+// decryption (a key derivation per value) runs behind the connection, which reads the next tables
+// meanwhile; InvalidateAll waits for it before it returns.
+template <class T, class Rows>
+void MemoryTables::SetPlain(Snapshot<T, Rows>& list, QList<T> rows)
 {
     if (cipher) {
-        cipher->DecryptList(FieldCipher::GetEncryptionState(*metadata.Get()), rows, m_known);
+        const EncryptionState state = FieldCipher::GetEncryptionState(*metadata.Get());
+        if (state.IsEncrypted && m_decryptions && WorkerPool::ThreadCount() > 1) {
+            m_decryptions->Post(
+                [cipher = cipher, known = m_known, state, &list, rows = std::move(rows)]() mutable {
+                    cipher->DecryptList(state, rows, known);
+                    list.Set(std::move(rows));
+                });
+            return;
+        }
+        cipher->DecryptList(state, rows, m_known);
     }
-    return rows;
+    list.Set(std::move(rows));
 }
 
 void MemoryTables::ReloadMetadata(DbConnection& c)
@@ -174,7 +187,7 @@ void MemoryTables::ReloadAppointmentRules(DbConnection& c)
 void MemoryTables::ReloadAttendances(DbConnection& c)
 {
     m_lastReloads << u"attendances"_s;
-    attendances.Set(Plain(TableMapping::Table<Attendance>(c)));
+    SetPlain(attendances, TableMapping::Table<Attendance>(c));
 }
 
 void MemoryTables::ReloadChecklists(DbConnection& c)
@@ -192,7 +205,7 @@ void MemoryTables::ReloadChecklistEntries(DbConnection& c)
 void MemoryTables::ReloadContacts(DbConnection& c)
 {
     m_lastReloads << u"contacts"_s;
-    contacts.Set(Plain(TableMapping::Table<Contact>(c)));
+    SetPlain(contacts, TableMapping::Table<Contact>(c));
 }
 
 void MemoryTables::ReloadCourses(DbConnection& c)
@@ -226,7 +239,7 @@ void MemoryTables::RecomputeCurrentCourses()
 void MemoryTables::ReloadCourseMemberships(DbConnection& c)
 {
     m_lastReloads << u"courseMemberships"_s;
-    courseMemberships.Set(Plain(TableMapping::Table<CourseMembership>(c)));
+    SetPlain(courseMemberships, TableMapping::Table<CourseMembership>(c));
 }
 
 void MemoryTables::ReloadGradingCriterias(DbConnection& c)
@@ -238,7 +251,7 @@ void MemoryTables::ReloadGradingCriterias(DbConnection& c)
 void MemoryTables::ReloadGradingRecords(DbConnection& c)
 {
     m_lastReloads << u"gradingRecords"_s;
-    gradingRecords.Set(Plain(TableMapping::Table<GradingRecord>(c)));
+    SetPlain(gradingRecords, TableMapping::Table<GradingRecord>(c));
 }
 
 void MemoryTables::ReloadStudents(DbConnection& c)
@@ -246,17 +259,23 @@ void MemoryTables::ReloadStudents(DbConnection& c)
     m_lastReloads << u"students"_s;
     // Pictures stay in the database; they are read on demand.
     try {
-        students.Set(Plain(TableMapping::Query<Student>(
-            c,
-            u"SELECT id, firstName, lastName, address, studentId, birthday, remark, gender FROM Student"_s)));
+        SetPlain(
+            students,
+            TableMapping::Query<Student>(
+                c,
+                u"SELECT id, firstName, lastName, address, studentId, birthday, remark, gender FROM Student"_s));
     } catch (const DatabaseError&) {
         // Older tables: without gender (before version 13), without remark (before version 6).
         try {
-            students.Set(Plain(TableMapping::Query<Student>(
-                c, u"SELECT id, firstName, lastName, address, studentId, birthday, remark FROM Student"_s)));
+            SetPlain(
+                students,
+                TableMapping::Query<Student>(
+                    c,
+                    u"SELECT id, firstName, lastName, address, studentId, birthday, remark FROM Student"_s));
         } catch (const DatabaseError&) {
-            students.Set(Plain(TableMapping::Query<Student>(
-                c, u"SELECT id, firstName, lastName, address, studentId, birthday FROM Student"_s)));
+            SetPlain(students,
+                     TableMapping::Query<Student>(
+                         c, u"SELECT id, firstName, lastName, address, studentId, birthday FROM Student"_s));
         }
     }
     recentPictures.Set({});
@@ -302,7 +321,12 @@ void MemoryTables::InvalidateAll(DbConnection& c, const KnownPlainTexts* known)
 {
     m_lastReloads.clear();
     m_known = known;
-    const auto forget = qScopeGuard([this] { m_known = nullptr; });
+    BackgroundQueue decryptions;
+    m_decryptions = &decryptions;
+    const auto forget = qScopeGuard([this] {
+        m_decryptions = nullptr;
+        m_known = nullptr;
+    });
     ReloadMetadata(c);
     // Appointments and rules of a database the store cannot read keep what was loaded before. Times
     // stored as ticks by older versions are read as such; the repair rewrites them as time text.
@@ -356,6 +380,7 @@ void MemoryTables::InvalidateAll(DbConnection& c, const KnownPlainTexts* known)
             }
         }
     }
+    decryptions.Finish();
 }
 
 void MemoryTables::DeleteCascadeUpdateCoursesCache(DbConnection& c)

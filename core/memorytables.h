@@ -23,6 +23,8 @@
 
 namespace vellora {
 
+class BackgroundQueue;
+
 enum class DataOperationKind : std::int32_t
 {
     Insert = 0,
@@ -117,8 +119,8 @@ public:
     const QStringList& LastReloads() const { return m_lastReloads; }
 
 private:
-    template <class T>
-    QList<T> Plain(QList<T> rows) const;
+    template <class T, class Rows>
+    void SetPlain(Snapshot<T, Rows>& list, QList<T> rows);
     void ReloadMetadata(DbConnection& c);
     void ReloadAppointments(DbConnection& c);
     void ReloadAppointmentRules(DbConnection& c);
@@ -154,6 +156,7 @@ private:
     QStringList m_lastReloads;
     // Set only while InvalidateAll runs.
     const KnownPlainTexts* m_known = nullptr;
+    BackgroundQueue* m_decryptions = nullptr;
 };
 
 } // namespace vellora

@@ -1,3 +1,4 @@
+#include "core/backgroundqueue.h"
 #include "core/workerpool.h"
 
 #include "common/error.h"
@@ -8,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <thread>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -74,6 +76,57 @@ TEST_F(WorkerPoolTest, FinishesWhileThePoolIsBusy)
     EXPECT_EQ(calls.load(), 1000);
     release.release(busy);
     pool->waitForDone();
+}
+
+// The store decrypts one table behind the connection while it reads the next: the jobs run in the
+// order posted, off the poster's thread, and the first failure reaches Finish while the jobs after
+// it are skipped (a half-decrypted table must never be taken as loaded).
+TEST(BackgroundQueueTest, RunsInOrderOffThePostersThreadAndReportsTheFirstFailure)
+{
+    struct Case
+    {
+        const char* name;
+        int failingJob; // -1: none
+        std::vector<int> expectedRuns;
+    };
+    const Case cases[] = {
+        {"all succeed", -1, {0, 1, 2, 3}},
+        {"the second fails", 1, {0, 1}},
+        {"the last fails", 3, {0, 1, 2, 3}},
+    };
+    for (const Case& c : cases) {
+        std::vector<int> runs;
+        std::atomic<bool> onPosterThread{false};
+        const std::thread::id poster = std::this_thread::get_id();
+        BackgroundQueue queue;
+        for (int job = 0; job < 4; ++job) {
+            queue.Post([&, job] {
+                onPosterThread = onPosterThread || std::this_thread::get_id() == poster;
+                runs.push_back(job);
+                if (job == c.failingJob) {
+                    throw FormatError(u"job %1 failed"_s.arg(job));
+                }
+            });
+        }
+        if (c.failingJob < 0) {
+            EXPECT_NO_THROW(queue.Finish()) << c.name;
+        } else {
+            try {
+                queue.Finish();
+                ADD_FAILURE() << c.name << ": no error";
+            } catch (const FormatError& e) {
+                EXPECT_EQ(e.Message(), u"job %1 failed"_s.arg(c.failingJob)) << c.name;
+            }
+        }
+        EXPECT_EQ(runs, c.expectedRuns) << c.name;
+        EXPECT_FALSE(onPosterThread) << c.name;
+    }
+}
+
+TEST(BackgroundQueueTest, AnEmptyQueueFinishesAtOnce)
+{
+    BackgroundQueue queue;
+    EXPECT_NO_THROW(queue.Finish());
 }
 
 } // namespace
