@@ -857,12 +857,16 @@ QVariantList AppointmentViewModel::MenuItemObjects() const
         objects.append(
             QVariant::fromValue<QObject*>(new MenuItemHeaderViewModel(item->Header(), self->m_menuOwner)));
         for (MenuItemViewModel* sub : item->Items()) {
-            QObject* entry =
-                sub->IsSeparator()
-                    ? static_cast<QObject*>(new MenuItemSeparatorViewModel(self->m_menuOwner))
-                    : new MenuItemViewModel(QStringLiteral("    ") + sub->Header(), sub->GetCommand(),
-                                            sub->CommandParameter(), self->m_menuOwner);
-            objects.append(QVariant::fromValue(entry));
+            if (sub->IsSeparator()) {
+                objects.append(QVariant::fromValue<QObject*>(new MenuItemSeparatorViewModel(self->m_menuOwner)));
+                continue;
+            }
+            auto* entry =
+                new MenuItemViewModel(QString(), sub->GetCommand(), sub->CommandParameter(), self->m_menuOwner);
+            // The indent is no part of the text: a scope's label is shortened as the entry's own
+            // header is, never cut further because it is indented.
+            entry->SetHeaderFunc([text = QStringLiteral("    ") + sub->Header()] { return text; });
+            objects.append(QVariant::fromValue<QObject*>(entry));
         }
     }
     return objects;

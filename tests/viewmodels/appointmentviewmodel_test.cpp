@@ -82,6 +82,29 @@ TEST_F(AppointmentViewModelTest, ImpossibleTimesAreShownClippedNotLost)
     EXPECT_EQ(late->EndTime(), TimeSpan::FromMinutes(24 * 60 + 30)); // stored as it was
 }
 
+// A time dialog answered with an end before the start stores nothing in any scope and says why.
+TEST_F(AppointmentViewModelTest, ATimeChangeEndingBeforeItsStartIsRefusedWithAMessage)
+{
+    const Course course = AddCourse(QStringLiteral("Maths"));
+    const QList<Appointment> lessons = AddSeries(course, DateTime(2026, 9, 8), DateTime(2026, 9, 15));
+    auto viewModel = ViewModelOf(lessons[0]);
+    dialogs.start = QTime(10, 0);
+    dialogs.end = QTime(9, 0);
+    for (Command* command : {viewModel->ChangeAppointmentTimeCommand(), viewModel->ChangeAppointmentRuleTimeCommand(),
+                             viewModel->ChangeAppointmentsTimeCommand()}) {
+        Await(command->ExecuteAsync());
+    }
+    ASSERT_EQ(messageBoxes.shown.size(), 3);
+    for (const QString& shown : std::as_const(messageBoxes.shown)) {
+        EXPECT_TRUE(shown.endsWith(Resources::EndBeforeStart())) << shown.toStdString();
+    }
+    for (const Appointment& lesson : Lessons(course)) {
+        EXPECT_EQ(lesson.startTime, TimeSpan::FromHours(8));
+        EXPECT_EQ(lesson.endTime, TimeSpan::FromMinutes(8 * 60 + 45));
+    }
+    EXPECT_EQ(data->GetAppointmentRule(lessons[0])->startTime, TimeSpan::FromHours(8));
+}
+
 TEST_F(AppointmentViewModelTest, BlockingRulesCannotBeCancelled)
 {
     auto viewModel = Shown(std::nullopt, {}, {}, true, {}, QStringLiteral("Autumn holidays"));
@@ -309,6 +332,15 @@ TEST_F(AppointmentViewModelTest, MenuOffersTheScopesOfARepeatingLesson)
     EXPECT_TRUE(headers.contains(Resources::Delete() + QStringLiteral(" [3]")));
     EXPECT_FALSE(
         headers.contains(Resources::AppointmentEdit() + QStringLiteral(" [3]"))); // lessons have no title
+
+    // The page's one-column menu indents each scope under its change, its label whole.
+    QStringList shown;
+    for (const QVariant& entry : viewModel->property("menuItems").toList()) {
+        shown << qvariant_cast<MenuItemViewModel*>(entry)->Header();
+    }
+    const QString fromHere = viewModel->AppointmentChangeSeriesBeginningHereString();
+    ASSERT_GT(fromHere.size() + 4, MenuItemViewModel::MaxHeaderLength);
+    EXPECT_EQ(shown.count(QStringLiteral("    ") + fromHere), 4) << shown.join(u'|').toStdString();
 }
 
 } // namespace

@@ -103,6 +103,9 @@ Button {
                 year: popup.year
                 delegate: Rectangle {
                     required property var model
+                    // What a test or an assistive tool reads of the cell.
+                    readonly property int day: model.day
+                    readonly property bool inShownMonth: model.month === grid.month
                     readonly property bool selected: model.year === control.selectedDate.getFullYear()
                                                      && model.month === control.selectedDate.getMonth()
                                                      && model.day === control.selectedDate.getDate()

@@ -9,6 +9,10 @@ Menu {
     // A list of MenuItemViewModel.
     property var entries: []
 
+    // The entries belong to their owner, which may go (a lesson of the week reloaded after a
+    // change made through this menu): a closed menu lets go of them.
+    onClosed: menu.entries = []
+
     Repeater {
         model: menu.entries
 

@@ -1,0 +1,156 @@
+#pragma once
+
+#include "app/compositionroot.h"
+#include "app/mainwindow.h"
+#include "app/serviceprovider.h"
+
+#include "contracts/iencryptionservice.h"
+#include "contracts/ivellorasettingsservice.h"
+#include "localization/localizedstrings.h"
+#include "qmlwarnings.h"
+#include "ui/Extensions/studentimageprovider.h"
+#include "viewmodels/icontentdialogservice.h"
+#include "viewmodels/mainviewmodel.h"
+#include "viewmodels/studentimagestore.h"
+#include "waitfor.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QLocale>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickStyle>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace vellora {
+
+inline QQuickItem* Find(QQuickItem* item, const QString& name)
+{
+    if (item->objectName() == name) {
+        return item;
+    }
+    for (QQuickItem* child : item->childItems()) {
+        if (QQuickItem* found = Find(child, name)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+// Lets layouts, loaders and the scene graph settle after a change.
+inline void Settle()
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < 150) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+}
+
+// The real window of the program with the real services, in a scratch home of its own: a fresh
+// settings store and a new database with the demo data.
+class ProgramWindow : public ::testing::Test
+{
+protected:
+    // The program's controls style, set once before any QML loads.
+    static void SetUpTestSuite()
+    {
+        static const bool styled = [] {
+            QQuickStyle::setStyle(QStringLiteral("Vellora.Style"));
+            return true;
+        }();
+        Q_UNUSED(styled);
+    }
+
+    ProgramWindow()
+    {
+        m_oldHome = qgetenv("VELLORA_HOME");
+        qputenv("VELLORA_HOME", QFile::encodeName(home.path()));
+        CompositionRoot::Init(provider);
+        engine.addImportPath(QStringLiteral("qrc:/"));
+        // As the program does: the student photos of the home page's lists.
+        engine.addImageProvider(StudentImageStore::ProviderId(),
+                                new StudentImageProvider(provider.GetRequiredService<StudentImageStore>()));
+        warnings.attach(engine);
+    }
+
+    ~ProgramWindow() override
+    {
+        window.reset();
+        qputenv("VELLORA_HOME", m_oldHome);
+        LocalizedStrings::SetLanguage(QStringLiteral("en"));
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    }
+
+    IVelloraSettingsService& Settings() { return provider.GetRequiredService<IVelloraSettingsService>(); }
+    MainViewModel& Main() { return provider.GetRequiredService<MainViewModel>(); }
+
+    void Load()
+    {
+        window.emplace(provider, engine);
+        ASSERT_TRUE(window->Load(QUrl(QStringLiteral("qrc:/Vellora/App/Main.qml"))));
+    }
+
+    void StartUp(QSize size)
+    {
+        Load();
+        window->Window()->resize(size);
+        window->Window()->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window->Window()));
+        test::WaitFor(window->StartUp());
+        ASSERT_TRUE(window->IsMainViewShown()) << window->Startup().ErrorText().toStdString();
+        Settle();
+    }
+
+    void Resize(QSize size)
+    {
+        window->Window()->resize(size);
+        Settle();
+    }
+
+    QQuickItem* Item(const QString& name) { return Find(window->Window()->contentItem(), name); }
+
+    // The program protected by the start-up password "secret".
+    void Protect()
+    {
+        // A settings file of the current layout: an older one loses its start-up password.
+        Settings().SetSettingsVersion(7);
+        Settings().SetProtectStartup(true);
+        Settings().SetLoginPassword2(provider.GetRequiredService<IEncryptionService>().GetHash(QStringLiteral("secret")));
+    }
+    int OpenDialogs() { return provider.GetRequiredService<IContentDialogService>().OpenDialogCount(); }
+    // Types into the prompt's password box and presses Enter.
+    void EnterPassword(const QString& password)
+    {
+        QQuickItem* box = Item(QStringLiteral("unlockPassword"));
+        ASSERT_NE(box, nullptr);
+        box->forceActiveFocus();
+        QTest::keySequence(window->Window(), QKeySequence::SelectAll);
+        for (const QChar c : password) {
+            QTest::keyClick(window->Window(), c.toLatin1());
+        }
+        QTest::keyClick(window->Window(), Qt::Key_Return);
+    }
+    bool Shown(const QString& name)
+    {
+        QQuickItem* item = Item(name);
+        return item != nullptr && item->isVisible();
+    }
+
+    QTemporaryDir home;
+    ServiceProvider provider;
+    QQmlEngine engine;
+    test::QmlWarnings warnings;
+    std::optional<MainWindow> window;
+
+private:
+    QByteArray m_oldHome;
+};
+
+} // namespace vellora

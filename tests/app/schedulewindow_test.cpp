@@ -1,0 +1,239 @@
+#include "programwindow.h"
+
+#include "app/dialogservice.h"
+#include "contracts/inavigationservice.h"
+#include "core/dataservice.h"
+#include "localization/resources.h"
+#include "viewmodels/acceptcanceldaysviewmodel.h"
+#include "viewmodels/appointmentviewmodel.h"
+#include "viewmodels/contentdialogmodel.h"
+#include "viewmodels/menuitemviewmodel.h"
+
+#include <QtQml/qqmlextensionplugin.h>
+
+#include <algorithm>
+#include <functional>
+#include <string_view>
+
+Q_IMPORT_QML_PLUGIN(Vellora_UIPlugin)
+Q_IMPORT_QML_PLUGIN(Vellora_StylePlugin)
+Q_IMPORT_QML_PLUGIN(Vellora_AppPlugin)
+
+using namespace Qt::StringLiterals;
+
+namespace vellora {
+namespace {
+
+// The teacher's way through the schedule of the real program over the demo school: mouse clicks
+// and typing on the real page and dialogs; what each step stored is read back from the database
+// file, not from the program's memory.
+class ScheduleWindow : public ProgramWindow
+{
+protected:
+    DataService& Data() { return provider.GetRequiredService<DataService>(); }
+    DialogService& Dialogs()
+    {
+        return dynamic_cast<DialogService&>(provider.GetRequiredService<IContentDialogService>());
+    }
+
+    // The first visible item below `root` (the whole window when none) that `wanted` accepts.
+    QQuickItem* FindIf(const std::function<bool(QQuickItem*)>& wanted, QQuickItem* root = nullptr)
+    {
+        QQuickItem* item = root != nullptr ? root : window->Window()->contentItem();
+        if (!item->isVisible()) {
+            return nullptr;
+        }
+        if (wanted(item)) {
+            return item;
+        }
+        for (QQuickItem* child : item->childItems()) {
+            if (QQuickItem* found = FindIf(wanted, child)) {
+                return found;
+            }
+        }
+        return nullptr;
+    }
+    // The visible control of the Qt Quick type (e.g. "QQuickMenuItem") showing the text.
+    QQuickItem* Control(const char* type, const QString& text)
+    {
+        return FindIf([&](QQuickItem* item) {
+            return item->inherits(type) && item->property("text").toString() == text;
+        });
+    }
+    QQuickItem* WaitForControl(const char* type, const QString& text)
+    {
+        QQuickItem* found = nullptr;
+        return QTest::qWaitFor([&] { return (found = Control(type, text)) != nullptr; }, 5000) ? found : nullptr;
+    }
+    QQuickItem* Named(const QString& name)
+    {
+        return FindIf([&](QQuickItem* item) { return item->objectName() == name; });
+    }
+    void Click(QQuickItem* item)
+    {
+        ASSERT_NE(item, nullptr);
+        const QPointF center = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+        QTest::mouseClick(window->Window(), Qt::LeftButton, {}, center.toPoint());
+        Settle();
+    }
+    // The drawn week item of the stored occurrence.
+    QQuickItem* Drawn(int appointmentId)
+    {
+        return FindIf([&](QQuickItem* item) {
+            const auto* shown = qvariant_cast<AppointmentViewModel*>(item->property("appointment"));
+            return shown != nullptr && shown->Appointment().id == appointmentId;
+        });
+    }
+    std::optional<Appointment> StoredAppointment(int id)
+    {
+        for (const Appointment& appointment : Data().GetAppointmentsFromDb()) {
+            if (appointment.id == id) {
+                return appointment;
+            }
+        }
+        return std::nullopt;
+    }
+    // The entry of the open item menu with the text that follows the change-of-day title.
+    QQuickItem* DayScope(const QString& text)
+    {
+        QList<QQuickItem*> entries;
+        FindIf([&](QQuickItem* item) {
+            if (item->inherits("QQuickMenuItem")) {
+                entries << item;
+            }
+            return false;
+        });
+        std::sort(entries.begin(), entries.end(), [](QQuickItem* a, QQuickItem* b) { return a->y() < b->y(); });
+        bool inDay = false;
+        for (QQuickItem* entry : std::as_const(entries)) {
+            const QString header = entry->property("text").toString();
+            if (header == Resources::AppointmentChangeDay()) {
+                inDay = true;
+            } else if (inDay && header == text) {
+                return entry;
+            }
+        }
+        return nullptr;
+    }
+    // Picks the day in the open popup of a date picker: the cell of the shown month.
+    void PickDay(const QDate& day)
+    {
+        QQuickItem* cell = FindIf([&](QQuickItem* item) {
+            return item->property("inShownMonth").toBool() && item->property("day").toInt() == day.day();
+        });
+        Click(cell);
+    }
+};
+
+TEST_F(ScheduleWindow, AddsAWeeklyLessonMovesOneOccurrenceAndCancelsADay)
+{
+    Settings().SetIsNavigationPanePinned(true);
+    StartUp({1400, 900});
+
+    // Open the schedule from the pane.
+    Click(Control("QQuickAbstractButton", LocalizedStrings::Lookup(u"Schedule"_s)));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [this] { return provider.GetRequiredService<INavigationService>().IsCurrentPage(u"Views.ScheduleView"_s); },
+        5000));
+    ASSERT_NE(Named(u"WeekCalendar"_s), nullptr);
+
+    // Add a weekly lesson at 14:00 through the add menu and the dialog.
+    const QList<AppointmentRule> rulesBefore = Data().GetAppointmentRulesFromDb();
+    Click(Named(u"AddButton"_s));
+    Click(WaitForControl("QQuickMenuItem", Resources::Lesson()));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return OpenDialogs() == 1; }, 5000));
+    Settle();
+    Click(Named(u"CourseAppointmentRepeat"_s));
+    Click(WaitForControl("QQuickItemDelegate", Resources::AppointmentRuleRepitionEveryWeek()));
+    Click(Named(u"StartTimePicker"_s));
+    QQuickItem* hours = FindIf([](QQuickItem* item) { return item->inherits("QQuickTumbler"); });
+    ASSERT_NE(hours, nullptr);
+    hours->setProperty("currentIndex", 14);
+    Click(FindIf([](QQuickItem* item) {
+        return item->inherits("QQuickAbstractButton") && item->property("text").toString() == Resources::Choose();
+    }));
+    Click(Named(u"PrimaryButton"_s));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return OpenDialogs() == 0; }, 5000));
+
+    std::optional<AppointmentRule> added;
+    for (const AppointmentRule& rule : Data().GetAppointmentRulesFromDb()) {
+        if (std::none_of(rulesBefore.begin(), rulesBefore.end(),
+                         [&](const AppointmentRule& old) { return old.id == rule.id; })) {
+            added = rule;
+        }
+    }
+    ASSERT_TRUE(added.has_value());
+    EXPECT_EQ(added->startTime, TimeSpan::FromHours(14));
+    EXPECT_EQ(added->frequency, static_cast<int>(AppointmentRuleRepetitionEnum::EveryWeek));
+    QList<Appointment> occurrences;
+    for (const Appointment& appointment : Data().GetAppointmentsFromDb()) {
+        if (appointment.appointmentruleFK == added->id) {
+            occurrences << appointment;
+        }
+    }
+    std::sort(occurrences.begin(), occurrences.end(),
+              [](const Appointment& a, const Appointment& b) { return a.firstDay < b.firstDay; });
+    ASSERT_GE(occurrences.size(), 2);
+    EXPECT_EQ(occurrences[0].firstDay.AddDays(7), occurrences[1].firstDay);
+
+    // The first occurrence is drawn in the shown week.
+    const Appointment first = occurrences[0];
+    QQuickItem* drawn = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (drawn = Drawn(first.id)) != nullptr; }, 5000));
+
+    // Move that one occurrence a day on (or back at a month's end) through its menu.
+    const QDate from = first.firstDay.ToQDate();
+    const QDate to = from.day() < 28 ? from.addDays(1) : from.addDays(-1);
+    auto* shown = qvariant_cast<AppointmentViewModel*>(drawn->property("appointment"));
+    const QString thisLesson = shown->AppointmentChangeString();
+    Click(FindIf([](QQuickItem* item) { return item->objectName() == u"MoreButton"_s; }, drawn));
+    // The menu lists each change with its scopes indented below it: "This lesson" of the day.
+    ASSERT_NE(WaitForControl("QQuickMenuItem", Resources::AppointmentChangeDay()), nullptr);
+    Click(DayScope(u"    "_s + thisLesson));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return OpenDialogs() == 1; }, 5000));
+    Settle();
+    Click(Named(u"DialogDatePicker"_s));
+    PickDay(to);
+    Click(Named(u"PrimaryButton"_s));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return OpenDialogs() == 0; }, 5000));
+    std::optional<Appointment> moved = StoredAppointment(first.id);
+    ASSERT_TRUE(moved.has_value());
+    EXPECT_EQ(moved->firstDay.ToQDate(), to);
+    EXPECT_EQ(moved->startTime, TimeSpan::FromHours(14));
+    EXPECT_TRUE(moved->isDisconnected);
+    EXPECT_EQ(StoredAppointment(occurrences[1].id)->firstDay, occurrences[1].firstDay);
+
+    // Cancel the moved lesson's day with a reason through the page menu.
+    Click(Named(u"ScheduleMenuButton"_s));
+    Click(WaitForControl("QQuickMenuItem", Resources::CancelDays()));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return OpenDialogs() == 1; }, 5000));
+    Settle();
+    auto* days = qobject_cast<AcceptCancelDaysViewModel*>(Dialogs().TopDialog()->DataContext());
+    ASSERT_NE(days, nullptr);
+    Click(Named(u"FirstDayPicker"_s));
+    PickDay(to);
+    Click(Named(u"LastDayPicker"_s));
+    PickDay(to);
+    EXPECT_EQ(days->FirstDay().ToQDate(), to);
+    EXPECT_EQ(days->LastDay().ToQDate(), to);
+    Click(Named(u"CancelReasonField"_s));
+    for (const char key : std::string_view("Excursion")) {
+        QTest::keyClick(window->Window(), key);
+    }
+    Click(Named(u"PrimaryButton"_s));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return OpenDialogs() == 0; }, 5000));
+    EXPECT_EQ(StoredAppointment(first.id)->cancellation, u"Excursion"_s);
+    EXPECT_FALSE(StoredAppointment(occurrences[1].id)->cancellation.has_value());
+    // The week shows it cancelled.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            QQuickItem* item = Drawn(first.id);
+            return item != nullptr &&
+                   qvariant_cast<AppointmentViewModel*>(item->property("appointment"))->IsCanceled();
+        },
+        5000));
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
+}
+
+} // namespace
+} // namespace vellora
