@@ -84,6 +84,15 @@ void ContentDialogModel::SetSelectedIndex(int index)
     }
 }
 
+void ContentDialogModel::SetDateAtMidnight(const QDateTime& date)
+{
+    const QDate day = date.toLocalTime().date();
+    if (m_date != day) {
+        m_date = day;
+        Q_EMIT valuesChanged();
+    }
+}
+
 Command* ContentDialogModel::CommandOf(int button) const
 {
     return button >= 1 && button <= 3 ? m_commands[button - 1].data() : nullptr;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDate>
+#include <QDateTime>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -44,7 +45,9 @@ class ContentDialogModel : public QObject
     Q_PROPERTY(bool multiLine MEMBER m_multiLine CONSTANT)
     Q_PROPERTY(QStringList items MEMBER m_items CONSTANT)
     Q_PROPERTY(int selectedIndex MEMBER m_selectedIndex NOTIFY valuesChanged)
-    Q_PROPERTY(QDate date MEMBER m_date NOTIFY valuesChanged)
+    // The date dialog's day as local midnight: the date picker works with QML dates, which hold a
+    // time of day.
+    Q_PROPERTY(QDateTime date READ DateAtMidnight WRITE SetDateAtMidnight NOTIFY valuesChanged)
     Q_PROPERTY(int startMinutes MEMBER m_startMinutes NOTIFY valuesChanged)
     Q_PROPERTY(int endMinutes MEMBER m_endMinutes NOTIFY valuesChanged)
 
@@ -117,6 +120,8 @@ public:
     void SetSelectedIndex(int index);
     QDate Date() const { return m_date; }
     void SetDate(const QDate& date) { m_date = date; }
+    QDateTime DateAtMidnight() const { return m_date.startOfDay(); }
+    void SetDateAtMidnight(const QDateTime& date);
     int StartMinutes() const { return m_startMinutes; }
     int EndMinutes() const { return m_endMinutes; }
     void SetMinutes(int start, int end)

@@ -9,6 +9,7 @@
 
 #include "common/datetime.h"
 
+#include <QDateTime>
 #include <QFuture>
 #include <QList>
 #include <QObject>
@@ -86,7 +87,8 @@ class ScheduleViewModel : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("The schedule is made by the shell.")
-    Q_PROPERTY(QDate currentDate READ CurrentQDate WRITE SetCurrentQDate NOTIFY currentDateChanged)
+    // Local midnight of the shown date, for the header's date picker.
+    Q_PROPERTY(QDateTime currentDate READ CurrentQDate WRITE SetCurrentQDate NOTIFY currentDateChanged)
     Q_PROPERTY(QString calendarWeekText READ CalendarWeekText NOTIFY currentDateChanged)
     Q_PROPERTY(QString currentDateText READ CurrentDateText NOTIFY currentDateChanged)
     Q_PROPERTY(QVariantList calendarModes READ CalendarModeObjects CONSTANT)
@@ -178,8 +180,8 @@ Q_SIGNALS:
     void visibleAppointmentsChanged();
 
 private:
-    QDate CurrentQDate() const { return m_currentDate.ToQDate(); }
-    void SetCurrentQDate(QDate date) { SetCurrentDate(DateTime::FromQDate(date)); }
+    QDateTime CurrentQDate() const { return m_currentDate.ToQDate().startOfDay(); }
+    void SetCurrentQDate(const QDateTime& date) { SetCurrentDate(DateTime::FromQDate(date.toLocalTime().date())); }
     QVariantList CalendarModeObjects() const;
     QObject* SelectedCalendarModeObject() const { return m_selectedMode; }
     void SetSelectedCalendarModeObject(QObject* mode)

@@ -205,6 +205,19 @@ TEST(Converters, DayAndWeekDayTexts)
     EXPECT_EQ(Converters::weekDayText(date, false), QStringLiteral("Dienstag"));
 }
 
+// The date picker's text names the day of the week and the whole year.
+TEST(Converters, PickerDatesNameTheWeekdayAndTheWholeYear)
+{
+    const QDate date(2024, 3, 5);
+    {
+        LanguageScope scope("en");
+        EXPECT_EQ(Converters::dateText(date), QStringLiteral("Tue, 3/5/2024"));
+        EXPECT_EQ(Converters::dateText(QDate()), QString());
+    }
+    LanguageScope scope("de");
+    EXPECT_EQ(Converters::dateText(date), QStringLiteral("Di., 05.03.2024"));
+}
+
 TEST(Converters, TimeOfDay)
 {
     EXPECT_EQ(Converters::timeOfDayMinutes(QDateTime(QDate(2024, 3, 5), QTime(13, 45))), 13 * 60 + 45);

@@ -14,6 +14,8 @@
 
 Q_LOGGING_CATEGORY(lcConverters, "vellora.ui.converters")
 
+using namespace Qt::StringLiterals;
+
 namespace vellora {
 
 namespace {
@@ -320,7 +322,17 @@ QString Converters::weekDayText(QDate date, bool abbreviate)
 
 QString Converters::dateText(QDate date)
 {
-    return date.isValid() ? QLocale().toString(date, QLocale::ShortFormat) : QString();
+    if (!date.isValid()) {
+        return {};
+    }
+    // The locale's short form with its day of the week and the whole year: "Tue, 3/3/2026",
+    // "Di., 03.03.2026". A two-digit year alone is easily misread in a plan that spans years.
+    const QLocale locale;
+    QString format = locale.dateFormat(QLocale::ShortFormat);
+    if (!format.contains(u"yyyy"_s)) {
+        format.replace(u"yy"_s, u"yyyy"_s);
+    }
+    return locale.toString(date, u"ddd, "_s + format);
 }
 
 QString Converters::monthText(int year, int month)

@@ -202,27 +202,15 @@ FocusScope {
     Component {
         id: dateContent
 
-        RowLayout {
-            spacing: 10
-
-            SpinBox {
-                from: 1
-                to: 31
-                value: control.dialog.date.getDate()
-                onValueModified: control.dialog.date = new Date(control.dialog.date.getFullYear(), control.dialog.date.getMonth(), value)
-            }
-            SpinBox {
-                from: 1
-                to: 12
-                value: control.dialog.date.getMonth() + 1
-                onValueModified: control.dialog.date = new Date(control.dialog.date.getFullYear(), value - 1, control.dialog.date.getDate())
-            }
-            SpinBox {
-                from: 1900
-                to: 2200
-                value: control.dialog.date.getFullYear()
-                textFromValue: (value) => value.toString()
-                onValueModified: control.dialog.date = new Date(value, control.dialog.date.getMonth(), control.dialog.date.getDate())
+        DatePicker {
+            id: datePicker
+            objectName: "DialogDatePicker"
+            implicitWidth: 320
+            selectedDate: control.dialog.date
+            // The picker sets its own date on a pick; show the dialog's again afterwards.
+            onPicked: (date) => {
+                control.dialog.date = date
+                datePicker.selectedDate = Qt.binding(() => control.dialog.date)
             }
         }
     }
@@ -230,26 +218,38 @@ FocusScope {
     Component {
         id: timeContent
 
-        ColumnLayout {
-            spacing: 10
+        GridLayout {
+            columns: 2
+            columnSpacing: 10
+            rowSpacing: 10
 
             Text {
                 text: Tr.text("EventFrom")
                 font.pixelSize: Theme.fontSize
                 color: Theme.textColor
             }
-            MinutesField {
+            TimePicker {
+                id: startPicker
+                objectName: "DialogStartTimePicker"
                 minutes: control.dialog.startMinutes
-                onMinutesEdited: (value) => control.dialog.startMinutes = value
+                onPicked: (value) => {
+                    control.dialog.startMinutes = value
+                    startPicker.minutes = Qt.binding(() => control.dialog.startMinutes)
+                }
             }
             Text {
                 text: Tr.text("EventUntil")
                 font.pixelSize: Theme.fontSize
                 color: Theme.textColor
             }
-            MinutesField {
+            TimePicker {
+                id: endPicker
+                objectName: "DialogEndTimePicker"
                 minutes: control.dialog.endMinutes
-                onMinutesEdited: (value) => control.dialog.endMinutes = value
+                onPicked: (value) => {
+                    control.dialog.endMinutes = value
+                    endPicker.minutes = Qt.binding(() => control.dialog.endMinutes)
+                }
             }
         }
     }
@@ -262,23 +262,5 @@ FocusScope {
         }
     }
 
-    component MinutesField: RowLayout {
-        id: field
-        property int minutes: 0
-        signal minutesEdited(int value)
-
-        SpinBox {
-            from: 0
-            to: 23
-            value: Math.floor(field.minutes / 60)
-            onValueModified: field.minutesEdited(value * 60 + field.minutes % 60)
-        }
-        SpinBox {
-            from: 0
-            to: 59
-            value: field.minutes % 60
-            onValueModified: field.minutesEdited(Math.floor(field.minutes / 60) * 60 + value)
-        }
-    }
     // qmllint enable unqualified
 }

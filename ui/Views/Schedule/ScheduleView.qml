@@ -48,13 +48,16 @@ Page {
             Accessible.name: Tr.text("NextPage")
             onClicked: page.schedule.nextPageCommand.execute(undefined)
         },
-        Label {
+        DatePicker {
+            id: datePicker
+            objectName: "ScheduleDatePicker"
             anchors.verticalCenter: parent.verticalCenter
-            leftPadding: 6
-            rightPadding: 6
-            text: page.schedule.currentDateText
-            color: Theme.textColor
-            font.pixelSize: Theme.fontSize
+            selectedDate: page.schedule.currentDate
+            // A pick shows the chosen day's page; the picker then follows the schedule again.
+            onPicked: date => {
+                page.schedule.currentDate = date
+                datePicker.selectedDate = Qt.binding(() => page.schedule.currentDate)
+            }
         },
         ToolButton {
             objectName: "PreviousPageButton"
