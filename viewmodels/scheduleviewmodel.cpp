@@ -196,7 +196,10 @@ QCoro::Task<void> ScheduleViewModel::LoadSchedule(QList<DateTime> days)
         source != nullptr && source->IsConnected()) {
         try {
             const bool access = co_await source->RefreshAccess();
-            if (alive && access) {
+            if (!access) {
+                // The stored entries still show; the teacher learns why the outside ones do not.
+                error = Resources::Format(Resources::ScheduleLoadError(), Resources::ScheduleRefreshFailed());
+            } else if (alive) {
                 entries.append(co_await source->GetEntries(days));
             }
         } catch (const std::exception& failure) {

@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <string>
+
 namespace vellora::test {
 namespace {
 
@@ -138,13 +141,14 @@ TEST_P(ScheduleSourceTest, MergesOutsideEntriesAfterTheStoredOnes)
     }
     EXPECT_EQ(!schedule->LoadError().isEmpty(), c.expectError);
     if (c.expectError) {
-        EXPECT_TRUE(schedule->LoadError().contains(QString::fromUtf8(c.failure)));
+        EXPECT_TRUE(schedule->LoadError().contains(c.refreshes ? QString::fromUtf8(c.failure)
+                                                               : Resources::ScheduleRefreshFailed()));
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Sources, ScheduleSourceTest,
                          ::testing::Values(SourceCase{"NotConnected", false, true, "", 1, false},
-                                           SourceCase{"RefreshFails", true, false, "", 1, false},
+                                           SourceCase{"RefreshFails", true, false, "", 1, true},
                                            SourceCase{"LoadingFails", true, true, "no network", 1, true},
                                            SourceCase{"Delivers", true, true, "", 2, false}),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -284,6 +288,91 @@ TEST_F(ScheduleViewModelTest, DayModeShowsOneColumnStartingOnTheShownDay)
     EXPECT_EQ(week.FirstDayOfWeek(), Qt::Sunday);
     EXPECT_EQ(week.CurrentWeek(), QDateTime(QDate(2026, 3, 29), QTime(0, 0)));
 }
+
+// Berlin's clocks go forward on 29 March 2026 and back on 25 October 2026. A lesson moved over
+// either change, alone or with its whole weekly series, keeps its 08:00 to 08:45 on the wall clock:
+// in the store, on its view model and where the week draws it.
+struct WallClockCase
+{
+    const char* name;
+    DateTime first;           // a weekly series from here...
+    DateTime last;            // ...to here
+    int moved;                // the occurrence moved alone, or -1: the whole series to Thursday
+    QDate movedTo;            // where the one occurrence goes
+    QList<DateTime> expected; // the days of the series afterwards
+};
+
+void PrintTo(const WallClockCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class MovesOverDaylightSaving : public ScheduleViewModelTest, public ::testing::WithParamInterface<WallClockCase>
+{
+};
+
+TEST_P(MovesOverDaylightSaving, KeepTheLessonOnTheWallClock)
+{
+    const WallClockCase& c = GetParam();
+    const Course course = AddCourse(QStringLiteral("Maths"));
+    const QList<Appointment> before = AddSeries(course, c.first, c.last);
+    ASSERT_EQ(before.size(), c.expected.size());
+    if (c.moved >= 0) {
+        dialogs.date = c.movedTo;
+        Await(ViewModelOf(before[c.moved])->ChangeAppointmentDayCommand()->ExecuteAsync());
+    } else {
+        dialogs.dayOfWeek = static_cast<int>(DayOfWeek::Thursday);
+        Await(ViewModelOf(before[1])->ChangeAppointmentRuleDayCommand()->ExecuteAsync());
+    }
+
+    settings.m_CalendarMode = 2;
+    auto schedule = NewSchedule();
+    ScheduleWeekModel week(*schedule);
+    const QList<Appointment> after = Lessons(course);
+    ASSERT_EQ(after.size(), c.expected.size());
+    for (qsizetype i = 0; i < after.size(); ++i) {
+        const Appointment& lesson = after[i];
+        EXPECT_EQ(lesson.firstDay, c.expected[i]) << i;
+        EXPECT_EQ(lesson.lastDay, c.expected[i]) << i;
+        EXPECT_EQ(lesson.startTime, TimeSpan::FromHours(8)) << i;
+        EXPECT_EQ(lesson.endTime, TimeSpan::FromMinutes(8 * 60 + 45)) << i;
+        const QDate day = c.expected[i].ToQDate();
+        EXPECT_EQ(ViewModelOf(lesson)->Begin(), QDateTime(day, QTime(8, 0))) << i;
+        EXPECT_EQ(ViewModelOf(lesson)->End(), QDateTime(day, QTime(8, 45))) << i;
+
+        schedule->SetCurrentDate(c.expected[i]);
+        Await(week.Reload());
+        QList<QDateTime> drawn;
+        for (QObject* item : week.Items()) {
+            const auto* shown = qobject_cast<AppointmentViewModel*>(item);
+            if (shown->Appointment().id == lesson.id) {
+                drawn << shown->Begin() << shown->End();
+            }
+        }
+        EXPECT_EQ(drawn, (QList<QDateTime>{QDateTime(day, QTime(8, 0)), QDateTime(day, QTime(8, 45))})) << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BerlinChanges, MovesOverDaylightSaving,
+    ::testing::Values(
+        // A Friday lesson before the spring change to the Monday after it, and back over the
+        // autumn change the other way round.
+        WallClockCase{"OccurrenceIntoSummerTime", DateTime(2026, 3, 20), DateTime(2026, 4, 3), 1,
+                      QDate(2026, 3, 30), {DateTime(2026, 3, 20), DateTime(2026, 3, 30), DateTime(2026, 4, 3)}},
+        WallClockCase{"OccurrenceBackIntoSummerTime", DateTime(2026, 10, 16), DateTime(2026, 10, 30), 2,
+                      QDate(2026, 10, 22),
+                      {DateTime(2026, 10, 16), DateTime(2026, 10, 22), DateTime(2026, 10, 23)}},
+        WallClockCase{"OccurrenceIntoWinterTime", DateTime(2026, 10, 16), DateTime(2026, 10, 30), 1,
+                      QDate(2026, 10, 26),
+                      {DateTime(2026, 10, 16), DateTime(2026, 10, 26), DateTime(2026, 10, 30)}},
+        // Tuesdays to Thursdays, each within its own week, on both sides of each change.
+        WallClockCase{"SeriesOverTheSpringChange", DateTime(2026, 3, 17), DateTime(2026, 4, 7), -1, {},
+                      {DateTime(2026, 3, 19), DateTime(2026, 3, 26), DateTime(2026, 4, 2), DateTime(2026, 4, 9)}},
+        WallClockCase{"SeriesOverTheAutumnChange", DateTime(2026, 10, 13), DateTime(2026, 11, 3), -1, {},
+                      {DateTime(2026, 10, 15), DateTime(2026, 10, 22), DateTime(2026, 10, 29),
+                       DateTime(2026, 11, 5)}}),
+    [](const ::testing::TestParamInfo<WallClockCase>& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace vellora::test
