@@ -6,6 +6,9 @@
 #include "shelloverlays.h"
 #include "storepageservices.h"
 
+#include "app/dialogservice.h"
+#include "common/error.h"
+#include "contracts/idialogcontrolfactory.h"
 #include "core/commandservice.h"
 #include "core/dataservice.h"
 #include "core/eventcreatorservice.h"
@@ -230,6 +233,84 @@ QVariantMap ScheduleOptionsDialogProperties(QObject& owner)
         QStringLiteral("de"), &owner);
     return WithDialog(owner, QStringLiteral("ScheduleOptionsView"), viewModel, Resources::ScheduleOptions(),
                       Resources::Close(), nullptr, false);
+}
+
+} // namespace vellora::gallery
+
+namespace vellora::gallery {
+
+namespace {
+
+// The change dialogs are built-in contents of the dialog service: they name no template.
+class NoTemplates final : public IDialogControlFactory
+{
+public:
+    QUrl CreateControl(const QString& templateName) const override { throw ArgumentError(templateName); }
+    QStringList Names() const override { return {}; }
+};
+
+// A weekly lesson of the shown week, its view model talking to the given dialogs.
+AppointmentViewModel* WeeklyLesson(QObject& owner, IContentDialogService& dialogs)
+{
+    DemoSchool& school = School();
+    const Appointment lesson = FirstOfWeek([&school](const Appointment& a) {
+        const auto rule = school.data->GetAppointmentRule(a);
+        return a.IsLesson() && !a.isCancelled && rule.has_value() &&
+               rule->frequency == static_cast<int>(AppointmentRuleRepetitionEnum::EveryWeek);
+    });
+    auto* viewModel = new AppointmentViewModel(AppointmentServices{*school.data, *school.commands, dialogs,
+                                                                   school.messageBoxes, school.navigation,
+                                                                   school.messenger},
+                                               &owner);
+    viewModel->Init(std::nullopt, lesson, std::nullopt, false);
+    return viewModel;
+}
+
+} // namespace
+
+QVariantMap ScopeDialogProperties(QObject& owner, ScopeDialog dialog)
+{
+    static const NoTemplates templates;
+    auto* dialogs = new DialogService(templates, School().messenger, nullptr, &owner);
+    dialogs->attachHost();
+    AppointmentViewModel* lesson = WeeklyLesson(owner, *dialogs);
+    Command* command = nullptr;
+    switch (dialog) {
+    case ScopeDialog::DayOfOccurrence:
+        command = lesson->ChangeAppointmentDayCommand();
+        break;
+    case ScopeDialog::DayOfSeries:
+        command = lesson->ChangeAppointmentRuleDayCommand();
+        break;
+    case ScopeDialog::TimeOfSeries:
+        command = lesson->ChangeAppointmentRuleTimeCommand();
+        break;
+    case ScopeDialog::LocationFromHere:
+        command = lesson->ChangeAppointmentsLocationCommand();
+        break;
+    case ScopeDialog::DeleteOccurrence:
+        command = lesson->DeleteAppointmentCommand();
+        break;
+    case ScopeDialog::DeleteSeries:
+        command = lesson->DeleteAppointmentRuleCommand();
+        break;
+    case ScopeDialog::DeleteFromHere:
+        command = lesson->DeleteAppointmentsCommand();
+        break;
+    }
+    // The command opens its dialog and waits there for the teacher, as long as the picture lives.
+    command->execute();
+    QVariantMap properties = ScheduleProperties(owner, 1);
+    properties.insert(QStringLiteral("dialogs"), QVariantList{QVariant::fromValue<QObject*>(dialogs->TopDialog())});
+    return properties;
+}
+
+QVariantMap ScopeMenuProperties(QObject& owner)
+{
+    AppointmentViewModel* lesson = WeeklyLesson(owner, School().dialogs);
+    QVariantMap properties = ScheduleProperties(owner, 1);
+    properties.insert(QStringLiteral("menuEntries"), lesson->property("menuItems"));
+    return properties;
 }
 
 } // namespace vellora::gallery

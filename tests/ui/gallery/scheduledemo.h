@@ -18,4 +18,20 @@ QVariantMap TitleNotesDialogProperties(QObject& owner);
 QVariantMap LessonPlanQuickDialogProperties(QObject& owner);
 QVariantMap ScheduleOptionsDialogProperties(QObject& owner);
 
+// The dialogs a change of a weekly lesson opens from its menu, one per kind and scope, as the
+// program's dialog service shows them.
+enum class ScopeDialog
+{
+    DayOfOccurrence,
+    DayOfSeries,
+    TimeOfSeries,
+    LocationFromHere,
+    DeleteOccurrence,
+    DeleteSeries,
+    DeleteFromHere,
+};
+QVariantMap ScopeDialogProperties(QObject& owner, ScopeDialog dialog);
+// The week with a weekly lesson's menu open: each change with its scopes indented below it.
+QVariantMap ScopeMenuProperties(QObject& owner);
+
 } // namespace vellora::gallery
