@@ -14,6 +14,8 @@ ApplicationWindow {
     readonly property var dialogSource: appWindow.dialogService
     required property ToastListModel toasts
     required property FileDialogRequests fileDialogs
+    required property SignInRequests signIn
+    required property CameraRequests camera
     // The user's text and avatar sizes, applied by the main window before the main view is made.
     required property UiScaler scaler
     // The main view, made by the main window when the database is open, replaces the splash.
@@ -71,14 +73,75 @@ ApplicationWindow {
 
     FileDialog {
         id: openFile
+        objectName: "OpenFileDialog"
         fileMode: FileDialog.OpenFile
         nameFilters: appWindow.fileDialogs.nameFilters
         onAccepted: appWindow.fileDialogs.finish(openFile.selectedFile)
         onRejected: appWindow.fileDialogs.finish("")
     }
 
+    FileDialog {
+        id: saveFile
+        objectName: "SaveFileDialog"
+        fileMode: FileDialog.SaveFile
+        nameFilters: appWindow.fileDialogs.nameFilters
+        defaultSuffix: appWindow.fileDialogs.defaultSuffix
+        selectedFile: appWindow.fileDialogs.suggestedFile
+        onAccepted: appWindow.fileDialogs.finish(saveFile.selectedFile)
+        onRejected: appWindow.fileDialogs.finish("")
+    }
+
+    FolderDialog {
+        id: openFolder
+        objectName: "FolderDialog"
+        onAccepted: appWindow.fileDialogs.finish(openFolder.selectedFolder)
+        onRejected: appWindow.fileDialogs.finish("")
+    }
+
     Connections {
         target: appWindow.fileDialogs
         function onOpenFileRequested() { openFile.open() }
+        function onSaveFileRequested() { saveFile.open() }
+        function onFolderRequested() { openFolder.open() }
+    }
+
+    // The sign-in's web view and the camera view are made only while they are asked for: the web
+    // engine and the camera start with them.
+    Loader {
+        id: signInView
+        objectName: "SignInLoader"
+        anchors.fill: parent
+        z: 4
+    }
+
+    Connections {
+        target: appWindow.signIn
+        function onActiveChanged() {
+            if (appWindow.signIn.active) {
+                signInView.setSource("SignInView.qml", { "signIn": appWindow.signIn })
+                signInView.forceActiveFocus()
+            } else {
+                signInView.source = ""
+            }
+        }
+    }
+
+    Loader {
+        id: cameraView
+        objectName: "CameraLoader"
+        anchors.fill: parent
+        z: 4
+    }
+
+    Connections {
+        target: appWindow.camera
+        function onActiveChanged() {
+            if (appWindow.camera.active) {
+                cameraView.setSource("CameraView.qml", { "camera": appWindow.camera })
+                cameraView.forceActiveFocus()
+            } else {
+                cameraView.source = ""
+            }
+        }
     }
 }

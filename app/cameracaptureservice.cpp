@@ -21,7 +21,10 @@ QCoro::Task<QByteArray> ReadPhoto(const QString& path)
         if (!file.open(QIODevice::ReadOnly)) {
             throw IoError(u"Cannot read the photo %1: %2"_s.arg(path, file.errorString()));
         }
-        return file.readAll();
+        QByteArray bytes = file.readAll();
+        // The dialog's own copy in the temporary folder: a student's photo is not left behind.
+        file.remove();
+        return bytes;
     });
 }
 

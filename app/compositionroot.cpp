@@ -5,6 +5,7 @@
 #include "calendarservice.h"
 #include "callservice.h"
 #include "cameracaptureservice.h"
+#include "camerarequests.h"
 #include "desktoplauncherservice.h"
 #include "desktopnetworkservice.h"
 #include "desktopplatformservice.h"
@@ -32,6 +33,7 @@
 #include "toastservice.h"
 #include "vellorasettingsservice.h"
 #include "webauthenticationservice.h"
+#include "webviewbroker.h"
 
 #include "common/csvparserservice.h"
 #include "contracts/applicationstateservice.h"
@@ -320,7 +322,12 @@ std::vector<Row> BuildRows()
          Lifetime::Singleton,
          Group::UserInterface,
          {},
-         [](ServiceProvider& p) { Singleton<IPicturePickerService, PicturePickerService>(p); }},
+         [](ServiceProvider& p) {
+             Shared<IPicturePickerService>(p, [](ServiceProvider& s) {
+                 return std::make_unique<PicturePickerService>(
+                     &s.GetRequiredService<IFileOpenPickerService>());
+             });
+         }},
         {u"INavigationService"_s,
          u"NavigationService"_s,
          Lifetime::Singleton,
@@ -402,7 +409,14 @@ std::vector<Row> BuildRows()
          Lifetime::Singleton,
          Group::Desktop,
          {},
-         [](ServiceProvider& p) { Singleton<ICameraCaptureService, CameraCaptureService>(p); }},
+         [](ServiceProvider& p) {
+             Shared<ICameraCaptureService>(p, [](ServiceProvider& s) {
+                 auto camera = std::make_unique<CameraCaptureService>();
+                 CameraRequests* requests = &s.GetRequiredService<CameraRequests>();
+                 camera->SetCaptureDialog([requests] { return requests->Capture(); });
+                 return camera;
+             });
+         }},
         {u"IApiContractService"_s, u"ApiContractService"_s, Lifetime::Singleton, Group::Desktop, NoBehaviour},
         {u"IStoreAppService"_s, u"DesktopStoreAppService"_s, Lifetime::Singleton, Group::Desktop,
          u"the product id of the program's store listing, which this desktop has none of"_s},
@@ -454,7 +468,12 @@ std::vector<Row> BuildRows()
          Lifetime::Singleton,
          Group::Desktop,
          {},
-         [](ServiceProvider& p) { Singleton<IWebAuthenticationService, WebAuthenticationService>(p); }},
+         [](ServiceProvider& p) {
+             Shared<IWebAuthenticationService>(p, [](ServiceProvider& s) {
+                 return std::make_unique<WebAuthenticationService>(
+                     std::make_shared<WebViewBroker>(s.GetRequiredService<SignInRequests>()));
+             });
+         }},
         {u"INetworkService"_s,
          u"DesktopNetworkService"_s,
          Lifetime::Singleton,
@@ -492,7 +511,16 @@ std::vector<Row> BuildRows()
                  return std::make_unique<FileOpenPickerService>(s.GetRequiredService<FileDialogRequests>());
              });
          }},
-        {u"IFileSavePickerService"_s, u"FileSavePickerService"_s, Lifetime::Scoped, Group::Desktop, Pickers},
+        {u"IFileSavePickerService"_s,
+         u"FileSavePickerService"_s,
+         Lifetime::Scoped,
+         Group::Desktop,
+         {},
+         [](ServiceProvider& p) {
+             p.Add<IFileSavePickerService>(Lifetime::Scoped, [](ServiceProvider& s) {
+                 return std::make_unique<FileSavePickerService>(s.GetRequiredService<FileDialogRequests>());
+             });
+         }},
         {u"IAutoUpdater"_s, u"NoAutoUpdater"_s, Lifetime::Singleton, Group::Desktop, StartUp},
         {u"IUiScaler"_s,
          u"UiScaler"_s,
@@ -504,7 +532,16 @@ std::vector<Row> BuildRows()
                  return std::make_unique<UiScaler>(s.GetRequiredService<IVelloraSettingsService>());
              });
          }},
-        {u"IFolderPickerService"_s, u"FolderPickerService"_s, Lifetime::Singleton, Group::Desktop, Pickers},
+        {u"IFolderPickerService"_s,
+         u"FolderPickerService"_s,
+         Lifetime::Singleton,
+         Group::Desktop,
+         {},
+         [](ServiceProvider& p) {
+             Shared<IFolderPickerService>(p, [](ServiceProvider& s) {
+                 return std::make_unique<FolderPickerService>(s.GetRequiredService<FileDialogRequests>());
+             });
+         }},
         {u"IMessageBoxService"_s,
          u"MessageBoxService"_s,
          Lifetime::Singleton,
@@ -803,6 +840,22 @@ std::vector<Row> BuildRows()
          Group::Shell,
          {},
          [](ServiceProvider& p) { Singleton<FileDialogRequests, FileDialogRequests>(p); }},
+        {u"SignInRequests"_s,
+         u"SignInRequests"_s,
+         Lifetime::Singleton,
+         Group::Shell,
+         {},
+         [](ServiceProvider& p) { Singleton<SignInRequests, SignInRequests>(p); }},
+        {u"CameraRequests"_s,
+         u"CameraRequests"_s,
+         Lifetime::Singleton,
+         Group::Shell,
+         {},
+         [](ServiceProvider& p) {
+             Shared<CameraRequests>(p, [](ServiceProvider&) {
+                 return std::make_unique<CameraRequests>(KnownFolders::TemporaryPath());
+             });
+         }},
     };
 
     const QStringList singletons{

@@ -1,6 +1,11 @@
 #include "filepickerservice.h"
 
 #include "localfilewrapper.h"
+#include "localfolderwrapper.h"
+
+#include <QDir>
+#include <QMetaMethod>
+#include <QStandardPaths>
 
 #include <qcoro/qcorosignal.h>
 
@@ -23,7 +28,7 @@ public:
     {
         QStringList nameFilters;
         for (const FilePickerFileType& type : m_filter) {
-            nameFilters << u"%1 (%2)"_s.arg(type.Name, type.Patterns.join(u' '));
+            nameFilters << FileDialogRequests::NameFilter(type.Name, type.Patterns);
         }
         const std::optional<QString> path = co_await m_requests.PickOpenFile(nameFilters);
         if (!path) {
@@ -37,18 +42,102 @@ private:
     std::vector<FilePickerFileType> m_filter;
 };
 
+class FileSavePicker final : public IFileSavePicker
+{
+public:
+    explicit FileSavePicker(FileDialogRequests& requests)
+        : m_requests(requests)
+    {}
+
+    std::vector<std::pair<QString, QStringList>>& FileTypeChoices() override { return m_choices; }
+    void SetDefaultFileExtension(const QString& extension) override { m_extension = extension; }
+    void SetSuggestedFileName(const QString& name) override { m_name = name; }
+    void SetSettingsIdentifier(const QString&) override {}
+
+    QCoro::Task<std::unique_ptr<IStorageFileWrapper>> PickSaveFileAsync() override
+    {
+        QStringList nameFilters;
+        for (const auto& [name, patterns] : m_choices) {
+            nameFilters << FileDialogRequests::NameFilter(name, patterns);
+        }
+        // Callers name the extension with its dot, as file names carry it; the dialog wants it bare.
+        QString suffix = m_extension;
+        if (suffix.startsWith(u'.')) {
+            suffix.remove(0, 1);
+        }
+        const std::optional<QString> path = co_await m_requests.PickSaveFile(nameFilters, m_name, suffix);
+        if (!path) {
+            co_return std::unique_ptr<IStorageFileWrapper>();
+        }
+        co_return std::unique_ptr<IStorageFileWrapper>(std::make_unique<LocalFileWrapper>(*path));
+    }
+
+private:
+    FileDialogRequests& m_requests;
+    std::vector<std::pair<QString, QStringList>> m_choices;
+    QString m_extension;
+    QString m_name;
+};
+
 } // namespace
+
+QString FileDialogRequests::NameFilter(const QString& name, const QStringList& patterns)
+{
+    const QString joined = patterns.join(u' ');
+    return name.isEmpty() ? joined : u"%1 (%2)"_s.arg(name, joined);
+}
 
 QCoro::Task<std::optional<QString>> FileDialogRequests::PickOpenFile(QStringList nameFilters)
 {
     if (m_open) {
         co_return std::nullopt;
     }
-    m_open = true;
     m_nameFilters = std::move(nameFilters);
-    Q_EMIT openFileRequested();
+    m_suggestedFile.clear();
+    m_defaultSuffix.clear();
+    const auto request = &FileDialogRequests::openFileRequested;
+    co_return co_await Ask(request);
+}
+
+QCoro::Task<std::optional<QString>>
+FileDialogRequests::PickSaveFile(QStringList nameFilters, QString suggestedName, QString defaultSuffix)
+{
+    if (m_open) {
+        co_return std::nullopt;
+    }
+    m_nameFilters = std::move(nameFilters);
+    m_suggestedFile.clear();
+    if (!suggestedName.isEmpty()) {
+        const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        m_suggestedFile = QUrl::fromLocalFile(QDir(documents).filePath(suggestedName));
+    }
+    m_defaultSuffix = std::move(defaultSuffix);
+    const auto request = &FileDialogRequests::saveFileRequested;
+    co_return co_await Ask(request);
+}
+
+QCoro::Task<std::optional<QString>> FileDialogRequests::PickFolder()
+{
+    if (m_open) {
+        co_return std::nullopt;
+    }
+    m_nameFilters.clear();
+    m_suggestedFile.clear();
+    m_defaultSuffix.clear();
+    const auto request = &FileDialogRequests::folderRequested;
+    co_return co_await Ask(request);
+}
+
+QCoro::Task<std::optional<QString>> FileDialogRequests::Ask(void (FileDialogRequests::*request)())
+{
+    // Without a window that shows the dialog, waiting would never end.
+    if (!isSignalConnected(QMetaMethod::fromSignal(request))) {
+        co_return std::nullopt;
+    }
+    m_open = true;
+    Q_EMIT requestChanged();
+    Q_EMIT(this->*request)();
     const QUrl file = co_await qCoro(this, &FileDialogRequests::finished);
-    m_open = false;
     if (!file.isLocalFile()) {
         co_return std::nullopt;
     }
@@ -57,12 +146,31 @@ QCoro::Task<std::optional<QString>> FileDialogRequests::PickOpenFile(QStringList
 
 void FileDialogRequests::finish(const QUrl& file)
 {
-    Q_EMIT finished(file);
+    // Only the first answer counts: a dialog that is closed after its OK answers twice, and the
+    // waiting request resumes later, from the event loop.
+    if (m_open) {
+        m_open = false;
+        Q_EMIT finished(file);
+    }
 }
 
 std::unique_ptr<IFileOpenPicker> FileOpenPickerService::CreateFileOpenPicker()
 {
     return std::make_unique<FileOpenPicker>(m_requests);
+}
+
+std::unique_ptr<IFileSavePicker> FileSavePickerService::CreateFileSavePicker()
+{
+    return std::make_unique<FileSavePicker>(m_requests);
+}
+
+QCoro::Task<std::unique_ptr<IStorageFolderWrapper>> FolderPickerService::OpenFolder()
+{
+    const std::optional<QString> path = co_await m_requests.PickFolder();
+    if (!path) {
+        co_return std::unique_ptr<IStorageFolderWrapper>();
+    }
+    co_return std::unique_ptr<IStorageFolderWrapper>(std::make_unique<LocalFolderWrapper>(*path));
 }
 
 } // namespace vellora

@@ -4,6 +4,7 @@
 #include "mainwindow.h"
 #include "serviceprovider.h"
 #include "singleinstance.h"
+#include "webviewbroker.h"
 
 #include "contracts/ilogger.h"
 #include "contracts/ivellorasettingsservice.h"
@@ -21,6 +22,7 @@
 #include <QTimer>
 #include <QUrl>
 #include <QtQml/qqmlextensionplugin.h>
+#include <QtWebEngineQuick/qtwebenginequickglobal.h>
 
 #include <cstdio>
 #include <memory>
@@ -58,6 +60,10 @@ int main(int argc, char* argv[])
 {
     QElapsedTimer started;
     started.start();
+    // The sign-in's web view shares the window's graphics context; this must come before the
+    // application object. The web engine itself starts only when a sign-in shows a page.
+    SignInRequests::RegisterCallbackScheme();
+    QtWebEngineQuick::initialize();
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName(u"Vellora"_s);
     QGuiApplication::setOrganizationName(u"Orvanta"_s);

@@ -1,6 +1,7 @@
 #include "mainwindow.h"
 
 #include "activationhandler.h"
+#include "camerarequests.h"
 #include "dialogservice.h"
 #include "filepickerservice.h"
 #include "knownfolders.h"
@@ -10,6 +11,7 @@
 #include "serviceprovider.h"
 #include "settingsmigration.h"
 #include "toastservice.h"
+#include "webviewbroker.h"
 
 #include "common/error.h"
 #include "contracts/iencryptionservice.h"
@@ -177,6 +179,8 @@ bool MainWindow::Create(QQmlComponent& component)
         {u"toasts"_s, QVariant::fromValue(m_toasts.get())},
         {u"fileDialogs"_s,
          QVariant::fromValue<QObject*>(&m_provider.GetRequiredService<FileDialogRequests>())},
+        {u"signIn"_s, QVariant::fromValue<QObject*>(&m_provider.GetRequiredService<SignInRequests>())},
+        {u"camera"_s, QVariant::fromValue<QObject*>(&m_provider.GetRequiredService<CameraRequests>())},
         {u"scaler"_s, QVariant::fromValue<QObject*>(&m_provider.GetRequiredService<UiScaler>())},
         {u"title"_s, u"Vellora"_s},
     };

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "camerarequests.h"
 #include "dialogservice.h"
 #include "filepickerservice.h"
 #include "startupsequence.h"
+#include "webviewbroker.h"
 
 #include <QtQml/qqml.h>
 
@@ -31,6 +33,22 @@ struct FileDialogRequestsForeign
     QML_FOREIGN(vellora::FileDialogRequests)
     QML_NAMED_ELEMENT(FileDialogRequests)
     QML_UNCREATABLE("The file pickers ask through the main window.")
+};
+
+struct SignInRequestsForeign
+{
+    Q_GADGET
+    QML_FOREIGN(vellora::SignInRequests)
+    QML_NAMED_ELEMENT(SignInRequests)
+    QML_UNCREATABLE("The sign-in asks through the main window.")
+};
+
+struct CameraRequestsForeign
+{
+    Q_GADGET
+    QML_FOREIGN(vellora::CameraRequests)
+    QML_NAMED_ELEMENT(CameraRequests)
+    QML_UNCREATABLE("The camera asks through the main window.")
 };
 
 } // namespace vellora::shelltypes

@@ -2,6 +2,14 @@
 #include <QStandardPaths>
 #include <QtGlobal>
 
+#ifdef VELLORA_TEST_WEBENGINE
+#include "app/webviewbroker.h"
+
+#include <QtWebEngineQuick/qtwebenginequickglobal.h>
+
+#include <unistd.h>
+#endif
+
 #ifdef VELLORA_TEST_GUI
 #include <QGuiApplication>
 using TestApplication = QGuiApplication;
@@ -24,6 +32,14 @@ int main(int argc, char* argv[])
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     QStandardPaths::setTestModeEnabled(true);
+#ifdef VELLORA_TEST_WEBENGINE
+    // The web engine refuses to start its sandbox as root, as test machines often run.
+    if (geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX")) {
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    }
+    vellora::SignInRequests::RegisterCallbackScheme();
+    QtWebEngineQuick::initialize();
+#endif
     TestApplication app(argc, argv);
     TestApplication::setApplicationName(QStringLiteral("VelloraTests"));
     TestApplication::setOrganizationName(QStringLiteral("Orvanta"));

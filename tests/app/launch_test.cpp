@@ -196,6 +196,8 @@ TEST(Camera, CancelOrNoWindowGivesNoPictureAndAPhotoComesAsAStream)
     EXPECT_EQ(taken.Sender, &camera);
     ASSERT_NE(taken.ImageStream, nullptr);
     EXPECT_EQ(taken.ImageStream->readAll(), QByteArray("png bytes"));
+    // The dialog's copy of a student's photo is not left behind.
+    EXPECT_FALSE(QFile::exists(photo));
 }
 
 TEST(PlatformHook, CompletesAtOnce)

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include <qcoro/qcorotask.h>
+
+#include <functional>
+#include <memory>
+
+class QCamera;
+class QImageCapture;
+class QMediaCaptureSession;
+
+namespace vellora {
+
+// The window half of the camera: while a photo is asked for, the main window shows the camera's
+// picture with a button that takes the photo, or, on a computer without a camera, a message that
+// says so. The camera runs only while the view is open. One photo at a time.
+class CameraRequests : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(bool active READ IsActive NOTIFY activeChanged)
+    Q_PROPERTY(bool cameraAvailable READ IsCameraAvailable NOTIFY activeChanged)
+    Q_PROPERTY(bool readyForCapture READ IsReadyForCapture NOTIFY readyForCaptureChanged)
+    Q_PROPERTY(QString errorText READ ErrorText NOTIFY errorTextChanged)
+public:
+    // Whether the computer has a camera; asked each time a photo is wanted.
+    using CameraCheck = std::function<bool()>;
+
+    // Photos are written into the folder as PNG files. Without a check, Qt Multimedia's list of
+    // video inputs decides.
+    explicit CameraRequests(QString photoFolder, CameraCheck hasCamera = {}, QObject* parent = nullptr);
+    ~CameraRequests() override;
+
+    bool IsActive() const { return m_active; }
+    bool IsCameraAvailable() const { return m_cameraAvailable; }
+    bool IsReadyForCapture() const;
+    QString ErrorText() const { return m_errorText; }
+
+    // The path of the photo taken, or an empty text when the teacher cancelled, no camera exists
+    // or no window shows the view.
+    QCoro::Task<QString> Capture();
+
+    // The view's video output item, where the camera's picture is shown; null when it goes.
+    Q_INVOKABLE void setPreview(QObject* videoOutput);
+    Q_INVOKABLE void takePhoto();
+    Q_INVOKABLE void cancel();
+
+Q_SIGNALS:
+    void activeChanged();
+    void readyForCaptureChanged();
+    void errorTextChanged();
+    void ended();
+
+private:
+    void StartCamera();
+    void StopCamera();
+    void SetErrorText(const QString& text);
+    void End(const QString& photo);
+
+    QString m_photoFolder;
+    CameraCheck m_hasCamera;
+    bool m_active = false;
+    bool m_cameraAvailable = false;
+    QString m_errorText;
+    QString m_photo;
+    // Made only while a photo is asked for: the media back end starts with them.
+    std::unique_ptr<QMediaCaptureSession> m_session;
+    std::unique_ptr<QCamera> m_camera;
+    std::unique_ptr<QImageCapture> m_capture;
+};
+
+} // namespace vellora
