@@ -58,7 +58,9 @@ Item {
             spacing: 4
 
             Text {
+                Layout.maximumWidth: root.width - strip.width - 8
                 text: Tr.text("AppointmentCanceled")
+                elide: Text.ElideRight
                 color: Theme.attentionFg
                 font.pixelSize: Theme.smallFontSize
                 font.weight: Font.DemiBold

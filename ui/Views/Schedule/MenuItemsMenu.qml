@@ -6,6 +6,16 @@ import Vellora.UI
 Menu {
     id: menu
 
+    function measure() {
+        let widest = 0
+        for (let i = 0; i < repeater.count; ++i) {
+            const item = repeater.itemAt(i)
+            if (item)
+                widest = Math.max(widest, item.implicitWidth)
+        }
+        menu.widestEntry = widest
+    }
+
     // A list of MenuItemViewModel.
     property var entries: []
 
@@ -13,8 +23,16 @@ Menu {
     // change made through this menu): a closed menu lets go of them.
     onClosed: menu.entries = []
 
+    // As wide as its widest entry (within the window's reach), so that the scopes of a change,
+    // which differ only at their ends, are read whole.
+    property real widestEntry: 0
+    width: Math.max(implicitWidth, Math.min(640, menu.widestEntry + menu.leftPadding + menu.rightPadding))
+
     Repeater {
+        id: repeater
         model: menu.entries
+        onItemAdded: menu.measure()
+        onItemRemoved: menu.measure()
 
         MenuItem {
             id: menuEntry

@@ -40,6 +40,9 @@ Page {
             model: page.schedule.calendarModes
             textRole: "displayTitle"
             currentIndex: page.schedule.selectedCalendarModeIndex
+            // A stored mode that is not offered (month, one day column) still names itself.
+            displayText: modes.currentIndex >= 0 ? modes.currentText
+                       : page.schedule.calendarMode === 3 ? Tr.text("CalendarModeMonth") : Tr.text("CalendarModeDay")
             onActivated: index => page.schedule.selectedCalendarModeIndex = index
         },
         ToolButton {
