@@ -67,8 +67,13 @@ QCoro::Task<void> EditCourseViewModel::ExecuteSaveCommand()
     }
     QPointer<EditCourseViewModel> self(this);
     Messenger& messenger = m_messenger;
-    const std::optional<vellora::Course> saved = co_await m_commands.EditCourse(
-        m_course.id, m_title, m_id.isEmpty() ? std::nullopt : std::optional<QString>(m_id), m_color);
+    // Every argument named first: GCC 12 destroys a temporary made inside an awaited call twice,
+    // which freed the typed course code twice.
+    const int id = m_course.id;
+    const std::optional<QString> title = m_title;
+    const std::optional<QString> code = m_id.isEmpty() ? std::nullopt : std::optional<QString>(m_id);
+    const QString color = m_color;
+    const std::optional<vellora::Course> saved = co_await m_commands.EditCourse(id, title, code, color);
     if (!saved) {
         co_return;
     }
