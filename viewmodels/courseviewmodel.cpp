@@ -94,6 +94,16 @@ void CourseViewModel::CreateCommands()
     m_deleteTerm = new Command(
         [this]() { return DeleteTerm(); },
         [this] { return HasMultipleTerms() && m_services->dataService.IsLastTerm(m_course); }, this);
+    connect(this, &CourseViewModel::courseChanged, this, [this] { m_menuStale = true; });
+    m_showLegend = new Command([this]() { return ShowAttendanceLegend(); },
+                               [this] { return m_services.has_value() && !m_isShowingLegend; }, this);
+    m_nextAppointment = new Command([this](QVariant lesson) { ShowNeighbourAppointment(lesson, 1); },
+                                    available, this);
+    m_previousAppointment = new Command([this](QVariant lesson) { ShowNeighbourAppointment(lesson, -1); },
+                                        available, this);
+    m_nextStudent = new Command([this](QVariant student) { ShowNeighbourStudent(student, 1); }, available, this);
+    m_previousStudent =
+        new Command([this](QVariant student) { ShowNeighbourStudent(student, -1); }, available, this);
     m_addStudentMenuItems = {
         new MenuItemViewModel(Resources::AddStudentHeader(), m_addStudent, {}, this),
         new MenuItemViewModel(Resources::AddExistingStudent(), m_importStudents, {}, this),
@@ -350,14 +360,21 @@ QList<MenuItemViewModel*> CourseViewModel::GetMenuItems(QObject* owner)
 
 QList<QObject*> CourseViewModel::MenuItemObjects()
 {
-    // The entries of the previous read go with their owner; a menu reads them anew when it opens.
-    delete m_menuOwner;
-    m_menuOwner = new QObject(this);
-    QList<QObject*> items;
-    for (MenuItemViewModel* item : MenuItems(m_menuOwner)) {
-        items << item;
+    // QML reads the list property again at every access to it (each length and each entry), so
+    // the entries stay the same until the course changes. Entries made for an older state go
+    // later: a menu built from them may still be open.
+    if (m_menuOwner == nullptr || m_menuStale) {
+        if (m_menuOwner != nullptr) {
+            m_menuOwner->deleteLater();
+        }
+        m_menuOwner = new QObject(this);
+        m_menuObjects.clear();
+        for (MenuItemViewModel* item : MenuItems(m_menuOwner)) {
+            m_menuObjects << item;
+        }
+        m_menuStale = false;
     }
-    return items;
+    return m_menuObjects;
 }
 
 QVariantList CourseViewModel::MenuItemList()

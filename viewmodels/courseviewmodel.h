@@ -110,6 +110,13 @@ class CourseViewModel : public QObject, public IHasMenuItems
     Q_PROPERTY(vellora::Command* continueCourseCommand READ ContinueCourseCommand CONSTANT)
     Q_PROPERTY(vellora::Command* chooseTermCommand READ ChooseTermCommand CONSTANT)
     Q_PROPERTY(vellora::Command* showDeleteTermFlyoutCommand READ ShowDeleteTermFlyoutCommand CONSTANT)
+    Q_PROPERTY(vellora::Command* showAttendanceLegendCommand READ ShowAttendanceLegendCommand CONSTANT)
+    Q_PROPERTY(bool isShowingLegend READ IsShowingLegend NOTIFY isShowingLegendChanged)
+    // Each takes the lesson (an AppointmentViewModel) or the student (a StudentViewModel) shown.
+    Q_PROPERTY(vellora::Command* showNextAppointmentCommand READ ShowNextAppointmentCommand CONSTANT)
+    Q_PROPERTY(vellora::Command* showPreviousAppointmentCommand READ ShowPreviousAppointmentCommand CONSTANT)
+    Q_PROPERTY(vellora::Command* showNextStudentCommand READ ShowNextStudentCommand CONSTANT)
+    Q_PROPERTY(vellora::Command* showPreviousStudentCommand READ ShowPreviousStudentCommand CONSTANT)
 
 public:
     // A tile: texts, colour and visibility only; the commands cannot execute.
@@ -207,6 +214,23 @@ public:
     // Executable for the last term of a class of several terms.
     Command* ShowDeleteTermFlyoutCommand() const { return m_deleteTerm; }
     QList<MenuItemViewModel*> AddStudentMenuItems() const { return m_addStudentMenuItems; }
+    // The legend of the attendance symbols; not twice at once.
+    Command* ShowAttendanceLegendCommand() const { return m_showLegend; }
+    bool IsShowingLegend() const { return m_isShowingLegend; }
+
+    // The lesson or student after or before the given one: the lesson page or student page is
+    // told to show it (SelectAppointmentMessage, SelectStudentMessage). Lessons are found by
+    // appointment id in AgendaAppointments, students by student id in Students; one that is not in
+    // its list counts as before the first, so next shows the first and previous shows nothing.
+    Command* ShowNextAppointmentCommand() const { return m_nextAppointment; }
+    Command* ShowPreviousAppointmentCommand() const { return m_previousAppointment; }
+    Command* ShowNextStudentCommand() const { return m_nextStudent; }
+    Command* ShowPreviousStudentCommand() const { return m_previousStudent; }
+    // Whether the commands can run for this parameter.
+    Q_INVOKABLE bool canShowNextAppointment(const QVariant& appointment) const;
+    Q_INVOKABLE bool canShowPreviousAppointment(const QVariant& appointment) const;
+    Q_INVOKABLE bool canShowNextStudent(const QVariant& student) const;
+    Q_INVOKABLE bool canShowPreviousStudent(const QVariant& student) const;
 
     // The period and term texts of a course as every list of terms shows them.
     static QString PeriodText(const DataService& data, const vellora::Course& course);
@@ -223,6 +247,7 @@ Q_SIGNALS:
     void studentsChanged();
     void agendaAppointmentsChanged();
     void studentRowsChanged();
+    void isShowingLegendChanged();
 
 private:
     void CreateCommands();
@@ -249,6 +274,14 @@ private:
     QCoro::Task<void> ContinueCourse();
     QCoro::Task<void> ChooseTerm();
     QCoro::Task<void> DeleteTerm();
+    QCoro::Task<void> ShowAttendanceLegend();
+    void SetIsShowingLegend(bool showing);
+    // The position of the parameter's lesson or student in its list; -1 when it is not there,
+    // none without a parameter of the kind.
+    std::optional<qsizetype> AppointmentPosition(const QVariant& appointment) const;
+    std::optional<qsizetype> StudentPosition(const QVariant& student) const;
+    void ShowNeighbourAppointment(const QVariant& appointment, int step);
+    void ShowNeighbourStudent(const QVariant& student, int step);
 
     IVelloraSettingsService& m_settings;
     std::optional<CourseViewModelServices> m_services;
@@ -270,7 +303,15 @@ private:
     Command* m_continueCourse = nullptr;
     Command* m_chooseTerm = nullptr;
     Command* m_deleteTerm = nullptr;
+    Command* m_showLegend = nullptr;
+    Command* m_nextAppointment = nullptr;
+    Command* m_previousAppointment = nullptr;
+    Command* m_nextStudent = nullptr;
+    Command* m_previousStudent = nullptr;
+    bool m_isShowingLegend = false;
     QObject* m_menuOwner = nullptr;
+    QList<QObject*> m_menuObjects;
+    bool m_menuStale = false;
     QList<MenuItemViewModel*> m_addStudentMenuItems;
     bool m_isPickerOpen = false;
 

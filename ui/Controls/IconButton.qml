@@ -16,6 +16,8 @@ Button {
     // A small circular button (30 by 30) or a transparent square one (40 by 40).
     property bool round: false
     property bool white: false
+    // The glyph's colour while enabled: a flat button on a coloured surface takes what reads there.
+    property color foreground: Theme.textColor
 
     // The menu of the entries, for views and tests that need to know whether it is open.
     readonly property alias menu: menu
@@ -35,7 +37,7 @@ Button {
 
     contentItem: GlyphText {
         glyph: control.glyph
-        color: control.enabled ? Theme.textColor : Theme.secondaryTextColor
+        color: control.enabled ? control.foreground : Theme.secondaryTextColor
         font.pixelSize: control.round ? 16 : Theme.iconFontSize
     }
 

@@ -9,13 +9,15 @@ Rectangle {
     id: tile
 
     required property CourseViewModel course
+    // The list lets go of a removed course's view model before it lets go of its tile.
+    readonly property color textColor: tile.course?.textColor ?? Theme.textColor
 
-    visible: tile.course.isVisibleInUI
+    visible: tile.course?.isVisibleInUI ?? false
     implicitHeight: tile.visible ? layout.implicitHeight + 10 : 0
     radius: 4
-    color: tile.course.color
-    opacity: tile.course.opacity
-    Accessible.name: tile.course.displayTitle
+    color: tile.course?.color ?? "transparent"
+    opacity: tile.course?.opacity ?? 1
+    Accessible.name: tile.course?.displayTitle ?? ""
 
     TapHandler {
         onTapped: tile.course.showCommand.execute(undefined)
@@ -35,10 +37,10 @@ Rectangle {
             Layout.row: 0
             Layout.column: 0
             Layout.fillWidth: true
-            text: tile.course.displayTitle
+            text: tile.course?.displayTitle ?? ""
             elide: Text.ElideRight
             maximumLineCount: 1
-            color: tile.course.textColor
+            color: tile.textColor
             font.pixelSize: Theme.fontSize
             font.weight: Font.DemiBold
         }
@@ -47,11 +49,11 @@ Rectangle {
             Layout.column: 0
             Layout.fillWidth: true
             Layout.topMargin: 5
-            visible: tile.course.displayId.length > 0
-            text: tile.course.displayId
+            visible: (tile.course?.displayId ?? "").length > 0
+            text: tile.course?.displayId ?? ""
             elide: Text.ElideRight
             maximumLineCount: 1
-            color: tile.course.textColor
+            color: tile.textColor
             font.pixelSize: Theme.fontSize
         }
         Text {
@@ -60,13 +62,14 @@ Rectangle {
             Layout.column: 1
             Layout.alignment: Qt.AlignRight | Qt.AlignVCenter
             Layout.maximumWidth: tile.width / 2
-            text: tile.course.displayStudentsCountLong
+            text: tile.course?.displayStudentsCountLong ?? ""
             elide: Text.ElideRight
             maximumLineCount: 1
-            color: tile.course.textColor
+            color: tile.textColor
             font.pixelSize: Theme.fontSize
         }
         IconButton {
+            id: menuButton
             objectName: "CourseMenuButton"
             Layout.row: 0
             Layout.rowSpan: 2
@@ -75,9 +78,13 @@ Rectangle {
             Layout.rightMargin: 5
             Layout.alignment: Qt.AlignVCenter
             white: true
+            foreground: tile.textColor
             glyph: Glyphs.moreIcon
             text: Tr.text("More")
-            menuItems: tile.course.menuItems
+            menuItems: []
+            // The menu is read when it opens: a bound one lost its entries whenever the course
+            // announced a change, and its entries then did nothing.
+            onPressed: menuButton.menuItems = tile.course.menuItems
         }
     }
 }
