@@ -14,6 +14,9 @@ Rectangle {
     // The menu entries as a plain list: the tools do not know the view model's object list type.
     readonly property var menuItems: bar.menuSource.menuItems
     readonly property var menuSource: bar.viewModel
+    // Texts and glyphs in black or white, whichever reads on the page's colour: a course's page
+    // takes the course's colour, which may be pale.
+    readonly property color foreground: Converters.readableTextColor(bar.viewModel.navBarColor)
 
     implicitHeight: Math.max(40, Theme.avatarControlSize)
     color: bar.viewModel.navBarColor
@@ -23,6 +26,9 @@ Rectangle {
         property string glyph
         property Command command: null
         property var commandParameter
+        // The bar's text colour; a dark one means a pale bar.
+        property color foreground: Theme.navigationBarFg
+        readonly property bool pale: barButton.foreground.hslLightness < 0.5
         Layout.fillHeight: true
         Layout.preferredWidth: 40
         focusPolicy: Qt.NoFocus
@@ -33,11 +39,13 @@ Rectangle {
         display: AbstractButton.IconOnly
         contentItem: GlyphText {
             glyph: barButton.glyph
-            color: Theme.navigationBarFg
+            color: barButton.foreground
             opacity: barButton.enabled ? 1 : 0.5
         }
         background: Rectangle {
-            color: barButton.down ? Theme.darkSurfacePressedBg : barButton.hovered ? Theme.darkSurfaceHoveredBg : "transparent"
+            color: barButton.down ? (barButton.pale ? Theme.paleSurfacePressedBg : Theme.darkSurfacePressedBg)
+                 : barButton.hovered ? (barButton.pale ? Theme.paleSurfaceHoveredBg : Theme.darkSurfaceHoveredBg)
+                 : "transparent"
         }
         onClicked: {
             if (barButton.command !== null)
@@ -51,6 +59,7 @@ Rectangle {
 
         BarButton {
             objectName: "ShowHideOverlayButton"
+            foreground: bar.foreground
             glyph: Glyphs.hamburgerIcon
             command: bar.viewModel.showPaneCommand
             visible: bar.viewModel.showHideOverlayButton
@@ -58,6 +67,7 @@ Rectangle {
         }
         BarButton {
             objectName: "BackButton"
+            foreground: bar.foreground
             Layout.leftMargin: 5
             glyph: Glyphs.backIcon
             text: Tr.text("Back")
@@ -66,6 +76,7 @@ Rectangle {
         }
         BarButton {
             objectName: "UpButton"
+            foreground: bar.foreground
             Layout.leftMargin: 5
             glyph: Glyphs.arrowUpIcon
             text: Tr.text("Course")
@@ -91,7 +102,7 @@ Rectangle {
                 objectName: "NavigationBarTitle"
                 width: parent.width
                 text: bar.viewModel.navigationBarTitle
-                color: Theme.navigationBarFg
+                color: bar.foreground
                 elide: Text.ElideRight
                 font.pixelSize: bar.hasSubtitle ? Theme.fontSize : Theme.fontSize + 4
             }
@@ -100,7 +111,7 @@ Rectangle {
                 width: parent.width
                 visible: bar.hasSubtitle
                 text: bar.viewModel.navigationBarSubtitle
-                color: Theme.navigationBarFg
+                color: bar.foreground
                 elide: Text.ElideRight
                 font.pixelSize: Theme.fontSize - 2
             }
@@ -114,6 +125,7 @@ Rectangle {
             BarButton {
                 id: switchContext
                 objectName: "SwitchContextButton"
+                foreground: bar.foreground
                 glyph: Glyphs.chevronDownIcon
                 command: bar.viewModel.showSwitchContextUiCommand
                 commandParameter: switchContext
@@ -121,12 +133,14 @@ Rectangle {
             }
             BarButton {
                 objectName: "PreviousButton"
+                foreground: bar.foreground
                 glyph: Glyphs.previousIcon
                 command: bar.viewModel.previousItemCommand
                 visible: bar.viewModel.canNavigateLateral
             }
             BarButton {
                 objectName: "NextButton"
+                foreground: bar.foreground
                 glyph: Glyphs.nextIcon
                 command: bar.viewModel.nextItemCommand
                 visible: bar.viewModel.canNavigateLateral
@@ -135,6 +149,7 @@ Rectangle {
             BarButton {
                 id: more
                 objectName: "MoreButton"
+                foreground: bar.foreground
                 glyph: Glyphs.moreIcon
                 visible: bar.menuItems.length > 0
                 onClicked: menu.visible ? menu.close() : menu.popup(more, 0, more.height)

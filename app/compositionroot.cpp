@@ -271,6 +271,7 @@ void RegisterMainViewModel(ServiceProvider& p)
             viewModel->Init(std::nullopt, std::nullopt);
             return viewModel;
         };
+        dialogs.addCourse = [&s]() { return CompositionRoot::CreateAddCourseViewModel(s); };
         auto main = std::make_unique<MainViewModel>(services, std::move(dialogs));
         // The home page's tiles open their course and count its students.
         main->Courses()->SetServices(CourseServicesOf(s));

@@ -67,6 +67,27 @@ QCoro::Task<void> CoursePageViewModel::Init(QVariant parameter)
     }
 }
 
+QString CoursePageViewModel::Title() const
+{
+    return m_course ? m_course->Title() : QString();
+}
+
+QString CoursePageViewModel::Subtitle() const
+{
+    return m_course ? m_course->Subtitle() : QString();
+}
+
+QString CoursePageViewModel::Color() const
+{
+    // The home page's bar colour when the course is gone.
+    return m_course ? m_course->Color() : u"#3B3B3B"_s;
+}
+
+QList<MenuItemViewModel*> CoursePageViewModel::GetMenuItems(QObject* owner)
+{
+    return m_course ? m_course->GetMenuItems(owner) : QList<MenuItemViewModel*>();
+}
+
 QCoro::Task<void> CoursePageViewModel::Reinit()
 {
     // Back from a student's or a lesson's page: the cards show what was changed there.

@@ -2,6 +2,9 @@
 
 #include "courseviewmodel.h"
 #include "ipage.h"
+#include "menuitemviewmodel.h"
+
+#include "contracts/navigationeventargs.h"
 
 #include <QObject>
 #include <QString>
@@ -18,8 +21,9 @@ class Messenger;
 
 // The course page: the course named by the navigation parameter, whose tabs bind to its course
 // view model; none when the course does not exist (any more). Choosing another term of the course
-// shown replaces the page by the page of that term.
-class CoursePageViewModel : public QObject, public IPage
+// shown replaces the page by the page of that term. The navigation bar shows the course in its
+// colour with its code and offers the course's menu.
+class CoursePageViewModel : public QObject, public IPage, public INavigationViewModel, public IHasMenuItems
 {
     Q_OBJECT
     Q_PROPERTY(vellora::CourseViewModel* course READ Course NOTIFY courseChanged)
@@ -40,6 +44,14 @@ public:
     QCoro::Task<void> Reinit() override;
 
     CourseViewModel* Course() const { return m_course.get(); }
+
+    // The course's title and code in its colour; the bar's own colour without a course.
+    QString Title() const override;
+    QString Subtitle() const override;
+    QString Color() const override;
+    QString Initials() const override { return QString(); }
+    // Choose, continue or delete a term, export, mail; nothing without a course.
+    QList<MenuItemViewModel*> GetMenuItems(QObject* owner) override;
 
 Q_SIGNALS:
     void courseChanged();

@@ -9,6 +9,7 @@
 #include "coursemessages.h"
 #include "icontentdialogservice.h"
 #include "messenger.h"
+#include "schedulemessages.h"
 #include "shellmessages.h"
 #include "studentmessages.h"
 #include "studentperformanceviewmodel.h"
@@ -24,6 +25,7 @@
 #include <QPointer>
 
 #include <algorithm>
+#include <exception>
 
 using namespace Qt::StringLiterals;
 
@@ -87,6 +89,41 @@ QCoro::Task<void> CourseViewModel::LoadAgendaAppointments()
     m_agendaLoaded = true;
     Q_EMIT agendaAppointmentsChanged();
     m_continueCourse->raiseCanExecuteChanged();
+    m_nextAppointment->raiseCanExecuteChanged();
+    m_previousAppointment->raiseCanExecuteChanged();
+}
+
+std::optional<qsizetype> CourseViewModel::AppointmentPosition(const QVariant& appointment) const
+{
+    const auto* lesson = qobject_cast<const AppointmentViewModel*>(appointment.value<QObject*>());
+    if (lesson == nullptr || !m_agendaLoaded) {
+        return std::nullopt;
+    }
+    const int id = lesson->Appointment().id;
+    const auto found = std::find_if(m_appointments.cbegin(), m_appointments.cend(),
+                                    [id](const AppointmentViewModel* a) { return a->Appointment().id == id; });
+    return found == m_appointments.cend() ? -1 : found - m_appointments.cbegin();
+}
+
+bool CourseViewModel::canShowNextAppointment(const QVariant& appointment) const
+{
+    const std::optional<qsizetype> at = AppointmentPosition(appointment);
+    return at && *at + 1 < m_appointments.size();
+}
+
+bool CourseViewModel::canShowPreviousAppointment(const QVariant& appointment) const
+{
+    const std::optional<qsizetype> at = AppointmentPosition(appointment);
+    return at && *at > 0;
+}
+
+void CourseViewModel::ShowNeighbourAppointment(const QVariant& appointment, int step)
+{
+    if (step > 0 ? !canShowNextAppointment(appointment) : !canShowPreviousAppointment(appointment)) {
+        return;
+    }
+    const qsizetype at = *AppointmentPosition(appointment) + step;
+    m_services->messenger.Send(SelectAppointmentMessage{m_appointments.at(at)->Appointment()});
 }
 
 QCoro::Task<AppointmentViewModel*> CourseViewModel::GetNearestAgendaAppointment()
@@ -356,6 +393,78 @@ QCoro::Task<void> CourseViewModel::DeleteTerm()
         services.navigationService.NavigateToCourse(terms.last().id, QString(), true);
     }
     services.messenger.Send(TermsChangedMessage{});
+}
+
+// ---- Neighbouring students ----------------------------------------------------------------------
+
+std::optional<qsizetype> CourseViewModel::StudentPosition(const QVariant& student) const
+{
+    const auto* shown = qobject_cast<const StudentViewModel*>(student.value<QObject*>());
+    if (shown == nullptr) {
+        return std::nullopt;
+    }
+    const int id = shown->GetStudent().id;
+    const QList<Student>& students = Students();
+    const auto found =
+        std::find_if(students.cbegin(), students.cend(), [id](const Student& s) { return s.id == id; });
+    return found == students.cend() ? -1 : found - students.cbegin();
+}
+
+bool CourseViewModel::canShowNextStudent(const QVariant& student) const
+{
+    const std::optional<qsizetype> at = StudentPosition(student);
+    return at && *at + 1 < Students().size();
+}
+
+bool CourseViewModel::canShowPreviousStudent(const QVariant& student) const
+{
+    const std::optional<qsizetype> at = StudentPosition(student);
+    return at && *at > 0;
+}
+
+void CourseViewModel::ShowNeighbourStudent(const QVariant& student, int step)
+{
+    if (step > 0 ? !canShowNextStudent(student) : !canShowPreviousStudent(student)) {
+        return;
+    }
+    const qsizetype at = *StudentPosition(student) + step;
+    m_services->messenger.Send(SelectStudentMessage{Students().at(at), std::nullopt});
+}
+
+// ---- The attendance legend ----------------------------------------------------------------------
+
+void CourseViewModel::SetIsShowingLegend(bool showing)
+{
+    if (m_isShowingLegend != showing) {
+        m_isShowingLegend = showing;
+        Q_EMIT isShowingLegendChanged();
+        m_showLegend->raiseCanExecuteChanged();
+    }
+}
+
+QCoro::Task<void> CourseViewModel::ShowAttendanceLegend()
+{
+    QPointer<CourseViewModel> self(this);
+    IContentDialogService& dialogs = m_services->dialogService;
+    SetIsShowingLegend(true);
+    DialogRequest request;
+    request.DataContext = this;
+    request.Title = Resources::AttendanceLegend();
+    request.Template = u"AttendanceLegendTemplate"_s;
+    request.PrimaryText = Resources::Close();
+    // The legend can be opened again after any end of the dialog, also a failed one.
+    std::exception_ptr failure;
+    try {
+        co_await dialogs.ShowAsync(std::move(request));
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (self) {
+        SetIsShowingLegend(false);
+    }
+    if (failure) {
+        std::rethrow_exception(failure);
+    }
 }
 
 } // namespace vellora

@@ -133,7 +133,11 @@ void MainViewModel::RegisterMessages()
                                            [this](const CourseAddedMessage& m) { OnCourseAdded(m.Course); });
     messenger.Register<Course>(
         this, [this](const Course& course) { OnCourseDeleted(course); }, CourseDeletedToken);
-    messenger.Register<ResetCourseMessage>(this, [this](const ResetCourseMessage&) { BuildCourses(); });
+    messenger.Register<ResetCourseMessage>(this, [this](const ResetCourseMessage&) {
+        BuildCourses();
+        // A renamed or recoloured course shows so in the bar of its page.
+        UpdateTitles();
+    });
     messenger.Register<TermsChangedMessage>(this, [this](const TermsChangedMessage&) { BuildCourses(); });
     messenger.Register<ShowHideCourseMessage>(
         this, [this](const ShowHideCourseMessage& m) { OnShowHideCourse(m.Course); });

@@ -48,4 +48,10 @@ struct MoveToCalendarDateMessage
     DateTime Date;
 };
 
+// The lesson page shows this lesson of its course.
+struct SelectAppointmentMessage
+{
+    vellora::Appointment Appointment;
+};
+
 } // namespace vellora

@@ -29,4 +29,11 @@ struct StudentNameChangedMessage
     vellora::Student Student;
 };
 
+// The student page shows this student, in this course or (none) in the course it shows.
+struct SelectStudentMessage
+{
+    vellora::Student Student;
+    std::optional<vellora::Course> Course;
+};
+
 } // namespace vellora

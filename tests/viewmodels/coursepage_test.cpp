@@ -62,6 +62,28 @@ TEST_F(CoursePageTest, OpensTheStoredCourseAndNothingForAMissingOne)
     EXPECT_EQ(page->Course(), nullptr);
 }
 
+// The navigation bar shows the course of the page in its colour, with its code, and the course's
+// menu; a page whose course is gone shows nothing of it.
+TEST_F(CoursePageTest, TheBarShowsTheCourseAndItsMenu)
+{
+    const Course course = *Await(commands->AddCourse(u"Geography"_qs, u"#FFFFBB33"_qs, 1));
+    Await(commands->EditCourse(course.id, u"Geography"_qs, u"GEO-7"_qs, u"#FFFFBB33"_qs));
+    const auto page = NewPage();
+    Await(page->Init(QString::number(course.id)));
+    EXPECT_EQ(page->Title(), u"Geography"_qs);
+    EXPECT_EQ(page->Subtitle(), u"GEO-7"_qs);
+    EXPECT_EQ(page->Color(), u"#FFFFBB33"_qs);
+    EXPECT_EQ(page->Initials(), QString());
+    QObject owner;
+    EXPECT_EQ(page->GetMenuItems(&owner).size(), 7);
+
+    const auto gone = NewPage();
+    Await(gone->Init(u"-3"_qs));
+    EXPECT_EQ(gone->Title(), QString());
+    EXPECT_EQ(gone->Color(), u"#3B3B3B"_qs);
+    EXPECT_TRUE(gone->GetMenuItems(&owner).isEmpty());
+}
+
 // Two course pages on the stack: only the page of the course the term was chosen for replaces
 // itself, so the stack holds one page of the chosen term, not two.
 TEST_F(CoursePageTest, OnlyThePageOfTheChosenCourseOpensTheTerm)

@@ -232,5 +232,115 @@ TEST_F(CourseTabsTest, TheNavigationMenuOffersTermsExportAndMail)
     EXPECT_TRUE(enabled.at(6));
 }
 
+// The lesson and student pages step through the course's lists: the commands name the neighbour
+// of what the page shows, and a lesson or student not in the list counts as before the first.
+TEST_F(CourseTabsTest, NextAndPreviousNameTheNeighbourInTheCoursesLists)
+{
+    const Course course = AddCourse(u"Maths"_qs);
+    AddLessons(course, DateTime(2026, 9, 15), DateTime(2026, 9, 17));
+    for (const auto& [first, last] : {std::pair{u"Zoe"_qs, u"Adams"_qs}, {u"Tom"_qs, u"Young"_qs}}) {
+        Enrol(course, AddStudent(first, last));
+    }
+    const Course other = AddCourse(u"Other"_qs);
+    AddLessons(other, DateTime(2026, 9, 15), DateTime(2026, 9, 15));
+    Enrol(other, AddStudent(u"Ann"_qs, u"Elsewhere"_qs));
+    const auto viewModel = ViewModelOf(course);
+    const auto stranger = ViewModelOf(other);
+    Await(viewModel->LoadAgendaAppointments());
+    Await(viewModel->LoadStudentRows(false));
+    Await(stranger->LoadAgendaAppointments());
+    Await(stranger->LoadStudentRows(false));
+    const auto lesson = [](const CourseViewModel& c, int i) {
+        return QVariant::fromValue<QObject*>(c.AgendaAppointments().at(i));
+    };
+    const auto student = [](const CourseViewModel& c, int i) {
+        return QVariant::fromValue<QObject*>(c.StudentRows().at(i)->Student());
+    };
+    QList<int> lessonsShown;
+    QStringList studentsShown;
+    QObject listener;
+    messenger.Register<SelectAppointmentMessage>(
+        &listener, [&](const SelectAppointmentMessage& m) { lessonsShown << m.Appointment.id; });
+    messenger.Register<SelectStudentMessage>(&listener, [&](const SelectStudentMessage& m) {
+        EXPECT_FALSE(m.Course);
+        studentsShown << m.Student.firstName.value_or(QString());
+    });
+    const auto id = [&](int i) { return viewModel->AgendaAppointments().at(i)->Appointment().id; };
+
+    const struct
+    {
+        const char* name;
+        QVariant lesson;
+        std::optional<int> next; // index of the lesson shown by next; none: disabled
+        std::optional<int> previous;
+    } lessons[] = {
+        {"first", lesson(*viewModel, 0), 1, std::nullopt},
+        {"middle", lesson(*viewModel, 1), 2, 0},
+        {"last", lesson(*viewModel, 2), std::nullopt, 1},
+        {"another course's", lesson(*stranger, 0), 0, std::nullopt},
+        {"none", QVariant(), std::nullopt, std::nullopt},
+    };
+    for (const auto& c : lessons) {
+        lessonsShown.clear();
+        EXPECT_EQ(viewModel->canShowNextAppointment(c.lesson), c.next.has_value()) << c.name;
+        EXPECT_EQ(viewModel->canShowPreviousAppointment(c.lesson), c.previous.has_value()) << c.name;
+        Run(viewModel->ShowNextAppointmentCommand(), c.lesson);
+        Run(viewModel->ShowPreviousAppointmentCommand(), c.lesson);
+        QList<int> expected;
+        if (c.next) {
+            expected << id(*c.next);
+        }
+        if (c.previous) {
+            expected << id(*c.previous);
+        }
+        EXPECT_EQ(lessonsShown, expected) << c.name;
+    }
+
+    const struct
+    {
+        const char* name;
+        QVariant student;
+        QStringList shown; // by next, then by previous
+    } students[] = {
+        {"first", student(*viewModel, 0), {u"Tom"_qs}},
+        {"last", student(*viewModel, 1), {u"Zoe"_qs}},
+        {"another course's", student(*stranger, 0), {u"Zoe"_qs}},
+        {"none", QVariant(), {}},
+    };
+    for (const auto& c : students) {
+        studentsShown.clear();
+        Run(viewModel->ShowNextStudentCommand(), c.student);
+        Run(viewModel->ShowPreviousStudentCommand(), c.student);
+        EXPECT_EQ(studentsShown, c.shown) << c.name;
+    }
+    EXPECT_FALSE(viewModel->canShowNextStudent(student(*viewModel, 1)));
+    messenger.UnregisterAll(&listener);
+}
+
+// The legend of the attendance symbols opens once at a time, and again after it closed, also
+// after a failure to show it.
+TEST_F(CourseTabsTest, TheAttendanceLegendOpensOnceAtATime)
+{
+    const auto viewModel = ViewModelOf(AddCourse(u"Maths"_qs));
+    Command* legend = viewModel->ShowAttendanceLegendCommand();
+    ASSERT_TRUE(legend->canExecute());
+    legend->execute();
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown.front().templateName, u"AttendanceLegendTemplate"_qs);
+    EXPECT_EQ(dialogs.shown.front().title, u"Legend"_qs);
+    EXPECT_EQ(dialogs.shown.front().primaryText, u"Close"_qs);
+    EXPECT_FALSE(dialogs.shown.front().primaryCommand);
+    EXPECT_TRUE(viewModel->IsShowingLegend());
+    EXPECT_FALSE(legend->canExecute());
+    dialogs.Finish(1);
+    EXPECT_FALSE(viewModel->IsShowingLegend());
+    EXPECT_TRUE(legend->canExecute());
+
+    dialogs.failNext = true;
+    EXPECT_FALSE(Run(legend));
+    EXPECT_FALSE(viewModel->IsShowingLegend());
+    EXPECT_TRUE(legend->canExecute());
+}
+
 } // namespace
 } // namespace vellora::test

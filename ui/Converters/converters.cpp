@@ -1,6 +1,7 @@
 #include "converters.h"
 
 #include "localization/resources.h"
+#include "viewmodels/coursecolor.h"
 #include "models/attendance.h"
 #include "models/gradingsystemextensions.h"
 
@@ -287,6 +288,11 @@ QColor Converters::stringToColor(const QString& text)
         return colour;
     qCWarning(lcConverters) << "Not a colour, shown in grey instead:" << text;
     return FallbackColor();
+}
+
+QColor Converters::readableTextColor(const QString& background)
+{
+    return QColor::fromString(CourseColorExtensions::ReadableTextColor(background));
 }
 
 QUrl Converters::imageSource(const QString& text)

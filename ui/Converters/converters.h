@@ -81,6 +81,9 @@ public:
     // fallback colour and is logged, so the view still shows something and loads.
     Q_INVOKABLE static QColor stringToColor(const QString& text);
     static QColor FallbackColor();
+    // Black or white, whichever reads better on the colour text; black on a text that does not
+    // parse, which the tiles draw white.
+    Q_INVOKABLE static QColor readableTextColor(const QString& background);
     // An embedded picture by its path or URL ("qrc:/…", ":/…"); an empty URL for an empty text.
     Q_INVOKABLE static QUrl imageSource(const QString& text);
 

@@ -61,6 +61,9 @@ class Theme : public QObject
     Q_PROPERTY(QColor darkSurfacePressedBg MEMBER m_darkSurfacePressedBg CONSTANT)
     Q_PROPERTY(QColor darkSurfaceHoveredBg MEMBER m_darkSurfaceHoveredBg CONSTANT)
     Q_PROPERTY(QColor darkSurfaceSeparator MEMBER m_darkSurfaceSeparator CONSTANT)
+    // The same on a pale bar (a pale course colour): black laid thinly over it.
+    Q_PROPERTY(QColor paleSurfacePressedBg MEMBER m_paleSurfacePressedBg CONSTANT)
+    Q_PROPERTY(QColor paleSurfaceHoveredBg MEMBER m_paleSurfaceHoveredBg CONSTANT)
 
     // The user's text size (setting UiScaling: 1 small … 4 largest, anything else the default),
     // handed in by the main window from the UI scaler, and the font sizes that follow it.
@@ -138,6 +141,8 @@ private:
     const QColor m_buttonHoveredBg{0xEB, 0xEB, 0xEB};
     const QColor m_darkSurfacePressedBg{0xFF, 0xFF, 0xFF, 0x33};
     const QColor m_darkSurfaceHoveredBg{0xFF, 0xFF, 0xFF, 0x1A};
+    const QColor m_paleSurfacePressedBg{0x00, 0x00, 0x00, 0x33};
+    const QColor m_paleSurfaceHoveredBg{0x00, 0x00, 0x00, 0x1A};
     const QColor m_darkSurfaceSeparator{0xFF, 0xFF, 0xFF, 0x80};
 
     int m_uiScaling = 0;

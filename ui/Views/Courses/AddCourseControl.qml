@@ -32,6 +32,7 @@ ColumnLayout {
         font.pixelSize: Theme.fontSize
     }
     CourseColorPicker {
+        objectName: "CourseColorPicker"
         Layout.fillWidth: true
         colors: root.viewModel.courseColorsAsString
         currentIndex: root.viewModel.courseColor

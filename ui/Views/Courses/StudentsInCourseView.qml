@@ -12,6 +12,16 @@ Page {
 
     title: Tr.text("Students")
     addMenuItems: view.course !== null ? view.course.addStudentMenuItems : null
+    topRightContent: [
+        IconButton {
+            objectName: "AttendanceLegendButton"
+            round: true
+            visible: view.course !== null
+            glyph: Glyphs.statusCircleQuestionMarkIcon
+            text: Tr.text("AttendanceLegend")
+            command: view.course !== null ? view.course.showAttendanceLegendCommand : null
+        }
+    ]
 
     ListView {
         objectName: "StudentsList"
