@@ -280,6 +280,17 @@ void DataService::DeleteRemarkStatus(int remarkStatusId)
 
 // ---- reads ----
 
+namespace {
+
+// Anything but a plain presence, without looking at the reusable remarks.
+bool HasNoteOfItsOwn(const Attendance& attendance)
+{
+    return StatusOf(attendance) != AttendanceStatusEnum::Present || attendance.homeworkMissing ||
+           attendance.materialsMissing || !attendance.remark.value_or(QString()).isEmpty();
+}
+
+} // namespace
+
 QList<Attendance> DataService::GetAttendances(const Appointment& appointment) const
 {
     QList<Attendance> result;
@@ -298,8 +309,22 @@ QList<Attendance> DataService::GetAttendances(const std::optional<CourseMembersh
     if (!membership) {
         return result;
     }
+    // The attendances with a reusable remark, read once rather than once per attendance.
+    std::optional<QSet<int>> withRemarks;
+    const auto noteworthy = [&](const Attendance& attendance) {
+        if (HasNoteOfItsOwn(attendance)) {
+            return true;
+        }
+        if (!withRemarks) {
+            withRemarks.emplace();
+            for (const AttendanceRemark& remark : *m_tables.attendanceRemarks.Get()) {
+                withRemarks->insert(remark.attendanceFK);
+            }
+        }
+        return withRemarks->contains(attendance.id);
+    };
     for (const Attendance& attendance : *m_tables.attendances.Get()) {
-        if (attendance.coursemembershipFK == membership->id && (!onlyNoteworthy || HasRemark(attendance))) {
+        if (attendance.coursemembershipFK == membership->id && (!onlyNoteworthy || noteworthy(attendance))) {
             result.append(attendance);
         }
     }
@@ -332,8 +357,7 @@ QList<std::pair<Student, Attendance>> DataService::GetAttendances(const Course& 
 
 bool DataService::HasRemark(const Attendance& attendance) const
 {
-    if (StatusOf(attendance) != AttendanceStatusEnum::Present || attendance.homeworkMissing ||
-        attendance.materialsMissing || !attendance.remark.value_or(QString()).isEmpty()) {
+    if (HasNoteOfItsOwn(attendance)) {
         return true;
     }
     const auto remarks = m_tables.attendanceRemarks.Get();
@@ -349,6 +373,14 @@ QList<Attendance> DataService::GetAttendancesWithRelevantInfo(const Course& cour
 
 namespace {
 
+// The attendance is at hand: looking it up again among all attendances by its id, once per
+// counted row, made the course page's student cards slow.
+bool IsAtDoubleLesson(const DataService& data, const Attendance& attendance)
+{
+    const std::optional<Appointment> appointment = data.GetAppointment(attendance);
+    return appointment && data.IsDoubleLesson(*appointment);
+}
+
 // A weighted row counts 2 at a double lesson; a row whose attendance or lesson is not in memory counts 1.
 template <class Predicate>
 int Count(const DataService& data, const QList<Attendance>& attendances, bool weighted, Predicate matches)
@@ -356,7 +388,7 @@ int Count(const DataService& data, const QList<Attendance>& attendances, bool we
     int count = 0;
     for (const Attendance& attendance : attendances) {
         if (matches(attendance)) {
-            count += weighted && data.IsDoubleLessonByAttendance(attendance.id) ? 2 : 1;
+            count += weighted && IsAtDoubleLesson(data, attendance) ? 2 : 1;
         }
     }
     return count;
