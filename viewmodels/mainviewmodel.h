@@ -4,6 +4,7 @@
 #include "asynclock.h"
 #include "command.h"
 #include "courselistmodel.h"
+#include "ipage.h"
 #include "studentlistmodel.h"
 #include "studentservices.h"
 
@@ -84,7 +85,7 @@ struct MainViewModelDialogs
 // pane (open, pinned, the sync line), the page and add commands, the notices and the update history
 // at start, and the course and student lists of the home page, whose navigation-bar view model it
 // also is. One for the whole run; it works without a window.
-class MainViewModel : public QObject, public INavigationViewModel
+class MainViewModel : public QObject, public INavigationViewModel, public IPage
 {
     Q_OBJECT
 
@@ -166,6 +167,12 @@ class MainViewModel : public QObject, public INavigationViewModel
 public:
     MainViewModel(MainViewModelServices services, MainViewModelDialogs dialogs, QObject* parent = nullptr);
     ~MainViewModel() override;
+
+    // The home page's view model: opening the page changes nothing (its lists load when shown);
+    // coming back to it reads the agenda and the students again, so what the page above changed
+    // shows.
+    QCoro::Task<void> Init(QVariant) override { co_return; }
+    QCoro::Task<void> Reinit() override;
 
     // What the navigation bar shows while the home page is on top.
     QString Title() const override;

@@ -76,6 +76,18 @@ QString MainViewModel::DeleteStudentsMessage() const
     return Resources::Format(Resources::DeleteStudentsMessage(), SelectedStudentsCount());
 }
 
+QCoro::Task<void> MainViewModel::Reinit()
+{
+    QPointer<MainViewModel> self(this);
+    if (m_agenda) {
+        QCoro::Task<void> loading = m_agenda->LoadAgenda();
+        co_await std::move(loading);
+    }
+    if (self) {
+        co_await LoadStudents(true);
+    }
+}
+
 QCoro::Task<void> MainViewModel::LoadStudents(bool force)
 {
     QPointer<MainViewModel> self(this);
