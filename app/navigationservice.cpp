@@ -11,6 +11,8 @@
 #include "viewmodels/messenger.h"
 #include "viewmodels/shellmessages.h"
 
+#include <tuple>
+
 using namespace Qt::StringLiterals;
 
 namespace vellora {
@@ -21,6 +23,9 @@ const QString HomeKey = u"Views.HomeView"_s;
 const QString HomePageName = u"HomeView"_s;
 const QString CourseDetailKey = u"Views.CourseDetailView"_s;
 const QString Separator = u"___"_s;
+const QString LessonKey = u"Views.LessonView"_s;
+const QString CourseKey = u"Views.CourseView"_s;
+const QString StudentKey = u"Views.StudentView"_s;
 
 QCoro::Task<void> LogFailure(QCoro::Task<void> task, ILogger* logger, QString what)
 {
@@ -78,7 +83,7 @@ IPageHost& NavigationService::Host() const
 QCoro::Task<void> NavigationService::NavigateTo(QString pageKey, QVariant parameter)
 {
     // An unknown key is refused before anything is closed.
-    if (pageKey != CourseDetailKey && !m_registry.Find(pageKey)) {
+    if (!m_registry.Find(Resolve(pageKey, parameter).first)) {
         throw ArgumentError(u"Navigation aborted: %1 not found."_s.arg(pageKey));
     }
     IPageHost& host = Host();
@@ -95,12 +100,7 @@ QCoro::Task<void> NavigationService::InternalNavigate(QString pageKey, QVariant 
     if (m_logger != nullptr) {
         m_logger->Information(u"InternalNavigate called. SourcePageTypeName={SourcePageTypeName}"_s, pageKey);
     }
-    if (pageKey == CourseDetailKey) {
-        // The lesson page knows by this prefix that it was opened from a course's detail page.
-        pageKey = u"Views.LessonView"_s;
-        parameter =
-            QVariant(CourseDetailKey + Separator + (parameter.isValid() ? parameter.toString() : QString()));
-    }
+    std::tie(pageKey, parameter) = Resolve(pageKey, parameter);
     const std::optional<PageDefinition> definition = m_registry.Find(pageKey);
     if (!definition) {
         throw ArgumentError(u"Navigation aborted: %1 not found."_s.arg(pageKey));
@@ -173,6 +173,20 @@ QCoro::Task<void> NavigationService::GoBack()
     }
 }
 
+std::pair<QString, QVariant> NavigationService::Resolve(const QString& pageKey, const QVariant& parameter) const
+{
+    if (pageKey != CourseDetailKey) {
+        return {pageKey, parameter};
+    }
+    const QString text = parameter.isValid() ? parameter.toString() : QString();
+    if (!m_registry.Find(LessonKey)) {
+        // Until the program has a lesson page, a lesson opens on its course's page.
+        return {CourseKey, text.section(Separator, 0, 0)};
+    }
+    // The lesson page knows by this prefix that it was opened from a course's detail page.
+    return {LessonKey, QVariant(CourseDetailKey + Separator + text)};
+}
+
 bool NavigationService::IsCurrentPage(const QString& pageKey) const
 {
     if (m_host == nullptr || m_stack.empty()) {
@@ -225,7 +239,8 @@ void NavigationService::NavigateToStudent(int studentId)
 void NavigationService::NavigateToStudent(int courseId, int studentId, const QString& extra)
 {
     const std::function<double()> width = m_applicationInfo.GetMainViewWidth();
-    const bool wide = width && width() >= MasterDetailWidth;
+    // Until the program has a page of one student, students open in the list of all students.
+    const bool wide = (width && width() >= MasterDetailWidth) || !m_registry.Find(StudentKey);
     const QString key = wide ? u"Views.NewStudentsPage"_s : u"Views.StudentView"_s;
     QString parameter = QString::number(courseId) + Separator + QString::number(studentId);
     if (!extra.isEmpty()) {

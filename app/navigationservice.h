@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QPointer>
 
+#include <utility>
 #include <vector>
 
 namespace vellora {
@@ -63,6 +64,9 @@ private:
         std::function<void(const NavigationEventArgs&)> Handler;
     };
 
+    // The page a key opens and its parameter: a lesson opened from a course ("Views.CourseDetailView")
+    // opens the lesson page, or the course page while there is none.
+    std::pair<QString, QVariant> Resolve(const QString& pageKey, const QVariant& parameter) const;
     IPageHost& Host() const;
     void RaiseNavigation(int mode);
     void DropViewModel(const OpenPage& page);

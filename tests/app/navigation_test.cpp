@@ -271,6 +271,51 @@ TEST_F(Navigation, RecordsOpenAsTheirIdsDo)
     EXPECT_EQ(log.filter(u"course message"_s).size(), 1);
 }
 
+// The program before it has a lesson page or a page of one student: a lesson opens on its course's
+// page and a student in the list of all students, whatever the width. Asking for the lesson while
+// not even the course page exists used to clear every page before it failed.
+TEST(NavigationWithoutLessonPage, OpensTheCourseForALessonAndTheListForAStudent)
+{
+    QStringList log;
+    PageRegistry registry;
+    const auto add = [&registry, &log](const QString& name) {
+        registry.Register(u"Views."_s + name, PageDefinition{name, QUrl(name + u".qml"_s), [&log, name]() -> QObject* {
+                                                                 return new RecordingPage(log, name);
+                                                             }});
+    };
+    add(u"HomeView"_s);
+    add(u"NewStudentsPage"_s);
+    Messenger messenger;
+    ApplicationInfoService applicationInfo;
+    applicationInfo.SetGetMainViewWidth([] { return 800.0; });
+    FakePageHost host;
+    NavigationService navigation{registry, messenger, applicationInfo};
+    navigation.SetHost(&host);
+    test::WaitFor(navigation.NavigateTo(u"Views.HomeView"_s));
+    try {
+        test::WaitFor(navigation.NavigateTo(u"Views.CourseDetailView"_s, u"12___345"_s));
+        ADD_FAILURE() << "no error";
+    } catch (const Error& error) {
+        EXPECT_EQ(error.Message(), u"Navigation aborted: Views.CourseDetailView not found."_s);
+    }
+    EXPECT_EQ(host.Sources(), QStringList{u"HomeView.qml"_s});
+
+    add(u"CourseView"_s);
+    test::WaitFor(navigation.NavigateTo(u"Views.CourseDetailView"_s, u"12___345"_s));
+    EXPECT_EQ(host.Sources(), QStringList{u"CourseView.qml"_s});
+    test::WaitFor(navigation.NavigateTo(u"Views.HomeView"_s));
+    test::WaitFor(navigation.InternalNavigate(u"Views.CourseDetailView"_s, u"12___345"_s));
+    EXPECT_EQ(host.Sources(), (QStringList{u"HomeView.qml"_s, u"CourseView.qml"_s}));
+
+    navigation.NavigateToStudent(3, 9);
+    QTimer timer;
+    timer.start(0);
+    test::WaitFor([](QTimer& t) -> QCoro::Task<void> { co_await qCoro(t).waitForTimeout(); }(timer));
+    EXPECT_EQ(log.filter(u"Init"_s), (QStringList{u"HomeView.Init()"_s, u"CourseView.Init(12)"_s,
+                                                  u"HomeView.Init()"_s, u"CourseView.Init(12)"_s,
+                                                  u"NewStudentsPage.Init(3___9)"_s}));
+}
+
 } // namespace
 } // namespace vellora
 
