@@ -11,7 +11,7 @@ TabBar {
     spacing: 0
 
     background: Rectangle {
-        implicitHeight: 64
+        implicitHeight: Theme.bottomAppBarHeight
         color: Theme.shellBg
     }
 }

@@ -2,9 +2,10 @@ import QtQuick
 import QtQuick.Controls
 import Vellora.UI
 
-// The toasts of the window, newest at the bottom, in the bottom right corner. While a dialog is
-// open they move to the top right corner and keep to the space above the dialog's window, so they
-// never cover its buttons; the layer lies over the dialogs' dimming.
+// The toasts of the window, newest at the bottom, in the bottom right corner above the height of a
+// page's bottom tab bar, so they never cover its tabs. While a dialog is open they move to the top
+// right corner and keep to the space above the dialog's window, so they never cover its buttons;
+// the layer lies over the dialogs' dimming.
 Item {
     id: toastLayer
 
@@ -18,7 +19,8 @@ Item {
         width: stack.width
         anchors.right: parent.right
         anchors.rightMargin: Theme.spacing
-        y: toastLayer.dialogOpen ? Theme.spacing : toastLayer.height - height - Theme.spacing
+        y: toastLayer.dialogOpen ? Theme.spacing
+                                 : toastLayer.height - height - Theme.bottomAppBarHeight - Theme.spacing
         height: toastLayer.dialogOpen
                 ? Math.max(0, Math.min(stack.implicitHeight, toastLayer.dialogTop - 2 * Theme.spacing))
                 : stack.implicitHeight

@@ -89,6 +89,8 @@ class Theme : public QObject
     Q_PROPERTY(qreal whiteButtonSize MEMBER m_whiteButtonSize CONSTANT)
     Q_PROPERTY(qreal buttonHeight MEMBER m_buttonHeight CONSTANT)
     Q_PROPERTY(qreal cardRadius MEMBER m_cardRadius CONSTANT)
+    // The bottom tab bar of the narrow page layouts; toasts keep above it.
+    Q_PROPERTY(qreal bottomAppBarHeight MEMBER m_bottomAppBarHeight CONSTANT)
 
 public:
     explicit Theme(QObject* parent = nullptr);
@@ -163,6 +165,7 @@ private:
     const qreal m_whiteButtonSize = 40;
     const qreal m_buttonHeight = 32;
     const qreal m_cardRadius = 5;
+    const qreal m_bottomAppBarHeight = 64;
 };
 
 } // namespace vellora
