@@ -66,6 +66,7 @@
 #include "viewmodels/contactpresetsviewmodel.h"
 #include "viewmodels/contactviewmodels.h"
 #include "viewmodels/courseviewmodel.h"
+#include "viewmodels/coursesmasterdetailviewmodel.h"
 #include "viewmodels/editstudentnameviewmodel.h"
 #include "viewmodels/holidayviewmodel.h"
 #include "viewmodels/importstudentssettingsviewmodel.h"
@@ -77,6 +78,7 @@
 #include "viewmodels/scheduleweekmodel.h"
 #include "viewmodels/searchviewmodel.h"
 #include "viewmodels/studentimagestore.h"
+#include "viewmodels/studentsmasterdetailviewmodel.h"
 #include "viewmodels/studentspickerviewmodel.h"
 #include "viewmodels/studentviewmodel.h"
 #include "viewmodels/uiscaler.h"
@@ -264,6 +266,13 @@ void RegisterMainViewModel(ServiceProvider& p)
             QCoro::Task<void> importing =
                 s.GetRequiredService<ImportStudentsSettingsViewModel>().ImportFile(std::move(file));
             co_await std::move(importing);
+        };
+        dialogs.addStudent = [&s]() -> std::unique_ptr<QObject> {
+            auto viewModel = std::make_unique<AddStudentToCourseViewModel>(AddStudentToCourseViewModel::Services{
+                StudentServicesOf(s), &s.GetRequiredService<IContentDialogService>(),
+                &s.GetRequiredService<IMessageBoxService>(), &s.GetRequiredService<Messenger>()});
+            viewModel->Init(std::nullopt);
+            return viewModel;
         };
         dialogs.addAttendance = [&s]() -> std::unique_ptr<QObject> {
             auto viewModel = std::make_unique<AddAttendanceDialogViewModel>(
@@ -825,6 +834,7 @@ std::vector<Row> BuildRows()
                  auto registry = std::make_unique<PageRegistry>();
                  RegisterPages(*registry, s);
                  RegisterCoursePage(*registry, s);
+                 RegisterMasterDetailPages(*registry, s);
                  return registry;
              });
          }},
@@ -1158,6 +1168,20 @@ std::vector<Row> BuildRows()
          [](ServiceProvider& p) {
              p.Add<StudentViewModel>(Lifetime::Transient, [](ServiceProvider& s) {
                  return s.GetRequiredService<IRequestScopeFactory>().CreateStudent();
+             });
+         }},
+        {u"CoursesMasterDetailViewModel"_s,
+         [](ServiceProvider& p) {
+             Shared<CoursesMasterDetailViewModel>(p, [](ServiceProvider& s) {
+                 return std::make_unique<CoursesMasterDetailViewModel>(CoursesMasterDetailViewModel::Services{
+                     s.GetRequiredService<DataService>(), s.GetRequiredService<IVelloraSettingsService>(),
+                     CourseServicesOf(s), [&s] { return CompositionRoot::CreateCourseViewModel(s); }});
+             });
+         }},
+        {u"StudentsMasterDetailViewModel"_s,
+         [](ServiceProvider& p) {
+             Shared<StudentsMasterDetailViewModel>(p, [](ServiceProvider& s) {
+                 return std::make_unique<StudentsMasterDetailViewModel>(StudentServicesOf(s));
              });
          }},
     };

@@ -6,8 +6,10 @@
 #include "contracts/inavigationservice.h"
 #include "core/dataservice.h"
 #include "viewmodels/coursepageviewmodel.h"
+#include "viewmodels/coursesmasterdetailviewmodel.h"
 #include "viewmodels/mainviewmodel.h"
 #include "viewmodels/messenger.h"
+#include "viewmodels/studentsmasterdetailviewmodel.h"
 
 using namespace Qt::StringLiterals;
 
@@ -91,6 +93,28 @@ void RegisterCoursePage(PageRegistry& registry, ServiceProvider& services)
                                              services.GetRequiredService<Messenger>(), [&services] {
                                                  return CompositionRoot::CreateCourseViewModel(services);
                                              });
+                                     }});
+}
+
+} // namespace vellora
+
+namespace vellora {
+
+void RegisterMasterDetailPages(PageRegistry& registry, ServiceProvider& services)
+{
+    registry.Register(u"Views.NewCoursesPage"_s,
+                      PageDefinition{u"NewCoursesPage"_s, CompositionRoot::LocateUiType(u"NewCoursesPage"_s),
+                                     [&services]() -> QObject* {
+                                         return new CoursesMasterDetailPage(
+                                             services.GetRequiredService<CoursesMasterDetailViewModel>(),
+                                             services.GetRequiredService<Messenger>());
+                                     }});
+    registry.Register(u"Views.NewStudentsPage"_s,
+                      PageDefinition{u"NewStudentsPage"_s, CompositionRoot::LocateUiType(u"NewStudentsPage"_s),
+                                     [&services]() -> QObject* {
+                                         return new StudentsMasterDetailPage(
+                                             services.GetRequiredService<StudentsMasterDetailViewModel>(),
+                                             services.GetRequiredService<Messenger>());
                                      }});
 }
 

@@ -61,3 +61,11 @@ namespace vellora {
 void RegisterCoursePage(PageRegistry& registry, ServiceProvider& services);
 
 } // namespace vellora
+
+namespace vellora {
+
+// The course and student pages of the pane ("Views.NewCoursesPage", "Views.NewStudentsPage"): a
+// page of their own for every navigation over the program's one course and one student list.
+void RegisterMasterDetailPages(PageRegistry& registry, ServiceProvider& services);
+
+} // namespace vellora

@@ -40,6 +40,10 @@ struct SelectCourseTermMessage
     vellora::Course Chosen;
 };
 
+// Courses or a term were deleted, or a course was continued: the course lists read every course anew.
+struct ReloadCourseMasterDetailMessage
+{};
+
 // The token on which a deleted course's record is sent.
 inline const QString CourseDeletedToken = QStringLiteral("CourseDeleted");
 

@@ -36,4 +36,14 @@ struct SelectStudentMessage
     std::optional<vellora::Course> Course;
 };
 
+// A student's photo changed (or was removed); lists showing the student load it again.
+struct StudentImageChangedMessage
+{
+    vellora::Student Student;
+};
+
+// A student was deleted or left a course: the student lists read every student anew.
+struct ReloadStudentMasterDetailMessage
+{};
+
 } // namespace vellora

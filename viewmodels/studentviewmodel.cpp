@@ -57,6 +57,17 @@ void StudentViewModel::SetStudent(const Student& student)
     }
 }
 
+void StudentViewModel::ReloadPicture(const Student& student)
+{
+    m_student.picture = student.picture;
+    m_pictureFetched = HasImage();
+    m_image.reset();
+    m_imageSource.clear();
+    m_loadStarted = false;
+    // The views read the source again, which loads the new photo.
+    Q_EMIT imageSourceChanged();
+}
+
 QString StudentViewModel::DisplayName() const
 {
     return StudentViewModelHelper::GetDisplayName(m_student, *m_services.settings);

@@ -66,6 +66,9 @@ public:
     // Takes a changed record of the same student (a rename, a new remark) and tells the views.
     void SetStudent(const Student& student);
     const Student& GetStudent() const { return m_student; }
+    // The student's photo changed: the record's picture (or, without one, the stored one) is shown
+    // in place of the old.
+    void ReloadPicture(const Student& student);
 
     int Id() const { return m_student.id; }
     QString FirstName() const { return m_student.firstName.value_or(QString()); }

@@ -6,6 +6,8 @@
 #include "localization/resources.h"
 #include "viewmodels/addattendancedialogviewmodel.h"
 #include "viewmodels/contentdialogmodel.h"
+#include "viewmodels/coursesmasterdetailviewmodel.h"
+#include "viewmodels/studentsmasterdetailviewmodel.h"
 
 namespace vellora::gallery {
 
@@ -50,6 +52,41 @@ QVariantMap AddAttendanceDialogProperties(QObject& owner)
     QVariantMap properties = ShellOverlaysProperties(owner);
     properties.insert(QStringLiteral("dialogs"), QVariantList{QVariant::fromValue<QObject*>(dialog)});
     return properties;
+}
+
+QVariantMap CoursesPageProperties(QObject& owner)
+{
+    test::HomeShell& home = Demo(false);
+    static CoursesMasterDetailViewModel list(CoursesMasterDetailViewModel::Services{
+        *home.data, home.settings,
+        CourseViewModelServices{*home.data, *home.commands, home.dialogs, home.outside, home.outside,
+                                home.navigation, home.messenger},
+        [&home] {
+            auto course = std::make_unique<CourseViewModel>(
+                home.settings, CourseViewModelServices{*home.data, *home.commands, home.dialogs, home.outside,
+                                                       home.outside, home.navigation, home.messenger});
+            course->SetStudentServices(StudentServices{home.data.get(), home.commands.get(), &home.settings,
+                                                       &home.images, &GalleryImageStore()});
+            return course;
+        }});
+    auto* page = new CoursesMasterDetailPage(list, home.messenger, &owner);
+    QCoro::waitFor(page->Init(QVariant()));
+    list.select(1);
+    return {{QStringLiteral("viewModel"), QVariant::fromValue(page)}};
+}
+
+QVariantMap StudentsPageProperties(QObject& owner)
+{
+    test::HomeShell& home = Demo(false);
+    static StudentsMasterDetailViewModel list(StudentServices{home.data.get(), home.commands.get(), &home.settings,
+                                                              &home.images, &GalleryImageStore()});
+    QCoro::waitFor(list.LoadItems());
+    const int courseId = list.Filters().size() > 1 ? list.Filters().at(1)->CourseId().value_or(0) : 0;
+    const QList<Student> ofCourse = home.data->GetStudents(courseId);
+    const int studentId = ofCourse.size() > 1 ? ofCourse.at(1).id : 0;
+    auto* page = new StudentsMasterDetailPage(list, home.messenger, &owner);
+    QCoro::waitFor(page->Init(QStringLiteral("%1___%2").arg(courseId).arg(studentId)));
+    return {{QStringLiteral("viewModel"), QVariant::fromValue(page)}};
 }
 
 } // namespace vellora::gallery

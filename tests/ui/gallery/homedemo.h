@@ -19,4 +19,10 @@ QVariantMap HomeProperties(QObject& owner, bool empty);
 // The "Enter attendance" dialog over the shell, on Thursday 5 March with its two lessons.
 QVariantMap AddAttendanceDialogProperties(QObject& owner);
 
+// The course page on the demo school's second course, with its students beside the list.
+QVariantMap CoursesPageProperties(QObject& owner);
+
+// The student page opened on a student of the demo school's second course, filtered to it.
+QVariantMap StudentsPageProperties(QObject& owner);
+
 } // namespace vellora::gallery

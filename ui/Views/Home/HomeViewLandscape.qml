@@ -6,6 +6,7 @@ import Vellora.UI
 // tab, the students on the second. Without courses the welcome covers the whole page.
 Item {
     id: root
+    objectName: "HomeViewLandscape"
 
     required property MainViewModel viewModel
 

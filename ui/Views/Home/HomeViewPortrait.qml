@@ -6,6 +6,7 @@ import Vellora.UI
 // Without courses the welcome covers the whole page.
 Item {
     id: root
+    objectName: "HomeViewPortrait"
 
     required property MainViewModel viewModel
 

@@ -5,6 +5,7 @@ import Vellora.UI
 // side by side. Without courses the welcome covers the agenda and the tiles.
 Item {
     id: root
+    objectName: "HomeViewWidescreen"
 
     required property MainViewModel viewModel
 

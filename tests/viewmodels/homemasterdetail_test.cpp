@@ -1,0 +1,363 @@
+// The course and student pages over the demo school: which row they select when they open and
+// reload, how they follow renames and pictures without reloading, and the home page read again
+// when the teacher comes back to it.
+#include "homeshell.h"
+
+#include "viewmodels/agendaitemviewmodel.h"
+#include "viewmodels/coursemessages.h"
+#include "viewmodels/coursesmasterdetailviewmodel.h"
+#include "viewmodels/shellmessages.h"
+#include "viewmodels/studentmessages.h"
+#include "viewmodels/studentsmasterdetailviewmodel.h"
+
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace vellora::test {
+namespace {
+
+class MasterDetailPages : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        MasterDetailSelection::CourseMemory::LastSelectedCourseId().reset();
+        StudentsMasterDetailPage::NavigationParameter().reset();
+        settings.SetHideCourses(false);
+    }
+
+    std::unique_ptr<CoursesMasterDetailPage> OpenCourses(const QVariant& parameter = QVariant())
+    {
+        auto page = std::make_unique<CoursesMasterDetailPage>(courses, home.messenger);
+        QCoro::waitFor(page->Init(parameter));
+        return page;
+    }
+    std::unique_ptr<StudentsMasterDetailPage> OpenStudents(const QVariant& parameter)
+    {
+        auto page = std::make_unique<StudentsMasterDetailPage>(students, home.messenger);
+        QCoro::waitFor(page->Init(parameter));
+        return page;
+    }
+
+    static int SelectedCourse(const MasterDetailViewModel& list)
+    {
+        const auto* course = qobject_cast<CourseViewModel*>(list.SelectedItem());
+        return course != nullptr ? course->CourseId() : -1;
+    }
+    static int SelectedStudent(const MasterDetailViewModel& list)
+    {
+        const auto* student = qobject_cast<StudentViewModel*>(list.SelectedItem());
+        return student != nullptr ? student->Id() : -1;
+    }
+    // A course with students that is not the first row.
+    CourseViewModel* LaterCourse() const
+    {
+        const QList<QObject*> rows = courses.AllItems();
+        return rows.size() > 1 ? qobject_cast<CourseViewModel*>(rows.at(1)) : nullptr;
+    }
+    // A student of the course who is not the first of the full list.
+    int StudentOf(int courseId) const
+    {
+        const QList<Student> ofCourse = home.data->GetStudents(courseId);
+        const int first = students.AllIds().value(0, -1);
+        for (const Student& student : ofCourse) {
+            if (student.id != first) {
+                return student.id;
+            }
+        }
+        return -1;
+    }
+
+    StudentImageStore imageStore;
+    HomeShell home{false, imageStore};
+    FakeSettings& settings = home.settings;
+    CoursesMasterDetailViewModel courses{CoursesMasterDetailViewModel::Services{
+        *home.data, home.settings,
+        CourseViewModelServices{*home.data, *home.commands, home.dialogs, home.outside, home.outside, home.navigation,
+                                home.messenger},
+        [this] {
+            auto course = std::make_unique<CourseViewModel>(
+                home.settings, CourseViewModelServices{*home.data, *home.commands, home.dialogs, home.outside,
+                                                       home.outside, home.navigation, home.messenger});
+            course->SetStudentServices(StudentServices{home.data.get(), home.commands.get(), &home.settings});
+            return course;
+        }}};
+    StudentsMasterDetailViewModel students{
+        StudentServices{home.data.get(), home.commands.get(), &home.settings, &home.images, &imageStore}};
+};
+
+TEST_F(MasterDetailPages, TheCoursePageOpensOnTheCourseSelectedLast)
+{
+    auto first = OpenCourses();
+    ASSERT_GT(courses.FilteredItems()->rowCount(), 1);
+    // Nothing remembered yet: the list's own first row, which is not remembered.
+    EXPECT_EQ(SelectedCourse(courses), qobject_cast<CourseViewModel*>(courses.AllItems().front())->CourseId());
+    EXPECT_FALSE(MasterDetailSelection::CourseMemory::LastSelectedCourseId());
+
+    CourseViewModel* later = LaterCourse();
+    ASSERT_NE(later, nullptr);
+    const int chosen = later->CourseId();
+    courses.select(1);
+    EXPECT_EQ(MasterDetailSelection::CourseMemory::LastSelectedCourseId(), chosen);
+    ASSERT_NE(courses.Detail(), nullptr);
+    auto* detail = qobject_cast<CourseDetailViewModel*>(courses.Detail());
+    EXPECT_EQ(detail->Course()->CourseId(), chosen);
+    EXPECT_EQ(detail->Course()->property("studentRows").toList().size(), home.data->GetStudents(chosen).size());
+    first.reset();
+
+    // A new page, after the rows were read anew: the same course, found by its id.
+    auto second = OpenCourses();
+    EXPECT_EQ(SelectedCourse(courses), chosen);
+    EXPECT_EQ(MasterDetailSelection::CourseMemory::LastSelectedCourseId(), chosen);
+
+    // A course added elsewhere reloads the list, which comes back to the teacher's course: the
+    // selection the list made itself while it reloaded is not remembered.
+    Course added;
+    added.title = u"AAA new course"_s;
+    added.courseColor = u"#FF33B5E5"_s;
+    home.data->InsertObject(added);
+    home.messenger.Send(CourseAddedMessage{added});
+    EXPECT_EQ(SelectedCourse(courses), chosen);
+    EXPECT_TRUE(courses.AllIds().contains(added.id));
+    EXPECT_EQ(MasterDetailSelection::CourseMemory::LastSelectedCourseId(), chosen);
+}
+
+TEST_F(MasterDetailPages, ARememberedCourseThatIsGoneSelectsTheFirstRow)
+{
+    MasterDetailSelection::CourseMemory::LastSelectedCourseId() = 987654;
+    auto page = OpenCourses();
+    ASSERT_FALSE(courses.AllItems().isEmpty());
+    EXPECT_EQ(courses.SelectedItem(), courses.AllItems().front());
+    EXPECT_NE(courses.Detail(), nullptr);
+    EXPECT_EQ(MasterDetailSelection::CourseMemory::LastSelectedCourseId(), 987654) << "restoring remembers nothing";
+}
+
+TEST_F(MasterDetailPages, ARenamedCourseRefreshesItsRowAndPaneWithoutAReload)
+{
+    auto page = OpenCourses();
+    courses.select(1);
+    auto* row = qobject_cast<CourseViewModel*>(courses.SelectedItem());
+    ASSERT_NE(row, nullptr);
+    const QList<QObject*> rowsBefore = courses.AllItems();
+    Course renamed = row->Course();
+    renamed.title = u"Renamed course"_s;
+    home.messenger.Send(CourseChangedMessage{renamed});
+
+    EXPECT_EQ(courses.SelectedItem(), row);
+    EXPECT_EQ(row->DisplayTitle(), u"Renamed course"_s);
+    QList<QObject*> rowsAfter = courses.AllItems();
+    std::sort(rowsAfter.begin(), rowsAfter.end());
+    QList<QObject*> sortedBefore = rowsBefore;
+    std::sort(sortedBefore.begin(), sortedBefore.end());
+    EXPECT_EQ(rowsAfter, sortedBefore) << "the same row objects, not a reload";
+    EXPECT_EQ(qobject_cast<CourseDetailViewModel*>(courses.Detail())->Course()->DisplayTitle(), u"Renamed course"_s);
+
+    // A course without a row changes nothing in the list.
+    Course unknown;
+    unknown.id = 987654;
+    unknown.title = u"Nowhere"_s;
+    home.messenger.Send(CourseChangedMessage{unknown});
+    EXPECT_EQ(courses.SelectedItem(), row);
+}
+
+TEST_F(MasterDetailPages, HidingACourseFiltersWithoutRebuildingTheRows)
+{
+    settings.SetHideCourses(true);
+    auto page = OpenCourses();
+    courses.select(0);
+    auto* hidden = qobject_cast<CourseViewModel*>(courses.SelectedItem());
+    ASSERT_NE(hidden, nullptr);
+    const QList<QObject*> rows = courses.AllItems();
+    Course course = hidden->Course();
+    course.isHidden = true;
+    home.messenger.Send(ShowHideCourseMessage{course});
+
+    EXPECT_FALSE(courses.FilteredItems()->Rows().contains(hidden));
+    EXPECT_TRUE(courses.AllItems().contains(hidden));
+    ASSERT_GT(courses.FilteredItems()->rowCount(), 0);
+    EXPECT_EQ(courses.SelectedItem(), courses.FilteredItems()->Rows().front()) << "the first shown row";
+    EXPECT_EQ(MasterDetailSelection::CourseMemory::LastSelectedCourseId(), SelectedCourse(courses));
+    EXPECT_EQ(courses.AllItems().size(), rows.size());
+}
+
+TEST_F(MasterDetailPages, AnEmptyCourseListSelectsNothing)
+{
+    StudentImageStore store;
+    HomeShell empty{true, store};
+    CoursesMasterDetailViewModel list{CoursesMasterDetailViewModel::Services{
+        *empty.data, empty.settings, std::nullopt, [&empty] { return empty.factory->CreateCourse(); }}};
+    MasterDetailSelection::CourseMemory::LastSelectedCourseId() = 5;
+    CoursesMasterDetailPage page(list, empty.messenger);
+    QCoro::waitFor(page.Init(QVariant()));
+    EXPECT_EQ(list.FilteredItems()->rowCount(), 0);
+    EXPECT_EQ(list.SelectedItem(), nullptr);
+    EXPECT_EQ(list.Detail(), nullptr);
+}
+
+struct StudentPageCase
+{
+    const char* name;
+    // "%1" the course, "%2" the student.
+    QString parameter;
+    bool courseKnown;
+    bool studentKnown;
+};
+
+class StudentPageParameters : public MasterDetailPages, public ::testing::WithParamInterface<StudentPageCase>
+{};
+
+TEST_P(StudentPageParameters, OpenOnTheCourseFilterAndTheStudent)
+{
+    QCoro::waitFor(students.LoadItems());
+    ASSERT_GT(students.Filters().size(), 1);
+    const int courseId = *students.Filters().at(1)->CourseId();
+    const int studentId = StudentOf(courseId);
+    ASSERT_GT(studentId, 0);
+    const StudentPageCase& c = GetParam();
+    const QString parameter =
+        c.parameter.arg(c.courseKnown ? courseId : 987654).arg(c.studentKnown ? studentId : 987655);
+
+    auto page = OpenStudents(parameter);
+    EXPECT_EQ(students.SelectedFilterIndex(), c.courseKnown ? 1 : 0);
+    EXPECT_EQ(SelectedStudent(students), c.studentKnown ? studentId : students.AllIds().front());
+    ASSERT_NE(students.Detail(), nullptr);
+    EXPECT_EQ(qobject_cast<StudentDetailViewModel*>(students.Detail())->Student()->Id(), SelectedStudent(students));
+    if (c.courseKnown) {
+        for (QObject* row : students.FilteredItems()->Rows()) {
+            const int id = qobject_cast<StudentViewModel*>(row)->Id();
+            const QList<Student> ofCourse = home.data->GetStudents(courseId);
+            EXPECT_TRUE(std::any_of(ofCourse.begin(), ofCourse.end(), [id](const Student& s) { return s.id == id; }));
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StudentPageParameters,
+    ::testing::Values(StudentPageCase{"CourseAndStudent", u"%1___%2"_s, true, true},
+                      StudentPageCase{"AFurtherPartIsIgnored", u"%1___%2___Views.StudentInCourseGradesView"_s, true,
+                                      true},
+                      StudentPageCase{"AnUnknownCourseTakesAllCourses", u"%1___%2"_s, false, true},
+                      StudentPageCase{"AnUnknownStudentTakesTheFirstRow", u"%1___%2"_s, true, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(MasterDetailPages, TheStudentPageKeepsItsParameterAcrossReloads)
+{
+    QCoro::waitFor(students.LoadItems());
+    const int courseId = *students.Filters().at(1)->CourseId();
+    const int studentId = StudentOf(courseId);
+    auto page = OpenStudents(u"%1___%2"_s.arg(courseId).arg(studentId));
+    const QList<QObject*> rows = students.AllItems();
+
+    // A grade changed or students chosen for grading: no reload.
+    GradingCriteria criteria;
+    for (const int kind : {StudentGradeChangedMessage::StudentsAdded, StudentGradeChangedMessage::GradeChanged}) {
+        home.messenger.Send(StudentGradeChangedMessage{criteria, std::vector<Student>{}, std::nullopt, kind});
+        EXPECT_EQ(students.AllItems(), rows) << kind;
+    }
+    // A grade deleted, or a student deleted: the list is read anew and the page's student selected again.
+    students.select(0);
+    home.messenger.Send(
+        StudentGradeChangedMessage{criteria, std::vector<Student>{}, std::nullopt, StudentGradeChangedMessage::GradeDeleted});
+    EXPECT_NE(students.AllItems(), rows);
+    EXPECT_EQ(SelectedStudent(students), studentId);
+    students.select(0);
+    home.messenger.Send(ReloadStudentMasterDetailMessage{});
+    EXPECT_EQ(SelectedStudent(students), studentId);
+    EXPECT_EQ(students.SelectedFilterIndex(), 1);
+
+    // A page opened with no text parameter (a student id alone) applies none.
+    auto plain = OpenStudents(QVariant(studentId));
+    EXPECT_FALSE(StudentsMasterDetailPage::NavigationParameter());
+    EXPECT_EQ(students.SelectedFilterIndex(), 0);
+}
+
+TEST_F(MasterDetailPages, ARenameOrNewPictureRefreshesOnlyThatStudentsRow)
+{
+    QCoro::waitFor(students.LoadItems());
+    const int courseId = *students.Filters().at(1)->CourseId();
+    const int studentId = StudentOf(courseId);
+    auto page = OpenStudents(u"%1___%2"_s.arg(courseId).arg(studentId));
+    auto* row = qobject_cast<StudentViewModel*>(students.SelectedItem());
+    ASSERT_NE(row, nullptr);
+    const QList<QObject*> rows = students.AllItems();
+
+    Student renamed = row->GetStudent();
+    renamed.firstName = u"Zoe"_s;
+    renamed.lastName = u"Renamed"_s;
+    home.messenger.Send(StudentNameChangedMessage{renamed});
+    EXPECT_EQ(students.SelectedItem(), row);
+    EXPECT_EQ(row->FirstName(), u"Zoe"_s);
+    EXPECT_EQ(qobject_cast<StudentDetailViewModel*>(students.Detail())->Student()->FirstName(), u"Zoe"_s);
+    QList<QObject*> after = students.AllItems();
+    QList<QObject*> before = rows;
+    std::sort(after.begin(), after.end());
+    std::sort(before.begin(), before.end());
+    EXPECT_EQ(after, before) << "the same row objects, not a reload";
+
+    QSignalSpy picture(row, &StudentViewModel::imageSourceChanged);
+    QSignalSpy others(qobject_cast<StudentViewModel*>(rows.at(rows.front() == row ? 1 : 0)),
+                      &StudentViewModel::imageSourceChanged);
+    home.messenger.Send(StudentImageChangedMessage{renamed});
+    EXPECT_GE(picture.count(), 1);
+    EXPECT_EQ(others.count(), 0);
+    EXPECT_EQ(students.SelectedItem(), row);
+}
+
+TEST_F(MasterDetailPages, StepsThroughTheShownRowsFromThePane)
+{
+    auto page = OpenCourses();
+    courses.select(0);
+    const int rows = courses.FilteredItems()->rowCount();
+    ASSERT_GT(rows, 1);
+    courses.Detail()->SelectPreviousItemCommand()->execute();
+    EXPECT_EQ(courses.SelectedRow(), 0) << "nothing before the first";
+    for (int row = 1; row < rows + 1; ++row) {
+        courses.Detail()->SelectNextItemCommand()->execute();
+        EXPECT_EQ(courses.SelectedRow(), std::min(row, rows - 1));
+    }
+}
+
+// Back on the home page, the agenda and the students are read again: a lesson and a student that
+// came in without a message show.
+TEST_F(MasterDetailPages, TheHomePageReadsItsListsAgainWhenTheTeacherComesBack)
+{
+    QCoro::waitFor(home.agenda->LoadAgenda());
+    QCoro::waitFor(home.main->LoadStudents(true));
+    const int studentsBefore = home.main->Students()->rowCount();
+    const auto showsDay = [this](const QDate& day) {
+        const AgendaListModel& items = *home.agenda->Items();
+        for (int row = 0; row < items.rowCount(); ++row) {
+            if (const auto* header = qobject_cast<AgendaItemDayViewModel*>(items.At(row))) {
+                if (header->Day().ToQDate() == day) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    };
+    // Sunday, 8 March 2026: the demo school has no lesson.
+    const DateTime sunday(2026, 3, 8);
+    ASSERT_FALSE(showsDay(sunday.ToQDate()));
+    const Course course = home.main->Courses()->At(0)->Course();
+    home.data->CreateAdHocLesson(sunday, course.id, false);
+    Student student;
+    student.firstName = u"Newly"_s;
+    student.lastName = u"Arrived"_s;
+    home.data->InsertObject(student);
+    CourseMembership membership;
+    membership.courseFK = course.id;
+    membership.studentFK = student.id;
+    home.data->InsertObject(membership);
+
+    QCoro::waitFor(home.main->Reinit());
+    EXPECT_TRUE(showsDay(sunday.ToQDate()));
+    EXPECT_EQ(home.main->Students()->rowCount(), studentsBefore + 1);
+}
+
+} // namespace
+} // namespace vellora::test
