@@ -15,7 +15,12 @@
 #include "programwindow.h"
 #include "qmlwarnings.h"
 #include "ui/Extensions/studentimageprovider.h"
+#include "app/dialogservice.h"
+#include "contracts/itoastservice.h"
+#include "core/dataservice.h"
+#include "viewmodels/addattendancedialogviewmodel.h"
 #include "viewmodels/agendaitemviewmodel.h"
+#include "viewmodels/contentdialogmodel.h"
 #include "viewmodels/courseviewmodel.h"
 #include "viewmodels/icontentdialogservice.h"
 #include "viewmodels/ipage.h"
@@ -353,6 +358,117 @@ TEST_F(ProgramWindow, ShowsTheDemoWeekOnTheHomePageAndOpensATappedCourse)
         5000));
     EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
 }
+
+// Attendance entered through the home page's dialog on a day the course has no lesson: the lesson
+// is made in the database, its course opens (the program has no lesson page yet), and the home
+// page, opened again, shows the lesson in its agenda.
+TEST_F(ProgramWindow, EntersAttendanceThroughTheDialogAndShowsTheLessonBackHome)
+{
+    StartUp({1280, 800});
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Main().Agenda()->Items()->rowCount() > 0; }, 5000));
+    auto& dialogs = dynamic_cast<DialogService&>(provider.GetRequiredService<IContentDialogService>());
+    ASSERT_TRUE(Main().AddAttendanceCommand()->canExecute());
+    Main().AddAttendanceCommand()->execute();
+    ASSERT_TRUE(QTest::qWaitFor([&dialogs] { return dialogs.TopDialog() != nullptr; }, 5000));
+    auto* dialog = qobject_cast<AddAttendanceDialogViewModel*>(dialogs.TopDialog()->DataContext());
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_NE(dialog->SelectedCourse(), nullptr);
+    const int courseId = dialog->SelectedCourse()->CourseId();
+
+    // The first coming day on which the course has no lesson.
+    DateTime day;
+    for (int i = 1; i < 14; ++i) {
+        day = DateTime::Today().AddDays(i);
+        dialog->SetSelectedDate(day);
+        if (!dialog->HasAppointments()) {
+            break;
+        }
+    }
+    ASSERT_FALSE(dialog->HasAppointments());
+    DataService& data = provider.GetRequiredService<DataService>();
+    const auto lessonsOfCourse = [&data, day, courseId] {
+        const QList<Appointment> lessons = data.GetAppointments(day, false);
+        return std::count_if(lessons.begin(), lessons.end(),
+                             [courseId](const Appointment& a) { return a.courseFK == courseId; });
+    };
+    ASSERT_EQ(lessonsOfCourse(), 0);
+    Settle();
+
+    QQuickItem* enter = Item(u"PrimaryButton"_s);
+    ASSERT_NE(enter, nullptr);
+    const QPointF point = enter->mapToScene(QPointF(enter->width() / 2, enter->height() / 2));
+    QTest::mouseClick(window->Window(), Qt::LeftButton, {}, point.toPoint());
+    INavigationService& navigation = provider.GetRequiredService<INavigationService>();
+    ASSERT_TRUE(QTest::qWaitFor([&navigation] { return navigation.IsCurrentPage(u"Views.CourseView"_s); }, 5000));
+    EXPECT_EQ(lessonsOfCourse(), 1);
+    EXPECT_EQ(dialogs.OpenDialogCount(), 0);
+
+    Main().ShowHomeCommand()->execute();
+    ASSERT_TRUE(QTest::qWaitFor([&navigation] { return navigation.IsCurrentPage(u"Views.HomeView"_s); }, 5000));
+    const auto agendaShowsIt = [this, day, courseId] {
+        const AgendaListModel& agenda = *Main().Agenda()->Items();
+        bool onDay = false;
+        for (int row = 0; row < agenda.rowCount(); ++row) {
+            if (const auto* header = qobject_cast<AgendaItemDayViewModel*>(agenda.At(row))) {
+                onDay = header->Day().ToQDate() == day.ToQDate();
+            } else if (const auto* entry = qobject_cast<AgendaItemAppointmentViewModel*>(agenda.At(row))) {
+                if (onDay && entry->Appointment()->Appointment().courseFK == courseId) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    };
+    EXPECT_TRUE(QTest::qWaitFor(agendaShowsIt, 5000));
+    Settle();
+
+    // A tap on the lesson in the agenda opens its course.
+    const AgendaListModel& agenda = *Main().Agenda()->Items();
+    int row = -1;
+    for (int i = 0; i < agenda.rowCount() && row < 0; ++i) {
+        const auto* entry = qobject_cast<AgendaItemAppointmentViewModel*>(agenda.At(i));
+        if (entry != nullptr && entry->Appointment()->Appointment().courseFK == courseId &&
+            entry->Appointment()->Appointment().firstDay.ToQDate() == day.ToQDate()) {
+            row = i;
+        }
+    }
+    ASSERT_GE(row, 0);
+    QQuickItem* list = Item(u"AgendaList"_s);
+    ASSERT_NE(list, nullptr);
+    QMetaObject::invokeMethod(list, "positionViewAtIndex", Q_ARG(int, row), Q_ARG(int, 0));
+    Settle();
+    QQuickItem* line = nullptr;
+    QMetaObject::invokeMethod(list, "itemAtIndex", Q_RETURN_ARG(QQuickItem*, line), Q_ARG(int, row));
+    ASSERT_NE(line, nullptr);
+    const QPointF onLine = line->mapToScene(QPointF(line->width() / 3, line->height() / 2));
+    QTest::mouseClick(window->Window(), Qt::LeftButton, {}, onLine.toPoint());
+    EXPECT_TRUE(QTest::qWaitFor([&navigation] { return navigation.IsCurrentPage(u"Views.CourseView"_s); }, 5000));
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
+}
+
+// A toast lies above the home page's bottom tab bar, in the landscape and the portrait layout.
+class ToastOverTheHomePage : public ProgramWindow, public ::testing::WithParamInterface<QSize>
+{};
+
+TEST_P(ToastOverTheHomePage, KeepsClearOfTheTabBar)
+{
+    StartUp(GetParam());
+    provider.GetRequiredService<IToastService>().Show(u"Backup"_s, u"The backup was saved."_s,
+                                                      ToastDuration::Long);
+    Settle();
+    QQuickItem* toast = Item(u"Toast"_s);
+    QQuickItem* tabs = Item(u"HomeTabs"_s);
+    ASSERT_NE(toast, nullptr);
+    ASSERT_NE(tabs, nullptr);
+    ASSERT_TRUE(tabs->isVisible());
+    const QRectF toastRect = toast->mapRectToScene(QRectF(0, 0, toast->width(), toast->height()));
+    const QRectF tabsRect = tabs->mapRectToScene(QRectF(0, 0, tabs->width(), tabs->height()));
+    EXPECT_FALSE(toastRect.intersects(tabsRect));
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, ToastOverTheHomePage, ::testing::Values(QSize(1280, 800), QSize(600, 800)),
+                         [](const auto& info) { return std::to_string(info.param.width()); });
 
 TEST_F(ProgramWindow, ShowsADatabaseThatCannotOpenOnTheSplash)
 {

@@ -10,6 +10,7 @@
 #include "viewmodels/agendaitemviewmodel.h"
 
 #include <QElapsedTimer>
+#include <QPointer>
 #include <QLocale>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -130,6 +131,49 @@ TEST_F(HomeWindow, ShowsTheWeekOpensATappedCourseAndMakesTheLessonAttendanceIsEn
                             [courseId](const Appointment& a) { return a.courseFK == courseId; }));
     EXPECT_EQ(Days().first(), u"2026-03-04"_s) << "the agenda reloads on the schedule's message";
     EXPECT_EQ(home.navigation.stack.back().key, u"Views.CourseDetailView"_s);
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
+}
+
+// The layout the home page shows for its own size, at the boundaries of the three classes. A
+// resize within a class keeps the layout shown, with its state.
+TEST_F(HomeWindow, ChoosesItsLayoutByItsOwnShape)
+{
+    struct LayoutCase
+    {
+        QSize size;
+        const char* layout;
+    };
+    const LayoutCase cases[] = {{{1000, 500}, "HomeViewLandscape"},
+                                {{1001, 500}, "HomeViewWidescreen"},
+                                {{500, 500}, "HomeViewPortrait"},
+                                {{500, 501}, "HomeViewPortrait"}};
+    const QStringList layouts{u"HomeViewLandscape"_s, u"HomeViewWidescreen"_s, u"HomeViewPortrait"_s};
+    QQuickView view;
+    ASSERT_NE(Show(view, u"qrc:/Vellora/UI/Views/Home/HomeView.qml"_s, home.main.get(), {700, 700}), nullptr);
+    const auto shown = [&view, &layouts] {
+        QStringList found;
+        for (const QString& name : layouts) {
+            if (view.rootObject()->findChild<QQuickItem*>(name) != nullptr) {
+                found << name;
+            }
+        }
+        return found;
+    };
+    for (const LayoutCase& c : cases) {
+        view.resize(c.size);
+        Settle();
+        EXPECT_EQ(view.rootObject()->size(), QSizeF(c.size));
+        EXPECT_EQ(shown(), QStringList{QString::fromLatin1(c.layout)}) << c.size.width() << "x" << c.size.height();
+    }
+
+    view.resize({1200, 700});
+    Settle();
+    QQuickItem* landscape = view.rootObject()->findChild<QQuickItem*>(u"HomeViewLandscape"_s);
+    ASSERT_NE(landscape, nullptr);
+    QPointer<QQuickItem> kept(landscape);
+    view.resize({1300, 750});
+    Settle();
+    EXPECT_EQ(view.rootObject()->findChild<QQuickItem*>(u"HomeViewLandscape"_s), kept.data());
     EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
 }
 
