@@ -446,6 +446,25 @@ TEST_F(ProgramWindow, EntersAttendanceThroughTheDialogAndShowsTheLessonBackHome)
     EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
 }
 
+// The home page's add-student button opens the dialog that lets the teacher choose the course; the
+// grade entry, which the program does not have yet, stays offered but disabled.
+TEST_F(ProgramWindow, OpensTheAddStudentDialogAndKeepsGradingDisabled)
+{
+    StartUp({1280, 800});
+    EXPECT_FALSE(Main().AddGradeCommand()->canExecute());
+    ASSERT_TRUE(Main().AddStudentCommand()->canExecute());
+    Main().AddStudentCommand()->execute();
+    auto& dialogs = dynamic_cast<DialogService&>(provider.GetRequiredService<IContentDialogService>());
+    ASSERT_TRUE(QTest::qWaitFor([&dialogs] { return dialogs.TopDialog() != nullptr; }, 5000));
+    QObject* dialog = dialogs.TopDialog()->DataContext();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->property("showCourseSelection").toBool());
+    Settle();
+    dialogs.CloseTopDialog();
+    Settle();
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
+}
+
 // A toast lies above the home page's bottom tab bar, in the landscape and the portrait layout.
 class ToastOverTheHomePage : public ProgramWindow, public ::testing::WithParamInterface<QSize>
 {};
