@@ -152,9 +152,14 @@ TEST_F(HomeWindow, ChoosesItsLayoutByItsOwnShape)
     ASSERT_NE(Show(view, u"qrc:/Vellora/UI/Views/Home/HomeView.qml"_s, home.main.get(), {700, 700}), nullptr);
     const auto shown = [&view, &layouts] {
         QStringList found;
+        // A replaced layout lingers until its deferred deletion, which a nested event loop does not
+        // run by itself.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         for (const QString& name : layouts) {
-            if (view.rootObject()->findChild<QQuickItem*>(name) != nullptr) {
-                found << name;
+            for (const QQuickItem* item : view.rootObject()->findChildren<QQuickItem*>(name)) {
+                if (item->parentItem() != nullptr && item->isVisible()) {
+                    found << name;
+                }
             }
         }
         return found;
@@ -168,12 +173,19 @@ TEST_F(HomeWindow, ChoosesItsLayoutByItsOwnShape)
 
     view.resize({1200, 700});
     Settle();
-    QQuickItem* landscape = view.rootObject()->findChild<QQuickItem*>(u"HomeViewLandscape"_s);
-    ASSERT_NE(landscape, nullptr);
-    QPointer<QQuickItem> kept(landscape);
+    const auto shownLandscape = [&view]() -> QQuickItem* {
+        for (QQuickItem* item : view.rootObject()->findChildren<QQuickItem*>(u"HomeViewLandscape"_s)) {
+            if (item->parentItem() != nullptr && item->isVisible()) {
+                return item;
+            }
+        }
+        return nullptr;
+    };
+    QPointer<QQuickItem> kept(shownLandscape());
+    ASSERT_NE(kept, nullptr);
     view.resize({1300, 750});
     Settle();
-    EXPECT_EQ(view.rootObject()->findChild<QQuickItem*>(u"HomeViewLandscape"_s), kept.data());
+    EXPECT_EQ(shownLandscape(), kept.data());
     EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
 }
 
