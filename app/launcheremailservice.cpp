@@ -51,12 +51,14 @@ QUrl LauncherEmailService::BlindCopyUri(const QStringList& addresses)
 
 QCoro::Task<void> LauncherEmailService::Send(QString address, QString subject)
 {
-    co_await m_launcher.LaunchUriAsync(MailUri(address, subject.isNull() ? u""_s : subject));
+    const QUrl uri = MailUri(address, subject.isNull() ? u""_s : subject);
+    co_await m_launcher.LaunchUriAsync(uri);
 }
 
 QCoro::Task<void> LauncherEmailService::Send(QString address)
 {
-    co_await m_launcher.LaunchUriAsync(MailUri(address));
+    const QUrl uri = MailUri(address);
+    co_await m_launcher.LaunchUriAsync(uri);
 }
 
 QCoro::Task<void> LauncherEmailService::Send(QString, QString, std::vector<IStorageFileWrapper*>)

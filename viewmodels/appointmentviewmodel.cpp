@@ -505,8 +505,9 @@ QCoro::Task<void> AppointmentViewModel::Cancel()
             co_await m_services.messageBoxes.ShowAsync(Resources::MoveLessonsErrorNoEmptyLessonDescription(),
                                                        Resources::MoveLessonsError());
         } else {
-            co_await m_services.messageBoxes.ShowAsync(result ? result->ErrorMessage() : QString(),
-                                                       Resources::MoveLessonsError());
+            const QString message = result ? result->ErrorMessage() : QString();
+            const QString title = Resources::MoveLessonsError();
+            co_await m_services.messageBoxes.ShowAsync(message, title);
         }
     }
     // The stored record now carries the reason (and, after a move, no plan).
@@ -557,8 +558,9 @@ QCoro::Task<void> AppointmentViewModel::MoveLessonPlans(bool forward)
         co_await m_services.messageBoxes.ShowAsync(Resources::MoveLessonsErrorNoEmptyLessonDescription(),
                                                    Resources::MoveLessonsError());
     } else {
-        co_await m_services.messageBoxes.ShowAsync(result ? result->ErrorMessage() : QString(),
-                                                   Resources::MoveLessonsError());
+        const QString message = result ? result->ErrorMessage() : QString();
+        const QString title = Resources::MoveLessonsError();
+        co_await m_services.messageBoxes.ShowAsync(message, title);
     }
 }
 

@@ -410,8 +410,8 @@ QCoro::Task<void> CourseViewModel::ToggleIsHidden()
         failure = error.Message();
     }
     if (failed) {
-        co_await services.messageBoxService.ShowAsync(failure, hidden ? Resources::UnhideCourse()
-                                                                      : Resources::HideCourse());
+        const QString title = hidden ? Resources::UnhideCourse() : Resources::HideCourse();
+        co_await services.messageBoxService.ShowAsync(failure, title);
         co_return;
     }
     if (!self || !changed) {
