@@ -168,9 +168,18 @@ FocusScope {
                 leftPadding: root.theme.textMargin
                 rightPadding: root.theme.textMargin
                 verticalAlignment: Text.AlignVCenter
-                text: dayLabel.modelData.label
+                // A column too narrow for the weekday (a month of days) shows the day's number alone.
+                text: labelMetrics.advanceWidth + dayLabel.leftPadding + dayLabel.rightPadding <= dayLabel.width
+                      ? dayLabel.modelData.label : dayLabel.modelData.dayNumber
                 color: root.theme.labelColor
                 elide: Text.ElideRight
+
+                TextMetrics {
+                    id: labelMetrics
+
+                    font: dayLabel.font
+                    text: dayLabel.modelData.label
+                }
             }
         }
         // qmllint enable unqualified

@@ -353,6 +353,7 @@ void CalendarLayout::CreateWeek()
         m_days.push_back(QVariantMap{
             {QStringLiteral("date"), date},
             {QStringLiteral("label"), label},
+            {QStringLiteral("dayNumber"), QString::number(date.day())},
             {QStringLiteral("state"), static_cast<int>(DateTimeHelper::GetDayState(locale, weekday))}});
     }
     emit weekRebuilt();

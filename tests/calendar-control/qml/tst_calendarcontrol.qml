@@ -240,6 +240,26 @@ Item {
             verify(calendar.mainScrollViewer.y >= 20 + calendar.theme.dayHeaderHeight);
         }
 
+        function dayLabels(calendar: var): var {
+            const header = findChild(calendar, "DayScrollViewer");
+            const labels = [];
+            for (let i = 0; i < header.children.length; ++i) {
+                if (header.children[i].text !== undefined)
+                    labels.push(header.children[i].text);
+            }
+            return labels;
+        }
+
+        function test_narrowDaysShowTheirNumberAlone() {
+            const week = dayLabels(createCalendar({}));
+            compare(week.length, 7);
+            verify(week[0].length > 2 && week[0].endsWith(" 4"), "a week's day names its weekday: " + week[0]);
+            const month = dayLabels(createCalendar({ daysPerWeek: 31 }));
+            compare(month.length, 31);
+            compare(month[0], "4", "a column too narrow for the weekday shows the number alone");
+            compare(month[30], "3");
+        }
+
         function test_weekOfASelectedItemIsShownWhenScrolledTo() {
             const calendar = createCalendar({
                 items: [at(0, 8, 9, "This week"), at(14, 15, 16, "In two weeks")],
