@@ -14,6 +14,7 @@
 #include "contracts/ipicturepickerservice.h"
 #include "contracts/iwebauthenticationservice.h"
 #include "localization/localizedstrings.h"
+#include "programwindow.h"
 #include "qmlwarnings.h"
 #include "waitfor.h"
 
@@ -207,19 +208,6 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window->Window()));
     }
 
-    // Items of a view that a loader made are its visual children, not its object children.
-    static QQuickItem* Find(QQuickItem* item, const QString& name)
-    {
-        if (item->objectName() == name) {
-            return item;
-        }
-        for (QQuickItem* child : item->childItems()) {
-            if (QQuickItem* found = Find(child, name)) {
-                return found;
-            }
-        }
-        return nullptr;
-    }
     QQuickItem* Item(const QString& name) const { return Find(window->Window()->contentItem(), name); }
     bool Shown(const QString& name) const
     {
