@@ -648,14 +648,9 @@ TEST_P(MainViewGallery, RendersTheMainView)
                             : QLocale(QLocale::English, QLocale::UnitedStates));
     Settings().SetIsNavigationPanePinned(true);
     StartUp(shot.size);
-    const QImage image = window->Window()->grabWindow();
-    ASSERT_FALSE(image.isNull());
-    const QDir dir(QStringLiteral(VELLORA_GALLERY_DIR));
-    ASSERT_TRUE(dir.mkpath(u"."_s));
-    const QString file = dir.filePath(u"main-view-%1-%2x%3.png"_s.arg(QString::fromLatin1(shot.language))
-                                          .arg(shot.size.width())
-                                          .arg(shot.size.height()));
-    EXPECT_TRUE(image.save(file)) << file.toStdString();
+    SavePicture(u"main-view-%1-%2x%3.png"_s.arg(QString::fromLatin1(shot.language))
+                    .arg(shot.size.width())
+                    .arg(shot.size.height()));
     EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
 }
 
@@ -684,12 +679,7 @@ TEST_P(PasswordPromptGallery, RendersThePromptAfterAWrongEntry)
     ASSERT_TRUE(QTest::qWaitFor([this] { return Shown(u"wrongPassword"_s); }, 5000));
     ASSERT_TRUE(QTest::qWaitFor([this] { return !Shown(u"checkingPassword"_s); }, 5000));
     Settle();
-    const QImage image = window->Window()->grabWindow();
-    ASSERT_FALSE(image.isNull());
-    const QDir dir(QStringLiteral(VELLORA_GALLERY_DIR));
-    ASSERT_TRUE(dir.mkpath(u"."_s));
-    const QString file = dir.filePath(u"startup-password-%1.png"_s.arg(language));
-    EXPECT_TRUE(image.save(file)) << file.toStdString();
+    SavePicture(u"startup-password-%1.png"_s.arg(language));
     EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
 }
 
@@ -896,12 +886,7 @@ TEST_P(CoursePageGallery, RendersACoursePageInAPaleColour)
     ASSERT_TRUE(QTest::qWaitFor([this] { return OnPage(u"Views.CourseView"_s); }, 5000));
     Settle();
     Click(Item(u"StudentsTab"_s));
-    const QImage image = window->Window()->grabWindow();
-    ASSERT_FALSE(image.isNull());
-    const QDir dir(QStringLiteral(VELLORA_GALLERY_DIR));
-    ASSERT_TRUE(dir.mkpath(u"."_s));
-    const QString file = dir.filePath(u"course-page-in-program-%1.png"_s.arg(language));
-    EXPECT_TRUE(image.save(file)) << file.toStdString();
+    SavePicture(u"course-page-in-program-%1.png"_s.arg(language));
     EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
 }
 

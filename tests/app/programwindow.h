@@ -15,7 +15,9 @@
 #include "waitfor.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QImage>
 #include <QLocale>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -115,6 +117,16 @@ protected:
     }
 
     QQuickItem* Item(const QString& name) { return Find(window->Window()->contentItem(), name); }
+
+    // A picture of the window for the gallery.
+    void SavePicture(const QString& name)
+    {
+        const QImage image = window->Window()->grabWindow();
+        ASSERT_FALSE(image.isNull());
+        const QDir dir(QStringLiteral(VELLORA_GALLERY_DIR));
+        ASSERT_TRUE(dir.mkpath(QStringLiteral(".")));
+        EXPECT_TRUE(image.save(dir.filePath(name))) << name.toStdString();
+    }
 
     // The program protected by the start-up password "secret".
     void Protect()

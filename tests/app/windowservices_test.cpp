@@ -170,50 +170,18 @@ QString CodeOf(const QString& callback)
 
 // The program's window with its real services in a scratch home, without the start-up steps:
 // the sign-in, the pickers and the camera need only the window.
-class ServiceWindow : public ::testing::Test
+class ServiceWindow : public ProgramWindow
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        static const bool styled = [] {
-            QQuickStyle::setStyle(u"Vellora.Style"_s);
-            return true;
-        }();
-        Q_UNUSED(styled);
-    }
-
-    ServiceWindow()
-    {
-        m_oldHome = qgetenv("VELLORA_HOME");
-        qputenv("VELLORA_HOME", QFile::encodeName(home.path()));
-        CompositionRoot::Init(provider);
-        engine.addImportPath(u"qrc:/"_s);
-        warnings.attach(engine);
-    }
-
-    ~ServiceWindow() override
-    {
-        window.reset();
-        qputenv("VELLORA_HOME", m_oldHome);
-        LocalizedStrings::SetLanguage(u"en"_s);
-    }
-
     void Show(const QString& language = u"en"_s, QSize size = {1024, 720})
     {
         LocalizedStrings::SetLanguage(language);
-        window.emplace(provider, engine);
-        ASSERT_TRUE(window->Load(QUrl(u"qrc:/Vellora/App/Main.qml"_s)));
+        Load();
         window->Window()->resize(size);
         window->Window()->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window->Window()));
     }
 
-    QQuickItem* Item(const QString& name) const { return Find(window->Window()->contentItem(), name); }
-    bool Shown(const QString& name) const
-    {
-        QQuickItem* item = Item(name);
-        return item != nullptr && item->isVisible();
-    }
     QObject* Dialog(const QString& name) const { return window->Window()->findChild<QObject*>(name); }
     void Click(const QString& name)
     {
@@ -222,23 +190,6 @@ protected:
         const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
         QTest::mouseClick(window->Window(), Qt::LeftButton, {}, centre.toPoint());
     }
-    void SavePicture(const QString& name)
-    {
-        const QImage image = window->Window()->grabWindow();
-        ASSERT_FALSE(image.isNull());
-        const QDir dir(QStringLiteral(VELLORA_GALLERY_DIR));
-        ASSERT_TRUE(dir.mkpath(u"."_s));
-        EXPECT_TRUE(image.save(dir.filePath(name))) << name.toStdString();
-    }
-
-    QTemporaryDir home;
-    ServiceProvider provider;
-    QQmlEngine engine;
-    test::QmlWarnings warnings;
-    std::optional<MainWindow> window;
-
-private:
-    QByteArray m_oldHome;
 };
 
 // The sign-in
@@ -456,6 +407,16 @@ protected:
         QMetaObject::invokeMethod(dialog, "accepted");
         QMetaObject::invokeMethod(dialog, "close");
     }
+    // A cancelled dialog gives no file; an answered one gives the file answered.
+    static void ExpectPicked(const std::unique_ptr<IStorageFileWrapper>& file, const QString& answer)
+    {
+        if (answer.isEmpty()) {
+            EXPECT_EQ(file, nullptr);
+        } else {
+            ASSERT_NE(file, nullptr);
+            EXPECT_EQ(file->Path(), answer);
+        }
+    }
     QStringList FiltersOf(const QString& dialogName) const
     {
         return Dialog(dialogName)->property("nameFilters").toStringList();
@@ -478,13 +439,7 @@ TEST_F(Pickers, TheOpenDialogOffersTheFilterAndGivesThePickedFile)
         Answer(u"OpenFileDialog"_s, answer);
         EXPECT_EQ(FiltersOf(u"OpenFileDialog"_s), QStringList{u"Student lists (*.csv *.txt)"_s});
         ASSERT_TRUE(picking.Finish(5000));
-        const std::unique_ptr<IStorageFileWrapper> file = picking.Result();
-        if (answer.isEmpty()) {
-            EXPECT_EQ(file, nullptr);
-        } else {
-            ASSERT_NE(file, nullptr);
-            EXPECT_EQ(file->Path(), path);
-        }
+        ExpectPicked(picking.Result(), answer);
     }
     EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
 }
@@ -512,13 +467,7 @@ TEST_F(Pickers, TheSaveDialogOffersTheChoicesInOrderWithTheSuggestedName)
         EXPECT_EQ(dialog->property("selectedFile").toUrl().fileName(), u"backup-2026-12-17.vellora"_s);
         Answer(u"SaveFileDialog"_s, answer);
         ASSERT_TRUE(picking.Finish(5000));
-        const std::unique_ptr<IStorageFileWrapper> file = picking.Result();
-        if (answer.isEmpty()) {
-            EXPECT_EQ(file, nullptr);
-        } else {
-            ASSERT_NE(file, nullptr);
-            EXPECT_EQ(file->Path(), path);
-        }
+        ExpectPicked(picking.Result(), answer);
     }
     EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
 }
