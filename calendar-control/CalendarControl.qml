@@ -152,6 +152,19 @@ FocusScope {
         height: root.theme.dayHeaderHeight
         clip: true
 
+        // Every day in one form: with its weekday when all of them fit their columns, else (a month
+        // of days) the number alone.
+        readonly property bool namesFit: {
+            let widest = 0;
+            for (let i = 0; i < layout.days.length; ++i)
+                widest = Math.max(widest, labelFont.advanceWidth(layout.days[i].label));
+            return widest + 2 * root.theme.textMargin <= internal.dayWidth;
+        }
+
+        FontMetrics {
+            id: labelFont
+        }
+
         // qmllint disable unqualified
         Repeater {
             model: layout.days
@@ -168,18 +181,9 @@ FocusScope {
                 leftPadding: root.theme.textMargin
                 rightPadding: root.theme.textMargin
                 verticalAlignment: Text.AlignVCenter
-                // A column too narrow for the weekday (a month of days) shows the day's number alone.
-                text: labelMetrics.advanceWidth + dayLabel.leftPadding + dayLabel.rightPadding <= dayLabel.width
-                      ? dayLabel.modelData.label : dayLabel.modelData.dayNumber
+                text: dayHeader.namesFit ? dayLabel.modelData.label : dayLabel.modelData.dayNumber
                 color: root.theme.labelColor
                 elide: Text.ElideRight
-
-                TextMetrics {
-                    id: labelMetrics
-
-                    font: dayLabel.font
-                    text: dayLabel.modelData.label
-                }
             }
         }
         // qmllint enable unqualified

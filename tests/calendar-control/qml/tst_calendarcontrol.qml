@@ -258,6 +258,7 @@ Item {
             compare(month.length, 31);
             compare(month[0], "4", "a column too narrow for the weekday shows the number alone");
             compare(month[30], "3");
+            verify(month.every(label => /^[0-9]+$/.test(label)), "every day in the same form: " + month);
         }
 
         function test_weekOfASelectedItemIsShownWhenScrolledTo() {
