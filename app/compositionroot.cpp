@@ -51,6 +51,7 @@
 #include "core/gradecalculationservice.h"
 #include "core/gradingdataservice.h"
 #include "core/scheduledataservice.h"
+#include "core/syncfolderservice.h"
 #include "core/syncstate.h"
 #include "localization/cultureservice.h"
 #include "localization/localizedstrings.h"
@@ -797,8 +798,15 @@ std::vector<Row> BuildRows()
          Group::Shared,
          {},
          [](ServiceProvider& p) {
+             // Only the backups read and write the sync folders' table files.
+             Shared<ISyncFolderService>(p, [](ServiceProvider& s) {
+                 return std::make_unique<SyncFolderService>(s.GetRequiredService<DataService>(),
+                                                            s.GetRequiredService<IMessageBoxService>());
+             });
              Shared<IBackupService>(p, [](ServiceProvider& s) {
                  SyncFileServices services;
+                 services.syncFolders = &s.GetRequiredService<ISyncFolderService>();
+                 services.syncState = &s.GetRequiredService<ISyncState>();
                  services.storage = &s.GetRequiredService<IStorageService>();
                  services.applicationInfo = &s.GetRequiredService<IApplicationInfoService>();
                  services.messageBox = &s.GetRequiredService<IMessageBoxService>();

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QStandardPaths>
 
 using namespace Qt::StringLiterals;
@@ -47,6 +48,20 @@ bool KnownFolders::MakePrivateFolder(const QString& path)
         QFile::setPermissions(created, OwnerOnly);
     }
     return QFile::setPermissions(path, OwnerOnly);
+}
+
+void KnownFolders::RemoveReplacementLeftovers(const QString& filePath)
+{
+    const QFileInfo file(filePath);
+    const QRegularExpression leftover(u"^"_s + QRegularExpression::escape(file.fileName()) +
+                                      u"\\.[A-Za-z0-9]{6}$"_s);
+    QDir folder = file.absoluteDir();
+    for (const QString& name :
+         folder.entryList({file.fileName() + u".??????"_s}, QDir::Files | QDir::Hidden)) {
+        if (leftover.match(name).hasMatch()) {
+            QFile::remove(folder.filePath(name));
+        }
+    }
 }
 
 QString KnownFolders::LocalPath()

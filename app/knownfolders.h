@@ -27,6 +27,12 @@ public:
     // hold the database, work copies, logs and the settings with their password hashes. A folder
     // that exists is made private too; false when it cannot be created.
     static bool MakePrivateFolder(const QString& path);
+
+    // Removes what a kill left of an atomic replacement of the file: the complete new content under
+    // the file's name plus "." and six characters (QSaveFile links it there just before its rename,
+    // a key file is written there before its link). Such a copy may hold password hashes or the key,
+    // and no later write would ever remove it.
+    static void RemoveReplacementLeftovers(const QString& filePath);
 };
 
 } // namespace vellora

@@ -34,7 +34,9 @@ using CipherContext = std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_f
 SecretProtector::SecretProtector(const QString& folder)
     : m_folder(folder)
     , m_keyFilePath(QDir(folder).filePath(KeyFileName.toString()))
-{}
+{
+    KnownFolders::RemoveReplacementLeftovers(m_keyFilePath);
+}
 
 QByteArray SecretProtector::Key(bool create) const
 {

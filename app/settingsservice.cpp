@@ -92,6 +92,7 @@ SettingsService::SettingsService(const QString& folder)
     : m_folder(folder.isEmpty() ? KnownFolders::SettingsPath() : folder)
     , m_filePath(QDir(m_folder).filePath(FileName.toString()))
 {
+    KnownFolders::RemoveReplacementLeftovers(m_filePath);
     QFile file(m_filePath);
     if (!file.exists()) {
         return;

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 
 #include <cerrno>
 #include <cstdio>
@@ -83,6 +84,15 @@ Prepared Prepare(const QString& localFolder)
             throw IoError(u"Cannot delete %1"_s.arg(restore));
         }
     }
+    // Copies of the database that a restore or a replacement makes beside it live only as long as
+    // that work; one that a kill left behind would stay for good.
+    static const QRegularExpression leftover(u"^(seccopy_|copy_).+$|^db\\.[A-Za-z0-9]{6}$"_s);
+    for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden)) {
+        if (leftover.match(name).hasMatch()) {
+            qCInfo(lcDatabaseFile).noquote() << u"Removing the work copy %1 of an earlier run"_s.arg(name);
+            QFile::remove(folder.filePath(name));
+        }
+    }
     const QFileInfo file(path);
     if (!file.exists()) {
         return {path, true};
@@ -128,6 +138,35 @@ void CheckIsDatabase(const QString& path)
     }
     if (size % pageSize != 0) {
         throw notADatabase(u"its size is no whole number of pages"_s);
+    }
+}
+
+void RecoverInterruptedCommit(const QString& path)
+{
+    const QString journal = path + u"-journal"_s;
+    if (!QFileInfo::exists(journal)) {
+        return;
+    }
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly) ||
+            !file.read(16).startsWith(QByteArrayLiteral("SQLite format 3"))) {
+            // A foreign file is judged as it is; no journal may write into it.
+            return;
+        }
+    }
+    qCInfo(lcDatabaseFile) << "Rolling back a commit that did not finish";
+    QString verdict;
+    try {
+        // The first read of the schema rolls a hot journal back; the check then reads every page.
+        DbConnection connection(path, DbConnection::ReadWrite);
+        verdict = connection.ExecuteScalar(u"PRAGMA integrity_check;"_s).value_or(QVariant()).toString();
+    } catch (const Error& e) {
+        verdict = e.Message();
+    }
+    if (verdict != u"ok"_s) {
+        throw DatabaseFileError(
+            u"The file %1 is not a usable database (%2). It has been left as it is."_s.arg(path, verdict));
     }
 }
 

@@ -25,7 +25,8 @@ struct Prepared
 
 // Adopts a legacy file when there is no "db", moves a "db" of 0 bytes aside as "zero_db_" + 11
 // random characters, and says whether a new database must be built. Throws IoError when a rename fails.
-// Removes what a restore that never finished left beside "db" (the work file and its journal).
+// Removes what a restore that never finished left beside "db" (the work file and its journal) and
+// the work copies of the database that a killed run left ("seccopy_*", "copy_*", "db.XXXXXX").
 Prepared Prepare(const QString& localFolder);
 
 // Removes a database file together with its rollback journal; false when either stays.
@@ -46,6 +47,13 @@ void CopyOverAtomically(const QString& from, const QString& to);
 // Throws DatabaseFileError when the file is not an SQLite database or is shorter than its header
 // says (random bytes, a file cut short), so that nothing writes to it or replaces it.
 void CheckIsDatabase(const QString& path);
+
+// A commit cut short by a crash leaves a journal beside the file and the file itself half written
+// (often shorter than its header says). When such a journal lies beside a file that begins as a
+// database, SQLite rolls it back and the result must pass its integrity check; run before
+// CheckIsDatabase, which would otherwise refuse the file in the middle of its own transaction.
+// Throws DatabaseFileError when the rolled-back file is damaged.
+void RecoverInterruptedCommit(const QString& path);
 
 // Switches a file left in write-ahead-log mode back to the rollback journal the store works with.
 void ProtectAgainstWriteAheadLogging(DbConnection& connection);

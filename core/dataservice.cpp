@@ -125,15 +125,43 @@ QCoro::Task<void> DataService::InitConnection(BackupCallback backupCallback)
 
 QCoro::Task<void> DataService::CreateDb()
 {
-    m_connection = CreateConnection();
-    m_asyncConnection = co_await CreateAsyncConnection();
-    const QStringList lines =
-        GenerateExecutionLinesFromFile(!m_settings.DatabaseHasBeenDeleted(), 1, std::nullopt);
-    co_await ExecuteLinesAsync(*m_asyncConnection, lines, std::nullopt);
-    const DateTime now = DateTime::Now().SpecifyKind(DateTimeKind::Unspecified);
-    auto moveDemoData = [now](DbConnection& c) { DemoData::MoveToCurrentWeek(c, now); };
-    QCoro::Task<void> moving = m_asyncConnection->RunInTransaction(moveDemoData);
-    co_await std::move(moving);
+    // The new database is built under the restore's work name and becomes "db" in one rename once it
+    // is complete: a crash on the way leaves no "db", and the next start removes the work file and
+    // builds it again instead of refusing a half-built file for good.
+    const QString work =
+        QDir(m_environment.localFolder).filePath(QString::fromUtf16(DatabaseFile::RestoreFileName));
+    if (!DatabaseFile::RemoveWithJournal(work)) {
+        throw IoError(u"Cannot delete %1"_s.arg(work));
+    }
+    m_restorePath = work;
+    std::exception_ptr failure;
+    try {
+        m_connection = CreateConnection();
+        QCoro::Task<std::unique_ptr<AsyncDbConnection>> opening = CreateAsyncConnection();
+        m_asyncConnection = co_await std::move(opening);
+        const QStringList lines =
+            GenerateExecutionLinesFromFile(!m_settings.DatabaseHasBeenDeleted(), 1, std::nullopt);
+        QCoro::Task<void> building = ExecuteLinesAsync(*m_asyncConnection, lines, std::nullopt);
+        co_await std::move(building);
+        const DateTime now = DateTime::Now().SpecifyKind(DateTimeKind::Unspecified);
+        auto moveDemoData = [now](DbConnection& c) { DemoData::MoveToCurrentWeek(c, now); };
+        QCoro::Task<void> moving = m_asyncConnection->RunInTransaction(moveDemoData);
+        co_await std::move(moving);
+        DatabaseFile::ProtectAgainstWriteAheadLogging(*m_connection);
+        QCoro::Task<void> closing = CloseConnection();
+        co_await std::move(closing);
+        DatabaseFile::ReplaceAtomically(work, DBPath());
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    m_restorePath.clear();
+    if (failure) {
+        QCoro::Task<void> closing = CloseConnection();
+        co_await std::move(closing);
+        DatabaseFile::RemoveWithJournal(work);
+        std::rethrow_exception(failure);
+    }
+    co_await OpenConnection();
     ClearPendingOperations();
     m_settings.SetDataModelVersion(SchemaScripts::CurrentDataModelVersion);
     DatabaseFile::ProtectAgainstWriteAheadLogging(*m_connection);
@@ -147,6 +175,7 @@ QCoro::Task<void> DataService::CreateDb()
 QCoro::Task<void> DataService::InitDb(BackupCallback backupCallback)
 {
     // A file that is no database is reported and left alone: no script may write into it.
+    DatabaseFile::RecoverInterruptedCommit(DBPath());
     DatabaseFile::CheckIsDatabase(DBPath());
     m_connection = CreateConnection();
     m_asyncConnection = co_await CreateAsyncConnection();

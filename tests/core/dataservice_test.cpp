@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -162,6 +163,53 @@ TEST_F(DataServiceTest, AFileLeftInWriteAheadLogModeOpensInRollbackJournalMode)
     }
     test::Await(Service().InitConnection(RecordBackups()));
     EXPECT_EQ(Column(*Service().Connection(), u"PRAGMA journal_mode"_s), QStringList{u"delete"_s});
+}
+
+// What a kill in the middle of a commit that grows the database leaves: the journal beside the
+// file, the first page already telling the new length, the new pages not yet written.
+TEST_F(DataServiceTest, ACommitCutShortIsRolledBackAndTheOldDataOpens)
+{
+    CreateOldDatabase(19);
+    {
+        DbConnection before(Local(u"db"_s));
+        before.Execute(u"INSERT INTO Course (title) VALUES ('kept')"_s);
+    }
+    const qint64 oldSize = QFileInfo(Local(u"db"_s)).size();
+    {
+        DbConnection growing(Local(u"db"_s));
+        // A small cache makes SQLite write pages of the open transaction into the file.
+        growing.Execute(u"PRAGMA cache_size=8"_s);
+        growing.Execute(u"BEGIN"_s);
+        for (int i = 0; i < 200; ++i) {
+            growing.Execute(u"INSERT INTO Course (title) VALUES (?)"_s, {QString(4000, u'x')});
+        }
+        ASSERT_TRUE(QFile::exists(Local(u"db-journal"_s)));
+        ASSERT_GT(QFileInfo(Local(u"db"_s)).size(), oldSize) << "the transaction reached the file";
+        ASSERT_TRUE(QFile::copy(Local(u"db"_s), Local(u"crashed"_s)));
+        ASSERT_TRUE(QFile::copy(Local(u"db-journal"_s), Local(u"crashed-journal"_s)));
+        growing.Execute(u"ROLLBACK"_s);
+    }
+    ASSERT_TRUE(QFile::remove(Local(u"db"_s)));
+    ASSERT_TRUE(QFile::rename(Local(u"crashed"_s), Local(u"db"_s)));
+    ASSERT_TRUE(QFile::rename(Local(u"crashed-journal"_s), Local(u"db-journal"_s)));
+    {
+        QFile crashed(Local(u"db"_s));
+        ASSERT_TRUE(crashed.open(QIODevice::ReadWrite));
+        QByteArray header = crashed.read(100);
+        const quint32 pageSize = (quint32(quint8(header[16])) << 8) | quint32(quint8(header[17]));
+        const quint32 newCount = quint32(crashed.size() / pageSize) + 50;
+        for (int i = 0; i < 4; ++i) {
+            header[28 + i] = char(newCount >> (24 - 8 * i));
+            header[92 + i] = header[24 + i];
+        }
+        crashed.seek(0);
+        crashed.write(header);
+        ASSERT_TRUE(crashed.resize(oldSize));
+    }
+
+    test::Await(Service().InitConnection(RecordBackups()));
+    EXPECT_EQ(Column(*Service().Connection(), u"SELECT title FROM Course"_s), QStringList{u"kept"_s});
+    EXPECT_FALSE(QFile::exists(Local(u"db-journal"_s)));
 }
 
 TEST_F(DataServiceTest, AFileThatIsNoDatabaseIsReportedAndLeftAlone)

@@ -1,0 +1,260 @@
+// The program killed right after any file change under its data folder (a write, rename, link,
+// unlink or fsync) must start again on the old or the new data, with nothing left in the clear that
+// no start removes. Each case runs the work once to count its points, then kills it at a sample of
+// them (every point when VELLORA_KILL_SWEEP=full, as the benchmark target kill_sweep runs it).
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <set>
+
+using namespace Qt::StringLiterals;
+
+namespace vellora {
+namespace {
+
+struct Outcome
+{
+    bool killed = false;
+    int exitCode = 0;
+    QStringList courses;
+    QStringList settings;
+    QString errors;
+};
+
+QStringList Titles(const QString& prefix, int count)
+{
+    QStringList titles;
+    for (int i = 1; i <= count; ++i) {
+        titles << prefix + u' ' + QString::number(i);
+    }
+    return titles;
+}
+
+bool CopyFolder(const QString& from, const QString& to)
+{
+    QDir().mkpath(to);
+    QDirIterator it(from, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        const QString target = to + u'/' + QDir(from).relativeFilePath(it.filePath());
+        if (it.fileInfo().isDir()) {
+            QDir().mkpath(target);
+            QFile::setPermissions(target, it.fileInfo().permissions());
+        } else if (!QFile::copy(it.filePath(), target)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+class KillPoints : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_root.isValid());
+        QDir(m_root.path()).mkpath(u"tmp"_s);
+    }
+
+    QString Path(const QString& name) const { return m_root.filePath(name); }
+
+    Outcome Run(const QString& home, const QStringList& arguments, long killAfter = -1,
+                long* counted = nullptr)
+    {
+        QProcess child;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(u"VELLORA_HOME"_s, home);
+        environment.insert(u"TMPDIR"_s, Path(u"tmp"_s));
+        environment.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+        if (killAfter >= 0) {
+            environment.insert(u"LD_PRELOAD"_s, QStringLiteral(VELLORA_KILL_SHIM));
+            environment.insert(u"VELLORA_KILL_UNDER"_s, home);
+            environment.insert(u"VELLORA_KILL_AFTER"_s, QString::number(killAfter));
+            environment.insert(u"VELLORA_KILL_REPORT"_s, Path(u"count"_s));
+            QFile::remove(Path(u"count"_s));
+        }
+        child.setProcessEnvironment(environment);
+        child.start(QStringLiteral(VELLORA_KILL_CHILD), arguments);
+        Outcome outcome;
+        if (!child.waitForFinished(120000)) {
+            child.kill();
+            child.waitForFinished();
+            outcome.errors = u"timed out"_s;
+        }
+        outcome.killed = child.exitStatus() == QProcess::CrashExit;
+        outcome.exitCode = child.exitCode();
+        outcome.errors += QString::fromUtf8(child.readAllStandardError());
+        for (const QString& line : QString::fromUtf8(child.readAllStandardOutput()).split(u'\n')) {
+            if (line.startsWith(u"course "_s)) {
+                outcome.courses << line.mid(7);
+            } else if (line.startsWith(u"setting "_s)) {
+                outcome.settings << line.mid(8);
+            }
+        }
+        if (counted) {
+            QFile count(Path(u"count"_s));
+            *counted = count.open(QIODevice::ReadOnly) ? count.readAll().trimmed().toLong() : -1;
+        }
+        return outcome;
+    }
+
+    // Files that hold data in the clear outside the database and the settings, or work files that
+    // a start would never remove: what a kill may not leave once the program has started again.
+    QStringList Leftovers(const QString& home) const
+    {
+        static const QRegularExpression work(
+            u"^(unsync|localsync|syncFolder|unsyncFolder|seccopy_|copy_|zero_db_|dbb|db-restore|"
+            u"vellora-syncfile|vellora-sync-)|^(settings\\.json|secret\\.key|db)\\.[A-Za-z0-9]{6}$|"
+            u"^qt_temp\\."_s);
+        QStringList found;
+        for (const QString& folder : {home, Path(u"tmp"_s)}) {
+            QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                            QDirIterator::Subdirectories);
+            while (it.hasNext()) {
+                it.next();
+                if (work.match(it.fileName()).hasMatch()) {
+                    found << QDir(m_root.path()).relativeFilePath(it.filePath());
+                }
+            }
+        }
+        return found;
+    }
+
+    // The points tried: all of them in the full sweep, else about a dozen spread over the run.
+    static std::vector<long> Points(long total)
+    {
+        std::set<long> points;
+        const bool full = qEnvironmentVariable("VELLORA_KILL_SWEEP") == u"full"_s;
+        const long step = full ? 1 : std::max(1L, total / 12);
+        for (long n = 1; n <= total; n += step) {
+            points.insert(n);
+        }
+        points.insert(total);
+        return {points.begin(), points.end()};
+    }
+
+    struct Figures
+    {
+        long points = 0;
+        long tried = 0;
+        long old = 0;
+        long changed = 0;
+    };
+
+    // Kills the work at each point on a fresh copy of the pristine home, then starts the program
+    // again: it must open, on the old or the new state, with nothing plain left.
+    Figures Sweep(const char* name, const QString& pristine, const QStringList& work,
+                  const std::function<int(const Outcome&)>& judge)
+    {
+        Figures figures;
+        const QString home = Path(u"home"_s);
+        QDir(home).removeRecursively();
+        EXPECT_TRUE(CopyFolder(pristine, home));
+        const Outcome whole = Run(home, work, 0, &figures.points);
+        EXPECT_EQ(whole.exitCode, 0) << whole.errors.toStdString();
+        EXPECT_GT(figures.points, 0) << "the shim saw no file change";
+        for (const long n : Points(figures.points)) {
+            SCOPED_TRACE(testing::Message()
+                         << name << " killed after file change " << n << " of " << figures.points);
+            QDir(home).removeRecursively();
+            QDir(Path(u"tmp"_s)).removeRecursively();
+            QDir().mkpath(Path(u"tmp"_s));
+            EXPECT_TRUE(CopyFolder(pristine, home));
+            Run(home, work, n);
+            const Outcome after = Run(home, {u"open"_s});
+            ++figures.tried;
+            EXPECT_EQ(after.exitCode, 0) << after.errors.toStdString();
+            const int state = judge(after);
+            EXPECT_NE(state, 0) << after.courses.join(u", "_s).toStdString() << " / "
+                                << after.settings.join(u", "_s).toStdString();
+            (state == 1 ? figures.old : figures.changed) += state != 0 ? 1 : 0;
+            EXPECT_EQ(Leftovers(home).join(u", "_s).toStdString(), "");
+            if (HasFailure()) {
+                break;
+            }
+        }
+        std::printf("kill sweep %s: %ld points, %ld tried, %ld opened the old state, %ld the new\n", name,
+                    figures.points, figures.tried, figures.old, figures.changed);
+        std::fflush(stdout);
+        return figures;
+    }
+
+    // A home after a first start, its course titles and settings.
+    QString Started(const QString& name, Outcome* outcome = nullptr)
+    {
+        const QString home = Path(name);
+        const Outcome started = Run(home, {u"open"_s});
+        EXPECT_EQ(started.exitCode, 0) << started.errors.toStdString();
+        if (outcome) {
+            *outcome = started;
+        }
+        return home;
+    }
+
+    QTemporaryDir m_root;
+};
+
+TEST_F(KillPoints, AGrowingCommitLeavesTheOldOrTheNewCourses)
+{
+    Outcome before;
+    const QString pristine = Started(u"pristine"_s, &before);
+    const QStringList after = before.courses + Titles(u"Added"_s, 300);
+    Sweep("commit", pristine, {u"commit"_s}, [&](const Outcome& o) {
+        return o.courses == before.courses ? 1 : o.courses == after ? 2 : 0;
+    });
+}
+
+TEST_F(KillPoints, AFirstStartLeavesNoDatabaseOrAWholeOne)
+{
+    Outcome fresh;
+    Started(u"reference"_s, &fresh);
+    const QString pristine = Path(u"empty"_s);
+    QDir().mkpath(pristine);
+    // A first start killed leaves nothing to keep: any state that opens with the demo data is whole.
+    Sweep("first start", pristine, {u"open"_s},
+          [&](const Outcome& o) { return o.courses == fresh.courses ? 2 : 0; });
+}
+
+TEST_F(KillPoints, ARestoreOfASyncFileLeavesTheOldOrTheNewCourses)
+{
+    // The sync file of a home with 40 new courses, restored into a home of the same password.
+    const QString file = Path(u"new.vlsync"_s);
+    const Outcome source = Run(Path(u"source"_s), {u"syncfile"_s, file, u"New"_s});
+    ASSERT_EQ(source.exitCode, 0) << source.errors.toStdString();
+    Outcome before;
+    const Outcome target = Run(Path(u"pristine"_s), {u"syncfile"_s, Path(u"old.vlsync"_s), u"Old"_s});
+    ASSERT_EQ(target.exitCode, 0) << target.errors.toStdString();
+    before = target;
+    Sweep("restore", Path(u"pristine"_s), {u"restore"_s, file}, [&](const Outcome& o) {
+        return o.courses == before.courses ? 1 : o.courses == source.courses ? 2 : 0;
+    });
+}
+
+TEST_F(KillPoints, ASettingsSaveLeavesTheOldOrTheNewValue)
+{
+    const QString pristine = Path(u"pristine"_s);
+    const Outcome before = Run(pristine, {u"settings"_s, u"old"_s});
+    ASSERT_EQ(before.exitCode, 0) << before.errors.toStdString();
+    Sweep("settings", pristine, {u"settings"_s, u"new"_s}, [](const Outcome& o) {
+        // Each setting is saved on its own: each is the old or the new value.
+        for (const QString& setting : o.settings) {
+            if (!setting.endsWith(u" old"_s) && !setting.endsWith(u" new"_s)) {
+                return 0;
+            }
+        }
+        return o.settings.size() == 2 ? (o.settings.join(u' ').contains(u"new"_s) ? 2 : 1) : 0;
+    });
+}
+
+} // namespace
+} // namespace vellora

@@ -1,0 +1,162 @@
+// One start of the program's services in the scratch home VELLORA_HOME, then one piece of work; the
+// kill-point test runs it under the kill shim and then starts "open" on what the kill left.
+//
+//   open                 start as the program does and list what opens (course titles, settings)
+//   commit               start, then add many courses in one transaction that grows the database
+//   restore FILE         start, then restore the sync file FILE, answering Yes
+//   settings VALUE       save the sync password and one plain setting as VALUE
+//   syncfile OUT TITLE   start, add 40 courses "TITLE n", write the sync file of the result to OUT
+//
+// Prints "course <title>" lines in id order and "setting <name> <value>" lines after the work.
+
+#include "app/compositionroot.h"
+#include "app/knownfolders.h"
+#include "app/localfilewrapper.h"
+#include "app/serviceprovider.h"
+
+#include "contracts/ibackupservice.h"
+#include "contracts/imessageboxservice.h"
+#include "contracts/ivellorasettingsservice.h"
+#include "core/dataservice.h"
+#include "fakenavigation.h"
+
+#include <QGuiApplication>
+#include <QTimer>
+
+#include <qcoro/qcorotask.h>
+
+#include <cstdio>
+#include <exception>
+
+using namespace Qt::StringLiterals;
+using namespace vellora;
+
+namespace {
+
+// The teacher answers Yes to every question of the restore.
+class YesMessageBox final : public IMessageBoxService
+{
+public:
+    QCoro::Task<void> ShowAsync(QString message, QString title) override
+    {
+        std::fprintf(stderr, "message %s: %s\n", qPrintable(title), qPrintable(message));
+        co_return;
+    }
+    QCoro::Task<MessagingResult> ShowAsync(QString, QString, MessageBoxButtons) override
+    {
+        co_return MessagingResult::Yes;
+    }
+};
+
+QCoro::Task<void> Open(ServiceProvider& provider)
+{
+    if (!KnownFolders::MakePrivateFolder(KnownFolders::LocalPath())) {
+        throw IoError(u"The folder %1 cannot be made."_s.arg(KnownFolders::LocalPath()));
+    }
+    QCoro::Task<void> opening = provider.GetRequiredService<DataService>().InitConnection(nullptr);
+    co_await std::move(opening);
+}
+
+QString Text(const QString& value)
+{
+    return value;
+}
+
+QString Text(const std::optional<QString>& value)
+{
+    return value.value_or(u"(none)"_s);
+}
+
+void List(ServiceProvider& provider, bool withCourses)
+{
+    if (withCourses) {
+        for (const Course& course : provider.GetRequiredService<DataService>().GetCoursesFromDb(true)) {
+            std::printf("course %s\n", qPrintable(Text(course.title)));
+        }
+    }
+    IVelloraSettingsService& settings = provider.GetRequiredService<IVelloraSettingsService>();
+    std::printf("setting SyncPassword %s\n", qPrintable(Text(settings.SyncPassword())));
+    std::printf("setting SeenUpdateHistoryVersion %s\n",
+                qPrintable(Text(settings.SeenUpdateHistoryVersion())));
+}
+
+void AddCourses(ServiceProvider& provider, const QString& prefix, int count, int titleLength)
+{
+    DbConnection& connection = *provider.GetRequiredService<DataService>().Connection();
+    connection.Execute(u"BEGIN"_s);
+    for (int i = 1; i <= count; ++i) {
+        const QString title = prefix + u' ' + QString::number(i);
+        connection.Execute(u"INSERT INTO Course (title, courseId) VALUES (?, ?)"_s,
+                           {title, QString(titleLength, u'x')});
+    }
+    connection.Execute(u"COMMIT"_s);
+}
+
+QCoro::Task<int> Run(QStringList arguments)
+{
+    ServiceProvider provider;
+    CompositionRoot::Init(provider);
+    provider.AddInstance<IMessageBoxService>(std::make_shared<YesMessageBox>());
+    // No window: the pages a finished restore opens are only recorded.
+    provider.AddInstance<INavigationService>(std::make_shared<test::FakeNavigation>());
+    const QString mode = arguments.value(0);
+    if (mode == u"settings"_s) {
+        IVelloraSettingsService& settings = provider.GetRequiredService<IVelloraSettingsService>();
+        settings.SetSyncPassword(arguments.value(1));
+        settings.SetSeenUpdateHistoryVersion(arguments.value(1));
+        List(provider, false);
+        co_return 0;
+    }
+    QCoro::Task<void> opening = Open(provider);
+    co_await std::move(opening);
+    if (mode == u"commit"_s) {
+        AddCourses(provider, u"Added"_s, 300, 2000);
+    } else if (mode == u"restore"_s) {
+        LocalFileWrapper file(arguments.value(1));
+        QCoro::Task<bool> restoring =
+            provider.GetRequiredService<IBackupService>().RestoreLocalSyncFile(file);
+        if (!co_await std::move(restoring)) {
+            std::fprintf(stderr, "the restore was refused\n");
+            co_return 1;
+        }
+    } else if (mode == u"syncfile"_s) {
+        provider.GetRequiredService<IVelloraSettingsService>().SetSyncPassword(u"sync password"_s);
+        AddCourses(provider, arguments.value(2), 40, 10);
+        QCoro::Task<std::unique_ptr<IStorageFileWrapper>> writing =
+            provider.GetRequiredService<IBackupService>().CreateSyncFile(
+                false, false, std::make_unique<LocalFileWrapper>(arguments.value(1)));
+        co_await std::move(writing);
+    } else if (mode != u"open"_s) {
+        std::fprintf(stderr, "unknown mode %s\n", qPrintable(mode));
+        co_return 2;
+    }
+    List(provider, true);
+    QCoro::Task<void> closing = provider.GetRequiredService<DataService>().CloseConnection();
+    co_await std::move(closing);
+    co_return 0;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QGuiApplication app(argc, argv);
+    QGuiApplication::setApplicationName(u"Vellora"_s);
+    QGuiApplication::setOrganizationName(u"Orvanta"_s);
+    int exitCode = 3;
+    QTimer::singleShot(0, &app, [&] {
+        [](int& code) -> QCoro::Task<void> {
+            try {
+                QCoro::Task<int> running = Run(QCoreApplication::arguments().mid(1));
+                code = co_await std::move(running);
+            } catch (const std::exception& e) {
+                std::fprintf(stderr, "failed: %s\n", e.what());
+                code = 1;
+            }
+            std::fflush(stdout);
+            QCoreApplication::exit(code);
+        }(exitCode);
+    });
+    QGuiApplication::exec();
+    return exitCode;
+}
