@@ -164,6 +164,13 @@ QByteArray EncryptionService::Decrypt(const QString& password, const QByteArray&
         // A view, not a copy: a backup of a large database should not be held twice.
         return RunCipher(false, key, iv, QByteArray::fromRawData(blob.constData(), cipherLength));
     } catch (const Error& error) {
+        // The stored copy of the IV is not needed to decrypt, but when it is the one this password
+        // derives, the password fits and the data itself is damaged: telling the user to check the
+        // password would send them the wrong way.
+        if (QByteArray::fromRawData(blob.constData() + cipherLength + SaltLength, IvLength) == iv) {
+            throw FormatError(
+                u"The encrypted data fits the password but is damaged: %1"_s.arg(error.Message()));
+        }
         throw DecryptionException(error.Message(), std::current_exception());
     }
 }

@@ -309,12 +309,24 @@ QCoro::Task<bool> BackupService::DecryptBackup(IStorageFileWrapper& encrypted, I
     }
     QByteArray plain;
     bool decrypted = false;
+    bool damaged = false;
     try {
         QCoro::Task<QByteArray> decrypting = DecryptWithSyncPassword(std::move(blob));
         plain = co_await std::move(decrypting);
         decrypted = true;
+    } catch (const FormatError& e) {
+        // The password fits; the file does not decrypt.
+        qCInfo(lcSyncFile) << "The sync file is damaged:" << e.what();
+        damaged = true;
     } catch (const Error& e) {
         qCInfo(lcSyncFile) << "Decrypting the sync file failed:" << e.what();
+    }
+    if (damaged) {
+        QCoro::Task<void> showing =
+            MessageBox().ShowAsync(Resources::Format(Resources::SyncFileDamaged(), shownName),
+                                   Resources::RestoreSyncDecryptionNotPossibleCaption());
+        co_await std::move(showing);
+        co_return false;
     }
     if (!decrypted) {
         QCoro::Task<void> showing =

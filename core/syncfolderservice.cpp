@@ -372,7 +372,12 @@ FileOutcome ImportLines(DbConnection& connection, QIODevice& file, const RecordT
         read(blocks[0]);
         for (std::size_t b = 0;; b ^= 1) {
             if (blocks[b].failure) {
-                std::rethrow_exception(blocks[b].failure);
+                try {
+                    std::rethrow_exception(blocks[b].failure);
+                } catch (const FormatError& e) {
+                    // A line too long to read names its table, as a line that does not parse does.
+                    throw FormatError(u"%1: %2"_s.arg(fileType.Name(), e.Message()));
+                }
             }
             if (blocks[b].text.lines.empty()) {
                 break;

@@ -132,6 +132,16 @@ TEST_F(EncryptionServiceTest, WrongPasswordIsReportedNeverPassedOnAsText)
     EXPECT_GE(decryptionErrors, 195);
 }
 
+// A damaged blob is told apart from a wrong password when the stored IV is the one the password
+// derives.
+TEST_F(EncryptionServiceTest, DamageUnderTheRightPasswordIsNoDecryptionFailure)
+{
+    QByteArray blob = service.Encrypt(u"pw"_s, QByteArray(100, 'x'));
+    // The last byte of the block before the last: the padding it decrypts to is never valid.
+    blob[blob.size() - 48 - 17] = static_cast<char>(blob.at(blob.size() - 48 - 17) ^ 0x5A);
+    EXPECT_THROW(service.Decrypt(u"pw"_s, blob), FormatError);
+}
+
 TEST_F(EncryptionServiceTest, MalformedInputFailsWithItsOwnKind)
 {
     EXPECT_THROW(service.Decrypt(u"pw"_s, QByteArray(47, 'a')), ArgumentError);

@@ -248,7 +248,7 @@ protected:
 
     // A sync file in the temporary folder made of the given entries, encrypted with the password.
     QString Craft(const std::vector<ZipArchive::Entry>& entries, const QString& password = u"secret"_s,
-                  int cutArchiveTo = -1)
+                  int cutArchiveTo = -1, int damageBeforeSalt = 0)
     {
         QByteArray archive = ZipArchive::Write(entries);
         if (cutArchiveTo >= 0) {
@@ -257,7 +257,11 @@ protected:
         const QString name = u"crafted%1.vlsync"_s.arg(++m_crafted);
         QFile file(QDir(TemporaryPath()).filePath(name));
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(m_encryption.Encrypt(password, archive));
+        QByteArray encrypted = m_encryption.Encrypt(password, archive);
+        if (damageBeforeSalt > 0) {
+            encrypted[encrypted.size() - 48 - damageBeforeSalt] ^= 0x5a;
+        }
+        file.write(encrypted);
         return name;
     }
 
@@ -448,6 +452,8 @@ struct Refusal
     int cutArchiveTo;
     const char* expectedTitle; // null: the refusal is an error passed to the caller
     const char* expectedMessage;
+    // Flips a byte this far before the salt, after encryption: a file damaged on its way.
+    int damageBeforeSalt = 0;
 };
 
 // Each crafted file is refused with its message; the database stays byte for byte as it was and no
@@ -462,6 +468,8 @@ TEST_F(SyncFiles, CraftedFilesAreRefusedAndLeaveTheDatabaseUntouched)
     };
     const Refusal cases[] = {
         {"wrong password", withMeta(1, 18), "other", -1, "Synchronization failed", "Check your password"},
+        {"its last block damaged, whole blocks long, the password right", withMeta(1, 18), "secret", -1,
+         "Synchronization failed", "is damaged or is not a sync file.", 17},
         {"protocol 2 and data model 19", withMeta(2, 19), "secret", -1, "Protocol-Mismatch",
          "You need a newer version of Vellora."},
         {"data model 19", withMeta(1, 19), "secret", -1, "Datamodel-Mismatch",
@@ -541,7 +549,7 @@ TEST_F(SyncFiles, CraftedFilesAreRefusedAndLeaveTheDatabaseUntouched)
              tables.push_back(MetaEntry(1, 18));
              return tables;
          },
-         "secret", -1, "Import not successfull", "Line 0 is longer than"},
+         "secret", -1, "Import not successfull", "Student: Line 0 is longer than"},
         {"line that is no record",
          [](std::vector<ZipArchive::Entry> tables) {
              for (ZipArchive::Entry& entry : tables) {
@@ -559,8 +567,8 @@ TEST_F(SyncFiles, CraftedFilesAreRefusedAndLeaveTheDatabaseUntouched)
         Await(m_data->CloseConnection());
         Await(m_data->OpenConnection());
         const QByteArray before = FileBytes(DbPath());
-        const QString name =
-            Craft(c.entries(CurrentTableEntries()), QString::fromUtf8(c.password), c.cutArchiveTo);
+        const QString name = Craft(c.entries(CurrentTableEntries()), QString::fromUtf8(c.password),
+                                   c.cutArchiveTo, c.damageBeforeSalt);
         Await(m_data->CloseConnection());
         ASSERT_EQ(FileBytes(DbPath()), before);
         Await(m_data->OpenConnection());
