@@ -3,19 +3,17 @@
 #include "serviceprovider.h"
 
 #include <QString>
-#include <QStringList>
 #include <QUrl>
 
-#include <memory>
+#include <functional>
 #include <vector>
 
 namespace vellora {
 
-class CourseViewModel;
-
 // The one place where the program's services come together. Its table lists every registration
 // in the program's order, with its lifetime; rows whose implementation belongs to a part of the
-// program not built yet name what they wait for and register nothing.
+// program not built yet name what they wait for and register nothing. Each feature adds its view
+// models and pages in a file of its own (composition/).
 class CompositionRoot
 {
 public:
@@ -38,7 +36,7 @@ public:
         CompositionRoot::Group Group;
         // Empty when the row registers; else what it waits for.
         QString WaitsFor;
-        void (*Register)(ServiceProvider&) = nullptr;
+        std::function<void(ServiceProvider&)> Register;
     };
 
     static const std::vector<Row>& Registrations();
@@ -49,14 +47,8 @@ public:
     // Only the registrations, without the logger (for tests that must not touch the log folder).
     static void RegisterAll(ServiceProvider& provider);
 
-    // A course view model with the services of the course page (its lessons' menu, its dialogs,
-    // its student cards), ready to be given its course.
-    static std::unique_ptr<CourseViewModel> CreateCourseViewModel(ServiceProvider& provider);
-    // The add-course dialog's view model (the shell's add-course command shows it).
-    static std::unique_ptr<QObject> CreateAddCourseViewModel(ServiceProvider& provider);
-
-    // The QML file of a type of the UI module, from the module's type list.
-    static QUrl LocateUiType(const QString& typeName);
+    // The home page's QML file, compiled ahead while the database opens.
+    static QUrl HomePageSource();
 };
 
 } // namespace vellora

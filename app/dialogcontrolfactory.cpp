@@ -1,5 +1,7 @@
 #include "dialogcontrolfactory.h"
 
+#include "uifile.h"
+
 #include "common/error.h"
 
 using namespace Qt::StringLiterals;
@@ -9,33 +11,36 @@ namespace vellora {
 const std::vector<DialogControlFactory::Registration>& DialogControlFactory::ProgramTemplates()
 {
     static const std::vector<Registration> registrations{
-        {u"AddAttendanceDialogView"_s, u"AddAttendanceDialogView"_s},
-        {u"AddCourseControl"_s, u"AddCourseControl"_s},
+        {u"AddAttendanceDialogView"_s, u"AddAttendanceDialogView"_s,
+         u"Views/Home/Agenda/AddAttendanceDialogView.qml"_s},
+        {u"AddCourseControl"_s, u"AddCourseControl"_s, u"Views/Courses/AddCourseControl.qml"_s},
         {u"AddContactInfoView"_s, u"AddContactInfoView"_s},
         {u"AddGradingKeyControl"_s, u"AddGradingKeyControl"_s},
-        {u"AddStudentControl"_s, u"AddStudentControl"_s},
-        {u"AttendanceLegendView"_s, u"AttendanceLegendView"_s},
+        {u"AddStudentControl"_s, u"AddStudentControl"_s, u"Views/Students/AddStudentControl.qml"_s},
+        {u"AttendanceLegendView"_s, u"AttendanceLegendView"_s, u"Views/Courses/AttendanceLegendView.qml"_s},
         {u"ChangePasswordView"_s, u"ChangePasswordControl"_s},
         {u"ChooseOneNotePage"_s, u"ChooseOneNotePageView"_s},
         {u"CreateGradingCriteriaControl"_s, u"CreateGradingCriteriaControl"_s},
-        {u"DeleteCourseControl"_s, u"DeleteCourseControl"_s},
+        {u"DeleteCourseControl"_s, u"DeleteCourseControl"_s, u"Views/Courses/DeleteCourseControl.qml"_s},
         {u"EditAttendanceControl"_s, u"EditAttendanceControl"_s},
         {u"ExportCourseToExcelControl"_s, u"ExportCourseToExcelView"_s},
-        {u"EditCourseControl"_s, u"EditCourseControl"_s},
+        {u"EditCourseControl"_s, u"EditCourseControl"_s, u"Views/Courses/EditCourseControl.qml"_s},
         {u"FeedbackControl"_s, u"FeedbackControl"_s},
-        {u"ScheduleOptionsView"_s, u"ScheduleOptionsView"_s},
-        {u"StudentsPickerControl"_s, u"StudentsPickerControl"_s},
+        {u"ScheduleOptionsView"_s, u"ScheduleOptionsView"_s, u"Views/Schedule/ScheduleOptionsView.qml"_s},
+        {u"StudentsPickerControl"_s, u"StudentsPickerControl"_s,
+         u"Views/Students/StudentsPickerControl.qml"_s},
         {u"SyncInProgressDialogControl"_s, u"SyncInProgressDialogControl"_s},
         {u"UpdateHistoryDialogControl"_s, u"UpdateHistoryDialogControl"_s},
-        {u"ChooseTerm"_s, u"ChooseTermControl"_s},
+        {u"ChooseTerm"_s, u"ChooseTermControl"_s, u"Controls/ChooseTermControl.qml"_s},
         {u"EditAttendanceRemark"_s, u"EditAttendanceRemarkView"_s},
-        {u"EditStudentNameControl"_s, u"EditStudentNameView"_s},
+        {u"EditStudentNameControl"_s, u"EditStudentNameView"_s, u"Views/Students/EditStudentNameView.qml"_s},
         {u"EditAttendanceRemarkView"_s, u"EditAttendanceRemarkView"_s},
         {u"ChooseOneNotePageView"_s, u"ChooseOneNotePageView"_s},
-        {u"CheckLoginPasswordView"_s, u"CheckLoginPasswordView"_s},
+        {u"CheckLoginPasswordView"_s, u"CheckLoginPasswordView"_s,
+         u"Views/Settings/CheckLoginPasswordView.qml"_s},
         {u"WebDavLoginView"_s, u"WebDavLoginView"_s},
-        {u"ChooseTermControl"_s, u"ChooseTermControl"_s},
-        {u"ImportStudentsControl"_s, u"ImportStudentsView"_s},
+        {u"ChooseTermControl"_s, u"ChooseTermControl"_s, u"Controls/ChooseTermControl.qml"_s},
+        {u"ImportStudentsControl"_s, u"ImportStudentsView"_s, u"Views/Students/ImportStudentsView.qml"_s},
         {u"AddGradeAtDateDialogControl"_s, u"AddGradeAtDateDialogControl"_s},
         {u"AddGradeDialogControl"_s, u"AddGradeDialogControl"_s},
         {u"ChooseGradeControl"_s, u"ChooseGradeControl"_s},
@@ -45,15 +50,21 @@ const std::vector<DialogControlFactory::Registration>& DialogControlFactory::Pro
         {u"OverwriteGradeControl"_s, u"OverwriteGradeControl"_s},
         {u"SelectStudentsNotYetGradedControl"_s, u"SelectStudentsNotYetGradedControl"_s},
         {u"SelectStudentsToGradeControl"_s, u"SelectStudentsToGradeControl"_s},
-        {u"AddAppointmentControl"_s, u"AddAppointmentControl"_s},
-        {u"AddLessonControl"_s, u"AddLessonControl"_s},
-        {u"CancelAppointmentControl"_s, u"CancelAppointmentControl"_s},
-        {u"ChangeLessonPlanQuickControl"_s, u"ChangeLessonPlanQuickControl"_s},
+        {u"AddAppointmentControl"_s, u"AddAppointmentControl"_s,
+         u"Views/Schedule/AddAppointmentControl.qml"_s},
+        {u"AddLessonControl"_s, u"AddLessonControl"_s, u"Views/Schedule/AddLessonControl.qml"_s},
+        {u"CancelAppointmentControl"_s, u"CancelAppointmentControl"_s,
+         u"Views/Schedule/CancelAppointmentControl.qml"_s},
+        {u"ChangeLessonPlanQuickControl"_s, u"ChangeLessonPlanQuickControl"_s,
+         u"Views/Schedule/ChangeLessonPlanQuickControl.qml"_s},
         // The three edit scopes of title and notes share one control.
-        {u"EditAppointmentRuleTitleNotesControl"_s, u"EditAppointmentTitleNotesControl"_s},
-        {u"EditAppointmentTitleNotesControl"_s, u"EditAppointmentTitleNotesControl"_s},
-        {u"EditAppointmentsTitleNotesControl"_s, u"EditAppointmentTitleNotesControl"_s},
-        {u"AcceptCancelDaysView"_s, u"AcceptCancelDaysView"_s},
+        {u"EditAppointmentRuleTitleNotesControl"_s, u"EditAppointmentTitleNotesControl"_s,
+         u"Views/Schedule/EditAppointmentTitleNotesControl.qml"_s},
+        {u"EditAppointmentTitleNotesControl"_s, u"EditAppointmentTitleNotesControl"_s,
+         u"Views/Schedule/EditAppointmentTitleNotesControl.qml"_s},
+        {u"EditAppointmentsTitleNotesControl"_s, u"EditAppointmentTitleNotesControl"_s,
+         u"Views/Schedule/EditAppointmentTitleNotesControl.qml"_s},
+        {u"AcceptCancelDaysView"_s, u"AcceptCancelDaysView"_s, u"Views/Schedule/AcceptCancelDaysView.qml"_s},
         {u"ConnectToCalendarView"_s, u"ConnectToCalendarView"_s},
         {u"ChooseCalendarsView"_s, u"ChooseCalendarsView"_s},
         {u"AddChecklistDialogControl"_s, u"AddChecklistDialogView"_s},
@@ -62,6 +73,24 @@ const std::vector<DialogControlFactory::Registration>& DialogControlFactory::Pro
     };
     return registrations;
 }
+
+namespace {
+
+QUrl ProgramFile(const QString& control)
+{
+    for (const DialogControlFactory::Registration& registration : DialogControlFactory::ProgramTemplates()) {
+        if (registration.Control == control && !registration.File.isEmpty()) {
+            return UiFile(registration.File);
+        }
+    }
+    return QUrl();
+}
+
+} // namespace
+
+DialogControlFactory::DialogControlFactory()
+    : DialogControlFactory(&ProgramFile)
+{}
 
 DialogControlFactory::DialogControlFactory(Locator locate)
     : DialogControlFactory(std::move(locate), ProgramTemplates())

@@ -2,12 +2,12 @@
 
 #include "activationhandler.h"
 #include "camerarequests.h"
+#include "compositionroot.h"
 #include "dialogservice.h"
 #include "filepickerservice.h"
 #include "knownfolders.h"
 #include "mainwindowgeometry.h"
 #include "navigationservice.h"
-#include "pageregistry.h"
 #include "serviceprovider.h"
 #include "settingsmigration.h"
 #include "toastservice.h"
@@ -220,7 +220,8 @@ bool MainWindow::Create(QQmlComponent& component)
 void MainWindow::PrepareMainView()
 {
     m_mainViewComponent = new QQmlComponent(&m_engine, MainViewSource, QQmlComponent::Asynchronous, this);
-    m_homePageComponent = new QQmlComponent(&m_engine, HomePageSource(), QQmlComponent::Asynchronous, this);
+    m_homePageComponent =
+        new QQmlComponent(&m_engine, CompositionRoot::HomePageSource(), QQmlComponent::Asynchronous, this);
 }
 
 QCoro::Task<void> MainWindow::StartUp()
@@ -239,7 +240,6 @@ QCoro::Task<void> MainWindow::ShowMainView()
     scaler.SetScaling();
     scaler.SetAvatarScaling();
     auto* viewModel = &m_provider.GetRequiredService<MainViewModel>();
-    RegisterProgramPages(m_provider.GetRequiredService<PageRegistry>(), m_provider);
     auto* navigation = dynamic_cast<NavigationService*>(&m_provider.GetRequiredService<INavigationService>());
     // A protected program keeps the main view hidden until the password has been entered.
     m_locked = m_provider.GetRequiredService<IVelloraSettingsService>().ProtectStartup();

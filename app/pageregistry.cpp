@@ -1,15 +1,6 @@
 #include "pageregistry.h"
 
-#include "compositionroot.h"
-#include "serviceprovider.h"
-
-#include "contracts/inavigationservice.h"
-#include "core/dataservice.h"
-#include "viewmodels/coursepageviewmodel.h"
-#include "viewmodels/coursesmasterdetailviewmodel.h"
-#include "viewmodels/mainviewmodel.h"
-#include "viewmodels/messenger.h"
-#include "viewmodels/studentsmasterdetailviewmodel.h"
+#include "common/error.h"
 
 using namespace Qt::StringLiterals;
 
@@ -42,6 +33,16 @@ const std::vector<PageRegistry::KnownPage>& PageRegistry::KnownPages()
     return pages;
 }
 
+QString PageRegistry::PageNameOf(const QString& key)
+{
+    for (const KnownPage& page : KnownPages()) {
+        if (page.Key == key) {
+            return page.PageName;
+        }
+    }
+    throw ArgumentError(u"%1 is not a page of the program."_s.arg(key));
+}
+
 void PageRegistry::Register(const QString& key, PageDefinition definition)
 {
     m_pages.insert_or_assign(key, std::move(definition));
@@ -63,59 +64,6 @@ QStringList PageRegistry::Keys() const
         keys << key;
     }
     return keys;
-}
-
-QUrl HomePageSource()
-{
-    return QUrl(u"qrc:/Vellora/UI/Views/Home/HomeView.qml"_s);
-}
-
-void RegisterProgramPages(PageRegistry& registry, ServiceProvider& provider)
-{
-    // The home page shares the main view model, which lives for the whole run.
-    auto* main = &provider.GetRequiredService<MainViewModel>();
-    registry.Register(u"Views.HomeView"_s, PageDefinition{u"HomeView"_s, HomePageSource(),
-                                                          [main]() -> QObject* { return main; }, false});
-}
-
-} // namespace vellora
-
-namespace vellora {
-
-void RegisterCoursePage(PageRegistry& registry, ServiceProvider& services)
-{
-    registry.Register(u"Views.CourseView"_s,
-                      PageDefinition{u"CourseView"_s, CompositionRoot::LocateUiType(u"CourseView"_s),
-                                     [&services]() -> QObject* {
-                                         return new CoursePageViewModel(
-                                             services.GetRequiredService<DataService>(),
-                                             services.GetRequiredService<INavigationService>(),
-                                             services.GetRequiredService<Messenger>(), [&services] {
-                                                 return CompositionRoot::CreateCourseViewModel(services);
-                                             });
-                                     }});
-}
-
-} // namespace vellora
-
-namespace vellora {
-
-void RegisterMasterDetailPages(PageRegistry& registry, ServiceProvider& services)
-{
-    registry.Register(u"Views.NewCoursesPage"_s,
-                      PageDefinition{u"NewCoursesPage"_s, CompositionRoot::LocateUiType(u"NewCoursesPage"_s),
-                                     [&services]() -> QObject* {
-                                         return new CoursesMasterDetailPage(
-                                             services.GetRequiredService<CoursesMasterDetailViewModel>(),
-                                             services.GetRequiredService<Messenger>());
-                                     }});
-    registry.Register(u"Views.NewStudentsPage"_s,
-                      PageDefinition{u"NewStudentsPage"_s, CompositionRoot::LocateUiType(u"NewStudentsPage"_s),
-                                     [&services]() -> QObject* {
-                                         return new StudentsMasterDetailPage(
-                                             services.GetRequiredService<StudentsMasterDetailViewModel>(),
-                                             services.GetRequiredService<Messenger>());
-                                     }});
 }
 
 } // namespace vellora

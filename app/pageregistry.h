@@ -8,10 +8,9 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <vector>
 
 namespace vellora {
-
-class ServiceProvider;
 
 // A page that navigation can open: the QML file of its view, the name of the view (what
 // IsCurrentPage compares with) and the factory of its view model. The page's root item receives
@@ -25,7 +24,8 @@ struct PageDefinition
     bool OwnsViewModel = true;
 };
 
-// The pages by key ("Views.HomeView"). Each feature registers its pages once, at start.
+// The pages by key ("Views.HomeView"). Each feature registers its pages once, at start (see
+// composition/).
 class PageRegistry
 {
 public:
@@ -36,6 +36,8 @@ public:
         QString PageName;
     };
     static const std::vector<KnownPage>& KnownPages();
+    // The view a key of the table opens; raises ArgumentError for a key not in the table.
+    static QString PageNameOf(const QString& key);
 
     void Register(const QString& key, PageDefinition definition);
     std::optional<PageDefinition> Find(const QString& key) const;
@@ -44,28 +46,5 @@ public:
 private:
     std::map<QString, PageDefinition> m_pages;
 };
-
-// The home page's QML file, compiled ahead while the database opens.
-QUrl HomePageSource();
-
-// Registers the pages the program shows with their view models from the provider. Called once the
-// database is open, before the main view opens the home page.
-void RegisterProgramPages(PageRegistry& registry, ServiceProvider& provider);
-
-} // namespace vellora
-
-namespace vellora {
-
-// The course page ("Views.CourseView"): a new view model for every navigation to it, made from
-// the program's services.
-void RegisterCoursePage(PageRegistry& registry, ServiceProvider& services);
-
-} // namespace vellora
-
-namespace vellora {
-
-// The course and student pages of the pane ("Views.NewCoursesPage", "Views.NewStudentsPage"): a
-// page of their own for every navigation over the program's one course and one student list.
-void RegisterMasterDetailPages(PageRegistry& registry, ServiceProvider& services);
 
 } // namespace vellora

@@ -1,0 +1,78 @@
+#include "feature.h"
+#include "featureservices.h"
+
+#include "contracts/inavigationservice.h"
+#include "core/dataservice.h"
+#include "viewmodels/addcourseviewmodel.h"
+#include "viewmodels/addlessonviewmodel.h"
+#include "viewmodels/addstudenttocourseviewmodel.h"
+#include "viewmodels/coursepageviewmodel.h"
+#include "viewmodels/coursesmasterdetailviewmodel.h"
+#include "viewmodels/courseviewmodel.h"
+#include "viewmodels/irequestscopefactory.h"
+#include "viewmodels/messenger.h"
+#include "viewmodels/studentspickerviewmodel.h"
+
+using namespace Qt::StringLiterals;
+
+namespace vellora::composition {
+
+CourseViewModelServices CourseServicesOf(ServiceProvider& s)
+{
+    return CourseViewModelServices{s.GetRequiredService<DataService>(),
+                                   s.GetRequiredService<ICommandService>(),
+                                   s.GetRequiredService<IContentDialogService>(),
+                                   s.GetRequiredService<IMessageBoxService>(),
+                                   s.GetRequiredService<IEmailService>(),
+                                   s.GetRequiredService<INavigationService>(),
+                                   s.GetRequiredService<Messenger>()};
+}
+
+std::unique_ptr<CourseViewModel> MakeCourse(ServiceProvider& s)
+{
+    std::unique_ptr<CourseViewModel> viewModel = s.GetRequiredService<IRequestScopeFactory>().CreateCourse();
+    const StudentServices students = StudentServicesOf(s);
+    viewModel->SetStudentServices(students);
+    CourseViewModelDialogs dialogs;
+    dialogs.addLesson = [&s](const Course& course, DateTime day) { return MakeAddLesson(s, course, day); };
+    dialogs.addStudent = [&s](const Course& course) { return MakeAddStudent(s, course); };
+    dialogs.studentsPicker = [students] { return std::make_unique<StudentsPickerViewModel>(students); };
+    viewModel->SetDialogs(std::move(dialogs));
+    return viewModel;
+}
+
+std::unique_ptr<AddCourseViewModel> MakeAddCourse(ServiceProvider& s)
+{
+    return std::make_unique<AddCourseViewModel>(
+        s.GetRequiredService<DataService>(), s.GetRequiredService<ICommandService>(),
+        s.GetRequiredService<IMessageBoxService>(), s.GetRequiredService<IVelloraSettingsService>(),
+        s.GetRequiredService<Messenger>());
+}
+
+void ComposeCourses(Feature& feature)
+{
+    feature.Transient<CourseViewModel>(
+        [](ServiceProvider& s) { return s.GetRequiredService<IRequestScopeFactory>().CreateCourse(); });
+    feature.Transient<AddCourseViewModel>(&MakeAddCourse);
+    feature.Shared<CoursesMasterDetailViewModel>([](ServiceProvider& s) {
+        return std::make_unique<CoursesMasterDetailViewModel>(CoursesMasterDetailViewModel::Services{
+            s.GetRequiredService<DataService>(), s.GetRequiredService<IVelloraSettingsService>(),
+            CourseServicesOf(s), [&s] { return MakeCourse(s); }});
+    });
+
+    // A new view model for every navigation to a course.
+    feature.Page(
+        {u"Views.CourseView"_s, u"Views/Courses/CourseView.qml"_s, [](ServiceProvider& s) -> QObject* {
+             return new CoursePageViewModel(
+                 s.GetRequiredService<DataService>(), s.GetRequiredService<INavigationService>(),
+                 s.GetRequiredService<Messenger>(), [&s] { return MakeCourse(s); });
+         }});
+    // A page of its own for every navigation over the program's one course list.
+    feature.Page({u"Views.NewCoursesPage"_s, u"Views/Home/Courses/NewCoursesPage.qml"_s,
+                  [](ServiceProvider& s) -> QObject* {
+                      return new CoursesMasterDetailPage(s.GetRequiredService<CoursesMasterDetailViewModel>(),
+                                                         s.GetRequiredService<Messenger>());
+                  }});
+}
+
+} // namespace vellora::composition

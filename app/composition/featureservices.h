@@ -1,0 +1,75 @@
+#pragma once
+
+#include "app/serviceprovider.h"
+
+#include "common/datetime.h"
+#include "contracts/ibase64bytetoimagesourceservice.h"
+#include "contracts/icallservice.h"
+#include "contracts/icommandservice.h"
+#include "contracts/idispatcherservice.h"
+#include "contracts/iemailservice.h"
+#include "contracts/imessageboxservice.h"
+#include "contracts/inavigationservice.h"
+#include "contracts/ivellorasettingsservice.h"
+#include "models/course.h"
+#include "viewmodels/appointmentviewmodel.h"
+#include "viewmodels/contactviewmodels.h"
+#include "viewmodels/courseviewmodel.h"
+#include "viewmodels/icontentdialogservice.h"
+#include "viewmodels/scheduleviewmodel.h"
+#include "viewmodels/studentservices.h"
+
+#include <memory>
+#include <optional>
+
+namespace vellora {
+
+class AddAppointmentViewModel;
+class AddAttendanceDialogViewModel;
+class AddCourseViewModel;
+class AddLessonViewModel;
+class AddStudentToCourseViewModel;
+class ILogger;
+class IRequestScopeFactory;
+class MainViewModel;
+struct AgendaServices;
+
+namespace composition {
+
+// What the features hand each other: the service bundles of their view models and the typed
+// factories of the dialogs that several features open. Each is defined in its feature's file.
+
+ILogger* LoggerOf(ServiceProvider& s);
+
+// Students.
+ContactServices ContactServicesOf(ServiceProvider& s);
+// The factory that makes student view models sets itself as theirs; everything else hands over the
+// program's factory.
+StudentServices StudentServicesOf(ServiceProvider& s, IRequestScopeFactory* factory);
+StudentServices StudentServicesOf(ServiceProvider& s);
+// The add-student dialog, with the course chosen when there is one.
+std::unique_ptr<AddStudentToCourseViewModel> MakeAddStudent(ServiceProvider& s, std::optional<Course> course);
+
+// Courses.
+CourseViewModelServices CourseServicesOf(ServiceProvider& s);
+// A course view model with the services of the course page (its lessons' menu, its dialogs, its
+// student cards), ready to be given its course.
+std::unique_ptr<CourseViewModel> MakeCourse(ServiceProvider& s);
+std::unique_ptr<AddCourseViewModel> MakeAddCourse(ServiceProvider& s);
+
+// Schedule.
+AppointmentServices AppointmentServicesOf(ServiceProvider& s);
+ScheduleServices ScheduleServicesOf(ServiceProvider& s);
+std::unique_ptr<AddLessonViewModel> MakeAddLesson(ServiceProvider& s, std::optional<Course> course,
+                                                  DateTime date);
+std::unique_ptr<AddAppointmentViewModel> MakeAddAppointment(ServiceProvider& s, DateTime date);
+
+// Home.
+// The home page's agenda adds lessons and appointments as the schedule does, and offers the shell's
+// attendance and grade commands.
+AgendaServices AgendaServicesOf(ServiceProvider& s, MainViewModel& main);
+// Attendance for a course and lesson still to be chosen.
+std::unique_ptr<AddAttendanceDialogViewModel> MakeAddAttendance(ServiceProvider& s);
+
+} // namespace composition
+} // namespace vellora

@@ -1,0 +1,65 @@
+#include "feature.h"
+#include "featureservices.h"
+
+#include "app/uifile.h"
+
+#include "viewmodels/addappointmentviewmodel.h"
+#include "viewmodels/addattendancedialogviewmodel.h"
+#include "viewmodels/addlessonviewmodel.h"
+#include "viewmodels/agendaviewmodel.h"
+#include "viewmodels/irequestscopefactory.h"
+#include "viewmodels/mainviewmodel.h"
+#include "viewmodels/scheduleviewmodel.h"
+
+using namespace Qt::StringLiterals;
+
+namespace vellora::composition {
+
+namespace {
+
+const QString HomePage = u"Views/Home/HomeView.qml"_s;
+
+} // namespace
+
+AgendaServices AgendaServicesOf(ServiceProvider& s, MainViewModel& main)
+{
+    AgendaServices services{AppointmentServicesOf(s),
+                            {},
+                            {},
+                            main.AddAttendanceCommand(),
+                            main.AddGradeCommand(),
+                            &s.GetRequiredService<ScheduleViewModel>().MenuItemsCreator(),
+                            {}};
+    // The agenda's entry menus are the schedule's, which can continue a series.
+    services.addLesson = [&s](DateTime date) { return MakeAddLesson(s, std::nullopt, date); };
+    services.addAppointment = [&s](DateTime date) { return MakeAddAppointment(s, date); };
+    return services;
+}
+
+std::unique_ptr<AddAttendanceDialogViewModel> MakeAddAttendance(ServiceProvider& s)
+{
+    auto viewModel = std::make_unique<AddAttendanceDialogViewModel>(
+        AppointmentServicesOf(s), s.GetRequiredService<IRequestScopeFactory>());
+    viewModel->Init(std::nullopt, std::nullopt);
+    return viewModel;
+}
+
+void ComposeHome(Feature& feature)
+{
+    // The home page shares the shell's view model, which lives for the whole run; it is made once
+    // the database is open, before the main view opens this page.
+    feature.Page({u"Views.HomeView"_s, HomePage,
+                  [](ServiceProvider& s) -> QObject* { return &s.GetRequiredService<MainViewModel>(); },
+                  false});
+}
+
+} // namespace vellora::composition
+
+namespace vellora {
+
+QUrl CompositionRoot::HomePageSource()
+{
+    return UiFile(composition::HomePage);
+}
+
+} // namespace vellora

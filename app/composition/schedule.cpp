@@ -1,0 +1,96 @@
+#include "feature.h"
+#include "featureservices.h"
+
+#include "core/dataservice.h"
+#include "viewmodels/acceptcanceldaysviewmodel.h"
+#include "viewmodels/addappointmentviewmodel.h"
+#include "viewmodels/addlessonviewmodel.h"
+#include "viewmodels/holidayviewmodel.h"
+#include "viewmodels/messenger.h"
+#include "viewmodels/optionssettingsviewmodel.h"
+#include "viewmodels/scheduleviewmodel.h"
+#include "viewmodels/scheduleweekmodel.h"
+
+#include <QLocale>
+
+using namespace Qt::StringLiterals;
+
+namespace vellora::composition {
+
+AppointmentServices AppointmentServicesOf(ServiceProvider& s)
+{
+    return AppointmentServices{
+        s.GetRequiredService<DataService>(),           s.GetRequiredService<ICommandService>(),
+        s.GetRequiredService<IContentDialogService>(), s.GetRequiredService<IMessageBoxService>(),
+        s.GetRequiredService<INavigationService>(),    s.GetRequiredService<Messenger>()};
+}
+
+std::unique_ptr<AddLessonViewModel> MakeAddLesson(ServiceProvider& s, std::optional<Course> course,
+                                                  DateTime date)
+{
+    auto viewModel = std::make_unique<AddLessonViewModel>(AddLessonServices{
+        s.GetRequiredService<DataService>(), s.GetRequiredService<ICommandService>(),
+        s.GetRequiredService<IMessageBoxService>(), s.GetRequiredService<IVelloraSettingsService>(),
+        s.GetRequiredService<Messenger>()});
+    viewModel->Init(course, date);
+    return viewModel;
+}
+
+std::unique_ptr<AddAppointmentViewModel> MakeAddAppointment(ServiceProvider& s, DateTime date)
+{
+    auto viewModel = std::make_unique<AddAppointmentViewModel>(s.GetRequiredService<ICommandService>(),
+                                                               s.GetRequiredService<Messenger>());
+    viewModel->Init(date);
+    return viewModel;
+}
+
+// The schedule's dialogs are made for each opening with the services of the program.
+ScheduleServices ScheduleServicesOf(ServiceProvider& s)
+{
+    ScheduleServices services{AppointmentServicesOf(s),
+                              s.GetRequiredService<IVelloraSettingsService>(),
+                              s.GetRequiredService<IDispatcherService>(),
+                              nullptr,
+                              {},
+                              {},
+                              {}};
+    services.addLesson = [&s](std::optional<Course> course, DateTime date) {
+        return MakeAddLesson(s, course, date);
+    };
+    services.addAppointment = [&s](DateTime date) { return MakeAddAppointment(s, date); };
+    services.acceptCancelDays = [&s](DateTime day, bool cancel) {
+        return std::make_unique<AcceptCancelDaysViewModel>(s.GetRequiredService<ICommandService>(),
+                                                           s.GetRequiredService<IMessageBoxService>(),
+                                                           s.GetRequiredService<Messenger>(), day, cancel);
+    };
+    services.options = &s.GetRequiredService<OptionsSettingsViewModel>();
+    return services;
+}
+
+void ComposeSchedule(Feature& feature)
+{
+    feature.Shared<ScheduleViewModel>(
+        [](ServiceProvider& s) { return std::make_unique<ScheduleViewModel>(ScheduleServicesOf(s)); });
+    // The options the schedule's options dialog shows.
+    feature.Shared<OptionsSettingsViewModel>([](ServiceProvider& s) {
+        return std::make_unique<OptionsSettingsViewModel>(
+            OptionsSettingsServices{
+                s.GetRequiredService<IVelloraSettingsService>(), s.GetRequiredService<ICommandService>(),
+                s.GetRequiredService<Messenger>(), [] { return DataService::ReadHolidayLists(); }},
+            QLocale::territoryToCode(QLocale::system().territory()));
+    });
+    // The entry without a region; the options page makes one per region with its record.
+    feature.Transient<HolidayViewModel>(
+        [](ServiceProvider&) { return std::make_unique<HolidayViewModel>(); });
+
+    // A page of the schedule shows a week of its own over the program's one schedule, which offers
+    // the holidays once when its page is first built.
+    feature.Page(
+        {u"Views.ScheduleView"_s, u"Views/Schedule/SchedulePage.qml"_s, [](ServiceProvider& s) -> QObject* {
+             ScheduleViewModel& schedule = s.GetRequiredService<ScheduleViewModel>();
+             schedule.CheckForHolidays();
+             return new ScheduleWeekModel(schedule);
+         }});
+}
+
+} // namespace vellora::composition

@@ -1,0 +1,375 @@
+#include "feature.h"
+#include "featureservices.h"
+
+#include "app/applicationinfoservice.h"
+#include "app/base64imagesourceservice.h"
+#include "app/calendarservice.h"
+#include "app/callservice.h"
+#include "app/cameracaptureservice.h"
+#include "app/camerarequests.h"
+#include "app/desktoplauncherservice.h"
+#include "app/desktopnetworkservice.h"
+#include "app/desktopplatformservice.h"
+#include "app/desktopsharefileservice.h"
+#include "app/dialogcontrolfactory.h"
+#include "app/dialogservice.h"
+#include "app/dispatcherservice.h"
+#include "app/encryptionservice.h"
+#include "app/excelservice.h"
+#include "app/filecachingservice.h"
+#include "app/filepickerservice.h"
+#include "app/filestorageservice.h"
+#include "app/knownfolders.h"
+#include "app/launcheremailservice.h"
+#include "app/mapservice.h"
+#include "app/messageboxservice.h"
+#include "app/navigationservice.h"
+#include "app/pageregistry.h"
+#include "app/picturepickerservice.h"
+#include "app/resourceassetsservice.h"
+#include "app/secretprotector.h"
+#include "app/settingsservice.h"
+#include "app/studentimageservice.h"
+#include "app/toastservice.h"
+#include "app/vellorasettingsservice.h"
+#include "app/webauthenticationservice.h"
+#include "app/webviewbroker.h"
+
+#include "common/csvparserservice.h"
+#include "contracts/applicationstateservice.h"
+#include "contracts/ilogger.h"
+#include "contracts/itimerservice.h"
+#include "contracts/modelfactory.h"
+#include "core/attendancesdataservice.h"
+#include "core/backupservice.h"
+#include "core/commandservice.h"
+#include "core/coursedataservice.h"
+#include "core/coursemembershipdataservice.h"
+#include "core/dataservice.h"
+#include "core/demodataservice.h"
+#include "core/eventcreatorservice.h"
+#include "core/gradecalculationservice.h"
+#include "core/gradingdataservice.h"
+#include "core/scheduledataservice.h"
+#include "core/syncfolderservice.h"
+#include "core/syncstate.h"
+#include "localization/cultureservice.h"
+#include "localization/localizedstrings.h"
+#include "viewmodels/messenger.h"
+#include "viewmodels/requestscopefactory.h"
+#include "viewmodels/uiscaler.h"
+
+using namespace Qt::StringLiterals;
+
+namespace vellora::composition {
+
+namespace {
+
+// A timer service has nothing to do on this desktop.
+class DesktopTimerService final : public ITimerService
+{};
+
+const QString NoBehaviour = u"no behaviour on this desktop and no caller yet"_s;
+const QString StartUp = u"the start-up sequence and main window, its only caller"_s;
+const QString Pickers = u"the window-bound file and folder pickers of the main window"_s;
+const QString Cloud = u"the cloud services"_s;
+const QString Sync = u"the sync services"_s;
+const QString Grading = u"the grading view models"_s;
+
+Row MessageBoxes(Group group)
+{
+    return Service<IMessageBoxService>(group, [](ServiceProvider& s) {
+        return std::make_unique<MessageBoxService>(s.GetRequiredService<IContentDialogService>(),
+                                                   s.GetRequiredService<IDispatcherService>());
+    });
+}
+
+std::vector<Row> UserInterfaceRows()
+{
+    const Group g = Group::UserInterface;
+    return {
+        Service<IPlatformSpecificService, DesktopPlatformService>(g),
+        Service<IBase64ByteToImageSourceService, Base64ImageSourceService>(g),
+        Service<IDispatcherService, DispatcherService>(g),
+        Service<ITimerService, DesktopTimerService>(g),
+        Service<IToastService>(g,
+                               [](ServiceProvider& s) {
+                                   return std::make_unique<ToastService>(
+                                       s.GetRequiredService<IDispatcherService>());
+                               }),
+        Service<IPicturePickerService>(g,
+                                       [](ServiceProvider& s) {
+                                           return std::make_unique<PicturePickerService>(
+                                               &s.GetRequiredService<IFileOpenPickerService>());
+                                       }),
+        Service<INavigationService>(g,
+                                    [](ServiceProvider& s) {
+                                        return std::make_unique<NavigationService>(
+                                            s.GetRequiredService<PageRegistry>(),
+                                            s.GetRequiredService<Messenger>(),
+                                            s.GetRequiredService<IApplicationInfoService>(), LoggerOf(s));
+                                    }),
+        Service<IDialogControlFactory, DialogControlFactory>(g),
+        Service<IContentDialogService>(g,
+                                       [](ServiceProvider& s) {
+                                           return std::make_unique<DialogService>(
+                                               s.GetRequiredService<IDialogControlFactory>(),
+                                               s.GetRequiredService<Messenger>(), LoggerOf(s));
+                                       }),
+        MessageBoxes(g),
+        Waiting(u"IFlyoutService"_s, u"FlyoutService"_s, g, NoBehaviour),
+        Waiting(u"IShellService"_s, u"ShellService"_s, g, NoBehaviour),
+        Waiting(u"ITileService"_s, u"TileService"_s, g, NoBehaviour),
+    };
+}
+
+// What needs the launcher: mail, calls, maps, sharing and calendar files.
+template <typename Contract, typename Implementation>
+Row Launching(Group group)
+{
+    return Service<Contract>(group, [](ServiceProvider& s) {
+        return std::make_unique<Implementation>(s.GetRequiredService<ILauncherService>());
+    });
+}
+
+std::vector<Row> DesktopRows()
+{
+    const Group g = Group::Desktop;
+    return {
+        Waiting(u"IPlatformService"_s, u"PlatformService"_s, g, StartUp),
+        Service<IApplicationInfoService, ApplicationInfoService>(g),
+        Launching<IEmailService, LauncherEmailService>(g),
+        Launching<ICallService, CallService>(g),
+        Service<ICameraCaptureService>(g,
+                                       [](ServiceProvider& s) {
+                                           auto camera = std::make_unique<CameraCaptureService>();
+                                           CameraRequests* requests = &s.GetRequiredService<CameraRequests>();
+                                           camera->SetCaptureDialog(
+                                               [requests] { return requests->Capture(); });
+                                           return camera;
+                                       }),
+        Waiting(u"IApiContractService"_s, u"ApiContractService"_s, g, NoBehaviour),
+        Waiting(u"IStoreAppService"_s, u"DesktopStoreAppService"_s, g,
+                u"the product id of the program's store listing, which this desktop has none of"_s),
+        Service<ISettingsService, SettingsService>(g),
+        Launching<IMapService, MapService>(g),
+        Service<ICultureService, CultureService>(g),
+        Service<ILauncherService, DesktopLauncherService>(g),
+        Waiting(u"IPackageService"_s, u"PackageService"_s, g, NoBehaviour),
+        Service<IEncryptionService, EncryptionService>(g),
+        Waiting(u"ILocalizationService"_s, u"LocalizationService"_s, g, NoBehaviour),
+        Service<IExcelService, ExcelService>(g),
+        Service<IWebAuthenticationService>(g,
+                                           [](ServiceProvider& s) {
+                                               return std::make_unique<WebAuthenticationService>(
+                                                   std::make_shared<WebViewBroker>(
+                                                       s.GetRequiredService<SignInRequests>()));
+                                           }),
+        Service<INetworkService, DesktopNetworkService>(g),
+        Launching<IShareFileService, DesktopShareFileService>(g),
+        Service<ICalendarService>(g,
+                                  [](ServiceProvider& s) {
+                                      return std::make_unique<CalendarService>(
+                                          s.GetRequiredService<ILauncherService>(),
+                                          KnownFolders::TemporaryPath());
+                                  }),
+        Service<IFileOpenPickerService>(
+            g,
+            [](ServiceProvider& s) {
+                return std::make_unique<FileOpenPickerService>(s.GetRequiredService<FileDialogRequests>());
+            },
+            Lifetime::Scoped),
+        Service<IFileSavePickerService>(
+            g,
+            [](ServiceProvider& s) {
+                return std::make_unique<FileSavePickerService>(s.GetRequiredService<FileDialogRequests>());
+            },
+            Lifetime::Scoped),
+        Waiting(u"IAutoUpdater"_s, u"NoAutoUpdater"_s, g, StartUp),
+        // The scaler has no interface of its own: its users hold the scaler itself.
+        Row{u"IUiScaler"_s,
+            TypeName<UiScaler>(),
+            Lifetime::Singleton,
+            g,
+            {},
+            [](ServiceProvider& p) {
+                p.Add<UiScaler>(Lifetime::Singleton, [](ServiceProvider& s) {
+                    return std::make_unique<UiScaler>(s.GetRequiredService<IVelloraSettingsService>());
+                });
+            }},
+        Service<IFolderPickerService>(g,
+                                      [](ServiceProvider& s) {
+                                          return std::make_unique<FolderPickerService>(
+                                              s.GetRequiredService<FileDialogRequests>());
+                                      }),
+        MessageBoxes(g),
+        Service<IAssetsService, ResourceAssetsService>(g),
+        Service<IStorageService, FileStorageService>(g),
+        Waiting(u"ITopLevelWindowService"_s, u"TopLevelWindowService"_s, g,
+                u"the main window, which hands its window to the services that need it"_s),
+        Waiting(u"PictureFileConverter"_s, u"PictureFileConverter"_s, g, Pickers),
+    };
+}
+
+std::unique_ptr<DataService> MakeDataService(ServiceProvider& s)
+{
+    StoreEnvironment environment;
+    environment.localFolder = KnownFolders::LocalPath();
+    environment.temporaryFolder = KnownFolders::TemporaryPath();
+    environment.applicationVersion = s.GetRequiredService<IApplicationInfoService>().GetApplicationVersion();
+    IMessageBoxService* messages = &s.GetRequiredService<IMessageBoxService>();
+    environment.showMessage = [messages](QString caption, QString text) {
+        return messages->ShowAsync(std::move(text), std::move(caption));
+    };
+    IContentDialogService* dialogs = &s.GetRequiredService<IContentDialogService>();
+    environment.closeDialog = [dialogs](int) { dialogs->CloseTopDialog(true); };
+    environment.encryption = &s.GetRequiredService<IEncryptionService>();
+    environment.pictures = &s.GetRequiredService<IPicturePickerService>();
+    return std::make_unique<DataService>(s.GetRequiredService<IVelloraSettingsService>(),
+                                         std::move(environment));
+}
+
+// What reads the store alone.
+template <typename Contract, typename Implementation>
+Row OverStore(Group group)
+{
+    return Service<Contract>(group, [](ServiceProvider& s) {
+        return std::make_unique<Implementation>(s.GetRequiredService<DataService>());
+    });
+}
+
+std::vector<Row> SharedRows()
+{
+    const Group g = Group::Shared;
+    return {
+        Service<LocalizedStrings, LocalizedStrings>(g),
+        Waiting(u"IMicrosoftLiveService"_s, u"MicrosoftOneDriveService"_s, g, Cloud),
+        Waiting(u"IGoogleDriveService"_s, u"GoogleDriveServicev2"_s, g, Cloud),
+        Waiting(u"IGoogleDriveServicev3"_s, u"GoogleDriveServicev3"_s, g, Cloud),
+        Service<ICSVParserService, CSVParserService>(g),
+        Waiting(u"IOneNoteService"_s, u"OneNoteService"_s, g, Cloud),
+        Waiting(u"IOutlookService"_s, u"OutlookService"_s, g, Cloud),
+        Waiting(u"IGoogleCalendarServicev2"_s, u"GoogleCalendarServicev2"_s, g, Cloud),
+        Waiting(u"IGoogleCalendarServicev3"_s, u"GoogleCalendarServicev3"_s, g, Cloud),
+        Service<IVelloraSettingsService>(
+            g,
+            [](ServiceProvider& s) {
+                s.Add<SecretProtector>(Lifetime::Singleton, [](ServiceProvider&) {
+                    return std::make_unique<SecretProtector>(KnownFolders::LocalPath());
+                });
+                return std::make_unique<VelloraSettingsService>(s.GetRequiredService<ISettingsService>(),
+                                                                s.GetRequiredService<SecretProtector>());
+            }),
+        // View models read the store through its own type until each has its narrow interface.
+        Registration<IDataService, DataService>(g, Lifetime::Singleton,
+                                                [](ServiceProvider& p) {
+                                                    p.Add<DataService>(Lifetime::Singleton, &MakeDataService);
+                                                    p.AddForward<IDataService, DataService>(
+                                                        Lifetime::Singleton);
+                                                }),
+        Service<ICommandService>(g,
+                                 [](ServiceProvider& s) {
+                                     return std::make_unique<CommandService>(
+                                         s.GetRequiredService<IDataService>(),
+                                         s.GetRequiredService<IEventCreatorService>());
+                                 }),
+        Waiting(u"IQueryService"_s, u"QueryService"_s, g, NoBehaviour),
+        OverStore<IGradingDataService, GradingDataService>(g),
+        Service<IGradeCalculationService>(g,
+                                          [](ServiceProvider& s) {
+                                              return std::make_unique<GradeCalculationService>(
+                                                  s.GetRequiredService<IVelloraSettingsService>());
+                                          }),
+        Service<ICourseDataService>(g,
+                                    [](ServiceProvider& s) {
+                                        return std::make_unique<CourseDataService>(
+                                            s.GetRequiredService<DataService>(),
+                                            [](const QString& key) { return LocalizedStrings::Lookup(key); });
+                                    }),
+        Service<ICourseMembershipDataService>(g,
+                                              [](ServiceProvider& s) {
+                                                  return std::make_unique<CourseMembershipDataService>(
+                                                      s.GetRequiredService<DataService>(),
+                                                      s.GetRequiredService<ICourseDataService>());
+                                              }),
+        OverStore<IAttendancesDataService, AttendancesDataService>(g),
+        OverStore<IScheduleDataService, ScheduleDataService>(g),
+        Service<ICachingService>(
+            g,
+            [](ServiceProvider&) { return std::make_unique<FileCachingService>(KnownFolders::CachePath()); }),
+        Waiting(u"IHtmlParserService"_s, u"HtmlParserService"_s, g, Cloud),
+        Waiting(u"IHttpClientService"_s, u"HttpClientService"_s, g, Cloud),
+        Waiting(u"IWebDavService"_s, u"WebDavService"_s, g, Cloud),
+        Waiting(u"TokenHelper"_s, u"TokenHelper"_s, g, Cloud),
+        Service<IStudentImageService>(g,
+                                      [](ServiceProvider& s) {
+                                          return std::make_unique<StudentImageService>(
+                                              s.GetRequiredService<ICameraCaptureService>(),
+                                              s.GetRequiredService<IPicturePickerService>(),
+                                              s.GetRequiredService<IBase64ByteToImageSourceService>());
+                                      }),
+        Service<IEventCreatorService, EventCreatorService>(g),
+        Waiting(u"IAutoSyncService"_s, u"AutoSyncService"_s, g, Sync),
+        Service<ApplicationStateService, ApplicationStateService>(g),
+        Waiting(u"LegacyViewModelsHelper"_s, u"LegacyViewModelsHelper"_s, g, Grading),
+        Service<IRequestScopeFactory>(g,
+                                      [](ServiceProvider& s) {
+                                          RequestScopeServices services{
+                                              s.GetRequiredService<DataService>(),
+                                              s.GetRequiredService<IVelloraSettingsService>(),
+                                              CourseServicesOf(s), ContactServicesOf(s),
+                                              StudentServicesOf(s, nullptr)};
+                                          return std::make_unique<RequestScopeFactory>(std::move(services));
+                                      }),
+        Service<IModelFactory, ModelFactory>(g),
+        Service<ISyncState>(g,
+                            [](ServiceProvider& s) {
+                                return std::make_unique<SyncState>(
+                                    s.GetRequiredService<INavigationService>(),
+                                    s.GetRequiredService<IMessageBoxService>(),
+                                    s.GetRequiredService<IVelloraSettingsService>());
+                            }),
+        Registration<IBackupService, BackupService>(
+            g, Lifetime::Singleton,
+            [](ServiceProvider& p) {
+                // Only the backups read and write the sync folders' table files.
+                p.Add<ISyncFolderService>(Lifetime::Singleton, [](ServiceProvider& s) {
+                    return std::make_unique<SyncFolderService>(s.GetRequiredService<DataService>(),
+                                                               s.GetRequiredService<IMessageBoxService>());
+                });
+                p.Add<IBackupService>(Lifetime::Singleton, [](ServiceProvider& s) {
+                    SyncFileServices services;
+                    services.syncFolders = &s.GetRequiredService<ISyncFolderService>();
+                    services.syncState = &s.GetRequiredService<ISyncState>();
+                    services.storage = &s.GetRequiredService<IStorageService>();
+                    services.applicationInfo = &s.GetRequiredService<IApplicationInfoService>();
+                    services.messageBox = &s.GetRequiredService<IMessageBoxService>();
+                    services.toast = &s.GetRequiredService<IToastService>();
+                    return std::make_unique<BackupService>(
+                        s.GetRequiredService<DataService>(), s.GetRequiredService<IVelloraSettingsService>(),
+                        s.GetRequiredService<IEncryptionService>(), BackupEnvironment{}, services);
+                });
+            }),
+        Waiting(u"ISyncService"_s, u"SyncService"_s, g, Sync),
+        Waiting(u"IOauthLoginService"_s, u"OAuthLoginService"_s, g, Cloud),
+        Service<IDemoDataService, DemoDataService>(g),
+    };
+}
+
+} // namespace
+
+ILogger* LoggerOf(ServiceProvider& s)
+{
+    return s.GetService<ILogger>().get();
+}
+
+std::vector<Row> ServiceRows()
+{
+    std::vector<Row> rows = UserInterfaceRows();
+    for (std::vector<Row> group : {DesktopRows(), SharedRows()}) {
+        std::move(group.begin(), group.end(), std::back_inserter(rows));
+    }
+    return rows;
+}
+
+} // namespace vellora::composition

@@ -1,0 +1,97 @@
+#include "feature.h"
+#include "featureservices.h"
+
+#include "app/camerarequests.h"
+#include "app/filepickerservice.h"
+#include "app/knownfolders.h"
+#include "app/webviewbroker.h"
+
+#include "contracts/iapplicationinfoservice.h"
+#include "contracts/icachingservice.h"
+#include "contracts/iencryptionservice.h"
+#include "contracts/ifileopenpickerservice.h"
+#include "contracts/ilogger.h"
+#include "contracts/istoragefilewrapper.h"
+#include "contracts/itoastservice.h"
+#include "core/dataservice.h"
+#include "core/syncstate.h"
+#include "viewmodels/addattendancedialogviewmodel.h"
+#include "viewmodels/addcourseviewmodel.h"
+#include "viewmodels/addstudenttocourseviewmodel.h"
+#include "viewmodels/agendaviewmodel.h"
+#include "viewmodels/checkloginpasswordviewmodel.h"
+#include "viewmodels/importstudentssettingsviewmodel.h"
+#include "viewmodels/irequestscopefactory.h"
+#include "viewmodels/mainviewmodel.h"
+#include "viewmodels/messenger.h"
+#include "viewmodels/searchviewmodel.h"
+#include "viewmodels/studentimagestore.h"
+
+namespace vellora::composition {
+
+namespace {
+
+// Made once the database is open: it reads the courses when it is made. Its dialogs come with
+// their features; until then their commands cannot run.
+std::unique_ptr<MainViewModel> MakeMain(ServiceProvider& s)
+{
+    MainViewModelServices services{
+        s.GetRequiredService<DataService>(),
+        s.GetRequiredService<INavigationService>(),
+        s.GetRequiredService<IVelloraSettingsService>(),
+        s.GetRequiredService<IDispatcherService>(),
+        s.GetRequiredService<IApplicationInfoService>(),
+        s.GetRequiredService<IContentDialogService>(),
+        s.GetRequiredService<ICachingService>(),
+        s.GetRequiredService<ICommandService>(),
+        dynamic_cast<SyncState&>(s.GetRequiredService<ISyncState>()),
+        s.GetRequiredService<IFileOpenPickerService>(),
+        s.GetRequiredService<IToastService>(),
+        s.GetRequiredService<Messenger>(),
+        StudentServicesOf(s),
+        nullptr,
+        LoggerOf(s),
+    };
+    MainViewModelDialogs dialogs;
+    dialogs.importStudents = [&s](std::unique_ptr<IStorageFileWrapper> file) -> QCoro::Task<void> {
+        QCoro::Task<void> importing =
+            s.GetRequiredService<ImportStudentsSettingsViewModel>().ImportFile(std::move(file));
+        co_await std::move(importing);
+    };
+    dialogs.addStudent = [&s] { return MakeAddStudent(s, std::nullopt); };
+    dialogs.addAttendance = [&s] { return MakeAddAttendance(s); };
+    dialogs.addCourse = [&s] { return MakeAddCourse(s); };
+    auto main = std::make_unique<MainViewModel>(services, std::move(dialogs));
+    // The home page's tiles open their course and count its students.
+    main->Courses()->SetServices(CourseServicesOf(s));
+    main->SetAgenda(new AgendaViewModel(AgendaServicesOf(s, *main), main.get()));
+    return main;
+}
+
+} // namespace
+
+void ComposeShell(Feature& feature)
+{
+    feature.Shared<MainViewModel>(&MakeMain);
+    feature.Shared<SearchViewModel>([](ServiceProvider& s) {
+        return std::make_unique<SearchViewModel>(s.GetRequiredService<DataService>(),
+                                                 s.GetRequiredService<INavigationService>(),
+                                                 s.GetRequiredService<IRequestScopeFactory>());
+    });
+    feature.Transient<CheckLoginPasswordViewModel>([](ServiceProvider& s) {
+        return std::make_unique<CheckLoginPasswordViewModel>(s.GetRequiredService<IVelloraSettingsService>(),
+                                                             s.GetRequiredService<IContentDialogService>(),
+                                                             s.GetRequiredService<IEncryptionService>());
+    });
+
+    const Group g = Group::Shell;
+    feature.ShellService(Service<Messenger, Messenger>(g));
+    // The decoded student photos, shared by the student view models and the views' image provider.
+    feature.ShellService(Service<StudentImageStore, StudentImageStore>(g));
+    feature.ShellService(Service<FileDialogRequests, FileDialogRequests>(g));
+    feature.ShellService(Service<SignInRequests, SignInRequests>(g));
+    feature.ShellService(Service<CameraRequests>(
+        g, [](ServiceProvider&) { return std::make_unique<CameraRequests>(KnownFolders::TemporaryPath()); }));
+}
+
+} // namespace vellora::composition

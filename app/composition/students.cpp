@@ -1,0 +1,104 @@
+#include "feature.h"
+#include "featureservices.h"
+
+#include "common/csvparserservice.h"
+#include "contracts/itoastservice.h"
+#include "core/dataservice.h"
+#include "viewmodels/addstudenttocourseviewmodel.h"
+#include "viewmodels/contactpresetsviewmodel.h"
+#include "viewmodels/contactviewmodels.h"
+#include "viewmodels/editstudentnameviewmodel.h"
+#include "viewmodels/importstudentssettingsviewmodel.h"
+#include "viewmodels/irequestscopefactory.h"
+#include "viewmodels/messenger.h"
+#include "viewmodels/studentimagestore.h"
+#include "viewmodels/studentsmasterdetailviewmodel.h"
+#include "viewmodels/studentspickerviewmodel.h"
+#include "viewmodels/studentviewmodel.h"
+
+using namespace Qt::StringLiterals;
+
+namespace vellora::composition {
+
+ContactServices ContactServicesOf(ServiceProvider& s)
+{
+    return ContactServices{s.GetRequiredService<Messenger>(), s.GetRequiredService<IEmailService>(),
+                           s.GetRequiredService<ICallService>(), s.GetRequiredService<IMessageBoxService>(),
+                           s.GetRequiredService<ContactPresetsViewModel>()};
+}
+
+StudentServices StudentServicesOf(ServiceProvider& s, IRequestScopeFactory* factory)
+{
+    StudentServices services{&s.GetRequiredService<DataService>(),
+                             &s.GetRequiredService<ICommandService>(),
+                             &s.GetRequiredService<IVelloraSettingsService>(),
+                             &s.GetRequiredService<IBase64ByteToImageSourceService>(),
+                             &s.GetRequiredService<StudentImageStore>(),
+                             &s.GetRequiredService<INavigationService>()};
+    services.factory = factory;
+    return services;
+}
+
+StudentServices StudentServicesOf(ServiceProvider& s)
+{
+    return StudentServicesOf(s, &s.GetRequiredService<IRequestScopeFactory>());
+}
+
+namespace {
+
+std::unique_ptr<AddStudentToCourseViewModel> MakeAddStudentDialog(ServiceProvider& s)
+{
+    return std::make_unique<AddStudentToCourseViewModel>(AddStudentToCourseViewModel::Services{
+        StudentServicesOf(s), &s.GetRequiredService<IContentDialogService>(),
+        &s.GetRequiredService<IMessageBoxService>(), &s.GetRequiredService<Messenger>()});
+}
+
+} // namespace
+
+std::unique_ptr<AddStudentToCourseViewModel> MakeAddStudent(ServiceProvider& s, std::optional<Course> course)
+{
+    std::unique_ptr<AddStudentToCourseViewModel> viewModel = MakeAddStudentDialog(s);
+    viewModel->Init(course);
+    return viewModel;
+}
+
+void ComposeStudents(Feature& feature)
+{
+    feature.Shared<ContactPresetsViewModel>(
+        [](ServiceProvider&) { return std::make_unique<ContactPresetsViewModel>(); });
+    feature.Transient<EmailContactViewModel>(
+        [](ServiceProvider& s) { return std::make_unique<EmailContactViewModel>(ContactServicesOf(s)); });
+    feature.Transient<PhoneContactViewModel>(
+        [](ServiceProvider& s) { return std::make_unique<PhoneContactViewModel>(ContactServicesOf(s)); });
+    feature.Shared<ImportStudentsSettingsViewModel>([](ServiceProvider& s) {
+        ImportStudentsSettingsViewModel::Services services;
+        services.students = StudentServicesOf(s);
+        services.parser = &s.GetRequiredService<ICSVParserService>();
+        services.dialogs = &s.GetRequiredService<IContentDialogService>();
+        services.messageBoxes = &s.GetRequiredService<IMessageBoxService>();
+        services.toasts = &s.GetRequiredService<IToastService>();
+        services.messenger = &s.GetRequiredService<Messenger>();
+        return std::make_unique<ImportStudentsSettingsViewModel>(services);
+    });
+    feature.Transient<AddStudentToCourseViewModel>(&MakeAddStudentDialog);
+    feature.Transient<StudentsPickerViewModel>(
+        [](ServiceProvider& s) { return std::make_unique<StudentsPickerViewModel>(StudentServicesOf(s)); });
+    feature.Transient<EditStudentNameViewModel>([](ServiceProvider& s) {
+        return std::make_unique<EditStudentNameViewModel>(s.GetRequiredService<ICommandService>());
+    });
+    feature.Transient<StudentViewModel>(
+        [](ServiceProvider& s) { return s.GetRequiredService<IRequestScopeFactory>().CreateStudent(); });
+    feature.Shared<StudentsMasterDetailViewModel>([](ServiceProvider& s) {
+        return std::make_unique<StudentsMasterDetailViewModel>(StudentServicesOf(s));
+    });
+
+    // A page of its own for every navigation over the program's one student list.
+    feature.Page({u"Views.NewStudentsPage"_s, u"Views/Home/Students/NewStudentsPage.qml"_s,
+                  [](ServiceProvider& s) -> QObject* {
+                      return new StudentsMasterDetailPage(
+                          s.GetRequiredService<StudentsMasterDetailViewModel>(),
+                          s.GetRequiredService<Messenger>());
+                  }});
+}
+
+} // namespace vellora::composition
