@@ -7,6 +7,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <utility>
 
 namespace vellora {
 
@@ -116,14 +117,16 @@ QCoro::Task<void> ScheduleWeekModel::Reload()
     m_days = days;
     m_items = items;
     m_fullDayItems = fullDayItems;
-    if (m_owner != nullptr) {
-        m_owner->deleteLater();
-    }
-    m_owner = owner;
+    QObject* const previous = std::exchange(m_owner, owner);
     // The items first, then the week: the calendar lays them out once for the new week.
     Q_EMIT itemsChanged();
     if (newWeek) {
         Q_EMIT weekChanged();
+    }
+    // Only now that the calendar has let go of the old items, and after the item controls it
+    // released on the way: those still bind the old items until their own deferred deletion.
+    if (previous != nullptr) {
+        previous->deleteLater();
     }
 }
 

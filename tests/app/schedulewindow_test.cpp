@@ -233,6 +233,46 @@ TEST_F(ScheduleWindow, AddsAWeeklyLessonMovesOneOccurrenceAndCancelsADay)
         },
         5000));
     EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
+
+    // Turn to the next week and cancel the day of the series' next lesson there. Every reload
+    // replaces the week's lessons while their drawn items are still bound to the old ones.
+    const Appointment second = occurrences[1];
+    Click(Named(u"NextPageButton"_s));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Drawn(second.id) != nullptr; }, 5000));
+    Click(Named(u"ScheduleMenuButton"_s));
+    Click(WaitForControl("QQuickMenuItem", Resources::CancelDays()));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return OpenDialogs() == 1; }, 5000));
+    Settle();
+    days = qobject_cast<AcceptCancelDaysViewModel*>(Dialogs().TopDialog()->DataContext());
+    ASSERT_NE(days, nullptr);
+    days->SetFirstDay(second.firstDay.Date());
+    days->SetLastDay(second.firstDay.Date());
+    Click(Named(u"CancelReasonField"_s));
+    for (const char key : std::string_view("Fair")) {
+        QTest::keyClick(window->Window(), key);
+    }
+    Click(Named(u"PrimaryButton"_s));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return OpenDialogs() == 0; }, 5000));
+    EXPECT_EQ(StoredAppointment(second.id)->cancellation, u"Fair"_s);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            QQuickItem* item = Drawn(second.id);
+            return item != nullptr &&
+                   qvariant_cast<AppointmentViewModel*>(item->property("appointment"))->IsCanceled();
+        },
+        5000));
+    // Back and forth over the changed weeks, then home: the schedule page and its week go.
+    for (const QString& button : {u"PreviousPageButton"_s, u"NextPageButton"_s, u"NextPageButton"_s,
+                                  u"PreviousPageButton"_s}) {
+        Click(Named(button));
+    }
+    Click(Control("QQuickAbstractButton", LocalizedStrings::Lookup(u"Home"_s)));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [this] { return provider.GetRequiredService<INavigationService>().IsCurrentPage(u"Views.HomeView"_s); },
+        5000));
+    Settle();
+    EXPECT_EQ(Named(u"WeekCalendar"_s), nullptr);
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
 }
 
 } // namespace
