@@ -1,5 +1,6 @@
 #include "activationhandler.h"
 
+#include "common/stringextensions.h"
 #include "contracts/ilogger.h"
 #include "contracts/imessageboxservice.h"
 #include "contracts/istorageservice.h"
@@ -116,7 +117,9 @@ QCoro::Task<void> ActivationHandler::Route(Activation activation)
             activation.kind == Kind::StudentList ? m_targets.importStudents
             : activation.kind == Kind::SyncFile  ? m_targets.restoreSyncFile
                                                  : m_targets.restoreBackup;
-        QCoro::Task<void> opening = OpenFile(activation.path, target);
+        const quint64 maxBytes =
+            activation.kind == Kind::StudentList ? MaxStudentListBytes : MaxSyncOrBackupBytes;
+        QCoro::Task<void> opening = OpenFile(activation.path, maxBytes, target);
         co_await std::move(opening);
         break;
     }
@@ -138,7 +141,8 @@ QCoro::Task<void> ActivationHandler::Route(Activation activation)
     }
 }
 
-QCoro::Task<void> ActivationHandler::OpenFile(QString path, const ActivationTargets::FileTarget& target)
+QCoro::Task<void> ActivationHandler::OpenFile(QString path, quint64 maxBytes,
+                                              const ActivationTargets::FileTarget& target)
 {
     if (!target) {
         if (m_logger) {
@@ -159,13 +163,61 @@ QCoro::Task<void> ActivationHandler::OpenFile(QString path, const ActivationTarg
             m_logger->Warning(u"The file {Path} handed to the program cannot be opened: {Reason}"_s, path,
                               reason);
         }
-        QCoro::Task<void> telling = m_messages.ShowAsync(
-            Text(u"ActivationFileFailed"_s).replace(u"{0}"_s, path), Text(u"ActivationFileFailedTitle"_s));
+        QCoro::Task<void> telling = TellNotOpened(Text(u"ActivationFileFailed"_s).replace(u"{0}"_s, path));
+        co_await std::move(telling);
+        co_return;
+    }
+    // Refused before a byte is read: a file of gigabytes would otherwise be read whole.
+    QCoro::Task<quint64> sizing = file->GetSizeAsync();
+    const quint64 size = co_await std::move(sizing);
+    if (size > maxBytes) {
+        if (m_logger) {
+            m_logger->Warning(u"The file {Path} handed to the program is too large: {Size} bytes"_s, path,
+                              QString::number(size));
+        }
+        QCoro::Task<void> telling =
+            TellNotOpened(Text(u"ActivationFileTooLarge"_s)
+                              .replace(u"{0}"_s, path)
+                              .replace(u"{1}"_s, StringExtensions::ToFileSize(maxBytes)));
         co_await std::move(telling);
         co_return;
     }
     QCoro::Task<void> opening = target(std::move(file));
     co_await std::move(opening);
+}
+
+QCoro::Task<void> ActivationHandler::TellNotOpened(QString line)
+{
+    m_notOpened << std::move(line);
+    if (m_tellingNotOpened) {
+        // The message on its way or on screen takes this one along, or the next one does.
+        co_return;
+    }
+    m_tellingNotOpened = true;
+    // Files handed over together arrive one after another: gather them first.
+    QCoro::Task<> gathering = QCoro::sleepFor(std::chrono::milliseconds(200));
+    co_await std::move(gathering);
+    std::exception_ptr failure;
+    try {
+        while (!m_notOpened.isEmpty()) {
+            constexpr qsizetype MaxLines = 10;
+            QStringList lines = m_notOpened.mid(0, MaxLines);
+            if (m_notOpened.size() > MaxLines) {
+                lines << u"… (+%1)"_s.arg(m_notOpened.size() - MaxLines);
+            }
+            m_notOpened.clear();
+            QCoro::Task<void> telling =
+                m_messages.ShowAsync(lines.join(u"\n\n"_s), Text(u"ActivationFileFailedTitle"_s));
+            co_await std::move(telling);
+        }
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    m_notOpened.clear();
+    m_tellingNotOpened = false;
+    if (failure) {
+        std::rethrow_exception(failure);
+    }
 }
 
 QCoro::Task<void> ActivationHandler::ResetStartupPassword()

@@ -3,6 +3,7 @@
 #include "contracts/istoragefilewrapper.h"
 
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 
 #include <qcoro/qcorotask.h>
@@ -65,6 +66,11 @@ public:
     // the reset needs a non-empty code that the link contains.
     static Activation Classify(const QString& argument, const QString& resetCode);
 
+    // The largest files the program opens when it is handed them: far above a real class list or a
+    // school year with photos, and read no further when passed.
+    static constexpr quint64 MaxStudentListBytes = 64ULL * 1024 * 1024;
+    static constexpr quint64 MaxSyncOrBackupBytes = 1024ULL * 1024 * 1024;
+
     // The sign-in redirect waits signInDelay before it goes on, as the browser hands it over before
     // the sign-in that waits for it is ready.
     ActivationHandler(IVelloraSettingsService& settings, IStorageService& storage,
@@ -84,7 +90,9 @@ public:
 
 private:
     QCoro::Task<void> Route(Activation activation);
-    QCoro::Task<void> OpenFile(QString path, const ActivationTargets::FileTarget& target);
+    QCoro::Task<void> OpenFile(QString path, quint64 maxBytes, const ActivationTargets::FileTarget& target);
+    // Files handed over together that cannot be opened are told in one message, not one each.
+    QCoro::Task<void> TellNotOpened(QString line);
     QCoro::Task<void> ResetStartupPassword();
     QCoro::Task<void> ContinueSignIn(QUrl redirect);
 
@@ -95,6 +103,8 @@ private:
     ActivationTargets m_targets;
     std::chrono::milliseconds m_signInDelay;
     std::optional<QString> m_initial;
+    QStringList m_notOpened;
+    bool m_tellingNotOpened = false;
 };
 
 } // namespace vellora

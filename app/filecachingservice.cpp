@@ -1,5 +1,7 @@
 #include "filecachingservice.h"
 
+#include "knownfolders.h"
+
 #include "common/error.h"
 
 #include <QCryptographicHash>
@@ -46,10 +48,16 @@ QCoro::Task<void> FileCachingService::InsertText(QString subFolder, QString key,
 {
     const QString path = PathOf(subFolder, key);
     // The error text comes back as a value: an exception does not cross the worker thread.
-    QFuture<QString> writing = QtConcurrent::run([path, text] {
-        QDir().mkpath(QFileInfo(path).absolutePath());
+    QFuture<QString> writing = QtConcurrent::run([root = m_cacheFolder, path, text] {
+        // The cache keeps what the web services answered about the teacher's account: this user's alone.
+        if (!KnownFolders::MakePrivateFolder(root) ||
+            !KnownFolders::MakePrivateFolder(QFileInfo(path).absolutePath())) {
+            return u"the folder cannot be created"_s;
+        }
         QSaveFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0 || !file.commit()) {
+        if (!file.open(QIODevice::WriteOnly) ||
+            !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) ||
+            file.write(text.toUtf8()) < 0 || !file.commit()) {
             return file.errorString().isEmpty() ? u"unknown error"_s : file.errorString();
         }
         return QString();

@@ -12,8 +12,10 @@
 
 #include <QFile>
 #include <QFileInfo>
+
 #include <QStringDecoder>
 #include <QStringEncoder>
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -252,8 +254,17 @@ QCoro::Task<std::unique_ptr<IStorageFileWrapper>> LocalFileWrapper::CopyAsync(IS
 
 QCoro::Task<void> LocalFileWrapper::UnzipToFolder(IStorageFolderWrapper& destination)
 {
-    return RunBlocking(
-        [archive = FilePath(), folder = destination.FullPath()] { ZipArchive::Extract(archive, folder); });
+    return RunBlocking([archive = FilePath(), folder = destination.FullPath()] {
+        // The caps keep a small crafted archive from filling the disk, but must let through every
+        // archive the program writes itself: a year of photos makes one table of hundreds of
+        // megabytes. Tables deflate far less than 32:1 (photos hardly at all), so caps that grow
+        // with the archive pass every real sync file and still stop a bomb, which inflates by
+        // hundreds or thousands to one.
+        constexpr qint64 Ratio = 32;
+        const qint64 scaled = QFileInfo(archive).size() * Ratio;
+        ZipArchive::Extract(archive, folder, std::max(ZipArchive::DefaultMaxExtractedBytes, scaled),
+                            std::max(ZipArchive::DefaultMaxEntryBytes, scaled));
+    });
 }
 
 QCoro::Task<void> LocalFileWrapper::Rename(QString newName)

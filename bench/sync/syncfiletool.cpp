@@ -6,6 +6,7 @@
 #include "app/applicationinfoservice.h"
 #include "app/encryptionservice.h"
 #include "app/filestorageservice.h"
+#include "app/knownfolders.h"
 #include "app/localfilewrapper.h"
 #include "contracts/imessageboxservice.h"
 #include "contracts/itoastservice.h"
@@ -18,7 +19,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -61,9 +61,17 @@ public:
 class Session
 {
 public:
-    explicit Session(const QString& password)
+    // The store works in a folder of this user alone beside the database the tool was given, never
+    // in the shared temporary folder: its work files hold every table in the clear. What a killed
+    // run left there is removed by the next run before it starts.
+    Session(const QString& password, const QString& databasePath)
+        : m_scratch(QFileInfo(databasePath).absoluteDir().filePath(u".vellora-syncfile-work"_s))
     {
-        qputenv("VELLORA_HOME", QFile::encodeName(m_scratch.path()));
+        QDir(m_scratch).removeRecursively();
+        if (!KnownFolders::MakePrivateFolder(m_scratch)) {
+            throw IoError(u"Cannot create the folder %1"_s.arg(m_scratch));
+        }
+        qputenv("VELLORA_HOME", QFile::encodeName(m_scratch));
         LocalizedStrings::SetLanguage(u"en"_s);
         QDir().mkpath(m_storage.GetLocalFolderPath());
         QDir().mkpath(m_storage.GetTemporaryFolderPath());
@@ -90,6 +98,17 @@ public:
             std::make_unique<BackupService>(*m_data, m_settings, m_encryption, backupEnvironment, services);
     }
 
+    ~Session()
+    {
+        m_backup.reset();
+        m_syncState.reset();
+        m_folders.reset();
+        m_data.reset();
+        QDir(m_scratch).removeRecursively();
+    }
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
     QString DatabasePath() const { return m_data->DBPath(); }
     QString TemporaryPath() { return m_storage.GetTemporaryFolderPath(); }
     DataService& Data() { return *m_data; }
@@ -97,7 +116,7 @@ public:
     QStringList Messages() const { return m_messageBox.messages; }
 
 private:
-    QTemporaryDir m_scratch;
+    QString m_scratch;
     FileStorageService m_storage;
     test::FakeSettings m_settings;
     EncryptionService m_encryption;
@@ -150,7 +169,7 @@ QString ErrorText(const std::exception& e)
 QCoro::Task<SyncFileOutcome> WriteSyncFile(QString databasePath, QString password, QString outPath)
 {
     SyncFileOutcome outcome;
-    Session session(password);
+    Session session(password, databasePath);
     try {
         if (!QFileInfo(databasePath).isFile()) {
             throw FileNotFoundError(u"Could not find file '%1'."_s.arg(databasePath));
@@ -176,7 +195,7 @@ QCoro::Task<SyncFileOutcome> WriteSyncFile(QString databasePath, QString passwor
 QCoro::Task<SyncFileOutcome> RestoreSyncFile(QString syncFilePath, QString password, QString databasePath)
 {
     SyncFileOutcome outcome;
-    Session session(password);
+    Session session(password, databasePath);
     bool restored = false;
     try {
         // The restore replaces every table, and the target is only replaced once it succeeded: the

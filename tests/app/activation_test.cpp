@@ -1,5 +1,6 @@
 #include "app/activationhandler.h"
 #include "app/filestorageservice.h"
+#include "app/handedfile.h"
 
 #include "contracts/imessageboxservice.h"
 #include "fakesettings.h"
@@ -9,6 +10,11 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -141,6 +147,90 @@ TEST_F(Activation, TellsAMissingFileAndRoutesNothing)
     EXPECT_TRUE(routed.isEmpty());
     ASSERT_EQ(messages.shown.size(), 1);
     EXPECT_TRUE(messages.shown.front().contains(u"gone.csv"_s));
+}
+
+// A file far larger than any class list, sync file or backup is refused before it is read; the
+// files are sparse, so the test writes next to nothing.
+TEST_F(Activation, RefusesAHugeFileBeforeReadingIt)
+{
+    struct Case
+    {
+        QString name;
+        quint64 size;
+        bool opened;
+    };
+    const Case cases[] = {
+        {u"class.csv"_s, ActivationHandler::MaxStudentListBytes, true},
+        {u"huge.csv"_s, ActivationHandler::MaxStudentListBytes + 1, false},
+        {u"huge.vlsync"_s, ActivationHandler::MaxSyncOrBackupBytes + 1, false},
+        {u"huge.vellora"_s, ActivationHandler::MaxSyncOrBackupBytes + 1, false},
+    };
+    ActivationHandler handler = Handler();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        routed.clear();
+        messages.shown.clear();
+        QFile file(MakeFile(c.name));
+        ASSERT_TRUE(file.resize(qint64(c.size)));
+        test::WaitFor(handler.Handle(file.fileName()));
+        EXPECT_EQ(routed.size(), c.opened ? 1 : 0);
+        ASSERT_EQ(messages.shown.size(), c.opened ? 0 : 1);
+        if (!c.opened) {
+            EXPECT_TRUE(messages.shown.front().contains(u"is larger than"_s))
+                << messages.shown.front().toStdString();
+        }
+    }
+}
+
+// Hundreds of files handed over at once that cannot be opened stack no pile of boxes.
+TEST_F(Activation, GathersTheFilesThatCannotBeOpenedIntoOneMessage)
+{
+    ActivationHandler handler = Handler();
+    std::vector<QCoro::Task<void>> handling;
+    for (int i = 0; i < 30; ++i) {
+        handling.push_back(handler.Handle(folder.filePath(u"gone%1.csv"_s.arg(i))));
+    }
+    for (QCoro::Task<void>& task : handling) {
+        test::WaitFor(std::move(task));
+    }
+    ASSERT_EQ(messages.shown.size(), 1);
+    const QString shown = messages.shown.front();
+    // The files fail in the order their checks finish: ten of them are named, the rest counted.
+    int named = 0;
+    for (int i = 0; i < 30; ++i) {
+        named += shown.contains(u"gone%1.csv "_s.arg(i)) ? 1 : 0;
+    }
+    EXPECT_EQ(named, 10) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(u"(+20)"_s)) << shown.toStdString();
+
+    // A later failure is told again.
+    test::WaitFor(handler.Handle(folder.filePath(u"later.csv"_s)));
+    ASSERT_EQ(messages.shown.size(), 2);
+    EXPECT_TRUE(messages.shown.back().contains(u"later.csv"_s));
+}
+
+// A file named in Latin-1 is handed over through a link of a readable name that keeps its ending.
+TEST_F(Activation, OpensAFileWhoseNameIsNoUtf8)
+{
+    const QByteArray raw = QFile::encodeName(folder.path()) + "/Klasse \xe4.csv";
+    {
+        const int fd = ::open(raw.constData(), O_WRONLY | O_CREAT, 0600);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::write(fd, "x", 1), 1);
+        ::close(fd);
+    }
+    const QString usable = HandedFile::UsablePath(raw, folder.filePath(u"links"_s));
+    EXPECT_TRUE(usable.endsWith(u".csv"_s)) << usable.toStdString();
+    QFile file(usable);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << usable.toStdString();
+    EXPECT_EQ(file.readAll(), QByteArray("x"));
+    ActivationHandler handler = Handler();
+    test::WaitFor(handler.Handle(usable));
+    EXPECT_EQ(routed.size(), 1);
+
+    // A name that decodes without loss is used as it is.
+    const QString plain = MakeFile(u"Klasse ä.csv"_s);
+    EXPECT_EQ(HandedFile::UsablePath(QFile::encodeName(plain), folder.filePath(u"links"_s)), plain);
 }
 
 TEST_F(Activation, ResetsTheStartupPasswordOnlyWhenTheUserAgrees)

@@ -1,6 +1,7 @@
 #include "await.h"
 #include "storagefixture.h"
 
+#include "app/filecachingservice.h"
 #include "app/filestorageservice.h"
 #include "app/givenpathfilewrapper.h"
 #include "app/localfilewrapper.h"
@@ -12,6 +13,7 @@
 
 #include <QBuffer>
 #include <QDateTime>
+#include <QDirIterator>
 #include <QFileInfo>
 
 #include <gmock/gmock.h>
@@ -399,6 +401,31 @@ TEST_F(StorageService, TheProgramsFoldersAreTheUsersAlone)
     // A folder the user chose keeps the permissions the system gives it.
     Await(service.GetFolderFromPathAsync(Scratch(u"Backups"_s)));
     EXPECT_TRUE(QFileInfo(Scratch(u"Backups"_s)).permissions() & QFileDevice::ReadOther);
+}
+
+// What the web services answered about the teacher's account lies in the cache: folders and files
+// this user's alone, whatever the umask.
+TEST_F(StorageService, TheCacheIsTheUsersAlone)
+{
+    const QString cache = Scratch(u"home/cache"_s);
+    const mode_t oldMask = ::umask(022);
+    FileCachingService caching(cache);
+    Await(caching.InsertText(u"calendars"_s, u"list"_s, u"[]"_s));
+    ::umask(oldMask);
+    EXPECT_EQ(Await(caching.GetText(u"calendars"_s, u"list"_s)), u"[]"_s);
+    QDirIterator it(cache, QDir::AllEntries | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    int files = 0;
+    EXPECT_EQ(QFileInfo(cache).permissions() & (QFileDevice::ReadOther | QFileDevice::ReadGroup),
+              QFileDevice::Permissions());
+    while (it.hasNext()) {
+        it.next();
+        files += it.fileInfo().isFile() ? 1 : 0;
+        EXPECT_EQ(it.fileInfo().permissions() &
+                      (QFileDevice::ReadOther | QFileDevice::ReadGroup | QFileDevice::ExeOther),
+                  QFileDevice::Permissions())
+            << it.filePath().toStdString();
+    }
+    EXPECT_EQ(files, 1);
 }
 
 TEST_F(StorageService, FolderFromPathCreatesMissingParentsAndRefusesRelativePaths)

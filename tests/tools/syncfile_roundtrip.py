@@ -3,8 +3,10 @@
 tools as an outside user would: every row of every table must come back equal, and a refused restore
 must leave the target database byte for byte as it was."""
 
+import base64
 import ctypes
 import os
+import random
 import shutil
 import sqlite3
 import struct
@@ -118,6 +120,33 @@ def main():
             failures.append("the refusal gave no message")
         if target.read_bytes() != original.read_bytes():
             failures.append("the refused restore changed the target database")
+
+        # A year of photos: every student with an unoptimised photo of about 400 KB in Base64 makes one
+        # table of some 300 MB; the sync file the tool writes of it must restore.
+        photos = folder / "photos.db"
+        shutil.copyfile(original, photos)
+        connection = sqlite3.connect(photos)
+        try:
+            generator = random.Random(45)
+            ids = [student for (student,) in connection.execute("SELECT id FROM Student")]
+            for student in ids:
+                picture = base64.b64encode(generator.randbytes(300 * 1024)).decode()
+                connection.execute("UPDATE Student SET picture = ? WHERE id = ?", (picture, student))
+            connection.commit()
+        finally:
+            connection.close()
+        photo_sync = folder / "photos.vellora"
+        photo_back = folder / "photos-restored.db"
+        written = run(syncfile, "write", photos, "year-password", photo_sync)
+        if written.returncode != 0:
+            failures.append(f"writing the sync file of a year of photos failed: {written.stderr}")
+        else:
+            back = run(syncfile, "restore", photo_sync, "year-password", photo_back)
+            if back.returncode != 0:
+                failures.append(f"the sync file of a year of photos ({photo_sync.stat().st_size} bytes) "
+                                f"was written but does not restore: {back.stderr}")
+            elif rows_by_table(photo_back)["Student"] != rows_by_table(photos)["Student"]:
+                failures.append("the students of a year of photos did not come back")
 
     for failure in failures:
         print(failure, file=sys.stderr)
