@@ -95,7 +95,13 @@ QString KnownFolders::RuntimePath()
     if (!home.isEmpty()) {
         return QDir::cleanPath(home + u"/run"_s);
     }
-    return QDir::cleanPath(QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation));
+    const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (!runtime.isEmpty()) {
+        return QDir::cleanPath(runtime);
+    }
+    // Without XDG_RUNTIME_DIR Qt falls back to a folder in /tmp that any other user may have made
+    // first, and then gives up; a folder in this user's own cache cannot be taken that way.
+    return CachePath() + u"/run"_s;
 }
 
 } // namespace vellora

@@ -1,5 +1,6 @@
 #include "argumentserver.h"
 #include "compositionroot.h"
+#include "handedfile.h"
 #include "knownfolders.h"
 #include "mainwindow.h"
 #include "serviceprovider.h"
@@ -13,6 +14,7 @@
 #include "viewmodels/studentimagestore.h"
 
 #include <QCommandLineParser>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QLocale>
@@ -87,9 +89,33 @@ int main(int argc, char* argv[])
     // starts beside a running program and takes no part in this.
     const bool isSelfTest = parser.isSet(selfTest);
     SingleInstance instance(KnownFolders::RuntimePath());
-    if (!isSelfTest && !instance.TryLock()) {
-        ArgumentServer::Send(instance.SocketPath(), parser.positionalArguments());
+    const bool single = isSelfTest || instance.TryLock();
+    // The links to files handed over under names that are no UTF-8 text; the first instance clears
+    // those of earlier runs, a later start adds its own for the running one.
+    const QString linkFolder = KnownFolders::TemporaryPath() + u"/handed"_s;
+    if (single) {
+        QDir(linkFolder).removeRecursively();
+    }
+    QStringList arguments = parser.positionalArguments();
+    QList<QByteArray> rawArguments;
+    for (int i = 1; i < argc; ++i) {
+        if (argv[i][0] != '-') {
+            rawArguments << QByteArray(argv[i]);
+        }
+    }
+    if (rawArguments.size() == arguments.size()) {
+        for (qsizetype i = 0; i < arguments.size(); ++i) {
+            arguments[i] = HandedFile::UsablePath(rawArguments[i], linkFolder);
+        }
+    }
+    if (!single && instance.HeldByAnother()) {
+        ArgumentServer::Send(instance.SocketPath(), arguments);
         return 0;
+    }
+    if (!single) {
+        // A lock that cannot be taken says nothing about another instance: start, unguarded.
+        std::fprintf(stderr, "The single-instance lock in %s cannot be taken; starting without it.\n",
+                     qPrintable(instance.Folder()));
     }
 
     ServiceProvider provider;
@@ -98,7 +124,7 @@ int main(int argc, char* argv[])
     InitCulture(provider);
 
     ArgumentServer argumentServer(logger.get());
-    if (!isSelfTest) {
+    if (!isSelfTest && single) {
         argumentServer.Listen(instance.SocketPath());
     }
 
@@ -125,8 +151,8 @@ int main(int argc, char* argv[])
             }
         });
         window.BeginLoad(QUrl(u"qrc:/Vellora/App/Main.qml"_s));
-        if (!parser.positionalArguments().isEmpty()) {
-            window.SetInitialArgument(parser.positionalArguments().constFirst());
+        if (!arguments.isEmpty()) {
+            window.SetInitialArgument(arguments.constFirst());
         }
         QObject::connect(&argumentServer, &ArgumentServer::ArgumentsReceived, &window,
                          [&window](const QStringList& arguments) { window.Activate(arguments); });

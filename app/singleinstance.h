@@ -17,8 +17,11 @@ public:
     // The lock and the socket lie in the folder (created with mode 0700 when missing).
     explicit SingleInstance(QString folder);
 
-    // True when this process now holds the lock; a lock left by a crashed run is taken over.
+    // True when this process now holds the lock; a lock left by a crashed run is taken over. False
+    // either because a running instance holds it (HeldByAnother) or because the folder is not this
+    // user's private folder or the lock cannot be written: then no other instance is known to run.
     bool TryLock();
+    bool HeldByAnother() const { return m_heldByAnother; }
     void Unlock();
 
     QString Folder() const { return m_folder; }
@@ -28,6 +31,7 @@ public:
 private:
     QString m_folder;
     std::unique_ptr<QLockFile> m_lock;
+    bool m_heldByAnother = false;
 };
 
 } // namespace vellora

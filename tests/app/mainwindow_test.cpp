@@ -1,9 +1,11 @@
 #include "app/compositionroot.h"
+#include "app/localfilewrapper.h"
 #include "app/mainwindow.h"
 #include "app/mainwindowgeometry.h"
 #include "app/pageregistry.h"
 #include "app/serviceprovider.h"
 
+#include "contracts/ibackupservice.h"
 #include "contracts/icommandservice.h"
 #include "contracts/iencryptionservice.h"
 #include "contracts/inavigationservice.h"
@@ -505,6 +507,41 @@ TEST_F(ProgramWindow, ShowsADatabaseThatCannotOpenOnTheSplash)
     EXPECT_TRUE(Shown(u"StartupErrorText"_s));
     EXPECT_FALSE(Shown(u"SplashProgress"_s));
     EXPECT_TRUE(Item(u"StartupErrorText"_s)->property("text").toString().contains(home.filePath(u"local"_s)));
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
+}
+
+// A sync file handed to the running program, as a later start hands it over, is restored after
+// the teacher's Yes: its data is in the database.
+TEST_F(ProgramWindow, RestoresASyncFileItIsHanded)
+{
+    StartUp(QSize(1280, 800));
+    Settings().SetSyncPassword(u"sync password"_s);
+    DataService& data = provider.GetRequiredService<DataService>();
+    data.Connection()->Execute(u"INSERT INTO Course (title) VALUES ('Handed over')"_s);
+    const QString file = home.filePath(u"handed.vlsync"_s);
+    test::WaitFor(provider.GetRequiredService<IBackupService>().CreateSyncFile(
+        false, false, std::make_unique<LocalFileWrapper>(file)));
+    data.Connection()->Execute(u"DELETE FROM Course WHERE title = 'Handed over'"_s);
+    const auto handedOver = [&data] {
+        try {
+            const QList<Course> courses = data.GetCoursesFromDb(true);
+            return std::any_of(courses.begin(), courses.end(),
+                               [](const Course& course) { return course.title == u"Handed over"_s; });
+        } catch (const Error&) {
+            // Closed while the restore replaces it.
+            return false;
+        }
+    };
+    ASSERT_FALSE(handedOver());
+
+    window->Activate({file});
+    ASSERT_TRUE(QTest::qWaitFor([this] { return OpenDialogs() == 1; }, 10000));
+    QQuickItem* yes = Item(u"PrimaryButton"_s);
+    ASSERT_NE(yes, nullptr);
+    const QPointF point = yes->mapToScene(QPointF(yes->width() / 2, yes->height() / 2));
+    QTest::mouseClick(window->Window(), Qt::LeftButton, {}, point.toPoint());
+    EXPECT_TRUE(QTest::qWaitFor(handedOver, 30000));
+    Settle();
     EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
 }
 

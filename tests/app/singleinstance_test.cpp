@@ -1,7 +1,9 @@
 #include "app/argumentserver.h"
 #include "app/singleinstance.h"
 
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLocalSocket>
 #include <QProcess>
 #include <QSignalSpy>
@@ -10,6 +12,9 @@
 #include <QtEndian>
 
 #include <gtest/gtest.h>
+
+#include <pwd.h>
+#include <unistd.h>
 
 #include <cstdio>
 
@@ -133,10 +138,67 @@ TEST(SingleInstance, HoldsTheLockUntilReleased)
     SingleInstance second(folder.path() + u"/run"_s);
     ASSERT_TRUE(first.TryLock());
     EXPECT_FALSE(second.TryLock());
+    EXPECT_TRUE(second.HeldByAnother());
     EXPECT_EQ(QFile::permissions(first.Folder()) & (QFile::ReadOther | QFile::ReadGroup),
               QFile::Permissions());
     first.Unlock();
     EXPECT_TRUE(second.TryLock());
+}
+
+// A folder another user made, or none at all, is no proof of a running instance: the lock fails
+// without saying that another instance holds it.
+TEST(SingleInstance, AFolderNotOurOwnHoldsNoLock)
+{
+    SingleInstance nowhere{QString()};
+    EXPECT_FALSE(nowhere.TryLock());
+    EXPECT_FALSE(nowhere.HeldByAnother());
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "only root can give a folder to another user";
+    }
+    QTemporaryDir folder;
+    const QString squatted = folder.path() + u"/run"_s;
+    ASSERT_TRUE(QDir().mkpath(squatted));
+    ASSERT_EQ(::chown(QFile::encodeName(squatted).constData(), 65534, 65534), 0);
+    SingleInstance instance(squatted);
+    EXPECT_FALSE(instance.TryLock());
+    EXPECT_FALSE(instance.HeldByAnother());
+}
+
+// Without XDG_RUNTIME_DIR Qt's runtime folder lies in the temporary folder, where another user may
+// have made it first. The program starts all the same, with its lock in a folder of its own.
+TEST(SingleInstance, TheProgramStartsBesideAnotherUsersRuntimeFolder)
+{
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "only root can give a folder to another user";
+    }
+    QTemporaryDir scratch;
+    const QString temporary = scratch.path() + u"/tmp"_s;
+    const QString home = scratch.path() + u"/home"_s;
+    const QString squatted =
+        temporary + u"/runtime-"_s + QString::fromLocal8Bit(::getpwuid(::geteuid())->pw_name);
+    ASSERT_TRUE(QDir().mkpath(squatted));
+    ASSERT_TRUE(QDir().mkpath(home));
+    ASSERT_EQ(::chown(QFile::encodeName(squatted).constData(), 65534, 65534), 0);
+
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name :
+         {"XDG_RUNTIME_DIR", "VELLORA_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME"}) {
+        environment.remove(QString::fromLatin1(name));
+    }
+    environment.insert(u"HOME"_s, home);
+    environment.insert(u"TMPDIR"_s, temporary);
+    environment.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+    environment.insert(u"QTWEBENGINE_DISABLE_SANDBOX"_s, u"1"_s);
+    program.setProcessEnvironment(environment);
+    program.start(QStringLiteral(VELLORA_EXECUTABLE), {});
+    const QString lock = SingleInstance(home + u"/.cache/Orvanta/Vellora/run"_s).LockPath();
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return QFile::exists(lock) || program.state() == QProcess::NotRunning; }, 30000));
+    EXPECT_EQ(program.state(), QProcess::Running) << program.readAllStandardError().toStdString();
+    EXPECT_TRUE(QFile::exists(lock));
+    program.kill();
+    program.waitForFinished();
 }
 
 TEST(ArgumentServerClient, GivesUpWithoutAServer)
