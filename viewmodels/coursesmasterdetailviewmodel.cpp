@@ -130,6 +130,11 @@ CoursesMasterDetailPage::~CoursesMasterDetailPage()
     m_messenger.UnregisterAll(this);
 }
 
+QString CoursesMasterDetailPage::Title() const
+{
+    return Resources::Courses();
+}
+
 QCoro::Task<void> CoursesMasterDetailPage::Init(QVariant)
 {
     co_await Reload();

@@ -8,6 +8,8 @@
 
 #include "models/course.h"
 
+#include "contracts/navigationeventargs.h"
+
 #include <QObject>
 #include <QtQmlIntegration/qqmlintegration.h>
 
@@ -86,7 +88,7 @@ private:
 // The course page: the course list with the course selected last in any course page of this run.
 // Selections the list makes itself while it loads are not remembered, so a reload after a course
 // was added or deleted comes back to the course the teacher chose.
-class CoursesMasterDetailPage : public QObject, public IPage
+class CoursesMasterDetailPage : public QObject, public IPage, public INavigationViewModel
 {
     Q_OBJECT
     QML_ELEMENT
@@ -102,6 +104,11 @@ public:
     MasterDetailViewModel* ListObject() const { return &m_list; }
 
     QCoro::Task<void> Init(QVariant parameter) override;
+    // The navigation bar names the page in the shell's colour.
+    QString Title() const override;
+    QString Subtitle() const override { return QString(); }
+    QString Color() const override { return QStringLiteral("#3B3B3B"); }
+    QString Initials() const override { return QString(); }
     // Loads the rows anew and selects the remembered course again (else the first).
     QCoro::Task<void> Reload();
 

@@ -9,6 +9,7 @@
 #include "messenger.h"
 #include "schedulemessages.h"
 #include "schedulepaging.h"
+#include "shellmessages.h"
 
 #include "common/datetimeextensions.h"
 #include "contracts/idispatcherservice.h"
@@ -28,6 +29,8 @@
 namespace vellora {
 
 namespace {
+
+const QString SchedulePage = QStringLiteral("Views.ScheduleView");
 
 bool IsKnownMode(int mode)
 {
@@ -57,6 +60,19 @@ ScheduleViewModel::ScheduleViewModel(ScheduleServices services, QObject* parent)
                                               [this](const UpdateScheduleMessage&) { UpdateSchedule(); });
     messenger.Register<CourseAddedMessage>(
         this, [this](const CourseAddedMessage&) { AddLessonCommand()->raiseCanExecuteChanged(); });
+    messenger.Register<Course>(
+        this, [this](const Course&) { AddLessonCommand()->raiseCanExecuteChanged(); }, CourseDeletedToken);
+    // The bar's previous and next buttons page the schedule only while its page is in front.
+    messenger.Register<NextItemMessage>(this, [this](const NextItemMessage&) {
+        if (m_services.appointments.navigation.IsCurrentPage(SchedulePage)) {
+            NextPageCommand()->execute();
+        }
+    });
+    messenger.Register<PreviousItemMessage>(this, [this](const PreviousItemMessage&) {
+        if (m_services.appointments.navigation.IsCurrentPage(SchedulePage)) {
+            PreviousPageCommand()->execute();
+        }
+    });
     messenger.Register<ResetAppointmentMessage>(this, [this](const ResetAppointmentMessage& message) {
         for (const AgendaDay& day : std::as_const(m_agenda)) {
             for (AppointmentViewModel* viewModel : day.Appointments) {
@@ -93,6 +109,11 @@ ScheduleViewModel::~ScheduleViewModel()
     for (QFuture<void>& reading : m_reads) {
         reading.waitForFinished();
     }
+}
+
+QString ScheduleViewModel::Title() const
+{
+    return Resources::Schedule();
 }
 
 void ScheduleViewModel::Track(QFuture<void> reading)

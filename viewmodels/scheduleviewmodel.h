@@ -5,6 +5,7 @@
 #include "agendamenuitemscreator.h"
 #include "appointmentviewmodel.h"
 
+#include "contracts/navigationeventargs.h"
 #include "contracts/scheduleaggregates.h"
 
 #include "common/datetime.h"
@@ -82,7 +83,7 @@ struct ScheduleServices
 // The schedule page: the shown date and calendar mode, paging and zoom, the entries of the shown
 // days (stored ones first, then those of an outside calendar), the agenda of the next 30 days and
 // the page's commands. Lives for the program's run.
-class ScheduleViewModel : public QObject
+class ScheduleViewModel : public QObject, public INavigationViewModel
 {
     Q_OBJECT
     QML_ELEMENT
@@ -116,6 +117,14 @@ class ScheduleViewModel : public QObject
 public:
     ScheduleViewModel(ScheduleServices services, QObject* parent = nullptr);
     ~ScheduleViewModel() override;
+
+    // The navigation bar: the page's name in the shell's colour, with previous and next, which
+    // page the shown days while the schedule is the current page.
+    QString Title() const override;
+    QString Subtitle() const override { return QString(); }
+    QString Color() const override { return QStringLiteral("#3B3B3B"); }
+    QString Initials() const override { return QString(); }
+    bool CanNavigateLateral() const override { return true; }
 
     DateTime CurrentDate() const { return m_currentDate; }
     void SetCurrentDate(const DateTime& date);

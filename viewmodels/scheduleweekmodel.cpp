@@ -21,6 +21,11 @@ ScheduleWeekModel::ScheduleWeekModel(ScheduleViewModel& schedule, QObject* paren
             &ScheduleWeekModel::StartReload);
 }
 
+const INavigationViewModel& ScheduleWeekModel::NavigationOfSchedule() const
+{
+    return m_schedule;
+}
+
 QDateTime ScheduleWeekModel::CurrentWeek() const
 {
     return m_days.isEmpty() ? QDateTime() : m_days.first().ToQDateTime();

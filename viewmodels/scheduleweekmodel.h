@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/datetime.h"
+#include "contracts/navigationeventargs.h"
 
 #include <QDateTime>
 #include <QList>
@@ -19,7 +20,7 @@ class ScheduleViewModel;
 // What the week calendar of the schedule page shows: the shown days of the schedule's date and mode,
 // their timed items and, per day, their all-day items (birthdays first, an appointment over several
 // days once on each of its days). Reloads when the date or mode changes or the schedule asks.
-class ScheduleWeekModel : public QObject
+class ScheduleWeekModel : public QObject, public INavigationViewModel
 {
     Q_OBJECT
     QML_ELEMENT
@@ -34,6 +35,13 @@ class ScheduleWeekModel : public QObject
 
 public:
     explicit ScheduleWeekModel(ScheduleViewModel& schedule, QObject* parent = nullptr);
+
+    // The page's navigation bar is the schedule's.
+    QString Title() const override { return NavigationOfSchedule().Title(); }
+    QString Subtitle() const override { return NavigationOfSchedule().Subtitle(); }
+    QString Color() const override { return NavigationOfSchedule().Color(); }
+    QString Initials() const override { return NavigationOfSchedule().Initials(); }
+    bool CanNavigateLateral() const override { return NavigationOfSchedule().CanNavigateLateral(); }
 
     QList<QObject*> Items() const { return m_items; }
     QList<QObject*> FullDayItems() const { return m_fullDayItems; }
@@ -53,6 +61,7 @@ Q_SIGNALS:
     void weekChanged();
 
 private:
+    const INavigationViewModel& NavigationOfSchedule() const;
     QVariantList ItemList() const;
     QVariantList FullDayItemList() const;
     void StartReload();

@@ -145,6 +145,11 @@ StudentsMasterDetailPage::~StudentsMasterDetailPage()
     m_messenger.UnregisterAll(this);
 }
 
+QString StudentsMasterDetailPage::Title() const
+{
+    return Resources::Students();
+}
+
 std::optional<QString>& StudentsMasterDetailPage::NavigationParameter()
 {
     static std::optional<QString> parameter;

@@ -8,6 +8,8 @@
 
 #include "models/student.h"
 
+#include "contracts/navigationeventargs.h"
+
 #include <QHash>
 #include <QObject>
 #include <QSet>
@@ -77,7 +79,7 @@ private:
 
 // The student page: the student list opened on the course filter and the student that the page
 // was opened for ("course id___student id"), applied again after every reload.
-class StudentsMasterDetailPage : public QObject, public IPage
+class StudentsMasterDetailPage : public QObject, public IPage, public INavigationViewModel
 {
     Q_OBJECT
     QML_ELEMENT
@@ -98,6 +100,11 @@ public:
 
     QCoro::Task<void> Init(QVariant parameter) override;
     QCoro::Task<void> Reload();
+    // The navigation bar names the page in the shell's colour.
+    QString Title() const override;
+    QString Subtitle() const override { return QString(); }
+    QString Color() const override { return QStringLiteral("#3B3B3B"); }
+    QString Initials() const override { return QString(); }
 
 private:
     void LoadState();

@@ -3,6 +3,7 @@
 // when the teacher comes back to it.
 #include "homeshell.h"
 
+#include "localization/resources.h"
 #include "viewmodels/agendaitemviewmodel.h"
 #include "viewmodels/coursemessages.h"
 #include "viewmodels/coursesmasterdetailviewmodel.h"
@@ -90,6 +91,22 @@ protected:
     StudentsMasterDetailViewModel students{
         StudentServices{home.data.get(), home.commands.get(), &home.settings, &home.images, &imageStore}};
 };
+
+// Without a title and colour of its own the bar over the page turned black, its menu button
+// black on black.
+TEST_F(MasterDetailPages, NameThemselvesInTheNavigationBar)
+{
+    auto coursePage = OpenCourses();
+    auto studentPage = OpenStudents(QVariant());
+    const std::vector<std::pair<QObject*, QString>> cases{{coursePage.get(), Resources::Courses()},
+                                                          {studentPage.get(), Resources::Students()}};
+    for (const auto& [page, title] : cases) {
+        const auto* bar = dynamic_cast<const INavigationViewModel*>(page);
+        ASSERT_NE(bar, nullptr) << page->metaObject()->className();
+        EXPECT_EQ(bar->Title(), title);
+        EXPECT_EQ(bar->Color(), u"#3B3B3B"_s);
+    }
+}
 
 TEST_F(MasterDetailPages, TheCoursePageOpensOnTheCourseSelectedLast)
 {

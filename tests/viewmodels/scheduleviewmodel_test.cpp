@@ -4,6 +4,7 @@
 #include "viewmodels/scheduleweekmodel.h"
 
 #include "localization/resources.h"
+#include "viewmodels/shellmessages.h"
 
 #include <gtest/gtest.h>
 
@@ -89,6 +90,30 @@ TEST_F(ScheduleViewModelTest, ChoosingAModeStoresItAndTellsThePage)
     EXPECT_EQ(settings.m_CalendarMode, 5);
     EXPECT_EQ(told, 5);
     EXPECT_EQ(schedule->VisibleDays().size(), 6);
+}
+
+// The bar over the schedule: its name in the shell's colour, and previous and next that page the
+// shown days, but only while the schedule is the page in front.
+TEST_F(ScheduleViewModelTest, NavigationBarNamesTheScheduleAndItsArrowsPageIt)
+{
+    settings.m_CalendarMode = 1;
+    auto schedule = NewSchedule();
+    ScheduleWeekModel page(*schedule);
+    const auto& bar = static_cast<const INavigationViewModel&>(page);
+    EXPECT_EQ(bar.Title(), Resources::Schedule());
+    EXPECT_EQ(bar.Color(), QStringLiteral("#3B3B3B"));
+    EXPECT_TRUE(bar.CanNavigateLateral());
+
+    const DateTime monday = schedule->CurrentDate();
+    navigation.pages = {{QStringLiteral("Views.HomeView"), nullptr}};
+    messenger.Send(NextItemMessage{});
+    EXPECT_EQ(schedule->CurrentDate(), monday) << "another page is in front";
+    navigation.pages.push_back({QStringLiteral("Views.ScheduleView"), &page});
+    messenger.Send(NextItemMessage{});
+    EXPECT_EQ(schedule->CurrentDate(), monday.AddDays(7));
+    messenger.Send(PreviousItemMessage{});
+    messenger.Send(PreviousItemMessage{});
+    EXPECT_EQ(schedule->CurrentDate(), monday.AddDays(-7));
 }
 
 TEST_F(ScheduleViewModelTest, ZoomStopsAtItsBounds)
