@@ -187,6 +187,11 @@ std::pair<QString, QVariant> NavigationService::Resolve(const QString& pageKey, 
     return {LessonKey, QVariant(CourseDetailKey + Separator + text)};
 }
 
+bool NavigationService::HasPage(const QString& pageKey) const
+{
+    return m_registry.Find(Resolve(pageKey, QVariant()).first).has_value();
+}
+
 bool NavigationService::IsCurrentPage(const QString& pageKey) const
 {
     if (m_host == nullptr || m_stack.empty()) {

@@ -38,6 +38,7 @@ public:
     QCoro::Task<void> NavigateTo(QString pageKey, QVariant parameter = QVariant()) override;
     QCoro::Task<void> InternalNavigate(QString pageKey, QVariant parameter = QVariant()) override;
     QCoro::Task<void> GoBack() override;
+    bool HasPage(const QString& pageKey) const override;
     bool IsCurrentPage(const QString& pageKey) const override;
     std::optional<int> NavigationStackCount() const override;
     QObject* CurrentViewModel() const override;

@@ -30,6 +30,12 @@ public:
     virtual QCoro::Task<void> InternalNavigate(QString pageKey, QVariant parameter = QVariant()) = 0;
     // Closes the top page; nothing on the home page or the last page.
     virtual QCoro::Task<void> GoBack() = 0;
+    // Whether the program has the page of the key, so that navigating to it can succeed.
+    virtual bool HasPage(const QString& pageKey) const
+    {
+        Q_UNUSED(pageKey);
+        return true;
+    }
     // Whether the top page is the page of the key.
     virtual bool IsCurrentPage(const QString& pageKey) const = 0;
     // The number of open pages; empty without a host.

@@ -1,10 +1,32 @@
 #include "command.h"
+#include "commandfailurereporter.h"
 
 #include "common/error.h"
 
+#include <QMetaMethod>
 #include <QPointer>
 
 namespace vellora {
+
+namespace {
+
+ICommandFailureReporter*& Reporter()
+{
+    static ICommandFailureReporter* reporter = nullptr;
+    return reporter;
+}
+
+} // namespace
+
+void SetCommandFailureReporter(ICommandFailureReporter* reporter)
+{
+    Reporter() = reporter;
+}
+
+ICommandFailureReporter* CommandFailureReporter()
+{
+    return Reporter();
+}
 
 Command::Command(Action action, Predicate canExecute, QObject* parent)
     : QObject(parent)
@@ -49,8 +71,14 @@ QCoro::Task<bool> Command::ExecuteAsync(QVariant parameter)
     }
     SetRunning(false);
     if (!succeeded) {
+        // A failure that its owner shows (a dialog's error line) or handles is not told twice.
+        const bool handled = isSignalConnected(QMetaMethod::fromSignal(&Command::failed)) ||
+                             isSignalConnected(QMetaMethod::fromSignal(&Command::errorMessageChanged));
         SetErrorMessage(failure);
         Q_EMIT failed(failure);
+        if (!handled && Reporter() != nullptr) {
+            Reporter()->CommandFailed(failure);
+        }
         co_return false;
     }
     co_return true;

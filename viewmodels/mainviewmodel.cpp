@@ -19,6 +19,7 @@
 #include "contracts/ifileopenpickerservice.h"
 #include "contracts/ilogger.h"
 #include "contracts/inavigationservice.h"
+#include "contracts/itoastservice.h"
 #include "contracts/ivellorasettingsservice.h"
 #include "core/dataservice.h"
 #include "core/syncstate.h"
@@ -58,10 +59,33 @@ MainViewModel::~MainViewModel()
     m_services.messenger.UnregisterAll(this);
 }
 
+MainViewModel::FailureReporter::FailureReporter(const MainViewModelServices& services)
+    : m_services(services)
+{
+    SetCommandFailureReporter(this);
+}
+
+MainViewModel::FailureReporter::~FailureReporter()
+{
+    if (CommandFailureReporter() == this) {
+        SetCommandFailureReporter(nullptr);
+    }
+}
+
+void MainViewModel::FailureReporter::CommandFailed(const QString& message)
+{
+    if (m_services.logger != nullptr) {
+        m_services.logger->Error(u"A command failed: {Message}", message);
+    }
+    m_services.toastService.Show(message, ToastDuration::Long);
+}
+
 void MainViewModel::CreateCommands()
 {
+    // A page the program does not have yet leaves its button disabled rather than failing.
     const auto navigateTo = [this](const QString& key) {
-        return new Command([this, key]() { return m_services.navigationService.NavigateTo(key); }, {}, this);
+        return new Command([this, key]() { return m_services.navigationService.NavigateTo(key); },
+                           [this, key] { return m_services.navigationService.HasPage(key); }, this);
     };
     m_showHome = navigateTo(QStringLiteral("Views.HomeView"));
     m_showSchedule = navigateTo(QStringLiteral("Views.ScheduleView"));

@@ -3,6 +3,7 @@
 #include "agendaviewmodel.h"
 #include "asynclock.h"
 #include "command.h"
+#include "commandfailurereporter.h"
 #include "courselistmodel.h"
 #include "ipage.h"
 #include "studentlistmodel.h"
@@ -327,8 +328,21 @@ private:
     void CreateCommands();
     void RegisterMessages();
 
+    // Tells the teacher, and the log, of a command that failed where nothing else shows it.
+    class FailureReporter final : public ICommandFailureReporter
+    {
+    public:
+        explicit FailureReporter(const MainViewModelServices& services);
+        ~FailureReporter() override;
+        void CommandFailed(const QString& message) override;
+
+    private:
+        const MainViewModelServices& m_services;
+    };
+
     MainViewModelServices m_services;
     MainViewModelDialogs m_dialogs;
+    FailureReporter m_failureReporter{m_services};
     CourseListModel* m_courses;
     QPointer<AgendaViewModel> m_agenda;
     StudentListModel* m_students;

@@ -83,6 +83,31 @@ TEST_F(MainViewModelTest, OpensTheTopLevelPagesByKey)
                            u"NavigateTo Views.ChecklistsView"_s, u"NavigateTo Views.SettingsView"_s}));
 }
 
+// A pane button must never do nothing: without its page it is disabled, and a page that fails to
+// open says so to the teacher and in the log.
+TEST_F(MainViewModelTest, APaneEntryWithoutItsPageIsDisabledAndOneThatFailsTellsTheTeacher)
+{
+    pages.missing = QStringList{u"Views.ChecklistsView"_s, u"Views.SettingsView"_s};
+    Start();
+    EXPECT_FALSE(main->ShowChecklistsCommand()->canExecute());
+    EXPECT_FALSE(main->ShowPreferencesCommand()->canExecute());
+    EXPECT_TRUE(main->ShowScheduleCommand()->canExecute());
+
+    pages.failing = QStringList{u"Views.ScheduleView"_s};
+    EXPECT_FALSE(Await(main->ShowScheduleCommand()->ExecuteAsync()));
+    EXPECT_EQ(toasts.shown, QStringList{u" | The page cannot be opened"_s});
+    ASSERT_FALSE(logger.lines.isEmpty());
+    EXPECT_TRUE(logger.lines.last().contains(u"The page cannot be opened"_s))
+        << logger.lines.last().toStdString();
+
+    // A failure that its owner shows (a dialog's error line) is not told twice.
+    toasts.shown.clear();
+    QObject shower;
+    QObject::connect(main->ShowScheduleCommand(), &Command::errorMessageChanged, &shower, [] {});
+    EXPECT_FALSE(Await(main->ShowScheduleCommand()->ExecuteAsync()));
+    EXPECT_TRUE(toasts.shown.isEmpty());
+}
+
 TEST_F(MainViewModelTest, AnnouncesAPinChangeOnlyWhenTheValueChanges)
 {
     Start();

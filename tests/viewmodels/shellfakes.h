@@ -56,10 +56,17 @@ public:
     std::function<QObject*(const QString& key)> viewModelOf = [](const QString&) { return nullptr; };
     std::vector<std::pair<QString, QObject*>> pages;
     QStringList calls;
+    // Keys of pages the program does not have, and of pages that fail to open.
+    QStringList missing;
+    QStringList failing;
 
+    bool HasPage(const QString& pageKey) const override { return !missing.contains(pageKey); }
     QCoro::Task<void> NavigateTo(QString pageKey, QVariant = QVariant()) override
     {
         calls << QStringLiteral("NavigateTo ") + pageKey;
+        if (failing.contains(pageKey)) {
+            throw Error(QStringLiteral("The page cannot be opened"));
+        }
         pages.clear();
         Push(pageKey);
         co_return;
