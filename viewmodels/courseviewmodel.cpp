@@ -444,6 +444,8 @@ QCoro::Task<void> CourseViewModel::Delete()
     // course is gone while it is still stored.
     co_await services.commandService.DeleteCourse(course.id, m_deleteAllStudents);
     services.messenger.Send(course, CourseDeletedToken);
+    // The course's lessons leave the agenda and the schedule.
+    services.messenger.Send(UpdateScheduleMessage{});
     if (!services.navigationService.IsCurrentPage(HomePage)) {
         co_await services.navigationService.NavigateTo(HomePage);
     }

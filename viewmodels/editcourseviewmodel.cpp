@@ -2,6 +2,7 @@
 
 #include "coursemessages.h"
 #include "messenger.h"
+#include "schedulemessages.h"
 
 #include "contracts/icommandservice.h"
 
@@ -81,6 +82,8 @@ QCoro::Task<void> EditCourseViewModel::ExecuteSaveCommand()
         m_course = *saved;
     }
     messenger.Send(ResetCourseMessage{*saved});
+    // The agenda and the schedule show the lessons under the new title and colour.
+    messenger.Send(UpdateScheduleMessage{});
 }
 
 } // namespace vellora

@@ -1,9 +1,13 @@
 // The home page's agenda against a store in a scratch folder, with the clock set and Berlin's time.
 #include "schedulefixture.h"
 
+#include "mainfakes.h"
+
 #include "localization/localizedstrings.h"
 #include "viewmodels/agendaitemviewmodel.h"
 #include "viewmodels/agendaviewmodel.h"
+#include "viewmodels/courseviewmodel.h"
+#include "viewmodels/editcourseviewmodel.h"
 
 #include <QAbstractItemModelTester>
 #include <QLocale>
@@ -305,6 +309,38 @@ TEST_F(AgendaTest, TheRowOffersTheOccurrencesMenuAndOpensNothingForAnAppointment
         << "a new menu on every read";
     EXPECT_EQ(meeting->AgendaRoom(), QString());
     EXPECT_FALSE(meeting->Appointment()->ShowAppointmentCommand()->canExecute());
+}
+
+// The course tile's delete and edit commands change what the agenda lists: it must not keep the
+// lessons of a deleted course or the old title of a renamed one.
+TEST_F(AgendaTest, FollowsACourseDeletedOrRenamedFromItsTile)
+{
+    const Course other = AddCourse(u"Biology"_s);
+    Lesson(DateTime(2026, 9, 9));
+    Lesson(DateTime(2026, 9, 10), 9 * 60, 9 * 60 + 45, other);
+    auto agenda = NewAgenda();
+    Await(agenda->LoadAgenda());
+    ASSERT_EQ(Lines(*agenda), (QStringList{u"# 2026-09-09"_s, u"08:00-08:45 Math"_s, u"# 2026-09-10"_s,
+                                           u"09:00-09:45 Biology"_s}));
+    FakeOutside outside;
+    CourseViewModel tile(settings, CourseViewModelServices{*data, *commands, dialogs, outside, outside,
+                                                           navigation, messenger});
+    tile.SetCourse(other);
+
+    EditCourseViewModel editor(*commands, messenger);
+    editor.SetCourse(other);
+    editor.Reset();
+    editor.SetTitle(u"Life sciences"_s);
+    QSignalSpy loaded(agenda.get(), &AgendaViewModel::loaded);
+    ASSERT_TRUE(Await(editor.SaveCommand()->ExecuteAsync()));
+    // The reload may be over while the save is awaited.
+    ASSERT_TRUE(!loaded.isEmpty() || loaded.wait(5000));
+    EXPECT_EQ(Lines(*agenda).last(), u"09:00-09:45 Life sciences"_s);
+
+    loaded.clear();
+    ASSERT_TRUE(Await(tile.DeleteCommand()->ExecuteAsync()));
+    ASSERT_TRUE(!loaded.isEmpty() || loaded.wait(5000));
+    EXPECT_EQ(Lines(*agenda), (QStringList{u"# 2026-09-09"_s, u"08:00-08:45 Math"_s}));
 }
 
 } // namespace
