@@ -323,15 +323,48 @@ QCoro::Task<void> AddLessonViewModel::Save()
             co_return;
         }
     }
-    co_await m_services.commands.AddLessons(
-        course.id, m_room.isEmpty() ? std::nullopt : std::optional(m_room), m_startsAt,
-        IsOnce() ? m_startsAt : m_lastDay, m_startsAtTime, m_endsAtTime, m_frequency, m_isDouble);
+    QSet<int> before;
+    for (const Appointment& existing : m_services.data.GetAppointments(course)) {
+        before.insert(existing.id);
+    }
+    const DateTime lastDay = IsOnce() ? m_startsAt : m_lastDay;
+    // Every argument named first: GCC 12 destroys a temporary made inside an awaited call twice.
+    const std::optional<QString> room = m_room.isEmpty() ? std::nullopt : std::optional(m_room);
+    co_await m_services.commands.AddLessons(course.id, room, m_startsAt, lastDay, m_startsAtTime,
+                                            m_endsAtTime, m_frequency, m_isDouble);
+    co_await CancelOnCancelledDays(course, before);
     if (m_hasEndTime) {
         m_services.settings.SetLastSelectedLessonDuration(static_cast<int>(AppointmentRuleDuration::Custom));
         m_services.settings.SetLastSelectedLessonDurationMinutes(
             static_cast<int>(std::nearbyint((m_endsAtTime - m_startsAtTime).TotalMinutes())));
     }
     m_services.messenger.Send(CourseAppointmentsChangedMessage{course});
+}
+
+QCoro::Task<void> AddLessonViewModel::CancelOnCancelledDays(Course course, QSet<int> before)
+{
+    // A day the teacher cancelled as a whole stays cancelled: a lesson added to it later is
+    // cancelled with the day's reason. A day counts as cancelled when it holds other entries and
+    // every one of them is cancelled.
+    QList<Appointment> added = m_services.data.GetAppointments(course);
+    added.removeIf([&before](const Appointment& a) { return before.contains(a.id) || a.cancellation; });
+    QSet<int> addedIds;
+    for (const Appointment& a : added) {
+        addedIds.insert(a.id);
+    }
+    for (const Appointment& lesson : std::as_const(added)) {
+        QList<Appointment> others = m_services.data.GetAppointments(lesson.firstDay.Date(), false);
+        others.removeIf([&addedIds](const Appointment& a) { return addedIds.contains(a.id); });
+        const bool cancelled =
+            !others.isEmpty() && std::all_of(others.cbegin(), others.cend(), [](const Appointment& a) {
+                return a.cancellation.has_value() && !a.cancellation->isEmpty();
+            });
+        if (cancelled) {
+            const int id = lesson.id;
+            const std::optional<QString> reason = others.first().cancellation;
+            co_await m_services.commands.CancelAppointment(id, reason);
+        }
+    }
 }
 
 } // namespace vellora

@@ -11,6 +11,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QtQmlIntegration/qqmlintegration.h>
@@ -162,6 +163,8 @@ private:
     void UpdateEndTime();
     void Changed();
     QCoro::Task<void> Save();
+    // Cancels the lessons just added (not among the ids before) that fall on a cancelled day.
+    QCoro::Task<void> CancelOnCancelledDays(Course course, QSet<int> before);
 
     AddLessonServices m_services;
     bool m_hideCourseSwitcher = false;

@@ -54,6 +54,32 @@ TEST_F(AddLessonTest, ASingleLessonInsideAHolidayIsRefused)
     EXPECT_EQ(closed, 1);
 }
 
+// A day cancelled as a whole (an excursion) must not show a lesson added to it later as held.
+TEST_F(AddLessonTest, ALessonAddedToACancelledDayIsCancelledWithTheDaysReason)
+{
+    const Course maths = AddCourse(QStringLiteral("Maths"));
+    const Course art = AddCourse(QStringLiteral("Art"));
+    AddSeries(maths, DateTime(2026, 9, 9), DateTime(2026, 9, 9));
+    AddSeries(maths, DateTime(2026, 9, 16), DateTime(2026, 9, 16));
+    AcceptCancelDaysViewModel days(*commands, messageBoxes, messenger, DateTime(2026, 9, 9), true);
+    days.SetCancelReason(QStringLiteral("Excursion"));
+    ASSERT_TRUE(Await(days.ConfirmCancelDaysCommand()->ExecuteAsync()));
+
+    // Weekly on Wednesdays: the 9th is cancelled, the 16th (a held Maths lesson) and the 23rd
+    // (nothing else that day) are not.
+    auto dialog = NewAddLesson(art, DateTime(2026, 9, 9));
+    dialog->SetStartsAtTime(TimeSpan::FromHours(10));
+    dialog->SetSelectedFrequency(AppointmentRuleRepetitionEnum::EveryWeek);
+    dialog->SetLastDay(DateTime(2026, 9, 23));
+    ASSERT_TRUE(Await(dialog->SaveCommand()->ExecuteAsync()));
+    const QList<Appointment> lessons = Lessons(art);
+    ASSERT_EQ(lessons.size(), 3);
+    EXPECT_EQ(lessons[0].cancellation, QStringLiteral("Excursion"));
+    EXPECT_FALSE(lessons[1].cancellation.has_value());
+    EXPECT_FALSE(lessons[2].cancellation.has_value());
+    EXPECT_FALSE(Lessons(maths)[1].cancellation.has_value());
+}
+
 TEST_F(AddLessonTest, SavesOnceHoweverOftenAddIsPressed)
 {
     const Course course = AddCourse(QStringLiteral("Maths"));
