@@ -19,6 +19,7 @@
 #include "contracts/ivellorasettingsservice.h"
 #include "core/dataservice.h"
 #include "fakenavigation.h"
+#include "nullshellservices.h"
 
 #include <QGuiApplication>
 #include <QTimer>
@@ -33,20 +34,6 @@ using namespace vellora;
 
 namespace {
 
-// The teacher answers Yes to every question of the restore.
-class YesMessageBox final : public IMessageBoxService
-{
-public:
-    QCoro::Task<void> ShowAsync(QString message, QString title) override
-    {
-        std::fprintf(stderr, "message %s: %s\n", qPrintable(title), qPrintable(message));
-        co_return;
-    }
-    QCoro::Task<MessagingResult> ShowAsync(QString, QString, MessageBoxButtons) override
-    {
-        co_return MessagingResult::Yes;
-    }
-};
 
 QCoro::Task<void> Open(ServiceProvider& provider)
 {
@@ -96,7 +83,7 @@ QCoro::Task<int> Run(QStringList arguments)
 {
     ServiceProvider provider;
     CompositionRoot::Init(provider);
-    provider.AddInstance<IMessageBoxService>(std::make_shared<YesMessageBox>());
+    provider.AddInstance<IMessageBoxService>(std::make_shared<test::YesMessageBoxes>());
     // No window: the pages a finished restore opens are only recorded.
     provider.AddInstance<INavigationService>(std::make_shared<test::FakeNavigation>());
     const QString mode = arguments.value(0);

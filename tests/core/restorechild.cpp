@@ -3,6 +3,7 @@
 //   restorechild restore <folder> N  restores the sync folder, killing itself at the N-th step (or never)
 // Prints "done" when the restore finished.
 #include "fakesettings.h"
+#include "nullshellservices.h"
 #include "storetestsupport.h"
 
 #include "app/localfolderwrapper.h"
@@ -25,20 +26,6 @@ using namespace vellora;
 
 namespace {
 
-class SilentMessageBox final : public IMessageBoxService
-{
-public:
-    QCoro::Task<void> ShowAsync(QString message, QString title) override
-    {
-        std::fprintf(stderr, "%s: %s\n", qPrintable(title), qPrintable(message));
-        co_return;
-    }
-    QCoro::Task<MessagingResult> ShowAsync(QString, QString, MessageBoxButtons) override
-    {
-        co_return MessagingResult::Yes;
-    }
-};
-
 struct Store
 {
     test::FakeSettings settings;
@@ -60,7 +47,7 @@ struct Store
 
 QCoro::Task<int> Prepare(QString folder)
 {
-    SilentMessageBox messages;
+    test::YesMessageBoxes messages;
     {
         Store source(folder + u"/source"_s, nullptr);
         co_await source.data->InitConnection(nullptr);
@@ -100,7 +87,7 @@ QCoro::Task<int> Restore(QString folder, int killAt)
             std::raise(SIGKILL);
         }
     });
-    SilentMessageBox messages;
+    test::YesMessageBoxes messages;
     co_await target.data->InitConnection(nullptr);
     SyncFolderService folders(*target.data, messages);
     LocalFolderWrapper sync(folder + u"/sync"_s);

@@ -5,6 +5,7 @@
 #include "contracts/idispatcherservice.h"
 #include "contracts/imessageboxservice.h"
 
+#include <cstdio>
 #include <functional>
 
 namespace vellora::test {
@@ -28,6 +29,22 @@ public:
     QCoro::Task<MessagingResult> ShowAsync(QString, QString, MessageBoxButtons) override
     {
         co_return MessagingResult::None;
+    }
+};
+
+// Message boxes answered Yes at once, their texts written to stderr: for the child processes that
+// restore without a window, so that a refusal still shows in their output.
+class YesMessageBoxes final : public IMessageBoxService
+{
+public:
+    QCoro::Task<void> ShowAsync(QString message, QString title) override
+    {
+        std::fprintf(stderr, "%s: %s\n", qPrintable(title), qPrintable(message));
+        co_return;
+    }
+    QCoro::Task<MessagingResult> ShowAsync(QString, QString, MessageBoxButtons) override
+    {
+        co_return MessagingResult::Yes;
     }
 };
 
