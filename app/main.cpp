@@ -9,6 +9,7 @@
 
 #include "contracts/ilogger.h"
 #include "contracts/ivellorasettingsservice.h"
+#include "localization/cultureservice.h"
 #include "localization/icultureservice.h"
 #include "ui/Extensions/studentimageprovider.h"
 #include "viewmodels/studentimagestore.h"
@@ -34,8 +35,8 @@ using namespace vellora;
 
 namespace {
 
-// The stored language, else the system's; only German and English are kept, so another system
-// language is asked again at the next start.
+// The stored language, else the one of the system's locale, German or English; only a German or
+// English system's choice is kept, so another system language is asked again at the next start.
 void InitCulture(ServiceProvider& provider)
 {
     auto& settings = provider.GetRequiredService<IVelloraSettingsService>();
@@ -45,10 +46,10 @@ void InitCulture(ServiceProvider& provider)
         culture.SetLanguage(stored);
         return;
     }
-    const QString system = QLocale::system().name().section(u'_', 0, 0);
-    culture.SetLanguage(system);
-    if (system == u"de"_s || system == u"en"_s) {
-        settings.SetLanguage(system);
+    const QLocale system = QLocale::system();
+    culture.SetLanguage(CultureService::ProgramLanguage(system));
+    if (system.language() == QLocale::German || system.language() == QLocale::English) {
+        settings.SetLanguage(CultureService::ProgramLanguage(system));
     }
 }
 

@@ -35,6 +35,11 @@ void CultureService::SetLanguage(const QString& code)
     LocalizedStrings::SetLanguage(code);
 }
 
+QString CultureService::ProgramLanguage(const QLocale& system)
+{
+    return system.language() == QLocale::German ? u"de"_s : u"en"_s;
+}
+
 bool CultureService::IsGerman() const
 {
     return QLocale().language() == QLocale::German;

@@ -74,21 +74,12 @@ QString ShortDate(const QDate& date)
     return locale.toString(date, format);
 }
 
-// A date with its time as the short date and the long time of the locale, the zone left out:
-// the default text of a point in time ("16.12.2026 21:24:32" in German).
+// A date with its time as the short date and the short time of the locale: the default text of
+// a point in time ("16.12.2026 21:24" in German). A teacher reads no seconds anywhere.
 QString DateAndTime(const QDate& date, const QTime& time)
 {
     const QLocale locale;
-    const QString longFormat = locale.timeFormat(QLocale::LongFormat);
-    QString timeFormat;
-    bool quoted = false;
-    for (const QChar character : longFormat) {
-        if (character == u'\'')
-            quoted = !quoted;
-        if (quoted || character != u't')
-            timeFormat.append(character);
-    }
-    return ShortDate(date) + u' ' + locale.toString(time, timeFormat.trimmed());
+    return ShortDate(date) + u' ' + locale.toString(time, QLocale::ShortFormat);
 }
 
 } // namespace

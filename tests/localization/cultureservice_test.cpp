@@ -1,13 +1,18 @@
 #include "languagefixture.h"
 
+#include "common/datetime.h"
 #include "common/error.h"
 #include "localization/cultureservice.h"
 #include "localization/resources.h"
 
+#include <QCollator>
 #include <QDate>
+#include <QTime>
 #include <QLocale>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -56,7 +61,7 @@ TEST_F(CultureServiceCulture, PlacesDatesTheGermanWayAfterSwitching)
     service.SetLanguage(u"en"_s);
     EXPECT_FALSE(service.IsGerman());
     EXPECT_EQ(Resources::Format(Resources::NotificationBirthdayNextWeek(), u"Anna"_s, QDate(2026, 10, 25)),
-              u"It's Annas birthday next week on 10/25/2026."_s);
+              u"It's Anna's birthday next week on 10/25/2026."_s);
 }
 
 TEST_F(CultureServiceCulture, RefusesAnUnknownCodeAndChangesNothing)
@@ -68,6 +73,56 @@ TEST_F(CultureServiceCulture, RefusesAnUnknownCodeAndChangesNothing)
     EXPECT_EQ(Resources::Language(), u"de"_s);
     EXPECT_EQ(Resources::Yes(), u"Ja"_s);
 }
+
+// A first start takes its language from the system's locale; what the teacher then reads (times
+// without seconds, dates, names in alphabetical order with their umlauts) follows the program's
+// language, never a locale it has no texts for: "C.UTF-8" must read as en_US does.
+struct SystemLocaleCase
+{
+    const char* name;
+    QLocale system;
+    QString language;
+    QString hour;     // the time axis' six o'clock
+    QString moment;   // a point in time in a text
+    QString birthday; // a short date
+};
+
+class ProgramCulture : public LanguageFixture, public ::testing::WithParamInterface<SystemLocaleCase>
+{};
+
+TEST_P(ProgramCulture, FollowsTheProgramsLanguageNotTheSystemLocale)
+{
+    const SystemLocaleCase& culture = GetParam();
+    CultureService service;
+    const QString language = CultureService::ProgramLanguage(culture.system);
+    EXPECT_EQ(language, culture.language);
+    service.SetLanguage(language);
+
+    EXPECT_EQ(QLocale().toString(QTime(6, 0), QLocale::ShortFormat), culture.hour);
+    EXPECT_EQ(Resources::Format(u"{0}"_s, DateTime(2026, 12, 14, 8, 5, 9)), culture.moment);
+    EXPECT_EQ(Resources::Format(u"{0}"_s, QDate(2009, 4, 23)), culture.birthday);
+
+    QCollator collator{QLocale()};
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    QStringList names{u"Schneider"_s, u"Öztürk"_s, u"Peters"_s, u"Schäfer"_s, u"Otto"_s, u"Zander"_s};
+    std::stable_sort(names.begin(), names.end(),
+                     [&](const QString& x, const QString& y) { return collator.compare(x, y) < 0; });
+    EXPECT_EQ(names, (QStringList{u"Otto"_s, u"Öztürk"_s, u"Peters"_s, u"Schäfer"_s, u"Schneider"_s, u"Zander"_s}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SystemLocales, ProgramCulture,
+    ::testing::Values(
+        SystemLocaleCase{"C", QLocale::c(), u"en"_s, u"6:00 AM"_s, u"12/14/2026 8:05 AM"_s, u"4/23/2009"_s},
+        SystemLocaleCase{"en_US", QLocale(QLocale::English, QLocale::UnitedStates), u"en"_s, u"6:00 AM"_s,
+                         u"12/14/2026 8:05 AM"_s, u"4/23/2009"_s},
+        SystemLocaleCase{"fr_FR", QLocale(QLocale::French, QLocale::France), u"en"_s, u"6:00 AM"_s,
+                         u"12/14/2026 8:05 AM"_s, u"4/23/2009"_s},
+        SystemLocaleCase{"de_DE", QLocale(QLocale::German, QLocale::Germany), u"de"_s, u"06:00"_s,
+                         u"14.12.2026 08:05"_s, u"23.04.2009"_s},
+        SystemLocaleCase{"de_AT", QLocale(QLocale::German, QLocale::Austria), u"de"_s, u"06:00"_s,
+                         u"14.12.2026 08:05"_s, u"23.04.2009"_s}),
+    [](const ::testing::TestParamInfo<SystemLocaleCase>& info) { return info.param.name; });
 
 } // namespace
 } // namespace vellora

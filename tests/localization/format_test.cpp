@@ -59,9 +59,9 @@ TEST_F(ResourcesFormatArguments, FormatsPointsInTimeAsDateAndTime)
     // 29 March 2026 is the day clocks go forward in Berlin; the wall time given must be kept.
     const DateTime moment(2026, 3, 29, 14, 5, 9);
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    EXPECT_EQ(Resources::Format(u"am {0}"_s, moment), u"am 29.03.2026 14:05:09"_s);
+    EXPECT_EQ(Resources::Format(u"am {0}"_s, moment), u"am 29.03.2026 14:05"_s);
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    EXPECT_EQ(Resources::Format(u"at {0}"_s, moment), u"at 3/29/2026 2:05:09 PM"_s);
+    EXPECT_EQ(Resources::Format(u"at {0}"_s, moment), u"at 3/29/2026 2:05 PM"_s);
 }
 
 TEST_F(ResourcesFormatArguments, FillsATextOfTheTablesInTheLanguageInUse)

@@ -79,10 +79,10 @@ TEST(SyncStatusLine, LastSyncShowsTheLocalTimeUnderAFixedHeading)
     // Stored without a kind, the date counts as UTC: 22:15 UTC in summer is 00:15 the next day in Berlin.
     settings.m_LastSyncDate = DateTime(2026, 7, 3, 22, 15, 7);
     EXPECT_EQ(SyncStatusLine::LastSyncText(settings),
-              QStringLiteral("Letzte Synchronisierung:\n7/4/2026 12:15:07 AM"));
+              QStringLiteral("Letzte Synchronisierung:\n7/4/2026 12:15 AM"));
     settings.m_LastSyncDate = DateTime(2026, 12, 14, 8, 5, 0, 0, DateTimeKind::Utc);
     EXPECT_EQ(SyncStatusLine::LastSyncText(settings),
-              QStringLiteral("Letzte Synchronisierung:\n12/14/2026 9:05:00 AM"));
+              QStringLiteral("Letzte Synchronisierung:\n12/14/2026 9:05 AM"));
 }
 
 } // namespace
