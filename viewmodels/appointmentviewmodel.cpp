@@ -161,10 +161,16 @@ QString AppointmentViewModel::DisplayShortDate() const
 
 QString AppointmentViewModel::ContextMenuTitle() const
 {
+    // The title puts its own full stop after the month; a short month that carries one already
+    // ("Dez." in German) would show two.
+    QString month = DateTimeExtensions::MonthName(m_firstDay.Month(), true);
+    if (month.endsWith(u'.')) {
+        month.chop(1);
+    }
     return QStringLiteral("%1, %2. %3. (%4) - %5")
         .arg(DateTimeExtensions::DayOfWeekToString(m_firstDay, true))
         .arg(m_firstDay.Day())
-        .arg(QLocale().monthName(m_firstDay.Month(), QLocale::ShortFormat), Time(), AppointmentTitle());
+        .arg(month, Time(), AppointmentTitle());
 }
 
 QString AppointmentViewModel::CourseTitle() const

@@ -178,7 +178,11 @@ QCoro::Task<void> ImportStudentsSettingsViewModel::Run(std::unique_ptr<IStorageF
     Q_EMIT skippedLinesTextChanged();
 
     if (read.Rows.isEmpty()) {
-        co_await ShowError(Resources::CSVImportStudentErrorNoStudentsFound());
+        QString message = Resources::CSVImportStudentErrorNoStudentsFound();
+        if (!read.HasNameColumns) {
+            message += u"\n\n"_s + StudentCsvImport::ExpectedColumnsText(read.Header);
+        }
+        co_await ShowError(message);
         co_return;
     }
     QList<StudentImportRow> rows = StudentCsvImport::WithoutExisting(

@@ -5,6 +5,9 @@
 
 #include <QSet>
 
+#include <utility>
+#include <vector>
+
 using namespace Qt::StringLiterals;
 
 namespace vellora {
@@ -25,17 +28,57 @@ QStringList ColumnNames(const QString& key)
     return names;
 }
 
-// The value of the first column of these keys that the row has.
-std::optional<QString> Lookup(const CsvRow& row, std::initializer_list<QStringList> columnSets)
+// A column name as a teacher's spreadsheet may write it: "First name", "First_Name", "E-Mail",
+// "Schul-ID" and a name in quotes all stand for the table's "firstname", "email" and "schul-id".
+QString Normalized(QStringView name)
 {
-    for (const QStringList& names : columnSets) {
-        for (const QString& name : names) {
-            if (std::optional<QString> value = row.Value(name)) {
-                return value;
-            }
+    QString key;
+    key.reserve(name.size());
+    for (const QChar c : name) {
+        if (!c.isSpace() && c != u'-' && c != u'_' && c != u'.' && c != u'"') {
+            key.append(c);
         }
     }
-    return std::nullopt;
+    return key.toCaseFolded();
+}
+
+// Where in a row each known column stands; all rows of a parse share their columns.
+class ColumnIndex
+{
+public:
+    explicit ColumnIndex(const QStringList& header)
+    {
+        for (qsizetype i = 0; i < header.size(); ++i) {
+            m_positions.emplace_back(Normalized(header[i]), i);
+        }
+    }
+
+    // The position of the first column of these names that the header has.
+    std::optional<qsizetype> Find(std::initializer_list<QStringList> columnSets) const
+    {
+        for (const QStringList& names : columnSets) {
+            for (const QString& name : names) {
+                const QString key = Normalized(name);
+                for (const auto& [column, position] : m_positions) {
+                    if (column == key) {
+                        return position;
+                    }
+                }
+            }
+        }
+        return std::nullopt;
+    }
+
+private:
+    std::vector<std::pair<QString, qsizetype>> m_positions;
+};
+
+std::optional<QString> ValueAt(const CsvRow& row, std::optional<qsizetype> position)
+{
+    if (!position || *position >= row.Count()) {
+        return std::nullopt;
+    }
+    return row.Values().at(*position);
 }
 
 struct Columns
@@ -52,6 +95,17 @@ struct Columns
     QStringList gender = ColumnNames(u"CSVImportStudentGender"_s);
 };
 
+// The column names of the header line as the parser splits them.
+QStringList HeaderNames(const QString& text, QChar delimiter)
+{
+    QString line = text.section(u'\n', 0, 0);
+    if (line.endsWith(u'\r')) {
+        line.chop(1);
+    }
+    line = line.trimmed();
+    return line.isEmpty() ? QStringList() : line.split(delimiter);
+}
+
 } // namespace
 
 QString StudentCsvImport::DecodeText(const QByteArray& bytes)
@@ -65,38 +119,64 @@ QString StudentCsvImport::DecodeText(const QByteArray& bytes)
 
 QCoro::Task<StudentImportFile> StudentCsvImport::Read(ICSVParserService& parser, QString text)
 {
-    parser.SetDelimiter(ICSVParserService::DetectDelimiter(text));
+    const QChar delimiter = ICSVParserService::DetectDelimiter(text);
+    parser.SetDelimiter(delimiter);
+    const QStringList header = HeaderNames(text, delimiter);
     QCoro::Task<CsvParseResult> parsing = parser.Parse(std::move(text));
     const CsvParseResult parsed = co_await std::move(parsing);
-    co_return RowsOf(parsed);
+    StudentImportFile file = RowsOf(parsed, header);
+    co_return file;
 }
 
-StudentImportFile StudentCsvImport::RowsOf(const CsvParseResult& parsed)
+StudentImportFile StudentCsvImport::RowsOf(const CsvParseResult& parsed, const QStringList& header)
 {
     const Columns columns;
     StudentImportFile file;
     file.SkippedLineCount = parsed.DroppedRowCount;
+    file.Header = header.isEmpty() && !parsed.Rows.isEmpty() ? parsed.Rows.first().Keys() : header;
+    const ColumnIndex index(file.Header);
+    const std::optional<qsizetype> firstName = index.Find({columns.firstName});
+    const std::optional<qsizetype> lastName = index.Find({columns.lastName, columns.name});
+    file.HasNameColumns = firstName && lastName;
+    if (!file.HasNameColumns) {
+        return file;
+    }
+    const std::optional<qsizetype> id = index.Find({columns.id});
+    // Only the first birthday column found counts, even when its value is no date.
+    const std::optional<qsizetype> birthday = index.Find({columns.birthday, columns.birthdayDate});
+    const std::optional<qsizetype> address = index.Find({columns.address});
+    const std::optional<qsizetype> email = index.Find({columns.email});
+    const std::optional<qsizetype> phone = index.Find({columns.phone});
+    const std::optional<qsizetype> gender = index.Find({columns.gender});
     for (const CsvRow& row : parsed.Rows) {
-        const std::optional<QString> firstName = Lookup(row, {columns.firstName});
-        const std::optional<QString> lastName = Lookup(row, {columns.lastName, columns.name});
-        if (!firstName || !lastName) {
-            continue;
-        }
         StudentImportRow student;
-        student.FirstName = *firstName;
-        student.LastName = *lastName;
-        student.Id = Lookup(row, {columns.id});
-        // Only the first birthday column found counts, even when its value is no date.
-        if (const std::optional<QString> birthday = Lookup(row, {columns.birthday, columns.birthdayDate})) {
-            student.Birthday = StudentExtensions::ParseImportedBirthday(*birthday);
+        student.FirstName = ValueAt(row, firstName).value_or(QString());
+        student.LastName = ValueAt(row, lastName).value_or(QString());
+        student.Id = ValueAt(row, id);
+        if (const std::optional<QString> text = ValueAt(row, birthday)) {
+            student.Birthday = StudentExtensions::ParseImportedBirthday(*text);
         }
-        student.Address = Lookup(row, {columns.address});
-        student.Email = Lookup(row, {columns.email});
-        student.Phone = Lookup(row, {columns.phone});
-        student.Gender = Lookup(row, {columns.gender});
+        student.Address = ValueAt(row, address);
+        student.Email = ValueAt(row, email);
+        student.Phone = ValueAt(row, phone);
+        student.Gender = ValueAt(row, gender);
         file.Rows.append(std::move(student));
     }
     return file;
+}
+
+QString StudentCsvImport::ExpectedColumnsText(const QStringList& header)
+{
+    const Columns columns;
+    const auto quoted = [](const QStringList& names) { return u'"' + names.first() + u'"'; };
+    QStringList optional;
+    for (const QStringList* names : {&columns.id, &columns.birthday, &columns.address, &columns.email,
+                                     &columns.phone, &columns.gender}) {
+        optional << quoted(*names);
+    }
+    return Resources::Format(Resources::CSVImportStudentExpectedColumns(), quoted(columns.firstName),
+                             quoted(columns.lastName) + u" / "_s + quoted(columns.name), optional.join(u", "_s),
+                             header.join(u", "_s));
 }
 
 QList<StudentImportRow> StudentCsvImport::WithoutExisting(const QList<StudentImportRow>& rows,

@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <qcoro/qcorotask.h>
 
@@ -37,10 +38,15 @@ struct StudentImportFile
     QList<StudentImportRow> Rows;
     // Lines left out because their number of fields differs from the header's.
     int SkippedLineCount = 0;
+    // The column names of the file's first line, as written.
+    QStringList Header;
+    // Whether the header has a first-name and a last-name (or name) column.
+    bool HasNameColumns = false;
 };
 
 // Reading student import files: the header names the columns, in the program's current language or
-// in the other one (a file the program wrote before its language was switched stays readable).
+// in the other one, as a spreadsheet writes them: letter case, blanks, hyphens and underscores do
+// not count ("First name" is "firstname", "E-Mail" is "email").
 namespace StudentCsvImport {
 
 // The text of the file's bytes as UTF-8, without a byte-order mark.
@@ -48,8 +54,11 @@ QString DecodeText(const QByteArray& bytes);
 // Parses the text with the delimiter its header line uses. Fails with CsvParseError for a quoted
 // field without its closing quote or a header that names a column twice.
 QCoro::Task<StudentImportFile> Read(ICSVParserService& parser, QString text);
-// The rows of a parsed file; none when it lacks the first-name or the last-name (or name) column.
-StudentImportFile RowsOf(const CsvParseResult& parsed);
+// The rows of a parsed file whose first line names `header`; none when it lacks the first-name or
+// the last-name (or name) column. Without a header the first row's column names count.
+StudentImportFile RowsOf(const CsvParseResult& parsed, const QStringList& header = {});
+// Tells which columns a file must and may have, and which its first line names.
+QString ExpectedColumnsText(const QStringList& header);
 // The rows whose first and last name (exactly, case-sensitive) no existing student has. Rows of the
 // same file are not compared with each other.
 QList<StudentImportRow> WithoutExisting(const QList<StudentImportRow>& rows, const QList<Student>& existing);

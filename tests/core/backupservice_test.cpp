@@ -283,7 +283,7 @@ TEST_F(BackupServiceTest, ABackupThatDoesNotDecryptToTheDatabaseIsAFailure)
     test::Await(backups->BackupDbFile(BackupReason::Manual, true));
     ASSERT_EQ(messageBox.shown.size(), 1);
     EXPECT_EQ(messageBox.shown.first(),
-              u"Backup failed: Backuo failed. The filesize of the backup is not valid. Expected: "
+              u"Backup failed: Backup failed. The filesize of the backup is not valid. Expected: "
               "128.00 kB Actual: 128.00 kB"_s);
     ASSERT_EQ(toast.shown.size(), 1);
     EXPECT_TRUE(toast.shown.first().startsWith(u"Automatic Backup failed|"_s))

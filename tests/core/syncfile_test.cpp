@@ -507,7 +507,7 @@ TEST_F(SyncFiles, CraftedFilesAreRefusedAndLeaveTheDatabaseUntouched)
              tables.push_back({u"Teacher.json"_s, "{}\r\n"});
              return tables;
          },
-         "secret", -1, "Import not successfull", "Teacher.json"},
+         "secret", -1, "Import not successful", "Teacher.json"},
         {"metadata padded far beyond its few hundred bytes",
          [](std::vector<ZipArchive::Entry> tables) {
              ZipArchive::Entry meta = MetaEntry(1, 18);
@@ -537,7 +537,7 @@ TEST_F(SyncFiles, CraftedFilesAreRefusedAndLeaveTheDatabaseUntouched)
              tables.push_back(MetaEntry(1, 18));
              return tables;
          },
-         "secret", -1, "Import not successfull",
+         "secret", -1, "Import not successful",
          "Appointment Line: 0 The record's FirstDayWithTime cannot be formed"},
         {"a line longer than any record",
          [](std::vector<ZipArchive::Entry> tables) {
@@ -549,7 +549,7 @@ TEST_F(SyncFiles, CraftedFilesAreRefusedAndLeaveTheDatabaseUntouched)
              tables.push_back(MetaEntry(1, 18));
              return tables;
          },
-         "secret", -1, "Import not successfull", "Student: Line 0 is longer than"},
+         "secret", -1, "Import not successful", "Student: Line 0 is longer than"},
         {"line that is no record",
          [](std::vector<ZipArchive::Entry> tables) {
              for (ZipArchive::Entry& entry : tables) {
@@ -560,7 +560,7 @@ TEST_F(SyncFiles, CraftedFilesAreRefusedAndLeaveTheDatabaseUntouched)
              tables.push_back(MetaEntry(1, 18));
              return tables;
          },
-         "secret", -1, "Import not successfull", "null"},
+         "secret", -1, "Import not successful", "null"},
     };
     for (const Refusal& c : cases) {
         SCOPED_TRACE(c.name);

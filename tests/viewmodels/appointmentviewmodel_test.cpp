@@ -1,5 +1,6 @@
 #include "schedulefixture.h"
 
+#include "localization/localizedstrings.h"
 #include "localization/resources.h"
 #include "viewmodels/changelessonplanquickviewmodel.h"
 #include "viewmodels/edittitlenotesviewmodel.h"
@@ -174,6 +175,57 @@ TEST_F(AppointmentViewModelTest, ScopeTextsNameTheSeriesDayAfterAnOccurrenceMove
     EXPECT_TRUE(viewModel->AppointmentChangeSeriesString().contains(tuesday));
     EXPECT_TRUE(viewModel->AppointmentChangeSeriesBeginningHereString().contains(tuesday));
 }
+
+// The scope entries and the title of a lesson's menu read as sentences in both languages: a blank
+// before "o'clock", one full stop after a short month that has its own ("Dez.").
+struct ScopeTextCase
+{
+    const char* name;
+    QLocale locale;
+    QString menuTitle;
+    QString series;
+    QString fromHere;
+};
+
+class ScopeTexts : public AppointmentViewModelTest, public ::testing::WithParamInterface<ScopeTextCase>
+{
+protected:
+    void TearDown() override
+    {
+        QLocale::setDefault(previous);
+        LocalizedStrings::SetLanguage(QStringLiteral("en"));
+        AppointmentViewModelTest::TearDown();
+    }
+    QLocale previous;
+};
+
+TEST_P(ScopeTexts, ReadAsSentencesInTheLanguage)
+{
+    const ScopeTextCase& texts = GetParam();
+    QLocale::setDefault(texts.locale);
+    LocalizedStrings::SetLanguage(texts.locale.name().left(2));
+    const Course course = AddCourse(QStringLiteral("Maths"));
+    // 1 December 2026 is a Tuesday.
+    const QList<Appointment> lessons = AddSeries(course, DateTime(2026, 12, 1), DateTime(2026, 12, 22),
+                                                 TimeSpan::FromHours(9), TimeSpan::FromMinutes(9 * 60 + 45));
+    ASSERT_FALSE(lessons.isEmpty());
+    auto viewModel = ViewModelOf(lessons[0]);
+    EXPECT_TRUE(viewModel->ContextMenuTitle().startsWith(texts.menuTitle)) << viewModel->ContextMenuTitle().toStdString();
+    EXPECT_EQ(viewModel->AppointmentChangeSeriesString(), texts.series);
+    EXPECT_EQ(viewModel->AppointmentChangeSeriesBeginningHereString(), texts.fromHere);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Languages, ScopeTexts,
+    ::testing::Values(ScopeTextCase{"en", QLocale(QLocale::English, QLocale::UnitedStates),
+                                    QStringLiteral("Tue, 1. Dec. (09:00 - 09:45) - "),
+                                    QStringLiteral("All lessons on Tuesday at 09:00 o'clock"),
+                                    QStringLiteral("This and all following lessons on Tuesday at 09:00 o'clock")},
+                      ScopeTextCase{"de", QLocale(QLocale::German, QLocale::Germany),
+                                    QStringLiteral("Di, 1. Dez. (09:00 - 09:45) - "),
+                                    QStringLiteral("Alle Unterrichtsstunden am Dienstag um 09:00 Uhr"),
+                                    QStringLiteral("Diese und alle folgenden Stunden am Dienstag um 09:00 Uhr")}),
+    [](const ::testing::TestParamInfo<ScopeTextCase>& info) { return info.param.name; });
 
 TEST_F(AppointmentViewModelTest, DeleteWarningsListExactlyWhatGoes)
 {

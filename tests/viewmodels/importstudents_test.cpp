@@ -162,6 +162,11 @@ INSTANTIATE_TEST_SUITE_P(
     Students, ImportMessages,
     ::testing::Values(
         MessageCase{"NoKnownColumn", "given,family\nTom,Test",
+                    u"Error while importing: Could not load students from file. Please check format.\n\nThe "
+                    u"first line of the file must name the columns \"firstname\" and \"lastname\" / \"name\"; "
+                    u"it may also name \"id\", \"birthday\", \"address\", \"email\", \"phone\", \"gender\". The "
+                    u"first line of this file names: given, family"_s},
+        MessageCase{"HeaderWithoutStudents", "firstname,lastname\n",
                     u"Error while importing: Could not load students from file. Please check format."_s},
         MessageCase{"OnlyExistingStudents", "firstname,lastname\nAnna,Berg",
                     u"Error while importing: No new students found in CSV file."_s},

@@ -133,7 +133,7 @@ TEST_F(MainStudentsTest, NamesStudentsInNoticesAsTheSettingsSay)
     Enrol(AddCourse(u"Math"_s), AddStudent(u"Tia"_s, u"Berg"_s, DateTime(2014, 12, 9)));
     Start();
     Await(main->CheckForStartupNotifications());
-    EXPECT_EQ(toasts.shown, QStringList(u"Birthday: Berg, Tia | It's Berg, Tias birthday."_s));
+    EXPECT_EQ(toasts.shown, QStringList(u"Birthday: Berg, Tia | It's Berg, Tia's birthday."_s));
 }
 
 } // namespace

@@ -65,13 +65,13 @@ TEST_F(StartupNoticesTest, AnnouncesBirthdaysAroundThisWeekOnce)
 
     const QStringList first = Start();
     EXPECT_EQ(first.size(), 4) << first.join(u'\n').toStdString();
-    EXPECT_TRUE(first.contains(QStringLiteral("Birthday: Tia Berg | It's Tia Bergs birthday.")));
+    EXPECT_TRUE(first.contains(QStringLiteral("Birthday: Tia Berg | It's Tia Berg's birthday.")));
     EXPECT_TRUE(first.contains(
-        QStringLiteral("Birthday: Finn Berg | It's Finn Bergs birthday this week on Friday.")));
+        QStringLiteral("Birthday: Finn Berg | It's Finn Berg's birthday this week on Friday.")));
     EXPECT_TRUE(first.contains(
-        QStringLiteral("Birthday: Lea Berg | Lea Bergs birthday was last week on Wednesday.")));
+        QStringLiteral("Birthday: Lea Berg | Lea Berg's birthday was last week on Wednesday.")));
     EXPECT_TRUE(
-        first.contains(QStringLiteral("Birthday: Sam Berg | It's Sam Bergs birthday next week on Sunday.")));
+        first.contains(QStringLiteral("Birthday: Sam Berg | It's Sam Berg's birthday next week on Sunday.")));
     // The next start of the same day shows nothing again.
     EXPECT_EQ(Start(), QStringList());
     // A birthday outside the range leaves no trace in the cache.
@@ -177,7 +177,7 @@ TEST_F(StartupNoticesTest, SkipsANoticeThatCannotBeWorkedOutAndShowsTheRest)
     const QStringList shown = Start();
     EXPECT_EQ(
         shown,
-        (QStringList{QStringLiteral("Birthday: Tia Berg | It's Tia Bergs birthday."),
+        (QStringList{QStringLiteral("Birthday: Tia Berg | It's Tia Berg's birthday."),
                      QStringLiteral("No excuse: Ben Kurz | Ben Kurz was absent without excuse 3x in 7a.")}));
     ASSERT_EQ(logger.lines.size(), 1);
     EXPECT_TRUE(logger.lines[0].startsWith(QStringLiteral("4 Start-up notice skipped: birthday")))

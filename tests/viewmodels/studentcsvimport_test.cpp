@@ -86,7 +86,35 @@ INSTANTIATE_TEST_SUITE_P(
                  {Row(u"Anna"_s, u"Berg"_s)}},
         FileCase{
             "LetterCaseOfColumnNames", "en", "FirstName;LASTNAME\nAnna;Berg", {Row(u"Anna"_s, u"Berg"_s)}},
-        FileCase{"LeadingBlankInColumnName", "en", " firstname,lastname\nAnna,Berg", {}},
+        // Blanks, hyphens, underscores and quotes in a column name do not count: a spreadsheet
+        // writes its headers as the teacher typed them.
+        FileCase{"LeadingBlankInColumnName", "en", " firstname,lastname\nAnna,Berg", {Row(u"Anna"_s, u"Berg"_s)}},
+        FileCase{"EnglishSpreadsheetHeaders",
+                 "en",
+                 "First name,Last name,E-Mail,Phone,Student_ID\r\nAnna,Berg,a@b.de,0151,7\r\n",
+                 {[] {
+                     StudentImportRow row = Row(u"Anna"_s, u"Berg"_s);
+                     row.Email = u"a@b.de"_s;
+                     row.Phone = u"0151"_s;
+                     return row;
+                 }()}},
+        FileCase{"GermanSpreadsheetHeadersUnderEnglish",
+                 "en",
+                 "Vorname;Nachname;E-Mail;Schul-ID\r\nJörg;Müßig;j@m.de;12\r\n",
+                 {[] {
+                     StudentImportRow row = Row(u"Jörg"_s, u"Müßig"_s);
+                     row.Email = u"j@m.de"_s;
+                     row.Id = u"12"_s;
+                     return row;
+                 }()}},
+        FileCase{"EnglishSpreadsheetHeadersUnderGerman",
+                 "de",
+                 "First Name,Last Name\nAnna,Berg",
+                 {Row(u"Anna"_s, u"Berg"_s)}},
+        FileCase{"QuotedHeaderNames",
+                 "en",
+                 "\"First name\",\"Last name\"\n\"Anna\",\"Berg\"",
+                 {Row(u"Anna"_s, u"Berg"_s)}},
         FileCase{"NameWithoutLastName", "en", "firstname,name\nAnna,Berg", {Row(u"Anna"_s, u"Berg"_s)}},
         FileCase{
             "LastNameBeforeName", "en", "name,firstname,lastname\nX,Anna,Berg", {Row(u"Anna"_s, u"Berg"_s)}},
@@ -130,6 +158,17 @@ INSTANTIATE_TEST_SUITE_P(
         FileCase{"NoKnownColumn", "en", "given,family\nAnna,Berg", {}},
         FileCase{"Umlauts", "de", "vorname,nachname\nJörg,Müßig", {Row(u"Jörg"_s, u"Müßig"_s)}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A file without the name columns keeps its header, so the teacher can be told what it names.
+TEST(ImportFile, KeepsTheHeaderOfAFileWithoutNameColumns)
+{
+    const StudentImportFile wrong = ReadFile("Given,Family\r\nAnna,Berg\r\n");
+    EXPECT_FALSE(wrong.HasNameColumns);
+    EXPECT_EQ(wrong.Header, (QStringList{u"Given"_s, u"Family"_s}));
+    const StudentImportFile headerOnly = ReadFile("firstname,lastname\n");
+    EXPECT_TRUE(headerOnly.HasNameColumns);
+    EXPECT_TRUE(headerOnly.Rows.isEmpty());
+}
 
 TEST(ImportFile, RepeatedColumnNameIsInvalid)
 {

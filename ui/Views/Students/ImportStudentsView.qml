@@ -3,34 +3,15 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Vellora.UI
 
-// The preview of a student import: the new students with a tick each, a tick for all of them,
-// the course to import into, and how many lines of the file could not be read.
+// The preview of a student import: how many lines of the file could not be read, a tick for all
+// students, the new students with a tick each, and the course to import into.
 ColumnLayout {
     id: root
 
     required property ImportStudentsSettingsViewModel viewModel
 
     implicitWidth: 420
-    implicitHeight: 440
     spacing: 10
-
-    Text {
-        Layout.fillWidth: true
-        text: Tr.text("Course")
-        color: Theme.textColor
-        font.pixelSize: Theme.fontSize
-    }
-
-    ComboBox {
-        id: courseBox
-        objectName: "courseBox"
-        Layout.fillWidth: true
-        model: root.viewModel.courses
-        textRole: "title"
-        currentIndex: root.viewModel.selectedCourseIndex
-        displayText: currentIndex < 0 ? Tr.text("ImportStudentInNoCourse") : currentText
-        onActivated: index => root.viewModel.selectedCourseIndex = index
-    }
 
     Text {
         Layout.fillWidth: true
@@ -53,6 +34,9 @@ ColumnLayout {
         objectName: "importList"
         Layout.fillWidth: true
         Layout.fillHeight: true
+        // A layout gives a list no height of its own: ask for the rows' height, up to a screenful
+        // that scrolls.
+        Layout.preferredHeight: Math.min(contentHeight, 320)
         clip: true
         model: root.viewModel.students
         ScrollBar.vertical: ScrollBar {}
@@ -74,5 +58,24 @@ ColumnLayout {
             checked: rowBox.isSelected
             onToggled: root.viewModel.SetRowChecked(rowBox.row, rowBox.checked)
         }
+        // qmllint enable unqualified
+    }
+
+    Text {
+        Layout.fillWidth: true
+        text: Tr.text("Course")
+        color: Theme.textColor
+        font.pixelSize: Theme.fontSize
+    }
+
+    ComboBox {
+        id: courseBox
+        objectName: "courseBox"
+        Layout.fillWidth: true
+        model: root.viewModel.courses
+        textRole: "title"
+        currentIndex: root.viewModel.selectedCourseIndex
+        displayText: currentIndex < 0 ? Tr.text("ImportStudentInNoCourse") : currentText
+        onActivated: index => root.viewModel.selectedCourseIndex = index
     }
 }
