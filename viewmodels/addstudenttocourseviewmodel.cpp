@@ -201,6 +201,7 @@ QCoro::Task<void> AddStudentToCourseViewModel::Add()
     }
     if (self) {
         Reset();
+        Q_EMIT studentAdded();
     }
 }
 

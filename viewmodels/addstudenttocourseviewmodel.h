@@ -88,6 +88,8 @@ Q_SIGNALS:
     void selectedCourseChanged();
     void hasValidationErrorChanged();
     void validationErrorTextChanged();
+    // A student was added and the names emptied: the dialog takes the next student's first name.
+    void studentAdded();
 
 private:
     void NameOrCourseChanged();

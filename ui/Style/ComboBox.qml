@@ -3,6 +3,28 @@ import QtQuick.Controls.Basic as Basic
 import Vellora.UI
 
 Basic.ComboBox {
+    id: control
+
     focusPolicy: Qt.ClickFocus
     font.pixelSize: Theme.fontSize
+
+    // The program's list entry, dark text on a light grey row when hovered or current; Basic's
+    // own entry writes a highlighted text in white over a white row.
+    // The entry reads the box's id (unqualified for qmllint of Qt 6.4).
+    // qmllint disable unqualified
+    delegate: ItemDelegate {
+        id: entry
+
+        required property var model
+        required property int index
+
+        width: ListView.view.width
+        text: control.textRole ? (Array.isArray(control.model) ? entry.model.modelData[control.textRole]
+                                                               : entry.model[control.textRole])
+                               : entry.model.modelData
+        font.weight: control.currentIndex === entry.index ? Font.DemiBold : Font.Normal
+        highlighted: control.highlightedIndex === entry.index
+        hoverEnabled: control.hoverEnabled
+    }
+    // qmllint enable unqualified
 }

@@ -29,6 +29,8 @@ Item {
             readonly property bool isEnabled: hasItems || (command !== null && command.canExecute)
         } }
     Component { id: spyComponent; SignalSpy {} }
+    Component { id: comboComponent; ComboBox { width: 200; hoverEnabled: true; model: ["Maths", "English", "Art"] } }
+    Component { id: delegateComponent; ItemDelegate { width: 200; text: "Maths" } }
 
     TestCase {
         name: "Controls"
@@ -211,6 +213,39 @@ Item {
             list.activated(0)
             compare(viewModel.selectedTerm, termA)
             viewModel.destroy()
+        }
+
+        function luminance(color) {
+            const linear = c => c <= 0.03928 ? c / 12.92 : Math.pow((c + 0.055) / 1.055, 2.4)
+            return 0.2126 * linear(color.r) + 0.7152 * linear(color.g) + 0.0722 * linear(color.b)
+        }
+        function contrast(a, b) {
+            const x = luminance(a)
+            const y = luminance(b)
+            return (Math.max(x, y) + 0.05) / (Math.min(x, y) + 0.05)
+        }
+
+        // A hovered entry of a drop-down and a selected entry of a list keep their text readable
+        // on their row.
+        function test_highlightedEntriesStayReadable() {
+            const box = createTemporaryObject(comboComponent, root)
+            mouseClick(box)
+            tryVerify(() => box.popup.opened)
+            const list = box.popup.contentItem
+            tryVerify(() => list.itemAtIndex(1) !== null)
+            const hovered = list.itemAtIndex(1)
+            mouseMove(hovered, hovered.width / 2, hovered.height / 2)
+            tryCompare(box, "highlightedIndex", 1)
+            verify(hovered.highlighted)
+            verify(hovered.background.visible)
+            const boxContrast = contrast(hovered.contentItem.color, hovered.background.color)
+            verify(boxContrast >= 4.5, "drop-down entry " + hovered.contentItem.color + " on "
+                   + hovered.background.color)
+            box.popup.close()
+
+            const selected = createTemporaryObject(delegateComponent, root, {highlighted: true})
+            const listContrast = contrast(selected.contentItem.color, selected.background.color)
+            verify(listContrast >= 4.5, "list entry " + selected.contentItem.color + " on " + selected.background.color)
         }
     }
 }

@@ -67,6 +67,8 @@ FocusScope {
         Loader {
             id: templateContent
             Layout.fillWidth: true
+            // The content's first field takes the keys when the dialog opens.
+            focus: true
             visible: status === Loader.Ready
             Component.onCompleted: {
                 if (control.dialog.hasContent)

@@ -13,6 +13,12 @@ ColumnLayout {
     implicitWidth: 360
     spacing: 10
 
+    // The next student's name is typed right after Add, so the first name takes the keys again.
+    Connections {
+        target: root.viewModel
+        function onStudentAdded() { firstNameTextBox.forceActiveFocus() }
+    }
+
     Text {
         text: Tr.text("FirstName")
         color: Theme.textColor

@@ -1,0 +1,178 @@
+#include "programwindow.h"
+
+#include "app/dialogservice.h"
+#include "app/localfilewrapper.h"
+#include "core/dataservice.h"
+#include "models/student.h"
+#include "viewmodels/addstudenttocourseviewmodel.h"
+#include "viewmodels/contentdialogmodel.h"
+#include "viewmodels/importstudentssettingsviewmodel.h"
+
+#include <QFile>
+#include <QLocale>
+
+#include <qcoro/qcorotask.h>
+
+using namespace Qt::StringLiterals;
+
+namespace vellora {
+namespace {
+
+// The student dialogs of the real program, met with keyboard and mouse.
+class StudentDialogsInTheProgram : public ProgramWindow
+{
+protected:
+    DialogService& Dialogs() { return dynamic_cast<DialogService&>(provider.GetRequiredService<IContentDialogService>()); }
+    bool WaitForDialog()
+    {
+        return QTest::qWaitFor([this] { return Dialogs().TopDialog() != nullptr; }, 5000);
+    }
+    QString FocusedName()
+    {
+        const QQuickItem* item = window->Window()->activeFocusItem();
+        return item ? item->objectName() : QString();
+    }
+    void Type(const QString& text)
+    {
+        for (const QChar c : text) {
+            QTest::keyClick(window->Window(), c.toLatin1());
+        }
+    }
+    void Click(QQuickItem* item)
+    {
+        const QPointF point = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+        QTest::mouseClick(window->Window(), Qt::LeftButton, {}, point.toPoint());
+    }
+    int StudentsNamed(const QString& first, const QString& last)
+    {
+        const QList<Student> students = provider.GetRequiredService<DataService>().GetStudents(std::optional<QString>());
+        return static_cast<int>(std::count_if(students.begin(), students.end(), [&](const Student& s) {
+            return s.firstName == first && s.lastName == last;
+        }));
+    }
+};
+
+// The teacher types student after student: the first name takes the keys when the dialog opens and
+// again after each Add, so no typed word is lost.
+TEST_F(StudentDialogsInTheProgram, AddStudentTakesTheFirstNameOnOpeningAndAfterEachAdd)
+{
+    StartUp({1280, 800});
+    Main().AddStudentCommand()->execute();
+    ASSERT_TRUE(WaitForDialog());
+    Settle();
+    auto* dialog = qobject_cast<AddStudentToCourseViewModel*>(Dialogs().TopDialog()->DataContext());
+    ASSERT_NE(dialog, nullptr);
+    dialog->SetSelectedCourseIndex(0);
+    EXPECT_EQ(FocusedName(), u"FirstNameTextBox"_s);
+
+    const int before = StudentsNamed(u"Jonte"_s, u"Ilvesson"_s);
+    Type(u"Jonte"_s);
+    QTest::keyClick(window->Window(), Qt::Key_Tab);
+    Type(u"Ilvesson"_s);
+    EXPECT_EQ(dialog->FirstName(), u"Jonte"_s);
+    EXPECT_EQ(dialog->LastName(), u"Ilvesson"_s);
+    QTest::keyClick(window->Window(), Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([dialog] { return dialog->LastName().isEmpty(); }, 5000));
+    Settle();
+    EXPECT_EQ(StudentsNamed(u"Jonte"_s, u"Ilvesson"_s), before + 1);
+    EXPECT_EQ(FocusedName(), u"FirstNameTextBox"_s);
+    Type(u"Yara"_s);
+    EXPECT_EQ(dialog->FirstName(), u"Yara"_s);
+
+    // Only a first name: Escape closes without asking.
+    QTest::keyClick(window->Window(), Qt::Key_Escape);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return OpenDialogs() == 0; }, 5000));
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
+}
+
+struct ImportCase
+{
+    const char* name;
+    const char* language;
+    QByteArray file;
+    QStringList rows; // as the dialog lists them
+};
+
+class ImportInTheProgram : public StudentDialogsInTheProgram, public ::testing::WithParamInterface<ImportCase>
+{};
+
+// A file as a teacher's spreadsheet exports it: the dialog lists its students, each with a tick box,
+// in alphabetical order; the ticked one is imported and the rest wait in the dialog shown again.
+TEST_P(ImportInTheProgram, ListsTheFilesStudentsAndImportsTheTickedOne)
+{
+    const ImportCase& c = GetParam();
+    const bool german = QByteArray(c.language) == "de";
+    LocalizedStrings::SetLanguage(QString::fromLatin1(c.language));
+    QLocale::setDefault(german ? QLocale(QLocale::German, QLocale::Germany)
+                               : QLocale(QLocale::English, QLocale::UnitedStates));
+    StartUp({1280, 800});
+    const QString path = home.filePath(u"students.csv"_s);
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(c.file);
+    }
+    auto& import = provider.GetRequiredService<ImportStudentsSettingsViewModel>();
+    QCoro::Task<void> running = import.ImportFile(std::make_unique<LocalFileWrapper>(path));
+    ASSERT_TRUE(WaitForDialog());
+    Settle();
+
+    QQuickItem* list = Item(u"importList"_s);
+    ASSERT_NE(list, nullptr);
+    EXPECT_TRUE(list->isVisible());
+    ASSERT_EQ(list->property("count").toInt(), c.rows.size());
+    const QRectF shown = list->mapRectToScene(QRectF(0, 0, list->width(), list->height()));
+    QStringList texts;
+    for (int i = 0; i < c.rows.size(); ++i) {
+        QQuickItem* row = Item(u"importRow"_s + QString::number(i));
+        ASSERT_NE(row, nullptr) << i;
+        texts << row->property("text").toString();
+        const QRectF rect = row->mapRectToScene(QRectF(0, 0, row->width(), row->height()));
+        EXPECT_TRUE(row->isVisible() && rect.height() > 0 && shown.contains(rect)) << i;
+        EXPECT_FALSE(row->property("checked").toBool()) << i;
+    }
+    EXPECT_EQ(texts, c.rows);
+
+    Click(Item(u"importRow1"_s));
+    EXPECT_EQ(import.SelectedCount(), 1);
+    EXPECT_TRUE(Item(u"importRow1"_s)->property("checked").toBool());
+    Click(Item(u"PrimaryButton"_s));
+    const qsizetype blank = c.rows[1].indexOf(u' ');
+    const QString first = c.rows[1].left(blank), last = c.rows[1].mid(blank + 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return StudentsNamed(first, last) == 1; }, 5000));
+    // The rest waits in the dialog shown again.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [this, &c] {
+            QQuickItem* again = Item(u"importList"_s);
+            return again != nullptr && again->property("count").toInt() == c.rows.size() - 1;
+        },
+        5000));
+    Settle();
+    QTest::keyClick(window->Window(), Qt::Key_Escape);
+    EXPECT_TRUE(QTest::qWaitFor([&running] { return running.isReady(); }, 5000));
+    EXPECT_EQ(OpenDialogs(), 0);
+    EXPECT_EQ(StudentsNamed(u"Yara"_s, u"Öztürk"_s) + StudentsNamed(u"Jonte"_s, u"Schäfer"_s) +
+                  StudentsNamed(u"Ilvy"_s, u"Schneider"_s),
+              1);
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Spreadsheets, ImportInTheProgram,
+    ::testing::Values(
+        ImportCase{"English", "en",
+                   "First name,Last name,Birthday,E-Mail\r\nIlvy,Schneider,04/23/2009,ilvy@example.com\r\n"
+                   "Yara,\xC3\x96zt\xC3\xBCrk,11/02/2008,yara@example.com\r\n"
+                   "Jonte,Sch\xC3\xA4"
+                   "fer,07/15/2009,jonte@example.com\r\n",
+                   {u"Yara Öztürk"_s, u"Jonte Schäfer"_s, u"Ilvy Schneider"_s}},
+        ImportCase{"German", "de",
+                   "\xEF\xBB\xBFVorname;Nachname;Geburtsdatum;E-Mail\r\nIlvy;Schneider;23.04.2009;ilvy@example.com\r\n"
+                   "Yara;\xC3\x96zt\xC3\xBCrk;02.11.2008;yara@example.com\r\n"
+                   "Jonte;Sch\xC3\xA4"
+                   "fer;15.07.2009;jonte@example.com\r\n",
+                   {u"Yara Öztürk"_s, u"Jonte Schäfer"_s, u"Ilvy Schneider"_s}}),
+    [](const ::testing::TestParamInfo<ImportCase>& info) { return info.param.name; });
+
+} // namespace
+} // namespace vellora
