@@ -2,6 +2,7 @@
 
 #include "common/error.h"
 
+#include <algorithm>
 #include <cmath>
 
 using namespace Qt::StringLiterals;
@@ -107,6 +108,20 @@ QStringList CourseColorExtensions::PaletteStrings()
     return texts;
 }
 
+namespace {
+
+// Relative luminance after the sRGB curve.
+double Luminance(std::uint8_t red, std::uint8_t green, std::uint8_t blue)
+{
+    const auto linear = [](std::uint8_t channel) {
+        const double c = channel / 255.0;
+        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(red) + 0.7152 * linear(green) + 0.0722 * linear(blue);
+}
+
+} // namespace
+
 QString CourseColorExtensions::ReadableTextColor(const QString& background)
 {
     std::array<std::uint8_t, 4> argb{255, 255, 255, 255};
@@ -115,13 +130,50 @@ QString CourseColorExtensions::ReadableTextColor(const QString& background)
     } catch (const FormatError&) {
         // An unreadable stored colour is drawn white by the tiles.
     }
-    // Relative luminance after the sRGB curve; the threshold gives the higher contrast of the two.
-    const auto linear = [](std::uint8_t channel) {
-        const double c = channel / 255.0;
-        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    // The threshold gives the higher contrast of the two.
+    return Luminance(argb[1], argb[2], argb[3]) > 0.179 ? u"#000000"_s : u"#ffffff"_s;
+}
+
+double CourseColorExtensions::ContrastRatio(std::array<std::uint8_t, 3> a, std::array<std::uint8_t, 3> b)
+{
+    const double x = Luminance(a[0], a[1], a[2]);
+    const double y = Luminance(b[0], b[1], b[2]);
+    return (std::max(x, y) + 0.05) / (std::min(x, y) + 0.05);
+}
+
+QString CourseColorExtensions::TextColorOnLight(const QString& color)
+{
+    std::array<std::uint8_t, 4> argb{};
+    try {
+        argb = ToRgb(color);
+    } catch (const FormatError&) {
+        return u"#1f1f1f"_s;
+    }
+    constexpr double wanted = 4.5;
+    const auto readable = [&](const std::array<std::uint8_t, 3>& rgb) {
+        return ContrastRatio(rgb, PageSurface) >= wanted;
     };
-    const double luminance = 0.2126 * linear(argb[1]) + 0.7152 * linear(argb[2]) + 0.0722 * linear(argb[3]);
-    return luminance > 0.179 ? u"#000000"_s : u"#ffffff"_s;
+    std::array<std::uint8_t, 3> rgb{argb[1], argb[2], argb[3]};
+    if (!readable(rgb)) {
+        // The least darkening that reads keeps the colour as close to the course's bar as it can be.
+        // Binary search between no darkening (unreadable) and black (readable).
+        double light = 0;
+        double dark = 1;
+        for (int step = 0; step < 20; ++step) {
+            const double middle = (light + dark) / 2;
+            if (readable(ChangeColorBrightness(argb[1], argb[2], argb[3], static_cast<float>(-middle)))) {
+                dark = middle;
+            } else {
+                light = middle;
+            }
+        }
+        rgb = ChangeColorBrightness(argb[1], argb[2], argb[3], static_cast<float>(-dark));
+    }
+    QString text = u"#"_s;
+    for (const std::uint8_t channel : rgb) {
+        text += u"%1"_s.arg(int(channel), 2, 16, QChar(u'0'));
+    }
+    return text;
 }
 
 } // namespace vellora

@@ -67,6 +67,16 @@ public:
     static QStringList PaletteStrings();
     // Black or white, whichever reads better on the colour (a course tile's or card's text).
     static QString ReadableTextColor(const QString& background);
+    // The colour darkened just enough for text on the program's light surfaces to reach a contrast
+    // of 4.5:1 ("#rrggbb"); a colour dark enough already is kept. Bars and tiles keep the colour
+    // itself. A text that is no colour gives the theme's text colour.
+    static QString TextColorOnLight(const QString& color);
+    // The contrast ratio of two colours (1 to 21), from their relative luminance.
+    static double ContrastRatio(std::array<std::uint8_t, 3> a, std::array<std::uint8_t, 3> b);
+    // The lightest and the darkest surface text of a course colour stands on: cards and dialogs,
+    // and the page.
+    static constexpr std::array<std::uint8_t, 3> CardSurface{0xFE, 0xFE, 0xFE};
+    static constexpr std::array<std::uint8_t, 3> PageSurface{0xF0, 0xED, 0xE8};
 };
 
 } // namespace vellora

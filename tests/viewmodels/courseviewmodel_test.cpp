@@ -68,6 +68,34 @@ TEST(CourseColorExtensions, TextIsReadableOnEveryCourseColour)
     }
 }
 
+// Text in a course's colour (a lesson's title in the schedule, its number on the course page) reads
+// on the cards and on the page for every colour a course can have, and for the grey of appointments
+// without a course; it stays the course's hue, darkened only as far as needed.
+TEST(CourseColorExtensions, CourseColouredTextReadsOnTheLightSurfaces)
+{
+    QStringList colors = CourseColorExtensions::PaletteStrings();
+    colors << u"#ADA9A2"_qs << u"#FFFFFF"_qs;
+    for (const QString& color : std::as_const(colors)) {
+        const QString text = CourseColorExtensions::TextColorOnLight(color);
+        const auto argb = CourseColorExtensions::ToRgb(text);
+        const std::array<std::uint8_t, 3> rgb{argb[1], argb[2], argb[3]};
+        for (const auto& surface : {CourseColorExtensions::CardSurface, CourseColorExtensions::PageSurface}) {
+            EXPECT_GE(CourseColorExtensions::ContrastRatio(rgb, surface), 4.5)
+                << color.toStdString() << " as " << text.toStdString();
+        }
+        // Never darker than it must be: a colour that reads already is kept.
+        const auto original = CourseColorExtensions::ToRgb(color);
+        if (CourseColorExtensions::ContrastRatio({original[1], original[2], original[3]},
+                                                 CourseColorExtensions::PageSurface) >= 4.5) {
+            EXPECT_EQ(text, u'#' + color.right(6).toLower());
+        } else {
+            EXPECT_LT(CourseColorExtensions::ContrastRatio(rgb, CourseColorExtensions::PageSurface), 5.0)
+                << color.toStdString() << " as " << text.toStdString();
+        }
+    }
+    EXPECT_EQ(CourseColorExtensions::TextColorOnLight(u"no colour"_qs), u"#1f1f1f"_qs);
+}
+
 // ---- Texts and visibility -----------------------------------------------------------------------
 
 TEST_F(CourseStoreTest, TitlesCodesAndColoursReadAsTheTilesShowThem)

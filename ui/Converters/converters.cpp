@@ -295,6 +295,11 @@ QColor Converters::readableTextColor(const QString& background)
     return QColor::fromString(CourseColorExtensions::ReadableTextColor(background));
 }
 
+QColor Converters::textColorOnLight(const QString& color)
+{
+    return QColor::fromString(CourseColorExtensions::TextColorOnLight(color));
+}
+
 QUrl Converters::imageSource(const QString& text)
 {
     if (text.isEmpty())

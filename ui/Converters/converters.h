@@ -84,6 +84,8 @@ public:
     // Black or white, whichever reads better on the colour text; black on a text that does not
     // parse, which the tiles draw white.
     Q_INVOKABLE static QColor readableTextColor(const QString& background);
+    // A course colour for text on the light surfaces: darkened until it reads (4.5:1).
+    Q_INVOKABLE static QColor textColorOnLight(const QString& color);
     // An embedded picture by its path or URL ("qrc:/…", ":/…"); an empty URL for an empty text.
     Q_INVOKABLE static QUrl imageSource(const QString& text);
 

@@ -25,7 +25,8 @@ Item {
         horizontalAlignment: Text.AlignRight
         verticalAlignment: Text.AlignVCenter
         text: String(card.index + 1)
-        color: card.modelData.isPaleColor ? Theme.secondaryTextColor : card.modelData.color
+        color: card.modelData.isPaleColor ? Theme.secondaryTextColor
+                                          : Converters.textColorOnLight(card.modelData.color)
         font.pixelSize: Theme.smallFontSize
     }
 

@@ -36,7 +36,7 @@ ColumnLayout {
             elide: Text.ElideRight
             font.pixelSize: Theme.fontSize
             color: courses.currentIndex < 0 ? Theme.textColor
-                                            : Converters.stringToColor(root.viewModel.courseColors[courses.currentIndex])
+                                            : Converters.textColorOnLight(root.viewModel.courseColors[courses.currentIndex])
         }
         // The delegate reads the list's and the dialog's ids (unqualified for qmllint of Qt 6.4).
         // qmllint disable unqualified
@@ -50,7 +50,7 @@ ColumnLayout {
                 text: course.modelData
                 elide: Text.ElideRight
                 font.pixelSize: Theme.fontSize
-                color: Converters.stringToColor(root.viewModel.courseColors[course.index])
+                color: Converters.textColorOnLight(root.viewModel.courseColors[course.index])
             }
         }
         // qmllint enable unqualified

@@ -45,7 +45,8 @@ Item {
         Text {
             Layout.fillWidth: true
             text: root.appointment.scheduleTitleAndRoom
-            color: root.appointment.isCanceled ? Theme.secondaryTextColor : root.appointment.calendarColor
+            color: root.appointment.isCanceled ? Theme.secondaryTextColor
+                                              : Converters.textColorOnLight(root.appointment.calendarColor)
             font.pixelSize: Theme.smallFontSize
             font.weight: Font.DemiBold
             font.strikeout: root.appointment.isCanceled

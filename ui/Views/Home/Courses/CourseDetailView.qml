@@ -21,7 +21,7 @@ Item {
             text: pane.detail.course.displayTitle
             elide: Text.ElideRight
             maximumLineCount: 1
-            color: pane.detail.course.color
+            color: Converters.textColorOnLight(pane.detail.course.color)
             font.pixelSize: Theme.tabItemHeaderFontSize
             font.weight: Font.DemiBold
         }
