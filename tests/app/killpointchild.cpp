@@ -34,7 +34,6 @@ using namespace vellora;
 
 namespace {
 
-
 QCoro::Task<void> Open(ServiceProvider& provider)
 {
     if (!KnownFolders::MakePrivateFolder(KnownFolders::LocalPath())) {
