@@ -6,6 +6,8 @@
 #include "models/grading.h"
 #include "models/student.h"
 
+#include <QString>
+
 #include <optional>
 
 namespace vellora {
@@ -27,6 +29,20 @@ struct PrepareBatchGradeStudent
     std::optional<vellora::GradingCriteria> GradingCriteria;
     std::optional<vellora::GradingRecord> GradingRecord;
     std::optional<vellora::CourseMembership> CourseMembership;
+};
+
+// One student of an import file, the values as read: the store parses the birthday and the gender
+// letter.
+struct ImportedStudent
+{
+    std::optional<QString> FirstName;
+    std::optional<QString> LastName;
+    std::optional<QString> StudentId;
+    std::optional<QString> Birthday;
+    std::optional<QString> Address;
+    std::optional<QString> Phone;
+    std::optional<QString> Email;
+    std::optional<QString> Gender;
 };
 
 } // namespace vellora

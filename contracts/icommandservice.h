@@ -270,6 +270,10 @@ public:
                   const std::optional<QString>& birthday, const std::optional<QString>& address,
                   const std::optional<QString>& phone, const std::optional<QString>& email,
                   const std::optional<QString>& gender) = 0;
+    // One import event per student, applied together: every student is added to the course or, when
+    // one fails, none is. The students added, in the order given.
+    virtual QCoro::Task<QList<Student>> ImportStudents(int courseId,
+                                                       const QList<ImportedStudent>& students) = 0;
 };
 
 } // namespace vellora

@@ -4,6 +4,8 @@
 
 #include "models/event.h"
 
+#include <QList>
+
 #include <qcoro/qcorotask.h>
 
 namespace vellora {
@@ -18,6 +20,9 @@ public:
     // Applies the record in its own transaction. Fails with the error of the application; the
     // store is then as it was before.
     virtual QCoro::Task<DataResult> AddEvent(Event record) = 0;
+    // Applies the records in order in one transaction: all of them or, when one fails, none. Hands
+    // back what each application returned, in the order of the records.
+    virtual QCoro::Task<QList<DataResult>> AddEvents(QList<Event> records) = 0;
 };
 
 } // namespace vellora

@@ -882,4 +882,27 @@ CommandService::ImportStudent(int courseId, const std::optional<QString>& firstN
     co_return std::move(result).As<Student>();
 }
 
+QCoro::Task<QList<Student>> CommandService::ImportStudents(int courseId,
+                                                           const QList<ImportedStudent>& students)
+{
+    // The records are made before the first suspension, while the caller's list is alive.
+    QList<Event> records;
+    records.reserve(students.size());
+    for (const ImportedStudent& s : students) {
+        records.append(m_eventCreatorService.CreateEvent(
+            V1::StudentImported(courseId, s.FirstName, s.LastName, s.StudentId, s.Birthday, s.Address,
+                                s.Phone, s.Email, s.Gender)));
+    }
+    auto task = m_dataService.AddEvents(std::move(records));
+    const QList<DataResult> results = co_await std::move(task);
+    QList<Student> added;
+    added.reserve(results.size());
+    for (const DataResult& result : results) {
+        if (const Student* student = result.Get<Student>()) {
+            added.append(*student);
+        }
+    }
+    co_return added;
+}
+
 } // namespace vellora

@@ -245,6 +245,7 @@ public:
                   const std::optional<QString>& birthday, const std::optional<QString>& address,
                   const std::optional<QString>& phone, const std::optional<QString>& email,
                   const std::optional<QString>& gender) override;
+    QCoro::Task<QList<Student>> ImportStudents(int courseId, const QList<ImportedStudent>& students) override;
 
 private:
     // Wraps the event and hands it to the store; the event is read before this returns.

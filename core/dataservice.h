@@ -324,6 +324,9 @@ public:
     // across the awaits of an application, and a second batch inside it would be undone by the
     // first one's rollback after it had been reported as done.
     QCoro::Task<DataResult> AddEvent(Event record) override;
+    // Appends the records and applies them with the pending ones in one transaction; memory is
+    // patched once after the commit, however many records the batch holds.
+    QCoro::Task<QList<DataResult>> AddEvents(QList<Event> records) override;
     QCoro::Task<DataResult> ApplyEvents();
     qsizetype PendingEventCount() const { return m_pendingEvents.size(); }
     // The row with that key, read from the database; a missing row is a RecordNotFoundError.
@@ -637,7 +640,8 @@ private:
     void CheckConnection(bool isNewDatabase);
     QCoro::Task<void> ShowMessage(QString caption, QString text);
     void CloseDialog(int result);
-    QCoro::Task<DataResult> ApplyPendingEvents();
+    // With each given, it receives what every record's application returned, in order.
+    QCoro::Task<DataResult> ApplyPendingEvents(QList<DataResult>* each = nullptr);
 
     // The texts the repair writes, taken on the caller's thread: the worker reads no resources.
     struct RepairTexts

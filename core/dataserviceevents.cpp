@@ -21,6 +21,20 @@ QCoro::Task<DataResult> DataService::AddEvent(Event record)
     co_return result;
 }
 
+QCoro::Task<QList<DataResult>> DataService::AddEvents(QList<Event> records)
+{
+    auto entering = m_writes.Enter();
+    co_await std::move(entering);
+    const AsyncGate::Held held(m_writes);
+    const qsizetype before = m_pendingEvents.size();
+    m_pendingEvents.append(std::move(records));
+    QList<DataResult> each;
+    auto applying = ApplyPendingEvents(&each);
+    co_await std::move(applying);
+    // Only the given records' results: records pending before them were applied first.
+    co_return each.mid(before);
+}
+
 QCoro::Task<DataResult> DataService::ApplyEvents()
 {
     auto entering = m_writes.Enter();
@@ -31,7 +45,7 @@ QCoro::Task<DataResult> DataService::ApplyEvents()
     co_return result;
 }
 
-QCoro::Task<DataResult> DataService::ApplyPendingEvents()
+QCoro::Task<DataResult> DataService::ApplyPendingEvents(QList<DataResult>* each)
 {
     // The batch is taken off the pending list at once: whether it commits or fails, it is never
     // applied again, so one failing record cannot poison every later command, and a committed one
@@ -56,6 +70,9 @@ QCoro::Task<DataResult> DataService::ApplyPendingEvents()
                 value = co_await std::move(running);
             } else {
                 value = handler->run(*this, *event);
+            }
+            if (each) {
+                each->append(value);
             }
             if (handler->kept) {
                 result = std::move(value);

@@ -145,7 +145,7 @@ QCoro::Task<void> ImportStudentsSettingsViewModel::ImportFile(std::unique_ptr<IS
         failure = QString::fromUtf8(error.what());
     }
     if (failure) {
-        // What was imported before the failure stays; the rows stay until the next import.
+        // Nothing of a failed import is stored; the rows stay until the next import.
         co_await services.messageBoxes->ShowAsync(Resources::CSVImportStudentErrorInvalidFormat() +
                                                       u" - \""_s + *failure + u"\"\r\n "_s,
                                                   Resources::CsvImportError());
@@ -244,28 +244,37 @@ QCoro::Task<int> ImportStudentsSettingsViewModel::ImportSelected()
     if (!course) {
         co_return 0;
     }
-    int imported = 0;
-    // From the last ticked row to the first, so the newest tick lands first in the store.
-    while (self && !m_selected.isEmpty()) {
-        StudentToImportViewModel* row = m_selected.last();
+    // From the last ticked row to the first, so the newest tick lands first in the store; all rows
+    // in one import, so a failure leaves none of them behind.
+    const QList<StudentToImportViewModel*> rows(m_selected.crbegin(), m_selected.crend());
+    QList<ImportedStudent> students;
+    students.reserve(rows.size());
+    for (const StudentToImportViewModel* row : rows) {
         const StudentImportRow values = row->Row();
-        const QString birthday =
+        ImportedStudent student;
+        student.FirstName = values.FirstName;
+        student.LastName = values.LastName;
+        student.StudentId = values.Id;
+        student.Birthday =
             values.Birthday ? DateTimeExtensions::ToSqliteDateTime(*values.Birthday) : QString();
-        // Named arguments: GCC 12 destroys temporaries made inside a co_await expression twice.
-        const std::optional<QString> firstName = values.FirstName, lastName = values.LastName,
-                                     schoolId = values.Id, birthdayText = birthday, address = values.Address,
-                                     phone = values.Phone, email = values.Email, gender = values.Gender;
-        const std::optional<Student> student = co_await services.students.commands->ImportStudent(
-            course->id, firstName, lastName, schoolId, birthdayText, address, phone, email, gender);
-        ++imported;
-        if (!self) {
-            co_return imported;
-        }
+        student.Address = values.Address;
+        student.Phone = values.Phone;
+        student.Email = values.Email;
+        student.Gender = values.Gender;
+        students.append(std::move(student));
+    }
+    auto importing = services.students.commands->ImportStudents(course->id, students);
+    const QList<Student> added = co_await std::move(importing);
+    const int imported = int(rows.size());
+    if (!self) {
+        co_return imported;
+    }
+    for (StudentToImportViewModel* row : rows) {
         m_selected.removeOne(row);
         m_students->Remove(row);
-        if (student) {
-            services.messenger->Send(StudentChangedMessage{*student, *course, StudentChangedMessage::Added});
-        }
+    }
+    for (const Student& student : added) {
+        services.messenger->Send(StudentChangedMessage{student, *course, StudentChangedMessage::Added});
     }
     if (self) {
         Q_EMIT selectionChanged();

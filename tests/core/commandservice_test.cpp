@@ -34,6 +34,18 @@ public:
         }
         co_return answer;
     }
+    QCoro::Task<QList<DataResult>> AddEvents(QList<Event> batch) override
+    {
+        QList<DataResult> results;
+        for (Event& record : batch) {
+            records.push_back(std::move(record));
+            results.append(answer);
+        }
+        if (error) {
+            throw InvalidOperationError(u"store refused"_s);
+        }
+        co_return results;
+    }
 
     std::vector<Event> records;
     DataResult answer;
@@ -874,6 +886,42 @@ TEST_F(CommandServiceTest, EachOperationBuildsItsEventFromItsArguments)
         EXPECT_EQ(contract->Name, QLatin1StringView(c.event));
         EXPECT_TRUE(contract->SameFields(*built, *expected));
     }
+}
+
+// An import sends one record per student, in the given order, each with that student's values.
+TEST_F(CommandServiceTest, ImportingStudentsSendsOneImportEventPerStudent)
+{
+    Student stored;
+    stored.id = 5;
+    data.answer = DataResult::Of(stored);
+    ImportedStudent ada;
+    ada.FirstName = u"Ada"_s;
+    ada.LastName = u"Byron"_s;
+    ada.StudentId = u"7"_s;
+    ada.Birthday = u"2009-04-23 00:00:00.000"_s;
+    ada.Address = u"Road 1"_s;
+    ada.Phone = u"0151"_s;
+    ada.Email = u"a@example.org"_s;
+    ada.Gender = u"f"_s;
+    ImportedStudent ben;
+    ben.FirstName = u"Ben"_s;
+    ben.LastName = u"Adler"_s;
+    const QList<Student> added = test::Await(commands.ImportStudents(3, {ada, ben}));
+    EXPECT_EQ(added.size(), 2);
+    ASSERT_EQ(data.records.size(), 2u);
+    const V1::StudentImported expected[] = {{3, ada.FirstName, ada.LastName, ada.StudentId, ada.Birthday,
+                                             ada.Address, ada.Phone, ada.Email, ada.Gender},
+                                            {3, ben.FirstName, ben.LastName, {}, {}, {}, {}, {}, {}}};
+    for (std::size_t i = 0; i < 2; ++i) {
+        std::unique_ptr<CommandEvent> built;
+        ASSERT_TRUE(creator.IsEvent(data.records[i], built));
+        const EventContract* contract = SerializationJsonContext::GetTypeInfo(typeid(*built));
+        ASSERT_NE(contract, nullptr);
+        EXPECT_EQ(contract->Name, "StudentImported"_L1);
+        EXPECT_TRUE(contract->SameFields(*built, expected[i])) << i;
+    }
+    data.error = true;
+    EXPECT_THROW(test::Await(commands.ImportStudents(3, {ben})), InvalidOperationError);
 }
 
 // 108 operations; every event kind is built by one of them but the eight that nobody sends.

@@ -256,6 +256,45 @@ TEST_F(StudentsTest, ImportMakesTheStudentItsContactsAndItsMembership)
     ExpectMemoryEqualsDatabase();
 }
 
+// A whole file's students go in as one batch: memory is patched once after one commit, and a row
+// the table refuses (no first name) leaves none of the batch behind, in the file or in memory.
+TEST_F(StudentsTest, ImportingManyStudentsStoresAllOrNone)
+{
+    const Course course = NewCourse(u"Math"_s);
+    const auto row = [](const QString& first, const QString& phone) {
+        ImportedStudent s;
+        s.FirstName = first;
+        s.LastName = u"Byron"_s;
+        s.Phone = phone;
+        s.Email = u""_s;
+        s.Gender = u"m"_s;
+        return s;
+    };
+    const QList<Student> added =
+        Await(commands->ImportStudents(course.id, {row(u"Ada"_s, u"0151"_s), row(u"Ben"_s, u""_s)}));
+    ASSERT_EQ(added.size(), 2);
+    EXPECT_EQ(added[0].firstName, u"Ada"_s);
+    EXPECT_EQ(added[1].firstName, u"Ben"_s);
+    EXPECT_LT(added[0].id, added[1].id);
+    EXPECT_EQ(data->GetContacts(added[0].id).size(), 1);
+    EXPECT_EQ(data->GetStudents(course.id).size(), 2);
+    EXPECT_EQ(data->Tables().LastReloads().count(u"courseMemberships"_s), 1);
+    EXPECT_FALSE(data->Tables().LastReloads().contains(u"students"_s));
+    ExpectMemoryEqualsDatabase();
+
+    ImportedStudent nameless = row(u"x"_s, u"0170"_s);
+    nameless.FirstName.reset();
+    EXPECT_THROW(Await(commands->ImportStudents(course.id, {row(u"Cleo"_s, u"0160"_s), nameless})),
+                 DatabaseError);
+    EXPECT_EQ(Count(u"Student"_s), 2);
+    EXPECT_EQ(Count(u"Contact"_s), 1);
+    EXPECT_EQ(Count(u"CourseMembership"_s), 2);
+    EXPECT_EQ(data->GetStudents(course.id).size(), 2);
+    ExpectMemoryEqualsDatabase();
+
+    EXPECT_TRUE(Await(commands->ImportStudents(course.id, {})).isEmpty());
+}
+
 TEST_F(StudentsTest, MasterDataAndContactsChange)
 {
     const Course course = NewCourse(u"Math"_s);
