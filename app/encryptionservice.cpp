@@ -175,6 +175,20 @@ QByteArray EncryptionService::Decrypt(const QString& password, const QByteArray&
     }
 }
 
+namespace {
+
+QString FromUtf16Le(const QByteArray& plain)
+{
+    QString text(plain.size() / 2, Qt::Uninitialized);
+    const auto* data = reinterpret_cast<const unsigned char*>(plain.constData());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        text[i] = QChar(static_cast<char16_t>(data[2 * i] | (data[2 * i + 1] << 8)));
+    }
+    return text;
+}
+
+} // namespace
+
 QString EncryptionService::Decrypt(const QString& password, const QString& encryptedText) const
 {
     const auto decoded =
@@ -186,12 +200,26 @@ QString EncryptionService::Decrypt(const QString& password, const QString& encry
     if (!IsPlausibleUtf16Text(plain)) {
         throw DecryptionException(u"The decrypted data is not a text; the password is probably wrong."_s);
     }
-    QString text(plain.size() / 2, Qt::Uninitialized);
-    const auto* data = reinterpret_cast<const unsigned char*>(plain.constData());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        text[i] = QChar(static_cast<char16_t>(data[2 * i] | (data[2 * i + 1] << 8)));
+    return FromUtf16Le(plain);
+}
+
+std::optional<QString> EncryptionService::DecryptText(const QByteArray& key, const QByteArray& iv,
+                                                      const QByteArray& blob) const
+{
+    if (blob.size() < SaltLength + IvLength || key.size() != KeyLength || iv.size() != IvLength) {
+        return std::nullopt;
     }
-    return text;
+    QByteArray plain;
+    try {
+        plain = RunCipher(false, key, iv,
+                          QByteArray::fromRawData(blob.constData(), blob.size() - SaltLength - IvLength));
+    } catch (const Error&) {
+        return std::nullopt;
+    }
+    if (!IsPlausibleUtf16Text(plain)) {
+        return std::nullopt;
+    }
+    return FromUtf16Le(plain);
 }
 
 QString EncryptionService::GetHash(const QString& text) const

@@ -10,7 +10,6 @@ public:
     static constexpr int SaltLength = 32;
     static constexpr int KeyLength = 32;
     static constexpr int IvLength = 16;
-    static constexpr std::uint32_t Iterations = 1000;
 
     void GenerateKeyMaterial(const QString& password, const QByteArray& salt, std::uint32_t iterations,
                              QByteArray* key, QByteArray* iv) const override;
@@ -18,6 +17,8 @@ public:
     QString Encrypt(const QString& password, const QString& text) const override;
     QByteArray Decrypt(const QString& password, const QByteArray& blob) const override;
     QString Decrypt(const QString& password, const QString& encryptedText) const override;
+    std::optional<QString> DecryptText(const QByteArray& key, const QByteArray& iv,
+                                       const QByteArray& blob) const override;
     QString GetHash(const QString& text) const override;
     QString ExtractHash(const QString& hashText) const override;
     bool VerifyHash(const QString& hashText, const QString& text) const override;

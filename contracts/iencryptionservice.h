@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <optional>
 
 namespace vellora {
 
@@ -13,6 +14,9 @@ class IEncryptionService
 {
 public:
     virtual ~IEncryptionService() = default;
+
+    // The key derivation's iterations for blobs and texts; the stored formats fix them.
+    static constexpr std::uint32_t Iterations = 1000;
 
     // PBKDF2-HMAC-SHA1 over the password's UTF-8 bytes: 32 bytes of key, then 16 bytes of IV.
     virtual void GenerateKeyMaterial(const QString& password, const QByteArray& salt,
@@ -28,6 +32,11 @@ public:
     // As above, for the Base64 text form; also throws FormatError for text that is not Base64 and
     // DecryptionException when the plain bytes are not valid UTF-16 text.
     virtual QString Decrypt(const QString& password, const QString& encryptedText) const = 0;
+    // The text of a blob of the text form (Base64 already decoded) with its key and IV given, as
+    // GenerateKeyMaterial derived them for the password and the blob's salt; null when the blob
+    // does not decrypt to a text with them. Decrypt with the password tells why.
+    virtual std::optional<QString> DecryptText(const QByteArray& key, const QByteArray& iv,
+                                               const QByteArray& blob) const = 0;
 
     // Salt text, "_", hash text (89 characters); empty for an empty text.
     virtual QString GetHash(const QString& text) const = 0;

@@ -85,8 +85,9 @@ Prepared Prepare(const QString& localFolder)
         }
     }
     // Copies of the database that a restore or a replacement makes beside it live only as long as
-    // that work; one that a kill left behind would stay for good.
-    static const QRegularExpression leftover(u"^(seccopy_|copy_).+$|^db\\.[A-Za-z0-9]{6}$"_s);
+    // that work, as does the work file of the field key cache; one that a kill left behind would
+    // stay for good.
+    static const QRegularExpression leftover(u"^(seccopy_|copy_).+$|^(db|fieldkeys)\\.[A-Za-z0-9]{6}$"_s);
     for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden)) {
         if (leftover.match(name).hasMatch()) {
             qCInfo(lcDatabaseFile).noquote() << u"Removing the work copy %1 of an earlier run"_s.arg(name);

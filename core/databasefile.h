@@ -16,6 +16,8 @@ inline constexpr char16_t LegacyFileName[] = u"ombrix.sqlite";
 // A restore builds the new database under this name beside "db" and renames it over "db" only
 // once it is complete, so a crash at any moment leaves either the old or the new database as "db".
 inline constexpr char16_t RestoreFileName[] = u"db-restore";
+// The sealed keys of the encrypted field values (FieldKeyCache); local, never backed up or synced.
+inline constexpr char16_t FieldKeysFileName[] = u"fieldkeys";
 
 struct Prepared
 {

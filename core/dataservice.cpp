@@ -40,6 +40,12 @@ DataService::DataService(IVelloraSettingsService& settings, StoreEnvironment env
 {
     if (m_environment.encryption) {
         m_cipher = std::make_unique<FieldCipher>(*m_environment.encryption);
+        m_fieldKeys = std::make_unique<FieldKeyCache>(
+            m_environment.localFolder.isEmpty()
+                ? QString()
+                : QDir(m_environment.localFolder)
+                      .filePath(QString::fromUtf16(DatabaseFile::FieldKeysFileName)));
+        m_cipher->SetKeyCache(m_fieldKeys.get());
         m_tables.cipher = m_cipher.get();
     }
 }
@@ -604,7 +610,24 @@ QCoro::Task<void> DataService::LoadInMemory(std::shared_ptr<const KnownPlainText
         throw InvalidOperationError(u"The database is closed"_s);
     }
     MemoryTables* tables = &m_tables;
-    auto load = [tables, known](DbConnection& c) { tables->InvalidateAll(c, known.get()); };
+    FieldKeyCache* keys = m_fieldKeys.get();
+    auto load = [tables, known, keys](DbConnection& c) {
+        // The key cache is opened and written here, on the worker: both cost a strong key
+        // derivation and a file.
+        std::optional<QString> password;
+        if (keys) {
+            tables->InvalidateMetadata(c);
+            const EncryptionState state = FieldCipher::GetEncryptionState(*tables->metadata.Get());
+            if (state.IsEncrypted) {
+                password = state.EncryptionId.value_or(QString());
+                keys->Open(*password);
+            }
+        }
+        tables->InvalidateAll(c, known.get());
+        if (password) {
+            keys->Save();
+        }
+    };
     QCoro::Task<void> loading = m_asyncConnection->RunInTransaction(load);
     co_await std::move(loading);
     ClearPendingOperations();

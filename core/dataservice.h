@@ -5,6 +5,7 @@
 #include "dbconnection.h"
 #include "eventcreatorservice.h"
 #include "fieldencryption.h"
+#include "fieldkeycache.h"
 #include "memorytables.h"
 #include "schemascripts.h"
 #include "storeerrors.h"
@@ -674,6 +675,9 @@ private:
 
     MemoryTables m_tables;
     std::unique_ptr<FieldCipher> m_cipher;
+    // The keys of the encrypted values, sealed beside the database, so an open derives only the
+    // keys of values it has not read before.
+    std::unique_ptr<FieldKeyCache> m_fieldKeys;
     // The queue is filled by writes on worker threads too (repair, picture optimisation).
     mutable QMutex m_operationsMutex;
     QList<DataOperation> m_pendingOperations;

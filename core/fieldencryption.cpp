@@ -1,5 +1,7 @@
 #include "fieldencryption.h"
 
+#include "fieldkeycache.h"
+
 #include "contracts/iencryptionservice.h"
 
 using namespace Qt::StringLiterals;
@@ -45,8 +47,39 @@ void FieldCipher::Encrypt(const EncryptionState& state, std::optional<QString>& 
 void FieldCipher::Decrypt(const EncryptionState& state, std::optional<QString>& field) const
 {
     if (field && !field->isEmpty()) {
-        field = m_encryption.Decrypt(state.EncryptionId.value_or(QString()), *field);
+        field = DecryptValue(state.EncryptionId.value_or(QString()), *field);
     }
+}
+
+QString FieldCipher::DecryptValue(const QString& password, const QString& text) const
+{
+    if (m_keys) {
+        const auto decoded =
+            QByteArray::fromBase64Encoding(text.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+        constexpr qsizetype Tail = FieldKeyCache::SaltLength + 16;
+        if (decoded && decoded.decoded.size() >= Tail) {
+            const QByteArray& blob = decoded.decoded;
+            const QByteArray salt = blob.mid(blob.size() - Tail, FieldKeyCache::SaltLength);
+            const std::optional<QByteArray> cached = m_keys->Find(password, salt);
+            QByteArray key;
+            QByteArray iv;
+            if (cached) {
+                key = cached->left(32);
+                iv = cached->mid(32);
+            } else {
+                m_encryption.GenerateKeyMaterial(password, salt, IEncryptionService::Iterations, &key, &iv);
+            }
+            if (std::optional<QString> plain = m_encryption.DecryptText(key, iv, blob)) {
+                // Only a key that opened its value is kept.
+                if (!cached) {
+                    m_keys->Add(password, salt, key + iv);
+                }
+                return *std::move(plain);
+            }
+        }
+    }
+    // Also what tells why a value does not decrypt.
+    return m_encryption.Decrypt(password, text);
 }
 
 void FieldCipher::ConvertValues(const EncryptionState& state,
@@ -69,7 +102,7 @@ void FieldCipher::ConvertValues(const EncryptionState& state,
                    known && found != known->cend()) {
             value = *found;
         } else {
-            value = m_encryption.Decrypt(password, value);
+            value = DecryptValue(password, value);
         }
     });
     if (plainTexts) {

@@ -20,6 +20,7 @@
 
 namespace vellora {
 
+class FieldKeyCache;
 class IEncryptionService;
 
 // Whether the personal fields of the database are stored encrypted, and with which password.
@@ -100,6 +101,11 @@ class FieldCipher
 {
 public:
     explicit FieldCipher(const IEncryptionService& encryption);
+
+    // Decryption looks the key of each value up here first and keeps each key it derives; none
+    // derives every key.
+    void SetKeyCache(FieldKeyCache* keys) { m_keys = keys; }
+    FieldKeyCache* KeyCache() const { return m_keys; }
 
     // "is_e" holding exactly "1" means encrypted; "id" holds the password.
     static bool IsEncrypted(const QList<Metadata>& metadata);
@@ -195,8 +201,11 @@ private:
                        bool encrypt, const KnownPlainTexts* known, KnownPlainTexts* plainTexts) const;
     void Encrypt(const EncryptionState& state, std::optional<QString>& field) const;
     void Decrypt(const EncryptionState& state, std::optional<QString>& field) const;
+    // One value's plain text; errors as IEncryptionService::Decrypt gives them.
+    QString DecryptValue(const QString& password, const QString& text) const;
 
     const IEncryptionService& m_encryption;
+    FieldKeyCache* m_keys = nullptr;
 };
 
 } // namespace vellora

@@ -2,9 +2,11 @@
 // plain "SELECT *" reads of the same tables through the sqlite3 C API.
 
 #include "app/encryptionservice.h"
+#include "core/databasefile.h"
 #include "core/dataservice.h"
 #include "core/workerpool.h"
 #include "fakesettings.h"
+#include "machineload.h"
 #include "schoolyear.h"
 
 #include <QDir>
@@ -86,6 +88,12 @@ void BM_StoreOpenAndLoad(benchmark::State& state)
     environment.localFolder = folder;
     environment.temporaryFolder = folder;
     qsizetype attendances = 0;
+    // The first open brings the file to the current schema; every later one only opens and loads.
+    {
+        DataService store(settings, environment);
+        QCoro::waitFor(store.InitConnection({}));
+        QCoro::waitFor(store.CloseConnection());
+    }
     for (auto _ : state) {
         DataService store(settings, environment);
         QCoro::waitFor(store.InitConnection({}));
@@ -93,14 +101,24 @@ void BM_StoreOpenAndLoad(benchmark::State& state)
         QCoro::waitFor(store.CloseConnection());
     }
     state.counters["attendances"] = static_cast<double>(attendances);
+    bench::RecordMachineLoad(state);
 }
-BENCHMARK(BM_StoreOpenAndLoad)->Unit(benchmark::kMillisecond)->UseRealTime();
+// The CPU of the whole process: the encrypted open below decrypts on worker threads.
+BENCHMARK(BM_StoreOpenAndLoad)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+
+QString FieldKeysPath(const QString& folder)
+{
+    return QDir(folder).filePath(QString::fromUtf16(DatabaseFile::FieldKeysFileName));
+}
 
 // Opening the encrypted school year: every personal value is decrypted on the way into memory,
-// spread over as many threads as the argument says.
+// spread over as many threads as the first argument says. With the second argument 1 each open is
+// the first one (no key cache yet: a key derivation per value); with 0 the keys of the values come
+// from the sealed cache that the open before wrote, as at every later start of the program.
 void BM_StoreOpenAndLoadEncrypted(benchmark::State& state)
 {
     const QString folder = EncryptedStoreFolder();
+    const bool firstOpen = state.range(1) != 0;
     test::FakeSettings settings;
     settings.m_DataModelVersion = 18;
     EncryptionService encryption;
@@ -109,18 +127,42 @@ void BM_StoreOpenAndLoadEncrypted(benchmark::State& state)
     environment.temporaryFolder = folder;
     environment.encryption = &encryption;
     WorkerPool::SetThreadCount(int(state.range(0)));
-    for (auto _ : state) {
+    const auto open = [&] {
         DataService store(settings, environment);
         QCoro::waitFor(store.InitConnection({}));
-        if (!store.IsEncrypted() || store.Tables().students.Get()->first().firstName != u"First1"_s) {
+        const bool plain =
+            store.IsEncrypted() && store.Tables().students.Get()->first().firstName == u"First1"_s;
+        QCoro::waitFor(store.CloseConnection());
+        return plain;
+    };
+    QFile::remove(FieldKeysPath(folder));
+    if (!firstOpen) {
+        open();
+    }
+    for (auto _ : state) {
+        if (firstOpen) {
+            state.PauseTiming();
+            QFile::remove(FieldKeysPath(folder));
+            state.ResumeTiming();
+        }
+        if (!open()) {
             state.SkipWithError("the students did not come back plain");
             break;
         }
-        QCoro::waitFor(store.CloseConnection());
     }
     WorkerPool::SetThreadCount(0);
+    bench::RecordMachineLoad(state);
 }
-BENCHMARK(BM_StoreOpenAndLoadEncrypted)->Arg(1)->Arg(2)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_StoreOpenAndLoadEncrypted)
+    ->ArgNames({"threads", "first"})
+    ->Args({1, 1})
+    ->Args({8, 1})
+    ->Args({1, 0})
+    ->Args({2, 0})
+    ->Args({8, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
 
 void BM_PlainSelectAll(benchmark::State& state)
 {
@@ -149,7 +191,8 @@ void BM_PlainSelectAll(benchmark::State& state)
         sqlite3_close(db);
     }
     state.counters["rows"] = static_cast<double>(rows);
+    bench::RecordMachineLoad(state);
 }
-BENCHMARK(BM_PlainSelectAll)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PlainSelectAll)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 
 } // namespace

@@ -46,6 +46,10 @@ public:
         return plain;
     }
     QString Decrypt(const QString&, const QString& text) const override { return text; }
+    std::optional<QString> DecryptText(const QByteArray&, const QByteArray&, const QByteArray&) const override
+    {
+        return std::nullopt;
+    }
     QString GetHash(const QString& text) const override { return text; }
     QString ExtractHash(const QString& text) const override { return text; }
     bool VerifyHash(const QString&, const QString&) const override { return true; }
