@@ -152,11 +152,11 @@ Rectangle {
                 foreground: bar.foreground
                 glyph: Glyphs.moreIcon
                 visible: bar.menuItems.length > 0
-                onClicked: menu.visible ? menu.close() : menu.popup(more, 0, more.height)
+                onClicked: menu.visible ? menu.close() : menu.openFor(bar.menuItems, more)
 
                 MenuEntries {
                     id: menu
-                    entries: bar.menuItems
+                    objectName: "NavigationBarMenu"
                 }
             }
         }

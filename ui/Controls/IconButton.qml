@@ -55,7 +55,7 @@ Button {
             if (menu.visible)
                 menu.close()
             else
-                menu.popup(control, 0, control.height)
+                menu.openFor(control.menuItems, control)
         } else if (control.commandCanExecute) {
             control.command.execute(control.commandParameter)
         }
@@ -63,6 +63,5 @@ Button {
 
     MenuEntries {
         id: menu
-        entries: control.menuItems
     }
 }

@@ -2,38 +2,86 @@ import QtQuick
 import QtQuick.Controls
 
 // A menu built from menu entry view models (objects with header, items, hasItems, command,
-// commandParameter, isEnabled and isSeparator): an entry with sub-entries opens them as a submenu, the others
-// run their command with their parameter. An entry is enabled as its isEnabled says (section
-// headers never are). The menu is built again whenever its entries are replaced.
+// commandParameter, isEnabled and isSeparator): a separator draws as a line, an entry with
+// sub-entries opens them as a submenu, the others run their command with their parameter. An
+// entry is enabled as its isEnabled says (title lines never are). Every menu is as wide as its
+// widest entry, so no entry is cut; a menu wider or higher than the window is kept inside it, and
+// one higher than the window scrolls. The menu is built again whenever its entries are replaced.
+// Entries given for one opening (openFor) are let go when the menu closes: their owner may go with
+// a reload that an entry of the menu started.
 Menu {
     id: menu
 
     property var entries: null
+    property bool releaseOnClose: false
+
+    // Opens the menu under the item with the entries of this moment.
+    function openFor(list, item) {
+        menu.releaseOnClose = true
+        menu.entries = list
+        menu.popup(item, 0, item.height)
+    }
 
     function fill(target, list) {
         if (!list)
             return
         for (let i = 0; i < list.length; ++i) {
             const entry = list[i]
+            if (!entry)
+                continue
             if (entry.isSeparator) {
                 target.addItem(separatorComponent.createObject(target.contentItem))
             } else if (entry.hasItems) {
-                const sub = subMenuComponent.createObject(target, {title: entry.header, enabled: entry.isEnabled === true})
+                const sub = subMenuComponent.createObject(target, {title: entry.header})
                 fill(sub, entry.items)
                 target.addMenu(sub)
+                // The entry that opens the submenu follows the entry's state like any other.
+                const opener = target.itemAt(target.count - 1)
+                if (opener)
+                    opener.enabled = entry.isEnabled === true
             } else {
                 target.addItem(itemComponent.createObject(target.contentItem, {entry: entry}))
+            }
+        }
+        fitWidth(target)
+    }
+
+    // The widest entry's width: its text whole, with the submenu arrow where there is one.
+    function fitWidth(target) {
+        let widest = 0
+        for (let i = 0; i < target.count; ++i) {
+            const item = target.itemAt(i)
+            if (item)
+                widest = Math.max(widest, item.implicitWidth)
+        }
+        target.width = Math.max(target.implicitWidth, widest + target.leftPadding + target.rightPadding)
+    }
+
+    function clear(target) {
+        while (target.count > 0) {
+            const sub = target.menuAt(0)
+            if (sub) {
+                clear(sub)
+                target.takeMenu(0)
+                sub.destroy()
+            } else {
+                target.takeItem(0).destroy()
             }
         }
     }
 
     function rebuild() {
-        while (menu.count > 0)
-            menu.takeItem(0).destroy()
+        clear(menu)
         fill(menu, menu.entries)
     }
 
     onEntriesChanged: rebuild()
+    onClosed: {
+        if (menu.releaseOnClose) {
+            menu.releaseOnClose = false
+            menu.entries = null
+        }
+    }
 
     Component {
         id: itemComponent

@@ -63,23 +63,12 @@ Item {
                 if (frame.addCommand !== null)
                     frame.addCommand.execute(undefined)
                 else
-                    addMenu.open()
+                    addMenu.openFor(frame.addMenuItems, addButton)
             }
 
-            Menu {
+            MenuEntries {
                 id: addMenu
-                y: addButton.height
-
-                Repeater {
-                    model: frame.addMenuItems
-
-                    MenuItem {
-                        required property MenuItemViewModel modelData
-                        text: modelData.header
-                        enabled: modelData.isEnabled
-                        onTriggered: modelData.trigger()
-                    }
-                }
+                objectName: "AddMenu"
             }
         }
 

@@ -18,7 +18,7 @@ Rectangle {
         week: root.week
     }
 
-    MenuItemsMenu {
+    MenuEntries {
         id: menu
         entries: root.menuEntries
     }

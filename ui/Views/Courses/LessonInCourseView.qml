@@ -145,6 +145,7 @@ Item {
                 opacity: card.modelData.hasGrades ? 1 : 0.2
             }
             IconButton {
+                id: lessonMore
                 objectName: "MoreButton"
                 Layout.row: 0
                 Layout.rowSpan: 2
@@ -154,12 +155,9 @@ Item {
                 glyph: Glyphs.moreIcon
                 text: Tr.text("More")
                 // The menu is built when it opens, with the state of that moment.
-                onClicked: {
-                    lessonMenu.entries = card.modelData.menuItems
-                    lessonMenu.popup()
-                }
+                onClicked: lessonMenu.openFor(card.modelData.menuItems, lessonMore)
 
-                MenuItemsMenu {
+                MenuEntries {
                     id: lessonMenu
                     objectName: "LessonMenu"
                 }

@@ -114,12 +114,9 @@ Item {
         text: "⋯"
         Accessible.name: Tr.text("More")
         // The menu is built when it opens, with the state of that moment.
-        onClicked: {
-            itemMenu.entries = root.appointment.menuItems;
-            itemMenu.popup();
-        }
+        onClicked: itemMenu.openFor(root.appointment.menuItems, moreButton)
 
-        MenuItemsMenu {
+        MenuEntries {
             id: itemMenu
         }
     }

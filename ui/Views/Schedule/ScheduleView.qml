@@ -19,12 +19,9 @@ Page {
             objectName: "ScheduleMenuButton"
             text: "⋯"
             Accessible.name: Tr.text("More")
-            onClicked: {
-                pageMenu.entries = page.schedule.pageMenu();
-                pageMenu.popup();
-            }
+            onClicked: pageMenu.openFor(page.schedule.pageMenu(), moreButton)
 
-            MenuItemsMenu {
+            MenuEntries {
                 id: pageMenu
             }
         },
