@@ -5,7 +5,8 @@ import Vellora.UI
 
 // The schedule's options: the region whose school and public holidays are entered as days without
 // lessons. Each opening reads the regions anew and shows the stored choice; while a region's
-// holidays are being entered the list waits.
+// holidays are being entered the list waits. The regions are offered whatever country the system
+// names: a teacher whose system names none, or another one, would otherwise meet an empty dialog.
 ColumnLayout {
     id: root
 
@@ -18,7 +19,6 @@ ColumnLayout {
 
     Label {
         Layout.fillWidth: true
-        visible: root.viewModel.offerHolidays
         text: Tr.text("HolidaysDescription")
         wrapMode: Text.Wrap
         color: Theme.textColor
@@ -28,7 +28,6 @@ ColumnLayout {
         objectName: "HolidayBox"
         Layout.fillWidth: true
         Layout.topMargin: 10
-        visible: root.viewModel.offerHolidays
         enabled: !root.viewModel.isAddingHolidays
         model: root.viewModel.holidays
         textRole: "displayName"
