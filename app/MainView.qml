@@ -119,6 +119,7 @@ Item {
                 ]
                 delegate: PaneButton {
                     required property var modelData
+                    objectName: "PaneButton"
                     Layout.fillWidth: true
                     text: Tr.text(modelData.key)
                     glyph: modelData.glyph
@@ -176,6 +177,7 @@ Item {
                 ]
                 delegate: PaneButton {
                     required property var modelData
+                    objectName: "PaneButton"
                     Layout.fillWidth: true
                     text: Tr.text(modelData.key)
                     glyph: modelData.glyph

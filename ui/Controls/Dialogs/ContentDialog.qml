@@ -49,6 +49,7 @@ FocusScope {
         }
 
         ScrollView {
+            objectName: "DialogDescription"
             Layout.fillWidth: true
             Layout.preferredHeight: Math.min(200, description.implicitHeight)
             visible: control.dialog.description.length > 0
@@ -66,6 +67,7 @@ FocusScope {
 
         Loader {
             id: templateContent
+            objectName: "DialogContent"
             Layout.fillWidth: true
             // The content's first field takes the keys when the dialog opens.
             focus: true
@@ -77,6 +79,7 @@ FocusScope {
         }
 
         Loader {
+            objectName: "DialogBuiltInContent"
             Layout.fillWidth: true
             visible: control.dialog.builtInContent.length > 0
             sourceComponent: {
