@@ -93,6 +93,29 @@ bool IsInside(const QString& path, const QString& root)
     return !canonical.isEmpty() && (canonical == root || canonical.startsWith(root + u'/'));
 }
 
+// libzip fills two static masks on its first open of an archive, one after the other and
+// without a lock. An open on another thread in between sees the first mask set and the second
+// still empty, takes the in-memory archive for read-only, and every entry added to it fails with
+// "Read-only archive". One open made before any other, under the guard of a function-local
+// static, fills both masks once; every entry point into libzip passes through here first.
+void PrepareLibzip()
+{
+    static const bool prepared = [] {
+        zip_error_t error;
+        zip_error_init(&error);
+        if (zip_source_t* source = zip_source_buffer_create(nullptr, 0, 0, &error)) {
+            if (zip_t* archive = zip_open_from_source(source, ZIP_TRUNCATE, &error)) {
+                zip_discard(archive);
+            } else {
+                zip_source_free(source);
+            }
+        }
+        zip_error_fini(&error);
+        return true;
+    }();
+    Q_UNUSED(prepared);
+}
+
 } // namespace
 
 namespace {
@@ -189,6 +212,7 @@ QByteArray WriteOneByOne(const std::vector<ZipArchive::Entry>& entries)
 
 QByteArray ZipArchive::Write(const std::vector<Entry>& entries)
 {
+    PrepareLibzip();
     if (entries.size() < 2) {
         return WriteOneByOne(entries);
     }
@@ -246,6 +270,7 @@ QByteArray ZipArchive::Write(const std::vector<Entry>& entries)
 void ZipArchive::Extract(const QString& archivePath, const QString& destinationDirectory,
                          qint64 maxExtractedBytes, qint64 maxEntryBytes)
 {
+    PrepareLibzip();
     if (!QFileInfo(archivePath).isFile()) {
         throw FileNotFoundError(u"Could not find file '%1'."_s.arg(archivePath));
     }
