@@ -98,6 +98,11 @@ Item {
             ]
             const button = createTemporaryObject(iconButtonComponent, root, {menuItems: entries, glyph: Glyphs.moreIcon})
             const menu = button.menu
+            // The menu takes its entries when it opens and lets them go when it closes.
+            verify(!menu.visible)
+            compare(menu.count, 0)
+            mouseClick(button)
+            tryVerify(() => menu.opened)
             compare(menu.count, 4)
             verify(menu.itemAt(0).enabled)
             verify(!menu.itemAt(1).enabled)
@@ -105,9 +110,6 @@ Item {
             verify(menu.itemAt(3).enabled)
             verify(menu.menuAt(3) !== null)
             compare(menu.menuAt(3).count, 1)
-            verify(!menu.visible)
-            mouseClick(button)
-            tryVerify(() => menu.opened)
             compare(cmd.runs, 0)
             menu.itemAt(0).triggered()
             compare(cmd.runs, 1)
