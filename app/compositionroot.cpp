@@ -1,7 +1,7 @@
 #include "compositionroot.h"
 
 #include "composition/feature.h"
-#include "loggersetup.h"
+#include "platform/loggersetup.h"
 
 #include "common/error.h"
 #include "contracts/ilogger.h"

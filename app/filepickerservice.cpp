@@ -1,7 +1,7 @@
 #include "filepickerservice.h"
 
-#include "localfilewrapper.h"
-#include "localfolderwrapper.h"
+#include "platform/localfilewrapper.h"
+#include "platform/localfolderwrapper.h"
 
 #include <QDir>
 #include <QMetaMethod>

@@ -1,6 +1,6 @@
 #include "handedfile.h"
 
-#include "knownfolders.h"
+#include "platform/knownfolders.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,10 +1,10 @@
-#include "argumentserver.h"
+#include "platform/argumentserver.h"
 #include "compositionroot.h"
 #include "handedfile.h"
-#include "knownfolders.h"
+#include "platform/knownfolders.h"
 #include "mainwindow.h"
 #include "serviceprovider.h"
-#include "singleinstance.h"
+#include "platform/singleinstance.h"
 #include "webviewbroker.h"
 
 #include "contracts/ilogger.h"

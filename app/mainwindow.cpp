@@ -5,11 +5,11 @@
 #include "compositionroot.h"
 #include "dialogservice.h"
 #include "filepickerservice.h"
-#include "knownfolders.h"
+#include "platform/knownfolders.h"
 #include "mainwindowgeometry.h"
 #include "navigationservice.h"
 #include "serviceprovider.h"
-#include "settingsmigration.h"
+#include "platform/settingsmigration.h"
 #include "toastservice.h"
 #include "webviewbroker.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "asynclock.h"
+#include "common/asynclock.h"
 
 #include <QObject>
 #include <QVariant>

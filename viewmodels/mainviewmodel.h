@@ -1,7 +1,7 @@
 #pragma once
 
 #include "agendaviewmodel.h"
-#include "asynclock.h"
+#include "common/asynclock.h"
 #include "command.h"
 #include "commandfailurereporter.h"
 #include "courselistmodel.h"

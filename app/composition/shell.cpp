@@ -3,7 +3,7 @@
 
 #include "app/camerarequests.h"
 #include "app/filepickerservice.h"
-#include "app/knownfolders.h"
+#include "platform/knownfolders.h"
 #include "app/webviewbroker.h"
 
 #include "contracts/iapplicationinfoservice.h"

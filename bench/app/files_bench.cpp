@@ -1,7 +1,7 @@
 // Packs and unpacks a sync folder's worth of JSON lines, and makes a student photo's thumbnail
 // from a camera-sized picture.
-#include "app/picturedecoder.h"
-#include "app/ziparchive.h"
+#include "platform/picturedecoder.h"
+#include "platform/ziparchive.h"
 
 #include <QBuffer>
 #include <QDir>

@@ -1,7 +1,7 @@
 // One derivation of field encryption (PBKDF2-HMAC-SHA1, 1000 iterations, 32-byte salt, 48 bytes of
 // key and IV) through nettle, which the program uses, and through OpenSSL, which it replaced.
 
-#include "app/keyderivation.h"
+#include "platform/keyderivation.h"
 
 #include <benchmark/benchmark.h>
 #include <openssl/evp.h>

@@ -1,8 +1,8 @@
-#include "app/encryptionservice.h"
-#include "app/loggersetup.h"
-#include "app/secretprotector.h"
-#include "app/settingsservice.h"
-#include "app/vellorasettingsservice.h"
+#include "platform/encryptionservice.h"
+#include "platform/loggersetup.h"
+#include "platform/secretprotector.h"
+#include "platform/settingsservice.h"
+#include "platform/vellorasettingsservice.h"
 
 #include <QTemporaryDir>
 

@@ -5,8 +5,8 @@
 #include "fakesettings.h"
 #include "schoolyear.h"
 
-#include "app/encryptionservice.h"
-#include "app/keyderivation.h"
+#include "platform/encryptionservice.h"
+#include "platform/keyderivation.h"
 #include "core/workerpool.h"
 
 #include <QDir>

@@ -1,7 +1,7 @@
 // Opening the school-year database and loading every in-memory list through the store, against
 // plain "SELECT *" reads of the same tables through the sqlite3 C API.
 
-#include "app/encryptionservice.h"
+#include "platform/encryptionservice.h"
 #include "core/databasefile.h"
 #include "core/dataservice.h"
 #include "core/workerpool.h"

@@ -8,7 +8,7 @@
 #include "viewmodels/studentspickerviewmodel.h"
 #include "viewmodels/studentviewmodelhelper.h"
 
-#include "app/base64imagesourceservice.h"
+#include "platform/base64imagesourceservice.h"
 #include "common/csvparserservice.h"
 #include "common/datetimeextensions.h"
 #include "contracts/commandresults.h"

@@ -5,8 +5,8 @@
 #include "schoolyear.h"
 #include "syncfiletool.h"
 
-#include "app/encryptionservice.h"
-#include "app/ziparchive.h"
+#include "platform/encryptionservice.h"
+#include "platform/ziparchive.h"
 #include "core/dataservice.h"
 #include "core/syncfolderservice.h"
 #include "core/tablemapping.h"

@@ -1,5 +1,5 @@
 #include "app/activationhandler.h"
-#include "app/filestorageservice.h"
+#include "platform/filestorageservice.h"
 #include "app/handedfile.h"
 
 #include "contracts/imessageboxservice.h"

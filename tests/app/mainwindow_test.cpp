@@ -1,5 +1,5 @@
 #include "app/compositionroot.h"
-#include "app/localfilewrapper.h"
+#include "platform/localfilewrapper.h"
 #include "app/mainwindow.h"
 #include "app/mainwindowgeometry.h"
 #include "app/pageregistry.h"

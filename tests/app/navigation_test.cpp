@@ -1,4 +1,4 @@
-#include "app/applicationinfoservice.h"
+#include "platform/applicationinfoservice.h"
 #include "app/ipagehost.h"
 #include "app/navigationservice.h"
 #include "app/pageregistry.h"

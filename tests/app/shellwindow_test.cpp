@@ -1,4 +1,4 @@
-#include "app/applicationinfoservice.h"
+#include "platform/applicationinfoservice.h"
 #include "app/dialogcontrolfactory.h"
 #include "app/dialogservice.h"
 #include "app/navigationservice.h"

@@ -1,7 +1,7 @@
 #include "programwindow.h"
 
 #include "app/dialogservice.h"
-#include "app/localfilewrapper.h"
+#include "platform/localfilewrapper.h"
 #include "core/dataservice.h"
 #include "models/student.h"
 #include "viewmodels/addstudenttocourseviewmodel.h"

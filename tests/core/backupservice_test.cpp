@@ -1,8 +1,8 @@
 #include "fakesettings.h"
 #include "storetestsupport.h"
 
-#include "app/applicationinfoservice.h"
-#include "app/filestorageservice.h"
+#include "platform/applicationinfoservice.h"
+#include "platform/filestorageservice.h"
 #include "contracts/imessageboxservice.h"
 #include "contracts/itoastservice.h"
 #include "core/backupservice.h"

@@ -1,7 +1,7 @@
 #include "core/commandservice.h"
 #include "core/eventcreatorservice.h"
 
-#include "app/await.h"
+#include "platform/await.h"
 
 #include "contracts/serializationjsoncontext.h"
 #include "contracts/v1.h"

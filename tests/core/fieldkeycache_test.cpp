@@ -1,6 +1,6 @@
 #include "storetestsupport.h"
 
-#include "app/encryptionservice.h"
+#include "platform/encryptionservice.h"
 #include "common/decryptionexception.h"
 #include "core/databasefile.h"
 #include "core/dataservice.h"

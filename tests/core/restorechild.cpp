@@ -6,7 +6,7 @@
 #include "nullshellservices.h"
 #include "storetestsupport.h"
 
-#include "app/localfolderwrapper.h"
+#include "platform/localfolderwrapper.h"
 #include "contracts/imessageboxservice.h"
 #include "core/dataservice.h"
 #include "core/syncfolderservice.h"

@@ -1,4 +1,4 @@
-#include "app/resourceassetsservice.h"
+#include "platform/resourceassetsservice.h"
 #include "contracts/platformerrors.h"
 #include "core/dbconnection.h"
 #include "core/schemascripts.h"

@@ -7,7 +7,7 @@
 #include "schoolyear.h"
 #include "storetestsupport.h"
 
-#include "app/encryptionservice.h"
+#include "platform/encryptionservice.h"
 #include "core/dataservice.h"
 
 #include <QDir>

@@ -1,10 +1,10 @@
 #include "core/syncstate.h"
 
-#include "app/await.h"
+#include "platform/await.h"
 
-#include "app/secretprotector.h"
-#include "app/settingsservice.h"
-#include "app/vellorasettingsservice.h"
+#include "platform/secretprotector.h"
+#include "platform/settingsservice.h"
+#include "platform/vellorasettingsservice.h"
 #include "contracts/imessageboxservice.h"
 #include "fakenavigation.h"
 

@@ -2,7 +2,7 @@
 
 #include "qmlwarnings.h"
 
-#include "app/base64imagesourceservice.h"
+#include "platform/base64imagesourceservice.h"
 #include "core/commandservice.h"
 #include "core/dataservice.h"
 #include "core/eventcreatorservice.h"

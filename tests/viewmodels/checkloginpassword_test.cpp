@@ -1,4 +1,4 @@
-#include "app/encryptionservice.h"
+#include "platform/encryptionservice.h"
 #include "dialogservicestub.h"
 #include "fakesettings.h"
 #include "waitfor.h"

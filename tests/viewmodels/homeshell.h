@@ -5,7 +5,7 @@
 #include "mainfakes.h"
 #include "shellfakes.h"
 
-#include "app/base64imagesourceservice.h"
+#include "platform/base64imagesourceservice.h"
 #include "core/commandservice.h"
 #include "core/dataservice.h"
 #include "core/eventcreatorservice.h"

@@ -7,7 +7,7 @@
 #include "viewmodels/studentmessages.h"
 #include "viewmodels/studenttoimportviewmodel.h"
 
-#include "app/localfilewrapper.h"
+#include "platform/localfilewrapper.h"
 #include "common/csvparserservice.h"
 #include "localization/localizedstrings.h"
 

@@ -1,6 +1,6 @@
 #include "mainviewmodelfixture.h"
 
-#include "app/localfilewrapper.h"
+#include "platform/localfilewrapper.h"
 #include "viewmodels/commands.h"
 #include "viewmodels/courseviewmodel.h"
 #include "viewmodels/shellmessages.h"

@@ -1,6 +1,6 @@
 #include "coursefixture.h"
 
-#include "app/base64imagesourceservice.h"
+#include "platform/base64imagesourceservice.h"
 #include "viewmodels/requestscopefactory.h"
 #include "viewmodels/studentimagestore.h"
 #include "viewmodels/studentviewmodel.h"

@@ -3,7 +3,7 @@
 #include "viewmodels/studentimagestore.h"
 #include "viewmodels/studentservices.h"
 
-#include "app/base64imagesourceservice.h"
+#include "platform/base64imagesourceservice.h"
 #include "core/commandservice.h"
 #include "core/dataservice.h"
 #include "core/eventcreatorservice.h"

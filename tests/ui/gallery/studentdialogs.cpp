@@ -1,6 +1,6 @@
 #include "studentdialogs.h"
 
-#include "app/base64imagesourceservice.h"
+#include "platform/base64imagesourceservice.h"
 #include "common/csvparserservice.h"
 #include "contracts/imessageboxservice.h"
 #include "contracts/istoragefilewrapper.h"
@@ -16,7 +16,7 @@
 #include "viewmodels/studentspickerviewmodel.h"
 #include "viewmodels/studentviewmodel.h"
 
-#include "app/localfilewrapper.h"
+#include "platform/localfilewrapper.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>

@@ -1,4 +1,4 @@
-#include "app/resourceassetsservice.h"
+#include "platform/resourceassetsservice.h"
 #include "contracts/platformerrors.h"
 
 #include <QCoro/QCoroTask>

@@ -1,10 +1,10 @@
 #include "await.h"
 #include "encodedpicture.h"
 
-#include "app/base64imagesourceservice.h"
-#include "app/localfilewrapper.h"
-#include "app/picturepickerservice.h"
-#include "app/studentimageservice.h"
+#include "platform/base64imagesourceservice.h"
+#include "platform/localfilewrapper.h"
+#include "platform/picturepickerservice.h"
+#include "platform/studentimageservice.h"
 
 #include "contracts/icameracaptureservice.h"
 #include "contracts/platformerrors.h"

@@ -1,9 +1,9 @@
 #include "await.h"
 #include "storagefixture.h"
 
-#include "app/localfilewrapper.h"
-#include "app/localfolderwrapper.h"
-#include "app/ziparchive.h"
+#include "platform/localfilewrapper.h"
+#include "platform/localfolderwrapper.h"
+#include "platform/ziparchive.h"
 
 #include "common/error.h"
 

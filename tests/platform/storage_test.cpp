@@ -1,12 +1,12 @@
 #include "await.h"
 #include "storagefixture.h"
 
-#include "app/filecachingservice.h"
-#include "app/filestorageservice.h"
-#include "app/givenpathfilewrapper.h"
-#include "app/localfilewrapper.h"
-#include "app/localfolderwrapper.h"
-#include "app/settingsservice.h"
+#include "platform/filecachingservice.h"
+#include "platform/filestorageservice.h"
+#include "platform/givenpathfilewrapper.h"
+#include "platform/localfilewrapper.h"
+#include "platform/localfolderwrapper.h"
+#include "platform/settingsservice.h"
 
 #include "common/error.h"
 #include "contracts/platformerrors.h"

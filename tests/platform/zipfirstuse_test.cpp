@@ -1,4 +1,4 @@
-#include "app/ziparchive.h"
+#include "platform/ziparchive.h"
 
 #include <QByteArray>
 

@@ -1,5 +1,5 @@
-#include "app/argumentserver.h"
-#include "app/singleinstance.h"
+#include "platform/argumentserver.h"
+#include "platform/singleinstance.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "contracts/istudentimageservice.h"
-#include "viewmodels/asynclock.h"
+#include "common/asynclock.h"
 
 class QIODevice;
 

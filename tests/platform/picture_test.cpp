@@ -1,10 +1,10 @@
 #include "await.h"
 #include "encodedpicture.h"
 
-#include "app/base64imagesourceservice.h"
-#include "app/localfilewrapper.h"
-#include "app/picturedecoder.h"
-#include "app/picturepickerservice.h"
+#include "platform/base64imagesourceservice.h"
+#include "platform/localfilewrapper.h"
+#include "platform/picturedecoder.h"
+#include "platform/picturepickerservice.h"
 
 #include "common/error.h"
 #include "contracts/platformerrors.h"

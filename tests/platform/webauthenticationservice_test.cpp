@@ -1,4 +1,4 @@
-#include "app/webauthenticationservice.h"
+#include "platform/webauthenticationservice.h"
 #include "common/error.h"
 
 #include <QCoro/QCoroTask>

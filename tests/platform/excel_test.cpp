@@ -1,8 +1,8 @@
 #include "await.h"
 
-#include "app/excelservice.h"
-#include "app/excelworkbook.h"
-#include "app/localfilewrapper.h"
+#include "platform/excelservice.h"
+#include "platform/excelworkbook.h"
+#include "platform/localfilewrapper.h"
 
 #include "common/error.h"
 #include "contracts/platformerrors.h"

@@ -1,5 +1,5 @@
-#include "app/encryptionservice.h"
-#include "app/keyderivation.h"
+#include "platform/encryptionservice.h"
+#include "platform/keyderivation.h"
 #include "common/decryptionexception.h"
 #include "common/error.h"
 

@@ -1,7 +1,7 @@
-#include "app/crashreporter.h"
-#include "app/crashreportinitializer.h"
-#include "app/dailylogfilesink.h"
-#include "app/loggersetup.h"
+#include "platform/crashreporter.h"
+#include "platform/crashreportinitializer.h"
+#include "platform/dailylogfilesink.h"
+#include "platform/loggersetup.h"
 #include "common/messagetemplate.h"
 
 #include <QCoro/QCoroTask>
