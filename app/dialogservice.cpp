@@ -1,15 +1,15 @@
 #include "dialogservice.h"
 
-#include "viewmodels/contentdialogmodel.h"
+#include "viewmodels/common/contentdialogmodel.h"
 
 #include "common/error.h"
 #include "contracts/idialogcontrolfactory.h"
 #include "contracts/ilogger.h"
 #include "localization/resources.h"
-#include "viewmodels/command.h"
-#include "viewmodels/icontentdialogviewmodel.h"
-#include "viewmodels/messenger.h"
-#include "viewmodels/shellmessages.h"
+#include "viewmodels/common/command.h"
+#include "viewmodels/common/icontentdialogviewmodel.h"
+#include "viewmodels/common/messenger.h"
+#include "viewmodels/shell/shellmessages.h"
 
 #include <QLocale>
 #include <QPointer>

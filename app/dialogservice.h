@@ -1,6 +1,6 @@
 #pragma once
 
-#include "viewmodels/icontentdialogservice.h"
+#include "viewmodels/common/icontentdialogservice.h"
 
 #include <QList>
 #include <QObject>

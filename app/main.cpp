@@ -11,8 +11,8 @@
 #include "contracts/ivellorasettingsservice.h"
 #include "localization/cultureservice.h"
 #include "localization/icultureservice.h"
-#include "ui/Extensions/studentimageprovider.h"
-#include "viewmodels/studentimagestore.h"
+#include "ui/QmlTypes/studentimageprovider.h"
+#include "viewmodels/students/studentimagestore.h"
 
 #include <QCommandLineParser>
 #include <QDir>

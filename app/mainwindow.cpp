@@ -23,12 +23,12 @@
 #include "core/dataservice.h"
 #include "core/syncstate.h"
 #include "localization/localizedstrings.h"
-#include "viewmodels/checkloginpasswordviewmodel.h"
-#include "viewmodels/icontentdialogservice.h"
-#include "viewmodels/importstudentssettingsviewmodel.h"
-#include "viewmodels/mainviewmodel.h"
-#include "viewmodels/toastlistmodel.h"
-#include "viewmodels/uiscaler.h"
+#include "viewmodels/settings/checkloginpasswordviewmodel.h"
+#include "viewmodels/common/icontentdialogservice.h"
+#include "viewmodels/students/importstudentssettingsviewmodel.h"
+#include "viewmodels/shell/mainviewmodel.h"
+#include "viewmodels/shell/toastlistmodel.h"
+#include "viewmodels/common/uiscaler.h"
 
 #include <QDeadlineTimer>
 #include <QEvent>

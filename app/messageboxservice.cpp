@@ -2,7 +2,7 @@
 
 #include "contracts/idispatcherservice.h"
 #include "localization/resources.h"
-#include "viewmodels/icontentdialogservice.h"
+#include "viewmodels/common/icontentdialogservice.h"
 
 using namespace Qt::StringLiterals;
 

@@ -7,9 +7,9 @@
 #include "contracts/iapplicationinfoservice.h"
 #include "contracts/ilogger.h"
 #include "contracts/navigationeventargs.h"
-#include "viewmodels/ipage.h"
-#include "viewmodels/messenger.h"
-#include "viewmodels/shellmessages.h"
+#include "viewmodels/common/ipage.h"
+#include "viewmodels/common/messenger.h"
+#include "viewmodels/shell/shellmessages.h"
 
 #include <tuple>
 

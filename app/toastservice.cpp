@@ -1,7 +1,7 @@
 #include "toastservice.h"
 
 #include "contracts/idispatcherservice.h"
-#include "viewmodels/toastlistmodel.h"
+#include "viewmodels/shell/toastlistmodel.h"
 
 namespace vellora {
 

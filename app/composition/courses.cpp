@@ -3,15 +3,15 @@
 
 #include "contracts/inavigationservice.h"
 #include "core/dataservice.h"
-#include "viewmodels/addcourseviewmodel.h"
-#include "viewmodels/addlessonviewmodel.h"
-#include "viewmodels/addstudenttocourseviewmodel.h"
-#include "viewmodels/coursepageviewmodel.h"
-#include "viewmodels/coursesmasterdetailviewmodel.h"
-#include "viewmodels/courseviewmodel.h"
-#include "viewmodels/irequestscopefactory.h"
-#include "viewmodels/messenger.h"
-#include "viewmodels/studentspickerviewmodel.h"
+#include "viewmodels/courses/addcourseviewmodel.h"
+#include "viewmodels/schedule/addlessonviewmodel.h"
+#include "viewmodels/students/addstudenttocourseviewmodel.h"
+#include "viewmodels/courses/coursepageviewmodel.h"
+#include "viewmodels/courses/coursesmasterdetailviewmodel.h"
+#include "viewmodels/courses/courseviewmodel.h"
+#include "viewmodels/common/irequestscopefactory.h"
+#include "viewmodels/common/messenger.h"
+#include "viewmodels/students/studentspickerviewmodel.h"
 
 using namespace Qt::StringLiterals;
 

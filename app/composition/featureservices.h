@@ -12,12 +12,12 @@
 #include "contracts/inavigationservice.h"
 #include "contracts/ivellorasettingsservice.h"
 #include "models/course.h"
-#include "viewmodels/appointmentviewmodel.h"
-#include "viewmodels/contactviewmodels.h"
-#include "viewmodels/courseviewmodel.h"
-#include "viewmodels/icontentdialogservice.h"
-#include "viewmodels/scheduleviewmodel.h"
-#include "viewmodels/studentservices.h"
+#include "viewmodels/schedule/appointmentviewmodel.h"
+#include "viewmodels/students/contactviewmodels.h"
+#include "viewmodels/courses/courseviewmodel.h"
+#include "viewmodels/common/icontentdialogservice.h"
+#include "viewmodels/schedule/scheduleviewmodel.h"
+#include "viewmodels/students/studentservices.h"
 
 #include <memory>
 #include <optional>

@@ -3,13 +3,13 @@
 
 #include "app/uifile.h"
 
-#include "viewmodels/addappointmentviewmodel.h"
-#include "viewmodels/addattendancedialogviewmodel.h"
-#include "viewmodels/addlessonviewmodel.h"
-#include "viewmodels/agendaviewmodel.h"
-#include "viewmodels/irequestscopefactory.h"
-#include "viewmodels/mainviewmodel.h"
-#include "viewmodels/scheduleviewmodel.h"
+#include "viewmodels/schedule/addappointmentviewmodel.h"
+#include "viewmodels/home/addattendancedialogviewmodel.h"
+#include "viewmodels/schedule/addlessonviewmodel.h"
+#include "viewmodels/home/agendaviewmodel.h"
+#include "viewmodels/common/irequestscopefactory.h"
+#include "viewmodels/shell/mainviewmodel.h"
+#include "viewmodels/schedule/scheduleviewmodel.h"
 
 using namespace Qt::StringLiterals;
 

@@ -2,14 +2,14 @@
 #include "featureservices.h"
 
 #include "core/dataservice.h"
-#include "viewmodels/acceptcanceldaysviewmodel.h"
-#include "viewmodels/addappointmentviewmodel.h"
-#include "viewmodels/addlessonviewmodel.h"
-#include "viewmodels/holidayviewmodel.h"
-#include "viewmodels/messenger.h"
-#include "viewmodels/optionssettingsviewmodel.h"
-#include "viewmodels/scheduleviewmodel.h"
-#include "viewmodels/scheduleweekmodel.h"
+#include "viewmodels/schedule/acceptcanceldaysviewmodel.h"
+#include "viewmodels/schedule/addappointmentviewmodel.h"
+#include "viewmodels/schedule/addlessonviewmodel.h"
+#include "viewmodels/schedule/holidayviewmodel.h"
+#include "viewmodels/common/messenger.h"
+#include "viewmodels/schedule/optionssettingsviewmodel.h"
+#include "viewmodels/schedule/scheduleviewmodel.h"
+#include "viewmodels/schedule/scheduleweekmodel.h"
 
 #include <QLocale>
 

@@ -55,9 +55,9 @@
 #include "core/syncstate.h"
 #include "localization/cultureservice.h"
 #include "localization/localizedstrings.h"
-#include "viewmodels/messenger.h"
-#include "viewmodels/requestscopefactory.h"
-#include "viewmodels/uiscaler.h"
+#include "viewmodels/common/messenger.h"
+#include "viewmodels/common/requestscopefactory.h"
+#include "viewmodels/common/uiscaler.h"
 
 using namespace Qt::StringLiterals;
 

@@ -2,11 +2,11 @@
 // students of a generated school year), and importing a 2,000-row CSV file into a course through
 // the command service.
 
-#include "viewmodels/studentcsvimport.h"
-#include "viewmodels/studentimagestore.h"
-#include "viewmodels/studentlistmodel.h"
-#include "viewmodels/studentspickerviewmodel.h"
-#include "viewmodels/studentviewmodelhelper.h"
+#include "viewmodels/students/studentcsvimport.h"
+#include "viewmodels/students/studentimagestore.h"
+#include "viewmodels/students/studentlistmodel.h"
+#include "viewmodels/students/studentspickerviewmodel.h"
+#include "viewmodels/students/studentviewmodelhelper.h"
 
 #include "platform/base64imagesourceservice.h"
 #include "common/csvparserservice.h"

@@ -9,10 +9,10 @@
 #include "nullshellservices.h"
 #include "schoolyear.h"
 #include "storepageservices.h"
-#include "viewmodels/messenger.h"
-#include "viewmodels/schedulepaging.h"
-#include "viewmodels/scheduleviewmodel.h"
-#include "viewmodels/scheduleweekmodel.h"
+#include "viewmodels/common/messenger.h"
+#include "viewmodels/schedule/schedulepaging.h"
+#include "viewmodels/schedule/scheduleviewmodel.h"
+#include "viewmodels/schedule/scheduleweekmodel.h"
 
 #include <QTemporaryDir>
 

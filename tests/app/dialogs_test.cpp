@@ -1,4 +1,4 @@
-#include "viewmodels/contentdialogmodel.h"
+#include "viewmodels/common/contentdialogmodel.h"
 #include "app/dialogcontrolfactory.h"
 #include "app/dialogservice.h"
 #include "app/dispatcherservice.h"
@@ -6,10 +6,10 @@
 #include "app/pageregistry.h"
 
 #include "common/error.h"
-#include "viewmodels/command.h"
-#include "viewmodels/contentdialogviewmodelbase.h"
-#include "viewmodels/messenger.h"
-#include "viewmodels/shellmessages.h"
+#include "viewmodels/common/command.h"
+#include "viewmodels/common/contentdialogviewmodelbase.h"
+#include "viewmodels/common/messenger.h"
+#include "viewmodels/shell/shellmessages.h"
 #include "waitfor.h"
 
 #include <QTest>

@@ -6,7 +6,7 @@
 #include "common/error.h"
 #include "contracts/iapplicationinfoservice.h"
 #include "qmlwarnings.h"
-#include "viewmodels/messenger.h"
+#include "viewmodels/common/messenger.h"
 #include "waitfor.h"
 
 #include <QQmlComponent>

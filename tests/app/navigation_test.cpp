@@ -4,9 +4,9 @@
 #include "app/pageregistry.h"
 
 #include "common/error.h"
-#include "viewmodels/ipage.h"
-#include "viewmodels/messenger.h"
-#include "viewmodels/shellmessages.h"
+#include "viewmodels/common/ipage.h"
+#include "viewmodels/common/messenger.h"
+#include "viewmodels/shell/shellmessages.h"
 #include "waitfor.h"
 
 #include <QTimer>

@@ -8,11 +8,11 @@
 #include "programwindow.h"
 
 #include "app/dialogservice.h"
-#include "viewmodels/contentdialogmodel.h"
+#include "viewmodels/common/contentdialogmodel.h"
 #include "localization/icultureservice.h"
 #include "contracts/inavigationservice.h"
 #include "localization/resources.h"
-#include "viewmodels/scheduleviewmodel.h"
+#include "viewmodels/schedule/scheduleviewmodel.h"
 
 #include <QColor>
 #include <QJSValue>

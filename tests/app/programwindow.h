@@ -8,10 +8,10 @@
 #include "contracts/ivellorasettingsservice.h"
 #include "localization/localizedstrings.h"
 #include "qmlwarnings.h"
-#include "ui/Extensions/studentimageprovider.h"
-#include "viewmodels/icontentdialogservice.h"
-#include "viewmodels/mainviewmodel.h"
-#include "viewmodels/studentimagestore.h"
+#include "ui/QmlTypes/studentimageprovider.h"
+#include "viewmodels/common/icontentdialogservice.h"
+#include "viewmodels/shell/mainviewmodel.h"
+#include "viewmodels/students/studentimagestore.h"
 #include "waitfor.h"
 
 #include <QCoreApplication>

@@ -4,10 +4,10 @@
 #include "contracts/inavigationservice.h"
 #include "core/dataservice.h"
 #include "localization/resources.h"
-#include "viewmodels/acceptcanceldaysviewmodel.h"
-#include "viewmodels/appointmentviewmodel.h"
-#include "viewmodels/contentdialogmodel.h"
-#include "viewmodels/menuitemviewmodel.h"
+#include "viewmodels/schedule/acceptcanceldaysviewmodel.h"
+#include "viewmodels/schedule/appointmentviewmodel.h"
+#include "viewmodels/common/contentdialogmodel.h"
+#include "viewmodels/common/menuitemviewmodel.h"
 
 #include <QtQml/qqmlextensionplugin.h>
 

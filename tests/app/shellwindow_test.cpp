@@ -6,11 +6,11 @@
 #include "app/qmlpagehost.h"
 
 #include "qmlwarnings.h"
-#include "viewmodels/contentdialogmodel.h"
-#include "viewmodels/ipage.h"
-#include "viewmodels/messenger.h"
-#include "viewmodels/shellmessages.h"
-#include "viewmodels/toastlistmodel.h"
+#include "viewmodels/common/contentdialogmodel.h"
+#include "viewmodels/common/ipage.h"
+#include "viewmodels/common/messenger.h"
+#include "viewmodels/shell/shellmessages.h"
+#include "viewmodels/shell/toastlistmodel.h"
 #include "waitfor.h"
 
 #include <QQmlEngine>

@@ -4,9 +4,9 @@
 #include "platform/localfilewrapper.h"
 #include "core/dataservice.h"
 #include "models/student.h"
-#include "viewmodels/addstudenttocourseviewmodel.h"
-#include "viewmodels/contentdialogmodel.h"
-#include "viewmodels/importstudentssettingsviewmodel.h"
+#include "viewmodels/students/addstudenttocourseviewmodel.h"
+#include "viewmodels/common/contentdialogmodel.h"
+#include "viewmodels/students/importstudentssettingsviewmodel.h"
 
 #include <QFile>
 #include <QLocale>

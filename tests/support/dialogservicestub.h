@@ -1,6 +1,6 @@
 #pragma once
 
-#include "viewmodels/icontentdialogservice.h"
+#include "viewmodels/common/icontentdialogservice.h"
 
 namespace vellora::test {
 

@@ -7,7 +7,7 @@
 #include "core/commandservice.h"
 #include "core/dataservice.h"
 #include "core/eventcreatorservice.h"
-#include "viewmodels/messenger.h"
+#include "viewmodels/common/messenger.h"
 
 #include <QTemporaryDir>
 

@@ -10,10 +10,10 @@
 #include "fakesettings.h"
 #include "localization/localizedstrings.h"
 #include "nullshellservices.h"
-#include "viewmodels/coursepageviewmodel.h"
-#include "viewmodels/courseviewmodel.h"
-#include "viewmodels/messenger.h"
-#include "viewmodels/studentmessages.h"
+#include "viewmodels/courses/coursepageviewmodel.h"
+#include "viewmodels/courses/courseviewmodel.h"
+#include "viewmodels/common/messenger.h"
+#include "viewmodels/students/studentmessages.h"
 
 #include "contracts/iemailservice.h"
 

@@ -5,9 +5,9 @@
 #include "qmlwarnings.h"
 
 #include "localization/localizedstrings.h"
-#include "ui/Extensions/studentimageprovider.h"
-#include "viewmodels/addattendancedialogviewmodel.h"
-#include "viewmodels/agendaitemviewmodel.h"
+#include "ui/QmlTypes/studentimageprovider.h"
+#include "viewmodels/home/addattendancedialogviewmodel.h"
+#include "viewmodels/home/agendaitemviewmodel.h"
 
 #include <QElapsedTimer>
 #include <QPointer>

@@ -8,10 +8,10 @@
 #include "core/eventcreatorservice.h"
 #include "fakesettings.h"
 #include "localization/localizedstrings.h"
-#include "ui/Extensions/studentimageprovider.h"
-#include "viewmodels/command.h"
-#include "viewmodels/studentimagestore.h"
-#include "viewmodels/studentspickerviewmodel.h"
+#include "ui/QmlTypes/studentimageprovider.h"
+#include "viewmodels/common/command.h"
+#include "viewmodels/students/studentimagestore.h"
+#include "viewmodels/students/studentspickerviewmodel.h"
 
 #include <QBuffer>
 #include <QImage>

@@ -1,5 +1,5 @@
-#include "ui/Extensions/tr.h"
-#include "ui/Styles/theme.h"
+#include "ui/QmlTypes/tr.h"
+#include "ui/Theme/theme.h"
 
 #include "localization/localizedstrings.h"
 

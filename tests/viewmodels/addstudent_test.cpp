@@ -1,12 +1,12 @@
 #include "studentdialogfakes.h"
 #include "studentsfixture.h"
 
-#include "viewmodels/addstudenttocourseviewmodel.h"
-#include "viewmodels/command.h"
-#include "viewmodels/courselistmodel.h"
-#include "viewmodels/messenger.h"
-#include "viewmodels/shellmessages.h"
-#include "viewmodels/studentmessages.h"
+#include "viewmodels/students/addstudenttocourseviewmodel.h"
+#include "viewmodels/common/command.h"
+#include "viewmodels/courses/courselistmodel.h"
+#include "viewmodels/common/messenger.h"
+#include "viewmodels/shell/shellmessages.h"
+#include "viewmodels/students/studentmessages.h"
 
 #include "localization/localizedstrings.h"
 

@@ -4,10 +4,10 @@
 #include "mainfakes.h"
 
 #include "localization/localizedstrings.h"
-#include "viewmodels/agendaitemviewmodel.h"
-#include "viewmodels/agendaviewmodel.h"
-#include "viewmodels/courseviewmodel.h"
-#include "viewmodels/editcourseviewmodel.h"
+#include "viewmodels/home/agendaitemviewmodel.h"
+#include "viewmodels/home/agendaviewmodel.h"
+#include "viewmodels/courses/courseviewmodel.h"
+#include "viewmodels/courses/editcourseviewmodel.h"
 
 #include <QAbstractItemModelTester>
 #include <QLocale>

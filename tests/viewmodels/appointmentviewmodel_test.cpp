@@ -2,8 +2,8 @@
 
 #include "localization/localizedstrings.h"
 #include "localization/resources.h"
-#include "viewmodels/changelessonplanquickviewmodel.h"
-#include "viewmodels/edittitlenotesviewmodel.h"
+#include "viewmodels/schedule/changelessonplanquickviewmodel.h"
+#include "viewmodels/schedule/edittitlenotesviewmodel.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "waitfor.h"
 
 #include "localization/localizedstrings.h"
-#include "viewmodels/checkloginpasswordviewmodel.h"
+#include "viewmodels/settings/checkloginpasswordviewmodel.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "viewmodels/command.h"
+#include "viewmodels/common/command.h"
 
 #include "common/error.h"
 #include "waitfor.h"

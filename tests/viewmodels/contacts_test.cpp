@@ -4,12 +4,12 @@
 #include "contracts/icallservice.h"
 #include "contracts/iemailservice.h"
 #include "localization/localizedstrings.h"
-#include "viewmodels/command.h"
-#include "viewmodels/contactpresetsviewmodel.h"
-#include "viewmodels/contactviewmodels.h"
-#include "viewmodels/messenger.h"
-#include "viewmodels/requestscopefactory.h"
-#include "viewmodels/studentviewmodel.h"
+#include "viewmodels/common/command.h"
+#include "viewmodels/students/contactpresetsviewmodel.h"
+#include "viewmodels/students/contactviewmodels.h"
+#include "viewmodels/common/messenger.h"
+#include "viewmodels/common/requestscopefactory.h"
+#include "viewmodels/students/studentviewmodel.h"
 
 #include <QSignalSpy>
 

@@ -1,8 +1,8 @@
 #include "coursefixture.h"
 
 #include "models/gradingsystemextensions.h"
-#include "viewmodels/addcourseviewmodel.h"
-#include "viewmodels/editcourseviewmodel.h"
+#include "viewmodels/courses/addcourseviewmodel.h"
+#include "viewmodels/courses/editcourseviewmodel.h"
 
 namespace vellora::test {
 namespace {

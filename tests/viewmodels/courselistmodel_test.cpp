@@ -1,8 +1,8 @@
-#include "viewmodels/courselistmodel.h"
+#include "viewmodels/courses/courselistmodel.h"
 
 #include "fakesettings.h"
 #include "mainfakes.h"
-#include "viewmodels/courseviewmodel.h"
+#include "viewmodels/courses/courseviewmodel.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>

@@ -2,8 +2,8 @@
 
 #include "fakenavigation.h"
 
-#include "viewmodels/choosetermviewmodel.h"
-#include "viewmodels/coursepageviewmodel.h"
+#include "viewmodels/courses/choosetermviewmodel.h"
+#include "viewmodels/courses/coursepageviewmodel.h"
 
 namespace vellora::test {
 namespace {

@@ -1,11 +1,11 @@
 #include "coursefixture.h"
 
 #include "localization/resources.h"
-#include "viewmodels/appointmentviewmodel.h"
-#include "viewmodels/schedulemessages.h"
-#include "viewmodels/studentmessages.h"
-#include "viewmodels/studentperformanceviewmodel.h"
-#include "viewmodels/studentviewmodel.h"
+#include "viewmodels/schedule/appointmentviewmodel.h"
+#include "viewmodels/schedule/schedulemessages.h"
+#include "viewmodels/students/studentmessages.h"
+#include "viewmodels/courses/studentperformanceviewmodel.h"
+#include "viewmodels/students/studentviewmodel.h"
 
 namespace vellora::test {
 namespace {

@@ -1,8 +1,8 @@
 #include "coursefixture.h"
 
 #include "localization/resources.h"
-#include "viewmodels/coursecolor.h"
-#include "viewmodels/studentmessages.h"
+#include "viewmodels/courses/coursecolor.h"
+#include "viewmodels/students/studentmessages.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 #include "studentsfixture.h"
 
-#include "viewmodels/command.h"
-#include "viewmodels/editstudentnameviewmodel.h"
+#include "viewmodels/common/command.h"
+#include "viewmodels/students/editstudentnameviewmodel.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,7 +1,7 @@
-#include "viewmodels/command.h"
-#include "viewmodels/detailviewmodel.h"
-#include "viewmodels/facetteitemviewmodel.h"
-#include "viewmodels/facettelistviewmodel.h"
+#include "viewmodels/common/command.h"
+#include "viewmodels/common/detailviewmodel.h"
+#include "viewmodels/common/facetteitemviewmodel.h"
+#include "viewmodels/common/facettelistviewmodel.h"
 
 #include "common/error.h"
 #include "contracts/platformerrors.h"

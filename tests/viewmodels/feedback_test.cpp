@@ -1,10 +1,10 @@
-#include "viewmodels/feedbackviewmodel.h"
-#include "viewmodels/updatehistoryviewmodel.h"
+#include "viewmodels/shell/feedbackviewmodel.h"
+#include "viewmodels/shell/updatehistoryviewmodel.h"
 
 #include "homestore.h"
 #include "localization/localizedstrings.h"
 #include "localization/resources.h"
-#include "viewmodels/command.h"
+#include "viewmodels/common/command.h"
 
 #include <QFile>
 

@@ -4,12 +4,12 @@
 #include "homeshell.h"
 
 #include "localization/resources.h"
-#include "viewmodels/agendaitemviewmodel.h"
-#include "viewmodels/coursemessages.h"
-#include "viewmodels/coursesmasterdetailviewmodel.h"
-#include "viewmodels/shellmessages.h"
-#include "viewmodels/studentmessages.h"
-#include "viewmodels/studentsmasterdetailviewmodel.h"
+#include "viewmodels/home/agendaitemviewmodel.h"
+#include "viewmodels/courses/coursemessages.h"
+#include "viewmodels/courses/coursesmasterdetailviewmodel.h"
+#include "viewmodels/shell/shellmessages.h"
+#include "viewmodels/students/studentmessages.h"
+#include "viewmodels/students/studentsmasterdetailviewmodel.h"
 
 #include <QSignalSpy>
 

@@ -10,11 +10,11 @@
 #include "core/dataservice.h"
 #include "core/eventcreatorservice.h"
 #include "core/syncstate.h"
-#include "viewmodels/agendaviewmodel.h"
-#include "viewmodels/mainviewmodel.h"
-#include "viewmodels/messenger.h"
-#include "viewmodels/requestscopefactory.h"
-#include "viewmodels/studentimagestore.h"
+#include "viewmodels/home/agendaviewmodel.h"
+#include "viewmodels/shell/mainviewmodel.h"
+#include "viewmodels/common/messenger.h"
+#include "viewmodels/common/requestscopefactory.h"
+#include "viewmodels/students/studentimagestore.h"
 
 #include <QTemporaryDir>
 

@@ -1,4 +1,4 @@
-#include "viewmodels/homestudents.h"
+#include "viewmodels/home/homestudents.h"
 
 #include "homestore.h"
 

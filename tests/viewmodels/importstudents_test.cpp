@@ -1,11 +1,11 @@
 #include "studentdialogfakes.h"
 #include "studentsfixture.h"
 
-#include "viewmodels/command.h"
-#include "viewmodels/importstudentssettingsviewmodel.h"
-#include "viewmodels/messenger.h"
-#include "viewmodels/studentmessages.h"
-#include "viewmodels/studenttoimportviewmodel.h"
+#include "viewmodels/common/command.h"
+#include "viewmodels/students/importstudentssettingsviewmodel.h"
+#include "viewmodels/common/messenger.h"
+#include "viewmodels/students/studentmessages.h"
+#include "viewmodels/students/studenttoimportviewmodel.h"
 
 #include "platform/localfilewrapper.h"
 #include "common/csvparserservice.h"

@@ -1,4 +1,4 @@
-#include "viewmodels/commands.h"
+#include "viewmodels/common/commands.h"
 
 #include "fakenavigation.h"
 #include "mainfakes.h"

@@ -1,8 +1,8 @@
 #include "mainviewmodelfixture.h"
 
-#include "viewmodels/courselistmodel.h"
-#include "viewmodels/coursemessages.h"
-#include "viewmodels/shellmessages.h"
+#include "viewmodels/courses/courselistmodel.h"
+#include "viewmodels/courses/coursemessages.h"
+#include "viewmodels/shell/shellmessages.h"
 
 #include <QSignalSpy>
 

@@ -1,9 +1,9 @@
 #include "mainviewmodelfixture.h"
 
 #include "platform/localfilewrapper.h"
-#include "viewmodels/commands.h"
-#include "viewmodels/courseviewmodel.h"
-#include "viewmodels/shellmessages.h"
+#include "viewmodels/common/commands.h"
+#include "viewmodels/courses/courseviewmodel.h"
+#include "viewmodels/shell/shellmessages.h"
 
 using namespace Qt::StringLiterals;
 

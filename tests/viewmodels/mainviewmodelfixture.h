@@ -7,10 +7,10 @@
 #include "core/eventcreatorservice.h"
 #include "core/syncstate.h"
 #include "localization/localizedstrings.h"
-#include "viewmodels/command.h"
-#include "viewmodels/mainviewmodel.h"
-#include "viewmodels/messenger.h"
-#include "viewmodels/studentimagestore.h"
+#include "viewmodels/common/command.h"
+#include "viewmodels/shell/mainviewmodel.h"
+#include "viewmodels/common/messenger.h"
+#include "viewmodels/students/studentimagestore.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #include "mainviewmodelfixture.h"
 
-#include "viewmodels/coursemessages.h"
-#include "viewmodels/studentlistmodel.h"
-#include "viewmodels/studentmessages.h"
-#include "viewmodels/studentviewmodel.h"
+#include "viewmodels/courses/coursemessages.h"
+#include "viewmodels/students/studentlistmodel.h"
+#include "viewmodels/students/studentmessages.h"
+#include "viewmodels/students/studentviewmodel.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>

@@ -1,5 +1,5 @@
 // Which rows the course and student lists select when they are filled anew.
-#include "viewmodels/masterdetailselection.h"
+#include "viewmodels/common/masterdetailselection.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "viewmodels/messenger.h"
+#include "viewmodels/common/messenger.h"
 
 #include "common/error.h"
 

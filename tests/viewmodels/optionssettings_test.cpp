@@ -1,7 +1,7 @@
 #include "schedulefixture.h"
 
 #include "localization/resources.h"
-#include "viewmodels/optionssettingsviewmodel.h"
+#include "viewmodels/schedule/optionssettingsviewmodel.h"
 
 #include <QSignalSpy>
 #include <QTest>

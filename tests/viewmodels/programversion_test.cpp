@@ -1,4 +1,4 @@
-#include "viewmodels/programversion.h"
+#include "viewmodels/shell/programversion.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #include "coursefixture.h"
 
 #include "platform/base64imagesourceservice.h"
-#include "viewmodels/requestscopefactory.h"
-#include "viewmodels/studentimagestore.h"
-#include "viewmodels/studentviewmodel.h"
+#include "viewmodels/common/requestscopefactory.h"
+#include "viewmodels/students/studentimagestore.h"
+#include "viewmodels/students/studentviewmodel.h"
 
 namespace vellora::test {
 namespace {

@@ -1,4 +1,4 @@
-#include "viewmodels/schedulepaging.h"
+#include "viewmodels/schedule/schedulepaging.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 #include "schedulefixture.h"
 
-#include "viewmodels/schedulepaging.h"
-#include "viewmodels/scheduleweekmodel.h"
+#include "viewmodels/schedule/schedulepaging.h"
+#include "viewmodels/schedule/scheduleweekmodel.h"
 
 #include "localization/resources.h"
-#include "viewmodels/shellmessages.h"
+#include "viewmodels/shell/shellmessages.h"
 
 #include <gtest/gtest.h>
 

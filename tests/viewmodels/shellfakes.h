@@ -5,8 +5,8 @@
 #include "contracts/inavigationservice.h"
 #include "dialogservicestub.h"
 #include "fakedispatcher.h"
-#include "viewmodels/icontentdialogservice.h"
-#include "viewmodels/menuitemviewmodel.h"
+#include "viewmodels/common/icontentdialogservice.h"
+#include "viewmodels/common/menuitemviewmodel.h"
 
 #include <QCoreApplication>
 #include <QList>

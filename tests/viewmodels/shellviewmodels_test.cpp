@@ -1,10 +1,10 @@
-#include "viewmodels/command.h"
-#include "viewmodels/contentdialogviewmodelbase.h"
-#include "viewmodels/holidayviewmodel.h"
-#include "viewmodels/menuitemviewmodel.h"
-#include "viewmodels/responsivelayout.h"
-#include "viewmodels/shellmessages.h"
-#include "viewmodels/uiscaler.h"
+#include "viewmodels/common/command.h"
+#include "viewmodels/common/contentdialogviewmodelbase.h"
+#include "viewmodels/schedule/holidayviewmodel.h"
+#include "viewmodels/common/menuitemviewmodel.h"
+#include "viewmodels/common/responsivelayout.h"
+#include "viewmodels/shell/shellmessages.h"
+#include "viewmodels/common/uiscaler.h"
 
 #include "fakesettings.h"
 

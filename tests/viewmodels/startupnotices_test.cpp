@@ -1,4 +1,4 @@
-#include "viewmodels/startupnotices.h"
+#include "viewmodels/shell/startupnotices.h"
 
 #include "homestore.h"
 #include "localization/localizedstrings.h"

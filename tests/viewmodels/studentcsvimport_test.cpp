@@ -1,4 +1,4 @@
-#include "viewmodels/studentcsvimport.h"
+#include "viewmodels/students/studentcsvimport.h"
 
 #include "common/csvparserservice.h"
 #include "localization/localizedstrings.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "viewmodels/studentimagestore.h"
-#include "viewmodels/studentservices.h"
+#include "viewmodels/students/studentimagestore.h"
+#include "viewmodels/students/studentservices.h"
 
 #include "platform/base64imagesourceservice.h"
 #include "core/commandservice.h"

@@ -1,10 +1,10 @@
 #include "studentsfixture.h"
 
-#include "viewmodels/command.h"
-#include "viewmodels/courselistmodel.h"
-#include "viewmodels/studentlistmodel.h"
-#include "viewmodels/studentspickerviewmodel.h"
-#include "viewmodels/studentviewmodel.h"
+#include "viewmodels/common/command.h"
+#include "viewmodels/courses/courselistmodel.h"
+#include "viewmodels/students/studentlistmodel.h"
+#include "viewmodels/students/studentspickerviewmodel.h"
+#include "viewmodels/students/studentviewmodel.h"
 
 #include "localization/localizedstrings.h"
 

@@ -1,10 +1,10 @@
 #include "studentsfixture.h"
 
-#include "viewmodels/studentviewmodel.h"
+#include "viewmodels/students/studentviewmodel.h"
 
 #include "fakenavigation.h"
 #include "localization/localizedstrings.h"
-#include "viewmodels/command.h"
+#include "viewmodels/common/command.h"
 
 #include <QSignalSpy>
 

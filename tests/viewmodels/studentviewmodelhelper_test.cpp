@@ -1,4 +1,4 @@
-#include "viewmodels/studentviewmodelhelper.h"
+#include "viewmodels/students/studentviewmodelhelper.h"
 
 #include "fakesettings.h"
 #include "localization/localizedstrings.h"

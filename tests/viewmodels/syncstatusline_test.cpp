@@ -1,4 +1,4 @@
-#include "viewmodels/syncstatusline.h"
+#include "viewmodels/shell/syncstatusline.h"
 
 #include "fakesettings.h"
 #include "localization/localizedstrings.h"

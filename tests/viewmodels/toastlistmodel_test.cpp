@@ -1,4 +1,4 @@
-#include "viewmodels/toastlistmodel.h"
+#include "viewmodels/shell/toastlistmodel.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>

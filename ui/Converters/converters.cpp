@@ -1,7 +1,7 @@
 #include "converters.h"
 
 #include "localization/resources.h"
-#include "viewmodels/coursecolor.h"
+#include "viewmodels/courses/coursecolor.h"
 #include "models/attendance.h"
 #include "models/gradingsystemextensions.h"
 

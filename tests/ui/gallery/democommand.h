@@ -1,6 +1,6 @@
 #pragma once
 
-#include "viewmodels/command.h"
+#include "viewmodels/common/command.h"
 
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>

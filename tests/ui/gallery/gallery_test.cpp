@@ -3,8 +3,8 @@
 #include "qmlwarnings.h"
 
 #include "localization/localizedstrings.h"
-#include "ui/Extensions/studentimageprovider.h"
-#include "viewmodels/studentimagestore.h"
+#include "ui/QmlTypes/studentimageprovider.h"
+#include "viewmodels/students/studentimagestore.h"
 
 #include <QCoreApplication>
 #include <QDir>

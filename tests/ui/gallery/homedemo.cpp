@@ -4,10 +4,10 @@
 #include "shelloverlays.h"
 
 #include "localization/resources.h"
-#include "viewmodels/addattendancedialogviewmodel.h"
-#include "viewmodels/contentdialogmodel.h"
-#include "viewmodels/coursesmasterdetailviewmodel.h"
-#include "viewmodels/studentsmasterdetailviewmodel.h"
+#include "viewmodels/home/addattendancedialogviewmodel.h"
+#include "viewmodels/common/contentdialogmodel.h"
+#include "viewmodels/courses/coursesmasterdetailviewmodel.h"
+#include "viewmodels/students/studentsmasterdetailviewmodel.h"
 
 namespace vellora::gallery {
 

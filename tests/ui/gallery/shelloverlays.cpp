@@ -2,9 +2,9 @@
 
 #include "localization/localizedstrings.h"
 #include "localization/resources.h"
-#include "viewmodels/command.h"
-#include "viewmodels/contentdialogmodel.h"
-#include "viewmodels/toastlistmodel.h"
+#include "viewmodels/common/command.h"
+#include "viewmodels/common/contentdialogmodel.h"
+#include "viewmodels/shell/toastlistmodel.h"
 
 #include <QStringList>
 #include <QVariantList>

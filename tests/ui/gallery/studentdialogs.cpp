@@ -10,11 +10,11 @@
 #include "core/eventcreatorservice.h"
 #include "dialogservicestub.h"
 #include "fakesettings.h"
-#include "viewmodels/importstudentssettingsviewmodel.h"
-#include "viewmodels/messenger.h"
-#include "viewmodels/studentimagestore.h"
-#include "viewmodels/studentspickerviewmodel.h"
-#include "viewmodels/studentviewmodel.h"
+#include "viewmodels/students/importstudentssettingsviewmodel.h"
+#include "viewmodels/common/messenger.h"
+#include "viewmodels/students/studentimagestore.h"
+#include "viewmodels/students/studentspickerviewmodel.h"
+#include "viewmodels/students/studentviewmodel.h"
 
 #include "platform/localfilewrapper.h"
 

@@ -1,0 +1,94 @@
+#pragma once
+
+#include "viewmodels/courses/coursesmasterdetailviewmodel.h"
+#include "viewmodels/common/detailviewmodel.h"
+#include "viewmodels/common/masterdetailviewmodel.h"
+#include "viewmodels/students/studentsmasterdetailviewmodel.h"
+
+#include <QtQml/qqml.h>
+
+// The view-model types of the course and student pages (a list beside the selected item's detail)
+// that QML names.
+namespace vellora::qmltypes {
+
+struct MasterDetailItemsForeign
+{
+    Q_GADGET
+    QML_FOREIGN(vellora::MasterDetailItems)
+    QML_NAMED_ELEMENT(MasterDetailItems)
+    QML_UNCREATABLE("Made by its master-detail list.")
+};
+
+struct ItemFilterViewModelForeign
+{
+    Q_GADGET
+    QML_FOREIGN(vellora::ItemFilterViewModel)
+    QML_NAMED_ELEMENT(ItemFilterViewModel)
+    QML_UNCREATABLE("Made by its master-detail list.")
+};
+
+struct DetailViewModelForeign
+{
+    Q_GADGET
+    QML_FOREIGN(vellora::DetailViewModel)
+    QML_NAMED_ELEMENT(DetailViewModel)
+    QML_UNCREATABLE("A detail pane is made by its master.")
+};
+
+struct MasterDetailViewModelForeign
+{
+    Q_GADGET
+    QML_FOREIGN(vellora::MasterDetailViewModel)
+    QML_NAMED_ELEMENT(MasterDetailViewModel)
+    QML_UNCREATABLE("A master-detail list is made for its page.")
+};
+
+struct CourseDetailViewModelForeign
+{
+    Q_GADGET
+    QML_FOREIGN(vellora::CourseDetailViewModel)
+    QML_NAMED_ELEMENT(CourseDetailViewModel)
+    QML_UNCREATABLE("Made by the course list.")
+};
+
+struct CoursesMasterDetailViewModelForeign
+{
+    Q_GADGET
+    QML_FOREIGN(vellora::CoursesMasterDetailViewModel)
+    QML_NAMED_ELEMENT(CoursesMasterDetailViewModel)
+    QML_UNCREATABLE("One for the whole run, made by the program.")
+};
+
+struct CoursesMasterDetailPageForeign
+{
+    Q_GADGET
+    QML_FOREIGN(vellora::CoursesMasterDetailPage)
+    QML_NAMED_ELEMENT(CoursesMasterDetailPage)
+    QML_UNCREATABLE("Made by navigation.")
+};
+
+struct StudentDetailViewModelForeign
+{
+    Q_GADGET
+    QML_FOREIGN(vellora::StudentDetailViewModel)
+    QML_NAMED_ELEMENT(StudentDetailViewModel)
+    QML_UNCREATABLE("Made by the student list.")
+};
+
+struct StudentsMasterDetailViewModelForeign
+{
+    Q_GADGET
+    QML_FOREIGN(vellora::StudentsMasterDetailViewModel)
+    QML_NAMED_ELEMENT(StudentsMasterDetailViewModel)
+    QML_UNCREATABLE("One for the whole run, made by the program.")
+};
+
+struct StudentsMasterDetailPageForeign
+{
+    Q_GADGET
+    QML_FOREIGN(vellora::StudentsMasterDetailPage)
+    QML_NAMED_ELEMENT(StudentsMasterDetailPage)
+    QML_UNCREATABLE("Made by navigation.")
+};
+
+} // namespace vellora::qmltypes

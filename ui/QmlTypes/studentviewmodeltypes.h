@@ -1,0 +1,90 @@
+#pragma once
+
+#include "viewmodels/students/addstudenttocourseviewmodel.h"
+#include "viewmodels/courses/courselistmodel.h"
+#include "viewmodels/students/editstudentnameviewmodel.h"
+#include "viewmodels/students/importstudentssettingsviewmodel.h"
+#include "viewmodels/students/studentlistmodel.h"
+#include "viewmodels/students/studentspickerviewmodel.h"
+#include "viewmodels/students/studenttoimportviewmodel.h"
+#include "viewmodels/students/studentviewmodel.h"
+
+#include <QtQml/qqml.h>
+
+// The student view models that the student dialogs name, registered here because the view models
+// need Qt Core only.
+namespace vellora::qmltypes {
+
+struct StudentViewModelForeign
+{
+    Q_GADGET
+    QML_FOREIGN(vellora::StudentViewModel)
+    QML_NAMED_ELEMENT(StudentViewModel)
+    QML_UNCREATABLE("Made by the lists that show students.")
+};
+
+struct StudentListModelForeign
+{
+    Q_GADGET
+    QML_FOREIGN(vellora::StudentListModel)
+    QML_NAMED_ELEMENT(StudentListModel)
+    QML_UNCREATABLE("Made by the view models that list students.")
+};
+
+struct CourseListModelForeign
+{
+    Q_GADGET
+    QML_FOREIGN(vellora::CourseListModel)
+    QML_NAMED_ELEMENT(CourseListModel)
+    QML_UNCREATABLE("Made by the view models that list courses.")
+};
+
+struct StudentsPickerViewModelForeign
+{
+    Q_GADGET
+    QML_FOREIGN(vellora::StudentsPickerViewModel)
+    QML_NAMED_ELEMENT(StudentsPickerViewModel)
+    QML_UNCREATABLE("Made by the page that opens the picker.")
+};
+
+struct AddStudentToCourseViewModelForeign
+{
+    Q_GADGET
+    QML_FOREIGN(vellora::AddStudentToCourseViewModel)
+    QML_NAMED_ELEMENT(AddStudentToCourseViewModel)
+    QML_UNCREATABLE("Made by the command that adds a student.")
+};
+
+struct EditStudentNameViewModelForeign
+{
+    Q_GADGET
+    QML_FOREIGN(vellora::EditStudentNameViewModel)
+    QML_NAMED_ELEMENT(EditStudentNameViewModel)
+    QML_UNCREATABLE("Made by the student page.")
+};
+
+struct ImportStudentsSettingsViewModelForeign
+{
+    Q_GADGET
+    QML_FOREIGN(vellora::ImportStudentsSettingsViewModel)
+    QML_NAMED_ELEMENT(ImportStudentsSettingsViewModel)
+    QML_UNCREATABLE("One import for the whole program.")
+};
+
+struct StudentToImportViewModelForeign
+{
+    Q_GADGET
+    QML_FOREIGN(vellora::StudentToImportViewModel)
+    QML_NAMED_ELEMENT(StudentToImportViewModel)
+    QML_UNCREATABLE("Made by the import.")
+};
+
+struct StudentToImportListModelForeign
+{
+    Q_GADGET
+    QML_FOREIGN(vellora::StudentToImportListModel)
+    QML_NAMED_ELEMENT(StudentToImportListModel)
+    QML_UNCREATABLE("Made by the import.")
+};
+
+} // namespace vellora::qmltypes

@@ -1,0 +1,99 @@
+#include "viewmodels/common/facetteitemviewmodel.h"
+
+#include "contracts/platformerrors.h"
+
+#include <QTimer>
+
+#include <qcoro/qcorotimer.h>
+
+using namespace Qt::StringLiterals;
+
+namespace vellora {
+
+FacetteItemViewModel::FacetteItemViewModel(QObject* parent)
+    : QObject(parent)
+{}
+
+QCoro::Task<void> FacetteItemViewModel::LoadAsync()
+{
+    return Run([this] { return LoadInternalAsync(); });
+}
+
+QCoro::Task<void> FacetteItemViewModel::UpdateAsync()
+{
+    return Run([this] { return UpdateInternalAsync(); });
+}
+
+QCoro::Task<void> FacetteItemViewModel::UpdateAsync(std::function<QCoro::Task<void>()> work)
+{
+    return Run(std::move(work));
+}
+
+QCoro::Task<void> FacetteItemViewModel::Run(std::function<QCoro::Task<void>()> work)
+{
+    SetIsLoaded(false);
+    const AsyncLock::Holder holder = co_await m_lock.Acquire();
+    SetIsLoading(true);
+    try {
+        co_await work();
+    } catch (...) {
+        SetIsLoading(false);
+        throw;
+    }
+    SetIsLoaded(true);
+    SetIsLoading(false);
+}
+
+void FacetteItemViewModel::UpdateSelectedItem(const QVariant&)
+{
+    throw NotImplementedError(u"The facet does not follow the current item."_s);
+}
+
+QCoro::Task<void> FacetteItemViewModel::LoadInternalAsync()
+{
+    // Lets the view lay out its busy state before the facet's content arrives.
+    QTimer yield;
+    yield.setSingleShot(true);
+    yield.start(0);
+    co_await qCoro(yield).waitForTimeout();
+}
+
+QCoro::Task<void> FacetteItemViewModel::UpdateInternalAsync()
+{
+    throw NotImplementedError(u"The facet cannot reload."_s);
+    co_return;
+}
+
+void FacetteItemViewModel::SetIsLoading(bool value)
+{
+    if (m_isLoading != value) {
+        m_isLoading = value;
+        Q_EMIT isLoadingChanged();
+    }
+}
+
+void FacetteItemViewModel::SetIsLoaded(bool value)
+{
+    if (m_isLoaded != value) {
+        m_isLoaded = value;
+        Q_EMIT isLoadedChanged();
+    }
+}
+
+void FacetteItemViewModel::SetIsLoadedHasItems(bool value)
+{
+    if (m_isLoadedHasItems != value) {
+        m_isLoadedHasItems = value;
+        Q_EMIT isLoadedHasItemsChanged();
+    }
+}
+
+void FacetteItemViewModel::SetIsLoadedHasNoItems(bool value)
+{
+    if (m_isLoadedHasNoItems != value) {
+        m_isLoadedHasNoItems = value;
+        Q_EMIT isLoadedHasNoItemsChanged();
+    }
+}
+
+} // namespace vellora

@@ -1,0 +1,116 @@
+#pragma once
+
+#include "contracts/dialogresult.h"
+#include "viewmodels/common/command.h"
+
+#include <QDate>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QTime>
+
+#include <qcoro/qcorotask.h>
+
+namespace vellora {
+
+class IContentDialogViewModel;
+
+// What a dialog shows: title, optional description, the content made from a template name, and up
+// to three buttons (a button shows only with a text). The data context becomes the context of the
+// content. KeepOpenOnPrimary leaves closing to the primary command; PreventCancel protects the
+// dialog from CloseTopDialog without force.
+struct DialogRequest
+{
+    QPointer<QObject> DataContext;
+    QString Title;
+    QString Description;
+    QString Template;
+    QString PrimaryText;
+    QPointer<Command> PrimaryCommand;
+    QString SecondaryText;
+    QPointer<Command> SecondaryCommand;
+    QString TertiaryText;
+    QPointer<Command> TertiaryCommand;
+    bool KeepOpenOnPrimary = false;
+    bool PreventCancel = false;
+};
+
+struct InputTextResult
+{
+    int Result = 0;
+    QString Text;
+};
+
+struct DateResult
+{
+    int Result = 0;
+    QDate Date;
+};
+
+struct TimeResult
+{
+    int Result = 0;
+    QTime Start;
+    QTime End;
+};
+
+struct DayOfWeekResult
+{
+    int Result = 0;
+    // 0 Sunday to 6 Saturday.
+    int Day = 0;
+};
+
+// Modal dialogs inside the main window. Dialogs stack: one opened while another is open covers it
+// and the lower one waits. Every Show completes with the pressed button: 1 primary, 2 secondary,
+// 3 tertiary.
+class IContentDialogService
+{
+public:
+    virtual ~IContentDialogService() = default;
+
+    virtual QCoro::Task<int> ShowAsync(DialogRequest request) = 0;
+    // The short form: a primary button only.
+    QCoro::Task<int> ShowAsync(QObject* dataContext, QString title, QString templateName, QString primaryText,
+                               Command* primaryCommand, bool preventCancel)
+    {
+        DialogRequest request;
+        request.DataContext = dataContext;
+        request.Title = std::move(title);
+        request.Template = std::move(templateName);
+        request.PrimaryText = std::move(primaryText);
+        request.PrimaryCommand = primaryCommand;
+        request.PreventCancel = preventCancel;
+        return ShowAsync(std::move(request));
+    }
+    // The view model names title, template, texts and commands; it is the content's context.
+    virtual QCoro::Task<int> ShowAsync(IContentDialogViewModel& viewModel) = 0;
+
+    // Finishes the top dialog with the primary button; nothing when none is open.
+    virtual void Confirm() = 0;
+    // Finishes the top dialog with the secondary button, unless it prevents cancelling and force
+    // is false; nothing when none is open.
+    virtual void CloseTopDialog(bool force = false) = 0;
+    virtual int OpenDialogCount() const = 0;
+
+    virtual QCoro::Task<int> ShowConfirmationDialog(QString title, QString message, QString primaryText,
+                                                    QString secondaryText) = 0;
+    virtual QCoro::Task<void> ShowInformationDialog(QString title, QString message, QString buttonText) = 0;
+    virtual QCoro::Task<InputTextResult> ShowInputTextDialog(QString title, QString watermark,
+                                                             QString primaryText, QString secondaryText,
+                                                             bool multiLine, QString initialText) = 0;
+    virtual QCoro::Task<DateResult> ShowDateDialog(QString title, QString message, QString primaryText,
+                                                   QString secondaryText, QDate date) = 0;
+    virtual QCoro::Task<TimeResult> ShowTimeDialog(QString title, QString primaryText, QString secondaryText,
+                                                   QTime start, QTime end) = 0;
+    virtual QCoro::Task<DayOfWeekResult> ShowDayOfWeekDialog(QString title, QString message,
+                                                             QString primaryText, QString secondaryText,
+                                                             int dayOfWeek) = 0;
+    // Completes when the dialog is closed, by CloseTopDialog from its caller.
+    virtual QCoro::Task<void> ShowProgressDialog(QString title) = 0;
+    // The selected index after the primary button; -1 after any other or without a selection.
+    virtual QCoro::Task<int> ShowSelectionDialog(QString title, QString primaryText, QStringList items) = 0;
+};
+
+} // namespace vellora

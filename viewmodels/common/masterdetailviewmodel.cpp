@@ -1,0 +1,194 @@
+#include "viewmodels/common/masterdetailviewmodel.h"
+
+namespace vellora {
+
+int MasterDetailItems::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : static_cast<int>(m_rows.size());
+}
+
+QVariant MasterDetailItems::data(const QModelIndex& index, int role) const
+{
+    Q_ASSERT(checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid));
+    if (role != ItemRole) {
+        return {};
+    }
+    return QVariant::fromValue(m_rows.at(index.row()));
+}
+
+QHash<int, QByteArray> MasterDetailItems::roleNames() const
+{
+    return {{ItemRole, "item"}};
+}
+
+void MasterDetailItems::Reset(const QList<QObject*>& rows)
+{
+    const bool countChanges = rows.size() != m_rows.size();
+    beginResetModel();
+    m_rows = rows;
+    endResetModel();
+    if (countChanges) {
+        Q_EMIT countChanged();
+    }
+}
+
+ItemFilterViewModel::ItemFilterViewModel(QString displayName, QString color, std::optional<int> courseId,
+                                         QObject* parent)
+    : QObject(parent)
+    , m_displayName(std::move(displayName))
+    , m_color(std::move(color))
+    , m_courseId(courseId)
+{}
+
+MasterDetailViewModel::MasterDetailViewModel(QObject* parent)
+    : QObject(parent)
+    , m_filtered(new MasterDetailItems(this))
+{}
+
+MasterDetailViewModel::~MasterDetailViewModel() = default;
+
+void MasterDetailViewModel::SetSelectedItem(QObject* item)
+{
+    // A selected row that was deleted left a null selection behind, but still its pane.
+    if (item == m_selected && (item != nullptr || !m_detail)) {
+        return;
+    }
+    m_selected = item;
+    Q_EMIT selectedItemChanged();
+    RebuildDetail();
+}
+
+void MasterDetailViewModel::RebuildDetail()
+{
+    QPointer<DetailViewModel> old = m_detail;
+    m_detail = m_selected ? MakeDetail(m_selected) : nullptr;
+    if (m_detail) {
+        m_detail->SetMaster(this);
+    }
+    Q_EMIT detailChanged();
+    // The views let go of the old pane on the change; it goes once they are done with it.
+    if (old) {
+        old->deleteLater();
+    }
+}
+
+int MasterDetailViewModel::SelectedRow() const
+{
+    return m_selected ? static_cast<int>(m_filtered->Rows().indexOf(m_selected.data())) : -1;
+}
+
+QVariantList MasterDetailViewModel::FilterObjects() const
+{
+    QVariantList filters;
+    for (ItemFilterViewModel* filter : m_filters) {
+        filters << QVariant::fromValue<QObject*>(filter);
+    }
+    return filters;
+}
+
+void MasterDetailViewModel::SetSelectedFilterIndex(int index)
+{
+    if (index == m_selectedFilter || index < 0 || index >= m_filters.size()) {
+        return;
+    }
+    m_selectedFilter = index;
+    Q_EMIT selectedFilterChanged();
+    Refresh(true);
+}
+
+const ItemFilterViewModel* MasterDetailViewModel::SelectedFilter() const
+{
+    return m_selectedFilter >= 0 && m_selectedFilter < m_filters.size() ? m_filters.at(m_selectedFilter)
+                                                                         : nullptr;
+}
+
+void MasterDetailViewModel::SetFilters(QList<ItemFilterViewModel*> filters)
+{
+    const QList<ItemFilterViewModel*> old = std::exchange(m_filters, std::move(filters));
+    m_selectedFilter = m_filters.isEmpty() ? -1 : 0;
+    Q_EMIT filtersChanged();
+    Q_EMIT selectedFilterChanged();
+    for (ItemFilterViewModel* filter : old) {
+        filter->deleteLater();
+    }
+}
+
+QList<int> MasterDetailViewModel::AllIds() const
+{
+    QList<int> ids;
+    for (QObject* row : AllItems()) {
+        ids << IdOf(row);
+    }
+    return ids;
+}
+
+void MasterDetailViewModel::Refresh(bool keepSelection)
+{
+    const ItemFilterViewModel* filter = SelectedFilter();
+    QList<QObject*> shown;
+    for (QObject* row : AllItems()) {
+        if (Accepts(row, filter, m_searchText)) {
+            shown << row;
+        }
+    }
+    QPointer<QObject> former = m_selected;
+    m_filtered->Reset(shown);
+    if (!keepSelection) {
+        Q_EMIT selectedItemChanged();
+        return;
+    }
+    if (former && shown.contains(former.data())) {
+        // The row stays selected; only its place may have changed.
+        Q_EMIT selectedItemChanged();
+        return;
+    }
+    SetSelectedItem(shown.isEmpty() ? nullptr : shown.front());
+}
+
+void MasterDetailViewModel::search(const QString& text)
+{
+    if (text != m_searchText) {
+        m_searchText = text;
+        Q_EMIT searchTextChanged();
+    }
+    Refresh(true);
+}
+
+void MasterDetailViewModel::select(int shownRow)
+{
+    const QList<QObject*>& rows = m_filtered->Rows();
+    SetSelectedItem(shownRow >= 0 && shownRow < rows.size() ? rows.at(shownRow) : nullptr);
+}
+
+void MasterDetailViewModel::SelectNextItem()
+{
+    const int row = SelectedRow();
+    if (row >= 0 && row + 1 < m_filtered->rowCount()) {
+        select(row + 1);
+    }
+}
+
+void MasterDetailViewModel::SelectPreviousItem()
+{
+    const int row = SelectedRow();
+    if (row > 0) {
+        select(row - 1);
+    }
+}
+
+bool MasterDetailViewModel::Accepts(QObject*, const ItemFilterViewModel*, const QString&) const
+{
+    return true;
+}
+
+int MasterDetailViewModel::IdOf(QObject*) const
+{
+    return 0;
+}
+
+DetailViewModel* MasterDetailViewModel::MakeDetail(QObject*)
+{
+    return nullptr;
+}
+
+} // namespace vellora

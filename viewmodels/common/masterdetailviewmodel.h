@@ -1,0 +1,159 @@
+#pragma once
+
+#include "viewmodels/common/detailviewmodel.h"
+
+#include <QAbstractListModel>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QVariantList>
+#include <QtQmlIntegration/qqmlintegration.h>
+
+#include <qcoro/qcorotask.h>
+
+#include <memory>
+#include <optional>
+
+namespace vellora {
+
+// The rows a master-detail list shows, each an object of the list's kind ("item").
+class MasterDetailItems : public QAbstractListModel
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Made by its master-detail list.")
+    Q_PROPERTY(int count READ rowCount NOTIFY countChanged)
+
+public:
+    enum Role
+    {
+        ItemRole = Qt::UserRole + 1,
+    };
+    Q_ENUM(Role)
+
+    using QAbstractListModel::QAbstractListModel;
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+    // Replaces every row; the objects stay owned by their list.
+    void Reset(const QList<QObject*>& rows);
+    const QList<QObject*>& Rows() const { return m_rows; }
+
+Q_SIGNALS:
+    void countChanged();
+
+private:
+    QList<QObject*> m_rows;
+};
+
+// One choice of the filter box: every row, or the rows of one course.
+class ItemFilterViewModel : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Made by its master-detail list.")
+    Q_PROPERTY(QString displayName READ DisplayName CONSTANT)
+    Q_PROPERTY(QString color READ Color CONSTANT)
+
+public:
+    ItemFilterViewModel(QString displayName, QString color, std::optional<int> courseId,
+                        QObject* parent = nullptr);
+
+    QString DisplayName() const { return m_displayName; }
+    QString Color() const { return m_color; }
+    // None for the filter that keeps every row.
+    std::optional<int> CourseId() const { return m_courseId; }
+
+private:
+    QString m_displayName;
+    QString m_color;
+    std::optional<int> m_courseId;
+};
+
+// A list of items with the detail of the selected one beside it: the full list, the rows that the
+// filter and the search text keep, the selection and its detail pane. A kind of item fills the full
+// list, tells which rows a filter keeps and makes the detail pane.
+class MasterDetailViewModel : public QObject, public IMasterDetail
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("A master-detail list is made for its page.")
+    Q_PROPERTY(vellora::MasterDetailItems* filteredItems READ FilteredItems CONSTANT)
+    Q_PROPERTY(QObject* selectedItem READ SelectedItem WRITE SetSelectedItem NOTIFY selectedItemChanged)
+    // The row of the selection among the shown rows; -1 when nothing shown is selected.
+    Q_PROPERTY(int selectedRow READ SelectedRow NOTIFY selectedItemChanged)
+    Q_PROPERTY(vellora::DetailViewModel* detail READ Detail NOTIFY detailChanged)
+    Q_PROPERTY(QVariantList filters READ FilterObjects NOTIFY filtersChanged)
+    Q_PROPERTY(int selectedFilterIndex READ SelectedFilterIndex WRITE SetSelectedFilterIndex NOTIFY
+                   selectedFilterChanged)
+    Q_PROPERTY(bool isFilteringAvailable READ IsFilteringAvailable CONSTANT)
+    Q_PROPERTY(QString searchText READ SearchText NOTIFY searchTextChanged)
+
+public:
+    explicit MasterDetailViewModel(QObject* parent = nullptr);
+    ~MasterDetailViewModel() override;
+
+    MasterDetailItems* FilteredItems() const { return m_filtered; }
+    QObject* SelectedItem() const { return m_selected; }
+    // Builds the detail pane of the row; the same row changes nothing.
+    void SetSelectedItem(QObject* item);
+    int SelectedRow() const;
+    DetailViewModel* Detail() const { return m_detail; }
+    QVariantList FilterObjects() const;
+    const QList<ItemFilterViewModel*>& Filters() const { return m_filters; }
+    int SelectedFilterIndex() const { return m_selectedFilter; }
+    // A different filter shows its rows, keeping the selection where it is still shown.
+    void SetSelectedFilterIndex(int index);
+    virtual bool IsFilteringAvailable() const { return false; }
+    QString SearchText() const { return m_searchText; }
+
+    // Every row before filtering, in the list's order.
+    virtual QList<QObject*> AllItems() const { return {}; }
+    // The ids of AllItems, in the same order.
+    QList<int> AllIds() const;
+    // Fills the full list anew with new rows and filters it.
+    virtual QCoro::Task<void> LoadItems() { co_return; }
+    // Filters the full list into the shown rows again. Keeping the selection keeps the selected
+    // row when it is still shown, else selects the first shown row.
+    void Refresh(bool keepSelection);
+
+    // The text narrows the rows to those whose text contains it; an empty text keeps all.
+    Q_INVOKABLE void search(const QString& text);
+    Q_INVOKABLE void select(int shownRow);
+
+    void SelectNextItem() override;
+    void SelectPreviousItem() override;
+
+Q_SIGNALS:
+    void selectedItemChanged();
+    void detailChanged();
+    void filtersChanged();
+    void selectedFilterChanged();
+    void searchTextChanged();
+
+protected:
+    // The filters, the first of which keeps every row; the first is chosen.
+    void SetFilters(QList<ItemFilterViewModel*> filters);
+    const ItemFilterViewModel* SelectedFilter() const;
+    // Whether the filter and the search text keep the row.
+    virtual bool Accepts(QObject* row, const ItemFilterViewModel* filter, const QString& search) const;
+    // The id of a row (a course's, a student's).
+    virtual int IdOf(QObject* row) const;
+    // The detail pane of a row; none shows "No selection".
+    virtual DetailViewModel* MakeDetail(QObject* row);
+    // Builds the pane of the selection anew, after its row changed.
+    void RebuildDetail();
+
+private:
+    MasterDetailItems* m_filtered;
+    QPointer<QObject> m_selected;
+    QPointer<DetailViewModel> m_detail;
+    QList<ItemFilterViewModel*> m_filters;
+    int m_selectedFilter = -1;
+    QString m_searchText;
+};
+
+} // namespace vellora

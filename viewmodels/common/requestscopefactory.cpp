@@ -1,0 +1,103 @@
+#include "viewmodels/common/requestscopefactory.h"
+
+#include "viewmodels/students/studentviewmodel.h"
+
+#include "common/error.h"
+#include "common/naturalsortcomparer.h"
+#include "core/dataservice.h"
+
+#include <algorithm>
+
+namespace vellora {
+
+RequestScopeFactory::RequestScopeFactory(RequestScopeServices services)
+    : m_services(std::move(services))
+{
+    m_services.students.factory = this;
+}
+
+std::unique_ptr<CourseViewModel> RequestScopeFactory::CreateCourse()
+{
+    if (m_services.courses) {
+        return std::make_unique<CourseViewModel>(m_services.settings, *m_services.courses);
+    }
+    return std::make_unique<CourseViewModel>(m_services.settings);
+}
+
+std::unique_ptr<CourseViewModel> RequestScopeFactory::CreateCourse(const Course& course)
+{
+    std::unique_ptr<CourseViewModel> viewModel = CreateCourse();
+    viewModel->SetCourse(course);
+    viewModel->UpdateVisibility();
+    return viewModel;
+}
+
+std::unique_ptr<CourseViewModel> RequestScopeFactory::CreateCourse(int courseId)
+{
+    const std::optional<Course> course = m_services.data.GetCourse(courseId);
+    if (!course) {
+        return nullptr;
+    }
+    return CreateCourse(*course);
+}
+
+QList<CourseViewModel*> RequestScopeFactory::CreateCourses(bool allTerms, bool includeHidden, QObject* parent)
+{
+    QList<Course> records = m_services.data.GetCourses(allTerms, includeHidden);
+    NaturalSortComparer order;
+    std::stable_sort(records.begin(), records.end(), [&order](const Course& x, const Course& y) {
+        return order.Compare(x.title.value_or(QString()), y.title.value_or(QString())) < 0;
+    });
+    QList<CourseViewModel*> courses;
+    courses.reserve(records.size());
+    for (const Course& record : std::as_const(records)) {
+        CourseViewModel* course = CreateCourse(record).release();
+        course->setParent(parent);
+        courses << course;
+    }
+    return courses;
+}
+
+std::unique_ptr<StudentViewModel> RequestScopeFactory::CreateStudent()
+{
+    return std::make_unique<StudentViewModel>(m_services.students);
+}
+
+std::unique_ptr<StudentViewModel> RequestScopeFactory::CreateStudent(const Student& student)
+{
+    std::unique_ptr<StudentViewModel> viewModel = CreateStudent();
+    viewModel->Init(student);
+    return viewModel;
+}
+
+std::unique_ptr<StudentViewModel> RequestScopeFactory::CreateStudent(int studentId)
+{
+    const std::optional<Student> student = m_services.data.GetStudent(studentId);
+    if (!student) {
+        return nullptr;
+    }
+    return CreateStudent(*student);
+}
+
+std::unique_ptr<ContactBaseViewModel> RequestScopeFactory::CreateContact(const Contact& contact,
+                                                                         bool isEditing)
+{
+    if (!m_services.contacts) {
+        throw InvalidOperationError(QStringLiteral("Contacts are not shown here."));
+    }
+    const QString type = contact.contactType.value_or(QString());
+    std::unique_ptr<ContactBaseViewModel> entry;
+    if (type == QLatin1StringView("mail")) {
+        entry = std::make_unique<EmailContactViewModel>(*m_services.contacts);
+    } else if (type == QLatin1StringView("phone")) {
+        entry = std::make_unique<PhoneContactViewModel>(*m_services.contacts);
+    } else {
+        throw InvalidOperationError(QStringLiteral("The contact type \"%1\" is not supported.").arg(type));
+    }
+    entry->SetContact(contact);
+    entry->SetIsEditing(isEditing);
+    entry->Reset();
+    return entry;
+}
+
+} // namespace vellora

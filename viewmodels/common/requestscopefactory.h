@@ -1,0 +1,48 @@
+#pragma once
+
+#include "viewmodels/students/contactviewmodels.h"
+#include "viewmodels/courses/courseviewmodel.h"
+#include "viewmodels/common/irequestscopefactory.h"
+#include "viewmodels/students/studentservices.h"
+
+#include <optional>
+
+namespace vellora {
+
+class DataService;
+class IVelloraSettingsService;
+
+// What the view models made by the factory are given.
+struct RequestScopeServices
+{
+    DataService& data;
+    IVelloraSettingsService& settings;
+    // Absent where courses are only shown (tests, the gallery): the course commands then cannot run.
+    std::optional<CourseViewModelServices> courses;
+    // Absent where no contact is shown: CreateContact then raises InvalidOperationError.
+    std::optional<ContactServices> contacts;
+    // Their factory is set to the factory that makes them.
+    StudentServices students;
+};
+
+class RequestScopeFactory final : public IRequestScopeFactory
+{
+public:
+    explicit RequestScopeFactory(RequestScopeServices services);
+
+    std::unique_ptr<CourseViewModel> CreateCourse() override;
+    std::unique_ptr<CourseViewModel> CreateCourse(const Course& course) override;
+    std::unique_ptr<CourseViewModel> CreateCourse(int courseId) override;
+    QList<CourseViewModel*> CreateCourses(bool allTerms, bool includeHidden, QObject* parent) override;
+
+    std::unique_ptr<StudentViewModel> CreateStudent() override;
+    std::unique_ptr<StudentViewModel> CreateStudent(const Student& student) override;
+    std::unique_ptr<StudentViewModel> CreateStudent(int studentId) override;
+
+    std::unique_ptr<ContactBaseViewModel> CreateContact(const Contact& contact, bool isEditing) override;
+
+private:
+    RequestScopeServices m_services;
+};
+
+} // namespace vellora

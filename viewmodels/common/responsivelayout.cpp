@@ -1,0 +1,54 @@
+#include "viewmodels/common/responsivelayout.h"
+
+namespace vellora {
+
+ResponsiveLayout::ResponsiveLayout(QObject* parent)
+    : QObject(parent)
+{}
+
+ResponsiveLayout::WindowSize ResponsiveLayout::GetWindowSize(double width, double height)
+{
+    // Comparisons with NaN are false, so an unknown size counts as portrait.
+    if (width > height) {
+        return width > 2 * height ? Widescreen : Landscape;
+    }
+    return Portrait;
+}
+
+bool ResponsiveLayout::sizeChanged(double width, double height)
+{
+    const WindowSize size = GetWindowSize(width, height);
+    if (!ChangeWindowSize(size)) {
+        return false;
+    }
+    switch (size) {
+    case Portrait:
+        Q_EMIT sizeChangedToPortrait();
+        break;
+    case Landscape:
+        Q_EMIT sizeChangedToLandscape();
+        break;
+    case Widescreen:
+        Q_EMIT sizeChangedToWidescreen();
+        break;
+    }
+    return true;
+}
+
+bool ResponsiveLayout::ChangeWindowSize(WindowSize size)
+{
+    if (m_current) {
+        if (*m_current == size || m_inputPaneOpen) {
+            return false;
+        }
+    }
+    const bool wasLandscape = IsLandscape();
+    m_current = size;
+    Q_EMIT windowSizeChanged();
+    if (wasLandscape != IsLandscape()) {
+        Q_EMIT isLandscapeChanged();
+    }
+    return true;
+}
+
+} // namespace vellora

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "viewmodels/common/command.h"
+
+#include "models/course.h"
+#include "models/student.h"
+
+#include <QList>
+#include <QObject>
+#include <QStringList>
+
+#include <optional>
+
+namespace vellora {
+
+class CourseViewModel;
+class DataService;
+class IVelloraSettingsService;
+class Messenger;
+
+// The choose-term dialog: the terms of a class, oldest first, with the term it was opened for
+// chosen. Confirming another term tells the course page to show that term instead.
+class ChooseTermViewModel : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(QStringList termTitles READ TermTitles CONSTANT)
+    Q_PROPERTY(int selectedIndex READ SelectedIndex WRITE SetSelectedIndex NOTIFY selectedTermChanged)
+    // The terms as the chooser control lists them (each with displayTermTitle) and the chosen one.
+    Q_PROPERTY(QList<QObject*> terms READ TermObjects NOTIFY selectedTermChanged)
+    Q_PROPERTY(
+        QObject* selectedTerm READ SelectedTermObject WRITE SetSelectedTermObject NOTIFY selectedTermChanged)
+    Q_PROPERTY(vellora::Command* confirmCommand READ ConfirmCommand CONSTANT)
+
+public:
+    ChooseTermViewModel(DataService& data, IVelloraSettingsService& settings, Messenger& messenger,
+                        QObject* parent = nullptr);
+
+    // Lists the terms of the course's class. A student is not supported yet: the chooser of a
+    // student's terms comes with the student pages.
+    void Init(const Course& course);
+
+    const QList<CourseViewModel*>& Terms() const { return m_terms; }
+    // "Title - Running course" or "Title - first day - last day" per term.
+    QStringList TermTitles() const;
+    CourseViewModel* SelectedTerm() const;
+    int SelectedIndex() const { return m_selectedIndex; }
+    void SetSelectedIndex(int index);
+
+    QList<QObject*> TermObjects() const { return {m_terms.cbegin(), m_terms.cend()}; }
+    QObject* SelectedTermObject() const;
+    // A term of the list; anything else is ignored.
+    void SetSelectedTermObject(QObject* term);
+
+    // Executable when a term other than the one the dialog was opened for is chosen.
+    Command* ConfirmCommand() const { return m_confirm; }
+
+Q_SIGNALS:
+    void selectedTermChanged();
+
+private:
+    DataService& m_data;
+    IVelloraSettingsService& m_settings;
+    Messenger& m_messenger;
+    Course m_course;
+    QList<CourseViewModel*> m_terms;
+    int m_selectedIndex = -1;
+    Command* m_confirm = nullptr;
+};
+
+} // namespace vellora

@@ -1,0 +1,497 @@
+#include "viewmodels/courses/courseviewmodel.h"
+
+#include "viewmodels/schedule/appointmentviewmodel.h"
+#include "viewmodels/courses/coursecolor.h"
+#include "viewmodels/courses/coursemessages.h"
+#include "viewmodels/courses/editcourseviewmodel.h"
+#include "viewmodels/common/icontentdialogservice.h"
+#include "viewmodels/common/messenger.h"
+#include "viewmodels/schedule/schedulemessages.h"
+#include "viewmodels/students/studentmessages.h"
+#include "viewmodels/courses/studentperformanceviewmodel.h"
+
+#include "common/datetimeextensions.h"
+#include "common/error.h"
+#include "contracts/icommandservice.h"
+#include "contracts/iemailservice.h"
+#include "contracts/imessageboxservice.h"
+#include "contracts/inavigationservice.h"
+#include "contracts/ivellorasettingsservice.h"
+#include "core/dataservice.h"
+#include "localization/resources.h"
+#include "models/studenthelper.h"
+
+#include <QPointer>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace vellora {
+
+namespace {
+
+const QString HomePage = u"Views.HomeView"_s;
+
+} // namespace
+
+CourseViewModel::CourseViewModel(IVelloraSettingsService& settings, QObject* parent)
+    : QObject(parent)
+    , m_settings(settings)
+{
+    CreateCommands();
+}
+
+CourseViewModel::CourseViewModel(IVelloraSettingsService& settings, const CourseViewModelServices& services,
+                                 QObject* parent)
+    : QObject(parent)
+    , m_settings(settings)
+    , m_services(services)
+    , m_termTexts(&services.dataService)
+{
+    CreateCommands();
+    RegisterMessages();
+}
+
+CourseViewModel::~CourseViewModel()
+{
+    if (m_services) {
+        m_services->messenger.UnregisterAll(this);
+    }
+}
+
+void CourseViewModel::CreateCommands()
+{
+    const auto available = [this] { return m_services.has_value(); };
+    m_show = new Command(
+        [this]() {
+            if (m_services) {
+                m_services->navigationService.NavigateToCourse(m_course);
+            }
+        },
+        available, this);
+    m_showHide = new Command([this]() { return ToggleIsHidden(); }, available, this);
+    m_editCourse = new Command([this]() { return EditCourse(); }, available, this);
+    m_showDeleteFlyout = new Command([this]() { return ShowDeleteFlyout(); }, available, this);
+    m_delete = new Command([this]() { return Delete(); }, available, this);
+    m_sendMail = new Command([this]() { return SendMailToAllStudents(); }, available, this);
+    m_addLesson = new Command([this]() { return AddLesson(); },
+                              [this] { return m_services.has_value() && bool(m_dialogs.addLesson); }, this);
+    m_addStudent = new Command([this]() { return AddStudent(); },
+                               [this] { return m_services.has_value() && bool(m_dialogs.addStudent); }, this);
+    m_importStudents = new Command(
+        [this]() { return ImportStudents(); },
+        [this] { return m_services.has_value() && bool(m_dialogs.studentsPicker) && !m_isPickerOpen; }, this);
+    m_continueCourse =
+        new Command([this]() { return ContinueCourse(); },
+                    [this] {
+                        return m_services && m_services->dataService.IsLastTerm(m_course) &&
+                               !m_services->dataService.GetAppointmentRules(m_course).isEmpty();
+                    },
+                    this);
+    m_chooseTerm =
+        new Command([this]() { return ChooseTerm(); }, [this] { return HasMultipleTerms(); }, this);
+    m_deleteTerm = new Command(
+        [this]() { return DeleteTerm(); },
+        [this] { return HasMultipleTerms() && m_services->dataService.IsLastTerm(m_course); }, this);
+    connect(this, &CourseViewModel::courseChanged, this, [this] { m_menuStale = true; });
+    m_showLegend = new Command([this]() { return ShowAttendanceLegend(); },
+                               [this] { return m_services.has_value() && !m_isShowingLegend; }, this);
+    m_nextAppointment = new Command([this](QVariant lesson) { ShowNeighbourAppointment(lesson, 1); },
+                                    available, this);
+    m_previousAppointment = new Command([this](QVariant lesson) { ShowNeighbourAppointment(lesson, -1); },
+                                        available, this);
+    m_nextStudent = new Command([this](QVariant student) { ShowNeighbourStudent(student, 1); }, available, this);
+    m_previousStudent =
+        new Command([this](QVariant student) { ShowNeighbourStudent(student, -1); }, available, this);
+    m_addStudentMenuItems = {
+        new MenuItemViewModel(Resources::AddStudentHeader(), m_addStudent, {}, this),
+        new MenuItemViewModel(Resources::AddExistingStudent(), m_importStudents, {}, this),
+    };
+}
+
+void CourseViewModel::RegisterMessages()
+{
+    Messenger& messenger = m_services->messenger;
+    messenger.Register<StudentChangedMessage>(this, [this](const StudentChangedMessage& message) {
+        if (!message.Course) {
+            // A change that names no course may concern any: read the students again.
+            DropStudents();
+            if (message.Student) {
+                OnStudentChanged(*message.Student, StudentChangedMessage::Changed);
+            }
+        } else if (message.Course->id == m_course.id && message.Student) {
+            OnStudentChanged(*message.Student, message.Kind);
+        }
+    });
+    messenger.Register<UpdateScheduleMessage>(this, [this](const UpdateScheduleMessage&) {
+        if (m_agendaLoaded) {
+            LoadAgendaAppointments();
+        }
+    });
+    messenger.Register<CourseAppointmentsChangedMessage>(
+        this, [this](const CourseAppointmentsChangedMessage& message) {
+            if (m_agendaLoaded && message.Course.id == m_course.id) {
+                LoadAgendaAppointments();
+            }
+        });
+    messenger.Register<ResetAppointmentMessage>(this, [this](const ResetAppointmentMessage& message) {
+        for (AppointmentViewModel* appointment : std::as_const(m_appointments)) {
+            if (appointment->Appointment().id == message.Appointment.id) {
+                appointment->SetAppointment(message.Appointment);
+                appointment->Reset(false, message.GradesChanged);
+            }
+        }
+    });
+    messenger.Register<TermsChangedMessage>(this, [this](const TermsChangedMessage&) {
+        Q_EMIT courseChanged();
+        RefreshTermCommands();
+    });
+    messenger.Register<ResetCourseMessage>(this, [this](const ResetCourseMessage& message) {
+        if (message.Course && message.Course->id == m_course.id) {
+            m_course.title = message.Course->title;
+            m_course.courseId = message.Course->courseId;
+            m_course.courseColor = message.Course->courseColor;
+            Q_EMIT courseChanged();
+            if (m_agendaLoaded) {
+                LoadAgendaAppointments();
+            }
+        }
+    });
+}
+
+void CourseViewModel::SetCourse(const vellora::Course& course)
+{
+    m_course = course;
+    m_students.reset();
+    Q_EMIT courseChanged();
+    Q_EMIT studentsChanged();
+    RefreshTermCommands();
+}
+
+void CourseViewModel::UpdateVisibility()
+{
+    const bool visible = !m_settings.HideCourses() || !m_course.isHidden;
+    if (visible != m_isVisibleInUI) {
+        m_isVisibleInUI = visible;
+        Q_EMIT isVisibleInUIChanged();
+    }
+    Q_EMIT courseChanged();
+}
+
+// ---- Texts --------------------------------------------------------------------------------------
+
+QString CourseViewModel::DisplayLongTitle() const
+{
+    const QString title = DisplayTitle();
+    const QString code = DisplayId();
+    if (title.isEmpty() && code.isEmpty()) {
+        return Resources::UnknownName();
+    }
+    return code.isEmpty() ? title : title + u" - "_s + code;
+}
+
+QString CourseViewModel::Color() const
+{
+    const QString color = CourseColor();
+    return color.isEmpty() ? u"#FFFFFF"_s : color;
+}
+
+QString CourseViewModel::TextColor() const
+{
+    return CourseColorExtensions::ReadableTextColor(Color());
+}
+
+QString CourseViewModel::ShowHideText() const
+{
+    return m_course.isHidden ? Resources::UnhideCourse() : Resources::HideCourse();
+}
+
+QString CourseViewModel::PeriodText(const DataService& data, const vellora::Course& course)
+{
+    std::optional<DateTime> first;
+    std::optional<DateTime> last;
+    data.GetPeriod(course, first, last);
+    QString text = first ? DateTimeExtensions::ToDayStringLong(*first, false) : QString();
+    if (last) {
+        if (!text.isEmpty()) {
+            text += u" - "_s;
+        }
+        text += DateTimeExtensions::ToDayStringLong(*last, false);
+    }
+    return text;
+}
+
+QString CourseViewModel::TermTitleText(const DataService& data, const vellora::Course& course)
+{
+    return data.IsLastTerm(course) ? Resources::CourseTermCurrent() : PeriodText(data, course);
+}
+
+QString CourseViewModel::DisplayPeriod() const
+{
+    return m_termTexts != nullptr ? PeriodText(*m_termTexts, m_course) : QString();
+}
+
+QString CourseViewModel::DisplayTermTitle() const
+{
+    return m_termTexts != nullptr ? TermTitleText(*m_termTexts, m_course) : QString();
+}
+
+QString CourseViewModel::DisplayCourseTermTitle() const
+{
+    return DisplayTitle() + u" - "_s + DisplayTermTitle();
+}
+
+bool CourseViewModel::HasMultipleTerms() const
+{
+    return m_services && m_services->dataService.GetTerms(m_course.id).size() > 1;
+}
+
+bool CourseViewModel::HasStudents() const
+{
+    return !Students().isEmpty();
+}
+
+QString CourseViewModel::DeleteMessage() const
+{
+    return Resources::Format(Resources::DeleteCourseMessage(), DisplayTitle());
+}
+
+void CourseViewModel::SetDeleteAllStudents(bool deleteAllStudents)
+{
+    if (m_deleteAllStudents != deleteAllStudents) {
+        m_deleteAllStudents = deleteAllStudents;
+        Q_EMIT deleteAllStudentsChanged();
+    }
+}
+
+// ---- Students -----------------------------------------------------------------------------------
+
+const QList<Student>& CourseViewModel::Students() const
+{
+    if (!m_students) {
+        QList<Student> students;
+        if (m_services) {
+            students = m_services->dataService.GetStudents(m_course.id);
+            const StudentComparer order(
+                static_cast<GenderSortingStrategy>(m_settings.GenderSortingStrategy()),
+                m_settings.SortByFirstName(), m_settings.SortByIdFirst());
+            std::stable_sort(students.begin(), students.end(), order);
+        }
+        m_students = std::move(students);
+    }
+    return *m_students;
+}
+
+QStringList CourseViewModel::StudentNames() const
+{
+    QStringList names;
+    for (const Student& student : Students()) {
+        names << student.ToString();
+    }
+    return names;
+}
+
+QString CourseViewModel::DisplayStudentsCount() const
+{
+    return u"("_s + QString::number(Students().size()) + u')';
+}
+
+QString CourseViewModel::DisplayStudentsCountLong() const
+{
+    const qsizetype count = Students().size();
+    return count == 0 ? Resources::NoStudents() : Resources::Students() + u": "_s + QString::number(count);
+}
+
+void CourseViewModel::DropStudents()
+{
+    if (m_students) {
+        m_students.reset();
+        Q_EMIT studentsChanged();
+    }
+}
+
+QStringList CourseViewModel::MailRecipients() const
+{
+    QStringList addresses;
+    if (!m_services) {
+        return addresses;
+    }
+    for (const Student& student : Students()) {
+        const QList<Contact> mails = m_services->dataService.GetContacts(student.id, u"mail"_s);
+        if (mails.isEmpty()) {
+            continue;
+        }
+        const QString address = mails.first().contactContent.value_or(QString()).trimmed();
+        if (!address.isEmpty() && !addresses.contains(address, Qt::CaseInsensitive)) {
+            addresses << address;
+        }
+    }
+    return addresses;
+}
+
+// ---- Menus --------------------------------------------------------------------------------------
+
+QList<MenuItemViewModel*> CourseViewModel::MenuItems(QObject* owner)
+{
+    return {
+        new MenuItemViewModel(Resources::Show(), m_show, {}, owner),
+        new MenuItemSeparatorViewModel(owner),
+        new MenuItemViewModel(Resources::Edit(), m_editCourse, {}, owner),
+        new MenuItemViewModel(ShowHideText(), m_showHide, {}, owner),
+        new MenuItemSeparatorViewModel(owner),
+        new MenuItemViewModel(Resources::Delete(), m_showDeleteFlyout, {}, owner),
+    };
+}
+
+QList<MenuItemViewModel*> CourseViewModel::GetMenuItems(QObject* owner)
+{
+    // The export comes with the spreadsheet export; until then its entry shows disabled.
+    return {
+        new MenuItemViewModel(Resources::ChooseTerm(), m_chooseTerm, {}, owner),
+        new MenuItemViewModel(Resources::ContinueCourse(), m_continueCourse, {}, owner),
+        new MenuItemViewModel(Resources::DeleteTerm(), m_deleteTerm, {}, owner),
+        new MenuItemSeparatorViewModel(owner),
+        new MenuItemViewModel(Resources::ExportToExcel(), nullptr, {}, owner),
+        new MenuItemSeparatorViewModel(owner),
+        new MenuItemViewModel(Resources::SendMailToCourse(), m_sendMail, {}, owner),
+    };
+}
+
+QList<QObject*> CourseViewModel::MenuItemObjects()
+{
+    // QML reads the list property again at every access to it (each length and each entry), so
+    // the entries stay the same until the course changes. Entries made for an older state go
+    // later: a menu built from them may still be open.
+    if (m_menuOwner == nullptr || m_menuStale) {
+        if (m_menuOwner != nullptr) {
+            m_menuOwner->deleteLater();
+        }
+        m_menuOwner = new QObject(this);
+        m_menuObjects.clear();
+        for (MenuItemViewModel* item : MenuItems(m_menuOwner)) {
+            m_menuObjects << item;
+        }
+        m_menuStale = false;
+    }
+    return m_menuObjects;
+}
+
+QVariantList CourseViewModel::MenuItemList()
+{
+    QVariantList items;
+    for (QObject* item : MenuItemObjects()) {
+        items << QVariant::fromValue(item);
+    }
+    return items;
+}
+
+// ---- Commands -----------------------------------------------------------------------------------
+
+QCoro::Task<void> CourseViewModel::ToggleIsHidden()
+{
+    QPointer<CourseViewModel> self(this);
+    const CourseViewModelServices services = *m_services;
+    const int id = m_course.id;
+    const bool hidden = m_course.isHidden;
+    std::optional<vellora::Course> changed;
+    bool failed = false;
+    QString failure;
+    try {
+        // The list moves the course only once the store has it.
+        // One await per statement: an await in each branch of a conditional breaks the frame.
+        if (hidden) {
+            changed = co_await services.commandService.ShowCourse(id);
+        } else {
+            changed = co_await services.commandService.HideCourse(id);
+        }
+    } catch (const Error& error) {
+        failed = true;
+        failure = error.Message();
+    }
+    if (failed) {
+        const QString title = hidden ? Resources::UnhideCourse() : Resources::HideCourse();
+        co_await services.messageBoxService.ShowAsync(failure, title);
+        co_return;
+    }
+    if (!self || !changed) {
+        co_return;
+    }
+    m_course = *changed;
+    Q_EMIT courseChanged();
+    UpdateVisibility();
+    services.messenger.Send(ShowHideCourseMessage{m_course});
+}
+
+QCoro::Task<void> CourseViewModel::ShowDeleteFlyout()
+{
+    DialogRequest request;
+    request.DataContext = this;
+    request.Title = Resources::DeleteCourseHeader();
+    request.Template = u"DeleteCourseTemplate"_s;
+    request.PrimaryText = Resources::Delete();
+    request.PrimaryCommand = m_delete;
+    request.SecondaryText = Resources::Cancel();
+    co_await m_services->dialogService.ShowAsync(std::move(request));
+}
+
+QCoro::Task<void> CourseViewModel::Delete()
+{
+    QPointer<CourseViewModel> self(this);
+    const CourseViewModelServices services = *m_services;
+    const vellora::Course course = m_course;
+    // Awaited: a failure reaches the dialog, which stays open and shows it, and nothing claims the
+    // course is gone while it is still stored.
+    co_await services.commandService.DeleteCourse(course.id, m_deleteAllStudents);
+    services.messenger.Send(course, CourseDeletedToken);
+    // The course's lessons leave the agenda and the schedule.
+    services.messenger.Send(UpdateScheduleMessage{});
+    if (!services.navigationService.IsCurrentPage(HomePage)) {
+        co_await services.navigationService.NavigateTo(HomePage);
+    }
+}
+
+QCoro::Task<void> CourseViewModel::EditCourse()
+{
+    const CourseViewModelServices services = *m_services;
+    EditCourseViewModel editor(services.commandService, services.messenger);
+    editor.SetCourse(m_course);
+    editor.Reset();
+    DialogRequest request;
+    request.DataContext = &editor;
+    request.Title = Resources::EditCourse();
+    request.Template = u"EditCourseTemplate"_s;
+    request.PrimaryText = Resources::Save();
+    request.PrimaryCommand = editor.SaveCommand();
+    request.SecondaryText = Resources::Cancel();
+    co_await services.dialogService.ShowAsync(std::move(request));
+}
+
+QCoro::Task<void> CourseViewModel::SendMailToAllStudents()
+{
+    const CourseViewModelServices services = *m_services;
+    const QStringList addresses = MailRecipients();
+    if (addresses.isEmpty()) {
+        co_await services.messageBoxService.ShowAsync(Resources::NoStudentsWithEmailAddresses(),
+                                                      Resources::SendingOfMailNotPossible());
+        co_return;
+    }
+    bool failed = false;
+    QString failure;
+    try {
+        co_await services.emailService.Send(addresses);
+    } catch (const Error& error) {
+        failed = true;
+        failure = error.Message();
+    }
+    if (failed) {
+        QString message = Resources::MailSendAdressesError() + u"\n\n"_s;
+        for (const QString& address : addresses) {
+            message += address + u"\r\n"_s;
+        }
+        message += u"\n\n"_s + failure;
+        co_await services.messageBoxService.ShowAsync(message, Resources::SendEmailFailed());
+    }
+}
+
+} // namespace vellora

@@ -1,0 +1,329 @@
+#pragma once
+
+#include "viewmodels/common/command.h"
+#include "viewmodels/common/menuitemviewmodel.h"
+#include "viewmodels/students/studentservices.h"
+
+#include "common/datetime.h"
+
+#include "models/course.h"
+#include "models/student.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QVariantList>
+
+#include <qcoro/qcorotask.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace vellora {
+
+class AgendaMenuItemsCreator;
+class AppointmentViewModel;
+class Command;
+class StudentPerformanceViewModel;
+class DataService;
+class ICommandService;
+class IContentDialogService;
+class IEmailService;
+class IMessageBoxService;
+class INavigationService;
+class IVelloraSettingsService;
+class Messenger;
+
+// What a course view model needs beyond the settings to read the store, change it and open
+// dialogs and pages. Lists that only draw tiles go without.
+struct CourseViewModelServices
+{
+    DataService& dataService;
+    ICommandService& commandService;
+    IContentDialogService& dialogService;
+    IMessageBoxService& messageBoxService;
+    IEmailService& emailService;
+    INavigationService& navigationService;
+    Messenger& messenger;
+};
+
+// The dialogs a course opens that belong to other features, each made fresh for one showing; a
+// dialog without its factory is not offered (its command cannot execute).
+struct CourseViewModelDialogs
+{
+    // The add-lesson dialog for the course, starting on the day.
+    std::function<std::unique_ptr<QObject>(const Course&, DateTime)> addLesson;
+    // The add-student dialog with the course chosen.
+    std::function<std::unique_ptr<QObject>(const Course&)> addStudent;
+    // The students picker (a StudentsPickerViewModel).
+    std::function<std::unique_ptr<QObject>()> studentsPicker;
+};
+
+// One course (one term of a class) as every page that lists, shows or chooses courses sees it: its
+// texts and colour, its period and terms, whether lists show it, its students in the chosen order
+// and the commands that change it. The creator sets the course and then calls UpdateVisibility.
+class CourseViewModel : public QObject, public IHasMenuItems
+{
+    Q_OBJECT
+    Q_PROPERTY(int courseId READ CourseId NOTIFY courseChanged)
+    Q_PROPERTY(QString title READ Title NOTIFY courseChanged)
+    Q_PROPERTY(QString subtitle READ Subtitle NOTIFY courseChanged)
+    Q_PROPERTY(QString courseColor READ CourseColor NOTIFY courseChanged)
+    Q_PROPERTY(bool isHidden READ IsHidden NOTIFY courseChanged)
+    Q_PROPERTY(bool isVisibleInUI READ IsVisibleInUI NOTIFY isVisibleInUIChanged)
+    Q_PROPERTY(QString displayTitle READ DisplayTitle NOTIFY courseChanged)
+    Q_PROPERTY(QString displayId READ DisplayId NOTIFY courseChanged)
+    Q_PROPERTY(QString displayLongTitle READ DisplayLongTitle NOTIFY courseChanged)
+    Q_PROPERTY(QString color READ Color NOTIFY courseChanged)
+    Q_PROPERTY(QString textColor READ TextColor NOTIFY courseChanged)
+    Q_PROPERTY(double opacity READ Opacity NOTIFY courseChanged)
+    Q_PROPERTY(QString showHideText READ ShowHideText NOTIFY courseChanged)
+    Q_PROPERTY(QString displayPeriod READ DisplayPeriod NOTIFY courseChanged)
+    Q_PROPERTY(QString displayTermTitle READ DisplayTermTitle NOTIFY courseChanged)
+    Q_PROPERTY(QString displayCourseTermTitle READ DisplayCourseTermTitle NOTIFY courseChanged)
+    Q_PROPERTY(bool hasMultipleTerms READ HasMultipleTerms NOTIFY courseChanged)
+    Q_PROPERTY(bool hasStudents READ HasStudents NOTIFY studentsChanged)
+    Q_PROPERTY(QString deleteMessage READ DeleteMessage NOTIFY courseChanged)
+    Q_PROPERTY(bool deleteAllStudents READ DeleteAllStudents WRITE SetDeleteAllStudents NOTIFY
+                   deleteAllStudentsChanged)
+    Q_PROPERTY(QStringList studentNames READ StudentNames NOTIFY studentsChanged)
+    Q_PROPERTY(QString displayStudentsCount READ DisplayStudentsCount NOTIFY studentsChanged)
+    Q_PROPERTY(QString displayStudentsCountLong READ DisplayStudentsCountLong NOTIFY studentsChanged)
+    Q_PROPERTY(QVariantList menuItems READ MenuItemList NOTIFY courseChanged)
+    Q_PROPERTY(vellora::Command* showCommand READ ShowCommand CONSTANT)
+    Q_PROPERTY(vellora::Command* showHideCommand READ ShowHideCommand CONSTANT)
+    Q_PROPERTY(vellora::Command* editCourseCommand READ EditCourseCommand CONSTANT)
+    Q_PROPERTY(vellora::Command* showDeleteFlyoutCommand READ ShowDeleteFlyoutCommand CONSTANT)
+    Q_PROPERTY(vellora::Command* deleteCommand READ DeleteCommand CONSTANT)
+    Q_PROPERTY(vellora::Command* sendMailToAllStudentsCommand READ SendMailToAllStudentsCommand CONSTANT)
+    // The course page: its lessons, oldest first, and its students with their attendance.
+    Q_PROPERTY(QVariantList agendaAppointments READ AgendaAppointmentObjects NOTIFY agendaAppointmentsChanged)
+    Q_PROPERTY(bool hasAppointments READ HasAppointments NOTIFY agendaAppointmentsChanged)
+    Q_PROPERTY(int nearestAppointmentIndex READ NearestAppointmentIndex NOTIFY agendaAppointmentsChanged)
+    Q_PROPERTY(QVariantList studentRows READ StudentRowObjects NOTIFY studentRowsChanged)
+    Q_PROPERTY(bool hasStudentRows READ HasStudentRows NOTIFY studentRowsChanged)
+    Q_PROPERTY(QVariantList addStudentMenuItems READ AddStudentMenuItemObjects CONSTANT)
+    Q_PROPERTY(vellora::Command* addLessonCommand READ AddLessonCommand CONSTANT)
+    Q_PROPERTY(vellora::Command* addStudentCommand READ AddStudentCommand CONSTANT)
+    Q_PROPERTY(vellora::Command* showImportStudentDialogCommand READ ShowImportStudentDialogCommand CONSTANT)
+    Q_PROPERTY(vellora::Command* continueCourseCommand READ ContinueCourseCommand CONSTANT)
+    Q_PROPERTY(vellora::Command* chooseTermCommand READ ChooseTermCommand CONSTANT)
+    Q_PROPERTY(vellora::Command* showDeleteTermFlyoutCommand READ ShowDeleteTermFlyoutCommand CONSTANT)
+    Q_PROPERTY(vellora::Command* showAttendanceLegendCommand READ ShowAttendanceLegendCommand CONSTANT)
+    Q_PROPERTY(bool isShowingLegend READ IsShowingLegend NOTIFY isShowingLegendChanged)
+    // Each takes the lesson (an AppointmentViewModel) or the student (a StudentViewModel) shown.
+    Q_PROPERTY(vellora::Command* showNextAppointmentCommand READ ShowNextAppointmentCommand CONSTANT)
+    Q_PROPERTY(vellora::Command* showPreviousAppointmentCommand READ ShowPreviousAppointmentCommand CONSTANT)
+    Q_PROPERTY(vellora::Command* showNextStudentCommand READ ShowNextStudentCommand CONSTANT)
+    Q_PROPERTY(vellora::Command* showPreviousStudentCommand READ ShowPreviousStudentCommand CONSTANT)
+
+public:
+    // A tile: texts, colour and visibility only; the commands cannot execute.
+    explicit CourseViewModel(IVelloraSettingsService& settings, QObject* parent = nullptr);
+    CourseViewModel(IVelloraSettingsService& settings, const CourseViewModelServices& services,
+                    QObject* parent = nullptr);
+    ~CourseViewModel() override;
+
+    const vellora::Course& Course() const { return m_course; }
+    void SetCourse(const vellora::Course& course);
+    // The store a tile reads its period and term texts from (a course with services reads its own).
+    void SetTermTextSource(const DataService& data) { m_termTexts = &data; }
+
+    int CourseId() const { return m_course.id; }
+    QString Title() const { return m_course.title.value_or(QString()); }
+    QString Subtitle() const { return m_course.courseId.value_or(QString()); }
+    QString CourseColor() const { return m_course.courseColor.value_or(QString()); }
+    bool IsHidden() const { return m_course.isHidden; }
+    bool IsVisibleInUI() const { return m_isVisibleInUI; }
+
+    QString DisplayTitle() const { return Title(); }
+    QString DisplayId() const { return Subtitle(); }
+    // "Title - Code", the title alone without a code, "Unknown" with neither.
+    QString DisplayLongTitle() const;
+    // The stored colour, white when none is stored.
+    QString Color() const;
+    // Black or white, whichever reads on Color.
+    QString TextColor() const;
+    double Opacity() const { return m_course.isHidden ? 0.5 : 1.0; }
+    QString ShowHideText() const;
+    // The first and last day of the term joined by " - ", one of them alone, or empty.
+    QString DisplayPeriod() const;
+    // "Running course" for the last term of a class, else its period.
+    QString DisplayTermTitle() const;
+    QString DisplayCourseTermTitle() const;
+    bool HasMultipleTerms() const;
+    bool HasStudents() const;
+    QString DeleteMessage() const;
+    bool DeleteAllStudents() const { return m_deleteAllStudents; }
+    void SetDeleteAllStudents(bool deleteAllStudents);
+
+    // The course's students in the order of the settings SortByFirstName, SortByIdFirst and
+    // GenderSortingStrategy; read from the store on first use and kept until a change message.
+    const QList<Student>& Students() const;
+    QStringList StudentNames() const;
+    QString DisplayStudentsCount() const;
+    QString DisplayStudentsCountLong() const;
+
+    // Shown unless the course is hidden while the setting HideCourses is on.
+    Q_INVOKABLE void UpdateVisibility();
+
+    // The menu of every lesson of the course; the schedule's, which can continue a series.
+    void SetMenuItemsCreator(const AgendaMenuItemsCreator* creator) { m_menuItemsCreator = creator; }
+    void SetDialogs(CourseViewModelDialogs dialogs);
+    // What the student rows of the course page read (pictures, settings, opening a student).
+    void SetStudentServices(const StudentServices& services) { m_studentServices = services; }
+
+    // ---- Lessons (the course page's first tab) ----
+    // Builds the lesson list anew from the store: every lesson of the course that no blocking
+    // appointment cancels, ordered by day and start, numbered from 1.
+    QCoro::Task<void> LoadAgendaAppointments();
+    const QList<AppointmentViewModel*>& AgendaAppointments() const { return m_appointments; }
+    bool IsAgendaLoaded() const { return m_agendaLoaded; }
+    bool HasAppointments() const { return m_hasAppointments; }
+    // The first lesson on today or later (loading the list first when needed); none when all
+    // lessons lie in the past.
+    QCoro::Task<AppointmentViewModel*> GetNearestAgendaAppointment();
+    // Its position in AgendaAppointments, -1 without one.
+    int NearestAppointmentIndex() const;
+
+    // ---- Students (the course page's second tab) ----
+    // One row per student of the course in the settings' order, with the attendance counts;
+    // built anew when reload is set or no rows exist yet.
+    QCoro::Task<void> LoadStudentRows(bool reload);
+    const QList<StudentPerformanceViewModel*>& StudentRows() const { return m_studentRows; }
+    bool HasStudentRows() const { return !m_rowsLoaded || !m_studentRows.isEmpty(); }
+
+    // The tile's menu: show; edit, show or hide; delete.
+    QList<MenuItemViewModel*> MenuItems(QObject* owner);
+    QList<MenuItemViewModel*> GetMenuItems(QObject* owner) override;
+
+    Command* ShowCommand() const { return m_show; }
+    Command* ShowHideCommand() const { return m_showHide; }
+    Command* EditCourseCommand() const { return m_editCourse; }
+    Command* ShowDeleteFlyoutCommand() const { return m_showDeleteFlyout; }
+    Command* DeleteCommand() const { return m_delete; }
+    Command* SendMailToAllStudentsCommand() const { return m_sendMail; }
+    Command* AddLessonCommand() const { return m_addLesson; }
+    Command* AddStudentCommand() const { return m_addStudent; }
+    Command* ShowImportStudentDialogCommand() const { return m_importStudents; }
+    // Executable for the last term of a class that has at least one lesson series.
+    Command* ContinueCourseCommand() const { return m_continueCourse; }
+    // Executable when the class has more than one term.
+    Command* ChooseTermCommand() const { return m_chooseTerm; }
+    // Executable for the last term of a class of several terms.
+    Command* ShowDeleteTermFlyoutCommand() const { return m_deleteTerm; }
+    QList<MenuItemViewModel*> AddStudentMenuItems() const { return m_addStudentMenuItems; }
+    // The legend of the attendance symbols; not twice at once.
+    Command* ShowAttendanceLegendCommand() const { return m_showLegend; }
+    bool IsShowingLegend() const { return m_isShowingLegend; }
+
+    // The lesson or student after or before the given one: the lesson page or student page is
+    // told to show it (SelectAppointmentMessage, SelectStudentMessage). Lessons are found by
+    // appointment id in AgendaAppointments, students by student id in Students; one that is not in
+    // its list counts as before the first, so next shows the first and previous shows nothing.
+    Command* ShowNextAppointmentCommand() const { return m_nextAppointment; }
+    Command* ShowPreviousAppointmentCommand() const { return m_previousAppointment; }
+    Command* ShowNextStudentCommand() const { return m_nextStudent; }
+    Command* ShowPreviousStudentCommand() const { return m_previousStudent; }
+    // Whether the commands can run for this parameter.
+    Q_INVOKABLE bool canShowNextAppointment(const QVariant& appointment) const;
+    Q_INVOKABLE bool canShowPreviousAppointment(const QVariant& appointment) const;
+    Q_INVOKABLE bool canShowNextStudent(const QVariant& student) const;
+    Q_INVOKABLE bool canShowPreviousStudent(const QVariant& student) const;
+
+    // The period and term texts of a course as every list of terms shows them.
+    static QString PeriodText(const DataService& data, const vellora::Course& course);
+    static QString TermTitleText(const DataService& data, const vellora::Course& course);
+
+    // The addresses a mail to the course goes to: each student's first mail address, trimmed, in
+    // the students' order, each address once.
+    QStringList MailRecipients() const;
+
+Q_SIGNALS:
+    void courseChanged();
+    void isVisibleInUIChanged();
+    void deleteAllStudentsChanged();
+    void studentsChanged();
+    void agendaAppointmentsChanged();
+    void studentRowsChanged();
+    void isShowingLegendChanged();
+
+private:
+    void CreateCommands();
+    void RegisterMessages();
+    void DropStudents();
+    QList<QObject*> MenuItemObjects();
+    // The same for QML, which reads a list of objects as a variant list.
+    QVariantList MenuItemList();
+    QVariantList AgendaAppointmentObjects() const;
+    QVariantList StudentRowObjects() const;
+    QVariantList AddStudentMenuItemObjects() const;
+    void RefreshTermCommands();
+    void OnStudentChanged(const Student& student, int kind);
+    StudentPerformanceViewModel* MakeStudentRow(const Student& student);
+
+    QCoro::Task<void> ToggleIsHidden();
+    QCoro::Task<void> ShowDeleteFlyout();
+    QCoro::Task<void> Delete();
+    QCoro::Task<void> EditCourse();
+    QCoro::Task<void> SendMailToAllStudents();
+    QCoro::Task<void> AddLesson();
+    QCoro::Task<void> AddStudent();
+    QCoro::Task<void> ImportStudents();
+    QCoro::Task<void> ContinueCourse();
+    QCoro::Task<void> ChooseTerm();
+    QCoro::Task<void> DeleteTerm();
+    QCoro::Task<void> ShowAttendanceLegend();
+    void SetIsShowingLegend(bool showing);
+    // The position of the parameter's lesson or student in its list; -1 when it is not there,
+    // none without a parameter of the kind.
+    std::optional<qsizetype> AppointmentPosition(const QVariant& appointment) const;
+    std::optional<qsizetype> StudentPosition(const QVariant& student) const;
+    void ShowNeighbourAppointment(const QVariant& appointment, int step);
+    void ShowNeighbourStudent(const QVariant& student, int step);
+
+    IVelloraSettingsService& m_settings;
+    std::optional<CourseViewModelServices> m_services;
+    const DataService* m_termTexts = nullptr;
+    vellora::Course m_course;
+    bool m_isVisibleInUI = true;
+    bool m_deleteAllStudents = false;
+    mutable std::optional<QList<Student>> m_students;
+
+    Command* m_show = nullptr;
+    Command* m_showHide = nullptr;
+    Command* m_editCourse = nullptr;
+    Command* m_showDeleteFlyout = nullptr;
+    Command* m_delete = nullptr;
+    Command* m_sendMail = nullptr;
+    Command* m_addLesson = nullptr;
+    Command* m_addStudent = nullptr;
+    Command* m_importStudents = nullptr;
+    Command* m_continueCourse = nullptr;
+    Command* m_chooseTerm = nullptr;
+    Command* m_deleteTerm = nullptr;
+    Command* m_showLegend = nullptr;
+    Command* m_nextAppointment = nullptr;
+    Command* m_previousAppointment = nullptr;
+    Command* m_nextStudent = nullptr;
+    Command* m_previousStudent = nullptr;
+    bool m_isShowingLegend = false;
+    QObject* m_menuOwner = nullptr;
+    QList<QObject*> m_menuObjects;
+    bool m_menuStale = false;
+    QList<MenuItemViewModel*> m_addStudentMenuItems;
+    bool m_isPickerOpen = false;
+
+    const AgendaMenuItemsCreator* m_menuItemsCreator = nullptr;
+    CourseViewModelDialogs m_dialogs;
+    StudentServices m_studentServices;
+    QList<AppointmentViewModel*> m_appointments;
+    QObject* m_appointmentsOwner = nullptr;
+    bool m_agendaLoaded = false;
+    bool m_hasAppointments = true;
+    QList<StudentPerformanceViewModel*> m_studentRows;
+    bool m_rowsLoaded = false;
+};
+
+} // namespace vellora

@@ -1,0 +1,243 @@
+#include "viewmodels/schedule/addappointmentviewmodel.h"
+
+#include "viewmodels/common/command.h"
+#include "viewmodels/common/messenger.h"
+#include "viewmodels/schedule/repetitionchoices.h"
+#include "viewmodels/schedule/schedulemessages.h"
+
+#include "contracts/icommandservice.h"
+#include "localization/resources.h"
+
+namespace vellora {
+
+namespace {
+
+const TimeSpan Midnight = TimeSpan::FromHours(24);
+
+std::optional<QString> Optional(const QString& text)
+{
+    return text.isEmpty() ? std::nullopt : std::optional(text);
+}
+
+} // namespace
+
+AddAppointmentViewModel::AddAppointmentViewModel(ICommandService& commands, Messenger& messenger,
+                                                 QObject* parent)
+    : QObject(parent)
+    , m_commands(commands)
+    , m_messenger(messenger)
+{}
+
+void AddAppointmentViewModel::Init(const DateTime& date)
+{
+    m_startsAt = date.Date();
+    m_endsAt = m_startsAt;
+    m_frequency = AppointmentRuleRepetitionEnum::Once;
+    m_lastDay = m_startsAt.AddMonths(6);
+}
+
+void AddAppointmentViewModel::SetTitle(const QString& title)
+{
+    if (title != m_title) {
+        m_title = title;
+    }
+    Changed();
+}
+
+void AddAppointmentViewModel::SetDescription(const QString& description)
+{
+    if (description != m_description) {
+        m_description = description;
+        Changed();
+    }
+}
+
+void AddAppointmentViewModel::SetLocation(const QString& location)
+{
+    if (location != m_location) {
+        m_location = location;
+        Changed();
+    }
+}
+
+void AddAppointmentViewModel::SetIsBlockingLessons(bool blocking)
+{
+    if (blocking != m_isBlockingLessons) {
+        m_isBlockingLessons = blocking;
+        Changed();
+    }
+}
+
+void AddAppointmentViewModel::SetStartsAt(const DateTime& day)
+{
+    if (day.Date() == m_startsAt) {
+        return;
+    }
+    m_startsAt = day.Date();
+    if (m_endsAt < m_startsAt) {
+        m_endsAt = m_startsAt;
+    }
+    Changed();
+}
+
+void AddAppointmentViewModel::SetEndsAt(const DateTime& day)
+{
+    if (day.Date() == m_endsAt) {
+        return;
+    }
+    m_endsAt = day.Date();
+    Changed();
+}
+
+void AddAppointmentViewModel::SetStartsAtTime(const TimeSpan& time)
+{
+    if (time == m_startsAtTime) {
+        return;
+    }
+    const TimeSpan length = m_endsAtTime - m_startsAtTime;
+    m_startsAtTime = time;
+    m_endsAtTime = time + length;
+    Changed();
+}
+
+void AddAppointmentViewModel::SetEndsAtTime(const TimeSpan& time)
+{
+    if (time == m_endsAtTime) {
+        return;
+    }
+    m_endsAtTime = time;
+    Changed();
+}
+
+QString AddAppointmentViewModel::StartsAtHeader() const
+{
+    return m_hasMultipleDays ? Resources::EventFrom() : Resources::EventDate();
+}
+
+QString AddAppointmentViewModel::EndDateHeader() const
+{
+    return m_hasMultipleDays ? Resources::EventUntil() : QString();
+}
+
+QString AddAppointmentViewModel::EndTimeHeader() const
+{
+    return m_hasTime && !m_hasMultipleDays ? Resources::EventUntil() : QString();
+}
+
+QList<AppointmentRuleRepetitionEnum> AddAppointmentViewModel::Repetitions()
+{
+    return RepetitionsUpTo(AppointmentRuleRepetitionEnum::EveryYear);
+}
+
+QList<int> AddAppointmentViewModel::RepetitionValues() const
+{
+    return RepetitionNumbers(Repetitions());
+}
+
+void AddAppointmentViewModel::SetSelectedFrequency(AppointmentRuleRepetitionEnum frequency)
+{
+    m_frequency = frequency;
+    m_isLastDayVisible = frequency != AppointmentRuleRepetitionEnum::Once;
+    Changed();
+}
+
+void AddAppointmentViewModel::SetLastDay(const DateTime& day)
+{
+    if (day.Date() == m_lastDay) {
+        return;
+    }
+    m_lastDay = day.Date();
+    Changed();
+}
+
+QString AddAppointmentViewModel::ValidationMessage() const
+{
+    // A timed appointment lies within its day: an end at or past midnight cannot be placed.
+    if (m_hasTime && m_endsAtTime >= Midnight) {
+        return Resources::EndAfterMidnight();
+    }
+    if (m_hasTime ? (m_endsAt + m_endsAtTime) < (m_startsAt + m_startsAtTime) : m_endsAt < m_startsAt) {
+        return Resources::EndBeforeStart();
+    }
+    return QString();
+}
+
+bool AddAppointmentViewModel::CanSave() const
+{
+    return !m_title.isEmpty() && ValidationMessage().isEmpty() &&
+           (!m_isLastDayVisible || m_lastDay >= m_startsAt) && !m_saveStarted;
+}
+
+void AddAppointmentViewModel::Changed()
+{
+    Q_EMIT changed();
+    if (m_saveCommand != nullptr) {
+        m_saveCommand->raiseCanExecuteChanged();
+    }
+}
+
+Command* AddAppointmentViewModel::SaveCommand()
+{
+    if (m_saveCommand == nullptr) {
+        m_saveCommand = new Command(
+            [this]() -> QCoro::Task<void> {
+                if (!CanSave()) {
+                    co_return;
+                }
+                m_saveStarted = true;
+                try {
+                    co_await Save();
+                } catch (...) {
+                    // A failed save may be tried again from the open dialog.
+                    m_saveStarted = false;
+                    Changed();
+                    throw;
+                }
+                m_messenger.Send(CloseDialogMessage{this});
+                m_messenger.Send(UpdateScheduleMessage{});
+            },
+            [this] { return CanSave(); }, this);
+    }
+    return m_saveCommand;
+}
+
+Command* AddAppointmentViewModel::SetTimeCommand()
+{
+    if (m_setTimeCommand == nullptr) {
+        m_setTimeCommand = new Command(
+            [this] {
+                m_hasTime = true;
+                m_startsAtTime = TimeSpan::FromHours(8);
+                m_endsAtTime = TimeSpan::FromMinutes(8 * 60 + 45);
+                Changed();
+            },
+            {}, this);
+    }
+    return m_setTimeCommand;
+}
+
+Command* AddAppointmentViewModel::SetMultipleDaysCommand()
+{
+    if (m_setMultipleDaysCommand == nullptr) {
+        m_setMultipleDaysCommand = new Command(
+            [this] {
+                m_hasMultipleDays = true;
+                m_isLastDayVisible = false;
+                m_frequency = AppointmentRuleRepetitionEnum::Once;
+                Changed();
+            },
+            {}, this);
+    }
+    return m_setMultipleDaysCommand;
+}
+
+QCoro::Task<void> AddAppointmentViewModel::Save()
+{
+    const bool once = m_frequency == AppointmentRuleRepetitionEnum::Once;
+    const DateTime lastDay = once ? (m_hasMultipleDays ? m_endsAt : m_startsAt) : m_lastDay;
+    co_await m_commands.AddAppointments(m_title, Optional(m_description), Optional(m_location), m_startsAt,
+                                        lastDay, m_startsAtTime, m_endsAtTime, m_frequency,
+                                        m_isBlockingLessons, !m_hasTime);
+}
+
+} // namespace vellora

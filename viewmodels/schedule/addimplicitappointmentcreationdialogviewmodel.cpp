@@ -1,0 +1,247 @@
+#include "viewmodels/schedule/addimplicitappointmentcreationdialogviewmodel.h"
+
+#include "viewmodels/common/irequestscopefactory.h"
+#include "viewmodels/common/messenger.h"
+#include "viewmodels/schedule/schedulemessages.h"
+
+#include "common/datetimeextensions.h"
+#include "common/error.h"
+#include "contracts/icommandservice.h"
+#include "core/dataservice.h"
+
+#include <QPointer>
+
+namespace vellora {
+
+AddImplicitAppointmentCreationDialogViewModel::AddImplicitAppointmentCreationDialogViewModel(
+    AppointmentServices services, IRequestScopeFactory& factory, QObject* parent)
+    : QObject(parent)
+    , m_services(services)
+    , m_factory(factory)
+{
+    m_save = new Command([this]() { return Save(); }, [this] { return CanSave(); }, this);
+    m_cancelSave = new Command([this] { m_services.messenger.Send(CloseDialogMessage{this}); }, {}, this);
+}
+
+AddImplicitAppointmentCreationDialogViewModel::~AddImplicitAppointmentCreationDialogViewModel() = default;
+
+void AddImplicitAppointmentCreationDialogViewModel::Init(const std::optional<Course>& course,
+                                                         const std::optional<Appointment>& appointment)
+{
+    if (course) {
+        // A hidden course or one of an earlier term works too, though the list would not offer it.
+        m_selectedCourse = m_factory.CreateCourse(*course).release();
+        m_selectedCourse->setParent(this);
+    } else {
+        m_showCourseSelection = true;
+        m_selectedCourse = Courses().value(0, nullptr);
+    }
+    if (appointment) {
+        m_selectedDate = appointment->firstDay.Date();
+        m_selectedAppointment = new AppointmentViewModel(m_services, this);
+        m_selectedAppointment->Init(std::nullopt, *appointment, std::nullopt, false);
+        return;
+    }
+    m_showAppointmentSelection = true;
+    m_selectedDate = DateTime::Today();
+    LoadAppointments();
+    m_selectedAppointment = m_appointments.value(0, nullptr);
+}
+
+const QList<CourseViewModel*>& AddImplicitAppointmentCreationDialogViewModel::Courses()
+{
+    if (!m_courses) {
+        m_courses = m_factory.CreateCourses(false, false, this);
+    }
+    return *m_courses;
+}
+
+QVariantList AddImplicitAppointmentCreationDialogViewModel::CourseObjects()
+{
+    QVariantList objects;
+    for (CourseViewModel* course : Courses()) {
+        objects.append(QVariant::fromValue<QObject*>(course));
+    }
+    return objects;
+}
+
+void AddImplicitAppointmentCreationDialogViewModel::SetSelectedCourse(CourseViewModel* course)
+{
+    if (course == m_selectedCourse) {
+        return;
+    }
+    m_selectedCourse = course;
+    Q_EMIT selectedCourseChanged();
+    SelectedCourseChanged();
+    m_save->raiseCanExecuteChanged();
+}
+
+int AddImplicitAppointmentCreationDialogViewModel::SelectedCourseIndex() const
+{
+    return m_courses ? static_cast<int>(m_courses->indexOf(m_selectedCourse)) : -1;
+}
+
+void AddImplicitAppointmentCreationDialogViewModel::SetSelectedCourseIndex(int index)
+{
+    if (index >= 0 && index < Courses().size()) {
+        SetSelectedCourse(Courses().at(index));
+    }
+}
+
+void AddImplicitAppointmentCreationDialogViewModel::SetSelectedDate(const DateTime& date)
+{
+    if (date.Date() == m_selectedDate.Date()) {
+        return;
+    }
+    m_selectedDate = date.Date();
+    Q_EMIT selectedDateChanged();
+    ResetAppointments();
+}
+
+QDateTime AddImplicitAppointmentCreationDialogViewModel::SelectedQDateTime() const
+{
+    return QDateTime(QDate(m_selectedDate.Year(), m_selectedDate.Month(), m_selectedDate.Day()), QTime(0, 0));
+}
+
+void AddImplicitAppointmentCreationDialogViewModel::SetSelectedQDateTime(const QDateTime& date)
+{
+    // The local calendar day the picker shows, whatever zone the value came in.
+    const QDate day = date.toLocalTime().date();
+    if (day.isValid()) {
+        SetSelectedDate(DateTime(day.year(), day.month(), day.day()));
+    }
+}
+
+QString AddImplicitAppointmentCreationDialogViewModel::SelectedDateWeekday() const
+{
+    return DateTimeExtensions::DayOfWeekToString(m_selectedDate, false);
+}
+
+void AddImplicitAppointmentCreationDialogViewModel::LoadAppointments()
+{
+    if (m_selectedCourse == nullptr) {
+        return;
+    }
+    const Course course = m_selectedCourse->Course();
+    for (const Appointment& appointment : m_services.data.GetAppointments(course)) {
+        if (appointment.firstDay.Date() == m_selectedDate.Date()) {
+            auto* viewModel = new AppointmentViewModel(m_services, this);
+            viewModel->Init(course, appointment, std::nullopt, false);
+            m_appointments.append(viewModel);
+        }
+    }
+}
+
+void AddImplicitAppointmentCreationDialogViewModel::ResetAppointments()
+{
+    // The rows may still be read by the view that is being told of the change.
+    for (AppointmentViewModel* appointment : std::as_const(m_appointments)) {
+        appointment->deleteLater();
+    }
+    m_appointments.clear();
+    m_selectedAppointment = nullptr;
+    LoadAppointments();
+    m_selectedAppointment = m_appointments.value(0, nullptr);
+    Q_EMIT appointmentsChanged();
+    Q_EMIT selectedAppointmentChanged();
+    m_save->raiseCanExecuteChanged();
+}
+
+QVariantList AddImplicitAppointmentCreationDialogViewModel::AppointmentObjects() const
+{
+    QVariantList objects;
+    for (AppointmentViewModel* appointment : m_appointments) {
+        objects.append(QVariant::fromValue<QObject*>(appointment));
+    }
+    return objects;
+}
+
+void AddImplicitAppointmentCreationDialogViewModel::SetSelectedAppointment(AppointmentViewModel* appointment)
+{
+    if (appointment == m_selectedAppointment) {
+        return;
+    }
+    m_selectedAppointment = appointment;
+    Q_EMIT selectedAppointmentChanged();
+    m_save->raiseCanExecuteChanged();
+}
+
+int AddImplicitAppointmentCreationDialogViewModel::SelectedAppointmentIndex() const
+{
+    return static_cast<int>(m_appointments.indexOf(m_selectedAppointment));
+}
+
+void AddImplicitAppointmentCreationDialogViewModel::SetSelectedAppointmentIndex(int index)
+{
+    SetSelectedAppointment(m_appointments.value(index, nullptr));
+}
+
+bool AddImplicitAppointmentCreationDialogViewModel::CanSave() const
+{
+    // Never a lesson without a course: with no course to choose there is nothing to save.
+    if (m_isSaveRunning || m_selectedCourse == nullptr) {
+        return false;
+    }
+    return !HasAppointments() || m_selectedAppointment != nullptr;
+}
+
+void AddImplicitAppointmentCreationDialogViewModel::SetIsSaveRunning(bool running)
+{
+    if (running != m_isSaveRunning) {
+        m_isSaveRunning = running;
+        Q_EMIT isSaveRunningChanged();
+        m_save->raiseCanExecuteChanged();
+    }
+}
+
+QCoro::Task<void> AddImplicitAppointmentCreationDialogViewModel::Save()
+{
+    const QPointer<AddImplicitAppointmentCreationDialogViewModel> self(this);
+    SetIsSaveRunning(true);
+    const AppointmentServices services = m_services;
+    const Course course = m_selectedCourse->Course();
+    const bool withAttendances = CreatesMissingAttendances();
+    try {
+        Appointment lesson;
+        if (m_selectedAppointment != nullptr) {
+            lesson = m_selectedAppointment->Appointment();
+            if (withAttendances) {
+                co_await services.commands.CreateMissingAttendances(course.id, lesson.id);
+            }
+        } else {
+            const DateTime day = m_selectedDate;
+            std::optional<Appointment> created =
+                co_await services.commands.CreateAdHocLesson(course.id, day, withAttendances);
+            if (!created) {
+                throw InvalidOperationError(QStringLiteral("The lesson of the day could not be created"));
+            }
+            lesson = *created;
+            services.messenger.Send(CourseAppointmentsChangedMessage{course});
+            services.messenger.Send(UpdateScheduleMessage{});
+        }
+        if (!self) {
+            co_return;
+        }
+        co_await PerformSave(course, lesson);
+        if (!self) {
+            co_return;
+        }
+        SendUpdates();
+        services.messenger.Send(CloseDialogMessage{this});
+        if (!self) {
+            co_return;
+        }
+        co_await NavigateToConcreteView(course, lesson);
+    } catch (...) {
+        // The dialog stays usable, so the teacher can try again; the command shows the error.
+        if (self) {
+            SetIsSaveRunning(false);
+        }
+        throw;
+    }
+    if (self) {
+        SetIsSaveRunning(false);
+    }
+}
+
+} // namespace vellora

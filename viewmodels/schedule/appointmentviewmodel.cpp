@@ -1,0 +1,883 @@
+#include "viewmodels/schedule/appointmentviewmodel.h"
+
+#include "viewmodels/home/agendamenuitemscreator.h"
+#include "viewmodels/schedule/changelessonplanquickviewmodel.h"
+#include "viewmodels/common/command.h"
+#include "viewmodels/schedule/edittitlenotesviewmodel.h"
+#include "viewmodels/common/icontentdialogservice.h"
+#include "viewmodels/common/menuitemviewmodel.h"
+#include "viewmodels/common/messenger.h"
+#include "viewmodels/schedule/schedulemessages.h"
+
+#include "common/datetimeextensions.h"
+#include "common/error.h"
+#include "common/stringextensions.h"
+#include "contracts/icommandservice.h"
+#include "contracts/imessageboxservice.h"
+#include "contracts/inavigationservice.h"
+#include "core/dataservice.h"
+#include "localization/resources.h"
+#include "models/appointmentrule.h"
+
+#include <QColor>
+#include <QLocale>
+
+#include <algorithm>
+
+namespace vellora {
+
+namespace {
+
+const QString DefaultTitleColor = QStringLiteral("#FF5C5B58");
+const QString DefaultCalendarColor = QStringLiteral("#ADA9A2");
+
+QString TimeText(const TimeSpan& time)
+{
+    const qint64 minutes = static_cast<qint64>(time.TotalMinutes());
+    return QStringLiteral("%1:%2")
+        .arg((minutes / 60) % 24, 2, 10, QLatin1Char('0'))
+        .arg(minutes % 60, 2, 10, QLatin1Char('0'));
+}
+
+QString Checked(bool flag, const QString& text)
+{
+    return flag ? QStringLiteral("x ") + text : text;
+}
+
+DayOfWeek DayFromDialog(int day)
+{
+    return static_cast<DayOfWeek>(std::clamp(day, 0, 6));
+}
+
+} // namespace
+
+AppointmentViewModel::AppointmentViewModel(AppointmentServices services, QObject* parent)
+    : QObject(parent)
+    , m_services(services)
+{}
+
+AppointmentViewModel::~AppointmentViewModel() = default;
+
+void AppointmentViewModel::Init(std::optional<vellora::Course> course,
+                                const vellora::Appointment& appointment,
+                                std::optional<vellora::AppointmentRule> rule, bool isCloud, bool isBirthday)
+{
+    m_appointment = appointment;
+    if (!rule) {
+        rule = m_services.data.GetAppointmentRule(appointment);
+    }
+    if (!rule) {
+        throw ArgumentError(QStringLiteral("_appointmentRule"));
+    }
+    m_rule = *rule;
+    if (!course && !isCloud && !isBirthday) {
+        course = m_services.data.GetCourse(appointment);
+    }
+    m_course = std::move(course);
+    m_isCloud = isCloud;
+    m_isBirthday = isBirthday;
+    Reset(true, !isCloud && !isBirthday);
+}
+
+void AppointmentViewModel::Reset(bool quiet, bool reloadGrades)
+{
+    m_ruleTitle = m_rule.title.value_or(QString());
+    m_descriptionShort = m_appointment.descriptionShort.value_or(QString());
+    m_descriptionLong = m_appointment.descriptionLong.value_or(QString());
+    m_room = m_appointment.room.value_or(QString());
+    m_firstDay = m_appointment.firstDay;
+    m_startTime = m_appointment.startTime;
+    m_endTime = m_appointment.endTime;
+    if (!quiet) {
+        RefreshCancelCommand();
+        Q_EMIT changed();
+    }
+    if (reloadGrades) {
+        QString title;
+        m_hasGrades = m_services.data.HasGrades(m_appointment, title);
+        m_gradeText = m_hasGrades ? title : QString();
+        if (!quiet) {
+            Q_EMIT changed();
+        }
+    }
+}
+
+bool AppointmentViewModel::CanMoveLessons() const
+{
+    return IsCourseAppointment() && m_services.data.HasLessonPlan(m_appointment);
+}
+
+void AppointmentViewModel::SetFirstDay(const DateTime& day)
+{
+    if (day == m_firstDay) {
+        return;
+    }
+    m_firstDay = day;
+    Q_EMIT changed();
+}
+
+int AppointmentViewModel::DurationInMinutes() const
+{
+    return static_cast<int>((m_endTime - m_startTime).TotalMinutes());
+}
+
+QString AppointmentViewModel::DisplayStartTime() const
+{
+    return IsAllDay() ? QString() : TimeText(m_startTime);
+}
+
+QString AppointmentViewModel::DisplayEndTime() const
+{
+    return IsAllDay() ? QString() : TimeText(m_endTime);
+}
+
+QString AppointmentViewModel::Time() const
+{
+    if (IsAllDay()) {
+        return IsCourseAppointment() ? QString() : Resources::FullTime();
+    }
+    QString text = TimeText(m_startTime);
+    if (m_startTime != m_endTime) {
+        text += QStringLiteral(" - ") + TimeText(m_endTime);
+    }
+    return text;
+}
+
+QString AppointmentViewModel::DisplayTitle() const
+{
+    QString text = DateTimeExtensions::DayOfWeekToString(m_firstDay, false) + QStringLiteral(", ") +
+                   DateTimeExtensions::ToDayString(m_firstDay, false);
+    if (const QString time = Time(); !time.isEmpty()) {
+        text += QStringLiteral(" (") + time + u')';
+    }
+    return text;
+}
+
+QString AppointmentViewModel::DisplayShortDate() const
+{
+    return DateTimeExtensions::ToDayString(m_firstDay, true) + QStringLiteral(", ") +
+           DateTimeExtensions::DayOfWeekToString(m_firstDay, true);
+}
+
+QString AppointmentViewModel::ContextMenuTitle() const
+{
+    // The title puts its own full stop after the month; a short month that carries one already
+    // ("Dez." in German) would show two.
+    QString month = DateTimeExtensions::MonthName(m_firstDay.Month(), true);
+    if (month.endsWith(u'.')) {
+        month.chop(1);
+    }
+    return QStringLiteral("%1, %2. %3. (%4) - %5")
+        .arg(DateTimeExtensions::DayOfWeekToString(m_firstDay, true))
+        .arg(m_firstDay.Day())
+        .arg(month, Time(), AppointmentTitle());
+}
+
+QString AppointmentViewModel::CourseTitle() const
+{
+    return m_course ? m_course->title.value_or(QString()) : QString();
+}
+
+QString AppointmentViewModel::AppointmentTitle() const
+{
+    if (IsCourseAppointment()) {
+        return CourseTitle();
+    }
+    return m_descriptionShort.isEmpty() ? m_ruleTitle : m_descriptionShort;
+}
+
+QString AppointmentViewModel::ScheduleTitle() const
+{
+    const QString prefix = m_isCloud ? QStringLiteral("☁ ") : QString();
+    if (IsCourseAppointment()) {
+        return prefix + CourseTitle();
+    }
+    return prefix + StringExtensions::GetFirstNotEmptyString({m_descriptionShort, m_ruleTitle});
+}
+
+QString AppointmentViewModel::ScheduleTitleAndRoom() const
+{
+    const QString room = Room();
+    return room.isEmpty() ? ScheduleTitle() : ScheduleTitle() + QStringLiteral(", ") + room;
+}
+
+QString AppointmentViewModel::Description() const
+{
+    if (IsCourseAppointment()) {
+        return DescriptionShort();
+    }
+    return m_descriptionLong.isEmpty() ? m_rule.description.value_or(QString()) : m_descriptionLong;
+}
+
+QString AppointmentViewModel::Room() const
+{
+    return m_room.isEmpty() ? m_rule.room.value_or(QString()) : m_room;
+}
+
+QString AppointmentViewModel::TitleColor() const
+{
+    return m_course && m_course->courseColor ? *m_course->courseColor : DefaultTitleColor;
+}
+
+QString AppointmentViewModel::CalendarColor() const
+{
+    return m_course && m_course->courseColor ? *m_course->courseColor : DefaultCalendarColor;
+}
+
+QString AppointmentViewModel::Color() const
+{
+    return m_course && m_course->courseColor ? *m_course->courseColor : QStringLiteral("#FFFFFF");
+}
+
+bool AppointmentViewModel::IsPaleColor() const
+{
+    return QColor(Color()).lightness() > 240;
+}
+
+QDateTime AppointmentViewModel::Begin() const
+{
+    QDateTime begin = m_firstDay.ToQDateTime();
+    if (!IsAllDay()) {
+        begin = begin.addSecs(
+            std::clamp<qint64>(static_cast<qint64>(m_startTime.TotalMinutes()), 0, 24 * 60 - 1) * 60);
+    }
+    return begin;
+}
+
+QDateTime AppointmentViewModel::End() const
+{
+    if (IsAllDay()) {
+        // The week shows an all-day item once on each of its days.
+        return Begin().addDays(1);
+    }
+    const qint64 days = std::max<qint64>(0, (m_appointment.lastDay - m_appointment.firstDay).Days());
+    const QDateTime endDay = m_firstDay.ToQDateTime().addDays(days);
+    // Ends past midnight are shown up to midnight; an end at or before the begin gets a quarter
+    // of an hour so the item stays visible.
+    const qint64 endMinutes = std::clamp<qint64>(static_cast<qint64>(m_endTime.TotalMinutes()), 0, 24 * 60);
+    QDateTime end = endDay.addSecs(endMinutes * 60);
+    const QDateTime begin = Begin();
+    if (end <= begin) {
+        end = std::min(begin.addSecs(15 * 60), begin.date().startOfDay().addDays(1));
+    }
+    return end;
+}
+
+QString AppointmentViewModel::CancelAppointmentHeader() const
+{
+    return IsCourseAppointment() ? Resources::CancelCourseAppointment() : Resources::CancelAppointment();
+}
+
+QString AppointmentViewModel::AcceptAppointmentHeader() const
+{
+    return IsCourseAppointment() ? Resources::AcceptCourseAppointment() : Resources::AcceptAppointment();
+}
+
+QString AppointmentViewModel::AcceptCancelHeader() const
+{
+    return IsCanceled() ? Resources::Accept() : Resources::CancelAppointment();
+}
+
+QString AppointmentViewModel::CancelAppointmentDescription() const
+{
+    return IsCourseAppointment() ? Resources::Format(Resources::CancelLessonDescription(), DisplayTitle())
+                                 : Resources::CancelAppointmentDescription();
+}
+
+QString AppointmentViewModel::IsDoubleText() const
+{
+    return Checked(m_services.data.IsDoubleLesson(m_appointment), Resources::IsDoubleLesson());
+}
+
+QString AppointmentViewModel::IsThisDoubleText() const
+{
+    return Checked(m_services.data.IsDoubleLesson(m_appointment), Resources::LessonThis());
+}
+
+QString AppointmentViewModel::IsThisRuleDoubleText() const
+{
+    return Checked(m_rule.isDouble, Resources::LessonsInSeries());
+}
+
+QString AppointmentViewModel::IsBlockingText() const
+{
+    return Checked(m_services.data.IsBlockingLessons(m_appointment), Resources::IsBlockingLessons());
+}
+
+QString AppointmentViewModel::IsThisBlockingLessonsText() const
+{
+    return Checked(m_services.data.IsBlockingLessons(m_appointment), Resources::AppointmentThis());
+}
+
+QString AppointmentViewModel::IsThisRuleBlockingLessonsText() const
+{
+    return Checked(m_rule.cancelsLessons, Resources::AppointmentsInSeries());
+}
+
+QString AppointmentViewModel::AppointmentChangeString() const
+{
+    return IsCourseAppointment() ? Resources::LessonThis() : Resources::AppointmentThis();
+}
+
+QString AppointmentViewModel::AppointmentChangeSeriesString() const
+{
+    const auto repetition = static_cast<AppointmentRuleRepetitionEnum>(m_rule.frequency);
+    if (!AppointmentRuleRepetitionExtensions::IsWeeklyRepeating(repetition)) {
+        return IsCourseAppointment() ? Resources::LessonsInSeries() : Resources::AppointmentsInSeries();
+    }
+    return Resources::Format(IsCourseAppointment() ? Resources::LessonsInSeriesExplicit()
+                                                   : Resources::AppointmentsInSeriesExplicit(),
+                             DateTimeExtensions::DayOfWeekToString(m_rule.firstDay, false),
+                             TimeText(m_rule.startTime));
+}
+
+QString AppointmentViewModel::AppointmentChangeSeriesBeginningHereString() const
+{
+    const auto repetition = static_cast<AppointmentRuleRepetitionEnum>(m_rule.frequency);
+    if (!AppointmentRuleRepetitionExtensions::IsWeeklyRepeating(repetition)) {
+        return IsCourseAppointment() ? Resources::LessonsFromHere() : Resources::AppointmentsFromHere();
+    }
+    return Resources::Format(IsCourseAppointment() ? Resources::LessonsFromHereExplicit()
+                                                   : Resources::AppointmentsFromHereExplicit(),
+                             DateTimeExtensions::DayOfWeekToString(m_rule.firstDay, false),
+                             TimeText(m_rule.startTime));
+}
+
+QString AppointmentViewModel::GetAppointmentDeletionTitle() const
+{
+    return m_rule.courseFK ? Resources::DeleteLesson() : Resources::DeleteAppointment();
+}
+
+QString AppointmentViewModel::GetAppointmentDeletionMessage() const
+{
+    return m_rule.courseFK ? Resources::DeleteLessonMessage() : Resources::DeleteAppointmentMessage();
+}
+
+QString AppointmentViewModel::OccurrenceList(std::optional<DateTime> from) const
+{
+    QList<vellora::Appointment> occurrences = m_services.data.GetAppointments(m_rule);
+    std::stable_sort(occurrences.begin(), occurrences.end(),
+                     [](const auto& a, const auto& b) { return a.firstDay < b.firstDay; });
+    QStringList lines;
+    const QLocale locale;
+    for (const vellora::Appointment& occurrence : occurrences) {
+        if (from && occurrence.firstDay < *from) {
+            continue;
+        }
+        lines.append(locale.toString(occurrence.FirstDayWithTime().ToQDateTime(), QLocale::ShortFormat));
+    }
+    return lines.join(u'\n');
+}
+
+void AppointmentViewModel::SetOverwriteCancelReason(const QString& reason)
+{
+    if (reason == m_overwriteCancelReason) {
+        return;
+    }
+    m_overwriteCancelReason = reason;
+    Q_EMIT overwriteCancelReasonChanged();
+    RefreshCancelCommand();
+}
+
+void AppointmentViewModel::SetMoveLessons(bool move)
+{
+    if (move == m_moveLessons) {
+        return;
+    }
+    m_moveLessons = move;
+    Q_EMIT moveLessonsChanged();
+}
+
+void AppointmentViewModel::RefreshCancelCommand()
+{
+    if (Command* command = m_commandCache.value("cancel")) {
+        command->raiseCanExecuteChanged();
+    }
+}
+
+Command* AppointmentViewModel::Cached(const char* key, std::function<QCoro::Task<void>()> action,
+                                      std::function<bool()> can)
+{
+    Command*& slot = m_commandCache[QByteArray(key)];
+    if (slot == nullptr) {
+        slot = new Command([action = std::move(action)]() { return action(); }, std::move(can), this);
+    }
+    return slot;
+}
+
+// ---- Commands on one occurrence ----------------------------------------------------------------
+
+Command* AppointmentViewModel::ShowAppointmentCommand()
+{
+    return Cached(
+        "show",
+        [this]() -> QCoro::Task<void> {
+            if (m_course && !m_isCloud) {
+                co_await m_services.navigation.NavigateTo(
+                    QStringLiteral("Views.CourseDetailView"),
+                    QStringLiteral("%1___%2").arg(m_course->id).arg(m_appointment.id));
+            }
+        },
+        [this] { return m_course.has_value(); });
+}
+
+Command* AppointmentViewModel::ChangeLessonPlanQuickCommand()
+{
+    return Cached("planQuick", [this] { return ChangeLessonPlanQuick(); });
+}
+
+Command* AppointmentViewModel::MoveLessonPlanToNextLessonCommand()
+{
+    return Cached("planNext", [this] { return MoveLessonPlans(true); });
+}
+
+Command* AppointmentViewModel::MoveLessonPlanToPreviousLessonCommand()
+{
+    return Cached("planPrevious", [this] { return MoveLessonPlans(false); });
+}
+
+Command* AppointmentViewModel::CancelAppointmentCommand()
+{
+    return Cached(
+        "cancel", [this] { return Cancel(); },
+        [this] { return CanBeCanceled() && !m_overwriteCancelReason.isEmpty(); });
+}
+
+Command* AppointmentViewModel::AcceptAppointmentCommand()
+{
+    return Cached("accept", [this] { return Accept(); });
+}
+
+Command* AppointmentViewModel::AcceptCancelCommand()
+{
+    return Cached("acceptCancel", [this]() -> QCoro::Task<void> {
+        if (IsCanceled()) {
+            const MessagingResult answer = co_await m_services.messageBoxes.ShowAsync(
+                Resources::AcceptAppointmentDescription(), AcceptAppointmentHeader(),
+                MessageBoxButtons::OkCancel);
+            if (answer == MessagingResult::OK) {
+                co_await Accept();
+            }
+        } else {
+            co_await ShowCancelDialog();
+        }
+    });
+}
+
+Command* AppointmentViewModel::ToggleIsDoubleCommand()
+{
+    return Cached("toggleDouble",
+                  [this] { return SetIsDouble(!m_services.data.IsDoubleLesson(m_appointment)); });
+}
+
+Command* AppointmentViewModel::ToggleIsDoubleRuleCommand()
+{
+    return Cached("toggleRuleDouble", [this] { return SetIsRuleDouble(!m_rule.isDouble); });
+}
+
+Command* AppointmentViewModel::ToggleIsBlockingLessonsCommand()
+{
+    return Cached("toggleBlocking",
+                  [this] { return SetIsBlockingLessons(!m_services.data.IsBlockingLessons(m_appointment)); });
+}
+
+Command* AppointmentViewModel::ToggleIsBlockingLessonsRuleCommand()
+{
+    return Cached("toggleRuleBlocking", [this] { return SetIsRuleBlockingLessons(!m_rule.cancelsLessons); });
+}
+
+QCoro::Task<void> AppointmentViewModel::ShowCancelDialog()
+{
+    DialogRequest request;
+    request.DataContext = this;
+    request.Title = CancelAppointmentHeader();
+    request.Template = QStringLiteral("CancelAppointmentTemplate");
+    request.PrimaryText = Resources::CancelAppointment();
+    request.PrimaryCommand = CancelAppointmentCommand();
+    request.SecondaryText = Resources::Cancel();
+    co_await m_services.dialogs.ShowAsync(std::move(request));
+}
+
+QCoro::Task<void> AppointmentViewModel::Cancel()
+{
+    co_await m_services.commands.CancelAppointment(m_appointment.id, m_overwriteCancelReason);
+    bool moved = false;
+    if (m_moveLessons && m_course) {
+        const std::optional<MoveLessonsResult> result =
+            co_await m_services.commands.PostponeLessonPlans(m_course->id, m_appointment.id);
+        if (result && result->Outcome() == 1) {
+            moved = true;
+        } else if (result && result->Outcome() == 2) {
+            co_await m_services.messageBoxes.ShowAsync(Resources::MoveLessonsErrorNoEmptyLessonDescription(),
+                                                       Resources::MoveLessonsError());
+        } else {
+            const QString message = result ? result->ErrorMessage() : QString();
+            const QString title = Resources::MoveLessonsError();
+            co_await m_services.messageBoxes.ShowAsync(message, title);
+        }
+    }
+    // The stored record now carries the reason (and, after a move, no plan).
+    if (const std::optional<vellora::Appointment> stored = m_services.data.GetAppointment(m_appointment.id)) {
+        m_appointment = *stored;
+    }
+    if (m_course) {
+        m_services.messenger.Send(CourseAppointmentsChangedMessage{*m_course});
+    }
+    m_services.messenger.Send(ResetAppointmentMessage{m_appointment, false, moved});
+    m_services.messenger.Send(UpdateScheduleMessage{});
+    Reset(false, false);
+}
+
+QCoro::Task<void> AppointmentViewModel::Accept()
+{
+    co_await m_services.commands.AcceptAppointment(m_appointment.id);
+    if (const std::optional<vellora::Appointment> stored = m_services.data.GetAppointment(m_appointment.id)) {
+        m_appointment = *stored;
+    }
+    if (m_course) {
+        m_services.messenger.Send(CourseAppointmentsChangedMessage{*m_course});
+    }
+    m_services.messenger.Send(UpdateScheduleMessage{});
+    m_services.messenger.Send(ResetAppointmentMessage{m_appointment, false, false});
+    Reset(false, false);
+}
+
+QCoro::Task<void> AppointmentViewModel::MoveLessonPlans(bool forward)
+{
+    if (!m_course) {
+        co_return;
+    }
+    std::optional<MoveLessonsResult> result;
+    if (forward) {
+        result = co_await m_services.commands.PostponeLessonPlans(m_course->id, m_appointment.id);
+    } else {
+        result = co_await m_services.commands.PreponeLessonPlans(m_course->id, m_appointment.id);
+    }
+    if (result && result->Outcome() == 1) {
+        if (const std::optional<vellora::Appointment> stored =
+                m_services.data.GetAppointment(m_appointment.id)) {
+            m_appointment = *stored;
+        }
+        m_services.messenger.Send(ResetAppointmentMessage{m_appointment, false, true});
+        m_services.messenger.Send(UpdateScheduleMessage{});
+    } else if (result && result->Outcome() == 2) {
+        co_await m_services.messageBoxes.ShowAsync(Resources::MoveLessonsErrorNoEmptyLessonDescription(),
+                                                   Resources::MoveLessonsError());
+    } else {
+        const QString message = result ? result->ErrorMessage() : QString();
+        const QString title = Resources::MoveLessonsError();
+        co_await m_services.messageBoxes.ShowAsync(message, title);
+    }
+}
+
+QCoro::Task<void> AppointmentViewModel::ChangeLessonPlanQuick()
+{
+    ChangeLessonPlanQuickViewModel plan;
+    plan.Init(m_appointment);
+    DialogRequest request;
+    request.DataContext = &plan;
+    request.Title = Resources::EditLessonPlanQuick();
+    request.Template = QStringLiteral("ChangeLessonPlanQuickTemplate");
+    request.PrimaryText = Resources::Save();
+    request.SecondaryText = Resources::Cancel();
+    if (co_await m_services.dialogs.ShowAsync(std::move(request)) != 1) {
+        co_return;
+    }
+    const std::optional<vellora::Appointment> updated =
+        co_await m_services.commands.UpdateLessonPlan(m_appointment.id, plan.Topic(), plan.Description());
+    if (updated) {
+        m_appointment = *updated;
+        m_descriptionShort = updated->descriptionShort.value_or(QString());
+        m_descriptionLong = updated->descriptionLong.value_or(QString());
+        Q_EMIT changed();
+    }
+}
+
+QCoro::Task<void> AppointmentViewModel::SetIsDouble(bool value)
+{
+    if (const auto updated =
+            co_await m_services.commands.ChangeAppointmentIsDouble(m_appointment.id, value)) {
+        m_appointment = *updated;
+    }
+    Q_EMIT changed();
+    m_services.messenger.Send(UpdateScheduleMessage{});
+}
+
+QCoro::Task<void> AppointmentViewModel::SetIsRuleDouble(bool value)
+{
+    if (const auto updated = co_await m_services.commands.ChangeAppointmentRuleIsDouble(m_rule.id, value)) {
+        m_rule = *updated;
+    }
+    Q_EMIT changed();
+    m_services.messenger.Send(UpdateScheduleMessage{});
+}
+
+QCoro::Task<void> AppointmentViewModel::SetIsBlockingLessons(bool value)
+{
+    if (const auto updated =
+            co_await m_services.commands.ChangeAppointmentIsBlockingLessons(m_appointment.id, value)) {
+        m_appointment = *updated;
+    }
+    Q_EMIT changed();
+    m_services.messenger.Send(UpdateScheduleMessage{});
+}
+
+QCoro::Task<void> AppointmentViewModel::SetIsRuleBlockingLessons(bool value)
+{
+    if (const auto updated =
+            co_await m_services.commands.ChangeAppointmentRuleIsBlockingLessons(m_rule.id, value)) {
+        m_rule = *updated;
+    }
+    Q_EMIT changed();
+    m_services.messenger.Send(UpdateScheduleMessage{});
+}
+
+void AppointmentViewModel::PublishAppointmentChanges()
+{
+    m_services.messenger.Send(ResetAppointmentMessage{m_appointment, false, false});
+    m_services.messenger.Send(UpdateScheduleMessage{});
+}
+
+// ---- The three edit scopes ---------------------------------------------------------------------
+
+Command* AppointmentViewModel::ChangeAppointmentDayCommand()
+{
+    return Cached("dayThis", [this] { return ChangeDay(Scope::This); });
+}
+
+Command* AppointmentViewModel::ChangeAppointmentRuleDayCommand()
+{
+    return Cached("daySeries", [this] { return ChangeDay(Scope::Series); });
+}
+
+Command* AppointmentViewModel::ChangeAppointmentsDayCommand()
+{
+    return Cached("dayFollowing", [this] { return ChangeDay(Scope::Following); });
+}
+
+Command* AppointmentViewModel::ChangeAppointmentTimeCommand()
+{
+    return Cached(
+        "timeThis", [this] { return ChangeTime(Scope::This); }, [this] { return !m_appointment.isAllDay; });
+}
+
+Command* AppointmentViewModel::ChangeAppointmentRuleTimeCommand()
+{
+    return Cached(
+        "timeSeries", [this] { return ChangeTime(Scope::Series); }, [this] { return !m_rule.isAllDay; });
+}
+
+Command* AppointmentViewModel::ChangeAppointmentsTimeCommand()
+{
+    return Cached(
+        "timeFollowing", [this] { return ChangeTime(Scope::Following); },
+        [this] { return !m_rule.isAllDay; });
+}
+
+Command* AppointmentViewModel::ChangeAppointmentLocationCommand()
+{
+    return Cached("locationThis", [this] { return ChangeLocation(Scope::This); });
+}
+
+Command* AppointmentViewModel::ChangeAppointmentRuleLocationCommand()
+{
+    return Cached("locationSeries", [this] { return ChangeLocation(Scope::Series); });
+}
+
+Command* AppointmentViewModel::ChangeAppointmentsLocationCommand()
+{
+    return Cached("locationFollowing", [this] { return ChangeLocation(Scope::Following); });
+}
+
+Command* AppointmentViewModel::ChangeAppointmentTitleNotesCommand()
+{
+    return Cached("titleThis", [this] { return ChangeTitleNotes(Scope::This); });
+}
+
+Command* AppointmentViewModel::ChangeAppointmentRuleTitleNotesCommand()
+{
+    return Cached("titleSeries", [this] { return ChangeTitleNotes(Scope::Series); });
+}
+
+Command* AppointmentViewModel::ChangeAppointmentsTitleNotesCommand()
+{
+    return Cached("titleFollowing", [this] { return ChangeTitleNotes(Scope::Following); });
+}
+
+Command* AppointmentViewModel::DeleteAppointmentCommand()
+{
+    return Cached("deleteThis", [this] { return Delete(Scope::This); });
+}
+
+Command* AppointmentViewModel::DeleteAppointmentRuleCommand()
+{
+    return Cached("deleteSeries", [this] { return Delete(Scope::Series); });
+}
+
+Command* AppointmentViewModel::DeleteAppointmentsCommand()
+{
+    return Cached("deleteFollowing", [this] { return Delete(Scope::Following); });
+}
+
+QCoro::Task<void> AppointmentViewModel::ChangeDay(Scope scope)
+{
+    if (scope == Scope::This) {
+        const DateResult answer = co_await m_services.dialogs.ShowDateDialog(
+            Resources::AppointmentChangeDay(), QString(), Resources::Change(), Resources::Cancel(),
+            m_appointment.firstDay.ToQDate());
+        if (answer.Result != 1 || !answer.Date.isValid()) {
+            co_return;
+        }
+        co_await m_services.commands.ChangeAppointmentDay(m_appointment.id, DateTime::FromQDate(answer.Date));
+    } else {
+        const DayOfWeekResult answer = co_await m_services.dialogs.ShowDayOfWeekDialog(
+            Resources::AppointmentChangeDay(), Resources::RescheduleAll(), Resources::Change(),
+            Resources::Cancel(), static_cast<int>(m_rule.firstDay.DayOfWeek()));
+        if (answer.Result != 1) {
+            co_return;
+        }
+        if (scope == Scope::Series) {
+            co_await m_services.commands.ChangeAppointmentRuleDay(m_rule.id, DayFromDialog(answer.Day));
+        } else {
+            co_await m_services.commands.ChangeAppointmentsDay(m_rule.id, DayFromDialog(answer.Day),
+                                                               m_appointment.firstDay);
+        }
+    }
+    PublishAppointmentChanges();
+}
+
+QCoro::Task<void> AppointmentViewModel::ChangeTime(Scope scope)
+{
+    const bool one = scope == Scope::This;
+    const TimeSpan start = one ? m_appointment.startTime : m_rule.startTime;
+    const TimeSpan end = one ? m_appointment.endTime : m_rule.endTime;
+    const auto toTime = [](const TimeSpan& t) {
+        return QTime::fromMSecsSinceStartOfDay(static_cast<int>(t.TotalMinutes()) % (24 * 60) * 60000);
+    };
+    const TimeResult answer = co_await m_services.dialogs.ShowTimeDialog(
+        Resources::AppointmentChangeTime(), Resources::Reschedule(), Resources::Cancel(), toTime(start),
+        toTime(end));
+    if (answer.Result != 1) {
+        co_return;
+    }
+    const TimeSpan newStart = TimeSpan::FromMinutes(answer.Start.msecsSinceStartOfDay() / 60000);
+    const TimeSpan newEnd = TimeSpan::FromMinutes(answer.End.msecsSinceStartOfDay() / 60000);
+    if (newEnd < newStart) {
+        // A lesson cannot end before it begins; nothing is stored.
+        co_await m_services.messageBoxes.ShowAsync(Resources::EndBeforeStart(),
+                                                   Resources::AppointmentChangeTime());
+        co_return;
+    }
+    if (scope == Scope::This) {
+        co_await m_services.commands.ChangeAppointmentTime(m_appointment.id, newStart, newEnd);
+    } else if (scope == Scope::Series) {
+        co_await m_services.commands.ChangeAppointmentRuleTime(m_rule.id, newStart, newEnd);
+    } else {
+        co_await m_services.commands.ChangeAppointmentsTime(m_rule.id, newStart, newEnd,
+                                                            m_appointment.firstDay);
+    }
+    PublishAppointmentChanges();
+}
+
+QCoro::Task<void> AppointmentViewModel::ChangeLocation(Scope scope)
+{
+    const QString initial =
+        scope == Scope::This ? m_appointment.room.value_or(QString()) : m_rule.room.value_or(QString());
+    const InputTextResult answer = co_await m_services.dialogs.ShowInputTextDialog(
+        Resources::AppointmentChangeLocation(), Resources::LocationRoomPlaceholder(), Resources::Change(),
+        Resources::Cancel(), true, initial);
+    if (answer.Result != 1) {
+        co_return;
+    }
+    if (scope == Scope::This) {
+        co_await m_services.commands.ChangeAppointmentLocation(m_appointment.id, answer.Text);
+    } else if (scope == Scope::Series) {
+        co_await m_services.commands.ChangeAppointmentRuleLocation(m_rule.id, answer.Text);
+    } else {
+        co_await m_services.commands.ChangeAppointmentsLocation(m_rule.id, answer.Text, m_firstDay);
+    }
+    PublishAppointmentChanges();
+}
+
+QCoro::Task<void> AppointmentViewModel::ChangeTitleNotes(Scope scope)
+{
+    EditTitleNotesViewModel::Scope kind = EditTitleNotesViewModel::Scope::Appointment;
+    if (scope == Scope::Series) {
+        kind = EditTitleNotesViewModel::Scope::AppointmentRule;
+    } else if (scope == Scope::Following) {
+        kind = EditTitleNotesViewModel::Scope::Appointments;
+    }
+    EditTitleNotesViewModel dialog(m_services.commands, m_services.messenger, kind, m_appointment, m_rule);
+    co_await m_services.dialogs.ShowAsync(dialog);
+}
+
+QCoro::Task<void> AppointmentViewModel::Delete(Scope scope)
+{
+    QString title = Resources::DeleteAppointment();
+    QString message = Resources::DeleteAppointmentMessage();
+    if (scope != Scope::This) {
+        title = GetAppointmentDeletionTitle();
+        message = GetAppointmentDeletionMessage() + QStringLiteral("\n\n") +
+                  OccurrenceList(scope == Scope::Following ? std::optional(m_firstDay) : std::nullopt);
+    }
+    const int answer = co_await m_services.dialogs.ShowConfirmationDialog(title, message, Resources::Delete(),
+                                                                          Resources::Cancel());
+    if (answer != 1) {
+        co_return;
+    }
+    if (scope == Scope::This) {
+        co_await m_services.commands.DeleteAppointment(m_appointment.id);
+    } else if (scope == Scope::Series) {
+        co_await m_services.commands.DeleteAppointmentRule(m_rule.id);
+    } else {
+        co_await m_services.commands.DeleteAppointments(m_rule.id, m_appointment.firstDay);
+    }
+    PublishAppointmentChanges();
+}
+
+// ---- Context menu ------------------------------------------------------------------------------
+
+QList<MenuItemViewModel*> AppointmentViewModel::MenuItems(QObject* owner) const
+{
+    // Without a creator of its own (a list outside the schedule) the menu still lists every
+    // entry; only continuing a series, which the schedule does, cannot run.
+    static const AgendaMenuItemsCreator withoutSchedule;
+    const AgendaMenuItemsCreator& creator =
+        m_menuItemsCreator != nullptr ? *m_menuItemsCreator : withoutSchedule;
+    return creator.GetMenuItems(*const_cast<AppointmentViewModel*>(this), owner);
+}
+
+QVariantList AppointmentViewModel::MenuItemObjects() const
+{
+    // The entries of the last menu read for QML; a new read replaces them.
+    auto* self = const_cast<AppointmentViewModel*>(this);
+    if (self->m_menuOwner != nullptr) {
+        self->m_menuOwner->deleteLater();
+    }
+    self->m_menuOwner = new QObject(self);
+    QVariantList objects;
+    // One column for QML: an entry with sub-entries becomes a greyed title over its indented entries.
+    for (MenuItemViewModel* item : MenuItems(self->m_menuOwner)) {
+        if (!item->HasItems()) {
+            objects.append(QVariant::fromValue<QObject*>(item));
+            continue;
+        }
+        objects.append(
+            QVariant::fromValue<QObject*>(new MenuItemHeaderViewModel(item->Header(), self->m_menuOwner)));
+        for (MenuItemViewModel* sub : item->Items()) {
+            if (sub->IsSeparator()) {
+                objects.append(QVariant::fromValue<QObject*>(new MenuItemSeparatorViewModel(self->m_menuOwner)));
+                continue;
+            }
+            auto* entry =
+                new MenuItemViewModel(QString(), sub->GetCommand(), sub->CommandParameter(), self->m_menuOwner);
+            // The indent is no part of the text: a scope's label is shortened as the entry's own
+            // header is, never cut further because it is indented.
+            entry->SetHeaderFunc([text = QStringLiteral("    ") + sub->Header()] { return text; });
+            objects.append(QVariant::fromValue<QObject*>(entry));
+        }
+    }
+    return objects;
+}
+
+} // namespace vellora

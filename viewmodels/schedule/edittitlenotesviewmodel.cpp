@@ -1,0 +1,91 @@
+#include "viewmodels/schedule/edittitlenotesviewmodel.h"
+
+#include "viewmodels/common/messenger.h"
+#include "viewmodels/schedule/schedulemessages.h"
+
+#include "contracts/icommandservice.h"
+#include "localization/resources.h"
+
+namespace vellora {
+
+EditTitleNotesViewModel::EditTitleNotesViewModel(ICommandService& commands, Messenger& messenger, Scope scope,
+                                                 const vellora::Appointment& appointment,
+                                                 const vellora::AppointmentRule& rule, QObject* parent)
+    : ContentDialogViewModelBase(parent)
+    , m_commands(commands)
+    , m_messenger(messenger)
+    , m_scope(scope)
+    , m_appointment(appointment)
+    , m_rule(rule)
+{
+    if (scope == Scope::Appointment) {
+        m_title = appointment.descriptionShort.value_or(QString());
+        m_description = appointment.descriptionLong.value_or(QString());
+    } else {
+        m_title = rule.title.value_or(QString());
+        m_description = rule.description.value_or(QString());
+    }
+}
+
+QString EditTitleNotesViewModel::Title() const
+{
+    return Resources::AppointmentEdit();
+}
+
+QString EditTitleNotesViewModel::DataTemplate() const
+{
+    switch (m_scope) {
+    case Scope::AppointmentRule:
+        return QStringLiteral("EditAppointmentRuleTitleNotesTemplate");
+    case Scope::Appointments:
+        return QStringLiteral("EditAppointmentsTitleNotesTemplate");
+    case Scope::Appointment:
+        break;
+    }
+    return QStringLiteral("EditAppointmentTitleNotesTemplate");
+}
+
+QString EditTitleNotesViewModel::PrimaryButtonText() const
+{
+    return Resources::Save();
+}
+
+QString EditTitleNotesViewModel::SecondaryButtonText() const
+{
+    return Resources::Cancel();
+}
+
+void EditTitleNotesViewModel::SetEditTitle(const QString& title)
+{
+    if (title != m_title) {
+        m_title = title;
+        Q_EMIT editTitleChanged();
+    }
+}
+
+void EditTitleNotesViewModel::SetEditDescription(const QString& description)
+{
+    if (description != m_description) {
+        m_description = description;
+        Q_EMIT editDescriptionChanged();
+    }
+}
+
+QCoro::Task<void> EditTitleNotesViewModel::PrimaryButtonCommandExecute()
+{
+    switch (m_scope) {
+    case Scope::Appointment:
+        co_await m_commands.ChangeAppointmentTitleDescription(m_appointment.id, m_title, m_description);
+        break;
+    case Scope::AppointmentRule:
+        co_await m_commands.ChangeAppointmentRuleTitleDescription(m_rule.id, m_title, m_description);
+        break;
+    case Scope::Appointments:
+        co_await m_commands.ChangeAppointmentsTitleDescription(m_rule.id, m_title, m_description,
+                                                               m_appointment.firstDay);
+        break;
+    }
+    m_messenger.Send(UpdateScheduleMessage{});
+}
+
+} // namespace vellora

@@ -1,0 +1,138 @@
+#include "viewmodels/schedule/scheduleweekmodel.h"
+
+#include "viewmodels/schedule/appointmentviewmodel.h"
+#include "viewmodels/schedule/scheduleviewmodel.h"
+
+#include <QPointer>
+#include <QSet>
+
+#include <algorithm>
+#include <utility>
+
+namespace vellora {
+
+ScheduleWeekModel::ScheduleWeekModel(ScheduleViewModel& schedule, QObject* parent)
+    : QObject(parent)
+    , m_schedule(schedule)
+    , m_days(schedule.VisibleDays())
+{
+    connect(&schedule, &ScheduleViewModel::currentDateChanged, this, &ScheduleWeekModel::StartReload);
+    connect(&schedule, &ScheduleViewModel::selectedCalendarModeChanged, this,
+            &ScheduleWeekModel::StartReload);
+}
+
+const INavigationViewModel& ScheduleWeekModel::NavigationOfSchedule() const
+{
+    return m_schedule;
+}
+
+QDateTime ScheduleWeekModel::CurrentWeek() const
+{
+    return m_days.isEmpty() ? QDateTime() : m_days.first().ToQDateTime();
+}
+
+int ScheduleWeekModel::FirstDayOfWeek() const
+{
+    if (m_days.isEmpty()) {
+        return Qt::Monday;
+    }
+    const int day = static_cast<int>(m_days.first().DayOfWeek());
+    return day == 0 ? Qt::Sunday : day;
+}
+
+namespace {
+
+QVariantList AsVariants(const QList<QObject*>& objects)
+{
+    QVariantList list;
+    list.reserve(objects.size());
+    for (QObject* object : objects) {
+        list.append(QVariant::fromValue(object));
+    }
+    return list;
+}
+
+} // namespace
+
+QVariantList ScheduleWeekModel::ItemList() const
+{
+    return AsVariants(m_items);
+}
+
+QVariantList ScheduleWeekModel::FullDayItemList() const
+{
+    return AsVariants(m_fullDayItems);
+}
+
+void ScheduleWeekModel::StartReload()
+{
+    [](ScheduleWeekModel* self) -> QCoro::Task<void> {
+        try {
+            co_await self->Reload();
+        } catch (...) {
+            // The week keeps what it showed; LoadError of the schedule tells about outside entries.
+        }
+    }(this);
+}
+
+QCoro::Task<void> ScheduleWeekModel::Reload()
+{
+    const QList<DateTime> days = m_schedule.VisibleDays();
+    const std::uint64_t generation = ++m_generation;
+    const QPointer<ScheduleWeekModel> alive(this);
+    co_await m_schedule.LoadSchedule(days);
+    if (!alive || generation != m_generation) {
+        co_return; // a newer reload shows a newer week
+    }
+    const QList<CourseAppointmentAppointmentRuleAggregate>& entries = m_schedule.VisibleAppointments();
+
+    auto* owner = new QObject(this);
+    QList<QObject*> items;
+    QList<const CourseAppointmentAppointmentRuleAggregate*> allDay;
+    for (const CourseAppointmentAppointmentRuleAggregate& entry : entries) {
+        if (entry.Appointment.isAllDay) {
+            allDay.append(&entry);
+        } else {
+            items.append(m_schedule.MakeAppointment(entry, owner));
+        }
+    }
+    QList<QObject*> fullDayItems;
+    for (const DateTime& day : days) {
+        QList<const CourseAppointmentAppointmentRuleAggregate*> ofDay;
+        QSet<int> seen;
+        for (const CourseAppointmentAppointmentRuleAggregate* entry : std::as_const(allDay)) {
+            const Appointment& a = entry->Appointment;
+            // A one-day item keeps its first day as last day; longer ones end before their last day.
+            const bool spans = a.firstDay.Date() <= day && (day < a.lastDay || day == a.firstDay.Date());
+            if (spans && !seen.contains(a.id)) {
+                seen.insert(a.id);
+                ofDay.append(entry);
+            }
+        }
+        std::stable_partition(ofDay.begin(), ofDay.end(),
+                              [](const auto* entry) { return entry->IsBirthday; });
+        for (const CourseAppointmentAppointmentRuleAggregate* entry : std::as_const(ofDay)) {
+            AppointmentViewModel* viewModel = m_schedule.MakeAppointment(*entry, owner);
+            viewModel->SetFirstDay(day);
+            fullDayItems.append(viewModel);
+        }
+    }
+
+    const bool newWeek = days != m_days;
+    m_days = days;
+    m_items = items;
+    m_fullDayItems = fullDayItems;
+    QObject* const previous = std::exchange(m_owner, owner);
+    // The items first, then the week: the calendar lays them out once for the new week.
+    Q_EMIT itemsChanged();
+    if (newWeek) {
+        Q_EMIT weekChanged();
+    }
+    // Only now that the calendar has let go of the old items, and after the item controls it
+    // released on the way: those still bind the old items until their own deferred deletion.
+    if (previous != nullptr) {
+        previous->deleteLater();
+    }
+}
+
+} // namespace vellora

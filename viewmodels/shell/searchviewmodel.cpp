@@ -1,0 +1,13 @@
+#include "viewmodels/shell/searchviewmodel.h"
+
+namespace vellora {
+
+SearchViewModel::SearchViewModel(DataService& data, INavigationService& navigation,
+                                 IRequestScopeFactory& factory, QObject* parent)
+    : QObject(parent)
+    , m_data(data)
+    , m_navigation(navigation)
+    , m_factory(factory)
+{}
+
+} // namespace vellora

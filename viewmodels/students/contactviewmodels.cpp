@@ -1,0 +1,110 @@
+#include "viewmodels/students/contactviewmodels.h"
+
+#include "viewmodels/common/command.h"
+#include "viewmodels/students/contactpresetsviewmodel.h"
+#include "viewmodels/common/messenger.h"
+
+#include "common/error.h"
+#include "contracts/icallservice.h"
+#include "contracts/iemailservice.h"
+#include "contracts/imessageboxservice.h"
+#include "localization/resources.h"
+
+using namespace Qt::StringLiterals;
+
+namespace vellora {
+
+ContactBaseViewModel::ContactBaseViewModel(const ContactServices& services, QObject* parent)
+    : QObject(parent)
+    , m_services(services)
+{
+    m_contactCommand = new Command([this]() { return ExecuteContactCommand(); },
+                                   [this] { return CanExecuteContactCommand(); }, this);
+    m_deleteCommand =
+        new Command([this]() { m_services.messenger.Send(DeleteContactMessage{m_contact}); }, {}, this);
+}
+
+ContactBaseViewModel::~ContactBaseViewModel() = default;
+
+void ContactBaseViewModel::Reset()
+{
+    SetName(m_contact.contactName.value_or(QString()));
+    SetContactContent(m_contact.contactContent.value_or(QString()));
+}
+
+void ContactBaseViewModel::SetName(const QString& name)
+{
+    if (m_name == name) {
+        return;
+    }
+    m_name = name;
+    Q_EMIT nameChanged();
+}
+
+void ContactBaseViewModel::SetContactContent(const QString& content)
+{
+    if (m_contactContent == content) {
+        return;
+    }
+    m_contactContent = content;
+    Q_EMIT contactContentChanged();
+}
+
+QStringList ContactBaseViewModel::Presets() const
+{
+    return m_services.presets.Items();
+}
+
+EmailContactViewModel::EmailContactViewModel(const ContactServices& services, QObject* parent)
+    : ContactBaseViewModel(services, parent)
+{}
+
+QString EmailContactViewModel::ContactCommandIcon() const
+{
+    return QString(QChar(0xE715));
+}
+
+QString EmailContactViewModel::ContactType() const
+{
+    return u"mail"_s;
+}
+
+QCoro::Task<void> EmailContactViewModel::ExecuteContactCommand()
+{
+    const ContactServices services = m_services;
+    const QString address = ContactContent();
+    bool failed = false;
+    try {
+        co_await services.email.Send(address);
+    } catch (const Error&) {
+        failed = true;
+    }
+    if (failed) {
+        co_await services.messageBoxes.ShowAsync(Resources::NoEmailClientInstalled(),
+                                                 Resources::SendEmailFailed());
+    }
+}
+
+PhoneContactViewModel::PhoneContactViewModel(const ContactServices& services, QObject* parent)
+    : ContactBaseViewModel(services, parent)
+{}
+
+QString PhoneContactViewModel::ContactCommandIcon() const
+{
+    return QString(QChar(0xE717));
+}
+
+QString PhoneContactViewModel::ContactType() const
+{
+    return u"phone"_s;
+}
+
+QCoro::Task<void> PhoneContactViewModel::ExecuteContactCommand()
+{
+    ICallService& calls = m_services.calls;
+    QString number = ContactContent();
+    QString name = Name();
+    co_await calls.Call(std::move(number), std::move(name));
+}
+
+} // namespace vellora

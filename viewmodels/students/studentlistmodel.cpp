@@ -1,0 +1,169 @@
+#include "viewmodels/students/studentlistmodel.h"
+
+#include "viewmodels/students/studentviewmodel.h"
+#include "viewmodels/students/studentviewmodelhelper.h"
+
+#include <algorithm>
+
+namespace vellora {
+
+StudentListModel::StudentListModel(const StudentServices& services, QObject* parent)
+    : QAbstractListModel(parent)
+    , m_services(services)
+{}
+
+StudentListModel::~StudentListModel() = default;
+
+int StudentListModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : static_cast<int>(m_rows.size());
+}
+
+QVariant StudentListModel::data(const QModelIndex& index, int role) const
+{
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid)) {
+        return {};
+    }
+    StudentViewModel* vm = m_rows.at(index.row());
+    switch (role) {
+    case StudentViewModelRole:
+        return QVariant::fromValue(vm);
+    case IdRole:
+        return vm->Id();
+    case Qt::DisplayRole:
+    case DisplayNameRole:
+        return vm->DisplayName();
+    case InitialsRole:
+        return vm->Initials();
+    case ImageSourceRole:
+        return vm->ImageSource();
+    case HasImageRole:
+        return vm->HasImage();
+    case IsSelectedRole:
+        return vm->IsSelected();
+    }
+    return {};
+}
+
+QHash<int, QByteArray> StudentListModel::roleNames() const
+{
+    return {{StudentViewModelRole, "studentViewModel"},
+            {IdRole, "studentId"},
+            {DisplayNameRole, "displayName"},
+            {InitialsRole, "initials"},
+            {ImageSourceRole, "imageSource"},
+            {HasImageRole, "hasImage"},
+            {IsSelectedRole, "isSelected"}};
+}
+
+StudentViewModel* StudentListModel::Create(const Student& student)
+{
+    auto* vm = new StudentViewModel(m_services, this);
+    vm->Init(student);
+    connect(vm, &StudentViewModel::studentChanged, this, [this, vm] {
+        RowChanged(vm, {IdRole, DisplayNameRole, InitialsRole, HasImageRole});
+    });
+    connect(vm, &StudentViewModel::imageSourceChanged, this, [this, vm] {
+        RowChanged(vm, {ImageSourceRole, HasImageRole});
+    });
+    connect(vm, &StudentViewModel::isSelectedChanged, this, [this, vm] { RowChanged(vm, {IsSelectedRole}); });
+    return vm;
+}
+
+void StudentListModel::RowChanged(StudentViewModel* vm, const QList<int>& roles)
+{
+    const int row = static_cast<int>(m_rows.indexOf(vm));
+    if (row >= 0) {
+        const QModelIndex at = index(row);
+        Q_EMIT dataChanged(at, at, roles);
+    }
+}
+
+void StudentListModel::Reset(const QList<Student>& students)
+{
+    const QList<Student> sorted = StudentViewModelHelper::GetSortedStudents(students, *m_services.settings);
+    beginResetModel();
+    const QList<StudentViewModel*> old = std::exchange(m_rows, {});
+    m_rows.reserve(sorted.size());
+    for (const Student& student : sorted) {
+        m_rows.append(Create(student));
+    }
+    endResetModel();
+    qDeleteAll(old);
+    Q_EMIT countChanged();
+}
+
+int StudentListModel::SortedRow(const Student& student, int skipRow) const
+{
+    const StudentViewModelComparer order = StudentViewModelComparer::FromSettings(*m_services.settings);
+    // The rows are sorted: the place is behind every other row that does not come later, which is
+    // also the final index once the skipped row has been taken out.
+    int row = 0;
+    for (int i = 0; i < m_rows.size(); ++i) {
+        if (i != skipRow && order.Compare(m_rows[i]->GetStudent(), student) <= 0) {
+            ++row;
+        }
+    }
+    return row;
+}
+
+void StudentListModel::Insert(const Student& student)
+{
+    if (RowOf(student.id) >= 0) {
+        return;
+    }
+    const int row = SortedRow(student, -1);
+    beginInsertRows(QModelIndex(), row, row);
+    m_rows.insert(row, Create(student));
+    endInsertRows();
+    Q_EMIT countChanged();
+}
+
+bool StudentListModel::Remove(int studentId)
+{
+    const int row = RowOf(studentId);
+    if (row < 0) {
+        return false;
+    }
+    beginRemoveRows(QModelIndex(), row, row);
+    StudentViewModel* vm = m_rows.takeAt(row);
+    endRemoveRows();
+    delete vm;
+    Q_EMIT countChanged();
+    return true;
+}
+
+bool StudentListModel::Update(const Student& student)
+{
+    const int row = RowOf(student.id);
+    if (row < 0) {
+        return false;
+    }
+    m_rows[row]->SetStudent(student);
+    const int target = SortedRow(student, row);
+    if (target != row) {
+        // beginMoveRows counts the destination before the move.
+        beginMoveRows(QModelIndex(), row, row, QModelIndex(), target > row ? target + 1 : target);
+        m_rows.move(row, target);
+        endMoveRows();
+    }
+    return true;
+}
+
+StudentViewModel* StudentListModel::Find(int studentId) const
+{
+    const int row = RowOf(studentId);
+    return row < 0 ? nullptr : m_rows.at(row);
+}
+
+int StudentListModel::RowOf(int studentId) const
+{
+    for (int i = 0; i < m_rows.size(); ++i) {
+        if (m_rows[i]->Id() == studentId) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+} // namespace vellora

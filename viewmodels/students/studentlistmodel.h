@@ -1,0 +1,68 @@
+#pragma once
+
+#include "viewmodels/students/studentservices.h"
+#include "viewmodels/students/studentviewmodel.h"
+
+#include "models/student.h"
+
+#include <QAbstractListModel>
+#include <QList>
+
+namespace vellora {
+
+// A list of students in the one student order, each row a StudentViewModel owned by the list. A
+// change of one student (a rename, a photo that arrives, a tick) updates its row alone; the order
+// is the one the settings give when the list or the row is placed.
+class StudentListModel : public QAbstractListModel
+{
+    Q_OBJECT
+    Q_PROPERTY(int count READ rowCount NOTIFY countChanged)
+
+public:
+    enum Role
+    {
+        StudentViewModelRole = Qt::UserRole + 1,
+        IdRole,
+        DisplayNameRole,
+        InitialsRole,
+        ImageSourceRole,
+        HasImageRole,
+        IsSelectedRole,
+    };
+    Q_ENUM(Role)
+
+    explicit StudentListModel(const StudentServices& services, QObject* parent = nullptr);
+    ~StudentListModel() override;
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+    // Replaces every row by the students, sorted.
+    void Reset(const QList<Student>& students);
+    // Adds the student at its place unless it is listed.
+    void Insert(const Student& student);
+    // False when the student is not listed.
+    bool Remove(int studentId);
+    // Takes the changed record of a listed student and moves its row to its place; false when the
+    // student is not listed.
+    bool Update(const Student& student);
+
+    StudentViewModel* At(int row) const { return m_rows.at(row); }
+    StudentViewModel* Find(int studentId) const;
+    int RowOf(int studentId) const;
+    const QList<StudentViewModel*>& Rows() const { return m_rows; }
+
+Q_SIGNALS:
+    void countChanged();
+
+private:
+    StudentViewModel* Create(const Student& student);
+    void RowChanged(StudentViewModel* vm, const QList<int>& roles);
+    int SortedRow(const Student& student, int skipRow) const;
+
+    StudentServices m_services;
+    QList<StudentViewModel*> m_rows;
+};
+
+} // namespace vellora

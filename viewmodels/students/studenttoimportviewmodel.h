@@ -1,0 +1,73 @@
+#pragma once
+
+#include "viewmodels/students/studentcsvimport.h"
+
+#include <QAbstractListModel>
+#include <QList>
+#include <QObject>
+#include <QtQmlIntegration/qqmlintegration.h>
+
+namespace vellora {
+
+// One preview row of a student import: the values of one line of the file and its tick.
+class StudentToImportViewModel : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Made by the import")
+
+    Q_PROPERTY(QString displayName READ DisplayName CONSTANT)
+    Q_PROPERTY(bool isSelected READ IsSelected WRITE SetIsSelected NOTIFY isSelectedChanged)
+
+public:
+    explicit StudentToImportViewModel(StudentImportRow row, QObject* parent = nullptr);
+
+    const StudentImportRow& Row() const { return m_row; }
+    QString FirstName() const { return m_row.FirstName; }
+    QString LastName() const { return m_row.LastName; }
+    QString DisplayName() const { return m_row.FirstName + u' ' + m_row.LastName; }
+    bool IsSelected() const { return m_isSelected; }
+    void SetIsSelected(bool selected);
+
+Q_SIGNALS:
+    void isSelectedChanged();
+
+private:
+    StudentImportRow m_row;
+    bool m_isSelected = false;
+};
+
+// The preview rows in their shown order; the list owns them.
+class StudentToImportListModel : public QAbstractListModel
+{
+    Q_OBJECT
+    Q_PROPERTY(int count READ rowCount NOTIFY countChanged)
+
+public:
+    enum Role
+    {
+        RowRole = Qt::UserRole + 1,
+        DisplayNameRole,
+        IsSelectedRole,
+    };
+    Q_ENUM(Role)
+
+    using QAbstractListModel::QAbstractListModel;
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+    void Reset(const QList<StudentImportRow>& rows);
+    void Remove(StudentToImportViewModel* row);
+    const QList<StudentToImportViewModel*>& Rows() const { return m_rows; }
+    StudentToImportViewModel* At(int row) const { return m_rows.at(row); }
+
+Q_SIGNALS:
+    void countChanged();
+
+private:
+    QList<StudentToImportViewModel*> m_rows;
+};
+
+} // namespace vellora

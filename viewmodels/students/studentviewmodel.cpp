@@ -1,0 +1,399 @@
+#include "viewmodels/students/studentviewmodel.h"
+
+#include "viewmodels/students/contactviewmodels.h"
+#include "viewmodels/courses/courseviewmodel.h"
+#include "viewmodels/common/irequestscopefactory.h"
+#include "viewmodels/students/studentimagestore.h"
+#include "viewmodels/students/studentviewmodelhelper.h"
+
+#include "contracts/ibase64bytetoimagesourceservice.h"
+#include "contracts/icommandservice.h"
+#include "contracts/inavigationservice.h"
+#include "contracts/ivellorasettingsservice.h"
+#include "core/dataservice.h"
+
+#include <QCollator>
+#include <QLocale>
+#include <QLoggingCategory>
+#include <QPointer>
+
+#include <qcoro/qcorosignal.h>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace vellora {
+
+Q_LOGGING_CATEGORY(lcStudents, "vellora.students")
+
+StudentViewModel::StudentViewModel(const StudentServices& services, QObject* parent)
+    : QObject(parent)
+    , m_services(services)
+{}
+
+StudentViewModel::~StudentViewModel() = default;
+
+void StudentViewModel::Init(const Student& student)
+{
+    m_student = student;
+    m_pictureFetched = HasImage();
+    Q_EMIT studentChanged();
+}
+
+void StudentViewModel::SetStudent(const Student& student)
+{
+    const bool remarkChanged = student.remark != m_student.remark;
+    const std::optional<QString> picture = m_student.picture;
+    m_student = student;
+    // Rows of the store come without their picture; keep the one fetched for this view model.
+    if (!m_student.picture || m_student.picture->isEmpty()) {
+        m_student.picture = picture;
+    }
+    m_courses.reset();
+    Q_EMIT studentChanged();
+    if (remarkChanged) {
+        Q_EMIT this->remarkChanged();
+    }
+}
+
+void StudentViewModel::ReloadPicture(const Student& student)
+{
+    m_student.picture = student.picture;
+    m_pictureFetched = HasImage();
+    m_image.reset();
+    m_imageSource.clear();
+    m_loadStarted = false;
+    // The views read the source again, which loads the new photo.
+    Q_EMIT imageSourceChanged();
+}
+
+QString StudentViewModel::DisplayName() const
+{
+    return StudentViewModelHelper::GetDisplayName(m_student, *m_services.settings);
+}
+
+QString StudentViewModel::Color() const
+{
+    return u"#3B3B3B"_s;
+}
+
+QString StudentViewModel::Initials() const
+{
+    return StudentExtensions::Initials(m_student);
+}
+
+QString StudentViewModel::DisplayFirstName() const
+{
+    return StudentViewModelHelper::GetDisplayFirstName(m_student, *m_services.settings);
+}
+
+QString StudentViewModel::DisplayLastName() const
+{
+    return StudentViewModelHelper::GetDisplayLastName(m_student, *m_services.settings);
+}
+
+QString StudentViewModel::DisplayBirthday() const
+{
+    const std::optional<DateTime> birthday = m_student.GetBirthday();
+    return birthday ? QLocale().toString(birthday->ToQDate(), QLocale::ShortFormat) : QString();
+}
+
+void StudentViewModel::SetRemark(const QString& remark)
+{
+    // A missing remark equals only a missing one; the views hand in the empty text for it.
+    if (m_student.remark.value_or(QString()) == remark && (m_student.remark || remark.isEmpty())) {
+        return;
+    }
+    UpdateStudentRemark(remark).then([] {},
+                                     [](const std::exception& error) {
+                                         qCWarning(lcStudents)
+                                             << "The remark could not be stored:" << error.what();
+                                     });
+}
+
+QCoro::Task<void> StudentViewModel::UpdateStudentRemark(QString remark)
+{
+    QPointer<StudentViewModel> self(this);
+    const int id = m_student.id;
+    // Named arguments: GCC 12 destroys temporaries made inside a co_await expression twice.
+    const std::optional<QString> remarkText = remark;
+    std::optional<Student> updated = co_await m_services.commands->UpdateStudentRemark(id, remarkText);
+    if (!self || !updated) {
+        co_return;
+    }
+    SetStudent(*updated);
+}
+
+void StudentViewModel::SetIsSelected(bool selected)
+{
+    if (m_isSelected == selected) {
+        return;
+    }
+    m_isSelected = selected;
+    Q_EMIT isSelectedChanged();
+}
+
+QUrl StudentViewModel::ImageSource() const
+{
+    if (m_imageSource.isEmpty() && !m_loadStarted && !m_loading) {
+        // Views ask from their bindings; the load reports through imageSourceChanged. It starts on
+        // the next turn of the event loop: a load whose steps are all ready at once would otherwise
+        // announce the change inside the binding that reads it (a binding loop).
+        auto* self = const_cast<StudentViewModel*>(this);
+        self->m_loadStarted = true;
+        QMetaObject::invokeMethod(
+            self, [self] { self->LoadPictureInBackground(); }, Qt::QueuedConnection);
+    }
+    return m_imageSource;
+}
+
+QCoro::Task<void> StudentViewModel::LoadPictureInBackground()
+{
+    QPointer<StudentViewModel> self(this);
+    const int id = m_student.id;
+    try {
+        co_await LoadPicture(true);
+    } catch (const std::exception& error) {
+        // Nobody waits for a load a view started; the avatar keeps its initials.
+        qCWarning(lcStudents) << "The photo of student" << id << "could not be shown:" << error.what();
+    }
+}
+
+QCoro::Task<void> StudentViewModel::LoadPicture(bool wantImage)
+{
+    QPointer<StudentViewModel> self(this);
+    while (m_loading) {
+        co_await qCoro(this, &StudentViewModel::pictureLoadFinished);
+        if (!self) {
+            co_return;
+        }
+    }
+    m_loading = true;
+    struct Finish
+    {
+        QPointer<StudentViewModel> vm;
+        ~Finish()
+        {
+            if (vm) {
+                vm->m_loading = false;
+                Q_EMIT vm->pictureLoadFinished();
+            }
+        }
+    } finish{self};
+
+    if (!m_services.settings->ShowStudentsPictures()) {
+        co_return;
+    }
+    if (!m_pictureFetched) {
+        std::optional<QString> picture = co_await m_services.data->GetPictureAsync(m_student);
+        if (!self) {
+            co_return;
+        }
+        m_student.picture = picture;
+        m_pictureFetched = true;
+    }
+    // A list made without the picture services (a window without the image provider) shows the
+    // initials.
+    if (!wantImage || m_services.images == nullptr || m_services.imageStore == nullptr) {
+        co_return;
+    }
+    QImage image = co_await GetImageSource();
+    if (!self) {
+        co_return;
+    }
+    if (image.isNull()) {
+        m_image.reset();
+        co_return;
+    }
+    StudentImageStore::Entry entry = m_services.imageStore->Add(std::move(image));
+    m_image = std::move(entry.image);
+    m_imageSource = entry.source;
+    Q_EMIT imageSourceChanged();
+}
+
+QCoro::Task<QImage> StudentViewModel::GetImageSource()
+{
+    if (!m_student.picture || m_student.picture->isEmpty()) {
+        co_return QImage();
+    }
+    co_return co_await m_services.images->ConvertAsync(*m_student.picture);
+}
+
+QCoro::Task<QImage> StudentViewModel::LoadImageSource()
+{
+    QPointer<StudentViewModel> self(this);
+    if (!m_image) {
+        co_await LoadPicture(true);
+        if (!self) {
+            co_return QImage();
+        }
+    }
+    co_return m_image ? *m_image : QImage();
+}
+
+const QList<Course>& StudentViewModel::Courses() const
+{
+    if (!m_courses) {
+        m_courses = m_services.data->GetCourses(m_student, false, true);
+    }
+    return *m_courses;
+}
+
+const QList<CourseViewModel*>& StudentViewModel::CourseViewModels()
+{
+    if (!m_courseViewModels) {
+        QList<CourseViewModel*> courses;
+        for (const Course& course : Courses()) {
+            std::unique_ptr<CourseViewModel> entry;
+            if (m_services.factory != nullptr) {
+                entry = m_services.factory->CreateCourse(course);
+            } else {
+                entry = std::make_unique<CourseViewModel>(*m_services.settings);
+                entry->SetCourse(course);
+                entry->UpdateVisibility();
+            }
+            entry->setParent(this);
+            courses << entry.release();
+        }
+        m_courseViewModels = std::move(courses);
+    }
+    return *m_courseViewModels;
+}
+
+QList<ContactBaseViewModel*> StudentViewModel::MakeContacts(const QList<Contact>& contacts)
+{
+    QList<ContactBaseViewModel*> entries;
+    if (m_services.factory == nullptr) {
+        return entries;
+    }
+    for (const Contact& contact : contacts) {
+        const QString type = contact.contactType.value_or(QString());
+        // The store holds only these two types; a stray one stays out of every list rather than
+        // failing the view that reads it.
+        if (type != u"mail"_s && type != u"phone"_s) {
+            qCWarning(lcStudents) << "A contact of the unknown type" << type << "is not shown.";
+            continue;
+        }
+        ContactBaseViewModel* entry = m_services.factory->CreateContact(contact, false).release();
+        entry->setParent(this);
+        entries << entry;
+    }
+    return entries;
+}
+
+const QList<ContactBaseViewModel*>& StudentViewModel::Contacts()
+{
+    if (!m_contacts) {
+        QList<Contact> contacts = m_services.data->GetContacts(m_student.id);
+        const QCollator collator{QLocale()};
+        std::stable_sort(contacts.begin(), contacts.end(), [&collator](const Contact& x, const Contact& y) {
+            return collator.compare(x.contactType.value_or(QString()), y.contactType.value_or(QString())) < 0;
+        });
+        m_contacts = MakeContacts(contacts);
+    }
+    return *m_contacts;
+}
+
+const QList<ContactBaseViewModel*>& StudentViewModel::PhoneContacts()
+{
+    if (!m_phoneContacts) {
+        m_phoneContacts = MakeContacts(m_services.data->GetContacts(m_student.id, u"phone"_s));
+    }
+    return *m_phoneContacts;
+}
+
+const QList<ContactBaseViewModel*>& StudentViewModel::EmailContacts()
+{
+    if (!m_emailContacts) {
+        m_emailContacts = MakeContacts(m_services.data->GetContacts(m_student.id, u"mail"_s));
+    }
+    return *m_emailContacts;
+}
+
+namespace {
+
+QList<QObject*> ObjectsOf(const QList<ContactBaseViewModel*>& entries)
+{
+    return QList<QObject*>(entries.begin(), entries.end());
+}
+
+} // namespace
+
+QList<QObject*> StudentViewModel::CourseObjects()
+{
+    const QList<CourseViewModel*>& courses = CourseViewModels();
+    return QList<QObject*>(courses.begin(), courses.end());
+}
+
+QList<QObject*> StudentViewModel::ContactObjects()
+{
+    return ObjectsOf(Contacts());
+}
+
+QList<QObject*> StudentViewModel::PhoneContactObjects()
+{
+    return ObjectsOf(PhoneContacts());
+}
+
+QList<QObject*> StudentViewModel::EmailContactObjects()
+{
+    return ObjectsOf(EmailContacts());
+}
+
+std::optional<Course> StudentViewModel::CourseToShow() const
+{
+    QList<Course> courses = Courses();
+    if (courses.isEmpty()) {
+        return std::nullopt;
+    }
+    const QCollator collator{QLocale()};
+    std::stable_sort(courses.begin(), courses.end(), [&](const Course& x, const Course& y) {
+        if (x.isHidden != y.isHidden) {
+            return !x.isHidden;
+        }
+        return collator.compare(x.title.value_or(QString()), y.title.value_or(QString())) > 0;
+    });
+    return courses.first();
+}
+
+namespace {
+// Takes its values, not the view model, which may be gone before the page has opened.
+QCoro::Task<void> OpenEditPage(INavigationService* navigation, int studentId)
+{
+    co_await navigation->InternalNavigate(u"Views.EditStudentView"_s, studentId);
+}
+} // namespace
+
+Command* StudentViewModel::ShowCommand()
+{
+    if (!m_showCommand) {
+        m_showCommand = new Command([this] { ShowCommandExecute(); },
+                                    [this] { return m_services.navigation != nullptr; }, this);
+    }
+    return m_showCommand;
+}
+
+void StudentViewModel::ShowCommandExecute()
+{
+    m_services.navigation->NavigateToStudent(CourseToShow(), m_student, u"Views.StudentInCourseGradesView"_s);
+}
+
+Command* StudentViewModel::EditCommand()
+{
+    if (!m_editCommand) {
+        m_editCommand = new Command([this] { return OpenEditPage(m_services.navigation, m_student.id); },
+                                    [this] { return m_services.navigation != nullptr; }, this);
+    }
+    return m_editCommand;
+}
+
+Command* StudentViewModel::FindAddressCommand()
+{
+    if (!m_findAddressCommand) {
+        m_findAddressCommand = new Command([] {}, [] { return false; }, this);
+    }
+    return m_findAddressCommand;
+}
+
+} // namespace vellora
