@@ -7,7 +7,6 @@
 #include <QString>
 #include <QStringList>
 #include <QUrl>
-#include <QtQmlIntegration/qqmlintegration.h>
 
 #include <coroutine>
 
@@ -22,8 +21,6 @@ class Command;
 class ContentDialogModel : public QObject
 {
     Q_OBJECT
-    QML_ELEMENT
-    QML_UNCREATABLE("Dialogs are opened by the dialog service.")
     Q_PROPERTY(QString title MEMBER m_title CONSTANT)
     Q_PROPERTY(QString description MEMBER m_description CONSTANT)
     Q_PROPERTY(QUrl contentSource MEMBER m_contentSource CONSTANT)

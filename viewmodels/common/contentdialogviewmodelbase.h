@@ -3,7 +3,6 @@
 #include "viewmodels/common/icontentdialogviewmodel.h"
 
 #include <QObject>
-#include <QtQmlIntegration/qqmlintegration.h>
 
 #include <qcoro/qcorotask.h>
 
@@ -17,8 +16,6 @@ class Command;
 class ContentDialogViewModelBase : public QObject, public IContentDialogViewModel
 {
     Q_OBJECT
-    QML_ELEMENT
-    QML_UNCREATABLE("A dialog view model is made by its feature.")
 
 public:
     explicit ContentDialogViewModelBase(QObject* parent = nullptr);

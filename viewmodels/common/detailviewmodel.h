@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QObject>
-#include <QtQmlIntegration/qqmlintegration.h>
 
 namespace vellora {
 
@@ -30,8 +29,6 @@ public:
 class DetailViewModel : public QObject, public IDetail
 {
     Q_OBJECT
-    QML_ELEMENT
-    QML_UNCREATABLE("A detail pane is made by its master.")
     Q_PROPERTY(vellora::Command* selectNextItemCommand READ SelectNextItemCommand CONSTANT)
     Q_PROPERTY(vellora::Command* selectPreviousItemCommand READ SelectPreviousItemCommand CONSTANT)
 

@@ -4,7 +4,6 @@
 
 #include <QObject>
 #include <QVariant>
-#include <QtQmlIntegration/qqmlintegration.h>
 
 #include <qcoro/qcorotask.h>
 
@@ -18,8 +17,6 @@ namespace vellora {
 class FacetteItemViewModel : public QObject
 {
     Q_OBJECT
-    QML_ELEMENT
-    QML_UNCREATABLE("A facet is made by its page.")
     Q_PROPERTY(bool isLoading READ IsLoading NOTIFY isLoadingChanged)
     Q_PROPERTY(bool isLoaded READ IsLoaded NOTIFY isLoadedChanged)
     Q_PROPERTY(bool isLoadedHasItems READ IsLoadedHasItems NOTIFY isLoadedHasItemsChanged)

@@ -5,7 +5,6 @@
 #include <QList>
 #include <QObject>
 #include <QVariant>
-#include <QtQmlIntegration/qqmlintegration.h>
 
 #include <qcoro/qcorotask.h>
 
@@ -23,8 +22,6 @@ class IDispatcherService;
 class FacetteListViewModel : public QObject
 {
     Q_OBJECT
-    QML_ELEMENT
-    QML_UNCREATABLE("A facet page is made by its feature.")
     Q_PROPERTY(QString title READ Title NOTIFY titleChanged)
     Q_PROPERTY(QString subtitle READ Subtitle NOTIFY titleChanged)
     Q_PROPERTY(QString color READ Color NOTIFY titleChanged)

@@ -8,7 +8,6 @@
 #include <QPointer>
 #include <QString>
 #include <QVariantList>
-#include <QtQmlIntegration/qqmlintegration.h>
 
 #include <qcoro/qcorotask.h>
 
@@ -21,8 +20,6 @@ namespace vellora {
 class MasterDetailItems : public QAbstractListModel
 {
     Q_OBJECT
-    QML_ELEMENT
-    QML_UNCREATABLE("Made by its master-detail list.")
     Q_PROPERTY(int count READ rowCount NOTIFY countChanged)
 
 public:
@@ -53,8 +50,6 @@ private:
 class ItemFilterViewModel : public QObject
 {
     Q_OBJECT
-    QML_ELEMENT
-    QML_UNCREATABLE("Made by its master-detail list.")
     Q_PROPERTY(QString displayName READ DisplayName CONSTANT)
     Q_PROPERTY(QString color READ Color CONSTANT)
 
@@ -79,8 +74,6 @@ private:
 class MasterDetailViewModel : public QObject, public IMasterDetail
 {
     Q_OBJECT
-    QML_ELEMENT
-    QML_UNCREATABLE("A master-detail list is made for its page.")
     Q_PROPERTY(vellora::MasterDetailItems* filteredItems READ FilteredItems CONSTANT)
     Q_PROPERTY(QObject* selectedItem READ SelectedItem WRITE SetSelectedItem NOTIFY selectedItemChanged)
     // The row of the selection among the shown rows; -1 when nothing shown is selected.

@@ -5,7 +5,6 @@
 #include <QPointer>
 #include <QString>
 #include <QVariant>
-#include <QtQmlIntegration/qqmlintegration.h>
 
 #include <functional>
 
@@ -18,8 +17,6 @@ class Command;
 class MenuItemViewModel : public QObject
 {
     Q_OBJECT
-    QML_ELEMENT
-    QML_UNCREATABLE("Menus are built by their view models.")
     Q_PROPERTY(QString header READ Header CONSTANT)
     Q_PROPERTY(QObject* command READ CommandObject CONSTANT)
     Q_PROPERTY(QVariant commandParameter READ CommandParameter CONSTANT)
@@ -76,8 +73,6 @@ private:
 class MenuItemHeaderViewModel : public MenuItemViewModel
 {
     Q_OBJECT
-    QML_ELEMENT
-    QML_UNCREATABLE("Menus are built by their view models.")
 public:
     explicit MenuItemHeaderViewModel(QString header, QObject* parent = nullptr);
     bool IsEnabled() const override { return false; }
@@ -87,8 +82,6 @@ public:
 class MenuItemSeparatorViewModel : public MenuItemViewModel
 {
     Q_OBJECT
-    QML_ELEMENT
-    QML_UNCREATABLE("Menus are built by their view models.")
 public:
     explicit MenuItemSeparatorViewModel(QObject* parent = nullptr);
     bool IsSeparator() const override { return true; }

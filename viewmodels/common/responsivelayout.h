@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QObject>
-#include <QtQmlIntegration/qqmlintegration.h>
 
 #include <optional>
 
@@ -13,7 +12,6 @@ namespace vellora {
 class ResponsiveLayout : public QObject
 {
     Q_OBJECT
-    QML_ELEMENT
     Q_PROPERTY(WindowSize windowSize READ CurrentWindowSize NOTIFY windowSizeChanged)
     Q_PROPERTY(bool isLandscape READ IsLandscape NOTIFY isLandscapeChanged)
     Q_PROPERTY(bool isPortrait READ IsPortrait NOTIFY windowSizeChanged)

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QObject>
-#include <QtQmlIntegration/qqmlintegration.h>
 
 namespace vellora {
 
@@ -13,8 +12,6 @@ class IVelloraSettingsService;
 class UiScaler : public QObject
 {
     Q_OBJECT
-    QML_ELEMENT
-    QML_UNCREATABLE("The scaler is made by the composition root.")
     Q_PROPERTY(int uiScaling READ UiScaling NOTIFY uiScalingChanged)
     Q_PROPERTY(double avatarControlSize READ AvatarControlSize NOTIFY avatarControlSizeChanged)
 

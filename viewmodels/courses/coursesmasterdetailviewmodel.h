@@ -11,7 +11,6 @@
 #include "contracts/navigationeventargs.h"
 
 #include <QObject>
-#include <QtQmlIntegration/qqmlintegration.h>
 
 #include <functional>
 #include <memory>
@@ -26,8 +25,6 @@ class Messenger;
 class CourseDetailViewModel : public DetailViewModel
 {
     Q_OBJECT
-    QML_ELEMENT
-    QML_UNCREATABLE("Made by the course list.")
     Q_PROPERTY(vellora::CourseViewModel* course READ Course CONSTANT)
 
 public:
@@ -50,8 +47,6 @@ private:
 class CoursesMasterDetailViewModel : public MasterDetailViewModel
 {
     Q_OBJECT
-    QML_ELEMENT
-    QML_UNCREATABLE("One for the whole run, made by the program.")
 
 public:
     struct Services
@@ -91,8 +86,6 @@ private:
 class CoursesMasterDetailPage : public QObject, public IPage, public INavigationViewModel
 {
     Q_OBJECT
-    QML_ELEMENT
-    QML_UNCREATABLE("Made by navigation.")
     // Typed as the list the page's view shows.
     Q_PROPERTY(vellora::MasterDetailViewModel* list READ ListObject CONSTANT)
 

@@ -9,8 +9,6 @@ namespace vellora {
 class AddAttendanceDialogViewModel : public vellora::AddImplicitAppointmentCreationDialogViewModel
 {
     Q_OBJECT
-    QML_ELEMENT
-    QML_UNCREATABLE("Made by the shell's add-attendance command.")
 
 public:
     using AddImplicitAppointmentCreationDialogViewModel::AddImplicitAppointmentCreationDialogViewModel;

@@ -9,7 +9,6 @@
 #include <QObject>
 #include <QString>
 #include <QVariantList>
-#include <QtQmlIntegration/qqmlintegration.h>
 
 namespace vellora {
 
@@ -17,8 +16,6 @@ namespace vellora {
 class AgendaItemViewModel : public QObject
 {
     Q_OBJECT
-    QML_ELEMENT
-    QML_UNCREATABLE("Made by the agenda.")
     Q_PROPERTY(bool isDay READ IsDay CONSTANT)
 
 public:
@@ -30,8 +27,6 @@ public:
 class AgendaItemDayViewModel : public vellora::AgendaItemViewModel
 {
     Q_OBJECT
-    QML_ELEMENT
-    QML_UNCREATABLE("Made by the agenda.")
     Q_PROPERTY(QString displayDay READ DisplayDay CONSTANT)
 
 public:
@@ -51,8 +46,6 @@ private:
 class AgendaItemAppointmentViewModel : public vellora::AgendaItemViewModel
 {
     Q_OBJECT
-    QML_ELEMENT
-    QML_UNCREATABLE("Made by the agenda.")
     Q_PROPERTY(vellora::AppointmentViewModel* appointment READ Appointment CONSTANT)
     Q_PROPERTY(bool hasGrades READ HasGrades CONSTANT)
     Q_PROPERTY(bool isCourseAppointment READ IsCourseAppointment CONSTANT)

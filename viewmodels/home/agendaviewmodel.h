@@ -10,7 +10,6 @@
 #include <QObject>
 #include <QPointer>
 #include <QVariantList>
-#include <QtQmlIntegration/qqmlintegration.h>
 
 #include <qcoro/qcorotask.h>
 
@@ -49,8 +48,6 @@ struct AgendaServices
 class AgendaViewModel : public QObject
 {
     Q_OBJECT
-    QML_ELEMENT
-    QML_UNCREATABLE("The agenda is made by the composition root.")
     Q_PROPERTY(vellora::AgendaListModel* items READ Items CONSTANT)
     Q_PROPERTY(bool hasItems READ HasItems NOTIFY hasItemsChanged)
     Q_PROPERTY(QVariantList addMenuItems READ AddMenuItemObjects CONSTANT)

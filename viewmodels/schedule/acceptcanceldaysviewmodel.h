@@ -8,7 +8,6 @@
 #include <QDateTime>
 #include <QObject>
 #include <QString>
-#include <QtQmlIntegration/qqmlintegration.h>
 
 #include <qcoro/qcorotask.h>
 
@@ -23,8 +22,6 @@ class Messenger;
 class AcceptCancelDaysViewModel : public QObject
 {
     Q_OBJECT
-    QML_ELEMENT
-    QML_UNCREATABLE("Made by the schedule.")
     Q_PROPERTY(bool isCancelMode READ IsCancelMode CONSTANT)
     Q_PROPERTY(bool showCancelReason READ IsCancelMode CONSTANT)
     Q_PROPERTY(QDateTime firstDay READ FirstDayValue WRITE SetFirstDayValue NOTIFY daysChanged)

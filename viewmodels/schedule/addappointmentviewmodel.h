@@ -12,7 +12,6 @@
 #include <QList>
 #include <QObject>
 #include <QString>
-#include <QtQmlIntegration/qqmlintegration.h>
 
 #include <qcoro/qcorotask.h>
 
@@ -26,8 +25,6 @@ class Messenger;
 class AddAppointmentViewModel : public QObject
 {
     Q_OBJECT
-    QML_ELEMENT
-    QML_UNCREATABLE("Made by the add-appointment commands.")
     Q_PROPERTY(QString title READ Title WRITE SetTitle NOTIFY changed)
     Q_PROPERTY(QString description READ Description WRITE SetDescription NOTIFY changed)
     Q_PROPERTY(QString location READ Location WRITE SetLocation NOTIFY changed)

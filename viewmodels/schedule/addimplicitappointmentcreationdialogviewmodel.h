@@ -14,7 +14,6 @@
 #include <QObject>
 #include <QString>
 #include <QVariantList>
-#include <QtQmlIntegration/qqmlintegration.h>
 
 #include <qcoro/qcorotask.h>
 
@@ -31,8 +30,6 @@ class IRequestScopeFactory;
 class AddImplicitAppointmentCreationDialogViewModel : public QObject
 {
     Q_OBJECT
-    QML_ELEMENT
-    QML_UNCREATABLE("Made by the shell's add commands.")
     Q_PROPERTY(bool showCourseSelection READ ShowCourseSelection CONSTANT)
     Q_PROPERTY(QVariantList courses READ CourseObjects CONSTANT)
     Q_PROPERTY(vellora::CourseViewModel* selectedCourse READ SelectedCourse NOTIFY selectedCourseChanged)

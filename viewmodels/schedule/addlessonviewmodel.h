@@ -14,7 +14,6 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
-#include <QtQmlIntegration/qqmlintegration.h>
 
 #include <qcoro/qcorotask.h>
 
@@ -56,8 +55,6 @@ struct AddLessonServices
 class AddLessonViewModel : public QObject
 {
     Q_OBJECT
-    QML_ELEMENT
-    QML_UNCREATABLE("Made by the add-lesson commands.")
     Q_PROPERTY(bool hideCourseSwitcher READ HideCourseSwitcher CONSTANT)
     Q_PROPERTY(QStringList courseTitles READ CourseTitles CONSTANT)
     Q_PROPERTY(QStringList courseColors READ CourseColors CONSTANT)

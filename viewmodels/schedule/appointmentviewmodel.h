@@ -15,7 +15,6 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
-#include <QtQmlIntegration/qqmlintegration.h>
 
 #include <qcoro/qcorotask.h>
 
@@ -51,8 +50,6 @@ struct AppointmentServices
 class AppointmentViewModel : public QObject
 {
     Q_OBJECT
-    QML_ELEMENT
-    QML_UNCREATABLE("Made by the schedule and the lesson lists.")
     Q_PROPERTY(QString scheduleTitle READ ScheduleTitle NOTIFY changed)
     Q_PROPERTY(QString scheduleTitleAndRoom READ ScheduleTitleAndRoom NOTIFY changed)
     Q_PROPERTY(QString appointmentTitle READ AppointmentTitle NOTIFY changed)

@@ -4,7 +4,6 @@
 
 #include <QObject>
 #include <QString>
-#include <QtQmlIntegration/qqmlintegration.h>
 
 namespace vellora {
 
@@ -12,8 +11,6 @@ namespace vellora {
 class ChangeLessonPlanQuickViewModel : public QObject
 {
     Q_OBJECT
-    QML_ELEMENT
-    QML_UNCREATABLE("Made by the lesson's menu.")
     Q_PROPERTY(QString topic READ Topic WRITE SetTopic NOTIFY topicChanged)
     Q_PROPERTY(QString description READ Description WRITE SetDescription NOTIFY descriptionChanged)
 

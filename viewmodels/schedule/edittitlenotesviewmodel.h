@@ -18,8 +18,6 @@ class Messenger;
 class EditTitleNotesViewModel : public ContentDialogViewModelBase
 {
     Q_OBJECT
-    QML_ELEMENT
-    QML_UNCREATABLE("Made by the appointment's menu.")
     Q_PROPERTY(QString editTitle READ EditTitle WRITE SetEditTitle NOTIFY editTitleChanged)
     Q_PROPERTY(
         QString editDescription READ EditDescription WRITE SetEditDescription NOTIFY editDescriptionChanged)

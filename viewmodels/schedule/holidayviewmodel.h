@@ -4,7 +4,6 @@
 
 #include <QObject>
 #include <QString>
-#include <QtQmlIntegration/qqmlintegration.h>
 
 #include <optional>
 
@@ -14,8 +13,6 @@ namespace vellora {
 class HolidayViewModel : public QObject
 {
     Q_OBJECT
-    QML_ELEMENT
-    QML_UNCREATABLE("The options page makes the entries.")
     Q_PROPERTY(QString regionCode READ RegionCode CONSTANT)
     Q_PROPERTY(QString displayName READ DisplayName CONSTANT)
 

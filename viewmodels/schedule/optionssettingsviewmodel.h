@@ -6,7 +6,6 @@
 #include <QObject>
 #include <QString>
 #include <QVariantList>
-#include <QtQmlIntegration/qqmlintegration.h>
 
 #include <qcoro/qcorotask.h>
 
@@ -33,8 +32,6 @@ struct OptionsSettingsServices
 class OptionsSettingsViewModel : public QObject
 {
     Q_OBJECT
-    QML_ELEMENT
-    QML_UNCREATABLE("Made by the shell.")
     Q_PROPERTY(bool offerHolidays READ OfferHolidays CONSTANT)
     Q_PROPERTY(QVariantList holidays READ HolidayObjects NOTIFY holidaysChanged)
     Q_PROPERTY(int selectedHolidayIndex READ SelectedHolidayIndex WRITE SetSelectedHolidayIndex NOTIFY

@@ -15,7 +15,6 @@
 #include <QList>
 #include <QObject>
 #include <QString>
-#include <QtQmlIntegration/qqmlintegration.h>
 
 #include <qcoro/qcorotask.h>
 
@@ -34,8 +33,6 @@ class IVelloraSettingsService;
 class CalendarModeViewModel : public QObject
 {
     Q_OBJECT
-    QML_ELEMENT
-    QML_UNCREATABLE("Listed by the schedule.")
     Q_PROPERTY(int mode MEMBER m_mode CONSTANT)
     Q_PROPERTY(QString displayTitle MEMBER m_displayTitle CONSTANT)
     Q_PROPERTY(QString shortDisplayTitle MEMBER m_shortDisplayTitle CONSTANT)
@@ -86,8 +83,6 @@ struct ScheduleServices
 class ScheduleViewModel : public QObject, public INavigationViewModel
 {
     Q_OBJECT
-    QML_ELEMENT
-    QML_UNCREATABLE("The schedule is made by the shell.")
     // Local midnight of the shown date, for the header's date picker.
     Q_PROPERTY(QDateTime currentDate READ CurrentQDate WRITE SetCurrentQDate NOTIFY currentDateChanged)
     Q_PROPERTY(QString calendarWeekText READ CalendarWeekText NOTIFY currentDateChanged)

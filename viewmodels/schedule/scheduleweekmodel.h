@@ -6,7 +6,6 @@
 #include <QDateTime>
 #include <QList>
 #include <QObject>
-#include <QtQmlIntegration/qqmlintegration.h>
 
 #include <qcoro/qcorotask.h>
 
@@ -23,8 +22,6 @@ class ScheduleViewModel;
 class ScheduleWeekModel : public QObject, public INavigationViewModel
 {
     Q_OBJECT
-    QML_ELEMENT
-    QML_UNCREATABLE("Made by the schedule page.")
     Q_PROPERTY(QVariantList items READ ItemList NOTIFY itemsChanged)
     Q_PROPERTY(QVariantList fullDayItems READ FullDayItemList NOTIFY itemsChanged)
     Q_PROPERTY(QDateTime currentWeek READ CurrentWeek NOTIFY weekChanged)

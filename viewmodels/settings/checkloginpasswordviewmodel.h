@@ -4,7 +4,6 @@
 
 #include <QObject>
 #include <QString>
-#include <QtQmlIntegration/qqmlintegration.h>
 
 #include <qcoro/qcorotask.h>
 
@@ -22,8 +21,6 @@ class IVelloraSettingsService;
 class CheckLoginPasswordViewModel : public QObject
 {
     Q_OBJECT
-    QML_ELEMENT
-    QML_UNCREATABLE("Made by the start-up sequence")
 
     Q_PROPERTY(
         QString unlockPassword READ UnlockPassword WRITE SetUnlockPassword NOTIFY unlockPasswordChanged)

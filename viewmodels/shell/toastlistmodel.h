@@ -4,7 +4,6 @@
 
 #include <QAbstractListModel>
 #include <QString>
-#include <QtQmlIntegration/qqmlintegration.h>
 
 #include <functional>
 #include <vector>
@@ -18,8 +17,6 @@ namespace vellora {
 class ToastListModel : public QAbstractListModel
 {
     Q_OBJECT
-    QML_ELEMENT
-    QML_UNCREATABLE("The toast list belongs to the toast service.")
 
 public:
     enum Roles

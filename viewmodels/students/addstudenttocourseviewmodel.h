@@ -9,7 +9,6 @@
 
 #include <QObject>
 #include <QString>
-#include <QtQmlIntegration/qqmlintegration.h>
 
 #include <qcoro/qcorotask.h>
 
@@ -26,8 +25,6 @@ class Messenger;
 class AddStudentToCourseViewModel : public QObject
 {
     Q_OBJECT
-    QML_ELEMENT
-    QML_UNCREATABLE("Made by the command that adds a student")
 
     Q_PROPERTY(QString firstName READ FirstName WRITE SetFirstName NOTIFY firstNameChanged)
     Q_PROPERTY(QString lastName READ LastName WRITE SetLastName NOTIFY lastNameChanged)

@@ -15,8 +15,6 @@ class ICommandService;
 class EditStudentNameViewModel : public ContentDialogViewModelBase
 {
     Q_OBJECT
-    QML_ELEMENT
-    QML_UNCREATABLE("Made by the student page")
 
     Q_PROPERTY(QString firstName READ FirstName WRITE SetFirstName NOTIFY firstNameChanged)
     Q_PROPERTY(QString lastName READ LastName WRITE SetLastName NOTIFY lastNameChanged)

@@ -9,7 +9,6 @@
 
 #include <QObject>
 #include <QString>
-#include <QtQmlIntegration/qqmlintegration.h>
 
 #include <qcoro/qcorotask.h>
 
@@ -31,8 +30,6 @@ class Messenger;
 class ImportStudentsSettingsViewModel : public QObject
 {
     Q_OBJECT
-    QML_ELEMENT
-    QML_UNCREATABLE("One import for the whole program")
 
     Q_PROPERTY(vellora::StudentToImportListModel* students READ Students CONSTANT)
     Q_PROPERTY(int selectedCount READ SelectedCount NOTIFY selectionChanged)

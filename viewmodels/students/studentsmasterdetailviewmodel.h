@@ -13,7 +13,6 @@
 #include <QHash>
 #include <QObject>
 #include <QSet>
-#include <QtQmlIntegration/qqmlintegration.h>
 
 #include <memory>
 #include <optional>
@@ -26,8 +25,6 @@ class Messenger;
 class StudentDetailViewModel : public DetailViewModel
 {
     Q_OBJECT
-    QML_ELEMENT
-    QML_UNCREATABLE("Made by the student list.")
     Q_PROPERTY(vellora::StudentViewModel* student READ Student CONSTANT)
     // The student's courses (CourseViewModel), in their colours.
     Q_PROPERTY(QVariantList courses READ CourseObjects CONSTANT)
@@ -48,8 +45,6 @@ private:
 class StudentsMasterDetailViewModel : public MasterDetailViewModel
 {
     Q_OBJECT
-    QML_ELEMENT
-    QML_UNCREATABLE("One for the whole run, made by the program.")
 
 public:
     explicit StudentsMasterDetailViewModel(const StudentServices& services, QObject* parent = nullptr);
@@ -82,8 +77,6 @@ private:
 class StudentsMasterDetailPage : public QObject, public IPage, public INavigationViewModel
 {
     Q_OBJECT
-    QML_ELEMENT
-    QML_UNCREATABLE("Made by navigation.")
     // Typed as the list the page's view shows.
     Q_PROPERTY(vellora::MasterDetailViewModel* list READ ListObject CONSTANT)
 

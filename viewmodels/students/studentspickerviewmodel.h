@@ -12,7 +12,6 @@
 
 #include <QObject>
 #include <QStringList>
-#include <QtQmlIntegration/qqmlintegration.h>
 
 #include <optional>
 
@@ -24,8 +23,6 @@ namespace vellora {
 class StudentsPickerViewModel : public QObject
 {
     Q_OBJECT
-    QML_ELEMENT
-    QML_UNCREATABLE("Made by the page that opens the picker")
 
     Q_PROPERTY(QString queryText READ QueryText WRITE SetQueryText NOTIFY queryTextChanged)
     Q_PROPERTY(QString importMode READ ImportMode WRITE SetImportMode NOTIFY importModeChanged)

@@ -5,7 +5,6 @@
 #include <QAbstractListModel>
 #include <QList>
 #include <QObject>
-#include <QtQmlIntegration/qqmlintegration.h>
 
 namespace vellora {
 
@@ -13,8 +12,6 @@ namespace vellora {
 class StudentToImportViewModel : public QObject
 {
     Q_OBJECT
-    QML_ELEMENT
-    QML_UNCREATABLE("Made by the import")
 
     Q_PROPERTY(QString displayName READ DisplayName CONSTANT)
     Q_PROPERTY(bool isSelected READ IsSelected WRITE SetIsSelected NOTIFY isSelectedChanged)

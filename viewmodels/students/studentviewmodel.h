@@ -11,7 +11,6 @@
 #include <QObject>
 #include <QString>
 #include <QUrl>
-#include <QtQmlIntegration/qqmlintegration.h>
 
 #include <qcoro/qcorotask.h>
 
@@ -29,8 +28,6 @@ class CourseViewModel;
 class StudentViewModel : public QObject
 {
     Q_OBJECT
-    QML_ELEMENT
-    QML_UNCREATABLE("Made by the lists that show students")
 
     Q_PROPERTY(int id READ Id NOTIFY studentChanged)
     Q_PROPERTY(QString firstName READ FirstName NOTIFY studentChanged)
