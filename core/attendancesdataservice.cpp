@@ -23,9 +23,9 @@ constexpr IconGlyph IconTable[] = {
     {u"minus", 0xE108, true},       {u"plusminus", 0xE94E, true}, {u"question", 0xE11B, true},
     {u"exclamation", 0xE171, true}, {u"smiley", 0xE170, true},    {u"marker", 0xE193, true},
     {u"like", 0xE19F, true},        {u"unlike", 0xE19E, true},    {u"likeunlike", 0xE19D, true},
-    {u"persongo", 0xE805, true},    {u"warning", 0xE7BA, true},   {u"talking", 0xEFA9, true},
-    {u"cellphone", 0xE8EA, true},   {u"sport", 0xE916, true},     {u"music", 0xE189, true},
-    {u"art", 0xE2B1, true},         {u"info", 0xE783, false},
+    {u"persongo", 0xE805, true},    {u"info", 0xE783, false},     {u"warning", 0xE7BA, true},
+    {u"talking", 0xEFA9, true},     {u"cellphone", 0xE8EA, true}, {u"sport", 0xE916, true},
+    {u"music", 0xE189, true},       {u"art", 0xE2B1, true},
 };
 
 } // namespace
@@ -123,6 +123,18 @@ AttendancesDataService::GetNoteworthyStudentLessonsAggregate(const Course& cours
                      });
     StudentLessons.insert(key, lessons);
     return lessons;
+}
+
+const QList<RemarkStatusIcon>& AttendancesDataService::CatalogueIcons()
+{
+    static const QList<RemarkStatusIcon> icons = [] {
+        QList<RemarkStatusIcon> all;
+        for (const IconGlyph& entry : IconTable) {
+            all.append({QString::fromUtf16(entry.key), QString(QChar(entry.glyph))});
+        }
+        return all;
+    }();
+    return icons;
 }
 
 const QList<RemarkStatusIcon>& AttendancesDataService::GetIcons()

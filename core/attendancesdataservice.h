@@ -19,6 +19,9 @@ public:
     std::shared_ptr<const StudentLessonsAggregate>
     GetNoteworthyStudentLessonsAggregate(const Course& course, const Student& student) override;
     const QList<RemarkStatusIcon>& GetIcons() override;
+    // Every icon a stored remark status may name, in the order the views list them: the editor's
+    // choices and the ones only older data carries ("info").
+    static const QList<RemarkStatusIcon>& CatalogueIcons();
     std::optional<QString> GetRemarkStatusIcon(const RemarkStatus& status) override;
     QString GetRemarkStatusIconText(const std::optional<QString>& key) const override;
     void Invalidate() override;

@@ -337,8 +337,11 @@ QList<Seat> DataService::LoadSeatingPlan(const Course& course) const
     }
     const std::vector<Seat> seats = SeatingPlan::ReadSeats(entries);
     for (const ChecklistEntry& entry : entries) {
-        const auto seat = RecordJson::Deserialize<Seat>(entry.remark.value_or(QString()));
-        if (seat && (!seat->column || !seat->row)) {
+        const auto seat = SeatingPlan::ReadSeat(entry);
+        if (!seat) {
+            qCWarning(lcChecklists) << "Skipped a seat that cannot be read in the seating plan of course"
+                                    << course.id << "entry" << entry.id;
+        } else if (!seat->column || !seat->row) {
             qCWarning(lcChecklists) << "Skipped a seat without a place in the seating plan of course"
                                     << course.id << "entry" << entry.id;
         }

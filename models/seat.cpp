@@ -21,11 +21,21 @@ const RecordDescriptor<Seat>& Seat::Descriptor()
 
 namespace vellora {
 
+std::optional<Seat> SeatingPlan::ReadSeat(const ChecklistEntry& entry)
+{
+    try {
+        return RecordJson::Deserialize<Seat>(entry.remark.value_or(QString()));
+    } catch (const JsonError&) {
+        // One damaged entry must not cost the course its whole plan.
+        return std::nullopt;
+    }
+}
+
 std::vector<Seat> SeatingPlan::ReadSeats(const std::vector<ChecklistEntry>& entries)
 {
     std::vector<Seat> seats;
     for (const ChecklistEntry& entry : entries) {
-        const auto seat = RecordJson::Deserialize<Seat>(entry.remark.value_or(QString()));
+        const auto seat = ReadSeat(entry);
         if (!seat || !seat->column || !seat->row)
             continue;
         const bool taken = std::any_of(seats.begin(), seats.end(), [&](const Seat& other) {

@@ -28,7 +28,9 @@ namespace vellora::SeatingPlan {
 // The seats of a seating plan from the entries of its list, in entry order. A seat without
 // column or row is skipped (it has no place on the grid, and one such seat must not make the
 // whole plan unloadable); of two seats in the same cell the first is kept. An entry whose remark
-// is no seat throws JsonError.
+// is no seat is skipped as well.
 std::vector<Seat> ReadSeats(const std::vector<ChecklistEntry>& entries);
+// The seat of one entry; none when its remark is empty or no seat.
+std::optional<Seat> ReadSeat(const ChecklistEntry& entry);
 
 } // namespace vellora::SeatingPlan

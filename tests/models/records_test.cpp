@@ -454,7 +454,10 @@ TEST(SeatingPlan, LoadingSkipsUnplacedSeatsAndKeepsTheFirstOfOneCell)
     ASSERT_EQ(seats.size(), 2u);
     EXPECT_EQ(seats[0].courseMembershipFK, 1);
     EXPECT_EQ(seats[1].courseMembershipFK, 4);
-    EXPECT_THROW(SeatingPlan::ReadSeats({entry("Chalk")}), JsonError);
+    // A damaged entry costs only its own seat.
+    const auto kept = SeatingPlan::ReadSeats({entry("Chalk"), entries[0]});
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(kept[0].courseMembershipFK, 1);
     EXPECT_TRUE(SeatingPlan::ReadSeats({}).empty());
 }
 

@@ -1,0 +1,453 @@
+#include "viewmodels/lesson/courseappointmentattendancesviewmodel.h"
+
+#include "viewmodels/common/icontentdialogservice.h"
+#include "viewmodels/common/messenger.h"
+#include "viewmodels/lesson/lessonmessages.h"
+#include "viewmodels/lesson/seatgridmodel.h"
+#include "viewmodels/shell/shellmessages.h"
+#include "viewmodels/students/studentmessages.h"
+
+#include "contracts/ilogger.h"
+#include "contracts/inavigationservice.h"
+#include "contracts/ivellorasettingsservice.h"
+#include "core/dataservice.h"
+#include "localization/resources.h"
+
+#include <QPointer>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <qcoro/qcorofuture.h>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace vellora {
+
+namespace {
+
+const QString EditSeatingPlanPage = u"Views.EditSeatingPlanView"_s;
+
+std::optional<Appointment> AppointmentOf(const QVariant& item)
+{
+    if (item.metaType() == QMetaType::fromType<Appointment>()) {
+        return item.value<Appointment>();
+    }
+    return std::nullopt;
+}
+
+// Work nobody awaits: its failure is logged.
+void Detach(QCoro::Task<void> task, ILogger* logger, QString what)
+{
+    std::move(task).then([] {},
+                         [logger, what](const std::exception& error) {
+                             if (logger != nullptr) {
+                                 logger->Error(error, u"{Work} failed"_s, what);
+                             }
+                         });
+}
+
+} // namespace
+
+AttendanceRowsModel::~AttendanceRowsModel() = default;
+
+int AttendanceRowsModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : static_cast<int>(m_rows.size());
+}
+
+QVariant AttendanceRowsModel::data(const QModelIndex& index, int role) const
+{
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid)) {
+        return {};
+    }
+    EditAttendanceViewModel* row = m_rows.at(index.row());
+    switch (role) {
+    case RowRole:
+        return QVariant::fromValue(row);
+    case StudentIdRole:
+        return row->Student.id;
+    default:
+        return {};
+    }
+}
+
+QHash<int, QByteArray> AttendanceRowsModel::roleNames() const
+{
+    return {{RowRole, "row"}, {StudentIdRole, "studentId"}};
+}
+
+void AttendanceRowsModel::Replace(QList<EditAttendanceViewModel*> rows)
+{
+    const bool countChanges = rows.size() != m_rows.size();
+    beginResetModel();
+    const QList<EditAttendanceViewModel*> old = std::exchange(m_rows, std::move(rows));
+    for (EditAttendanceViewModel* row : m_rows) {
+        row->setParent(this);
+    }
+    endResetModel();
+    for (EditAttendanceViewModel* row : old) {
+        row->deleteLater();
+    }
+    if (countChanges) {
+        Q_EMIT countChanged();
+    }
+}
+
+bool AttendanceRowsModel::RemoveStudent(int studentId)
+{
+    for (qsizetype i = 0; i < m_rows.size(); ++i) {
+        if (m_rows.at(i)->Student.id == studentId) {
+            beginRemoveRows(QModelIndex(), static_cast<int>(i), static_cast<int>(i));
+            EditAttendanceViewModel* row = m_rows.takeAt(i);
+            endRemoveRows();
+            row->deleteLater();
+            Q_EMIT countChanged();
+            return true;
+        }
+    }
+    return false;
+}
+
+EditAttendanceViewModel* AttendanceRowsModel::RowOfStudent(int studentId) const
+{
+    const auto found = std::find_if(m_rows.begin(), m_rows.end(), [studentId](EditAttendanceViewModel* row) {
+        return row->Student.id == studentId;
+    });
+    return found == m_rows.end() ? nullptr : *found;
+}
+
+CourseAppointmentAttendancesViewModel::CourseAppointmentAttendancesViewModel(AttendanceFacetServices services,
+                                                                             QObject* parent)
+    : FacetteItemViewModel(parent)
+    , m_services(std::move(services))
+    , m_rows(new AttendanceRowsModel(this))
+    , m_seatGrid(new SeatGridModel(TileWidth, TileHeight, this))
+{
+    m_seatGrid->SetZoom(SeatingPlanScaleFactor());
+    RegisterMessages();
+}
+
+CourseAppointmentAttendancesViewModel::~CourseAppointmentAttendancesViewModel()
+{
+    m_services.messenger.UnregisterAll(this);
+}
+
+void CourseAppointmentAttendancesViewModel::RegisterMessages()
+{
+    Messenger& messenger = m_services.messenger;
+    messenger.Register<StudentChangedMessage>(this, [this](const StudentChangedMessage& message) {
+        if (!message.Course || message.Course->id != Course.id) {
+            return;
+        }
+        switch (message.Kind) {
+        case StudentChangedMessage::Added:
+            Detach(AddStudent(), m_services.logger, u"Reading the attendance after a student joined"_s);
+            break;
+        case StudentChangedMessage::Removed:
+            if (message.Student) {
+                RemoveStudent(message.Student->id);
+            }
+            break;
+        case StudentChangedMessage::Changed:
+            Detach(UpdateAsync(), m_services.logger, u"Reading the attendance after a student changed"_s);
+            break;
+        default:
+            break;
+        }
+    });
+    messenger.Register<AttendanceChangedMessage>(this, [this](const AttendanceChangedMessage& message) {
+        const QList<EditAttendanceViewModel*>& rows = m_rows->Rows();
+        if (std::any_of(rows.begin(), rows.end(), [&](EditAttendanceViewModel* row) {
+                return row->Attendance.id != 0 && row->Attendance.id == message.Attendance.id;
+            })) {
+            Detach(UpdateAsync(), m_services.logger, u"Reading the attendance after it changed"_s);
+        }
+    });
+    messenger.Register<ToggleShowSeatingPlanMessage>(
+        this, [this](const ToggleShowSeatingPlanMessage&) { UpdateSeatingPlanState(); });
+    messenger.Register<SeatingPlanUpdatedMessage>(this, [this](const SeatingPlanUpdatedMessage&) {
+        if (IsLoaded()) {
+            UpdateSeatingPlan();
+        }
+    });
+}
+
+QString CourseAppointmentAttendancesViewModel::Title() const
+{
+    return Resources::Attendance();
+}
+
+bool CourseAppointmentAttendancesViewModel::ShowSeatingPlan() const
+{
+    return m_services.settings.ShowSeatingPlan();
+}
+
+void CourseAppointmentAttendancesViewModel::SetShowSeatingPlan(bool show)
+{
+    if (show == m_services.settings.ShowSeatingPlan()) {
+        return;
+    }
+    m_services.settings.SetShowSeatingPlan(show);
+    Q_EMIT showSeatingPlanChanged();
+    // Every open attendance and grades tab follows, this one included.
+    m_services.messenger.Send(ToggleShowSeatingPlanMessage{});
+}
+
+QString CourseAppointmentAttendancesViewModel::SeatingPlanOptionText() const
+{
+    return ShowSeatingPlan() ? Resources::DisableSeatingPlan() : Resources::EnableSeatingPlan();
+}
+
+double CourseAppointmentAttendancesViewModel::SeatingPlanScaleFactor() const
+{
+    return static_cast<double>(m_services.settings.SeatingPlanAttendanceZoomFactor());
+}
+
+bool CourseAppointmentAttendancesViewModel::ShowNoSeatingPlanHint() const
+{
+    // Hidden until the first fill has read the seats.
+    return ShowSeatingPlan() && m_loadedSeats && m_loadedSeats->isEmpty();
+}
+
+void CourseAppointmentAttendancesViewModel::UpdateSeatingPlanState()
+{
+    Q_EMIT showSeatingPlanChanged();
+    Q_EMIT showNoSeatingPlanHintChanged();
+}
+
+void CourseAppointmentAttendancesViewModel::UpdateSelectedItem(const QVariant& item)
+{
+    const std::optional<vellora::Appointment> lesson = AppointmentOf(item);
+    if (!lesson || lesson->id == m_appointment.id) {
+        return;
+    }
+    m_appointment = *lesson;
+    // While a load runs it reads the new lesson when it ends; see the loops below.
+    if (IsLoaded()) {
+        Detach(UpdateAsync(), m_services.logger, u"Reading the attendance of another lesson"_s);
+    }
+}
+
+QCoro::Task<void> CourseAppointmentAttendancesViewModel::LoadInternalAsync()
+{
+    QPointer<CourseAppointmentAttendancesViewModel> self(this);
+    DataService& data = m_services.rows.data;
+    const vellora::Course course = Course;
+    for (;;) {
+        const vellora::Appointment lesson = m_appointment;
+        using Read = std::pair<QList<std::pair<Student, Attendance>>, QList<CourseMembership>>;
+        // Named: GCC 12 destroys temporaries made inside a co_await expression twice.
+        QFuture<Read> reading = QtConcurrent::run([&data, course, lesson]() {
+            return Read{data.GetAttendances(course, lesson), data.GetCourseMemberships(course.id)};
+        });
+        Read read = co_await reading;
+        if (!self) {
+            co_return;
+        }
+        if (lesson.id != m_appointment.id) {
+            continue;
+        }
+        QList<EditAttendanceViewModel*> rows;
+        rows.reserve(read.first.size());
+        for (const auto& [student, attendance] : std::as_const(read.first)) {
+            auto* row = new EditAttendanceViewModel(m_services.rows);
+            row->Course = course;
+            row->Student = student;
+            row->Appointment = lesson;
+            row->Attendance = attendance;
+            const auto membership =
+                std::find_if(read.second.begin(), read.second.end(), [&](const CourseMembership& m) {
+                    return m.courseFK == course.id && m.studentFK == student.id;
+                });
+            if (membership != read.second.end()) {
+                row->CourseMembership = *membership;
+            }
+            row->ResetMinutesLate();
+            rows.append(row);
+        }
+        const bool hasRows = !rows.isEmpty();
+        m_rows->Replace(std::move(rows));
+        SetIsLoadedHasItems(hasRows);
+        SetIsLoadedHasNoItems(!hasRows);
+        break;
+    }
+    // The tiles bind the rows: new rows need new tiles.
+    UpdateSeatingPlan();
+}
+
+QCoro::Task<void> CourseAppointmentAttendancesViewModel::UpdateInternalAsync()
+{
+    QPointer<CourseAppointmentAttendancesViewModel> self(this);
+    DataService& data = m_services.rows.data;
+    const vellora::Course course = Course;
+    for (;;) {
+        const vellora::Appointment lesson = m_appointment;
+        QFuture<QList<std::pair<Student, Attendance>>> reading =
+            QtConcurrent::run([&data, course, lesson]() { return data.GetAttendances(course, lesson); });
+        QList<std::pair<Student, Attendance>> pairs = co_await reading;
+        if (!self) {
+            co_return;
+        }
+        if (lesson.id != m_appointment.id) {
+            continue;
+        }
+        // A student who joined since the last load has no row until the next one.
+        for (const auto& [student, attendance] : std::as_const(pairs)) {
+            if (EditAttendanceViewModel* row = m_rows->RowOfStudent(student.id)) {
+                row->Update(lesson, attendance);
+            }
+        }
+        break;
+    }
+}
+
+QCoro::Task<void> CourseAppointmentAttendancesViewModel::AddStudent()
+{
+    co_await LoadAsync();
+}
+
+void CourseAppointmentAttendancesViewModel::RemoveStudent(int studentId)
+{
+    if (m_rows->RemoveStudent(studentId)) {
+        // Its tile goes with it.
+        QList<SeatGridModel::Tile> tiles = m_seatGrid->Tiles();
+        const QList<EditAttendanceViewModel*>& rows = m_rows->Rows();
+        tiles.removeIf([&](const SeatGridModel::Tile& tile) {
+            return std::none_of(rows.begin(), rows.end(),
+                                [&](EditAttendanceViewModel* row) { return row == tile.Item.data(); });
+        });
+        m_seatGrid->SetTiles(tiles);
+    }
+}
+
+void CourseAppointmentAttendancesViewModel::UpdateSeatingPlan()
+{
+    QList<Seat> seats;
+    try {
+        seats = m_services.rows.data.LoadSeatingPlan(Course);
+    } catch (const std::exception& error) {
+        // A plan that cannot be read shows as none; the tab stays usable.
+        if (m_services.logger != nullptr) {
+            m_services.logger->Error(error, u"The seating plan of course {CourseId} cannot be read."_s,
+                                     Course.id);
+        }
+    }
+    m_loadedSeats = seats;
+    if (m_services.logger != nullptr) {
+        m_services.logger->Information(u"Updating seating plan with {SeatCount} seats."_s, seats.size());
+    }
+    QList<SeatGridModel::Tile> tiles;
+    const QList<EditAttendanceViewModel*>& rows = m_rows->Rows();
+    for (const Seat& seat : std::as_const(seats)) {
+        const auto row = std::find_if(rows.begin(), rows.end(), [&](EditAttendanceViewModel* r) {
+            return r->CourseMembership && r->CourseMembership->id == seat.courseMembershipFK;
+        });
+        if (row == rows.end()) {
+            if (m_services.logger != nullptr) {
+                m_services.logger->Warning(
+                    u"Attendance for {SeatCourseMembershipFk} in {AttendancesCount} attendances not found. "
+                    u"Skipping seat at column {SeatColumn}, row {SeatRow}."_s,
+                    seat.courseMembershipFK, rows.size(), seat.column.value_or(-1), seat.row.value_or(-1));
+            }
+            continue;
+        }
+        tiles.append({seat.column.value_or(-1), seat.row.value_or(-1), QPointer<QObject>(*row)});
+    }
+    for (const SeatGridModel::Tile& refused : m_seatGrid->SetTiles(tiles)) {
+        if (m_services.logger != nullptr) {
+            m_services.logger->Warning(u"Skipping seat at column {SeatColumn}, row {SeatRow}: it is outside "
+                                       u"the seating plan or taken."_s,
+                                       refused.Column, refused.Row);
+        }
+    }
+    m_seatingPlanFilledAt = m_services.now ? m_services.now() : DateTime::Now();
+    Q_EMIT showNoSeatingPlanHintChanged();
+}
+
+void CourseAppointmentAttendancesViewModel::SetZoom(double zoom)
+{
+    m_services.settings.SetSeatingPlanAttendanceZoomFactor(static_cast<float>(zoom));
+    UpdateZoomControls();
+}
+
+void CourseAppointmentAttendancesViewModel::UpdateZoomControls()
+{
+    IncreaseSeatingPlanZoomFactorCommand()->raiseCanExecuteChanged();
+    DecreaseSeatingPlanZoomFactorCommand()->raiseCanExecuteChanged();
+    m_seatGrid->SetZoom(SeatingPlanScaleFactor());
+    Q_EMIT seatingPlanScaleFactorChanged();
+}
+
+Command* CourseAppointmentAttendancesViewModel::IncreaseSeatingPlanZoomFactorCommand()
+{
+    if (m_increaseZoom == nullptr) {
+        m_increaseZoom = new Command(
+            [this] {
+                const float zoom = m_services.settings.SeatingPlanAttendanceZoomFactor() + 0.1f;
+                SetZoom(std::min(zoom, static_cast<float>(MaximumZoom)));
+            },
+            [this] { return SeatingPlanScaleFactor() < MaximumZoom; }, this);
+    }
+    return m_increaseZoom;
+}
+
+Command* CourseAppointmentAttendancesViewModel::DecreaseSeatingPlanZoomFactorCommand()
+{
+    if (m_decreaseZoom == nullptr) {
+        m_decreaseZoom = new Command(
+            [this] {
+                const float zoom = m_services.settings.SeatingPlanAttendanceZoomFactor() - 0.1f;
+                SetZoom(std::max(zoom, static_cast<float>(MinimumZoom)));
+            },
+            [this] { return SeatingPlanScaleFactor() > MinimumZoom; }, this);
+    }
+    return m_decreaseZoom;
+}
+
+Command* CourseAppointmentAttendancesViewModel::ShowAttendanceLegendCommand()
+{
+    if (m_showLegend == nullptr) {
+        m_showLegend = new Command(
+            [this]() -> QCoro::Task<void> {
+                DialogRequest request;
+                request.DataContext = this;
+                request.Title = Resources::AttendanceLegend();
+                request.Template = u"AttendanceLegendTemplate"_s;
+                request.PrimaryText = Resources::Close();
+                co_await m_services.rows.dialogs.ShowAsync(std::move(request));
+            },
+            {}, this);
+    }
+    return m_showLegend;
+}
+
+Command* CourseAppointmentAttendancesViewModel::EditSeatingPlanCommand()
+{
+    if (m_editSeatingPlan == nullptr) {
+        m_editSeatingPlan = new Command(
+            [this] {
+                Detach(m_services.navigation.InternalNavigate(EditSeatingPlanPage, QVariant(Course.id)),
+                       m_services.logger, u"Opening the seating plan editor"_s);
+            },
+            // Offered once the program has the editor.
+            [this] { return m_services.navigation.HasPage(EditSeatingPlanPage); }, this);
+    }
+    return m_editSeatingPlan;
+}
+
+Command* CourseAppointmentAttendancesViewModel::AddStudentCommand()
+{
+    if (m_addStudent == nullptr) {
+        m_addStudent = new Command(
+            [this](QVariant) -> QCoro::Task<void> {
+                if (m_services.addStudent) {
+                    co_await m_services.addStudent(Course);
+                }
+            },
+            [this] { return bool(m_services.addStudent); }, this);
+    }
+    return m_addStudent;
+}
+
+} // namespace vellora

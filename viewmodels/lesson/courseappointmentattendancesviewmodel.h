@@ -1,0 +1,166 @@
+#pragma once
+
+#include "viewmodels/common/command.h"
+#include "viewmodels/common/facetteitemviewmodel.h"
+#include "viewmodels/lesson/editattendanceviewmodel.h"
+#include "viewmodels/lesson/seatgridmodel.h"
+
+#include "common/datetime.h"
+#include "models/appointment.h"
+#include "models/course.h"
+#include "models/seat.h"
+
+#include <QAbstractListModel>
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+namespace vellora {
+
+class ILogger;
+class INavigationService;
+class IVelloraSettingsService;
+class Messenger;
+
+// The attendance rows of a lesson, one per member of its course in the student order. A load
+// replaces them all; a student who leaves the course is removed alone.
+class AttendanceRowsModel : public QAbstractListModel
+{
+    Q_OBJECT
+    Q_PROPERTY(int count READ rowCount NOTIFY countChanged)
+
+public:
+    enum Roles
+    {
+        RowRole = Qt::UserRole + 1,
+        StudentIdRole,
+    };
+
+    using QAbstractListModel::QAbstractListModel;
+    ~AttendanceRowsModel() override;
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+    const QList<EditAttendanceViewModel*>& Rows() const { return m_rows; }
+    // Takes the rows over; the old ones are freed once the views have let go of them.
+    void Replace(QList<EditAttendanceViewModel*> rows);
+    bool RemoveStudent(int studentId);
+    EditAttendanceViewModel* RowOfStudent(int studentId) const;
+
+Q_SIGNALS:
+    void countChanged();
+
+private:
+    QList<EditAttendanceViewModel*> m_rows;
+};
+
+// What the attendance tab works with beside its rows' services.
+struct AttendanceFacetServices
+{
+    AttendanceServices rows;
+    IVelloraSettingsService& settings;
+    INavigationService& navigation;
+    Messenger& messenger;
+    ILogger* logger = nullptr;
+    // The shared add-student dialog for the course, done when it has closed.
+    std::function<QCoro::Task<void>(const Course&)> addStudent;
+    // The current local time, for the seating plan's fill stamp.
+    std::function<DateTime()> now;
+};
+
+// The attendance tab of the lesson page: a row per course member for the lesson shown, as a list
+// or placed on the course's seating plan with its zoom. A lesson chosen while a load runs is loaded
+// when that load ends, so the rows always end with the attendances of the lesson chosen last.
+class CourseAppointmentAttendancesViewModel : public FacetteItemViewModel
+{
+    Q_OBJECT
+    Q_PROPERTY(QString title READ Title CONSTANT)
+    Q_PROPERTY(vellora::AttendanceRowsModel* attendances READ Attendances CONSTANT)
+    Q_PROPERTY(vellora::SeatGridModel* seatGrid READ SeatGrid CONSTANT)
+    Q_PROPERTY(
+        bool showSeatingPlan READ ShowSeatingPlan WRITE SetShowSeatingPlan NOTIFY showSeatingPlanChanged)
+    Q_PROPERTY(QString seatingPlanOptionText READ SeatingPlanOptionText NOTIFY showSeatingPlanChanged)
+    Q_PROPERTY(double seatingPlanScaleFactor READ SeatingPlanScaleFactor NOTIFY seatingPlanScaleFactorChanged)
+    Q_PROPERTY(bool showNoSeatingPlanHint READ ShowNoSeatingPlanHint NOTIFY showNoSeatingPlanHintChanged)
+    Q_PROPERTY(vellora::Command* increaseSeatingPlanZoomFactorCommand READ
+                   IncreaseSeatingPlanZoomFactorCommand CONSTANT)
+    Q_PROPERTY(vellora::Command* decreaseSeatingPlanZoomFactorCommand READ
+                   DecreaseSeatingPlanZoomFactorCommand CONSTANT)
+    Q_PROPERTY(vellora::Command* showAttendanceLegendCommand READ ShowAttendanceLegendCommand CONSTANT)
+    Q_PROPERTY(vellora::Command* editSeatingPlanCommand READ EditSeatingPlanCommand CONSTANT)
+    Q_PROPERTY(vellora::Command* addStudentCommand READ AddStudentCommand CONSTANT)
+
+public:
+    static constexpr double MinimumZoom = 0.5;
+    static constexpr double MaximumZoom = 3.0;
+    static constexpr double TileWidth = 100;
+    static constexpr double TileHeight = 170;
+
+    explicit CourseAppointmentAttendancesViewModel(AttendanceFacetServices services,
+                                                   QObject* parent = nullptr);
+    ~CourseAppointmentAttendancesViewModel() override;
+
+    vellora::Course Course;
+    const vellora::Appointment& Appointment() const { return m_appointment; }
+    void SetAppointment(const vellora::Appointment& appointment) { m_appointment = appointment; }
+
+    QString Title() const;
+    AttendanceRowsModel* Attendances() const { return m_rows; }
+    SeatGridModel* SeatGrid() const { return m_seatGrid; }
+
+    bool ShowSeatingPlan() const;
+    void SetShowSeatingPlan(bool show);
+    QString SeatingPlanOptionText() const;
+    double SeatingPlanScaleFactor() const;
+    bool ShowNoSeatingPlanHint() const;
+
+    void UpdateSelectedItem(const QVariant& item) override;
+
+    // A student joined the course: the rows are read again.
+    QCoro::Task<void> AddStudent();
+    void RemoveStudent(int studentId);
+    void UpdateSeatingPlanState();
+    // Reads the course's seats and places the rows' tiles on them; seats that name no row or lie
+    // outside the grid are left out and logged.
+    void UpdateSeatingPlan();
+    const std::optional<DateTime>& SeatingPlanFilledAt() const { return m_seatingPlanFilledAt; }
+
+    Command* IncreaseSeatingPlanZoomFactorCommand();
+    Command* DecreaseSeatingPlanZoomFactorCommand();
+    Command* ShowAttendanceLegendCommand();
+    Command* EditSeatingPlanCommand();
+    Command* AddStudentCommand();
+
+Q_SIGNALS:
+    void showSeatingPlanChanged();
+    void seatingPlanScaleFactorChanged();
+    void showNoSeatingPlanHintChanged();
+
+protected:
+    QCoro::Task<void> LoadInternalAsync() override;
+    QCoro::Task<void> UpdateInternalAsync() override;
+
+private:
+    void SetZoom(double zoom);
+    void UpdateZoomControls();
+    void RegisterMessages();
+
+    AttendanceFacetServices m_services;
+    vellora::Appointment m_appointment;
+    AttendanceRowsModel* m_rows;
+    SeatGridModel* m_seatGrid;
+    std::optional<QList<Seat>> m_loadedSeats;
+    std::optional<DateTime> m_seatingPlanFilledAt;
+    Command* m_increaseZoom = nullptr;
+    Command* m_decreaseZoom = nullptr;
+    Command* m_showLegend = nullptr;
+    Command* m_editSeatingPlan = nullptr;
+    Command* m_addStudent = nullptr;
+};
+
+} // namespace vellora

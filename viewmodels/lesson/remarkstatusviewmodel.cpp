@@ -1,0 +1,122 @@
+#include "viewmodels/lesson/remarkstatusviewmodel.h"
+
+#include "viewmodels/lesson/editattendanceviewmodel.h"
+
+#include "core/attendancesdataservice.h"
+#include "core/dataservice.h"
+
+#include <cstdint>
+
+using namespace Qt::StringLiterals;
+
+namespace vellora {
+
+RemarkStatusViewModel::RemarkStatusViewModel(QObject* parent)
+    : QObject(parent)
+{}
+
+const QList<RemarkStatusIcon>& RemarkStatusViewModel::Icons()
+{
+    return AttendancesDataService::CatalogueIcons();
+}
+
+QList<RemarkStatusIcon> RemarkStatusViewModel::CreateIcons()
+{
+    return Icons();
+}
+
+std::optional<RemarkStatusIcon> RemarkStatusViewModel::IconOf(const std::optional<QString>& key)
+{
+    if (!key) {
+        return std::nullopt;
+    }
+    for (const RemarkStatusIcon& icon : Icons()) {
+        if (icon.Name == *key) {
+            return icon;
+        }
+    }
+    return std::nullopt;
+}
+
+void RemarkStatusViewModel::Init(EditAttendanceViewModel* owner,
+                                 const std::optional<vellora::RemarkStatus>& status)
+{
+    m_owner = owner;
+    m_status = status;
+    m_title = status ? status->title.value_or(QString()) : QString();
+    m_showInAttendance = status && status->showInAttendance;
+    m_selectedIcon = status ? IconOf(status->icon) : std::nullopt;
+}
+
+bool RemarkStatusViewModel::IsChecked() const
+{
+    return m_owner != nullptr && m_owner->IsChecked(*this);
+}
+
+void RemarkStatusViewModel::SetIsSelected(bool selected)
+{
+    if (m_isSelected != selected) {
+        m_isSelected = selected;
+        Q_EMIT isSelectedChanged();
+    }
+}
+
+Command* RemarkStatusViewModel::ToggleAttendanceRemarkCommand()
+{
+    if (m_toggle == nullptr) {
+        m_toggle = new Command(
+            [this]() -> QCoro::Task<void> {
+                QPointer<RemarkStatusViewModel> self(this);
+                if (QPointer<EditAttendanceViewModel> owner = m_owner) {
+                    co_await owner->ToggleAttendanceRemark(*this);
+                }
+                if (self) {
+                    Q_EMIT isCheckedChanged();
+                }
+            },
+            [this] { return m_owner != nullptr && m_status.has_value(); }, this);
+    }
+    return m_toggle;
+}
+
+RemarkStatusSumViewModel::RemarkStatusSumViewModel(const DataService& data, QObject* parent)
+    : QObject(parent)
+    , m_data(data)
+{}
+
+QString RemarkStatusSumViewModel::IconPath() const
+{
+    const std::optional<RemarkStatusIcon> icon = RemarkStatusViewModel::IconOf(RemarkStatus.icon);
+    return icon ? icon->Icon : QString();
+}
+
+int RemarkStatusSumViewModel::RemarkStatusSum() const
+{
+    return m_data.GetAttendanceRemarksSum(Student, CourseMembership, RemarkStatus);
+}
+
+QString RemarkStatusSumViewModel::SumWithPercentString() const
+{
+    return SumWithPercent(RemarkStatusSum(), LessonCount);
+}
+
+QString RemarkStatusSumViewModel::SumWithPercent(int count, int lessonCount)
+{
+    if (count <= 0) {
+        return u"0"_s;
+    }
+    // Without a lesson to compare with there is no share; the remarks given still count.
+    if (lessonCount <= 0) {
+        return QString::number(count);
+    }
+    // Exact in integers: the share rounded half away from zero (both are positive here).
+    const std::int64_t hundredfold = static_cast<std::int64_t>(count) * 100;
+    const std::int64_t percent =
+        (2 * hundredfold + lessonCount) / (2 * static_cast<std::int64_t>(lessonCount));
+    if (percent == 0) {
+        return QString::number(count);
+    }
+    return u"%1 ( %2% )"_s.arg(count).arg(percent);
+}
+
+} // namespace vellora
