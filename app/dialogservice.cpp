@@ -157,6 +157,17 @@ void DialogService::Confirm()
     }
 }
 
+void DialogService::FinishDialogOf(QObject* dataContext, int result)
+{
+    for (auto it = m_dialogs.crbegin(); it != m_dialogs.crend(); ++it) {
+        ContentDialogModel* dialog = *it;
+        if (dataContext != nullptr && dialog->DataContext() == dataContext && !dialog->IsFinished()) {
+            dialog->Finish(result);
+            return;
+        }
+    }
+}
+
 void DialogService::CloseTopDialog(bool force)
 {
     ContentDialogModel* top = TopDialog();

@@ -33,6 +33,7 @@ public:
     void Confirm() override;
     void CloseTopDialog(bool force = false) override;
     int OpenDialogCount() const override { return static_cast<int>(m_dialogs.size()); }
+    void FinishDialogOf(QObject* dataContext, int result) override;
 
     QCoro::Task<int> ShowConfirmationDialog(QString title, QString message, QString primaryText,
                                             QString secondaryText) override;

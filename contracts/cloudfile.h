@@ -19,4 +19,13 @@ struct CloudFile
     DateTime ModifiedDate;
 };
 
+// Whether the file changed more than 10 seconds after the time; the ticks are compared whatever
+// their kind. The margin keeps this device's own upload, stamped by the server a moment before the
+// sync time is recorded here, from counting as newer.
+inline bool ChangedLaterThan(const CloudFile& file, const DateTime& time)
+{
+    constexpr std::int64_t Margin = 10LL * 10'000'000LL;
+    return file.ModifiedDate.Ticks() > time.Ticks() + Margin;
+}
+
 } // namespace vellora

@@ -10,8 +10,14 @@ class IAutoSyncService
 public:
     virtual ~IAutoSyncService() = default;
 
+    // Starts the automatic sync when it is switched on and the user is signed in.
+    virtual QCoro::Task<void> Activate() = 0;
+    // Switches the automatic sync off.
+    virtual void Deactivate() = 0;
     // When automatic sync is on: checks for newer online data, then uploads now.
     virtual QCoro::Task<void> ForceAutoSync() = 0;
+    // Before the window closes: uploads pending changes, or waits for a running sync.
+    virtual QCoro::Task<void> EnsureAutoSyncUploadOnClose(bool ignoreQuietPeriod) = 0;
 };
 
 } // namespace vellora

@@ -33,6 +33,23 @@ public:
 
     // Replaces the database by a database backup file, after asking; true when it was replaced.
     virtual QCoro::Task<bool> LoadBackupFile(IStorageFileWrapper* file) = 0;
+
+    // The backup commands of the user. The Load members answer whether the data were replaced.
+    // Restores a ".vlsync" or ".vellora" file (exact case) under the sync-in-progress dialog; the
+    // caller marks the sync run.
+    virtual QCoro::Task<bool> LoadBackupFromFile(IStorageFileWrapper& file) = 0;
+    // Restores a backup file the user picks.
+    virtual QCoro::Task<bool> LoadBackupFrom() = 0;
+    // Restores one of the backups of the backup folder, chosen from a list.
+    virtual QCoro::Task<bool> LoadBackup() = 0;
+    // Saves a sync file where the user picks; reports its own failures.
+    virtual QCoro::Task<void> BackupSyncFileAs(bool anonymize) = 0;
+    // Writes a sync file under a readable name and hands it to a new mail, or to other programs.
+    virtual QCoro::Task<void> SendSyncFile(bool anonymize) = 0;
+    virtual QCoro::Task<void> ShareSyncFile(bool anonymize) = 0;
+    // Shows the sync-in-progress dialog without waiting for it; the handle closes it.
+    virtual int ShowSyncInProgressDialog() = 0;
+    virtual void CloseSyncInProgressDialog(int handle) = 0;
 };
 
 } // namespace vellora

@@ -22,6 +22,11 @@
 namespace vellora {
 
 class DataService;
+class IEmailService;
+class IFileOpenPickerService;
+class IFileSavePickerService;
+class IShareFileService;
+class ISyncDialogs;
 class IApplicationInfoService;
 class IMessageBoxService;
 class IStorageFileWrapper;
@@ -64,6 +69,12 @@ struct SyncFileServices
     IToastService* toast = nullptr;
     // Shows the steps of a run and follows up a restore or a backup that failed to decrypt.
     ISyncState* syncState = nullptr;
+    // The user's backup commands: the progress and list dialogs, the pickers, mail and sharing.
+    ISyncDialogs* dialogs = nullptr;
+    IFileOpenPickerService* openPicker = nullptr;
+    IFileSavePickerService* savePicker = nullptr;
+    IEmailService* email = nullptr;
+    IShareFileService* share = nullptr;
 };
 
 // Encrypted copies of the database file, written before risky steps and at start-up. Each copy is
@@ -94,6 +105,23 @@ public:
     QCoro::Task<bool> RestoreLocalSyncFile(IStorageFileWrapper& file) override;
     QCoro::Task<bool> Extract(QString syncFileName, bool confirm, QString shownName = QString()) override;
     QCoro::Task<bool> LoadBackupFile(IStorageFileWrapper* file) override;
+
+    QCoro::Task<bool> LoadBackupFromFile(IStorageFileWrapper& file) override;
+    QCoro::Task<bool> LoadBackupFrom() override;
+    QCoro::Task<bool> LoadBackup() override;
+    QCoro::Task<void> BackupSyncFileAs(bool anonymize) override;
+    QCoro::Task<void> SendSyncFile(bool anonymize) override;
+    QCoro::Task<void> ShareSyncFile(bool anonymize) override;
+    int ShowSyncInProgressDialog() override;
+    void CloseSyncInProgressDialog(int handle) override;
+
+    // "Vellora_Backup" and today as "dd_MM_yyyy", for the anonymised file " - " and the word.
+    static QString GetSyncFileSubjectForSharing(bool anonymize);
+    // The entry of a database backup in the list of local backups; none when the date does not parse.
+    static std::optional<QString> GetDisplayFilename(const DateTime& lastWriteTime, const QString& dateText,
+                                                     const QString& reasonText);
+    // The entry of a sync file in that list; none when its name carries no date.
+    static std::optional<QString> GetSyncFileDisplayName(const QString& baseName);
 
     // Adds the metadata to the table files, zips, encrypts and writes them to the target.
     QCoro::Task<void> BackupSyncFile(std::vector<ArchiveEntry> files, IStorageFileWrapper& target,
@@ -146,6 +174,12 @@ private:
     IMessageBoxService& MessageBox() const;
     IToastService& Toast() const;
     ISyncState& State() const;
+    ISyncDialogs& Dialogs() const;
+    // Writes a sync file under the readable name into a new folder of the temporary folder.
+    QCoro::Task<std::unique_ptr<IStorageFileWrapper>> PrepareSyncFileWithFriendlyName(QString name,
+                                                                                     bool anonymize);
+    // The folder LoadBackup lists: the chosen backup folder, else the program's downloads folder.
+    QString LocalBackupFolderPath();
 
     DataService& m_data;
     IVelloraSettingsService& m_settings;

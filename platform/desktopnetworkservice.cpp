@@ -24,4 +24,12 @@ bool DesktopNetworkService::IsNetworkAvailable()
     return IsAvailable(QNetworkInformation::instance()->reachability());
 }
 
+bool DesktopNetworkService::IsLocalNetworkAvailable()
+{
+    if (QNetworkInformation::instance() == nullptr && !QNetworkInformation::loadDefaultBackend()) {
+        return true;
+    }
+    return QNetworkInformation::instance()->reachability() != QNetworkInformation::Reachability::Disconnected;
+}
+
 } // namespace vellora

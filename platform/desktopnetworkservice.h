@@ -11,6 +11,7 @@ class DesktopNetworkService : public INetworkService
 {
 public:
     bool IsNetworkAvailable() override;
+    bool IsLocalNetworkAvailable() override;
 
     // Online only counts as available. When the system cannot tell (no network information
     // backend, as in containers), the network is taken as available, so a sync is tried and

@@ -21,16 +21,24 @@ public:
     VELLORA_SETTINGS_CATALOGUE(VELLORA_FAKE_SETTING)
 #undef VELLORA_FAKE_SETTING
 
+    QString m_UnsavedWebDavUsername;
+    QString m_UnsavedWebDavPassword;
     QString UnsavedWebDavUsername() const override
     {
-        return {};
+        return m_UnsavedWebDavUsername;
     }
-    void SetUnsavedWebDavUsername(const QString&) override {}
+    void SetUnsavedWebDavUsername(const QString& value) override
+    {
+        m_UnsavedWebDavUsername = value;
+    }
     QString UnsavedWebDavPassword() const override
     {
-        return {};
+        return m_UnsavedWebDavPassword;
     }
-    void SetUnsavedWebDavPassword(const QString&) override {}
+    void SetUnsavedWebDavPassword(const QString& value) override
+    {
+        m_UnsavedWebDavPassword = value;
+    }
     std::optional<QStringList> GetCalendarIds() const override
     {
         return std::nullopt;

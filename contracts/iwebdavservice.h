@@ -1,0 +1,45 @@
+#pragma once
+
+#include "common/cancellation.h"
+#include "common/datetime.h"
+#include "contracts/cloudfile.h"
+#include "contracts/istorageservice.h"
+#include "contracts/webauthenticationresponse.h"
+
+#include <QString>
+
+#include <qcoro/qcorotask.h>
+
+#include <memory>
+#include <optional>
+
+namespace vellora {
+
+// A WebDAV server. Folder paths are relative to the server address of the setting WebDavServerUrl;
+// a file's identifier is its absolute address.
+class IWebDavService
+{
+public:
+    virtual ~IWebDavService() = default;
+
+    // Checks the credentials; the message carries the server's status ("401", "404") or the
+    // client's error text.
+    virtual QCoro::Task<WebDavLoginResult> PerformWebDavLogin(QString serverUrl, QString userName,
+                                                              QString password, bool acceptAnyCertificate) = 0;
+    // Creates the folder path when missing; answers its address.
+    virtual QCoro::Task<QString> CreateFolder(QString path) = 0;
+    virtual QCoro::Task<bool> ExistsAsync(QString path) = 0;
+    // The newest file of the folder whose name has the prefix and the extension, or none.
+    virtual QCoro::Task<std::optional<CloudFile>> GetNewestFile(QString folderPath, QString extension,
+                                                                QString prefix) = 0;
+    // The file of that name when it changed after the time, else none.
+    virtual QCoro::Task<std::optional<CloudFile>> HasNewerFile(QString fileName, QString folderPath,
+                                                               DateTime time) = 0;
+    // Stores the file under the name in the folder (an address of CreateFolder); true when done.
+    virtual QCoro::Task<bool> UploadFile(QString fileName, IStorageFileWrapper& file, QString folder) = 0;
+    virtual QCoro::Task<std::unique_ptr<IStorageFileWrapper>>
+    DownloadFile(StorageFolderKind folderKind, QString folderPath, QString fileAddress, QString fileName,
+                 CancellationToken cancel) = 0;
+};
+
+} // namespace vellora

@@ -1,0 +1,438 @@
+#include "core/syncservice.h"
+
+#include "core/syncstate.h"
+#include "localization/localizedstrings.h"
+#include "platform/await.h"
+
+#include "fakenavigation.h"
+#include "fakesettings.h"
+#include "syncfakes.h"
+
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace vellora {
+namespace {
+
+using test::Await;
+
+const DateTime Now = DateTime(2024, 3, 15, 11, 0, 0).SpecifyKind(DateTimeKind::Utc);
+
+class SyncServiceTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        LocalizedStrings::SetLanguage(u"en"_s);
+        DateTime::SetClock([] { return Now; });
+        settings.m_SyncPassword = u"secret"_s;
+        settings.m_RefreshToken = u"refresh"_s;
+        settings.m_LastSyncDate = Now.AddHours(-1);
+        settings.m_LastLocalDataChange = Now.AddMinutes(-5);
+        files.dialogs = &dialogs;
+        sync = std::make_unique<SyncService>(SyncServiceServices{
+            state, settings, messages, dialogs, network, files, toasts, oauth, webDav,
+            {&oneDrive, &googleLegacy, &google, &webDavProvider},
+            [this]() -> QCoro::Task<void> {
+                ++databaseDeletions;
+                co_return;
+            },
+            nullptr});
+    }
+    void TearDown() override { DateTime::SetClock({}); }
+
+    // A sync file on the drive, changed the given seconds after the last sync.
+    void PutOnline(test::FakeCloudDrive& drive, int secondsAfterLastSync)
+    {
+        drive.folderExists = true;
+        drive.files[u"vellora-sync-20240315.vlsync"_s] =
+            test::StoredCloudFile{"online", settings.m_LastSyncDate.AddSeconds(secondsAfterLastSync)};
+    }
+
+    QTemporaryDir dir;
+    test::FakeSettings settings;
+    test::FakeNavigation navigation;
+    test::RecordingMessageBoxes messages;
+    SyncState state{navigation, messages, settings};
+    test::FakeSyncDialogs dialogs;
+    test::FakeNetwork network;
+    test::FakeSyncFiles files{dir.filePath(u"temp"_s)};
+    test::RecordingToasts toasts;
+    test::FakeOAuthLogin oauth{state};
+    test::FakeWebDav webDav{dir.filePath(u"temp"_s)};
+    test::FakeCloudDrive oneDrive{CloudProviderKind::MicrosoftOneDrive, dir.filePath(u"temp"_s)};
+    test::FakeCloudDrive googleLegacy{CloudProviderKind::GoogleDriveLegacy, dir.filePath(u"temp"_s)};
+    test::FakeCloudDrive google{CloudProviderKind::GoogleDrive, dir.filePath(u"temp"_s)};
+    test::FakeCloudDrive webDavProvider{CloudProviderKind::WebDav, dir.filePath(u"temp"_s)};
+    int databaseDeletions = 0;
+    std::unique_ptr<SyncService> sync;
+};
+
+TEST(SyncServiceNames, CloudNameKeepsTheDayOnly)
+{
+    EXPECT_EQ(SyncService::CloudFileName(u"vellora-sync-20240315___x4kq2mzo1ab.vlsync"_s),
+              u"vellora-sync-20240315.vlsync"_s);
+    EXPECT_EQ(SyncService::CloudFileName(u"/tmp/x/vellora-sync-20240316___abc_anonymized.vlsync"_s),
+              u"vellora-sync-20240316.vlsync"_s);
+}
+
+TEST_F(SyncServiceTest, OffersTheProvidersInTheirOrderAndSelectsByKind)
+{
+    const std::vector<ICloudDriveService*>& providers = sync->GetCloudProviders();
+    ASSERT_EQ(providers.size(), 4u);
+    EXPECT_EQ(providers[1]->CloudProvider(), CloudProviderKind::GoogleDriveLegacy);
+    EXPECT_EQ(providers[2]->CloudProvider(), CloudProviderKind::GoogleDrive);
+    EXPECT_EQ(&sync->GetCloudProviders(), &providers);
+    for (int kind : {0, 1, 2, 3}) {
+        settings.m_CloudProvider = kind;
+        EXPECT_EQ(static_cast<int>(sync->GetSelectedCloudProvider().CloudProvider()), kind);
+    }
+}
+
+TEST_F(SyncServiceTest, ChecksTheQuotaAgainstTwiceTheFileSize)
+{
+    struct Case
+    {
+        const char* name;
+        std::uint64_t quota;
+        bool interactive;
+        bool uploaded;
+    };
+    const Case cases[] = {
+        {"exactly twice the size", 2000, true, true},
+        {"one byte less", 1999, true, false},
+        {"one byte less, silent: told all the same", 1999, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        messages.shown.clear();
+        oneDrive.uploads.clear();
+        oneDrive.quota = c.quota;
+        settings.m_LastSyncDate = Now.AddHours(-1);
+        EXPECT_EQ(Await(sync->Upload(oneDrive, c.interactive)), c.uploaded);
+        EXPECT_EQ(oneDrive.uploads.size(), c.uploaded ? 1 : 0);
+        if (c.uploaded) {
+            EXPECT_EQ(oneDrive.uploads.first(), u"vellora-sync-20240315.vlsync"_s);
+            EXPECT_EQ(settings.m_LastSyncDate, Now);
+            EXPECT_TRUE(messages.shown.isEmpty()) << messages.shown.join(u'\n').toStdString();
+        } else {
+            ASSERT_EQ(messages.shown.size(), 1);
+            EXPECT_TRUE(messages.shown.first().startsWith(u"Cloud storage quota reached: "_s));
+            EXPECT_EQ(settings.m_LastSyncDate, Now.AddHours(-1));
+        }
+        EXPECT_FALSE(state.IsSyncInProgress());
+        EXPECT_TRUE(dialogs.open.empty());
+    }
+}
+
+TEST_F(SyncServiceTest, AsksBeforeOverwritingNewerDataOnline)
+{
+    struct Case
+    {
+        const char* name;
+        int secondsAfterSync;
+        bool interactive;
+        MessagingResult answer;
+        bool uploaded;
+        QStringList shown;
+    };
+    const QString question =
+        u"Newer data online found: Do you want to overwrite your data from 15 March 10:00:11?"_s;
+    const Case cases[] = {
+        {"10 s later is this device's own upload", 10, false, MessagingResult::Yes, true, {}},
+        {"11 s later, silent: no upload, no message", 11, false, MessagingResult::Yes, false, {}},
+        {"11 s later, Yes", 11, true, MessagingResult::Yes, true, {question}},
+        {"11 s later, No", 11, true, MessagingResult::No, false, {question, u"Upload canceled: Upload canceled"_s}},
+        {"11 s later, closed without an answer",
+         11,
+         true,
+         MessagingResult::None,
+         false,
+         {question, u"Upload canceled: Upload canceled"_s}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        settings.m_LastSyncDate = Now.AddHours(-1);
+        oneDrive.files.clear();
+        oneDrive.uploads.clear();
+        PutOnline(oneDrive, c.secondsAfterSync);
+        messages.shown.clear();
+        messages.answer = c.answer;
+        EXPECT_EQ(Await(sync->Upload(oneDrive, c.interactive)), c.uploaded);
+        EXPECT_EQ(oneDrive.uploads.size(), c.uploaded ? 1 : 0);
+        QStringList shown = messages.shown;
+        if (c.shown.size() > 0 && shown.size() > 0) {
+            // The time is written in the program's own date form.
+            EXPECT_TRUE(shown.first().startsWith(u"Newer data online found: Do you want to overwrite"_s));
+            shown.removeFirst();
+            QStringList rest = c.shown;
+            rest.removeFirst();
+            EXPECT_EQ(shown, rest);
+        } else {
+            EXPECT_EQ(shown, c.shown);
+        }
+    }
+}
+
+TEST_F(SyncServiceTest, AnUnconfirmedUploadIsNoSuccess)
+{
+    oneDrive.confirmUploads = false;
+    EXPECT_FALSE(Await(sync->Upload(oneDrive, true)));
+    EXPECT_EQ(settings.m_LastSyncDate, Now.AddHours(-1));
+    ASSERT_EQ(messages.shown.size(), 1);
+    EXPECT_TRUE(messages.shown.first().startsWith(u"Uploading error: Upload... "_s));
+    EXPECT_TRUE(toasts.shown.isEmpty());
+}
+
+TEST_F(SyncServiceTest, CancelStopsTheRunningUploadOnlyAndTheNextOneWorks)
+{
+    oneDrive.uploadWaitsForCancel = true;
+    QTimer::singleShot(50, [this] { sync->CancelSync(); });
+    EXPECT_FALSE(Await(sync->Upload(oneDrive, true)));
+    EXPECT_EQ(messages.shown, QStringList{u"Upload canceled: "_s});
+    EXPECT_TRUE(dialogs.open.empty());
+
+    oneDrive.uploadWaitsForCancel = false;
+    messages.shown.clear();
+    EXPECT_TRUE(Await(sync->Upload(oneDrive, true)));
+    EXPECT_TRUE(messages.shown.isEmpty());
+}
+
+TEST_F(SyncServiceTest, EachRunClosesOnlyItsOwnProgressDialog)
+{
+    // Another part's progress dialog, still open when this upload ends.
+    const int other = dialogs.ShowSyncInProgress();
+    EXPECT_TRUE(Await(sync->Upload(oneDrive, true)));
+    EXPECT_EQ(dialogs.open, std::set<int>{other});
+}
+
+TEST_F(SyncServiceTest, DownloadFindsNothingWithoutTheSyncFolderAndCreatesNone)
+{
+    EXPECT_FALSE(Await(sync->Download(oneDrive, true, true)));
+    EXPECT_EQ(messages.shown, QStringList{u"Download failed: No files to download found"_s});
+    EXPECT_FALSE(oneDrive.folderExists);
+    EXPECT_TRUE(files.extracted.isEmpty());
+}
+
+TEST_F(SyncServiceTest, DownloadCountsAsSyncOnlyWhenTheDataWereReplaced)
+{
+    for (const bool restored : {false, true}) {
+        SCOPED_TRACE(restored ? "restored" : "declined");
+        settings.m_LastSyncDate = Now.AddHours(-1);
+        PutOnline(oneDrive, 60);
+        files.restores = restored;
+        EXPECT_TRUE(Await(sync->Download(oneDrive, true, true)));
+        EXPECT_EQ(settings.m_LastSyncDate, restored ? Now : Now.AddHours(-1));
+        EXPECT_TRUE(files.extracted.last().endsWith(u"syncdownload|confirm"_s));
+    }
+}
+
+TEST_F(SyncServiceTest, NewerDataOnlineWithAutomaticSync)
+{
+    struct Case
+    {
+        const char* name;
+        int changeMinutesAfterSync;
+        QString restore;
+    };
+    const Case cases[] = {
+        {"no local change since the sync: restored at once", -1, u"at once"_s},
+        {"local changes not uploaded yet: asked first", 10, u"confirm"_s},
+    };
+    settings.m_IsAutoSyncActive = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        files.extracted.clear();
+        settings.m_LastSyncDate = Now.AddHours(-1);
+        settings.m_LastLocalDataChange = settings.m_LastSyncDate.AddMinutes(c.changeMinutesAfterSync);
+        PutOnline(oneDrive, 11);
+        Await(sync->CheckForNewerOnlineBackup());
+        ASSERT_EQ(files.extracted.size(), 1);
+        EXPECT_TRUE(files.extracted.first().endsWith(c.restore));
+        EXPECT_FALSE(state.IsSyncInProgress());
+    }
+}
+
+TEST_F(SyncServiceTest, NewerDataOnlineWithoutAutomaticSyncIsAToastThatDownloads)
+{
+    settings.m_CheckForNewerOnlineBackup = true;
+    PutOnline(oneDrive, 11);
+    int clicked = 0;
+    QObject::connect(sync.get(), &SyncService::NewerBackupToastClicked, [&clicked] { ++clicked; });
+    Await(sync->CheckForNewerOnlineBackup());
+    ASSERT_EQ(toasts.shown.size(), 1);
+    EXPECT_TRUE(toasts.shown.first().startsWith(u"Your database is not up to date|"_s));
+    EXPECT_TRUE(files.extracted.isEmpty());
+    toasts.clicks.front()();
+    EXPECT_EQ(clicked, 1);
+}
+
+TEST_F(SyncServiceTest, WebDavLogInOutcomes)
+{
+    struct Case
+    {
+        const char* name;
+        QString message;
+        bool signedIn;
+        QStringList shown;
+    };
+    const Case cases[] = {
+        {"404: the server answered, the folder comes later", u"404 Not Found"_s, true, {}},
+        {"401", u"401 Unauthorized"_s, false, {u"Login failed: You entered the wrong password."_s}},
+        {"invalid uri in any case",
+         u"Invalid URI: the hostname could not be parsed"_s,
+         false,
+         {u"Login failed: The entered Url \"htp:/dav\" is invalid."_s}},
+        {"other", u"Host not found"_s, false, {u"Login failed: Host not found"_s}},
+    };
+    settings.m_CloudProvider = 2;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        messages.shown.clear();
+        state.SetIsSignedIn(false);
+        dialogs.webDavEntry = WebDavLoginEntry{u"htp:/dav"_s, u"teacher"_s, u"pw"_s, WebDavLoginResult(false, c.message)};
+        Await(sync->Login(webDavProvider, LoginCause::Sync));
+        EXPECT_EQ(state.IsSignedIn(), c.signedIn);
+        EXPECT_EQ(messages.shown, c.shown);
+        EXPECT_EQ(settings.m_WebDavServerUrl, u"htp:/dav"_s);
+        EXPECT_EQ(settings.m_WebDavPassword, u"pw"_s);
+    }
+}
+
+TEST_F(SyncServiceTest, WebDavOnTheLocalNetworkIsNotRefusedAsOffline)
+{
+    settings.m_CloudProvider = 2;
+    network.internet = false;
+    dialogs.webDavEntry = WebDavLoginEntry{u"https://nas.local/dav"_s, u"teacher"_s, u"pw"_s, WebDavLoginResult(true, QString())};
+    Await(sync->Login(webDavProvider, LoginCause::Sync));
+    EXPECT_TRUE(state.IsSignedIn());
+    EXPECT_TRUE(messages.shown.isEmpty());
+
+    Await(sync->Login(oneDrive, LoginCause::Sync));
+    EXPECT_EQ(messages.shown, QStringList{u"No Internet connection: We could not connect to the Internet. Please check "
+                                          u"your connection and firewall settings."_s});
+}
+
+TEST_F(SyncServiceTest, WebDavComparesTheNewestSyncFileOfAnyDay)
+{
+    settings.m_CloudProvider = 2;
+    settings.m_WebDavServerUrl = u"https://dav.example.org"_s;
+    settings.m_WebDavUsername = u"teacher"_s;
+    settings.m_WebDavPassword = u"pw"_s;
+    // Another device's upload of yesterday evening, after this device's last sync.
+    webDav.files[u"vellora-sync-20240314.vlsync"_s] = test::StoredCloudFile{"online", Now.AddMinutes(-30)};
+    EXPECT_FALSE(Await(sync->Upload(webDavProvider, false)));
+    EXPECT_TRUE(webDav.uploads.isEmpty());
+
+    settings.m_LastSyncDate = Now.AddMinutes(-20);
+    EXPECT_TRUE(Await(sync->Upload(webDavProvider, false)));
+    EXPECT_EQ(webDav.uploads, QStringList{u"vellora-sync-20240315.vlsync"_s});
+}
+
+TEST_F(SyncServiceTest, LocalDataAreDeletedOnlyAfterTheServerHoldsTheWholeFile)
+{
+    struct Case
+    {
+        const char* name;
+        bool accept;
+        std::int64_t reportedSize;
+        int deletions;
+    };
+    const Case cases[] = {
+        {"stored with its size", true, -1, 1},
+        {"stored, size not confirmed", true, 10, 0},
+        {"refused", false, -1, 0},
+    };
+    settings.m_CloudProvider = 2;
+    settings.m_WebDavServerUrl = u"https://dav.example.org"_s;
+    settings.m_WebDavUsername = u"teacher"_s;
+    settings.m_WebDavPassword = u"pw"_s;
+    settings.m_DeleteLocalDataAfterUpload = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        databaseDeletions = 0;
+        webDav.files.clear();
+        webDav.acceptUploads = c.accept;
+        webDav.reportedSize = c.reportedSize;
+        settings.m_LastSyncDate = Now.AddHours(-1);
+        EXPECT_EQ(Await(sync->Upload(webDavProvider, false)), c.accept);
+        EXPECT_EQ(databaseDeletions, c.deletions);
+    }
+}
+
+TEST_F(SyncServiceTest, ASignInIsOfferedOncePerStart)
+{
+    settings.m_RefreshToken.clear();
+    EXPECT_FALSE(Await(sync->Upload(oneDrive, false)));
+    EXPECT_FALSE(Await(sync->Upload(oneDrive, false)));
+    EXPECT_EQ(oauth.logins, 1);
+    EXPECT_TRUE(oneDrive.uploads.isEmpty());
+}
+
+TEST_F(SyncServiceTest, LegacyGoogleWarningCancelledStartsNothing)
+{
+    network.internet = false;
+    Await(sync->Login(googleLegacy, LoginCause::Sync));
+    EXPECT_EQ(dialogs.legacyWarnings, 1);
+    EXPECT_EQ(oauth.logins, 0);
+    EXPECT_TRUE(messages.shown.isEmpty());
+}
+
+TEST_F(SyncServiceTest, SignOutKeepsTheServerAndUserName)
+{
+    settings.m_WebDavServerUrl = u"https://dav.example.org"_s;
+    settings.m_WebDavUsername = u"teacher"_s;
+    settings.m_WebDavPassword = u"pw"_s;
+    settings.m_CloudUserName = u"t@example.org"_s;
+    state.SetIsSignedIn(true);
+    sync->SignOut();
+    EXPECT_FALSE(state.IsSignedIn());
+    EXPECT_TRUE(settings.m_RefreshToken.isEmpty());
+    EXPECT_TRUE(settings.m_CloudUserName.isEmpty());
+    EXPECT_TRUE(settings.m_WebDavPassword.isEmpty());
+    EXPECT_EQ(settings.m_WebDavUsername, u"teacher"_s);
+    EXPECT_EQ(settings.m_WebDavServerUrl, u"https://dav.example.org"_s);
+}
+
+TEST_F(SyncServiceTest, OnlineBackupsAreDeletedAndRestoredWithAutomaticSyncOff)
+{
+    int deactivations = 0;
+    QObject::connect(sync.get(), &SyncService::DeactivateAutoSync, [&deactivations] { ++deactivations; });
+    PutOnline(oneDrive, 0);
+    const std::vector<CloudFile> online = Await(sync->GetCloudFiles());
+    ASSERT_EQ(online.size(), 1u);
+    Await(sync->DownloadCloudFile(online.front().Id, online.front().Name));
+    EXPECT_EQ(files.loaded, QStringList{u"vellora-sync-20240315.vlsync"_s});
+    EXPECT_EQ(settings.m_LastSyncDate, Now.AddHours(-1));
+    EXPECT_TRUE(Await(sync->DeleteCloudFile(online.front())));
+    EXPECT_TRUE(oneDrive.files.empty());
+    EXPECT_EQ(deactivations, 2);
+
+    oneDrive.failWith = u"gone"_s;
+    EXPECT_FALSE(Await(sync->DeleteCloudFile(online.front())));
+    EXPECT_EQ(messages.shown, QStringList{u"Deletion failed: Deleting file... gone"_s});
+    EXPECT_EQ(deactivations, 3);
+    EXPECT_TRUE(dialogs.open.empty());
+    EXPECT_FALSE(state.IsSyncInProgress());
+}
+
+TEST_F(SyncServiceTest, ErrorTextsNameTheInnerErrors)
+{
+    try {
+        try {
+            throw IoError(u"socket closed"_s);
+        } catch (...) {
+            std::throw_with_nested(Error(u"request failed"_s));
+        }
+    } catch (const std::exception& error) {
+        EXPECT_EQ(SyncService::GetAllMessages(error), u"request failed\nsocket closed"_s);
+    }
+}
+
+} // namespace
+} // namespace vellora

@@ -1,0 +1,89 @@
+#include "syncdialogs.h"
+
+#include "contracts/ilogger.h"
+#include "viewmodels/common/icontentdialogservice.h"
+
+#include "localization/resources.h"
+
+using namespace Qt::StringLiterals;
+
+namespace vellora {
+
+SyncDialogs::SyncDialogs(IContentDialogService& dialogs, std::function<QObject*()> progressContext, ILogger* logger)
+    : m_dialogs(dialogs)
+    , m_progressContext(std::move(progressContext))
+    , m_logger(logger)
+{
+}
+
+int SyncDialogs::ShowSyncInProgress()
+{
+    const int handle = ++m_nextHandle;
+    m_open.insert(handle);
+    if (!m_shown) {
+        m_shown = true;
+        m_shownContext = m_progressContext ? m_progressContext() : nullptr;
+        // Not awaited: the run goes on under the dialog and closes it at its end.
+        ShowProgress(m_shownContext);
+    }
+    return handle;
+}
+
+QCoro::Task<void> SyncDialogs::ShowProgress(QPointer<QObject> context)
+{
+    DialogRequest request;
+    request.DataContext = context;
+    request.Title = Resources::SyncInProgressCaption();
+    request.Template = u"SyncInProgressDialogTemplate"_s;
+    // Escape asks the transfer to stop; the dialog itself goes only with the run.
+    request.PreventCancel = true;
+    try {
+        QCoro::Task<int> showing = m_dialogs.ShowAsync(std::move(request));
+        co_await std::move(showing);
+    } catch (const std::exception& error) {
+        // Before the main view is there no dialog can show; the run goes on without one.
+        if (m_logger != nullptr) {
+            m_logger->Log(LogLevel::Information, error, u"The sync-in-progress dialog could not be shown"_s);
+        }
+    }
+    m_shown = false;
+}
+
+void SyncDialogs::CloseSyncInProgress(int handle)
+{
+    if (m_open.erase(handle) == 0 || !m_open.empty() || !m_shown) {
+        return;
+    }
+    m_dialogs.FinishDialogOf(m_shownContext.data(), 2);
+}
+
+int SyncDialogs::OpenDialogCount() const
+{
+    return m_dialogs.OpenDialogCount();
+}
+
+QCoro::Task<int> SyncDialogs::ShowSelection(QString title, QString primaryText, QStringList items)
+{
+    QCoro::Task<int> choosing = m_dialogs.ShowSelectionDialog(std::move(title), std::move(primaryText), std::move(items));
+    co_return co_await std::move(choosing);
+}
+
+QCoro::Task<bool> SyncDialogs::ConfirmLegacyGoogleSignIn()
+{
+    QCoro::Task<int> asking =
+        m_dialogs.ShowConfirmationDialog(Resources::GoogleAccountLegacyWarningTitle(),
+                                         Resources::GoogleAccountLegacyWarningText(), Resources::Continue(),
+                                         Resources::Cancel());
+    co_return co_await std::move(asking) == 1;
+}
+
+QCoro::Task<std::optional<WebDavLoginEntry>> SyncDialogs::ShowWebDavLogin(QString, QString)
+{
+    // The WebDAV log-in page comes with the settings pages; until then nobody can enter a server.
+    if (m_logger != nullptr) {
+        m_logger->Information(u"The WebDAV log-in dialog is not available"_s);
+    }
+    co_return std::nullopt;
+}
+
+} // namespace vellora
