@@ -21,7 +21,7 @@ std::vector<Row> BuildRows()
 {
     Feature features;
     for (void (*compose)(Feature&) :
-         {&ComposeShell, &ComposeHome, &ComposeCourses, &ComposeStudents, &ComposeSchedule}) {
+         {&ComposeShell, &ComposeHome, &ComposeCourses, &ComposeStudents, &ComposeSchedule, &ComposeSync}) {
         compose(features);
     }
 

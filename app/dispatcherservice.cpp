@@ -20,6 +20,17 @@ DispatcherTimer::DispatcherTimer(QObject* parent)
     : QObject(parent)
 {
     connect(&m_timer, &QTimer::timeout, this, &DispatcherTimer::Tick);
+    connect(this, &DispatcherTimer::Tick, this, [this] {
+        if (m_tick) {
+            m_tick();
+        }
+    });
+}
+
+void DispatcherTimer::Start(std::chrono::milliseconds interval, std::function<void()> tick)
+{
+    m_tick = std::move(tick);
+    m_timer.start(interval);
 }
 
 } // namespace vellora

@@ -14,7 +14,9 @@
 #include "webviewbroker.h"
 
 #include "common/error.h"
+#include "contracts/iautosyncservice.h"
 #include "contracts/iencryptionservice.h"
+#include "contracts/isyncservice.h"
 #include "contracts/ilogger.h"
 #include "contracts/imessageboxservice.h"
 #include "contracts/istorageservice.h"
@@ -92,6 +94,40 @@ StartupSteps StepsOf(ServiceProvider& provider, StartupSteps::Step showMainView,
     return steps;
 }
 
+// A backup handed to the program is restored as a sync run of its own, so that the automatic sync
+// waits for it and the sync page shows it.
+QCoro::Task<void> LoadHandedBackup(ServiceProvider& provider, std::unique_ptr<IStorageFileWrapper> file)
+{
+    ISyncState& state = provider.GetRequiredService<ISyncState>();
+    QCoro::Task<void> starting = state.StartSync();
+    co_await std::move(starting);
+    std::exception_ptr failure;
+    try {
+        QCoro::Task<bool> loading = provider.GetRequiredService<IBackupService>().LoadBackupFromFile(*file);
+        co_await std::move(loading);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    state.FinishSync();
+    if (failure) {
+        std::rethrow_exception(failure);
+    }
+}
+
+// Runs the upload of pending changes before the window closes and says when it has ended.
+QCoro::Task<void> FinishAutoUpload(IAutoSyncService& autoSync, std::shared_ptr<bool> done, ILogger* logger)
+{
+    try {
+        QCoro::Task<void> uploading = autoSync.EnsureAutoSyncUploadOnClose(true);
+        co_await std::move(uploading);
+    } catch (const std::exception& error) {
+        if (logger != nullptr) {
+            logger->Error(error, u"The upload before closing failed"_s);
+        }
+    }
+    *done = true;
+}
+
 // The features that take the files handed to the program; resolved when a file comes, after the
 // database is open.
 ActivationTargets TargetsOf(ServiceProvider& provider)
@@ -102,11 +138,11 @@ ActivationTargets TargetsOf(ServiceProvider& provider)
             provider.GetRequiredService<ImportStudentsSettingsViewModel>().ImportFile(std::move(file));
         co_await std::move(importing);
     };
-    targets.restoreSyncFile = [&provider](std::unique_ptr<IStorageFileWrapper> file) -> QCoro::Task<void> {
-        co_await provider.GetRequiredService<IBackupService>().RestoreLocalSyncFile(*file);
+    targets.restoreSyncFile = [&provider](std::unique_ptr<IStorageFileWrapper> file) {
+        return LoadHandedBackup(provider, std::move(file));
     };
-    targets.restoreBackup = [&provider](std::unique_ptr<IStorageFileWrapper> file) -> QCoro::Task<void> {
-        co_await provider.GetRequiredService<IBackupService>().LoadBackupFile(file.get());
+    targets.restoreBackup = [&provider](std::unique_ptr<IStorageFileWrapper> file) {
+        return LoadHandedBackup(provider, std::move(file));
     };
     return targets;
 }
@@ -297,6 +333,14 @@ QCoro::Task<void> MainWindow::AfterStart()
         m_locked = false;
         m_window->setProperty("locked", false);
     }
+    // The sync starts once the password has been entered; neither is waited for.
+    if (settings.IsAutoSyncActive()) {
+        if (auto autoSync = m_provider.GetService<IAutoSyncService>()) {
+            autoSync->Activate();
+        }
+    } else if (auto sync = m_provider.GetService<ISyncService>()) {
+        sync->CheckForNewerOnlineBackup();
+    }
     MainViewModel& main = m_provider.GetRequiredService<MainViewModel>();
     main.CheckForStartupNotifications();
     co_await m_activation->HandleInitialArgument();
@@ -421,6 +465,18 @@ QCoro::Task<void> MainWindow::FinishBeforeClose()
     QPointer<MainWindow> self(this);
     auto* sync = dynamic_cast<SyncState*>(m_provider.GetService<ISyncState>().get());
     const QDeadlineTimer deadline(m_closeWait);
+    if (auto autoSync = m_provider.GetService<IAutoSyncService>(); autoSync && m_mainViewShown) {
+        // Pending changes are uploaded first, within the same bound as the wait below.
+        auto done = std::make_shared<bool>(false);
+        FinishAutoUpload(*autoSync, done, m_provider.GetService<ILogger>().get());
+        while (!*done && !deadline.hasExpired()) {
+            co_await QCoro::sleepFor(std::min<std::chrono::milliseconds>(
+                std::chrono::milliseconds(50), std::chrono::milliseconds(deadline.remainingTime())));
+            if (!self) {
+                co_return;
+            }
+        }
+    }
     while (sync != nullptr && sync->IsSyncInProgress() && !deadline.hasExpired()) {
         auto changed =
             qCoro(sync, &SyncState::UpdateSyncStatus, std::chrono::milliseconds(deadline.remainingTime()));

@@ -382,7 +382,8 @@ QCoro::Task<void> BackupService::SendSyncFile(bool anonymize)
         QCoro::Task<void> sending = Required(m_syncFiles.email, u"e-mail"_s)
                                         .Send(name, Resources::SendBackupMailBody(), {file.get()});
         co_await std::move(sending);
-        Toast().Show(Resources::BackupSuccessfull(), QString(), ToastDuration::Short);
+        // Named with its place: where no mail program takes it, it is attached by hand from there.
+        Toast().Show(Resources::BackupSuccessfull(), file->Path(), ToastDuration::Long);
     } catch (...) {
         failure = std::current_exception();
     }
@@ -407,7 +408,8 @@ QCoro::Task<void> BackupService::ShareSyncFile(bool anonymize)
         QCoro::Task<void> sharing =
             Required(m_syncFiles.share, u"share"_s).ShareFile(*file, name, Resources::ShareBackupBody());
         co_await std::move(sharing);
-        Toast().Show(Resources::BackupSuccessfull(), QString(), ToastDuration::Short);
+        // The desktop shares a file by opening its folder; the notice says which file it is.
+        Toast().Show(Resources::BackupSuccessfull(), file->Path(), ToastDuration::Long);
     } catch (...) {
         failure = std::current_exception();
     }

@@ -1,6 +1,11 @@
 #include "launcheremailservice.h"
 
+#include "localfolderwrapper.h"
 #include "uriencoding.h"
+
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
 
 #include "contracts/platformerrors.h"
 
@@ -61,10 +66,25 @@ QCoro::Task<void> LauncherEmailService::Send(QString address)
     co_await m_launcher.LaunchUriAsync(uri);
 }
 
-QCoro::Task<void> LauncherEmailService::Send(QString, QString, std::vector<IStorageFileWrapper*>)
+QCoro::Task<void> LauncherEmailService::Send(QString subject, QString body,
+                                             std::vector<IStorageFileWrapper*> attachments)
 {
-    throw NotImplementedError(u"Mails with attachments cannot be opened on the desktop."_s);
-    co_return;
+    // The desktop's mail helper opens a new mail with the files attached. Its arguments are handed
+    // over as a list, never through a shell, so no name or text can change what runs.
+    const QString helper = QStandardPaths::findExecutable(u"xdg-email"_s);
+    QStringList arguments{u"--utf8"_s, u"--subject"_s, subject, u"--body"_s, body};
+    for (IStorageFileWrapper* file : attachments) {
+        arguments << u"--attach"_s << file->Path();
+    }
+    if (!helper.isEmpty() && QProcess::startDetached(helper, arguments)) {
+        co_return;
+    }
+    // Without it the folder of the files opens, so that they can be attached by hand.
+    if (!attachments.empty()) {
+        LocalFolderWrapper folder(QFileInfo(attachments.front()->Path()).absolutePath());
+        QCoro::Task<bool> opening = m_launcher.LaunchFolderAsync(folder);
+        co_await std::move(opening);
+    }
 }
 
 QCoro::Task<void> LauncherEmailService::Send(QStringList addresses)

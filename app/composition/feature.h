@@ -112,6 +112,11 @@ void ComposeHome(Feature& feature);
 void ComposeCourses(Feature& feature);
 void ComposeStudents(Feature& feature);
 void ComposeSchedule(Feature& feature);
+void ComposeSync(Feature& feature);
+
+// The sync service with its dialogs, and the automatic sync: rows of the shared services.
+Row SyncServiceRow(Group group);
+Row AutoSyncRow(Group group);
 
 // The shell's page registry with the features' pages.
 Row PageRegistryRow(std::vector<PageEntry> pages);

@@ -53,6 +53,7 @@
 #include "core/scheduledataservice.h"
 #include "core/syncfolderservice.h"
 #include "core/syncstate.h"
+#include "contracts/isyncdialogs.h"
 #include "localization/cultureservice.h"
 #include "localization/localizedstrings.h"
 #include "viewmodels/common/messenger.h"
@@ -73,7 +74,6 @@ const QString NoBehaviour = u"no behaviour on this desktop and no caller yet"_s;
 const QString StartUp = u"the start-up sequence and main window, its only caller"_s;
 const QString Pickers = u"the window-bound file and folder pickers of the main window"_s;
 const QString Cloud = u"the cloud services"_s;
-const QString Sync = u"the sync services"_s;
 const QString Grading = u"the grading view models"_s;
 
 Row MessageBoxes(Group group)
@@ -309,7 +309,7 @@ std::vector<Row> SharedRows()
                                               s.GetRequiredService<IBase64ByteToImageSourceService>());
                                       }),
         Service<IEventCreatorService, EventCreatorService>(g),
-        Waiting(u"IAutoSyncService"_s, u"AutoSyncService"_s, g, Sync),
+        AutoSyncRow(g),
         Service<ApplicationStateService, ApplicationStateService>(g),
         Waiting(u"LegacyViewModelsHelper"_s, u"LegacyViewModelsHelper"_s, g, Grading),
         Service<IRequestScopeFactory>(g,
@@ -345,12 +345,17 @@ std::vector<Row> SharedRows()
                     services.applicationInfo = &s.GetRequiredService<IApplicationInfoService>();
                     services.messageBox = &s.GetRequiredService<IMessageBoxService>();
                     services.toast = &s.GetRequiredService<IToastService>();
+                    services.dialogs = &s.GetRequiredService<ISyncDialogs>();
+                    services.openPicker = &s.GetRequiredService<IFileOpenPickerService>();
+                    services.savePicker = &s.GetRequiredService<IFileSavePickerService>();
+                    services.email = &s.GetRequiredService<IEmailService>();
+                    services.share = &s.GetRequiredService<IShareFileService>();
                     return std::make_unique<BackupService>(
                         s.GetRequiredService<DataService>(), s.GetRequiredService<IVelloraSettingsService>(),
                         s.GetRequiredService<IEncryptionService>(), BackupEnvironment{}, services);
                 });
             }),
-        Waiting(u"ISyncService"_s, u"SyncService"_s, g, Sync),
+        SyncServiceRow(g),
         Waiting(u"IOauthLoginService"_s, u"OAuthLoginService"_s, g, Cloud),
         Service<IDemoDataService, DemoDataService>(g),
     };

@@ -15,6 +15,8 @@
 #include "contracts/itoastservice.h"
 #include "core/dataservice.h"
 #include "core/syncstate.h"
+#include "contracts/iautosyncservice.h"
+#include "core/autosyncservice.h"
 #include "viewmodels/home/addattendancedialogviewmodel.h"
 #include "viewmodels/courses/addcourseviewmodel.h"
 #include "viewmodels/students/addstudenttocourseviewmodel.h"
@@ -49,7 +51,7 @@ std::unique_ptr<MainViewModel> MakeMain(ServiceProvider& s)
         s.GetRequiredService<IToastService>(),
         s.GetRequiredService<Messenger>(),
         StudentServicesOf(s),
-        nullptr,
+        &s.GetRequiredService<IAutoSyncService>(),
         LoggerOf(s),
     };
     MainViewModelDialogs dialogs;
@@ -65,6 +67,11 @@ std::unique_ptr<MainViewModel> MakeMain(ServiceProvider& s)
     // The home page's tiles open their course and count its students.
     main->Courses()->SetServices(CourseServicesOf(s));
     main->SetAgenda(new AgendaViewModel(AgendaServicesOf(s, *main), main.get()));
+    // The automatic sync's switch shows in the pane's sync status.
+    if (auto* autoSync = dynamic_cast<AutoSyncService*>(&s.GetRequiredService<IAutoSyncService>())) {
+        MainViewModel* shown = main.get();
+        QObject::connect(autoSync, &AutoSyncService::UpdateAutoSync, shown, [shown] { shown->UpdateAutoSyncProperties(); });
+    }
     return main;
 }
 

@@ -2,6 +2,7 @@
 // (each run includes copying the database into the tool's scratch folder and opening the store).
 
 #include "fakesettings.h"
+#include "machineload.h"
 #include "schoolyear.h"
 #include "syncfiletool.h"
 
@@ -72,6 +73,25 @@ void BM_WriteSyncFile(benchmark::State& state)
     state.counters["file_bytes"] = double(QFileInfo(out).size());
 }
 BENCHMARK(BM_WriteSyncFile)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+// One automatic upload of the school year to a cloud drive in memory: the whole run, and the
+// longest time the GUI thread was held (goal: none over 16 ms).
+void BM_AutoUpload(benchmark::State& state)
+{
+    const QString database = DatabasePath();
+    double longestStall = 0;
+    for (auto _ : state) {
+        const bench::AutoUploadOutcome outcome = QCoro::waitFor(bench::AutoUpload(database, u"secret"_s));
+        if (outcome.exitCode != 0) {
+            state.SkipWithError(outcome.messages.join(u'\n').toStdString().c_str());
+            return;
+        }
+        longestStall = std::max(longestStall, outcome.longestStallMilliseconds);
+    }
+    state.counters["longest_gui_stall_ms"] = longestStall;
+    bench::RecordMachineLoad(state);
+}
+BENCHMARK(BM_AutoUpload)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 void BM_RestoreSyncFile(benchmark::State& state)
 {

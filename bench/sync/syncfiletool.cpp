@@ -13,12 +13,17 @@
 #include "core/backupservice.h"
 #include "core/dataservice.h"
 #include "core/syncfolderservice.h"
+#include "core/autosyncservice.h"
+#include "core/syncservice.h"
 #include "core/syncstate.h"
+#include "syncfakes.h"
 #include "localization/localizedstrings.h"
 
 #include <QDir>
 #include <QFile>
+#include <QElapsedTimer>
 #include <QFileInfo>
+#include <QTimer>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -113,6 +118,9 @@ public:
     QString TemporaryPath() { return m_storage.GetTemporaryFolderPath(); }
     DataService& Data() { return *m_data; }
     BackupService& Backup() { return *m_backup; }
+    SyncState& State() { return *m_syncState; }
+    test::FakeSettings& Settings() { return m_settings; }
+    IMessageBoxService& MessageBox() { return m_messageBox; }
     QStringList Messages() const { return m_messageBox.messages; }
 
 private:
@@ -222,6 +230,65 @@ QCoro::Task<SyncFileOutcome> RestoreSyncFile(QString syncFilePath, QString passw
     if (!restored && outcome.messages.isEmpty()) {
         outcome.messages << u"The sync file was not restored."_s;
     }
+    co_return outcome;
+}
+
+QCoro::Task<AutoUploadOutcome> AutoUpload(QString databasePath, QString password)
+{
+    AutoUploadOutcome outcome;
+    Session session(password, databasePath);
+    try {
+        if (!QFile::copy(databasePath, session.DatabasePath())) {
+            throw IoError(u"Cannot read %1"_s.arg(databasePath));
+        }
+        QCoro::Task<void> opening = session.Data().InitConnection(nullptr);
+        co_await std::move(opening);
+        test::FakeSettings& settings = session.Settings();
+        settings.m_RefreshToken = u"refresh"_s;
+        settings.m_IsAutoSyncActive = true;
+        settings.m_LastSyncDate = DateTime::UtcNow().AddHours(-1);
+        settings.m_LastLocalDataChange = DateTime::UtcNow().AddMinutes(-1);
+        const QString temporary = session.TemporaryPath();
+        test::FakeSyncDialogs dialogs;
+        test::FakeNetwork network;
+        test::RecordingToasts toasts;
+        test::FakeOAuthLogin oauth{session.State()};
+        test::FakeWebDav webDav{temporary};
+        test::FakeCloudDrive drive{CloudProviderKind::MicrosoftOneDrive, temporary};
+        SyncService sync(SyncServiceServices{session.State(), settings, session.MessageBox(), dialogs, network,
+                                             session.Backup(), toasts, oauth, webDav, {&drive}, {}, nullptr});
+        AutoSyncService autoSync(AutoSyncServices{settings, sync, toasts, session.State(), session.Backup(), dialogs,
+                                                  [] { return std::make_unique<test::ManualTimer>(); }, nullptr});
+
+        // A timer that would fire at every turn of the event loop: the gaps between its ticks are
+        // the times the GUI thread was busy.
+        QTimer ticker;
+        ticker.setInterval(0);
+        QElapsedTimer sinceTick;
+        double longest = 0;
+        QObject::connect(&ticker, &QTimer::timeout, [&sinceTick, &longest] {
+            longest = std::max(longest, sinceTick.nsecsElapsed() / 1e6);
+            sinceTick.restart();
+        });
+        QElapsedTimer total;
+        total.start();
+        sinceTick.start();
+        ticker.start();
+        QCoro::Task<void> uploading = autoSync.PerformAutoSyncUpload(true, false);
+        co_await std::move(uploading);
+        ticker.stop();
+        outcome.totalMilliseconds = total.nsecsElapsed() / 1e6;
+        outcome.longestStallMilliseconds = std::max(longest, sinceTick.nsecsElapsed() / 1e6);
+        if (drive.uploads.size() != 1) {
+            throw Error(u"The automatic upload did not reach the drive."_s);
+        }
+        QCoro::Task<void> closing = session.Data().CloseConnection();
+        co_await std::move(closing);
+    } catch (const std::exception& e) {
+        outcome.messages << ErrorText(e);
+        outcome.exitCode = 1;
+    }
+    outcome.messages = session.Messages() + outcome.messages;
     co_return outcome;
 }
 

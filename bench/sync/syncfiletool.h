@@ -22,4 +22,15 @@ QCoro::Task<SyncFileOutcome> WriteSyncFile(QString databasePath, QString passwor
 // file is replaced only when the restore succeeded; a refused file leaves it byte for byte as it was.
 QCoro::Task<SyncFileOutcome> RestoreSyncFile(QString syncFilePath, QString password, QString databasePath);
 
+// One automatic upload of the database to a cloud drive in memory, as the timer starts it: the
+// time it took and the longest time the GUI thread could not turn its event loop meanwhile.
+struct AutoUploadOutcome
+{
+    int exitCode = 0;
+    QStringList messages;
+    double totalMilliseconds = 0;
+    double longestStallMilliseconds = 0;
+};
+QCoro::Task<AutoUploadOutcome> AutoUpload(QString databasePath, QString password);
+
 } // namespace vellora::bench

@@ -53,6 +53,7 @@ const FeatureCase ProgramFeatures[] = {
       u"CancelAppointmentTemplate"_s, u"ChangeLessonPlanQuickTemplate"_s,
       u"EditAppointmentTitleNotesTemplate"_s, u"EditAppointmentRuleTitleNotesTemplate"_s,
       u"EditAppointmentsTitleNotesTemplate"_s, u"ScheduleOptionsTemplate"_s}},
+    {"Sync", {}, {u"SyncInProgressDialogTemplate"_s, u"ChangePasswordTemplate"_s}},
 };
 
 // Test names carry the feature, not the bytes of the case.

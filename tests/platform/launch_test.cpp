@@ -90,7 +90,21 @@ TEST(LaunchUris, ServicesHandTheirUrisToTheLauncher)
     EXPECT_EQ(launcher.opened,
               (QStringList{u"https://www.openstreetmap.org/search?query=A,B"_s, u"skype:123?call"_s,
                            u"mailto:a@x.example"_s, u"mailto:?bcc=a@x.example"_s}));
-    EXPECT_THROW(Await(mail.Send(u"s"_s, u"b"_s, {})), NotImplementedError);
+}
+
+TEST(LaunchUris, AMailWithAttachmentsOpensTheirFolderWithoutAMailHelper)
+{
+    QTemporaryDir scratch;
+    QFile(scratch.filePath(u"Vellora_Backup15_03_2024.vlsync"_s)).open(QIODevice::WriteOnly);
+    const QByteArray path = qgetenv("PATH");
+    // No helper on the search path: the folder opens so that the file can be attached by hand.
+    qputenv("PATH", QFile::encodeName(scratch.path()));
+    RecordingLauncher launcher;
+    LauncherEmailService mail(launcher);
+    LocalFileWrapper file(scratch.filePath(u"Vellora_Backup15_03_2024.vlsync"_s));
+    Await(mail.Send(u"Vellora_Backup15_03_2024"_s, u"body"_s, {&file}));
+    qputenv("PATH", path);
+    EXPECT_EQ(launcher.opened, QStringList{QDir(scratch.path()).absolutePath()});
 }
 
 TEST(Launcher, OpensFilesAndFoldersAsFileUrlsAndReportsFailures)

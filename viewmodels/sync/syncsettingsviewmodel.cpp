@@ -372,12 +372,14 @@ void SyncSettingsViewModel::SetProgress(const QString& progress)
 
 void SyncSettingsViewModel::TransferProgressChanged(const TransferProgressChangedEventArgs& progress)
 {
-    QMutexLocker lock(&m_progressMutex);
-    m_pendingProgress = progress;
-    if (m_progressPosted) {
-        return;
+    {
+        QMutexLocker lock(&m_progressMutex);
+        m_pendingProgress = progress;
+        if (m_progressPosted) {
+            return;
+        }
+        m_progressPosted = true;
     }
-    m_progressPosted = true;
     QPointer<SyncSettingsViewModel> self(this);
     m_services.dispatcher.BeginInvoke([self] {
         if (!self) {

@@ -7,6 +7,7 @@
 #include "scheduledemo.h"
 #include "shelloverlays.h"
 #include "studentdialogs.h"
+#include "syncdialogs.h"
 
 namespace vellora::gallery {
 
@@ -67,6 +68,11 @@ const std::vector<GalleryPage>& GalleryPages()
         {QStringLiteral("courses-master-detail"), QStringLiteral("qrc:/Vellora/UI/Views/Home/Courses/NewCoursesPage.qml"), {1280, 760}, [](QObject& owner) { return CoursesPageProperties(owner); }},
         {QStringLiteral("students-master-detail"), QStringLiteral("qrc:/Vellora/UI/Views/Home/Students/NewStudentsPage.qml"), {1280, 760}, [](QObject& owner) { return StudentsPageProperties(owner); }},
         {QStringLiteral("home-enter-attendance"), QStringLiteral("qrc:/Vellora/Gallery/ShellGallery.qml"), {1024, 700}, [](QObject& owner) { return AddAttendanceDialogProperties(owner); }},
+        {QStringLiteral("sync-progress"), QStringLiteral("qrc:/Vellora/Gallery/ShellGallery.qml"), {1024, 700}, [](QObject& owner) { return SyncProgressDialogProperties(owner); }},
+        {QStringLiteral("sync-change-password"), QStringLiteral("qrc:/Vellora/Gallery/ShellGallery.qml"), {1024, 700}, [](QObject& owner) { return ChangePasswordDialogProperties(owner); }},
+        {QStringLiteral("sync-legacy-google"), QStringLiteral("qrc:/Vellora/Gallery/ShellGallery.qml"), {1024, 700}, [](QObject& owner) { return LegacyGoogleWarningProperties(owner); }},
+        {QStringLiteral("sync-overwrite-question"), QStringLiteral("qrc:/Vellora/Gallery/ShellGallery.qml"), {1024, 700}, [](QObject& owner) { return OverwriteQuestionProperties(owner); }},
+        {QStringLiteral("sync-local-backups"), QStringLiteral("qrc:/Vellora/Gallery/ShellGallery.qml"), {1024, 700}, [](QObject& owner) { return LocalBackupsProperties(owner); }},
         {QStringLiteral("students-import"), QStringLiteral("qrc:/Vellora/UI/Views/Students/ImportStudentsView.qml"), {460, 520}, [](QObject& owner) { return ImportStudentsProperties(owner); }},
     };
     // clang-format on

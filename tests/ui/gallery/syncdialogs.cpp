@@ -1,0 +1,165 @@
+#include "syncdialogs.h"
+
+#include "shelloverlays.h"
+
+#include "core/autosyncservice.h"
+#include "core/backupservice.h"
+#include "core/syncservice.h"
+#include "core/syncstate.h"
+#include "localization/resources.h"
+#include "platform/encryptionservice.h"
+#include "platform/filestorageservice.h"
+#include "viewmodels/common/contentdialogmodel.h"
+#include "viewmodels/sync/changepasswordviewmodel.h"
+#include "viewmodels/sync/syncsettingsviewmodel.h"
+
+#include "contracts/ifolderpickerservice.h"
+#include "contracts/ilauncherservice.h"
+
+#include "dialogservicestub.h"
+#include "fakenavigation.h"
+#include "fakesettings.h"
+#include "nullshellservices.h"
+#include "syncfakes.h"
+
+#include <QDir>
+
+using namespace Qt::StringLiterals;
+
+namespace vellora::gallery {
+
+namespace {
+
+class NoFolderPicker final : public IFolderPickerService
+{
+public:
+    QCoro::Task<std::unique_ptr<IStorageFolderWrapper>> OpenFolder() override
+    {
+        co_return std::unique_ptr<IStorageFolderWrapper>();
+    }
+};
+
+class NoLauncher final : public ILauncherService
+{
+public:
+    QCoro::Task<bool> LaunchUriAsync(QUrl) override { co_return false; }
+    QCoro::Task<bool> LaunchFileAsync(IStorageFileWrapper&) override { co_return false; }
+    QCoro::Task<bool> LaunchFolderAsync(IStorageFolderWrapper&) override { co_return false; }
+};
+
+// The sync settings over faked drives, kept with the page's owner.
+struct SyncSettingsStore : QObject
+{
+    explicit SyncSettingsStore(QObject& owner)
+        : QObject(&owner)
+    {
+        settings.m_SyncPassword = u"secret"_s;
+        sync = std::make_unique<SyncService>(SyncServiceServices{
+            state, settings, messages, syncDialogs, network, files, toasts, oauth, webDav, {&oneDrive}, {}, nullptr});
+        autoSync = std::make_unique<AutoSyncService>(AutoSyncServices{
+            settings, *sync, toasts, state, files, syncDialogs, [] { return std::make_unique<test::ManualTimer>(); },
+            nullptr});
+        viewModel = std::make_unique<SyncSettingsViewModel>(SyncSettingsServices{
+            settings, state, *sync, files, *autoSync, encryption, dialogs, messages, dispatcher, navigation,
+            folderPicker, launcher, storage, []() -> QCoro::Task<QString> { co_return QString(); },
+            [] { return std::make_unique<ChangePasswordViewModel>(); }, QDir::homePath(), nullptr});
+    }
+
+    test::FakeSettings settings;
+    test::FakeNavigation navigation;
+    test::RecordingMessageBoxes messages;
+    SyncState state{navigation, messages, settings};
+    test::FakeSyncDialogs syncDialogs;
+    test::FakeNetwork network;
+    test::FakeSyncFiles files{QDir::tempPath()};
+    test::RecordingToasts toasts;
+    test::FakeOAuthLogin oauth{state};
+    test::FakeWebDav webDav{QDir::tempPath()};
+    test::FakeCloudDrive oneDrive{CloudProviderKind::MicrosoftOneDrive, QDir::tempPath()};
+    EncryptionService encryption;
+    test::NoDialogs dialogs;
+    test::InlineDispatcher dispatcher;
+    NoFolderPicker folderPicker;
+    NoLauncher launcher;
+    FileStorageService storage;
+    std::unique_ptr<SyncService> sync;
+    std::unique_ptr<AutoSyncService> autoSync;
+    std::unique_ptr<SyncSettingsViewModel> viewModel;
+};
+
+QVariantMap WithDialogs(QObject& owner, QVariantList dialogs)
+{
+    QVariantMap properties = ShellOverlaysProperties(owner);
+    properties.insert(u"dialogs"_s, dialogs);
+    return properties;
+}
+
+// A dialog of the program's built-in kinds: a text, or a list to choose from.
+ContentDialogModel* Plain(QObject& owner, const QString& title, const QString& message, const QString& primary,
+                          const QString& secondary)
+{
+    ContentDialogModel::Buttons buttons;
+    buttons.PrimaryText = primary;
+    buttons.SecondaryText = secondary;
+    return new ContentDialogModel(title, message, QUrl(), nullptr, buttons, false, false, QString(), &owner);
+}
+
+} // namespace
+
+QVariantMap SyncProgressDialogProperties(QObject& owner)
+{
+    auto* store = new SyncSettingsStore(owner);
+    store->state.SetIsSyncInProgress(true);
+    store->state.SetSyncStep(Resources::SyncStepUpload());
+    store->viewModel->TransferProgressChanged(TransferProgressChangedEventArgs{1'572'864, 4'194'304, 37});
+    ContentDialogModel::Buttons none;
+    auto* dialog = new ContentDialogModel(Resources::SyncInProgressCaption(), QString(),
+                                          QUrl(u"qrc:/Vellora/UI/Views/Settings/SyncInProgressDialogControl.qml"_s),
+                                          store->viewModel.get(), none, false, true, QString(), &owner);
+    return WithDialogs(owner, {QVariant::fromValue<QObject*>(dialog)});
+}
+
+QVariantMap ChangePasswordDialogProperties(QObject& owner)
+{
+    auto* viewModel = new ChangePasswordViewModel(&owner);
+    viewModel->SetNewPassword(u"summer"_s);
+    viewModel->SetConfirmNewPassword(u"sommer"_s);
+    auto* dialog = DialogOf(owner, QUrl(u"qrc:/Vellora/UI/Controls/Dialogs/ChangePasswordControl.qml"_s), viewModel,
+                            Resources::PasswordPlaceholderText(), Resources::Change(),
+                            viewModel->ConfirmChangesCommand());
+    return WithDialogs(owner, {QVariant::fromValue<QObject*>(dialog)});
+}
+
+QVariantMap LegacyGoogleWarningProperties(QObject& owner)
+{
+    auto* dialog = Plain(owner, Resources::GoogleAccountLegacyWarningTitle(), Resources::GoogleAccountLegacyWarningText(),
+                         Resources::Continue(), Resources::Cancel());
+    return WithDialogs(owner, {QVariant::fromValue<QObject*>(dialog)});
+}
+
+QVariantMap OverwriteQuestionProperties(QObject& owner)
+{
+    const DateTime online(2024, 3, 15, 17, 42, 0);
+    auto* dialog = Plain(owner, Resources::SyncUploadOverwriteConfirmationCaption(),
+                         Resources::Format(Resources::SyncUploadOverwriteConfirmationMessage(), online),
+                         Resources::Yes(), Resources::No());
+    return WithDialogs(owner, {QVariant::fromValue<QObject*>(dialog)});
+}
+
+QVariantMap LocalBackupsProperties(QObject& owner)
+{
+    auto* dialog =
+        Plain(owner, Resources::ImportExportSettingsRestoreCommand(), QString(), Resources::Choose(), Resources::Cancel());
+    const DateTime written(2024, 3, 15, 7, 30, 0);
+    QStringList items;
+    for (const auto& [date, reason] : {std::pair{u"20240315"_s, u"daily"_s}, {u"20240314"_s, u"update"_s},
+                                       {u"20240312"_s, u"restore (1)"_s}, {u"20240301"_s, u"dbupdate_from_15_to_18"_s}}) {
+        items << BackupService::GetDisplayFilename(written, date, reason).value_or(QString());
+    }
+    items << *BackupService::GetSyncFileDisplayName(u"vellora-sync-20240315___x4kq2mzo1ab"_s);
+    dialog->SetBuiltInContent(u"selection"_s);
+    dialog->SetItems(items, 0);
+    return WithDialogs(owner, {QVariant::fromValue<QObject*>(dialog)});
+}
+
+} // namespace vellora::gallery
