@@ -369,31 +369,17 @@ QCoro::Task<std::unique_ptr<IStorageFileWrapper>> BackupService::PrepareSyncFile
 
 QCoro::Task<void> BackupService::SendSyncFile(bool anonymize)
 {
-    if (State().IsSyncInProgress()) {
-        co_return;
-    }
-    QCoro::Task<void> starting = State().StartSync();
-    co_await std::move(starting);
-    std::exception_ptr failure;
-    try {
-        const QString name = GetSyncFileSubjectForSharing(anonymize);
-        QCoro::Task<std::unique_ptr<IStorageFileWrapper>> preparing = PrepareSyncFileWithFriendlyName(name, anonymize);
-        std::unique_ptr<IStorageFileWrapper> file = co_await std::move(preparing);
-        QCoro::Task<void> sending = Required(m_syncFiles.email, u"e-mail"_s)
-                                        .Send(name, Resources::SendBackupMailBody(), {file.get()});
-        co_await std::move(sending);
-        // Named with its place: where no mail program takes it, it is attached by hand from there.
-        Toast().Show(Resources::BackupSuccessfull(), file->Path(), ToastDuration::Long);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    State().FinishSync();
-    if (failure) {
-        std::rethrow_exception(failure);
-    }
+    QCoro::Task<void> handing = HandOverSyncFile(anonymize, true);
+    co_await std::move(handing);
 }
 
 QCoro::Task<void> BackupService::ShareSyncFile(bool anonymize)
+{
+    QCoro::Task<void> handing = HandOverSyncFile(anonymize, false);
+    co_await std::move(handing);
+}
+
+QCoro::Task<void> BackupService::HandOverSyncFile(bool anonymize, bool byMail)
 {
     if (State().IsSyncInProgress()) {
         co_return;
@@ -405,10 +391,17 @@ QCoro::Task<void> BackupService::ShareSyncFile(bool anonymize)
         const QString name = GetSyncFileSubjectForSharing(anonymize);
         QCoro::Task<std::unique_ptr<IStorageFileWrapper>> preparing = PrepareSyncFileWithFriendlyName(name, anonymize);
         std::unique_ptr<IStorageFileWrapper> file = co_await std::move(preparing);
-        QCoro::Task<void> sharing =
-            Required(m_syncFiles.share, u"share"_s).ShareFile(*file, name, Resources::ShareBackupBody());
-        co_await std::move(sharing);
-        // The desktop shares a file by opening its folder; the notice says which file it is.
+        if (byMail) {
+            QCoro::Task<void> sending = Required(m_syncFiles.email, u"e-mail"_s)
+                                            .Send(name, Resources::SendBackupMailBody(), {file.get()});
+            co_await std::move(sending);
+        } else {
+            QCoro::Task<void> sharing =
+                Required(m_syncFiles.share, u"share"_s).ShareFile(*file, name, Resources::ShareBackupBody());
+            co_await std::move(sharing);
+        }
+        // Named with its place: the desktop shares a file by opening its folder, and where no mail
+        // program takes it, it is attached by hand from there.
         Toast().Show(Resources::BackupSuccessfull(), file->Path(), ToastDuration::Long);
     } catch (...) {
         failure = std::current_exception();

@@ -580,6 +580,24 @@ QCoro::Task<void> SyncService::ShowUploadCanceled(bool byUser)
     co_await std::move(telling);
 }
 
+QCoro::Task<bool> SyncService::MayOverwrite(std::optional<CloudFile> newer, bool interactive)
+{
+    if (!newer) {
+        co_return true;
+    }
+    // Without anybody to ask, newer data online are never overwritten.
+    if (!interactive) {
+        co_return false;
+    }
+    QCoro::Task<bool> asking = ConfirmOverwrite(*newer);
+    if (co_await std::move(asking)) {
+        co_return true;
+    }
+    QCoro::Task<void> telling = ShowUploadCanceled(true);
+    co_await std::move(telling);
+    co_return false;
+}
+
 QCoro::Task<bool> SyncService::ConfirmOverwrite(const CloudFile& online)
 {
     QCoro::Task<MessagingResult> asking = m_services.messageBox.ShowAsync(
@@ -695,19 +713,8 @@ QCoro::Task<bool> SyncService::UploadToDrive(ICloudDriveService& drive, bool int
                     drive.CheckIfNewestFileIsOlderThan(folderId, SyncFileExtension.toString(), SyncFilePrefix.toString(),
                                                        m_services.settings.LastSyncDate());
                 const std::optional<CloudFile> newer = co_await std::move(checking);
-                bool goOn = true;
-                if (newer) {
-                    goOn = false;
-                    if (interactive) {
-                        QCoro::Task<bool> asking = ConfirmOverwrite(*newer);
-                        goOn = co_await std::move(asking);
-                        if (!goOn) {
-                            QCoro::Task<void> telling = ShowUploadCanceled(true);
-                            co_await std::move(telling);
-                        }
-                    }
-                }
-                if (goOn) {
+                QCoro::Task<bool> asking = MayOverwrite(newer, interactive);
+                if (co_await std::move(asking)) {
                     SetStep(Resources::SyncStepUpload());
                     QCoro::Task<QString> uploading =
                         drive.UploadFile(CloudFileName(syncFile->Name()), *syncFile, folderId, cancel);
@@ -766,20 +773,12 @@ QCoro::Task<bool> SyncService::PerformWebDavUpload(ICloudDriveService& provider,
             const QString cloudName = CloudFileName(syncFile->Name());
             QCoro::Task<std::optional<CloudFile>> finding = m_services.webDav.GetNewestFile(
                 SyncFolder.toString(), SyncFileExtension.toString(), SyncFilePrefix.toString());
-            const std::optional<CloudFile> newest = co_await std::move(finding);
-            bool goOn = true;
-            if (newest && newest->ModifiedDate.Ticks() > m_services.settings.LastSyncDate().Ticks()) {
-                goOn = false;
-                if (interactive) {
-                    QCoro::Task<bool> asking = ConfirmOverwrite(*newest);
-                    goOn = co_await std::move(asking);
-                    if (!goOn) {
-                        QCoro::Task<void> telling = ShowUploadCanceled(true);
-                        co_await std::move(telling);
-                    }
-                }
+            std::optional<CloudFile> newest = co_await std::move(finding);
+            if (newest && newest->ModifiedDate.Ticks() <= m_services.settings.LastSyncDate().Ticks()) {
+                newest.reset();
             }
-            if (goOn) {
+            QCoro::Task<bool> asking = MayOverwrite(newest, interactive);
+            if (co_await std::move(asking)) {
                 SetStep(Resources::SyncStepUpload());
                 QCoro::Task<bool> uploading = m_services.webDav.UploadFile(cloudName, *syncFile, folder);
                 uploaded = co_await std::move(uploading);

@@ -114,6 +114,8 @@ private:
     QCoro::Task<bool> PerformWebDavUpload(ICloudDriveService& provider, bool interactive);
     // Asks before newer online data are overwritten; true only on Yes.
     QCoro::Task<bool> ConfirmOverwrite(const CloudFile& online);
+    // Whether the upload may go on: no newer file online, or the user said Yes to overwriting it.
+    QCoro::Task<bool> MayOverwrite(std::optional<CloudFile> newer, bool interactive);
     QCoro::Task<void> ShowUploadCanceled(bool byUser);
     QCoro::Task<void> ShowNoNetwork();
     QCoro::Task<DownloadResult> PerformDownload(ICloudDriveService& drive, bool showMessages,

@@ -5,8 +5,6 @@
 #include "localization/localizedstrings.h"
 #include "platform/await.h"
 
-#include "fakenavigation.h"
-#include "fakesettings.h"
 #include "syncfakes.h"
 
 #include <QTemporaryDir>
@@ -24,9 +22,10 @@ using test::Await;
 
 DateTime g_now = DateTime(2024, 3, 15, 11, 0, 0).SpecifyKind(DateTimeKind::Utc);
 
-class AutoSyncServiceTest : public ::testing::Test
+class AutoSyncServiceTest : public ::testing::Test, protected test::SyncWorld
 {
 protected:
+
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
@@ -38,10 +37,7 @@ protected:
         settings.m_IsAutoSyncActive = true;
         settings.m_IsAutoSyncSetup = true;
         settings.m_LastSyncDate = g_now.AddHours(-1);
-        files.dialogs = &dialogs;
-        sync = std::make_unique<SyncService>(SyncServiceServices{
-            state, settings, messages, dialogs, network, files, toasts, oauth, webDav,
-            {&oneDrive, &webDavProvider}, {}, &log});
+        sync = std::make_unique<SyncService>(Services({}, &log));
         autoSync = std::make_unique<AutoSyncService>(AutoSyncServices{
             settings, *sync, toasts, state, files, dialogs,
             [this] {
@@ -67,20 +63,7 @@ protected:
         } while (state.IsSyncInProgress() && !deadline.hasExpired());
     }
 
-    QTemporaryDir dir;
-    test::FakeSettings settings;
     test::RecordingLogger log;
-    test::FakeNavigation navigation;
-    test::RecordingMessageBoxes messages;
-    SyncState state{navigation, messages, settings};
-    test::FakeSyncDialogs dialogs;
-    test::FakeNetwork network;
-    test::FakeSyncFiles files{dir.filePath(u"temp"_s)};
-    test::RecordingToasts toasts;
-    test::FakeOAuthLogin oauth{state};
-    test::FakeWebDav webDav{dir.filePath(u"temp"_s)};
-    test::FakeCloudDrive oneDrive{CloudProviderKind::MicrosoftOneDrive, dir.filePath(u"temp"_s)};
-    test::FakeCloudDrive webDavProvider{CloudProviderKind::WebDav, dir.filePath(u"temp"_s)};
     std::unique_ptr<SyncService> sync;
     std::unique_ptr<AutoSyncService> autoSync;
     test::ManualTimer* timer = nullptr;

@@ -4,8 +4,6 @@
 #include "localization/localizedstrings.h"
 #include "platform/await.h"
 
-#include "fakenavigation.h"
-#include "fakesettings.h"
 #include "syncfakes.h"
 
 #include <QTemporaryDir>
@@ -22,9 +20,10 @@ using test::Await;
 
 const DateTime Now = DateTime(2024, 3, 15, 11, 0, 0).SpecifyKind(DateTimeKind::Utc);
 
-class SyncServiceTest : public ::testing::Test
+class SyncServiceTest : public ::testing::Test, protected test::SyncWorld
 {
 protected:
+
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
@@ -34,15 +33,10 @@ protected:
         settings.m_RefreshToken = u"refresh"_s;
         settings.m_LastSyncDate = Now.AddHours(-1);
         settings.m_LastLocalDataChange = Now.AddMinutes(-5);
-        files.dialogs = &dialogs;
-        sync = std::make_unique<SyncService>(SyncServiceServices{
-            state, settings, messages, dialogs, network, files, toasts, oauth, webDav,
-            {&oneDrive, &googleLegacy, &google, &webDavProvider},
-            [this]() -> QCoro::Task<void> {
-                ++databaseDeletions;
-                co_return;
-            },
-            nullptr});
+        sync = std::make_unique<SyncService>(Services([this]() -> QCoro::Task<void> {
+            ++databaseDeletions;
+            co_return;
+        }));
     }
     void TearDown() override { DateTime::SetClock({}); }
 
@@ -54,21 +48,6 @@ protected:
             test::StoredCloudFile{"online", settings.m_LastSyncDate.AddSeconds(secondsAfterLastSync)};
     }
 
-    QTemporaryDir dir;
-    test::FakeSettings settings;
-    test::FakeNavigation navigation;
-    test::RecordingMessageBoxes messages;
-    SyncState state{navigation, messages, settings};
-    test::FakeSyncDialogs dialogs;
-    test::FakeNetwork network;
-    test::FakeSyncFiles files{dir.filePath(u"temp"_s)};
-    test::RecordingToasts toasts;
-    test::FakeOAuthLogin oauth{state};
-    test::FakeWebDav webDav{dir.filePath(u"temp"_s)};
-    test::FakeCloudDrive oneDrive{CloudProviderKind::MicrosoftOneDrive, dir.filePath(u"temp"_s)};
-    test::FakeCloudDrive googleLegacy{CloudProviderKind::GoogleDriveLegacy, dir.filePath(u"temp"_s)};
-    test::FakeCloudDrive google{CloudProviderKind::GoogleDrive, dir.filePath(u"temp"_s)};
-    test::FakeCloudDrive webDavProvider{CloudProviderKind::WebDav, dir.filePath(u"temp"_s)};
     int databaseDeletions = 0;
     std::unique_ptr<SyncService> sync;
 };

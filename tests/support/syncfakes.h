@@ -6,9 +6,17 @@
 
 #include "platform/givenpathfilewrapper.h"
 
+#include "fakenavigation.h"
+#include "fakesettings.h"
+
+#include "core/syncservice.h"
+#include "core/syncstate.h"
+
 #include "contracts/ibackupservice.h"
 #include "contracts/iclouddriveservice.h"
 #include "contracts/idispatchertimer.h"
+#include "contracts/ifolderpickerservice.h"
+#include "contracts/ilauncherservice.h"
 #include "contracts/ilogger.h"
 #include "contracts/imessageboxservice.h"
 #include "contracts/inetworkservice.h"
@@ -23,6 +31,7 @@
 #include <QDir>
 #include <QFile>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <qcoro/qcorotimer.h>
 
@@ -483,6 +492,63 @@ public:
             tick();
         }
     }
+};
+
+class NoFolderPicker final : public IFolderPickerService
+{
+public:
+    QCoro::Task<std::unique_ptr<IStorageFolderWrapper>> OpenFolder() override
+    {
+        co_return std::unique_ptr<IStorageFolderWrapper>();
+    }
+};
+
+class NoLauncher final : public ILauncherService
+{
+public:
+    QCoro::Task<bool> LaunchUriAsync(QUrl) override { co_return false; }
+    QCoro::Task<bool> LaunchFileAsync(IStorageFileWrapper&) override { co_return false; }
+    QCoro::Task<bool> LaunchFolderAsync(IStorageFolderWrapper&) override { co_return false; }
+};
+
+// The sync state and every fake a sync service works with, their files in a scratch folder:
+// OneDrive, the two Google drives and WebDAV, in the order the service offers them. Fixtures
+// derive from it.
+struct SyncWorld
+{
+    SyncWorld()
+        : files(dir.filePath(u"temp"_s))
+        , webDav(dir.filePath(u"temp"_s))
+        , oneDrive(CloudProviderKind::MicrosoftOneDrive, dir.filePath(u"temp"_s))
+        , googleLegacy(CloudProviderKind::GoogleDriveLegacy, dir.filePath(u"temp"_s))
+        , google(CloudProviderKind::GoogleDrive, dir.filePath(u"temp"_s))
+        , webDavProvider(CloudProviderKind::WebDav, dir.filePath(u"temp"_s))
+    {
+        files.dialogs = &dialogs;
+    }
+
+    SyncServiceServices Services(std::function<QCoro::Task<void>()> deleteDatabase = {}, ILogger* logger = nullptr)
+    {
+        return SyncServiceServices{state, settings, messages, dialogs, network, files, toasts, oauth, webDav,
+                                   {&oneDrive, &googleLegacy, &google, &webDavProvider}, std::move(deleteDatabase),
+                                   logger};
+    }
+
+    QTemporaryDir dir;
+    FakeSettings settings;
+    FakeNavigation navigation;
+    RecordingMessageBoxes messages;
+    SyncState state{navigation, messages, settings};
+    FakeSyncDialogs dialogs;
+    FakeNetwork network;
+    FakeSyncFiles files;
+    RecordingToasts toasts;
+    FakeOAuthLogin oauth{state};
+    FakeWebDav webDav;
+    FakeCloudDrive oneDrive;
+    FakeCloudDrive googleLegacy;
+    FakeCloudDrive google;
+    FakeCloudDrive webDavProvider;
 };
 
 } // namespace vellora::test

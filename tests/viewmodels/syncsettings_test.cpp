@@ -14,8 +14,6 @@
 #include "contracts/ilauncherservice.h"
 
 #include "dialogservicestub.h"
-#include "fakenavigation.h"
-#include "fakesettings.h"
 #include "nullshellservices.h"
 #include "syncfakes.h"
 
@@ -48,26 +46,10 @@ public:
     }
 };
 
-class NoFolderPicker final : public IFolderPickerService
-{
-public:
-    QCoro::Task<std::unique_ptr<IStorageFolderWrapper>> OpenFolder() override
-    {
-        co_return std::unique_ptr<IStorageFolderWrapper>();
-    }
-};
-
-class NoLauncher final : public ILauncherService
-{
-public:
-    QCoro::Task<bool> LaunchUriAsync(QUrl) override { co_return false; }
-    QCoro::Task<bool> LaunchFileAsync(IStorageFileWrapper&) override { co_return false; }
-    QCoro::Task<bool> LaunchFolderAsync(IStorageFolderWrapper&) override { co_return false; }
-};
-
-class SyncSettingsTest : public ::testing::Test
+class SyncSettingsTest : public ::testing::Test, protected test::SyncWorld
 {
 protected:
+
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
@@ -79,15 +61,12 @@ protected:
 
     SyncSettingsViewModel& Make()
     {
-        files.dialogs = &syncDialogs;
-        sync = std::make_unique<SyncService>(SyncServiceServices{
-            state, settings, messages, syncDialogs, network, files, toasts, oauth, webDav,
-            {&oneDrive, &googleLegacy, &google, &webDavProvider}, {}, nullptr});
+        sync = std::make_unique<SyncService>(Services());
         autoSync = std::make_unique<AutoSyncService>(AutoSyncServices{
-            settings, *sync, toasts, state, files, syncDialogs, [] { return std::make_unique<test::ManualTimer>(); },
+            settings, *sync, toasts, state, files, dialogs, [] { return std::make_unique<test::ManualTimer>(); },
             nullptr});
         viewModel = std::make_unique<SyncSettingsViewModel>(SyncSettingsServices{
-            settings, state, *sync, files, *autoSync, encryption, dialogs, messages, dispatcher, navigation,
+            settings, state, *sync, files, *autoSync, encryption, contentDialogs, messages, dispatcher, navigation,
             folderPicker, launcher, storage,
             [this]() -> QCoro::Task<QString> {
                 if (repairFails) {
@@ -100,26 +79,11 @@ protected:
         return *viewModel;
     }
 
-    QTemporaryDir dir;
-    test::FakeSettings settings;
-    test::FakeNavigation navigation;
-    test::RecordingMessageBoxes messages;
-    SyncState state{navigation, messages, settings};
-    test::FakeSyncDialogs syncDialogs;
-    test::FakeNetwork network;
-    test::FakeSyncFiles files{dir.filePath(u"temp"_s)};
-    test::RecordingToasts toasts;
-    test::FakeOAuthLogin oauth{state};
-    test::FakeWebDav webDav{dir.filePath(u"temp"_s)};
-    test::FakeCloudDrive oneDrive{CloudProviderKind::MicrosoftOneDrive, dir.filePath(u"temp"_s)};
-    test::FakeCloudDrive googleLegacy{CloudProviderKind::GoogleDriveLegacy, dir.filePath(u"temp"_s)};
-    test::FakeCloudDrive google{CloudProviderKind::GoogleDrive, dir.filePath(u"temp"_s)};
-    test::FakeCloudDrive webDavProvider{CloudProviderKind::WebDav, dir.filePath(u"temp"_s)};
     EncryptionService encryption;
-    AnsweringDialogs dialogs;
+    AnsweringDialogs contentDialogs;
     test::InlineDispatcher dispatcher;
-    NoFolderPicker folderPicker;
-    NoLauncher launcher;
+    test::NoFolderPicker folderPicker;
+    test::NoLauncher launcher;
     FileStorageService storage;
     bool repairFails = false;
     std::unique_ptr<SyncService> sync;
@@ -220,21 +184,21 @@ TEST_F(SyncSettingsTest, SyncPasswordIsStoredOnlyAfterChange)
 {
     SyncSettingsViewModel& page = Make();
     settings.m_IsAutoSyncActive = true;
-    dialogs.fill = [](QObject* context) {
+    contentDialogs.fill = [](QObject* context) {
         auto* dialog = qobject_cast<ChangePasswordViewModel*>(context);
         ASSERT_NE(dialog, nullptr);
         EXPECT_FALSE(dialog->NeedsOldPasswordCheck());
         dialog->SetNewPassword(u"new secret"_s);
         dialog->SetConfirmNewPassword(u"new secret"_s);
     };
-    dialogs.result = 2;
+    contentDialogs.result = 2;
     Await(page.ChangeSyncPasswordCommand()->ExecuteAsync());
     EXPECT_EQ(settings.m_SyncPassword, u"secret"_s);
     EXPECT_TRUE(settings.m_IsAutoSyncActive);
 
-    dialogs.result = 1;
+    contentDialogs.result = 1;
     Await(page.ChangeSyncPasswordCommand()->ExecuteAsync());
-    EXPECT_EQ(dialogs.templates.last(), u"ChangePasswordTemplate"_s);
+    EXPECT_EQ(contentDialogs.templates.last(), u"ChangePasswordTemplate"_s);
     EXPECT_EQ(settings.m_SyncPassword, u"new secret"_s);
     EXPECT_TRUE(encryption.VerifyHash(settings.m_SyncPassword2, u"new secret"_s));
     EXPECT_FALSE(settings.m_IsAutoSyncActive);

@@ -17,8 +17,6 @@
 #include "contracts/ilauncherservice.h"
 
 #include "dialogservicestub.h"
-#include "fakenavigation.h"
-#include "fakesettings.h"
 #include "nullshellservices.h"
 #include "syncfakes.h"
 
@@ -30,57 +28,28 @@ namespace vellora::gallery {
 
 namespace {
 
-class NoFolderPicker final : public IFolderPickerService
-{
-public:
-    QCoro::Task<std::unique_ptr<IStorageFolderWrapper>> OpenFolder() override
-    {
-        co_return std::unique_ptr<IStorageFolderWrapper>();
-    }
-};
-
-class NoLauncher final : public ILauncherService
-{
-public:
-    QCoro::Task<bool> LaunchUriAsync(QUrl) override { co_return false; }
-    QCoro::Task<bool> LaunchFileAsync(IStorageFileWrapper&) override { co_return false; }
-    QCoro::Task<bool> LaunchFolderAsync(IStorageFolderWrapper&) override { co_return false; }
-};
-
 // The sync settings over faked drives, kept with the page's owner.
-struct SyncSettingsStore : QObject
+struct SyncSettingsStore : QObject, test::SyncWorld
 {
     explicit SyncSettingsStore(QObject& owner)
         : QObject(&owner)
     {
         settings.m_SyncPassword = u"secret"_s;
-        sync = std::make_unique<SyncService>(SyncServiceServices{
-            state, settings, messages, syncDialogs, network, files, toasts, oauth, webDav, {&oneDrive}, {}, nullptr});
+        sync = std::make_unique<SyncService>(Services());
         autoSync = std::make_unique<AutoSyncService>(AutoSyncServices{
-            settings, *sync, toasts, state, files, syncDialogs, [] { return std::make_unique<test::ManualTimer>(); },
+            settings, *sync, toasts, state, files, dialogs, [] { return std::make_unique<test::ManualTimer>(); },
             nullptr});
         viewModel = std::make_unique<SyncSettingsViewModel>(SyncSettingsServices{
-            settings, state, *sync, files, *autoSync, encryption, dialogs, messages, dispatcher, navigation,
+            settings, state, *sync, files, *autoSync, encryption, contentDialogs, messages, dispatcher, navigation,
             folderPicker, launcher, storage, []() -> QCoro::Task<QString> { co_return QString(); },
             [] { return std::make_unique<ChangePasswordViewModel>(); }, QDir::homePath(), nullptr});
     }
 
-    test::FakeSettings settings;
-    test::FakeNavigation navigation;
-    test::RecordingMessageBoxes messages;
-    SyncState state{navigation, messages, settings};
-    test::FakeSyncDialogs syncDialogs;
-    test::FakeNetwork network;
-    test::FakeSyncFiles files{QDir::tempPath()};
-    test::RecordingToasts toasts;
-    test::FakeOAuthLogin oauth{state};
-    test::FakeWebDav webDav{QDir::tempPath()};
-    test::FakeCloudDrive oneDrive{CloudProviderKind::MicrosoftOneDrive, QDir::tempPath()};
     EncryptionService encryption;
-    test::NoDialogs dialogs;
+    test::NoDialogs contentDialogs;
     test::InlineDispatcher dispatcher;
-    NoFolderPicker folderPicker;
-    NoLauncher launcher;
+    test::NoFolderPicker folderPicker;
+    test::NoLauncher launcher;
     FileStorageService storage;
     std::unique_ptr<SyncService> sync;
     std::unique_ptr<AutoSyncService> autoSync;
