@@ -11,6 +11,7 @@
 #include "contracts/inavigationservice.h"
 #include "contracts/ivellorasettingsservice.h"
 #include "contracts/navigationeventargs.h"
+#include "contracts/isyncstate.h"
 #include "core/dataservice.h"
 #include "core/syncstate.h"
 #include "localization/localizedstrings.h"
@@ -535,12 +536,14 @@ TEST_F(ProgramWindow, RestoresASyncFileItIsHanded)
     ASSERT_FALSE(handedOver());
 
     window->Activate({file});
-    ASSERT_TRUE(QTest::qWaitFor([this] { return OpenDialogs() == 1; }, 10000));
-    QQuickItem* yes = Item(u"PrimaryButton"_s);
-    ASSERT_NE(yes, nullptr);
-    const QPointF point = yes->mapToScene(QPointF(yes->width() / 2, yes->height() / 2));
-    QTest::mouseClick(window->Window(), Qt::LeftButton, {}, point.toPoint());
+    // The question stands over the sync-in-progress dialog; Enter answers it.
+    ASSERT_TRUE(QTest::qWaitFor([this] { return OpenDialogs() == 2; }, 10000));
+    Settle();
+    QTest::keyClick(window->Window(), Qt::Key_Return);
     EXPECT_TRUE(QTest::qWaitFor(handedOver, 30000));
+    // The restore is over: its progress dialog is gone, and so is its sync run.
+    EXPECT_TRUE(QTest::qWaitFor([this] { return OpenDialogs() == 0; }, 10000));
+    EXPECT_FALSE(provider.GetRequiredService<ISyncState>().IsSyncInProgress());
     Settle();
     EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
 }

@@ -104,7 +104,8 @@ TEST(LaunchUris, AMailWithAttachmentsOpensTheirFolderWithoutAMailHelper)
     LocalFileWrapper file(scratch.filePath(u"Vellora_Backup15_03_2024.vlsync"_s));
     Await(mail.Send(u"Vellora_Backup15_03_2024"_s, u"body"_s, {&file}));
     qputenv("PATH", path);
-    EXPECT_EQ(launcher.opened, QStringList{QDir(scratch.path()).absolutePath()});
+    ASSERT_EQ(launcher.opened.size(), 1);
+    EXPECT_EQ(QDir::cleanPath(launcher.opened.first()), QDir(scratch.path()).absolutePath());
 }
 
 TEST(Launcher, OpensFilesAndFoldersAsFileUrlsAndReportsFailures)
