@@ -61,16 +61,17 @@ ColumnLayout {
 
     Item {
         Layout.fillWidth: true
-        implicitHeight: 30
+        implicitHeight: Math.max(30, mismatch.implicitHeight)
 
         Text {
+            id: mismatch
             objectName: "passwordsDontMatch"
             anchors.left: parent.left
             anchors.right: parent.right
             anchors.verticalCenter: parent.verticalCenter
             visible: root.viewModel.passwordsDontMatch
             text: Tr.text("PasswordsDontMatch")
-            elide: Text.ElideRight
+            wrapMode: Text.Wrap
             color: Theme.validationErrorFg
             font.pixelSize: Theme.fontSize
         }
