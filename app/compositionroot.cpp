@@ -20,8 +20,8 @@ using namespace composition;
 std::vector<Row> BuildRows()
 {
     Feature features;
-    for (void (*compose)(Feature&) :
-         {&ComposeShell, &ComposeHome, &ComposeCourses, &ComposeStudents, &ComposeSchedule, &ComposeSync}) {
+    for (void (*compose)(Feature&) : {&ComposeShell, &ComposeHome, &ComposeCourses, &ComposeStudents,
+                                      &ComposeSchedule, &ComposeSync, &ComposeLesson}) {
         compose(features);
     }
 

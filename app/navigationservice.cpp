@@ -24,6 +24,8 @@ const QString HomePageName = u"HomeView"_s;
 const QString CourseDetailKey = u"Views.CourseDetailView"_s;
 const QString Separator = u"___"_s;
 const QString LessonKey = u"Views.LessonView"_s;
+// The key of a lessons list that the program has no page for; its lessons open on the lesson page.
+const QString NewLessonsKey = u"Views.NewLessonsView"_s;
 const QString CourseKey = u"Views.CourseView"_s;
 const QString StudentKey = u"Views.StudentView"_s;
 
@@ -173,9 +175,10 @@ QCoro::Task<void> NavigationService::GoBack()
     }
 }
 
-std::pair<QString, QVariant> NavigationService::Resolve(const QString& pageKey, const QVariant& parameter) const
+std::pair<QString, QVariant> NavigationService::Resolve(const QString& pageKey,
+                                                        const QVariant& parameter) const
 {
-    if (pageKey != CourseDetailKey) {
+    if (pageKey != CourseDetailKey && pageKey != NewLessonsKey) {
         return {pageKey, parameter};
     }
     const QString text = parameter.isValid() ? parameter.toString() : QString();

@@ -113,6 +113,7 @@ void ComposeCourses(Feature& feature);
 void ComposeStudents(Feature& feature);
 void ComposeSchedule(Feature& feature);
 void ComposeSync(Feature& feature);
+void ComposeLesson(Feature& feature);
 
 // The sync service with its dialogs, and the automatic sync: rows of the shared services.
 Row SyncServiceRow(Group group);

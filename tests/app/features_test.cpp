@@ -54,6 +54,9 @@ const FeatureCase ProgramFeatures[] = {
       u"EditAppointmentTitleNotesTemplate"_s, u"EditAppointmentRuleTitleNotesTemplate"_s,
       u"EditAppointmentsTitleNotesTemplate"_s, u"ScheduleOptionsTemplate"_s}},
     {"Sync", {}, {u"SyncInProgressDialogTemplate"_s, u"ChangePasswordTemplate"_s}},
+    {"Lesson",
+     {u"Views.LessonView"_s},
+     {u"EditAttendanceTemplate"_s, u"EditAttendanceRemarkTemplate"_s, u"AttendanceLegendTemplate"_s}},
 };
 
 // Test names carry the feature, not the bytes of the case.

@@ -1,7 +1,7 @@
-#include "platform/applicationinfoservice.h"
 #include "app/ipagehost.h"
 #include "app/navigationservice.h"
 #include "app/pageregistry.h"
+#include "platform/applicationinfoservice.h"
 
 #include "common/error.h"
 #include "viewmodels/common/ipage.h"
@@ -145,8 +145,11 @@ TEST_F(Navigation, TheCourseDetailAliasOpensTheLessonWithItsPrefix)
 {
     Open(u"Views.CourseDetailView"_s, u"12___345"_s);
     Open(u"Views.CourseDetailView"_s);
+    // The lessons list has no page of its own: its lessons open on the lesson page too.
+    Open(u"Views.NewLessonsView"_s, u"12___346"_s);
     EXPECT_EQ(log.filter(u"Init"_s), (QStringList{u"LessonView.Init(Views.CourseDetailView___12___345)"_s,
-                                                  u"LessonView.Init(Views.CourseDetailView___)"_s}));
+                                                  u"LessonView.Init(Views.CourseDetailView___)"_s,
+                                                  u"LessonView.Init(Views.CourseDetailView___12___346)"_s}));
 }
 
 TEST_F(Navigation, AnUnknownKeyIsRefusedAndTheStackStays)
@@ -279,9 +282,10 @@ TEST(NavigationWithoutLessonPage, OpensTheCourseForALessonAndTheListForAStudent)
     QStringList log;
     PageRegistry registry;
     const auto add = [&registry, &log](const QString& name) {
-        registry.Register(u"Views."_s + name, PageDefinition{name, QUrl(name + u".qml"_s), [&log, name]() -> QObject* {
-                                                                 return new RecordingPage(log, name);
-                                                             }});
+        registry.Register(u"Views."_s + name,
+                          PageDefinition{name, QUrl(name + u".qml"_s), [&log, name]() -> QObject* {
+                                             return new RecordingPage(log, name);
+                                         }});
     };
     add(u"HomeView"_s);
     add(u"NewStudentsPage"_s);
@@ -311,9 +315,9 @@ TEST(NavigationWithoutLessonPage, OpensTheCourseForALessonAndTheListForAStudent)
     QTimer timer;
     timer.start(0);
     test::WaitFor([](QTimer& t) -> QCoro::Task<void> { co_await qCoro(t).waitForTimeout(); }(timer));
-    EXPECT_EQ(log.filter(u"Init"_s), (QStringList{u"HomeView.Init()"_s, u"CourseView.Init(12)"_s,
-                                                  u"HomeView.Init()"_s, u"CourseView.Init(12)"_s,
-                                                  u"NewStudentsPage.Init(3___9)"_s}));
+    EXPECT_EQ(log.filter(u"Init"_s),
+              (QStringList{u"HomeView.Init()"_s, u"CourseView.Init(12)"_s, u"HomeView.Init()"_s,
+                           u"CourseView.Init(12)"_s, u"NewStudentsPage.Init(3___9)"_s}));
 }
 
 } // namespace

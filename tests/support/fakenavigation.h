@@ -64,7 +64,9 @@ public:
         co_return;
     }
     std::optional<int> NavigationStackCount() const override { return static_cast<int>(stack.size()); }
-    QObject* CurrentViewModel() const override { return nullptr; }
+    // The view model of the page in front, as a test sets it.
+    QObject* current = nullptr;
+    QObject* CurrentViewModel() const override { return current; }
     void NavigateToCourse(int courseId, const QString& extra, bool replace) override
     {
         calls << QStringLiteral("NavigateToCourse %1 %2 %3").arg(courseId).arg(extra).arg(replace);

@@ -11,6 +11,8 @@ TabButton {
 
     padding: 0
     focusPolicy: Qt.ClickFocus
+    // A tab whose page is not there yet shows, dimmed, where it will be.
+    opacity: control.enabled ? 1.0 : 0.45
 
     contentItem: BottomAppBarButton {
         text: control.text

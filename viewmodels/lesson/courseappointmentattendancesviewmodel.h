@@ -76,7 +76,7 @@ struct AttendanceFacetServices
 // The attendance tab of the lesson page: a row per course member for the lesson shown, as a list
 // or placed on the course's seating plan with its zoom. A lesson chosen while a load runs is loaded
 // when that load ends, so the rows always end with the attendances of the lesson chosen last.
-class CourseAppointmentAttendancesViewModel : public FacetteItemViewModel
+class CourseAppointmentAttendancesViewModel : public vellora::FacetteItemViewModel
 {
     Q_OBJECT
     Q_PROPERTY(QString title READ Title CONSTANT)
@@ -99,7 +99,7 @@ public:
     static constexpr double MinimumZoom = 0.5;
     static constexpr double MaximumZoom = 3.0;
     static constexpr double TileWidth = 100;
-    static constexpr double TileHeight = 170;
+    static constexpr double TileHeight = 200;
 
     explicit CourseAppointmentAttendancesViewModel(AttendanceFacetServices services,
                                                    QObject* parent = nullptr);

@@ -47,7 +47,9 @@ struct LessonPageServices
 // course or lesson, or a lesson the page cannot show (one a holiday covers), keeps the page from
 // opening and tells the teacher why. The tabs of grading, lesson planning, OneNote and preparations
 // come with their facets; until then the page has the attendance facet alone.
-class CourseAppointmentViewModel : public FacetteListViewModel, public IPage, public INavigationViewModel
+class CourseAppointmentViewModel : public vellora::FacetteListViewModel,
+                                   public IPage,
+                                   public INavigationViewModel
 {
     Q_OBJECT
     Q_PROPERTY(

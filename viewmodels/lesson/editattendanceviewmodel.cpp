@@ -337,16 +337,27 @@ void EditAttendanceViewModel::DropVisibleRemarkStatuus()
     Q_EMIT visibleRemarkStatuusChanged();
 }
 
-QList<QObject*> EditAttendanceViewModel::RemarkStatuusObjects()
+namespace {
+
+QVariantList ObjectsOf(const QList<RemarkStatusViewModel*>& entries)
 {
-    const QList<RemarkStatusViewModel*>& entries = RemarkStatuus();
-    return {entries.begin(), entries.end()};
+    QVariantList objects;
+    for (RemarkStatusViewModel* entry : entries) {
+        objects.append(QVariant::fromValue<QObject*>(entry));
+    }
+    return objects;
 }
 
-QList<QObject*> EditAttendanceViewModel::VisibleRemarkStatuusObjects()
+} // namespace
+
+QVariantList EditAttendanceViewModel::RemarkStatuusObjects()
 {
-    const QList<RemarkStatusViewModel*>& entries = VisibleRemarkStatuus();
-    return {entries.begin(), entries.end()};
+    return ObjectsOf(RemarkStatuus());
+}
+
+QVariantList EditAttendanceViewModel::VisibleRemarkStatuusObjects()
+{
+    return ObjectsOf(VisibleRemarkStatuus());
 }
 
 bool EditAttendanceViewModel::IsChecked(const RemarkStatusViewModel& entry) const

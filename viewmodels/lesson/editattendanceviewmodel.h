@@ -66,9 +66,9 @@ class EditAttendanceViewModel : public QObject
     Q_PROPERTY(QString remarksIcon READ RemarksIcon NOTIFY remarksChanged)
     Q_PROPERTY(QString editRemark READ EditRemark WRITE SetEditRemark NOTIFY editRemarkChanged)
     Q_PROPERTY(QVariantList attendanceStati READ AttendanceStati CONSTANT)
-    Q_PROPERTY(QList<QObject*> remarkStatuus READ RemarkStatuusObjects NOTIFY remarkStatuusChanged)
-    Q_PROPERTY(QList<QObject*> visibleRemarkStatuus READ VisibleRemarkStatuusObjects NOTIFY
-                   visibleRemarkStatuusChanged)
+    Q_PROPERTY(QVariantList remarkStatuus READ RemarkStatuusObjects NOTIFY remarkStatuusChanged)
+    Q_PROPERTY(
+        QVariantList visibleRemarkStatuus READ VisibleRemarkStatuusObjects NOTIFY visibleRemarkStatuusChanged)
     Q_PROPERTY(bool hasReusableRemarks READ HasReusableRemarks NOTIFY remarkStatuusChanged)
     Q_PROPERTY(vellora::Command* editAttendanceCommand READ EditAttendanceCommand CONSTANT)
     Q_PROPERTY(vellora::Command* editRemarkCommand READ EditRemarkCommand CONSTANT)
@@ -178,8 +178,8 @@ private:
     QList<RemarkStatusViewModel*> BuildRemarkStatuus(bool onlyVisible);
     void DropRemarkStatuus();
     void DropVisibleRemarkStatuus();
-    QList<QObject*> RemarkStatuusObjects();
-    QList<QObject*> VisibleRemarkStatuusObjects();
+    QVariantList RemarkStatuusObjects();
+    QVariantList VisibleRemarkStatuusObjects();
 
     AttendanceServices m_services;
     int m_minutesLate = 0;

@@ -45,7 +45,11 @@ QVariant SeatGridModel::data(const QModelIndex& index, int role) const
 
 QHash<int, QByteArray> SeatGridModel::roleNames() const
 {
-    return {{ItemRole, "item"}, {ColumnRole, "column"}, {RowRole, "row"}, {XRole, "x"}, {YRole, "y"}};
+    return {{ItemRole, "item"},
+            {ColumnRole, "seatColumn"},
+            {RowRole, "seatRow"},
+            {XRole, "seatX"},
+            {YRole, "seatY"}};
 }
 
 QList<SeatGridModel::Tile> SeatGridModel::SetTiles(const QList<Tile>& tiles)

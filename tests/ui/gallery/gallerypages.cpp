@@ -4,6 +4,7 @@
 #include "coursedialogs.h"
 #include "democommand.h"
 #include "homedemo.h"
+#include "lessondemo.h"
 #include "scheduledemo.h"
 #include "shelloverlays.h"
 #include "studentdialogs.h"
@@ -73,6 +74,13 @@ const std::vector<GalleryPage>& GalleryPages()
         {QStringLiteral("sync-legacy-google"), QStringLiteral("qrc:/Vellora/Gallery/ShellGallery.qml"), {1024, 700}, [](QObject& owner) { return LegacyGoogleWarningProperties(owner); }},
         {QStringLiteral("sync-overwrite-question"), QStringLiteral("qrc:/Vellora/Gallery/ShellGallery.qml"), {1024, 700}, [](QObject& owner) { return OverwriteQuestionProperties(owner); }},
         {QStringLiteral("sync-local-backups"), QStringLiteral("qrc:/Vellora/Gallery/ShellGallery.qml"), {1024, 700}, [](QObject& owner) { return LocalBackupsProperties(owner); }},
+        {QStringLiteral("lesson-list"), QStringLiteral("qrc:/Vellora/Gallery/LessonGallery.qml"), {1100, 760}, [](QObject& owner) { return LessonPageProperties(owner, LessonShot::List); }},
+        {QStringLiteral("lesson-narrow"), QStringLiteral("qrc:/Vellora/Gallery/LessonGallery.qml"), {560, 800}, [](QObject& owner) { return LessonPageProperties(owner, LessonShot::List); }},
+        {QStringLiteral("lesson-plan"), QStringLiteral("qrc:/Vellora/Gallery/LessonGallery.qml"), {1100, 760}, [](QObject& owner) { return LessonPageProperties(owner, LessonShot::Plan); }},
+        {QStringLiteral("lesson-canceled"), QStringLiteral("qrc:/Vellora/Gallery/LessonGallery.qml"), {1100, 760}, [](QObject& owner) { return LessonPageProperties(owner, LessonShot::Canceled); }},
+        {QStringLiteral("lesson-attendance-dialog"), QStringLiteral("qrc:/Vellora/Gallery/LessonGallery.qml"), {1100, 760}, [](QObject& owner) { return LessonDialogProperties(owner, LessonDialog::Attendance); }},
+        {QStringLiteral("lesson-remark-dialog"), QStringLiteral("qrc:/Vellora/Gallery/LessonGallery.qml"), {1100, 760}, [](QObject& owner) { return LessonDialogProperties(owner, LessonDialog::Remark); }},
+        {QStringLiteral("lesson-legend"), QStringLiteral("qrc:/Vellora/Gallery/LessonGallery.qml"), {1100, 900}, [](QObject& owner) { return LessonDialogProperties(owner, LessonDialog::Legend); }},
         {QStringLiteral("students-import"), QStringLiteral("qrc:/Vellora/UI/Views/Students/ImportStudentsView.qml"), {460, 520}, [](QObject& owner) { return ImportStudentsProperties(owner); }},
     };
     // clang-format on

@@ -1,0 +1,100 @@
+#include "feature.h"
+#include "featureservices.h"
+
+#include "contracts/iattendancesdataservice.h"
+#include "contracts/icommandservice.h"
+#include "contracts/idispatcherservice.h"
+#include "contracts/imessageboxservice.h"
+#include "contracts/inavigationservice.h"
+#include "contracts/ivellorasettingsservice.h"
+#include "core/dataservice.h"
+#include "viewmodels/common/commands.h"
+#include "viewmodels/common/icontentdialogservice.h"
+#include "viewmodels/common/irequestscopefactory.h"
+#include "viewmodels/common/messenger.h"
+#include "viewmodels/lesson/courseappointmentattendancesviewmodel.h"
+#include "viewmodels/lesson/courseappointmentviewmodel.h"
+#include "viewmodels/lesson/editattendanceviewmodel.h"
+#include "viewmodels/lesson/remarkstatusviewmodel.h"
+#include "viewmodels/lesson/reusableremarksviewmodel.h"
+#include "viewmodels/schedule/appointmentviewmodel.h"
+#include "viewmodels/students/addstudenttocourseviewmodel.h"
+#include "viewmodels/students/studentviewmodel.h"
+
+using namespace Qt::StringLiterals;
+
+namespace vellora::composition {
+
+namespace {
+
+AttendanceServices AttendanceServicesOf(ServiceProvider& s)
+{
+    return AttendanceServices{s.GetRequiredService<DataService>(),
+                              s.GetRequiredService<ICommandService>(),
+                              s.GetRequiredService<IContentDialogService>(),
+                              s.GetRequiredService<IDispatcherService>(),
+                              s.GetRequiredService<IMessageBoxService>(),
+                              [&s] { return s.GetRequiredService<IRequestScopeFactory>().CreateStudent(); }};
+}
+
+std::unique_ptr<CourseAppointmentAttendancesViewModel> MakeAttendances(ServiceProvider& s)
+{
+    return std::make_unique<CourseAppointmentAttendancesViewModel>(AttendanceFacetServices{
+        AttendanceServicesOf(s), s.GetRequiredService<IVelloraSettingsService>(),
+        s.GetRequiredService<INavigationService>(), s.GetRequiredService<Messenger>(), LoggerOf(s),
+        // The shared add-student dialog, preset to the lesson's course.
+        [&s](const Course& course) -> QCoro::Task<void> {
+            std::unique_ptr<AddStudentToCourseViewModel> dialog = MakeAddStudent(s, course);
+            co_await Commands::AddStudentCommandExecute(
+                *dialog, s.GetRequiredService<IContentDialogService>(), s.GetRequiredService<Messenger>());
+        },
+        [] { return DateTime::Now(); }});
+}
+
+std::unique_ptr<CourseAppointmentViewModel> MakeLessonPage(ServiceProvider& s)
+{
+    return std::make_unique<CourseAppointmentViewModel>(LessonPageServices{
+        s.GetRequiredService<DataService>(), s.GetRequiredService<INavigationService>(),
+        s.GetRequiredService<IDispatcherService>(), s.GetRequiredService<IMessageBoxService>(),
+        s.GetRequiredService<Messenger>(), LoggerOf(s), [&s] { return MakeAttendances(s); },
+        [&s] { return std::make_unique<AppointmentViewModel>(AppointmentServicesOf(s)); }});
+}
+
+ReusableRemarkServices ReusableRemarkServicesOf(ServiceProvider& s)
+{
+    return ReusableRemarkServices{s.GetRequiredService<DataService>(),
+                                  s.GetRequiredService<ICommandService>(),
+                                  s.GetRequiredService<IContentDialogService>(),
+                                  s.GetRequiredService<IAttendancesDataService>(),
+                                  s.GetRequiredService<Messenger>(),
+                                  LoggerOf(s)};
+}
+
+} // namespace
+
+void ComposeLesson(Feature& feature)
+{
+    feature.Transient<CourseAppointmentViewModel>(&MakeLessonPage);
+    feature.Transient<CourseAppointmentAttendancesViewModel>(&MakeAttendances);
+    feature.Transient<EditAttendanceViewModel>([](ServiceProvider& s) {
+        return std::make_unique<EditAttendanceViewModel>(AttendanceServicesOf(s));
+    });
+    feature.Transient<RemarkStatusViewModel>(
+        [](ServiceProvider&) { return std::make_unique<RemarkStatusViewModel>(); });
+    feature.Transient<RemarkStatusSumViewModel>([](ServiceProvider& s) {
+        return std::make_unique<RemarkStatusSumViewModel>(s.GetRequiredService<DataService>());
+    });
+    feature.Transient<StudentDetailRemarkStatusViewModel>([](ServiceProvider& s) {
+        return std::make_unique<StudentDetailRemarkStatusViewModel>(ReusableRemarkServicesOf(s));
+    });
+    feature.Transient<EditReusableRemarksViewModel>([](ServiceProvider& s) {
+        return std::make_unique<EditReusableRemarksViewModel>(ReusableRemarkServicesOf(s));
+    });
+
+    // A new page with its own tabs for every lesson opened; a lesson that cannot be opened keeps
+    // the page below.
+    feature.Page({u"Views.LessonView"_s, u"Views/Lesson/LessonView.qml"_s,
+                  [](ServiceProvider& s) -> QObject* { return MakeLessonPage(s).release(); }});
+}
+
+} // namespace vellora::composition

@@ -1,0 +1,200 @@
+#include "lessondemo.h"
+
+#include "fakenavigation.h"
+#include "fakesettings.h"
+#include "nullshellservices.h"
+#include "shelloverlays.h"
+#include "waitfor.h"
+
+#include "homedemo.h"
+
+#include "core/commandservice.h"
+#include "core/dataservice.h"
+#include "core/eventcreatorservice.h"
+#include "localization/resources.h"
+#include "models/seat.h"
+#include "platform/base64imagesourceservice.h"
+#include "viewmodels/common/contentdialogmodel.h"
+#include "viewmodels/common/messenger.h"
+#include "viewmodels/lesson/courseappointmentattendancesviewmodel.h"
+#include "viewmodels/lesson/courseappointmentviewmodel.h"
+#include "viewmodels/lesson/editattendanceviewmodel.h"
+#include "viewmodels/schedule/appointmentviewmodel.h"
+#include "viewmodels/students/studentviewmodel.h"
+
+#include <QTemporaryDir>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace vellora::gallery {
+
+namespace {
+
+// The demo store, the services around it and the page, kept as long as the owner of the picture.
+class LessonDemo final : public QObject
+{
+public:
+    explicit LessonDemo(QObject& owner)
+        : QObject(&owner)
+    {
+        DateTime::SetClock([] { return DateTime(2026, 3, 4, 9, 0, 0, 0, DateTimeKind::Utc); });
+        StoreEnvironment environment;
+        environment.localFolder = dir.path();
+        environment.temporaryFolder = dir.path();
+        data = std::make_unique<DataService>(settings, environment);
+        test::WaitFor(data->InitConnection({}));
+        commands = std::make_unique<CommandService>(*data, creator);
+        for (const Course& candidate : data->GetCourses(false, false)) {
+            if (data->GetStudents(candidate.id).size() > data->GetStudents(course.id).size()) {
+                course = candidate;
+            }
+        }
+        // The course's first lesson from "now" on.
+        for (const Appointment& candidate : data->GetAppointments(course, true)) {
+            if (candidate.firstDay >= DateTime(2026, 3, 4) &&
+                (lesson.id == 0 || candidate.FirstDayWithTime() < lesson.FirstDayWithTime())) {
+                lesson = candidate;
+            }
+        }
+    }
+
+    // A few students marked as a teacher would: late, absent, excused, without homework.
+    void MarkSome()
+    {
+        const QList<CourseMembership> memberships = data->GetCourseMemberships(course.id);
+        auto at = [&](qsizetype i) { return memberships.at(i % memberships.size()).id; };
+        test::WaitFor(commands->UpdateAttendance(at(1), lesson.id, 0, AttendanceStatusEnum::Late));
+        const int late = data->GetAttendanceOfIds(at(1), lesson.id, false)->id;
+        test::WaitFor(commands->ChangeAttendanceMinutesLate(at(1), lesson.id, late, 10));
+        test::WaitFor(commands->UpdateAttendance(at(3), lesson.id, 0, AttendanceStatusEnum::Missing));
+        test::WaitFor(commands->UpdateAttendance(at(4), lesson.id, 0, AttendanceStatusEnum::Excused));
+        test::WaitFor(commands->ChangeHomeworkMissing(at(5), lesson.id, 0, true));
+        test::WaitFor(commands->ChangeMaterialMissing(at(6), lesson.id, 0, true));
+        const std::optional<QString> remark = u"Forgot the book"_s;
+        test::WaitFor(commands->UpdateAttendanceRemark(at(7), lesson.id, 0, remark));
+    }
+
+    // Three rows of desks with a gap for the aisle.
+    void SeatEveryone()
+    {
+        QList<std::optional<Seat>> seats;
+        int place = 0;
+        for (const CourseMembership& membership : data->GetCourseMemberships(course.id)) {
+            Seat seat;
+            seat.courseMembershipFK = membership.id;
+            const int column = place % 6;
+            seat.column = column < 3 ? column : column + 1;
+            seat.row = place / 6;
+            seats.append(seat);
+            ++place;
+        }
+        data->UpdateSeatingPlan(course.id, seats);
+    }
+
+    CourseAppointmentViewModel* Open()
+    {
+        page = std::make_unique<CourseAppointmentViewModel>(LessonPageServices{
+            *data, navigation, dispatcher, boxes, messenger, nullptr,
+            [this] {
+                return std::make_unique<CourseAppointmentAttendancesViewModel>(AttendanceFacetServices{
+                    AttendanceServices{*data, *commands, dialogs, dispatcher, boxes,
+                                       [this] {
+                                           return std::make_unique<StudentViewModel>(
+                                               StudentServices{data.get(), commands.get(), &settings, &images,
+                                                               &GalleryImageStore()});
+                                       }},
+                    settings,
+                    navigation,
+                    messenger,
+                    nullptr,
+                    {},
+                    [] { return DateTime(2026, 3, 4, 9, 0, 0); }});
+            },
+            [this] {
+                return std::make_unique<AppointmentViewModel>(
+                    AppointmentServices{*data, *commands, dialogs, boxes, navigation, messenger});
+            }});
+        test::WaitFor(page->Init(u"Views.CourseDetailView___%1___%2"_s.arg(course.id).arg(lesson.id)));
+        return page.get();
+    }
+
+    QTemporaryDir dir;
+    test::FakeSettings settings;
+    EventCreatorService creator;
+    std::unique_ptr<DataService> data;
+    std::unique_ptr<CommandService> commands;
+    test::NoMessageBoxes boxes;
+    Base64ImageSourceService images;
+    test::NoDialogs dialogs;
+    test::FakeNavigation navigation;
+    test::InlineDispatcher dispatcher;
+    Messenger messenger;
+    Course course;
+    Appointment lesson;
+    // Last: it leaves the messenger before the messenger goes.
+    std::unique_ptr<CourseAppointmentViewModel> page;
+};
+
+} // namespace
+
+QVariantMap LessonPageProperties(QObject& owner, LessonShot shot)
+{
+    auto* demo = new LessonDemo(owner);
+    demo->MarkSome();
+    if (shot == LessonShot::Plan) {
+        demo->SeatEveryone();
+        demo->settings.SetShowSeatingPlan(true);
+    }
+    if (shot == LessonShot::Canceled) {
+        const std::optional<QString> reason =
+            Resources::Language() == u"de"_s ? u"Klassenfahrt"_s : u"School trip"_s;
+        test::WaitFor(demo->commands->CancelAppointment(demo->lesson.id, reason));
+        demo->lesson = *demo->data->GetAppointment(demo->lesson.id);
+    }
+    return {{u"viewModel"_s, QVariant::fromValue<QObject*>(demo->Open())}, {u"dialogs"_s, QVariantList()}};
+}
+
+QVariantMap LessonDialogProperties(QObject& owner, LessonDialog kind)
+{
+    auto* demo = new LessonDemo(owner);
+    demo->MarkSome();
+    CourseAppointmentViewModel* page = demo->Open();
+    CourseAppointmentAttendancesViewModel* tab = page->Attendances();
+    EditAttendanceViewModel* row = tab->Attendances()->Rows().at(1);
+    ContentDialogModel* dialog = nullptr;
+    switch (kind) {
+    case LessonDialog::Attendance:
+        dialog =
+            DialogOf(owner, QUrl(u"qrc:/Vellora/UI/Views/Lesson/Attendances/EditAttendanceControl.qml"_s),
+                     row, Resources::Attendance(), QString(), nullptr);
+        break;
+    case LessonDialog::Remark: {
+        RemarkStatus talking;
+        talking.title = Resources::Language() == u"de"_s ? u"Schwätzt"_s : u"Talking"_s;
+        talking.icon = u"talking"_s;
+        talking.showInAttendance = true;
+        demo->data->InsertObject(talking);
+        // The student with the free remark.
+        for (EditAttendanceViewModel* candidate : tab->Attendances()->Rows()) {
+            if (!candidate->Attendance.remark.value_or(QString()).isEmpty()) {
+                row = candidate;
+            }
+        }
+        row->SetEditRemark(row->Attendance.remark.value_or(QString()));
+        dialog =
+            DialogOf(owner, QUrl(u"qrc:/Vellora/UI/Views/Lesson/Attendances/EditAttendanceRemarkView.qml"_s),
+                     row, Resources::EditRemark(), Resources::Done(), row->SaveRemarkCommand(), false);
+        break;
+    }
+    case LessonDialog::Legend:
+        dialog = DialogOf(owner, QUrl(u"qrc:/Vellora/UI/Views/Courses/AttendanceLegendView.qml"_s), tab,
+                          Resources::AttendanceLegend(), Resources::Close(), nullptr, false);
+        break;
+    }
+    return {{u"viewModel"_s, QVariant::fromValue<QObject*>(page)},
+            {u"dialogs"_s, QVariantList{QVariant::fromValue<QObject*>(dialog)}}};
+}
+
+} // namespace vellora::gallery

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QObject>
+#include <QVariantMap>
+
+namespace vellora::gallery {
+
+// The lesson page over the demo school: its largest course at a lesson near "now", with a few
+// students marked, as a list or on a seating plan, or for a cancelled lesson.
+enum class LessonShot
+{
+    List,
+    Plan,
+    Canceled,
+};
+QVariantMap LessonPageProperties(QObject& owner, LessonShot shot);
+
+// The same page under one of its dialogs: a student's attendance, a student's remark, the legend.
+enum class LessonDialog
+{
+    Attendance,
+    Remark,
+    Legend,
+};
+QVariantMap LessonDialogProperties(QObject& owner, LessonDialog dialog);
+
+} // namespace vellora::gallery

@@ -1,0 +1,80 @@
+#pragma once
+
+#include "viewmodels/lesson/courseappointmentattendancesviewmodel.h"
+#include "viewmodels/lesson/courseappointmentviewmodel.h"
+#include "viewmodels/lesson/editattendanceviewmodel.h"
+#include "viewmodels/lesson/remarkstatusviewmodel.h"
+#include "viewmodels/lesson/seatgridmodel.h"
+#include "viewmodels/schedule/appointmentviewmodel.h"
+
+#include <QtQml/qqml.h>
+
+// The lesson page's view models that its views name, registered here because the view models need
+// Qt Core only.
+namespace vellora::qmltypes {
+
+struct FacetteListViewModelForeign
+{
+    Q_GADGET
+    QML_FOREIGN(vellora::FacetteListViewModel)
+    QML_NAMED_ELEMENT(FacetteListViewModel)
+    QML_UNCREATABLE("The base of the pages made of tabs.")
+};
+
+struct FacetteItemViewModelForeign
+{
+    Q_GADGET
+    QML_FOREIGN(vellora::FacetteItemViewModel)
+    QML_NAMED_ELEMENT(FacetteItemViewModel)
+    QML_UNCREATABLE("The base of a page's tabs.")
+};
+
+struct CourseAppointmentViewModelForeign
+{
+    Q_GADGET
+    QML_FOREIGN(vellora::CourseAppointmentViewModel)
+    QML_NAMED_ELEMENT(CourseAppointmentViewModel)
+    QML_UNCREATABLE("Made by the navigation for each lesson opened.")
+};
+
+struct CourseAppointmentAttendancesViewModelForeign
+{
+    Q_GADGET
+    QML_FOREIGN(vellora::CourseAppointmentAttendancesViewModel)
+    QML_NAMED_ELEMENT(CourseAppointmentAttendancesViewModel)
+    QML_UNCREATABLE("The attendance tab belongs to its lesson page.")
+};
+
+struct EditAttendanceViewModelForeign
+{
+    Q_GADGET
+    QML_FOREIGN(vellora::EditAttendanceViewModel)
+    QML_NAMED_ELEMENT(EditAttendanceViewModel)
+    QML_UNCREATABLE("A row of the attendance tab.")
+};
+
+struct RemarkStatusViewModelForeign
+{
+    Q_GADGET
+    QML_FOREIGN(vellora::RemarkStatusViewModel)
+    QML_NAMED_ELEMENT(RemarkStatusViewModel)
+    QML_UNCREATABLE("An entry of an attendance row's remarks.")
+};
+
+struct AttendanceRowsModelForeign
+{
+    Q_GADGET
+    QML_FOREIGN(vellora::AttendanceRowsModel)
+    QML_NAMED_ELEMENT(AttendanceRowsModel)
+    QML_UNCREATABLE("The rows of the attendance tab.")
+};
+
+struct SeatGridModelForeign
+{
+    Q_GADGET
+    QML_FOREIGN(vellora::SeatGridModel)
+    QML_NAMED_ELEMENT(SeatGridModel)
+    QML_UNCREATABLE("The seats of a seating plan, made by its tab.")
+};
+
+} // namespace vellora::qmltypes

@@ -1,0 +1,47 @@
+import QtQuick
+import QtQuick.Controls
+import Vellora.UI
+
+// A white square button of an attendance row or seat: a glyph with its optional mark, running its
+// command. It takes the press, so the card or tile around it does not open the student.
+Button {
+    id: control
+
+    property string glyph: ""
+    property string modifierIcon: "?"
+    property bool showModifier: false
+    property Command command: null
+
+    flat: true
+    padding: 0
+    implicitWidth: 45
+    implicitHeight: 45
+    enabled: control.command === null || control.command.canExecute
+    Accessible.name: control.text
+    ToolTip.visible: control.text.length > 0 && control.hovered
+    ToolTip.text: control.text
+    ToolTip.delay: 600
+
+    contentItem: Item {
+        ModifiedIconControl {
+            anchors.centerIn: parent
+            width: 40
+            height: 40
+            glyph: control.glyph
+            modifierIcon: control.modifierIcon
+            showModifier: control.showModifier
+            color: control.enabled ? Theme.textColor : Theme.secondaryTextColor
+        }
+    }
+    background: Rectangle {
+        radius: 4
+        color: control.down ? Theme.buttonPressedBg : control.hovered ? Theme.buttonHoveredBg : "white"
+        border.color: Theme.lightGrey
+        border.width: 1
+    }
+
+    onClicked: {
+        if (control.command !== null && control.command.canExecute)
+            control.command.execute(undefined)
+    }
+}

@@ -1,0 +1,145 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Vellora.UI
+
+// The attendance tab: every student of the course as a card in a list, or as a tile on the
+// course's seating plan with its zoom. The legend, zoom, plan editor and list-or-plan switch sit
+// at the top right.
+Page {
+    id: view
+
+    required property CourseAppointmentAttendancesViewModel viewModel
+    readonly property bool showPlan: view.viewModel !== null && view.viewModel.showSeatingPlan
+    readonly property SeatGridModel grid: view.viewModel !== null ? view.viewModel.seatGrid : null
+
+    title: view.viewModel !== null ? view.viewModel.title : ""
+    topRightContent: [
+        RowLayout {
+            spacing: 10
+
+            IconButton {
+                objectName: "AttendanceLegendButton"
+                round: true
+                glyph: Glyphs.statusCircleQuestionMarkIcon
+                text: Tr.text("AttendanceLegend")
+                command: view.viewModel !== null ? view.viewModel.showAttendanceLegendCommand : null
+            }
+            IconButton {
+                objectName: "ZoomInButton"
+                round: true
+                visible: view.showPlan
+                glyph: Glyphs.zoomInIcon
+                text: Tr.text("ZoomIn")
+                command: view.viewModel !== null ? view.viewModel.increaseSeatingPlanZoomFactorCommand : null
+            }
+            IconButton {
+                objectName: "ZoomOutButton"
+                round: true
+                visible: view.showPlan
+                glyph: Glyphs.zoomOutIcon
+                text: Tr.text("ZoomOut")
+                command: view.viewModel !== null ? view.viewModel.decreaseSeatingPlanZoomFactorCommand : null
+            }
+            IconButton {
+                objectName: "EditSeatingPlanButton"
+                round: true
+                visible: view.showPlan
+                glyph: Glyphs.editIcon
+                text: Tr.text("AddSeatingPlan")
+                command: view.viewModel !== null ? view.viewModel.editSeatingPlanCommand : null
+            }
+            IconToggleButton {
+                objectName: "SeatingPlanToggle"
+                round: true
+                glyph: Glyphs.viewAllIcon
+                text: view.viewModel !== null ? view.viewModel.seatingPlanOptionText : ""
+                checked: view.showPlan
+                onToggled: view.viewModel.showSeatingPlan = checked
+            }
+        }
+    ]
+
+    EmptyControl {
+        objectName: "NoStudentsHint"
+        anchors.fill: parent
+        visible: view.viewModel !== null && view.viewModel.isLoadedHasNoItems
+        verticalAlignment: Qt.AlignTop
+        header: Tr.text("HintBoxNoStudentsHeader")
+        command: view.viewModel !== null ? view.viewModel.addStudentCommand : null
+        glyph: Glyphs.addIcon
+    }
+
+    Item {
+        anchors.fill: parent
+        visible: view.viewModel !== null && view.viewModel.isLoadedHasItems
+
+        Flickable {
+            objectName: "SeatingPlanScrollViewer"
+            anchors.fill: parent
+            visible: view.showPlan
+            clip: true
+            boundsBehavior: Flickable.StopAtBounds
+            contentWidth: view.grid !== null ? view.grid.contentWidth : 0
+            contentHeight: view.grid !== null ? view.grid.contentHeight : 0
+            ScrollBar.vertical: ScrollBar { policy: ScrollBar.AlwaysOn }
+            ScrollBar.horizontal: ScrollBar { policy: ScrollBar.AlwaysOn }
+
+            // Laid out at zoom 1 and scaled as a whole, so the scroll range follows the zoom.
+            Item {
+                objectName: "SeatingPlanGrid"
+                width: view.grid !== null ? view.grid.contentWidth / view.grid.zoom : 0
+                height: view.grid !== null ? view.grid.contentHeight / view.grid.zoom : 0
+                transformOrigin: Item.TopLeft
+                scale: view.grid !== null ? view.grid.zoom : 1
+
+                // The tiles read the page's id, which qmllint of Qt 6.4 reports as unqualified
+                // access (Qt 6.5 states it with "pragma ComponentBehavior: Bound").
+                // qmllint disable unqualified
+                Repeater {
+                    model: view.grid
+
+                    VerticalAttendanceSeatView {
+                        id: seat
+
+                        required property EditAttendanceViewModel item
+                        required property real seatX
+                        required property real seatY
+
+                        row: seat.item
+                        x: seat.seatX
+                        y: seat.seatY
+                        width: view.grid.tileWidth
+                        height: view.grid.tileHeight
+                    }
+                }
+                // qmllint enable unqualified
+            }
+        }
+
+        EmptyControl {
+            objectName: "SeatingPlanEmptyHintBox"
+            anchors.fill: parent
+            visible: view.viewModel !== null && view.viewModel.showNoSeatingPlanHint
+            verticalAlignment: Qt.AlignTop
+            header: Tr.text("NoSeatingPlanYet")
+            command: view.viewModel !== null ? view.viewModel.editSeatingPlanCommand : null
+            glyph: Glyphs.addIcon
+        }
+
+        ListView {
+            objectName: "AttendancesList"
+            anchors.fill: parent
+            visible: !view.showPlan
+            clip: true
+            spacing: 5
+            boundsBehavior: Flickable.StopAtBounds
+            model: view.viewModel !== null ? view.viewModel.attendances : null
+            ScrollBar.vertical: ScrollBar {}
+
+            delegate: AttendanceView {
+                width: ListView.view.width
+            }
+        }
+    }
+}

@@ -1,0 +1,102 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Vellora.UI
+
+// One student on the seating plan: avatar, first and last name, and the row's four buttons in
+// two rows. A tap on the tile (not on a button) opens the student.
+Item {
+    id: tile
+
+    required property EditAttendanceViewModel row
+    readonly property StudentViewModel student: tile.row.studentVM
+
+    TapHandler {
+        onTapped: {
+            if (tile.student !== null)
+                tile.student.showCommand.execute(undefined)
+        }
+    }
+
+    Rectangle {
+        anchors.fill: parent
+        anchors.topMargin: 24
+        anchors.margins: 2
+        color: "white"
+        radius: Theme.cardRadius
+    }
+
+    ColumnLayout {
+        objectName: "LayoutRoot"
+        anchors.fill: parent
+        anchors.margins: 2
+        spacing: 0
+
+        AvatarControl {
+            Layout.alignment: Qt.AlignHCenter
+            Layout.preferredWidth: Theme.avatarControlSize
+            Layout.preferredHeight: Theme.avatarControlSize
+            imageSource: tile.student !== null ? tile.student.imageSource : ""
+            initials: tile.student !== null ? tile.student.initials : ""
+        }
+        Text {
+            Layout.fillWidth: true
+            Layout.leftMargin: 2
+            Layout.rightMargin: 2
+            horizontalAlignment: Text.AlignHCenter
+            elide: Text.ElideRight
+            text: tile.student !== null ? tile.student.firstName : ""
+            color: Theme.textColor
+            font.pixelSize: Theme.fontSize
+        }
+        Text {
+            Layout.fillWidth: true
+            Layout.leftMargin: 2
+            Layout.rightMargin: 2
+            horizontalAlignment: Text.AlignHCenter
+            elide: Text.ElideRight
+            text: tile.student !== null ? tile.student.lastName : ""
+            color: Theme.textColor
+            font.pixelSize: Theme.fontSize
+        }
+        GridLayout {
+            Layout.alignment: Qt.AlignHCenter
+            Layout.topMargin: 4
+            columns: 2
+            rowSpacing: 4
+            columnSpacing: 4
+
+            AttendanceButton {
+                objectName: "AttendanceButton"
+                text: Tr.text("Attendance")
+                glyph: tile.row.selectedAttendanceIcon
+                modifierIcon: tile.row.selectedAttendanceModifierIcon
+                showModifier: tile.row.selectedAttendanceModifierIcon.length > 0
+                command: tile.row.editAttendanceCommand
+            }
+            AttendanceButton {
+                objectName: "HomeworkButton"
+                text: Tr.text(tile.row.isHomeworkMissing ? "RemarksNoHomework" : "RemarksHomeworkNotMissing")
+                glyph: Glyphs.dictionaryIcon
+                showModifier: tile.row.isHomeworkMissing
+                command: tile.row.toggleHomeworkMissingCommand
+            }
+            AttendanceButton {
+                objectName: "MaterialButton"
+                text: Tr.text(tile.row.isMaterialMissing ? "RemarksNoMaterial" : "RemarksMaterialNotMissing")
+                glyph: Glyphs.libraryIcon
+                showModifier: tile.row.isMaterialMissing
+                command: tile.row.toggleMaterialMissingCommand
+            }
+            AttendanceButton {
+                objectName: "RemarkButton"
+                text: Tr.text("EditRemark")
+                glyph: tile.row.remarksIcon
+                command: tile.row.editRemarkCommand
+            }
+        }
+        Item {
+            Layout.fillHeight: true
+        }
+    }
+}

@@ -1,0 +1,103 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Vellora.UI
+
+// The lesson page: a banner while the lesson is cancelled, and the lesson's tabs along the
+// bottom. The tabs of grading, lesson planning, OneNote and preparations show, disabled, until
+// the page has their content.
+Rectangle {
+    id: page
+
+    required property CourseAppointmentViewModel viewModel
+    // The tab shown; the attendance at first.
+    property alias currentTab: tabs.currentIndex
+    readonly property AppointmentViewModel lesson: page.viewModel.appointment
+
+    color: Theme.pageBg
+
+    Component.onCompleted: {
+        // Opened for grading: that tab first, once the page has it.
+        const first = page.viewModel.initialFacetteIndex
+        if (first > 0 && tabs.itemAt(first) !== null && tabs.itemAt(first).enabled)
+            tabs.currentIndex = first
+    }
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 0
+
+        Rectangle {
+            objectName: "CanceledBanner"
+            Layout.fillWidth: true
+            Layout.preferredHeight: 20
+            color: "white"
+            visible: page.lesson !== null && page.lesson.isCanceled
+
+            Text {
+                anchors.fill: parent
+                anchors.leftMargin: Theme.pagePadding
+                anchors.rightMargin: Theme.pagePadding
+                verticalAlignment: Text.AlignVCenter
+                elide: Text.ElideRight
+                color: Theme.attentionFg
+                font.pixelSize: Theme.fontSize
+                text: page.lesson !== null ? Tr.text("AppointmentCanceled") + ": " + page.lesson.cancelReason : ""
+            }
+        }
+
+        StackLayout {
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            Layout.margins: Theme.pagePadding
+            currentIndex: tabs.currentIndex
+
+            AttendancesView {
+                objectName: "AttendancesView"
+                viewModel: page.viewModel.attendances
+            }
+            // Grading, lesson planning, OneNote and preparations come with their facets.
+            Item {}
+            Item {}
+            Item {}
+            Item {}
+        }
+
+        BottomAppBar {
+            id: tabs
+            objectName: "LessonTabControl"
+            Layout.fillWidth: true
+
+            BottomAppBarTab {
+                objectName: "AttendanceTab"
+                text: Tr.text("Attendance")
+                glyph: Glyphs.peopleIcon
+            }
+            BottomAppBarTab {
+                objectName: "GradingTab"
+                text: Tr.text("Grading")
+                glyph: Glyphs.certificateIcon
+                enabled: page.viewModel.hasGrading
+            }
+            BottomAppBarTab {
+                objectName: "LessonPlanningTab"
+                text: Tr.text("LessonPlaning")
+                glyph: Glyphs.documentIcon
+                enabled: page.viewModel.hasPlanning
+            }
+            BottomAppBarTab {
+                objectName: "OneNoteTab"
+                // The product's name, the same in every language.
+                text: "OneNote"
+                glyph: Glyphs.quickNoteIcon
+                enabled: page.viewModel.hasPlanning
+            }
+            BottomAppBarTab {
+                objectName: "PreparationsTab"
+                text: Tr.text("Preparations")
+                glyph: Glyphs.checkListIcon
+                enabled: page.viewModel.hasPreparations
+            }
+        }
+    }
+}
