@@ -44,22 +44,6 @@ class LessonWindow : public ProgramWindow
 protected:
     DataService& Data() { return provider.GetRequiredService<DataService>(); }
 
-    QQuickItem* FindIf(const std::function<bool(QQuickItem*)>& wanted, QQuickItem* root = nullptr)
-    {
-        QQuickItem* item = root != nullptr ? root : window->Window()->contentItem();
-        if (!item->isVisible()) {
-            return nullptr;
-        }
-        if (wanted(item)) {
-            return item;
-        }
-        for (QQuickItem* child : item->childItems()) {
-            if (QQuickItem* found = FindIf(wanted, child)) {
-                return found;
-            }
-        }
-        return nullptr;
-    }
     QQuickItem* Named(const QString& name, QQuickItem* root = nullptr)
     {
         return FindIf([&](QQuickItem* item) { return item->objectName() == name; }, root);

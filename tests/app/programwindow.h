@@ -28,6 +28,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 
 namespace vellora {
@@ -118,6 +119,24 @@ protected:
 
     QQuickItem* Item(const QString& name) { return Find(window->Window()->contentItem(), name); }
 
+    // The first visible item below `root` (the whole window when none) that `wanted` accepts.
+    QQuickItem* FindIf(const std::function<bool(QQuickItem*)>& wanted, QQuickItem* root = nullptr)
+    {
+        QQuickItem* item = root != nullptr ? root : window->Window()->contentItem();
+        if (!item->isVisible()) {
+            return nullptr;
+        }
+        if (wanted(item)) {
+            return item;
+        }
+        for (QQuickItem* child : item->childItems()) {
+            if (QQuickItem* found = FindIf(wanted, child)) {
+                return found;
+            }
+        }
+        return nullptr;
+    }
+
     // A picture of the window for the gallery.
     void SavePicture(const QString& name)
     {
@@ -134,7 +153,8 @@ protected:
         // A settings file of the current layout: an older one loses its start-up password.
         Settings().SetSettingsVersion(7);
         Settings().SetProtectStartup(true);
-        Settings().SetLoginPassword2(provider.GetRequiredService<IEncryptionService>().GetHash(QStringLiteral("secret")));
+        Settings().SetLoginPassword2(
+            provider.GetRequiredService<IEncryptionService>().GetHash(QStringLiteral("secret")));
     }
     int OpenDialogs() { return provider.GetRequiredService<IContentDialogService>().OpenDialogCount(); }
     // Types into the prompt's password box and presses Enter.

@@ -4,10 +4,10 @@
 #include "contracts/inavigationservice.h"
 #include "core/dataservice.h"
 #include "localization/resources.h"
-#include "viewmodels/schedule/acceptcanceldaysviewmodel.h"
-#include "viewmodels/schedule/appointmentviewmodel.h"
 #include "viewmodels/common/contentdialogmodel.h"
 #include "viewmodels/common/menuitemviewmodel.h"
+#include "viewmodels/schedule/acceptcanceldaysviewmodel.h"
+#include "viewmodels/schedule/appointmentviewmodel.h"
 
 #include <QtQml/qqmlextensionplugin.h>
 
@@ -36,23 +36,6 @@ protected:
         return dynamic_cast<DialogService&>(provider.GetRequiredService<IContentDialogService>());
     }
 
-    // The first visible item below `root` (the whole window when none) that `wanted` accepts.
-    QQuickItem* FindIf(const std::function<bool(QQuickItem*)>& wanted, QQuickItem* root = nullptr)
-    {
-        QQuickItem* item = root != nullptr ? root : window->Window()->contentItem();
-        if (!item->isVisible()) {
-            return nullptr;
-        }
-        if (wanted(item)) {
-            return item;
-        }
-        for (QQuickItem* child : item->childItems()) {
-            if (QQuickItem* found = FindIf(wanted, child)) {
-                return found;
-            }
-        }
-        return nullptr;
-    }
     // The visible control of the Qt Quick type (e.g. "QQuickMenuItem") showing the text.
     QQuickItem* Control(const char* type, const QString& text)
     {
@@ -63,7 +46,8 @@ protected:
     QQuickItem* WaitForControl(const char* type, const QString& text)
     {
         QQuickItem* found = nullptr;
-        return QTest::qWaitFor([&] { return (found = Control(type, text)) != nullptr; }, 5000) ? found : nullptr;
+        return QTest::qWaitFor([&] { return (found = Control(type, text)) != nullptr; }, 5000) ? found
+                                                                                               : nullptr;
     }
     QQuickItem* Named(const QString& name)
     {
@@ -103,7 +87,8 @@ protected:
             }
             return false;
         });
-        std::sort(entries.begin(), entries.end(), [](QQuickItem* a, QQuickItem* b) { return a->y() < b->y(); });
+        std::sort(entries.begin(), entries.end(),
+                  [](QQuickItem* a, QQuickItem* b) { return a->y() < b->y(); });
         bool inDay = false;
         for (QQuickItem* entry : std::as_const(entries)) {
             const QString header = entry->property("text").toString();
@@ -133,7 +118,9 @@ TEST_F(ScheduleWindow, AddsAWeeklyLessonMovesOneOccurrenceAndCancelsADay)
     // Open the schedule from the pane.
     Click(Control("QQuickAbstractButton", LocalizedStrings::Lookup(u"Schedule"_s)));
     ASSERT_TRUE(QTest::qWaitFor(
-        [this] { return provider.GetRequiredService<INavigationService>().IsCurrentPage(u"Views.ScheduleView"_s); },
+        [this] {
+            return provider.GetRequiredService<INavigationService>().IsCurrentPage(u"Views.ScheduleView"_s);
+        },
         5000));
     ASSERT_NE(Named(u"WeekCalendar"_s), nullptr);
 
@@ -150,7 +137,8 @@ TEST_F(ScheduleWindow, AddsAWeeklyLessonMovesOneOccurrenceAndCancelsADay)
     ASSERT_NE(hours, nullptr);
     hours->setProperty("currentIndex", 14);
     Click(FindIf([](QQuickItem* item) {
-        return item->inherits("QQuickAbstractButton") && item->property("text").toString() == Resources::Choose();
+        return item->inherits("QQuickAbstractButton") &&
+               item->property("text").toString() == Resources::Choose();
     }));
     Click(Named(u"PrimaryButton"_s));
     ASSERT_TRUE(QTest::qWaitFor([this] { return OpenDialogs() == 0; }, 5000));
@@ -265,13 +253,15 @@ TEST_F(ScheduleWindow, AddsAWeeklyLessonMovesOneOccurrenceAndCancelsADay)
         },
         5000));
     // Back and forth over the changed weeks, then home: the schedule page and its week go.
-    for (const QString& button : {u"PreviousPageButton"_s, u"NextPageButton"_s, u"NextPageButton"_s,
-                                  u"PreviousPageButton"_s}) {
+    for (const QString& button :
+         {u"PreviousPageButton"_s, u"NextPageButton"_s, u"NextPageButton"_s, u"PreviousPageButton"_s}) {
         Click(Named(button));
     }
     Click(Control("QQuickAbstractButton", LocalizedStrings::Lookup(u"Home"_s)));
     ASSERT_TRUE(QTest::qWaitFor(
-        [this] { return provider.GetRequiredService<INavigationService>().IsCurrentPage(u"Views.HomeView"_s); },
+        [this] {
+            return provider.GetRequiredService<INavigationService>().IsCurrentPage(u"Views.HomeView"_s);
+        },
         5000));
     Settle();
     EXPECT_EQ(Named(u"WeekCalendar"_s), nullptr);
