@@ -38,9 +38,7 @@ protected:
     std::unique_ptr<AgendaViewModel> NewAgenda()
     {
         AgendaServices services{Services(), {}, {}, nullptr, nullptr, nullptr, {}};
-        services.addLesson = [this](DateTime date) {
-            return std::unique_ptr<QObject>(NewAddLesson(std::nullopt, date).release());
-        };
+        services.addLesson = [this](DateTime date) { return NewAddLesson(std::nullopt, date); };
         return std::make_unique<AgendaViewModel>(std::move(services));
     }
 

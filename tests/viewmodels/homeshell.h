@@ -1,7 +1,7 @@
 #pragma once
 
-#include "fakenavigation.h"
-#include "fakesettings.h"
+#include "tests/support/fakenavigation.h"
+#include "tests/support/fakesettings.h"
 #include "mainfakes.h"
 #include "shellfakes.h"
 
@@ -40,7 +40,7 @@ struct HomeShell
         QCoro::waitFor(data->InitConnection({}));
         commands = std::make_unique<CommandService>(*data, creator);
         MainViewModelDialogs dialogFactories;
-        const auto placeholder = [] { return std::make_unique<QObject>(); };
+        const auto placeholder = [] { return std::make_unique<FakeDialogViewModel>(nullptr); };
         dialogFactories.addCourse = placeholder;
         dialogFactories.addStudent = placeholder;
         dialogFactories.addAttendance = placeholder;

@@ -200,16 +200,16 @@ protected:
             auto viewModel = std::make_unique<AddLessonViewModel>(
                 AddLessonServices{*data, *commands, messageBoxes, settings, messenger});
             viewModel->Init(course, date);
-            return std::unique_ptr<QObject>(std::move(viewModel));
+            return viewModel;
         };
         services.addAppointment = [this](DateTime date) {
             auto viewModel = std::make_unique<AddAppointmentViewModel>(*commands, messenger);
             viewModel->Init(date);
-            return std::unique_ptr<QObject>(std::move(viewModel));
+            return viewModel;
         };
         services.acceptCancelDays = [this](DateTime day, bool cancel) {
-            return std::unique_ptr<QObject>(
-                std::make_unique<AcceptCancelDaysViewModel>(*commands, messageBoxes, messenger, day, cancel));
+            return std::make_unique<AcceptCancelDaysViewModel>(*commands, messageBoxes, messenger, day,
+                                                               cancel);
         };
         return services;
     }

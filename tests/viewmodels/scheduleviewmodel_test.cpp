@@ -2,14 +2,18 @@
 
 #include "viewmodels/schedule/schedulepaging.h"
 #include "viewmodels/schedule/scheduleweekmodel.h"
+#include "viewmodels/courses/addcourseviewmodel.h"
+#include "viewmodels/shell/mainviewmodel.h"
 
 #include "localization/resources.h"
 #include "viewmodels/shell/shellmessages.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 #include <string>
+#include <type_traits>
 
 namespace vellora::test {
 namespace {
@@ -332,9 +336,9 @@ void PrintTo(const WallClockCase& c, std::ostream* out)
     *out << c.name;
 }
 
-class MovesOverDaylightSaving : public ScheduleViewModelTest, public ::testing::WithParamInterface<WallClockCase>
-{
-};
+class MovesOverDaylightSaving : public ScheduleViewModelTest,
+                                public ::testing::WithParamInterface<WallClockCase>
+{};
 
 TEST_P(MovesOverDaylightSaving, KeepTheLessonOnTheWallClock)
 {
@@ -383,21 +387,112 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // A Friday lesson before the spring change to the Monday after it, and back over the
         // autumn change the other way round.
-        WallClockCase{"OccurrenceIntoSummerTime", DateTime(2026, 3, 20), DateTime(2026, 4, 3), 1,
-                      QDate(2026, 3, 30), {DateTime(2026, 3, 20), DateTime(2026, 3, 30), DateTime(2026, 4, 3)}},
-        WallClockCase{"OccurrenceBackIntoSummerTime", DateTime(2026, 10, 16), DateTime(2026, 10, 30), 2,
+        WallClockCase{"OccurrenceIntoSummerTime",
+                      DateTime(2026, 3, 20),
+                      DateTime(2026, 4, 3),
+                      1,
+                      QDate(2026, 3, 30),
+                      {DateTime(2026, 3, 20), DateTime(2026, 3, 30), DateTime(2026, 4, 3)}},
+        WallClockCase{"OccurrenceBackIntoSummerTime",
+                      DateTime(2026, 10, 16),
+                      DateTime(2026, 10, 30),
+                      2,
                       QDate(2026, 10, 22),
                       {DateTime(2026, 10, 16), DateTime(2026, 10, 22), DateTime(2026, 10, 23)}},
-        WallClockCase{"OccurrenceIntoWinterTime", DateTime(2026, 10, 16), DateTime(2026, 10, 30), 1,
+        WallClockCase{"OccurrenceIntoWinterTime",
+                      DateTime(2026, 10, 16),
+                      DateTime(2026, 10, 30),
+                      1,
                       QDate(2026, 10, 26),
                       {DateTime(2026, 10, 16), DateTime(2026, 10, 26), DateTime(2026, 10, 30)}},
         // Tuesdays to Thursdays, each within its own week, on both sides of each change.
-        WallClockCase{"SeriesOverTheSpringChange", DateTime(2026, 3, 17), DateTime(2026, 4, 7), -1, {},
-                      {DateTime(2026, 3, 19), DateTime(2026, 3, 26), DateTime(2026, 4, 2), DateTime(2026, 4, 9)}},
-        WallClockCase{"SeriesOverTheAutumnChange", DateTime(2026, 10, 13), DateTime(2026, 11, 3), -1, {},
-                      {DateTime(2026, 10, 15), DateTime(2026, 10, 22), DateTime(2026, 10, 29),
-                       DateTime(2026, 11, 5)}}),
+        WallClockCase{
+            "SeriesOverTheSpringChange",
+            DateTime(2026, 3, 17),
+            DateTime(2026, 4, 7),
+            -1,
+            {},
+            {DateTime(2026, 3, 19), DateTime(2026, 3, 26), DateTime(2026, 4, 2), DateTime(2026, 4, 9)}},
+        WallClockCase{
+            "SeriesOverTheAutumnChange",
+            DateTime(2026, 10, 13),
+            DateTime(2026, 11, 3),
+            -1,
+            {},
+            {DateTime(2026, 10, 15), DateTime(2026, 10, 22), DateTime(2026, 10, 29), DateTime(2026, 11, 5)}}),
     [](const ::testing::TestParamInfo<WallClockCase>& info) { return std::string(info.param.name); });
+
+// Continuing a series opens the add dialog of the series' own kind, filled from the occurrence
+// through the dialog's own setters.
+TEST_F(ScheduleViewModelTest, ContinuingASeriesFillsTheAddDialogOfItsKind)
+{
+    const Course course = AddCourse(QStringLiteral("Maths"));
+    Await(commands->AddLessons(course.id, QStringLiteral("B 12"), DateTime(2026, 9, 8), DateTime(2026, 9, 29),
+                               TimeSpan::FromMinutes(9 * 60 + 50), TimeSpan::FromMinutes(11 * 60 + 20),
+                               AppointmentRuleRepetitionEnum::EveryTwoWeeks, true));
+    Await(commands->AddAppointments(QStringLiteral("Choir"), std::nullopt, QStringLiteral("Hall"),
+                                    DateTime(2026, 9, 9), DateTime(2026, 9, 30), TimeSpan::FromHours(14),
+                                    TimeSpan::FromMinutes(15 * 60 + 30),
+                                    AppointmentRuleRepetitionEnum::EveryWeek, false, false));
+    auto schedule = NewSchedule();
+
+    const Appointment lesson = Lessons(course).last();
+    AppointmentViewModel lessonEntry(Services());
+    lessonEntry.Init(course, lesson, data->GetAppointmentRule(lesson), false);
+    dialogs.fill = [&](QObject* content) {
+        auto* dialog = qobject_cast<AddLessonViewModel*>(content);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->SelectedCourseId(), course.id);
+        EXPECT_EQ(dialog->SelectedFrequency(), AppointmentRuleRepetitionEnum::EveryTwoWeeks);
+        EXPECT_EQ(dialog->StartsAtTime(), TimeSpan::FromMinutes(9 * 60 + 50));
+        EXPECT_EQ(dialog->EndsAtTime(), TimeSpan::FromMinutes(11 * 60 + 20));
+        EXPECT_EQ(dialog->Room(), QStringLiteral("B 12"));
+        EXPECT_TRUE(dialog->IsDouble());
+    };
+    Await(
+        schedule->ExtendAppointmentRuleCommand()->ExecuteAsync(QVariant::fromValue<QObject*>(&lessonEntry)));
+
+    const QList<Appointment> onTheDay = data->GetAppointments(DateTime(2026, 9, 30), false);
+    const auto choir = std::find_if(onTheDay.begin(), onTheDay.end(), [](const Appointment& a) {
+        return a.descriptionShort == QStringLiteral("Choir");
+    });
+    ASSERT_NE(choir, onTheDay.end());
+    AppointmentViewModel appointmentEntry(Services());
+    appointmentEntry.Init(std::nullopt, *choir, data->GetAppointmentRule(*choir), false);
+    dialogs.fill = [&](QObject* content) {
+        auto* dialog = qobject_cast<AddAppointmentViewModel*>(content);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->Title(), QStringLiteral("Choir"));
+        EXPECT_EQ(dialog->SelectedFrequency(), AppointmentRuleRepetitionEnum::EveryWeek);
+        EXPECT_TRUE(dialog->HasTime());
+        EXPECT_EQ(dialog->StartsAtTime(), TimeSpan::FromHours(14));
+        EXPECT_EQ(dialog->EndsAtTime(), TimeSpan::FromMinutes(15 * 60 + 30));
+        EXPECT_EQ(dialog->Location(), QStringLiteral("Hall"));
+    };
+    Await(schedule->ExtendAppointmentRuleCommand()->ExecuteAsync(
+        QVariant::fromValue<QObject*>(&appointmentEntry)));
+
+    ASSERT_EQ(dialogs.shown.size(), 2u);
+    EXPECT_EQ(dialogs.shown[0].templateName, QStringLiteral("AddLessonTemplate"));
+    EXPECT_EQ(dialogs.shown[1].templateName, QStringLiteral("AddAppointmentTemplate"));
+}
+
+// The schedule's dialog factories take only the view model of their own dialog: before, each made a
+// bare object and a feature could hand the schedule an appointment dialog where it makes lessons.
+static_assert(
+    std::is_constructible_v<ScheduleServices::AddLessonFactory,
+                            std::unique_ptr<AddLessonViewModel> (*)(std::optional<Course>, DateTime)>);
+static_assert(
+    !std::is_constructible_v<ScheduleServices::AddLessonFactory,
+                             std::unique_ptr<AddAppointmentViewModel> (*)(std::optional<Course>, DateTime)>);
+static_assert(!std::is_constructible_v<ScheduleServices::AddAppointmentFactory,
+                                       std::unique_ptr<QObject> (*)(DateTime)>);
+static_assert(!std::is_constructible_v<ScheduleServices::AcceptCancelDaysFactory,
+                                       std::unique_ptr<AddLessonViewModel> (*)(DateTime, bool)>);
+// The shell's dialogs are reached through the dialog interface, which a bare object does not offer.
+static_assert(!std::is_constructible_v<MainViewModelDialogs::Factory, std::unique_ptr<QObject> (*)()>);
+static_assert(!std::is_constructible_v<decltype(MainViewModelDialogs::addStudent),
+                                       std::unique_ptr<AddCourseViewModel> (*)()>);
 
 } // namespace
 } // namespace vellora::test

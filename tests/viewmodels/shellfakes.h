@@ -3,10 +3,12 @@
 #include "common/error.h"
 #include "contracts/ifileopenpickerservice.h"
 #include "contracts/inavigationservice.h"
-#include "dialogservicestub.h"
+#include "tests/support/dialogservicestub.h"
 #include "fakedispatcher.h"
 #include "viewmodels/common/icontentdialogservice.h"
 #include "viewmodels/common/menuitemviewmodel.h"
+#include "viewmodels/courses/courseviewmodel.h"
+#include "viewmodels/common/idialogviewmodel.h"
 
 #include <QCoreApplication>
 #include <QList>
@@ -214,7 +216,7 @@ private:
 };
 
 // A dialog's view model with the commands the shell hands to the dialog's buttons.
-class FakeDialogViewModel final : public QObject
+class FakeDialogViewModel final : public QObject, public IAddStudentDialogViewModel
 {
     Q_OBJECT
     Q_PROPERTY(QObject* saveCommand READ Save CONSTANT)
@@ -230,6 +232,17 @@ public:
         : m_command(command)
     {}
     QObject* Save() const { return m_command; }
+
+    QObject* DialogContext() override { return this; }
+    Command* DialogSaveCommand() override { return qobject_cast<Command*>(m_command); }
+    Command* DialogCancelCommand() override { return qobject_cast<Command*>(m_command); }
+    QString DialogTitle() const override { return displayTitle; }
+    void SetShowCourseSelection(bool show) override { showCourseSelection = show; }
+    std::optional<Course> SelectedCourse() const override
+    {
+        const auto* course = qobject_cast<CourseViewModel*>(selectedCourse);
+        return course != nullptr ? std::optional<Course>(course->Course()) : std::nullopt;
+    }
 
     QString displayTitle;
     bool showCourseSelection = false;

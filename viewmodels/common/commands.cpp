@@ -30,14 +30,14 @@ int WeekSpan(int calendarMode)
 }
 
 // "Add" with the dialog's save command, "Cancel" without a command.
-DialogRequest AddRequest(QObject& viewModel, QString title, QString templateName)
+DialogRequest AddRequest(IDialogViewModel& viewModel, QString title, QString templateName)
 {
     DialogRequest request;
-    request.DataContext = &viewModel;
+    request.DataContext = viewModel.DialogContext();
     request.Title = std::move(title);
     request.Template = std::move(templateName);
     request.PrimaryText = Resources::Add();
-    request.PrimaryCommand = CommandOf(viewModel, "saveCommand");
+    request.PrimaryCommand = viewModel.DialogSaveCommand();
     request.SecondaryText = Resources::Cancel();
     return request;
 }
@@ -80,7 +80,7 @@ QCoro::Task<bool> AddAppointmentCommand(const INavigationService& navigation, Da
 QCoro::Task<bool> AddAppointmentCommand(DatedDialogFactory factory, IContentDialogService& dialogs,
                                         DateTime startDate)
 {
-    const std::unique_ptr<QObject> viewModel = factory(startDate);
+    const std::unique_ptr<IDialogViewModel> viewModel = factory(startDate);
     const int result = co_await dialogs.ShowAsync(
         AddRequest(*viewModel, Resources::AddAppointment(), QStringLiteral("AddAppointmentTemplate")));
     co_return result == 1;
@@ -96,34 +96,28 @@ QCoro::Task<void> AddLessonCommand(const INavigationService& navigation, DatedDi
 QCoro::Task<void> AddLessonCommand(DatedDialogFactory factory, IContentDialogService& dialogs,
                                    DateTime startDate)
 {
-    const std::unique_ptr<QObject> viewModel = factory(startDate);
+    const std::unique_ptr<IDialogViewModel> viewModel = factory(startDate);
     co_await dialogs.ShowAsync(
         AddRequest(*viewModel, Resources::AddLesson(), QStringLiteral("AddLessonTemplate")));
 }
 
-QCoro::Task<void> AddStudentCommandExecute(QObject& viewModel, IContentDialogService& dialogs,
-                                           Messenger& messenger)
+QCoro::Task<void> AddStudentCommandExecute(IAddStudentDialogViewModel& viewModel,
+                                           IContentDialogService& dialogs, Messenger& messenger)
 {
     messenger.Send(AddStudentStartedMessage{});
     DialogRequest request;
-    request.DataContext = &viewModel;
+    request.DataContext = viewModel.DialogContext();
     request.Title = Resources::AddStudentHeader();
     request.Template = QStringLiteral("AddStudentTemplate");
     request.PrimaryText = Resources::Add();
-    request.PrimaryCommand = CommandOf(viewModel, "addCommand");
+    request.PrimaryCommand = viewModel.DialogSaveCommand();
     request.SecondaryText = Resources::Done();
-    request.SecondaryCommand = CommandOf(viewModel, "cancelCommand");
+    request.SecondaryCommand = viewModel.DialogCancelCommand();
     request.KeepOpenOnPrimary = true;
     co_await dialogs.ShowAsync(std::move(request));
-    if (const auto* course =
-            qobject_cast<CourseViewModel*>(viewModel.property("selectedCourse").value<QObject*>())) {
-        messenger.Send(CourseChangedMessage{course->Course()});
+    if (const std::optional<Course> course = viewModel.SelectedCourse()) {
+        messenger.Send(CourseChangedMessage{*course});
     }
-}
-
-Command* CommandOf(const QObject& viewModel, const char* property)
-{
-    return qobject_cast<Command*>(viewModel.property(property).value<QObject*>());
 }
 
 } // namespace vellora::Commands

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "viewmodels/common/idialogviewmodel.h"
+
 #include "common/datetime.h"
 
 #include <QObject>
@@ -20,7 +22,7 @@ class Messenger;
 namespace Commands {
 
 // Makes the view model of an add dialog, initialised with the date the dialog starts on.
-using DatedDialogFactory = std::function<std::unique_ptr<QObject>(DateTime startDate)>;
+using DatedDialogFactory = std::function<std::unique_ptr<IDialogViewModel>(DateTime startDate)>;
 
 // The date an add dialog starts with. Off the schedule page: today. On it, by the schedule's
 // calendar mode (the setting CalendarMode): the day shown in day mode; in the week modes (1 five
@@ -41,11 +43,8 @@ QCoro::Task<void> AddLessonCommand(DatedDialogFactory factory, IContentDialogSer
                                    DateTime startDate);
 // The add-student dialog: stays open after each added student and closes with "Done"; a course
 // chosen in it is announced once the dialog has closed.
-QCoro::Task<void> AddStudentCommandExecute(QObject& viewModel, IContentDialogService& dialogs,
-                                           Messenger& messenger);
-
-// The command a dialog view model offers under the property name; none when it has none.
-Command* CommandOf(const QObject& viewModel, const char* property);
+QCoro::Task<void> AddStudentCommandExecute(IAddStudentDialogViewModel& viewModel,
+                                           IContentDialogService& dialogs, Messenger& messenger);
 
 } // namespace Commands
 

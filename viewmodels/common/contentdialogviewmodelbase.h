@@ -1,6 +1,7 @@
 #pragma once
 
 #include "viewmodels/common/icontentdialogviewmodel.h"
+#include "viewmodels/common/idialogviewmodel.h"
 
 #include <QObject>
 
@@ -13,7 +14,7 @@ class Command;
 // The base of dialog view models: a subclass supplies the primary button's text and action and
 // overrides what else it needs. The content template defaults to the class name with "ViewModel"
 // replaced by "Template" (EditStudentNameViewModel gives EditStudentNameTemplate).
-class ContentDialogViewModelBase : public QObject, public IContentDialogViewModel
+class ContentDialogViewModelBase : public QObject, public IContentDialogViewModel, public IDialogViewModel
 {
     Q_OBJECT
 
@@ -32,6 +33,11 @@ public:
     Command* PrimaryButtonCommand() final;
     // An input of CanPrimaryButtonExecute changed.
     void RaisePrimaryButtonCanExecuteChanged();
+
+    QObject* DialogContext() override { return this; }
+    Command* DialogSaveCommand() override { return PrimaryButtonCommand(); }
+    Command* DialogCancelCommand() override { return SecondaryButtonCommand(); }
+    QString DialogTitle() const override { return Title(); }
 
 protected:
     virtual bool CanPrimaryButtonExecute() const { return true; }

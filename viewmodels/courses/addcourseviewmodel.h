@@ -2,6 +2,7 @@
 
 #include "viewmodels/common/command.h"
 #include "viewmodels/courses/coursecolor.h"
+#include "viewmodels/common/idialogviewmodel.h"
 
 #include "models/gradingsystemenum.h"
 
@@ -23,7 +24,7 @@ class Messenger;
 
 // The add-course dialog: a title, one of the sixteen colours and a grading system, or a course to
 // build on, whose students and grading categories the new course may take over.
-class AddCourseViewModel : public QObject
+class AddCourseViewModel : public QObject, public IDialogViewModel
 {
     Q_OBJECT
     Q_PROPERTY(QString title READ Title WRITE SetTitle NOTIFY titleChanged)
@@ -48,6 +49,11 @@ class AddCourseViewModel : public QObject
     Q_PROPERTY(vellora::Command* cancelImportFromCourseCommand READ CancelImportFromCourseCommand CONSTANT)
 
 public:
+    // The dialog as the shell shows it.
+    QObject* DialogContext() override { return this; }
+    Command* DialogSaveCommand() override { return SaveCommand(); }
+    Command* DialogCancelCommand() override { return CancelSaveCommand(); }
+
     AddCourseViewModel(DataService& data, ICommandService& commands, IMessageBoxService& messageBoxes,
                        IVelloraSettingsService& settings, Messenger& messenger, QObject* parent = nullptr);
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "viewmodels/common/command.h"
+#include "viewmodels/common/idialogviewmodel.h"
 
 #include "models/course.h"
 #include "models/student.h"
@@ -20,7 +21,7 @@ class Messenger;
 
 // The choose-term dialog: the terms of a class, oldest first, with the term it was opened for
 // chosen. Confirming another term tells the course page to show that term instead.
-class ChooseTermViewModel : public QObject
+class ChooseTermViewModel : public QObject, public IDialogViewModel
 {
     Q_OBJECT
     Q_PROPERTY(QStringList termTitles READ TermTitles CONSTANT)
@@ -32,6 +33,10 @@ class ChooseTermViewModel : public QObject
     Q_PROPERTY(vellora::Command* confirmCommand READ ConfirmCommand CONSTANT)
 
 public:
+    // The dialog as the shell shows it.
+    QObject* DialogContext() override { return this; }
+    Command* DialogSaveCommand() override { return ConfirmCommand(); }
+
     ChooseTermViewModel(DataService& data, IVelloraSettingsService& settings, Messenger& messenger,
                         QObject* parent = nullptr);
 

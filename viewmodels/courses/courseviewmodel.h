@@ -22,6 +22,10 @@
 
 namespace vellora {
 
+class AddLessonViewModel;
+class AddStudentToCourseViewModel;
+class StudentsPickerViewModel;
+
 class AgendaMenuItemsCreator;
 class AppointmentViewModel;
 class Command;
@@ -53,11 +57,10 @@ struct CourseViewModelServices
 struct CourseViewModelDialogs
 {
     // The add-lesson dialog for the course, starting on the day.
-    std::function<std::unique_ptr<QObject>(const Course&, DateTime)> addLesson;
+    std::function<std::unique_ptr<AddLessonViewModel>(const Course&, DateTime)> addLesson;
     // The add-student dialog with the course chosen.
-    std::function<std::unique_ptr<QObject>(const Course&)> addStudent;
-    // The students picker (a StudentsPickerViewModel).
-    std::function<std::unique_ptr<QObject>()> studentsPicker;
+    std::function<std::unique_ptr<AddStudentToCourseViewModel>(const Course&)> addStudent;
+    std::function<std::unique_ptr<StudentsPickerViewModel>()> studentsPicker;
 };
 
 // One course (one term of a class) as every page that lists, shows or chooses courses sees it: its

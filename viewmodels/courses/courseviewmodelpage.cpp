@@ -15,6 +15,8 @@
 #include "viewmodels/courses/studentperformanceviewmodel.h"
 #include "viewmodels/students/studentspickerviewmodel.h"
 #include "viewmodels/students/studentviewmodel.h"
+#include "viewmodels/schedule/addlessonviewmodel.h"
+#include "viewmodels/students/addstudenttocourseviewmodel.h"
 
 #include "contracts/icommandservice.h"
 #include "contracts/inavigationservice.h"
@@ -100,8 +102,9 @@ std::optional<qsizetype> CourseViewModel::AppointmentPosition(const QVariant& ap
         return std::nullopt;
     }
     const int id = lesson->Appointment().id;
-    const auto found = std::find_if(m_appointments.cbegin(), m_appointments.cend(),
-                                    [id](const AppointmentViewModel* a) { return a->Appointment().id == id; });
+    const auto found =
+        std::find_if(m_appointments.cbegin(), m_appointments.cend(),
+                     [id](const AppointmentViewModel* a) { return a->Appointment().id == id; });
     return found == m_appointments.cend() ? -1 : found - m_appointments.cbegin();
 }
 
@@ -274,14 +277,15 @@ QCoro::Task<void> CourseViewModel::AddLesson()
     const CourseViewModelServices services = *m_services;
     const vellora::Course course = m_course;
     auto factory = m_dialogs.addLesson;
-    co_await Commands::AddLessonCommand([factory, course](DateTime day) { return factory(course, day); },
-                                        services.dialogService, DateTime::Today());
+    co_await Commands::AddLessonCommand(
+        [factory, course](DateTime day) -> std::unique_ptr<IDialogViewModel> { return factory(course, day); },
+        services.dialogService, DateTime::Today());
 }
 
 QCoro::Task<void> CourseViewModel::AddStudent()
 {
     const CourseViewModelServices services = *m_services;
-    const std::unique_ptr<QObject> dialog = m_dialogs.addStudent(m_course);
+    const std::unique_ptr<AddStudentToCourseViewModel> dialog = m_dialogs.addStudent(m_course);
     co_await Commands::AddStudentCommandExecute(*dialog, services.dialogService, services.messenger);
 }
 
@@ -306,8 +310,8 @@ QCoro::Task<void> CourseViewModel::ImportStudents()
         }
     } reopen{self};
 
-    const std::unique_ptr<QObject> dialog = m_dialogs.studentsPicker();
-    auto* picker = qobject_cast<StudentsPickerViewModel*>(dialog.get());
+    const std::unique_ptr<StudentsPickerViewModel> dialog = m_dialogs.studentsPicker();
+    StudentsPickerViewModel* picker = dialog.get();
     DialogRequest request;
     request.DataContext = dialog.get();
     request.Title = Resources::ImportStudents();

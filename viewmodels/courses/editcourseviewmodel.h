@@ -2,6 +2,7 @@
 
 #include "viewmodels/common/command.h"
 #include "viewmodels/courses/coursecolor.h"
+#include "viewmodels/common/idialogviewmodel.h"
 
 #include "models/course.h"
 
@@ -19,7 +20,7 @@ class Messenger;
 // The edit-course dialog: title, the school's course code and the colour of a course. A new title
 // or colour reaches every term of the class; the code stays with the edited term. The opener sets
 // the course and calls Reset.
-class EditCourseViewModel : public QObject
+class EditCourseViewModel : public QObject, public IDialogViewModel
 {
     Q_OBJECT
     Q_PROPERTY(QString title READ Title WRITE SetTitle NOTIFY titleChanged)
@@ -30,6 +31,10 @@ class EditCourseViewModel : public QObject
     Q_PROPERTY(vellora::Command* saveCommand READ SaveCommand CONSTANT)
 
 public:
+    // The dialog as the shell shows it.
+    QObject* DialogContext() override { return this; }
+    Command* DialogSaveCommand() override { return SaveCommand(); }
+
     EditCourseViewModel(ICommandService& commands, Messenger& messenger, QObject* parent = nullptr);
 
     const vellora::Course& Course() const { return m_course; }

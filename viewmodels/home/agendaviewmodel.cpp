@@ -6,6 +6,8 @@
 #include "viewmodels/common/menuitemviewmodel.h"
 #include "viewmodels/common/messenger.h"
 #include "viewmodels/schedule/schedulemessages.h"
+#include "viewmodels/schedule/addappointmentviewmodel.h"
+#include "viewmodels/schedule/addlessonviewmodel.h"
 
 #include "contracts/inavigationservice.h"
 #include "core/dataservice.h"

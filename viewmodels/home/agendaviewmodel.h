@@ -21,6 +21,8 @@ namespace vellora {
 
 class AgendaMenuItemsCreator;
 
+class AddAppointmentViewModel;
+class AddLessonViewModel;
 class Command;
 class MenuItemViewModel;
 
@@ -28,9 +30,9 @@ class MenuItemViewModel;
 struct AgendaServices
 {
     AppointmentServices appointments;
-    // Makes the add-lesson and add-appointment dialogs' view models for the date.
-    std::function<std::unique_ptr<QObject>(DateTime date)> addLesson;
-    std::function<std::unique_ptr<QObject>(DateTime date)> addAppointment;
+    // Make the add-lesson and add-appointment dialogs' view models for the date.
+    std::function<std::unique_ptr<AddLessonViewModel>(DateTime date)> addLesson;
+    std::function<std::unique_ptr<AddAppointmentViewModel>(DateTime date)> addAppointment;
     // The shell's commands of the "Adhoc" entries; each may be none (its entry is then left out).
     QPointer<Command> addAttendance;
     QPointer<Command> addGrade;

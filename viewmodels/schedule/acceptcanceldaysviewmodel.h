@@ -1,6 +1,7 @@
 #pragma once
 
 #include "viewmodels/common/command.h"
+#include "viewmodels/common/idialogviewmodel.h"
 
 #include "common/datetime.h"
 
@@ -19,7 +20,7 @@ class Messenger;
 
 // Cancels (with a reason, optionally moving the lesson plans on) or accepts again every lesson and
 // appointment of a range of days. The last day never lies before the first.
-class AcceptCancelDaysViewModel : public QObject
+class AcceptCancelDaysViewModel : public QObject, public IDialogViewModel
 {
     Q_OBJECT
     Q_PROPERTY(bool isCancelMode READ IsCancelMode CONSTANT)
@@ -31,6 +32,10 @@ class AcceptCancelDaysViewModel : public QObject
     Q_PROPERTY(vellora::Command* confirmCancelDaysCommand READ ConfirmCancelDaysCommand CONSTANT)
 
 public:
+    // The dialog as the shell shows it.
+    QObject* DialogContext() override { return this; }
+    Command* DialogSaveCommand() override { return ConfirmCancelDaysCommand(); }
+
     AcceptCancelDaysViewModel(ICommandService& commands, IMessageBoxService& messageBoxes,
                               Messenger& messenger, DateTime day, bool cancelMode, QObject* parent = nullptr);
 

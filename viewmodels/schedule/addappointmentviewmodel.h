@@ -1,6 +1,7 @@
 #pragma once
 
 #include "viewmodels/common/command.h"
+#include "viewmodels/common/idialogviewmodel.h"
 
 #include "models/appointmentrulerepetitionenum.h"
 
@@ -22,7 +23,7 @@ class Messenger;
 
 // The add-appointment dialog: an appointment without course, all-day until a time is set, on one
 // day, on several days or repeating, which may prevent lessons.
-class AddAppointmentViewModel : public QObject
+class AddAppointmentViewModel : public QObject, public IDialogViewModel
 {
     Q_OBJECT
     Q_PROPERTY(QString title READ Title WRITE SetTitle NOTIFY changed)
@@ -49,6 +50,10 @@ class AddAppointmentViewModel : public QObject
     Q_PROPERTY(vellora::Command* setMultipleDaysCommand READ SetMultipleDaysCommand CONSTANT)
 
 public:
+    // The dialog as the shell shows it.
+    QObject* DialogContext() override { return this; }
+    Command* DialogSaveCommand() override { return SaveCommand(); }
+
     AddAppointmentViewModel(ICommandService& commands, Messenger& messenger, QObject* parent = nullptr);
 
     void Init(const DateTime& date);

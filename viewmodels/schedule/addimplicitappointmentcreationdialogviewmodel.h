@@ -3,6 +3,7 @@
 #include "viewmodels/schedule/appointmentviewmodel.h"
 #include "viewmodels/common/command.h"
 #include "viewmodels/courses/courseviewmodel.h"
+#include "viewmodels/common/idialogviewmodel.h"
 
 #include "models/appointment.h"
 #include "models/course.h"
@@ -27,7 +28,7 @@ class IRequestScopeFactory;
 // lessons on that date. When the course has no lesson that day, saving first makes an ad-hoc lesson
 // (a single all-day lesson of the course on the date); then the concrete dialog saves its part,
 // the dialog closes and the concrete dialog opens its page.
-class AddImplicitAppointmentCreationDialogViewModel : public QObject
+class AddImplicitAppointmentCreationDialogViewModel : public QObject, public IDialogViewModel
 {
     Q_OBJECT
     Q_PROPERTY(bool showCourseSelection READ ShowCourseSelection CONSTANT)
@@ -50,6 +51,11 @@ class AddImplicitAppointmentCreationDialogViewModel : public QObject
     Q_PROPERTY(vellora::Command* cancelSaveCommand READ CancelSaveCommand CONSTANT)
 
 public:
+    // The dialog as the shell shows it.
+    QObject* DialogContext() override { return this; }
+    Command* DialogSaveCommand() override { return SaveCommand(); }
+    Command* DialogCancelCommand() override { return CancelSaveCommand(); }
+
     // The factory makes the course view models.
     AddImplicitAppointmentCreationDialogViewModel(AppointmentServices services, IRequestScopeFactory& factory,
                                                   QObject* parent = nullptr);

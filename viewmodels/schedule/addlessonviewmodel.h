@@ -1,6 +1,7 @@
 #pragma once
 
 #include "viewmodels/common/command.h"
+#include "viewmodels/common/idialogviewmodel.h"
 
 #include "models/appointmentrulerepetitionenum.h"
 #include "models/course.h"
@@ -52,7 +53,7 @@ struct AddLessonServices
 // The add-lesson dialog: one lesson or a series of a course, from a start time and a duration or an
 // explicit end. A single lesson wholly inside a day that prevents lessons is refused with a message.
 // The chosen duration is remembered; an explicit end is remembered as a custom duration.
-class AddLessonViewModel : public QObject
+class AddLessonViewModel : public QObject, public IDialogViewModel
 {
     Q_OBJECT
     Q_PROPERTY(bool hideCourseSwitcher READ HideCourseSwitcher CONSTANT)
@@ -80,6 +81,10 @@ class AddLessonViewModel : public QObject
     Q_PROPERTY(vellora::Command* setTimeCommand READ SetTimeCommand CONSTANT)
 
 public:
+    // The dialog as the shell shows it.
+    QObject* DialogContext() override { return this; }
+    Command* DialogSaveCommand() override { return SaveCommand(); }
+
     AddLessonViewModel(AddLessonServices services, QObject* parent = nullptr);
 
     void Init(const std::optional<Course>& course, const DateTime& date);

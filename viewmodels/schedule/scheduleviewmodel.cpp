@@ -10,6 +10,9 @@
 #include "viewmodels/schedule/schedulemessages.h"
 #include "viewmodels/schedule/schedulepaging.h"
 #include "viewmodels/shell/shellmessages.h"
+#include "viewmodels/schedule/acceptcanceldaysviewmodel.h"
+#include "viewmodels/schedule/addappointmentviewmodel.h"
+#include "viewmodels/schedule/addlessonviewmodel.h"
 
 #include "common/datetimeextensions.h"
 #include "contracts/idispatcherservice.h"
@@ -464,7 +467,9 @@ Command* ScheduleViewModel::AddLessonCommand()
             } reset{this};
             co_await Commands::AddLessonCommand(
                 m_services.appointments.navigation,
-                [this, course](DateTime date) { return m_services.addLesson(course, date); },
+                [this, course](DateTime date) -> std::unique_ptr<IDialogViewModel> {
+                    return m_services.addLesson(course, date);
+                },
                 m_services.appointments.dialogs, CalendarMode(), m_currentDate);
         },
         [this] {
@@ -477,7 +482,9 @@ Command* ScheduleViewModel::AddAppointmentCommand()
     return Cached("addAppointment", [this](QVariant) -> QCoro::Task<void> {
         co_await Commands::AddAppointmentCommand(
             m_services.appointments.navigation,
-            [this](DateTime date) { return m_services.addAppointment(date); },
+            [this](DateTime date) -> std::unique_ptr<IDialogViewModel> {
+                return m_services.addAppointment(date);
+            },
             m_services.appointments.dialogs, CalendarMode(), m_currentDate);
     });
 }
@@ -494,13 +501,14 @@ Command* ScheduleViewModel::AcceptDaysCommand()
 
 QCoro::Task<void> ScheduleViewModel::ShowDaysDialog(bool cancel)
 {
-    const std::unique_ptr<QObject> viewModel = m_services.acceptCancelDays(GetInitialDateForDialog(), cancel);
+    const std::unique_ptr<AcceptCancelDaysViewModel> viewModel =
+        m_services.acceptCancelDays(GetInitialDateForDialog(), cancel);
     DialogRequest request;
     request.DataContext = viewModel.get();
     request.Title = cancel ? Resources::CancelDays() : Resources::AcceptDays();
     request.Template = QStringLiteral("AcceptCancelDaysTemplate");
     request.PrimaryText = request.Title;
-    request.PrimaryCommand = Commands::CommandOf(*viewModel, "confirmCancelDaysCommand");
+    request.PrimaryCommand = viewModel->ConfirmCancelDaysCommand();
     request.SecondaryText = Resources::Cancel();
     co_await m_services.appointments.dialogs.ShowAsync(std::move(request));
 }
@@ -527,6 +535,16 @@ Command* ScheduleViewModel::ExtendAppointmentRuleCommand()
         [] { return true; });
 }
 
+namespace {
+
+// The add dialogs take times in whole minutes.
+TimeSpan WholeMinutes(const TimeSpan& time)
+{
+    return TimeSpan::FromMinutes(static_cast<int>(time.TotalMinutes()));
+}
+
+} // namespace
+
 QCoro::Task<void> ScheduleViewModel::ExtendAppointmentRule(AppointmentViewModel* viewModel)
 {
     if (viewModel == nullptr || (viewModel->Course() && viewModel->Course()->isHidden)) {
@@ -535,43 +553,41 @@ QCoro::Task<void> ScheduleViewModel::ExtendAppointmentRule(AppointmentViewModel*
     const Appointment a = viewModel->Appointment();
     const AppointmentRule rule = viewModel->AppointmentRule();
     const DateTime next = DataService::CalculateNextDateTime(rule.frequency, a.firstDay);
-    std::unique_ptr<QObject> dialog;
+    std::unique_ptr<IDialogViewModel> dialog;
     QString title;
     QString templateName;
     if (viewModel->Course()) {
-        dialog = m_services.addLesson(std::nullopt, next);
-        dialog->setProperty("selectedCourseId", viewModel->Course()->id);
-        dialog->setProperty("selectedFrequency", rule.frequency);
-        if (Command* setTime = Commands::CommandOf(*dialog, "setTimeCommand")) {
-            setTime->execute();
-        }
-        dialog->setProperty("startsAtMinutes", static_cast<int>(a.startTime.TotalMinutes()));
-        dialog->setProperty("endsAtMinutes", static_cast<int>(a.endTime.TotalMinutes()));
-        dialog->setProperty("room", a.room.value_or(QString()));
-        dialog->setProperty("isDouble", rule.isDouble);
+        std::unique_ptr<AddLessonViewModel> lesson = m_services.addLesson(std::nullopt, next);
+        lesson->SetSelectedCourseId(viewModel->Course()->id);
+        lesson->SetSelectedFrequency(static_cast<AppointmentRuleRepetitionEnum>(rule.frequency));
+        lesson->SetTimeCommand()->execute();
+        lesson->SetStartsAtTime(WholeMinutes(a.startTime));
+        lesson->SetEndsAtTime(WholeMinutes(a.endTime));
+        lesson->SetRoom(a.room.value_or(QString()));
+        lesson->SetIsDouble(rule.isDouble);
+        dialog = std::move(lesson);
         title = Resources::AddLesson();
         templateName = QStringLiteral("AddLessonTemplate");
     } else {
-        dialog = m_services.addAppointment(next);
-        dialog->setProperty("title", a.descriptionShort.value_or(QString()));
-        dialog->setProperty("selectedFrequency", rule.frequency);
+        std::unique_ptr<AddAppointmentViewModel> appointment = m_services.addAppointment(next);
+        appointment->SetTitle(a.descriptionShort.value_or(QString()));
+        appointment->SetSelectedFrequency(static_cast<AppointmentRuleRepetitionEnum>(rule.frequency));
         if (!a.isAllDay) {
-            if (Command* setTime = Commands::CommandOf(*dialog, "setTimeCommand")) {
-                setTime->execute();
-            }
-            dialog->setProperty("startsAtMinutes", static_cast<int>(a.startTime.TotalMinutes()));
-            dialog->setProperty("endsAtMinutes", static_cast<int>(a.endTime.TotalMinutes()));
+            appointment->SetTimeCommand()->execute();
+            appointment->SetStartsAtTime(WholeMinutes(a.startTime));
+            appointment->SetEndsAtTime(WholeMinutes(a.endTime));
         }
-        dialog->setProperty("location", a.room.value_or(QString()));
+        appointment->SetLocation(a.room.value_or(QString()));
+        dialog = std::move(appointment);
         title = Resources::AddAppointment();
         templateName = QStringLiteral("AddAppointmentTemplate");
     }
     DialogRequest request;
-    request.DataContext = dialog.get();
+    request.DataContext = dialog->DialogContext();
     request.Title = title;
     request.Template = templateName;
     request.PrimaryText = Resources::Add();
-    request.PrimaryCommand = Commands::CommandOf(*dialog, "saveCommand");
+    request.PrimaryCommand = dialog->DialogSaveCommand();
     request.SecondaryText = Resources::Cancel();
     co_await m_services.appointments.dialogs.ShowAsync(std::move(request));
 }

@@ -24,6 +24,8 @@
 
 namespace vellora {
 
+class AcceptCancelDaysViewModel;
+class AddAppointmentViewModel;
 class AddLessonViewModel;
 class IDispatcherService;
 class IScheduleEntrySource;
@@ -69,10 +71,15 @@ struct ScheduleServices
     IDispatcherService& dispatcher;
     // Entries shown beside the stored ones (a cloud calendar); may be null.
     IScheduleEntrySource* outsideEntries = nullptr;
-    // Makes the add-lesson and add-appointment dialogs' view models.
-    std::function<std::unique_ptr<QObject>(std::optional<Course> course, DateTime date)> addLesson;
-    std::function<std::unique_ptr<QObject>(DateTime date)> addAppointment;
-    std::function<std::unique_ptr<QObject>(DateTime day, bool cancel)> acceptCancelDays;
+    // Make the schedule's dialogs' view models, each of its own type, ready to show.
+    using AddLessonFactory =
+        std::function<std::unique_ptr<AddLessonViewModel>(std::optional<Course> course, DateTime date)>;
+    using AddAppointmentFactory = std::function<std::unique_ptr<AddAppointmentViewModel>(DateTime date)>;
+    using AcceptCancelDaysFactory =
+        std::function<std::unique_ptr<AcceptCancelDaysViewModel>(DateTime day, bool cancel)>;
+    AddLessonFactory addLesson;
+    AddAppointmentFactory addAppointment;
+    AcceptCancelDaysFactory acceptCancelDays;
     // The program's options, shown by the schedule's options dialog; may be null.
     QObject* options = nullptr;
 };
@@ -185,7 +192,10 @@ Q_SIGNALS:
 
 private:
     QDateTime CurrentQDate() const { return m_currentDate.ToQDate().startOfDay(); }
-    void SetCurrentQDate(const QDateTime& date) { SetCurrentDate(DateTime::FromQDate(date.toLocalTime().date())); }
+    void SetCurrentQDate(const QDateTime& date)
+    {
+        SetCurrentDate(DateTime::FromQDate(date.toLocalTime().date()));
+    }
     QVariantList CalendarModeObjects() const;
     QObject* SelectedCalendarModeObject() const { return m_selectedMode; }
     void SetSelectedCalendarModeObject(QObject* mode)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "viewmodels/common/command.h"
+#include "viewmodels/common/idialogviewmodel.h"
 
 #include <QObject>
 #include <QString>
@@ -18,7 +19,7 @@ class IVelloraSettingsService;
 
 // The start-up password prompt: a dialog over the main view that only the stored password closes.
 // A wrong entry disables Unlock for a wait that grows by a second with each wrong entry of the run.
-class CheckLoginPasswordViewModel : public QObject
+class CheckLoginPasswordViewModel : public QObject, public IDialogViewModel
 {
     Q_OBJECT
 
@@ -29,6 +30,10 @@ class CheckLoginPasswordViewModel : public QObject
     Q_PROPERTY(vellora::Command* unlockCommand READ UnlockCommand CONSTANT)
 
 public:
+    // The dialog as the shell shows it.
+    QObject* DialogContext() override { return this; }
+    Command* DialogSaveCommand() override { return UnlockCommand(); }
+
     // Waits the given time; tests hand in one that only records it.
     using Delay = std::function<QCoro::Task<void>(std::chrono::milliseconds)>;
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "viewmodels/common/idialogviewmodel.h"
 #include <QObject>
 #include <QString>
 #include <QUrl>
@@ -28,7 +29,7 @@ struct FeedbackAddresses
 
 // The feedback dialog: versions in the title for the reader of the mail, a feedback mail, the
 // review page of the store and, for German users, the community and forum pages.
-class FeedbackViewModel : public QObject
+class FeedbackViewModel : public QObject, public IDialogViewModel
 {
     Q_OBJECT
     Q_PROPERTY(QString displayTitle READ DisplayTitle CONSTANT)
@@ -42,6 +43,11 @@ class FeedbackViewModel : public QObject
     Q_PROPERTY(vellora::Command* visitUserVoiceCommand READ VisitUserVoiceCommand CONSTANT)
 
 public:
+    // The dialog as the shell shows it.
+    QObject* DialogContext() override { return this; }
+    Command* DialogSaveCommand() override { return nullptr; }
+    QString DialogTitle() const override { return DisplayTitle(); }
+
     struct Services
     {
         ILauncherService& launcherService;

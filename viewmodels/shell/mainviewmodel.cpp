@@ -489,10 +489,10 @@ QCoro::Task<void> MainViewModel::ShowFeedbackDialog()
     if (!m_dialogs.feedback || m_services.contentDialogService.OpenDialogCount() > 0) {
         co_return;
     }
-    const std::unique_ptr<QObject> viewModel = m_dialogs.feedback();
+    const std::unique_ptr<IDialogViewModel> viewModel = m_dialogs.feedback();
     DialogRequest request;
-    request.DataContext = viewModel.get();
-    request.Title = viewModel->property("displayTitle").toString();
+    request.DataContext = viewModel->DialogContext();
+    request.Title = viewModel->DialogTitle();
     request.Template = QStringLiteral("FeedbackTemplate");
     request.PrimaryText = Resources::Close();
     co_await m_services.contentDialogService.ShowAsync(std::move(request));
@@ -503,8 +503,8 @@ QCoro::Task<void> MainViewModel::ShowUpdateHistory()
     if (!m_dialogs.updateHistory || m_services.contentDialogService.OpenDialogCount() > 0) {
         co_return;
     }
-    const std::unique_ptr<QObject> viewModel = m_dialogs.updateHistory();
-    co_await m_services.contentDialogService.ShowAsync(viewModel.get(), Resources::UpdateHistory(),
+    const std::unique_ptr<IDialogViewModel> viewModel = m_dialogs.updateHistory();
+    co_await m_services.contentDialogService.ShowAsync(viewModel->DialogContext(), Resources::UpdateHistory(),
                                                        QStringLiteral("UpdateHistoryDialogTemplate"),
                                                        Resources::Close(), nullptr, false);
 }
@@ -550,16 +550,17 @@ private:
 };
 
 // Primary text with the dialog's save command, "Cancel" with its cancel command.
-DialogRequest SaveCancelRequest(QObject& viewModel, QString title, QString templateName, QString primaryText)
+DialogRequest SaveCancelRequest(IDialogViewModel& viewModel, QString title, QString templateName,
+                                QString primaryText)
 {
     DialogRequest request;
-    request.DataContext = &viewModel;
+    request.DataContext = viewModel.DialogContext();
     request.Title = std::move(title);
     request.Template = std::move(templateName);
     request.PrimaryText = std::move(primaryText);
-    request.PrimaryCommand = Commands::CommandOf(viewModel, "saveCommand");
+    request.PrimaryCommand = viewModel.DialogSaveCommand();
     request.SecondaryText = Resources::Cancel();
-    request.SecondaryCommand = Commands::CommandOf(viewModel, "cancelSaveCommand");
+    request.SecondaryCommand = viewModel.DialogCancelCommand();
     return request;
 }
 
@@ -574,7 +575,7 @@ QCoro::Task<void> MainViewModel::AddCourse()
             self->m_addCourse->raiseCanExecuteChanged();
         }
     });
-    const std::unique_ptr<QObject> viewModel = m_dialogs.addCourse();
+    const std::unique_ptr<IDialogViewModel> viewModel = m_dialogs.addCourse();
     // The new course reaches the list through CourseAddedMessage.
     co_await m_services.contentDialogService.ShowAsync(SaveCancelRequest(
         *viewModel, Resources::AddCourse(), QStringLiteral("AddCourseTemplate"), Resources::Add()));
@@ -591,7 +592,7 @@ QCoro::Task<void> MainViewModel::AddGrade()
             self->SetIsGrading(grading);
         }
     });
-    const std::unique_ptr<QObject> viewModel = m_dialogs.addGrade();
+    const std::unique_ptr<IDialogViewModel> viewModel = m_dialogs.addGrade();
     co_await m_services.contentDialogService.ShowAsync(SaveCancelRequest(
         *viewModel, Resources::GradeNow(), QStringLiteral("AddGradeDialogTemplate"), Resources::GradeNow()));
 }
@@ -604,7 +605,7 @@ QCoro::Task<void> MainViewModel::AddAttendance()
             self->SetIsAddingAttendance(adding);
         }
     });
-    const std::unique_ptr<QObject> viewModel = m_dialogs.addAttendance();
+    const std::unique_ptr<IDialogViewModel> viewModel = m_dialogs.addAttendance();
     co_await m_services.contentDialogService.ShowAsync(
         SaveCancelRequest(*viewModel, Resources::EnterAttendance(),
                           QStringLiteral("AddAttendanceDialogTemplate"), Resources::Enter()));
@@ -613,8 +614,8 @@ QCoro::Task<void> MainViewModel::AddAttendance()
 QCoro::Task<void> MainViewModel::AddStudent()
 {
     m_services.messenger.Send(DeactivateNativeTextBoxesMessage{});
-    const std::unique_ptr<QObject> viewModel = m_dialogs.addStudent();
-    viewModel->setProperty("showCourseSelection", true);
+    const std::unique_ptr<IAddStudentDialogViewModel> viewModel = m_dialogs.addStudent();
+    viewModel->SetShowCourseSelection(true);
     co_await Commands::AddStudentCommandExecute(*viewModel, m_services.contentDialogService,
                                                 m_services.messenger);
 }

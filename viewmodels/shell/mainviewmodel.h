@@ -8,6 +8,7 @@
 #include "viewmodels/common/ipage.h"
 #include "viewmodels/students/studentlistmodel.h"
 #include "viewmodels/students/studentservices.h"
+#include "viewmodels/common/idialogviewmodel.h"
 
 #include "contracts/navigationeventargs.h"
 
@@ -65,17 +66,15 @@ struct MainViewModelServices
 
 // Fresh view models of the dialogs that the shell opens, one per showing. Each factory returns a
 // view model ready to show (initialised as the dialog needs); a dialog without a factory is not
-// offered (its command cannot execute). Dialog view models expose their buttons' commands as the
-// properties "saveCommand" and "cancelSaveCommand" (the add-student dialog: "addCommand",
-// "cancelCommand", "showCourseSelection", "selectedCourse").
+// offered (its command cannot execute). The shell reaches their buttons through the dialog interface.
 struct MainViewModelDialogs
 {
-    using Factory = std::function<std::unique_ptr<QObject>()>;
+    using Factory = std::function<std::unique_ptr<IDialogViewModel>()>;
     Factory addCourse;
     // With no course and no lesson chosen.
     Factory addGrade;
     Factory addAttendance;
-    Factory addStudent;
+    std::function<std::unique_ptr<IAddStudentDialogViewModel>()> addStudent;
     Factory feedback;
     Factory updateHistory;
     // Reads a CSV file of students, asks what it needs and imports.

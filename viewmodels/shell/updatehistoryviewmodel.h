@@ -1,5 +1,6 @@
 #pragma once
 
+#include "viewmodels/common/idialogviewmodel.h"
 #include <QObject>
 #include <QString>
 
@@ -14,7 +15,7 @@ class IStoreAppService;
 
 // The "What's new?" dialog: the release notes of this version in the language of the interface,
 // and a request to rate the program. The notes arrive after the dialog may already show.
-class UpdateHistoryViewModel : public QObject
+class UpdateHistoryViewModel : public QObject, public IDialogViewModel
 {
     Q_OBJECT
     Q_PROPERTY(QString updateText READ UpdateText NOTIFY updateTextChanged)
@@ -23,6 +24,10 @@ class UpdateHistoryViewModel : public QObject
     Q_PROPERTY(vellora::Command* visitStoreCommand READ VisitStoreCommand CONSTANT)
 
 public:
+    // The dialog as the shell shows it.
+    QObject* DialogContext() override { return this; }
+    Command* DialogSaveCommand() override { return nullptr; }
+
     // Starts loading the notes "Data/UpdateHistory/update_<language>.md".
     UpdateHistoryViewModel(IStoreAppService& storeAppService, IAssetsService& assetsService,
                            ILogger* logger = nullptr, QObject* parent = nullptr);

@@ -3,6 +3,7 @@
 #include "viewmodels/common/command.h"
 #include "viewmodels/courses/courselistmodel.h"
 #include "viewmodels/students/studentservices.h"
+#include "viewmodels/common/idialogviewmodel.h"
 
 #include "models/course.h"
 #include "models/student.h"
@@ -22,7 +23,7 @@ class Messenger;
 
 // The dialog that adds new students to a course one after another: a first and a last name, the
 // course when the dialog was not opened for one, a warning while a student of that name exists.
-class AddStudentToCourseViewModel : public QObject
+class AddStudentToCourseViewModel : public QObject, public IAddStudentDialogViewModel
 {
     Q_OBJECT
 
@@ -38,6 +39,12 @@ class AddStudentToCourseViewModel : public QObject
     Q_PROPERTY(vellora::Command* cancelCommand READ CancelCommand CONSTANT)
 
 public:
+    // The dialog as the shell shows it.
+    QObject* DialogContext() override { return this; }
+    Command* DialogSaveCommand() override { return AddCommand(); }
+    Command* DialogCancelCommand() override { return CancelCommand(); }
+    QString DialogErrorText() const override { return ValidationErrorText(); }
+
     struct Services
     {
         StudentServices students;
@@ -60,11 +67,11 @@ public:
     QString LastName() const { return m_lastName; }
     void SetLastName(const QString& name);
     bool ShowCourseSelection() const { return m_showCourseSelection; }
-    void SetShowCourseSelection(bool show);
+    void SetShowCourseSelection(bool show) override;
     CourseListModel* Courses();
     int SelectedCourseIndex() const { return m_selectedCourseIndex; }
     void SetSelectedCourseIndex(int index);
-    std::optional<Course> SelectedCourse() const;
+    std::optional<Course> SelectedCourse() const override;
     bool HasValidationError() const { return m_hasValidationError; }
     QString ValidationErrorText() const { return m_validationErrorText; }
 

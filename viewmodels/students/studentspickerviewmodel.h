@@ -6,6 +6,7 @@
 #include "viewmodels/students/studentlistmodel.h"
 #include "viewmodels/students/studentservices.h"
 #include "viewmodels/students/studentviewmodel.h"
+#include "viewmodels/common/idialogviewmodel.h"
 
 #include "models/course.h"
 #include "models/student.h"
@@ -20,7 +21,7 @@ namespace vellora {
 // The content of the dialog that chooses students for a course or a checklist: tick students of a
 // searchable list of all students, or take all students of another course. It changes nothing
 // itself; the opener reads ChosenStudents after the primary button.
-class StudentsPickerViewModel : public QObject
+class StudentsPickerViewModel : public QObject, public IDialogViewModel
 {
     Q_OBJECT
 
@@ -38,6 +39,10 @@ class StudentsPickerViewModel : public QObject
     Q_PROPERTY(vellora::Command* saveCommand READ SaveCommand CONSTANT)
 
 public:
+    // The dialog as the shell shows it.
+    QObject* DialogContext() override { return this; }
+    Command* DialogSaveCommand() override { return SaveCommand(); }
+
     explicit StudentsPickerViewModel(const StudentServices& services, QObject* parent = nullptr);
     ~StudentsPickerViewModel() override;
 
