@@ -1,8 +1,11 @@
 #include "platform/argumentserver.h"
 #include "compositionroot.h"
+#include "platform/crashreporter.h"
+#include "platform/crashreportinitializer.h"
 #include "handedfile.h"
 #include "platform/knownfolders.h"
 #include "mainwindow.h"
+#include "platform/programguard.h"
 #include "serviceprovider.h"
 #include "platform/singleinstance.h"
 #include "webviewbroker.h"
@@ -53,6 +56,17 @@ void InitCulture(ServiceProvider& provider)
     }
 }
 
+// Where crash reports go in this deployment: set when the program is built, or for one run in the
+// environment; none keeps them on disk.
+QString CrashReportEndpoint()
+{
+    const QString forThisRun = qEnvironmentVariable("VELLORA_CRASH_REPORT_ENDPOINT");
+    return forThisRun.isEmpty() ? QStringLiteral(VELLORA_CRASH_REPORT_ENDPOINT) : forThisRun;
+}
+
+int RunProgram(int argc, char* argv[], QGuiApplication& app, const QCommandLineParser& parser, bool isSelfTest,
+               const QElapsedTimer& started, std::shared_ptr<ILogger>& logger);
+
 } // namespace
 
 Q_IMPORT_QML_PLUGIN(Vellora_UIPlugin)
@@ -86,9 +100,19 @@ int main(int argc, char* argv[])
                                  u"[file]"_s);
     parser.process(app);
 
+    const bool isSelfTest = parser.isSet(selfTest);
+    std::shared_ptr<ILogger> logger;
+    return ProgramGuard::Run([&] { return RunProgram(argc, argv, app, parser, isSelfTest, started, logger); },
+                             [&logger] { return logger.get(); });
+}
+
+namespace {
+
+int RunProgram(int argc, char* argv[], QGuiApplication& app, const QCommandLineParser& parser, bool isSelfTest,
+               const QElapsedTimer& started, std::shared_ptr<ILogger>& logger)
+{
     // One program per user: a later start hands its file to the running one and ends. The self-test
     // starts beside a running program and takes no part in this.
-    const bool isSelfTest = parser.isSet(selfTest);
     SingleInstance instance(KnownFolders::RuntimePath());
     const bool single = isSelfTest || instance.TryLock();
     // The links to files handed over under names that are no UTF-8 text; the first instance clears
@@ -119,9 +143,18 @@ int main(int argc, char* argv[])
                      qPrintable(instance.Folder()));
     }
 
+    // Before the logger exists, so that what is logged from then on leads up to a report.
+    CrashReportInitializer::Init(CrashReportEndpoint());
     ServiceProvider provider;
     CompositionRoot::Init(provider);
-    std::shared_ptr<ILogger> logger = provider.GetService<ILogger>();
+    logger = provider.GetService<ILogger>();
+    if (CrashReporter* reporter = CrashReporter::Instance()) {
+        const QStringList earlier = reporter->OfferPendingReports();
+        if (!earlier.isEmpty() && logger) {
+            logger->Warning(u"The program ended abnormally before: {Count} crash reports wait in {Folder}"_s,
+                            static_cast<int>(earlier.size()), reporter->Options().ReportFolder);
+        }
+    }
     InitCulture(provider);
 
     ArgumentServer argumentServer(logger.get());
@@ -195,3 +228,5 @@ int main(int argc, char* argv[])
     instance.Unlock();
     return exitCode;
 }
+
+} // namespace

@@ -34,6 +34,8 @@ public:
     // The one entry point: level, template, its rendering, and the error text (empty when none).
     virtual void Write(LogLevel level, QStringView messageTemplate, const QString& renderedMessage,
                        const QString& exceptionText) = 0;
+    // Returns once every line written before is on disk: the program is about to end abruptly.
+    virtual void Flush() {}
 
     template <typename... Args>
     void Log(LogLevel level, QStringView messageTemplate, const Args&... args)

@@ -232,6 +232,25 @@ void CrashReporter::ScheduleSend()
         Qt::QueuedConnection);
 }
 
+QStringList CrashReporter::PendingReports() const
+{
+    const QDir folder(m_options.ReportFolder);
+    QStringList paths;
+    for (const QString& name : folder.entryList({u"crash-*.json"_s}, QDir::Files, QDir::Name)) {
+        paths << folder.filePath(name);
+    }
+    return paths;
+}
+
+QStringList CrashReporter::OfferPendingReports()
+{
+    const QStringList pending = PendingReports();
+    if (!pending.isEmpty() && !m_options.Dsn.isEmpty()) {
+        ScheduleSend();
+    }
+    return pending;
+}
+
 QCoro::Task<int> CrashReporter::SendPendingReportsAsync(QNetworkAccessManager* network)
 {
     // One sending run at a time, so that no report goes out twice.

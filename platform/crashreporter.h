@@ -90,6 +90,11 @@ public:
     QString WriteReport(CrashEvent event);
     // Sends every waiting report and deletes those the endpoint accepted; returns their number.
     QCoro::Task<int> SendPendingReportsAsync(QNetworkAccessManager* network);
+    // The report files waiting in the report folder, oldest name first.
+    QStringList PendingReports() const;
+    // At a start: the reports an earlier run left, sent once the event loop runs when an endpoint
+    // is configured; they stay in the folder otherwise.
+    QStringList OfferPendingReports();
 
     // Installs the handlers that write a report when the program dies of an uncaught exception or
     // a fatal signal.

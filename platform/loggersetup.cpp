@@ -11,6 +11,7 @@
 #include <spdlog/details/thread_pool.h>
 
 #include <chrono>
+#include <thread>
 
 using namespace Qt::StringLiterals;
 
@@ -101,6 +102,17 @@ public:
             std::chrono::duration_cast<spdlog::log_clock::duration>(std::chrono::nanoseconds(nanoseconds)));
         m_logger->log(time, spdlog::source_loc{}, ToSpdlog(level),
                       spdlog::string_view_t(bytes.constData(), static_cast<size_t>(bytes.size())));
+    }
+
+    void Flush() override
+    {
+        // One worker takes the queue in order: once the flush request has been taken, every line
+        // before it has been written.
+        m_logger->flush();
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+        while (m_pool->queue_size() > 0 && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
     }
 
 private:

@@ -2,19 +2,26 @@
 #include "platform/crashreportinitializer.h"
 #include "platform/dailylogfilesink.h"
 #include "platform/loggersetup.h"
+#include "platform/programguard.h"
+#include "platform/singleinstance.h"
 #include "common/messagetemplate.h"
 
 #include <QCoro/QCoroTask>
 #include <QDir>
 #include <QFile>
 #include <QNetworkAccessManager>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <csignal>
+
+#include <signal.h>
 
 #include <spdlog/logger.h>
 
@@ -332,6 +339,88 @@ TEST(CrashReportingDeathTest, FatalSignalLeavesAReportFile)
     QFile file(QDir(folder.path()).filePath(reports.at(0)));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), QByteArray("{\"level\":\"fatal\",\"message\":\"Fatal signal SIGSEGV\"}\n"));
+}
+
+// What main() does with a failure that escapes it, after a step was logged.
+void DieOfAnErrorEscapingTheProgram(const QString& folder)
+{
+    CrashReportOptions options = CrashReportInitializer::DefaultOptions(QString());
+    options.ReportFolder = folder;
+    CrashReporter::Start(options);
+    const std::shared_ptr<ILogger> logger = LoggerSetup::InitLogger(folder + u"/logs"_s);
+    // As from main(): nothing above catches what the guard raises again.
+    [&logger]() noexcept {
+        ProgramGuard::Run(
+            [&logger]() -> int {
+                logger->Information(u"Opened the course {Title}"_s, u"Maths 7b"_s);
+                throw IoError(u"the disk is gone"_s);
+            },
+            [&logger] { return logger.get(); });
+    }();
+}
+
+QByteArray ReadAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+TEST(CrashReportingDeathTest, ErrorEscapingTheProgramIsLoggedAndReportedWithWhatLedToIt)
+{
+    GTEST_FLAG_SET(death_test_style, "fast");
+    QTemporaryDir folder;
+    EXPECT_DEATH(DieOfAnErrorEscapingTheProgram(folder.path()), "");
+    const QDir dir(folder.path());
+    const QStringList reports = dir.entryList({u"crash-*.json"_s}, QDir::Files);
+    ASSERT_EQ(reports.size(), 1);
+    const QByteArray report = ReadAll(dir.filePath(reports.at(0)));
+    EXPECT_TRUE(report.contains("\"message\":\"An error occured\"")) << report.constData();
+    EXPECT_TRUE(report.contains("the disk is gone")) << report.constData();
+    EXPECT_TRUE(report.contains("Opened the course Maths 7b")) << report.constData();
+    // The log file has the fatal line with the error below it, written before the process ended.
+    const QStringList logs = QDir(dir.filePath(u"logs"_s)).entryList(QDir::Files);
+    ASSERT_EQ(logs.size(), 1);
+    const QByteArray log = ReadAll(dir.filePath(u"logs/"_s + logs.at(0)));
+    EXPECT_TRUE(log.contains("[FTL] An error occured")) << log.constData();
+    EXPECT_TRUE(log.contains("the disk is gone")) << log.constData();
+}
+
+// The real program killed by a fatal signal leaves its report; its next start sends it to the
+// configured endpoint, which takes it off the disk.
+TEST(ProgramCrash, FatalSignalLeavesAReportThatTheNextStartSends)
+{
+    QTemporaryDir home;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(u"VELLORA_HOME"_s, home.path());
+    environment.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+    environment.insert(u"QTWEBENGINE_DISABLE_SANDBOX"_s, u"1"_s);
+    environment.remove(u"VELLORA_CRASH_REPORT_ENDPOINT"_s);
+    QProcess first;
+    first.setProcessEnvironment(environment);
+    first.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    first.start(QStringLiteral(VELLORA_EXECUTABLE), QStringList());
+    // It listens for later starts once its crash reporter runs.
+    const QString socket = SingleInstance(home.path() + u"/run"_s).SocketPath();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(socket); }, 120000));
+    ::kill(static_cast<pid_t>(first.processId()), SIGSEGV);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return first.state() == QProcess::NotRunning; }, 30000));
+    EXPECT_EQ(first.exitStatus(), QProcess::CrashExit);
+    const QDir reports(home.path() + u"/local/temp/crash-reports"_s);
+    const QStringList left = reports.entryList({u"crash-*.json"_s}, QDir::Files);
+    ASSERT_EQ(left.size(), 1);
+    EXPECT_TRUE(ReadAll(reports.filePath(left.at(0))).contains("Fatal signal SIGSEGV"));
+
+    FakeEndpoint endpoint(200);
+    environment.insert(u"VELLORA_CRASH_REPORT_ENDPOINT"_s, endpoint.Url());
+    QProcess next;
+    next.setProcessEnvironment(environment);
+    next.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    next.start(QStringLiteral(VELLORA_EXECUTABLE), {u"--self-test"_s});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !endpoint.bodies.isEmpty(); }, 120000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return next.state() == QProcess::NotRunning; }, 120000));
+    ASSERT_EQ(endpoint.bodies.size(), 1);
+    EXPECT_TRUE(endpoint.bodies.at(0).contains("Fatal signal SIGSEGV"));
+    EXPECT_TRUE(reports.entryList({u"crash-*.json"_s}, QDir::Files).isEmpty());
 }
 
 } // namespace
