@@ -65,9 +65,21 @@ bool ArgumentServer::Listen(const QString& socketPath)
     return false;
 }
 
+ArgumentServer::~ArgumentServer()
+{
+    // A client deleted by the base class's clean-up would report its disconnection to a server that
+    // is already half destroyed; disconnected first, it only goes.
+    Close();
+}
+
 void ArgumentServer::Close()
 {
     m_server.close();
+    for (QLocalSocket* socket : findChildren<QLocalSocket*>(Qt::FindDirectChildrenOnly)) {
+        socket->disconnect();
+        socket->abort();
+        socket->deleteLater();
+    }
 }
 
 void ArgumentServer::Accept()

@@ -35,10 +35,13 @@ class ArgumentServer : public QObject
     Q_OBJECT
 public:
     explicit ArgumentServer(ILogger* logger = nullptr, QObject* parent = nullptr);
+    // Lets go of the clients still connected before the server goes.
+    ~ArgumentServer() override;
 
     // Takes the socket over from a crashed run (the caller holds the instance lock) and listens,
     // readable and writable by this user only.
     bool Listen(const QString& socketPath);
+    // Stops listening and drops the clients still connected, unheard.
     void Close();
     QString ErrorString() const { return m_server.errorString(); }
 

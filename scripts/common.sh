@@ -36,7 +36,8 @@ configure_and_build() {
     export CCACHE_BASEDIR="$REPO_ROOT"
     export CCACHE_NOHASHDIR=1
     if [ ! -f "$BUILD_DIR/build.ninja" ]; then
-        cmake -S "$REPO_ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+        # shellcheck disable=SC2086 # VELLORA_CMAKE_ARGS holds separate options.
+        cmake -S "$REPO_ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo ${VELLORA_CMAKE_ARGS:-}
     fi
     cmake --build "$BUILD_DIR" "$@"
 }
