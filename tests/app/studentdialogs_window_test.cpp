@@ -1,11 +1,11 @@
 #include "programwindow.h"
 
 #include "app/dialogservice.h"
-#include "platform/localfilewrapper.h"
 #include "core/dataservice.h"
 #include "models/student.h"
-#include "viewmodels/students/addstudenttocourseviewmodel.h"
+#include "platform/localfilewrapper.h"
 #include "viewmodels/common/contentdialogmodel.h"
+#include "viewmodels/students/addstudenttocourseviewmodel.h"
 #include "viewmodels/students/importstudentssettingsviewmodel.h"
 
 #include <QFile>
@@ -22,7 +22,10 @@ namespace {
 class StudentDialogsInTheProgram : public ProgramWindow
 {
 protected:
-    DialogService& Dialogs() { return dynamic_cast<DialogService&>(provider.GetRequiredService<IContentDialogService>()); }
+    DialogService& Dialogs()
+    {
+        return dynamic_cast<DialogService&>(provider.GetRequiredService<IContentDialogService>());
+    }
     bool WaitForDialog()
     {
         return QTest::qWaitFor([this] { return Dialogs().TopDialog() != nullptr; }, 5000);
@@ -45,7 +48,8 @@ protected:
     }
     int StudentsNamed(const QString& first, const QString& last)
     {
-        const QList<Student> students = provider.GetRequiredService<DataService>().GetStudents(std::optional<QString>());
+        const QList<Student> students =
+            provider.GetRequiredService<DataService>().GetStudents(std::optional<QString>());
         return static_cast<int>(std::count_if(students.begin(), students.end(), [&](const Student& s) {
             return s.firstName == first && s.lastName == last;
         }));
@@ -82,6 +86,60 @@ TEST_F(StudentDialogsInTheProgram, AddStudentTakesTheFirstNameOnOpeningAndAfterE
     // Only a first name: Escape closes without asking.
     QTest::keyClick(window->Window(), Qt::Key_Escape);
     EXPECT_TRUE(QTest::qWaitFor([this] { return OpenDialogs() == 0; }, 5000));
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
+}
+
+// Picking the course with the mouse leaves the keys on its drop-down box; Enter there still adds the
+// student, as it does from the name fields, while Enter in the open list only picks its entry.
+TEST_F(StudentDialogsInTheProgram, EnterAddsTheStudentAfterTheCourseIsPickedWithTheMouse)
+{
+    StartUp({1280, 800});
+    Main().AddStudentCommand()->execute();
+    ASSERT_TRUE(WaitForDialog());
+    Settle();
+    auto* dialog = qobject_cast<AddStudentToCourseViewModel*>(Dialogs().TopDialog()->DataContext());
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(dialog->ShowCourseSelection());
+    ASSERT_GE(dialog->Courses()->rowCount(), 2);
+    const int before = StudentsNamed(u"Mila"_s, u"Okafor"_s);
+    Type(u"Mila"_s);
+    QTest::keyClick(window->Window(), Qt::Key_Tab);
+    Type(u"Okafor"_s);
+
+    QQuickItem* box = Item(u"courseBox"_s);
+    ASSERT_NE(box, nullptr);
+    auto* popup = box->property("popup").value<QObject*>();
+    ASSERT_NE(popup, nullptr);
+    const auto pick = [&](int index) {
+        Click(box);
+        Settle();
+        ASSERT_TRUE(popup->property("visible").toBool());
+        auto* list = popup->property("contentItem").value<QQuickItem*>();
+        ASSERT_NE(list, nullptr);
+        QQuickItem* entry = nullptr;
+        QMetaObject::invokeMethod(list, "itemAtIndex", Q_RETURN_ARG(QQuickItem*, entry), Q_ARG(int, index));
+        ASSERT_NE(entry, nullptr);
+        Click(entry);
+        Settle();
+        ASSERT_FALSE(popup->property("visible").toBool());
+    };
+
+    pick(0);
+    // The list opened again and left with Enter: the entry is picked, nobody is added yet.
+    Click(box);
+    Settle();
+    ASSERT_TRUE(popup->property("visible").toBool());
+    QTest::keyClick(window->Window(), Qt::Key_Down);
+    QTest::keyClick(window->Window(), Qt::Key_Return);
+    Settle();
+    EXPECT_FALSE(popup->property("visible").toBool());
+    EXPECT_EQ(dialog->SelectedCourseIndex(), 1);
+    EXPECT_EQ(StudentsNamed(u"Mila"_s, u"Okafor"_s), before);
+
+    pick(1);
+    EXPECT_EQ(FocusedName(), u"courseBox"_s);
+    QTest::keyClick(window->Window(), Qt::Key_Return);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return StudentsNamed(u"Mila"_s, u"Okafor"_s) == before + 1; }, 5000));
     EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
 }
 
@@ -160,14 +218,17 @@ TEST_P(ImportInTheProgram, ListsTheFilesStudentsAndImportsTheTickedOne)
 INSTANTIATE_TEST_SUITE_P(
     Spreadsheets, ImportInTheProgram,
     ::testing::Values(
-        ImportCase{"English", "en",
+        ImportCase{"English",
+                   "en",
                    "First name,Last name,Birthday,E-Mail\r\nIlvy,Schneider,04/23/2009,ilvy@example.com\r\n"
                    "Yara,\xC3\x96zt\xC3\xBCrk,11/02/2008,yara@example.com\r\n"
                    "Jonte,Sch\xC3\xA4"
                    "fer,07/15/2009,jonte@example.com\r\n",
                    {u"Yara Öztürk"_s, u"Jonte Schäfer"_s, u"Ilvy Schneider"_s}},
-        ImportCase{"German", "de",
-                   "\xEF\xBB\xBFVorname;Nachname;Geburtsdatum;E-Mail\r\nIlvy;Schneider;23.04.2009;ilvy@example.com\r\n"
+        ImportCase{"German",
+                   "de",
+                   "\xEF\xBB\xBFVorname;Nachname;Geburtsdatum;E-Mail\r\nIlvy;Schneider;23.04.2009;ilvy@"
+                   "example.com\r\n"
                    "Yara;\xC3\x96zt\xC3\xBCrk;02.11.2008;yara@example.com\r\n"
                    "Jonte;Sch\xC3\xA4"
                    "fer;15.07.2009;jonte@example.com\r\n",

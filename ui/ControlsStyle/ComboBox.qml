@@ -8,6 +8,27 @@ Basic.ComboBox {
     focusPolicy: Qt.ClickFocus
     font.pixelSize: Theme.fontSize
 
+    // A box keeps the keys after an entry is picked with the mouse; Enter on the closed box is the
+    // dialog's Enter (its primary button), as in every other field. The open list takes Enter to
+    // pick its entry.
+    Keys.onReturnPressed: (event) => control.passEnterOn(event)
+    Keys.onEnterPressed: (event) => control.passEnterOn(event)
+
+    function passEnterOn(event) {
+        if (control.popup.visible) {
+            event.accepted = false
+            return
+        }
+        // The nearest item around the box that answers Enter (a dialog) takes it.
+        for (let around = control.parent; around; around = around.parent) {
+            if (typeof around.acceptOnEnter === "function") {
+                around.acceptOnEnter()
+                return
+            }
+        }
+        event.accepted = false
+    }
+
     // The program's list entry, dark text on a light grey row when hovered or current; Basic's
     // own entry writes a highlighted text in white over a white row.
     // The entry reads the box's id (unqualified for qmllint of Qt 6.4).

@@ -22,8 +22,14 @@ FocusScope {
             control.forceActiveFocus()
     }
 
-    Keys.onReturnPressed: control.dialog.accept()
-    Keys.onEnterPressed: control.dialog.accept()
+    Keys.onReturnPressed: control.acceptOnEnter()
+    Keys.onEnterPressed: control.acceptOnEnter()
+
+    // Also called by a field that takes Enter for itself when it has no use for it (a closed
+    // drop-down list).
+    function acceptOnEnter() {
+        control.dialog.accept()
+    }
     Keys.onEscapePressed: control.dialog.cancel()
 
     Rectangle {
