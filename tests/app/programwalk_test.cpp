@@ -8,14 +8,15 @@
 #include "programwindow.h"
 
 #include "app/dialogservice.h"
-#include "viewmodels/common/contentdialogmodel.h"
-#include "localization/icultureservice.h"
 #include "contracts/inavigationservice.h"
+#include "localization/icultureservice.h"
 #include "localization/resources.h"
+#include "viewmodels/common/contentdialogmodel.h"
 #include "viewmodels/schedule/scheduleviewmodel.h"
 
 #include <QColor>
 #include <QJSValue>
+#include <QRegularExpression>
 #include <QSet>
 #include <QtQml/qqmlextensionplugin.h>
 
@@ -139,7 +140,16 @@ protected:
                         shows(u"DialogDescription"_s))
                 << "an empty dialog: " << Where() << " > "
                 << Dialogs().TopDialog()->property("title").toString().toStdString();
-            m_dialogsSeen << Dialogs().TopDialog()->property("title").toString();
+            const QString title = Dialogs().TopDialog()->property("title").toString();
+            if (!m_dialogsSeen.contains(title)) {
+                // Each dialog once in the gallery, as it shows over the page in the program.
+                QString name = title.isEmpty() ? u"untitled"_s : title;
+                name.replace(QRegularExpression(u"[^A-Za-z0-9]+"_s), u"-"_s);
+                SavePicture(u"program-dialog-%1-%2-%3x%4.png"_s.arg(name, m_language)
+                                .arg(GetParam().width())
+                                .arg(GetParam().height()));
+            }
+            m_dialogsSeen << title;
             QTest::keyClick(window->Window(), Qt::Key_Escape);
             Pump(100);
         }
@@ -256,10 +266,10 @@ protected:
         QQuickItem* opener = button();
         // The bar's and the schedule's more buttons and an add button of an add menu must open
         // one; other buttons given entries may run a command of their own instead.
-        const bool expected = opener != nullptr && OpensMenu(opener) &&
-                              (opener->objectName() == u"MoreButton"_s ||
-                               opener->objectName() == u"ScheduleMenuButton"_s ||
-                               opener->objectName() == u"AddButton"_s);
+        const bool expected =
+            opener != nullptr && OpensMenu(opener) &&
+            (opener->objectName() == u"MoreButton"_s || opener->objectName() == u"ScheduleMenuButton"_s ||
+             opener->objectName() == u"AddButton"_s);
         QObject* menu = OpenMenu(button, path);
         if (menu == nullptr && !expected) {
             // An add button that runs its command: the dialog it opens is checked.
