@@ -2,14 +2,14 @@
 
 #include "platform/await.h"
 
+#include "contracts/imessageboxservice.h"
+#include "fakenavigation.h"
 #include "platform/secretprotector.h"
 #include "platform/settingsservice.h"
 #include "platform/vellorasettingsservice.h"
-#include "contracts/imessageboxservice.h"
-#include "fakenavigation.h"
 
+#include <QObject>
 #include <QTemporaryDir>
-#include <QTimer>
 
 #include <qcoro/qcorosignal.h>
 
@@ -22,29 +22,39 @@ using namespace Qt::StringLiterals;
 namespace vellora {
 namespace {
 
+// The test's hand that closes the open message boxes. A signal of its own: awaiting a private
+// signal such as QTimer::timeout binds a reference to the null pointer Qt passes for it.
+class Closer : public QObject
+{
+    Q_OBJECT
+public:
+    void Close() { QMetaObject::invokeMethod(this, &Closer::closed, Qt::QueuedConnection); }
+Q_SIGNALS:
+    void closed();
+};
+
 // Message boxes that stay open until the test closes them.
 class ClosableMessageBox final : public IMessageBoxService
 {
 public:
     QStringList shown; // "title: message"
 
-    ClosableMessageBox() { m_closer.setSingleShot(true); }
-    void Close() { m_closer.start(0); }
+    void Close() { m_closer.Close(); }
 
     QCoro::Task<void> ShowAsync(QString message, QString title) override
     {
         shown << title + u": "_s + message;
-        co_await qCoro(&m_closer, &QTimer::timeout);
+        co_await qCoro(&m_closer, &Closer::closed);
     }
     QCoro::Task<MessagingResult> ShowAsync(QString message, QString title, MessageBoxButtons) override
     {
         shown << title + u": "_s + message;
-        co_await qCoro(&m_closer, &QTimer::timeout);
+        co_await qCoro(&m_closer, &Closer::closed);
         co_return MessagingResult::OK;
     }
 
 private:
-    QTimer m_closer;
+    Closer m_closer;
 };
 
 class SyncStateTest : public ::testing::Test
@@ -188,3 +198,5 @@ TEST_F(SyncStateTest, SignInFailedSignsOutAndEndsWhenTheMessageIsClosed)
 
 } // namespace
 } // namespace vellora
+
+#include "syncstate_test.moc"
