@@ -21,7 +21,7 @@ std::vector<Row> BuildRows()
 {
     Feature features;
     for (void (*compose)(Feature&) : {&ComposeShell, &ComposeHome, &ComposeCourses, &ComposeStudents,
-                                      &ComposeSchedule, &ComposeSync, &ComposeLesson}) {
+                                      &ComposeSchedule, &ComposeSync, &ComposeLesson, &ComposeGrading}) {
         compose(features);
     }
 

@@ -3,6 +3,7 @@
 #include "dataservice.h"
 #include "dataservicegradingsupport.h"
 
+#include "contracts/modelfactory.h"
 #include "localization/resources.h"
 #include "models/gradingsystemextensions.h"
 
@@ -198,6 +199,14 @@ void DataService::ChangeGradingScheme(int courseId, GradingSystemEnum gradingSys
 {
     const auto course = ReadById<Course>(*this, courseId);
     const QString scale = GradingSystemExtensions::GetDBId(gradingSystem);
+    // A course without a final score (an old or repaired one) gets it with its first scale, so
+    // that choosing the scale is how its grading tree begins.
+    if (!GetFinalScoreCriteria(course)) {
+        GradingCriteria root = ModelFactory().CreateRootGradingCriteria(course.id, scale, 1);
+        root.title = Resources::FinalScore();
+        InsertObject(root);
+        return;
+    }
     const auto keys = Tables().gradingKeys.Get();
     for (GradingCriteria node : GetGradingCriterias(course)) {
         for (const GradingRecord& record : ReadWhere<GradingRecord>(*this, u"gradingcriteriaFK"_s, node.id)) {

@@ -38,6 +38,7 @@ std::unique_ptr<CourseViewModel> MakeCourse(ServiceProvider& s)
     dialogs.addStudent = [&s](const Course& course) { return MakeAddStudent(s, course); };
     dialogs.studentsPicker = [students] { return std::make_unique<StudentsPickerViewModel>(students); };
     viewModel->SetDialogs(std::move(dialogs));
+    viewModel->SetGradingFactories(CourseGradingOf(s));
     return viewModel;
 }
 

@@ -112,6 +112,7 @@ void ComposeHome(Feature& feature);
 void ComposeCourses(Feature& feature);
 void ComposeStudents(Feature& feature);
 void ComposeSchedule(Feature& feature);
+void ComposeGrading(Feature& feature);
 void ComposeSync(Feature& feature);
 void ComposeLesson(Feature& feature);
 

@@ -15,6 +15,7 @@
 #include "viewmodels/schedule/appointmentviewmodel.h"
 #include "viewmodels/students/contactviewmodels.h"
 #include "viewmodels/courses/courseviewmodel.h"
+#include "viewmodels/grading/gradingservices.h"
 #include "viewmodels/common/icontentdialogservice.h"
 #include "viewmodels/schedule/scheduleviewmodel.h"
 #include "viewmodels/students/studentservices.h"
@@ -56,6 +57,11 @@ CourseViewModelServices CourseServicesOf(ServiceProvider& s);
 // student cards), ready to be given its course.
 std::unique_ptr<CourseViewModel> MakeCourse(ServiceProvider& s);
 std::unique_ptr<AddCourseViewModel> MakeAddCourse(ServiceProvider& s);
+
+// Grading.
+GradingServices GradingServicesOf(ServiceProvider& s);
+// The course page's grading tree and keys.
+CourseGradingFactories CourseGradingOf(ServiceProvider& s);
 
 // Schedule.
 AppointmentServices AppointmentServicesOf(ServiceProvider& s);

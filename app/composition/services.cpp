@@ -1,4 +1,5 @@
 #include "feature.h"
+#include "viewmodels/grading/gradingtreeviewmodel.h"
 #include "featureservices.h"
 
 #include "platform/applicationinfoservice.h"
@@ -74,7 +75,6 @@ const QString NoBehaviour = u"no behaviour on this desktop and no caller yet"_s;
 const QString StartUp = u"the start-up sequence and main window, its only caller"_s;
 const QString Pickers = u"the window-bound file and folder pickers of the main window"_s;
 const QString Cloud = u"the cloud services"_s;
-const QString Grading = u"the grading view models"_s;
 
 Row MessageBoxes(Group group)
 {
@@ -311,7 +311,8 @@ std::vector<Row> SharedRows()
         Service<IEventCreatorService, EventCreatorService>(g),
         AutoSyncRow(g),
         Service<ApplicationStateService, ApplicationStateService>(g),
-        Waiting(u"LegacyViewModelsHelper"_s, u"LegacyViewModelsHelper"_s, g, Grading),
+        Service<LegacyViewModelsHelper>(
+            g, [](ServiceProvider& s) { return std::make_unique<LegacyViewModelsHelper>(GradingServicesOf(s)); }),
         Service<IRequestScopeFactory>(g,
                                       [](ServiceProvider& s) {
                                           RequestScopeServices services{

@@ -57,6 +57,10 @@ const FeatureCase ProgramFeatures[] = {
     {"Lesson",
      {u"Views.LessonView"_s},
      {u"EditAttendanceTemplate"_s, u"EditAttendanceRemarkTemplate"_s, u"AttendanceLegendTemplate"_s}},
+    {"Grading",
+     {u"Views.GradingTreeView"_s},
+     {u"AddGradingKeyTemplate"_s, u"CreateGradingCriteriaTemplate"_s, u"EditGradingCriteriaTemplate"_s,
+      u"EditFinalScoreTemplate"_s, u"EditGradingCriteriaWeightTemplate"_s, u"ChooseGradeTemplate"_s}},
 };
 
 // Test names carry the feature, not the bytes of the case.

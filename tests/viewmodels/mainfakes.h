@@ -121,8 +121,10 @@ public:
     QCoro::Task<MessagingResult> ShowAsync(QString message, QString title, MessageBoxButtons) override
     {
         calls << QStringLiteral("Box ") + title + QStringLiteral(" | ") + message;
-        co_return MessagingResult::OK;
+        co_return boxAnswer;
     }
+    // What a message box with buttons answers.
+    MessagingResult boxAnswer = MessagingResult::OK;
 
     void SetLanguage(const QString&) override {}
     bool IsGerman() const override { return german; }

@@ -1,6 +1,7 @@
 #include "schedulefixture.h"
 
 #include "localization/resources.h"
+#include "viewmodels/grading/gradingmessages.h"
 #include "viewmodels/schedule/optionssettingsviewmodel.h"
 
 #include <QSignalSpy>
@@ -153,6 +154,34 @@ TEST_F(HolidayOptionsTest, TheScheduleShowsTheOptionsInItsDialog)
     EXPECT_EQ(dialogs.shown[0].templateName, QStringLiteral("ScheduleOptionsTemplate"));
     EXPECT_EQ(dialogs.shown[0].title, Resources::ScheduleOptions());
     EXPECT_EQ(dialogs.shown[0].dataContext, options.get());
+}
+
+// The grading options: a changed value is stored and told to the grade views; the same value, or
+// a number that is no calculation mode, changes nothing.
+TEST_F(HolidayOptionsTest, GradeOptionsAreStoredAndAnnouncedOnlyWhenTheyChange)
+{
+    auto options = Options(QStringLiteral("de"));
+    int recalculations = 0;
+    QList<bool> showAll;
+    QObject listener;
+    messenger.Register<RecalculateGradesMessage>(&listener, [&](const RecalculateGradesMessage&) { ++recalculations; });
+    messenger.Register<ShowAllGradesChangedMessage>(
+        &listener, [&](const ShowAllGradesChangedMessage& m) { showAll << m.ColumnsRemoved; });
+    EXPECT_EQ(options->GradeCalculationBehaviorNames().size(), 9);
+
+    options->SetSelectedGradeCalculationBehavior(0);
+    options->SetSelectedGradeCalculationBehavior(42);
+    EXPECT_EQ(recalculations, 0);
+    options->SetSelectedGradeCalculationBehavior(6);
+    EXPECT_EQ(settings.GradeCalculationBehavior(), 6);
+    EXPECT_EQ(options->SelectedGradeCalculationBehavior(), 6);
+    EXPECT_EQ(recalculations, 1);
+
+    options->SetShowAllGrades(false);
+    EXPECT_TRUE(showAll.isEmpty());
+    options->SetShowAllGrades(true);
+    EXPECT_TRUE(settings.ShowAllGrades());
+    EXPECT_EQ(showAll, QList<bool>{false});
 }
 
 } // namespace

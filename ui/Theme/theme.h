@@ -89,6 +89,8 @@ class Theme : public QObject
     Q_PROPERTY(qreal whiteButtonSize MEMBER m_whiteButtonSize CONSTANT)
     Q_PROPERTY(qreal buttonHeight MEMBER m_buttonHeight CONSTANT)
     Q_PROPERTY(qreal cardRadius MEMBER m_cardRadius CONSTANT)
+    // How far each level of a tree list stands in from its parent.
+    Q_PROPERTY(qreal levelIndentation MEMBER m_levelIndentation CONSTANT)
     // The bottom tab bar of the narrow page layouts; toasts keep above it.
     Q_PROPERTY(qreal bottomAppBarHeight MEMBER m_bottomAppBarHeight CONSTANT)
 
@@ -165,6 +167,7 @@ private:
     const qreal m_whiteButtonSize = 40;
     const qreal m_buttonHeight = 32;
     const qreal m_cardRadius = 5;
+    const qreal m_levelIndentation = 20;
     const qreal m_bottomAppBarHeight = 64;
 };
 

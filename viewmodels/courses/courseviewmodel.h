@@ -1,6 +1,8 @@
 #pragma once
 
 #include "viewmodels/common/command.h"
+#include "viewmodels/grading/gradingkeyviewmodels.h"
+#include "viewmodels/grading/gradingtreeviewmodel.h"
 #include "viewmodels/common/menuitemviewmodel.h"
 #include "viewmodels/students/studentservices.h"
 
@@ -63,6 +65,13 @@ struct CourseViewModelDialogs
     std::function<std::unique_ptr<StudentsPickerViewModel>()> studentsPicker;
 };
 
+// The grading tabs of a course page: its tree to edit and its keys, each made fresh for one course.
+struct CourseGradingFactories
+{
+    std::function<std::unique_ptr<GradingTreeViewModel>()> gradingTree;
+    std::function<std::unique_ptr<GradingKeysViewModel>()> gradingKeys;
+};
+
 // One course (one term of a class) as every page that lists, shows or chooses courses sees it: its
 // texts and colour, its period and terms, whether lists show it, its students in the chosen order
 // and the commands that change it. The creator sets the course and then calls UpdateVisibility.
@@ -120,6 +129,9 @@ class CourseViewModel : public QObject, public IHasMenuItems
     Q_PROPERTY(vellora::Command* showPreviousAppointmentCommand READ ShowPreviousAppointmentCommand CONSTANT)
     Q_PROPERTY(vellora::Command* showNextStudentCommand READ ShowNextStudentCommand CONSTANT)
     Q_PROPERTY(vellora::Command* showPreviousStudentCommand READ ShowPreviousStudentCommand CONSTANT)
+    // The grading tabs: the tree in its edit mode and the keys; none without their factories.
+    Q_PROPERTY(vellora::GradingTreeViewModel* editGradingTree READ EditGradingTree NOTIFY editGradingTreeChanged)
+    Q_PROPERTY(vellora::GradingKeysViewModel* gradingKeys READ GradingKeys NOTIFY gradingKeysChanged)
 
 public:
     // A tile: texts, colour and visibility only; the commands cannot execute.
@@ -239,6 +251,13 @@ public:
     static QString PeriodText(const DataService& data, const vellora::Course& course);
     static QString TermTitleText(const DataService& data, const vellora::Course& course);
 
+    // ---- Grading (the course page's last two tabs) ----
+    void SetGradingFactories(CourseGradingFactories factories) { m_gradingFactories = std::move(factories); }
+    // The course's tree in its edit mode, made on first use: a course without final score shows
+    // one not stored yet. A new scale of the course makes it anew.
+    GradingTreeViewModel* EditGradingTree();
+    GradingKeysViewModel* GradingKeys();
+
     // The addresses a mail to the course goes to: each student's first mail address, trimmed, in
     // the students' order, each address once.
     QStringList MailRecipients() const;
@@ -251,6 +270,8 @@ Q_SIGNALS:
     void agendaAppointmentsChanged();
     void studentRowsChanged();
     void isShowingLegendChanged();
+    void editGradingTreeChanged();
+    void gradingKeysChanged();
 
 private:
     void CreateCommands();
@@ -327,6 +348,12 @@ private:
     bool m_hasAppointments = true;
     QList<StudentPerformanceViewModel*> m_studentRows;
     bool m_rowsLoaded = false;
+
+    void RegisterGradingMessages();
+    CourseGradingFactories m_gradingFactories;
+    GradingTreeViewModel* m_editGradingTree = nullptr;
+    GradingKeysViewModel* m_gradingKeys = nullptr;
+    bool m_gradingMessagesRegistered = false;
 };
 
 } // namespace vellora

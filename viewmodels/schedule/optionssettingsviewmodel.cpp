@@ -2,6 +2,8 @@
 
 #include "viewmodels/common/messenger.h"
 #include "viewmodels/schedule/schedulemessages.h"
+#include "viewmodels/grading/gradingmessages.h"
+#include "models/gradingsystemextensions.h"
 
 #include "common/error.h"
 #include "contracts/icommandservice.h"
@@ -203,6 +205,53 @@ void OptionsSettingsViewModel::SetIsAddingHolidays(bool adding)
         m_isAddingHolidays = adding;
         Q_EMIT isAddingHolidaysChanged();
     }
+}
+
+const std::vector<GradeCalculationBehavior>& OptionsSettingsViewModel::GradeCalculationBehaviors()
+{
+    return GradeCalculationBehaviorExtensions::AllBehaviors();
+}
+
+QStringList OptionsSettingsViewModel::GradeCalculationBehaviorNames() const
+{
+    QStringList names;
+    for (GradeCalculationBehavior behavior : GradeCalculationBehaviors()) {
+        names << GradeCalculationBehaviorExtensions::GetLocalizedString(behavior);
+    }
+    return names;
+}
+
+int OptionsSettingsViewModel::SelectedGradeCalculationBehavior() const
+{
+    return m_services.settings.GradeCalculationBehavior();
+}
+
+void OptionsSettingsViewModel::SetSelectedGradeCalculationBehavior(int behavior)
+{
+    const auto& all = GradeCalculationBehaviors();
+    const bool known = std::any_of(all.cbegin(), all.cend(),
+                                   [behavior](GradeCalculationBehavior b) { return static_cast<int>(b) == behavior; });
+    if (!known || behavior == SelectedGradeCalculationBehavior()) {
+        return;
+    }
+    m_services.settings.SetGradeCalculationBehavior(behavior);
+    Q_EMIT selectedGradeCalculationBehaviorChanged();
+    m_services.messenger.Send(RecalculateGradesMessage{});
+}
+
+bool OptionsSettingsViewModel::ShowAllGrades() const
+{
+    return m_services.settings.ShowAllGrades();
+}
+
+void OptionsSettingsViewModel::SetShowAllGrades(bool show)
+{
+    if (show == ShowAllGrades()) {
+        return;
+    }
+    m_services.settings.SetShowAllGrades(show);
+    Q_EMIT showAllGradesChanged();
+    m_services.messenger.Send(ShowAllGradesChangedMessage{false});
 }
 
 } // namespace vellora

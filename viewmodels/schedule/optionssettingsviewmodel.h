@@ -5,11 +5,15 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 
 #include <qcoro/qcorotask.h>
 
+#include "models/gradecalculationbehavior.h"
+
 #include <functional>
+#include <vector>
 
 namespace vellora {
 
@@ -38,6 +42,11 @@ class OptionsSettingsViewModel : public QObject
                    selectedHolidayChanged)
     Q_PROPERTY(bool isAddingHolidays READ IsAddingHolidays NOTIFY isAddingHolidaysChanged)
     Q_PROPERTY(QString errorMessage READ ErrorMessage NOTIFY errorMessageChanged)
+    // The grade calculation modes by name, in number order; the index is the mode's number.
+    Q_PROPERTY(QStringList gradeCalculationBehaviors READ GradeCalculationBehaviorNames CONSTANT)
+    Q_PROPERTY(int selectedGradeCalculationBehavior READ SelectedGradeCalculationBehavior WRITE
+                   SetSelectedGradeCalculationBehavior NOTIFY selectedGradeCalculationBehaviorChanged)
+    Q_PROPERTY(bool showAllGrades READ ShowAllGrades WRITE SetShowAllGrades NOTIFY showAllGradesChanged)
 
 public:
     // homeRegion: the two-letter code of the user's country as the system reports it.
@@ -71,6 +80,17 @@ public:
     // Why the regions could not be read or a region's holidays not be entered; empty when fine.
     QString ErrorMessage() const { return m_errorMessage; }
 
+    // The grade calculation modes offered.
+    static const std::vector<GradeCalculationBehavior>& GradeCalculationBehaviors();
+    QStringList GradeCalculationBehaviorNames() const;
+    // The setting GradeCalculationBehavior; a new value is stored and the grades are recalculated
+    // (RecalculateGradesMessage). A number that is no mode is refused.
+    int SelectedGradeCalculationBehavior() const;
+    void SetSelectedGradeCalculationBehavior(int behavior);
+    // The setting ShowAllGrades; a new value is stored and announced (ShowAllGradesChangedMessage).
+    bool ShowAllGrades() const;
+    void SetShowAllGrades(bool show);
+
     // Loads the regions and selects the stored one: what the options dialog does each time it opens.
     Q_INVOKABLE void reload();
 
@@ -79,6 +99,8 @@ Q_SIGNALS:
     void selectedHolidayChanged();
     void isAddingHolidaysChanged();
     void errorMessageChanged();
+    void selectedGradeCalculationBehaviorChanged();
+    void showAllGradesChanged();
 
 private:
     QVariantList HolidayObjects() const;

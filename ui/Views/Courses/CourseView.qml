@@ -31,9 +31,14 @@ Rectangle {
                 objectName: "StudentsInCourseView"
                 course: page.viewModel.course
             }
-            // The grading categories and keys come with the grading pages.
-            Item {}
-            Item {}
+            GradingTreeView {
+                objectName: "GradingTreeView"
+                viewModel: page.viewModel.course !== null ? page.viewModel.course.editGradingTree : null
+            }
+            GradingKeysView {
+                objectName: "GradingKeysView"
+                viewModel: page.viewModel.course !== null ? page.viewModel.course.gradingKeys : null
+            }
         }
 
         BottomAppBar {
@@ -55,13 +60,11 @@ Rectangle {
                 objectName: "GradingTreeTab"
                 text: Tr.text("GradingTree")
                 glyph: Glyphs.bookmarksIcon
-                enabled: false
             }
             BottomAppBarTab {
                 objectName: "GradingKeysTab"
                 text: Tr.text("GradingKeys")
                 glyph: Glyphs.permissionsIcon
-                enabled: false
             }
         }
     }

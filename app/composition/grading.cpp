@@ -1,0 +1,65 @@
+#include "feature.h"
+#include "featureservices.h"
+
+#include "contracts/igradecalculationservice.h"
+#include "contracts/igradingdataservice.h"
+#include "core/dataservice.h"
+#include "viewmodels/common/messenger.h"
+#include "viewmodels/grading/gradingcategoryviewmodels.h"
+#include "viewmodels/grading/gradingkeyviewmodels.h"
+#include "viewmodels/grading/gradingtreeviewmodel.h"
+
+using namespace Qt::StringLiterals;
+
+namespace vellora::composition {
+
+GradingServices GradingServicesOf(ServiceProvider& s)
+{
+    return GradingServices{s.GetRequiredService<DataService>(),
+                           s.GetRequiredService<ICommandService>(),
+                           s.GetRequiredService<IContentDialogService>(),
+                           s.GetRequiredService<IMessageBoxService>(),
+                           s.GetRequiredService<IVelloraSettingsService>(),
+                           s.GetRequiredService<INavigationService>(),
+                           s.GetRequiredService<Messenger>(),
+                           &s.GetRequiredService<IGradingDataService>(),
+                           &s.GetRequiredService<IGradeCalculationService>()};
+}
+
+CourseGradingFactories CourseGradingOf(ServiceProvider& s)
+{
+    CourseGradingFactories factories;
+    factories.gradingTree = [&s] { return std::make_unique<GradingTreeViewModel>(GradingServicesOf(s)); };
+    factories.gradingKeys = [&s] { return std::make_unique<GradingKeysViewModel>(GradingServicesOf(s)); };
+    return factories;
+}
+
+void ComposeGrading(Feature& feature)
+{
+    // Every grading view model is made anew for each use, for one course, node or dialog.
+    feature.Transient<GradingTreeViewModel>(
+        [](ServiceProvider& s) { return std::make_unique<GradingTreeViewModel>(GradingServicesOf(s)); });
+    feature.Transient<GradingCategoryViewModel>(
+        [](ServiceProvider& s) { return std::make_unique<GradingCategoryViewModel>(GradingServicesOf(s)); });
+    feature.Transient<EditGradingCategoryViewModel>(
+        [](ServiceProvider& s) { return std::make_unique<EditGradingCategoryViewModel>(GradingServicesOf(s)); });
+    feature.Transient<EditFinalScoreViewModel>(
+        [](ServiceProvider& s) { return std::make_unique<EditFinalScoreViewModel>(GradingServicesOf(s)); });
+    feature.Transient<AddChildGradingCategoryViewModel>([](ServiceProvider& s) {
+        return std::make_unique<AddChildGradingCategoryViewModel>(GradingServicesOf(s));
+    });
+    feature.Transient<GradingKeysViewModel>(
+        [](ServiceProvider& s) { return std::make_unique<GradingKeysViewModel>(GradingServicesOf(s)); });
+    feature.Transient<GradingKeyViewModel>(
+        [](ServiceProvider& s) { return std::make_unique<GradingKeyViewModel>(GradingServicesOf(s)); });
+    feature.Transient<AddGradingKeyViewModel>(
+        [](ServiceProvider& s) { return std::make_unique<AddGradingKeyViewModel>(GradingServicesOf(s)); });
+    feature.Transient<EditGradingKeyViewModel>(
+        [](ServiceProvider& s) { return std::make_unique<EditGradingKeyViewModel>(GradingServicesOf(s)); });
+
+    // Shown inside the course page, which hands it the course's tree; alone it shows no course.
+    feature.Page({u"Views.GradingTreeView"_s, u"Views/Grading/GradingTreeView.qml"_s,
+                  [](ServiceProvider& s) -> QObject* { return new GradingTreeViewModel(GradingServicesOf(s)); }});
+}
+
+} // namespace vellora::composition

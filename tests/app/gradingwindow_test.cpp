@@ -1,0 +1,182 @@
+#include "programwindow.h"
+
+#include "app/dialogservice.h"
+#include "contracts/imessageboxservice.h"
+#include "contracts/inavigationservice.h"
+#include "core/dataservice.h"
+#include "core/storeerrors.h"
+#include "models/gradingsystemextensions.h"
+#include "viewmodels/common/contentdialogmodel.h"
+#include "viewmodels/grading/gradingkeyviewmodels.h"
+#include "viewmodels/grading/gradingtreeviewmodel.h"
+
+#include <QtQml/qqmlextensionplugin.h>
+
+Q_IMPORT_QML_PLUGIN(Vellora_UIPlugin)
+Q_IMPORT_QML_PLUGIN(Vellora_StylePlugin)
+Q_IMPORT_QML_PLUGIN(Vellora_AppPlugin)
+
+using namespace Qt::StringLiterals;
+
+namespace vellora {
+namespace {
+
+// The grading tabs of the course page of "Math 2b" in the real program over the demo school, met
+// with keys and clicks; each step is read back from the database file.
+class GradingWindow : public ProgramWindow
+{
+protected:
+    DataService& Data() { return provider.GetRequiredService<DataService>(); }
+    DialogService& Dialogs()
+    {
+        return dynamic_cast<DialogService&>(provider.GetRequiredService<IContentDialogService>());
+    }
+    bool WaitForDialogs(int count)
+    {
+        const bool reached = QTest::qWaitFor([&] { return OpenDialogs() == count; }, 5000);
+        Settle();
+        return reached;
+    }
+    void Click(QQuickItem* item)
+    {
+        ASSERT_NE(item, nullptr);
+        const QPointF point = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+        QTest::mouseClick(window->Window(), Qt::LeftButton, {}, point.toPoint());
+        Settle();
+    }
+    void Type(const QString& text)
+    {
+        QTest::keySequence(window->Window(), QKeySequence::SelectAll);
+        for (const QChar c : text) {
+            QTest::keyClick(window->Window(), c.toLatin1());
+        }
+    }
+    void Key(Qt::Key key)
+    {
+        QTest::keyClick(window->Window(), key);
+        Settle();
+    }
+    std::optional<GradingCriteria> StoredNode(int id)
+    {
+        try {
+            return Data().ReadByKey<GradingCriteria>(id);
+        } catch (const RecordNotFoundError&) {
+            return std::nullopt;
+        }
+    }
+    std::optional<GradingKey> StoredKey(int id)
+    {
+        try {
+            return Data().ReadByKey<GradingKey>(id);
+        } catch (const RecordNotFoundError&) {
+            return std::nullopt;
+        }
+    }
+    GradingTreeViewModel* Tree()
+    {
+        return qvariant_cast<GradingTreeViewModel*>(Item(u"GradingTreeView"_s)->property("viewModel"));
+    }
+    GradingKeysViewModel* Keys()
+    {
+        return qvariant_cast<GradingKeysViewModel*>(Item(u"GradingKeysView"_s)->property("viewModel"));
+    }
+};
+
+TEST_F(GradingWindow, KeysAndCategoriesOfACourseAreSetUpOnItsPage)
+{
+    StartUp({1280, 800});
+    test::WaitFor(provider.GetRequiredService<INavigationService>().NavigateTo(u"Views.CourseView"_s, 1));
+    Settle();
+
+    // A percent key of 40 points, typed into the key dialog.
+    Click(Item(u"GradingKeysTab"_s));
+    ASSERT_NE(Keys(), nullptr);
+    EXPECT_FALSE(Keys()->HasGradingKeys());
+    Click(Find(Item(u"GradingKeysView"_s), u"AddButton"_s));
+    ASSERT_TRUE(WaitForDialogs(1));
+    Type(u"Test 40"_s);
+    auto* editor = qobject_cast<AddGradingKeyViewModel*>(Dialogs().TopDialog()->DataContext());
+    ASSERT_NE(editor, nullptr);
+    editor->SetMaximumPoints(40);
+    EXPECT_EQ(editor->Name(), u"Test 40"_s);
+    SavePicture(u"grading-key-editor-en.png"_s);
+    Key(Qt::Key_Return);
+    ASSERT_TRUE(WaitForDialogs(0));
+    ASSERT_TRUE(Keys()->HasGradingKeys());
+    const GradingKey key = Keys()->AllGradingKeys().first()->GradingKey();
+    const std::optional<GradingKey> storedKey = StoredKey(key.id);
+    ASSERT_TRUE(storedKey.has_value());
+    EXPECT_EQ(storedKey->name, u"Test 40"_s);
+    EXPECT_EQ(storedKey->maxPoints, 40);
+    EXPECT_TRUE(storedKey->usePercent);
+    EXPECT_EQ(storedKey->limits, u"84;68;52;36;20;0"_s);
+
+    // The category "Tests" below the final score, with weight 2.
+    Click(Item(u"GradingTreeTab"_s));
+    ASSERT_NE(Tree(), nullptr);
+    EditFinalScoreViewModel* root = Tree()->FinalScoreNode();
+    ASSERT_NE(root, nullptr);
+    root->CreateGradingCriteriaCommand()->execute();
+    ASSERT_TRUE(WaitForDialogs(1));
+    Type(u"Tests"_s);
+    Key(Qt::Key_Return);
+    ASSERT_TRUE(WaitForDialogs(0));
+    EditGradingCategoryViewModel* tests = nullptr;
+    for (GradingCategoryViewModel* node : Tree()->AllGradingCategoriesFlat()) {
+        if (node->Title() == u"Tests"_s && node->Parent() == root) {
+            tests = qobject_cast<EditGradingCategoryViewModel*>(node);
+        }
+    }
+    ASSERT_NE(tests, nullptr);
+    const int testsId = tests->GradingCriteria().id;
+    ASSERT_TRUE(StoredNode(testsId).has_value());
+    EXPECT_EQ(StoredNode(testsId)->gradingcriteriaFK, root->GradingCriteria().id);
+
+    tests->EditWeightCommand()->execute();
+    ASSERT_TRUE(WaitForDialogs(1));
+    tests->SetWeight(2);
+    Key(Qt::Key_Return);
+    ASSERT_TRUE(WaitForDialogs(0));
+    EXPECT_EQ(StoredNode(testsId)->weight, 2);
+
+    // Renamed once; a second rename is cancelled with Escape.
+    tests->EditGradingCriteriaCommand()->execute();
+    ASSERT_TRUE(WaitForDialogs(1));
+    Type(u"Class tests"_s);
+    Key(Qt::Key_Return);
+    ASSERT_TRUE(WaitForDialogs(0));
+    EXPECT_EQ(StoredNode(testsId)->title, u"Class tests"_s);
+    tests->EditGradingCriteriaCommand()->execute();
+    ASSERT_TRUE(WaitForDialogs(1));
+    Type(u"Nope"_s);
+    Key(Qt::Key_Escape);
+    ASSERT_TRUE(WaitForDialogs(0));
+    EXPECT_EQ(StoredNode(testsId)->title, u"Class tests"_s);
+    EXPECT_EQ(tests->Title(), u"Class tests"_s);
+
+    // A scale change declined: the stored scale stays.
+    const std::optional<QString> scale = StoredNode(root->GradingCriteria().id)->gradingsystemFK;
+    root->EditGradingCriteriaCommand()->execute();
+    ASSERT_TRUE(WaitForDialogs(1));
+    root->SetGradingSystem(GradingSystemEnum::Percent);
+    // The scale list keeps Enter for itself; the dialog's Change button confirms.
+    Dialogs().TopDialog()->press(1);
+    ASSERT_TRUE(WaitForDialogs(2));
+    Key(Qt::Key_Escape);
+    ASSERT_TRUE(WaitForDialogs(0));
+    EXPECT_EQ(StoredNode(root->GradingCriteria().id)->gradingsystemFK, scale);
+    EXPECT_EQ(root->GradingSystem(), GradingSystemExtensions::GetGradingSystem(scale));
+
+    // The key deleted through its confirmation.
+    Click(Item(u"GradingKeysTab"_s));
+    Keys()->AllGradingKeys().first()->DeleteGradingKeyCommand()->execute();
+    ASSERT_TRUE(WaitForDialogs(1));
+    Key(Qt::Key_Return);
+    ASSERT_TRUE(WaitForDialogs(0));
+    EXPECT_FALSE(StoredKey(key.id).has_value());
+    EXPECT_FALSE(Keys()->HasGradingKeys());
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
+}
+
+} // namespace
+} // namespace vellora

@@ -1,0 +1,125 @@
+#pragma once
+
+#include "viewmodels/grading/choosegradeviewmodels.h"
+#include "viewmodels/grading/gradingcategoryviewmodels.h"
+#include "viewmodels/grading/gradingkeyviewmodels.h"
+#include "viewmodels/grading/gradingtreeviewmodel.h"
+
+#include <QtQml/qqml.h>
+
+// The grading view models that QML names.
+namespace vellora::qmltypes {
+
+struct GradingKeysViewModelForeign
+{
+    Q_GADGET
+    QML_FOREIGN(vellora::GradingKeysViewModel)
+    QML_NAMED_ELEMENT(GradingKeysViewModel)
+    QML_UNCREATABLE("The key list belongs to its course.")
+};
+
+struct GradingKeyViewModelForeign
+{
+    Q_GADGET
+    QML_FOREIGN(vellora::GradingKeyViewModel)
+    QML_NAMED_ELEMENT(GradingKeyViewModel)
+    QML_UNCREATABLE("Keys are listed by their course.")
+};
+
+struct PointGradeViewModelForeign
+{
+    Q_GADGET
+    QML_FOREIGN(vellora::PointGradeViewModel)
+    QML_NAMED_ELEMENT(PointGradeViewModel)
+    QML_UNCREATABLE("Rows belong to the key editor.")
+};
+
+struct AddGradingKeyViewModelForeign
+{
+    Q_GADGET
+    QML_FOREIGN(vellora::AddGradingKeyViewModel)
+    QML_NAMED_ELEMENT(AddGradingKeyViewModel)
+    QML_UNCREATABLE("The key editor is made by its opener.")
+};
+
+struct EditGradingKeyViewModelForeign
+{
+    Q_GADGET
+    QML_FOREIGN(vellora::EditGradingKeyViewModel)
+    QML_NAMED_ELEMENT(EditGradingKeyViewModel)
+    QML_UNCREATABLE("The key editor is made by its opener.")
+};
+
+struct GradingTreeViewModelForeign
+{
+    Q_GADGET
+    QML_FOREIGN(vellora::GradingTreeViewModel)
+    QML_NAMED_ELEMENT(GradingTreeViewModel)
+    QML_UNCREATABLE("The tree belongs to its course.")
+};
+
+struct GradingCategoryViewModelForeign
+{
+    Q_GADGET
+    QML_FOREIGN(vellora::GradingCategoryViewModel)
+    QML_NAMED_ELEMENT(GradingCategoryViewModel)
+    QML_UNCREATABLE("Nodes are made by their tree.")
+};
+
+struct EditGradingCategoryViewModelForeign
+{
+    Q_GADGET
+    QML_FOREIGN(vellora::EditGradingCategoryViewModel)
+    QML_NAMED_ELEMENT(EditGradingCategoryViewModel)
+    QML_UNCREATABLE("Nodes are made by their tree.")
+};
+
+struct EditFinalScoreViewModelForeign
+{
+    Q_GADGET
+    QML_FOREIGN(vellora::EditFinalScoreViewModel)
+    QML_NAMED_ELEMENT(EditFinalScoreViewModel)
+    QML_UNCREATABLE("Nodes are made by their tree.")
+};
+
+struct AddChildGradingCategoryViewModelForeign
+{
+    Q_GADGET
+    QML_FOREIGN(vellora::AddChildGradingCategoryViewModel)
+    QML_NAMED_ELEMENT(AddChildGradingCategoryViewModel)
+    QML_UNCREATABLE("The new category is made by its parent node.")
+};
+
+struct ChooseGradeViewModelForeign
+{
+    Q_GADGET
+    QML_FOREIGN(vellora::ChooseGradeViewModel)
+    QML_NAMED_ELEMENT(ChooseGradeViewModel)
+    QML_UNCREATABLE("The grade buttons belong to their chooser.")
+};
+
+struct GradeToChooseViewModelForeign
+{
+    Q_GADGET
+    QML_FOREIGN(vellora::GradeToChooseViewModel)
+    QML_NAMED_ELEMENT(GradeToChooseViewModel)
+    QML_UNCREATABLE("The grade buttons belong to their chooser.")
+};
+
+struct ChoosePointsViewModelForeign
+{
+    Q_GADGET
+    QML_FOREIGN(vellora::ChoosePointsViewModel)
+    QML_NAMED_ELEMENT(ChoosePointsViewModel)
+    QML_UNCREATABLE("The points belong to their chooser.")
+};
+
+struct StudentInCourseAppointmentGradeViewModelForeign
+{
+    Q_GADGET
+    QML_FOREIGN(vellora::StudentInCourseAppointmentGradeViewModel)
+    QML_NAMED_ELEMENT(StudentInCourseAppointmentGradeViewModel)
+    QML_UNCREATABLE("A student's grade is made by the view that lists it.")
+};
+
+} // namespace vellora::qmltypes

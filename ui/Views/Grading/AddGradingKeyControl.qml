@@ -1,0 +1,160 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Vellora.UI
+
+// The grading-key editor's content: the name, points or percent, the maximum points and one
+// minimum per grade, best grade first, read as one table of grade, "ab", minimum and unit. A line
+// says when the minimums do not fall or a percent key lacks its maximum.
+ColumnLayout {
+    id: root
+
+    required property AddGradingKeyViewModel viewModel
+
+    implicitWidth: 420
+    spacing: 10
+
+    TextField {
+        objectName: "KeyNameField"
+        Layout.fillWidth: true
+        text: root.viewModel.name
+        placeholderText: Tr.text("Name")
+        font.pixelSize: Theme.fontSize
+        focus: true
+        onTextEdited: root.viewModel.name = text
+    }
+
+    GridLayout {
+        Layout.fillWidth: true
+        columns: 2
+        columnSpacing: 10
+        rowSpacing: 10
+
+        Label {
+            Layout.preferredWidth: root.width / 2 - 5
+            horizontalAlignment: Text.AlignRight
+            text: Tr.text("PointsKeyUsePercent")
+            wrapMode: Text.Wrap
+            color: Theme.textColor
+            font.pixelSize: Theme.fontSize
+        }
+        CheckBox {
+            objectName: "UsePercentBox"
+            checked: root.viewModel.usePercent
+            enabled: root.viewModel.canChangeKind
+            Accessible.name: Tr.text("PointsKeyUsePercent")
+            onToggled: root.viewModel.usePercent = checked
+        }
+        Label {
+            Layout.preferredWidth: root.width / 2 - 5
+            horizontalAlignment: Text.AlignRight
+            text: Tr.text("MaximumPoints")
+            wrapMode: Text.Wrap
+            color: Theme.textColor
+            font.pixelSize: Theme.fontSize
+        }
+        RowLayout {
+            spacing: 10
+            SpinBox {
+                objectName: "MaximumPointsBox"
+                Layout.minimumWidth: 120
+                from: 0
+                to: 10000
+                stepSize: 1
+                editable: true
+                value: root.viewModel.maximumPoints
+                enabled: root.viewModel.canChangePoints
+                Accessible.name: Tr.text("MaximumPoints")
+                onValueModified: root.viewModel.maximumPoints = value
+            }
+            Label {
+                text: Tr.text("Points")
+                color: Theme.textColor
+                font.pixelSize: Theme.fontSize
+            }
+        }
+    }
+
+    ScrollView {
+        objectName: "MinimumsList"
+        Layout.fillWidth: true
+        Layout.preferredHeight: Math.min(minimums.implicitHeight, 6 * 50)
+        contentWidth: availableWidth
+        clip: true
+
+        ColumnLayout {
+            id: minimums
+            width: parent.width
+            spacing: 0
+
+            Repeater {
+                model: root.viewModel.pointGrades
+
+                RowLayout {
+                    id: gradeRow
+
+                    required property PointGradeViewModel modelData
+
+                    Layout.fillWidth: true
+                    Layout.preferredHeight: 50
+                    spacing: 5
+
+                    Label {
+                        Layout.fillWidth: true
+                        horizontalAlignment: Text.AlignRight
+                        text: gradeRow.modelData.displayGrade
+                        elide: Text.ElideRight
+                        color: Theme.textColor
+                        font.pixelSize: Theme.fontSize
+                    }
+                    Label {
+                        Layout.leftMargin: 5
+                        Layout.rightMargin: 5
+                        text: "ab"
+                        color: Theme.secondaryTextColor
+                        font.pixelSize: Theme.fontSize
+                    }
+                    TextField {
+                        objectName: "MinimumField"
+                        Layout.preferredWidth: 120
+                        text: gradeRow.modelData.minimumText
+                        enabled: gradeRow.modelData.isEnabled
+                        horizontalAlignment: TextInput.AlignRight
+                        inputMethodHints: Qt.ImhFormattedNumbersOnly
+                        font.pixelSize: Theme.fontSize
+                        Accessible.name: gradeRow.modelData.displayGrade
+                        onEditingFinished: {
+                            gradeRow.modelData.minimumText = text
+                            text = Qt.binding(() => gradeRow.modelData.minimumText)
+                        }
+                    }
+                    Label {
+                        Layout.leftMargin: 5
+                        Layout.preferredWidth: 80
+                        text: gradeRow.modelData.displayMode
+                        color: Theme.textColor
+                        font.pixelSize: Theme.fontSize
+                    }
+                }
+            }
+        }
+    }
+
+    Label {
+        objectName: "InvalidKeyLine"
+        Layout.fillWidth: true
+        visible: !root.viewModel.isValid
+        text: Tr.text("InvalidPointsKey")
+        color: Theme.validationErrorFg
+        font.pixelSize: Theme.fontSize
+    }
+    Label {
+        objectName: "KeyErrorLine"
+        Layout.fillWidth: true
+        visible: root.viewModel.errorText.length > 0
+        text: root.viewModel.errorText
+        wrapMode: Text.Wrap
+        color: Theme.validationErrorFg
+        font.pixelSize: Theme.fontSize
+    }
+}

@@ -1,0 +1,43 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Vellora.UI
+
+// The grades of a scale as buttons, best first and the no-grade button last, row by row in as
+// many columns as the scale calls for; the current grade in the course colour.
+GridLayout {
+    id: root
+
+    required property ChooseGradeViewModel viewModel
+
+    columns: root.viewModel.columns
+    columnSpacing: 12
+    rowSpacing: 12
+
+    Repeater {
+        model: root.viewModel.possibleGrades
+
+        Button {
+            id: button
+
+            required property GradeToChooseViewModel modelData
+
+            objectName: "GradeButton"
+            Layout.preferredWidth: 60
+            Layout.preferredHeight: 40
+            padding: 0
+            text: button.modelData.displayGrade
+            font.pixelSize: Theme.tabItemHeaderFontSize
+            Accessible.name: button.modelData.displayGrade
+            contentItem: Text {
+                text: button.text
+                font: button.font
+                color: button.modelData.gradeColor
+                horizontalAlignment: Text.AlignHCenter
+                verticalAlignment: Text.AlignVCenter
+                elide: Text.ElideRight
+            }
+            onClicked: button.modelData.chooseGradeCommand.execute(undefined)
+        }
+    }
+}

@@ -1,0 +1,30 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Vellora.UI
+
+// The grading-scale dialog of a course's final score.
+ColumnLayout {
+    id: root
+
+    required property EditFinalScoreViewModel viewModel
+
+    implicitWidth: 420
+    spacing: 10
+
+    Label {
+        text: Tr.text("GradingSystem")
+        color: Theme.textColor
+        font.pixelSize: Theme.fontSize
+    }
+    ComboBox {
+        objectName: "GradingSystemComboBox"
+        Layout.fillWidth: true
+        model: root.viewModel.gradingSystems
+        currentIndex: root.viewModel.gradingSystemIndex
+        displayText: currentIndex < 0 ? Tr.text("ChooseGradingSystemWatermark") : currentText
+        font.pixelSize: Theme.fontSize
+        Accessible.name: Tr.text("GradingSystem")
+        onActivated: index => root.viewModel.gradingSystemIndex = index
+    }
+}

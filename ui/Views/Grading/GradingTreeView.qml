@@ -1,0 +1,44 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Vellora.UI
+
+// The grading categories of a course as one indented list, the final score first; the weight
+// column's header is the weight symbol.
+Page {
+    id: view
+
+    property GradingTreeViewModel viewModel: null
+
+    title: Tr.text("GradingTree")
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 0
+
+        GlyphText {
+            objectName: "WeightHeader"
+            Layout.alignment: Qt.AlignRight
+            Layout.rightMargin: Theme.whiteButtonSize + 25
+            Layout.bottomMargin: 10
+            glyph: Glyphs.weightIcon
+            color: Theme.secondaryTextColor
+            Accessible.name: Tr.text("Weight")
+        }
+
+        ListView {
+            objectName: "GradingCategoriesList"
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            clip: true
+            spacing: 5
+            boundsBehavior: Flickable.StopAtBounds
+            model: view.viewModel
+            ScrollBar.vertical: ScrollBar {}
+
+            delegate: GradingCategoryView {
+                width: ListView.view.width
+            }
+        }
+    }
+}
