@@ -177,9 +177,6 @@ TEST_F(ScheduleWindow, AddsAWeeklyLessonMovesOneOccurrenceAndCancelsADay)
     Click(FindIf([](QQuickItem* item) { return item->objectName() == u"MoreButton"_s; }, drawn));
     // The menu lists each change with its scopes indented below it: "This lesson" of the day.
     ASSERT_NE(WaitForControl("QQuickMenuItem", Resources::AppointmentChangeDay()), nullptr);
-    // Known fault: since every menu is built by one control, the lesson menu's entries are freed
-    // between opening and clicking, so the scope's dialog does not open. Left open until mended.
-    GTEST_SKIP() << "The lesson menu's scope entries are freed before they are clicked";
     Click(DayScope(u"    "_s + thisLesson));
     ASSERT_TRUE(QTest::qWaitFor([this] { return OpenDialogs() == 1; }, 5000));
     Settle();

@@ -303,8 +303,11 @@ TEST_F(AgendaTest, TheRowOffersTheOccurrencesMenuAndOpensNothingForAnAppointment
     EXPECT_TRUE(lesson->IsCourseAppointment());
     EXPECT_FALSE(meeting->IsCourseAppointment());
     EXPECT_FALSE(lesson->MenuItems().isEmpty());
-    EXPECT_NE(lesson->MenuItems().first().value<QObject*>(), lesson->MenuItems().first().value<QObject*>())
-        << "a new menu on every read";
+    // QML reads the list again at every access: the entries stay until the lesson changes.
+    QObject* const entry = lesson->MenuItems().first().value<QObject*>();
+    EXPECT_EQ(lesson->MenuItems().first().value<QObject*>(), entry);
+    Q_EMIT lesson->Appointment()->changed();
+    EXPECT_NE(lesson->MenuItems().first().value<QObject*>(), entry) << "a changed lesson's menu is built anew";
     EXPECT_EQ(meeting->AgendaRoom(), QString());
     EXPECT_FALSE(meeting->Appointment()->ShowAppointmentCommand()->canExecute());
 }

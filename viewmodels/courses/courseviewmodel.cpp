@@ -94,7 +94,7 @@ void CourseViewModel::CreateCommands()
     m_deleteTerm = new Command(
         [this]() { return DeleteTerm(); },
         [this] { return HasMultipleTerms() && m_services->dataService.IsLastTerm(m_course); }, this);
-    connect(this, &CourseViewModel::courseChanged, this, [this] { m_menuStale = true; });
+    connect(this, &CourseViewModel::courseChanged, this, [this] { m_menuEntries.Invalidate(); });
     m_showLegend = new Command([this]() { return ShowAttendanceLegend(); },
                                [this] { return m_services.has_value() && !m_isShowingLegend; }, this);
     m_nextAppointment = new Command([this](QVariant lesson) { ShowNeighbourAppointment(lesson, 1); },
@@ -360,21 +360,13 @@ QList<MenuItemViewModel*> CourseViewModel::GetMenuItems(QObject* owner)
 
 QList<QObject*> CourseViewModel::MenuItemObjects()
 {
-    // QML reads the list property again at every access to it (each length and each entry), so
-    // the entries stay the same until the course changes. Entries made for an older state go
-    // later: a menu built from them may still be open.
-    if (m_menuOwner == nullptr || m_menuStale) {
-        if (m_menuOwner != nullptr) {
-            m_menuOwner->deleteLater();
+    return m_menuEntries.Entries([this](QObject* owner) {
+        QList<QObject*> entries;
+        for (MenuItemViewModel* item : MenuItems(owner)) {
+            entries << item;
         }
-        m_menuOwner = new QObject(this);
-        m_menuObjects.clear();
-        for (MenuItemViewModel* item : MenuItems(m_menuOwner)) {
-            m_menuObjects << item;
-        }
-        m_menuStale = false;
-    }
-    return m_menuObjects;
+        return entries;
+    });
 }
 
 QVariantList CourseViewModel::MenuItemList()

@@ -3,6 +3,7 @@
 #include "viewmodels/common/command.h"
 #include "viewmodels/grading/gradingkeyviewmodels.h"
 #include "viewmodels/grading/gradingtreeviewmodel.h"
+#include "viewmodels/common/menuentrycache.h"
 #include "viewmodels/common/menuitemviewmodel.h"
 #include "viewmodels/students/studentservices.h"
 
@@ -333,9 +334,7 @@ private:
     Command* m_nextStudent = nullptr;
     Command* m_previousStudent = nullptr;
     bool m_isShowingLegend = false;
-    QObject* m_menuOwner = nullptr;
-    QList<QObject*> m_menuObjects;
-    bool m_menuStale = false;
+    MenuEntryCache m_menuEntries{this};
     QList<MenuItemViewModel*> m_addStudentMenuItems;
     bool m_isPickerOpen = false;
 

@@ -54,7 +54,10 @@ DayOfWeek DayFromDialog(int day)
 AppointmentViewModel::AppointmentViewModel(AppointmentServices services, QObject* parent)
     : QObject(parent)
     , m_services(services)
-{}
+{
+    // The menu shows the appointment's state: a change builds it anew at its next read.
+    connect(this, &AppointmentViewModel::changed, this, [this] { m_menuEntries.Invalidate(); });
+}
 
 AppointmentViewModel::~AppointmentViewModel() = default;
 
@@ -849,35 +852,35 @@ QList<MenuItemViewModel*> AppointmentViewModel::MenuItems(QObject* owner) const
 
 QVariantList AppointmentViewModel::MenuItemObjects() const
 {
-    // The entries of the last menu read for QML; a new read replaces them.
-    auto* self = const_cast<AppointmentViewModel*>(this);
-    if (self->m_menuOwner != nullptr) {
-        self->m_menuOwner->deleteLater();
-    }
-    self->m_menuOwner = new QObject(self);
-    QVariantList objects;
-    // One column for QML: an entry with sub-entries becomes a greyed title over its indented entries.
-    for (MenuItemViewModel* item : MenuItems(self->m_menuOwner)) {
-        if (!item->HasItems()) {
-            objects.append(QVariant::fromValue<QObject*>(item));
-            continue;
-        }
-        objects.append(
-            QVariant::fromValue<QObject*>(new MenuItemHeaderViewModel(item->Header(), self->m_menuOwner)));
-        for (MenuItemViewModel* sub : item->Items()) {
-            if (sub->IsSeparator()) {
-                objects.append(QVariant::fromValue<QObject*>(new MenuItemSeparatorViewModel(self->m_menuOwner)));
+    const QList<QObject*>& entries = m_menuEntries.Entries([this](QObject* owner) {
+        QList<QObject*> objects;
+        // One column for QML: an entry with sub-entries becomes a greyed title over its indented entries.
+        for (MenuItemViewModel* item : MenuItems(owner)) {
+            if (!item->HasItems()) {
+                objects.append(item);
                 continue;
             }
-            auto* entry =
-                new MenuItemViewModel(QString(), sub->GetCommand(), sub->CommandParameter(), self->m_menuOwner);
-            // The indent is no part of the text: a scope's label is shortened as the entry's own
-            // header is, never cut further because it is indented.
-            entry->SetHeaderFunc([text = QStringLiteral("    ") + sub->Header()] { return text; });
-            objects.append(QVariant::fromValue<QObject*>(entry));
+            objects.append(new MenuItemHeaderViewModel(item->Header(), owner));
+            for (MenuItemViewModel* sub : item->Items()) {
+                if (sub->IsSeparator()) {
+                    objects.append(new MenuItemSeparatorViewModel(owner));
+                    continue;
+                }
+                auto* entry =
+                    new MenuItemViewModel(QString(), sub->GetCommand(), sub->CommandParameter(), owner);
+                // The indent is no part of the text: a scope's label is shortened as the entry's own
+                // header is, never cut further because it is indented.
+                entry->SetHeaderFunc([text = QStringLiteral("    ") + sub->Header()] { return text; });
+                objects.append(entry);
+            }
         }
+        return objects;
+    });
+    QVariantList list;
+    for (QObject* entry : entries) {
+        list.append(QVariant::fromValue(entry));
     }
-    return objects;
+    return list;
 }
 
 } // namespace vellora

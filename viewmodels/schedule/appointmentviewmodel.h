@@ -1,6 +1,7 @@
 #pragma once
 
 #include "viewmodels/common/command.h"
+#include "viewmodels/common/menuentrycache.h"
 
 #include "models/appointment.h"
 #include "models/appointmentrule.h"
@@ -181,7 +182,11 @@ public:
     // The context menu, built anew on each call and parented to owner by the creator the list
     // hands in (the schedule's, which can continue a series).
     QList<MenuItemViewModel*> MenuItems(QObject* owner) const;
-    void SetMenuItemsCreator(const AgendaMenuItemsCreator* creator) { m_menuItemsCreator = creator; }
+    void SetMenuItemsCreator(const AgendaMenuItemsCreator* creator)
+    {
+        m_menuItemsCreator = creator;
+        m_menuEntries.Invalidate();
+    }
 
     // Commands (made on first use and kept).
     Command* ShowAppointmentCommand();
@@ -266,7 +271,7 @@ private:
     QString m_overwriteCancelReason;
     bool m_moveLessons = false;
     const AgendaMenuItemsCreator* m_menuItemsCreator = nullptr;
-    QObject* m_menuOwner = nullptr;
+    mutable MenuEntryCache m_menuEntries{this};
 
     QHash<QByteArray, Command*> m_commandCache;
 };
