@@ -402,7 +402,8 @@ TEST_F(ProgramWindow, EntersAttendanceThroughTheDialogAndShowsTheLessonBackHome)
     const QPointF point = enter->mapToScene(QPointF(enter->width() / 2, enter->height() / 2));
     QTest::mouseClick(window->Window(), Qt::LeftButton, {}, point.toPoint());
     INavigationService& navigation = provider.GetRequiredService<INavigationService>();
-    ASSERT_TRUE(QTest::qWaitFor([&navigation] { return navigation.IsCurrentPage(u"Views.CourseView"_s); }, 5000));
+    // The new lesson opens on its own page, where its attendance is taken.
+    ASSERT_TRUE(QTest::qWaitFor([&navigation] { return navigation.IsCurrentPage(u"Views.LessonView"_s); }, 5000));
     EXPECT_EQ(lessonsOfCourse(), 1);
     EXPECT_EQ(dialogs.OpenDialogCount(), 0);
 
@@ -445,7 +446,7 @@ TEST_F(ProgramWindow, EntersAttendanceThroughTheDialogAndShowsTheLessonBackHome)
     ASSERT_NE(line, nullptr);
     const QPointF onLine = line->mapToScene(QPointF(line->width() / 3, line->height() / 2));
     QTest::mouseClick(window->Window(), Qt::LeftButton, {}, onLine.toPoint());
-    EXPECT_TRUE(QTest::qWaitFor([&navigation] { return navigation.IsCurrentPage(u"Views.CourseView"_s); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&navigation] { return navigation.IsCurrentPage(u"Views.LessonView"_s); }, 5000));
     EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
 }
 

@@ -12,14 +12,14 @@ namespace {
 
 TEST(Glyphs, KeysAreOneCharacterOfThePrivateUseArea)
 {
-    ASSERT_EQ(Glyphs::Entries.size(), 74u);
+    ASSERT_EQ(Glyphs::Entries.size(), 75u);
     QSet<char16_t> points;
     for (const GlyphEntry& entry : Glyphs::Entries) {
         EXPECT_GE(entry.codePoint, 0xE700) << QString::fromUtf16(entry.key).toStdString();
         EXPECT_LE(entry.codePoint, 0xF3B1) << QString::fromUtf16(entry.key).toStdString();
         points.insert(entry.codePoint);
     }
-    EXPECT_EQ(points.size(), 74);
+    EXPECT_EQ(static_cast<std::size_t>(points.size()), Glyphs::Entries.size()) << "two keys share a code point";
     EXPECT_EQ(Glyphs::glyph(QStringLiteral("HelpIcon")), QString(QChar(0xE897)));
     EXPECT_EQ(Glyphs::glyph(QStringLiteral("SignOutIcon")), QString(QChar(0xF3B1)));
     EXPECT_EQ(Glyphs::glyph(QStringLiteral("HamburgerIcon")), QString(QChar(0xE700)));
