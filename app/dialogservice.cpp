@@ -14,7 +14,6 @@
 #include <QLocale>
 #include <QPointer>
 
-
 using namespace Qt::StringLiterals;
 
 namespace vellora {

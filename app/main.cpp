@@ -1,13 +1,13 @@
-#include "platform/argumentserver.h"
 #include "compositionroot.h"
+#include "handedfile.h"
+#include "mainwindow.h"
+#include "platform/argumentserver.h"
 #include "platform/crashreporter.h"
 #include "platform/crashreportinitializer.h"
-#include "handedfile.h"
 #include "platform/knownfolders.h"
-#include "mainwindow.h"
 #include "platform/programguard.h"
-#include "serviceprovider.h"
 #include "platform/singleinstance.h"
+#include "serviceprovider.h"
 #include "webviewbroker.h"
 
 #include "contracts/ilogger.h"
@@ -64,8 +64,8 @@ QString CrashReportEndpoint()
     return forThisRun.isEmpty() ? QStringLiteral(VELLORA_CRASH_REPORT_ENDPOINT) : forThisRun;
 }
 
-int RunProgram(int argc, char* argv[], QGuiApplication& app, const QCommandLineParser& parser, bool isSelfTest,
-               const QElapsedTimer& started, std::shared_ptr<ILogger>& logger);
+int RunProgram(int argc, char* argv[], QGuiApplication& app, const QCommandLineParser& parser,
+               bool isSelfTest, const QElapsedTimer& started, std::shared_ptr<ILogger>& logger);
 
 } // namespace
 
@@ -108,8 +108,8 @@ int main(int argc, char* argv[])
 
 namespace {
 
-int RunProgram(int argc, char* argv[], QGuiApplication& app, const QCommandLineParser& parser, bool isSelfTest,
-               const QElapsedTimer& started, std::shared_ptr<ILogger>& logger)
+int RunProgram(int argc, char* argv[], QGuiApplication& app, const QCommandLineParser& parser,
+               bool isSelfTest, const QElapsedTimer& started, std::shared_ptr<ILogger>& logger)
 {
     // One program per user: a later start hands its file to the running one and ends. The self-test
     // starts beside a running program and takes no part in this.

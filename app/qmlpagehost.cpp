@@ -44,7 +44,8 @@ void QmlPageHost::PushPage(const QUrl& source, QObject* viewModel)
     QQuickItem* host = m_host;
     page->setSize(host->size());
     QObject::connect(host, &QQuickItem::widthChanged, page, [page, host] { page->setWidth(host->width()); });
-    QObject::connect(host, &QQuickItem::heightChanged, page, [page, host] { page->setHeight(host->height()); });
+    QObject::connect(host, &QQuickItem::heightChanged, page,
+                     [page, host] { page->setHeight(host->height()); });
     m_pages.emplace_back(page);
 }
 

@@ -16,8 +16,7 @@ public:
     CancellationToken() = default;
     explicit CancellationToken(std::shared_ptr<const std::atomic_bool> flag)
         : m_flag(std::move(flag))
-    {
-    }
+    {}
 
     bool IsCancellationRequested() const { return m_flag != nullptr && m_flag->load(); }
     void ThrowIfCancellationRequested() const

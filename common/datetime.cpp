@@ -87,15 +87,17 @@ DateTime::DateTime(int year, int month, int day, int hour, int minute, int secon
                    DateTimeKind kind)
     : m_kind(kind)
 {
-    if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, month)
-        || hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59 || millisecond < 0
-        || millisecond > 999) {
-        throw ArgumentError(QStringLiteral("Year, month, day, hour, minute, second or millisecond out of range"));
+    if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, month) ||
+        hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59 || millisecond < 0 ||
+        millisecond > 999) {
+        throw ArgumentError(
+            QStringLiteral("Year, month, day, hour, minute, second or millisecond out of range"));
     }
-    const std::int64_t days = DaysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day))
-                              + DaysFromYearOneToUnixEpoch;
-    m_ticks = days * TimeSpan::TicksPerDay + hour * TimeSpan::TicksPerHour + minute * TimeSpan::TicksPerMinute
-              + second * TimeSpan::TicksPerSecond + millisecond * TimeSpan::TicksPerMillisecond;
+    const std::int64_t days = DaysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day)) +
+                              DaysFromYearOneToUnixEpoch;
+    m_ticks = days * TimeSpan::TicksPerDay + hour * TimeSpan::TicksPerHour +
+              minute * TimeSpan::TicksPerMinute + second * TimeSpan::TicksPerSecond +
+              millisecond * TimeSpan::TicksPerMillisecond;
 }
 
 DateTime DateTime::FromTicks(std::int64_t ticks, DateTimeKind kind)
@@ -121,11 +123,20 @@ DateTime DateTime::UtcNow()
     return FromTicks(UnixEpochTicks + msecs * TimeSpan::TicksPerMillisecond, DateTimeKind::Utc);
 }
 
-DateTime DateTime::Now() { return UtcNow().ToLocalTime(); }
+DateTime DateTime::Now()
+{
+    return UtcNow().ToLocalTime();
+}
 
-DateTime DateTime::Today() { return Now().Date(); }
+DateTime DateTime::Today()
+{
+    return Now().Date();
+}
 
-bool DateTime::IsLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+bool DateTime::IsLeapYear(int year)
+{
+    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
 
 int DateTime::DaysInMonth(int year, int month)
 {
@@ -166,9 +177,9 @@ int DateTime::DayOfYear() const
 {
     int y, m, d;
     Split(&y, &m, &d);
-    return static_cast<int>(DaysFromCivil(y, static_cast<unsigned>(m), static_cast<unsigned>(d))
-                            - DaysFromCivil(y, 1, 1))
-           + 1;
+    return static_cast<int>(DaysFromCivil(y, static_cast<unsigned>(m), static_cast<unsigned>(d)) -
+                            DaysFromCivil(y, 1, 1)) +
+           1;
 }
 
 vellora::DayOfWeek DateTime::DayOfWeek() const
@@ -185,8 +196,14 @@ DateTime DateTime::AddTicks(std::int64_t ticks) const
     return DateTime(m_ticks + ticks, m_kind, Raw{});
 }
 
-DateTime DateTime::AddDays(double days) const { return AddTicks(ScaledTicks(days, TimeSpan::TicksPerDay)); }
-DateTime DateTime::AddHours(double hours) const { return AddTicks(ScaledTicks(hours, TimeSpan::TicksPerHour)); }
+DateTime DateTime::AddDays(double days) const
+{
+    return AddTicks(ScaledTicks(days, TimeSpan::TicksPerDay));
+}
+DateTime DateTime::AddHours(double hours) const
+{
+    return AddTicks(ScaledTicks(hours, TimeSpan::TicksPerHour));
+}
 DateTime DateTime::AddMinutes(double minutes) const
 {
     return AddTicks(ScaledTicks(minutes, TimeSpan::TicksPerMinute));
@@ -219,8 +236,8 @@ DateTime DateTime::AddMonths(int months) const
         throw ArgumentError(QStringLiteral("The date-time is outside the range of representable dates"));
     }
     const int day = std::min(d, DaysInMonth(year, month));
-    const std::int64_t days =
-        DaysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day)) + DaysFromYearOneToUnixEpoch;
+    const std::int64_t days = DaysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day)) +
+                              DaysFromYearOneToUnixEpoch;
     return DateTime(days * TimeSpan::TicksPerDay + m_ticks % TimeSpan::TicksPerDay, m_kind, Raw{});
 }
 
@@ -289,8 +306,8 @@ DateTime DateTime::FromQDateTime(const QDateTime& dateTime)
     const QDate date = dateTime.date();
     const QTime time = dateTime.time();
     const DateTimeKind kind = dateTime.timeSpec() == Qt::UTC ? DateTimeKind::Utc : DateTimeKind::Local;
-    return DateTime(date.year(), date.month(), date.day(), time.hour(), time.minute(), time.second(), time.msec(),
-                    kind);
+    return DateTime(date.year(), date.month(), date.day(), time.hour(), time.minute(), time.second(),
+                    time.msec(), kind);
 }
 
 QString DateTime::ToString(QStringView format) const
@@ -410,8 +427,8 @@ std::optional<DateTime> DateTime::ParseExact(QStringView text, QStringView forma
     auto readDigits = [&](qsizetype minDigits, qsizetype maxDigits, std::int64_t* value) {
         qsizetype n = 0;
         std::int64_t v = 0;
-        while (n < maxDigits && pos + n < text.size() && text[pos + n] >= QLatin1Char('0')
-               && text[pos + n] <= QLatin1Char('9')) {
+        while (n < maxDigits && pos + n < text.size() && text[pos + n] >= QLatin1Char('0') &&
+               text[pos + n] <= QLatin1Char('9')) {
             v = v * 10 + (text[pos + n].unicode() - '0');
             ++n;
         }
@@ -491,8 +508,8 @@ std::optional<DateTime> DateTime::ParseExact(QStringView text, QStringView forma
     if (pos != text.size()) {
         return std::nullopt;
     }
-    if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, month) || hour > 23
-        || minute > 59 || second > 59) {
+    if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, month) ||
+        hour > 23 || minute > 59 || second > 59) {
         return std::nullopt;
     }
     return DateTime(year, month, day, hour, minute, second, 0, kind).AddTicks(fraction);

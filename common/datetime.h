@@ -15,9 +15,23 @@
 namespace vellora {
 
 // Numbered as stored and written everywhere: Sunday 0 ... Saturday 6.
-enum class DayOfWeek { Sunday = 0, Monday = 1, Tuesday = 2, Wednesday = 3, Thursday = 4, Friday = 5, Saturday = 6 };
+enum class DayOfWeek
+{
+    Sunday = 0,
+    Monday = 1,
+    Tuesday = 2,
+    Wednesday = 3,
+    Thursday = 4,
+    Friday = 5,
+    Saturday = 6
+};
 
-enum class DateTimeKind { Unspecified = 0, Utc = 1, Local = 2 };
+enum class DateTimeKind
+{
+    Unspecified = 0,
+    Utc = 1,
+    Local = 2
+};
 
 // A point in time as 64-bit ticks of 100 ns since 0001-01-01 00:00, with a kind. Dates of the
 // domain are stored with tick precision and must never shift across daylight-saving changes, so
@@ -97,19 +111,22 @@ public:
 
     // Compared by ticks alone, whatever the kind.
     constexpr bool operator==(const DateTime& other) const { return m_ticks == other.m_ticks; }
-    constexpr std::strong_ordering operator<=>(const DateTime& other) const { return m_ticks <=> other.m_ticks; }
+    constexpr std::strong_ordering operator<=>(const DateTime& other) const
+    {
+        return m_ticks <=> other.m_ticks;
+    }
 
     DateTime operator+(TimeSpan span) const { return AddTicks(span.Ticks()); }
     DateTime operator-(TimeSpan span) const { return AddTicks(-span.Ticks()); }
     TimeSpan operator-(const DateTime& other) const { return TimeSpan(m_ticks - other.m_ticks); }
 
 private:
-    struct Raw {};
+    struct Raw
+    {};
     constexpr DateTime(std::int64_t ticks, DateTimeKind kind, Raw)
         : m_ticks(ticks)
         , m_kind(kind)
-    {
-    }
+    {}
     void Split(int* year, int* month, int* day) const;
 
     std::int64_t m_ticks = 0;

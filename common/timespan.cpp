@@ -19,8 +19,8 @@ TimeSpan FromScaled(double value, std::int64_t scale)
     // Round to the nearest millisecond the way durations entered by users are meant.
     const double millis = std::round(value * (static_cast<double>(scale) / TimeSpan::TicksPerMillisecond));
     const double ticks = millis * TimeSpan::TicksPerMillisecond;
-    if (ticks > static_cast<double>(std::numeric_limits<std::int64_t>::max())
-        || ticks < static_cast<double>(std::numeric_limits<std::int64_t>::min())) {
+    if (ticks > static_cast<double>(std::numeric_limits<std::int64_t>::max()) ||
+        ticks < static_cast<double>(std::numeric_limits<std::int64_t>::min())) {
         throw ArgumentError(QStringLiteral("TimeSpan overflowed"));
     }
     return TimeSpan(static_cast<std::int64_t>(ticks));
@@ -28,11 +28,26 @@ TimeSpan FromScaled(double value, std::int64_t scale)
 
 } // namespace
 
-TimeSpan TimeSpan::FromDays(double days) { return FromScaled(days, TicksPerDay); }
-TimeSpan TimeSpan::FromHours(double hours) { return FromScaled(hours, TicksPerHour); }
-TimeSpan TimeSpan::FromMinutes(double minutes) { return FromScaled(minutes, TicksPerMinute); }
-TimeSpan TimeSpan::FromSeconds(double seconds) { return FromScaled(seconds, TicksPerSecond); }
-TimeSpan TimeSpan::FromMilliseconds(double milliseconds) { return FromScaled(milliseconds, TicksPerMillisecond); }
+TimeSpan TimeSpan::FromDays(double days)
+{
+    return FromScaled(days, TicksPerDay);
+}
+TimeSpan TimeSpan::FromHours(double hours)
+{
+    return FromScaled(hours, TicksPerHour);
+}
+TimeSpan TimeSpan::FromMinutes(double minutes)
+{
+    return FromScaled(minutes, TicksPerMinute);
+}
+TimeSpan TimeSpan::FromSeconds(double seconds)
+{
+    return FromScaled(seconds, TicksPerSecond);
+}
+TimeSpan TimeSpan::FromMilliseconds(double milliseconds)
+{
+    return FromScaled(milliseconds, TicksPerMillisecond);
+}
 
 QString TimeSpan::ToString() const
 {
@@ -66,8 +81,8 @@ QString TimeSpan::ToString() const
 
 std::optional<TimeSpan> TimeSpan::Parse(QStringView text)
 {
-    static const QRegularExpression form(QStringLiteral(
-        R"(^\s*(-)?(?:(\d+)\.)?(\d{1,2}):(\d{1,2})(?::(\d{1,2})(?:\.(\d{1,7}))?)?\s*$)"));
+    static const QRegularExpression form(
+        QStringLiteral(R"(^\s*(-)?(?:(\d+)\.)?(\d{1,2}):(\d{1,2})(?::(\d{1,2})(?:\.(\d{1,7}))?)?\s*$)"));
     static const QRegularExpression daysOnly(QStringLiteral(R"(^\s*(-)?(\d+)\s*$)"));
 
     if (const auto m = daysOnly.match(text); m.hasMatch()) {
@@ -87,7 +102,8 @@ std::optional<TimeSpan> TimeSpan::Parse(QStringView text)
     const int hours = m.capturedView(3).toInt();
     const int minutes = m.capturedView(4).toInt();
     const int seconds = m.capturedView(5).isEmpty() ? 0 : m.capturedView(5).toInt();
-    if (hours > 23 || minutes > 59 || seconds > 59 || days > std::numeric_limits<std::int64_t>::max() / TicksPerDay - 1) {
+    if (hours > 23 || minutes > 59 || seconds > 59 ||
+        days > std::numeric_limits<std::int64_t>::max() / TicksPerDay - 1) {
         return std::nullopt;
     }
     std::int64_t fraction = 0;
@@ -97,8 +113,8 @@ std::optional<TimeSpan> TimeSpan::Parse(QStringView text)
             fraction *= 10;
         }
     }
-    const std::int64_t ticks = days * TicksPerDay + hours * TicksPerHour + minutes * TicksPerMinute
-                               + seconds * TicksPerSecond + fraction;
+    const std::int64_t ticks = days * TicksPerDay + hours * TicksPerHour + minutes * TicksPerMinute +
+                               seconds * TicksPerSecond + fraction;
     return TimeSpan(m.capturedView(1).isEmpty() ? ticks : -ticks);
 }
 

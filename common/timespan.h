@@ -23,17 +23,14 @@ public:
     constexpr TimeSpan() = default;
     constexpr explicit TimeSpan(std::int64_t ticks)
         : m_ticks(ticks)
-    {
-    }
+    {}
     constexpr TimeSpan(int hours, int minutes, int seconds)
         : m_ticks(hours * TicksPerHour + minutes * TicksPerMinute + seconds * TicksPerSecond)
-    {
-    }
+    {}
     constexpr TimeSpan(int days, int hours, int minutes, int seconds, int milliseconds = 0)
-        : m_ticks(days * TicksPerDay + hours * TicksPerHour + minutes * TicksPerMinute
-                  + seconds * TicksPerSecond + milliseconds * TicksPerMillisecond)
-    {
-    }
+        : m_ticks(days * TicksPerDay + hours * TicksPerHour + minutes * TicksPerMinute +
+                  seconds * TicksPerSecond + milliseconds * TicksPerMillisecond)
+    {}
 
     static constexpr TimeSpan FromTicks(std::int64_t ticks) { return TimeSpan(ticks); }
     static TimeSpan FromDays(double days);

@@ -39,13 +39,14 @@ public:
     virtual QCoro::Task<QString> UploadFile(QString fileName, IStorageFileWrapper& file, QString folderId,
                                             CancellationToken cancel) = 0;
     // Copies the drive file into a new file of that name in the local folder of the kind.
-    virtual QCoro::Task<std::unique_ptr<IStorageFileWrapper>>
-    DownloadFile(StorageFolderKind folderKind, QString fileId, QString fileName, CancellationToken cancel) = 0;
+    virtual QCoro::Task<std::unique_ptr<IStorageFileWrapper>> DownloadFile(StorageFolderKind folderKind,
+                                                                           QString fileId, QString fileName,
+                                                                           CancellationToken cancel) = 0;
     // The folder at the path, or none when it does not exist; creates nothing.
     virtual QCoro::Task<std::optional<QJsonObject>> GetFolder(QString path) = 0;
     // The newest matching file when it changed more than 10 seconds after the time, else none.
-    virtual QCoro::Task<std::optional<CloudFile>> CheckIfNewestFileIsOlderThan(QString folderId, QString extension,
-                                                                               QString prefix, DateTime time) = 0;
+    virtual QCoro::Task<std::optional<CloudFile>>
+    CheckIfNewestFileIsOlderThan(QString folderId, QString extension, QString prefix, DateTime time) = 0;
     // The first of GetFiles, or none.
     virtual QCoro::Task<std::optional<CloudFile>> GetNewestFile(QString folderId, QString extension,
                                                                 QString prefix) = 0;
@@ -57,7 +58,8 @@ public:
     virtual QCoro::Task<void> DeleteFile(QString fileId) = 0;
     // The files of the folder ending with the extension and starting with the prefix (an empty
     // prefix matches every name), newest first.
-    virtual QCoro::Task<std::vector<CloudFile>> GetFiles(QString folderId, QString extension, QString prefix) = 0;
+    virtual QCoro::Task<std::vector<CloudFile>> GetFiles(QString folderId, QString extension,
+                                                         QString prefix) = 0;
 };
 
 } // namespace vellora

@@ -23,7 +23,8 @@ public:
     virtual QString RedirectUri() const = 0;
     virtual QString ClientId() const = 0;
     // The form fields of the token requests.
-    virtual QList<QPair<QString, QString>> GetAccessTokenForm(LoginCause cause, const QString& code) const = 0;
+    virtual QList<QPair<QString, QString>> GetAccessTokenForm(LoginCause cause,
+                                                              const QString& code) const = 0;
     virtual QList<QPair<QString, QString>> GetRefreshTokenForm(LoginCause cause,
                                                                const QString& refreshToken) const = 0;
     // Starts the browser sign-in for the purpose.

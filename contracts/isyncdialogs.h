@@ -37,7 +37,8 @@ public:
     // The warning before the deprecated Google sign-in; true on Continue.
     virtual QCoro::Task<bool> ConfirmLegacyGoogleSignIn() = 0;
     // The WebDAV log-in dialog filled with the address and user name; none when cancelled.
-    virtual QCoro::Task<std::optional<WebDavLoginEntry>> ShowWebDavLogin(QString serverUrl, QString userName) = 0;
+    virtual QCoro::Task<std::optional<WebDavLoginEntry>> ShowWebDavLogin(QString serverUrl,
+                                                                         QString userName) = 0;
 };
 
 } // namespace vellora

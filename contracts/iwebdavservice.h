@@ -24,8 +24,8 @@ public:
 
     // Checks the credentials; the message carries the server's status ("401", "404") or the
     // client's error text.
-    virtual QCoro::Task<WebDavLoginResult> PerformWebDavLogin(QString serverUrl, QString userName,
-                                                              QString password, bool acceptAnyCertificate) = 0;
+    virtual QCoro::Task<WebDavLoginResult>
+    PerformWebDavLogin(QString serverUrl, QString userName, QString password, bool acceptAnyCertificate) = 0;
     // Creates the folder path when missing; answers its address.
     virtual QCoro::Task<QString> CreateFolder(QString path) = 0;
     virtual QCoro::Task<bool> ExistsAsync(QString path) = 0;

@@ -21,8 +21,7 @@ namespace vellora {
 AutoSyncService::AutoSyncService(AutoSyncServices services, QObject* parent)
     : QObject(parent)
     , m_services(std::move(services))
-{
-}
+{}
 
 AutoSyncService::~AutoSyncService() = default;
 
@@ -111,7 +110,8 @@ QCoro::Task<void> AutoSyncService::EnsureAutoSyncUploadOnClose(bool ignoreQuietP
         const bool pending = m_services.settings.LastSyncDate() < m_services.settings.LastLocalDataChange();
         QCoro::Task<void> uploading = PerformAutoSyncUpload(ignoreQuietPeriod, true);
         co_await std::move(uploading);
-        if (self && pending && m_services.settings.LastSyncDate() < m_services.settings.LastLocalDataChange() &&
+        if (self && pending &&
+            m_services.settings.LastSyncDate() < m_services.settings.LastLocalDataChange() &&
             m_services.logger != nullptr) {
             m_services.logger->Warning(u"The changes were not uploaded before the window closed"_s);
         }

@@ -177,7 +177,7 @@ private:
     ISyncDialogs& Dialogs() const;
     // Writes a sync file under the readable name into a new folder of the temporary folder.
     QCoro::Task<std::unique_ptr<IStorageFileWrapper>> PrepareSyncFileWithFriendlyName(QString name,
-                                                                                     bool anonymize);
+                                                                                      bool anonymize);
     // Sends (byMail) or shares a new sync file under its readable name; nothing during a sync run.
     QCoro::Task<void> HandOverSyncFile(bool anonymize, bool byMail);
     // The folder LoadBackup lists: the chosen backup folder, else the program's downloads folder.

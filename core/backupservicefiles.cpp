@@ -127,7 +127,8 @@ QCoro::Task<bool> BackupService::LoadBackupFrom()
         std::unique_ptr<IStorageFileWrapper> picked = co_await std::move(picking);
         if (picked && !picked->Path().isEmpty()) {
             // A copy of our own: the picked file may lie on a medium that goes away during the restore.
-            QCoro::Task<std::unique_ptr<IStorageFolderWrapper>> gettingTemporary = Storage().GetTemporaryFolder();
+            QCoro::Task<std::unique_ptr<IStorageFolderWrapper>> gettingTemporary =
+                Storage().GetTemporaryFolder();
             std::unique_ptr<IStorageFolderWrapper> temporary = co_await std::move(gettingTemporary);
             const QString copyName = QString::fromUtf16(SyncWorkFiles::LocalCopyPrefix) +
                                      DatabaseFile::RandomFileName() + picked->Name();
@@ -182,13 +183,14 @@ QCoro::Task<bool> BackupService::LoadBackup()
         } else {
             QCoro::Task<bool> checking = RunBlocking([path] { return FolderExists(path); });
             if (co_await std::move(checking)) {
-                QCoro::Task<std::unique_ptr<IStorageFolderWrapper>> getting = Storage().GetFolderFromPathAsync(path);
+                QCoro::Task<std::unique_ptr<IStorageFolderWrapper>> getting =
+                    Storage().GetFolderFromPathAsync(path);
                 folder = co_await std::move(getting);
             }
         }
         if (!folder) {
-            QCoro::Task<void> telling =
-                MessageBox().ShowAsync(Resources::NoAutomaticBackupsFoundMessage(), Resources::NoAutomaticBackupsFound());
+            QCoro::Task<void> telling = MessageBox().ShowAsync(Resources::NoAutomaticBackupsFoundMessage(),
+                                                               Resources::NoAutomaticBackupsFound());
             co_await std::move(telling);
         } else {
             std::vector<LocalBackup> entries;
@@ -217,7 +219,8 @@ QCoro::Task<bool> BackupService::LoadBackup()
             }
             QCoro::Task<std::vector<std::unique_ptr<IStorageFileWrapper>>> listingSyncFiles =
                 folder->GetFilesAsync(u"*.vlsync"_s);
-            std::vector<std::unique_ptr<IStorageFileWrapper>> syncFiles = co_await std::move(listingSyncFiles);
+            std::vector<std::unique_ptr<IStorageFileWrapper>> syncFiles =
+                co_await std::move(listingSyncFiles);
             for (auto& file : syncFiles) {
                 if (!file->Name().endsWith(SyncExtension)) {
                     continue;
@@ -231,11 +234,12 @@ QCoro::Task<bool> BackupService::LoadBackup()
             for (const LocalBackup& entry : entries) {
                 texts.append(entry.Text);
             }
-            QCoro::Task<int> choosing = Dialogs().ShowSelection(Resources::ImportExportSettingsRestoreCommand(),
-                                                                Resources::Choose(), texts);
+            QCoro::Task<int> choosing = Dialogs().ShowSelection(
+                Resources::ImportExportSettingsRestoreCommand(), Resources::Choose(), texts);
             const int chosen = co_await std::move(choosing);
             if (chosen >= 0 && chosen < static_cast<int>(entries.size())) {
-                QCoro::Task<bool> loading = LoadBackupFromFile(*entries[static_cast<std::size_t>(chosen)].File);
+                QCoro::Task<bool> loading =
+                    LoadBackupFromFile(*entries[static_cast<std::size_t>(chosen)].File);
                 restored = co_await std::move(loading);
             }
         }
@@ -249,15 +253,15 @@ QCoro::Task<bool> BackupService::LoadBackup()
     co_return restored;
 }
 
-std::optional<QString> BackupService::GetDisplayFilename(const DateTime& lastWriteTime, const QString& dateText,
-                                                         const QString& reasonText)
+std::optional<QString> BackupService::GetDisplayFilename(const DateTime& lastWriteTime,
+                                                         const QString& dateText, const QString& reasonText)
 {
     const std::optional<DateTime> date = DateTime::ParseExact(dateText, u"yyyyMMdd");
     if (!date) {
         return std::nullopt;
     }
-    QString text = DateTimeExtensions::ToDayString(*date, true) + u' ' + Resources::FormatArgument(lastWriteTime) +
-                   u"  - "_s;
+    QString text = DateTimeExtensions::ToDayString(*date, true) + u' ' +
+                   Resources::FormatArgument(lastWriteTime) + u"  - "_s;
     if (reasonText.startsWith(u"update")) {
         text += Resources::BackupReasonUpdate();
     } else if (reasonText.startsWith(u"daily")) {
@@ -350,8 +354,8 @@ QCoro::Task<void> BackupService::BackupSyncFileAs(bool anonymize)
     State().FinishSync();
 }
 
-QCoro::Task<std::unique_ptr<IStorageFileWrapper>> BackupService::PrepareSyncFileWithFriendlyName(QString name,
-                                                                                                 bool anonymize)
+QCoro::Task<std::unique_ptr<IStorageFileWrapper>>
+BackupService::PrepareSyncFileWithFriendlyName(QString name, bool anonymize)
 {
     QCoro::Task<std::unique_ptr<IStorageFolderWrapper>> gettingTemporary = Storage().GetTemporaryFolder();
     std::unique_ptr<IStorageFolderWrapper> temporary = co_await std::move(gettingTemporary);
@@ -363,7 +367,8 @@ QCoro::Task<std::unique_ptr<IStorageFileWrapper>> BackupService::PrepareSyncFile
     std::unique_ptr<IStorageFileWrapper> file = co_await std::move(creating);
     // No success toast here: the file is not where the user wanted it until the mail or the
     // share has taken it.
-    QCoro::Task<std::unique_ptr<IStorageFileWrapper>> writing = CreateSyncFile(anonymize, false, std::move(file));
+    QCoro::Task<std::unique_ptr<IStorageFileWrapper>> writing =
+        CreateSyncFile(anonymize, false, std::move(file));
     co_return co_await std::move(writing);
 }
 
@@ -389,7 +394,8 @@ QCoro::Task<void> BackupService::HandOverSyncFile(bool anonymize, bool byMail)
     std::exception_ptr failure;
     try {
         const QString name = GetSyncFileSubjectForSharing(anonymize);
-        QCoro::Task<std::unique_ptr<IStorageFileWrapper>> preparing = PrepareSyncFileWithFriendlyName(name, anonymize);
+        QCoro::Task<std::unique_ptr<IStorageFileWrapper>> preparing =
+            PrepareSyncFileWithFriendlyName(name, anonymize);
         std::unique_ptr<IStorageFileWrapper> file = co_await std::move(preparing);
         if (byMail) {
             QCoro::Task<void> sending = Required(m_syncFiles.email, u"e-mail"_s)

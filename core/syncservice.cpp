@@ -71,8 +71,7 @@ public:
     ProgressDialog(ISyncDialogs& dialogs, bool show)
         : m_dialogs(dialogs)
         , m_handle(show ? dialogs.ShowSyncInProgress() : -1)
-    {
-    }
+    {}
     ~ProgressDialog() { Close(); }
     void Close()
     {
@@ -116,8 +115,7 @@ QString AllMessagesOf(std::exception_ptr error)
 SyncService::SyncService(SyncServiceServices services, QObject* parent)
     : QObject(parent)
     , m_services(std::move(services))
-{
-}
+{}
 
 SyncService::~SyncService() = default;
 
@@ -273,8 +271,8 @@ QCoro::Task<void> SyncService::Login(ICloudDriveService& provider, LoginCause ca
         }
     }
     // A WebDAV server may stand in the local network, without a way to the internet.
-    const bool reachable =
-        IsWebDav(provider) ? m_services.network.IsLocalNetworkAvailable() : m_services.network.IsNetworkAvailable();
+    const bool reachable = IsWebDav(provider) ? m_services.network.IsLocalNetworkAvailable()
+                                              : m_services.network.IsNetworkAvailable();
     if (!reachable) {
         QCoro::Task<void> telling = ShowNoNetwork();
         co_await std::move(telling);
@@ -396,7 +394,8 @@ QCoro::Task<std::vector<CloudFile>> SyncService::GetCloudFiles()
     co_await std::move(refreshing);
     QCoro::Task<QString> gettingFolder = GetSyncFolderId(provider);
     const QString folderId = co_await std::move(gettingFolder);
-    QCoro::Task<std::vector<CloudFile>> listing = provider.GetFiles(folderId, SyncFileExtension.toString(), QString());
+    QCoro::Task<std::vector<CloudFile>> listing =
+        provider.GetFiles(folderId, SyncFileExtension.toString(), QString());
     co_return co_await std::move(listing);
 }
 
@@ -424,7 +423,8 @@ QCoro::Task<bool> SyncService::DeleteCloudFile(CloudFile file)
         if (failure) {
             const QString step = m_services.state.SyncStep();
             if (m_services.logger != nullptr) {
-                m_services.logger->Error(u"Sync - DeleteCloudFile {Step}: {Error}"_s, step, MessageOf(failure));
+                m_services.logger->Error(u"Sync - DeleteCloudFile {Step}: {Error}"_s, step,
+                                         MessageOf(failure));
             }
             QCoro::Task<void> telling = m_services.messageBox.ShowAsync(step + u' ' + AllMessagesOf(failure),
                                                                         Resources::DeleteFailed());
@@ -511,8 +511,9 @@ QCoro::Task<void> SyncService::CheckForNewerOnlineBackupViaCloudApi(ICloudDriveS
     co_await std::move(refreshing);
     QCoro::Task<QString> gettingFolder = GetSyncFolderId(drive);
     const QString folderId = co_await std::move(gettingFolder);
-    QCoro::Task<std::optional<CloudFile>> checking = drive.CheckIfNewestFileIsOlderThan(
-        folderId, SyncFileExtension.toString(), SyncFilePrefix.toString(), m_services.settings.LastSyncDate());
+    QCoro::Task<std::optional<CloudFile>> checking =
+        drive.CheckIfNewestFileIsOlderThan(folderId, SyncFileExtension.toString(), SyncFilePrefix.toString(),
+                                           m_services.settings.LastSyncDate());
     std::optional<CloudFile> newer = co_await std::move(checking);
     QCoro::Task<void> notifying = UpdateCheckForNewerOnlineBackupNotification(drive, std::move(newer));
     co_await std::move(notifying);
@@ -608,7 +609,8 @@ QCoro::Task<bool> SyncService::ConfirmOverwrite(const CloudFile& online)
     co_return co_await std::move(asking) == MessagingResult::Yes;
 }
 
-QCoro::Task<void> SyncService::DeleteTemporary(std::unique_ptr<IStorageFileWrapper> file, ICloudDriveService& provider)
+QCoro::Task<void> SyncService::DeleteTemporary(std::unique_ptr<IStorageFileWrapper> file,
+                                               ICloudDriveService& provider)
 {
     if (!file) {
         co_return;
@@ -618,7 +620,8 @@ QCoro::Task<void> SyncService::DeleteTemporary(std::unique_ptr<IStorageFileWrapp
         co_await std::move(deleting);
     } catch (const std::exception& error) {
         if (m_services.logger != nullptr) {
-            m_services.logger->Log(LogLevel::Information, error, u"Sync - Upload {Step} {Provider} - syncFile.DeleteAsync()"_s,
+            m_services.logger->Log(LogLevel::Information, error,
+                                   u"Sync - Upload {Step} {Provider} - syncFile.DeleteAsync()"_s,
                                    m_services.state.SyncStep(), ProviderName(provider));
         }
     }
@@ -652,16 +655,16 @@ QCoro::Task<bool> SyncService::Upload(ICloudDriveService& provider, bool interac
             if (m_services.logger != nullptr) {
                 // Also a silent upload's failure is kept: nobody else would ever learn of it.
                 m_services.logger->Log(interactive ? LogLevel::Error : LogLevel::Warning,
-                                       u"Sync - Upload {Step} {Provider}: {Error}"_s, step, ProviderName(provider),
-                                       MessageOf(failure));
+                                       u"Sync - Upload {Step} {Provider}: {Error}"_s, step,
+                                       ProviderName(provider), MessageOf(failure));
             }
             if (interactive) {
                 if (transfer.WasCanceled(failure)) {
                     QCoro::Task<void> telling = ShowUploadCanceled(false);
                     co_await std::move(telling);
                 } else {
-                    QCoro::Task<void> telling = m_services.messageBox.ShowAsync(step + u' ' + MessageOf(failure),
-                                                                                Resources::SyncUploadFailedCaption());
+                    QCoro::Task<void> telling = m_services.messageBox.ShowAsync(
+                        step + u' ' + MessageOf(failure), Resources::SyncUploadFailedCaption());
                     co_await std::move(telling);
                 }
             }
@@ -671,9 +674,11 @@ QCoro::Task<bool> SyncService::Upload(ICloudDriveService& provider, bool interac
     co_return uploaded;
 }
 
-QCoro::Task<bool> SyncService::UploadToDrive(ICloudDriveService& drive, bool interactive, CancellationToken cancel)
+QCoro::Task<bool> SyncService::UploadToDrive(ICloudDriveService& drive, bool interactive,
+                                             CancellationToken cancel)
 {
-    QCoro::Task<std::unique_ptr<IStorageFileWrapper>> writing = m_services.backup.CreateSyncFile(false, false, nullptr);
+    QCoro::Task<std::unique_ptr<IStorageFileWrapper>> writing =
+        m_services.backup.CreateSyncFile(false, false, nullptr);
     std::unique_ptr<IStorageFileWrapper> syncFile = co_await std::move(writing);
     if (!syncFile) {
         QCoro::Task<void> telling = m_services.messageBox.ShowAsync(Resources::SyncErrorNoSyncFileCreated(),
@@ -700,7 +705,8 @@ QCoro::Task<bool> SyncService::UploadToDrive(ICloudDriveService& drive, bool int
             const std::uint64_t size = co_await std::move(gettingSize);
             if (free < 2 * size) {
                 QCoro::Task<void> telling = m_services.messageBox.ShowAsync(
-                    Resources::Format(Resources::NotEnoughAvailableCloudSpaceDescription(), StringExtensions::ToFileSize(free)),
+                    Resources::Format(Resources::NotEnoughAvailableCloudSpaceDescription(),
+                                      StringExtensions::ToFileSize(free)),
                     Resources::NotEnoughAvailableCloudSpace());
                 co_await std::move(telling);
             } else {
@@ -709,9 +715,9 @@ QCoro::Task<bool> SyncService::UploadToDrive(ICloudDriveService& drive, bool int
                 const QString folderId = co_await std::move(gettingFolder);
 
                 SetStep(Resources::SyncStepCheckExistingFiles());
-                QCoro::Task<std::optional<CloudFile>> checking =
-                    drive.CheckIfNewestFileIsOlderThan(folderId, SyncFileExtension.toString(), SyncFilePrefix.toString(),
-                                                       m_services.settings.LastSyncDate());
+                QCoro::Task<std::optional<CloudFile>> checking = drive.CheckIfNewestFileIsOlderThan(
+                    folderId, SyncFileExtension.toString(), SyncFilePrefix.toString(),
+                    m_services.settings.LastSyncDate());
                 const std::optional<CloudFile> newer = co_await std::move(checking);
                 QCoro::Task<bool> asking = MayOverwrite(newer, interactive);
                 if (co_await std::move(asking)) {
@@ -745,12 +751,13 @@ QCoro::Task<bool> SyncService::UploadToDrive(ICloudDriveService& drive, bool int
 
 QCoro::Task<bool> SyncService::PerformWebDavUpload(ICloudDriveService& provider, bool interactive)
 {
-    QCoro::Task<std::unique_ptr<IStorageFileWrapper>> writing = m_services.backup.CreateSyncFile(false, false, nullptr);
+    QCoro::Task<std::unique_ptr<IStorageFileWrapper>> writing =
+        m_services.backup.CreateSyncFile(false, false, nullptr);
     std::unique_ptr<IStorageFileWrapper> syncFile = co_await std::move(writing);
     if (!syncFile) {
         if (interactive) {
-            QCoro::Task<void> telling = m_services.messageBox.ShowAsync(Resources::SyncErrorNoSyncFileCreated(),
-                                                                        Resources::SyncUploadFailedCaption());
+            QCoro::Task<void> telling = m_services.messageBox.ShowAsync(
+                Resources::SyncErrorNoSyncFileCreated(), Resources::SyncUploadFailedCaption());
             co_await std::move(telling);
         }
         co_return false;
@@ -790,12 +797,13 @@ QCoro::Task<bool> SyncService::PerformWebDavUpload(ICloudDriveService& provider,
                     }
                     if (m_services.settings.DeleteLocalDataAfterUpload()) {
                         // The local data go only once the server holds the whole file.
-                        QCoro::Task<std::optional<CloudFile>> reading =
-                            m_services.webDav.HasNewerFile(cloudName, SyncFolder.toString(), DateTime::MinValue());
+                        QCoro::Task<std::optional<CloudFile>> reading = m_services.webDav.HasNewerFile(
+                            cloudName, SyncFolder.toString(), DateTime::MinValue());
                         const std::optional<CloudFile> stored = co_await std::move(reading);
                         QCoro::Task<quint64> gettingSize = syncFile->GetSizeAsync();
                         const std::uint64_t size = co_await std::move(gettingSize);
-                        confirmed = stored && stored->Size > 0 && static_cast<std::uint64_t>(stored->Size) == size;
+                        confirmed =
+                            stored && stored->Size > 0 && static_cast<std::uint64_t>(stored->Size) == size;
                         if (!confirmed && m_services.logger != nullptr) {
                             m_services.logger->Warning(
                                 u"Sync - Upload: the server did not confirm the size of {Name}; the local data stay"_s,
@@ -803,8 +811,9 @@ QCoro::Task<bool> SyncService::PerformWebDavUpload(ICloudDriveService& provider,
                         }
                     }
                 } else if (m_services.logger != nullptr) {
-                    m_services.logger->Warning(u"Sync - Upload {Step} {Provider}: the server refused the file"_s,
-                                               m_services.state.SyncStep(), ProviderName(provider));
+                    m_services.logger->Warning(
+                        u"Sync - Upload {Step} {Provider}: the server refused the file"_s,
+                        m_services.state.SyncStep(), ProviderName(provider));
                 }
             }
         } catch (...) {
@@ -814,8 +823,9 @@ QCoro::Task<bool> SyncService::PerformWebDavUpload(ICloudDriveService& provider,
             uploaded = false;
             if (m_services.logger != nullptr) {
                 m_services.logger->Log(interactive ? LogLevel::Error : LogLevel::Warning,
-                                       u"Sync - Upload {Step} {Provider}: {Error}"_s, m_services.state.SyncStep(),
-                                       ProviderName(provider), MessageOf(failure));
+                                       u"Sync - Upload {Step} {Provider}: {Error}"_s,
+                                       m_services.state.SyncStep(), ProviderName(provider),
+                                       MessageOf(failure));
             }
             if (interactive) {
                 QCoro::Task<void> telling =
@@ -852,7 +862,8 @@ QCoro::Task<bool> SyncService::Download(ICloudDriveService& provider, bool inter
                     QCoro::Task<DownloadResult> downloading = PerformWebDavDownload(interactive, transfer);
                     result = co_await std::move(downloading);
                 } else {
-                    QCoro::Task<DownloadResult> downloading = PerformDownload(provider, interactive, transfer);
+                    QCoro::Task<DownloadResult> downloading =
+                        PerformDownload(provider, interactive, transfer);
                     result = co_await std::move(downloading);
                 }
                 if (result.Succeeded && !result.FileName.isEmpty()) {
@@ -892,8 +903,8 @@ QCoro::Task<bool> SyncService::Download(ICloudDriveService& provider, bool inter
     co_return handedOver;
 }
 
-QCoro::Task<SyncService::DownloadResult> SyncService::PerformDownload(ICloudDriveService& drive, bool showMessages,
-                                                                      const Transfer& transfer)
+QCoro::Task<SyncService::DownloadResult>
+SyncService::PerformDownload(ICloudDriveService& drive, bool showMessages, const Transfer& transfer)
 {
     const QString localName = DatabaseFile::RandomFileName() + u"syncdownload"_s;
     std::exception_ptr failure;
@@ -919,8 +930,8 @@ QCoro::Task<SyncService::DownloadResult> SyncService::PerformDownload(ICloudDriv
         }
         if (!newest) {
             if (showMessages) {
-                QCoro::Task<void> telling = m_services.messageBox.ShowAsync(Resources::SyncErrorNoDataMessage(),
-                                                                            Resources::SyncDownloadFailedCaption());
+                QCoro::Task<void> telling = m_services.messageBox.ShowAsync(
+                    Resources::SyncErrorNoDataMessage(), Resources::SyncDownloadFailedCaption());
                 co_await std::move(telling);
             }
             co_return DownloadResult{};
@@ -967,8 +978,8 @@ QCoro::Task<SyncService::DownloadResult> SyncService::PerformWebDavDownload(bool
         }
         if (!newest) {
             if (showMessages) {
-                QCoro::Task<void> telling = m_services.messageBox.ShowAsync(Resources::SyncErrorNoDataMessage(),
-                                                                            Resources::SyncDownloadFailedCaption());
+                QCoro::Task<void> telling = m_services.messageBox.ShowAsync(
+                    Resources::SyncErrorNoDataMessage(), Resources::SyncDownloadFailedCaption());
                 co_await std::move(telling);
             }
             co_return DownloadResult{};
@@ -993,9 +1004,10 @@ QCoro::Task<SyncService::DownloadResult> SyncService::PerformWebDavDownload(bool
             co_await std::move(telling);
         } else {
             const QString message = MessageOf(failure);
-            const QString text = message.contains(u"405") ? Resources::WebDavNoAccess() : AllMessagesOf(failure);
-            QCoro::Task<void> telling =
-                m_services.messageBox.ShowAsync(step + u"\n\n"_s + text, Resources::SyncDownloadFailedCaption());
+            const QString text =
+                message.contains(u"405") ? Resources::WebDavNoAccess() : AllMessagesOf(failure);
+            QCoro::Task<void> telling = m_services.messageBox.ShowAsync(
+                step + u"\n\n"_s + text, Resources::SyncDownloadFailedCaption());
             co_await std::move(telling);
         }
     }
@@ -1005,7 +1017,8 @@ QCoro::Task<SyncService::DownloadResult> SyncService::PerformWebDavDownload(bool
 QCoro::Task<void> SyncService::HandleDownloadException(std::exception_ptr error, const Transfer& transfer)
 {
     if (transfer.WasCanceled(error)) {
-        QCoro::Task<void> telling = m_services.messageBox.ShowAsync(QString(), Resources::SyncDownloadCanceledCaption());
+        QCoro::Task<void> telling =
+            m_services.messageBox.ShowAsync(QString(), Resources::SyncDownloadCanceledCaption());
         co_await std::move(telling);
         co_return;
     }
@@ -1013,8 +1026,8 @@ QCoro::Task<void> SyncService::HandleDownloadException(std::exception_ptr error,
     if (m_services.logger != nullptr) {
         m_services.logger->Error(u"Sync - PerformDownload {Step}: {Error}"_s, step, MessageOf(error));
     }
-    QCoro::Task<void> telling =
-        m_services.messageBox.ShowAsync(step + u' ' + AllMessagesOf(error), Resources::SyncDownloadFailedCaption());
+    QCoro::Task<void> telling = m_services.messageBox.ShowAsync(step + u' ' + AllMessagesOf(error),
+                                                                Resources::SyncDownloadFailedCaption());
     co_await std::move(telling);
 }
 

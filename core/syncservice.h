@@ -122,7 +122,8 @@ private:
                                                 const Transfer& transfer);
     QCoro::Task<DownloadResult> PerformWebDavDownload(bool showMessages, const Transfer& transfer);
     QCoro::Task<void> HandleDownloadException(std::exception_ptr error, const Transfer& transfer);
-    QCoro::Task<void> DeleteTemporary(std::unique_ptr<IStorageFileWrapper> file, ICloudDriveService& provider);
+    QCoro::Task<void> DeleteTemporary(std::unique_ptr<IStorageFileWrapper> file,
+                                      ICloudDriveService& provider);
     QString ProviderName(const ICloudDriveService& provider) const;
 
     SyncServiceServices m_services;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "contracts/istudentimageservice.h"
 #include "common/asynclock.h"
+#include "contracts/istudentimageservice.h"
 
 class QIODevice;
 

@@ -3,14 +3,14 @@
 
 #include "contracts/inavigationservice.h"
 #include "core/dataservice.h"
+#include "viewmodels/common/irequestscopefactory.h"
+#include "viewmodels/common/messenger.h"
 #include "viewmodels/courses/addcourseviewmodel.h"
-#include "viewmodels/schedule/addlessonviewmodel.h"
-#include "viewmodels/students/addstudenttocourseviewmodel.h"
 #include "viewmodels/courses/coursepageviewmodel.h"
 #include "viewmodels/courses/coursesmasterdetailviewmodel.h"
 #include "viewmodels/courses/courseviewmodel.h"
-#include "viewmodels/common/irequestscopefactory.h"
-#include "viewmodels/common/messenger.h"
+#include "viewmodels/schedule/addlessonviewmodel.h"
+#include "viewmodels/students/addstudenttocourseviewmodel.h"
 #include "viewmodels/students/studentspickerviewmodel.h"
 
 using namespace Qt::StringLiterals;

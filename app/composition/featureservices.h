@@ -12,12 +12,12 @@
 #include "contracts/inavigationservice.h"
 #include "contracts/ivellorasettingsservice.h"
 #include "models/course.h"
-#include "viewmodels/schedule/appointmentviewmodel.h"
-#include "viewmodels/students/contactviewmodels.h"
+#include "viewmodels/common/icontentdialogservice.h"
 #include "viewmodels/courses/courseviewmodel.h"
 #include "viewmodels/grading/gradingservices.h"
-#include "viewmodels/common/icontentdialogservice.h"
+#include "viewmodels/schedule/appointmentviewmodel.h"
 #include "viewmodels/schedule/scheduleviewmodel.h"
+#include "viewmodels/students/contactviewmodels.h"
 #include "viewmodels/students/studentservices.h"
 
 #include <memory>

@@ -41,8 +41,9 @@ void ComposeGrading(Feature& feature)
         [](ServiceProvider& s) { return std::make_unique<GradingTreeViewModel>(GradingServicesOf(s)); });
     feature.Transient<GradingCategoryViewModel>(
         [](ServiceProvider& s) { return std::make_unique<GradingCategoryViewModel>(GradingServicesOf(s)); });
-    feature.Transient<EditGradingCategoryViewModel>(
-        [](ServiceProvider& s) { return std::make_unique<EditGradingCategoryViewModel>(GradingServicesOf(s)); });
+    feature.Transient<EditGradingCategoryViewModel>([](ServiceProvider& s) {
+        return std::make_unique<EditGradingCategoryViewModel>(GradingServicesOf(s));
+    });
     feature.Transient<EditFinalScoreViewModel>(
         [](ServiceProvider& s) { return std::make_unique<EditFinalScoreViewModel>(GradingServicesOf(s)); });
     feature.Transient<AddChildGradingCategoryViewModel>([](ServiceProvider& s) {
@@ -58,8 +59,9 @@ void ComposeGrading(Feature& feature)
         [](ServiceProvider& s) { return std::make_unique<EditGradingKeyViewModel>(GradingServicesOf(s)); });
 
     // Shown inside the course page, which hands it the course's tree; alone it shows no course.
-    feature.Page({u"Views.GradingTreeView"_s, u"Views/Grading/GradingTreeView.qml"_s,
-                  [](ServiceProvider& s) -> QObject* { return new GradingTreeViewModel(GradingServicesOf(s)); }});
+    feature.Page(
+        {u"Views.GradingTreeView"_s, u"Views/Grading/GradingTreeView.qml"_s,
+         [](ServiceProvider& s) -> QObject* { return new GradingTreeViewModel(GradingServicesOf(s)); }});
 }
 
 } // namespace vellora::composition

@@ -3,13 +3,13 @@
 
 #include "app/uifile.h"
 
-#include "viewmodels/schedule/addappointmentviewmodel.h"
-#include "viewmodels/home/addattendancedialogviewmodel.h"
-#include "viewmodels/schedule/addlessonviewmodel.h"
-#include "viewmodels/home/agendaviewmodel.h"
 #include "viewmodels/common/irequestscopefactory.h"
-#include "viewmodels/shell/mainviewmodel.h"
+#include "viewmodels/home/addattendancedialogviewmodel.h"
+#include "viewmodels/home/agendaviewmodel.h"
+#include "viewmodels/schedule/addappointmentviewmodel.h"
+#include "viewmodels/schedule/addlessonviewmodel.h"
 #include "viewmodels/schedule/scheduleviewmodel.h"
+#include "viewmodels/shell/mainviewmodel.h"
 
 using namespace Qt::StringLiterals;
 

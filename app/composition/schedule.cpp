@@ -2,11 +2,11 @@
 #include "featureservices.h"
 
 #include "core/dataservice.h"
+#include "viewmodels/common/messenger.h"
 #include "viewmodels/schedule/acceptcanceldaysviewmodel.h"
 #include "viewmodels/schedule/addappointmentviewmodel.h"
 #include "viewmodels/schedule/addlessonviewmodel.h"
 #include "viewmodels/schedule/holidayviewmodel.h"
-#include "viewmodels/common/messenger.h"
 #include "viewmodels/schedule/optionssettingsviewmodel.h"
 #include "viewmodels/schedule/scheduleviewmodel.h"
 #include "viewmodels/schedule/scheduleweekmodel.h"

@@ -1,44 +1,45 @@
 #include "feature.h"
-#include "viewmodels/grading/gradingtreeviewmodel.h"
 #include "featureservices.h"
+#include "viewmodels/grading/gradingtreeviewmodel.h"
 
+#include "app/camerarequests.h"
+#include "app/dialogcontrolfactory.h"
+#include "app/dialogservice.h"
+#include "app/dispatcherservice.h"
+#include "app/filepickerservice.h"
+#include "app/messageboxservice.h"
+#include "app/navigationservice.h"
+#include "app/pageregistry.h"
+#include "app/toastservice.h"
+#include "app/webviewbroker.h"
 #include "platform/applicationinfoservice.h"
 #include "platform/base64imagesourceservice.h"
 #include "platform/calendarservice.h"
 #include "platform/callservice.h"
 #include "platform/cameracaptureservice.h"
-#include "app/camerarequests.h"
 #include "platform/desktoplauncherservice.h"
 #include "platform/desktopnetworkservice.h"
 #include "platform/desktopplatformservice.h"
 #include "platform/desktopsharefileservice.h"
-#include "app/dialogcontrolfactory.h"
-#include "app/dialogservice.h"
-#include "app/dispatcherservice.h"
 #include "platform/encryptionservice.h"
 #include "platform/excelservice.h"
 #include "platform/filecachingservice.h"
-#include "app/filepickerservice.h"
 #include "platform/filestorageservice.h"
 #include "platform/knownfolders.h"
 #include "platform/launcheremailservice.h"
 #include "platform/mapservice.h"
-#include "app/messageboxservice.h"
-#include "app/navigationservice.h"
-#include "app/pageregistry.h"
 #include "platform/picturepickerservice.h"
 #include "platform/resourceassetsservice.h"
 #include "platform/secretprotector.h"
 #include "platform/settingsservice.h"
 #include "platform/studentimageservice.h"
-#include "app/toastservice.h"
 #include "platform/vellorasettingsservice.h"
 #include "platform/webauthenticationservice.h"
-#include "app/webviewbroker.h"
 
 #include "common/csvparserservice.h"
 #include "contracts/applicationstateservice.h"
 #include "contracts/ilogger.h"
+#include "contracts/isyncdialogs.h"
 #include "contracts/itimerservice.h"
 #include "contracts/modelfactory.h"
 #include "core/attendancesdataservice.h"
@@ -54,7 +55,6 @@
 #include "core/scheduledataservice.h"
 #include "core/syncfolderservice.h"
 #include "core/syncstate.h"
-#include "contracts/isyncdialogs.h"
 #include "localization/cultureservice.h"
 #include "localization/localizedstrings.h"
 #include "viewmodels/common/messenger.h"
@@ -311,8 +311,11 @@ std::vector<Row> SharedRows()
         Service<IEventCreatorService, EventCreatorService>(g),
         AutoSyncRow(g),
         Service<ApplicationStateService, ApplicationStateService>(g),
-        Service<LegacyViewModelsHelper>(
-            g, [](ServiceProvider& s) { return std::make_unique<LegacyViewModelsHelper>(GradingServicesOf(s)); }),
+        Service<LegacyViewModelsHelper>(g,
+                                        [](ServiceProvider& s) {
+                                            return std::make_unique<LegacyViewModelsHelper>(
+                                                GradingServicesOf(s));
+                                        }),
         Service<IRequestScopeFactory>(g,
                                       [](ServiceProvider& s) {
                                           RequestScopeServices services{

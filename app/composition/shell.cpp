@@ -3,30 +3,30 @@
 
 #include "app/camerarequests.h"
 #include "app/filepickerservice.h"
-#include "platform/knownfolders.h"
 #include "app/webviewbroker.h"
+#include "platform/knownfolders.h"
 
 #include "contracts/iapplicationinfoservice.h"
+#include "contracts/iautosyncservice.h"
 #include "contracts/icachingservice.h"
 #include "contracts/iencryptionservice.h"
 #include "contracts/ifileopenpickerservice.h"
 #include "contracts/ilogger.h"
 #include "contracts/istoragefilewrapper.h"
 #include "contracts/itoastservice.h"
+#include "core/autosyncservice.h"
 #include "core/dataservice.h"
 #include "core/syncstate.h"
-#include "contracts/iautosyncservice.h"
-#include "core/autosyncservice.h"
-#include "viewmodels/home/addattendancedialogviewmodel.h"
+#include "viewmodels/common/irequestscopefactory.h"
+#include "viewmodels/common/messenger.h"
 #include "viewmodels/courses/addcourseviewmodel.h"
-#include "viewmodels/students/addstudenttocourseviewmodel.h"
+#include "viewmodels/home/addattendancedialogviewmodel.h"
 #include "viewmodels/home/agendaviewmodel.h"
 #include "viewmodels/settings/checkloginpasswordviewmodel.h"
-#include "viewmodels/students/importstudentssettingsviewmodel.h"
-#include "viewmodels/common/irequestscopefactory.h"
 #include "viewmodels/shell/mainviewmodel.h"
-#include "viewmodels/common/messenger.h"
 #include "viewmodels/shell/searchviewmodel.h"
+#include "viewmodels/students/addstudenttocourseviewmodel.h"
+#include "viewmodels/students/importstudentssettingsviewmodel.h"
 #include "viewmodels/students/studentimagestore.h"
 
 namespace vellora::composition {
@@ -70,7 +70,8 @@ std::unique_ptr<MainViewModel> MakeMain(ServiceProvider& s)
     // The automatic sync's switch shows in the pane's sync status.
     if (auto* autoSync = dynamic_cast<AutoSyncService*>(&s.GetRequiredService<IAutoSyncService>())) {
         MainViewModel* shown = main.get();
-        QObject::connect(autoSync, &AutoSyncService::UpdateAutoSync, shown, [shown] { shown->UpdateAutoSyncProperties(); });
+        QObject::connect(autoSync, &AutoSyncService::UpdateAutoSync, shown,
+                         [shown] { shown->UpdateAutoSyncProperties(); });
     }
     return main;
 }

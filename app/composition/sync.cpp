@@ -43,8 +43,7 @@ class UnavailableDrive final : public ICloudDriveService, public IOAuthService
 public:
     explicit UnavailableDrive(CloudProviderKind kind)
         : m_kind(kind)
-    {
-    }
+    {}
     QString AccountDisplayName() const override { return DisplayName(); }
     QString DisplayName() const override
     {
@@ -64,7 +63,10 @@ public:
     bool IsOAuth() const override { return m_kind != CloudProviderKind::WebDav; }
     void AddDownloadProgressHandler(ProgressHandler) override {}
     void AddUploadProgressHandler(ProgressHandler) override {}
-    QCoro::Task<std::optional<QJsonObject>> CreateFolder(QString) override { throw NotSupportedError(NotAvailable); }
+    QCoro::Task<std::optional<QJsonObject>> CreateFolder(QString) override
+    {
+        throw NotSupportedError(NotAvailable);
+    }
     QCoro::Task<QString> UploadFile(QString, IStorageFileWrapper&, QString, CancellationToken) override
     {
         throw NotSupportedError(NotAvailable);
@@ -74,8 +76,12 @@ public:
     {
         throw NotSupportedError(NotAvailable);
     }
-    QCoro::Task<std::optional<QJsonObject>> GetFolder(QString) override { throw NotSupportedError(NotAvailable); }
-    QCoro::Task<std::optional<CloudFile>> CheckIfNewestFileIsOlderThan(QString, QString, QString, DateTime) override
+    QCoro::Task<std::optional<QJsonObject>> GetFolder(QString) override
+    {
+        throw NotSupportedError(NotAvailable);
+    }
+    QCoro::Task<std::optional<CloudFile>> CheckIfNewestFileIsOlderThan(QString, QString, QString,
+                                                                       DateTime) override
     {
         throw NotSupportedError(NotAvailable);
     }
@@ -99,8 +105,14 @@ public:
     QString TokenUri() const override { return QString(); }
     QString RedirectUri() const override { return QString(); }
     QString ClientId() const override { return QString(); }
-    QList<QPair<QString, QString>> GetAccessTokenForm(LoginCause, const QString&) const override { return {}; }
-    QList<QPair<QString, QString>> GetRefreshTokenForm(LoginCause, const QString&) const override { return {}; }
+    QList<QPair<QString, QString>> GetAccessTokenForm(LoginCause, const QString&) const override
+    {
+        return {};
+    }
+    QList<QPair<QString, QString>> GetRefreshTokenForm(LoginCause, const QString&) const override
+    {
+        return {};
+    }
     QCoro::Task<void> PerformLogin(LoginCause) override { co_return; }
 
 private:
@@ -128,8 +140,8 @@ public:
     {
         throw NotSupportedError(NotAvailable);
     }
-    QCoro::Task<std::unique_ptr<IStorageFileWrapper>> DownloadFile(StorageFolderKind, QString, QString, QString,
-                                                                   CancellationToken) override
+    QCoro::Task<std::unique_ptr<IStorageFileWrapper>> DownloadFile(StorageFolderKind, QString, QString,
+                                                                   QString, CancellationToken) override
     {
         throw NotSupportedError(NotAvailable);
     }
@@ -140,8 +152,7 @@ class UnavailableOAuthLogin final : public IOauthLoginService
 public:
     explicit UnavailableOAuthLogin(ISyncState& state)
         : m_state(state)
-    {
-    }
+    {}
     QCoro::Task<void> Login(IOAuthService&, LoginCause) override
     {
         QCoro::Task<void> telling = m_state.SignInFailed(NotAvailable);
@@ -183,8 +194,8 @@ struct SyncClients
 std::unique_ptr<SyncSettingsViewModel> MakeSyncSettings(ServiceProvider& s)
 {
     DataService* data = &s.GetRequiredService<DataService>();
-    const QString defaultFolder =
-        QDir(KnownFolders::DownloadsPath()).filePath(s.GetRequiredService<IApplicationInfoService>().GetAppName());
+    const QString defaultFolder = QDir(KnownFolders::DownloadsPath())
+                                      .filePath(s.GetRequiredService<IApplicationInfoService>().GetAppName());
     SyncSettingsServices services{
         s.GetRequiredService<IVelloraSettingsService>(),
         dynamic_cast<SyncState&>(s.GetRequiredService<ISyncState>()),
@@ -212,13 +223,15 @@ std::unique_ptr<SyncSettingsViewModel> MakeSyncSettings(ServiceProvider& s)
 Row SyncServiceRow(Group group)
 {
     return Registration<ISyncService, SyncService>(group, Lifetime::Singleton, [](ServiceProvider& p) {
-        p.Add<SyncClients>(Lifetime::Singleton, [](ServiceProvider& s) { return std::make_unique<SyncClients>(s); });
+        p.Add<SyncClients>(Lifetime::Singleton,
+                           [](ServiceProvider& s) { return std::make_unique<SyncClients>(s); });
         p.Add<ISyncDialogs>(Lifetime::Singleton, [](ServiceProvider& s) {
             ServiceProvider* provider = &s;
             // The progress dialog shows the sync settings, made when the first dialog is shown.
             return std::make_unique<SyncDialogs>(
                 s.GetRequiredService<IContentDialogService>(),
-                [provider]() -> QObject* { return provider->GetService<SyncSettingsViewModel>().get(); }, LoggerOf(s));
+                [provider]() -> QObject* { return provider->GetService<SyncSettingsViewModel>().get(); },
+                LoggerOf(s));
         });
         p.Add<ISyncService>(Lifetime::Singleton, [](ServiceProvider& s) {
             SyncClients& clients = s.GetRequiredService<SyncClients>();
@@ -268,7 +281,8 @@ Row AutoSyncRow(Group group)
         auto* sync = dynamic_cast<SyncService*>(&s.GetRequiredService<ISyncService>());
         if (sync != nullptr) {
             AutoSyncService* target = autoSync.get();
-            QObject::connect(sync, &SyncService::DeactivateAutoSync, target, [target] { target->Deactivate(); });
+            QObject::connect(sync, &SyncService::DeactivateAutoSync, target,
+                             [target] { target->Deactivate(); });
         }
         return autoSync;
     });
@@ -277,7 +291,8 @@ Row AutoSyncRow(Group group)
 void ComposeSync(Feature& feature)
 {
     feature.Shared<SyncSettingsViewModel>(&MakeSyncSettings);
-    feature.Transient<ChangePasswordViewModel>([](ServiceProvider&) { return std::make_unique<ChangePasswordViewModel>(); });
+    feature.Transient<ChangePasswordViewModel>(
+        [](ServiceProvider&) { return std::make_unique<ChangePasswordViewModel>(); });
 }
 
 } // namespace vellora::composition

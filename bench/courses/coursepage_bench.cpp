@@ -8,9 +8,9 @@
 #include "nullshellservices.h"
 #include "schoolyear.h"
 #include "storepageservices.h"
+#include "viewmodels/common/messenger.h"
 #include "viewmodels/courses/coursepageviewmodel.h"
 #include "viewmodels/courses/courseviewmodel.h"
-#include "viewmodels/common/messenger.h"
 
 #include "contracts/iemailservice.h"
 

@@ -5,9 +5,9 @@
 #include "fakesettings.h"
 #include "schoolyear.h"
 
+#include "core/workerpool.h"
 #include "platform/encryptionservice.h"
 #include "platform/keyderivation.h"
-#include "core/workerpool.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,12 +1,12 @@
 // Opening the school-year database and loading every in-memory list through the store, against
 // plain "SELECT *" reads of the same tables through the sqlite3 C API.
 
-#include "platform/encryptionservice.h"
 #include "core/databasefile.h"
 #include "core/dataservice.h"
 #include "core/workerpool.h"
 #include "fakesettings.h"
 #include "machineload.h"
+#include "platform/encryptionservice.h"
 #include "schoolyear.h"
 
 #include <QDir>

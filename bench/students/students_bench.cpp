@@ -8,7 +8,6 @@
 #include "viewmodels/students/studentspickerviewmodel.h"
 #include "viewmodels/students/studentviewmodelhelper.h"
 
-#include "platform/base64imagesourceservice.h"
 #include "common/csvparserservice.h"
 #include "common/datetimeextensions.h"
 #include "contracts/commandresults.h"
@@ -16,6 +15,7 @@
 #include "core/dataservice.h"
 #include "fakesettings.h"
 #include "machineload.h"
+#include "platform/base64imagesourceservice.h"
 #include "schoolyear.h"
 
 #include <QFile>

@@ -6,12 +6,12 @@
 #include "schoolyear.h"
 #include "syncfiletool.h"
 
-#include "platform/encryptionservice.h"
-#include "platform/ziparchive.h"
 #include "core/dataservice.h"
 #include "core/syncfolderservice.h"
 #include "core/tablemapping.h"
 #include "models/modelserializercontext.h"
+#include "platform/encryptionservice.h"
+#include "platform/ziparchive.h"
 
 #include <QDir>
 #include <QFile>

@@ -3,25 +3,25 @@
 #include "fakenavigation.h"
 #include "fakesettings.h"
 
+#include "contracts/imessageboxservice.h"
+#include "contracts/itoastservice.h"
+#include "core/autosyncservice.h"
+#include "core/backupservice.h"
+#include "core/dataservice.h"
+#include "core/syncfolderservice.h"
+#include "core/syncservice.h"
+#include "core/syncstate.h"
+#include "localization/localizedstrings.h"
 #include "platform/applicationinfoservice.h"
 #include "platform/encryptionservice.h"
 #include "platform/filestorageservice.h"
 #include "platform/knownfolders.h"
 #include "platform/localfilewrapper.h"
-#include "contracts/imessageboxservice.h"
-#include "contracts/itoastservice.h"
-#include "core/backupservice.h"
-#include "core/dataservice.h"
-#include "core/syncfolderservice.h"
-#include "core/autosyncservice.h"
-#include "core/syncservice.h"
-#include "core/syncstate.h"
 #include "syncfakes.h"
-#include "localization/localizedstrings.h"
 
 #include <QDir>
-#include <QFile>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QTimer>
 
@@ -255,10 +255,21 @@ QCoro::Task<AutoUploadOutcome> AutoUpload(QString databasePath, QString password
         test::FakeOAuthLogin oauth{session.State()};
         test::FakeWebDav webDav{temporary};
         test::FakeCloudDrive drive{CloudProviderKind::MicrosoftOneDrive, temporary};
-        SyncService sync(SyncServiceServices{session.State(), settings, session.MessageBox(), dialogs, network,
-                                             session.Backup(), toasts, oauth, webDav, {&drive}, {}, nullptr});
-        AutoSyncService autoSync(AutoSyncServices{settings, sync, toasts, session.State(), session.Backup(), dialogs,
-                                                  [] { return std::make_unique<test::ManualTimer>(); }, nullptr});
+        SyncService sync(SyncServiceServices{session.State(),
+                                             settings,
+                                             session.MessageBox(),
+                                             dialogs,
+                                             network,
+                                             session.Backup(),
+                                             toasts,
+                                             oauth,
+                                             webDav,
+                                             {&drive},
+                                             {},
+                                             nullptr});
+        AutoSyncService autoSync(
+            AutoSyncServices{settings, sync, toasts, session.State(), session.Backup(), dialogs,
+                             [] { return std::make_unique<test::ManualTimer>(); }, nullptr});
 
         // A timer that would fire at every turn of the event loop: the gaps between its ticks are
         // the times the GUI thread was busy.

@@ -8,9 +8,9 @@
 #include "nullshellservices.h"
 #include "schoolyear.h"
 #include "storepageservices.h"
+#include "viewmodels/common/messenger.h"
 #include "viewmodels/home/agendaplan.h"
 #include "viewmodels/home/agendaviewmodel.h"
-#include "viewmodels/common/messenger.h"
 
 #include <QTemporaryDir>
 

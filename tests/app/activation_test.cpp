@@ -1,6 +1,6 @@
 #include "app/activationhandler.h"
-#include "platform/filestorageservice.h"
 #include "app/handedfile.h"
+#include "platform/filestorageservice.h"
 
 #include "contracts/imessageboxservice.h"
 #include "fakesettings.h"

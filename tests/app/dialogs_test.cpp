@@ -1,9 +1,9 @@
-#include "viewmodels/common/contentdialogmodel.h"
 #include "app/dialogcontrolfactory.h"
 #include "app/dialogservice.h"
 #include "app/dispatcherservice.h"
 #include "app/messageboxservice.h"
 #include "app/pageregistry.h"
+#include "viewmodels/common/contentdialogmodel.h"
 
 #include "common/error.h"
 #include "viewmodels/common/command.h"

@@ -10,9 +10,9 @@
 // Prints "course <title>" lines in id order and "setting <name> <value>" lines after the work.
 
 #include "app/compositionroot.h"
+#include "app/serviceprovider.h"
 #include "platform/knownfolders.h"
 #include "platform/localfilewrapper.h"
-#include "app/serviceprovider.h"
 
 #include "contracts/ibackupservice.h"
 #include "contracts/imessageboxservice.h"

@@ -1,34 +1,33 @@
 #include "app/compositionroot.h"
-#include "platform/localfilewrapper.h"
 #include "app/mainwindow.h"
 #include "app/mainwindowgeometry.h"
 #include "app/pageregistry.h"
 #include "app/serviceprovider.h"
+#include "platform/localfilewrapper.h"
 
+#include "app/dialogservice.h"
 #include "contracts/ibackupservice.h"
 #include "contracts/icommandservice.h"
 #include "contracts/iencryptionservice.h"
 #include "contracts/inavigationservice.h"
+#include "contracts/isyncstate.h"
+#include "contracts/itoastservice.h"
 #include "contracts/ivellorasettingsservice.h"
 #include "contracts/navigationeventargs.h"
-#include "contracts/isyncstate.h"
 #include "core/dataservice.h"
 #include "core/syncstate.h"
 #include "localization/localizedstrings.h"
 #include "programwindow.h"
 #include "qmlwarnings.h"
 #include "ui/QmlTypes/studentimageprovider.h"
-#include "app/dialogservice.h"
-#include "contracts/itoastservice.h"
-#include "core/dataservice.h"
-#include "viewmodels/home/addattendancedialogviewmodel.h"
-#include "viewmodels/home/agendaitemviewmodel.h"
 #include "viewmodels/common/contentdialogmodel.h"
-#include "viewmodels/courses/courseviewmodel.h"
 #include "viewmodels/common/icontentdialogservice.h"
 #include "viewmodels/common/ipage.h"
-#include "viewmodels/shell/mainviewmodel.h"
 #include "viewmodels/common/menuitemviewmodel.h"
+#include "viewmodels/courses/courseviewmodel.h"
+#include "viewmodels/home/addattendancedialogviewmodel.h"
+#include "viewmodels/home/agendaitemviewmodel.h"
+#include "viewmodels/shell/mainviewmodel.h"
 #include "viewmodels/students/studentimagestore.h"
 #include "waitfor.h"
 
@@ -403,12 +402,14 @@ TEST_F(ProgramWindow, EntersAttendanceThroughTheDialogAndShowsTheLessonBackHome)
     QTest::mouseClick(window->Window(), Qt::LeftButton, {}, point.toPoint());
     INavigationService& navigation = provider.GetRequiredService<INavigationService>();
     // The new lesson opens on its own page, where its attendance is taken.
-    ASSERT_TRUE(QTest::qWaitFor([&navigation] { return navigation.IsCurrentPage(u"Views.LessonView"_s); }, 5000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&navigation] { return navigation.IsCurrentPage(u"Views.LessonView"_s); }, 5000));
     EXPECT_EQ(lessonsOfCourse(), 1);
     EXPECT_EQ(dialogs.OpenDialogCount(), 0);
 
     Main().ShowHomeCommand()->execute();
-    ASSERT_TRUE(QTest::qWaitFor([&navigation] { return navigation.IsCurrentPage(u"Views.HomeView"_s); }, 5000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&navigation] { return navigation.IsCurrentPage(u"Views.HomeView"_s); }, 5000));
     const auto agendaShowsIt = [this, day, courseId] {
         const AgendaListModel& agenda = *Main().Agenda()->Items();
         bool onDay = false;
@@ -446,7 +447,8 @@ TEST_F(ProgramWindow, EntersAttendanceThroughTheDialogAndShowsTheLessonBackHome)
     ASSERT_NE(line, nullptr);
     const QPointF onLine = line->mapToScene(QPointF(line->width() / 3, line->height() / 2));
     QTest::mouseClick(window->Window(), Qt::LeftButton, {}, onLine.toPoint());
-    EXPECT_TRUE(QTest::qWaitFor([&navigation] { return navigation.IsCurrentPage(u"Views.LessonView"_s); }, 5000));
+    EXPECT_TRUE(
+        QTest::qWaitFor([&navigation] { return navigation.IsCurrentPage(u"Views.LessonView"_s); }, 5000));
     EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
 }
 
@@ -798,7 +800,8 @@ protected:
         }
         for (int index = 0; index < tiles->property("count").toInt(); ++index) {
             QQuickItem* tile = nullptr;
-            QMetaObject::invokeMethod(tiles, "itemAtIndex", Q_RETURN_ARG(QQuickItem*, tile), Q_ARG(int, index));
+            QMetaObject::invokeMethod(tiles, "itemAtIndex", Q_RETURN_ARG(QQuickItem*, tile),
+                                      Q_ARG(int, index));
             if (tile != nullptr && ItemWithText(tile, title) != nullptr) {
                 return tile;
             }
@@ -815,7 +818,10 @@ protected:
         }
         return std::nullopt;
     }
-    bool OnPage(const QString& key) { return provider.GetRequiredService<INavigationService>().IsCurrentPage(key); }
+    bool OnPage(const QString& key)
+    {
+        return provider.GetRequiredService<INavigationService>().IsCurrentPage(key);
+    }
 };
 
 // The teacher adds a course through the home page's dialog, opens it, looks at its tabs, renames
@@ -917,7 +923,7 @@ TEST_P(CoursePageGallery, RendersACoursePageInAPaleColour)
     const QString language = QString::fromLatin1(GetParam());
     LocalizedStrings::SetLanguage(language);
     QLocale::setDefault(language == u"de"_s ? QLocale(QLocale::German, QLocale::Germany)
-                                             : QLocale(QLocale::English, QLocale::UnitedStates));
+                                            : QLocale(QLocale::English, QLocale::UnitedStates));
     Settings().SetIsNavigationPanePinned(true);
     StartUp({1280, 800});
     const Course course = Main().Courses()->At(0)->Course();

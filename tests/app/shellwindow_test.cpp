@@ -1,9 +1,9 @@
-#include "platform/applicationinfoservice.h"
 #include "app/dialogcontrolfactory.h"
 #include "app/dialogservice.h"
 #include "app/navigationservice.h"
 #include "app/pageregistry.h"
 #include "app/qmlpagehost.h"
+#include "platform/applicationinfoservice.h"
 
 #include "qmlwarnings.h"
 #include "viewmodels/common/contentdialogmodel.h"

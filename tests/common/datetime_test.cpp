@@ -104,11 +104,12 @@ TEST(DateTime, FormatsCustomPatternsWithInvariantDigits)
 
 TEST(DateTime, ParseExactIsStrict)
 {
-    EXPECT_EQ(DateTime::ParseExact(u"2012-03-04 07:05:09", u"yyyy-MM-dd HH:mm:ss"), DateTime(2012, 3, 4, 7, 5, 9));
+    EXPECT_EQ(DateTime::ParseExact(u"2012-03-04 07:05:09", u"yyyy-MM-dd HH:mm:ss"),
+              DateTime(2012, 3, 4, 7, 5, 9));
     EXPECT_EQ(DateTime::ParseExact(u"20240229235959", u"yyyyMMddHHmmss"), DateTime(2024, 2, 29, 23, 59, 59));
     EXPECT_EQ(DateTime::ParseExact(u"2012-03-04 07:05:09.042", u"yyyy-MM-dd HH:mm:ss.fff"),
               DateTime(2012, 3, 4, 7, 5, 9, 42));
-    const QString bad[] = {u"2012-3-04 07:05:09"_s, u"2012-03-04 07:05"_s, u"2012-03-04 07:05:09x"_s,
+    const QString bad[] = {u"2012-3-04 07:05:09"_s,  u"2012-03-04 07:05"_s,    u"2012-03-04 07:05:09x"_s,
                            u"2023-02-29 00:00:00"_s, u"2012-03-04 24:00:00"_s, u""_s};
     for (const auto& text : bad) {
         EXPECT_FALSE(DateTime::ParseExact(text, u"yyyy-MM-dd HH:mm:ss").has_value()) << text.toStdString();

@@ -7,8 +7,8 @@
 
 #include "syncfakes.h"
 
-#include <QTemporaryDir>
 #include <QDeadlineTimer>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -25,7 +25,6 @@ DateTime g_now = DateTime(2024, 3, 15, 11, 0, 0).SpecifyKind(DateTimeKind::Utc);
 class AutoSyncServiceTest : public ::testing::Test, protected test::SyncWorld
 {
 protected:
-
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
@@ -38,15 +37,16 @@ protected:
         settings.m_IsAutoSyncSetup = true;
         settings.m_LastSyncDate = g_now.AddHours(-1);
         sync = std::make_unique<SyncService>(Services({}, &log));
-        autoSync = std::make_unique<AutoSyncService>(AutoSyncServices{
-            settings, *sync, toasts, state, files, dialogs,
-            [this] {
-                ++timersMade;
-                auto timer = std::make_unique<test::ManualTimer>();
-                this->timer = timer.get();
-                return timer;
-            },
-            nullptr});
+        autoSync =
+            std::make_unique<AutoSyncService>(AutoSyncServices{settings, *sync, toasts, state, files, dialogs,
+                                                               [this] {
+                                                                   ++timersMade;
+                                                                   auto timer =
+                                                                       std::make_unique<test::ManualTimer>();
+                                                                   this->timer = timer.get();
+                                                                   return timer;
+                                                               },
+                                                               nullptr});
         autoSync->SetCloseWaitStep(std::chrono::milliseconds(5));
         QObject::connect(autoSync.get(), &AutoSyncService::UpdateAutoSync, [this] { ++published; });
     }

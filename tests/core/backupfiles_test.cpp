@@ -32,7 +32,9 @@ using test::Await;
 class NoEncryption final : public IEncryptionService
 {
 public:
-    void GenerateKeyMaterial(const QString&, const QByteArray&, std::uint32_t, QByteArray*, QByteArray*) const override {}
+    void GenerateKeyMaterial(const QString&, const QByteArray&, std::uint32_t, QByteArray*,
+                             QByteArray*) const override
+    {}
     QByteArray Encrypt(const QString&, const QByteArray& data) const override { return data; }
     QString Encrypt(const QString&, const QString& text) const override { return text; }
     QByteArray Decrypt(const QString&, const QByteArray& blob) const override { return blob; }
@@ -57,8 +59,7 @@ public:
     public:
         explicit Picker(CancelledSavePickers& owner)
             : m_owner(owner)
-        {
-        }
+        {}
         std::vector<std::pair<QString, QStringList>>& FileTypeChoices() override { return m_choices; }
         void SetDefaultFileExtension(const QString&) override {}
         void SetSuggestedFileName(const QString& name) override { m_owner.suggested << name; }
@@ -72,7 +73,10 @@ public:
         CancelledSavePickers& m_owner;
         std::vector<std::pair<QString, QStringList>> m_choices;
     };
-    std::unique_ptr<IFileSavePicker> CreateFileSavePicker() override { return std::make_unique<Picker>(*this); }
+    std::unique_ptr<IFileSavePicker> CreateFileSavePicker() override
+    {
+        return std::make_unique<Picker>(*this);
+    }
 };
 
 // Open dialogs that answer one file.
@@ -85,8 +89,7 @@ public:
     public:
         explicit Picker(QString path)
             : m_path(std::move(path))
-        {
-        }
+        {}
         std::vector<FilePickerFileType>& FileTypeFilter() override { return m_filter; }
         QCoro::Task<std::unique_ptr<IStorageFileWrapper>> PickSingleFileAsync(QMap<QString, QString>) override
         {
@@ -97,7 +100,10 @@ public:
         QString m_path;
         std::vector<FilePickerFileType> m_filter;
     };
-    std::unique_ptr<IFileOpenPicker> CreateFileOpenPicker() override { return std::make_unique<Picker>(path); }
+    std::unique_ptr<IFileOpenPicker> CreateFileOpenPicker() override
+    {
+        return std::make_unique<Picker>(path);
+    }
 };
 
 class BackupFilesTest : public ::testing::Test
@@ -188,7 +194,8 @@ TEST(BackupFileNames, ListEntriesOfLocalBackups)
     EXPECT_EQ(BackupService::GetSyncFileDisplayName(u"Vellora_Backup15_03_2024"_s),
               std::optional<QString>(u"15. Mar - copied"_s));
     EXPECT_EQ(BackupService::GetSyncFileDisplayName(u"Vellora_Backup15_03_2024_anonymized"_s), std::nullopt);
-    EXPECT_EQ(BackupService::GetSyncFileDisplayName(u"from a colleague"_s), std::optional<QString>(u"copied"_s));
+    EXPECT_EQ(BackupService::GetSyncFileDisplayName(u"from a colleague"_s),
+              std::optional<QString>(u"copied"_s));
 }
 
 TEST_F(BackupFilesTest, NamesOfSavedAndSentBackups)
@@ -242,7 +249,8 @@ TEST_F(BackupFilesTest, SendingDuringASyncDoesNothing)
     Await(state.StartSync());
     Await(backups->SendSyncFile(true));
     Await(backups->ShareSyncFile(false));
-    EXPECT_TRUE(QDir(storage.GetTemporaryFolderPath()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
+    EXPECT_TRUE(
+        QDir(storage.GetTemporaryFolderPath()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
     EXPECT_TRUE(toasts.shown.isEmpty());
     EXPECT_TRUE(state.IsSyncInProgress());
     state.FinishSync();

@@ -1,12 +1,12 @@
 #include "fakesettings.h"
 #include "storetestsupport.h"
 
-#include "platform/applicationinfoservice.h"
-#include "platform/filestorageservice.h"
 #include "contracts/imessageboxservice.h"
 #include "contracts/itoastservice.h"
 #include "core/backupservice.h"
 #include "core/dataservice.h"
+#include "platform/applicationinfoservice.h"
+#include "platform/filestorageservice.h"
 
 #include <QDir>
 #include <QFile>

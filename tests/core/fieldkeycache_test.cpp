@@ -1,10 +1,10 @@
 #include "storetestsupport.h"
 
-#include "platform/encryptionservice.h"
 #include "common/decryptionexception.h"
 #include "core/databasefile.h"
 #include "core/dataservice.h"
 #include "fakesettings.h"
+#include "platform/encryptionservice.h"
 
 #include <QDir>
 #include <QFile>

@@ -6,11 +6,11 @@
 #include "nullshellservices.h"
 #include "storetestsupport.h"
 
-#include "platform/localfolderwrapper.h"
 #include "contracts/imessageboxservice.h"
 #include "core/dataservice.h"
 #include "core/syncfolderservice.h"
 #include "localization/localizedstrings.h"
+#include "platform/localfolderwrapper.h"
 
 #include <QCoreApplication>
 #include <QDir>

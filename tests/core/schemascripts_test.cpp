@@ -1,7 +1,7 @@
-#include "platform/resourceassetsservice.h"
 #include "contracts/platformerrors.h"
 #include "core/dbconnection.h"
 #include "core/schemascripts.h"
+#include "platform/resourceassetsservice.h"
 #include "storefixtures.h"
 #include "storetestsupport.h"
 #include "waitfor.h"

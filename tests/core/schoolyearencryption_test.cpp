@@ -7,8 +7,8 @@
 #include "schoolyear.h"
 #include "storetestsupport.h"
 
-#include "platform/encryptionservice.h"
 #include "core/dataservice.h"
+#include "platform/encryptionservice.h"
 
 #include <QDir>
 #include <QTemporaryDir>

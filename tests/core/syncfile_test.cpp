@@ -2,11 +2,6 @@
 #include "fakesettings.h"
 #include "storetestsupport.h"
 
-#include "platform/applicationinfoservice.h"
-#include "platform/encryptionservice.h"
-#include "platform/filestorageservice.h"
-#include "platform/picturepickerservice.h"
-#include "platform/ziparchive.h"
 #include "contracts/imessageboxservice.h"
 #include "contracts/itoastservice.h"
 #include "contracts/modelvalidationexception.h"
@@ -23,6 +18,11 @@
 #include "models/contact.h"
 #include "models/course.h"
 #include "models/student.h"
+#include "platform/applicationinfoservice.h"
+#include "platform/encryptionservice.h"
+#include "platform/filestorageservice.h"
+#include "platform/picturepickerservice.h"
+#include "platform/ziparchive.h"
 
 #include <QBuffer>
 #include <QDir>

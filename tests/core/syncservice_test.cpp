@@ -23,7 +23,6 @@ const DateTime Now = DateTime(2024, 3, 15, 11, 0, 0).SpecifyKind(DateTimeKind::U
 class SyncServiceTest : public ::testing::Test, protected test::SyncWorld
 {
 protected:
-
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
@@ -126,7 +125,12 @@ TEST_F(SyncServiceTest, AsksBeforeOverwritingNewerDataOnline)
         {"10 s later is this device's own upload", 10, false, MessagingResult::Yes, true, {}},
         {"11 s later, silent: no upload, no message", 11, false, MessagingResult::Yes, false, {}},
         {"11 s later, Yes", 11, true, MessagingResult::Yes, true, {question}},
-        {"11 s later, No", 11, true, MessagingResult::No, false, {question, u"Upload canceled: Upload canceled"_s}},
+        {"11 s later, No",
+         11,
+         true,
+         MessagingResult::No,
+         false,
+         {question, u"Upload canceled: Upload canceled"_s}},
         {"11 s later, closed without an answer",
          11,
          true,
@@ -274,7 +278,8 @@ TEST_F(SyncServiceTest, WebDavLogInOutcomes)
         SCOPED_TRACE(c.name);
         messages.shown.clear();
         state.SetIsSignedIn(false);
-        dialogs.webDavEntry = WebDavLoginEntry{u"htp:/dav"_s, u"teacher"_s, u"pw"_s, WebDavLoginResult(false, c.message)};
+        dialogs.webDavEntry =
+            WebDavLoginEntry{u"htp:/dav"_s, u"teacher"_s, u"pw"_s, WebDavLoginResult(false, c.message)};
         Await(sync->Login(webDavProvider, LoginCause::Sync));
         EXPECT_EQ(state.IsSignedIn(), c.signedIn);
         EXPECT_EQ(messages.shown, c.shown);
@@ -287,14 +292,16 @@ TEST_F(SyncServiceTest, WebDavOnTheLocalNetworkIsNotRefusedAsOffline)
 {
     settings.m_CloudProvider = 2;
     network.internet = false;
-    dialogs.webDavEntry = WebDavLoginEntry{u"https://nas.local/dav"_s, u"teacher"_s, u"pw"_s, WebDavLoginResult(true, QString())};
+    dialogs.webDavEntry = WebDavLoginEntry{u"https://nas.local/dav"_s, u"teacher"_s, u"pw"_s,
+                                           WebDavLoginResult(true, QString())};
     Await(sync->Login(webDavProvider, LoginCause::Sync));
     EXPECT_TRUE(state.IsSignedIn());
     EXPECT_TRUE(messages.shown.isEmpty());
 
     Await(sync->Login(oneDrive, LoginCause::Sync));
-    EXPECT_EQ(messages.shown, QStringList{u"No Internet connection: We could not connect to the Internet. Please check "
-                                          u"your connection and firewall settings."_s});
+    EXPECT_EQ(messages.shown,
+              QStringList{u"No Internet connection: We could not connect to the Internet. Please check "
+                          u"your connection and firewall settings."_s});
 }
 
 TEST_F(SyncServiceTest, WebDavComparesTheNewestSyncFileOfAnyDay)

@@ -7,8 +7,8 @@
 
 #include <QCollator>
 #include <QDate>
-#include <QTime>
 #include <QLocale>
+#include <QTime>
 
 #include <gtest/gtest.h>
 
@@ -107,21 +107,22 @@ TEST_P(ProgramCulture, FollowsTheProgramsLanguageNotTheSystemLocale)
     QStringList names{u"Schneider"_s, u"Öztürk"_s, u"Peters"_s, u"Schäfer"_s, u"Otto"_s, u"Zander"_s};
     std::stable_sort(names.begin(), names.end(),
                      [&](const QString& x, const QString& y) { return collator.compare(x, y) < 0; });
-    EXPECT_EQ(names, (QStringList{u"Otto"_s, u"Öztürk"_s, u"Peters"_s, u"Schäfer"_s, u"Schneider"_s, u"Zander"_s}));
+    EXPECT_EQ(names,
+              (QStringList{u"Otto"_s, u"Öztürk"_s, u"Peters"_s, u"Schäfer"_s, u"Schneider"_s, u"Zander"_s}));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     SystemLocales, ProgramCulture,
-    ::testing::Values(
-        SystemLocaleCase{"C", QLocale::c(), u"en"_s, u"6:00 AM"_s, u"12/14/2026 8:05 AM"_s, u"4/23/2009"_s},
-        SystemLocaleCase{"en_US", QLocale(QLocale::English, QLocale::UnitedStates), u"en"_s, u"6:00 AM"_s,
-                         u"12/14/2026 8:05 AM"_s, u"4/23/2009"_s},
-        SystemLocaleCase{"fr_FR", QLocale(QLocale::French, QLocale::France), u"en"_s, u"6:00 AM"_s,
-                         u"12/14/2026 8:05 AM"_s, u"4/23/2009"_s},
-        SystemLocaleCase{"de_DE", QLocale(QLocale::German, QLocale::Germany), u"de"_s, u"06:00"_s,
-                         u"14.12.2026 08:05"_s, u"23.04.2009"_s},
-        SystemLocaleCase{"de_AT", QLocale(QLocale::German, QLocale::Austria), u"de"_s, u"06:00"_s,
-                         u"14.12.2026 08:05"_s, u"23.04.2009"_s}),
+    ::testing::Values(SystemLocaleCase{"C", QLocale::c(), u"en"_s, u"6:00 AM"_s, u"12/14/2026 8:05 AM"_s,
+                                       u"4/23/2009"_s},
+                      SystemLocaleCase{"en_US", QLocale(QLocale::English, QLocale::UnitedStates), u"en"_s,
+                                       u"6:00 AM"_s, u"12/14/2026 8:05 AM"_s, u"4/23/2009"_s},
+                      SystemLocaleCase{"fr_FR", QLocale(QLocale::French, QLocale::France), u"en"_s,
+                                       u"6:00 AM"_s, u"12/14/2026 8:05 AM"_s, u"4/23/2009"_s},
+                      SystemLocaleCase{"de_DE", QLocale(QLocale::German, QLocale::Germany), u"de"_s,
+                                       u"06:00"_s, u"14.12.2026 08:05"_s, u"23.04.2009"_s},
+                      SystemLocaleCase{"de_AT", QLocale(QLocale::German, QLocale::Austria), u"de"_s,
+                                       u"06:00"_s, u"14.12.2026 08:05"_s, u"23.04.2009"_s}),
     [](const ::testing::TestParamInfo<SystemLocaleCase>& info) { return info.param.name; });
 
 } // namespace

@@ -1,7 +1,7 @@
-#include "platform/encryptionservice.h"
-#include "platform/keyderivation.h"
 #include "common/decryptionexception.h"
 #include "common/error.h"
+#include "platform/encryptionservice.h"
+#include "platform/keyderivation.h"
 
 #include <QByteArray>
 #include <QProcess>

@@ -1,10 +1,10 @@
+#include "common/messagetemplate.h"
 #include "platform/crashreporter.h"
 #include "platform/crashreportinitializer.h"
 #include "platform/dailylogfilesink.h"
 #include "platform/loggersetup.h"
 #include "platform/programguard.h"
 #include "platform/singleinstance.h"
-#include "common/messagetemplate.h"
 
 #include <QCoro/QCoroTask>
 #include <QDir>

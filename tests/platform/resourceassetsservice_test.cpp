@@ -1,5 +1,5 @@
-#include "platform/resourceassetsservice.h"
 #include "contracts/platformerrors.h"
+#include "platform/resourceassetsservice.h"
 
 #include <QCoro/QCoroTask>
 

@@ -1,5 +1,5 @@
-#include "platform/webauthenticationservice.h"
 #include "common/error.h"
+#include "platform/webauthenticationservice.h"
 
 #include <QCoro/QCoroTask>
 #include <QCryptographicHash>

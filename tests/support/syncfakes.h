@@ -70,8 +70,7 @@ public:
     FakeCloudDrive(CloudProviderKind kind, QString localFolder)
         : kind(kind)
         , localFolder(std::move(localFolder))
-    {
-    }
+    {}
 
     CloudProviderKind kind;
     QString localFolder;
@@ -121,8 +120,8 @@ public:
         uploads << fileName;
         co_return confirmUploads ? u"id-"_s + fileName : QString();
     }
-    QCoro::Task<std::unique_ptr<IStorageFileWrapper>> DownloadFile(StorageFolderKind, QString fileId, QString fileName,
-                                                                   CancellationToken cancel) override
+    QCoro::Task<std::unique_ptr<IStorageFileWrapper>>
+    DownloadFile(StorageFolderKind, QString fileId, QString fileName, CancellationToken cancel) override
     {
         Fail();
         cancel.ThrowIfCancellationRequested();
@@ -147,7 +146,8 @@ public:
         }
         co_return std::nullopt;
     }
-    QCoro::Task<std::optional<CloudFile>> GetNewestFile(QString folderId, QString extension, QString prefix) override
+    QCoro::Task<std::optional<CloudFile>> GetNewestFile(QString folderId, QString extension,
+                                                        QString prefix) override
     {
         QCoro::Task<std::vector<CloudFile>> listing = GetFiles(folderId, extension, prefix);
         std::vector<CloudFile> all = co_await std::move(listing);
@@ -156,7 +156,10 @@ public:
         }
         co_return all.front();
     }
-    WebAuthenticationResponse ContinueLogin(const QString&, const QString&, const QString&) override { return {}; }
+    WebAuthenticationResponse ContinueLogin(const QString&, const QString&, const QString&) override
+    {
+        return {};
+    }
     QCoro::Task<std::uint64_t> GetQuotaBytesLeft() override
     {
         Fail();
@@ -179,7 +182,8 @@ public:
                 found.push_back(CloudFile{name, u"id-"_s + name, file.Bytes.size(), file.Modified});
             }
         }
-        std::sort(found.begin(), found.end(), [](const CloudFile& a, const CloudFile& b) { return a.Name > b.Name; });
+        std::sort(found.begin(), found.end(),
+                  [](const CloudFile& a, const CloudFile& b) { return a.Name > b.Name; });
         co_return found;
     }
 
@@ -188,8 +192,14 @@ public:
     QString TokenUri() const override { return {}; }
     QString RedirectUri() const override { return {}; }
     QString ClientId() const override { return {}; }
-    QList<QPair<QString, QString>> GetAccessTokenForm(LoginCause, const QString&) const override { return {}; }
-    QList<QPair<QString, QString>> GetRefreshTokenForm(LoginCause, const QString&) const override { return {}; }
+    QList<QPair<QString, QString>> GetAccessTokenForm(LoginCause, const QString&) const override
+    {
+        return {};
+    }
+    QList<QPair<QString, QString>> GetRefreshTokenForm(LoginCause, const QString&) const override
+    {
+        return {};
+    }
     QCoro::Task<void> PerformLogin(LoginCause) override { co_return; }
 
 private:
@@ -207,8 +217,7 @@ class FakeWebDav final : public IWebDavService
 public:
     explicit FakeWebDav(QString localFolder)
         : localFolder(std::move(localFolder))
-    {
-    }
+    {}
 
     QString localFolder;
     WebDavLoginResult loginResult{true, QString()};
@@ -267,12 +276,14 @@ public:
         uploads << fileName;
         co_return true;
     }
-    QCoro::Task<std::unique_ptr<IStorageFileWrapper>> DownloadFile(StorageFolderKind, QString, QString fileAddress,
-                                                                   QString fileName, CancellationToken cancel) override
+    QCoro::Task<std::unique_ptr<IStorageFileWrapper>> DownloadFile(StorageFolderKind, QString,
+                                                                   QString fileAddress, QString fileName,
+                                                                   CancellationToken cancel) override
     {
         Fail();
         cancel.ThrowIfCancellationRequested();
-        co_return WriteLocalFile(localFolder, fileName, files.at(fileAddress.mid(fileAddress.lastIndexOf(u'/') + 1)).Bytes);
+        co_return WriteLocalFile(localFolder, fileName,
+                                 files.at(fileAddress.mid(fileAddress.lastIndexOf(u'/') + 1)).Bytes);
     }
 
 private:
@@ -295,8 +306,7 @@ class FakeOAuthLogin final : public IOauthLoginService
 public:
     explicit FakeOAuthLogin(ISyncState& state)
         : state(state)
-    {
-    }
+    {}
     ISyncState& state;
     bool refreshSucceeds = true;
     bool loginSucceeds = false;
@@ -398,7 +408,8 @@ class RecordingToasts final : public IToastService
 public:
     QStringList shown;
     std::vector<std::function<void()>> clicks;
-    void Show(const QString& title, const QString& message, ToastDuration, std::function<void()> onClick) override
+    void Show(const QString& title, const QString& message, ToastDuration,
+              std::function<void()> onClick) override
     {
         shown << title + u'|' + message;
         clicks.push_back(std::move(onClick));
@@ -412,8 +423,7 @@ class FakeSyncFiles final : public IBackupService
 public:
     explicit FakeSyncFiles(QString folder)
         : folder(std::move(folder))
-    {
-    }
+    {}
     QString folder;
     qsizetype size = 1000;
     bool writeFails = false;
@@ -422,8 +432,8 @@ public:
     QStringList loaded;
     int written = 0;
 
-    QCoro::Task<std::unique_ptr<IStorageFileWrapper>> CreateSyncFile(bool, bool,
-                                                                     std::unique_ptr<IStorageFileWrapper>) override
+    QCoro::Task<std::unique_ptr<IStorageFileWrapper>>
+    CreateSyncFile(bool, bool, std::unique_ptr<IStorageFileWrapper>) override
     {
         if (writeFails) {
             co_return std::unique_ptr<IStorageFileWrapper>();
@@ -464,7 +474,8 @@ class RecordingLogger final : public ILogger
 {
 public:
     QStringList lines;
-    void Write(LogLevel level, QStringView, const QString& renderedMessage, const QString& exceptionText) override
+    void Write(LogLevel level, QStringView, const QString& renderedMessage,
+               const QString& exceptionText) override
     {
         lines << QString::number(static_cast<int>(level)) + u'|' + renderedMessage +
                      (exceptionText.isEmpty() ? QString() : u" | "_s + exceptionText);
@@ -527,10 +538,20 @@ struct SyncWorld
         files.dialogs = &dialogs;
     }
 
-    SyncServiceServices Services(std::function<QCoro::Task<void>()> deleteDatabase = {}, ILogger* logger = nullptr)
+    SyncServiceServices Services(std::function<QCoro::Task<void>()> deleteDatabase = {},
+                                 ILogger* logger = nullptr)
     {
-        return SyncServiceServices{state, settings, messages, dialogs, network, files, toasts, oauth, webDav,
-                                   {&oneDrive, &googleLegacy, &google, &webDavProvider}, std::move(deleteDatabase),
+        return SyncServiceServices{state,
+                                   settings,
+                                   messages,
+                                   dialogs,
+                                   network,
+                                   files,
+                                   toasts,
+                                   oauth,
+                                   webDav,
+                                   {&oneDrive, &googleLegacy, &google, &webDavProvider},
+                                   std::move(deleteDatabase),
                                    logger};
     }
 

@@ -10,9 +10,9 @@
 #include "fakesettings.h"
 #include "localization/localizedstrings.h"
 #include "nullshellservices.h"
+#include "viewmodels/common/messenger.h"
 #include "viewmodels/courses/coursepageviewmodel.h"
 #include "viewmodels/courses/courseviewmodel.h"
-#include "viewmodels/common/messenger.h"
 #include "viewmodels/students/studentmessages.h"
 
 #include "contracts/iemailservice.h"

@@ -19,7 +19,8 @@ TEST(Glyphs, KeysAreOneCharacterOfThePrivateUseArea)
         EXPECT_LE(entry.codePoint, 0xF3B1) << QString::fromUtf16(entry.key).toStdString();
         points.insert(entry.codePoint);
     }
-    EXPECT_EQ(static_cast<std::size_t>(points.size()), Glyphs::Entries.size()) << "two keys share a code point";
+    EXPECT_EQ(static_cast<std::size_t>(points.size()), Glyphs::Entries.size())
+        << "two keys share a code point";
     EXPECT_EQ(Glyphs::glyph(QStringLiteral("HelpIcon")), QString(QChar(0xE897)));
     EXPECT_EQ(Glyphs::glyph(QStringLiteral("SignOutIcon")), QString(QChar(0xF3B1)));
     EXPECT_EQ(Glyphs::glyph(QStringLiteral("HamburgerIcon")), QString(QChar(0xE700)));

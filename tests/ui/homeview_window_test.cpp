@@ -10,8 +10,8 @@
 #include "viewmodels/home/agendaitemviewmodel.h"
 
 #include <QElapsedTimer>
-#include <QPointer>
 #include <QLocale>
+#include <QPointer>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickView>
@@ -168,7 +168,8 @@ TEST_F(HomeWindow, ChoosesItsLayoutByItsOwnShape)
         view.resize(c.size);
         Settle();
         EXPECT_EQ(view.rootObject()->size(), QSizeF(c.size));
-        EXPECT_EQ(shown(), QStringList{QString::fromLatin1(c.layout)}) << c.size.width() << "x" << c.size.height();
+        EXPECT_EQ(shown(), QStringList{QString::fromLatin1(c.layout)})
+            << c.size.width() << "x" << c.size.height();
     }
 
     view.resize({1200, 700});

@@ -2,12 +2,12 @@
 
 #include "qmlwarnings.h"
 
-#include "platform/base64imagesourceservice.h"
 #include "core/commandservice.h"
 #include "core/dataservice.h"
 #include "core/eventcreatorservice.h"
 #include "fakesettings.h"
 #include "localization/localizedstrings.h"
+#include "platform/base64imagesourceservice.h"
 #include "ui/QmlTypes/studentimageprovider.h"
 #include "viewmodels/common/command.h"
 #include "viewmodels/students/studentimagestore.h"

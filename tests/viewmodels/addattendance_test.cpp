@@ -2,8 +2,8 @@
 // course has none, against a store in a scratch folder ("now" is Wednesday, 9 September 2026).
 #include "schedulefixture.h"
 
-#include "viewmodels/home/addattendancedialogviewmodel.h"
 #include "viewmodels/common/requestscopefactory.h"
+#include "viewmodels/home/addattendancedialogviewmodel.h"
 
 #include <QSignalSpy>
 

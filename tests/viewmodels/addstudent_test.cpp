@@ -1,11 +1,11 @@
 #include "studentdialogfakes.h"
 #include "studentsfixture.h"
 
-#include "viewmodels/students/addstudenttocourseviewmodel.h"
 #include "viewmodels/common/command.h"
-#include "viewmodels/courses/courselistmodel.h"
 #include "viewmodels/common/messenger.h"
+#include "viewmodels/courses/courselistmodel.h"
 #include "viewmodels/shell/shellmessages.h"
+#include "viewmodels/students/addstudenttocourseviewmodel.h"
 #include "viewmodels/students/studentmessages.h"
 
 #include "localization/localizedstrings.h"

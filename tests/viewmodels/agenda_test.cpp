@@ -4,10 +4,10 @@
 #include "mainfakes.h"
 
 #include "localization/localizedstrings.h"
-#include "viewmodels/home/agendaitemviewmodel.h"
-#include "viewmodels/home/agendaviewmodel.h"
 #include "viewmodels/courses/courseviewmodel.h"
 #include "viewmodels/courses/editcourseviewmodel.h"
+#include "viewmodels/home/agendaitemviewmodel.h"
+#include "viewmodels/home/agendaviewmodel.h"
 
 #include <QAbstractItemModelTester>
 #include <QLocale>
@@ -307,7 +307,8 @@ TEST_F(AgendaTest, TheRowOffersTheOccurrencesMenuAndOpensNothingForAnAppointment
     QObject* const entry = lesson->MenuItems().first().value<QObject*>();
     EXPECT_EQ(lesson->MenuItems().first().value<QObject*>(), entry);
     Q_EMIT lesson->Appointment()->changed();
-    EXPECT_NE(lesson->MenuItems().first().value<QObject*>(), entry) << "a changed lesson's menu is built anew";
+    EXPECT_NE(lesson->MenuItems().first().value<QObject*>(), entry)
+        << "a changed lesson's menu is built anew";
     EXPECT_EQ(meeting->AgendaRoom(), QString());
     EXPECT_FALSE(meeting->Appointment()->ShowAppointmentCommand()->canExecute());
 }

@@ -91,8 +91,9 @@ TEST_F(AppointmentViewModelTest, ATimeChangeEndingBeforeItsStartIsRefusedWithAMe
     auto viewModel = ViewModelOf(lessons[0]);
     dialogs.start = QTime(10, 0);
     dialogs.end = QTime(9, 0);
-    for (Command* command : {viewModel->ChangeAppointmentTimeCommand(), viewModel->ChangeAppointmentRuleTimeCommand(),
-                             viewModel->ChangeAppointmentsTimeCommand()}) {
+    for (Command* command :
+         {viewModel->ChangeAppointmentTimeCommand(), viewModel->ChangeAppointmentRuleTimeCommand(),
+          viewModel->ChangeAppointmentsTimeCommand()}) {
         Await(command->ExecuteAsync());
     }
     ASSERT_EQ(messageBoxes.shown.size(), 3);
@@ -210,21 +211,23 @@ TEST_P(ScopeTexts, ReadAsSentencesInTheLanguage)
                                                  TimeSpan::FromHours(9), TimeSpan::FromMinutes(9 * 60 + 45));
     ASSERT_FALSE(lessons.isEmpty());
     auto viewModel = ViewModelOf(lessons[0]);
-    EXPECT_TRUE(viewModel->ContextMenuTitle().startsWith(texts.menuTitle)) << viewModel->ContextMenuTitle().toStdString();
+    EXPECT_TRUE(viewModel->ContextMenuTitle().startsWith(texts.menuTitle))
+        << viewModel->ContextMenuTitle().toStdString();
     EXPECT_EQ(viewModel->AppointmentChangeSeriesString(), texts.series);
     EXPECT_EQ(viewModel->AppointmentChangeSeriesBeginningHereString(), texts.fromHere);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Languages, ScopeTexts,
-    ::testing::Values(ScopeTextCase{"en", QLocale(QLocale::English, QLocale::UnitedStates),
-                                    QStringLiteral("Tue, 1. Dec. (09:00 - 09:45) - "),
-                                    QStringLiteral("All lessons on Tuesday at 09:00 o'clock"),
-                                    QStringLiteral("This and all following lessons on Tuesday at 09:00 o'clock")},
-                      ScopeTextCase{"de", QLocale(QLocale::German, QLocale::Germany),
-                                    QStringLiteral("Di, 1. Dez. (09:00 - 09:45) - "),
-                                    QStringLiteral("Alle Unterrichtsstunden am Dienstag um 09:00 Uhr"),
-                                    QStringLiteral("Diese und alle folgenden Stunden am Dienstag um 09:00 Uhr")}),
+    ::testing::Values(
+        ScopeTextCase{"en", QLocale(QLocale::English, QLocale::UnitedStates),
+                      QStringLiteral("Tue, 1. Dec. (09:00 - 09:45) - "),
+                      QStringLiteral("All lessons on Tuesday at 09:00 o'clock"),
+                      QStringLiteral("This and all following lessons on Tuesday at 09:00 o'clock")},
+        ScopeTextCase{"de", QLocale(QLocale::German, QLocale::Germany),
+                      QStringLiteral("Di, 1. Dez. (09:00 - 09:45) - "),
+                      QStringLiteral("Alle Unterrichtsstunden am Dienstag um 09:00 Uhr"),
+                      QStringLiteral("Diese und alle folgenden Stunden am Dienstag um 09:00 Uhr")}),
     [](const ::testing::TestParamInfo<ScopeTextCase>& info) { return info.param.name; });
 
 TEST_F(AppointmentViewModelTest, DeleteWarningsListExactlyWhatGoes)

@@ -1,6 +1,6 @@
-#include "platform/encryptionservice.h"
 #include "dialogservicestub.h"
 #include "fakesettings.h"
+#include "platform/encryptionservice.h"
 #include "waitfor.h"
 
 #include "localization/localizedstrings.h"

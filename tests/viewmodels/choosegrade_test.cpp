@@ -15,8 +15,8 @@ TEST(ChooseGradeColumns, FollowTheScale)
         GradingSystemEnum system;
         int columns;
     } cases[] = {
-        {GradingSystemEnum::Germany1To6, 3},       {GradingSystemEnum::Germany15Points, 3},
-        {GradingSystemEnum::GermanyTertiary, 6},   {GradingSystemEnum::Percent, 5},
+        {GradingSystemEnum::Germany1To6, 3},           {GradingSystemEnum::Germany15Points, 3},
+        {GradingSystemEnum::GermanyTertiary, 6},       {GradingSystemEnum::Percent, 5},
         {GradingSystemEnum::Austria1vTo5gTendency, 5}, {GradingSystemEnum::Switzerland6To1, 4},
     };
     for (const auto& c : cases) {
@@ -37,8 +37,8 @@ protected:
         membership = Enrol(course, student);
     }
 
-    std::unique_ptr<StudentInCourseAppointmentGradeViewModel> Grade(std::optional<Attendance> attendance = {},
-                                                                    std::optional<GradingCriteria> graded = {})
+    std::unique_ptr<StudentInCourseAppointmentGradeViewModel>
+    Grade(std::optional<Attendance> attendance = {}, std::optional<GradingCriteria> graded = {})
     {
         auto grade = std::make_unique<StudentInCourseAppointmentGradeViewModel>(Grading());
         const GradingCriteria criteria = graded.value_or(item);
@@ -46,8 +46,8 @@ protected:
         if (attendance) {
             lesson = data->GetAppointment(attendance->appointmentFK);
         }
-        grade->Init(course, lesson, student, attendance, criteria, data->GetGradingRecord(criteria, membership),
-                    membership);
+        grade->Init(course, lesson, student, attendance, criteria,
+                    data->GetGradingRecord(criteria, membership), membership);
         return grade;
     }
 
@@ -81,15 +81,16 @@ TEST_F(ChooseGradeTest, TheChooserTellsHowItEnded)
     const auto grade = Grade();
     QList<int> kinds;
     QObject listener;
-    messenger.Register<StudentGradeChangedMessage>(&listener,
-                                                   [&](const StudentGradeChangedMessage& m) { kinds << m.Kind; });
+    messenger.Register<StudentGradeChangedMessage>(
+        &listener, [&](const StudentGradeChangedMessage& m) { kinds << m.Kind; });
     const struct
     {
         const char* name;
         std::function<void(StudentInCourseAppointmentGradeViewModel&)> act;
         int result;
     } cases[] = {
-        {"a grade", [](auto& g) { g.ChooseGrade()->PossibleGrades().at(2)->ChooseGradeCommand()->execute(); }, 3},
+        {"a grade", [](auto& g) { g.ChooseGrade()->PossibleGrades().at(2)->ChooseGradeCommand()->execute(); },
+         3},
         {"previous", [](auto& g) { g.GradePreviousStudentCommand()->execute(); }, 2},
         {"next", [](auto& g) { g.GradeNextStudentCommand()->execute(); }, 1},
         {"closed", [this](auto&) { dialogs.Finish(2); }, 0},
@@ -150,8 +151,8 @@ TEST_F(ChooseGradeTest, AnAttendanceNotStoredYetIsMadeByTheStore)
 
 TEST_F(ChooseGradeTest, PointsStayWithinTheMaximumAndTextThatIsNoNumberIsRefused)
 {
-    const GradingKey key = *Await(commands->AddGradingKey(course.id, u"de_eins_bis_sechs"_s, u"Key"_s,
-                                                          u"17;14;11;8;4;0"_s, 20, false, GradingKeyType::Points));
+    const GradingKey key = *Await(commands->AddGradingKey(
+        course.id, u"de_eins_bis_sechs"_s, u"Key"_s, u"17;14;11;8;4;0"_s, 20, false, GradingKeyType::Points));
     const GradingCriteria pointsItem = *Await(commands->AddNewGradeAtDate(
         Node(course, u"Tests"_s).id, u"Quiz"_s, course.id, DateTime(2026, 10, 2), key.id, 20, 1));
     const auto grade = Grade(std::nullopt, pointsItem);
@@ -163,7 +164,8 @@ TEST_F(ChooseGradeTest, PointsStayWithinTheMaximumAndTextThatIsNoNumberIsRefused
         QString text;
         float kept;
         bool valid;
-    } cases[] = {{u"25"_s, 20, true}, {u"-1"_s, 0, true}, {u"12.5"_s, 12.5F, true}, {u"twelve"_s, 12.5F, false}};
+    } cases[] = {
+        {u"25"_s, 20, true}, {u"-1"_s, 0, true}, {u"12.5"_s, 12.5F, true}, {u"twelve"_s, 12.5F, false}};
     for (const auto& c : cases) {
         points->SetPointsText(c.text);
         EXPECT_EQ(points->Points(), c.kept) << c.text.toStdString();

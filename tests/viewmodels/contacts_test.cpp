@@ -5,10 +5,10 @@
 #include "contracts/iemailservice.h"
 #include "localization/localizedstrings.h"
 #include "viewmodels/common/command.h"
-#include "viewmodels/students/contactpresetsviewmodel.h"
-#include "viewmodels/students/contactviewmodels.h"
 #include "viewmodels/common/messenger.h"
 #include "viewmodels/common/requestscopefactory.h"
+#include "viewmodels/students/contactpresetsviewmodel.h"
+#include "viewmodels/students/contactviewmodels.h"
 #include "viewmodels/students/studentviewmodel.h"
 
 #include <QSignalSpy>

@@ -7,9 +7,9 @@
 #include "core/commandservice.h"
 #include "core/eventcreatorservice.h"
 #include "localization/localizedstrings.h"
+#include "viewmodels/common/messenger.h"
 #include "viewmodels/courses/coursemessages.h"
 #include "viewmodels/courses/courseviewmodel.h"
-#include "viewmodels/common/messenger.h"
 
 #include <QList>
 #include <QStringList>

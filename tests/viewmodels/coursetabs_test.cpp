@@ -1,10 +1,10 @@
 #include "coursefixture.h"
 
 #include "localization/resources.h"
+#include "viewmodels/courses/studentperformanceviewmodel.h"
 #include "viewmodels/schedule/appointmentviewmodel.h"
 #include "viewmodels/schedule/schedulemessages.h"
 #include "viewmodels/students/studentmessages.h"
-#include "viewmodels/courses/studentperformanceviewmodel.h"
 #include "viewmodels/students/studentviewmodel.h"
 
 namespace vellora::test {

@@ -23,8 +23,8 @@ protected:
     GradingKey StoreKey(const Course& course, const QString& name, const QString& limits, int maxPoints,
                         bool usePercent, GradingSystemEnum system = GradingSystemEnum::Germany1To6)
     {
-        return *Await(commands->AddGradingKey(course.id, GradingSystemExtensions::GetDBId(system), name, limits,
-                                              maxPoints, usePercent, GradingKeyType::Points));
+        return *Await(commands->AddGradingKey(course.id, GradingSystemExtensions::GetDBId(system), name,
+                                              limits, maxPoints, usePercent, GradingKeyType::Points));
     }
 };
 
@@ -41,8 +41,8 @@ TEST_F(GradingKeysTest, ProposesEqualStepsAndTheWorstGradeTakesTheRest)
         {GradingSystemEnum::Germany1To6, true, 50, u"84;68;52;36;20;0"_s, true},
         {GradingSystemEnum::Germany1To6, false, 50, u"42;34;26;18;10;0"_s, true},
         {GradingSystemEnum::Germany1To6, false, 5, u"5;5;5;5;5;0"_s, false},
-        {GradingSystemEnum::Germany15Points, false, 50,
-         u"47;44;41;38;35;32;29;26;23;20;17;14;11;8;5;0"_s, true},
+        {GradingSystemEnum::Germany15Points, false, 50, u"47;44;41;38;35;32;29;26;23;20;17;14;11;8;5;0"_s,
+         true},
     };
     const Course course = AddGradedCourse(u"Math 2b"_s);
     for (const auto& c : cases) {
@@ -94,7 +94,8 @@ TEST_F(GradingKeysTest, APercentKeyNeedsMaximumPointsBeforeItCanBeSaved)
     editor.Init(course, GradingSystemEnum::Germany1To6);
     editor.SetName(u"Percent"_s);
     EXPECT_TRUE(editor.SavePointsKeyCommand()->canExecute());
-    for (const std::optional<int> maximum : {std::optional<int>(), std::optional<int>(-3), std::optional<int>(0)}) {
+    for (const std::optional<int> maximum :
+         {std::optional<int>(), std::optional<int>(-3), std::optional<int>(0)}) {
         editor.SetMaximumPoints(maximum);
         EXPECT_EQ(editor.MaximumPointsValue(), 0);
         EXPECT_FALSE(editor.SavePointsKeyCommand()->canExecute());
@@ -227,8 +228,8 @@ TEST_F(GradingKeysTest, DeletingAKeyTellsHowManyGradesGoWithItAndAnnouncesThem)
     const GradingKey unused = StoreKey(course, u"Unused"_s, u"5;4;3;2;1;0"_s, 5, false);
     const GradingKey used = StoreKey(course, u"Used"_s, u"5;4;3;2;1;0"_s, 5, false);
     for (const QString& title : {u"Test 1"_s, u"Test 2"_s, u"Test 3"_s}) {
-        Await(commands->AddNewGradeAtDate(Node(course, u"Tests"_s).id, title, course.id, DateTime(2026, 10, 1),
-                                          used.id, 5, 1));
+        Await(commands->AddNewGradeAtDate(Node(course, u"Tests"_s).id, title, course.id,
+                                          DateTime(2026, 10, 1), used.id, 5, 1));
     }
     struct Heard
     {
@@ -241,8 +242,8 @@ TEST_F(GradingKeysTest, DeletingAKeyTellsHowManyGradesGoWithItAndAnnouncesThem)
         &listener, [&](const DeleteGradingCategoryMessage& m) { heard.deleted << m.GradingCriteria.id; });
     messenger.Register<ShowAllGradesChangedMessage>(
         &listener, [&](const ShowAllGradesChangedMessage& m) { heard.showAll << m.ColumnsRemoved; });
-    messenger.Register<GradingKeysChangedMessage>(&listener,
-                                                  [&](const GradingKeysChangedMessage&) { ++heard.keysChanged; });
+    messenger.Register<GradingKeysChangedMessage>(
+        &listener, [&](const GradingKeysChangedMessage&) { ++heard.keysChanged; });
 
     GradingKeyViewModel entry(Grading());
     entry.SetGradingKey(unused, course);

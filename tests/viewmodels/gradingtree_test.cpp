@@ -54,8 +54,8 @@ protected:
 };
 
 const QStringList DefaultTree = {
-    u"Final score/0"_s,   u"Class Participation/1"_s, u"Homework/2"_s,     u"Oral/2"_s,
-    u"Presentations/2"_s, u"Tests/2"_s,               u"Written exam/1"_s,
+    u"Final score/0"_s, u"Class Participation/1"_s, u"Homework/2"_s, u"Oral/2"_s, u"Presentations/2"_s,
+    u"Tests/2"_s,       u"Written exam/1"_s,
 };
 
 TEST_F(GradingTreeTest, ListsTheTreeInOrderWithItsLevels)
@@ -137,9 +137,9 @@ TEST_F(GradingTreeTest, AMovedCategoryTakesItsChildrenAlongInEveryTree)
     participation->SetParent(written);
     EXPECT_TRUE(participation->HasBeenMoved());
     ASSERT_TRUE(Run(participation->ConfirmChangesCommand()));
-    const QStringList moved = {u"Final score/0"_s,       u"Written exam/1"_s, u"Class Participation/2"_s,
-                               u"Homework/3"_s,          u"Oral/3"_s,
-                               u"Presentations/3"_s,     u"Tests/3"_s};
+    const QStringList moved = {u"Final score/0"_s, u"Written exam/1"_s, u"Class Participation/2"_s,
+                               u"Homework/3"_s,    u"Oral/3"_s,         u"Presentations/3"_s,
+                               u"Tests/3"_s};
     EXPECT_EQ(Rows(*tree), moved);
     EXPECT_EQ(Rows(*other), moved);
     EXPECT_EQ(Node(course, u"Class Participation"_s).gradingcriteriaFK, Node(course, u"Written exam"_s).id);
@@ -307,7 +307,8 @@ TEST_F(GradingTreeTest, BaseNodesAreReadOnlyAndNeedACriterion)
 {
     const Course course = AddGradedCourse(u"Math 2b"_s);
     GradingCategoryViewModel node(Grading());
-    EXPECT_THROW(node.Init(std::nullopt, course, nullptr, nullptr, std::nullopt, std::nullopt), ArgumentError);
+    EXPECT_THROW(node.Init(std::nullopt, course, nullptr, nullptr, std::nullopt, std::nullopt),
+                 ArgumentError);
     GradingCriteria plain = Node(course, u"Tests"_s);
     node.Init(plain, Course(), nullptr, nullptr, std::nullopt, std::nullopt);
     EXPECT_THROW(node.SetTitle(u"x"_s), InvalidOperationError);

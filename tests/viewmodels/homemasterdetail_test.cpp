@@ -4,9 +4,9 @@
 #include "homeshell.h"
 
 #include "localization/resources.h"
-#include "viewmodels/home/agendaitemviewmodel.h"
 #include "viewmodels/courses/coursemessages.h"
 #include "viewmodels/courses/coursesmasterdetailviewmodel.h"
+#include "viewmodels/home/agendaitemviewmodel.h"
 #include "viewmodels/shell/shellmessages.h"
 #include "viewmodels/students/studentmessages.h"
 #include "viewmodels/students/studentsmasterdetailviewmodel.h"
@@ -79,8 +79,8 @@ protected:
     FakeSettings& settings = home.settings;
     CoursesMasterDetailViewModel courses{CoursesMasterDetailViewModel::Services{
         *home.data, home.settings,
-        CourseViewModelServices{*home.data, *home.commands, home.dialogs, home.outside, home.outside, home.navigation,
-                                home.messenger},
+        CourseViewModelServices{*home.data, *home.commands, home.dialogs, home.outside, home.outside,
+                                home.navigation, home.messenger},
         [this] {
             auto course = std::make_unique<CourseViewModel>(
                 home.settings, CourseViewModelServices{*home.data, *home.commands, home.dialogs, home.outside,
@@ -113,7 +113,8 @@ TEST_F(MasterDetailPages, TheCoursePageOpensOnTheCourseSelectedLast)
     auto first = OpenCourses();
     ASSERT_GT(courses.FilteredItems()->rowCount(), 1);
     // Nothing remembered yet: the list's own first row, which is not remembered.
-    EXPECT_EQ(SelectedCourse(courses), qobject_cast<CourseViewModel*>(courses.AllItems().front())->CourseId());
+    EXPECT_EQ(SelectedCourse(courses),
+              qobject_cast<CourseViewModel*>(courses.AllItems().front())->CourseId());
     EXPECT_FALSE(MasterDetailSelection::CourseMemory::LastSelectedCourseId());
 
     CourseViewModel* later = LaterCourse();
@@ -124,7 +125,8 @@ TEST_F(MasterDetailPages, TheCoursePageOpensOnTheCourseSelectedLast)
     ASSERT_NE(courses.Detail(), nullptr);
     auto* detail = qobject_cast<CourseDetailViewModel*>(courses.Detail());
     EXPECT_EQ(detail->Course()->CourseId(), chosen);
-    EXPECT_EQ(detail->Course()->property("studentRows").toList().size(), home.data->GetStudents(chosen).size());
+    EXPECT_EQ(detail->Course()->property("studentRows").toList().size(),
+              home.data->GetStudents(chosen).size());
     first.reset();
 
     // A new page, after the rows were read anew: the same course, found by its id.
@@ -151,7 +153,8 @@ TEST_F(MasterDetailPages, ARememberedCourseThatIsGoneSelectsTheFirstRow)
     ASSERT_FALSE(courses.AllItems().isEmpty());
     EXPECT_EQ(courses.SelectedItem(), courses.AllItems().front());
     EXPECT_NE(courses.Detail(), nullptr);
-    EXPECT_EQ(MasterDetailSelection::CourseMemory::LastSelectedCourseId(), 987654) << "restoring remembers nothing";
+    EXPECT_EQ(MasterDetailSelection::CourseMemory::LastSelectedCourseId(), 987654)
+        << "restoring remembers nothing";
 }
 
 TEST_F(MasterDetailPages, ARenamedCourseRefreshesItsRowAndPaneWithoutAReload)
@@ -172,7 +175,8 @@ TEST_F(MasterDetailPages, ARenamedCourseRefreshesItsRowAndPaneWithoutAReload)
     QList<QObject*> sortedBefore = rowsBefore;
     std::sort(sortedBefore.begin(), sortedBefore.end());
     EXPECT_EQ(rowsAfter, sortedBefore) << "the same row objects, not a reload";
-    EXPECT_EQ(qobject_cast<CourseDetailViewModel*>(courses.Detail())->Course()->DisplayTitle(), u"Renamed course"_s);
+    EXPECT_EQ(qobject_cast<CourseDetailViewModel*>(courses.Detail())->Course()->DisplayTitle(),
+              u"Renamed course"_s);
 
     // A course without a row changes nothing in the list.
     Course unknown;
@@ -243,12 +247,14 @@ TEST_P(StudentPageParameters, OpenOnTheCourseFilterAndTheStudent)
     EXPECT_EQ(students.SelectedFilterIndex(), c.courseKnown ? 1 : 0);
     EXPECT_EQ(SelectedStudent(students), c.studentKnown ? studentId : students.AllIds().front());
     ASSERT_NE(students.Detail(), nullptr);
-    EXPECT_EQ(qobject_cast<StudentDetailViewModel*>(students.Detail())->Student()->Id(), SelectedStudent(students));
+    EXPECT_EQ(qobject_cast<StudentDetailViewModel*>(students.Detail())->Student()->Id(),
+              SelectedStudent(students));
     if (c.courseKnown) {
         for (QObject* row : students.FilteredItems()->Rows()) {
             const int id = qobject_cast<StudentViewModel*>(row)->Id();
             const QList<Student> ofCourse = home.data->GetStudents(courseId);
-            EXPECT_TRUE(std::any_of(ofCourse.begin(), ofCourse.end(), [id](const Student& s) { return s.id == id; }));
+            EXPECT_TRUE(
+                std::any_of(ofCourse.begin(), ofCourse.end(), [id](const Student& s) { return s.id == id; }));
         }
     }
 }
@@ -256,8 +262,8 @@ TEST_P(StudentPageParameters, OpenOnTheCourseFilterAndTheStudent)
 INSTANTIATE_TEST_SUITE_P(
     Cases, StudentPageParameters,
     ::testing::Values(StudentPageCase{"CourseAndStudent", u"%1___%2"_s, true, true},
-                      StudentPageCase{"AFurtherPartIsIgnored", u"%1___%2___Views.StudentInCourseGradesView"_s, true,
-                                      true},
+                      StudentPageCase{"AFurtherPartIsIgnored", u"%1___%2___Views.StudentInCourseGradesView"_s,
+                                      true, true},
                       StudentPageCase{"AnUnknownCourseTakesAllCourses", u"%1___%2"_s, false, true},
                       StudentPageCase{"AnUnknownStudentTakesTheFirstRow", u"%1___%2"_s, true, false}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -272,14 +278,15 @@ TEST_F(MasterDetailPages, TheStudentPageKeepsItsParameterAcrossReloads)
 
     // A grade changed or students chosen for grading: no reload.
     GradingCriteria criteria;
-    for (const int kind : {StudentGradeChangedMessage::StudentsAdded, StudentGradeChangedMessage::GradeChanged}) {
+    for (const int kind :
+         {StudentGradeChangedMessage::StudentsAdded, StudentGradeChangedMessage::GradeChanged}) {
         home.messenger.Send(StudentGradeChangedMessage{criteria, std::vector<Student>{}, std::nullopt, kind});
         EXPECT_EQ(students.AllItems(), rows) << kind;
     }
     // A grade deleted, or a student deleted: the list is read anew and the page's student selected again.
     students.select(0);
-    home.messenger.Send(
-        StudentGradeChangedMessage{criteria, std::vector<Student>{}, std::nullopt, StudentGradeChangedMessage::GradeDeleted});
+    home.messenger.Send(StudentGradeChangedMessage{criteria, std::vector<Student>{}, std::nullopt,
+                                                   StudentGradeChangedMessage::GradeDeleted});
     EXPECT_NE(students.AllItems(), rows);
     EXPECT_EQ(SelectedStudent(students), studentId);
     students.select(0);

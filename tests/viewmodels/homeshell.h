@@ -1,19 +1,19 @@
 #pragma once
 
-#include "tests/support/fakenavigation.h"
-#include "tests/support/fakesettings.h"
 #include "mainfakes.h"
 #include "shellfakes.h"
+#include "tests/support/fakenavigation.h"
+#include "tests/support/fakesettings.h"
 
-#include "platform/base64imagesourceservice.h"
 #include "core/commandservice.h"
 #include "core/dataservice.h"
 #include "core/eventcreatorservice.h"
 #include "core/syncstate.h"
-#include "viewmodels/home/agendaviewmodel.h"
-#include "viewmodels/shell/mainviewmodel.h"
+#include "platform/base64imagesourceservice.h"
 #include "viewmodels/common/messenger.h"
 #include "viewmodels/common/requestscopefactory.h"
+#include "viewmodels/home/agendaviewmodel.h"
+#include "viewmodels/shell/mainviewmodel.h"
 #include "viewmodels/students/studentimagestore.h"
 
 #include <QTemporaryDir>

@@ -2,14 +2,14 @@
 #include "studentsfixture.h"
 
 #include "viewmodels/common/command.h"
-#include "viewmodels/students/importstudentssettingsviewmodel.h"
 #include "viewmodels/common/messenger.h"
+#include "viewmodels/students/importstudentssettingsviewmodel.h"
 #include "viewmodels/students/studentmessages.h"
 #include "viewmodels/students/studenttoimportviewmodel.h"
 
-#include "platform/localfilewrapper.h"
 #include "common/csvparserservice.h"
 #include "localization/localizedstrings.h"
+#include "platform/localfilewrapper.h"
 
 #include <QAbstractItemModelTester>
 #include <QFile>
@@ -161,11 +161,12 @@ TEST_P(ImportMessages, TellWhyNothingCanBeImported)
 INSTANTIATE_TEST_SUITE_P(
     Students, ImportMessages,
     ::testing::Values(
-        MessageCase{"NoKnownColumn", "given,family\nTom,Test",
-                    u"Error while importing: Could not load students from file. Please check format.\n\nThe "
-                    u"first line of the file must name the columns \"firstname\" and \"lastname\" / \"name\"; "
-                    u"it may also name \"id\", \"birthday\", \"address\", \"email\", \"phone\", \"gender\". The "
-                    u"first line of this file names: given, family"_s},
+        MessageCase{
+            "NoKnownColumn", "given,family\nTom,Test",
+            u"Error while importing: Could not load students from file. Please check format.\n\nThe "
+            u"first line of the file must name the columns \"firstname\" and \"lastname\" / \"name\"; "
+            u"it may also name \"id\", \"birthday\", \"address\", \"email\", \"phone\", \"gender\". The "
+            u"first line of this file names: given, family"_s},
         MessageCase{"HeaderWithoutStudents", "firstname,lastname\n",
                     u"Error while importing: Could not load students from file. Please check format."_s},
         MessageCase{"OnlyExistingStudents", "firstname,lastname\nAnna,Berg",

@@ -8,8 +8,8 @@
 #include "core/syncstate.h"
 #include "localization/localizedstrings.h"
 #include "viewmodels/common/command.h"
-#include "viewmodels/shell/mainviewmodel.h"
 #include "viewmodels/common/messenger.h"
+#include "viewmodels/shell/mainviewmodel.h"
 #include "viewmodels/students/studentimagestore.h"
 
 #include <gtest/gtest.h>

@@ -164,7 +164,8 @@ TEST_F(HolidayOptionsTest, GradeOptionsAreStoredAndAnnouncedOnlyWhenTheyChange)
     int recalculations = 0;
     QList<bool> showAll;
     QObject listener;
-    messenger.Register<RecalculateGradesMessage>(&listener, [&](const RecalculateGradesMessage&) { ++recalculations; });
+    messenger.Register<RecalculateGradesMessage>(&listener,
+                                                 [&](const RecalculateGradesMessage&) { ++recalculations; });
     messenger.Register<ShowAllGradesChangedMessage>(
         &listener, [&](const ShowAllGradesChangedMessage& m) { showAll << m.ColumnsRemoved; });
     EXPECT_EQ(options->GradeCalculationBehaviorNames().size(), 9);

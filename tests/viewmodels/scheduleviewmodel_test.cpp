@@ -1,8 +1,8 @@
 #include "schedulefixture.h"
 
+#include "viewmodels/courses/addcourseviewmodel.h"
 #include "viewmodels/schedule/schedulepaging.h"
 #include "viewmodels/schedule/scheduleweekmodel.h"
-#include "viewmodels/courses/addcourseviewmodel.h"
 #include "viewmodels/shell/mainviewmodel.h"
 
 #include "localization/resources.h"

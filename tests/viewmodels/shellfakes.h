@@ -3,12 +3,12 @@
 #include "common/error.h"
 #include "contracts/ifileopenpickerservice.h"
 #include "contracts/inavigationservice.h"
-#include "tests/support/dialogservicestub.h"
 #include "fakedispatcher.h"
+#include "tests/support/dialogservicestub.h"
 #include "viewmodels/common/icontentdialogservice.h"
+#include "viewmodels/common/idialogviewmodel.h"
 #include "viewmodels/common/menuitemviewmodel.h"
 #include "viewmodels/courses/courseviewmodel.h"
-#include "viewmodels/common/idialogviewmodel.h"
 
 #include <QCoreApplication>
 #include <QList>

@@ -1,10 +1,10 @@
 #include "viewmodels/common/command.h"
 #include "viewmodels/common/contentdialogviewmodelbase.h"
-#include "viewmodels/schedule/holidayviewmodel.h"
 #include "viewmodels/common/menuitemviewmodel.h"
 #include "viewmodels/common/responsivelayout.h"
-#include "viewmodels/shell/shellmessages.h"
 #include "viewmodels/common/uiscaler.h"
+#include "viewmodels/schedule/holidayviewmodel.h"
+#include "viewmodels/shell/shellmessages.h"
 
 #include "fakesettings.h"
 

@@ -88,7 +88,8 @@ INSTANTIATE_TEST_SUITE_P(
             "LetterCaseOfColumnNames", "en", "FirstName;LASTNAME\nAnna;Berg", {Row(u"Anna"_s, u"Berg"_s)}},
         // Blanks, hyphens, underscores and quotes in a column name do not count: a spreadsheet
         // writes its headers as the teacher typed them.
-        FileCase{"LeadingBlankInColumnName", "en", " firstname,lastname\nAnna,Berg", {Row(u"Anna"_s, u"Berg"_s)}},
+        FileCase{
+            "LeadingBlankInColumnName", "en", " firstname,lastname\nAnna,Berg", {Row(u"Anna"_s, u"Berg"_s)}},
         FileCase{"EnglishSpreadsheetHeaders",
                  "en",
                  "First name,Last name,E-Mail,Phone,Student_ID\r\nAnna,Berg,a@b.de,0151,7\r\n",

@@ -3,12 +3,12 @@
 #include "viewmodels/students/studentimagestore.h"
 #include "viewmodels/students/studentservices.h"
 
-#include "platform/base64imagesourceservice.h"
 #include "core/commandservice.h"
 #include "core/dataservice.h"
 #include "core/eventcreatorservice.h"
 #include "core/storetestsupport.h"
 #include "fakesettings.h"
+#include "platform/base64imagesourceservice.h"
 #include "waitfor.h"
 
 #include <QBuffer>

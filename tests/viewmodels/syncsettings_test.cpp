@@ -49,7 +49,6 @@ public:
 class SyncSettingsTest : public ::testing::Test, protected test::SyncWorld
 {
 protected:
-
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
@@ -62,20 +61,20 @@ protected:
     SyncSettingsViewModel& Make()
     {
         sync = std::make_unique<SyncService>(Services());
-        autoSync = std::make_unique<AutoSyncService>(AutoSyncServices{
-            settings, *sync, toasts, state, files, dialogs, [] { return std::make_unique<test::ManualTimer>(); },
-            nullptr});
-        viewModel = std::make_unique<SyncSettingsViewModel>(SyncSettingsServices{
-            settings, state, *sync, files, *autoSync, encryption, contentDialogs, messages, dispatcher, navigation,
-            folderPicker, launcher, storage,
-            [this]() -> QCoro::Task<QString> {
-                if (repairFails) {
-                    throw Error(u"disk full"_s);
-                }
-                co_return u"Nothing to repair."_s;
-            },
-            [] { return std::make_unique<ChangePasswordViewModel>(); }, u"/home/teacher/Downloads/Vellora"_s,
-            nullptr});
+        autoSync = std::make_unique<AutoSyncService>(
+            AutoSyncServices{settings, *sync, toasts, state, files, dialogs,
+                             [] { return std::make_unique<test::ManualTimer>(); }, nullptr});
+        viewModel = std::make_unique<SyncSettingsViewModel>(
+            SyncSettingsServices{settings, state, *sync, files, *autoSync, encryption, contentDialogs,
+                                 messages, dispatcher, navigation, folderPicker, launcher, storage,
+                                 [this]() -> QCoro::Task<QString> {
+                                     if (repairFails) {
+                                         throw Error(u"disk full"_s);
+                                     }
+                                     co_return u"Nothing to repair."_s;
+                                 },
+                                 [] { return std::make_unique<ChangePasswordViewModel>(); },
+                                 u"/home/teacher/Downloads/Vellora"_s, nullptr});
         return *viewModel;
     }
 
@@ -99,8 +98,9 @@ TEST_F(SyncSettingsTest, WithoutASyncPasswordOnlyThePasswordCanBeSet)
     EXPECT_FALSE(page.CanShowSyncUI());
     EXPECT_EQ(page.PasswordButtonText(), u"Enter password to encrypt and decrypt the data"_s);
     EXPECT_TRUE(page.ChangeSyncPasswordCommand()->canExecute());
-    for (Command* command : {page.UploadCommand(), page.DownloadCommand(), page.SaveBackupAsCommand(),
-                             page.LoadBackupFromCommand(), page.SendBackupCommand(), page.ManageOnlineBackupsCommand()}) {
+    for (Command* command :
+         {page.UploadCommand(), page.DownloadCommand(), page.SaveBackupAsCommand(),
+          page.LoadBackupFromCommand(), page.SendBackupCommand(), page.ManageOnlineBackupsCommand()}) {
         EXPECT_FALSE(command->canExecute());
     }
 }
@@ -167,7 +167,7 @@ TEST_F(SyncSettingsTest, ProgressTextsAndANewRunStartsEmpty)
         {{1536, 0, 0}, StringExtensions::ToFileSize(1536) + u" synchronized"_s},
         {{512, 1024, 50},
          u"%1 of %2 synchronized - 50% complete."_s.arg(StringExtensions::ToFileSize(512),
-                                                      StringExtensions::ToFileSize(1024))},
+                                                        StringExtensions::ToFileSize(1024))},
     };
     for (const Case& c : cases) {
         page.TransferProgressChanged(c.progress);

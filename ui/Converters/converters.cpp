@@ -1,9 +1,9 @@
 #include "converters.h"
 
 #include "localization/resources.h"
-#include "viewmodels/courses/coursecolor.h"
 #include "models/attendance.h"
 #include "models/gradingsystemextensions.h"
+#include "viewmodels/courses/coursecolor.h"
 
 #include <QLocale>
 #include <QLoggingCategory>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "viewmodels/courses/coursesmasterdetailviewmodel.h"
 #include "viewmodels/common/detailviewmodel.h"
 #include "viewmodels/common/masterdetailviewmodel.h"
+#include "viewmodels/courses/coursesmasterdetailviewmodel.h"
 #include "viewmodels/students/studentsmasterdetailviewmodel.h"
 
 #include <QtQml/qqml.h>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "viewmodels/students/addstudenttocourseviewmodel.h"
 #include "viewmodels/courses/courselistmodel.h"
+#include "viewmodels/students/addstudenttocourseviewmodel.h"
 #include "viewmodels/students/editstudentnameviewmodel.h"
 #include "viewmodels/students/importstudentssettingsviewmodel.h"
 #include "viewmodels/students/studentlistmodel.h"

@@ -1,9 +1,9 @@
 #include "viewmodels/common/commands.h"
 
 #include "viewmodels/common/command.h"
-#include "viewmodels/courses/courseviewmodel.h"
 #include "viewmodels/common/icontentdialogservice.h"
 #include "viewmodels/common/messenger.h"
+#include "viewmodels/courses/courseviewmodel.h"
 #include "viewmodels/shell/shellmessages.h"
 
 #include "common/datetimeextensions.h"

@@ -1,7 +1,7 @@
 #include "viewmodels/common/contentdialogmodel.h"
 
-#include "viewmodels/common/command.h"
 #include "common/error.h"
+#include "viewmodels/common/command.h"
 
 #include <qcoro/qcorotask.h>
 

@@ -1,8 +1,8 @@
 #include "viewmodels/common/facettelistviewmodel.h"
 
-#include "viewmodels/common/command.h"
 #include "contracts/idispatcherservice.h"
 #include "contracts/platformerrors.h"
+#include "viewmodels/common/command.h"
 #include "viewmodels/common/facetteitemviewmodel.h"
 
 #include <QPointer>

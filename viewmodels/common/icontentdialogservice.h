@@ -96,7 +96,11 @@ public:
     // Finishes the newest open dialog shown with that data context, wherever it lies in the stack,
     // also one that prevents cancelling; nothing when there is none. Lets a service close the
     // dialog it opened without closing a question shown above it.
-    virtual void FinishDialogOf(QObject* dataContext, int result) { Q_UNUSED(dataContext) Q_UNUSED(result) }
+    virtual void FinishDialogOf(QObject* dataContext, int result)
+    {
+        Q_UNUSED(dataContext)
+        Q_UNUSED(result)
+    }
 
     virtual QCoro::Task<int> ShowConfirmationDialog(QString title, QString message, QString primaryText,
                                                     QString secondaryText) = 0;

@@ -99,7 +99,7 @@ void MasterDetailViewModel::SetSelectedFilterIndex(int index)
 const ItemFilterViewModel* MasterDetailViewModel::SelectedFilter() const
 {
     return m_selectedFilter >= 0 && m_selectedFilter < m_filters.size() ? m_filters.at(m_selectedFilter)
-                                                                         : nullptr;
+                                                                        : nullptr;
 }
 
 void MasterDetailViewModel::SetFilters(QList<ItemFilterViewModel*> filters)

@@ -16,7 +16,9 @@ class MenuEntryCache
 public:
     using Build = std::function<QList<QObject*>(QObject* owner)>;
 
-    explicit MenuEntryCache(QObject* parent) : m_parent(parent) {}
+    explicit MenuEntryCache(QObject* parent)
+        : m_parent(parent)
+    {}
 
     // The next read builds the entries anew.
     void Invalidate() { m_stale = true; }

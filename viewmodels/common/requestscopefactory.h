@@ -1,8 +1,8 @@
 #pragma once
 
-#include "viewmodels/students/contactviewmodels.h"
-#include "viewmodels/courses/courseviewmodel.h"
 #include "viewmodels/common/irequestscopefactory.h"
+#include "viewmodels/courses/courseviewmodel.h"
+#include "viewmodels/students/contactviewmodels.h"
 #include "viewmodels/students/studentservices.h"
 
 #include <optional>

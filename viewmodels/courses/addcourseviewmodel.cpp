@@ -1,8 +1,8 @@
 #include "viewmodels/courses/addcourseviewmodel.h"
 
+#include "viewmodels/common/messenger.h"
 #include "viewmodels/courses/coursemessages.h"
 #include "viewmodels/courses/courseviewmodel.h"
-#include "viewmodels/common/messenger.h"
 
 #include "common/error.h"
 #include "common/naturalsortcomparer.h"

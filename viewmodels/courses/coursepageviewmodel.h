@@ -1,8 +1,8 @@
 #pragma once
 
-#include "viewmodels/courses/courseviewmodel.h"
 #include "viewmodels/common/ipage.h"
 #include "viewmodels/common/menuitemviewmodel.h"
+#include "viewmodels/courses/courseviewmodel.h"
 
 #include "contracts/navigationeventargs.h"
 

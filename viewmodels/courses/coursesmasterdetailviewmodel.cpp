@@ -1,7 +1,7 @@
 #include "viewmodels/courses/coursesmasterdetailviewmodel.h"
 
-#include "viewmodels/courses/coursemessages.h"
 #include "viewmodels/common/messenger.h"
+#include "viewmodels/courses/coursemessages.h"
 #include "viewmodels/shell/shellmessages.h"
 
 #include "core/dataservice.h"
@@ -77,7 +77,8 @@ void CoursesMasterDetailViewModel::ShowHideCourse(const Course& course)
     Refresh(true);
 }
 
-bool CoursesMasterDetailViewModel::Accepts(QObject* row, const ItemFilterViewModel*, const QString& search) const
+bool CoursesMasterDetailViewModel::Accepts(QObject* row, const ItemFilterViewModel*,
+                                           const QString& search) const
 {
     const auto* course = qobject_cast<CourseViewModel*>(row);
     if (course == nullptr || !course->IsVisibleInUI()) {

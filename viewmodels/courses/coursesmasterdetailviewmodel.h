@@ -1,10 +1,10 @@
 #pragma once
 
-#include "viewmodels/courses/courselistmodel.h"
-#include "viewmodels/courses/courseviewmodel.h"
 #include "viewmodels/common/ipage.h"
 #include "viewmodels/common/masterdetailselection.h"
 #include "viewmodels/common/masterdetailviewmodel.h"
+#include "viewmodels/courses/courselistmodel.h"
+#include "viewmodels/courses/courseviewmodel.h"
 
 #include "models/course.h"
 
@@ -90,7 +90,8 @@ class CoursesMasterDetailPage : public QObject, public IPage, public INavigation
     Q_PROPERTY(vellora::MasterDetailViewModel* list READ ListObject CONSTANT)
 
 public:
-    CoursesMasterDetailPage(CoursesMasterDetailViewModel& list, Messenger& messenger, QObject* parent = nullptr);
+    CoursesMasterDetailPage(CoursesMasterDetailViewModel& list, Messenger& messenger,
+                            QObject* parent = nullptr);
     ~CoursesMasterDetailPage() override;
 
     CoursesMasterDetailViewModel* List() const { return &m_list; }

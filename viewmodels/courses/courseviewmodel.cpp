@@ -1,14 +1,14 @@
 #include "viewmodels/courses/courseviewmodel.h"
 
-#include "viewmodels/schedule/appointmentviewmodel.h"
+#include "viewmodels/common/icontentdialogservice.h"
+#include "viewmodels/common/messenger.h"
 #include "viewmodels/courses/coursecolor.h"
 #include "viewmodels/courses/coursemessages.h"
 #include "viewmodels/courses/editcourseviewmodel.h"
-#include "viewmodels/common/icontentdialogservice.h"
-#include "viewmodels/common/messenger.h"
+#include "viewmodels/courses/studentperformanceviewmodel.h"
+#include "viewmodels/schedule/appointmentviewmodel.h"
 #include "viewmodels/schedule/schedulemessages.h"
 #include "viewmodels/students/studentmessages.h"
-#include "viewmodels/courses/studentperformanceviewmodel.h"
 
 #include "common/datetimeextensions.h"
 #include "common/error.h"
@@ -97,11 +97,12 @@ void CourseViewModel::CreateCommands()
     connect(this, &CourseViewModel::courseChanged, this, [this] { m_menuEntries.Invalidate(); });
     m_showLegend = new Command([this]() { return ShowAttendanceLegend(); },
                                [this] { return m_services.has_value() && !m_isShowingLegend; }, this);
-    m_nextAppointment = new Command([this](QVariant lesson) { ShowNeighbourAppointment(lesson, 1); },
-                                    available, this);
-    m_previousAppointment = new Command([this](QVariant lesson) { ShowNeighbourAppointment(lesson, -1); },
-                                        available, this);
-    m_nextStudent = new Command([this](QVariant student) { ShowNeighbourStudent(student, 1); }, available, this);
+    m_nextAppointment =
+        new Command([this](QVariant lesson) { ShowNeighbourAppointment(lesson, 1); }, available, this);
+    m_previousAppointment =
+        new Command([this](QVariant lesson) { ShowNeighbourAppointment(lesson, -1); }, available, this);
+    m_nextStudent =
+        new Command([this](QVariant student) { ShowNeighbourStudent(student, 1); }, available, this);
     m_previousStudent =
         new Command([this](QVariant student) { ShowNeighbourStudent(student, -1); }, available, this);
     m_addStudentMenuItems = {

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "viewmodels/common/command.h"
-#include "viewmodels/grading/gradingkeyviewmodels.h"
-#include "viewmodels/grading/gradingtreeviewmodel.h"
 #include "viewmodels/common/menuentrycache.h"
 #include "viewmodels/common/menuitemviewmodel.h"
+#include "viewmodels/grading/gradingkeyviewmodels.h"
+#include "viewmodels/grading/gradingtreeviewmodel.h"
 #include "viewmodels/students/studentservices.h"
 
 #include "common/datetime.h"
@@ -131,7 +131,8 @@ class CourseViewModel : public QObject, public IHasMenuItems
     Q_PROPERTY(vellora::Command* showNextStudentCommand READ ShowNextStudentCommand CONSTANT)
     Q_PROPERTY(vellora::Command* showPreviousStudentCommand READ ShowPreviousStudentCommand CONSTANT)
     // The grading tabs: the tree in its edit mode and the keys; none without their factories.
-    Q_PROPERTY(vellora::GradingTreeViewModel* editGradingTree READ EditGradingTree NOTIFY editGradingTreeChanged)
+    Q_PROPERTY(
+        vellora::GradingTreeViewModel* editGradingTree READ EditGradingTree NOTIFY editGradingTreeChanged)
     Q_PROPERTY(vellora::GradingKeysViewModel* gradingKeys READ GradingKeys NOTIFY gradingKeysChanged)
 
 public:

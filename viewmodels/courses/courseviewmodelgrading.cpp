@@ -46,7 +46,8 @@ void CourseViewModel::RegisterGradingMessages()
     m_services->messenger.Register<GradingNodeMessage>(
         this,
         [this](const GradingNodeMessage& message) {
-            if (message.Criteria.courseFK.value_or(m_course.id) != m_course.id || m_editGradingTree == nullptr) {
+            if (message.Criteria.courseFK.value_or(m_course.id) != m_course.id ||
+                m_editGradingTree == nullptr) {
                 return;
             }
             GradingTreeViewModel* old = m_editGradingTree;

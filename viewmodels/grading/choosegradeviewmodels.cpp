@@ -96,7 +96,8 @@ void ChooseGradeViewModel::Init(IGradeOwner* owner, GradingSystemEnum system, st
     m_system = system;
     qDeleteAll(m_grades);
     m_grades.clear();
-    const int count = std::max<int>(1, static_cast<int>(GradingSystemExtensions::GetDisplayValues(system).size()));
+    const int count =
+        std::max<int>(1, static_cast<int>(GradingSystemExtensions::GetDisplayValues(system).size()));
     for (int index = count - 1; index >= 0; --index) {
         auto* entry = new GradeToChooseViewModel(this, system, index, color, m_dialogs, this);
         entry->SetIsSelected(current == index);
@@ -147,8 +148,9 @@ QVariantList ChooseGradeViewModel::PossibleGradeObjects() const
 // ---- ChoosePointsViewModel ---------------------------------------------------------------------
 
 ChoosePointsViewModel::ChoosePointsViewModel(IGradeOwner* owner, const GradingCriteria& item,
-                                             const std::optional<GradingKey>& key, std::optional<float> points,
-                                             IContentDialogService& dialogs, QObject* parent)
+                                             const std::optional<GradingKey>& key,
+                                             std::optional<float> points, IContentDialogService& dialogs,
+                                             QObject* parent)
     : QObject(parent)
     , m_owner(owner)
     , m_dialogs(dialogs)
@@ -233,7 +235,8 @@ QString StudentInCourseAppointmentGradeViewModel::DisplayGrade() const
     if (!m_record) {
         return Resources::NotGradedYet();
     }
-    return GradingSystemExtensions::GetDisplayValue(m_system, &m_criteria, m_key ? &*m_key : nullptr, &*m_record);
+    return GradingSystemExtensions::GetDisplayValue(m_system, &m_criteria, m_key ? &*m_key : nullptr,
+                                                    &*m_record);
 }
 
 QString StudentInCourseAppointmentGradeViewModel::StudentDisplayName() const
@@ -250,16 +253,14 @@ QString StudentInCourseAppointmentGradeViewModel::StudentInitials() const
 
 bool StudentInCourseAppointmentGradeViewModel::IsExcused() const
 {
-    return m_attendance &&
-           m_attendance->attendancestatusFK ==
-               AttendanceStatusExtensions::GetDBId(AttendanceStatusEnum::Excused);
+    return m_attendance && m_attendance->attendancestatusFK ==
+                               AttendanceStatusExtensions::GetDBId(AttendanceStatusEnum::Excused);
 }
 
 bool StudentInCourseAppointmentGradeViewModel::IsMissing() const
 {
-    return m_attendance &&
-           m_attendance->attendancestatusFK ==
-               AttendanceStatusExtensions::GetDBId(AttendanceStatusEnum::Missing);
+    return m_attendance && m_attendance->attendancestatusFK ==
+                               AttendanceStatusExtensions::GetDBId(AttendanceStatusEnum::Missing);
 }
 
 QString StudentInCourseAppointmentGradeViewModel::Color() const
@@ -296,9 +297,8 @@ ChoosePointsViewModel* StudentInCourseAppointmentGradeViewModel::ChoosePoints()
         return nullptr;
     }
     if (m_choosePoints == nullptr) {
-        m_choosePoints = new ChoosePointsViewModel(this, m_criteria, m_key,
-                                                   m_record ? m_record->Points : std::nullopt, m_services.dialogs,
-                                                   this);
+        m_choosePoints = new ChoosePointsViewModel(
+            this, m_criteria, m_key, m_record ? m_record->Points : std::nullopt, m_services.dialogs, this);
     }
     return m_choosePoints;
 }
@@ -439,7 +439,8 @@ Command* StudentInCourseAppointmentGradeViewModel::ChooseGradeCommand()
 Command* StudentInCourseAppointmentGradeViewModel::RemoveGradeCommand()
 {
     if (m_remove == nullptr) {
-        m_remove = new Command([this]() { return RemoveGrade(); }, [this] { return m_record.has_value(); }, this);
+        m_remove =
+            new Command([this]() { return RemoveGrade(); }, [this] { return m_record.has_value(); }, this);
         connect(this, &StudentInCourseAppointmentGradeViewModel::gradeChanged, m_remove,
                 &Command::raiseCanExecuteChanged);
     }
@@ -449,7 +450,8 @@ Command* StudentInCourseAppointmentGradeViewModel::RemoveGradeCommand()
 Command* StudentInCourseAppointmentGradeViewModel::EditRemarkCommand()
 {
     if (m_editRemark == nullptr) {
-        m_editRemark = new Command([this]() { return EditRemark(); }, [this] { return !m_isEditingRemark; }, this);
+        m_editRemark =
+            new Command([this]() { return EditRemark(); }, [this] { return !m_isEditingRemark; }, this);
     }
     return m_editRemark;
 }
@@ -492,8 +494,8 @@ QCoro::Task<void> StudentInCourseAppointmentGradeViewModel::RemoveGrade()
     DropChoosers();
     Q_EMIT gradeChanged();
     Q_EMIT remarksChanged();
-    services.messenger.Send(
-        StudentGradeChangedMessage(m_criteria, m_student, m_appointment, StudentGradeChangedMessage::GradeDeleted));
+    services.messenger.Send(StudentGradeChangedMessage(m_criteria, m_student, m_appointment,
+                                                       StudentGradeChangedMessage::GradeDeleted));
 }
 
 QCoro::Task<void> StudentInCourseAppointmentGradeViewModel::EditRemark()
@@ -507,8 +509,8 @@ QCoro::Task<void> StudentInCourseAppointmentGradeViewModel::EditRemark()
     QString failure;
     try {
         const InputTextResult input = co_await services.dialogs.ShowInputTextDialog(
-            Resources::EditRemark(), Resources::RemarkWatermark(), Resources::Save(), Resources::Cancel(), true,
-            m_remarks);
+            Resources::EditRemark(), Resources::RemarkWatermark(), Resources::Save(), Resources::Cancel(),
+            true, m_remarks);
         if (input.Result == 1 && self) {
             // Without a record the store makes the item's record of this student.
             stored = co_await services.commands.ChangeGradeRemark(m_criteria.id, m_membershipId,

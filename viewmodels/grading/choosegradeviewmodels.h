@@ -114,8 +114,9 @@ class ChoosePointsViewModel : public QObject
     Q_PROPERTY(vellora::Command* acceptPointChangeCommand READ AcceptPointChangeCommand CONSTANT)
 
 public:
-    ChoosePointsViewModel(IGradeOwner* owner, const GradingCriteria& item, const std::optional<GradingKey>& key,
-                          std::optional<float> points, IContentDialogService& dialogs, QObject* parent = nullptr);
+    ChoosePointsViewModel(IGradeOwner* owner, const GradingCriteria& item,
+                          const std::optional<GradingKey>& key, std::optional<float> points,
+                          IContentDialogService& dialogs, QObject* parent = nullptr);
 
     float Points() const { return m_points; }
     double PointsValue() const { return m_points; }

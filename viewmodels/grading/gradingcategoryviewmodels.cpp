@@ -31,11 +31,10 @@ GradingCategoryViewModel::~GradingCategoryViewModel()
     m_services.messenger.UnregisterAll(this);
 }
 
-GradingCategoryViewModel* GradingCategoryViewModel::Init(const std::optional<vellora::GradingCriteria>& criteria,
-                                                         const vellora::Course& course, GradingTreeViewModel* tree,
-                                                         GradingCategoryViewModel* parent,
-                                                         const std::optional<vellora::Appointment>& appointment,
-                                                         const std::optional<vellora::Student>& student)
+GradingCategoryViewModel* GradingCategoryViewModel::Init(
+    const std::optional<vellora::GradingCriteria>& criteria, const vellora::Course& course,
+    GradingTreeViewModel* tree, GradingCategoryViewModel* parent,
+    const std::optional<vellora::Appointment>& appointment, const std::optional<vellora::Student>& student)
 {
     if (!criteria) {
         throw ArgumentError(QStringLiteral("GradingCriteria"));
@@ -140,7 +139,8 @@ bool GradingCategoryViewModel::CanAddGrades() const
 int GradingCategoryViewModel::IndentationLevel() const
 {
     int level = 0;
-    for (const GradingCategoryViewModel* node = Parent(); node != nullptr && level < 1000; node = node->Parent()) {
+    for (const GradingCategoryViewModel* node = Parent(); node != nullptr && level < 1000;
+         node = node->Parent()) {
         ++level;
     }
     return level;
@@ -330,7 +330,8 @@ QCoro::Task<void> EditGradingCategoryViewModel::ConfirmChangesCommandExecute()
         co_return;
     }
     messenger.Send(GradingNodeMessage{this, m_criteria}, GradingTokens::ChildGradingCategoryEdited);
-    messenger.Send(CloseFlyoutMessage{QStringLiteral("EditGradingCriteriaFlyout")}, GradingTokens::CloseFlyout);
+    messenger.Send(CloseFlyoutMessage{QStringLiteral("EditGradingCriteriaFlyout")},
+                   GradingTokens::CloseFlyout);
     messenger.Send(RecalculateGradesMessage{});
 }
 
@@ -363,12 +364,12 @@ QList<MenuItemViewModel*> EditGradingCategoryViewModel::MenuItems()
     m_menuItems.append(new MenuItemHeaderViewModel(DisplayTitle(), this));
     m_menuItems.append(new MenuItemSeparatorViewModel(this));
     if (CanAddCategories()) {
-        m_menuItems.append(new MenuItemViewModel(Resources::CreateGradingCategory(), CreateGradingCriteriaCommand(),
-                                                 {}, this));
+        m_menuItems.append(new MenuItemViewModel(Resources::CreateGradingCategory(),
+                                                 CreateGradingCriteriaCommand(), {}, this));
     }
-    m_menuItems.append(new MenuItemViewModel(
-        IsFinalScore() ? Resources::EditGradingSystem() : Resources::EditGradingCriteria(),
-        EditGradingCriteriaCommand(), {}, this));
+    m_menuItems.append(new MenuItemViewModel(IsFinalScore() ? Resources::EditGradingSystem()
+                                                            : Resources::EditGradingCriteria(),
+                                             EditGradingCriteriaCommand(), {}, this));
     if (!IsFinalScore()) {
         m_menuItems.append(new MenuItemViewModel(Resources::Delete(), ShowDeleteFlyoutCommand(), {}, this));
     }
@@ -441,8 +442,8 @@ QCoro::Task<void> EditGradingCategoryViewModel::EditGradingCriteria()
     DialogRequest request;
     request.DataContext = this;
     request.Title = IsFinalScore() ? Resources::EditGradingSystem() : Resources::EditGradingCriteria();
-    request.Template =
-        IsFinalScore() ? QStringLiteral("EditFinalScoreTemplate") : QStringLiteral("EditGradingCriteriaTemplate");
+    request.Template = IsFinalScore() ? QStringLiteral("EditFinalScoreTemplate")
+                                      : QStringLiteral("EditGradingCriteriaTemplate");
     request.PrimaryText = IsFinalScore() ? Resources::Change() : Resources::Save();
     request.PrimaryCommand = ConfirmChangesCommand();
     request.SecondaryText = Resources::Cancel();
@@ -458,8 +459,8 @@ QCoro::Task<void> EditGradingCategoryViewModel::ShowDeleteFlyout()
     QPointer<EditGradingCategoryViewModel> self(this);
     const GradingServices services = m_services;
     const vellora::GradingCriteria criteria = m_criteria;
-    const int answer = co_await services.dialogs.ShowConfirmationDialog(DeleteHeader(), DeleteMessage(),
-                                                                        Resources::Delete(), Resources::Cancel());
+    const int answer = co_await services.dialogs.ShowConfirmationDialog(
+        DeleteHeader(), DeleteMessage(), Resources::Delete(), Resources::Cancel());
     if (answer != 1) {
         co_return;
     }
@@ -516,7 +517,8 @@ const std::vector<GradingSystemEnum>& EditFinalScoreViewModel::GradingSystemValu
     systems = GradingSystemExtensions::AllGradingSystems();
     QCollator collator;
     std::stable_sort(systems.begin(), systems.end(), [&collator](GradingSystemEnum a, GradingSystemEnum b) {
-        return collator.compare(GradingSystemExtensions::GetTitle(a), GradingSystemExtensions::GetTitle(b)) < 0;
+        return collator.compare(GradingSystemExtensions::GetTitle(a), GradingSystemExtensions::GetTitle(b)) <
+               0;
     });
     return systems;
 }
@@ -594,13 +596,15 @@ QCoro::Task<void> EditFinalScoreViewModel::ConfirmChangesCommandExecute()
 
 // ---- AddChildGradingCategoryViewModel ----------------------------------------------------------
 
-void AddChildGradingCategoryViewModel::Init(const vellora::GradingCriteria& criteria, const vellora::Course& course,
-                                            GradingTreeViewModel* tree, GradingCategoryViewModel* parent,
+void AddChildGradingCategoryViewModel::Init(const vellora::GradingCriteria& criteria,
+                                            const vellora::Course& course, GradingTreeViewModel* tree,
+                                            GradingCategoryViewModel* parent,
                                             const std::optional<vellora::Appointment>& appointment)
 {
     GradingCategoryViewModel::Init(criteria, course, tree, parent, appointment, std::nullopt);
     if (!criteria.isCategory) {
-        throw InvalidOperationError(QStringLiteral("GradingCriteria without IsCategory in AddChildGradingCategoryViewModel"));
+        throw InvalidOperationError(
+            QStringLiteral("GradingCriteria without IsCategory in AddChildGradingCategoryViewModel"));
     }
     m_weight = 1;
 }

@@ -54,8 +54,9 @@ public:
 
     // Keeps the six values and follows GradingCriteriaChangedMessage of the criterion. Raises
     // ArgumentError without criterion.
-    GradingCategoryViewModel* Init(const std::optional<GradingCriteria>& criteria, const vellora::Course& course,
-                                   GradingTreeViewModel* tree, GradingCategoryViewModel* parent,
+    GradingCategoryViewModel* Init(const std::optional<GradingCriteria>& criteria,
+                                   const vellora::Course& course, GradingTreeViewModel* tree,
+                                   GradingCategoryViewModel* parent,
                                    const std::optional<vellora::Appointment>& appointment,
                                    const std::optional<vellora::Student>& student);
 
@@ -226,7 +227,8 @@ class EditFinalScoreViewModel : public EditGradingCategoryViewModel
     Q_OBJECT
     // The scales by title; the index into GradingSystemValues.
     Q_PROPERTY(QStringList gradingSystems READ GradingSystemTitles CONSTANT)
-    Q_PROPERTY(int gradingSystemIndex READ GradingSystemIndex WRITE SetGradingSystemIndex NOTIFY gradingSystemChanged)
+    Q_PROPERTY(int gradingSystemIndex READ GradingSystemIndex WRITE SetGradingSystemIndex NOTIFY
+                   gradingSystemChanged)
 
 public:
     using EditGradingCategoryViewModel::EditGradingCategoryViewModel;
@@ -265,8 +267,9 @@ public:
     using GradingCategoryViewModel::GradingCategoryViewModel;
 
     // Raises InvalidOperationError for a criterion that is no category.
-    void Init(const vellora::GradingCriteria& criteria, const vellora::Course& course, GradingTreeViewModel* tree,
-              GradingCategoryViewModel* parent, const std::optional<vellora::Appointment>& appointment);
+    void Init(const vellora::GradingCriteria& criteria, const vellora::Course& course,
+              GradingTreeViewModel* tree, GradingCategoryViewModel* parent,
+              const std::optional<vellora::Appointment>& appointment);
 
     QString Title() const override { return m_title; }
     void SetTitle(const QString& title) override;

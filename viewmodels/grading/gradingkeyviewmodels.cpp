@@ -115,7 +115,8 @@ void AddGradingKeyViewModel::Init(const vellora::Course& course, GradingSystemEn
     m_pointGrades.clear();
     const int step = MaximumPointsValue() / (count - 1);
     for (int index = count - 1; index >= 0; --index) {
-        m_pointGrades.append(new PointGradeViewModel(*this, index, index == 0, index == 0 ? 0 : step * index));
+        m_pointGrades.append(
+            new PointGradeViewModel(*this, index, index == 0, index == 0 ? 0 : step * index));
     }
     Q_EMIT pointGradesChanged();
     UpdateEntries();
@@ -214,7 +215,8 @@ QString AddGradingKeyViewModel::LimitsText() const
 Command* AddGradingKeyViewModel::SavePointsKeyCommand()
 {
     if (m_save == nullptr) {
-        m_save = new Command([this]() { return SavePointsKeyCommandExecute(); }, [this] { return CanSave(); }, this);
+        m_save = new Command([this]() { return SavePointsKeyCommandExecute(); }, [this] { return CanSave(); },
+                             this);
     }
     return m_save;
 }
@@ -375,8 +377,8 @@ QCoro::Task<void> GradingKeyViewModel::DeleteGradingKeyCommandExecute()
                                     ? Resources::DeleteGradingKeyDescription()
                                     : Resources::Format(Resources::DeleteGradingKeyWithGradesDescription(),
                                                         static_cast<int>(nodes.size()));
-    const int answer = co_await services.dialogs.ShowConfirmationDialog(Resources::DeleteGradingKey(), description,
-                                                                        Resources::Delete(), Resources::Cancel());
+    const int answer = co_await services.dialogs.ShowConfirmationDialog(
+        Resources::DeleteGradingKey(), description, Resources::Delete(), Resources::Cancel());
     if (answer != 1) {
         co_return;
     }

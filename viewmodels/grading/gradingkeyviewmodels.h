@@ -76,7 +76,8 @@ class AddGradingKeyViewModel : public QObject
     Q_OBJECT
     Q_PROPERTY(QString name READ Name WRITE SetName NOTIFY nameChanged)
     Q_PROPERTY(bool usePercent READ UsePercent WRITE SetUsePercent NOTIFY usePercentChanged)
-    Q_PROPERTY(int maximumPoints READ MaximumPointsValue WRITE SetMaximumPointsValue NOTIFY maximumPointsChanged)
+    Q_PROPERTY(
+        int maximumPoints READ MaximumPointsValue WRITE SetMaximumPointsValue NOTIFY maximumPointsChanged)
     Q_PROPERTY(QVariantList pointGrades READ PointGradeObjects NOTIFY pointGradesChanged)
     Q_PROPERTY(bool isValid READ IsValid NOTIFY isValidChanged)
     Q_PROPERTY(bool canChangeKind READ CanChangeKind CONSTANT)

@@ -48,11 +48,12 @@ GradingTreeViewModel::~GradingTreeViewModel()
 }
 
 EditGradingCategoryViewModel* GradingTreeViewModel::MakeNode(const GradingCriteria& criteria,
-                                                              GradingCategoryViewModel* parent)
+                                                             GradingCategoryViewModel* parent)
 {
-    EditGradingCategoryViewModel* node = criteria.IsFinalScore()
-                                             ? static_cast<EditGradingCategoryViewModel*>(new EditFinalScoreViewModel(m_services, this))
-                                             : new EditGradingCategoryViewModel(m_services, this);
+    EditGradingCategoryViewModel* node =
+        criteria.IsFinalScore()
+            ? static_cast<EditGradingCategoryViewModel*>(new EditFinalScoreViewModel(m_services, this))
+            : new EditGradingCategoryViewModel(m_services, this);
     node->Init(criteria, m_course, this, parent, std::nullopt, m_student);
     node->Reset();
     node->SetId(QUuid::createUuid());
@@ -66,7 +67,8 @@ EditGradingCategoryViewModel* GradingTreeViewModel::MakeNode(const GradingCriter
     connect(node, &GradingCategoryViewModel::displayDescriptionChanged, this, [this, node] {
         const qsizetype row = m_rows.indexOf(node);
         if (row >= 0) {
-            Q_EMIT dataChanged(index(static_cast<int>(row)), index(static_cast<int>(row)), {DisplayDescriptionRole});
+            Q_EMIT dataChanged(index(static_cast<int>(row)), index(static_cast<int>(row)),
+                               {DisplayDescriptionRole});
         }
     });
     connect(node, &GradingCategoryViewModel::displayWeightChanged, this, [this, node] {
@@ -141,9 +143,10 @@ void GradingTreeViewModel::AddNode(const GradingCriteria& criteria, GradingCateg
             children.append(c);
         }
     }
-    std::stable_sort(children.begin(), children.end(), [](const GradingCriteria& a, const GradingCriteria& b) {
-        return QString::localeAwareCompare(a.title.value_or(QString()), b.title.value_or(QString())) < 0;
-    });
+    std::stable_sort(
+        children.begin(), children.end(), [](const GradingCriteria& a, const GradingCriteria& b) {
+            return QString::localeAwareCompare(a.title.value_or(QString()), b.title.value_or(QString())) < 0;
+        });
     for (const GradingCriteria& child : children) {
         AddNode(child, node, all);
     }
@@ -215,7 +218,8 @@ void GradingTreeViewModel::Sort()
         node->AnnounceIndentationLevel();
     }
     for (qsizetype row = 0; row < m_rows.size(); ++row) {
-        Q_EMIT dataChanged(index(static_cast<int>(row)), index(static_cast<int>(row)), {IndentationLevelRole});
+        Q_EMIT dataChanged(index(static_cast<int>(row)), index(static_cast<int>(row)),
+                           {IndentationLevelRole});
     }
 }
 
@@ -237,7 +241,8 @@ void GradingTreeViewModel::Apply(const QList<GradingCategoryViewModel*>& sorted)
         }
         const qsizetype at = m_rows.indexOf(node);
         if (at > i) {
-            beginMoveRows(QModelIndex(), static_cast<int>(at), static_cast<int>(at), QModelIndex(), static_cast<int>(i));
+            beginMoveRows(QModelIndex(), static_cast<int>(at), static_cast<int>(at), QModelIndex(),
+                          static_cast<int>(i));
             m_rows.move(at, i);
             endMoveRows();
         } else {
@@ -355,7 +360,8 @@ QHash<int, QByteArray> GradingTreeViewModel::roleNames() const
             {WeightRole, "weight"}};
 }
 
-LegacyViewModels LegacyViewModelsHelper::GetLegacyViewModels(const Course& course, const GradingCriteria& criteria,
+LegacyViewModels LegacyViewModelsHelper::GetLegacyViewModels(const Course& course,
+                                                             const GradingCriteria& criteria,
                                                              QObject* owner) const
 {
     const GradingServices& services = m_services;

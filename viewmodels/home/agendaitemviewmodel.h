@@ -1,8 +1,8 @@
 #pragma once
 
+#include "viewmodels/common/command.h"
 #include "viewmodels/home/agendaplan.h"
 #include "viewmodels/schedule/appointmentviewmodel.h"
-#include "viewmodels/common/command.h"
 
 #include "common/datetime.h"
 

@@ -1,7 +1,7 @@
 #include "viewmodels/home/agendamenuitemscreator.h"
 
-#include "viewmodels/schedule/appointmentviewmodel.h"
 #include "viewmodels/common/menuitemviewmodel.h"
+#include "viewmodels/schedule/appointmentviewmodel.h"
 #include "viewmodels/schedule/scheduleviewmodel.h"
 
 #include "localization/resources.h"

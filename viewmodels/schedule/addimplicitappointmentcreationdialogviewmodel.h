@@ -1,9 +1,9 @@
 #pragma once
 
-#include "viewmodels/schedule/appointmentviewmodel.h"
 #include "viewmodels/common/command.h"
-#include "viewmodels/courses/courseviewmodel.h"
 #include "viewmodels/common/idialogviewmodel.h"
+#include "viewmodels/courses/courseviewmodel.h"
+#include "viewmodels/schedule/appointmentviewmodel.h"
 
 #include "models/appointment.h"
 #include "models/course.h"

@@ -1,12 +1,12 @@
 #include "viewmodels/schedule/appointmentviewmodel.h"
 
-#include "viewmodels/home/agendamenuitemscreator.h"
-#include "viewmodels/schedule/changelessonplanquickviewmodel.h"
 #include "viewmodels/common/command.h"
-#include "viewmodels/schedule/edittitlenotesviewmodel.h"
 #include "viewmodels/common/icontentdialogservice.h"
 #include "viewmodels/common/menuitemviewmodel.h"
 #include "viewmodels/common/messenger.h"
+#include "viewmodels/home/agendamenuitemscreator.h"
+#include "viewmodels/schedule/changelessonplanquickviewmodel.h"
+#include "viewmodels/schedule/edittitlenotesviewmodel.h"
 #include "viewmodels/schedule/schedulemessages.h"
 
 #include "common/datetimeextensions.h"

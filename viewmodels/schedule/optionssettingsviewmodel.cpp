@@ -1,9 +1,9 @@
 #include "viewmodels/schedule/optionssettingsviewmodel.h"
 
-#include "viewmodels/common/messenger.h"
-#include "viewmodels/schedule/schedulemessages.h"
-#include "viewmodels/grading/gradingmessages.h"
 #include "models/gradingsystemextensions.h"
+#include "viewmodels/common/messenger.h"
+#include "viewmodels/grading/gradingmessages.h"
+#include "viewmodels/schedule/schedulemessages.h"
 
 #include "common/error.h"
 #include "contracts/icommandservice.h"
@@ -229,8 +229,9 @@ int OptionsSettingsViewModel::SelectedGradeCalculationBehavior() const
 void OptionsSettingsViewModel::SetSelectedGradeCalculationBehavior(int behavior)
 {
     const auto& all = GradeCalculationBehaviors();
-    const bool known = std::any_of(all.cbegin(), all.cend(),
-                                   [behavior](GradeCalculationBehavior b) { return static_cast<int>(b) == behavior; });
+    const bool known = std::any_of(all.cbegin(), all.cend(), [behavior](GradeCalculationBehavior b) {
+        return static_cast<int>(b) == behavior;
+    });
     if (!known || behavior == SelectedGradeCalculationBehavior()) {
         return;
     }

@@ -1,14 +1,14 @@
 #pragma once
 
-#include "viewmodels/home/agendaviewmodel.h"
 #include "common/asynclock.h"
 #include "viewmodels/common/command.h"
 #include "viewmodels/common/commandfailurereporter.h"
-#include "viewmodels/courses/courselistmodel.h"
+#include "viewmodels/common/idialogviewmodel.h"
 #include "viewmodels/common/ipage.h"
+#include "viewmodels/courses/courselistmodel.h"
+#include "viewmodels/home/agendaviewmodel.h"
 #include "viewmodels/students/studentlistmodel.h"
 #include "viewmodels/students/studentservices.h"
-#include "viewmodels/common/idialogviewmodel.h"
 
 #include "contracts/navigationeventargs.h"
 

@@ -3,8 +3,8 @@
 #include "viewmodels/shell/mainviewmodel.h"
 
 #include "viewmodels/common/command.h"
-#include "viewmodels/home/homestudents.h"
 #include "viewmodels/common/icontentdialogservice.h"
+#include "viewmodels/home/homestudents.h"
 #include "viewmodels/shell/startupnotices.h"
 #include "viewmodels/students/studentlistmodel.h"
 #include "viewmodels/students/studentviewmodel.h"

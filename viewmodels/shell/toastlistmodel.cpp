@@ -43,7 +43,8 @@ void ToastListModel::Add(const QString& title, const QString& message, ToastDura
                          std::function<void()> onClick)
 {
     Toast toast{m_nextId++, title, message, std::move(onClick), nullptr};
-    const auto milliseconds = static_cast<qint64>(ToastDurationExtensions::ToTimeSpan(duration).TotalMilliseconds());
+    const auto milliseconds =
+        static_cast<qint64>(ToastDurationExtensions::ToTimeSpan(duration).TotalMilliseconds());
     if (milliseconds > 0) {
         toast.timer = new QTimer(this);
         toast.timer->setSingleShot(true);

@@ -1,10 +1,10 @@
 #include "viewmodels/students/addstudenttocourseviewmodel.h"
 
 #include "viewmodels/common/command.h"
-#include "viewmodels/courses/courselistmodel.h"
-#include "viewmodels/courses/courseviewmodel.h"
 #include "viewmodels/common/icontentdialogservice.h"
 #include "viewmodels/common/messenger.h"
+#include "viewmodels/courses/courselistmodel.h"
+#include "viewmodels/courses/courseviewmodel.h"
 #include "viewmodels/shell/shellmessages.h"
 #include "viewmodels/students/studentmessages.h"
 
@@ -194,8 +194,8 @@ QCoro::Task<void> AddStudentToCourseViewModel::Add()
     // Named arguments: GCC 12 destroys temporaries made inside a co_await expression twice.
     const std::optional<QString> firstName = m_firstName, lastName = m_lastName;
     const Course target = *course;
-    const std::optional<Student> student =
-        co_await services.students.commands->AddNewStudentToCourse(firstName, lastName, target, Gender::Undefined);
+    const std::optional<Student> student = co_await services.students.commands->AddNewStudentToCourse(
+        firstName, lastName, target, Gender::Undefined);
     if (student) {
         services.messenger->Send(StudentChangedMessage{*student, *course, StudentChangedMessage::Added});
     }

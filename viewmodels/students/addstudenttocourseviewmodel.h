@@ -1,9 +1,9 @@
 #pragma once
 
 #include "viewmodels/common/command.h"
+#include "viewmodels/common/idialogviewmodel.h"
 #include "viewmodels/courses/courselistmodel.h"
 #include "viewmodels/students/studentservices.h"
-#include "viewmodels/common/idialogviewmodel.h"
 
 #include "models/course.h"
 #include "models/student.h"

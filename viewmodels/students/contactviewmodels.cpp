@@ -1,8 +1,8 @@
 #include "viewmodels/students/contactviewmodels.h"
 
 #include "viewmodels/common/command.h"
-#include "viewmodels/students/contactpresetsviewmodel.h"
 #include "viewmodels/common/messenger.h"
+#include "viewmodels/students/contactpresetsviewmodel.h"
 
 #include "common/error.h"
 #include "contracts/icallservice.h"

@@ -175,8 +175,8 @@ QString StudentCsvImport::ExpectedColumnsText(const QStringList& header)
         optional << quoted(*names);
     }
     return Resources::Format(Resources::CSVImportStudentExpectedColumns(), quoted(columns.firstName),
-                             quoted(columns.lastName) + u" / "_s + quoted(columns.name), optional.join(u", "_s),
-                             header.join(u", "_s));
+                             quoted(columns.lastName) + u" / "_s + quoted(columns.name),
+                             optional.join(u", "_s), header.join(u", "_s));
 }
 
 QList<StudentImportRow> StudentCsvImport::WithoutExisting(const QList<StudentImportRow>& rows,

@@ -1,8 +1,8 @@
 #include "viewmodels/students/studentsmasterdetailviewmodel.h"
 
-#include "viewmodels/courses/courseviewmodel.h"
 #include "viewmodels/common/masterdetailselection.h"
 #include "viewmodels/common/messenger.h"
+#include "viewmodels/courses/courseviewmodel.h"
 #include "viewmodels/shell/shellmessages.h"
 #include "viewmodels/students/studentmessages.h"
 
@@ -11,8 +11,8 @@
 
 namespace vellora {
 
-StudentDetailViewModel::StudentDetailViewModel(const StudentServices& services, const vellora::Student& student,
-                                               QObject* parent)
+StudentDetailViewModel::StudentDetailViewModel(const StudentServices& services,
+                                               const vellora::Student& student, QObject* parent)
     : DetailViewModel(parent)
     , m_student(new StudentViewModel(services, this))
 {
@@ -54,8 +54,8 @@ QCoro::Task<void> StudentsMasterDetailViewModel::LoadItems()
         new ItemFilterViewModel(Resources::AllCourses(), QString(), std::nullopt, this)};
     m_courseStudents.clear();
     for (const Course& course : data.GetCourses(false, true)) {
-        filters << new ItemFilterViewModel(course.title.value_or(QString()), course.courseColor.value_or(QString()),
-                                           course.id, this);
+        filters << new ItemFilterViewModel(course.title.value_or(QString()),
+                                           course.courseColor.value_or(QString()), course.id, this);
         QSet<int>& students = m_courseStudents[course.id];
         for (const Student& student : data.GetStudents(course.id)) {
             students.insert(student.id);
@@ -99,7 +99,8 @@ bool StudentsMasterDetailViewModel::Accepts(QObject* row, const ItemFilterViewMo
     if (student == nullptr) {
         return false;
     }
-    if (filter != nullptr && filter->CourseId() && !m_courseStudents.value(*filter->CourseId()).contains(student->Id())) {
+    if (filter != nullptr && filter->CourseId() &&
+        !m_courseStudents.value(*filter->CourseId()).contains(student->Id())) {
         return false;
     }
     return search.isEmpty() || student->DisplayName().contains(search, Qt::CaseInsensitive);
@@ -126,10 +127,12 @@ StudentsMasterDetailPage::StudentsMasterDetailPage(StudentsMasterDetailViewModel
     , m_list(list)
     , m_messenger(messenger)
 {
-    m_messenger.Register<StudentNameChangedMessage>(
-        this, [this](const StudentNameChangedMessage& message) { m_list.UpdateStudentName(message.Student); });
-    m_messenger.Register<StudentImageChangedMessage>(
-        this, [this](const StudentImageChangedMessage& message) { m_list.UpdateStudentImage(message.Student); });
+    m_messenger.Register<StudentNameChangedMessage>(this, [this](const StudentNameChangedMessage& message) {
+        m_list.UpdateStudentName(message.Student);
+    });
+    m_messenger.Register<StudentImageChangedMessage>(this, [this](const StudentImageChangedMessage& message) {
+        m_list.UpdateStudentImage(message.Student);
+    });
     m_messenger.Register<ReloadStudentMasterDetailMessage>(
         this, [this](const ReloadStudentMasterDetailMessage&) { Reload(); });
     // Only a deleted grade can change which students a list shows.
@@ -158,8 +161,9 @@ std::optional<QString>& StudentsMasterDetailPage::NavigationParameter()
 
 QCoro::Task<void> StudentsMasterDetailPage::Init(QVariant parameter)
 {
-    NavigationParameter() = parameter.typeId() == QMetaType::QString ? std::optional<QString>(parameter.toString())
-                                                                      : std::nullopt;
+    NavigationParameter() = parameter.typeId() == QMetaType::QString
+                                ? std::optional<QString>(parameter.toString())
+                                : std::nullopt;
     co_await Reload();
 }
 

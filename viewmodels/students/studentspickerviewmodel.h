@@ -1,12 +1,12 @@
 #pragma once
 
 #include "viewmodels/common/command.h"
+#include "viewmodels/common/idialogviewmodel.h"
 #include "viewmodels/courses/courselistmodel.h"
 #include "viewmodels/students/studentimportmode.h"
 #include "viewmodels/students/studentlistmodel.h"
 #include "viewmodels/students/studentservices.h"
 #include "viewmodels/students/studentviewmodel.h"
-#include "viewmodels/common/idialogviewmodel.h"
 
 #include "models/course.h"
 #include "models/student.h"

@@ -1,8 +1,8 @@
 #include "viewmodels/students/studentviewmodel.h"
 
-#include "viewmodels/students/contactviewmodels.h"
-#include "viewmodels/courses/courseviewmodel.h"
 #include "viewmodels/common/irequestscopefactory.h"
+#include "viewmodels/courses/courseviewmodel.h"
+#include "viewmodels/students/contactviewmodels.h"
 #include "viewmodels/students/studentimagestore.h"
 #include "viewmodels/students/studentviewmodelhelper.h"
 

@@ -5,8 +5,7 @@ namespace vellora {
 ChangePasswordViewModel::ChangePasswordViewModel(QObject* parent)
     : QObject(parent)
     , m_confirmChanges([] {}, [this] { return CanConfirmChanges(); }, this)
-{
-}
+{}
 
 void ChangePasswordViewModel::SetCurrentPasswordHash(const QString& hash)
 {
@@ -50,7 +49,8 @@ void ChangePasswordViewModel::Changed()
 
 bool ChangePasswordViewModel::PasswordsDontMatch() const
 {
-    return !m_newPassword.isEmpty() && !m_confirmNewPassword.isEmpty() && m_newPassword != m_confirmNewPassword;
+    return !m_newPassword.isEmpty() && !m_confirmNewPassword.isEmpty() &&
+           m_newPassword != m_confirmNewPassword;
 }
 
 bool ChangePasswordViewModel::CanConfirmChanges() const

@@ -15,7 +15,8 @@ class ChangePasswordViewModel : public QObject
     Q_OBJECT
     Q_PROPERTY(QString oldPassword READ OldPassword WRITE SetOldPassword NOTIFY passwordsChanged)
     Q_PROPERTY(QString newPassword READ NewPassword WRITE SetNewPassword NOTIFY passwordsChanged)
-    Q_PROPERTY(QString confirmNewPassword READ ConfirmNewPassword WRITE SetConfirmNewPassword NOTIFY passwordsChanged)
+    Q_PROPERTY(QString confirmNewPassword READ ConfirmNewPassword WRITE SetConfirmNewPassword NOTIFY
+                   passwordsChanged)
     Q_PROPERTY(bool needsOldPasswordCheck READ NeedsOldPasswordCheck NOTIFY currentPasswordHashChanged)
     Q_PROPERTY(bool passwordsDontMatch READ PasswordsDontMatch NOTIFY passwordsChanged)
     Q_PROPERTY(vellora::Command* confirmChangesCommand READ ConfirmChangesCommand CONSTANT)

@@ -9,12 +9,12 @@ using namespace Qt::StringLiterals;
 
 namespace vellora {
 
-SyncDialogs::SyncDialogs(IContentDialogService& dialogs, std::function<QObject*()> progressContext, ILogger* logger)
+SyncDialogs::SyncDialogs(IContentDialogService& dialogs, std::function<QObject*()> progressContext,
+                         ILogger* logger)
     : m_dialogs(dialogs)
     , m_progressContext(std::move(progressContext))
     , m_logger(logger)
-{
-}
+{}
 
 int SyncDialogs::ShowSyncInProgress()
 {
@@ -64,16 +64,16 @@ int SyncDialogs::OpenDialogCount() const
 
 QCoro::Task<int> SyncDialogs::ShowSelection(QString title, QString primaryText, QStringList items)
 {
-    QCoro::Task<int> choosing = m_dialogs.ShowSelectionDialog(std::move(title), std::move(primaryText), std::move(items));
+    QCoro::Task<int> choosing =
+        m_dialogs.ShowSelectionDialog(std::move(title), std::move(primaryText), std::move(items));
     co_return co_await std::move(choosing);
 }
 
 QCoro::Task<bool> SyncDialogs::ConfirmLegacyGoogleSignIn()
 {
-    QCoro::Task<int> asking =
-        m_dialogs.ShowConfirmationDialog(Resources::GoogleAccountLegacyWarningTitle(),
-                                         Resources::GoogleAccountLegacyWarningText(), Resources::Continue(),
-                                         Resources::Cancel());
+    QCoro::Task<int> asking = m_dialogs.ShowConfirmationDialog(Resources::GoogleAccountLegacyWarningTitle(),
+                                                               Resources::GoogleAccountLegacyWarningText(),
+                                                               Resources::Continue(), Resources::Cancel());
     co_return co_await std::move(asking) == 1;
 }
 

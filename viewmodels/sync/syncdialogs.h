@@ -21,14 +21,16 @@ class SyncDialogs final : public ISyncDialogs
 public:
     // The progress dialog binds the object `progressContext` answers (the sync settings view
     // model), asked for when the dialog is first shown.
-    SyncDialogs(IContentDialogService& dialogs, std::function<QObject*()> progressContext, ILogger* logger = nullptr);
+    SyncDialogs(IContentDialogService& dialogs, std::function<QObject*()> progressContext,
+                ILogger* logger = nullptr);
 
     int ShowSyncInProgress() override;
     void CloseSyncInProgress(int handle) override;
     int OpenDialogCount() const override;
     QCoro::Task<int> ShowSelection(QString title, QString primaryText, QStringList items) override;
     QCoro::Task<bool> ConfirmLegacyGoogleSignIn() override;
-    QCoro::Task<std::optional<WebDavLoginEntry>> ShowWebDavLogin(QString serverUrl, QString userName) override;
+    QCoro::Task<std::optional<WebDavLoginEntry>> ShowWebDavLogin(QString serverUrl,
+                                                                 QString userName) override;
 
 private:
     QCoro::Task<void> ShowProgress(QPointer<QObject> context);

@@ -48,22 +48,25 @@ SyncSettingsViewModel::SyncSettingsViewModel(SyncSettingsServices services, QObj
     auto passwordSetAndIdle = [this] { return PasswordSetAndIdle(); };
     auto idle = [this] { return Idle(); };
     m_changeSyncPassword = new Command([this] { return ChangeSyncPassword(); }, idle, this);
-    m_saveBackupAs = new Command([this] { return m_services.backup.BackupSyncFileAs(false); }, passwordSetAndIdle, this);
+    m_saveBackupAs =
+        new Command([this] { return m_services.backup.BackupSyncFileAs(false); }, passwordSetAndIdle, this);
     m_loadBackupFrom = new Command([this] { return LoadBackupFrom(); }, passwordSetAndIdle, this);
     m_changeBackupFolder = new Command([this] { return ChangeAutomaticBackupFolder(); }, {}, this);
-    m_openBackupFolder =
-        new Command([this] { return OpenAutomaticBackupFolder(); }, [this] { return CanOpenAutomaticBackupFolder(); }, this);
+    m_openBackupFolder = new Command([this] { return OpenAutomaticBackupFolder(); },
+                                     [this] { return CanOpenAutomaticBackupFolder(); }, this);
     m_signIn = new Command(
         [this]() { return m_services.sync.Login(SelectedCloudProvider(), LoginCause::Sync); }, idle, this);
     m_signOut = new Command([this] { return SignOut(); }, idle, this);
     m_upload = new Command([this] { return Upload(); }, passwordSetAndIdle, this);
     m_download = new Command([this] { return Download(); }, passwordSetAndIdle, this);
-    m_manageOnlineBackups = new Command(
-        [this]() { return m_services.navigation.NavigateTo(u"Views.ManageOnlineBackupsView"_s); },
-        [this] { return PasswordSetAndIdle() && !SelectedCloudServiceIsWebDav(); }, this);
+    m_manageOnlineBackups =
+        new Command([this]() { return m_services.navigation.NavigateTo(u"Views.ManageOnlineBackupsView"_s); },
+                    [this] { return PasswordSetAndIdle() && !SelectedCloudServiceIsWebDav(); }, this);
     m_openSettings = new Command(
-        [this]() { return m_services.navigation.InternalNavigate(u"Views.SettingsView"_s, u"Views.SyncView"_s); }, {},
-        this);
+        [this]() {
+            return m_services.navigation.InternalNavigate(u"Views.SettingsView"_s, u"Views.SyncView"_s);
+        },
+        {}, this);
     m_fixDatabase = new Command([this] { return FixDatabase(); }, {}, this);
     m_sendBackup = new Command(
         [this](const QVariant& anonymize) { return m_services.backup.SendSyncFile(anonymize.toBool()); },
@@ -84,7 +87,8 @@ SyncSettingsViewModel::SyncSettingsViewModel(SyncSettingsServices services, QObj
             Qt::DirectConnection);
     connect(&m_services.state, &SyncState::UpdateSignInStatus, this, &SyncSettingsViewModel::OnSignInStatus,
             Qt::DirectConnection);
-    connect(&m_services.autoSync, &AutoSyncService::UpdateAutoSync, this, &SyncSettingsViewModel::autoSyncChanged);
+    connect(&m_services.autoSync, &AutoSyncService::UpdateAutoSync, this,
+            &SyncSettingsViewModel::autoSyncChanged);
 }
 
 SyncSettingsViewModel::~SyncSettingsViewModel() = default;
@@ -160,7 +164,8 @@ void SyncSettingsViewModel::SetSelectedCloudProviderIndex(int index)
 
 void SyncSettingsViewModel::SetSelectedCloudProvider(ICloudDriveService* provider)
 {
-    if (provider == nullptr || static_cast<int>(provider->CloudProvider()) == m_services.settings.CloudProvider()) {
+    if (provider == nullptr ||
+        static_cast<int>(provider->CloudProvider()) == m_services.settings.CloudProvider()) {
         return;
     }
     // The old provider is the one signed out.
@@ -309,10 +314,11 @@ void SyncSettingsViewModel::UpdateCommands()
         if (!self) {
             return;
         }
-        for (Command* command : {self->m_changeSyncPassword, self->m_saveBackupAs, self->m_loadBackupFrom,
-                                 self->m_changeBackupFolder, self->m_openBackupFolder, self->m_signIn, self->m_signOut,
-                                 self->m_upload, self->m_download, self->m_manageOnlineBackups, self->m_openSettings,
-                                 self->m_fixDatabase, self->m_sendBackup}) {
+        for (Command* command :
+             {self->m_changeSyncPassword, self->m_saveBackupAs, self->m_loadBackupFrom,
+              self->m_changeBackupFolder, self->m_openBackupFolder, self->m_signIn, self->m_signOut,
+              self->m_upload, self->m_download, self->m_manageOnlineBackups, self->m_openSettings,
+              self->m_fixDatabase, self->m_sendBackup}) {
             command->raiseCanExecuteChanged();
         }
         Q_EMIT self->passwordChanged();
@@ -386,7 +392,8 @@ void SyncSettingsViewModel::TransferProgressChanged(const TransferProgressChange
             return;
         }
         if (self->m_sinceProgress.isValid() && self->m_sinceProgress.elapsed() < ProgressInterval.count()) {
-            self->m_progressTimer.start(ProgressInterval - std::chrono::milliseconds(self->m_sinceProgress.elapsed()));
+            self->m_progressTimer.start(ProgressInterval -
+                                        std::chrono::milliseconds(self->m_sinceProgress.elapsed()));
         } else {
             self->ApplyPendingProgress();
         }
@@ -406,10 +413,12 @@ void SyncSettingsViewModel::ApplyPendingProgress()
     }
     m_sinceProgress.start();
     if (progress->TotalBytes != 0) {
-        SetProgress(Resources::Format(Resources::SyncProgress(), StringExtensions::ToFileSize(progress->BytesTransferred),
-                                      StringExtensions::ToFileSize(progress->TotalBytes), progress->ProgressPercentage));
+        SetProgress(Resources::Format(
+            Resources::SyncProgress(), StringExtensions::ToFileSize(progress->BytesTransferred),
+            StringExtensions::ToFileSize(progress->TotalBytes), progress->ProgressPercentage));
     } else {
-        SetProgress(Resources::Format(Resources::SyncProgressImprecise(), StringExtensions::ToFileSize(progress->BytesTransferred)));
+        SetProgress(Resources::Format(Resources::SyncProgressImprecise(),
+                                      StringExtensions::ToFileSize(progress->BytesTransferred)));
     }
 }
 
@@ -566,7 +575,8 @@ QCoro::Task<void> SyncSettingsViewModel::ContinueBrowserLogin(QString redirectUr
     }
     const WebAuthenticationResponse response = provider.ContinueLogin(
         redirectUri, m_services.settings.OAuthLoginState(), m_services.settings.OAuthLoginCodeVerifier());
-    QCoro::Task<bool> finishing = m_services.oauth->ContinueOAuthLogin(response, *oauthProvider, LoginCause::Sync);
+    QCoro::Task<bool> finishing =
+        m_services.oauth->ContinueOAuthLogin(response, *oauthProvider, LoginCause::Sync);
     co_await std::move(finishing);
 }
 

@@ -73,9 +73,10 @@ class SyncSettingsViewModel : public QObject
     Q_PROPERTY(QString syncStep READ SyncStep NOTIFY syncStatusChanged)
     Q_PROPERTY(QString progress READ Progress NOTIFY progressChanged)
     Q_PROPERTY(QStringList cloudProviderNames READ CloudProviderNames CONSTANT)
-    Q_PROPERTY(int selectedCloudProviderIndex READ SelectedCloudProviderIndex WRITE SetSelectedCloudProviderIndex
-                   NOTIFY selectedCloudProviderChanged)
-    Q_PROPERTY(bool selectedCloudServiceIsWebDav READ SelectedCloudServiceIsWebDav NOTIFY selectedCloudProviderChanged)
+    Q_PROPERTY(int selectedCloudProviderIndex READ SelectedCloudProviderIndex WRITE
+                   SetSelectedCloudProviderIndex NOTIFY selectedCloudProviderChanged)
+    Q_PROPERTY(bool selectedCloudServiceIsWebDav READ SelectedCloudServiceIsWebDav NOTIFY
+                   selectedCloudProviderChanged)
     Q_PROPERTY(QString userName READ UserName NOTIFY signInChanged)
     Q_PROPERTY(bool ignoreWebDavCertificateErrors READ IgnoreWebDavCertificateErrors WRITE
                    SetIgnoreWebDavCertificateErrors NOTIFY ignoreWebDavCertificateErrorsChanged)
@@ -86,7 +87,8 @@ class SyncSettingsViewModel : public QObject
     Q_PROPERTY(bool showAutoSyncSetupHint READ ShowAutoSyncSetupHint NOTIFY autoSyncChanged)
     Q_PROPERTY(bool isAutomaticDailyBackupActive READ IsAutomaticDailyBackupActive WRITE
                    SetIsAutomaticDailyBackupActive NOTIFY isAutomaticDailyBackupActiveChanged)
-    Q_PROPERTY(QString automaticBackupDailySwitchText READ AutomaticBackupDailySwitchText NOTIFY backupFolderChanged)
+    Q_PROPERTY(
+        QString automaticBackupDailySwitchText READ AutomaticBackupDailySwitchText NOTIFY backupFolderChanged)
     Q_PROPERTY(QString automaticBackupDailySwitchToolTipText READ AutomaticBackupDailySwitchToolTipText NOTIFY
                    backupFolderChanged)
     Q_PROPERTY(bool supportsBackupFolderChange READ SupportsBackupFolderChange CONSTANT)
@@ -96,8 +98,10 @@ class SyncSettingsViewModel : public QObject
     Q_PROPERTY(vellora::Command* changeSyncPasswordCommand READ ChangeSyncPasswordCommand CONSTANT)
     Q_PROPERTY(vellora::Command* saveBackupAsCommand READ SaveBackupAsCommand CONSTANT)
     Q_PROPERTY(vellora::Command* loadBackupFromCommand READ LoadBackupFromCommand CONSTANT)
-    Q_PROPERTY(vellora::Command* changeAutomaticBackupFolderCommand READ ChangeAutomaticBackupFolderCommand CONSTANT)
-    Q_PROPERTY(vellora::Command* openAutomaticBackupFolderCommand READ OpenAutomaticBackupFolderCommand CONSTANT)
+    Q_PROPERTY(
+        vellora::Command* changeAutomaticBackupFolderCommand READ ChangeAutomaticBackupFolderCommand CONSTANT)
+    Q_PROPERTY(
+        vellora::Command* openAutomaticBackupFolderCommand READ OpenAutomaticBackupFolderCommand CONSTANT)
     Q_PROPERTY(vellora::Command* signInCommand READ SignInCommand CONSTANT)
     Q_PROPERTY(vellora::Command* signOutCommand READ SignOutCommand CONSTANT)
     Q_PROPERTY(vellora::Command* uploadCommand READ UploadCommand CONSTANT)

@@ -12,12 +12,12 @@
 #include "core/dataservice.h"
 #include "core/eventcreatorservice.h"
 #include "localization/resources.h"
-#include "viewmodels/courses/addcourseviewmodel.h"
 #include "viewmodels/common/contentdialogmodel.h"
+#include "viewmodels/common/messenger.h"
+#include "viewmodels/courses/addcourseviewmodel.h"
 #include "viewmodels/courses/coursepageviewmodel.h"
 #include "viewmodels/courses/courseviewmodel.h"
 #include "viewmodels/courses/editcourseviewmodel.h"
-#include "viewmodels/common/messenger.h"
 
 #include <QTemporaryDir>
 

@@ -4,9 +4,9 @@
 #include "shelloverlays.h"
 
 #include "localization/resources.h"
-#include "viewmodels/home/addattendancedialogviewmodel.h"
 #include "viewmodels/common/contentdialogmodel.h"
 #include "viewmodels/courses/coursesmasterdetailviewmodel.h"
+#include "viewmodels/home/addattendancedialogviewmodel.h"
 #include "viewmodels/students/studentsmasterdetailviewmodel.h"
 
 namespace vellora::gallery {
@@ -78,8 +78,8 @@ QVariantMap CoursesPageProperties(QObject& owner)
 QVariantMap StudentsPageProperties(QObject& owner)
 {
     test::HomeShell& home = Demo(false);
-    static StudentsMasterDetailViewModel list(StudentServices{home.data.get(), home.commands.get(), &home.settings,
-                                                              &home.images, &GalleryImageStore()});
+    static StudentsMasterDetailViewModel list(StudentServices{
+        home.data.get(), home.commands.get(), &home.settings, &home.images, &GalleryImageStore()});
     QCoro::waitFor(list.LoadItems());
     const int courseId = list.Filters().size() > 1 ? list.Filters().at(1)->CourseId().value_or(0) : 0;
     const QList<Student> ofCourse = home.data->GetStudents(courseId);

@@ -13,14 +13,14 @@
 #include "core/dataservice.h"
 #include "core/eventcreatorservice.h"
 #include "localization/resources.h"
+#include "viewmodels/common/contentdialogmodel.h"
+#include "viewmodels/common/messenger.h"
 #include "viewmodels/schedule/acceptcanceldaysviewmodel.h"
 #include "viewmodels/schedule/addappointmentviewmodel.h"
 #include "viewmodels/schedule/addlessonviewmodel.h"
 #include "viewmodels/schedule/appointmentviewmodel.h"
 #include "viewmodels/schedule/changelessonplanquickviewmodel.h"
-#include "viewmodels/common/contentdialogmodel.h"
 #include "viewmodels/schedule/edittitlenotesviewmodel.h"
-#include "viewmodels/common/messenger.h"
 #include "viewmodels/schedule/optionssettingsviewmodel.h"
 #include "viewmodels/schedule/scheduleviewmodel.h"
 #include "viewmodels/schedule/scheduleweekmodel.h"
@@ -301,7 +301,8 @@ QVariantMap ScopeDialogProperties(QObject& owner, ScopeDialog dialog)
     // The command opens its dialog and waits there for the teacher, as long as the picture lives.
     command->execute();
     QVariantMap properties = ScheduleProperties(owner, 1);
-    properties.insert(QStringLiteral("dialogs"), QVariantList{QVariant::fromValue<QObject*>(dialogs->TopDialog())});
+    properties.insert(QStringLiteral("dialogs"),
+                      QVariantList{QVariant::fromValue<QObject*>(dialogs->TopDialog())});
     return properties;
 }
 

@@ -1,6 +1,5 @@
 #include "studentdialogs.h"
 
-#include "platform/base64imagesourceservice.h"
 #include "common/csvparserservice.h"
 #include "contracts/imessageboxservice.h"
 #include "contracts/istoragefilewrapper.h"
@@ -10,8 +9,9 @@
 #include "core/eventcreatorservice.h"
 #include "dialogservicestub.h"
 #include "fakesettings.h"
-#include "viewmodels/students/importstudentssettingsviewmodel.h"
+#include "platform/base64imagesourceservice.h"
 #include "viewmodels/common/messenger.h"
+#include "viewmodels/students/importstudentssettingsviewmodel.h"
 #include "viewmodels/students/studentimagestore.h"
 #include "viewmodels/students/studentspickerviewmodel.h"
 #include "viewmodels/students/studentviewmodel.h"

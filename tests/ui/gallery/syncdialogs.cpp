@@ -36,12 +36,13 @@ struct SyncSettingsStore : QObject, test::SyncWorld
     {
         settings.m_SyncPassword = u"secret"_s;
         sync = std::make_unique<SyncService>(Services());
-        autoSync = std::make_unique<AutoSyncService>(AutoSyncServices{
-            settings, *sync, toasts, state, files, dialogs, [] { return std::make_unique<test::ManualTimer>(); },
-            nullptr});
+        autoSync = std::make_unique<AutoSyncService>(
+            AutoSyncServices{settings, *sync, toasts, state, files, dialogs,
+                             [] { return std::make_unique<test::ManualTimer>(); }, nullptr});
         viewModel = std::make_unique<SyncSettingsViewModel>(SyncSettingsServices{
-            settings, state, *sync, files, *autoSync, encryption, contentDialogs, messages, dispatcher, navigation,
-            folderPicker, launcher, storage, []() -> QCoro::Task<QString> { co_return QString(); },
+            settings, state, *sync, files, *autoSync, encryption, contentDialogs, messages, dispatcher,
+            navigation, folderPicker, launcher, storage,
+            []() -> QCoro::Task<QString> { co_return QString(); },
             [] { return std::make_unique<ChangePasswordViewModel>(); }, QDir::homePath(), nullptr});
     }
 
@@ -64,8 +65,8 @@ QVariantMap WithDialogs(QObject& owner, QVariantList dialogs)
 }
 
 // A dialog of the program's built-in kinds: a text, or a list to choose from.
-ContentDialogModel* Plain(QObject& owner, const QString& title, const QString& message, const QString& primary,
-                          const QString& secondary)
+ContentDialogModel* Plain(QObject& owner, const QString& title, const QString& message,
+                          const QString& primary, const QString& secondary)
 {
     ContentDialogModel::Buttons buttons;
     buttons.PrimaryText = primary;
@@ -82,9 +83,10 @@ QVariantMap SyncProgressDialogProperties(QObject& owner)
     store->state.SetSyncStep(Resources::SyncStepUpload());
     store->viewModel->TransferProgressChanged(TransferProgressChangedEventArgs{1'572'864, 4'194'304, 37});
     ContentDialogModel::Buttons none;
-    auto* dialog = new ContentDialogModel(Resources::SyncInProgressCaption(), QString(),
-                                          QUrl(u"qrc:/Vellora/UI/Views/Settings/SyncInProgressDialogControl.qml"_s),
-                                          store->viewModel.get(), none, false, true, QString(), &owner);
+    auto* dialog =
+        new ContentDialogModel(Resources::SyncInProgressCaption(), QString(),
+                               QUrl(u"qrc:/Vellora/UI/Views/Settings/SyncInProgressDialogControl.qml"_s),
+                               store->viewModel.get(), none, false, true, QString(), &owner);
     return WithDialogs(owner, {QVariant::fromValue<QObject*>(dialog)});
 }
 
@@ -93,16 +95,17 @@ QVariantMap ChangePasswordDialogProperties(QObject& owner)
     auto* viewModel = new ChangePasswordViewModel(&owner);
     viewModel->SetNewPassword(u"summer"_s);
     viewModel->SetConfirmNewPassword(u"sommer"_s);
-    auto* dialog = DialogOf(owner, QUrl(u"qrc:/Vellora/UI/Controls/Dialogs/ChangePasswordControl.qml"_s), viewModel,
-                            Resources::PasswordPlaceholderText(), Resources::Change(),
+    auto* dialog = DialogOf(owner, QUrl(u"qrc:/Vellora/UI/Controls/Dialogs/ChangePasswordControl.qml"_s),
+                            viewModel, Resources::PasswordPlaceholderText(), Resources::Change(),
                             viewModel->ConfirmChangesCommand());
     return WithDialogs(owner, {QVariant::fromValue<QObject*>(dialog)});
 }
 
 QVariantMap LegacyGoogleWarningProperties(QObject& owner)
 {
-    auto* dialog = Plain(owner, Resources::GoogleAccountLegacyWarningTitle(), Resources::GoogleAccountLegacyWarningText(),
-                         Resources::Continue(), Resources::Cancel());
+    auto* dialog =
+        Plain(owner, Resources::GoogleAccountLegacyWarningTitle(),
+              Resources::GoogleAccountLegacyWarningText(), Resources::Continue(), Resources::Cancel());
     return WithDialogs(owner, {QVariant::fromValue<QObject*>(dialog)});
 }
 
@@ -117,12 +120,14 @@ QVariantMap OverwriteQuestionProperties(QObject& owner)
 
 QVariantMap LocalBackupsProperties(QObject& owner)
 {
-    auto* dialog =
-        Plain(owner, Resources::ImportExportSettingsRestoreCommand(), QString(), Resources::Choose(), Resources::Cancel());
+    auto* dialog = Plain(owner, Resources::ImportExportSettingsRestoreCommand(), QString(),
+                         Resources::Choose(), Resources::Cancel());
     const DateTime written(2024, 3, 15, 7, 30, 0);
     QStringList items;
-    for (const auto& [date, reason] : {std::pair{u"20240315"_s, u"daily"_s}, {u"20240314"_s, u"update"_s},
-                                       {u"20240312"_s, u"restore (1)"_s}, {u"20240301"_s, u"dbupdate_from_15_to_18"_s}}) {
+    for (const auto& [date, reason] : {std::pair{u"20240315"_s, u"daily"_s},
+                                       {u"20240314"_s, u"update"_s},
+                                       {u"20240312"_s, u"restore (1)"_s},
+                                       {u"20240301"_s, u"dbupdate_from_15_to_18"_s}}) {
         items << BackupService::GetDisplayFilename(written, date, reason).value_or(QString());
     }
     items << *BackupService::GetSyncFileDisplayName(u"vellora-sync-20240315___x4kq2mzo1ab"_s);
