@@ -62,4 +62,12 @@ public:
                                                          QString prefix) = 0;
 };
 
+// The keys under which the drives of the two account kinds are registered; they add no member.
+class IMicrosoftLiveService : public ICloudDriveService
+{};
+class IGoogleDriveService : public ICloudDriveService
+{};
+class IGoogleDriveServicev3 : public IGoogleDriveService
+{};
+
 } // namespace vellora

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "contracts/isyncstate.h"
+#include "contracts/iwebauthenticationservice.h"
+#include "contracts/webauthenticationresponse.h"
 
 #include <QList>
 #include <QPair>
@@ -27,8 +29,10 @@ public:
                                                               const QString& code) const = 0;
     virtual QList<QPair<QString, QString>> GetRefreshTokenForm(LoginCause cause,
                                                                const QString& refreshToken) const = 0;
-    // Starts the browser sign-in for the purpose.
-    virtual QCoro::Task<void> PerformLogin(LoginCause cause) = 0;
+    // Runs the browser sign-in for the purpose with the proof-key values of this sign-in, which the
+    // caller keeps while it is pending; the response carries the code and the verifier.
+    virtual QCoro::Task<WebAuthenticationResponse> PerformLogin(LoginCause cause,
+                                                                PkceVerifiers verifiers) = 0;
 };
 
 } // namespace vellora

@@ -43,6 +43,11 @@ public:
     AuthenticateAsync(int leading, QString authorizationEndpoint, QString clientId, QString clientSecret,
                       QString redirectUri, QString approvalAddress, QString tokenEndpoint, QString scope,
                       CodeExtractor codeExtractor, int trailing) = 0;
+    // The same sign-in with proof-key values the caller made, so it can keep them while the sign-in
+    // is pending (a redirect that reaches the program another way is checked against them).
+    virtual QCoro::Task<WebAuthenticationResponse>
+    AuthenticateWithVerifiersAsync(QString authorizationEndpoint, QString clientId, QString redirectUri,
+                                   QString scope, CodeExtractor codeExtractor, PkceVerifiers verifiers) = 0;
     virtual PkceVerifiers CreatePkceVerifiers() const = 0;
     // Reads a redirect that reached the program from outside. Never throws: every failure, a
     // malformed URI included, is a response with IsSuccess false.

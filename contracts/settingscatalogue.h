@@ -116,9 +116,17 @@
     X(Int32, CalendarProvider, 0, Plain)                                                                     \
     X(Int32, OAuthLoginCause, 0, Plain)                                                                      \
     X(Text, OAuthLoginState, QStringLiteral(""), Plain)                                                      \
-    X(Text, OAuthLoginCodeVerifier, QStringLiteral(""), Plain)                                               \
+    X(Text, OAuthLoginCodeVerifier, QStringLiteral(""), Secret)                                              \
     X(Text, Calendars, QStringLiteral(""), Plain)                                                            \
-    X(DateTime, LastTokenRefreshDateTime, DateTime::MinValue(), Plain)
+    X(DateTime, LastTokenRefreshDateTime, DateTime::MinValue(), Plain)                                       \
+    /* Cloud endpoints and the program's registrations there (public clients, no secret) */                  \
+    X(Text, GoogleAccountsHost, QStringLiteral("https://accounts.google.com"), Plain)                        \
+    X(Text, GoogleApisHost, QStringLiteral("https://www.googleapis.com"), Plain)                             \
+    X(Text, MicrosoftIdentityHost, QStringLiteral("https://login.microsoftonline.com"), Plain)               \
+    X(Text, MicrosoftGraphHost, QStringLiteral("https://graph.microsoft.com"), Plain)                        \
+    X(Text, GoogleClientIdv2, QStringLiteral(""), Plain)                                                     \
+    X(Text, GoogleClientIdv3, QStringLiteral(""), Plain)                                                     \
+    X(Text, MicrosoftClientId, QStringLiteral(""), Plain)
 
 namespace vellora::settings {
 

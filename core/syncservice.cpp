@@ -336,12 +336,6 @@ QCoro::Task<void> SyncService::HandleWebDavLogin(WebDavLoginResult result, bool 
     if (silent) {
         co_return;
     }
-    if (result.Message.contains(u"404")) {
-        // The server answered, only the sync folder is missing: the first upload makes it.
-        m_services.state.SetIsSignedIn(true);
-        m_services.state.PublishSignInChange(LoginCause::Sync);
-        co_return;
-    }
     QString message = result.Message;
     if (result.Message.contains(u"401")) {
         message = Resources::WrongPasswordMessage();

@@ -60,13 +60,22 @@ WebAuthenticationService::AuthenticateAsync(int, QString authorizationEndpoint, 
                                             QString redirectUri, QString, QString, QString scope,
                                             CodeExtractor codeExtractor, int)
 {
+    return AuthenticateWithVerifiersAsync(std::move(authorizationEndpoint), std::move(clientId),
+                                          std::move(redirectUri), std::move(scope), std::move(codeExtractor),
+                                          CreatePkceVerifiers());
+}
+
+QCoro::Task<WebAuthenticationResponse>
+WebAuthenticationService::AuthenticateWithVerifiersAsync(QString authorizationEndpoint, QString clientId,
+                                                         QString redirectUri, QString scope,
+                                                         CodeExtractor codeExtractor, PkceVerifiers verifiers)
+{
     const std::shared_ptr<IWebAuthenticationBroker> broker = m_broker;
     if (!broker) {
         throw InvalidOperationError(u"No web authentication broker is available."_s);
     }
     // RFC 6749 and RFC 7636: the state ties the answer to this request, and the code challenge makes
     // an intercepted code useless without the verifier, which only the caller's token request sends.
-    const PkceVerifiers verifiers = CreatePkceVerifiers();
     const QString request =
         BuildAuthorizationRequest(authorizationEndpoint, clientId, redirectUri, scope, &verifiers);
     const QString callback = co_await broker->AuthenticateAsync(QUrl(request, QUrl::StrictMode),

@@ -17,6 +17,11 @@ public:
     AuthenticateAsync(int leading, QString authorizationEndpoint, QString clientId, QString clientSecret,
                       QString redirectUri, QString approvalAddress, QString tokenEndpoint, QString scope,
                       CodeExtractor codeExtractor, int trailing) override;
+    QCoro::Task<WebAuthenticationResponse> AuthenticateWithVerifiersAsync(QString authorizationEndpoint,
+                                                                          QString clientId,
+                                                                          QString redirectUri, QString scope,
+                                                                          CodeExtractor codeExtractor,
+                                                                          PkceVerifiers verifiers) override;
     PkceVerifiers CreatePkceVerifiers() const override;
     WebAuthenticationResponse ParseResponse(const QString& redirectUri, const QString& expectedState,
                                             const QString& codeVerifier) const override;

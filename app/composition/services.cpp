@@ -44,6 +44,13 @@
 #include "contracts/modelfactory.h"
 #include "core/attendancesdataservice.h"
 #include "core/backupservice.h"
+#include "core/cloud/googledriveservicev2.h"
+#include "core/cloud/googledriveservicev3.h"
+#include "core/cloud/httpclientservice.h"
+#include "core/cloud/microsoftonedriveservice.h"
+#include "core/cloud/oauthloginservice.h"
+#include "core/cloud/tokenhelper.h"
+#include "core/cloud/webdavservice.h"
 #include "core/commandservice.h"
 #include "core/coursedataservice.h"
 #include "core/coursemembershipdataservice.h"
@@ -75,6 +82,17 @@ const QString NoBehaviour = u"no behaviour on this desktop and no caller yet"_s;
 const QString StartUp = u"the start-up sequence and main window, its only caller"_s;
 const QString Pickers = u"the window-bound file and folder pickers of the main window"_s;
 const QString Cloud = u"the cloud services"_s;
+
+// A cloud drive: signed in through the in-window browser, its files kept through the storage.
+template <typename Contract, typename Implementation>
+Row Drive(Group group)
+{
+    return Service<Contract>(group, [](ServiceProvider& s) {
+        return std::make_unique<Implementation>(
+            s.GetRequiredService<IStorageService>(), s.GetRequiredService<IVelloraSettingsService>(),
+            s.GetRequiredService<IWebAuthenticationService>(), LoggerOf(s));
+    });
+}
 
 Row MessageBoxes(Group group)
 {
@@ -243,9 +261,9 @@ std::vector<Row> SharedRows()
     const Group g = Group::Shared;
     return {
         Service<LocalizedStrings, LocalizedStrings>(g),
-        Waiting(u"IMicrosoftLiveService"_s, u"MicrosoftOneDriveService"_s, g, Cloud),
-        Waiting(u"IGoogleDriveService"_s, u"GoogleDriveServicev2"_s, g, Cloud),
-        Waiting(u"IGoogleDriveServicev3"_s, u"GoogleDriveServicev3"_s, g, Cloud),
+        Drive<IMicrosoftLiveService, MicrosoftOneDriveService>(g),
+        Drive<IGoogleDriveService, GoogleDriveServicev2>(g),
+        Drive<IGoogleDriveServicev3, GoogleDriveServicev3>(g),
         Service<ICSVParserService, CSVParserService>(g),
         Waiting(u"IOneNoteService"_s, u"OneNoteService"_s, g, Cloud),
         Waiting(u"IOutlookService"_s, u"OutlookService"_s, g, Cloud),
@@ -298,9 +316,22 @@ std::vector<Row> SharedRows()
             g,
             [](ServiceProvider&) { return std::make_unique<FileCachingService>(KnownFolders::CachePath()); }),
         Waiting(u"IHtmlParserService"_s, u"HtmlParserService"_s, g, Cloud),
-        Waiting(u"IHttpClientService"_s, u"HttpClientService"_s, g, Cloud),
-        Waiting(u"IWebDavService"_s, u"WebDavService"_s, g, Cloud),
-        Waiting(u"TokenHelper"_s, u"TokenHelper"_s, g, Cloud),
+        Service<IHttpClientService>(g,
+                                    [](ServiceProvider& s) {
+                                        return std::make_unique<HttpClientService>(
+                                            s.GetRequiredService<IStorageService>(),
+                                            s.GetRequiredService<IVelloraSettingsService>());
+                                    }),
+        Service<IWebDavService>(g,
+                                [](ServiceProvider& s) {
+                                    return std::make_unique<WebDavService>(
+                                        s.GetRequiredService<IStorageService>(), LoggerOf(s));
+                                }),
+        Service<TokenHelper>(g,
+                             [](ServiceProvider& s) {
+                                 return std::make_unique<TokenHelper>(
+                                     s.GetRequiredService<IVelloraSettingsService>(), LoggerOf(s));
+                             }),
         Service<IStudentImageService>(g,
                                       [](ServiceProvider& s) {
                                           return std::make_unique<StudentImageService>(
@@ -360,7 +391,17 @@ std::vector<Row> SharedRows()
                 });
             }),
         SyncServiceRow(g),
-        Waiting(u"IOauthLoginService"_s, u"OAuthLoginService"_s, g, Cloud),
+        Service<IOauthLoginService>(g,
+                                    [](ServiceProvider& s) {
+                                        return std::make_unique<OAuthLoginService>(OAuthLoginServices{
+                                            s.GetRequiredService<IVelloraSettingsService>(),
+                                            s.GetRequiredService<ISyncState>(),
+                                            s.GetRequiredService<TokenHelper>(),
+                                            s.GetRequiredService<IMessageBoxService>(),
+                                            s.GetRequiredService<IWebAuthenticationService>(),
+                                            LoggerOf(s),
+                                        });
+                                    }),
         Service<IDemoDataService, DemoDataService>(g),
     };
 }

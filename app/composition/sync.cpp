@@ -6,6 +6,7 @@
 
 #include "contracts/iapplicationinfoservice.h"
 #include "contracts/ibackupservice.h"
+#include "contracts/iclouddriveservice.h"
 #include "contracts/iencryptionservice.h"
 #include "contracts/ifolderpickerservice.h"
 #include "contracts/ilauncherservice.h"
@@ -18,6 +19,7 @@
 #include "contracts/iwebdavservice.h"
 #include "contracts/platformerrors.h"
 #include "core/autosyncservice.h"
+#include "core/cloud/webdavservice.h"
 #include "core/dataservice.h"
 #include "core/syncservice.h"
 #include "core/syncstate.h"
@@ -113,7 +115,7 @@ public:
     {
         return {};
     }
-    QCoro::Task<void> PerformLogin(LoginCause) override { co_return; }
+    QCoro::Task<WebAuthenticationResponse> PerformLogin(LoginCause, PkceVerifiers) override { co_return {}; }
 
 private:
     CloudProviderKind m_kind;
@@ -176,18 +178,36 @@ struct SyncClients
     {
         webDav = s.GetService<IWebDavService>();
         oauth = s.GetService<IOauthLoginService>();
+        oneDrive = s.GetService<IMicrosoftLiveService>();
+        googleLegacy = s.GetService<IGoogleDriveService>();
+        google = s.GetService<IGoogleDriveServicev3>();
+        if (auto* server = dynamic_cast<WebDavService*>(webDav.get())) {
+            webDavDrive = std::make_unique<WebDavDrive>(*server);
+        }
     }
     IWebDavService& WebDav() { return webDav ? *webDav : webDavStandIn; }
     IOauthLoginService& OAuth() { return oauth ? *oauth : oauthStandIn; }
+    // In the order they are offered.
+    std::vector<ICloudDriveService*> Providers()
+    {
+        return {oneDrive ? static_cast<ICloudDriveService*>(oneDrive.get()) : &oneDriveStandIn,
+                googleLegacy ? static_cast<ICloudDriveService*>(googleLegacy.get()) : &googleLegacyStandIn,
+                google ? static_cast<ICloudDriveService*>(google.get()) : &googleStandIn,
+                webDavDrive ? static_cast<ICloudDriveService*>(webDavDrive.get()) : &webDavDriveStandIn};
+    }
 
     std::shared_ptr<IWebDavService> webDav;
     std::shared_ptr<IOauthLoginService> oauth;
+    std::shared_ptr<IMicrosoftLiveService> oneDrive;
+    std::shared_ptr<IGoogleDriveService> googleLegacy;
+    std::shared_ptr<IGoogleDriveServicev3> google;
+    std::unique_ptr<WebDavDrive> webDavDrive;
     UnavailableWebDav webDavStandIn;
     UnavailableOAuthLogin oauthStandIn;
-    UnavailableDrive oneDrive{CloudProviderKind::MicrosoftOneDrive};
-    UnavailableDrive googleLegacy{CloudProviderKind::GoogleDriveLegacy};
-    UnavailableDrive google{CloudProviderKind::GoogleDrive};
-    UnavailableDrive webDavDrive{CloudProviderKind::WebDav};
+    UnavailableDrive oneDriveStandIn{CloudProviderKind::MicrosoftOneDrive};
+    UnavailableDrive googleLegacyStandIn{CloudProviderKind::GoogleDriveLegacy};
+    UnavailableDrive googleStandIn{CloudProviderKind::GoogleDrive};
+    UnavailableDrive webDavDriveStandIn{CloudProviderKind::WebDav};
 };
 
 // The sync settings, made once the database is open.
@@ -246,7 +266,7 @@ Row SyncServiceRow(Group group)
                 s.GetRequiredService<IToastService>(),
                 clients.OAuth(),
                 clients.WebDav(),
-                {&clients.oneDrive, &clients.googleLegacy, &clients.google, &clients.webDavDrive},
+                clients.Providers(),
                 [data]() { return data->DeleteDatabase(); },
                 LoggerOf(s),
             };

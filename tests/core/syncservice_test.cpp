@@ -265,7 +265,8 @@ TEST_F(SyncServiceTest, WebDavLogInOutcomes)
         QStringList shown;
     };
     const Case cases[] = {
-        {"404: the server answered, the folder comes later", u"404 Not Found"_s, true, {}},
+        // A 404 is an address where no WebDAV folder is: nothing would ever be stored there.
+        {"404", u"404 Not Found"_s, false, {u"Login failed: 404 Not Found"_s}},
         {"401", u"401 Unauthorized"_s, false, {u"Login failed: You entered the wrong password."_s}},
         {"invalid uri in any case",
          u"Invalid URI: the hostname could not be parsed"_s,

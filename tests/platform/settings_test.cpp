@@ -167,6 +167,13 @@ const ExpectedDefault ExpectedDefaults[] = {
     {"OAuthLoginCodeVerifier", Empty},
     {"Calendars", Empty},
     {"LastTokenRefreshDateTime", Lowest},
+    {"GoogleAccountsHost", QString(u"https://accounts.google.com"_s)},
+    {"GoogleApisHost", QString(u"https://www.googleapis.com"_s)},
+    {"MicrosoftIdentityHost", QString(u"https://login.microsoftonline.com"_s)},
+    {"MicrosoftGraphHost", QString(u"https://graph.microsoft.com"_s)},
+    {"GoogleClientIdv2", Empty},
+    {"GoogleClientIdv3", Empty},
+    {"MicrosoftClientId", Empty},
 };
 
 // The settings hold salted password hashes: neither the folder nor the file is readable by others,
@@ -348,9 +355,10 @@ TEST_F(SettingsFixture, SecretsNeverSitInTheFileInClear)
     settings->SetSyncPassword(u"sync-secret"_s);
     settings->SetBackupPassword(u"backup-secret"_s);
     settings->SetLoginPassword(u"login-secret"_s);
+    settings->SetOAuthLoginCodeVerifier(u"pending-verifier"_s);
     const QByteArray bytes = FileBytes();
-    for (const char* secret :
-         {"Refresh*Token", "dav-secret", "sync-secret", "backup-secret", "login-secret"}) {
+    for (const char* secret : {"Refresh*Token", "dav-secret", "sync-secret", "backup-secret", "login-secret",
+                               "pending-verifier"}) {
         EXPECT_FALSE(bytes.contains(secret)) << secret;
     }
     const QFileInfo keyFile(protector->KeyFilePath());
@@ -365,6 +373,7 @@ TEST_F(SettingsFixture, SecretsNeverSitInTheFileInClear)
     EXPECT_EQ(settings->CalendarRefreshToken(), token + u"2"_s);
     EXPECT_EQ(settings->WebDavPassword(), u"dav-secret"_s);
     EXPECT_EQ(settings->SyncPassword(), u"sync-secret"_s);
+    EXPECT_EQ(settings->OAuthLoginCodeVerifier(), u"pending-verifier"_s);
 }
 
 TEST_F(SettingsFixture, SecretEdgeCases)

@@ -200,7 +200,7 @@ public:
     {
         return {};
     }
-    QCoro::Task<void> PerformLogin(LoginCause) override { co_return; }
+    QCoro::Task<WebAuthenticationResponse> PerformLogin(LoginCause, PkceVerifiers) override { co_return {}; }
 
 private:
     void Fail() const

@@ -1,0 +1,233 @@
+#include "httptransport.h"
+
+#include <QHostAddress>
+#include <QHttpMultiPart>
+#include <QNetworkAccessManager>
+#include <QTimer>
+#include <QUrlQuery>
+
+#include <qcoro/qcorosignal.h>
+
+using namespace Qt::StringLiterals;
+
+namespace vellora {
+
+namespace {
+
+constexpr qint64 ChunkSize = 1024;
+
+// Follows one reply: streams a successful body into the sink, stops the transfer when it is
+// cancelled, and signals its end. Kept out of the coroutine so no lambda there captures its frame.
+class ReplyPump final : public QObject
+{
+    Q_OBJECT
+
+public:
+    ReplyPump(QNetworkReply* reply, HttpReceive receive)
+        : m_reply(reply)
+        , m_receive(std::move(receive))
+    {
+        connect(reply, &QNetworkReply::readyRead, this, &ReplyPump::OnReadyRead);
+        connect(reply, &QNetworkReply::finished, this, &ReplyPump::OnFinished);
+        // The token can only be polled; a tenth of a second is soon enough for a person.
+        m_poll.setInterval(100);
+        connect(&m_poll, &QTimer::timeout, this, &ReplyPump::OnPoll);
+        m_poll.start();
+    }
+
+    void OnFinished()
+    {
+        m_poll.stop();
+        if (!sinkFailure && !canceled) {
+            OnReadyRead();
+        }
+        Q_EMIT done();
+    }
+
+    QByteArray body;
+    bool canceled = false;
+    std::exception_ptr sinkFailure;
+
+Q_SIGNALS:
+    void done();
+
+private:
+    bool Streams() const
+    {
+        if (m_receive.Sink == nullptr) {
+            return false;
+        }
+        const int status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        return status >= 200 && status <= 299;
+    }
+
+    void OnReadyRead()
+    {
+        if (!Streams()) {
+            body += m_reply->readAll();
+            return;
+        }
+        char buffer[ChunkSize];
+        while (true) {
+            const qint64 read = m_reply->read(buffer, ChunkSize);
+            if (read <= 0) {
+                break;
+            }
+            if (m_receive.Sink->write(buffer, read) != read) {
+                sinkFailure = std::make_exception_ptr(
+                    IoError(u"The download could not be written: %1"_s.arg(m_receive.Sink->errorString())));
+                m_reply->abort();
+                return;
+            }
+            m_written += read;
+            if (m_receive.Progress) {
+                m_receive.Progress(m_written);
+            }
+        }
+    }
+
+    void OnPoll()
+    {
+        if (m_receive.Cancel.IsCancellationRequested() && m_reply->isRunning()) {
+            canceled = true;
+            m_reply->abort();
+        }
+    }
+
+    QNetworkReply* m_reply;
+    HttpReceive m_receive;
+    QTimer m_poll;
+    std::int64_t m_written = 0;
+};
+
+} // namespace
+
+const HttpResponse& HttpResponse::EnsureSuccessStatusCode() const
+{
+    if (!IsSuccessStatusCode()) {
+        throw HttpRequestError(
+            u"Response status code does not indicate success: %1 (%2)."_s.arg(StatusCode).arg(ReasonPhrase),
+            StatusCode);
+    }
+    return *this;
+}
+
+bool HttpRequestError::IsConnectionError() const
+{
+    switch (m_networkError) {
+    case QNetworkReply::ConnectionRefusedError:
+    case QNetworkReply::RemoteHostClosedError:
+    case QNetworkReply::HostNotFoundError:
+    case QNetworkReply::TimeoutError:
+    case QNetworkReply::TemporaryNetworkFailureError:
+    case QNetworkReply::NetworkSessionFailedError:
+    case QNetworkReply::ProxyConnectionRefusedError:
+    case QNetworkReply::ProxyNotFoundError:
+    case QNetworkReply::ProxyTimeoutError:
+    case QNetworkReply::UnknownNetworkError:
+        return true;
+    default:
+        return false;
+    }
+}
+
+HttpContent HttpContent::FromBytes(QByteArray bytes, QByteArray contentType)
+{
+    HttpContent content;
+    content.Bytes = std::move(bytes);
+    content.ContentType = std::move(contentType);
+    content.HasBody = true;
+    return content;
+}
+
+HttpContent HttpContent::FromStream(std::unique_ptr<QIODevice> stream, QByteArray contentType)
+{
+    HttpContent content;
+    content.Stream = std::move(stream);
+    content.ContentType = std::move(contentType);
+    content.HasBody = true;
+    return content;
+}
+
+HttpContent HttpContent::FormUrlEncoded(const QList<QPair<QString, QString>>& fields)
+{
+    // application/x-www-form-urlencoded: every reserved character escaped, blanks as "+".
+    QByteArray body;
+    for (const auto& [name, value] : fields) {
+        if (!body.isEmpty()) {
+            body += '&';
+        }
+        body += QUrl::toPercentEncoding(name, " ").replace(' ', '+');
+        body += '=';
+        body += QUrl::toPercentEncoding(value, " ").replace(' ', '+');
+    }
+    return FromBytes(body, "application/x-www-form-urlencoded");
+}
+
+bool MaySendSecretsTo(const QUrl& url)
+{
+    if (url.scheme() == u"https"_s) {
+        return true;
+    }
+    if (url.scheme() != u"http"_s) {
+        return false;
+    }
+    if (url.host() == u"localhost"_s) {
+        return true;
+    }
+    const QHostAddress address(url.host());
+    return !address.isNull() && address.isLoopback();
+}
+
+QCoro::Task<HttpResponse> SendHttp(QNetworkAccessManager& client, QNetworkRequest request, QByteArray method,
+                                   HttpContent content, HttpReceive receive)
+{
+    receive.Cancel.ThrowIfCancellationRequested();
+    if (!content.ContentType.isEmpty()) {
+        request.setHeader(QNetworkRequest::ContentTypeHeader, content.ContentType);
+    }
+    for (const auto& [name, value] : content.Headers) {
+        request.setRawHeader(name, value);
+    }
+    QNetworkReply* reply = nullptr;
+    if (content.MultiPart) {
+        reply = client.sendCustomRequest(request, method, content.MultiPart.get());
+    } else if (content.Stream) {
+        request.setHeader(QNetworkRequest::ContentLengthHeader, content.Stream->size());
+        reply = client.sendCustomRequest(request, method, content.Stream.get());
+    } else if (content.HasBody) {
+        reply = client.sendCustomRequest(request, method, content.Bytes);
+    } else {
+        reply = client.sendCustomRequest(request, method);
+    }
+    std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> owned(
+        reply, [](QNetworkReply* r) { r->deleteLater(); });
+    ReplyPump pump(reply, receive);
+    if (reply->isFinished()) {
+        pump.OnFinished();
+    } else {
+        co_await qCoro(&pump, &ReplyPump::done);
+    }
+    if (pump.sinkFailure) {
+        std::rethrow_exception(pump.sinkFailure);
+    }
+    if (pump.canceled) {
+        throw OperationCanceledError(u"The operation was canceled."_s);
+    }
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (!status.isValid()) {
+        throw HttpRequestError(reply->errorString(), 0, reply->error());
+    }
+    HttpResponse response;
+    response.StatusCode = status.toInt();
+    response.ReasonPhrase =
+        QString::fromUtf8(reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toByteArray());
+    response.Body = std::move(pump.body);
+    response.Url = reply->url();
+    response.Headers = reply->rawHeaderPairs();
+    co_return response;
+}
+
+} // namespace vellora
+
+#include "httptransport.moc"

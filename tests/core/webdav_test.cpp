@@ -1,0 +1,227 @@
+#include "core/cloud/webdavservice.h"
+
+#include "fakehttpserver.h"
+#include "syncfakes.h"
+#include "waitfor.h"
+
+#include "localization/localizedstrings.h"
+#include "localization/resources.h"
+#include "platform/filestorageservice.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace vellora {
+namespace {
+
+using test::WaitFor;
+
+// The Apache httpd with mod_dav that the test fixture "webdav" started; its folder is named by
+// VELLORA_WEBDAV_DIR.
+class WebDavTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        LocalizedStrings::SetLanguage(u"en"_s);
+        folder = qEnvironmentVariable("VELLORA_WEBDAV_DIR");
+        ASSERT_FALSE(folder.isEmpty()) << "run through ctest: the fixture starts the server";
+        httpUrl = Read(u"http_url"_s);
+        httpsUrl = Read(u"https_url"_s);
+        ASSERT_FALSE(httpUrl.isEmpty());
+        // Each test works in a folder of its own below the served one.
+        const QString own =
+            QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name());
+        QDir(folder + u"/root/dav/"_s + own).removeRecursively();
+        ASSERT_TRUE(Login(httpUrl, u"dav-test"_s).IsSuccess);
+        WaitFor(service.CreateFolder(own));
+        httpUrl += own + u'/';
+        httpsUrl += own + u'/';
+        served = folder + u"/root/dav/"_s + own;
+        ASSERT_TRUE(Login(httpUrl, u"dav-test"_s).IsSuccess);
+    }
+
+    QString Read(const QString& name) const
+    {
+        QFile file(folder + u'/' + name);
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()).trimmed() : QString();
+    }
+
+    WebDavLoginResult Login(const QString& url, const QString& password, bool acceptAny = false)
+    {
+        return WaitFor(service.PerformWebDavLogin(url, u"teacher"_s, password, acceptAny));
+    }
+
+    void Upload(const QString& name, const QByteArray& bytes, const QString& address)
+    {
+        auto file = test::WriteLocalFile(scratch.path(), name, bytes);
+        EXPECT_TRUE(WaitFor(service.UploadFile(name, *file, address)));
+    }
+
+    QString folder;
+    QString httpUrl;
+    QString httpsUrl;
+    QString served;
+    QTemporaryDir scratch;
+    FileStorageService storage;
+    WebDavService service{storage};
+};
+
+TEST_F(WebDavTest, LoginOutcomes)
+{
+    struct Case
+    {
+        const char* name;
+        bool https;
+        QString password;
+        bool acceptAny;
+        bool success;
+        QString message;
+    };
+    const Case cases[] = {
+        {"basic auth over http", false, u"dav-test"_s, false, true, QString()},
+        {"wrong password", false, u"wrong"_s, false, false, u"401 Unauthorized"_s},
+        {"self-signed certificate", true, u"dav-test"_s, false, false, Resources::WebDavCertificateError()},
+        {"self-signed certificate accepted", true, u"dav-test"_s, true, true, QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const WebDavLoginResult result = Login(c.https ? httpsUrl : httpUrl, c.password, c.acceptAny);
+        EXPECT_EQ(result.IsSuccess, c.success);
+        EXPECT_EQ(result.Message, c.message);
+    }
+}
+
+TEST(WebDavLogin, MissingFolderUnreachableServerAndBadAddressFail)
+{
+    LocalizedStrings::SetLanguage(u"en"_s);
+    FileStorageService storage;
+    WebDavService service(storage);
+    quint16 closedPort = 0;
+    {
+        test::FakeHttpServer gone;
+        closedPort = gone.Port();
+    }
+    test::FakeHttpServer server;
+    server.handler = [](const test::FakeHttpRequest& request) {
+        return test::FakeHttpResponse::WithStatus(request.Path().startsWith("/readonly") ? 405 : 404);
+    };
+    struct Case
+    {
+        QString url;
+        QString message;
+    };
+    const Case cases[] = {
+        {server.BaseUrl() + u"/missing/"_s, u"404 Not Found"_s},
+        {server.BaseUrl() + u"/readonly/"_s, Resources::WebDavNoAccess()},
+        {u"http://127.0.0.1:%1/dav/"_s.arg(closedPort), Resources::WebDavTimeoutError()},
+        {u"nas/dav/"_s, u"Invalid URI: The format of the URI could not be determined."_s},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.url.toStdString());
+        const WebDavLoginResult result = WaitFor(service.PerformWebDavLogin(c.url, u"t"_s, u"p"_s, false));
+        EXPECT_FALSE(result.IsSuccess);
+        EXPECT_EQ(result.Message, c.message);
+    }
+}
+
+TEST_F(WebDavTest, CreatesEachMissingLevelBelowTheServerAddress)
+{
+    EXPECT_FALSE(WaitFor(service.ExistsAsync(u"Vellora/Sync"_s)));
+    const QString address = WaitFor(service.CreateFolder(u"Vellora/Sync"_s));
+    EXPECT_EQ(address, httpUrl + u"Vellora/Sync"_s);
+    EXPECT_TRUE(QFileInfo(served + u"/Vellora/Sync"_s).isDir());
+    EXPECT_TRUE(WaitFor(service.ExistsAsync(u"Vellora/Sync"_s)));
+    EXPECT_TRUE(WaitFor(service.ExistsAsync(u"Vellora"_s)));
+    EXPECT_FALSE(WaitFor(service.ExistsAsync(u"Vellora/Other"_s)));
+    // A second time nothing changes.
+    EXPECT_EQ(WaitFor(service.CreateFolder(u"Vellora/Sync"_s)), address);
+}
+
+TEST_F(WebDavTest, NewestIsTheGreatestNameAndDownloadsAreByteIdentical)
+{
+    const QString address = WaitFor(service.CreateFolder(u"Vellora/Sync"_s));
+    QByteArray payload(70'000, '\0');
+    for (int i = 0; i < payload.size(); ++i) {
+        payload[i] = static_cast<char>((i * 7) % 256);
+    }
+    Upload(u"vellora-sync-20240102___b.vlsync"_s, payload, address);
+    Upload(u"vellora-sync-20240101___a.vlsync"_s, "older day, written later", address);
+    Upload(u"notes.txt"_s, "not a sync file", address);
+
+    const std::optional<CloudFile> newest =
+        WaitFor(service.GetNewestFile(u"Vellora/Sync"_s, u".vlsync"_s, u"vellora-sync-"_s));
+    ASSERT_TRUE(newest);
+    EXPECT_EQ(newest->Name, u"vellora-sync-20240102___b.vlsync"_s);
+    EXPECT_EQ(newest->Size, payload.size());
+    // Without a name beginning the folder itself is still no file.
+    EXPECT_EQ(WaitFor(service.GetNewestFile(u"Vellora/Sync"_s, u".vlsync"_s, QString()))->Name, newest->Name);
+
+    auto local = WaitFor(
+        service.DownloadFile(StorageFolderKind::Temporary, u"Vellora/Sync"_s, newest->Id, u"restored"_s, {}));
+    ASSERT_TRUE(local);
+    QFile file(local->Path());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), payload);
+}
+
+TEST_F(WebDavTest, DownloadOfAMissingFileFailsAndWritesNoErrorPage)
+{
+    WaitFor(service.CreateFolder(u"Vellora/Sync"_s));
+    auto kept = test::WriteLocalFile(storage.GetTemporaryFolderPath(), u"restored"_s, "earlier");
+    EXPECT_THROW(WaitFor(service.DownloadFile(StorageFolderKind::Temporary, u"Vellora/Sync"_s,
+                                              httpUrl + u"Vellora/Sync/gone.vlsync"_s, u"restored"_s, {})),
+                 HttpRequestError);
+    QFile file(kept->Path());
+    if (file.open(QIODevice::ReadOnly)) {
+        EXPECT_FALSE(file.readAll().contains("Not Found"));
+    }
+}
+
+TEST_F(WebDavTest, NewerFileComparesUtcWithUtc)
+{
+    const QString address = WaitFor(service.CreateFolder(u"Vellora/Sync"_s));
+    const QString name = u"vellora-sync-20240315.vlsync"_s;
+    Upload(name, "x", address);
+    const std::optional<CloudFile> stored =
+        WaitFor(service.HasNewerFile(name, u"Vellora/Sync"_s, DateTime()));
+    ASSERT_TRUE(stored);
+    const DateTime written = stored->ModifiedDate;
+    EXPECT_EQ(written.Kind(), DateTimeKind::Utc);
+    EXPECT_FALSE(WaitFor(service.HasNewerFile(name, u"Vellora/Sync"_s, written)));
+    EXPECT_TRUE(WaitFor(service.HasNewerFile(name, u"Vellora/Sync"_s, written.AddSeconds(-1))));
+    // The same moment as local time is the same moment.
+    EXPECT_FALSE(WaitFor(service.HasNewerFile(name, u"Vellora/Sync"_s, written.ToLocalTime())));
+    EXPECT_FALSE(WaitFor(service.HasNewerFile(u"other.vlsync"_s, u"Vellora/Sync"_s, DateTime())));
+    EXPECT_FALSE(WaitFor(service.HasNewerFile(name, u"Missing"_s, DateTime())));
+}
+
+TEST(WebDavListing, ReadsHrefTimeSizeAndKind)
+{
+    const QByteArray xml = R"(<?xml version="1.0" encoding="utf-8"?>
+<D:multistatus xmlns:D="DAV:">
+<D:response><D:href>/dav/Vellora/Sync/</D:href><D:propstat><D:prop>
+<D:resourcetype><D:collection/></D:resourcetype>
+<D:getlastmodified>Fri, 15 Mar 2024 10:00:00 GMT</D:getlastmodified></D:prop></D:propstat></D:response>
+<D:response><D:href>/dav/Vellora/Sync/a%20b.vlsync</D:href><D:propstat><D:prop>
+<D:resourcetype/><D:getcontentlength>42</D:getcontentlength>
+<D:getlastmodified>Fri, 15 Mar 2024 10:00:05 GMT</D:getlastmodified></D:prop></D:propstat></D:response>
+</D:multistatus>)";
+    const std::vector<WebDavResource> entries = WebDavClient::ParseMultistatus(xml);
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_TRUE(entries[0].IsCollection);
+    EXPECT_EQ(WebDavService::NameOf(entries[0]), u"Sync"_s);
+    EXPECT_FALSE(entries[1].IsCollection);
+    EXPECT_EQ(WebDavService::NameOf(entries[1]), u"a b.vlsync"_s);
+    EXPECT_EQ(entries[1].ContentLength, 42);
+    ASSERT_TRUE(entries[1].LastModified);
+    EXPECT_EQ(entries[1].LastModified->Ticks(),
+              DateTime(2024, 3, 15, 10, 0, 5, 0, DateTimeKind::Utc).Ticks());
+}
+
+} // namespace
+} // namespace vellora

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QPair>
+#include <QString>
+#include <QTcpServer>
+
+#include <functional>
+#include <vector>
+
+class QTcpSocket;
+
+namespace vellora::test {
+
+// One request as the fake server received it.
+struct FakeHttpRequest
+{
+    QByteArray Method;
+    // The request target as sent: path and query.
+    QByteArray Target;
+    // Header names in lower case.
+    QHash<QByteArray, QByteArray> Headers;
+    QByteArray Body;
+
+    QByteArray Path() const;
+    QByteArray Query() const;
+    QByteArray Header(const QByteArray& lowerCaseName) const { return Headers.value(lowerCaseName); }
+};
+
+struct FakeHttpResponse
+{
+    int Status = 200;
+    QByteArray Body;
+    QByteArray ContentType = "application/json";
+    QList<QPair<QByteArray, QByteArray>> Headers;
+
+    static FakeHttpResponse Json(const QByteArray& body, int status = 200) { return {status, body}; }
+    static FakeHttpResponse WithStatus(int status) { return {status, {}, "text/plain"}; }
+};
+
+// An HTTP/1.1 server on 127.0.0.1 for the tests of the cloud clients: it records every request and
+// answers each through the test's handler (404 without one). One request per connection.
+class FakeHttpServer final : public QObject
+{
+    Q_OBJECT
+
+public:
+    using Handler = std::function<FakeHttpResponse(const FakeHttpRequest&)>;
+
+    FakeHttpServer();
+    ~FakeHttpServer() override;
+
+    // "http://127.0.0.1:<port>", without a trailing "/".
+    QString BaseUrl() const;
+    quint16 Port() const { return m_server.serverPort(); }
+
+    Handler handler;
+    std::vector<FakeHttpRequest> requests;
+
+    // "METHOD target" of each request, in order.
+    QStringList Lines() const;
+
+private:
+    struct Connection
+    {
+        QByteArray buffer;
+    };
+    void OnNewConnection();
+    void OnReadyRead(QTcpSocket* socket);
+
+    QTcpServer m_server;
+    QHash<QTcpSocket*, Connection> m_connections;
+};
+
+} // namespace vellora::test
