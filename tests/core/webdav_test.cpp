@@ -1,4 +1,5 @@
 #include "core/cloud/webdavservice.h"
+#include "core/syncservice.h"
 
 #include "fakehttpserver.h"
 #include "syncfakes.h"
@@ -198,6 +199,45 @@ TEST_F(WebDavTest, NewerFileComparesUtcWithUtc)
     EXPECT_FALSE(WaitFor(service.HasNewerFile(name, u"Vellora/Sync"_s, written.ToLocalTime())));
     EXPECT_FALSE(WaitFor(service.HasNewerFile(u"other.vlsync"_s, u"Vellora/Sync"_s, DateTime())));
     EXPECT_FALSE(WaitFor(service.HasNewerFile(name, u"Missing"_s, DateTime())));
+}
+
+// The sync service over the real client: what the teacher's uploads leave on the server, and what a
+// download brings back.
+TEST_F(WebDavTest, SyncServiceKeepsOneFileADayAndDownloadsItBack)
+{
+    test::SyncWorld world;
+    world.settings.m_CloudProvider = 2;
+    world.settings.m_SyncPassword = u"secret"_s;
+    world.settings.m_WebDavServerUrl = httpUrl;
+    world.settings.m_WebDavUsername = u"teacher"_s;
+    world.settings.m_WebDavPassword = u"dav-test"_s;
+    WebDavDrive drive(service);
+    SyncService sync(SyncServiceServices{world.state,
+                                         world.settings,
+                                         world.messages,
+                                         world.dialogs,
+                                         world.network,
+                                         world.files,
+                                         world.toasts,
+                                         world.oauth,
+                                         service,
+                                         {&world.oneDrive, &world.googleLegacy, &world.google, &drive},
+                                         {},
+                                         nullptr});
+    for (int upload = 0; upload < 2; ++upload) {
+        world.settings.m_LastLocalDataChange = DateTime::UtcNow();
+        EXPECT_TRUE(WaitFor(sync.Upload(drive, false))) << upload;
+    }
+    const QStringList stored = QDir(served + u"/Vellora/Sync"_s).entryList(QDir::Files);
+    EXPECT_EQ(stored, QStringList{u"vellora-sync-20240315.vlsync"_s});
+    EXPECT_TRUE(world.messages.shown.isEmpty()) << world.messages.shown.join(u'\n').toStdString();
+
+    EXPECT_TRUE(WaitFor(sync.Download(drive, false, false)));
+    ASSERT_EQ(world.files.extracted.size(), 1);
+    QFile downloaded(
+        QDir(storage.GetTemporaryFolderPath()).filePath(world.files.extracted.front().section(u'|', 0, 0)));
+    ASSERT_TRUE(downloaded.open(QIODevice::ReadOnly));
+    EXPECT_EQ(downloaded.readAll(), QByteArray(world.files.size, 'x'));
 }
 
 TEST(WebDavListing, ReadsHrefTimeSizeAndKind)
