@@ -10,6 +10,7 @@
 #include "localization/localizedstrings.h"
 #include "viewmodels/common/messenger.h"
 #include "viewmodels/lesson/courseappointmentattendancesviewmodel.h"
+#include "viewmodels/lesson/courseappointmentlessonplanningviewmodel.h"
 #include "viewmodels/lesson/courseappointmentviewmodel.h"
 #include "viewmodels/lesson/editattendanceviewmodel.h"
 #include "waitfor.h"
@@ -127,10 +128,24 @@ protected:
                                     }});
     }
 
+    std::unique_ptr<CourseAppointmentLessonPlanningViewModel> MakePlanning()
+    {
+        return std::make_unique<CourseAppointmentLessonPlanningViewModel>(
+            LessonPlanningServices{*data, *commands, outside, messenger, &logger});
+    }
+
     std::unique_ptr<CourseAppointmentViewModel> MakePage()
     {
-        return std::make_unique<CourseAppointmentViewModel>(LessonPageServices{
-            *data, pages, dispatcher, outside, messenger, &logger, [this] { return MakeAttendances(); }, {}});
+        return std::make_unique<CourseAppointmentViewModel>(
+            LessonPageServices{*data,
+                               pages,
+                               dispatcher,
+                               outside,
+                               messenger,
+                               &logger,
+                               [this] { return MakeAttendances(); },
+                               {},
+                               [this] { return MakePlanning(); }});
     }
 
     static QString ParameterOf(int courseId, int lessonId)

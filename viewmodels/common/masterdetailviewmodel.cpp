@@ -1,5 +1,7 @@
 #include "viewmodels/common/masterdetailviewmodel.h"
 
+#include "common/error.h"
+
 namespace vellora {
 
 int MasterDetailItems::rowCount(const QModelIndex& parent) const
@@ -189,6 +191,20 @@ int MasterDetailViewModel::IdOf(QObject*) const
 DetailViewModel* MasterDetailViewModel::MakeDetail(QObject*)
 {
     return nullptr;
+}
+
+Command* MasterDetailViewModel::AddItemCommand()
+{
+    if (m_addItemCommand == nullptr) {
+        m_addItemCommand = new Command([this]() { return AddItemCommandExecute(); }, {}, this);
+    }
+    return m_addItemCommand;
+}
+
+QCoro::Task<void> MasterDetailViewModel::AddItemCommandExecute()
+{
+    throw InvalidOperationError(QStringLiteral("AddItemCommandExecute"));
+    co_return;
 }
 
 } // namespace vellora

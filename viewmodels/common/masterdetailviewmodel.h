@@ -1,5 +1,6 @@
 #pragma once
 
+#include "viewmodels/common/command.h"
 #include "viewmodels/common/detailviewmodel.h"
 
 #include <QAbstractListModel>
@@ -84,6 +85,7 @@ class MasterDetailViewModel : public QObject, public IMasterDetail
                    selectedFilterChanged)
     Q_PROPERTY(bool isFilteringAvailable READ IsFilteringAvailable CONSTANT)
     Q_PROPERTY(QString searchText READ SearchText NOTIFY searchTextChanged)
+    Q_PROPERTY(vellora::Command* addItemCommand READ AddItemCommand CONSTANT)
 
 public:
     explicit MasterDetailViewModel(QObject* parent = nullptr);
@@ -111,7 +113,10 @@ public:
     virtual QCoro::Task<void> LoadItems() { co_return; }
     // Filters the full list into the shown rows again. Keeping the selection keeps the selected
     // row when it is still shown, else selects the first shown row.
-    void Refresh(bool keepSelection);
+    virtual void Refresh(bool keepSelection);
+
+    // Runs AddItemCommandExecute; made on first read.
+    Command* AddItemCommand();
 
     // The text narrows the rows to those whose text contains it; an empty text keeps all.
     Q_INVOKABLE void search(const QString& text);
@@ -139,6 +144,8 @@ protected:
     virtual DetailViewModel* MakeDetail(QObject* row);
     // Builds the pane of the selection anew, after its row changed.
     void RebuildDetail();
+    // The work of the add button; a list without one raises InvalidOperationError.
+    virtual QCoro::Task<void> AddItemCommandExecute();
 
 private:
     MasterDetailItems* m_filtered;
@@ -147,6 +154,7 @@ private:
     QList<ItemFilterViewModel*> m_filters;
     int m_selectedFilter = -1;
     QString m_searchText;
+    Command* m_addItemCommand = nullptr;
 };
 
 } // namespace vellora

@@ -3,6 +3,7 @@
 #include "viewmodels/common/command.h"
 #include "viewmodels/common/messenger.h"
 #include "viewmodels/lesson/courseappointmentattendancesviewmodel.h"
+#include "viewmodels/lesson/courseappointmentlessonplanningviewmodel.h"
 #include "viewmodels/lesson/lessonmessages.h"
 #include "viewmodels/schedule/appointmentviewmodel.h"
 #include "viewmodels/schedule/schedulemessages.h"
@@ -136,6 +137,11 @@ QCoro::Task<void> CourseAppointmentViewModel::Open(QString text)
     m_attendances->Course = m_course;
     m_attendances->SetAppointment(*lesson);
     AddFacette(m_attendances);
+    if (m_services.createPlanning) {
+        m_planning = m_services.createPlanning().release();
+        m_planning->Init(m_course, *lesson);
+        AddFacette(m_planning);
+    }
     Q_EMIT facettesChanged();
 
     QPointer<CourseAppointmentViewModel> self(this);

@@ -19,6 +19,7 @@ namespace vellora {
 
 class AppointmentViewModel;
 class CourseAppointmentAttendancesViewModel;
+class CourseAppointmentLessonPlanningViewModel;
 class DataService;
 class ILogger;
 class IMessageBoxService;
@@ -38,6 +39,8 @@ struct LessonPageServices
     std::function<std::unique_ptr<CourseAppointmentAttendancesViewModel>()> createAttendances;
     // The lesson as the schedule shows it, for the cancelled banner.
     std::function<std::unique_ptr<AppointmentViewModel>()> createAppointment;
+    // The lesson plan tab, not yet given its course and lesson; without it the page has no such tab.
+    std::function<std::unique_ptr<CourseAppointmentLessonPlanningViewModel>()> createPlanning;
 };
 
 // The lesson page: one lesson of a course in its tabs, moving to the course's previous and next
@@ -45,8 +48,8 @@ struct LessonPageServices
 // is "Views.CourseDetailView", the course id and the lesson id joined by "___", optionally followed
 // by "Views.StudentInCourseGradesView" to show the grading tab first. A parameter that names no
 // course or lesson, or a lesson the page cannot show (one a holiday covers), keeps the page from
-// opening and tells the teacher why. The tabs of grading, lesson planning, OneNote and preparations
-// come with their facets; until then the page has the attendance facet alone.
+// opening and tells the teacher why. The tabs of grading, OneNote and preparations come with their
+// facets; until then the page has the attendance and lesson plan facets.
 class CourseAppointmentViewModel : public vellora::FacetteListViewModel,
                                    public IPage,
                                    public INavigationViewModel
@@ -56,7 +59,9 @@ class CourseAppointmentViewModel : public vellora::FacetteListViewModel,
         vellora::CourseAppointmentAttendancesViewModel* attendances READ Attendances NOTIFY facettesChanged)
     Q_PROPERTY(vellora::AppointmentViewModel* appointment READ Appointment NOTIFY appointmentChanged)
     Q_PROPERTY(bool hasGrading READ HasGrading CONSTANT)
-    Q_PROPERTY(bool hasPlanning READ HasPlanning CONSTANT)
+    Q_PROPERTY(
+        vellora::CourseAppointmentLessonPlanningViewModel* planning READ Planning NOTIFY facettesChanged)
+    Q_PROPERTY(bool hasPlanning READ HasPlanning NOTIFY facettesChanged)
     Q_PROPERTY(bool hasPreparations READ HasPreparations CONSTANT)
 
 public:
@@ -85,7 +90,8 @@ public:
     CourseAppointmentAttendancesViewModel* Attendances() const { return m_attendances; }
     AppointmentViewModel* Appointment();
     bool HasGrading() const { return false; }
-    bool HasPlanning() const { return false; }
+    CourseAppointmentLessonPlanningViewModel* Planning() const { return m_planning; }
+    bool HasPlanning() const { return m_planning != nullptr; }
     bool HasPreparations() const { return false; }
 
     QString Title() const override;
@@ -120,6 +126,7 @@ private:
     std::optional<vellora::Appointment> m_currentAppointment;
     mutable std::optional<std::optional<vellora::AppointmentRule>> m_rule;
     CourseAppointmentAttendancesViewModel* m_attendances = nullptr;
+    CourseAppointmentLessonPlanningViewModel* m_planning = nullptr;
     std::unique_ptr<AppointmentViewModel> m_appointment;
 };
 
