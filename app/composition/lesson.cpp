@@ -5,7 +5,9 @@
 #include "contracts/icommandservice.h"
 #include "contracts/idispatcherservice.h"
 #include "contracts/imessageboxservice.h"
+#include "contracts/imodelfactory.h"
 #include "contracts/inavigationservice.h"
+#include "contracts/ischeduledataservice.h"
 #include "contracts/ivellorasettingsservice.h"
 #include "core/dataservice.h"
 #include "viewmodels/common/commands.h"
@@ -13,12 +15,17 @@
 #include "viewmodels/common/irequestscopefactory.h"
 #include "viewmodels/common/messenger.h"
 #include "viewmodels/lesson/courseappointmentattendancesviewmodel.h"
+#include "viewmodels/lesson/courseappointmentlessonplanningviewmodel.h"
 #include "viewmodels/lesson/courseappointmentviewmodel.h"
 #include "viewmodels/lesson/editattendanceviewmodel.h"
+#include "viewmodels/lesson/editseatingplanviewmodel.h"
+#include "viewmodels/lesson/lessonsmasterdetailviewmodel.h"
 #include "viewmodels/lesson/remarkstatusviewmodel.h"
 #include "viewmodels/lesson/reusableremarksviewmodel.h"
+#include "viewmodels/schedule/addlessonviewmodel.h"
 #include "viewmodels/schedule/appointmentviewmodel.h"
 #include "viewmodels/students/addstudenttocourseviewmodel.h"
+#include "viewmodels/students/studentincourseviewmodel.h"
 #include "viewmodels/students/studentviewmodel.h"
 
 using namespace Qt::StringLiterals;
@@ -51,13 +58,30 @@ std::unique_ptr<CourseAppointmentAttendancesViewModel> MakeAttendances(ServicePr
         [] { return DateTime::Now(); }});
 }
 
+std::unique_ptr<CourseAppointmentLessonPlanningViewModel> MakePlanning(ServiceProvider& s)
+{
+    return std::make_unique<CourseAppointmentLessonPlanningViewModel>(LessonPlanningServices{
+        s.GetRequiredService<DataService>(), s.GetRequiredService<ICommandService>(),
+        s.GetRequiredService<IMessageBoxService>(), s.GetRequiredService<Messenger>(), LoggerOf(s)});
+}
+
 std::unique_ptr<CourseAppointmentViewModel> MakeLessonPage(ServiceProvider& s)
 {
     return std::make_unique<CourseAppointmentViewModel>(LessonPageServices{
         s.GetRequiredService<DataService>(), s.GetRequiredService<INavigationService>(),
         s.GetRequiredService<IDispatcherService>(), s.GetRequiredService<IMessageBoxService>(),
         s.GetRequiredService<Messenger>(), LoggerOf(s), [&s] { return MakeAttendances(s); },
-        [&s] { return std::make_unique<AppointmentViewModel>(AppointmentServicesOf(s)); }});
+        [&s] { return std::make_unique<AppointmentViewModel>(AppointmentServicesOf(s)); },
+        [&s] { return MakePlanning(s); }});
+}
+
+std::unique_ptr<EditSeatingPlanViewModel> MakeEditSeatingPlan(ServiceProvider& s)
+{
+    return std::make_unique<EditSeatingPlanViewModel>(EditSeatingPlanServices{
+        s.GetRequiredService<DataService>(), s.GetRequiredService<ICommandService>(),
+        s.GetRequiredService<IModelFactory>(), s.GetRequiredService<IVelloraSettingsService>(),
+        s.GetRequiredService<INavigationService>(), s.GetRequiredService<IMessageBoxService>(),
+        s.GetRequiredService<Messenger>(), StudentServicesOf(s), LoggerOf(s)});
 }
 
 ReusableRemarkServices ReusableRemarkServicesOf(ServiceProvider& s)
@@ -76,6 +100,7 @@ void ComposeLesson(Feature& feature)
 {
     feature.Transient<CourseAppointmentViewModel>(&MakeLessonPage);
     feature.Transient<CourseAppointmentAttendancesViewModel>(&MakeAttendances);
+    feature.Transient<CourseAppointmentLessonPlanningViewModel>(&MakePlanning);
     feature.Transient<EditAttendanceViewModel>([](ServiceProvider& s) {
         return std::make_unique<EditAttendanceViewModel>(AttendanceServicesOf(s));
     });
@@ -91,10 +116,29 @@ void ComposeLesson(Feature& feature)
         return std::make_unique<EditReusableRemarksViewModel>(ReusableRemarkServicesOf(s));
     });
 
+    feature.Transient<EditSeatingPlanViewModel>(&MakeEditSeatingPlan);
+    // No page shows the lessons list yet; it is composed for the one that will.
+    feature.Shared<LessonsMasterDetailViewModel>([](ServiceProvider& s) {
+        return std::make_unique<LessonsMasterDetailViewModel>(LessonsListServices{
+            s.GetRequiredService<DataService>(), s.GetRequiredService<IScheduleDataService>(),
+            s.GetRequiredService<IContentDialogService>(), [&s](std::optional<Course> course, DateTime date) {
+                return MakeAddLesson(s, std::move(course), date);
+            }});
+    });
+    feature.Transient<LessonItemViewModel>(
+        [](ServiceProvider&) { return std::make_unique<LessonItemViewModel>(); });
+    feature.Transient<LessonDetailViewModel>(
+        [](ServiceProvider&) { return std::make_unique<LessonDetailViewModel>(); });
+    feature.Transient<StudentInCourseViewModel>(
+        [](ServiceProvider& s) { return std::make_unique<StudentInCourseViewModel>(StudentServicesOf(s)); });
+
     // A new page with its own tabs for every lesson opened; a lesson that cannot be opened keeps
     // the page below.
     feature.Page({u"Views.LessonView"_s, u"Views/Lesson/LessonView.qml"_s,
                   [](ServiceProvider& s) -> QObject* { return MakeLessonPage(s).release(); }});
+    // A new editor for every opening; nothing is kept from the last one.
+    feature.Page({u"Views.EditSeatingPlanView"_s, u"Views/Lesson/EditSeatingPlanView.qml"_s,
+                  [](ServiceProvider& s) -> QObject* { return MakeEditSeatingPlan(s).release(); }});
 }
 
 } // namespace vellora::composition

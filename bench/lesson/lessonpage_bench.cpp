@@ -72,7 +72,12 @@ struct SchoolYear : test::StorePageServices
     std::unique_ptr<CourseAppointmentViewModel> NewPage()
     {
         return std::make_unique<CourseAppointmentViewModel>(LessonPageServices{
-            *data, navigation, dispatcher, messageBoxes, messenger, nullptr,
+            *data,
+            navigation,
+            dispatcher,
+            messageBoxes,
+            messenger,
+            nullptr,
             [this] {
                 return std::make_unique<CourseAppointmentAttendancesViewModel>(AttendanceFacetServices{
                     AttendanceServices{*data, *commands, dialogs, dispatcher, messageBoxes, {}},
@@ -86,7 +91,8 @@ struct SchoolYear : test::StorePageServices
             [this] {
                 return std::make_unique<AppointmentViewModel>(
                     AppointmentServices{*data, *commands, dialogs, messageBoxes, navigation, messenger});
-            }});
+            },
+            {}});
     }
 
     QString Parameter(int lesson) const

@@ -55,7 +55,7 @@ const FeatureCase ProgramFeatures[] = {
       u"EditAppointmentsTitleNotesTemplate"_s, u"ScheduleOptionsTemplate"_s}},
     {"Sync", {}, {u"SyncInProgressDialogTemplate"_s, u"ChangePasswordTemplate"_s}},
     {"Lesson",
-     {u"Views.LessonView"_s},
+     {u"Views.LessonView"_s, u"Views.EditSeatingPlanView"_s},
      {u"EditAttendanceTemplate"_s, u"EditAttendanceRemarkTemplate"_s, u"AttendanceLegendTemplate"_s}},
     {"Grading",
      {u"Views.GradingTreeView"_s},

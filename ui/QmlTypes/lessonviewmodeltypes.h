@@ -1,8 +1,10 @@
 #pragma once
 
 #include "viewmodels/lesson/courseappointmentattendancesviewmodel.h"
+#include "viewmodels/lesson/courseappointmentlessonplanningviewmodel.h"
 #include "viewmodels/lesson/courseappointmentviewmodel.h"
 #include "viewmodels/lesson/editattendanceviewmodel.h"
+#include "viewmodels/lesson/editseatingplanviewmodel.h"
 #include "viewmodels/lesson/remarkstatusviewmodel.h"
 #include "viewmodels/lesson/seatgridmodel.h"
 #include "viewmodels/schedule/appointmentviewmodel.h"
@@ -45,6 +47,14 @@ struct CourseAppointmentAttendancesViewModelForeign
     QML_UNCREATABLE("The attendance tab belongs to its lesson page.")
 };
 
+struct CourseAppointmentLessonPlanningViewModelForeign
+{
+    Q_GADGET
+    QML_FOREIGN(vellora::CourseAppointmentLessonPlanningViewModel)
+    QML_NAMED_ELEMENT(CourseAppointmentLessonPlanningViewModel)
+    QML_UNCREATABLE("The lesson plan tab belongs to its lesson page.")
+};
+
 struct EditAttendanceViewModelForeign
 {
     Q_GADGET
@@ -75,6 +85,38 @@ struct SeatGridModelForeign
     QML_FOREIGN(vellora::SeatGridModel)
     QML_NAMED_ELEMENT(SeatGridModel)
     QML_UNCREATABLE("The seats of a seating plan, made by its tab.")
+};
+
+struct EditSeatingPlanViewModelForeign
+{
+    Q_GADGET
+    QML_FOREIGN(vellora::EditSeatingPlanViewModel)
+    QML_NAMED_ELEMENT(EditSeatingPlanViewModel)
+    QML_UNCREATABLE("Made by the navigation for each course whose plan is edited.")
+};
+
+struct SeatingStudentsModelForeign
+{
+    Q_GADGET
+    QML_FOREIGN(vellora::SeatingStudentsModel)
+    QML_NAMED_ELEMENT(SeatingStudentsModel)
+    QML_UNCREATABLE("The students without a seat, made by the seating-plan editor.")
+};
+
+struct EditSeatsModelForeign
+{
+    Q_GADGET
+    QML_FOREIGN(vellora::EditSeatsModel)
+    QML_NAMED_ELEMENT(EditSeatsModel)
+    QML_UNCREATABLE("The seats of the seating-plan editor, made by it.")
+};
+
+struct StudentInCourseViewModelForeign
+{
+    Q_GADGET
+    QML_FOREIGN(vellora::StudentInCourseViewModel)
+    QML_NAMED_ELEMENT(StudentInCourseViewModel)
+    QML_UNCREATABLE("A student of the seating-plan editor.")
 };
 
 } // namespace vellora::qmltypes

@@ -47,7 +47,7 @@ struct LessonItemGroup
 };
 
 // The pane of the selected entry: the entry and, for a lesson, the lesson with its course.
-class LessonDetailViewModel : public DetailViewModel
+class LessonDetailViewModel : public vellora::DetailViewModel
 {
     Q_OBJECT
 
@@ -76,7 +76,7 @@ struct LessonsListServices
 // Every appointment no holiday or other lesson-cancelling appointment hides, grouped by day and
 // filtered to all entries or the lessons of one course of the current terms. Add opens the
 // add-lesson dialog, preset to the filter's course; a lesson added there is listed at once.
-class LessonsMasterDetailViewModel : public MasterDetailViewModel
+class LessonsMasterDetailViewModel : public vellora::MasterDetailViewModel
 {
     Q_OBJECT
 

@@ -11,7 +11,7 @@ namespace vellora {
 
 // A student as a member of one course, with the seat the seating-plan editor gives the student:
 // column and row of the course's grid, or none while the student has no seat.
-class StudentInCourseViewModel : public StudentViewModel
+class StudentInCourseViewModel : public vellora::StudentViewModel
 {
     Q_OBJECT
     Q_PROPERTY(bool isUnseated READ IsUnseated NOTIFY seatChanged)

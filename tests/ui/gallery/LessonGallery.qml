@@ -7,12 +7,15 @@ Rectangle {
 
     required property CourseAppointmentViewModel viewModel
     required property var dialogs
+    // The tab shown: the attendance unless a picture asks for another.
+    property int tab: 0
 
     color: Theme.pageBg
 
     LessonView {
         anchors.fill: parent
         viewModel: root.viewModel
+        currentTab: root.tab
     }
 
     DialogLayer {

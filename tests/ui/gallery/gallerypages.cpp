@@ -6,6 +6,7 @@
 #include "homedemo.h"
 #include "lessondemo.h"
 #include "scheduledemo.h"
+#include "seatingplandemo.h"
 #include "shelloverlays.h"
 #include "studentdialogs.h"
 #include "syncdialogs.h"
@@ -78,6 +79,11 @@ const std::vector<GalleryPage>& GalleryPages()
         {QStringLiteral("lesson-narrow"), QStringLiteral("qrc:/Vellora/Gallery/LessonGallery.qml"), {560, 800}, [](QObject& owner) { return LessonPageProperties(owner, LessonShot::List); }},
         {QStringLiteral("lesson-plan"), QStringLiteral("qrc:/Vellora/Gallery/LessonGallery.qml"), {1100, 760}, [](QObject& owner) { return LessonPageProperties(owner, LessonShot::Plan); }},
         {QStringLiteral("lesson-canceled"), QStringLiteral("qrc:/Vellora/Gallery/LessonGallery.qml"), {1100, 760}, [](QObject& owner) { return LessonPageProperties(owner, LessonShot::Canceled); }},
+        {QStringLiteral("lesson-planning"), QStringLiteral("qrc:/Vellora/Gallery/LessonGallery.qml"), {1100, 760}, [](QObject& owner) { return LessonPageProperties(owner, LessonShot::Planning); }},
+        {QStringLiteral("seating-plan-editor-empty"), QStringLiteral("qrc:/Vellora/Gallery/EditSeatingPlanGallery.qml"), {1100, 800}, [](QObject& owner) { return EditSeatingPlanProperties(owner, SeatingPlanShot::Empty); }},
+        {QStringLiteral("seating-plan-editor-filled"), QStringLiteral("qrc:/Vellora/Gallery/EditSeatingPlanGallery.qml"), {1100, 800}, [](QObject& owner) { return EditSeatingPlanProperties(owner, SeatingPlanShot::Filled); }},
+        {QStringLiteral("seating-plan-editor-empty-warning"), QStringLiteral("qrc:/Vellora/Gallery/EditSeatingPlanGallery.qml"), {1100, 800}, [](QObject& owner) { return EditSeatingPlanProperties(owner, SeatingPlanShot::EmptyWarning); }},
+        {QStringLiteral("seating-plan-editor-incomplete-warning"), QStringLiteral("qrc:/Vellora/Gallery/EditSeatingPlanGallery.qml"), {1100, 800}, [](QObject& owner) { return EditSeatingPlanProperties(owner, SeatingPlanShot::IncompleteWarning); }},
         {QStringLiteral("lesson-attendance-dialog"), QStringLiteral("qrc:/Vellora/Gallery/LessonGallery.qml"), {1100, 760}, [](QObject& owner) { return LessonDialogProperties(owner, LessonDialog::Attendance); }},
         {QStringLiteral("lesson-remark-dialog"), QStringLiteral("qrc:/Vellora/Gallery/LessonGallery.qml"), {1100, 760}, [](QObject& owner) { return LessonDialogProperties(owner, LessonDialog::Remark); }},
         {QStringLiteral("lesson-legend"), QStringLiteral("qrc:/Vellora/Gallery/LessonGallery.qml"), {1100, 900}, [](QObject& owner) { return LessonDialogProperties(owner, LessonDialog::Legend); }},

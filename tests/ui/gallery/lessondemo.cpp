@@ -17,6 +17,7 @@
 #include "viewmodels/common/contentdialogmodel.h"
 #include "viewmodels/common/messenger.h"
 #include "viewmodels/lesson/courseappointmentattendancesviewmodel.h"
+#include "viewmodels/lesson/courseappointmentlessonplanningviewmodel.h"
 #include "viewmodels/lesson/courseappointmentviewmodel.h"
 #include "viewmodels/lesson/editattendanceviewmodel.h"
 #include "viewmodels/schedule/appointmentviewmodel.h"
@@ -115,6 +116,10 @@ public:
             [this] {
                 return std::make_unique<AppointmentViewModel>(
                     AppointmentServices{*data, *commands, dialogs, boxes, navigation, messenger});
+            },
+            [this] {
+                return std::make_unique<CourseAppointmentLessonPlanningViewModel>(
+                    LessonPlanningServices{*data, *commands, boxes, messenger, nullptr});
             }});
         test::WaitFor(page->Init(u"Views.CourseDetailView___%1___%2"_s.arg(course.id).arg(lesson.id)));
         return page.get();
@@ -153,7 +158,20 @@ QVariantMap LessonPageProperties(QObject& owner, LessonShot shot)
         test::WaitFor(demo->commands->CancelAppointment(demo->lesson.id, reason));
         demo->lesson = *demo->data->GetAppointment(demo->lesson.id);
     }
-    return {{u"viewModel"_s, QVariant::fromValue<QObject*>(demo->Open())}, {u"dialogs"_s, QVariantList()}};
+    if (shot == LessonShot::Planning) {
+        const bool german = Resources::Language() == u"de"_s;
+        const std::optional<QString> topic =
+            german ? u"Bruchrechnung: Kürzen und Erweitern"_s : u"Fractions: simplifying and expanding"_s;
+        const std::optional<QString> description =
+            german ? u"Einstieg mit der Pizza-Aufgabe (10 Min.)\nPartnerarbeit: Buch S. 42, Nr. 3-6\n"
+                     u"Hausaufgabe: S. 43, Nr. 1 und 2"_s
+                   : u"Warm-up with the pizza task (10 min)\nPair work: book p. 42, no. 3-6\n"
+                     u"Homework: p. 43, no. 1 and 2"_s;
+        demo->lesson = *test::WaitFor(demo->commands->UpdateLessonPlan(demo->lesson.id, topic, description));
+    }
+    return {{u"viewModel"_s, QVariant::fromValue<QObject*>(demo->Open())},
+            {u"dialogs"_s, QVariantList()},
+            {u"tab"_s, shot == LessonShot::Planning ? 2 : 0}};
 }
 
 QVariantMap LessonDialogProperties(QObject& owner, LessonDialog kind)

@@ -6,12 +6,14 @@
 namespace vellora::gallery {
 
 // The lesson page over the demo school: its largest course at a lesson near "now", with a few
-// students marked, as a list or on a seating plan, or for a cancelled lesson.
+// students marked, as a list or on a seating plan, or for a cancelled lesson; or its lesson plan
+// tab with a topic and a description.
 enum class LessonShot
 {
     List,
     Plan,
     Canceled,
+    Planning,
 };
 QVariantMap LessonPageProperties(QObject& owner, LessonShot shot);
 

@@ -4,8 +4,8 @@ import QtQuick.Layouts
 import Vellora.UI
 
 // The lesson page: a banner while the lesson is cancelled, and the lesson's tabs along the
-// bottom. The tabs of grading, lesson planning, OneNote and preparations show, disabled, until
-// the page has their content.
+// bottom. The tabs of grading, OneNote and preparations show, disabled, until the page has their
+// content.
 Rectangle {
     id: page
 
@@ -15,6 +15,14 @@ Rectangle {
     readonly property AppointmentViewModel lesson: page.viewModel.appointment
 
     color: Theme.pageBg
+
+    // Typed topic and description belong to the lesson being left.
+    Connections {
+        target: page.viewModel
+        function onBeforeSelectedItemChange() {
+            planning.saveLessonPlanChanges()
+        }
+    }
 
     Component.onCompleted: {
         // Opened for grading: that tab first, once the page has it.
@@ -56,9 +64,14 @@ Rectangle {
                 objectName: "AttendancesView"
                 viewModel: page.viewModel.attendances
             }
-            // Grading, lesson planning, OneNote and preparations come with their facets.
+            // Grading comes with its facet.
             Item {}
-            Item {}
+            LessonPlanningView {
+                id: planning
+                objectName: "LessonPlanningView"
+                viewModel: page.viewModel.planning
+            }
+            // OneNote and preparations come with their facets.
             Item {}
             Item {}
         }
@@ -90,7 +103,8 @@ Rectangle {
                 // The product's name, the same in every language.
                 text: "OneNote"
                 glyph: Glyphs.quickNoteIcon
-                enabled: page.viewModel.hasPlanning
+                // Comes with the OneNote client.
+                enabled: false
             }
             BottomAppBarTab {
                 objectName: "PreparationsTab"

@@ -1,0 +1,195 @@
+// The seating-plan editor for the school year's largest course (25 students, every one seated in
+// the stored plan): the time from opening to its first frame, and from Save to the frame of the
+// lesson page's attendance tab that shows the saved plan again.
+#include "contracts/modelfactory.h"
+#include "core/commandservice.h"
+#include "core/eventcreatorservice.h"
+#include "fakenavigation.h"
+#include "fakesettings.h"
+#include "machineload.h"
+#include "models/seat.h"
+#include "nullshellservices.h"
+#include "schoolyear.h"
+#include "storepageservices.h"
+#include "viewmodels/common/messenger.h"
+#include "viewmodels/lesson/courseappointmentattendancesviewmodel.h"
+#include "viewmodels/lesson/courseappointmentviewmodel.h"
+#include "viewmodels/lesson/editseatingplanviewmodel.h"
+#include "viewmodels/lesson/seatgridmodel.h"
+#include "viewmodels/schedule/appointmentviewmodel.h"
+
+#include <QGuiApplication>
+#include <QQmlEngine>
+#include <QQuickStyle>
+#include <QQuickView>
+#include <QtQml/qqmlextensionplugin.h>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <memory>
+
+Q_IMPORT_QML_PLUGIN(Vellora_UIPlugin)
+Q_IMPORT_QML_PLUGIN(Vellora_StylePlugin)
+
+using namespace Qt::StringLiterals;
+using namespace vellora;
+
+namespace {
+
+struct SchoolYear : test::StorePageServices
+{
+    SchoolYear()
+    {
+        DateTime::SetClock([] { return DateTime(2026, 2, 4, 9, 0, 0, 0, DateTimeKind::Utc); });
+        bench::PrepareSchoolYear(folder.filePath(u"db"_s));
+        Use(bench::OpenSchoolYear(folder.path(), settings));
+        qsizetype most = -1;
+        for (const Course& candidate : data->GetCourses(false, false)) {
+            const qsizetype count = data->GetStudents(candidate.id).size();
+            if (count > most) {
+                most = count;
+                course = candidate;
+            }
+        }
+        QList<std::optional<Seat>> seats;
+        int place = 0;
+        for (const CourseMembership& membership : data->GetCourseMemberships(course.id)) {
+            Seat seat;
+            seat.courseMembershipFK = membership.id;
+            seat.column = place % 8;
+            seat.row = place / 8;
+            seats.append(seat);
+            ++place;
+        }
+        data->UpdateSeatingPlan(course.id, seats);
+        lessons = data->GetAppointments(course, true);
+        std::stable_sort(lessons.begin(), lessons.end(), [](const Appointment& a, const Appointment& b) {
+            return a.FirstDayWithTime() < b.FirstDayWithTime();
+        });
+        settings.SetShowSeatingPlan(true);
+    }
+
+    std::unique_ptr<EditSeatingPlanViewModel> NewEditor()
+    {
+        return std::make_unique<EditSeatingPlanViewModel>(
+            EditSeatingPlanServices{*data, *commands, models, settings, navigation, messageBoxes, messenger,
+                                    StudentServices{data.get(), commands.get(), &settings}, nullptr});
+    }
+
+    std::unique_ptr<CourseAppointmentViewModel> NewLessonPage()
+    {
+        return std::make_unique<CourseAppointmentViewModel>(LessonPageServices{
+            *data,
+            navigation,
+            dispatcher,
+            messageBoxes,
+            messenger,
+            nullptr,
+            [this] {
+                return std::make_unique<CourseAppointmentAttendancesViewModel>(AttendanceFacetServices{
+                    AttendanceServices{*data, *commands, dialogs, dispatcher, messageBoxes, {}},
+                    settings,
+                    navigation,
+                    messenger,
+                    nullptr,
+                    {},
+                    [] { return DateTime::Now(); }});
+            },
+            [this] {
+                return std::make_unique<AppointmentViewModel>(
+                    AppointmentServices{*data, *commands, dialogs, messageBoxes, navigation, messenger});
+            },
+            {}});
+    }
+
+    ModelFactory models;
+    test::InlineDispatcher dispatcher;
+    Course course;
+    QList<Appointment> lessons;
+};
+
+SchoolYear& Year()
+{
+    static SchoolYear year;
+    return year;
+}
+
+std::unique_ptr<QQuickView> Show(QQmlEngine& engine, QObject* viewModel, const QString& file)
+{
+    auto view = std::make_unique<QQuickView>(&engine, nullptr);
+    view->setInitialProperties({{u"viewModel"_s, QVariant::fromValue<QObject*>(viewModel)}});
+    view->setResizeMode(QQuickView::SizeRootObjectToView);
+    view->resize(1100, 800);
+    view->setSource(QUrl(file));
+    return view;
+}
+
+// Init (students and plan read on a worker), the page's QML with its 100 seats, the first frame.
+void BM_OpenSeatingPlanEditor(benchmark::State& state)
+{
+    SchoolYear& year = Year();
+    QQmlEngine engine;
+    engine.addImportPath(u"qrc:/"_s);
+    for (auto _ : state) {
+        auto editor = year.NewEditor();
+        QCoro::waitFor(editor->Init(QVariant(year.course.id)));
+        auto view = Show(engine, editor.get(), u"qrc:/Vellora/UI/Views/Lesson/EditSeatingPlanView.qml"_s);
+        benchmark::DoNotOptimize(view->grabWindow());
+        state.PauseTiming();
+        if (!view->errors().isEmpty()) {
+            state.SkipWithError("the editor did not load");
+            break;
+        }
+        state.counters["seated"] = static_cast<double>(editor->SeatedStudents().size());
+        view.reset();
+        state.ResumeTiming();
+    }
+    bench::RecordMachineLoad(state);
+}
+BENCHMARK(BM_OpenSeatingPlanEditor)->Unit(benchmark::kMillisecond);
+
+// Save with every student seated (no question), through the store, to the frame of the attendance
+// tab whose plan was filled again by the message.
+void BM_SaveToAttendancePlan(benchmark::State& state)
+{
+    SchoolYear& year = Year();
+    QQmlEngine engine;
+    engine.addImportPath(u"qrc:/"_s);
+    auto page = year.NewLessonPage();
+    QCoro::waitFor(
+        page->Init(u"Views.CourseDetailView___%1___%2"_s.arg(year.course.id).arg(year.lessons.at(0).id)));
+    auto lessonView = Show(engine, page.get(), u"qrc:/Vellora/UI/Views/Lesson/LessonView.qml"_s);
+    lessonView->grabWindow();
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto editor = year.NewEditor();
+        QCoro::waitFor(editor->Init(QVariant(year.course.id)));
+        state.ResumeTiming();
+        const bool saved = QCoro::waitFor(editor->Save());
+        benchmark::DoNotOptimize(lessonView->grabWindow());
+        state.PauseTiming();
+        // The message refills the tab within the save.
+        if (!saved || page->Attendances()->SeatGrid()->rowCount() != editor->SeatedStudents().size()) {
+            state.SkipWithError("the attendance tab did not show the saved plan");
+            break;
+        }
+        state.ResumeTiming();
+    }
+    state.counters["seats"] = page->Attendances()->SeatGrid()->rowCount();
+    bench::RecordMachineLoad(state);
+}
+BENCHMARK(BM_SaveToAttendancePlan)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    QQuickStyle::setStyle(u"Vellora.Style"_s);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

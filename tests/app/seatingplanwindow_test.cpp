@@ -1,0 +1,203 @@
+#include "programwindow.h"
+
+#include "contracts/inavigationservice.h"
+#include "core/dataservice.h"
+#include "core/tablemapping.h"
+#include "models/appointment.h"
+#include "models/checklist.h"
+#include "viewmodels/lesson/courseappointmentattendancesviewmodel.h"
+#include "viewmodels/lesson/courseappointmentviewmodel.h"
+#include "viewmodels/lesson/editseatingplanviewmodel.h"
+#include "viewmodels/lesson/seatgridmodel.h"
+
+#include <QtQml/qqmlextensionplugin.h>
+
+#include <SQLiteCpp/SQLiteCpp.h>
+
+#include <algorithm>
+
+Q_IMPORT_QML_PLUGIN(Vellora_UIPlugin)
+Q_IMPORT_QML_PLUGIN(Vellora_StylePlugin)
+Q_IMPORT_QML_PLUGIN(Vellora_AppPlugin)
+
+using namespace Qt::StringLiterals;
+
+namespace vellora {
+namespace {
+
+// The teacher's way from a lesson's attendance tab through the seating-plan editor of the real
+// program over the demo school, and a topic typed before the next lesson; each result read back
+// from the database file.
+class SeatingPlanWindow : public ProgramWindow
+{
+protected:
+    DataService& Data() { return provider.GetRequiredService<DataService>(); }
+    INavigationService& Navigation() { return provider.GetRequiredService<INavigationService>(); }
+
+    QQuickItem* Named(const QString& name, QQuickItem* root = nullptr)
+    {
+        return FindIf([&](QQuickItem* item) { return item->objectName() == name; }, root);
+    }
+    QQuickItem* WaitForNamed(const QString& name)
+    {
+        QQuickItem* found = nullptr;
+        return QTest::qWaitFor([&] { return (found = Named(name)) != nullptr; }, 5000) ? found : nullptr;
+    }
+    void Click(QQuickItem* item)
+    {
+        ASSERT_NE(item, nullptr);
+        QTest::mouseClick(window->Window(), Qt::LeftButton, {},
+                          item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
+        Settle();
+    }
+    QQuickItem* SeatAt(int column, int row)
+    {
+        return FindIf([&](QQuickItem* item) {
+            return item->property("editor").isValid() && item->property("seatColumn").toInt() == column &&
+                   item->property("seatRow").toInt() == row;
+        });
+    }
+    QQuickItem* StripTileOf(const StudentInCourseViewModel* student)
+    {
+        return FindIf([&](QQuickItem* item) {
+            return item->objectName() == u"StudentGrid"_s &&
+                   qvariant_cast<StudentInCourseViewModel*>(item->property("student")) == student;
+        });
+    }
+
+    template <typename T>
+    T* Current()
+    {
+        return qobject_cast<T*>(Navigation().CurrentViewModel());
+    }
+
+    // The stored seats of the course, as the file holds them.
+    QStringList StoredPlan(int courseId)
+    {
+        SQLite::Database db(Data().DBPath().toStdString(), SQLite::OPEN_READONLY);
+        SQLite::Statement query(
+            db, (u"SELECT e.remark FROM \"%1\" e JOIN \"%2\" c ON e.checklistFK = c.id WHERE c.courseFK = ? "
+                 u"AND c.title = ? AND c.checklisttypeFK = ? ORDER BY e.id"_s.arg(
+                     TableMapping::TableOf(ChecklistEntry::Descriptor()),
+                     TableMapping::TableOf(Checklist::Descriptor())))
+                    .toStdString());
+        query.bind(1, courseId);
+        query.bind(2, Checklist::SeatingPlanTitle().toStdString());
+        query.bind(3, Checklist::ChecklistType().toStdString());
+        QStringList remarks;
+        while (query.executeStep()) {
+            remarks << QString::fromStdString(query.getColumn(0).getString());
+        }
+        return remarks;
+    }
+    QString StoredTopic(int lessonId)
+    {
+        SQLite::Database db(Data().DBPath().toStdString(), SQLite::OPEN_READONLY);
+        SQLite::Statement query(db, (u"SELECT descriptionShort FROM \"%1\" WHERE id = ?"_s.arg(
+                                         TableMapping::TableOf(Appointment::Descriptor())))
+                                        .toStdString());
+        query.bind(1, lessonId);
+        return query.executeStep() ? QString::fromStdString(query.getColumn(0).getString()) : QString();
+    }
+};
+
+TEST_F(SeatingPlanWindow, SeatsStudentsByTappingSavesThePlanAndKeepsATopicTyped)
+{
+    StartUp(QSize(1280, 800));
+    // A course of the demo school with a few students and two lessons that take place.
+    std::optional<Course> course;
+    QList<Appointment> lessons;
+    for (const Course& candidate : Data().GetCourses(false, false)) {
+        QList<Appointment> taking = Data().GetAppointments(candidate, true);
+        std::stable_sort(taking.begin(), taking.end(), [](const Appointment& a, const Appointment& b) {
+            return a.FirstDayWithTime() < b.FirstDayWithTime();
+        });
+        if (Data().GetStudents(candidate.id).size() >= 4 && taking.size() >= 2) {
+            course = candidate;
+            lessons = taking;
+            break;
+        }
+    }
+    ASSERT_TRUE(course.has_value());
+    Data().UpdateSeatingPlan(course->id, {});
+    const int lessonId = lessons.at(0).id;
+    test::WaitFor(Navigation().InternalNavigate(u"Views.CourseDetailView"_s,
+                                                u"%1___%2"_s.arg(course->id).arg(lessonId)));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            auto* page = Current<CourseAppointmentViewModel>();
+            return page != nullptr && page->Attendances()->IsLoaded();
+        },
+        5000));
+    Settle();
+
+    // The plan is empty: the hint offers the editor, as does the button beside the switch.
+    Click(Named(u"SeatingPlanToggle"_s));
+    ASSERT_NE(WaitForNamed(u"SeatingPlanEmptyHintBox"_s), nullptr);
+    Click(WaitForNamed(u"EditSeatingPlanButton"_s));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            auto* editor = Current<EditSeatingPlanViewModel>();
+            return editor != nullptr && editor->IsLoaded();
+        },
+        5000));
+    Settle();
+    EditSeatingPlanViewModel* editor = Current<EditSeatingPlanViewModel>();
+    const QList<StudentInCourseViewModel*> students = editor->Students();
+    EXPECT_EQ(editor->UnseatedStudents()->rowCount(), students.size());
+    SavePicture(u"editseatingplan-program-empty.png"_s);
+
+    // Three students, each tapped in the strip and then on a seat of the first row.
+    for (int column = 0; column < 3; ++column) {
+        Click(StripTileOf(students.at(column)));
+        Click(SeatAt(column, 0));
+    }
+    ASSERT_EQ(editor->Seats()->At(0, 0), students.at(0));
+    ASSERT_EQ(editor->Seats()->At(2, 0), students.at(2));
+    // The first two change places.
+    Click(SeatAt(0, 0));
+    ASSERT_NE(Named(u"RemoveStudentButton"_s), nullptr);
+    Click(SeatAt(1, 0));
+    EXPECT_EQ(editor->Seats()->At(0, 0), students.at(1));
+    EXPECT_EQ(editor->Seats()->At(1, 0), students.at(0));
+    SavePicture(u"editseatingplan-program-filled.png"_s);
+
+    // Some students are left without a seat: the question, answered Yes.
+    Click(Named(u"SaveButton"_s));
+    Click(WaitForNamed(u"PrimaryButton"_s));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Current<CourseAppointmentViewModel>() != nullptr; }, 5000));
+    auto* page = Current<CourseAppointmentViewModel>();
+    const SeatGridModel* grid = page->Attendances()->SeatGrid();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return grid->rowCount() == 3; }, 5000));
+    const auto tileAt = [&](int column) {
+        for (const SeatGridModel::Tile& tile : grid->Tiles()) {
+            if (tile.Column == column && tile.Row == 0) {
+                return qobject_cast<EditAttendanceViewModel*>(tile.Item.data())->Student.id;
+            }
+        }
+        return -1;
+    };
+    EXPECT_EQ(tileAt(0), students.at(1)->Id());
+    EXPECT_EQ(tileAt(1), students.at(0)->Id());
+    EXPECT_EQ(StoredPlan(course->id).size(), 3);
+    EXPECT_TRUE(StoredPlan(course->id).value(0).contains(u"\"column\":1,\"row\":0"_s))
+        << StoredPlan(course->id).join(u'\n').toStdString();
+
+    // A topic typed in the lesson plan tab, then the next lesson.
+    Click(Named(u"LessonPlanningTab"_s));
+    QQuickItem* topic = WaitForNamed(u"TopicEntryDefault"_s);
+    Click(topic);
+    QTest::keySequence(window->Window(), QKeySequence::SelectAll);
+    for (const QChar c : u"Seating test"_s) {
+        QTest::keyClick(window->Window(), c.toLatin1());
+    }
+    Settle();
+    Click(Named(u"NextButton"_s));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->CurrentAppointment()->id != lessonId; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return StoredTopic(lessonId) == u"Seating test"_s; }, 5000));
+    EXPECT_NE(StoredTopic(page->CurrentAppointment()->id), u"Seating test"_s);
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
+}
+
+} // namespace
+} // namespace vellora

@@ -1,0 +1,72 @@
+import QtQuick
+import Vellora.UI
+
+// One seat of the seating-plan editor: empty, or the avatar of the student placed on it, drawn in
+// the selection colour while that student is selected. A tap or a drop runs the editor's seat
+// action; a drag from an occupied seat carries its student. The seat reports a drag's start, moves
+// and end; the page moves the one picture that follows the pointer.
+Item {
+    id: seat
+
+    required property EditSeatingPlanViewModel editor
+    required property StudentInCourseViewModel student
+    required property int seatColumn
+    required property int seatRow
+
+    signal dragStarted(StudentInCourseViewModel student)
+    signal dragMoved(point scenePosition)
+    signal dragEnded()
+
+    Accessible.role: Accessible.Button
+    Accessible.name: seat.student !== null ? seat.student.displayName : ""
+
+    Rectangle {
+        id: seatBorder
+        objectName: "SeatBorder"
+        anchors.fill: parent
+        anchors.margins: 5
+        radius: Theme.cardRadius
+        border.color: Theme.lightGrey
+        color: dropArea.containsDrag || (seat.student !== null && seat.student.isSelected) ? Theme.seatSelectedBg
+                                                                                              : "white"
+
+        AvatarControl {
+            objectName: "AvatarImage"
+            anchors.centerIn: parent
+            width: Math.min(Theme.avatarControlSize, parent.width - 4, parent.height - 4)
+            height: width
+            visible: seat.student !== null
+            imageSource: seat.student !== null ? seat.student.imageSource : ""
+            initials: seat.student !== null ? seat.student.initials : ""
+        }
+    }
+
+    DropArea {
+        id: dropArea
+        anchors.fill: seatBorder
+        keys: ["UnseatedStudent", "SeatedStudent"]
+        onDropped: drop => {
+            drop.accept(Qt.MoveAction)
+            seat.editor.seatAction(seat.seatColumn, seat.seatRow)
+        }
+    }
+
+    TapHandler {
+        onTapped: seat.editor.seatAction(seat.seatColumn, seat.seatRow)
+    }
+
+    DragHandler {
+        target: null
+        enabled: seat.student !== null
+        onActiveChanged: {
+            if (active)
+                seat.dragStarted(seat.student)
+            else
+                seat.dragEnded()
+        }
+        onCentroidChanged: {
+            if (active)
+                seat.dragMoved(centroid.scenePosition)
+        }
+    }
+}

@@ -1,0 +1,262 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Vellora.UI
+
+// The seating-plan editor of a course: the students without a seat in a strip above the grid of
+// seats. A student is tapped and then a seat, or dragged onto it; a seated student is moved or
+// exchanged the same way and goes back to the strip by Remove or by a drag onto the strip.
+Rectangle {
+    id: page
+
+    required property EditSeatingPlanViewModel viewModel
+
+    color: Theme.pageBg
+
+    function startDrag(student, kind) {
+        dragProxy.kind = kind
+        dragProxy.student = student
+        page.viewModel.beginDrag(student)
+    }
+    function moveDrag(scenePosition) {
+        const p = page.mapFromItem(null, scenePosition.x, scenePosition.y)
+        dragProxy.x = p.x - dragProxy.width / 2
+        dragProxy.y = p.y - dragProxy.height / 2
+    }
+    function endDrag() {
+        if (dragProxy.student !== null)
+            dragProxy.Drag.drop()
+        dragProxy.student = null
+    }
+
+    Page {
+        anchors.fill: parent
+        anchors.margins: Theme.pagePadding
+        title: Tr.text("SeatingPlan")
+        topLeftContent: [
+            RowLayout {
+                spacing: 10
+
+                IconButton {
+                    objectName: "SaveButton"
+                    round: true
+                    glyph: Glyphs.saveIcon
+                    text: Tr.text("Save")
+                    command: page.viewModel.saveCommandGoBack
+                }
+                IconButton {
+                    objectName: "CancelButton"
+                    round: true
+                    glyph: Glyphs.cancelIcon
+                    text: Tr.text("Cancel")
+                    command: page.viewModel.cancelSaveCommand
+                }
+                IconButton {
+                    objectName: "HelpButton"
+                    round: true
+                    glyph: Glyphs.statusCircleQuestionMarkIcon
+                    text: Tr.text("Help")
+                    command: page.viewModel.showHelpCommand
+                }
+            }
+        ]
+
+        ColumnLayout {
+            anchors.fill: parent
+            spacing: 5
+
+            Text {
+                objectName: "UnseatedLabel"
+                Layout.fillWidth: true
+                text: Tr.text("UnseatedStudents")
+                elide: Text.ElideRight
+                color: Theme.textColor
+                font.pixelSize: Theme.fontSize
+            }
+
+            ListView {
+                id: strip
+                objectName: "UnseatedStudentsListView"
+                Layout.fillWidth: true
+                Layout.preferredHeight: 68
+                orientation: ListView.Horizontal
+                spacing: 10
+                clip: true
+                boundsBehavior: Flickable.StopAtBounds
+                // A press on a tile starts a drag, not a flick; the scroll bar scrolls.
+                interactive: false
+                model: page.viewModel.unseatedStudents
+                ScrollBar.horizontal: ScrollBar { policy: ScrollBar.AsNeeded }
+
+                // The tiles read the page, which qmllint of Qt 6.4 reports as unqualified access
+                // (Qt 6.5 states it with "pragma ComponentBehavior: Bound").
+                // qmllint disable unqualified
+                delegate: Rectangle {
+                    id: tile
+
+                    required property StudentInCourseViewModel student
+
+                    objectName: "StudentGrid"
+                    width: 200
+                    height: 60
+                    radius: Theme.cardRadius
+                    color: tile.student.isSelected ? Theme.seatSelectedBg : "white"
+                    Accessible.role: Accessible.Button
+                    Accessible.name: tile.student.displayName
+
+                    RowLayout {
+                        anchors.fill: parent
+                        anchors.leftMargin: 5
+                        spacing: 0
+
+                        AvatarControl {
+                            objectName: "AvatarImage"
+                            Layout.preferredWidth: Theme.avatarControlSize
+                            Layout.preferredHeight: Theme.avatarControlSize
+                            imageSource: tile.student.imageSource
+                            initials: tile.student.initials
+                        }
+                        ColumnLayout {
+                            Layout.fillWidth: true
+                            Layout.leftMargin: 10
+                            Layout.rightMargin: 10
+                            spacing: 0
+
+                            Text {
+                                Layout.fillWidth: true
+                                text: tile.student.firstName
+                                elide: Text.ElideRight
+                                color: Theme.textColor
+                                font.pixelSize: Theme.fontSize
+                            }
+                            Text {
+                                Layout.fillWidth: true
+                                text: tile.student.lastName
+                                elide: Text.ElideRight
+                                color: Theme.textColor
+                                font.pixelSize: Theme.fontSize
+                            }
+                        }
+                    }
+
+                    TapHandler {
+                        onTapped: page.viewModel.selectedUnseatedStudent = tile.student
+                    }
+                    DragHandler {
+                        target: null
+                        onActiveChanged: {
+                            if (active)
+                                page.startDrag(tile.student, "UnseatedStudent")
+                            else
+                                page.endDrag()
+                        }
+                        onCentroidChanged: {
+                            if (active)
+                                page.moveDrag(centroid.scenePosition)
+                        }
+                    }
+                }
+                // qmllint enable unqualified
+
+                // A seated student dropped on the strip goes back to it.
+                DropArea {
+                    anchors.fill: parent
+                    keys: ["SeatedStudent"]
+                    onDropped: drop => {
+                        drop.accept(Qt.MoveAction)
+                        page.viewModel.removeStudent()
+                    }
+                }
+            }
+
+            Text {
+                objectName: "ErrorText"
+                Layout.fillWidth: true
+                visible: page.viewModel.errorText.length > 0
+                text: page.viewModel.errorText
+                wrapMode: Text.Wrap
+                color: Theme.attentionFg
+                font.pixelSize: Theme.fontSize
+            }
+
+            Text {
+                objectName: "SeatedLabel"
+                Layout.fillWidth: true
+                text: Tr.text("Seats")
+                elide: Text.ElideRight
+                color: Theme.textColor
+                font.pixelSize: Theme.fontSize
+            }
+
+            Item {
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+
+                Item {
+                    id: grid
+                    objectName: "SeatingPlanGrid"
+                    anchors.fill: parent
+
+                    readonly property real seatWidth: width / page.viewModel.seats.columns
+                    readonly property real seatHeight: height / page.viewModel.seats.rows
+
+                    // qmllint disable unqualified
+                    Repeater {
+                        model: page.viewModel.seats
+
+                        SeatControl {
+                            id: seatControl
+                            editor: page.viewModel
+                            x: seatControl.seatColumn * grid.seatWidth
+                            y: seatControl.seatRow * grid.seatHeight
+                            width: grid.seatWidth
+                            height: grid.seatHeight
+                            onDragStarted: dragged => page.startDrag(dragged, "SeatedStudent")
+                            onDragMoved: position => page.moveDrag(position)
+                            onDragEnded: page.endDrag()
+                        }
+                    }
+                    // qmllint enable unqualified
+                }
+
+                Button {
+                    objectName: "RemoveStudentButton"
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    anchors.bottom: parent.bottom
+                    anchors.bottomMargin: 10
+                    visible: page.viewModel.selectedSeatedStudent !== null
+                    text: Tr.text("Remove")
+                    onClicked: page.viewModel.removeStudent()
+
+                    DropArea {
+                        anchors.fill: parent
+                        keys: ["SeatedStudent"]
+                        onDropped: drop => {
+                            drop.accept(Qt.MoveAction)
+                            page.viewModel.removeStudent()
+                        }
+                    }
+                }
+            }
+        }
+    }
+
+    // The picture that follows the pointer while a student is dragged.
+    AvatarControl {
+        id: dragProxy
+        objectName: "DragProxy"
+
+        property StudentInCourseViewModel student: null
+        property string kind: ""
+
+        width: Theme.avatarControlSize
+        height: Theme.avatarControlSize
+        visible: dragProxy.student !== null
+        imageSource: dragProxy.student !== null ? dragProxy.student.imageSource : ""
+        initials: dragProxy.student !== null ? dragProxy.student.initials : ""
+        Drag.active: dragProxy.student !== null
+        Drag.keys: [dragProxy.kind]
+        Drag.hotSpot.x: dragProxy.width / 2
+        Drag.hotSpot.y: dragProxy.height / 2
+    }
+}
