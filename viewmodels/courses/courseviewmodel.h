@@ -154,12 +154,13 @@ public:
     bool IsHidden() const { return m_course.isHidden; }
     bool IsVisibleInUI() const { return m_isVisibleInUI; }
 
-    QString DisplayTitle() const { return Title(); }
+    // Virtual so that a placeholder entry of a course choice shows its own text.
+    virtual QString DisplayTitle() const { return Title(); }
     QString DisplayId() const { return Subtitle(); }
     // "Title - Code", the title alone without a code, "Unknown" with neither.
-    QString DisplayLongTitle() const;
+    virtual QString DisplayLongTitle() const;
     // The stored colour, white when none is stored.
-    QString Color() const;
+    virtual QString Color() const;
     // Black or white, whichever reads on Color.
     QString TextColor() const;
     double Opacity() const { return m_course.isHidden ? 0.5 : 1.0; }
@@ -354,6 +355,26 @@ private:
     GradingTreeViewModel* m_editGradingTree = nullptr;
     GradingKeysViewModel* m_gradingKeys = nullptr;
     bool m_gradingMessagesRegistered = false;
+};
+
+// A no-course entry of a course choice ("All courses/classes", "General todo"): a course view
+// model without course that shows the text its creator gives it.
+class DummySelectionItemViewModel : public CourseViewModel
+{
+    Q_OBJECT
+
+public:
+    DummySelectionItemViewModel(IVelloraSettingsService& settings, QString text, QObject* parent = nullptr)
+        : CourseViewModel(settings, parent)
+        , m_text(std::move(text))
+    {}
+
+    QString DisplayTitle() const override { return m_text; }
+    QString DisplayLongTitle() const override { return m_text; }
+    QString Color() const override { return QStringLiteral("#000000"); }
+
+private:
+    QString m_text;
 };
 
 } // namespace vellora

@@ -4,6 +4,7 @@
 #include "viewmodels/common/messenger.h"
 #include "viewmodels/lesson/courseappointmentattendancesviewmodel.h"
 #include "viewmodels/lesson/courseappointmentlessonplanningviewmodel.h"
+#include "viewmodels/lesson/courseappointmentpreparationsviewmodel.h"
 #include "viewmodels/lesson/lessonmessages.h"
 #include "viewmodels/schedule/appointmentviewmodel.h"
 #include "viewmodels/schedule/schedulemessages.h"
@@ -141,6 +142,12 @@ QCoro::Task<void> CourseAppointmentViewModel::Open(QString text)
         m_planning = m_services.createPlanning().release();
         m_planning->Init(m_course, *lesson);
         AddFacette(m_planning);
+    }
+    if (m_services.createPreparations) {
+        m_preparations = m_services.createPreparations().release();
+        m_preparations->Course = m_course;
+        m_preparations->SetAppointment(*lesson);
+        AddFacette(m_preparations);
     }
     Q_EMIT facettesChanged();
 

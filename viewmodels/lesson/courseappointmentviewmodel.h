@@ -20,6 +20,7 @@ namespace vellora {
 class AppointmentViewModel;
 class CourseAppointmentAttendancesViewModel;
 class CourseAppointmentLessonPlanningViewModel;
+class CourseAppointmentPreparationsViewModel;
 class DataService;
 class ILogger;
 class IMessageBoxService;
@@ -41,6 +42,8 @@ struct LessonPageServices
     std::function<std::unique_ptr<AppointmentViewModel>()> createAppointment;
     // The lesson plan tab, not yet given its course and lesson; without it the page has no such tab.
     std::function<std::unique_ptr<CourseAppointmentLessonPlanningViewModel>()> createPlanning;
+    // The preparations tab, not yet given its course and lesson; none leaves the tab disabled.
+    std::function<std::unique_ptr<CourseAppointmentPreparationsViewModel>()> createPreparations = {};
 };
 
 // The lesson page: one lesson of a course in its tabs, moving to the course's previous and next
@@ -63,6 +66,8 @@ class CourseAppointmentViewModel : public vellora::FacetteListViewModel,
         vellora::CourseAppointmentLessonPlanningViewModel* planning READ Planning NOTIFY facettesChanged)
     Q_PROPERTY(bool hasPlanning READ HasPlanning NOTIFY facettesChanged)
     Q_PROPERTY(bool hasPreparations READ HasPreparations CONSTANT)
+    Q_PROPERTY(vellora::CourseAppointmentPreparationsViewModel* preparations READ Preparations NOTIFY
+                   facettesChanged)
 
 public:
     static constexpr int GradingTab = 1;
@@ -92,7 +97,8 @@ public:
     bool HasGrading() const { return false; }
     CourseAppointmentLessonPlanningViewModel* Planning() const { return m_planning; }
     bool HasPlanning() const { return m_planning != nullptr; }
-    bool HasPreparations() const { return false; }
+    bool HasPreparations() const { return bool(m_services.createPreparations); }
+    CourseAppointmentPreparationsViewModel* Preparations() const { return m_preparations; }
 
     QString Title() const override;
     QString Subtitle() const override;
@@ -127,6 +133,7 @@ private:
     mutable std::optional<std::optional<vellora::AppointmentRule>> m_rule;
     CourseAppointmentAttendancesViewModel* m_attendances = nullptr;
     CourseAppointmentLessonPlanningViewModel* m_planning = nullptr;
+    CourseAppointmentPreparationsViewModel* m_preparations = nullptr;
     std::unique_ptr<AppointmentViewModel> m_appointment;
 };
 

@@ -1,0 +1,265 @@
+#include "viewmodels/checklists/addchecklistviewmodels.h"
+
+#include "viewmodels/courses/courseviewmodel.h"
+
+#include "common/naturalsortcomparer.h"
+#include "contracts/icommandservice.h"
+#include "core/dataservice.h"
+#include "localization/resources.h"
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace vellora {
+
+AddCoreChecklistViewModel::AddCoreChecklistViewModel(const ChecklistServices& services, QObject* parent)
+    : QObject(parent)
+    , m_services(services)
+    , m_selectedDate(DateTime::Today())
+{}
+
+AddCoreChecklistViewModel::~AddCoreChecklistViewModel() = default;
+
+void AddCoreChecklistViewModel::Init(const std::optional<vellora::Course>& course)
+{
+    if (course) {
+        auto* chosen = new CourseViewModel(m_services.settings, this);
+        chosen->SetTermTextSource(m_services.data);
+        chosen->SetCourse(*course);
+        chosen->UpdateVisibility();
+        m_selectedCourseTaken = true;
+        SetSelectedCourse(chosen);
+        return;
+    }
+    SetShowCourseSelection(true);
+    const QList<CourseViewModel*>& courses = Courses();
+    m_selectedCourseTaken = true;
+    SetSelectedCourse(courses.isEmpty() ? nullptr : courses.first());
+}
+
+void AddCoreChecklistViewModel::SetTitle(const QString& title)
+{
+    if (m_title != title) {
+        m_title = title;
+        Q_EMIT titleChanged();
+        RaiseCanSave();
+    }
+}
+
+const QList<CourseViewModel*>& AddCoreChecklistViewModel::Courses()
+{
+    if (!m_courses) {
+        QList<vellora::Course> records = m_services.data.GetCourses(false, false);
+        NaturalSortComparer order;
+        std::stable_sort(
+            records.begin(), records.end(), [&order](const vellora::Course& a, const vellora::Course& b) {
+                return order.Compare(a.title.value_or(QString()), b.title.value_or(QString())) < 0;
+            });
+        QList<CourseViewModel*> courses;
+        for (const vellora::Course& record : std::as_const(records)) {
+            auto* course = new CourseViewModel(m_services.settings, this);
+            course->SetTermTextSource(m_services.data);
+            course->SetCourse(record);
+            course->UpdateVisibility();
+            courses.append(course);
+        }
+        m_courses = courses;
+    }
+    return *m_courses;
+}
+
+QList<QObject*> AddCoreChecklistViewModel::CourseObjects()
+{
+    const QList<CourseViewModel*>& courses = Courses();
+    return QList<QObject*>(courses.begin(), courses.end());
+}
+
+CourseViewModel* AddCoreChecklistViewModel::SelectedCourse()
+{
+    if (!m_selectedCourseTaken) {
+        m_selectedCourseTaken = true;
+        const QList<CourseViewModel*>& courses = Courses();
+        m_selectedCourse = courses.isEmpty() ? nullptr : courses.first();
+    }
+    return m_selectedCourse;
+}
+
+void AddCoreChecklistViewModel::SetSelectedCourse(CourseViewModel* course)
+{
+    m_selectedCourseTaken = true;
+    if (m_selectedCourse != course) {
+        m_selectedCourse = course;
+        Q_EMIT selectedCourseChanged();
+        RaiseCanSave();
+    }
+}
+
+int AddCoreChecklistViewModel::SelectedCourseIndex()
+{
+    return static_cast<int>(Courses().indexOf(SelectedCourse()));
+}
+
+void AddCoreChecklistViewModel::SetSelectedCourseIndex(int index)
+{
+    const QList<CourseViewModel*>& courses = Courses();
+    SetSelectedCourse(index >= 0 && index < courses.size() ? courses.at(index) : nullptr);
+}
+
+std::optional<vellora::Course> AddCoreChecklistViewModel::SelectedCourseRecord()
+{
+    CourseViewModel* course = SelectedCourse();
+    if (course == nullptr || qobject_cast<DummySelectionItemViewModel*>(course) != nullptr) {
+        return std::nullopt;
+    }
+    return course->Course();
+}
+
+void AddCoreChecklistViewModel::SetSelectedDate(const DateTime& date)
+{
+    const DateTime day = date.Date();
+    if (m_selectedDate != day) {
+        m_selectedDate = day;
+        Q_EMIT selectedDateChanged();
+    }
+}
+
+QDateTime AddCoreChecklistViewModel::SelectedQDate() const
+{
+    return QDateTime(QDate(m_selectedDate.Year(), m_selectedDate.Month(), m_selectedDate.Day()), QTime(0, 0));
+}
+
+void AddCoreChecklistViewModel::SetSelectedQDate(const QDateTime& date)
+{
+    if (date.isValid()) {
+        SetSelectedDate(DateTime(date.date().year(), date.date().month(), date.date().day()));
+    }
+}
+
+void AddCoreChecklistViewModel::SetShowCourseSelection(bool show)
+{
+    if (m_showCourseSelection != show) {
+        m_showCourseSelection = show;
+        Q_EMIT showCourseSelectionChanged();
+    }
+}
+
+void AddCoreChecklistViewModel::SetShowDateSelection(bool show)
+{
+    if (m_showDateSelection != show) {
+        m_showDateSelection = show;
+        Q_EMIT showDateSelectionChanged();
+    }
+}
+
+void AddCoreChecklistViewModel::SetShowTitle(bool show)
+{
+    if (m_showTitle != show) {
+        m_showTitle = show;
+        Q_EMIT showTitleChanged();
+    }
+}
+
+Command* AddCoreChecklistViewModel::SaveCommand()
+{
+    if (m_save == nullptr) {
+        m_save =
+            new Command([this]() { return SaveCommandExecute(); }, [this] { return CanSaveCommand(); }, this);
+    }
+    return m_save;
+}
+
+bool AddCoreChecklistViewModel::CanSaveCommand()
+{
+    return SelectedCourse() != nullptr && !m_title.isEmpty();
+}
+
+void AddCoreChecklistViewModel::RaiseCanSave()
+{
+    SaveCommand()->raiseCanExecuteChanged();
+}
+
+QCoro::Task<void> AddChecklistViewModel::SaveCommandExecute()
+{
+    const std::optional<vellora::Course> course = SelectedCourseRecord();
+    if (!course) {
+        co_return;
+    }
+    // Named values of the parameters' types: the command keeps references to them while it runs.
+    const std::optional<QString> title = Title();
+    const DateTime day = SelectedDate().Date();
+    co_await m_services.commands.AddChecklist(course->id, title, day);
+}
+
+void AddTodoListViewModel::Init(const std::optional<vellora::Course>& course,
+                                const std::optional<vellora::Appointment>& appointment)
+{
+    AddCoreChecklistViewModel::Init(course);
+    m_appointment = appointment;
+    if (appointment) {
+        SetSelectedDate(appointment->firstDay);
+        SetShowDateSelection(false);
+        SetShowTitle(false);
+    }
+}
+
+void AddTodoListViewModel::SetTodos(const QString& todos)
+{
+    if (m_todos != todos) {
+        m_todos = todos;
+        Q_EMIT todosChanged();
+        RaiseCanSave();
+    }
+}
+
+const QList<CourseViewModel*>& AddTodoListViewModel::Courses()
+{
+    if (!m_courses) {
+        AddCoreChecklistViewModel::Courses();
+        if (!m_courses->isEmpty() &&
+            qobject_cast<DummySelectionItemViewModel*>(m_courses->first()) == nullptr) {
+            m_courses->prepend(
+                new DummySelectionItemViewModel(m_services.settings, Resources::TodoListNoCourse(), this));
+        }
+    }
+    return *m_courses;
+}
+
+bool AddTodoListViewModel::CanSaveCommand()
+{
+    return AddCoreChecklistViewModel::CanSaveCommand() && !m_todos.isEmpty();
+}
+
+QCoro::Task<void> AddTodoListViewModel::SaveCommandExecute()
+{
+    const std::optional<vellora::Course> course = SelectedCourseRecord();
+    const int courseId = course ? course->id : -1;
+    const int appointmentId = m_appointment ? m_appointment->id : -1;
+    const std::optional<QString> title = Title();
+    const DateTime day = SelectedDate().Date();
+    const std::optional<QString> todos = m_todos;
+    co_await m_services.commands.AddTodoList(courseId, appointmentId, title, day, todos);
+}
+
+bool AddPreparationListViewModel::CanSaveCommand()
+{
+    return !Todos().isEmpty();
+}
+
+QCoro::Task<void> AddPreparationListViewModel::SaveCommandExecute()
+{
+    // Nothing entered makes no list: an empty list would hide the way to enter preparations.
+    if (Todos().trimmed().isEmpty()) {
+        co_return;
+    }
+    const std::optional<vellora::Course> course = SelectedCourseRecord();
+    const int courseId = course ? course->id : -1;
+    const int appointmentId = m_appointment ? m_appointment->id : -1;
+    const std::optional<QString> title = Resources::Preparations();
+    const DateTime day = SelectedDate().Date();
+    const std::optional<QString> todos = Todos();
+    co_await m_services.commands.AddTodoList(courseId, appointmentId, title, day, todos);
+    Q_EMIT Saved();
+}
+
+} // namespace vellora

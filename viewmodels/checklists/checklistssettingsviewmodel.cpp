@@ -1,0 +1,698 @@
+#include "viewmodels/checklists/checklistssettingsviewmodel.h"
+
+#include "viewmodels/checklists/addchecklistviewmodels.h"
+#include "viewmodels/checklists/checklistmessages.h"
+#include "viewmodels/common/icontentdialogservice.h"
+#include "viewmodels/common/menuitemviewmodel.h"
+#include "viewmodels/common/messenger.h"
+#include "viewmodels/courses/courseviewmodel.h"
+#include "viewmodels/students/studentviewmodelhelper.h"
+
+#include "common/datetimeextensions.h"
+#include "common/naturalsortcomparer.h"
+#include "contracts/idispatcherservice.h"
+#include "contracts/ilogger.h"
+#include "contracts/ivellorasettingsservice.h"
+#include "core/dataservice.h"
+#include "core/syncstate.h"
+#include "localization/resources.h"
+
+#include <QPointer>
+#include <QTimer>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <qcoro/qcorofuture.h>
+#include <qcoro/qcorotimer.h>
+
+#include <algorithm>
+#include <map>
+
+using namespace Qt::StringLiterals;
+
+namespace vellora {
+
+// One card as read on the worker: what its list and entries are made from.
+struct ChecklistCardData
+{
+    enum Kind
+    {
+        Attendance,
+        StudentChecklist,
+        Todo,
+    };
+    Kind kind = Attendance;
+    std::optional<Course> course;
+    std::optional<Appointment> appointment;
+    QList<NotableStateAttendances> rows;
+    Checklist checklist;
+    ChecklistItemsData items;
+};
+
+namespace {
+
+// Cards made in one go on the GUI thread before it draws again.
+constexpr int CardsPerStep = 40;
+
+bool InWindow(const std::optional<DateTime>& day, const std::optional<DateTime>& start)
+{
+    return day && (!start || *day >= *start);
+}
+
+// Every card of the courses and the general to-do lists dated from the start on, read in the
+// order the page shows them before sorting. Runs on a worker: plain records only.
+QList<ChecklistCardData> Gather(DataService* data, const QList<Course>& courses,
+                                std::optional<DateTime> start, const QList<NotableStateAttendances>& notable,
+                                const StudentViewModelComparer& order)
+{
+    QList<ChecklistCardData> cards;
+    const auto studentOrder = [&order](const auto& a, const auto& b) {
+        if (!a.Student || !b.Student) {
+            return bool(a.Student) && !b.Student;
+        }
+        return order(*a.Student, *b.Student);
+    };
+    for (const Course& course : courses) {
+        for (const Course& term : data->GetTerms(course.id)) {
+            // The lessons with noteworthy attendances, in the order they were first met.
+            QList<int> lessons;
+            std::map<int, QList<NotableStateAttendances>> rowsOf;
+            for (const NotableStateAttendances& row : notable) {
+                if (row.courseId != term.id) {
+                    continue;
+                }
+                if (!rowsOf.contains(row.appointmentId)) {
+                    lessons.append(row.appointmentId);
+                }
+                rowsOf[row.appointmentId].append(row);
+            }
+            for (int lessonId : std::as_const(lessons)) {
+                const std::optional<Appointment> lesson = data->GetAppointment(lessonId);
+                if (!lesson || !InWindow(lesson->firstDay, start)) {
+                    continue;
+                }
+                ChecklistCardData card;
+                card.kind = ChecklistCardData::Attendance;
+                card.course = term;
+                card.appointment = lesson;
+                card.rows = rowsOf[lessonId];
+                card.items.Attendances = data->GetStudentsAndAttendances(term, card.rows);
+                std::stable_sort(
+                    card.items.Attendances.begin(), card.items.Attendances.end(),
+                    [&order](const StudentAttendanceAggregate& a, const StudentAttendanceAggregate& b) {
+                        return order(a.Student, b.Student);
+                    });
+                cards.append(std::move(card));
+            }
+        }
+        for (const Checklist& list : data->GetChecklists(course, Checklist::ChecklistType())) {
+            if (!InWindow(list.dueDate, start)) {
+                continue;
+            }
+            ChecklistCardData card;
+            card.kind = ChecklistCardData::StudentChecklist;
+            card.course = course;
+            card.checklist = list;
+            card.items.Entries = data->GetChecklistEntriesAndStudents(list);
+            std::stable_sort(card.items.Entries.begin(), card.items.Entries.end(), studentOrder);
+            cards.append(std::move(card));
+        }
+        for (const Checklist& list : data->GetChecklists(course, Checklist::TodoType())) {
+            ChecklistCardData card;
+            if (list.appointmentFK) {
+                card.appointment = data->GetAppointment(*list.appointmentFK);
+                if (!card.appointment || !InWindow(card.appointment->firstDay, start)) {
+                    continue;
+                }
+            } else if (!InWindow(list.dueDate, start)) {
+                continue;
+            }
+            card.kind = ChecklistCardData::Todo;
+            card.course = course;
+            card.checklist = list;
+            cards.append(std::move(card));
+        }
+    }
+    for (const Checklist& list : data->GetChecklists(Checklist::TodoType())) {
+        if (list.courseFK || !InWindow(list.dueDate, start)) {
+            continue;
+        }
+        ChecklistCardData card;
+        card.kind = ChecklistCardData::Todo;
+        card.checklist = list;
+        cards.append(std::move(card));
+    }
+    for (ChecklistCardData& card : cards) {
+        if (card.kind != ChecklistCardData::Todo) {
+            continue;
+        }
+        QList<ChecklistEntry> entries = data->GetChecklistEntries(card.checklist);
+        std::stable_sort(entries.begin(), entries.end(),
+                         [](const ChecklistEntry& a, const ChecklistEntry& b) { return a.id < b.id; });
+        for (const ChecklistEntry& entry : std::as_const(entries)) {
+            card.items.Entries.append(ChecklistEntryStudentAggregate{entry, std::nullopt});
+        }
+    }
+    return cards;
+}
+
+QCoro::Task<void> LetTheWindowDraw()
+{
+    QTimer pause;
+    pause.setSingleShot(true);
+    pause.start(0);
+    co_await qCoro(pause).waitForTimeout();
+}
+
+} // namespace
+
+// ---- TimeFilterViewModel ----
+
+void TimeFilterViewModel::Init(TimeSpan span, QString title, int mode)
+{
+    m_span = span;
+    m_title = std::move(title);
+    m_mode = mode;
+    const DateTime today = DateTime::Today();
+    if (mode == CalendarDays) {
+        m_startDate = today.AddDays(-span.Days());
+    } else if (mode == WorkDays) {
+        m_startDate = DateTimeExtensions::AddWorkDays(today, -span.Days());
+    } else {
+        m_startDate.reset();
+    }
+}
+
+QString TimeFilterViewModel::DisplayTitle() const
+{
+    const QString start = m_startDate ? DateTimeExtensions::ToDayStringLong(*m_startDate, false) : QString();
+    return Resources::Format(u"{0} ({1} {2})"_s, m_title, Resources::DateUntil(), start);
+}
+
+// ---- ChecklistsSettingsViewModel ----
+
+ChecklistsSettingsViewModel::ChecklistsSettingsViewModel(ChecklistsPageServices services, QObject* parent)
+    : QObject(parent)
+    , m_services(std::move(services))
+{
+    const struct
+    {
+        int days;
+        QString title;
+        int mode;
+    } windows[] = {
+        {3, Resources::TimeFilter3Days(), TimeFilterViewModel::WorkDays},
+        {7, Resources::TimeFilter1Week(), TimeFilterViewModel::CalendarDays},
+        {14, Resources::TimeFilter2Weeks(), TimeFilterViewModel::CalendarDays},
+        {90, Resources::TimeFilter90Days(), TimeFilterViewModel::CalendarDays},
+        {365, Resources::TimeFilter1Year(), TimeFilterViewModel::CalendarDays},
+    };
+    for (const auto& window : windows) {
+        auto* filter = new TimeFilterViewModel(this);
+        filter->Init(TimeSpan::FromDays(window.days), window.title, window.mode);
+        m_timeFilters.append(filter);
+    }
+
+    m_addChecklist =
+        new Command([this]() { return AddChecklistCommandExecute(); },
+                    [this] { return !m_addDialogOpen && bool(m_services.createAddChecklist); }, this);
+    m_addTodoList =
+        new Command([this]() { return AddTodoListCommandExecute(); },
+                    [this] { return !m_addDialogOpen && bool(m_services.createAddTodoList); }, this);
+    m_addMenuItems = {
+        new MenuItemViewModel(Resources::ChecklistStudents(), m_addChecklist, {}, this),
+        new MenuItemViewModel(Resources::Todo(), m_addTodoList, {}, this),
+    };
+
+    // A change made elsewhere reloads once the sender is done.
+    const auto reload = [this] {
+        QPointer<ChecklistsSettingsViewModel> self(this);
+        m_services.dispatcher.BeginInvoke([self] {
+            if (self) {
+                self->StartLoad(true);
+            }
+        });
+    };
+    Messenger& messenger = m_services.lists.messenger;
+    messenger.Register<ChecklistDeletedMessage>(this, [reload](const ChecklistDeletedMessage&) { reload(); });
+    messenger.Register<ChecklistChangedMessage>(this, [reload](const ChecklistChangedMessage&) { reload(); });
+    if (m_services.syncState != nullptr) {
+        connect(m_services.syncState, &SyncState::SyncFinished, this, [this] {
+            // The ticks on the cards belong to data the sync has replaced.
+            m_dropPendingChanges = true;
+            StartLoad(true);
+        });
+    }
+}
+
+ChecklistsSettingsViewModel::~ChecklistsSettingsViewModel()
+{
+    m_services.lists.messenger.UnregisterAll(this);
+    saveChanges();
+}
+
+QString ChecklistsSettingsViewModel::Title() const
+{
+    return Resources::ChecklistsSettings();
+}
+
+QCoro::Task<void> ChecklistsSettingsViewModel::Init(QVariant)
+{
+    StartLoad(false);
+    co_return;
+}
+
+void ChecklistsSettingsViewModel::BeginLoad()
+{
+    if (m_runningLoads++ == 0) {
+        Q_EMIT isLoadingChanged();
+    }
+}
+
+void ChecklistsSettingsViewModel::EndLoad()
+{
+    if (--m_runningLoads == 0) {
+        Q_EMIT isLoadingChanged();
+    }
+}
+
+void ChecklistsSettingsViewModel::StartLoad(bool reload)
+{
+    Load(reload).then([] {}, [](const std::exception&) {});
+}
+
+QCoro::Task<void> ChecklistsSettingsViewModel::Load(bool reload)
+{
+    QPointer<ChecklistsSettingsViewModel> self(this);
+    BeginLoad();
+    try {
+        co_await RunLoad(reload);
+    } catch (const std::exception& error) {
+        if (self) {
+            LoadFailed(error);
+        }
+    }
+    if (self) {
+        EndLoad();
+    }
+}
+
+QCoro::Task<void> ChecklistsSettingsViewModel::RunLoad(bool reload)
+{
+    QPointer<ChecklistsSettingsViewModel> self(this);
+    if (!m_courses) {
+        GetCourses();
+        m_selectedCourse = m_courses->first();
+        if (m_preselectedCourseId) {
+            const auto chosen =
+                std::find_if(m_courses->begin() + 1, m_courses->end(), [this](const CourseViewModel* course) {
+                    return course->CourseId() == *m_preselectedCourseId;
+                });
+            m_selectedCourse = chosen != m_courses->end() ? *chosen : nullptr;
+        }
+        Q_EMIT coursesChanged();
+        Q_EMIT selectedCourseChanged();
+    }
+    // Excused before the late and absent are read again, so they leave with this load.
+    co_await StorePendingChanges();
+    if (!self) {
+        co_return;
+    }
+    DataService* data = &m_services.lists.data;
+    QFuture<QList<NotableStateAttendances>> reading =
+        QtConcurrent::run([data] { return data->GetNotableStateAttendances(); });
+    QList<NotableStateAttendances> rows = co_await reading;
+    if (!self) {
+        co_return;
+    }
+    m_notableAttendances = std::move(rows);
+    co_await LoadSelectedChecklists(reload);
+}
+
+void ChecklistsSettingsViewModel::GetCourses()
+{
+    DataService& data = m_services.lists.data;
+    IVelloraSettingsService& settings = m_services.lists.settings;
+    QList<Course> records = data.GetCourses(false, false);
+    NaturalSortComparer order;
+    std::stable_sort(records.begin(), records.end(), [&order](const Course& a, const Course& b) {
+        return order.Compare(a.title.value_or(QString()), b.title.value_or(QString())) < 0;
+    });
+    QList<CourseViewModel*> courses{new DummySelectionItemViewModel(settings, Resources::AllCourses(), this)};
+    for (const Course& record : std::as_const(records)) {
+        auto* course = new CourseViewModel(settings, this);
+        course->SetTermTextSource(data);
+        course->SetCourse(record);
+        course->UpdateVisibility();
+        courses.append(course);
+    }
+    m_courses = courses;
+}
+
+QCoro::Task<void> ChecklistsSettingsViewModel::LoadSelectedChecklists(bool reload)
+{
+    if (!m_courses || (!reload && m_checklists)) {
+        co_return;
+    }
+    QPointer<ChecklistsSettingsViewModel> self(this);
+    const int gathering = ++m_gathering;
+    co_await StorePendingChanges();
+    if (!self || gathering != m_gathering) {
+        co_return;
+    }
+
+    QList<Course> courses;
+    if (m_selectedCourse == nullptr ||
+        qobject_cast<DummySelectionItemViewModel*>(m_selectedCourse) != nullptr) {
+        for (const CourseViewModel* course : std::as_const(*m_courses)) {
+            if (qobject_cast<const DummySelectionItemViewModel*>(course) == nullptr) {
+                courses.append(course->Course());
+            }
+        }
+    } else {
+        courses.append(m_selectedCourse->Course());
+    }
+    const TimeFilterViewModel* filter = SelectedTimeFilter();
+    const std::optional<DateTime> start = filter != nullptr ? filter->StartDate() : std::nullopt;
+    DataService* data = &m_services.lists.data;
+    const QList<NotableStateAttendances> notable = m_notableAttendances;
+    const StudentViewModelComparer order = StudentViewModelComparer::FromSettings(m_services.lists.settings);
+    QFuture<QList<ChecklistCardData>> reading = QtConcurrent::run(
+        [data, courses, start, notable, order] { return Gather(data, courses, start, notable, order); });
+    const QList<ChecklistCardData> read = co_await reading;
+    if (!self || gathering != m_gathering) {
+        co_return;
+    }
+    m_dropPendingChanges = false;
+
+    QList<ChecklistItemGroup*> cards;
+    cards.reserve(read.size());
+    for (qsizetype i = 0; i < read.size(); ++i) {
+        cards.append(new ChecklistItemGroup(MakeList(read.at(i)), this));
+        if ((i + 1) % CardsPerStep == 0 && i + 1 < read.size()) {
+            co_await LetTheWindowDraw();
+            if (!self) {
+                co_return;
+            }
+            if (gathering != m_gathering) {
+                qDeleteAll(cards);
+                co_return;
+            }
+        }
+    }
+    std::stable_sort(cards.begin(), cards.end(), [](ChecklistItemGroup* a, ChecklistItemGroup* b) {
+        const std::optional<DateTime> x = a->List()->SortCriteria();
+        const std::optional<DateTime> y = b->List()->SortCriteria();
+        return !x ? bool(y) : (y && *x < *y);
+    });
+    ReplaceChecklists(std::move(cards));
+}
+
+QCoro::Task<void> ChecklistsSettingsViewModel::StorePendingChanges()
+{
+    // The excusals ticked on the cards shown are stored before new cards replace them; after a sync
+    // they belong to data that is gone.
+    if (!m_checklists || m_dropPendingChanges) {
+        co_return;
+    }
+    const QList<QPointer<ChecklistItemGroup>> shown(m_checklists->begin(), m_checklists->end());
+    for (const QPointer<ChecklistItemGroup>& card : shown) {
+        if (card) {
+            co_await card->List()->SaveChanges();
+        }
+    }
+}
+
+BaseChecklistViewModel* ChecklistsSettingsViewModel::MakeList(const ChecklistCardData& card)
+{
+    BaseChecklistViewModel* list = nullptr;
+    switch (card.kind) {
+    case ChecklistCardData::Attendance: {
+        auto* attendance = new AttendanceListViewModel(m_services.lists);
+        attendance->Course = *card.course;
+        attendance->Appointment = *card.appointment;
+        attendance->Attendances = card.rows;
+        list = attendance;
+        break;
+    }
+    case ChecklistCardData::StudentChecklist: {
+        auto* checklist = new ChecklistViewModel(m_services.lists);
+        checklist->Init(card.checklist, card.course);
+        list = checklist;
+        break;
+    }
+    case ChecklistCardData::Todo: {
+        auto* todo = new TodoListViewModel(m_services.lists);
+        todo->Init(card.checklist, card.course, card.appointment);
+        list = todo;
+        break;
+    }
+    }
+    list->SetLoadedItems(card.items);
+    return list;
+}
+
+void ChecklistsSettingsViewModel::ReplaceChecklists(QList<ChecklistItemGroup*> cards)
+{
+    std::optional<QList<ChecklistItemGroup*>> old = std::move(m_checklists);
+    m_checklists = std::move(cards);
+    SetLoadErrorText(QString());
+    Q_EMIT checklistsChanged();
+    if (old) {
+        // The cards may be read by their views until these have seen the change.
+        for (ChecklistItemGroup* card : std::as_const(*old)) {
+            card->deleteLater();
+        }
+    }
+}
+
+void ChecklistsSettingsViewModel::SetLoadErrorText(const QString& text)
+{
+    if (m_loadErrorText != text) {
+        m_loadErrorText = text;
+        Q_EMIT loadErrorTextChanged();
+    }
+}
+
+void ChecklistsSettingsViewModel::LoadFailed(const std::exception& error)
+{
+    if (m_services.lists.logger != nullptr) {
+        m_services.lists.logger->Error(error, u"The checklists could not be loaded."_s);
+    }
+    SetLoadErrorText(Resources::Format(Resources::ChecklistsLoadFailed(), QString::fromUtf8(error.what())));
+}
+
+void ChecklistsSettingsViewModel::saveChanges()
+{
+    if (!m_checklists || m_dropPendingChanges) {
+        return;
+    }
+    // Every entry's store is started at once: each takes what it stores before it waits, so the
+    // page may go while they run.
+    for (ChecklistItemGroup* card : std::as_const(*m_checklists)) {
+        if (const auto& items = card->List()->Items()) {
+            for (BaseChecklistItemViewModel* item : *items) {
+                item->SaveChanges().then([] {}, [](const std::exception&) {});
+            }
+        }
+    }
+}
+
+QList<QObject*> ChecklistsSettingsViewModel::CourseObjects() const
+{
+    return m_courses ? QList<QObject*>(m_courses->begin(), m_courses->end()) : QList<QObject*>();
+}
+
+void ChecklistsSettingsViewModel::SetSelectedCourse(CourseViewModel* course)
+{
+    if (m_selectedCourse == course) {
+        return;
+    }
+    m_selectedCourse = course;
+    Q_EMIT selectedCourseChanged();
+    StartLoadSelectedChecklists();
+}
+
+void ChecklistsSettingsViewModel::StartLoadSelectedChecklists()
+{
+    QPointer<ChecklistsSettingsViewModel> self(this);
+    BeginLoad();
+    LoadSelectedChecklists(true).then(
+        [self] {
+            if (self) {
+                self->EndLoad();
+            }
+        },
+        [self](const std::exception& error) {
+            if (self) {
+                self->LoadFailed(error);
+                self->EndLoad();
+            }
+        });
+}
+
+int ChecklistsSettingsViewModel::SelectedCourseIndex() const
+{
+    return m_courses ? static_cast<int>(m_courses->indexOf(m_selectedCourse)) : -1;
+}
+
+void ChecklistsSettingsViewModel::SetSelectedCourseIndex(int index)
+{
+    if (m_courses && index >= 0 && index < m_courses->size()) {
+        SetSelectedCourse(m_courses->at(index));
+    }
+}
+
+QList<TimeFilterViewModel*> ChecklistsSettingsViewModel::TimeFilters() const
+{
+    QList<TimeFilterViewModel*> filters = m_timeFilters;
+    std::stable_sort(filters.begin(), filters.end(),
+                     [](const TimeFilterViewModel* a, const TimeFilterViewModel* b) {
+                         return a->DisplayTitle().localeAwareCompare(b->DisplayTitle()) < 0;
+                     });
+    return filters;
+}
+
+QList<QObject*> ChecklistsSettingsViewModel::TimeFilterObjects() const
+{
+    const QList<TimeFilterViewModel*> filters = TimeFilters();
+    return QList<QObject*>(filters.begin(), filters.end());
+}
+
+TimeFilterViewModel* ChecklistsSettingsViewModel::SelectedTimeFilter() const
+{
+    const qint64 stored = m_services.lists.settings.ChecklistFilterTimeSpan();
+    for (TimeFilterViewModel* filter : m_timeFilters) {
+        if (filter->Span().Ticks() == stored) {
+            return filter;
+        }
+    }
+    return m_timeFilters.first();
+}
+
+void ChecklistsSettingsViewModel::SetSelectedTimeFilter(TimeFilterViewModel* filter)
+{
+    if (filter == nullptr || filter->Span().Ticks() == m_services.lists.settings.ChecklistFilterTimeSpan()) {
+        return;
+    }
+    m_services.lists.settings.SetChecklistFilterTimeSpan(filter->Span().Ticks());
+    StartLoad(true);
+    Q_EMIT selectedTimeFilterChanged();
+}
+
+int ChecklistsSettingsViewModel::SelectedTimeFilterIndex() const
+{
+    return static_cast<int>(TimeFilters().indexOf(SelectedTimeFilter()));
+}
+
+void ChecklistsSettingsViewModel::SetSelectedTimeFilterIndex(int index)
+{
+    const QList<TimeFilterViewModel*> filters = TimeFilters();
+    if (index >= 0 && index < filters.size()) {
+        SetSelectedTimeFilter(filters.at(index));
+    }
+}
+
+bool ChecklistsSettingsViewModel::HideDoneEntries() const
+{
+    return m_services.lists.settings.HideDoneChecklistEntries();
+}
+
+void ChecklistsSettingsViewModel::SetHideDoneEntries(bool hide)
+{
+    if (hide == HideDoneEntries()) {
+        return;
+    }
+    m_services.lists.settings.SetHideDoneChecklistEntries(hide);
+    Q_EMIT hideDoneEntriesChanged();
+    StartLoad(true);
+}
+
+QList<QObject*> ChecklistsSettingsViewModel::ChecklistObjects() const
+{
+    return m_checklists ? QList<QObject*>(m_checklists->begin(), m_checklists->end()) : QList<QObject*>();
+}
+
+QList<QObject*> ChecklistsSettingsViewModel::AddMenuItemObjects() const
+{
+    return QList<QObject*>(m_addMenuItems.begin(), m_addMenuItems.end());
+}
+
+void ChecklistsSettingsViewModel::SetAddDialogOpen(bool open)
+{
+    m_addDialogOpen = open;
+    m_addChecklist->raiseCanExecuteChanged();
+    m_addTodoList->raiseCanExecuteChanged();
+}
+
+QCoro::Task<void> ChecklistsSettingsViewModel::AddChecklistCommandExecute()
+{
+    Messenger& messenger = m_services.lists.messenger;
+    co_await ShowAddChecklistDialog();
+    messenger.Send(OpenChecklistsSettingsMessage{2});
+}
+
+QCoro::Task<void> ChecklistsSettingsViewModel::AddTodoListCommandExecute()
+{
+    Messenger& messenger = m_services.lists.messenger;
+    co_await ShowAddTodoListDialog();
+    messenger.Send(OpenChecklistsSettingsMessage{3});
+}
+
+QCoro::Task<void> ChecklistsSettingsViewModel::ShowAddChecklistDialog()
+{
+    QPointer<ChecklistsSettingsViewModel> self(this);
+    const ChecklistServices services = m_services.lists;
+    SetAddDialogOpen(true);
+    struct Reopen
+    {
+        QPointer<ChecklistsSettingsViewModel> viewModel;
+        ~Reopen()
+        {
+            if (viewModel) {
+                viewModel->SetAddDialogOpen(false);
+            }
+        }
+    } reopen{self};
+    const std::unique_ptr<AddChecklistViewModel> dialog = m_services.createAddChecklist();
+    dialog->SetShowCourseSelection(true);
+    dialog->SetSelectedCourseIndex(0);
+    DialogRequest request;
+    request.DataContext = dialog.get();
+    request.Title = Resources::AddChecklistStudents();
+    request.Template = u"AddChecklistDialogTemplate"_s;
+    request.PrimaryText = Resources::Add();
+    request.PrimaryCommand = dialog->SaveCommand();
+    request.SecondaryText = Resources::Cancel();
+    co_await services.dialogs.ShowAsync(std::move(request));
+    services.messenger.Send(ChecklistChangedMessage{0});
+}
+
+QCoro::Task<void> ChecklistsSettingsViewModel::ShowAddTodoListDialog()
+{
+    QPointer<ChecklistsSettingsViewModel> self(this);
+    const ChecklistServices services = m_services.lists;
+    SetAddDialogOpen(true);
+    struct Reopen
+    {
+        QPointer<ChecklistsSettingsViewModel> viewModel;
+        ~Reopen()
+        {
+            if (viewModel) {
+                viewModel->SetAddDialogOpen(false);
+            }
+        }
+    } reopen{self};
+    const std::unique_ptr<AddTodoListViewModel> dialog = m_services.createAddTodoList();
+    dialog->Init(std::nullopt, std::nullopt);
+    DialogRequest request;
+    request.DataContext = dialog.get();
+    request.Title = Resources::AddTodoList();
+    request.Template = u"AddTodoListDialogTemplate"_s;
+    request.PrimaryText = Resources::Add();
+    request.PrimaryCommand = dialog->SaveCommand();
+    request.SecondaryText = Resources::Cancel();
+    co_await services.dialogs.ShowAsync(std::move(request));
+    services.messenger.Send(ChecklistChangedMessage{0});
+}
+
+} // namespace vellora

@@ -1,0 +1,1008 @@
+#include "viewmodels/checklists/checklistviewmodels.h"
+
+#include "viewmodels/checklists/checklistmessages.h"
+#include "viewmodels/common/icontentdialogservice.h"
+#include "viewmodels/common/menuitemviewmodel.h"
+#include "viewmodels/common/messenger.h"
+#include "viewmodels/courses/courseviewmodel.h"
+#include "viewmodels/lesson/lessonmessages.h"
+#include "viewmodels/students/studentimportmode.h"
+#include "viewmodels/students/studentspickerviewmodel.h"
+#include "viewmodels/students/studentviewmodel.h"
+#include "viewmodels/students/studentviewmodelhelper.h"
+
+#include "common/datetimeextensions.h"
+#include "contracts/icommandservice.h"
+#include "contracts/ilogger.h"
+#include "contracts/imessageboxservice.h"
+#include "contracts/ivellorasettingsservice.h"
+#include "contracts/platformerrors.h"
+#include "core/dataservice.h"
+#include "localization/resources.h"
+
+#include <QTimer>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <qcoro/qcorofuture.h>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace vellora {
+
+namespace {
+
+const QString CheckedGlyph = QString(QChar(0xE73A));
+const QString UncheckedGlyph = QString(QChar(0xE739));
+
+// "Mon, 18 Mar 2024": the short day name, the day with its short month, the year.
+QString DayTitle(const DateTime& day)
+{
+    return DateTimeExtensions::DayOfWeekToString(day, true) + u", "_s +
+           DateTimeExtensions::ToDayString(day, true) + u" "_s + QString::number(day.Year());
+}
+
+QString TermSuffixOf(DataService& data, const Course& course)
+{
+    if (data.GetTerms(course.id).size() > 1) {
+        return u" - "_s + CourseViewModel::TermTitleText(data, course);
+    }
+    return QString();
+}
+
+template <typename Row>
+void SortByStudent(QList<Row>& rows, const StudentViewModelComparer& order)
+{
+    std::stable_sort(rows.begin(), rows.end(), [&order](const Row& a, const Row& b) {
+        if (!a.Student || !b.Student) {
+            return bool(a.Student) && !b.Student;
+        }
+        return order(*a.Student, *b.Student);
+    });
+}
+
+} // namespace
+
+void TellChecklistFailure(const ChecklistServices& services, const std::exception& error)
+{
+    const QString reason = QString::fromUtf8(error.what());
+    if (services.logger != nullptr) {
+        services.logger->Error(error, u"A checklist change could not be stored."_s);
+    }
+    services.messageBoxes
+        .ShowAsync(Resources::Format(Resources::ChecklistSaveFailed(), reason),
+                   Resources::ChecklistsSettings())
+        .then([] {}, [](const std::exception&) {});
+}
+
+// ---- BaseChecklistViewModel ----
+
+BaseChecklistViewModel::BaseChecklistViewModel(const ChecklistServices& services, QObject* parent)
+    : QObject(parent)
+    , m_services(services)
+{}
+
+BaseChecklistViewModel::~BaseChecklistViewModel() = default;
+
+const std::optional<QList<BaseChecklistItemViewModel*>>& BaseChecklistViewModel::Items()
+{
+    if (!m_items && !m_loadRequested) {
+        m_loadRequested = true;
+        DispatchLoadItems().then(
+            [] {},
+            [services = m_services](const std::exception& error) { TellChecklistFailure(services, error); });
+    }
+    return m_items;
+}
+
+QList<QObject*> BaseChecklistViewModel::ItemObjects()
+{
+    QList<QObject*> objects;
+    if (const auto& items = Items()) {
+        objects.reserve(items->size());
+        for (BaseChecklistItemViewModel* item : *items) {
+            objects.append(item);
+        }
+    }
+    return objects;
+}
+
+QCoro::Task<void> BaseChecklistViewModel::DispatchLoadItems()
+{
+    m_loadRequested = true;
+    QPointer<BaseChecklistViewModel> self(this);
+    QFuture<ChecklistItemsData> reading = QtConcurrent::run(ItemsReader());
+    ChecklistItemsData data = co_await reading;
+    if (!self) {
+        co_return;
+    }
+    SetLoadedItems(data);
+}
+
+void BaseChecklistViewModel::SetLoadedItems(const ChecklistItemsData& data)
+{
+    ReplaceItems(MakeItems(data));
+    m_loadRequested = false;
+    Q_EMIT itemsChanged();
+    Q_EMIT displayCompletedTextChanged();
+}
+
+void BaseChecklistViewModel::ReplaceItems(QList<BaseChecklistItemViewModel*> items)
+{
+    if (m_items) {
+        // Views may still read the old entries until they have seen the change.
+        for (BaseChecklistItemViewModel* old : std::as_const(*m_items)) {
+            old->disconnect(this);
+            old->deleteLater();
+        }
+    }
+    for (BaseChecklistItemViewModel* item : std::as_const(items)) {
+        connect(item, &BaseChecklistItemViewModel::isCheckedChanged, this,
+                &BaseChecklistViewModel::displayCompletedTextChanged);
+    }
+    m_items = std::move(items);
+}
+
+QCoro::Task<void> BaseChecklistViewModel::SaveChanges()
+{
+    if (!m_items) {
+        co_return;
+    }
+    QPointer<BaseChecklistViewModel> self(this);
+    // A reload may replace the entries while one is being stored.
+    const QList<QPointer<BaseChecklistItemViewModel>> items(m_items->begin(), m_items->end());
+    for (const QPointer<BaseChecklistItemViewModel>& item : items) {
+        if (item) {
+            co_await item->SaveChanges();
+        }
+    }
+}
+
+QString BaseChecklistViewModel::DisplayCompletedText() const
+{
+    if (!m_items) {
+        return QString();
+    }
+    const auto checked =
+        std::count_if(m_items->begin(), m_items->end(),
+                      [](const BaseChecklistItemViewModel* item) { return item->IsChecked(); });
+    return u"%1/%2"_s.arg(checked).arg(m_items->size());
+}
+
+QList<MenuItemViewModel*> BaseChecklistViewModel::MenuItems()
+{
+    if (!IsEditable()) {
+        return {};
+    }
+    if (!m_menuItems) {
+        auto* separator = new MenuItemSeparatorViewModel(this);
+        separator->SetHeader(u"-"_s);
+        m_menuItems = QList<MenuItemViewModel*>{
+            new MenuItemViewModel(Resources::Edit(), ShowEditChecklistFlyoutCommand(), {}, this),
+            new MenuItemViewModel(Resources::AddStudentHeader(), ShowAddChecklistItemDialogCommand(), {},
+                                  this),
+            separator,
+            new MenuItemViewModel(Resources::Delete(), ShowDeleteChecklistFlyoutCommand(), {}, this),
+        };
+    }
+    return *m_menuItems;
+}
+
+QList<QObject*> BaseChecklistViewModel::MenuItemObjects()
+{
+    const QList<MenuItemViewModel*> items = MenuItems();
+    return QList<QObject*>(items.begin(), items.end());
+}
+
+Command* BaseChecklistViewModel::ShowDeleteChecklistFlyoutCommand()
+{
+    if (m_showDelete == nullptr) {
+        m_showDelete = new Command([this]() { return ShowDeleteChecklistFlyoutCommandExecute(); },
+                                   [this] { return CanShowDeleteChecklistFlyoutCommand(); }, this);
+    }
+    return m_showDelete;
+}
+
+Command* BaseChecklistViewModel::ShowEditChecklistFlyoutCommand()
+{
+    if (m_showEdit == nullptr) {
+        m_showEdit = new Command([this]() { return ShowEditChecklistFlyoutCommandExecute(); },
+                                 [this] { return CanShowEditChecklistFlyoutCommand(); }, this);
+    }
+    return m_showEdit;
+}
+
+Command* BaseChecklistViewModel::ShowAddChecklistItemDialogCommand()
+{
+    if (m_showAddItem == nullptr) {
+        m_showAddItem = new Command([this]() { return ShowAddChecklistItemDialogCommandExecute(); },
+                                    [this] { return CanShowAddChecklistItemDialogCommand(); }, this);
+    }
+    return m_showAddItem;
+}
+
+QCoro::Task<void> BaseChecklistViewModel::ShowDeleteChecklistFlyoutCommandExecute()
+{
+    throw NotSupportedError(u"ShowDeleteChecklistFlyoutCommandExecute"_s);
+    co_return;
+}
+
+QCoro::Task<void> BaseChecklistViewModel::DeleteChecklistCommandExecute()
+{
+    throw NotSupportedError(u"DeleteChecklistCommandExecute"_s);
+    co_return;
+}
+
+QCoro::Task<void> BaseChecklistViewModel::ShowAddChecklistItemDialogCommandExecute()
+{
+    throw NotSupportedError(u"ShowAddChecklistItemDialogCommandExecute"_s);
+    co_return;
+}
+
+// ---- CoreCheckListViewModel ----
+
+void CoreCheckListViewModel::Init(const vellora::Checklist& checklist,
+                                  const std::optional<vellora::Course>& course)
+{
+    m_checklist = checklist;
+    m_course = course;
+    m_termSuffix.reset();
+    m_selectedDate = checklist.dueDate ? *checklist.dueDate : DateTime::Now();
+    Q_EMIT titlesChanged();
+}
+
+void CoreCheckListViewModel::SetEditTitle(const QString& title)
+{
+    if (m_editTitle != title) {
+        m_editTitle = title;
+        Q_EMIT editTitleChanged();
+        SaveChecklistCommand()->raiseCanExecuteChanged();
+    }
+}
+
+void CoreCheckListViewModel::SetSelectedDate(const DateTime& date)
+{
+    if (m_selectedDate != date) {
+        m_selectedDate = date;
+        Q_EMIT selectedDateChanged();
+    }
+}
+
+QDateTime CoreCheckListViewModel::SelectedQDate() const
+{
+    return QDateTime(QDate(m_selectedDate.Year(), m_selectedDate.Month(), m_selectedDate.Day()), QTime(0, 0));
+}
+
+void CoreCheckListViewModel::SetSelectedQDate(const QDateTime& date)
+{
+    if (date.isValid()) {
+        SetSelectedDate(DateTime(date.date().year(), date.date().month(), date.date().day()));
+    }
+}
+
+QString CoreCheckListViewModel::TermSuffix()
+{
+    if (!m_termSuffix) {
+        m_termSuffix = m_course ? TermSuffixOf(m_services.data, *m_course) : QString();
+    }
+    return *m_termSuffix;
+}
+
+QString CoreCheckListViewModel::DisplayTitle()
+{
+    QString text;
+    if (const std::optional<DateTime> day = TitleDate()) {
+        text = DayTitle(*day);
+    }
+    if (m_course) {
+        if (!text.isEmpty()) {
+            text += u" "_s;
+        }
+        text += m_course->title.value_or(QString()) + TermSuffix();
+    }
+    return text;
+}
+
+QString CoreCheckListViewModel::Color() const
+{
+    return m_course ? m_course->courseColor.value_or(u"#000000"_s) : u"#000000"_s;
+}
+
+Command* CoreCheckListViewModel::SaveChecklistCommand()
+{
+    if (m_saveChecklist == nullptr) {
+        m_saveChecklist = new Command([this]() { return SaveChecklistCommandExecute(); },
+                                      [this] { return CanSaveChecklistCommand(); }, this);
+    }
+    return m_saveChecklist;
+}
+
+void CoreCheckListViewModel::EndSaving(bool& flag)
+{
+    QTimer::singleShot(500, this, [&flag] { flag = false; });
+}
+
+QCoro::Task<void> CoreCheckListViewModel::SaveChecklistCommandExecute()
+{
+    if (m_isSaving) {
+        co_return;
+    }
+    m_isSaving = true;
+    QPointer<CoreCheckListViewModel> self(this);
+    const ChecklistServices services = m_services;
+    const int id = m_checklist.id;
+    // Every argument is a named value of its parameter's type: the command keeps references to
+    // them while it runs, and GCC 12 destroys temporaries of a co_await expression twice.
+    const std::optional<QString> title = m_editTitle;
+    const std::optional<DateTime> day = m_selectedDate.Date();
+    std::optional<vellora::Checklist> stored;
+    try {
+        stored = co_await services.commands.ChangeChecklist(id, title, day);
+    } catch (...) {
+        // The dialog stays open and shows why.
+        if (self) {
+            m_isSaving = false;
+        }
+        throw;
+    }
+    if (!self) {
+        co_return;
+    }
+    if (stored) {
+        m_checklist = *stored;
+    }
+    Q_EMIT titlesChanged();
+    services.messenger.Send(ChecklistChangedMessage{id});
+    EndSaving(m_isSaving);
+}
+
+QCoro::Task<void> CoreCheckListViewModel::ShowDeleteChecklistFlyoutCommandExecute()
+{
+    const bool todo = m_checklist.checklisttypeFK.value_or(QString()) == vellora::Checklist::TodoType();
+    QPointer<CoreCheckListViewModel> self(this);
+    const QString title = todo ? Resources::DeleteTodos() : Resources::DeleteChecklist();
+    const QString text = DeleteDescription();
+    const QString yes = Resources::Delete();
+    const QString no = Resources::Cancel();
+    const int result = co_await m_services.dialogs.ShowConfirmationDialog(title, text, yes, no);
+    if (result == 1 && self) {
+        co_await DeleteChecklistCommandExecute();
+    }
+}
+
+QCoro::Task<void> CoreCheckListViewModel::DeleteChecklistCommandExecute()
+{
+    const ChecklistServices services = m_services;
+    const int id = m_checklist.id;
+    try {
+        co_await services.commands.RemoveChecklist(id);
+    } catch (const std::exception& error) {
+        TellChecklistFailure(services, error);
+        co_return;
+    }
+    services.messenger.Send(ChecklistDeletedMessage{id});
+}
+
+// ---- ChecklistViewModel ----
+
+QString ChecklistViewModel::DeleteDescription()
+{
+    return Resources::Format(Resources::DeleteChecklistDescription(), m_checklist.title.value_or(QString()));
+}
+
+QCoro::Task<void> ChecklistViewModel::ShowEditChecklistFlyoutCommandExecute()
+{
+    SetEditTitle(m_checklist.title.value_or(QString()));
+    DialogRequest request;
+    request.DataContext = this;
+    request.Title = Resources::EditChecklist();
+    request.Template = u"EditChecklistTemplate"_s;
+    request.PrimaryText = Resources::Save();
+    request.PrimaryCommand = SaveChecklistCommand();
+    co_await m_services.dialogs.ShowAsync(std::move(request));
+}
+
+bool ChecklistViewModel::CanShowAddChecklistItemDialogCommand()
+{
+    return !m_isPickerOpen && bool(m_services.createStudentsPicker);
+}
+
+QCoro::Task<void> ChecklistViewModel::ShowAddChecklistItemDialogCommandExecute()
+{
+    QPointer<ChecklistViewModel> self(this);
+    const ChecklistServices services = m_services;
+    const int id = m_checklist.id;
+    m_isPickerOpen = true;
+    ShowAddChecklistItemDialogCommand()->raiseCanExecuteChanged();
+    // However the picker ends, the command can run again and the page is told.
+    struct Reopen
+    {
+        QPointer<ChecklistViewModel> viewModel;
+        Messenger& messenger;
+        ~Reopen()
+        {
+            messenger.Send(OpenChecklistsSettingsMessage{2});
+            if (viewModel) {
+                viewModel->m_isPickerOpen = false;
+                viewModel->ShowAddChecklistItemDialogCommand()->raiseCanExecuteChanged();
+            }
+        }
+    } reopen{self, services.messenger};
+
+    services.messenger.Send(CloseChecklistsMessage{});
+    const std::unique_ptr<StudentsPickerViewModel> picker = services.createStudentsPicker();
+    DialogRequest request;
+    request.DataContext = picker.get();
+    request.Title = Resources::AddStudentHeader();
+    request.Template = u"StudentsPickerTemplate"_s;
+    request.PrimaryText = Resources::Choose();
+    request.PrimaryCommand = picker->SaveCommand();
+    request.SecondaryText = Resources::Cancel();
+    const int result = co_await services.dialogs.ShowAsync(std::move(request));
+    if (result != 1) {
+        co_return;
+    }
+    std::optional<QList<int>> ids = QList<int>();
+    for (const vellora::Student& student : picker->ChosenStudents()) {
+        *ids << student.id;
+    }
+    if (ids->isEmpty()) {
+        co_return;
+    }
+    try {
+        co_await services.commands.AddStudentsToChecklist(id, ids);
+    } catch (const std::exception& error) {
+        TellChecklistFailure(services, error);
+        co_return;
+    }
+    services.messenger.Send(ChecklistChangedMessage{id});
+}
+
+std::function<ChecklistItemsData()> ChecklistViewModel::ItemsReader() const
+{
+    const DataService* data = &m_services.data;
+    const vellora::Checklist list = m_checklist;
+    const StudentViewModelComparer order = StudentViewModelComparer::FromSettings(m_services.settings);
+    return [data, list, order] {
+        ChecklistItemsData result;
+        result.Entries = data->GetChecklistEntriesAndStudents(list);
+        SortByStudent(result.Entries, order);
+        return result;
+    };
+}
+
+QList<BaseChecklistItemViewModel*> ChecklistViewModel::MakeItems(const ChecklistItemsData& data)
+{
+    QList<BaseChecklistItemViewModel*> items;
+    items.reserve(data.Entries.size());
+    for (const ChecklistEntryStudentAggregate& row : data.Entries) {
+        items.append(new ChecklistItemViewModel(*this, row.Entry, row.Student, this));
+    }
+    return items;
+}
+
+// ---- TodoListViewModel ----
+
+void TodoListViewModel::Init(const vellora::Checklist& checklist,
+                             const std::optional<vellora::Course>& course)
+{
+    std::optional<vellora::Appointment> appointment;
+    if (checklist.appointmentFK) {
+        appointment = m_services.data.GetAppointment(*checklist.appointmentFK);
+    }
+    Init(checklist, course, appointment);
+}
+
+void TodoListViewModel::Init(const vellora::Checklist& checklist,
+                             const std::optional<vellora::Course>& course,
+                             const std::optional<vellora::Appointment>& appointment)
+{
+    m_appointment = appointment;
+    CoreCheckListViewModel::Init(checklist, course);
+}
+
+void TodoListViewModel::SetEditTodos(const QString& todos)
+{
+    if (m_editTodos != todos) {
+        m_editTodos = todos;
+        Q_EMIT editTodosChanged();
+    }
+}
+
+std::optional<DateTime> TodoListViewModel::TitleDate() const
+{
+    if (m_checklist.appointmentFK && m_appointment) {
+        return m_appointment->firstDay;
+    }
+    return m_checklist.dueDate;
+}
+
+std::optional<DateTime> TodoListViewModel::SortCriteria() const
+{
+    return TitleDate();
+}
+
+QString TodoListViewModel::DisplaySubTitle()
+{
+    if (!m_course) {
+        return m_checklist.title.value_or(QString());
+    }
+    QString text;
+    if (m_checklist.appointmentFK) {
+        text = Resources::Preparations() + u": "_s;
+    }
+    text += m_course->title.value_or(QString()) + TermSuffix();
+    if (m_appointment && !m_appointment->descriptionShort.value_or(QString()).isEmpty()) {
+        text += u" "_s + *m_appointment->descriptionShort;
+    }
+    return text;
+}
+
+QString TodoListViewModel::DeleteDescription()
+{
+    return Resources::Format(Resources::DeleteTodosDescription(), DisplayTitle());
+}
+
+QCoro::Task<void> TodoListViewModel::ShowEditChecklistFlyoutCommandExecute()
+{
+    SetEditTitle(m_checklist.title.value_or(QString()));
+    SetEditTodos(m_services.data.GetTodos(m_checklist));
+    QPointer<TodoListViewModel> self(this);
+    const QString title = Resources::EditTodos();
+    const QString watermark = Resources::TodosWatermark();
+    const QString save = Resources::Save();
+    const QString cancel = Resources::Cancel();
+    const QString initial = m_editTodos;
+    const InputTextResult answer =
+        co_await m_services.dialogs.ShowInputTextDialog(title, watermark, save, cancel, true, initial);
+    if (answer.Result != 1 || !self) {
+        co_return;
+    }
+    SetEditTodos(answer.Text);
+    co_await SaveChecklistCommandExecute();
+}
+
+bool TodoListViewModel::CanSaveChecklistCommand()
+{
+    return m_checklist.appointmentFK.has_value() || !m_editTitle.isEmpty();
+}
+
+QCoro::Task<void> TodoListViewModel::SaveChecklistCommandExecute()
+{
+    if (m_isSavingTodos) {
+        co_return;
+    }
+    m_isSavingTodos = true;
+    QPointer<TodoListViewModel> self(this);
+    const ChecklistServices services = m_services;
+    const int id = m_checklist.id;
+    try {
+        co_await SaveChanges();
+        if (!self) {
+            co_return;
+        }
+        const std::optional<DateTime> due =
+            m_checklist.dueDate ? std::optional<DateTime>(m_selectedDate.Date()) : std::nullopt;
+        const std::optional<QString> todos = m_editTodos;
+        const std::optional<QString> title = m_editTitle;
+        const std::optional<vellora::Checklist> stored =
+            co_await services.commands.ChangeChecklist(id, title, due);
+        if (self && stored) {
+            m_checklist = *stored;
+        }
+        co_await services.commands.ChangeTodos(id, todos);
+    } catch (const std::exception& error) {
+        if (self) {
+            m_isSavingTodos = false;
+        }
+        TellChecklistFailure(services, error);
+        co_return;
+    }
+    services.messenger.Send(ChecklistChangedMessage{id});
+    if (self) {
+        Q_EMIT titlesChanged();
+        EndSaving(m_isSavingTodos);
+    }
+}
+
+std::function<ChecklistItemsData()> TodoListViewModel::ItemsReader() const
+{
+    const DataService* data = &m_services.data;
+    const vellora::Checklist list = m_checklist;
+    return [data, list] {
+        QList<ChecklistEntry> entries = data->GetChecklistEntries(list);
+        std::stable_sort(entries.begin(), entries.end(),
+                         [](const ChecklistEntry& a, const ChecklistEntry& b) { return a.id < b.id; });
+        ChecklistItemsData result;
+        result.Entries.reserve(entries.size());
+        for (const ChecklistEntry& entry : std::as_const(entries)) {
+            result.Entries.append(ChecklistEntryStudentAggregate{entry, std::nullopt});
+        }
+        return result;
+    };
+}
+
+QList<BaseChecklistItemViewModel*> TodoListViewModel::MakeItems(const ChecklistItemsData& data)
+{
+    QList<BaseChecklistItemViewModel*> items;
+    items.reserve(data.Entries.size());
+    for (const ChecklistEntryStudentAggregate& row : data.Entries) {
+        items.append(new TodoListItemViewModel(*this, row.Entry, this));
+    }
+    // Told after the entries are in place, as the lesson's tab counts on.
+    QTimer::singleShot(0, this, [this] { Q_EMIT IsLoaded(); });
+    return items;
+}
+
+// ---- AttendanceListViewModel ----
+
+QString AttendanceListViewModel::DisplayTitle()
+{
+    if (!m_title) {
+        m_title = DayTitle(Appointment.firstDay) + u" "_s + Course.title.value_or(QString()) +
+                  TermSuffixOf(m_services.data, Course);
+    }
+    return *m_title;
+}
+
+QString AttendanceListViewModel::DisplaySubTitle()
+{
+    return Resources::Attendance();
+}
+
+QString AttendanceListViewModel::Color() const
+{
+    return Course.courseColor.value_or(u"#000000"_s);
+}
+
+std::optional<DateTime> AttendanceListViewModel::SortCriteria() const
+{
+    return Appointment.FirstDayWithTime();
+}
+
+QCoro::Task<void> AttendanceListViewModel::ShowEditChecklistFlyoutCommandExecute()
+{
+    throw NotSupportedError(u"ShowEditChecklistFlyoutCommandis not possible for attendance lists"_s);
+    co_return;
+}
+
+std::function<ChecklistItemsData()> AttendanceListViewModel::ItemsReader() const
+{
+    const DataService* data = &m_services.data;
+    const vellora::Course course = Course;
+    const QList<NotableStateAttendances> rows = Attendances;
+    const StudentViewModelComparer order = StudentViewModelComparer::FromSettings(m_services.settings);
+    return [data, course, rows, order] {
+        ChecklistItemsData result;
+        result.Attendances = data->GetStudentsAndAttendances(course, rows);
+        std::stable_sort(result.Attendances.begin(), result.Attendances.end(),
+                         [&order](const StudentAttendanceAggregate& a, const StudentAttendanceAggregate& b) {
+                             return order(a.Student, b.Student);
+                         });
+        return result;
+    };
+}
+
+QList<BaseChecklistItemViewModel*> AttendanceListViewModel::MakeItems(const ChecklistItemsData& data)
+{
+    QList<BaseChecklistItemViewModel*> items;
+    items.reserve(data.Attendances.size());
+    for (const StudentAttendanceAggregate& row : data.Attendances) {
+        items.append(new AttendanceListItemViewModel(*this, row.Student, row.Attendance, this));
+    }
+    return items;
+}
+
+// ---- BaseChecklistItemViewModel ----
+
+BaseChecklistItemViewModel::BaseChecklistItemViewModel(BaseChecklistViewModel& list, QObject* parent)
+    : QObject(parent)
+    , m_list(&list)
+    , m_services(list.Services())
+{}
+
+void BaseChecklistItemViewModel::SetIsChecked(bool checked)
+{
+    if (m_isChecked == checked) {
+        return;
+    }
+    m_isChecked = checked;
+    Q_EMIT isCheckedChanged();
+    IsCheckedChanged();
+}
+
+void BaseChecklistItemViewModel::SetCheckedQuietly(bool checked)
+{
+    if (m_isChecked != checked) {
+        m_isChecked = checked;
+        Q_EMIT isCheckedChanged();
+    }
+}
+
+bool BaseChecklistItemViewModel::Show() const
+{
+    // An excusal waits for the page to be left, so its entry stays in sight.
+    return Kind() == AttendanceEntry || !(m_isChecked && m_services.settings.HideDoneChecklistEntries());
+}
+
+QString BaseChecklistItemViewModel::CheckMarkString() const
+{
+    return m_isChecked ? CheckedGlyph : UncheckedGlyph;
+}
+
+QList<MenuItemViewModel*> BaseChecklistItemViewModel::MenuItems()
+{
+    if (!m_menuItems) {
+        m_menuItems = QList<MenuItemViewModel*>{
+            new MenuItemViewModel(Resources::EditRemark(), EditCommand(), {}, this),
+            new MenuItemViewModel(Resources::Delete(), RemoveCommand(), {}, this),
+        };
+    }
+    return *m_menuItems;
+}
+
+QList<QObject*> BaseChecklistItemViewModel::MenuItemObjects()
+{
+    const QList<MenuItemViewModel*> items = MenuItems();
+    return QList<QObject*>(items.begin(), items.end());
+}
+
+Command* BaseChecklistItemViewModel::CheckCommand()
+{
+    if (m_check == nullptr) {
+        m_check = new Command([this]() { SetIsChecked(!m_isChecked); }, {}, this);
+    }
+    return m_check;
+}
+
+Command* BaseChecklistItemViewModel::EditCommand()
+{
+    if (m_edit == nullptr) {
+        m_edit =
+            new Command([this]() { return EditCommandExecute(); }, [this] { return CanEditCommand(); }, this);
+    }
+    return m_edit;
+}
+
+Command* BaseChecklistItemViewModel::RemoveCommand()
+{
+    if (m_remove == nullptr) {
+        m_remove = new Command([this]() { return RemoveCommandExecute(); },
+                               [this] { return CanRemoveCommand(); }, this);
+    }
+    return m_remove;
+}
+
+QCoro::Task<void> BaseChecklistItemViewModel::EditCommandExecute()
+{
+    throw NotImplementedError(u"EditCommandExecute"_s);
+    co_return;
+}
+
+QCoro::Task<void> BaseChecklistItemViewModel::RemoveCommandExecute()
+{
+    throw NotImplementedError(u"RemoveCommandExecute"_s);
+    co_return;
+}
+
+// ---- CoreChecklistItemViewModel ----
+
+CoreChecklistItemViewModel::CoreChecklistItemViewModel(BaseChecklistViewModel& list,
+                                                       const ChecklistEntry& entry, QObject* parent)
+    : BaseChecklistItemViewModel(list, parent)
+    , m_entry(entry)
+{
+    SetCheckedQuietly(entry.completed);
+}
+
+void CoreChecklistItemViewModel::IsCheckedChanged()
+{
+    SaveChanges().then([] {}, [](const std::exception&) {});
+}
+
+QCoro::Task<void> CoreChecklistItemViewModel::SaveChanges()
+{
+    // Only what differs from the store: leaving the page saves every entry, and an unchanged one
+    // would add a change event for nothing.
+    const bool checked = IsChecked();
+    if (checked == m_entry.completed) {
+        co_return;
+    }
+    QPointer<CoreChecklistItemViewModel> self(this);
+    const ChecklistServices services = m_services;
+    const int id = m_entry.id;
+    try {
+        co_await services.commands.CheckEntry(id, checked);
+    } catch (const std::exception& error) {
+        if (self) {
+            SetCheckedQuietly(m_entry.completed);
+        }
+        TellChecklistFailure(services, error);
+        co_return;
+    }
+    if (self) {
+        m_entry.completed = checked;
+        Stored();
+    }
+}
+
+QCoro::Task<void> CoreChecklistItemViewModel::EditCommandExecute()
+{
+    m_editedRemark = m_entry.remark.value_or(QString());
+    QPointer<CoreChecklistItemViewModel> self(this);
+    const QString title = Resources::EditRemark();
+    const QString watermark = Resources::RemarkWatermark();
+    const QString save = Resources::Save();
+    const QString cancel = Resources::Cancel();
+    const QString initial = m_editedRemark;
+    const InputTextResult answer =
+        co_await m_services.dialogs.ShowInputTextDialog(title, watermark, save, cancel, true, initial);
+    if (answer.Result != 1 || !self) {
+        co_return;
+    }
+    m_editedRemark = answer.Text;
+    co_await SaveRemarkCommandExecute();
+}
+
+Command* CoreChecklistItemViewModel::SaveRemarkCommand()
+{
+    if (m_saveRemark == nullptr) {
+        m_saveRemark = new Command([this]() { return SaveRemarkCommandExecute(); }, {}, this);
+    }
+    return m_saveRemark;
+}
+
+QCoro::Task<void> CoreChecklistItemViewModel::SaveRemarkCommandExecute()
+{
+    QPointer<CoreChecklistItemViewModel> self(this);
+    const ChecklistServices services = m_services;
+    const int id = m_entry.id;
+    const std::optional<QString> remark = m_editedRemark;
+    std::optional<ChecklistEntry> stored;
+    try {
+        stored = co_await services.commands.ChangeChecklistEntryRemark(id, remark);
+    } catch (const std::exception& error) {
+        TellChecklistFailure(services, error);
+        co_return;
+    }
+    if (self && stored) {
+        m_entry = *stored;
+        Q_EMIT displayTitleChanged();
+    }
+}
+
+QCoro::Task<void> CoreChecklistItemViewModel::RemoveCommandExecute()
+{
+    const ChecklistServices services = m_services;
+    const QPointer<BaseChecklistViewModel> list = m_list;
+    const int id = m_entry.id;
+    try {
+        co_await services.commands.RemoveChecklistEntry(id);
+    } catch (const std::exception& error) {
+        TellChecklistFailure(services, error);
+        co_return;
+    }
+    // This entry is gone once its list has read its entries again.
+    if (list) {
+        const int listId = list->ChecklistId();
+        co_await list->DispatchLoadItems();
+        services.messenger.Send(ChecklistChangedMessage{listId});
+    }
+}
+
+// ---- ChecklistItemViewModel ----
+
+ChecklistItemViewModel::ChecklistItemViewModel(BaseChecklistViewModel& list, const ChecklistEntry& entry,
+                                               const std::optional<vellora::Student>& student,
+                                               QObject* parent)
+    : CoreChecklistItemViewModel(list, entry, parent)
+    , m_record(student)
+{
+    if (student && m_services.createStudent) {
+        m_student = m_services.createStudent(*student).release();
+        m_student->setParent(this);
+    }
+}
+
+QString ChecklistItemViewModel::DisplayTitle() const
+{
+    return m_record ? StudentViewModelHelper::GetDisplayName(*m_record, m_services.settings) : QString();
+}
+
+// ---- TodoListItemViewModel ----
+
+void TodoListItemViewModel::IsCheckedChanged()
+{
+    CoreChecklistItemViewModel::IsCheckedChanged();
+    // Sent at once; the store follows.
+    m_services.messenger.Send(
+        ChecklistItemChangedMessage{m_list ? m_list->ChecklistId() : m_entry.checklistFK});
+}
+
+// ---- AttendanceListItemViewModel ----
+
+AttendanceListItemViewModel::AttendanceListItemViewModel(BaseChecklistViewModel& list,
+                                                         const vellora::Student& student,
+                                                         const vellora::Attendance& attendance,
+                                                         QObject* parent)
+    : BaseChecklistItemViewModel(list, parent)
+    , m_record(student)
+    , m_attendance(attendance)
+    , m_status(AttendanceStatusExtensions::GetAttendanceStatus(attendance.attendancestatusFK))
+{
+    if (m_services.createStudent) {
+        m_student = m_services.createStudent(student).release();
+        m_student->setParent(this);
+    }
+}
+
+QString AttendanceListItemViewModel::DisplayTitle() const
+{
+    return StudentViewModelHelper::GetDisplayName(m_record, m_services.settings);
+}
+
+QString AttendanceListItemViewModel::DisplaySubTitle() const
+{
+    return AttendanceStatusExtensions::GetTitle(m_status);
+}
+
+QString AttendanceListItemViewModel::IconText() const
+{
+    return AttendanceStatusExtensions::GetIcon(m_status);
+}
+
+QString AttendanceListItemViewModel::ModifierIcon() const
+{
+    return IsChecked() ? u"E"_s : u"?"_s;
+}
+
+QCoro::Task<void> AttendanceListItemViewModel::SaveChanges()
+{
+    if (!IsChecked()) {
+        co_return;
+    }
+    AttendanceStatusEnum excused = AttendanceStatusEnum::Excused;
+    if (m_status == AttendanceStatusEnum::Missing) {
+        excused = AttendanceStatusEnum::Excused;
+    } else if (m_status == AttendanceStatusEnum::Late) {
+        excused = AttendanceStatusEnum::ExcusedLate;
+    } else {
+        co_return;
+    }
+    QPointer<AttendanceListItemViewModel> self(this);
+    const ChecklistServices services = m_services;
+    const int id = m_attendance.id;
+    std::optional<vellora::Attendance> stored;
+    try {
+        stored = co_await services.commands.UpdateAttendance(0, 0, id, excused);
+    } catch (const std::exception& error) {
+        if (self) {
+            SetCheckedQuietly(false);
+        }
+        TellChecklistFailure(services, error);
+        co_return;
+    }
+    vellora::Attendance changed = stored ? *stored : m_attendance;
+    if (!stored) {
+        changed.attendancestatusFK = AttendanceStatusExtensions::GetDBId(excused);
+    }
+    if (self) {
+        // Saved twice (a reload after leaving), it is excused once.
+        m_attendance = changed;
+        m_status = excused;
+    }
+    services.messenger.Send(AttendanceChangedMessage{changed});
+}
+
+// ---- ChecklistItemGroup ----
+
+ChecklistItemGroup::ChecklistItemGroup(BaseChecklistViewModel* list, QObject* parent)
+    : QObject(parent)
+    , m_list(list)
+{
+    m_list->setParent(this);
+    connect(m_list, &BaseChecklistViewModel::itemsChanged, this, &ChecklistItemGroup::itemsChanged);
+}
+
+} // namespace vellora

@@ -1,0 +1,509 @@
+#pragma once
+
+#include "viewmodels/common/command.h"
+#include "viewmodels/common/idialogviewmodel.h"
+#include "viewmodels/students/studentviewmodel.h"
+
+#include "common/datetime.h"
+#include "models/appointment.h"
+#include "models/attendance.h"
+#include "models/attendanceaggregates.h"
+#include "models/checklist.h"
+#include "models/checklistentrystudentaggregate.h"
+#include "models/course.h"
+#include "models/student.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <qcoro/qcorotask.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace vellora {
+
+class BaseChecklistItemViewModel;
+class DataService;
+class ICommandService;
+class IContentDialogService;
+class ILogger;
+class IMessageBoxService;
+class IVelloraSettingsService;
+class MenuItemViewModel;
+class Messenger;
+class StudentsPickerViewModel;
+
+// What the lists, their entries and their dialogs work with.
+struct ChecklistServices
+{
+    DataService& data;
+    ICommandService& commands;
+    IContentDialogService& dialogs;
+    IMessageBoxService& messageBoxes;
+    IVelloraSettingsService& settings;
+    Messenger& messenger;
+    ILogger* logger = nullptr;
+    // The avatar of an entry's student; none leaves entries without one.
+    std::function<std::unique_ptr<StudentViewModel>(const Student&)> createStudent;
+    // The picker that adds students to a student checklist; none makes that command unavailable.
+    std::function<std::unique_ptr<StudentsPickerViewModel>()> createStudentsPicker;
+};
+
+// The records a list's entries are made from, read off the GUI thread in the order shown.
+struct ChecklistItemsData
+{
+    QList<ChecklistEntryStudentAggregate> Entries;
+    QList<StudentAttendanceAggregate> Attendances;
+};
+
+// Shows a failed change to the teacher and logs it; the caller has already put the view back to
+// what is stored.
+void TellChecklistFailure(const ChecklistServices& services, const std::exception& error);
+
+// One list with its entries, as a card of the checklists page or the lesson's preparations. The
+// entries are read the first time a view asks for them. An operation a kind of list lacks raises
+// NotSupportedError, and its command cannot execute.
+class BaseChecklistViewModel : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(QList<QObject*> items READ ItemObjects NOTIFY itemsChanged)
+    Q_PROPERTY(bool isEditable READ IsEditable CONSTANT)
+    Q_PROPERTY(QString displayTitle READ DisplayTitle NOTIFY titlesChanged)
+    Q_PROPERTY(QString displaySubTitle READ DisplaySubTitle NOTIFY titlesChanged)
+    Q_PROPERTY(QString color READ Color NOTIFY titlesChanged)
+    Q_PROPERTY(QString displayCompletedText READ DisplayCompletedText NOTIFY displayCompletedTextChanged)
+    Q_PROPERTY(QList<QObject*> menuItems READ MenuItemObjects CONSTANT)
+    Q_PROPERTY(
+        vellora::Command* showDeleteChecklistFlyoutCommand READ ShowDeleteChecklistFlyoutCommand CONSTANT)
+    Q_PROPERTY(vellora::Command* showEditChecklistFlyoutCommand READ ShowEditChecklistFlyoutCommand CONSTANT)
+    Q_PROPERTY(
+        vellora::Command* showAddChecklistItemDialogCommand READ ShowAddChecklistItemDialogCommand CONSTANT)
+
+public:
+    explicit BaseChecklistViewModel(const ChecklistServices& services, QObject* parent = nullptr);
+    ~BaseChecklistViewModel() override;
+
+    // The entries; none until the first load has ended. Reading them while none are there and no
+    // load was asked for starts one.
+    const std::optional<QList<BaseChecklistItemViewModel*>>& Items();
+    bool HasItems() const { return m_items.has_value(); }
+    QList<QObject*> ItemObjects();
+    // (Re)reads the entries: the records on a worker, the entries made here.
+    QCoro::Task<void> DispatchLoadItems();
+    // Makes the entries from records read elsewhere (the page reads every card's at once).
+    void SetLoadedItems(const ChecklistItemsData& data);
+    // Stores what each entry holds that is not stored yet, in list order.
+    QCoro::Task<void> SaveChanges();
+
+    QString DisplayCompletedText() const;
+    QList<MenuItemViewModel*> MenuItems();
+    QList<QObject*> MenuItemObjects();
+
+    virtual bool IsEditable() const { return false; }
+    virtual QString DisplayTitle() = 0;
+    virtual QString DisplaySubTitle() = 0;
+    virtual QString Color() const = 0;
+    // The date the page orders its cards by; none sorts first.
+    virtual std::optional<DateTime> SortCriteria() const = 0;
+    // The stored list's id; 0 for a list that is not stored.
+    virtual int ChecklistId() const { return 0; }
+
+    Command* ShowDeleteChecklistFlyoutCommand();
+    Command* ShowEditChecklistFlyoutCommand();
+    Command* ShowAddChecklistItemDialogCommand();
+
+    virtual bool CanShowDeleteChecklistFlyoutCommand() { return false; }
+    virtual QCoro::Task<void> ShowDeleteChecklistFlyoutCommandExecute();
+    virtual bool CanShowEditChecklistFlyoutCommand() { return false; }
+    virtual QCoro::Task<void> ShowEditChecklistFlyoutCommandExecute() = 0;
+    virtual QCoro::Task<void> DeleteChecklistCommandExecute();
+    virtual bool CanShowAddChecklistItemDialogCommand() { return false; }
+    virtual QCoro::Task<void> ShowAddChecklistItemDialogCommandExecute();
+
+    const ChecklistServices& Services() const { return m_services; }
+
+Q_SIGNALS:
+    void itemsChanged();
+    void titlesChanged();
+    void displayCompletedTextChanged();
+
+protected:
+    // What reads the records of the entries; runs on a worker, so it holds copies only.
+    virtual std::function<ChecklistItemsData()> ItemsReader() const = 0;
+    virtual QList<BaseChecklistItemViewModel*> MakeItems(const ChecklistItemsData& data) = 0;
+
+    ChecklistServices m_services;
+
+private:
+    void ReplaceItems(QList<BaseChecklistItemViewModel*> items);
+
+    std::optional<QList<BaseChecklistItemViewModel*>> m_items;
+    bool m_loadRequested = false;
+    std::optional<QList<MenuItemViewModel*>> m_menuItems;
+    Command* m_showDelete = nullptr;
+    Command* m_showEdit = nullptr;
+    Command* m_showAddItem = nullptr;
+};
+
+// A stored list: a student checklist or a to-do list. It is the data context of its own edit
+// dialog.
+class CoreCheckListViewModel : public BaseChecklistViewModel, public IDialogViewModel
+{
+    Q_OBJECT
+    Q_PROPERTY(QString editTitle READ EditTitle WRITE SetEditTitle NOTIFY editTitleChanged)
+    Q_PROPERTY(QDateTime selectedDate READ SelectedQDate WRITE SetSelectedQDate NOTIFY selectedDateChanged)
+    Q_PROPERTY(bool hasDueDate READ HasDueDate NOTIFY titlesChanged)
+    Q_PROPERTY(vellora::Command* saveChecklistCommand READ SaveChecklistCommand CONSTANT)
+
+public:
+    using BaseChecklistViewModel::BaseChecklistViewModel;
+
+    QObject* DialogContext() override { return this; }
+    Command* DialogSaveCommand() override { return SaveChecklistCommand(); }
+
+    // The list and its course (none for a general to-do list); the date being edited starts at the
+    // list's due date, else now.
+    virtual void Init(const vellora::Checklist& checklist, const std::optional<vellora::Course>& course);
+
+    const vellora::Checklist& Checklist() const { return m_checklist; }
+    const std::optional<vellora::Course>& Course() const { return m_course; }
+    int ChecklistId() const override { return m_checklist.id; }
+
+    QString EditTitle() const { return m_editTitle; }
+    void SetEditTitle(const QString& title);
+    DateTime SelectedDate() const { return m_selectedDate; }
+    void SetSelectedDate(const DateTime& date);
+    QDateTime SelectedQDate() const;
+    void SetSelectedQDate(const QDateTime& date);
+    bool HasDueDate() const { return m_checklist.dueDate.has_value(); }
+
+    bool IsEditable() const override { return true; }
+    QString DisplayTitle() override;
+    QString DisplaySubTitle() override { return m_checklist.title.value_or(QString()); }
+    QString Color() const override;
+    std::optional<DateTime> SortCriteria() const override { return m_checklist.dueDate; }
+
+    virtual QString DeleteDescription() = 0;
+    bool CanShowDeleteChecklistFlyoutCommand() override { return true; }
+    QCoro::Task<void> ShowDeleteChecklistFlyoutCommandExecute() override;
+    bool CanShowEditChecklistFlyoutCommand() override { return true; }
+    QCoro::Task<void> DeleteChecklistCommandExecute() override;
+
+    Command* SaveChecklistCommand();
+    virtual bool CanSaveChecklistCommand() { return !m_editTitle.isEmpty(); }
+    virtual QCoro::Task<void> SaveChecklistCommandExecute();
+
+Q_SIGNALS:
+    void editTitleChanged();
+    void selectedDateChanged();
+
+protected:
+    // The day the list's title names: its lesson's for a lesson's list, else its due date.
+    virtual std::optional<DateTime> TitleDate() const { return m_checklist.dueDate; }
+    // " - " and the term's title when the course has more than one term; read once.
+    QString TermSuffix();
+    // Keeps the saving flag a little after a save, so a double press saves once.
+    void EndSaving(bool& flag);
+
+    vellora::Checklist m_checklist;
+    std::optional<vellora::Course> m_course;
+    QString m_editTitle;
+    DateTime m_selectedDate;
+    bool m_isSaving = false;
+
+private:
+    std::optional<QString> m_termSuffix;
+    Command* m_saveChecklist = nullptr;
+};
+
+// A student checklist: one entry per student with a done flag and a remark.
+class ChecklistViewModel : public CoreCheckListViewModel
+{
+    Q_OBJECT
+
+public:
+    using CoreCheckListViewModel::CoreCheckListViewModel;
+
+    QString DeleteDescription() override;
+    QCoro::Task<void> ShowEditChecklistFlyoutCommandExecute() override;
+    bool CanShowAddChecklistItemDialogCommand() override;
+    QCoro::Task<void> ShowAddChecklistItemDialogCommandExecute() override;
+
+protected:
+    std::function<ChecklistItemsData()> ItemsReader() const override;
+    QList<BaseChecklistItemViewModel*> MakeItems(const ChecklistItemsData& data) override;
+
+private:
+    bool m_isPickerOpen = false;
+};
+
+// A to-do list: of a course, of a lesson (its preparations) or of nothing.
+class TodoListViewModel : public CoreCheckListViewModel
+{
+    Q_OBJECT
+    Q_PROPERTY(QString editTodos READ EditTodos WRITE SetEditTodos NOTIFY editTodosChanged)
+
+public:
+    using CoreCheckListViewModel::CoreCheckListViewModel;
+
+    // Reads the lesson of a lesson's list.
+    void Init(const vellora::Checklist& checklist, const std::optional<vellora::Course>& course) override;
+    // With the lesson already read (or none).
+    void Init(const vellora::Checklist& checklist, const std::optional<vellora::Course>& course,
+              const std::optional<vellora::Appointment>& appointment);
+
+    const std::optional<vellora::Appointment>& Appointment() const { return m_appointment; }
+    QString EditTodos() const { return m_editTodos; }
+    void SetEditTodos(const QString& todos);
+
+    QString DisplaySubTitle() override;
+    std::optional<DateTime> SortCriteria() const override;
+    QString DeleteDescription() override;
+    QCoro::Task<void> ShowEditChecklistFlyoutCommandExecute() override;
+    bool CanSaveChecklistCommand() override;
+    QCoro::Task<void> SaveChecklistCommandExecute() override;
+
+Q_SIGNALS:
+    void editTodosChanged();
+    // The entries were (re)made.
+    void IsLoaded();
+
+protected:
+    std::optional<DateTime> TitleDate() const override;
+    std::function<ChecklistItemsData()> ItemsReader() const override;
+    QList<BaseChecklistItemViewModel*> MakeItems(const ChecklistItemsData& data) override;
+
+private:
+    std::optional<vellora::Appointment> m_appointment;
+    QString m_editTodos;
+    bool m_isSavingTodos = false;
+};
+
+// The late and unexcused students of one lesson. Nothing of it is stored as a list: a ticked entry
+// excuses its attendance when the list is saved.
+class AttendanceListViewModel : public BaseChecklistViewModel
+{
+    Q_OBJECT
+
+public:
+    using BaseChecklistViewModel::BaseChecklistViewModel;
+
+    vellora::Course Course;
+    vellora::Appointment Appointment;
+    QList<NotableStateAttendances> Attendances;
+
+    QString DisplayTitle() override;
+    QString DisplaySubTitle() override;
+    QString Color() const override;
+    std::optional<DateTime> SortCriteria() const override;
+    QCoro::Task<void> ShowEditChecklistFlyoutCommandExecute() override;
+
+protected:
+    std::function<ChecklistItemsData()> ItemsReader() const override;
+    QList<BaseChecklistItemViewModel*> MakeItems(const ChecklistItemsData& data) override;
+
+private:
+    std::optional<QString> m_title;
+};
+
+// One entry of a list. The list owns its entries; an entry knows its list only while it exists.
+class BaseChecklistItemViewModel : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(int kind READ Kind CONSTANT)
+    Q_PROPERTY(bool isChecked READ IsChecked WRITE SetIsChecked NOTIFY isCheckedChanged)
+    // Follows the tick at once: with done entries hidden a ticked entry leaves its card; an
+    // attendance entry always shows.
+    Q_PROPERTY(bool show READ Show NOTIFY isCheckedChanged)
+    Q_PROPERTY(QString checkMarkString READ CheckMarkString NOTIFY isCheckedChanged)
+    Q_PROPERTY(QString modifierIcon READ ModifierIcon NOTIFY isCheckedChanged)
+    Q_PROPERTY(QString iconText READ IconText CONSTANT)
+    Q_PROPERTY(QString displayTitle READ DisplayTitle NOTIFY displayTitleChanged)
+    Q_PROPERTY(QString displaySubTitle READ DisplaySubTitle NOTIFY displayTitleChanged)
+    Q_PROPERTY(vellora::StudentViewModel* student READ Student CONSTANT)
+    Q_PROPERTY(QList<QObject*> menuItems READ MenuItemObjects CONSTANT)
+    Q_PROPERTY(vellora::Command* checkCommand READ CheckCommand CONSTANT)
+    Q_PROPERTY(vellora::Command* editCommand READ EditCommand CONSTANT)
+    Q_PROPERTY(vellora::Command* removeCommand READ RemoveCommand CONSTANT)
+
+public:
+    // The row a view draws for the entry.
+    enum EntryKind
+    {
+        AttendanceEntry = 0,
+        StudentEntry = 1,
+        TodoEntry = 2,
+    };
+    Q_ENUM(EntryKind)
+
+    BaseChecklistItemViewModel(BaseChecklistViewModel& list, QObject* parent = nullptr);
+
+    virtual int Kind() const = 0;
+    BaseChecklistViewModel* ParentChecklist() const { return m_list; }
+
+    bool IsChecked() const { return m_isChecked; }
+    // A new value is kept, announced and handed to IsCheckedChanged.
+    void SetIsChecked(bool checked);
+    bool Show() const;
+    QString CheckMarkString() const;
+    virtual QString ModifierIcon() const { return QString(); }
+    virtual QString IconText() const { return QString(); }
+    virtual QString DisplayTitle() const = 0;
+    virtual QString DisplaySubTitle() const { return QString(); }
+    virtual StudentViewModel* Student() const { return nullptr; }
+
+    QList<MenuItemViewModel*> MenuItems();
+    QList<QObject*> MenuItemObjects();
+    Command* CheckCommand();
+    Command* EditCommand();
+    Command* RemoveCommand();
+
+    virtual bool CanEditCommand() { return false; }
+    virtual QCoro::Task<void> EditCommandExecute();
+    virtual bool CanRemoveCommand() { return false; }
+    virtual QCoro::Task<void> RemoveCommandExecute();
+    // Stores what the entry holds that is not stored yet.
+    virtual QCoro::Task<void> SaveChanges() = 0;
+
+Q_SIGNALS:
+    void isCheckedChanged();
+    void displayTitleChanged();
+
+protected:
+    virtual void IsCheckedChanged() {}
+    // Shows the stored state without storing it (a load, a failed store).
+    void SetCheckedQuietly(bool checked);
+
+    QPointer<BaseChecklistViewModel> m_list;
+    ChecklistServices m_services;
+
+private:
+    bool m_isChecked = false;
+    std::optional<QList<MenuItemViewModel*>> m_menuItems;
+    Command* m_check = nullptr;
+    Command* m_edit = nullptr;
+    Command* m_remove = nullptr;
+};
+
+// A stored entry: its done flag is stored when it is ticked; its remark can be edited and the entry
+// removed.
+class CoreChecklistItemViewModel : public BaseChecklistItemViewModel
+{
+    Q_OBJECT
+    Q_PROPERTY(vellora::Command* saveRemarkCommand READ SaveRemarkCommand CONSTANT)
+
+public:
+    CoreChecklistItemViewModel(BaseChecklistViewModel& list, const ChecklistEntry& entry,
+                               QObject* parent = nullptr);
+
+    const ChecklistEntry& Entry() const { return m_entry; }
+    QString EditedRemark() const { return m_editedRemark; }
+
+    bool CanEditCommand() override { return true; }
+    QCoro::Task<void> EditCommandExecute() override;
+    bool CanRemoveCommand() override { return true; }
+    QCoro::Task<void> RemoveCommandExecute() override;
+    QCoro::Task<void> SaveChanges() override;
+
+    Command* SaveRemarkCommand();
+    QCoro::Task<void> SaveRemarkCommandExecute();
+
+protected:
+    void IsCheckedChanged() override;
+    // The done flag was stored.
+    virtual void Stored() {}
+
+    ChecklistEntry m_entry;
+
+private:
+    QString m_editedRemark;
+    Command* m_saveRemark = nullptr;
+};
+
+// An entry of a student checklist: the student with a remark.
+class ChecklistItemViewModel : public CoreChecklistItemViewModel
+{
+    Q_OBJECT
+
+public:
+    ChecklistItemViewModel(BaseChecklistViewModel& list, const ChecklistEntry& entry,
+                           const std::optional<vellora::Student>& student, QObject* parent = nullptr);
+
+    int Kind() const override { return StudentEntry; }
+    QString DisplayTitle() const override;
+    QString DisplaySubTitle() const override { return m_entry.remark.value_or(QString()); }
+    StudentViewModel* Student() const override { return m_student; }
+
+private:
+    std::optional<vellora::Student> m_record;
+    StudentViewModel* m_student = nullptr;
+};
+
+// An entry of a to-do list: the to-do's text.
+class TodoListItemViewModel : public CoreChecklistItemViewModel
+{
+    Q_OBJECT
+
+public:
+    using CoreChecklistItemViewModel::CoreChecklistItemViewModel;
+
+    int Kind() const override { return TodoEntry; }
+    QString DisplayTitle() const override { return m_entry.remark.value_or(QString()); }
+
+protected:
+    void IsCheckedChanged() override;
+};
+
+// A late or unexcused student of a lesson; ticked and saved, the attendance is excused.
+class AttendanceListItemViewModel : public BaseChecklistItemViewModel
+{
+    Q_OBJECT
+
+public:
+    AttendanceListItemViewModel(BaseChecklistViewModel& list, const vellora::Student& student,
+                                const vellora::Attendance& attendance, QObject* parent = nullptr);
+
+    int Kind() const override { return AttendanceEntry; }
+    const vellora::Attendance& Attendance() const { return m_attendance; }
+    AttendanceStatusEnum Status() const { return m_status; }
+    QString DisplayTitle() const override;
+    QString DisplaySubTitle() const override;
+    QString IconText() const override;
+    QString ModifierIcon() const override;
+    StudentViewModel* Student() const override { return m_student; }
+    QCoro::Task<void> SaveChanges() override;
+
+private:
+    vellora::Student m_record;
+    vellora::Attendance m_attendance;
+    AttendanceStatusEnum m_status;
+    StudentViewModel* m_student = nullptr;
+};
+
+// One card of the checklists page: a list with its entries.
+class ChecklistItemGroup : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(vellora::BaseChecklistViewModel* list READ List CONSTANT)
+    Q_PROPERTY(QList<QObject*> items READ ItemObjects NOTIFY itemsChanged)
+
+public:
+    // Takes the list over.
+    explicit ChecklistItemGroup(BaseChecklistViewModel* list, QObject* parent = nullptr);
+
+    BaseChecklistViewModel* List() const { return m_list; }
+    QList<QObject*> ItemObjects() { return m_list->ItemObjects(); }
+
+Q_SIGNALS:
+    void itemsChanged();
+
+private:
+    BaseChecklistViewModel* m_list;
+};
+
+} // namespace vellora
