@@ -20,8 +20,9 @@ using namespace composition;
 std::vector<Row> BuildRows()
 {
     Feature features;
-    for (void (*compose)(Feature&) : {&ComposeShell, &ComposeHome, &ComposeCourses, &ComposeStudents,
-                                      &ComposeSchedule, &ComposeSync, &ComposeLesson, &ComposeGrading}) {
+    for (void (*compose)(Feature&) :
+         {&ComposeShell, &ComposeHome, &ComposeCourses, &ComposeStudents, &ComposeSchedule, &ComposeSync,
+          &ComposeLesson, &ComposeGrading, &ComposeChecklists}) {
         compose(features);
     }
 

@@ -76,9 +76,11 @@ const std::vector<DialogControlFactory::Registration>& DialogControlFactory::Pro
         {u"AcceptCancelDaysView"_s, u"AcceptCancelDaysView"_s, u"Views/Schedule/AcceptCancelDaysView.qml"_s},
         {u"ConnectToCalendarView"_s, u"ConnectToCalendarView"_s},
         {u"ChooseCalendarsView"_s, u"ChooseCalendarsView"_s},
-        {u"AddChecklistDialogControl"_s, u"AddChecklistDialogView"_s},
-        {u"EditChecklistTemplate"_s, u"EditChecklistView"_s},
-        {u"AddTodoListDialogView"_s, u"AddTodoListDialogView"_s},
+        {u"AddChecklistDialogControl"_s, u"AddChecklistDialogView"_s,
+         u"Views/Checklists/AddChecklistDialogView.qml"_s},
+        {u"EditChecklistTemplate"_s, u"EditChecklistView"_s, u"Views/Checklists/EditChecklistView.qml"_s},
+        {u"AddTodoListDialogView"_s, u"AddTodoListDialogView"_s,
+         u"Views/Checklists/AddTodoListDialogView.qml"_s},
     };
     return registrations;
 }

@@ -115,6 +115,7 @@ void ComposeSchedule(Feature& feature);
 void ComposeGrading(Feature& feature);
 void ComposeSync(Feature& feature);
 void ComposeLesson(Feature& feature);
+void ComposeChecklists(Feature& feature);
 
 // The sync service with its dialogs, and the automatic sync: rows of the shared services.
 Row SyncServiceRow(Group group);

@@ -30,6 +30,8 @@ class AddAttendanceDialogViewModel;
 class AddCourseViewModel;
 class AddLessonViewModel;
 class AddStudentToCourseViewModel;
+class CourseAppointmentPreparationsViewModel;
+struct ChecklistServices;
 class ILogger;
 class IRequestScopeFactory;
 class MainViewModel;
@@ -76,6 +78,11 @@ std::unique_ptr<AddAppointmentViewModel> MakeAddAppointment(ServiceProvider& s, 
 AgendaServices AgendaServicesOf(ServiceProvider& s, MainViewModel& main);
 // Attendance for a course and lesson still to be chosen.
 std::unique_ptr<AddAttendanceDialogViewModel> MakeAddAttendance(ServiceProvider& s);
+
+// Checklists.
+ChecklistServices ChecklistServicesOf(ServiceProvider& s);
+// The lesson page's preparations tab, not yet given its course and lesson.
+std::unique_ptr<CourseAppointmentPreparationsViewModel> MakePreparations(ServiceProvider& s);
 
 } // namespace composition
 } // namespace vellora

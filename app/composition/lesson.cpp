@@ -16,6 +16,7 @@
 #include "viewmodels/common/messenger.h"
 #include "viewmodels/lesson/courseappointmentattendancesviewmodel.h"
 #include "viewmodels/lesson/courseappointmentlessonplanningviewmodel.h"
+#include "viewmodels/lesson/courseappointmentpreparationsviewmodel.h"
 #include "viewmodels/lesson/courseappointmentviewmodel.h"
 #include "viewmodels/lesson/editattendanceviewmodel.h"
 #include "viewmodels/lesson/editseatingplanviewmodel.h"
@@ -67,12 +68,18 @@ std::unique_ptr<CourseAppointmentLessonPlanningViewModel> MakePlanning(ServicePr
 
 std::unique_ptr<CourseAppointmentViewModel> MakeLessonPage(ServiceProvider& s)
 {
-    return std::make_unique<CourseAppointmentViewModel>(LessonPageServices{
-        s.GetRequiredService<DataService>(), s.GetRequiredService<INavigationService>(),
-        s.GetRequiredService<IDispatcherService>(), s.GetRequiredService<IMessageBoxService>(),
-        s.GetRequiredService<Messenger>(), LoggerOf(s), [&s] { return MakeAttendances(s); },
+    LessonPageServices services{
+        s.GetRequiredService<DataService>(),
+        s.GetRequiredService<INavigationService>(),
+        s.GetRequiredService<IDispatcherService>(),
+        s.GetRequiredService<IMessageBoxService>(),
+        s.GetRequiredService<Messenger>(),
+        LoggerOf(s),
+        [&s] { return MakeAttendances(s); },
         [&s] { return std::make_unique<AppointmentViewModel>(AppointmentServicesOf(s)); },
-        [&s] { return MakePlanning(s); }});
+        [&s] { return MakePlanning(s); }};
+    services.createPreparations = [&s] { return MakePreparations(s); };
+    return std::make_unique<CourseAppointmentViewModel>(std::move(services));
 }
 
 std::unique_ptr<EditSeatingPlanViewModel> MakeEditSeatingPlan(ServiceProvider& s)

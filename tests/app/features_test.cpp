@@ -61,6 +61,9 @@ const FeatureCase ProgramFeatures[] = {
      {u"Views.GradingTreeView"_s},
      {u"AddGradingKeyTemplate"_s, u"CreateGradingCriteriaTemplate"_s, u"EditGradingCriteriaTemplate"_s,
       u"EditFinalScoreTemplate"_s, u"EditGradingCriteriaWeightTemplate"_s, u"ChooseGradeTemplate"_s}},
+    {"Checklists",
+     {u"Views.ChecklistsView"_s},
+     {u"AddChecklistDialogTemplate"_s, u"AddTodoListDialogTemplate"_s, u"EditChecklistTemplate"_s}},
 };
 
 // Test names carry the feature, not the bytes of the case.

@@ -1,6 +1,7 @@
 #include "gallerypages.h"
 
 #include "busyweek.h"
+#include "checklistsdemo.h"
 #include "coursedialogs.h"
 #include "democommand.h"
 #include "homedemo.h"
@@ -87,6 +88,14 @@ const std::vector<GalleryPage>& GalleryPages()
         {QStringLiteral("lesson-attendance-dialog"), QStringLiteral("qrc:/Vellora/Gallery/LessonGallery.qml"), {1100, 760}, [](QObject& owner) { return LessonDialogProperties(owner, LessonDialog::Attendance); }},
         {QStringLiteral("lesson-remark-dialog"), QStringLiteral("qrc:/Vellora/Gallery/LessonGallery.qml"), {1100, 760}, [](QObject& owner) { return LessonDialogProperties(owner, LessonDialog::Remark); }},
         {QStringLiteral("lesson-legend"), QStringLiteral("qrc:/Vellora/Gallery/LessonGallery.qml"), {1100, 900}, [](QObject& owner) { return LessonDialogProperties(owner, LessonDialog::Legend); }},
+        {QStringLiteral("checklists"), QStringLiteral("qrc:/Vellora/Gallery/ChecklistsGallery.qml"), {1100, 900}, [](QObject& owner) { return ChecklistsPageProperties(owner, ChecklistsShot::Cards); }},
+        {QStringLiteral("checklists-empty"), QStringLiteral("qrc:/Vellora/Gallery/ChecklistsGallery.qml"), {1100, 700}, [](QObject& owner) { return ChecklistsPageProperties(owner, ChecklistsShot::Empty); }},
+        {QStringLiteral("checklists-add-checklist"), QStringLiteral("qrc:/Vellora/Gallery/ChecklistsGallery.qml"), {1100, 760}, [](QObject& owner) { return ChecklistsDialogProperties(owner, ChecklistsDialog::AddChecklist); }},
+        {QStringLiteral("checklists-add-todos"), QStringLiteral("qrc:/Vellora/Gallery/ChecklistsGallery.qml"), {1100, 760}, [](QObject& owner) { return ChecklistsDialogProperties(owner, ChecklistsDialog::AddTodoList); }},
+        {QStringLiteral("checklists-edit-checklist"), QStringLiteral("qrc:/Vellora/Gallery/ChecklistsGallery.qml"), {1100, 760}, [](QObject& owner) { return ChecklistsDialogProperties(owner, ChecklistsDialog::EditChecklist); }},
+        {QStringLiteral("lesson-preparations-hint"), QStringLiteral("qrc:/Vellora/Gallery/PreparationsGallery.qml"), {1100, 760}, [](QObject& owner) { return PreparationsProperties(owner, PreparationsShot::Hint); }},
+        {QStringLiteral("lesson-preparations"), QStringLiteral("qrc:/Vellora/Gallery/PreparationsGallery.qml"), {1100, 760}, [](QObject& owner) { return PreparationsProperties(owner, PreparationsShot::List); }},
+        {QStringLiteral("lesson-preparations-text"), QStringLiteral("qrc:/Vellora/Gallery/PreparationsGallery.qml"), {1100, 760}, [](QObject& owner) { return PreparationsProperties(owner, PreparationsShot::FreeText); }},
         {QStringLiteral("students-import"), QStringLiteral("qrc:/Vellora/UI/Views/Students/ImportStudentsView.qml"), {460, 520}, [](QObject& owner) { return ImportStudentsProperties(owner); }},
     };
     // clang-format on

@@ -71,9 +71,12 @@ Rectangle {
                 objectName: "LessonPlanningView"
                 viewModel: page.viewModel.planning
             }
-            // OneNote and preparations come with their facets.
+            // OneNote comes with its facet.
             Item {}
-            Item {}
+            PreparationsView {
+                objectName: "PreparationsView"
+                viewModel: page.viewModel.preparations
+            }
         }
 
         BottomAppBar {

@@ -1,0 +1,287 @@
+#include "programwindow.h"
+
+#include "contracts/inavigationservice.h"
+#include "core/dataservice.h"
+#include "core/tablemapping.h"
+#include "models/attendance.h"
+#include "models/checklist.h"
+#include "viewmodels/checklists/checklistssettingsviewmodel.h"
+#include "viewmodels/lesson/courseappointmentpreparationsviewmodel.h"
+#include "viewmodels/lesson/courseappointmentviewmodel.h"
+
+#include <QtQml/qqmlextensionplugin.h>
+
+#include <SQLiteCpp/SQLiteCpp.h>
+
+Q_IMPORT_QML_PLUGIN(Vellora_UIPlugin)
+Q_IMPORT_QML_PLUGIN(Vellora_StylePlugin)
+Q_IMPORT_QML_PLUGIN(Vellora_AppPlugin)
+
+using namespace Qt::StringLiterals;
+
+namespace vellora {
+namespace {
+
+// The teacher's way through the checklists page and the lesson's preparations in the real program
+// over the demo school, each step read back from the database file.
+class ChecklistsWindow : public ProgramWindow
+{
+protected:
+    DataService& Data() { return provider.GetRequiredService<DataService>(); }
+    INavigationService& Navigation() { return provider.GetRequiredService<INavigationService>(); }
+
+    QQuickItem* Named(const QString& name, QQuickItem* root = nullptr)
+    {
+        return FindIf([&](QQuickItem* item) { return item->objectName() == name; }, root);
+    }
+    QQuickItem* WaitForNamed(const QString& name, QQuickItem* root = nullptr)
+    {
+        QQuickItem* found = nullptr;
+        return QTest::qWaitFor([&] { return (found = Named(name, root)) != nullptr; }, 5000) ? found
+                                                                                             : nullptr;
+    }
+    QQuickItem* WaitFor(const std::function<bool(QQuickItem*)>& wanted)
+    {
+        QQuickItem* found = nullptr;
+        return QTest::qWaitFor([&] { return (found = FindIf(wanted)) != nullptr; }, 5000) ? found : nullptr;
+    }
+    void Click(QQuickItem* item, QPointF at = QPointF(-1, -1))
+    {
+        ASSERT_NE(item, nullptr);
+        const QPointF local = at.x() < 0 ? QPointF(item->width() / 2, item->height() / 2) : at;
+        QTest::mouseClick(window->Window(), Qt::LeftButton, {}, item->mapToScene(local).toPoint());
+        Settle();
+    }
+    // Types the text into the focused field; a line break is the Return key.
+    void Type(const QString& text)
+    {
+        for (const QChar c : text) {
+            if (c == u'\n') {
+                QTest::keyClick(window->Window(), Qt::Key_Return);
+            } else {
+                QTest::keyClick(window->Window(), c.toLatin1());
+            }
+        }
+        Settle();
+    }
+    ChecklistsSettingsViewModel* Page()
+    {
+        return qobject_cast<ChecklistsSettingsViewModel*>(Navigation().CurrentViewModel());
+    }
+    bool Loaded() { return Page() != nullptr && !Page()->IsLoading() && Page()->Checklists().has_value(); }
+    // Picks an entry of the page's add menu.
+    void Add(const QString& entry)
+    {
+        Click(Named(u"AddButton"_s));
+        Click(WaitFor([&](QQuickItem* item) {
+            return item->inherits("QQuickMenuItem") && item->property("text").toString() == entry;
+        }));
+    }
+    // The card of the first list the test accepts, scrolled into view and opened.
+    QQuickItem* OpenCard(const std::function<bool(BaseChecklistViewModel*)>& wanted)
+    {
+        const QList<ChecklistItemGroup*> groups = Page()->Checklists().value_or(QList<ChecklistItemGroup*>());
+        const auto group = std::find_if(groups.begin(), groups.end(),
+                                        [&](ChecklistItemGroup* g) { return wanted(g->List()); });
+        if (group == groups.end()) {
+            return nullptr;
+        }
+        QQuickItem* list = Named(u"ChecklistsScrollViewer"_s);
+        if (list == nullptr) {
+            return nullptr;
+        }
+        // ListView.Beginning
+        QMetaObject::invokeMethod(list, "positionViewAtIndex",
+                                  Q_ARG(int, static_cast<int>(group - groups.begin())), Q_ARG(int, 1));
+        Settle();
+        QQuickItem* card = WaitFor([&](QQuickItem* item) {
+            return qvariant_cast<ChecklistItemGroup*>(item->property("group")) == *group;
+        });
+        if (card != nullptr && !card->property("expanded").toBool()) {
+            Click(Named(u"ExpanderHeader"_s, card), QPointF(10, 10));
+        }
+        return card;
+    }
+    QQuickItem* OpenCard(const QString& subtitle)
+    {
+        return OpenCard([&](BaseChecklistViewModel* list) { return list->DisplaySubTitle() == subtitle; });
+    }
+    // The entry rows of an opened card.
+    QList<QQuickItem*> Rows(QQuickItem* card)
+    {
+        QList<QQuickItem*> rows;
+        std::function<void(QQuickItem*)> walk = [&](QQuickItem* item) {
+            if (item->objectName() == u"ChecklistEntryRow"_s && item->isVisible()) {
+                rows << item;
+            }
+            for (QQuickItem* child : item->childItems()) {
+                walk(child);
+            }
+        };
+        walk(card);
+        return rows;
+    }
+
+    int Count(const QString& sql, int argument)
+    {
+        SQLite::Database db(Data().DBPath().toStdString(), SQLite::OPEN_READONLY);
+        SQLite::Statement query(db, sql.toStdString());
+        query.bind(1, argument);
+        return query.executeStep() ? query.getColumn(0).getInt() : -1;
+    }
+    template <typename Record>
+    QString Table()
+    {
+        return TableMapping::TableOf(Record::Descriptor());
+    }
+    std::optional<Checklist> ListTitled(const QString& title)
+    {
+        for (const QString& type : {Checklist::ChecklistType(), Checklist::TodoType()}) {
+            for (const Checklist& list : Data().GetChecklists(type)) {
+                if (list.title == title) {
+                    return list;
+                }
+            }
+        }
+        return std::nullopt;
+    }
+    int Ticked(int checklistId)
+    {
+        return Count(u"SELECT COUNT(*) FROM \"%1\" WHERE checklistFK = ? AND completed = 1"_s.arg(
+                         Table<ChecklistEntry>()),
+                     checklistId);
+    }
+    QString StatusOf(int attendanceId)
+    {
+        SQLite::Database db(Data().DBPath().toStdString(), SQLite::OPEN_READONLY);
+        SQLite::Statement query(
+            db,
+            u"SELECT attendancestatusFK FROM \"%1\" WHERE id = ?"_s.arg(Table<Attendance>()).toStdString());
+        query.bind(1, attendanceId);
+        return query.executeStep() ? QString::fromStdString(query.getColumn(0).getString()) : QString();
+    }
+};
+
+TEST_F(ChecklistsWindow, AddsTicksAndExcusesFromThePaneAndPreparesALesson)
+{
+    StartUp(QSize(1280, 800));
+    // A late student in the course's latest lesson that has begun.
+    const Course course = Data().GetCourses(false, false).first();
+    const DateTime today = DateTime::Today();
+    std::optional<Appointment> lesson;
+    for (const Appointment& candidate : Data().GetAppointments(course, true)) {
+        if (candidate.firstDay <= today && candidate.firstDay >= today.AddDays(-300) &&
+            (!lesson || candidate.firstDay > lesson->firstDay)) {
+            lesson = candidate;
+        }
+    }
+    ASSERT_TRUE(lesson);
+    const QList<CourseMembership> members = Data().GetCourseMemberships(course.id);
+    ASSERT_FALSE(members.isEmpty());
+    Attendance late = *Data().GetAttendance(members.first(), *lesson, true);
+    late.attendancestatusFK = AttendanceStatusExtensions::GetDBId(AttendanceStatusEnum::Late);
+    Data().InsertOrUpdateAttendance(late);
+
+    Main().ShowChecklistsCommand()->execute();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Loaded(); }, 5000));
+
+    // A to-do list of three lines, through the add menu and its dialog.
+    Add(u"Todo"_s);
+    Click(WaitForNamed(u"TitleField"_s));
+    Type(u"Exam week"_s);
+    Click(Named(u"TodosField"_s));
+    Type(u"Print\nPack\nBoard"_s);
+    Click(Named(u"PrimaryButton"_s));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ListTitled(u"Exam week"_s).has_value(); }, 5000));
+    const Checklist todos = *ListTitled(u"Exam week"_s);
+    EXPECT_FALSE(todos.courseFK);
+    EXPECT_EQ(Data().GetChecklistEntries(todos).size(), 3);
+
+    // A student checklist of the first course.
+    Add(u"Checklists"_s);
+    Click(WaitForNamed(u"TitleField"_s));
+    Type(u"Trip"_s);
+    Click(Named(u"PrimaryButton"_s));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ListTitled(u"Trip"_s).has_value(); }, 5000));
+    const Checklist trip = *ListTitled(u"Trip"_s);
+    ASSERT_TRUE(trip.courseFK);
+    EXPECT_EQ(Data().GetChecklistEntries(trip).size(), Data().GetCourseMemberships(*trip.courseFK).size());
+
+    // The year's window shows the lesson.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Loaded(); }, 5000));
+    for (TimeFilterViewModel* filter : Page()->CreatedTimeFilters()) {
+        if (filter->Span().Days() == 365) {
+            Page()->SetSelectedTimeFilter(filter);
+        }
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Loaded(); }, 5000));
+
+    // A tap on a row ticks it and stores the tick.
+    QQuickItem* todoCard = OpenCard(u"Exam week"_s);
+    ASSERT_NE(todoCard, nullptr);
+    ASSERT_EQ(Rows(todoCard).size(), 3);
+    Click(Rows(todoCard).first());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Ticked(todos.id) == 1; }, 5000));
+    EXPECT_EQ(Named(u"CompletedText"_s, todoCard)->property("text").toString(), u"1/3"_s);
+
+    QQuickItem* tripCard = OpenCard(u"Trip"_s);
+    ASSERT_NE(tripCard, nullptr);
+    Click(Rows(tripCard).first(), QPointF(80, 10));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Ticked(trip.id) == 1; }, 5000));
+
+    // The late student: ticked now, excused when the page is left.
+    QQuickItem* attendanceCard = OpenCard([&](BaseChecklistViewModel* list) {
+        auto* attendance = qobject_cast<AttendanceListViewModel*>(list);
+        return attendance != nullptr && attendance->Appointment.id == lesson->id;
+    });
+    ASSERT_NE(attendanceCard, nullptr);
+    const QList<QQuickItem*> lateRows = Rows(attendanceCard);
+    const auto lateRow = std::find_if(lateRows.begin(), lateRows.end(), [&](QQuickItem* row) {
+        auto* entry = qvariant_cast<AttendanceListItemViewModel*>(row->property("entry"));
+        return entry != nullptr && entry->Attendance().id == late.id;
+    });
+    ASSERT_NE(lateRow, lateRows.end());
+    Click(*lateRow);
+    EXPECT_EQ(StatusOf(late.id), u"late"_s);
+
+    // Another course and back: the excusal is stored before the cards are replaced.
+    Page()->SetSelectedCourseIndex(Page()->Courses()->size() - 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Loaded(); }, 5000));
+    Page()->SetSelectedCourseIndex(0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Loaded(); }, 5000));
+    SavePicture(u"checklists-program-en.png"_s);
+    Main().ShowHomeCommand()->execute();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return StatusOf(late.id) == u"excused_late"_s; }, 5000));
+
+    // Three preparations on the lesson, one ticked.
+    test::WaitFor(Navigation().NavigateTo(
+        u"Views.LessonView"_s, u"Views.CourseDetailView___%1___%2"_s.arg(course.id).arg(lesson->id)));
+    auto* lessonPage = qobject_cast<CourseAppointmentViewModel*>(Navigation().CurrentViewModel());
+    ASSERT_NE(lessonPage, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return lessonPage->Preparations()->IsLoaded(); }, 5000));
+    Click(Named(u"PreparationsTab"_s));
+    QQuickItem* hint = WaitForNamed(u"NoPreparationsHint"_s);
+    ASSERT_NE(hint, nullptr);
+    Click(FindIf([](QQuickItem* item) { return item->inherits("QQuickButton"); }, hint));
+    ASSERT_EQ(OpenDialogs(), 1);
+    Click(FindIf([](QQuickItem* item) { return item->inherits("QQuickTextArea"); },
+                 WaitForNamed(u"DialogBuiltInContent"_s)));
+    Type(u"Chalk\nMaps\nQuiz"_s);
+    Click(WaitForNamed(u"PrimaryButton"_s));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return lessonPage->Preparations()->TodoList() != nullptr; }, 5000));
+    const std::optional<Checklist> prepared = Data().GetTodoList(*lesson);
+    ASSERT_TRUE(prepared);
+    EXPECT_EQ(prepared->title, u"Preparations"_s);
+    EXPECT_EQ(Data().GetChecklistEntries(*prepared).size(), 3);
+    QQuickItem* box = WaitFor([](QQuickItem* item) {
+        return item->inherits("QQuickCheckBox") && item->property("text").toString() == u"Maps"_s;
+    });
+    Click(box);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Ticked(prepared->id) == 1; }, 5000));
+    SavePicture(u"preparations-program-en.png"_s);
+
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
+}
+
+} // namespace
+} // namespace vellora

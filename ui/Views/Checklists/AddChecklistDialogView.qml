@@ -1,0 +1,58 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Vellora.UI
+
+// The content of the dialog that creates a student checklist: title, course and due date.
+ColumnLayout {
+    id: root
+
+    required property AddCoreChecklistViewModel viewModel
+
+    implicitWidth: 420
+    spacing: 10
+
+    Label {
+        text: Tr.text("Title")
+        color: Theme.textColor
+        font.pixelSize: Theme.fontSize
+    }
+    TextField {
+        objectName: "TitleField"
+        Layout.fillWidth: true
+        visible: root.viewModel.showTitle
+        text: root.viewModel.title
+        placeholderText: Tr.text("TitleWatermark")
+        font.pixelSize: Theme.fontSize
+        focus: true
+        onTextEdited: root.viewModel.title = text
+    }
+    Label {
+        text: Tr.text("Course")
+        color: Theme.textColor
+        font.pixelSize: Theme.fontSize
+    }
+    CourseChoice {
+        objectName: "CourseBox"
+        Layout.fillWidth: true
+        visible: root.viewModel.showCourseSelection
+        courses: root.viewModel.courses
+        selectedIndex: root.viewModel.selectedCourseIndex
+        onPicked: index => root.viewModel.selectedCourseIndex = index
+    }
+    Label {
+        text: Tr.text("DueDate")
+        color: Theme.textColor
+        font.pixelSize: Theme.fontSize
+    }
+    DatePicker {
+        id: dueDate
+        objectName: "DueDatePicker"
+        Layout.fillWidth: true
+        selectedDate: root.viewModel.selectedDate
+        onPicked: date => {
+            root.viewModel.selectedDate = date
+            dueDate.selectedDate = Qt.binding(() => root.viewModel.selectedDate)
+        }
+    }
+}

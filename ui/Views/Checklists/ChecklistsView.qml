@@ -1,0 +1,125 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Vellora.UI
+
+// The checklists page: the course and time-window choices, the hide-done switch and one card per
+// list of the window. What a card holds that is not stored yet is stored when another page covers
+// this one and when it goes.
+Page {
+    id: page
+
+    required property ChecklistsSettingsViewModel viewModel
+    // Wider than tall, the list keeps a readable width in the middle.
+    readonly property bool isPortrait: page.width <= page.height
+
+    addMenuItems: page.viewModel.addMenuItems
+
+    onEnabledChanged: if (!page.enabled) page.viewModel.saveChanges()
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 0
+
+        ComboBox {
+            id: courses
+            objectName: "CourseFilter"
+            Layout.alignment: Qt.AlignHCenter
+            Layout.minimumWidth: 250
+            enabled: !page.viewModel.isLoading
+            model: page.viewModel.courses
+            textRole: "displayLongTitle"
+            currentIndex: page.viewModel.selectedCourseIndex
+            font.pixelSize: Theme.fontSize
+            onActivated: index => page.viewModel.selectedCourseIndex = index
+
+            contentItem: Text {
+                leftPadding: 8
+                verticalAlignment: Text.AlignVCenter
+                text: courses.displayText
+                elide: Text.ElideRight
+                font.pixelSize: Theme.fontSize
+                color: page.viewModel.selectedCourse !== null
+                       ? Converters.textColorOnLight(page.viewModel.selectedCourse.color) : Theme.textColor
+            }
+        }
+        ComboBox {
+            objectName: "TimeFilter"
+            Layout.alignment: Qt.AlignHCenter
+            Layout.topMargin: 10
+            Layout.minimumWidth: 250
+            implicitContentWidthPolicy: ComboBox.WidestText
+            enabled: !page.viewModel.isLoading
+            model: page.viewModel.timeFilters
+            textRole: "displayTitle"
+            currentIndex: page.viewModel.selectedTimeFilterIndex
+            font.pixelSize: Theme.fontSize
+            onActivated: index => page.viewModel.selectedTimeFilterIndex = index
+        }
+        CheckBox {
+            objectName: "HideDoneEntries"
+            Layout.alignment: Qt.AlignHCenter
+            Layout.topMargin: 10
+            text: Tr.text("ChecklistsHideDoneEntries")
+            font.pixelSize: Theme.fontSize
+            checked: page.viewModel.hideDoneEntries
+            onToggled: page.viewModel.hideDoneEntries = checked
+        }
+        Rectangle {
+            Layout.fillWidth: true
+            Layout.topMargin: 10
+            Layout.bottomMargin: 10
+            Layout.preferredHeight: 1
+            color: Theme.lightGrey
+        }
+        Item {
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+
+            ListView {
+                id: cards
+                objectName: "ChecklistsScrollViewer"
+                anchors.top: parent.top
+                anchors.bottom: parent.bottom
+                anchors.horizontalCenter: parent.horizontalCenter
+                width: page.isPortrait ? parent.width : Math.min(parent.width, 720)
+                clip: true
+                spacing: 5
+                model: page.viewModel.checklists
+                ScrollBar.vertical: ScrollBar {}
+
+                delegate: ChecklistCard {
+                    id: cardItem
+                    required property ChecklistItemGroup modelData
+                    group: cardItem.modelData
+                    width: ListView.view.width
+                }
+            }
+            Text {
+                objectName: "NoChecklistsHint"
+                anchors.left: parent.left
+                anchors.right: parent.right
+                anchors.top: parent.top
+                horizontalAlignment: Text.AlignHCenter
+                visible: !page.viewModel.hasChecklists && !page.viewModel.isLoading
+                         && page.viewModel.loadErrorText.length === 0
+                text: Tr.text("HintBoxNoChecklistsText")
+                wrapMode: Text.Wrap
+                color: Theme.textColor
+                font.pixelSize: Theme.fontSize
+            }
+            Text {
+                objectName: "LoadErrorText"
+                anchors.left: parent.left
+                anchors.right: parent.right
+                anchors.top: parent.top
+                horizontalAlignment: Text.AlignHCenter
+                visible: page.viewModel.loadErrorText.length > 0
+                text: page.viewModel.loadErrorText
+                wrapMode: Text.Wrap
+                color: Theme.attentionFg
+                font.pixelSize: Theme.fontSize
+            }
+        }
+    }
+}

@@ -1,0 +1,45 @@
+import QtQuick
+import QtQuick.Controls
+import Vellora.UI
+
+// A drop-down of course view models, each shown by its long title in its colour.
+ComboBox {
+    id: box
+
+    // The course view models to choose from.
+    property var courses: []
+    property int selectedIndex: -1
+    signal picked(int index)
+
+    model: box.courses
+    textRole: "displayLongTitle"
+    currentIndex: box.selectedIndex
+    font.pixelSize: Theme.fontSize
+    onActivated: index => {
+        box.picked(index)
+        box.currentIndex = Qt.binding(() => box.selectedIndex)
+    }
+
+    contentItem: Text {
+        leftPadding: 8
+        verticalAlignment: Text.AlignVCenter
+        text: box.displayText
+        elide: Text.ElideRight
+        font.pixelSize: Theme.fontSize
+        color: box.currentIndex >= 0 && box.currentIndex < box.courses.length
+               ? Converters.textColorOnLight(box.courses[box.currentIndex].color) : Theme.textColor
+    }
+    delegate: ItemDelegate {
+        id: course
+        required property int index
+        required property var modelData
+        width: box.width
+        highlighted: box.highlightedIndex === course.index
+        contentItem: Text {
+            text: course.modelData.displayLongTitle
+            elide: Text.ElideRight
+            font.pixelSize: Theme.fontSize
+            color: Converters.textColorOnLight(course.modelData.color)
+        }
+    }
+}
