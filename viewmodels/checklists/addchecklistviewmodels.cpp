@@ -69,10 +69,9 @@ const QList<CourseViewModel*>& AddCoreChecklistViewModel::Courses()
     return *m_courses;
 }
 
-QList<QObject*> AddCoreChecklistViewModel::CourseObjects()
+QVariantList AddCoreChecklistViewModel::CourseObjects()
 {
-    const QList<CourseViewModel*>& courses = Courses();
-    return QList<QObject*>(courses.begin(), courses.end());
+    return ObjectList(Courses());
 }
 
 CourseViewModel* AddCoreChecklistViewModel::SelectedCourse()

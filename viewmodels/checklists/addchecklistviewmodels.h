@@ -27,7 +27,7 @@ class AddCoreChecklistViewModel : public QObject, public IDialogViewModel
 {
     Q_OBJECT
     Q_PROPERTY(QString title READ Title WRITE SetTitle NOTIFY titleChanged)
-    Q_PROPERTY(QList<QObject*> courses READ CourseObjects CONSTANT)
+    Q_PROPERTY(QVariantList courses READ CourseObjects CONSTANT)
     Q_PROPERTY(vellora::CourseViewModel* selectedCourse READ SelectedCourse NOTIFY selectedCourseChanged)
     Q_PROPERTY(int selectedCourseIndex READ SelectedCourseIndex WRITE SetSelectedCourseIndex NOTIFY
                    selectedCourseChanged)
@@ -52,7 +52,7 @@ public:
     void SetTitle(const QString& title);
     // The current courses (without hidden ones) in natural order of their titles; made on first read.
     virtual const QList<CourseViewModel*>& Courses();
-    QList<QObject*> CourseObjects();
+    QVariantList CourseObjects();
     // The first course on first read, until one is set.
     CourseViewModel* SelectedCourse();
     void SetSelectedCourse(CourseViewModel* course);
@@ -104,7 +104,7 @@ private:
 };
 
 // Creates a student checklist: one unticked entry for every student of the course.
-class AddChecklistViewModel : public AddCoreChecklistViewModel
+class AddChecklistViewModel : public vellora::AddCoreChecklistViewModel
 {
     Q_OBJECT
 
@@ -115,7 +115,7 @@ public:
 };
 
 // Creates a to-do list, of a course or (with "General todo" chosen) of none.
-class AddTodoListViewModel : public AddCoreChecklistViewModel
+class AddTodoListViewModel : public vellora::AddCoreChecklistViewModel
 {
     Q_OBJECT
     Q_PROPERTY(QString todos READ Todos WRITE SetTodos NOTIFY todosChanged)
@@ -147,7 +147,7 @@ private:
 };
 
 // Creates a lesson's preparations: a to-do list titled "Preparations" on the lesson's day.
-class AddPreparationListViewModel : public AddTodoListViewModel
+class AddPreparationListViewModel : public vellora::AddTodoListViewModel
 {
     Q_OBJECT
 

@@ -497,9 +497,9 @@ void ChecklistsSettingsViewModel::saveChanges()
     }
 }
 
-QList<QObject*> ChecklistsSettingsViewModel::CourseObjects() const
+QVariantList ChecklistsSettingsViewModel::CourseObjects() const
 {
-    return m_courses ? QList<QObject*>(m_courses->begin(), m_courses->end()) : QList<QObject*>();
+    return m_courses ? ObjectList(*m_courses) : QVariantList();
 }
 
 void ChecklistsSettingsViewModel::SetSelectedCourse(CourseViewModel* course)
@@ -552,10 +552,9 @@ QList<TimeFilterViewModel*> ChecklistsSettingsViewModel::TimeFilters() const
     return filters;
 }
 
-QList<QObject*> ChecklistsSettingsViewModel::TimeFilterObjects() const
+QVariantList ChecklistsSettingsViewModel::TimeFilterObjects() const
 {
-    const QList<TimeFilterViewModel*> filters = TimeFilters();
-    return QList<QObject*>(filters.begin(), filters.end());
+    return ObjectList(TimeFilters());
 }
 
 TimeFilterViewModel* ChecklistsSettingsViewModel::SelectedTimeFilter() const
@@ -607,14 +606,14 @@ void ChecklistsSettingsViewModel::SetHideDoneEntries(bool hide)
     StartLoad(true);
 }
 
-QList<QObject*> ChecklistsSettingsViewModel::ChecklistObjects() const
+QVariantList ChecklistsSettingsViewModel::ChecklistObjects() const
 {
-    return m_checklists ? QList<QObject*>(m_checklists->begin(), m_checklists->end()) : QList<QObject*>();
+    return m_checklists ? ObjectList(*m_checklists) : QVariantList();
 }
 
-QList<QObject*> ChecklistsSettingsViewModel::AddMenuItemObjects() const
+QVariantList ChecklistsSettingsViewModel::AddMenuItemObjects() const
 {
-    return QList<QObject*>(m_addMenuItems.begin(), m_addMenuItems.end());
+    return ObjectList(m_addMenuItems);
 }
 
 void ChecklistsSettingsViewModel::SetAddDialogOpen(bool open)

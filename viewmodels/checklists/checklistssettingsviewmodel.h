@@ -80,18 +80,18 @@ struct ChecklistsPageServices
 class ChecklistsSettingsViewModel : public QObject, public INavigationViewModel, public IPage
 {
     Q_OBJECT
-    Q_PROPERTY(QList<QObject*> addMenuItems READ AddMenuItemObjects CONSTANT)
+    Q_PROPERTY(QVariantList addMenuItems READ AddMenuItemObjects CONSTANT)
     Q_PROPERTY(bool isLoading READ IsLoading NOTIFY isLoadingChanged)
-    Q_PROPERTY(QList<QObject*> courses READ CourseObjects NOTIFY coursesChanged)
+    Q_PROPERTY(QVariantList courses READ CourseObjects NOTIFY coursesChanged)
     Q_PROPERTY(int selectedCourseIndex READ SelectedCourseIndex WRITE SetSelectedCourseIndex NOTIFY
                    selectedCourseChanged)
     Q_PROPERTY(vellora::CourseViewModel* selectedCourse READ SelectedCourse NOTIFY selectedCourseChanged)
-    Q_PROPERTY(QList<QObject*> timeFilters READ TimeFilterObjects CONSTANT)
+    Q_PROPERTY(QVariantList timeFilters READ TimeFilterObjects CONSTANT)
     Q_PROPERTY(int selectedTimeFilterIndex READ SelectedTimeFilterIndex WRITE SetSelectedTimeFilterIndex
                    NOTIFY selectedTimeFilterChanged)
     Q_PROPERTY(
         bool hideDoneEntries READ HideDoneEntries WRITE SetHideDoneEntries NOTIFY hideDoneEntriesChanged)
-    Q_PROPERTY(QList<QObject*> checklists READ ChecklistObjects NOTIFY checklistsChanged)
+    Q_PROPERTY(QVariantList checklists READ ChecklistObjects NOTIFY checklistsChanged)
     Q_PROPERTY(bool hasChecklists READ HasChecklists NOTIFY checklistsChanged)
     Q_PROPERTY(QString loadErrorText READ LoadErrorText NOTIFY loadErrorTextChanged)
     Q_PROPERTY(vellora::Command* addChecklistCommand READ AddChecklistCommand CONSTANT)
@@ -122,7 +122,7 @@ public:
     bool IsLoading() const { return m_runningLoads > 0; }
     // The course choice, headed by "All courses/classes"; none before the first load.
     const std::optional<QList<CourseViewModel*>>& Courses() const { return m_courses; }
-    QList<QObject*> CourseObjects() const;
+    QVariantList CourseObjects() const;
     CourseViewModel* SelectedCourse() const { return m_selectedCourse; }
     void SetSelectedCourse(CourseViewModel* course);
     int SelectedCourseIndex() const;
@@ -131,7 +131,7 @@ public:
     // The five windows in their order of creation, and as the choice lists them (by title).
     const QList<TimeFilterViewModel*>& CreatedTimeFilters() const { return m_timeFilters; }
     QList<TimeFilterViewModel*> TimeFilters() const;
-    QList<QObject*> TimeFilterObjects() const;
+    QVariantList TimeFilterObjects() const;
     TimeFilterViewModel* SelectedTimeFilter() const;
     void SetSelectedTimeFilter(TimeFilterViewModel* filter);
     int SelectedTimeFilterIndex() const;
@@ -142,12 +142,12 @@ public:
 
     // The cards; none before the first load.
     const std::optional<QList<ChecklistItemGroup*>>& Checklists() const { return m_checklists; }
-    QList<QObject*> ChecklistObjects() const;
+    QVariantList ChecklistObjects() const;
     bool HasChecklists() const { return m_checklists && !m_checklists->isEmpty(); }
     QString LoadErrorText() const { return m_loadErrorText; }
 
     QList<MenuItemViewModel*> AddMenuItems() const { return m_addMenuItems; }
-    QList<QObject*> AddMenuItemObjects() const;
+    QVariantList AddMenuItemObjects() const;
     Command* AddChecklistCommand() const { return m_addChecklist; }
     Command* AddTodoListCommand() const { return m_addTodoList; }
 

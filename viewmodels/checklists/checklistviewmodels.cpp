@@ -96,16 +96,10 @@ const std::optional<QList<BaseChecklistItemViewModel*>>& BaseChecklistViewModel:
     return m_items;
 }
 
-QList<QObject*> BaseChecklistViewModel::ItemObjects()
+QVariantList BaseChecklistViewModel::ItemObjects()
 {
-    QList<QObject*> objects;
-    if (const auto& items = Items()) {
-        objects.reserve(items->size());
-        for (BaseChecklistItemViewModel* item : *items) {
-            objects.append(item);
-        }
-    }
-    return objects;
+    const auto& items = Items();
+    return items ? ObjectList(*items) : QVariantList();
 }
 
 QCoro::Task<void> BaseChecklistViewModel::DispatchLoadItems()
@@ -189,10 +183,9 @@ QList<MenuItemViewModel*> BaseChecklistViewModel::MenuItems()
     return *m_menuItems;
 }
 
-QList<QObject*> BaseChecklistViewModel::MenuItemObjects()
+QVariantList BaseChecklistViewModel::MenuItemObjects()
 {
-    const QList<MenuItemViewModel*> items = MenuItems();
-    return QList<QObject*>(items.begin(), items.end());
+    return ObjectList(MenuItems());
 }
 
 Command* BaseChecklistViewModel::ShowDeleteChecklistFlyoutCommand()
@@ -742,10 +735,9 @@ QList<MenuItemViewModel*> BaseChecklistItemViewModel::MenuItems()
     return *m_menuItems;
 }
 
-QList<QObject*> BaseChecklistItemViewModel::MenuItemObjects()
+QVariantList BaseChecklistItemViewModel::MenuItemObjects()
 {
-    const QList<MenuItemViewModel*> items = MenuItems();
-    return QList<QObject*>(items.begin(), items.end());
+    return ObjectList(MenuItems());
 }
 
 Command* BaseChecklistItemViewModel::CheckCommand()

@@ -18,6 +18,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QVariantList>
 
 #include <qcoro/qcorotask.h>
 
@@ -61,6 +62,18 @@ struct ChecklistItemsData
     QList<StudentAttendanceAggregate> Attendances;
 };
 
+// The objects as QML reads a list of them.
+template <typename T>
+QVariantList ObjectList(const QList<T*>& objects)
+{
+    QVariantList list;
+    list.reserve(objects.size());
+    for (T* object : objects) {
+        list.append(QVariant::fromValue<QObject*>(object));
+    }
+    return list;
+}
+
 // Shows a failed change to the teacher and logs it; the caller has already put the view back to
 // what is stored.
 void TellChecklistFailure(const ChecklistServices& services, const std::exception& error);
@@ -71,13 +84,13 @@ void TellChecklistFailure(const ChecklistServices& services, const std::exceptio
 class BaseChecklistViewModel : public QObject
 {
     Q_OBJECT
-    Q_PROPERTY(QList<QObject*> items READ ItemObjects NOTIFY itemsChanged)
+    Q_PROPERTY(QVariantList items READ ItemObjects NOTIFY itemsChanged)
     Q_PROPERTY(bool isEditable READ IsEditable CONSTANT)
     Q_PROPERTY(QString displayTitle READ DisplayTitle NOTIFY titlesChanged)
     Q_PROPERTY(QString displaySubTitle READ DisplaySubTitle NOTIFY titlesChanged)
     Q_PROPERTY(QString color READ Color NOTIFY titlesChanged)
     Q_PROPERTY(QString displayCompletedText READ DisplayCompletedText NOTIFY displayCompletedTextChanged)
-    Q_PROPERTY(QList<QObject*> menuItems READ MenuItemObjects CONSTANT)
+    Q_PROPERTY(QVariantList menuItems READ MenuItemObjects CONSTANT)
     Q_PROPERTY(
         vellora::Command* showDeleteChecklistFlyoutCommand READ ShowDeleteChecklistFlyoutCommand CONSTANT)
     Q_PROPERTY(vellora::Command* showEditChecklistFlyoutCommand READ ShowEditChecklistFlyoutCommand CONSTANT)
@@ -92,7 +105,7 @@ public:
     // load was asked for starts one.
     const std::optional<QList<BaseChecklistItemViewModel*>>& Items();
     bool HasItems() const { return m_items.has_value(); }
-    QList<QObject*> ItemObjects();
+    QVariantList ItemObjects();
     // (Re)reads the entries: the records on a worker, the entries made here.
     QCoro::Task<void> DispatchLoadItems();
     // Makes the entries from records read elsewhere (the page reads every card's at once).
@@ -102,7 +115,7 @@ public:
 
     QString DisplayCompletedText() const;
     QList<MenuItemViewModel*> MenuItems();
-    QList<QObject*> MenuItemObjects();
+    QVariantList MenuItemObjects();
 
     virtual bool IsEditable() const { return false; }
     virtual QString DisplayTitle() = 0;
@@ -152,7 +165,7 @@ private:
 
 // A stored list: a student checklist or a to-do list. It is the data context of its own edit
 // dialog.
-class CoreCheckListViewModel : public BaseChecklistViewModel, public IDialogViewModel
+class CoreCheckListViewModel : public vellora::BaseChecklistViewModel, public IDialogViewModel
 {
     Q_OBJECT
     Q_PROPERTY(QString editTitle READ EditTitle WRITE SetEditTitle NOTIFY editTitleChanged)
@@ -222,7 +235,7 @@ private:
 };
 
 // A student checklist: one entry per student with a done flag and a remark.
-class ChecklistViewModel : public CoreCheckListViewModel
+class ChecklistViewModel : public vellora::CoreCheckListViewModel
 {
     Q_OBJECT
 
@@ -243,7 +256,7 @@ private:
 };
 
 // A to-do list: of a course, of a lesson (its preparations) or of nothing.
-class TodoListViewModel : public CoreCheckListViewModel
+class TodoListViewModel : public vellora::CoreCheckListViewModel
 {
     Q_OBJECT
     Q_PROPERTY(QString editTodos READ EditTodos WRITE SetEditTodos NOTIFY editTodosChanged)
@@ -286,7 +299,7 @@ private:
 
 // The late and unexcused students of one lesson. Nothing of it is stored as a list: a ticked entry
 // excuses its attendance when the list is saved.
-class AttendanceListViewModel : public BaseChecklistViewModel
+class AttendanceListViewModel : public vellora::BaseChecklistViewModel
 {
     Q_OBJECT
 
@@ -326,7 +339,7 @@ class BaseChecklistItemViewModel : public QObject
     Q_PROPERTY(QString displayTitle READ DisplayTitle NOTIFY displayTitleChanged)
     Q_PROPERTY(QString displaySubTitle READ DisplaySubTitle NOTIFY displayTitleChanged)
     Q_PROPERTY(vellora::StudentViewModel* student READ Student CONSTANT)
-    Q_PROPERTY(QList<QObject*> menuItems READ MenuItemObjects CONSTANT)
+    Q_PROPERTY(QVariantList menuItems READ MenuItemObjects CONSTANT)
     Q_PROPERTY(vellora::Command* checkCommand READ CheckCommand CONSTANT)
     Q_PROPERTY(vellora::Command* editCommand READ EditCommand CONSTANT)
     Q_PROPERTY(vellora::Command* removeCommand READ RemoveCommand CONSTANT)
@@ -358,7 +371,7 @@ public:
     virtual StudentViewModel* Student() const { return nullptr; }
 
     QList<MenuItemViewModel*> MenuItems();
-    QList<QObject*> MenuItemObjects();
+    QVariantList MenuItemObjects();
     Command* CheckCommand();
     Command* EditCommand();
     Command* RemoveCommand();
@@ -392,7 +405,7 @@ private:
 
 // A stored entry: its done flag is stored when it is ticked; its remark can be edited and the entry
 // removed.
-class CoreChecklistItemViewModel : public BaseChecklistItemViewModel
+class CoreChecklistItemViewModel : public vellora::BaseChecklistItemViewModel
 {
     Q_OBJECT
     Q_PROPERTY(vellora::Command* saveRemarkCommand READ SaveRemarkCommand CONSTANT)
@@ -426,7 +439,7 @@ private:
 };
 
 // An entry of a student checklist: the student with a remark.
-class ChecklistItemViewModel : public CoreChecklistItemViewModel
+class ChecklistItemViewModel : public vellora::CoreChecklistItemViewModel
 {
     Q_OBJECT
 
@@ -445,7 +458,7 @@ private:
 };
 
 // An entry of a to-do list: the to-do's text.
-class TodoListItemViewModel : public CoreChecklistItemViewModel
+class TodoListItemViewModel : public vellora::CoreChecklistItemViewModel
 {
     Q_OBJECT
 
@@ -460,7 +473,7 @@ protected:
 };
 
 // A late or unexcused student of a lesson; ticked and saved, the attendance is excused.
-class AttendanceListItemViewModel : public BaseChecklistItemViewModel
+class AttendanceListItemViewModel : public vellora::BaseChecklistItemViewModel
 {
     Q_OBJECT
 
@@ -490,14 +503,14 @@ class ChecklistItemGroup : public QObject
 {
     Q_OBJECT
     Q_PROPERTY(vellora::BaseChecklistViewModel* list READ List CONSTANT)
-    Q_PROPERTY(QList<QObject*> items READ ItemObjects NOTIFY itemsChanged)
+    Q_PROPERTY(QVariantList items READ ItemObjects NOTIFY itemsChanged)
 
 public:
     // Takes the list over.
     explicit ChecklistItemGroup(BaseChecklistViewModel* list, QObject* parent = nullptr);
 
     BaseChecklistViewModel* List() const { return m_list; }
-    QList<QObject*> ItemObjects() { return m_list->ItemObjects(); }
+    QVariantList ItemObjects() { return m_list->ItemObjects(); }
 
 Q_SIGNALS:
     void itemsChanged();

@@ -359,7 +359,7 @@ private:
 
 // A no-course entry of a course choice ("All courses/classes", "General todo"): a course view
 // model without course that shows the text its creator gives it.
-class DummySelectionItemViewModel : public CourseViewModel
+class DummySelectionItemViewModel : public vellora::CourseViewModel
 {
     Q_OBJECT
 

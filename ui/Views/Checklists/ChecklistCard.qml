@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import QtQuick.Layouts
 import Vellora.UI
 
@@ -57,6 +56,8 @@ Expander {
         }
     }
 
+    // The body reads the card's id (unqualified for qmllint of Qt 6.4).
+    // qmllint disable unqualified
     body: Component {
         Column {
             spacing: 0
@@ -73,4 +74,5 @@ Expander {
             }
         }
     }
+    // qmllint enable unqualified
 }

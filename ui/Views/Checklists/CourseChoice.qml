@@ -29,6 +29,8 @@ ComboBox {
         color: box.currentIndex >= 0 && box.currentIndex < box.courses.length
                ? Converters.textColorOnLight(box.courses[box.currentIndex].color) : Theme.textColor
     }
+    // The delegate reads the box's id (unqualified for qmllint of Qt 6.4).
+    // qmllint disable unqualified
     delegate: ItemDelegate {
         id: course
         required property int index
@@ -42,4 +44,5 @@ ComboBox {
             color: Converters.textColorOnLight(course.modelData.color)
         }
     }
+    // qmllint enable unqualified
 }
