@@ -4,6 +4,8 @@
 #include "keyboardselection.h"
 #include "scrollarea.h"
 
+#include "common/datetime.h"
+
 #include <QAbstractItemModel>
 #include <QJSValue>
 #include <QLocale>
@@ -92,7 +94,7 @@ QVariantList ToList(const QVariant& value)
 
 CalendarLayout::CalendarLayout(QObject* parent)
     : QObject(parent)
-    , m_currentWeek(QDateTime::currentDateTime())
+    , m_currentWeek(DateTime::Now().ToQDateTime())
     , m_firstDayOfWeek(DefaultFirstDayOfWeek())
 {
     Rebuild();

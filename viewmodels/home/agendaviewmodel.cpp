@@ -59,7 +59,7 @@ AgendaViewModel::~AgendaViewModel()
 
 DateTime AgendaViewModel::Now() const
 {
-    return m_services.now ? m_services.now() : DateTime::Now();
+    return DateTime::Now();
 }
 
 const QList<MenuItemViewModel*>& AgendaViewModel::AddMenuItems()

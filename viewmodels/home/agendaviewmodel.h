@@ -38,8 +38,6 @@ struct AgendaServices
     QPointer<Command> addGrade;
     // The menu of every entry (the schedule's, which can continue a series); none: that entry cannot run.
     const AgendaMenuItemsCreator* menuItemsCreator = nullptr;
-    // The local date and time; the system clock when empty.
-    std::function<DateTime()> now;
 };
 
 // The home page's agenda: the lessons and appointments of the next 30 days, today included, under

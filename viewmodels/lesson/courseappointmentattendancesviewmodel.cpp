@@ -361,7 +361,7 @@ void CourseAppointmentAttendancesViewModel::UpdateSeatingPlan()
                                        refused.Column, refused.Row);
         }
     }
-    m_seatingPlanFilledAt = m_services.now ? m_services.now() : DateTime::Now();
+    m_seatingPlanFilledAt = DateTime::Now();
     Q_EMIT showNoSeatingPlanHintChanged();
 }
 

@@ -69,8 +69,6 @@ struct AttendanceFacetServices
     ILogger* logger = nullptr;
     // The shared add-student dialog for the course, done when it has closed.
     std::function<QCoro::Task<void>(const Course&)> addStudent;
-    // The current local time, for the seating plan's fill stamp.
-    std::function<DateTime()> now;
 };
 
 // The attendance tab of the lesson page: a row per course member for the lesson shown, as a list
