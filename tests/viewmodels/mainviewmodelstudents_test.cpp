@@ -111,19 +111,23 @@ TEST_F(MainStudentsTest, DeletesExactlyTheSelectedStudentsAfterConfirmation)
     EXPECT_FALSE(main->DeleteSelectedStudentsCommand()->canExecute());
 }
 
-TEST_F(MainStudentsTest, BuildsTheListOnAStudentChangeOnlyWhenNeverBuilt)
+TEST_F(MainStudentsTest, RebuildsTheListOnEveryStudentChange)
 {
     const Course math = AddCourse(u"Math"_s);
     Enrol(math, AddStudent(u"Anna"_s, u"Meyer"_s));
     Start();
     messenger.Send(StudentChangedMessage{});
     EXPECT_EQ(Names(), QStringList(u"Anna Meyer"_s));
-    Enrol(math, AddStudent(u"Ben"_s, u"Zeller"_s));
+    // A student added in a dialog shows at once, in the student order.
+    Enrol(math, AddStudent(u"Ben"_s, u"Abel"_s));
     messenger.Send(StudentChangedMessage{});
-    EXPECT_EQ(Names(), QStringList(u"Anna Meyer"_s)) << "the students page rebuilds it while shown";
+    EXPECT_EQ(Names(), (QStringList{u"Anna Meyer"_s, u"Ben Abel"_s}));
+    Enrol(math, AddStudent(u"Carl"_s, u"Zeller"_s));
+    messenger.Send(ReloadStudentMasterDetailMessage{});
+    EXPECT_EQ(Names(), (QStringList{u"Anna Meyer"_s, u"Ben Abel"_s, u"Carl Zeller"_s}));
     // A deleted course rebuilds it.
     messenger.Send(math, CourseDeletedToken);
-    EXPECT_EQ(Names(), (QStringList{u"Anna Meyer"_s, u"Ben Zeller"_s}));
+    EXPECT_EQ(Names(), (QStringList{u"Anna Meyer"_s, u"Ben Abel"_s, u"Carl Zeller"_s}));
 }
 
 TEST_F(MainStudentsTest, NamesStudentsInNoticesAsTheSettingsSay)

@@ -165,10 +165,14 @@ void MainViewModel::RegisterMessages()
     messenger.Register<TermsChangedMessage>(this, [this](const TermsChangedMessage&) { BuildCourses(); });
     messenger.Register<ShowHideCourseMessage>(
         this, [this](const ShowHideCourseMessage& m) { OnShowHideCourse(m.Course); });
+    // The home page's student list is the only one that shows every student: it follows each change
+    // at once, so a student added in a dialog is listed without a restart.
     messenger.Register<StudentChangedMessage>(this, [this](const StudentChangedMessage&) {
-        ReloadStudents(false);
+        ReloadStudents(true);
         UpdateTitles();
     });
+    messenger.Register<ReloadStudentMasterDetailMessage>(
+        this, [this](const ReloadStudentMasterDetailMessage&) { ReloadStudents(true); });
 
     // The sync services announce from background work as well: the handlers hand over to the GUI thread.
     SyncState& syncState = m_services.syncState;
