@@ -24,11 +24,16 @@ QList<MenuItemViewModel*> AgendaMenuItemsCreator::GetMenuItems(AppointmentViewMo
     const auto entry = [](const QString& header, Command* command) {
         return new MenuItemViewModel(header, command);
     };
-    const auto scoped = [&](const QString& header, Command* one, Command* series, Command* following) {
+    using Operation = AppointmentViewModel::Operation;
+    using Scope = AppointmentViewModel::Scope;
+    // An operation of a series: a submenu of its three scopes.
+    const auto scoped = [&](const QString& header, Operation operation) {
         MenuItemViewModel* item = add(new MenuItemViewModel(header));
-        item->AddItem(entry(avm.AppointmentChangeString(), one));
-        item->AddItem(entry(avm.AppointmentChangeSeriesString(), series));
-        item->AddItem(entry(avm.AppointmentChangeSeriesBeginningHereString(), following));
+        item->AddItem(entry(avm.AppointmentChangeString(), avm.ScopedCommand(operation, Scope::This)));
+        item->AddItem(
+            entry(avm.AppointmentChangeSeriesString(), avm.ScopedCommand(operation, Scope::Series)));
+        item->AddItem(entry(avm.AppointmentChangeSeriesBeginningHereString(),
+                            avm.ScopedCommand(operation, Scope::Following)));
     };
     const bool lesson = avm.IsCourseAppointment();
     const bool single = avm.IsSingle();
@@ -67,15 +72,11 @@ QList<MenuItemViewModel*> AgendaMenuItemsCreator::GetMenuItems(AppointmentViewMo
     }
 
     if (!lesson) {
-        scoped(Resources::AppointmentEdit(), avm.ChangeAppointmentTitleNotesCommand(),
-               avm.ChangeAppointmentRuleTitleNotesCommand(), avm.ChangeAppointmentsTitleNotesCommand());
+        scoped(Resources::AppointmentEdit(), Operation::TitleNotes);
     }
-    scoped(Resources::AppointmentChangeLocation(), avm.ChangeAppointmentLocationCommand(),
-           avm.ChangeAppointmentRuleLocationCommand(), avm.ChangeAppointmentsLocationCommand());
-    scoped(Resources::AppointmentChangeDay(), avm.ChangeAppointmentDayCommand(),
-           avm.ChangeAppointmentRuleDayCommand(), avm.ChangeAppointmentsDayCommand());
-    scoped(Resources::AppointmentChangeTime(), avm.ChangeAppointmentTimeCommand(),
-           avm.ChangeAppointmentRuleTimeCommand(), avm.ChangeAppointmentsTimeCommand());
+    scoped(Resources::AppointmentChangeLocation(), Operation::Location);
+    scoped(Resources::AppointmentChangeDay(), Operation::Day);
+    scoped(Resources::AppointmentChangeTime(), Operation::Time);
     Command* extend = m_schedule ? m_schedule->ExtendAppointmentRuleCommand() : nullptr;
     add(new MenuItemViewModel(Resources::ExtendAppointmentRule(), extend,
                               QVariant::fromValue<QObject*>(&avm)));
@@ -88,8 +89,7 @@ QList<MenuItemViewModel*> AgendaMenuItemsCreator::GetMenuItems(AppointmentViewMo
         item->AddItem(entry(avm.IsThisBlockingLessonsText(), avm.ToggleIsBlockingLessonsCommand()));
         item->AddItem(entry(avm.IsThisRuleBlockingLessonsText(), avm.ToggleIsBlockingLessonsRuleCommand()));
     }
-    scoped(Resources::Delete(), avm.DeleteAppointmentCommand(), avm.DeleteAppointmentRuleCommand(),
-           avm.DeleteAppointmentsCommand());
+    scoped(Resources::Delete(), Operation::Delete);
     return items;
 }
 

@@ -643,83 +643,37 @@ void AppointmentViewModel::PublishAppointmentChanges()
 
 // ---- The three edit scopes ---------------------------------------------------------------------
 
-Command* AppointmentViewModel::ChangeAppointmentDayCommand()
+Command* AppointmentViewModel::ScopedCommand(Operation operation, Scope scope)
 {
-    return Cached("dayThis", [this] { return ChangeDay(Scope::This); });
+    Command*& slot = m_scopedCommands[static_cast<int>(operation) * ScopeCount + static_cast<int>(scope)];
+    if (slot == nullptr) {
+        std::function<bool()> can;
+        if (operation == Operation::Time) {
+            // An all-day occurrence (or series) has no time to change.
+            can = [this, scope] {
+                return !(scope == Scope::This ? m_appointment.isAllDay : m_rule.isAllDay);
+            };
+        }
+        slot = new Command([this, operation, scope] { return Run(operation, scope); }, std::move(can), this);
+    }
+    return slot;
 }
 
-Command* AppointmentViewModel::ChangeAppointmentRuleDayCommand()
+QCoro::Task<void> AppointmentViewModel::Run(Operation operation, Scope scope)
 {
-    return Cached("daySeries", [this] { return ChangeDay(Scope::Series); });
-}
-
-Command* AppointmentViewModel::ChangeAppointmentsDayCommand()
-{
-    return Cached("dayFollowing", [this] { return ChangeDay(Scope::Following); });
-}
-
-Command* AppointmentViewModel::ChangeAppointmentTimeCommand()
-{
-    return Cached(
-        "timeThis", [this] { return ChangeTime(Scope::This); }, [this] { return !m_appointment.isAllDay; });
-}
-
-Command* AppointmentViewModel::ChangeAppointmentRuleTimeCommand()
-{
-    return Cached(
-        "timeSeries", [this] { return ChangeTime(Scope::Series); }, [this] { return !m_rule.isAllDay; });
-}
-
-Command* AppointmentViewModel::ChangeAppointmentsTimeCommand()
-{
-    return Cached(
-        "timeFollowing", [this] { return ChangeTime(Scope::Following); },
-        [this] { return !m_rule.isAllDay; });
-}
-
-Command* AppointmentViewModel::ChangeAppointmentLocationCommand()
-{
-    return Cached("locationThis", [this] { return ChangeLocation(Scope::This); });
-}
-
-Command* AppointmentViewModel::ChangeAppointmentRuleLocationCommand()
-{
-    return Cached("locationSeries", [this] { return ChangeLocation(Scope::Series); });
-}
-
-Command* AppointmentViewModel::ChangeAppointmentsLocationCommand()
-{
-    return Cached("locationFollowing", [this] { return ChangeLocation(Scope::Following); });
-}
-
-Command* AppointmentViewModel::ChangeAppointmentTitleNotesCommand()
-{
-    return Cached("titleThis", [this] { return ChangeTitleNotes(Scope::This); });
-}
-
-Command* AppointmentViewModel::ChangeAppointmentRuleTitleNotesCommand()
-{
-    return Cached("titleSeries", [this] { return ChangeTitleNotes(Scope::Series); });
-}
-
-Command* AppointmentViewModel::ChangeAppointmentsTitleNotesCommand()
-{
-    return Cached("titleFollowing", [this] { return ChangeTitleNotes(Scope::Following); });
-}
-
-Command* AppointmentViewModel::DeleteAppointmentCommand()
-{
-    return Cached("deleteThis", [this] { return Delete(Scope::This); });
-}
-
-Command* AppointmentViewModel::DeleteAppointmentRuleCommand()
-{
-    return Cached("deleteSeries", [this] { return Delete(Scope::Series); });
-}
-
-Command* AppointmentViewModel::DeleteAppointmentsCommand()
-{
-    return Cached("deleteFollowing", [this] { return Delete(Scope::Following); });
+    switch (operation) {
+    case Operation::Day:
+        return ChangeDay(scope);
+    case Operation::Time:
+        return ChangeTime(scope);
+    case Operation::Location:
+        return ChangeLocation(scope);
+    case Operation::TitleNotes:
+        return ChangeTitleNotes(scope);
+    case Operation::Delete:
+        break;
+    }
+    return Delete(scope);
 }
 
 QCoro::Task<void> AppointmentViewModel::ChangeDay(Scope scope)

@@ -19,6 +19,7 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <array>
 #include <functional>
 #include <optional>
 
@@ -200,21 +201,55 @@ public:
     Command* ToggleIsDoubleRuleCommand();
     Command* ToggleIsBlockingLessonsCommand();
     Command* ToggleIsBlockingLessonsRuleCommand();
-    Command* ChangeAppointmentDayCommand();
-    Command* ChangeAppointmentRuleDayCommand();
-    Command* ChangeAppointmentsDayCommand();
-    Command* ChangeAppointmentTimeCommand();
-    Command* ChangeAppointmentRuleTimeCommand();
-    Command* ChangeAppointmentsTimeCommand();
-    Command* ChangeAppointmentLocationCommand();
-    Command* ChangeAppointmentRuleLocationCommand();
-    Command* ChangeAppointmentsLocationCommand();
-    Command* ChangeAppointmentTitleNotesCommand();
-    Command* ChangeAppointmentRuleTitleNotesCommand();
-    Command* ChangeAppointmentsTitleNotesCommand();
-    Command* DeleteAppointmentCommand();
-    Command* DeleteAppointmentRuleCommand();
-    Command* DeleteAppointmentsCommand();
+
+    // The edits a series offers, each in the three scopes: one command per operation and scope,
+    // made on first use and kept. The named getters below are the cells of this table.
+    enum class Operation
+    {
+        Day,
+        Time,
+        Location,
+        TitleNotes,
+        Delete
+    };
+    enum class Scope
+    {
+        This,     // this occurrence
+        Series,   // the whole series
+        Following // this occurrence and all following
+    };
+    Command* ScopedCommand(Operation operation, Scope scope);
+
+    Command* ChangeAppointmentDayCommand() { return ScopedCommand(Operation::Day, Scope::This); }
+    Command* ChangeAppointmentRuleDayCommand() { return ScopedCommand(Operation::Day, Scope::Series); }
+    Command* ChangeAppointmentsDayCommand() { return ScopedCommand(Operation::Day, Scope::Following); }
+    Command* ChangeAppointmentTimeCommand() { return ScopedCommand(Operation::Time, Scope::This); }
+    Command* ChangeAppointmentRuleTimeCommand() { return ScopedCommand(Operation::Time, Scope::Series); }
+    Command* ChangeAppointmentsTimeCommand() { return ScopedCommand(Operation::Time, Scope::Following); }
+    Command* ChangeAppointmentLocationCommand() { return ScopedCommand(Operation::Location, Scope::This); }
+    Command* ChangeAppointmentRuleLocationCommand()
+    {
+        return ScopedCommand(Operation::Location, Scope::Series);
+    }
+    Command* ChangeAppointmentsLocationCommand()
+    {
+        return ScopedCommand(Operation::Location, Scope::Following);
+    }
+    Command* ChangeAppointmentTitleNotesCommand()
+    {
+        return ScopedCommand(Operation::TitleNotes, Scope::This);
+    }
+    Command* ChangeAppointmentRuleTitleNotesCommand()
+    {
+        return ScopedCommand(Operation::TitleNotes, Scope::Series);
+    }
+    Command* ChangeAppointmentsTitleNotesCommand()
+    {
+        return ScopedCommand(Operation::TitleNotes, Scope::Following);
+    }
+    Command* DeleteAppointmentCommand() { return ScopedCommand(Operation::Delete, Scope::This); }
+    Command* DeleteAppointmentRuleCommand() { return ScopedCommand(Operation::Delete, Scope::Series); }
+    Command* DeleteAppointmentsCommand() { return ScopedCommand(Operation::Delete, Scope::Following); }
 
     // The cancel dialog with this view model as content; completes when it closes.
     QCoro::Task<void> ShowCancelDialog();
@@ -227,12 +262,9 @@ Q_SIGNALS:
     void moveLessonsChanged();
 
 private:
-    enum class Scope
-    {
-        This,
-        Series,
-        Following
-    };
+    static constexpr int OperationCount = 5;
+    static constexpr int ScopeCount = 3;
+    QCoro::Task<void> Run(Operation operation, Scope scope);
     Command* Cached(const char* key, std::function<QCoro::Task<void>()> action,
                     std::function<bool()> can = {});
     QVariantList MenuItemObjects() const;
@@ -274,6 +306,7 @@ private:
     mutable MenuEntryCache m_menuEntries{this};
 
     QHash<QByteArray, Command*> m_commandCache;
+    std::array<Command*, OperationCount * ScopeCount> m_scopedCommands{};
 };
 
 } // namespace vellora
