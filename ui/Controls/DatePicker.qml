@@ -4,7 +4,8 @@ import QtQuick.Layouts
 import Vellora.UI
 
 // A date field that opens a month calendar. It reports each opening and closing of its popup
-// (opened, closed) and the date the user picks (selectedDate, picked).
+// (opened, closed) and the date the user picks (picked). It shows selectedDate and never writes it:
+// the owner stores the picked date and the binding shows what it stored.
 Button {
     id: control
 
@@ -20,7 +21,7 @@ Button {
     text: Converters.dateText(control.selectedDate)
 
     contentItem: RowLayout {
-        spacing: 8
+        spacing: Theme.mediumSpacing
         Text {
             Layout.fillWidth: true
             text: control.text
@@ -30,7 +31,7 @@ Button {
         }
         GlyphText {
             glyph: Glyphs.calendarIcon
-            font.pixelSize: 16
+            font.pixelSize: Theme.fontSize
         }
     }
 
@@ -49,7 +50,7 @@ Button {
         }
 
         y: control.height
-        padding: 8
+        padding: Theme.mediumSpacing
         modal: false
         focus: true
         closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutsideParent
@@ -63,11 +64,11 @@ Button {
         background: Rectangle {
             color: Theme.dialogBg
             border.color: Theme.lightGrey
-            radius: 4
+            radius: Theme.controlRadius
         }
 
         ColumnLayout {
-            spacing: 4
+            spacing: Theme.narrowSpacing
             RowLayout {
                 Layout.fillWidth: true
                 IconButton {
@@ -111,18 +112,17 @@ Button {
                                                      && model.day === control.selectedDate.getDate()
                     implicitWidth: 36
                     implicitHeight: 30
-                    radius: 4
+                    radius: Theme.controlRadius
                     color: selected ? Theme.accentColor : model.today ? Theme.listSelection : "transparent"
                     Text {
                         anchors.centerIn: parent
                         text: parent.model.day
                         font.pixelSize: Theme.fontSize
-                        color: parent.selected ? "white"
+                        color: parent.selected ? Theme.onDarkFg
                              : parent.model.month === grid.month ? Theme.textColor : Theme.secondaryTextColor
                     }
                 }
                 onClicked: date => {
-                    control.selectedDate = date
                     control.picked(date)
                     popup.close()
                 }

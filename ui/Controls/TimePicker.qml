@@ -4,8 +4,8 @@ import QtQuick.Layouts
 import Vellora.UI
 
 // A time field that opens hour and minute wheels. It reports each opening and closing of its
-// popup (opened, closed); the chosen time is `minutes` since midnight, set on accept and reported
-// (picked).
+// popup (opened, closed) and, on accept, the chosen time in minutes since midnight (picked). It
+// shows `minutes` and never writes it: the owner stores the picked time.
 Button {
     id: control
 
@@ -21,7 +21,7 @@ Button {
     text: Converters.timeText(control.minutes)
 
     contentItem: RowLayout {
-        spacing: 8
+        spacing: Theme.mediumSpacing
         Text {
             Layout.fillWidth: true
             text: control.text
@@ -31,7 +31,7 @@ Button {
         }
         GlyphText {
             glyph: Glyphs.clockIcon
-            font.pixelSize: 16
+            font.pixelSize: Theme.fontSize
         }
     }
 
@@ -41,7 +41,7 @@ Button {
         id: popup
 
         y: control.height
-        padding: 8
+        padding: Theme.mediumSpacing
         focus: true
         closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutsideParent
         onOpened: {
@@ -55,7 +55,7 @@ Button {
         background: Rectangle {
             color: Theme.dialogBg
             border.color: Theme.lightGrey
-            radius: 4
+            radius: Theme.controlRadius
         }
 
         ColumnLayout {
@@ -85,8 +85,7 @@ Button {
                 glyph: Glyphs.acceptIcon
                 text: Tr.text("Choose")
                 onClicked: {
-                    control.minutes = hours.currentIndex * 60 + minuteWheel.currentIndex
-                    control.picked(control.minutes)
+                    control.picked(hours.currentIndex * 60 + minuteWheel.currentIndex)
                     popup.close()
                 }
             }

@@ -15,6 +15,8 @@ Item {
     Component { id: emptyComponent; EmptyControl { width: 400; height: 300 } }
     Component { id: datePickerComponent; DatePicker {} }
     Component { id: timePickerComponent; TimePicker {} }
+    Component { id: ownerComponent; QtObject { property date date: new Date(2024, 2, 5) } }
+    Component { id: boundDatePickerComponent; DatePicker { property QtObject owner: null; selectedDate: owner ? owner.date : new Date(2000, 0, 1) } }
     Component { id: modifiedComponent; ModifiedIconControl {} }
     Component { id: avatarComponent; AvatarControl {} }
     Component { id: barButtonComponent; BottomAppBarButton {} }
@@ -149,6 +151,38 @@ Item {
             compare(opened.count, 1)
             compare(closed.count, 1)
             verify(!picker.popupVisible)
+        }
+
+        // Searches the items under the window (popups live in its overlay) depth first.
+        function findItem(item, predicate) {
+            for (let i = 0; i < item.children.length; ++i) {
+                const child = item.children[i]
+                if (predicate(child))
+                    return child
+                const found = findItem(child, predicate)
+                if (found)
+                    return found
+            }
+            return null
+        }
+
+        // A pick is reported, never written into the picker: the shown date stays bound to its owner.
+        function test_datePickerReportsThePickAndKeepsItsBinding() {
+            const owner = createTemporaryObject(ownerComponent, root)
+            const picker = createTemporaryObject(boundDatePickerComponent, root, {owner: owner})
+            const picked = createTemporaryObject(spyComponent, root, {target: picker, signalName: "picked"})
+            mouseClick(picker)
+            tryVerify(() => picker.popupVisible)
+            const cell = findItem(root.Window.window.contentItem,
+                                  item => item.inShownMonth === true && item.day === 12)
+            verify(cell !== null)
+            mouseClick(cell)
+            compare(picked.count, 1)
+            const date = picked.signalArguments[0][0]
+            compare([date.getFullYear(), date.getMonth(), date.getDate()], [2024, 2, 12])
+            compare(picker.selectedDate.getDate(), 5, "the owner has not stored the pick")
+            owner.date = new Date(2024, 3, 20)
+            compare(picker.selectedDate.getDate(), 20, "the binding is alive")
         }
 
         function test_datePickerWithoutHandlersOpensAndCloses() {

@@ -41,8 +41,8 @@ FocusScope {
     ColumnLayout {
         id: layout
         anchors.fill: parent
-        anchors.margins: 10
-        spacing: 10
+        anchors.margins: Theme.spacing
+        spacing: Theme.spacing
 
         Text {
             Layout.fillWidth: true
@@ -112,7 +112,7 @@ FocusScope {
 
         RowLayout {
             Layout.alignment: Qt.AlignRight
-            spacing: 10
+            spacing: Theme.spacing
 
             BusyIndicator {
                 Layout.preferredWidth: Theme.buttonHeight
@@ -166,7 +166,7 @@ FocusScope {
                     color: Theme.cardBg
                     border.color: field.activeFocus ? Theme.accentColor : Theme.lightGrey
                     border.width: 1
-                    radius: 2
+                    radius: Theme.smallRadius
                 }
                 onTextChanged: control.dialog.text = text
                 Keys.onReturnPressed: (event) => {
@@ -218,11 +218,7 @@ FocusScope {
             objectName: "DialogDatePicker"
             implicitWidth: 320
             selectedDate: control.dialog.date
-            // The picker sets its own date on a pick; show the dialog's again afterwards.
-            onPicked: (date) => {
-                control.dialog.date = date
-                datePicker.selectedDate = Qt.binding(() => control.dialog.date)
-            }
+            onPicked: (date) => control.dialog.date = date
         }
     }
 
@@ -231,8 +227,8 @@ FocusScope {
 
         GridLayout {
             columns: 2
-            columnSpacing: 10
-            rowSpacing: 10
+            columnSpacing: Theme.spacing
+            rowSpacing: Theme.spacing
 
             Text {
                 text: Tr.text("EventFrom")
@@ -243,10 +239,7 @@ FocusScope {
                 id: startPicker
                 objectName: "DialogStartTimePicker"
                 minutes: control.dialog.startMinutes
-                onPicked: (value) => {
-                    control.dialog.startMinutes = value
-                    startPicker.minutes = Qt.binding(() => control.dialog.startMinutes)
-                }
+                onPicked: (value) => control.dialog.startMinutes = value
             }
             Text {
                 text: Tr.text("EventUntil")
@@ -257,10 +250,7 @@ FocusScope {
                 id: endPicker
                 objectName: "DialogEndTimePicker"
                 minutes: control.dialog.endMinutes
-                onPicked: (value) => {
-                    control.dialog.endMinutes = value
-                    endPicker.minutes = Qt.binding(() => control.dialog.endMinutes)
-                }
+                onPicked: (value) => control.dialog.endMinutes = value
             }
         }
     }
