@@ -27,8 +27,8 @@ FocusScope {
 
     Rectangle {
         anchors.fill: parent
-        color: "black"
-        opacity: 0.4
+        color: Theme.scrimBg
+        opacity: Theme.scrimOpacity
 
         MouseArea {
             anchors.fill: parent
@@ -48,8 +48,8 @@ FocusScope {
         ColumnLayout {
             id: layout
             anchors.fill: parent
-            anchors.margins: 10
-            spacing: 10
+            anchors.margins: Theme.spacing
+            spacing: Theme.spacing
 
             Text {
                 Layout.fillWidth: true
@@ -92,7 +92,7 @@ FocusScope {
 
             RowLayout {
                 Layout.alignment: Qt.AlignRight
-                spacing: 10
+                spacing: Theme.spacing
 
                 Button {
                     objectName: "TakePhotoButton"

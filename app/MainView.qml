@@ -59,7 +59,7 @@ Item {
         objectName: "DismissPanel"
         anchors.fill: parent
         visible: !mainView.pinned && mainView.viewModel.isPaneOpen
-        color: "white"
+        color: Theme.surfaceBg
         opacity: 0.5
 
         MouseArea {
@@ -79,18 +79,18 @@ Item {
 
         ColumnLayout {
             anchors.fill: parent
-            anchors.topMargin: 5
-            spacing: 5
+            anchors.topMargin: Theme.smallSpacing
+            spacing: Theme.smallSpacing
 
             RowLayout {
                 Layout.fillWidth: true
-                Layout.margins: 5
+                Layout.margins: Theme.smallSpacing
 
                 Text {
                     Layout.fillWidth: true
-                    Layout.leftMargin: 10
+                    Layout.leftMargin: Theme.spacing
                     text: mainView.viewModel.applicationTitle
-                    color: "white"
+                    color: Theme.onDarkFg
                     font.pixelSize: Theme.tabItemFontSize + 6
                     font.bold: true
                     elide: Text.ElideRight
@@ -103,7 +103,7 @@ Item {
                     checked: mainView.viewModel.isNavigationPanePinned
                     contentItem: GlyphText {
                         glyph: Glyphs.pinIcon
-                        color: "white"
+                        color: Theme.onDarkFg
                     }
                     onToggled: mainView.viewModel.isNavigationPanePinned = checked
                 }
@@ -132,9 +132,9 @@ Item {
             ColumnLayout {
                 objectName: "SyncStackPanel"
                 Layout.fillWidth: true
-                Layout.leftMargin: 10
-                Layout.rightMargin: 10
-                spacing: 5
+                Layout.leftMargin: Theme.spacing
+                Layout.rightMargin: Theme.spacing
+                spacing: Theme.smallSpacing
 
                 ProgressBar {
                     Layout.fillWidth: true

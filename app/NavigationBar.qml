@@ -68,7 +68,7 @@ Rectangle {
         BarButton {
             objectName: "BackButton"
             foreground: bar.foreground
-            Layout.leftMargin: 5
+            Layout.leftMargin: Theme.smallSpacing
             glyph: Glyphs.backIcon
             text: Tr.text("Back")
             command: bar.viewModel.navigateBackCommand
@@ -77,7 +77,7 @@ Rectangle {
         BarButton {
             objectName: "UpButton"
             foreground: bar.foreground
-            Layout.leftMargin: 5
+            Layout.leftMargin: Theme.smallSpacing
             glyph: Glyphs.arrowUpIcon
             text: Tr.text("Course")
             command: bar.viewModel.navigateUpCommand
@@ -85,7 +85,7 @@ Rectangle {
         }
         AvatarControl {
             objectName: "Avatar"
-            Layout.leftMargin: 5
+            Layout.leftMargin: Theme.smallSpacing
             Layout.preferredWidth: Theme.avatarControlSize
             Layout.preferredHeight: Theme.avatarControlSize
             visible: bar.viewModel.navigationBarInitials.length > 0
@@ -96,8 +96,8 @@ Rectangle {
         Column {
             Layout.fillWidth: true
             Layout.alignment: Qt.AlignVCenter
-            Layout.leftMargin: 5
-            Layout.rightMargin: 5
+            Layout.leftMargin: Theme.smallSpacing
+            Layout.rightMargin: Theme.smallSpacing
             Text {
                 objectName: "NavigationBarTitle"
                 width: parent.width
@@ -119,8 +119,8 @@ Rectangle {
         RowLayout {
             objectName: "RightStackPanel"
             Layout.fillHeight: true
-            Layout.rightMargin: 10
-            spacing: 5
+            Layout.rightMargin: Theme.spacing
+            spacing: Theme.smallSpacing
 
             BarButton {
                 id: switchContext

@@ -12,18 +12,18 @@ ItemDelegate {
     enabled: button.command !== null && button.command.canExecute
     leftPadding: 14
     contentItem: Row {
-        spacing: 10
+        spacing: Theme.spacing
         opacity: button.enabled ? 1 : 0.5
         GlyphText {
             anchors.verticalCenter: parent.verticalCenter
             glyph: button.glyph
-            color: "white"
+            color: Theme.onDarkFg
         }
         Text {
             anchors.verticalCenter: parent.verticalCenter
             width: button.availableWidth - x
             text: button.text
-            color: "white"
+            color: Theme.onDarkFg
             font.pixelSize: Theme.menuItemFontSize
             elide: Text.ElideRight
         }

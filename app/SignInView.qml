@@ -18,8 +18,8 @@ FocusScope {
 
     Rectangle {
         anchors.fill: parent
-        color: "black"
-        opacity: 0.4
+        color: Theme.scrimBg
+        opacity: Theme.scrimOpacity
 
         MouseArea {
             anchors.fill: parent
@@ -43,16 +43,16 @@ FocusScope {
 
         ColumnLayout {
             anchors.fill: parent
-            anchors.margins: 10
-            spacing: 10
+            anchors.margins: Theme.spacing
+            spacing: Theme.spacing
 
             RowLayout {
                 Layout.fillWidth: true
-                spacing: 10
+                spacing: Theme.spacing
 
                 ColumnLayout {
                     Layout.fillWidth: true
-                    spacing: 2
+                    spacing: Theme.tinySpacing
 
                     Text {
                         objectName: "SignInTitle"

@@ -13,7 +13,7 @@ Item {
     Column {
         anchors.centerIn: parent
         width: Math.min(splash.width - 40, 420)
-        spacing: 10
+        spacing: Theme.spacing
 
         Text {
             width: parent.width

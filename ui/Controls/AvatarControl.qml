@@ -60,7 +60,7 @@ Item {
         anchors.centerIn: parent
         visible: !root.hasImage
         text: root.initials
-        color: "white"
+        color: Theme.onDarkFg
         font.pixelSize: Math.max(8, Math.min(root.width, root.height) * 0.38)
     }
 }

@@ -9,17 +9,17 @@ Column {
     property string glyph: Glyphs.helpIcon
     property color color: Theme.navigationBarFg
 
-    spacing: 5
+    spacing: Theme.smallSpacing
 
     GlyphText {
         anchors.horizontalCenter: parent.horizontalCenter
-        topPadding: 5
+        topPadding: Theme.smallSpacing
         glyph: root.glyph
         color: root.color
     }
     Text {
         width: root.width
-        bottomPadding: 5
+        bottomPadding: Theme.smallSpacing
         text: root.text
         color: root.color
         font.pixelSize: Theme.tabItemFontSize

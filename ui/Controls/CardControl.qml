@@ -40,7 +40,7 @@ Item {
             Text {
                 id: title
                 anchors.left: parent.left
-                anchors.leftMargin: 8
+                anchors.leftMargin: Theme.mediumSpacing
                 anchors.verticalCenter: parent.verticalCenter
                 text: root.header
                 color: Theme.textColor
@@ -49,7 +49,7 @@ Item {
             Row {
                 id: headerSlot
                 anchors.right: parent.right
-                anchors.rightMargin: 8
+                anchors.rightMargin: Theme.mediumSpacing
                 anchors.verticalCenter: parent.verticalCenter
             }
             Rectangle {

@@ -21,7 +21,7 @@ ColumnLayout {
         return -1
     }
 
-    spacing: 10
+    spacing: Theme.spacing
 
     Text {
         text: Tr.text("DisplayedCourseTerm")

@@ -31,7 +31,7 @@ Flow {
 
             width: 28
             height: 28
-            radius: 4
+            radius: Theme.controlRadius
             color: "transparent"
             border.width: 2
             border.color: square.index === picker.currentIndex

@@ -16,8 +16,8 @@ Rectangle {
     Text {
         id: label
         anchors.fill: parent
-        anchors.leftMargin: 4
-        anchors.rightMargin: 5
+        anchors.leftMargin: Theme.narrowSpacing
+        anchors.rightMargin: Theme.smallSpacing
         text: root.display
         color: Theme.dataGridColumnHeaderForeground
         font.pixelSize: Theme.dataGridHeaderFontSize

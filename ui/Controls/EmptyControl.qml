@@ -31,7 +31,7 @@ Rectangle {
         height: Math.min(maximum, implicitHeight)
         implicitWidth: Math.min(maximum, column.implicitWidth + 2)
         implicitHeight: column.implicitHeight + 2
-        color: "white"
+        color: Theme.surfaceBg
         border.color: Theme.lightGrey
         border.width: 1
         clip: true
@@ -40,11 +40,11 @@ Rectangle {
             id: column
             anchors.fill: parent
             anchors.margins: 1
-            spacing: 10
+            spacing: Theme.spacing
 
             Text {
                 Layout.fillWidth: true
-                Layout.margins: 10
+                Layout.margins: Theme.spacing
                 Layout.maximumWidth: card.maximum - 22
                 text: root.header
                 color: Theme.textColor
@@ -55,7 +55,7 @@ Rectangle {
             }
             Text {
                 Layout.fillWidth: true
-                Layout.margins: 10
+                Layout.margins: Theme.spacing
                 Layout.topMargin: 0
                 Layout.maximumWidth: card.maximum - 22
                 visible: root.text.length > 0
@@ -67,7 +67,7 @@ Rectangle {
             }
             IconButton {
                 Layout.alignment: Qt.AlignHCenter
-                Layout.margins: 10
+                Layout.margins: Theme.spacing
                 Layout.topMargin: 0
                 round: true
                 visible: root.command !== null

@@ -6,12 +6,12 @@ import Vellora.UI
 IconButton {
     id: control
 
-    horizontalPadding: 8
+    horizontalPadding: Theme.mediumSpacing
     implicitWidth: implicitContentWidth + leftPadding + rightPadding
     implicitHeight: Math.max(Theme.buttonHeight, implicitContentHeight + 8)
 
     contentItem: RowLayout {
-        spacing: 10
+        spacing: Theme.spacing
         GlyphText {
             glyph: control.glyph
             color: control.enabled ? Theme.textColor : Theme.secondaryTextColor

@@ -37,7 +37,7 @@ Item {
         ComboBox {
             objectName: "MasterDetailFilter"
             Layout.fillWidth: true
-            Layout.leftMargin: 10
+            Layout.leftMargin: Theme.spacing
             visible: control.list.isFilteringAvailable
             model: control.list.filters
             textRole: "displayName"
@@ -48,7 +48,7 @@ Item {
         TextField {
             objectName: "MasterDetailSearch"
             Layout.fillWidth: true
-            Layout.leftMargin: 10
+            Layout.leftMargin: Theme.spacing
             placeholderText: Tr.text("SearchTitle")
             font.pixelSize: Theme.fontSize
             onAccepted: control.list.search(text)
@@ -63,19 +63,19 @@ Item {
                 objectName: "MasterDetailItems"
                 anchors.fill: parent
                 clip: true
-                spacing: 2
+                spacing: Theme.tinySpacing
                 model: control.list.filteredItems
                 currentIndex: control.list.selectedRow
                 delegate: control.itemDelegate
                 boundsBehavior: Flickable.StopAtBounds
                 ScrollBar.vertical: ScrollBar {}
-                leftMargin: 10
+                leftMargin: Theme.spacing
                 // The selection shows at once, at its row's size.
                 highlightMoveDuration: 0
                 highlightResizeDuration: 0
                 highlight: Rectangle {
                     color: Theme.listSelection
-                    radius: 4
+                    radius: Theme.controlRadius
                 }
             }
 
@@ -83,7 +83,7 @@ Item {
                 anchors.left: parent.left
                 anchors.right: parent.right
                 anchors.top: parent.top
-                anchors.topMargin: 20
+                anchors.topMargin: Theme.wideSpacing
                 height: implicitHeight
                 color: "transparent"
                 visible: rows.count === 0

@@ -24,11 +24,11 @@ Item {
             anchors.centerIn: parent
             glyph: root.glyph
             color: root.color
-            font.pixelSize: 20
+            font.pixelSize: Theme.iconFontSize
         }
         Text {
             anchors.right: parent.right
-            anchors.rightMargin: 2
+            anchors.rightMargin: Theme.tinySpacing
             anchors.top: parent.top
             anchors.topMargin: -2
             visible: root.showModifier

@@ -23,7 +23,7 @@ ScrollView {
             color: Theme.cardBg
             border.color: area.activeFocus ? Theme.accentColor : Theme.lightGrey
             border.width: 1
-            radius: 2
+            radius: Theme.smallRadius
         }
         onTextChanged: {
             if (area.text !== control.text)

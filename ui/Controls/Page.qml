@@ -31,7 +31,7 @@ Item {
             Layout.row: 0
             Layout.column: 0
             Layout.preferredHeight: 50
-            Layout.rightMargin: 10
+            Layout.rightMargin: Theme.spacing
             Layout.maximumWidth: frame.width / 2
             verticalAlignment: Text.AlignVCenter
             text: frame.title
@@ -95,7 +95,7 @@ Item {
             Layout.columnSpan: 4
             Layout.fillWidth: true
             Layout.fillHeight: true
-            Layout.topMargin: 10
+            Layout.topMargin: Theme.spacing
         }
     }
 

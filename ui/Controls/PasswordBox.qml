@@ -17,7 +17,7 @@ TextField {
         id: reveal
         objectName: "revealPassword"
         anchors.right: parent.right
-        anchors.rightMargin: 2
+        anchors.rightMargin: Theme.tinySpacing
         anchors.verticalCenter: parent.verticalCenter
         height: box.height - 4
         glyph: Glyphs.eyeIcon

@@ -56,7 +56,7 @@ Item {
                         x: Theme.spacing
                         y: Theme.spacing
                         width: parent.width - 2 * Theme.spacing - closeButton.width
-                        spacing: 4
+                        spacing: Theme.narrowSpacing
 
                         Text {
                             width: parent.width

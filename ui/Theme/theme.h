@@ -49,6 +49,13 @@ class Theme : public QObject
     // Outlines of cards and hint boxes, hour cells and separators.
     Q_PROPERTY(QColor lightGrey MEMBER m_lightGrey CONSTANT)
     Q_PROPERTY(QColor cardBg MEMBER m_cardBg CONSTANT)
+    // A plain white surface (empty-state boxes, the panel that dims the page behind the open pane).
+    Q_PROPERTY(QColor surfaceBg MEMBER m_surfaceBg CONSTANT)
+    // Text and glyphs on dark or accent-filled surfaces: the pane, avatars, a picked day.
+    Q_PROPERTY(QColor onDarkFg MEMBER m_onDarkFg CONSTANT)
+    // The veil behind a modal layer (dialogs, the sign-in and the camera), drawn at scrimOpacity.
+    Q_PROPERTY(QColor scrimBg MEMBER m_scrimBg CONSTANT)
+    Q_PROPERTY(qreal scrimOpacity MEMBER m_scrimOpacity CONSTANT)
     Q_PROPERTY(QColor avatarBg MEMBER m_avatarBg CONSTANT)
     Q_PROPERTY(QColor modifierFg MEMBER m_modifierFg CONSTANT)
     Q_PROPERTY(QColor seatSelectedBg MEMBER m_seatSelectedBg CONSTANT)
@@ -83,11 +90,19 @@ class Theme : public QObject
     Q_PROPERTY(qreal smallFontSize MEMBER m_smallFontSize CONSTANT)
     Q_PROPERTY(qreal dataGridHeaderFontSize MEMBER m_dataGridHeaderFontSize CONSTANT)
     Q_PROPERTY(qreal dataGridHeaderMinHeight MEMBER m_dataGridHeaderMinHeight CONSTANT)
+    // The spacing scale: every gap, margin and padding of the pages is one of these.
+    Q_PROPERTY(qreal tinySpacing MEMBER m_tinySpacing CONSTANT)
+    Q_PROPERTY(qreal narrowSpacing MEMBER m_narrowSpacing CONSTANT)
+    Q_PROPERTY(qreal smallSpacing MEMBER m_smallSpacing CONSTANT)
+    Q_PROPERTY(qreal mediumSpacing MEMBER m_mediumSpacing CONSTANT)
     Q_PROPERTY(qreal spacing MEMBER m_spacing CONSTANT)
+    Q_PROPERTY(qreal wideSpacing MEMBER m_wideSpacing CONSTANT)
     Q_PROPERTY(qreal pagePadding MEMBER m_pagePadding CONSTANT)
     Q_PROPERTY(qreal roundButtonSize MEMBER m_roundButtonSize CONSTANT)
     Q_PROPERTY(qreal whiteButtonSize MEMBER m_whiteButtonSize CONSTANT)
     Q_PROPERTY(qreal buttonHeight MEMBER m_buttonHeight CONSTANT)
+    Q_PROPERTY(qreal smallRadius MEMBER m_smallRadius CONSTANT)
+    Q_PROPERTY(qreal controlRadius MEMBER m_controlRadius CONSTANT)
     Q_PROPERTY(qreal cardRadius MEMBER m_cardRadius CONSTANT)
     // How far each level of a tree list stands in from its parent.
     Q_PROPERTY(qreal levelIndentation MEMBER m_levelIndentation CONSTANT)
@@ -135,6 +150,10 @@ private:
     const QColor m_lightGrey{0xD3, 0xD3, 0xD3};
     const QColor m_transparentWhite{0xFF, 0xFF, 0xFF, 0x00};
     const QColor m_cardBg{0xFE, 0xFE, 0xFE};
+    const QColor m_surfaceBg{0xFF, 0xFF, 0xFF};
+    const QColor m_onDarkFg{0xFF, 0xFF, 0xFF};
+    const QColor m_scrimBg{0x00, 0x00, 0x00};
+    const qreal m_scrimOpacity = 0.4;
     const QColor m_avatarBg{0x80, 0x80, 0x80};
     const QColor m_modifierFg{0xFF, 0xA0, 0x7A};
     const QColor m_seatSelectedBg{0xE0, 0xE0, 0xE0};
@@ -161,11 +180,18 @@ private:
     const qreal m_smallFontSize = 12;
     const qreal m_dataGridHeaderFontSize = 12;
     const qreal m_dataGridHeaderMinHeight = 32;
+    const qreal m_tinySpacing = 2;
+    const qreal m_narrowSpacing = 4;
+    const qreal m_smallSpacing = 5;
+    const qreal m_mediumSpacing = 8;
     const qreal m_spacing = 10;
+    const qreal m_wideSpacing = 20;
     const qreal m_pagePadding = 12;
     const qreal m_roundButtonSize = 30;
     const qreal m_whiteButtonSize = 40;
     const qreal m_buttonHeight = 32;
+    const qreal m_smallRadius = 2;
+    const qreal m_controlRadius = 4;
     const qreal m_cardRadius = 5;
     const qreal m_levelIndentation = 20;
     const qreal m_bottomAppBarHeight = 64;

@@ -11,7 +11,7 @@ ColumnLayout {
     required property ChangePasswordViewModel viewModel
 
     implicitWidth: 360
-    spacing: 10
+    spacing: Theme.spacing
 
     Text {
         Layout.fillWidth: true

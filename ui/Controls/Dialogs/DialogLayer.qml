@@ -17,8 +17,8 @@ Item {
 
     Rectangle {
         anchors.fill: parent
-        color: "black"
-        opacity: 0.4
+        color: Theme.scrimBg
+        opacity: Theme.scrimOpacity
 
         MouseArea {
             anchors.fill: parent

@@ -10,7 +10,7 @@ ColumnLayout {
     required property AddCourseViewModel viewModel
 
     implicitWidth: 420
-    spacing: 10
+    spacing: Theme.spacing
 
     Label {
         text: Tr.text("CourseTitle")
@@ -62,7 +62,7 @@ ColumnLayout {
     ColumnLayout {
         Layout.fillWidth: true
         visible: root.viewModel.isInImportFromCourseMode
-        spacing: 10
+        spacing: Theme.spacing
 
         Label {
             text: Tr.text("ImportFromCourse")
@@ -79,7 +79,7 @@ ColumnLayout {
         }
         Label {
             Layout.fillWidth: true
-            Layout.topMargin: 10
+            Layout.topMargin: Theme.spacing
             text: Tr.text("ImportFromCourseQuestion")
             wrapMode: Text.Wrap
             color: Theme.textColor

@@ -17,7 +17,7 @@ ScrollView {
 
     ColumnLayout {
         id: rows
-        spacing: 10
+        spacing: Theme.spacing
 
         Repeater {
             model: [
@@ -39,7 +39,7 @@ ScrollView {
 
                 required property var modelData
 
-                spacing: 20
+                spacing: Theme.wideSpacing
 
                 ModifiedIconControl {
                     Layout.preferredWidth: 40

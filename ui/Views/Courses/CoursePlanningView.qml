@@ -18,7 +18,7 @@ Page {
         objectName: "LessonsList"
         anchors.fill: parent
         clip: true
-        spacing: 5
+        spacing: Theme.smallSpacing
         visible: view.hasAppointments
         boundsBehavior: Flickable.StopAtBounds
         model: view.course !== null ? view.course.agendaAppointments : []

@@ -10,7 +10,7 @@ ColumnLayout {
     required property CourseViewModel viewModel
 
     implicitWidth: 420
-    spacing: 10
+    spacing: Theme.spacing
 
     Label {
         Layout.fillWidth: true

@@ -21,7 +21,7 @@ Item {
         id: number
         width: 20
         height: parent.height
-        rightPadding: 4
+        rightPadding: Theme.narrowSpacing
         horizontalAlignment: Text.AlignRight
         verticalAlignment: Text.AlignVCenter
         text: String(card.index + 1)
@@ -35,7 +35,7 @@ Item {
         x: number.width
         width: 8
         height: parent.height
-        radius: 4
+        radius: Theme.controlRadius
         color: card.modelData.color
         border.color: Theme.lightGrey
         border.width: card.modelData.isPaleColor ? 1 : 0
@@ -51,13 +51,13 @@ Item {
         GridLayout {
             id: content
             anchors.fill: parent
-            anchors.leftMargin: 10
-            anchors.topMargin: 5
-            anchors.bottomMargin: 5
+            anchors.leftMargin: Theme.spacing
+            anchors.topMargin: Theme.smallSpacing
+            anchors.bottomMargin: Theme.smallSpacing
             columns: 6
             rows: 2
-            columnSpacing: 10
-            rowSpacing: 2
+            columnSpacing: Theme.spacing
+            rowSpacing: Theme.tinySpacing
 
             Text {
                 Layout.row: 0
@@ -150,7 +150,7 @@ Item {
                 Layout.row: 0
                 Layout.rowSpan: 2
                 Layout.column: 5
-                Layout.rightMargin: 5
+                Layout.rightMargin: Theme.smallSpacing
                 white: true
                 glyph: Glyphs.moreIcon
                 text: Tr.text("More")

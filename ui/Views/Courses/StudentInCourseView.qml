@@ -33,8 +33,8 @@ Item {
         RowLayout {
             anchors.fill: parent
             anchors.leftMargin: card.avatarSize / 2 + 10
-            anchors.rightMargin: 10
-            spacing: 2
+            anchors.rightMargin: Theme.spacing
+            spacing: Theme.tinySpacing
 
             Text {
                 objectName: "StudentName"
@@ -64,7 +64,7 @@ Item {
                     // A note that did not happen keeps its place, so the kinds stand in columns
                     // from card to card.
                     opacity: note.modelData.count > 0 ? 1 : 0
-                    spacing: 2
+                    spacing: Theme.tinySpacing
 
                     ModifiedIconControl {
                         width: 30

@@ -27,7 +27,7 @@ Page {
         objectName: "StudentsList"
         anchors.fill: parent
         clip: true
-        spacing: 10
+        spacing: Theme.spacing
         visible: view.hasStudents
         boundsBehavior: Flickable.StopAtBounds
         model: view.course !== null ? view.course.studentRows : []

@@ -12,7 +12,7 @@ ColumnLayout {
     required property AddGradingKeyViewModel viewModel
 
     implicitWidth: 420
-    spacing: 10
+    spacing: Theme.spacing
 
     TextField {
         objectName: "KeyNameField"
@@ -27,8 +27,8 @@ ColumnLayout {
     GridLayout {
         Layout.fillWidth: true
         columns: 2
-        columnSpacing: 10
-        rowSpacing: 10
+        columnSpacing: Theme.spacing
+        rowSpacing: Theme.spacing
 
         Label {
             Layout.preferredWidth: root.width / 2 - 5
@@ -54,7 +54,7 @@ ColumnLayout {
             font.pixelSize: Theme.fontSize
         }
         RowLayout {
-            spacing: 10
+            spacing: Theme.spacing
             SpinBox {
                 objectName: "MaximumPointsBox"
                 Layout.minimumWidth: 120
@@ -97,7 +97,7 @@ ColumnLayout {
 
                     Layout.fillWidth: true
                     Layout.preferredHeight: 50
-                    spacing: 5
+                    spacing: Theme.smallSpacing
 
                     Label {
                         Layout.fillWidth: true
@@ -108,8 +108,8 @@ ColumnLayout {
                         font.pixelSize: Theme.fontSize
                     }
                     Label {
-                        Layout.leftMargin: 5
-                        Layout.rightMargin: 5
+                        Layout.leftMargin: Theme.smallSpacing
+                        Layout.rightMargin: Theme.smallSpacing
                         text: "ab"
                         color: Theme.secondaryTextColor
                         font.pixelSize: Theme.fontSize
@@ -129,7 +129,7 @@ ColumnLayout {
                         }
                     }
                     Label {
-                        Layout.leftMargin: 5
+                        Layout.leftMargin: Theme.smallSpacing
                         Layout.preferredWidth: 80
                         text: gradeRow.modelData.displayMode
                         color: Theme.textColor

@@ -11,11 +11,11 @@ ColumnLayout {
 
     required property StudentInCourseAppointmentGradeViewModel viewModel
 
-    spacing: 10
+    spacing: Theme.spacing
 
     RowLayout {
         Layout.fillWidth: true
-        spacing: 10
+        spacing: Theme.spacing
 
         AvatarControl {
             Layout.preferredWidth: Theme.avatarControlSize
@@ -24,7 +24,7 @@ ColumnLayout {
         }
         ColumnLayout {
             Layout.fillWidth: true
-            spacing: 2
+            spacing: Theme.tinySpacing
             Text {
                 Layout.fillWidth: true
                 text: root.viewModel.displayTitle
@@ -78,7 +78,7 @@ ColumnLayout {
         objectName: "PointsEntry"
         Layout.alignment: Qt.AlignHCenter
         visible: root.viewModel.useGradingKey
-        spacing: 5
+        spacing: Theme.smallSpacing
 
         Label {
             text: Tr.text("Points")
@@ -120,7 +120,7 @@ ColumnLayout {
     RowLayout {
         Layout.alignment: Qt.AlignHCenter
         visible: root.viewModel.allowNavigation
-        spacing: 10
+        spacing: Theme.spacing
         IconButton {
             objectName: "PreviousStudentButton"
             glyph: Glyphs.previousIcon

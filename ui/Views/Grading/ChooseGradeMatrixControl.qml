@@ -11,8 +11,8 @@ GridLayout {
     required property ChooseGradeViewModel viewModel
 
     columns: root.viewModel.columns
-    columnSpacing: 12
-    rowSpacing: 12
+    columnSpacing: Theme.pagePadding
+    rowSpacing: Theme.pagePadding
 
     Repeater {
         model: root.viewModel.possibleGrades

@@ -11,7 +11,7 @@ ColumnLayout {
     required property EditGradingCategoryViewModel viewModel
 
     implicitWidth: 420
-    spacing: 10
+    spacing: Theme.spacing
 
     Label {
         text: Tr.text("Title")
@@ -58,7 +58,7 @@ ColumnLayout {
         onActivated: index => root.viewModel.parentIndex = index
 
         contentItem: Text {
-            leftPadding: 10
+            leftPadding: Theme.spacing
             rightPadding: parents.indicator.width
             verticalAlignment: Text.AlignVCenter
             text: parents.displayText

@@ -10,7 +10,7 @@ ColumnLayout {
     required property EditGradingCategoryViewModel viewModel
 
     implicitWidth: 300
-    spacing: 10
+    spacing: Theme.spacing
 
     Label {
         text: Tr.text("Weight")

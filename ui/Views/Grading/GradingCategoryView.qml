@@ -40,13 +40,13 @@ Item {
         RowLayout {
             id: layout
             anchors.fill: parent
-            anchors.leftMargin: 4
+            anchors.leftMargin: Theme.narrowSpacing
             spacing: 0
 
             ColumnLayout {
                 Layout.fillWidth: true
-                Layout.margins: 5
-                spacing: 2
+                Layout.margins: Theme.smallSpacing
+                spacing: Theme.tinySpacing
 
                 Text {
                     objectName: "CategoryTitle"
@@ -78,7 +78,7 @@ Item {
 
             Button {
                 objectName: "WeightButton"
-                Layout.leftMargin: 10
+                Layout.leftMargin: Theme.spacing
                 visible: !row.isFinalScore
                 flat: true
                 text: row.weight
@@ -89,8 +89,8 @@ Item {
 
             IconButton {
                 objectName: "MoreIconButton"
-                Layout.leftMargin: 10
-                Layout.rightMargin: 10
+                Layout.leftMargin: Theme.spacing
+                Layout.rightMargin: Theme.spacing
                 white: true
                 glyph: Glyphs.moreIcon
                 text: Tr.text("More")

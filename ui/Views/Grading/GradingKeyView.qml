@@ -20,10 +20,10 @@ Rectangle {
 
         ColumnLayout {
             Layout.fillWidth: true
-            Layout.leftMargin: 10
-            Layout.topMargin: 5
-            Layout.bottomMargin: 5
-            spacing: 2
+            Layout.leftMargin: Theme.spacing
+            Layout.topMargin: Theme.smallSpacing
+            Layout.bottomMargin: Theme.smallSpacing
+            spacing: Theme.tinySpacing
 
             Text {
                 objectName: "GradingKeyName"
@@ -45,8 +45,8 @@ Rectangle {
 
         IconButton {
             objectName: "MoreIconButton"
-            Layout.leftMargin: 10
-            Layout.rightMargin: 10
+            Layout.leftMargin: Theme.spacing
+            Layout.rightMargin: Theme.spacing
             white: true
             glyph: Glyphs.moreIcon
             text: Tr.text("More")

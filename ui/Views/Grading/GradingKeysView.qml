@@ -20,7 +20,7 @@ Page {
         objectName: "GradingKeysListView"
         anchors.fill: parent
         clip: true
-        spacing: 5
+        spacing: Theme.smallSpacing
         boundsBehavior: Flickable.StopAtBounds
         model: view.viewModel !== null ? view.viewModel.allGradingKeys : []
         ScrollBar.vertical: ScrollBar {}

@@ -20,7 +20,7 @@ Page {
             objectName: "WeightHeader"
             Layout.alignment: Qt.AlignRight
             Layout.rightMargin: Theme.whiteButtonSize + 25
-            Layout.bottomMargin: 10
+            Layout.bottomMargin: Theme.spacing
             glyph: Glyphs.weightIcon
             color: Theme.secondaryTextColor
             Accessible.name: Tr.text("Weight")
@@ -31,7 +31,7 @@ Page {
             Layout.fillWidth: true
             Layout.fillHeight: true
             clip: true
-            spacing: 5
+            spacing: Theme.smallSpacing
             boundsBehavior: Flickable.StopAtBounds
             model: view.viewModel
             ScrollBar.vertical: ScrollBar {}

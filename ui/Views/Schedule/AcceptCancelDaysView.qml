@@ -11,7 +11,7 @@ ColumnLayout {
     required property AcceptCancelDaysViewModel viewModel
 
     implicitWidth: 420
-    spacing: 10
+    spacing: Theme.spacing
 
     Label {
         Layout.fillWidth: true
@@ -30,10 +30,7 @@ ColumnLayout {
         objectName: "FirstDayPicker"
         Layout.fillWidth: true
         selectedDate: root.viewModel.firstDay
-        onPicked: date => {
-            root.viewModel.firstDay = date
-            firstDay.selectedDate = Qt.binding(() => root.viewModel.firstDay)
-        }
+        onPicked: date => root.viewModel.firstDay = date
     }
     Label {
         text: Tr.text("EventUntil")
@@ -45,10 +42,7 @@ ColumnLayout {
         objectName: "LastDayPicker"
         Layout.fillWidth: true
         selectedDate: root.viewModel.lastDay
-        onPicked: date => {
-            root.viewModel.lastDay = date
-            lastDay.selectedDate = Qt.binding(() => root.viewModel.lastDay)
-        }
+        onPicked: date => root.viewModel.lastDay = date
     }
     Label {
         visible: root.viewModel.showCancelReason

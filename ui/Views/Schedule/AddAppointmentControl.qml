@@ -12,7 +12,7 @@ ColumnLayout {
     required property AddAppointmentViewModel viewModel
 
     implicitWidth: 420
-    spacing: 10
+    spacing: Theme.spacing
 
     TextField {
         objectName: "TitleField"
@@ -48,17 +48,14 @@ ColumnLayout {
         font.pixelSize: Theme.fontSize
     }
     RowLayout {
-        spacing: 5
+        spacing: Theme.smallSpacing
 
         DatePicker {
             id: firstDay
             objectName: "FirstDayPicker"
             Layout.fillWidth: true
             selectedDate: root.viewModel.startsAt
-            onPicked: date => {
-                root.viewModel.startsAt = date
-                firstDay.selectedDate = Qt.binding(() => root.viewModel.startsAt)
-            }
+            onPicked: date => root.viewModel.startsAt = date
         }
         Label {
             Layout.maximumWidth: 140
@@ -76,16 +73,13 @@ ColumnLayout {
     }
     RowLayout {
         visible: root.viewModel.hasTime
-        spacing: 10
+        spacing: Theme.spacing
 
         TimePicker {
             id: start
             objectName: "StartTimePicker"
             minutes: root.viewModel.startsAtMinutes
-            onPicked: value => {
-                root.viewModel.startsAtMinutes = value
-                start.minutes = Qt.binding(() => root.viewModel.startsAtMinutes)
-            }
+            onPicked: value => root.viewModel.startsAtMinutes = value
         }
         Label {
             text: Tr.text("OClock")
@@ -101,17 +95,14 @@ ColumnLayout {
     }
     RowLayout {
         visible: root.viewModel.hasMultipleDays
-        spacing: 5
+        spacing: Theme.smallSpacing
 
         DatePicker {
             id: endDay
             objectName: "EndDayPicker"
             Layout.fillWidth: true
             selectedDate: root.viewModel.endsAt
-            onPicked: date => {
-                root.viewModel.endsAt = date
-                endDay.selectedDate = Qt.binding(() => root.viewModel.endsAt)
-            }
+            onPicked: date => root.viewModel.endsAt = date
         }
         Label {
             Layout.maximumWidth: 140
@@ -129,16 +120,13 @@ ColumnLayout {
     }
     RowLayout {
         visible: root.viewModel.hasTime
-        spacing: 10
+        spacing: Theme.spacing
 
         TimePicker {
             id: end
             objectName: "EndTimePicker"
             minutes: root.viewModel.endsAtMinutes
-            onPicked: value => {
-                root.viewModel.endsAtMinutes = value
-                end.minutes = Qt.binding(() => root.viewModel.endsAtMinutes)
-            }
+            onPicked: value => root.viewModel.endsAtMinutes = value
         }
         Label {
             text: Tr.text("OClock")
@@ -189,10 +177,7 @@ ColumnLayout {
         Layout.fillWidth: true
         visible: root.viewModel.isLastDayVisible
         selectedDate: root.viewModel.lastDay
-        onPicked: date => {
-            root.viewModel.lastDay = date
-            lastDay.selectedDate = Qt.binding(() => root.viewModel.lastDay)
-        }
+        onPicked: date => root.viewModel.lastDay = date
     }
     Label {
         text: Tr.text("Location")

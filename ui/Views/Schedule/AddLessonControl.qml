@@ -5,14 +5,14 @@ import Vellora.UI
 
 // The add-lesson dialog's content: course, first day, start and duration (or an explicit end),
 // double lesson, repetition with its last day, and the room. Each picker shows the view model's
-// value again after a pick, so a value the view model corrects is shown corrected.
+// value, so a value the view model corrects is shown corrected.
 ColumnLayout {
     id: root
 
     required property AddLessonViewModel viewModel
 
     implicitWidth: 420
-    spacing: 10
+    spacing: Theme.spacing
 
     Label {
         visible: !root.viewModel.hideCourseSwitcher
@@ -30,7 +30,7 @@ ColumnLayout {
         onActivated: index => root.viewModel.selectedCourseIndex = index
 
         contentItem: Text {
-            leftPadding: 8
+            leftPadding: Theme.mediumSpacing
             verticalAlignment: Text.AlignVCenter
             text: courses.displayText
             elide: Text.ElideRight
@@ -65,13 +65,10 @@ ColumnLayout {
         objectName: "EventDatePicker"
         Layout.fillWidth: true
         selectedDate: root.viewModel.startsAt
-        onPicked: date => {
-            root.viewModel.startsAt = date
-            firstDay.selectedDate = Qt.binding(() => root.viewModel.startsAt)
-        }
+        onPicked: date => root.viewModel.startsAt = date
     }
     RowLayout {
-        spacing: 10
+        spacing: Theme.spacing
 
         Label {
             Layout.preferredWidth: 60
@@ -83,10 +80,7 @@ ColumnLayout {
             id: start
             objectName: "StartTimePicker"
             minutes: root.viewModel.startsAtMinutes
-            onPicked: value => {
-                root.viewModel.startsAtMinutes = value
-                start.minutes = Qt.binding(() => root.viewModel.startsAtMinutes)
-            }
+            onPicked: value => root.viewModel.startsAtMinutes = value
         }
         Label {
             text: Tr.text("OClock")
@@ -96,7 +90,7 @@ ColumnLayout {
     }
     RowLayout {
         visible: root.viewModel.hasEndTime
-        spacing: 10
+        spacing: Theme.spacing
 
         Label {
             Layout.preferredWidth: 60
@@ -108,10 +102,7 @@ ColumnLayout {
             id: end
             objectName: "EndTimePicker"
             minutes: root.viewModel.endsAtMinutes
-            onPicked: value => {
-                root.viewModel.endsAtMinutes = value
-                end.minutes = Qt.binding(() => root.viewModel.endsAtMinutes)
-            }
+            onPicked: value => root.viewModel.endsAtMinutes = value
         }
         Label {
             text: Tr.text("OClock")
@@ -127,7 +118,7 @@ ColumnLayout {
     }
     RowLayout {
         visible: !root.viewModel.hasEndTime
-        spacing: 10
+        spacing: Theme.spacing
 
         ChoiceBox {
             objectName: "DurationBox"
@@ -174,10 +165,7 @@ ColumnLayout {
         Layout.fillWidth: true
         visible: root.viewModel.isLastDayVisible
         selectedDate: root.viewModel.lastDay
-        onPicked: date => {
-            root.viewModel.lastDay = date
-            lastDay.selectedDate = Qt.binding(() => root.viewModel.lastDay)
-        }
+        onPicked: date => root.viewModel.lastDay = date
     }
     Label {
         text: Tr.text("Location")

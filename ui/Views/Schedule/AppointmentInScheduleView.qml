@@ -39,7 +39,7 @@ Item {
     ColumnLayout {
         anchors.fill: parent
         anchors.leftMargin: strip.width + 4
-        anchors.rightMargin: 4
+        anchors.rightMargin: Theme.narrowSpacing
         spacing: 0
 
         Text {
@@ -56,7 +56,7 @@ Item {
         RowLayout {
             Layout.fillWidth: true
             visible: root.appointment.isCanceled
-            spacing: 4
+            spacing: Theme.narrowSpacing
 
             Text {
                 Layout.maximumWidth: root.width - strip.width - 8
@@ -77,7 +77,7 @@ Item {
 
         WordWrapText {
             Layout.fillWidth: true
-            Layout.topMargin: 2
+            Layout.topMargin: Theme.tinySpacing
             visible: root.appointment.showDescriptionInSchedule && root.appointment.description.length > 0
             text: root.appointment.description
             color: Theme.textColor

@@ -11,11 +11,11 @@ ColumnLayout {
     required property AppointmentViewModel viewModel
 
     implicitWidth: 420
-    spacing: 10
+    spacing: Theme.spacing
 
     Label {
         Layout.fillWidth: true
-        Layout.bottomMargin: 10
+        Layout.bottomMargin: Theme.spacing
         text: root.viewModel.cancelAppointmentDescription
         wrapMode: Text.Wrap
         color: Theme.textColor
@@ -32,7 +32,7 @@ ColumnLayout {
     }
     CheckBox {
         objectName: "MoveLessonsBox"
-        Layout.topMargin: 10
+        Layout.topMargin: Theme.spacing
         visible: root.viewModel.canMoveLessons
         text: Tr.text("MoveLessonsTitle")
         checked: root.viewModel.moveLessons

@@ -11,7 +11,7 @@ ColumnLayout {
     required property ChangeLessonPlanQuickViewModel viewModel
 
     implicitWidth: 460
-    spacing: 10
+    spacing: Theme.spacing
 
     Label {
         text: Tr.text("Topic")

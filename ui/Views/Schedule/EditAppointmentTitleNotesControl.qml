@@ -11,7 +11,7 @@ ColumnLayout {
     required property EditTitleNotesViewModel viewModel
 
     implicitWidth: 420
-    spacing: 10
+    spacing: Theme.spacing
 
     Label {
         text: Tr.text("Title")

@@ -13,7 +13,7 @@ ColumnLayout {
     required property OptionsSettingsViewModel viewModel
 
     implicitWidth: 420
-    spacing: 10
+    spacing: Theme.spacing
 
     Component.onCompleted: root.viewModel.reload()
 
@@ -27,7 +27,7 @@ ColumnLayout {
     ComboBox {
         objectName: "HolidayBox"
         Layout.fillWidth: true
-        Layout.topMargin: 10
+        Layout.topMargin: Theme.spacing
         enabled: !root.viewModel.isAddingHolidays
         model: root.viewModel.holidays
         textRole: "displayName"

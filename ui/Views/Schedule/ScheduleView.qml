@@ -54,10 +54,7 @@ Page {
             anchors.verticalCenter: parent.verticalCenter
             selectedDate: page.schedule.currentDate
             // A pick shows the chosen day's page; the picker then follows the schedule again.
-            onPicked: date => {
-                page.schedule.currentDate = date
-                datePicker.selectedDate = Qt.binding(() => page.schedule.currentDate)
-            }
+            onPicked: date => page.schedule.currentDate = date
         },
         ToolButton {
             objectName: "PreviousPageButton"

@@ -49,12 +49,12 @@ Item {
     Row {
         anchors.right: parent.right
         anchors.bottom: parent.bottom
-        anchors.margins: 10
-        spacing: 10
+        anchors.margins: Theme.spacing
+        spacing: Theme.spacing
 
         Label {
             anchors.verticalCenter: parent.verticalCenter
-            padding: 4
+            padding: Theme.narrowSpacing
             text: root.schedule.calendarWeekText
             color: Theme.textColor
             font.pixelSize: Theme.fontSize
@@ -83,7 +83,7 @@ Item {
     Label {
         anchors.left: parent.left
         anchors.bottom: parent.bottom
-        anchors.margins: 10
+        anchors.margins: Theme.spacing
         visible: root.schedule.loadError.length > 0
         text: root.schedule.loadError
         color: Theme.attentionFg

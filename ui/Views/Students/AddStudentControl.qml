@@ -11,7 +11,7 @@ ColumnLayout {
     required property AddStudentToCourseViewModel viewModel
 
     implicitWidth: 360
-    spacing: 10
+    spacing: Theme.spacing
 
     // The next student's name is typed right after Add, so the first name takes the keys again.
     Connections {
@@ -41,7 +41,7 @@ ColumnLayout {
     TextField {
         objectName: "LastNameTextBox"
         Layout.fillWidth: true
-        Layout.topMargin: 10
+        Layout.topMargin: Theme.spacing
         placeholderText: Tr.text("LastNameWatermark")
         text: root.viewModel.lastName
         onTextEdited: root.viewModel.lastName = text
@@ -64,7 +64,7 @@ ColumnLayout {
     }
     Text {
         Layout.fillWidth: true
-        Layout.topMargin: 10
+        Layout.topMargin: Theme.spacing
         visible: root.viewModel.hasValidationError
         wrapMode: Text.Wrap
         text: root.viewModel.validationErrorText

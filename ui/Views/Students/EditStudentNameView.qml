@@ -10,7 +10,7 @@ ColumnLayout {
     required property EditStudentNameViewModel viewModel
 
     implicitWidth: 360
-    spacing: 10
+    spacing: Theme.spacing
 
     Text {
         text: Tr.text("FirstName")

@@ -11,7 +11,7 @@ ColumnLayout {
     required property ImportStudentsSettingsViewModel viewModel
 
     implicitWidth: 420
-    spacing: 10
+    spacing: Theme.spacing
 
     Text {
         Layout.fillWidth: true

@@ -13,8 +13,8 @@ GridLayout {
     implicitWidth: 420
     implicitHeight: 420
     columns: 2
-    columnSpacing: 10
-    rowSpacing: 10
+    columnSpacing: Theme.spacing
+    rowSpacing: Theme.spacing
 
     ComboBox {
         id: modeBox
@@ -48,7 +48,7 @@ GridLayout {
         currentIndex: root.viewModel.selectedCourseIndex
         onActivated: index => root.viewModel.selectedCourseIndex = index
         contentItem: Text {
-            leftPadding: 10
+            leftPadding: Theme.spacing
             verticalAlignment: Text.AlignVCenter
             text: courseBox.displayText
             color: root.viewModel.selectedCourseColor !== "" ? root.viewModel.selectedCourseColor : Theme.textColor
@@ -60,7 +60,7 @@ GridLayout {
     Text {
         Layout.columnSpan: 2
         Layout.fillWidth: true
-        Layout.topMargin: 10
+        Layout.topMargin: Theme.spacing
         visible: root.viewModel.isNoStudentsFound
         horizontalAlignment: Text.AlignHCenter
         wrapMode: Text.Wrap
@@ -75,7 +75,7 @@ GridLayout {
         Layout.columnSpan: 2
         Layout.fillWidth: true
         Layout.fillHeight: true
-        Layout.topMargin: 10
+        Layout.topMargin: Theme.spacing
         visible: !root.viewModel.isInCourseMode
         clip: true
         model: root.viewModel.students
@@ -96,14 +96,14 @@ GridLayout {
 
             width: ListView.view.width
             height: Theme.avatarControlSize + 10
-            spacing: 8
+            spacing: Theme.mediumSpacing
 
             CheckBox {
                 id: check
                 objectName: "studentCheck" + row.index
                 Layout.preferredWidth: 32
                 Layout.preferredHeight: 32
-                Layout.leftMargin: 5
+                Layout.leftMargin: Theme.smallSpacing
                 checked: row.isSelected
                 Accessible.name: row.displayName
                 onToggled: root.viewModel.SetStudentChecked(row.studentViewModel, check.checked)

@@ -11,7 +11,7 @@ ColumnLayout {
     required property AddAttendanceDialogViewModel viewModel
 
     implicitWidth: 380
-    spacing: 10
+    spacing: Theme.spacing
 
     Label {
         visible: root.viewModel.showCourseSelection
@@ -32,7 +32,7 @@ ColumnLayout {
 
         // A long course title ends in an ellipsis instead of running under the arrow.
         contentItem: Text {
-            leftPadding: 12
+            leftPadding: Theme.pagePadding
             rightPadding: courses.indicator.width + 4
             text: courses.displayText
             elide: Text.ElideRight
@@ -45,11 +45,11 @@ ColumnLayout {
     ColumnLayout {
         Layout.fillWidth: true
         visible: root.viewModel.showAppointmentSelection
-        spacing: 10
+        spacing: Theme.spacing
 
         RowLayout {
             Layout.fillWidth: true
-            spacing: 10
+            spacing: Theme.spacing
             Label {
                 text: Tr.text("EventDate")
                 color: Theme.textColor
@@ -60,10 +60,7 @@ ColumnLayout {
                 objectName: "LessonDate"
                 Layout.fillWidth: true
                 selectedDate: root.viewModel.selectedDate
-                onPicked: date => {
-                    root.viewModel.selectedDate = date
-                    lessonDate.selectedDate = Qt.binding(() => root.viewModel.selectedDate)
-                }
+                onPicked: date => root.viewModel.selectedDate = date
             }
         }
         Label {
@@ -97,7 +94,7 @@ ColumnLayout {
 
                 width: ListView.view.width
                 contentItem: RowLayout {
-                    spacing: 10
+                    spacing: Theme.spacing
                     Text {
                         Layout.fillWidth: true
                         visible: lesson.modelData.displayTitle.length > 0

@@ -12,7 +12,7 @@ Rectangle {
     readonly property AppointmentViewModel appointment: root.entry.appointment
 
     implicitHeight: Math.max(48, content.implicitHeight)
-    radius: 4
+    radius: Theme.controlRadius
     color: Theme.cardBg
 
     TapHandler {
@@ -23,7 +23,7 @@ Rectangle {
         id: bar
         width: 4
         height: parent.height
-        radius: 4
+        radius: Theme.controlRadius
         color: root.appointment.calendarColor
         // Square on the right, where the bar meets the row.
         Rectangle {
@@ -50,7 +50,7 @@ Rectangle {
 
             Text {
                 Layout.fillWidth: true
-                Layout.margins: 5
+                Layout.margins: Theme.smallSpacing
                 visible: root.appointment.displayStartTime.length > 0
                 text: root.appointment.displayStartTime
                 horizontalAlignment: Text.AlignRight
@@ -60,9 +60,9 @@ Rectangle {
             }
             Text {
                 Layout.fillWidth: true
-                Layout.leftMargin: 5
-                Layout.rightMargin: 5
-                Layout.bottomMargin: 5
+                Layout.leftMargin: Theme.smallSpacing
+                Layout.rightMargin: Theme.smallSpacing
+                Layout.bottomMargin: Theme.smallSpacing
                 visible: root.appointment.displayEndTime.length > 0
                 text: root.appointment.displayEndTime
                 horizontalAlignment: Text.AlignRight
@@ -79,8 +79,8 @@ Rectangle {
 
             RowLayout {
                 Layout.fillWidth: true
-                Layout.margins: 5
-                spacing: 5
+                Layout.margins: Theme.smallSpacing
+                spacing: Theme.smallSpacing
 
                 Text {
                     Layout.fillWidth: true
@@ -114,14 +114,14 @@ Rectangle {
                     Row {
                         id: canceledRow
                         Text {
-                            leftPadding: 5
-                            rightPadding: 5
+                            leftPadding: Theme.smallSpacing
+                            rightPadding: Theme.smallSpacing
                             text: Tr.text("AppointmentCanceled")
                             color: Theme.attentionFg
                             font.pixelSize: Theme.fontSize
                         }
                         Text {
-                            rightPadding: 5
+                            rightPadding: Theme.smallSpacing
                             width: Math.min(implicitWidth, content.width / 2 - x)
                             text: root.appointment.cancelReason
                             elide: Text.ElideRight
@@ -133,9 +133,9 @@ Rectangle {
             }
             Text {
                 Layout.fillWidth: true
-                Layout.leftMargin: 5
-                Layout.rightMargin: 5
-                Layout.bottomMargin: 5
+                Layout.leftMargin: Theme.smallSpacing
+                Layout.rightMargin: Theme.smallSpacing
+                Layout.bottomMargin: Theme.smallSpacing
                 Layout.maximumHeight: 20
                 visible: text.length > 0
                 text: root.appointment.description
@@ -148,7 +148,7 @@ Rectangle {
 
         IconButton {
             objectName: "GradesButton"
-            Layout.rightMargin: 10
+            Layout.rightMargin: Theme.spacing
             Layout.alignment: Qt.AlignVCenter
             white: true
             visible: root.entry.isCourseAppointment
@@ -161,7 +161,7 @@ Rectangle {
         IconButton {
             id: moreButton
             objectName: "MoreButton"
-            Layout.rightMargin: 10
+            Layout.rightMargin: Theme.spacing
             Layout.alignment: Qt.AlignVCenter
             white: true
             glyph: Glyphs.moreIcon

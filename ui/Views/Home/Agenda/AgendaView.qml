@@ -19,7 +19,7 @@ Page {
         objectName: "AgendaList"
         anchors.fill: parent
         clip: true
-        spacing: 4
+        spacing: Theme.narrowSpacing
         model: page.agenda.items
         boundsBehavior: Flickable.StopAtBounds
         ScrollBar.vertical: ScrollBar {}
@@ -39,8 +39,8 @@ Page {
             Component {
                 id: dayHeader
                 Text {
-                    topPadding: 10
-                    bottomPadding: 2
+                    topPadding: Theme.spacing
+                    bottomPadding: Theme.tinySpacing
                     text: (line.item as AgendaItemDayViewModel).displayDay
                     elide: Text.ElideRight
                     color: Theme.textColor

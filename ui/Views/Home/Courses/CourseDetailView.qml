@@ -11,7 +11,7 @@ Item {
     RowLayout {
         id: header
         width: pane.width
-        spacing: 4
+        spacing: Theme.narrowSpacing
 
         Text {
             objectName: "CourseDetailTitle"

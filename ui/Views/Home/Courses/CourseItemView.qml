@@ -28,7 +28,7 @@ Item {
     ColumnLayout {
         anchors.fill: parent
         anchors.leftMargin: bar.width + 8
-        anchors.rightMargin: 4
+        anchors.rightMargin: Theme.narrowSpacing
         spacing: 0
 
         Text {

@@ -14,7 +14,7 @@ Rectangle {
 
     visible: tile.course?.isVisibleInUI ?? false
     implicitHeight: tile.visible ? layout.implicitHeight + 10 : 0
-    radius: 4
+    radius: Theme.controlRadius
     color: tile.course?.color ?? "transparent"
     opacity: tile.course?.opacity ?? 1
     Accessible.name: tile.course?.displayTitle ?? ""
@@ -26,10 +26,10 @@ Rectangle {
     GridLayout {
         id: layout
         anchors.fill: parent
-        anchors.margins: 5
+        anchors.margins: Theme.smallSpacing
         columns: 3
         rows: 2
-        columnSpacing: 5
+        columnSpacing: Theme.smallSpacing
         rowSpacing: 0
 
         Text {
@@ -48,7 +48,7 @@ Rectangle {
             Layout.row: 1
             Layout.column: 0
             Layout.fillWidth: true
-            Layout.topMargin: 5
+            Layout.topMargin: Theme.smallSpacing
             visible: (tile.course?.displayId ?? "").length > 0
             text: tile.course?.displayId ?? ""
             elide: Text.ElideRight
@@ -74,8 +74,8 @@ Rectangle {
             Layout.row: 0
             Layout.rowSpan: 2
             Layout.column: 2
-            Layout.leftMargin: 5
-            Layout.rightMargin: 5
+            Layout.leftMargin: Theme.smallSpacing
+            Layout.rightMargin: Theme.smallSpacing
             Layout.alignment: Qt.AlignVCenter
             white: true
             foreground: tile.textColor

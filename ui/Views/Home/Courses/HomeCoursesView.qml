@@ -15,7 +15,7 @@ Page {
         objectName: "CourseTiles"
         anchors.fill: parent
         clip: true
-        spacing: 5
+        spacing: Theme.smallSpacing
         model: page.viewModel.courses
         boundsBehavior: Flickable.StopAtBounds
         ScrollBar.vertical: ScrollBar {}

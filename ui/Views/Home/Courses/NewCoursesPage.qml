@@ -19,8 +19,8 @@ Item {
         id: masterDetail
         objectName: "CoursesMasterDetailView"
         anchors.fill: parent
-        anchors.topMargin: 20
-        anchors.rightMargin: 20
+        anchors.topMargin: Theme.wideSpacing
+        anchors.rightMargin: Theme.wideSpacing
         list: page.viewModel.list
         paneWidth: 230
 

@@ -28,12 +28,12 @@ Page {
             required property StudentViewModel studentViewModel
 
             width: ListView.view.width - 12
-            padding: 4
+            padding: Theme.narrowSpacing
             Accessible.name: row.studentViewModel.displayName
             onClicked: row.studentViewModel.showCommand.execute(undefined)
 
             contentItem: RowLayout {
-                spacing: 10
+                spacing: Theme.spacing
                 AvatarControl {
                     Layout.preferredWidth: 36
                     Layout.preferredHeight: 36

@@ -16,7 +16,7 @@ Item {
 
         RowLayout {
             Layout.fillWidth: true
-            spacing: 10
+            spacing: Theme.spacing
 
             AvatarControl {
                 Layout.preferredWidth: 70
@@ -26,7 +26,7 @@ Item {
             }
             ColumnLayout {
                 Layout.fillWidth: true
-                spacing: 4
+                spacing: Theme.narrowSpacing
 
                 Text {
                     objectName: "StudentDetailName"
@@ -55,7 +55,7 @@ Item {
         Flow {
             objectName: "StudentDetailCourses"
             Layout.fillWidth: true
-            spacing: 5
+            spacing: Theme.smallSpacing
 
             Repeater {
                 model: pane.detail.courses
@@ -67,7 +67,7 @@ Item {
 
                     width: label.implicitWidth + 16
                     height: label.implicitHeight + 8
-                    radius: 4
+                    radius: Theme.controlRadius
                     color: chip.modelData.color
 
                     Text {

@@ -18,9 +18,9 @@ Item {
 
     RowLayout {
         anchors.fill: parent
-        anchors.leftMargin: 4
-        anchors.rightMargin: 4
-        spacing: 10
+        anchors.leftMargin: Theme.narrowSpacing
+        anchors.rightMargin: Theme.narrowSpacing
+        spacing: Theme.spacing
 
         AvatarControl {
             Layout.preferredWidth: 36
