@@ -154,6 +154,29 @@ TEST_F(DataServiceTest, AdoptsTheLegacyFileAndMovesAnEmptyFileAside)
     }
 }
 
+// A run killed in the middle of a restore, a replacement or a key-cache save leaves its work copies
+// (whole plain copies of the database among them); the next start removes those and nothing else.
+TEST_F(DataServiceTest, TheStartRemovesTheWorkCopiesOfAKilledRunAndNothingElse)
+{
+    CreateOldDatabase(19);
+    const QStringList leftovers = {u"seccopy_q7Xz0a1b2c3"_s, u"copy_Ab3dE5gH9jK"_s, u"db.a1B2c3"_s,
+                                   u"fieldkeys.Zz9Yy8"_s};
+    const QStringList kept = {u"seccopy"_s,   u"copy"_s,      u"db.a1B2c3d"_s,
+                              u"db.a1-2c3"_s, u"notes.txt"_s, u"mydb.a1B2c3"_s};
+    for (const QString& name : leftovers + kept) {
+        WriteFile(name, "plain rows");
+    }
+    test::Await(Service().InitConnection(RecordBackups()));
+    for (const QString& name : leftovers) {
+        EXPECT_FALSE(QFile::exists(Local(name))) << name.toStdString();
+    }
+    for (const QString& name : kept) {
+        EXPECT_TRUE(QFile::exists(Local(name))) << name.toStdString();
+    }
+    EXPECT_TRUE(QFile::exists(Local(u"db"_s)));
+    EXPECT_EQ(Service().GetSchemaVersion(), 19);
+}
+
 TEST_F(DataServiceTest, AFileLeftInWriteAheadLogModeOpensInRollbackJournalMode)
 {
     CreateOldDatabase(19);
