@@ -28,8 +28,7 @@ AgendaServices AgendaServicesOf(ServiceProvider& s, MainViewModel& main)
                             {},
                             main.AddAttendanceCommand(),
                             main.AddGradeCommand(),
-                            &s.GetRequiredService<ScheduleViewModel>().MenuItemsCreator(),
-                            {}};
+                            &s.GetRequiredService<ScheduleViewModel>().MenuItemsCreator()};
     // The agenda's entry menus are the schedule's, which can continue a series.
     services.addLesson = [&s](DateTime date) { return MakeAddLesson(s, std::nullopt, date); };
     services.addAppointment = [&s](DateTime date) { return MakeAddAppointment(s, date); };

@@ -55,8 +55,7 @@ std::unique_ptr<CourseAppointmentAttendancesViewModel> MakeAttendances(ServicePr
             std::unique_ptr<AddStudentToCourseViewModel> dialog = MakeAddStudent(s, course);
             co_await Commands::AddStudentCommandExecute(
                 *dialog, s.GetRequiredService<IContentDialogService>(), s.GetRequiredService<Messenger>());
-        },
-        [] { return DateTime::Now(); }});
+        }});
 }
 
 std::unique_ptr<CourseAppointmentLessonPlanningViewModel> MakePlanning(ServiceProvider& s)

@@ -43,21 +43,23 @@ struct AgendaPage : test::StorePageServices
                 today = day;
             }
         }
+        // The agenda reads "now" from the one clock: 10:00 local on that day.
+        const DateTime now = today.AddHours(10).ToUniversalTime();
+        DateTime::SetClock([now] { return now; });
         agenda = NewAgenda();
         QCoro::waitFor(agenda->LoadAgenda());
     }
+    ~AgendaPage() { DateTime::SetClock({}); }
 
     std::unique_ptr<AgendaViewModel> NewAgenda()
     {
-        const DateTime now = today.AddHours(10);
         AgendaServices services{
             AppointmentServices{*data, *commands, dialogs, messageBoxes, navigation, messenger},
             {},
             {},
             nullptr,
             nullptr,
-            nullptr,
-            [now] { return now; }};
+            nullptr};
         return std::make_unique<AgendaViewModel>(std::move(services));
     }
 

@@ -37,7 +37,7 @@ protected:
 
     std::unique_ptr<AgendaViewModel> NewAgenda()
     {
-        AgendaServices services{Services(), {}, {}, nullptr, nullptr, nullptr, {}};
+        AgendaServices services{Services(), {}, {}, nullptr, nullptr, nullptr};
         services.addLesson = [this](DateTime date) { return NewAddLesson(std::nullopt, date); };
         return std::make_unique<AgendaViewModel>(std::move(services));
     }
@@ -260,7 +260,7 @@ TEST_F(AgendaTest, TheAddMenuOffersAppointmentLessonAndTheAdhocEntries)
 {
     Command attendance([] {}, {});
     Command grade([] {}, [] { return false; });
-    AgendaServices services{Services(), {}, {}, &attendance, &grade, nullptr, {}};
+    AgendaServices services{Services(), {}, {}, &attendance, &grade, nullptr};
     LocalizedStrings::SetLanguage(u"de"_s);
     AgendaViewModel agenda(std::move(services));
     const QList<MenuItemViewModel*>& menu = agenda.AddMenuItems();

@@ -52,10 +52,9 @@ struct HomeShell
                 StudentServices{data.get(), commands.get(), &settings, &images, &imageStore}, nullptr,
                 nullptr},
             std::move(dialogFactories));
+        // The agenda's "now" is the clock set above.
         agenda = std::make_unique<AgendaViewModel>(AgendaServices{
-            Appointments(), {}, {}, main->AddAttendanceCommand(), main->AddGradeCommand(), nullptr, [] {
-                return DateTime(2026, 3, 4, 10, 0);
-            }});
+            Appointments(), {}, {}, main->AddAttendanceCommand(), main->AddGradeCommand(), nullptr});
         main->SetAgenda(agenda.get());
         main->Courses()->SetServices(
             CourseViewModelServices{*data, *commands, dialogs, outside, outside, navigation, messenger});

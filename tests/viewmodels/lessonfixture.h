@@ -123,9 +123,7 @@ protected:
     std::unique_ptr<CourseAppointmentAttendancesViewModel> MakeAttendances()
     {
         return std::make_unique<CourseAppointmentAttendancesViewModel>(
-            AttendanceFacetServices{RowServices(), settings, pages, messenger, &logger, {}, [] {
-                                        return DateTime(2025, 2, 3, 9, 0, 0);
-                                    }});
+            AttendanceFacetServices{RowServices(), settings, pages, messenger, &logger, {}});
     }
 
     std::unique_ptr<CourseAppointmentLessonPlanningViewModel> MakePlanning()
