@@ -30,6 +30,15 @@ namespace {
 class ScheduleWindow : public ProgramWindow
 {
 protected:
+    // A Wednesday morning: the week shown holds the new lesson's first occurrence and the weekday
+    // it moves to, whatever day the tests run on (a lesson added on a Friday would move to a
+    // Saturday, which the Monday-to-Friday week does not show).
+    ScheduleWindow()
+    {
+        DateTime::SetClock([] { return DateTime(2026, 3, 4, 9, 0, 0, 0, DateTimeKind::Utc); });
+    }
+    ~ScheduleWindow() override { DateTime::SetClock({}); }
+
     DataService& Data() { return provider.GetRequiredService<DataService>(); }
     DialogService& Dialogs()
     {
