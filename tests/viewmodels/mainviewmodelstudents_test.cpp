@@ -121,13 +121,13 @@ TEST_F(MainStudentsTest, RebuildsTheListOnEveryStudentChange)
     // A student added in a dialog shows at once, in the student order.
     Enrol(math, AddStudent(u"Ben"_s, u"Abel"_s));
     messenger.Send(StudentChangedMessage{});
-    EXPECT_EQ(Names(), (QStringList{u"Anna Meyer"_s, u"Ben Abel"_s}));
+    EXPECT_EQ(Names(), (QStringList{u"Ben Abel"_s, u"Anna Meyer"_s}));
     Enrol(math, AddStudent(u"Carl"_s, u"Zeller"_s));
     messenger.Send(ReloadStudentMasterDetailMessage{});
-    EXPECT_EQ(Names(), (QStringList{u"Anna Meyer"_s, u"Ben Abel"_s, u"Carl Zeller"_s}));
+    EXPECT_EQ(Names(), (QStringList{u"Ben Abel"_s, u"Anna Meyer"_s, u"Carl Zeller"_s}));
     // A deleted course rebuilds it.
     messenger.Send(math, CourseDeletedToken);
-    EXPECT_EQ(Names(), (QStringList{u"Anna Meyer"_s, u"Ben Abel"_s, u"Carl Zeller"_s}));
+    EXPECT_EQ(Names(), (QStringList{u"Ben Abel"_s, u"Anna Meyer"_s, u"Carl Zeller"_s}));
 }
 
 TEST_F(MainStudentsTest, NamesStudentsInNoticesAsTheSettingsSay)

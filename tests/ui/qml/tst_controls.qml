@@ -16,7 +16,7 @@ Item {
     Component { id: datePickerComponent; DatePicker {} }
     Component { id: timePickerComponent; TimePicker {} }
     Component { id: ownerComponent; QtObject { property date date: new Date(2024, 2, 5) } }
-    Component { id: boundDatePickerComponent; DatePicker { property QtObject owner: null; selectedDate: owner ? owner.date : new Date(2000, 0, 1) } }
+    Component { id: boundDatePickerComponent; DatePicker { property var owner: null; selectedDate: owner ? owner.date : new Date(2000, 0, 1) } }
     Component { id: modifiedComponent; ModifiedIconControl {} }
     Component { id: avatarComponent; AvatarControl {} }
     Component { id: barButtonComponent; BottomAppBarButton {} }
