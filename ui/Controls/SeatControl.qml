@@ -24,11 +24,11 @@ Item {
         id: seatBorder
         objectName: "SeatBorder"
         anchors.fill: parent
-        anchors.margins: 5
+        anchors.margins: Theme.smallSpacing
         radius: Theme.cardRadius
         border.color: Theme.lightGrey
         color: dropArea.containsDrag || (seat.student !== null && seat.student.isSelected) ? Theme.seatSelectedBg
-                                                                                              : "white"
+                                                                                              : Theme.surfaceBg
 
         AvatarControl {
             objectName: "AvatarImage"

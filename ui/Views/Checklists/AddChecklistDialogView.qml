@@ -10,7 +10,7 @@ ColumnLayout {
     required property AddCoreChecklistViewModel viewModel
 
     implicitWidth: 420
-    spacing: 10
+    spacing: Theme.spacing
 
     Label {
         text: Tr.text("Title")

@@ -11,7 +11,7 @@ ColumnLayout {
     required property AddTodoListViewModel viewModel
 
     implicitWidth: 420
-    spacing: 10
+    spacing: Theme.spacing
 
     Label {
         visible: root.viewModel.showTitle

@@ -19,7 +19,7 @@ Expander {
 
         Text {
             objectName: "CompletedText"
-            Layout.rightMargin: 5
+            Layout.rightMargin: Theme.smallSpacing
             text: card.list.displayCompletedText
             color: Theme.textColor
             font.pixelSize: Theme.fontSize
@@ -46,8 +46,8 @@ Expander {
         }
         IconButton {
             objectName: "ListMenuButton"
-            Layout.leftMargin: 5
-            Layout.rightMargin: 5
+            Layout.leftMargin: Theme.smallSpacing
+            Layout.rightMargin: Theme.smallSpacing
             visible: card.list.isEditable
             white: true
             glyph: Glyphs.moreIcon

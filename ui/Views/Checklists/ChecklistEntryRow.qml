@@ -28,7 +28,7 @@ Item {
         x: row.isTodo ? 0 : 25
         width: row.width - x
         height: content.implicitHeight
-        radius: 4
+        radius: Theme.controlRadius
         color: Theme.dialogBg
         border.color: Theme.lightGrey
         border.width: 1
@@ -49,9 +49,9 @@ Item {
         }
         ColumnLayout {
             Layout.fillWidth: true
-            Layout.leftMargin: 10
-            Layout.topMargin: 4
-            Layout.bottomMargin: 4
+            Layout.leftMargin: Theme.spacing
+            Layout.topMargin: Theme.narrowSpacing
+            Layout.bottomMargin: Theme.narrowSpacing
             spacing: 0
 
             Text {
@@ -83,8 +83,8 @@ Item {
         }
         ModifiedIconControl {
             visible: row.isAttendance
-            Layout.leftMargin: 10
-            Layout.rightMargin: 10
+            Layout.leftMargin: Theme.spacing
+            Layout.rightMargin: Theme.spacing
             Layout.preferredWidth: 32
             Layout.preferredHeight: 32
             glyph: row.entry.iconText
@@ -94,7 +94,7 @@ Item {
         Text {
             objectName: "CheckMark"
             visible: !row.isAttendance
-            Layout.margins: 10
+            Layout.margins: Theme.spacing
             text: row.entry.checkMarkString
             font.family: Glyphs.fontFamily
             font.pixelSize: Theme.iconFontSize

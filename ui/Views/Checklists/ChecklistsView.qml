@@ -34,7 +34,7 @@ Page {
             onActivated: index => page.viewModel.selectedCourseIndex = index
 
             contentItem: Text {
-                leftPadding: 8
+                leftPadding: Theme.mediumSpacing
                 verticalAlignment: Text.AlignVCenter
                 text: courses.displayText
                 elide: Text.ElideRight
@@ -46,7 +46,7 @@ Page {
         ComboBox {
             objectName: "TimeFilter"
             Layout.alignment: Qt.AlignHCenter
-            Layout.topMargin: 10
+            Layout.topMargin: Theme.spacing
             Layout.minimumWidth: 250
             implicitContentWidthPolicy: ComboBox.WidestText
             enabled: !page.viewModel.isLoading
@@ -59,7 +59,7 @@ Page {
         CheckBox {
             objectName: "HideDoneEntries"
             Layout.alignment: Qt.AlignHCenter
-            Layout.topMargin: 10
+            Layout.topMargin: Theme.spacing
             text: Tr.text("ChecklistsHideDoneEntries")
             font.pixelSize: Theme.fontSize
             checked: page.viewModel.hideDoneEntries
@@ -67,8 +67,8 @@ Page {
         }
         Rectangle {
             Layout.fillWidth: true
-            Layout.topMargin: 10
-            Layout.bottomMargin: 10
+            Layout.topMargin: Theme.spacing
+            Layout.bottomMargin: Theme.spacing
             Layout.preferredHeight: 1
             color: Theme.lightGrey
         }
@@ -84,7 +84,7 @@ Page {
                 anchors.horizontalCenter: parent.horizontalCenter
                 width: page.isPortrait ? parent.width : Math.min(parent.width, 720)
                 clip: true
-                spacing: 5
+                spacing: Theme.smallSpacing
                 model: page.viewModel.checklists
                 ScrollBar.vertical: ScrollBar {}
 

@@ -21,7 +21,7 @@ ComboBox {
     }
 
     contentItem: Text {
-        leftPadding: 8
+        leftPadding: Theme.mediumSpacing
         verticalAlignment: Text.AlignVCenter
         text: box.displayText
         elide: Text.ElideRight

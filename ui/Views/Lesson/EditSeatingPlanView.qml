@@ -35,7 +35,7 @@ Rectangle {
         title: Tr.text("SeatingPlan")
         topLeftContent: [
             RowLayout {
-                spacing: 10
+                spacing: Theme.spacing
 
                 IconButton {
                     objectName: "SaveButton"
@@ -63,7 +63,7 @@ Rectangle {
 
         ColumnLayout {
             anchors.fill: parent
-            spacing: 5
+            spacing: Theme.smallSpacing
 
             Text {
                 objectName: "UnseatedLabel"
@@ -80,7 +80,7 @@ Rectangle {
                 Layout.fillWidth: true
                 Layout.preferredHeight: 68
                 orientation: ListView.Horizontal
-                spacing: 10
+                spacing: Theme.spacing
                 clip: true
                 boundsBehavior: Flickable.StopAtBounds
                 // A press on a tile starts a drag, not a flick; the scroll bar scrolls.
@@ -100,13 +100,13 @@ Rectangle {
                     width: 200
                     height: 60
                     radius: Theme.cardRadius
-                    color: tile.student.isSelected ? Theme.seatSelectedBg : "white"
+                    color: tile.student.isSelected ? Theme.seatSelectedBg : Theme.surfaceBg
                     Accessible.role: Accessible.Button
                     Accessible.name: tile.student.displayName
 
                     RowLayout {
                         anchors.fill: parent
-                        anchors.leftMargin: 5
+                        anchors.leftMargin: Theme.smallSpacing
                         spacing: 0
 
                         AvatarControl {
@@ -118,8 +118,8 @@ Rectangle {
                         }
                         ColumnLayout {
                             Layout.fillWidth: true
-                            Layout.leftMargin: 10
-                            Layout.rightMargin: 10
+                            Layout.leftMargin: Theme.spacing
+                            Layout.rightMargin: Theme.spacing
                             spacing: 0
 
                             Text {
@@ -223,7 +223,7 @@ Rectangle {
                     objectName: "RemoveStudentButton"
                     anchors.horizontalCenter: parent.horizontalCenter
                     anchors.bottom: parent.bottom
-                    anchors.bottomMargin: 10
+                    anchors.bottomMargin: Theme.spacing
                     visible: page.viewModel.selectedSeatedStudent !== null
                     text: Tr.text("Remove")
                     onClicked: page.viewModel.removeStudent()

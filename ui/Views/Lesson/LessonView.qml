@@ -39,7 +39,7 @@ Rectangle {
             objectName: "CanceledBanner"
             Layout.fillWidth: true
             Layout.preferredHeight: 20
-            color: "white"
+            color: Theme.surfaceBg
             visible: page.lesson !== null && page.lesson.isCanceled
 
             Text {

@@ -17,7 +17,7 @@ Page {
     title: Tr.text("Preparations")
     topRightContent: [
         RowLayout {
-            spacing: 10
+            spacing: Theme.spacing
             visible: !view.hasOldTodos && view.hasItems
 
             IconButton {
@@ -40,7 +40,7 @@ Page {
     ColumnLayout {
         anchors.fill: parent
         visible: view.hasOldTodos
-        spacing: 10
+        spacing: Theme.spacing
 
         Label {
             text: Tr.text("Preparations")
@@ -77,7 +77,7 @@ Page {
         anchors.fill: parent
         visible: !view.hasOldTodos && view.hasItems
         clip: true
-        spacing: 5
+        spacing: Theme.smallSpacing
         model: view.todoList !== null ? view.todoList.items : []
 
         delegate: CheckBox {

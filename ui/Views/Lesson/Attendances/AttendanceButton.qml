@@ -34,8 +34,8 @@ Button {
         }
     }
     background: Rectangle {
-        radius: 4
-        color: control.down ? Theme.buttonPressedBg : control.hovered ? Theme.buttonHoveredBg : "white"
+        radius: Theme.controlRadius
+        color: control.down ? Theme.buttonPressedBg : control.hovered ? Theme.buttonHoveredBg : Theme.surfaceBg
         border.color: Theme.lightGrey
         border.width: 1
     }

@@ -51,10 +51,10 @@ Item {
         anchors.right: parent.right
         anchors.verticalCenter: parent.verticalCenter
         anchors.leftMargin: card.avatarSize + 10
-        anchors.rightMargin: 4
+        anchors.rightMargin: Theme.narrowSpacing
         columns: 6
-        rowSpacing: 2
-        columnSpacing: 4
+        rowSpacing: Theme.tinySpacing
+        columnSpacing: Theme.narrowSpacing
 
         Text {
             id: nameText
@@ -64,7 +64,7 @@ Item {
             Layout.columnSpan: card.wide ? 1 : 6
             Layout.fillWidth: true
             Layout.minimumWidth: 0
-            Layout.topMargin: 4
+            Layout.topMargin: Theme.narrowSpacing
             text: card.student !== null ? card.student.displayName : ""
             elide: Text.ElideRight
             color: Theme.textColor

@@ -16,7 +16,7 @@ Page {
     title: view.viewModel !== null ? view.viewModel.title : ""
     topRightContent: [
         RowLayout {
-            spacing: 10
+            spacing: Theme.spacing
 
             IconButton {
                 objectName: "AttendanceLegendButton"
@@ -132,7 +132,7 @@ Page {
             anchors.fill: parent
             visible: !view.showPlan
             clip: true
-            spacing: 5
+            spacing: Theme.smallSpacing
             boundsBehavior: Flickable.StopAtBounds
             model: view.viewModel !== null ? view.viewModel.attendances : null
             ScrollBar.vertical: ScrollBar {}

@@ -12,7 +12,7 @@ ColumnLayout {
     required property EditAttendanceViewModel viewModel
 
     implicitWidth: 340
-    spacing: 10
+    spacing: Theme.spacing
 
     // The rows read the control's id, which qmllint of Qt 6.4 reports as unqualified access (Qt 6.5
     // states it with "pragma ComponentBehavior: Bound").
@@ -26,7 +26,7 @@ ColumnLayout {
             required property var modelData
 
             Layout.fillWidth: true
-            spacing: 10
+            spacing: Theme.spacing
 
             Text {
                 text: status.modelData.title
@@ -53,7 +53,7 @@ ColumnLayout {
                     font.pixelSize: Theme.fontSize
                     color: Theme.textColor
                     selectionColor: Theme.accentColor
-                    selectedTextColor: "white"
+                    selectedTextColor: Theme.onDarkFg
                     horizontalAlignment: Qt.AlignHCenter
                     verticalAlignment: Qt.AlignVCenter
                     selectByMouse: true

@@ -11,7 +11,7 @@ ColumnLayout {
     required property EditAttendanceViewModel viewModel
 
     implicitWidth: 360
-    spacing: 10
+    spacing: Theme.spacing
 
     Component.onCompleted: root.viewModel.selectAttachedRemarks()
 
@@ -39,7 +39,7 @@ ColumnLayout {
                 color: Theme.cardBg
                 border.color: remark.activeFocus ? Theme.accentColor : Theme.lightGrey
                 border.width: 1
-                radius: 2
+                radius: Theme.smallRadius
             }
             onTextChanged: {
                 if (remark.text !== root.viewModel.editRemark)
@@ -77,7 +77,7 @@ ColumnLayout {
             onToggled: root.viewModel.setRemarkSelected(box.modelData, box.checked)
 
             contentItem: RowLayout {
-                spacing: 10
+                spacing: Theme.spacing
 
                 Item {
                     Layout.preferredWidth: box.indicator.width + 4

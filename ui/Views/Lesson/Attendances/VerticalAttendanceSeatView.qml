@@ -21,15 +21,15 @@ Item {
     Rectangle {
         anchors.fill: parent
         anchors.topMargin: 24
-        anchors.margins: 2
-        color: "white"
+        anchors.margins: Theme.tinySpacing
+        color: Theme.surfaceBg
         radius: Theme.cardRadius
     }
 
     ColumnLayout {
         objectName: "LayoutRoot"
         anchors.fill: parent
-        anchors.margins: 2
+        anchors.margins: Theme.tinySpacing
         spacing: 0
 
         AvatarControl {
@@ -41,8 +41,8 @@ Item {
         }
         Text {
             Layout.fillWidth: true
-            Layout.leftMargin: 2
-            Layout.rightMargin: 2
+            Layout.leftMargin: Theme.tinySpacing
+            Layout.rightMargin: Theme.tinySpacing
             horizontalAlignment: Text.AlignHCenter
             elide: Text.ElideRight
             text: tile.student !== null ? tile.student.firstName : ""
@@ -51,8 +51,8 @@ Item {
         }
         Text {
             Layout.fillWidth: true
-            Layout.leftMargin: 2
-            Layout.rightMargin: 2
+            Layout.leftMargin: Theme.tinySpacing
+            Layout.rightMargin: Theme.tinySpacing
             horizontalAlignment: Text.AlignHCenter
             elide: Text.ElideRight
             text: tile.student !== null ? tile.student.lastName : ""
@@ -61,10 +61,10 @@ Item {
         }
         GridLayout {
             Layout.alignment: Qt.AlignHCenter
-            Layout.topMargin: 4
+            Layout.topMargin: Theme.narrowSpacing
             columns: 2
-            rowSpacing: 4
-            columnSpacing: 4
+            rowSpacing: Theme.narrowSpacing
+            columnSpacing: Theme.narrowSpacing
 
             AttendanceButton {
                 objectName: "AttendanceButton"

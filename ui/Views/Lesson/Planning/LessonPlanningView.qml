@@ -36,7 +36,7 @@ Page {
             id: topicBox
             objectName: "TopicEntryDefault"
             Layout.fillWidth: true
-            Layout.topMargin: 10
+            Layout.topMargin: Theme.spacing
             font.pixelSize: Theme.fontSize
             text: view.viewModel !== null ? view.viewModel.topic : ""
             Accessible.name: Tr.text("Topic")
@@ -47,7 +47,7 @@ Page {
         }
         Text {
             Layout.fillWidth: true
-            Layout.topMargin: 10
+            Layout.topMargin: Theme.spacing
             text: Tr.text("Description")
             elide: Text.ElideRight
             color: Theme.textColor
@@ -57,8 +57,8 @@ Page {
             id: scroll
             Layout.fillWidth: true
             Layout.fillHeight: true
-            Layout.topMargin: 10
-            Layout.bottomMargin: 10
+            Layout.topMargin: Theme.spacing
+            Layout.bottomMargin: Theme.spacing
             clip: true
             // Wrapped lines: the text is as wide as the view, never wider.
             contentWidth: scroll.availableWidth
@@ -74,7 +74,7 @@ Page {
                     color: Theme.cardBg
                     border.color: descriptionBox.activeFocus ? Theme.accentColor : Theme.lightGrey
                     border.width: 1
-                    radius: 2
+                    radius: Theme.smallRadius
                 }
                 onActiveFocusChanged: {
                     if (!activeFocus && view.viewModel !== null)
