@@ -93,8 +93,7 @@ struct SchoolYear : test::StorePageServices
                     navigation,
                     messenger,
                     nullptr,
-                    {},
-                    [] { return DateTime::Now(); }});
+                    {}});
             },
             [this] {
                 return std::make_unique<AppointmentViewModel>(

@@ -142,8 +142,7 @@ public:
                     navigation,
                     messenger,
                     nullptr,
-                    {},
-                    [] { return DateTime(2026, 3, 4, 9, 0, 0); }});
+                    {}});
             },
             [this] {
                 return std::make_unique<AppointmentViewModel>(
