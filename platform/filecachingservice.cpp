@@ -6,6 +6,7 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -65,6 +66,69 @@ QCoro::Task<void> FileCachingService::InsertText(QString subFolder, QString key,
     const QString failure = co_await writing;
     if (!failure.isEmpty()) {
         throw IoError(u"The cache file %1 cannot be written: %2"_s.arg(path, failure));
+    }
+}
+
+namespace {
+
+// The entries of the cache folder that belong to the cache. Without a runtime folder of the system
+// the single-instance lock lives in the cache folder too; removing it would let a second program
+// start beside this one.
+QFileInfoList CacheEntries(const QString& root)
+{
+    const QString runtime = QDir::cleanPath(QDir(KnownFolders::RuntimePath()).absolutePath());
+    QFileInfoList entries;
+    for (const QFileInfo& entry :
+         QDir(root).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+        if (QDir::cleanPath(entry.absoluteFilePath()) != runtime) {
+            entries.append(entry);
+        }
+    }
+    return entries;
+}
+
+} // namespace
+
+QCoro::Task<std::uint64_t> FileCachingService::GetSize()
+{
+    QFuture<std::uint64_t> measuring = QtConcurrent::run([root = m_cacheFolder] {
+        std::uint64_t size = 0;
+        for (const QFileInfo& entry : CacheEntries(root)) {
+            if (!entry.isDir() || entry.isSymLink()) {
+                size += std::uint64_t(entry.size());
+                continue;
+            }
+            QDirIterator files(entry.absoluteFilePath(), QDir::Files | QDir::Hidden | QDir::System,
+                               QDirIterator::Subdirectories);
+            while (files.hasNext()) {
+                files.next();
+                size += std::uint64_t(files.fileInfo().size());
+            }
+        }
+        return size;
+    });
+    const std::uint64_t size = co_await measuring;
+    co_return size;
+}
+
+QCoro::Task<void> FileCachingService::Clear()
+{
+    QFuture<QString> clearing = QtConcurrent::run([root = m_cacheFolder] {
+        QStringList failed;
+        for (const QFileInfo& entry : CacheEntries(root)) {
+            // A link is removed as a link: what it points to is not the cache's.
+            const bool removed = entry.isDir() && !entry.isSymLink()
+                                     ? QDir(entry.absoluteFilePath()).removeRecursively()
+                                     : QFile::remove(entry.absoluteFilePath());
+            if (!removed) {
+                failed << entry.fileName();
+            }
+        }
+        return failed.join(u", "_s);
+    });
+    const QString failed = co_await clearing;
+    if (!failed.isEmpty()) {
+        throw IoError(u"The cache entries %1 cannot be removed."_s.arg(failed));
     }
 }
 

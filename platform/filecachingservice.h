@@ -15,6 +15,8 @@ public:
 
     QCoro::Task<QString> GetText(QString subFolder, QString key) override;
     QCoro::Task<void> InsertText(QString subFolder, QString key, QString text) override;
+    QCoro::Task<std::uint64_t> GetSize() override;
+    QCoro::Task<void> Clear() override;
 
 private:
     QString PathOf(const QString& subFolder, const QString& key) const;

@@ -4,6 +4,7 @@
 #include "platform/filecachingservice.h"
 #include "platform/filestorageservice.h"
 #include "platform/givenpathfilewrapper.h"
+#include "platform/knownfolders.h"
 #include "platform/localfilewrapper.h"
 #include "platform/localfolderwrapper.h"
 #include "platform/settingsservice.h"
@@ -426,6 +427,34 @@ TEST_F(StorageService, TheCacheIsTheUsersAlone)
             << it.filePath().toStdString();
     }
     EXPECT_EQ(files, 1);
+}
+
+// Deleting the cache measures what it held first and empties it, but keeps the single-instance lock
+// that lives there when the system has no runtime folder.
+TEST_F(StorageService, ClearingTheCacheKeepsTheRuntimeFolder)
+{
+    const QString cache = Scratch(u"cache"_s);
+    FileCachingService caching(cache);
+    Await(caching.InsertText(u"calendars"_s, u"list"_s, u"12345"_s));
+    Await(caching.InsertText(u"notices"_s, u"seen"_s, u"abc"_s));
+    EXPECT_EQ(Await(caching.GetSize()), 8u);
+
+    // The fixture's home holds the runtime folder, as a system without one has it in the cache.
+    const QString runtime = KnownFolders::RuntimePath();
+    ASSERT_EQ(runtime, Scratch(u"home/run"_s));
+    FileCachingService inHome(Scratch(u"home"_s));
+    Await(inHome.InsertText(u"calendars"_s, u"list"_s, u"12345"_s));
+    ASSERT_TRUE(QDir().mkpath(runtime));
+    MakeFile(u"home/run/lock"_s, "pid");
+    EXPECT_EQ(Await(inHome.GetSize()), 5u);
+    Await(inHome.Clear());
+    EXPECT_EQ(Await(inHome.GetSize()), 0u);
+    EXPECT_TRUE(QFileInfo::exists(runtime + u"/lock"_s));
+    EXPECT_EQ(Await(inHome.GetText(u"calendars"_s, u"list"_s)), QString());
+
+    Await(caching.Clear());
+    EXPECT_EQ(Await(caching.GetSize()), 0u);
+    EXPECT_TRUE(QFileInfo(cache).isDir());
 }
 
 TEST_F(StorageService, FolderFromPathCreatesMissingParentsAndRefusesRelativePaths)
