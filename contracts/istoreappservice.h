@@ -11,6 +11,8 @@ public:
     virtual ~IStoreAppService() = default;
 
     virtual QCoro::Task<void> LaunchReviewPage() = 0;
+    // Whether the program has a listing in a store at all; without one there is no page to open.
+    virtual bool IsAvailable() const = 0;
 };
 
 } // namespace vellora

@@ -14,6 +14,8 @@ public:
     DesktopStoreAppService(ILauncherService& launcher, QString productId);
 
     QCoro::Task<void> LaunchReviewPage() override;
+    // Only with a product id: an empty one names no listing.
+    bool IsAvailable() const override { return !m_productId.isEmpty(); }
 
     QUrl ReviewUri() const;
 

@@ -28,8 +28,10 @@ protected:
 
     std::unique_ptr<FeedbackViewModel> Make()
     {
-        return std::make_unique<FeedbackViewModel>(FeedbackViewModel::Services{
-            outside, outside, settings, outside, outside, outside, *data, outside});
+        return std::make_unique<FeedbackViewModel>(FeedbackViewModel::Services{outside, outside, settings,
+                                                                               outside, outside, outside,
+                                                                               *data, outside},
+                                                   FeedbackAddresses{}, u"Debian GNU/Linux 12"_s);
     }
 
     FakeOutside outside;
@@ -41,10 +43,11 @@ TEST_F(FeedbackTest, NamesTheVersionsInTheTitleAndTheMail)
     EXPECT_TRUE(feedback->DisplayTitle().startsWith(u"Feedback 26.1.0.0_18_"_s))
         << feedback->DisplayTitle().toStdString();
     EXPECT_FALSE(feedback->DisplayTitle().endsWith(u" BETA"_s));
-    EXPECT_EQ(feedback->MailSubject(), u"Vellora-Feedback-Windows 10/11-26.1.0.0"_s);
+    // The mail names the system the program runs on.
+    EXPECT_EQ(feedback->MailSubject(), u"Vellora-Feedback-Debian GNU/Linux 12-26.1.0.0"_s);
     outside.beta = true;
     EXPECT_TRUE(Make()->DisplayTitle().endsWith(u" BETA"_s));
-    EXPECT_EQ(Make()->MailSubject(), u"Vellora-Feedback-Windows 10/11 BETA-26.1.0.0"_s);
+    EXPECT_EQ(Make()->MailSubject(), u"Vellora-Feedback-Debian GNU/Linux 12 BETA-26.1.0.0"_s);
 }
 
 TEST_F(FeedbackTest, TellsTheUserWhenNoMailProgramTookTheMail)
@@ -52,7 +55,7 @@ TEST_F(FeedbackTest, TellsTheUserWhenNoMailProgramTookTheMail)
     const auto feedback = Make();
     EXPECT_TRUE(Await(feedback->SendMailCommand()->ExecuteAsync()));
     EXPECT_EQ(outside.calls,
-              QStringList(u"Mail support@vellora.example | Vellora-Feedback-Windows 10/11-26.1.0.0"_s));
+              QStringList(u"Mail support@vellora.example | Vellora-Feedback-Debian GNU/Linux 12-26.1.0.0"_s));
     outside.calls.clear();
     outside.failMail = true;
     EXPECT_TRUE(Await(feedback->SendMailCommand()->ExecuteAsync()));
@@ -65,6 +68,12 @@ TEST_F(FeedbackTest, OffersTheCommunityPagesInGermanOnly)
 {
     EXPECT_FALSE(Make()->IsSocialMediaAvailable());
     EXPECT_FALSE(Make()->IsUservoiceAvailable());
+    // Without a store listing there is nothing to rate.
+    EXPECT_FALSE(Make()->IsAvailableInAppStore());
+    EXPECT_FALSE(UpdateHistoryViewModel(outside, outside).IsAvailableInAppStore());
+    outside.storeListed = true;
+    EXPECT_TRUE(Make()->IsAvailableInAppStore());
+    EXPECT_TRUE(UpdateHistoryViewModel(outside, outside).IsAvailableInAppStore());
     outside.german = true;
     const auto feedback = Make();
     EXPECT_TRUE(feedback->IsSocialMediaAvailable());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/error.h"
+#include "common/stringextensions.h"
 #include "contracts/iapplicationinfoservice.h"
 #include "contracts/iassetsservice.h"
 #include "contracts/icachingservice.h"
@@ -40,6 +41,21 @@ public:
         entries.insert(subFolder + u'/' + key, text);
         co_return;
     }
+    QCoro::Task<std::uint64_t> GetSize() override
+    {
+        std::uint64_t size = 0;
+        for (const QString& text : std::as_const(entries)) {
+            size += std::uint64_t(text.toUtf8().size());
+        }
+        co_return size;
+    }
+    QCoro::Task<void> Clear() override
+    {
+        ++clears;
+        entries.clear();
+        co_return;
+    }
+    int clears = 0;
 };
 
 // Every toast as "<title> | <text>".
@@ -112,6 +128,8 @@ public:
         calls << QStringLiteral("Review");
         co_return;
     }
+    bool IsAvailable() const override { return storeListed; }
+    bool storeListed = false;
 
     QCoro::Task<void> ShowAsync(QString message, QString title) override
     {
@@ -126,7 +144,7 @@ public:
     // What a message box with buttons answers.
     MessagingResult boxAnswer = MessagingResult::OK;
 
-    void SetLanguage(const QString&) override {}
+    void SetLanguage(const QString& code) override { calls << QStringLiteral("Language ") + code; }
     bool IsGerman() const override { return german; }
 
     QString GetApplicationVersion() override { return version; }
@@ -147,7 +165,14 @@ public:
         }
         co_return assets.value(relativePath);
     }
-    QCoro::Task<QStringList> ReadLinesFromFileAsync(QString) const override { co_return QStringList(); }
+    // The non-empty lines, as the program's assets give them.
+    QCoro::Task<QStringList> ReadLinesFromFileAsync(QString relativePath) const override
+    {
+        if (!assets.contains(relativePath)) {
+            throw Error(QStringLiteral("Not found: ") + relativePath);
+        }
+        co_return StringExtensions::ToLines(assets.value(relativePath));
+    }
 };
 
 } // namespace vellora::test

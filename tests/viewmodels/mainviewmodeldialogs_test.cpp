@@ -162,6 +162,22 @@ TEST_F(MainDialogsTest, ShowsTheUpdateHistoryOnceAfterAnUpdate)
     EXPECT_TRUE(dialogsShown.shown.empty());
 }
 
+// Notes that could not show leave the version unseen, so they show at a later start.
+TEST_F(MainDialogsTest, CountsTheNotesAsSeenOnlyWhenTheyShowedOrWereNotDue)
+{
+    MainViewModelDialogs dialogs = AllDialogs();
+    dialogs.updateHistory = nullptr;
+    Start(std::move(dialogs));
+    settings.m_SeenUpdateHistoryVersion = u"26.0.9.0"_s;
+    main->CheckForUpdateHistory();
+    EXPECT_TRUE(dialogsShown.shown.empty());
+    EXPECT_EQ(settings.m_SeenUpdateHistoryVersion, u"26.0.9.0"_s);
+    outside.version = u"26.1.0.1"_s;
+    settings.m_SeenUpdateHistoryVersion = QString();
+    main->CheckForUpdateHistory();
+    EXPECT_EQ(settings.m_SeenUpdateHistoryVersion, u"26.1.0.1"_s) << "not due on a first installation";
+}
+
 TEST_F(MainDialogsTest, NeverOpensTheUpdateHistoryOrFeedbackOverAnotherDialog)
 {
     AddCourse(u"Math"_s);

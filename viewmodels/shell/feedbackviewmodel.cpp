@@ -12,12 +12,16 @@
 #include "localization/icultureservice.h"
 #include "localization/resources.h"
 
+#include <QSysInfo>
+
 namespace vellora {
 
-FeedbackViewModel::FeedbackViewModel(Services services, FeedbackAddresses addresses, QObject* parent)
+FeedbackViewModel::FeedbackViewModel(Services services, FeedbackAddresses addresses, QString systemName,
+                                     QObject* parent)
     : QObject(parent)
     , m_services(services)
     , m_addresses(std::move(addresses))
+    , m_systemName(systemName.isEmpty() ? QSysInfo::prettyProductName() : std::move(systemName))
 {
     const std::optional<int> stored = m_services.dataService.DetermineDataModelVersion();
     m_displayTitle =
@@ -39,6 +43,11 @@ FeedbackViewModel::FeedbackViewModel(Services services, FeedbackAddresses addres
         {}, this);
 }
 
+bool FeedbackViewModel::IsAvailableInAppStore() const
+{
+    return m_services.storeAppService.IsAvailable();
+}
+
 bool FeedbackViewModel::IsSocialMediaAvailable() const
 {
     return m_services.cultureService.IsGerman();
@@ -51,7 +60,8 @@ bool FeedbackViewModel::IsBeta() const
 
 QString FeedbackViewModel::MailSubject() const
 {
-    return QStringLiteral("Vellora-Feedback-Windows 10/11") +
+    // The reader of the mail learns the system the user runs, as the feedback is about this one.
+    return QStringLiteral("Vellora-Feedback-") + m_systemName +
            (IsBeta() ? QStringLiteral(" BETA") : QString()) + u'-' +
            m_services.applicationInfoService.GetApplicationVersion();
 }

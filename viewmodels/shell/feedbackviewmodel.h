@@ -60,18 +60,20 @@ public:
         IMessageBoxService& messageBoxService;
     };
 
-    explicit FeedbackViewModel(Services services, FeedbackAddresses addresses = {},
+    // systemName: the operating system the mail names; empty for the one the program runs on.
+    explicit FeedbackViewModel(Services services, FeedbackAddresses addresses = {}, QString systemName = {},
                                QObject* parent = nullptr);
 
     // "Feedback 26.1.0.0_18_18", then " BETA" for a beta build; the last part is what the database
     // itself says (empty when it cannot tell).
     QString DisplayTitle() const { return m_displayTitle; }
-    bool IsAvailableInAppStore() const { return true; }
+    // Only when the program has a store listing to rate it in.
+    bool IsAvailableInAppStore() const;
     bool IsSocialMediaAvailable() const;
     bool IsUservoiceAvailable() const { return IsSocialMediaAvailable(); }
     bool IsBeta() const;
 
-    // "Vellora-Feedback-Windows 10/11[ BETA]-<version>".
+    // "Vellora-Feedback-<system>[ BETA]-<version>".
     QString MailSubject() const;
 
     Command* SendMailCommand() const { return m_sendMail; }
@@ -84,6 +86,7 @@ private:
 
     Services m_services;
     FeedbackAddresses m_addresses;
+    QString m_systemName;
     QString m_displayTitle;
     Command* m_sendMail;
     Command* m_visitStore;

@@ -483,7 +483,12 @@ QCoro::Task<void> MainViewModel::CheckForUpdateHistory()
     }
     if (IsUpdateHistoryDue(ProgramVersion::Parse(m_services.settingsService.SeenUpdateHistoryVersion()),
                            *current)) {
-        co_await ShowUpdateHistory();
+        QPointer<MainViewModel> self(this);
+        QCoro::Task<bool> showing = TryShowUpdateHistory();
+        const bool shown = co_await std::move(showing);
+        if (!self || !shown) {
+            co_return;
+        }
     }
     m_services.settingsService.SetSeenUpdateHistoryVersion(versionText);
 }
@@ -504,13 +509,20 @@ QCoro::Task<void> MainViewModel::ShowFeedbackDialog()
 
 QCoro::Task<void> MainViewModel::ShowUpdateHistory()
 {
+    QCoro::Task<bool> showing = TryShowUpdateHistory();
+    co_await std::move(showing);
+}
+
+QCoro::Task<bool> MainViewModel::TryShowUpdateHistory()
+{
     if (!m_dialogs.updateHistory || m_services.contentDialogService.OpenDialogCount() > 0) {
-        co_return;
+        co_return false;
     }
     const std::unique_ptr<IDialogViewModel> viewModel = m_dialogs.updateHistory();
     co_await m_services.contentDialogService.ShowAsync(viewModel->DialogContext(), Resources::UpdateHistory(),
                                                        QStringLiteral("UpdateHistoryDialogTemplate"),
                                                        Resources::Close(), nullptr, false);
+    co_return true;
 }
 
 // ---- The add commands ---------------------------------------------------------------------------

@@ -274,7 +274,8 @@ public:
 
     // At start, once the main view is shown: the notices about students.
     QCoro::Task<void> CheckForStartupNotifications();
-    // At start: the release notes, once after the program was updated.
+    // At start: the release notes, once after the program was updated. The version counts as seen
+    // only when the notes showed or were not due, so notes that could not show come again.
     QCoro::Task<void> CheckForUpdateHistory();
     QCoro::Task<void> ShowFeedbackDialog();
     QCoro::Task<void> ShowUpdateHistory();
@@ -297,6 +298,8 @@ Q_SIGNALS:
     void isAddingAttendanceChanged();
 
 private:
+    // True when the notes were shown: there is a dialog for them and no other dialog is open.
+    QCoro::Task<bool> TryShowUpdateHistory();
     INavigationViewModel* CurrentPage() const;
     void OnNavigation();
     void RefreshTitles();

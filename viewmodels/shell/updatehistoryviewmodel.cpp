@@ -16,11 +16,17 @@ UpdateHistoryViewModel::UpdateHistoryViewModel(IStoreAppService& storeAppService
                                                IAssetsService& assetsService, ILogger* logger,
                                                QObject* parent)
     : QObject(parent)
+    , m_store(storeAppService)
     , m_assets(assetsService)
     , m_logger(logger)
 {
     m_visitStore = new Command([&storeAppService]() { return storeAppService.LaunchReviewPage(); }, {}, this);
     LoadUpdateText();
+}
+
+bool UpdateHistoryViewModel::IsAvailableInAppStore() const
+{
+    return m_store.IsAvailable();
 }
 
 QString UpdateHistoryViewModel::UpdateRatingAdvice() const

@@ -35,7 +35,8 @@ public:
     // Markdown; empty until loaded, and when the notes of the language are missing.
     QString UpdateText() const { return m_updateText; }
     QString UpdateRatingAdvice() const;
-    bool IsAvailableInAppStore() const { return true; }
+    // Only when the program has a store listing to rate it in.
+    bool IsAvailableInAppStore() const;
     Command* VisitStoreCommand() const { return m_visitStore; }
 
     // The notes of the language in use ("en", "de").
@@ -47,6 +48,7 @@ Q_SIGNALS:
 private:
     QCoro::Task<void> LoadUpdateText();
 
+    IStoreAppService& m_store;
     IAssetsService& m_assets;
     ILogger* m_logger;
     QString m_updateText;
