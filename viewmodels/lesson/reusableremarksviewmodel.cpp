@@ -1,6 +1,7 @@
 #include "viewmodels/lesson/reusableremarksviewmodel.h"
 
 #include "viewmodels/common/icontentdialogservice.h"
+#include "viewmodels/common/menuitemviewmodel.h"
 #include "viewmodels/common/messenger.h"
 #include "viewmodels/lesson/lessonmessages.h"
 
@@ -56,14 +57,41 @@ void StudentDetailRemarkStatusViewModel::SetSelectedIconIndex(int index)
         return;
     }
     m_status.icon = m_icons.at(index).Name;
+    StoreLater(u"icon"_s);
+    Q_EMIT remarkStatusChanged();
+}
+
+void StudentDetailRemarkStatusViewModel::SetShowInAttendance(bool show)
+{
+    if (show == m_status.showInAttendance) {
+        return;
+    }
+    m_status.showInAttendance = show;
+    StoreLater(u"attendance switch"_s);
+    Q_EMIT remarkStatusChanged();
+}
+
+void StudentDetailRemarkStatusViewModel::StoreLater(const QString& what)
+{
     ILogger* logger = m_services.logger;
     Store().then([] {},
-                 [logger](const std::exception& error) {
+                 [logger, what](const std::exception& error) {
                      if (logger != nullptr) {
-                         logger->Error(error, u"The icon of a reusable remark could not be stored."_s);
+                         logger->Error(error, u"The {What} of a reusable remark could not be stored."_s,
+                                       what);
                      }
                  });
-    Q_EMIT remarkStatusChanged();
+}
+
+QVariantList StudentDetailRemarkStatusViewModel::MenuItemObjects()
+{
+    if (m_menuItems.isEmpty()) {
+        m_menuItems = {QVariant::fromValue<QObject*>(
+                           new MenuItemViewModel(Resources::Rename(), RenameCommand(), QVariant(), this)),
+                       QVariant::fromValue<QObject*>(
+                           new MenuItemViewModel(Resources::Delete(), DeleteCommand(), QVariant(), this))};
+    }
+    return m_menuItems;
 }
 
 QCoro::Task<void> StudentDetailRemarkStatusViewModel::Store()
@@ -162,10 +190,13 @@ const QList<StudentDetailRemarkStatusViewModel*>& EditReusableRemarksViewModel::
     return *m_entries;
 }
 
-QList<QObject*> EditReusableRemarksViewModel::RemarkStatuusObjects()
+QVariantList EditReusableRemarksViewModel::RemarkStatuusObjects()
 {
-    const QList<StudentDetailRemarkStatusViewModel*>& entries = RemarkStatuus();
-    return {entries.begin(), entries.end()};
+    QVariantList objects;
+    for (StudentDetailRemarkStatusViewModel* entry : RemarkStatuus()) {
+        objects.append(QVariant::fromValue<QObject*>(entry));
+    }
+    return objects;
 }
 
 Command* EditReusableRemarksViewModel::AddRemarkStatusCommand()

@@ -7,6 +7,7 @@
 
 #include <QList>
 #include <QObject>
+#include <QVariantList>
 #include <QString>
 #include <QStringList>
 
@@ -43,7 +44,11 @@ class StudentDetailRemarkStatusViewModel : public QObject
     Q_PROPERTY(QStringList iconPaths READ IconPaths CONSTANT)
     Q_PROPERTY(
         int selectedIconIndex READ SelectedIconIndex WRITE SetSelectedIconIndex NOTIFY remarkStatusChanged)
+    Q_PROPERTY(
+        bool showInAttendance READ ShowInAttendance WRITE SetShowInAttendance NOTIFY remarkStatusChanged)
     Q_PROPERTY(vellora::Command* renameCommand READ RenameCommand CONSTANT)
+    // Rename and delete, for the entry's menu.
+    Q_PROPERTY(QVariantList menuItems READ MenuItemObjects CONSTANT)
     Q_PROPERTY(vellora::Command* deleteCommand READ DeleteCommand CONSTANT)
 
 public:
@@ -59,6 +64,10 @@ public:
     // Another icon is stored at once, without waiting for the store.
     void SetSelectedIconIndex(int index);
 
+    bool ShowInAttendance() const { return m_status.showInAttendance; }
+    // Stored at once, without waiting for the store.
+    void SetShowInAttendance(bool show);
+
     Command* RenameCommand();
     Command* DeleteCommand();
     QCoro::Task<void> Rename();
@@ -68,6 +77,8 @@ Q_SIGNALS:
 
 private:
     QCoro::Task<void> Store();
+    void StoreLater(const QString& what);
+    QVariantList MenuItemObjects();
     QCoro::Task<void> Delete();
 
     ReusableRemarkServices m_services;
@@ -75,6 +86,7 @@ private:
     QList<RemarkStatusIcon> m_icons;
     Command* m_rename = nullptr;
     Command* m_delete = nullptr;
+    QVariantList m_menuItems;
 };
 
 // Every reusable remark in title order, for the settings page; a new one is appended and named at
@@ -82,7 +94,7 @@ private:
 class EditReusableRemarksViewModel : public QObject
 {
     Q_OBJECT
-    Q_PROPERTY(QList<QObject*> remarkStatuus READ RemarkStatuusObjects NOTIFY remarkStatuusChanged)
+    Q_PROPERTY(QVariantList remarkStatuus READ RemarkStatuusObjects NOTIFY remarkStatuusChanged)
     Q_PROPERTY(vellora::Command* addRemarkStatusCommand READ AddRemarkStatusCommand CONSTANT)
 
 public:
@@ -98,7 +110,7 @@ Q_SIGNALS:
 
 private:
     QCoro::Task<void> AddRemarkStatus();
-    QList<QObject*> RemarkStatuusObjects();
+    QVariantList RemarkStatuusObjects();
 
     ReusableRemarkServices m_services;
     std::optional<QList<StudentDetailRemarkStatusViewModel*>> m_entries;

@@ -1,13 +1,25 @@
 #include "viewmodels/schedule/optionssettingsviewmodel.h"
 
 #include "models/gradingsystemextensions.h"
+#include "viewmodels/common/command.h"
+#include "viewmodels/common/icontentdialogservice.h"
 #include "viewmodels/common/messenger.h"
+#include "viewmodels/common/uiscaler.h"
 #include "viewmodels/grading/gradingmessages.h"
 #include "viewmodels/schedule/schedulemessages.h"
+#include "viewmodels/students/studentmessages.h"
+#include "viewmodels/sync/changepasswordviewmodel.h"
 
 #include "common/error.h"
+#include "common/stringextensions.h"
+#include "contracts/icachingservice.h"
 #include "contracts/icommandservice.h"
+#include "contracts/iencryptionservice.h"
+#include "contracts/imessageboxservice.h"
 #include "contracts/ivellorasettingsservice.h"
+#include "localization/icultureservice.h"
+#include "localization/resources.h"
+#include "models/gender.h"
 
 #include <QPointer>
 #include <QSet>
@@ -16,6 +28,8 @@
 #include <qcoro/qcorofuture.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <memory>
 
 namespace vellora {
 
@@ -29,7 +43,69 @@ QString MessageOf(const std::exception& error)
     return QString::fromUtf8(error.what());
 }
 
+// The position of the entry whose level is stored; Normal (level 0) when no entry has it, since a
+// level this page never wrote would otherwise leave the choice empty.
+int IndexOfLevel(const QList<UiScalingViewModel*>& entries, int level)
+{
+    for (const int wanted : {level, 0}) {
+        for (qsizetype i = 0; i < entries.size(); ++i) {
+            if (entries.at(i)->Scaling() == wanted) {
+                return static_cast<int>(i);
+            }
+        }
+    }
+    return -1;
+}
+
+// Shows the progress dialog until it is closed, then notes that it is.
+QCoro::Task<void> ShowProgress(IContentDialogService& dialogs, QString title, std::shared_ptr<bool> open)
+{
+    QCoro::Task<void> showing = dialogs.ShowProgressDialog(std::move(title));
+    co_await std::move(showing);
+    *open = false;
+}
+
+template <typename T>
+QVariantList Objects(const QList<T*>& entries)
+{
+    QVariantList objects;
+    for (T* entry : entries) {
+        objects.append(QVariant::fromValue<QObject*>(entry));
+    }
+    return objects;
+}
+
 } // namespace
+
+UiScalingViewModel::UiScalingViewModel(int scaling, QString displayName, QObject* parent)
+    : QObject(parent)
+    , m_scaling(scaling)
+    , m_displayName(std::move(displayName))
+{}
+
+void UiScalingViewModel::SetDisplayName(const QString& name)
+{
+    if (name != m_displayName) {
+        m_displayName = name;
+        Q_EMIT displayNameChanged();
+    }
+}
+
+LanguageViewModel::LanguageViewModel(QString code, QObject* parent)
+    : QObject(parent)
+    , m_code(std::move(code))
+{}
+
+QString LanguageViewModel::DisplayTitle() const
+{
+    if (m_code == u"de") {
+        return Resources::LanguageGerman();
+    }
+    if (m_code == u"en") {
+        return Resources::LanguageEnglish();
+    }
+    return QString();
+}
 
 OptionsSettingsViewModel::OptionsSettingsViewModel(OptionsSettingsServices services,
                                                    const QString& homeRegion, QObject* parent)
@@ -253,6 +329,502 @@ void OptionsSettingsViewModel::SetShowAllGrades(bool show)
     m_services.settings.SetShowAllGrades(show);
     Q_EMIT showAllGradesChanged();
     m_services.messenger.Send(ShowAllGradesChangedMessage{false});
+}
+
+// ---- Display and sorting ---------------------------------------------------------------------------
+
+bool OptionsSettingsViewModel::ShowStudentsPictures() const
+{
+    return m_services.settings.ShowStudentsPictures();
+}
+
+void OptionsSettingsViewModel::SetShowStudentsPictures(bool show)
+{
+    if (show != ShowStudentsPictures()) {
+        m_services.settings.SetShowStudentsPictures(show);
+        Q_EMIT showStudentsPicturesChanged();
+    }
+}
+
+bool OptionsSettingsViewModel::ShowStudentsLastNameFirst() const
+{
+    return m_services.settings.ShowStudentsLastNameFirst();
+}
+
+void OptionsSettingsViewModel::SetShowStudentsLastNameFirst(bool lastNameFirst)
+{
+    if (lastNameFirst != ShowStudentsLastNameFirst()) {
+        m_services.settings.SetShowStudentsLastNameFirst(lastNameFirst);
+        Q_EMIT showStudentsLastNameFirstChanged();
+    }
+}
+
+bool OptionsSettingsViewModel::NavigateToCurrentLesson() const
+{
+    return m_services.settings.NavigateToCurrentLesson();
+}
+
+void OptionsSettingsViewModel::SetNavigateToCurrentLesson(bool navigate)
+{
+    if (navigate != NavigateToCurrentLesson()) {
+        m_services.settings.SetNavigateToCurrentLesson(navigate);
+        Q_EMIT navigateToCurrentLessonChanged();
+    }
+}
+
+bool OptionsSettingsViewModel::SortByFirstName() const
+{
+    return m_services.settings.SortByFirstName();
+}
+
+void OptionsSettingsViewModel::SetSortByFirstName(bool byFirstName)
+{
+    if (byFirstName != SortByFirstName()) {
+        m_services.settings.SetSortByFirstName(byFirstName);
+        Q_EMIT sortByFirstNameChanged();
+        m_services.messenger.Send(StudentNameSortingChangedMessage{});
+    }
+}
+
+bool OptionsSettingsViewModel::SortByIdFirst() const
+{
+    return m_services.settings.SortByIdFirst();
+}
+
+void OptionsSettingsViewModel::SetSortByIdFirst(bool idFirst)
+{
+    if (idFirst != SortByIdFirst()) {
+        m_services.settings.SetSortByIdFirst(idFirst);
+        Q_EMIT sortByIdFirstChanged();
+        m_services.messenger.Send(StudentNameSortingChangedMessage{});
+    }
+}
+
+QList<int> OptionsSettingsViewModel::GenderSortingStrategies() const
+{
+    return {static_cast<int>(GenderSortingStrategy::Ignore),
+            static_cast<int>(GenderSortingStrategy::FemaleFirst),
+            static_cast<int>(GenderSortingStrategy::MaleFirst)};
+}
+
+int OptionsSettingsViewModel::SelectedGenderSortingStrategy() const
+{
+    return m_services.settings.GenderSortingStrategy();
+}
+
+void OptionsSettingsViewModel::SetSelectedGenderSortingStrategy(int strategy)
+{
+    if (!GenderSortingStrategies().contains(strategy) || strategy == SelectedGenderSortingStrategy()) {
+        return;
+    }
+    m_services.settings.SetGenderSortingStrategy(strategy);
+    Q_EMIT selectedGenderSortingStrategyChanged();
+    m_services.messenger.Send(StudentNameSortingChangedMessage{});
+}
+
+bool OptionsSettingsViewModel::FavorStudentsWhenRounding() const
+{
+    return m_services.settings.FavorStudentsWhenRounding();
+}
+
+void OptionsSettingsViewModel::SetFavorStudentsWhenRounding(bool favor)
+{
+    if (favor != FavorStudentsWhenRounding()) {
+        m_services.settings.SetFavorStudentsWhenRounding(favor);
+        Q_EMIT favorStudentsWhenRoundingChanged();
+        m_services.messenger.Send(RecalculateGradesMessage{});
+    }
+}
+
+// ---- Language and sizes ----------------------------------------------------------------------------
+
+const QList<LanguageViewModel*>& OptionsSettingsViewModel::Languages()
+{
+    if (m_languages.isEmpty()) {
+        m_languages = {new LanguageViewModel(QStringLiteral("de"), this),
+                       new LanguageViewModel(QStringLiteral("en"), this)};
+    }
+    return m_languages;
+}
+
+QVariantList OptionsSettingsViewModel::LanguageObjects()
+{
+    return Objects(Languages());
+}
+
+LanguageViewModel* OptionsSettingsViewModel::SelectedLanguage()
+{
+    if (m_selectedLanguage == nullptr) {
+        const QString stored = m_services.settings.Language();
+        for (LanguageViewModel* language : Languages()) {
+            if (language->Code() == stored) {
+                m_selectedLanguage = language;
+                break;
+            }
+        }
+    }
+    return m_selectedLanguage;
+}
+
+void OptionsSettingsViewModel::SetSelectedLanguage(LanguageViewModel* language)
+{
+    if (language == nullptr || language == SelectedLanguage()) {
+        return;
+    }
+    m_selectedLanguage = language;
+    if (m_services.culture != nullptr) {
+        m_services.culture->SetLanguage(language->Code());
+    }
+    Q_EMIT selectedLanguageChanged();
+    m_services.settings.SetLanguage(language->Code());
+    if (!m_isLanguageChanged) {
+        m_isLanguageChanged = true;
+        Q_EMIT isLanguageChangedChanged();
+    }
+}
+
+int OptionsSettingsViewModel::SelectedLanguageIndex()
+{
+    return static_cast<int>(Languages().indexOf(SelectedLanguage()));
+}
+
+void OptionsSettingsViewModel::SetSelectedLanguageIndex(int index)
+{
+    if (index >= 0 && index < Languages().size()) {
+        SetSelectedLanguage(Languages().at(index));
+    }
+}
+
+const QList<UiScalingViewModel*>& OptionsSettingsViewModel::Scalings()
+{
+    if (m_scalings.isEmpty()) {
+        m_scalings = {new UiScalingViewModel(1, Resources::OptionsSettingsFontSizeTiny(), this),
+                      new UiScalingViewModel(2, Resources::OptionsSettingsFontSizeSmall(), this),
+                      new UiScalingViewModel(0, Resources::OptionsSettingsFontSizeNormal(), this),
+                      new UiScalingViewModel(3, Resources::OptionsSettingsFontSizeLarge(), this),
+                      new UiScalingViewModel(4, Resources::OptionsSettingsFontSizeHuge(), this)};
+    }
+    return m_scalings;
+}
+
+const QList<UiScalingViewModel*>& OptionsSettingsViewModel::AvatarScalings()
+{
+    if (m_avatarScalings.isEmpty()) {
+        m_avatarScalings = {new UiScalingViewModel(2, Resources::OptionsSettingsFontSizeSmall(), this),
+                            new UiScalingViewModel(0, Resources::OptionsSettingsFontSizeNormal(), this),
+                            new UiScalingViewModel(3, Resources::OptionsSettingsFontSizeLarge(), this)};
+    }
+    return m_avatarScalings;
+}
+
+QVariantList OptionsSettingsViewModel::ScalingObjects()
+{
+    return Objects(Scalings());
+}
+
+QVariantList OptionsSettingsViewModel::AvatarScalingObjects()
+{
+    return Objects(AvatarScalings());
+}
+
+int OptionsSettingsViewModel::SelectedScalingIndex()
+{
+    return IndexOfLevel(Scalings(), m_services.settings.UiScaling());
+}
+
+int OptionsSettingsViewModel::SelectedAvatarScalingIndex()
+{
+    return IndexOfLevel(AvatarScalings(), m_services.settings.AvatarScaling());
+}
+
+UiScalingViewModel* OptionsSettingsViewModel::SelectedScalingViewModel()
+{
+    const int index = SelectedScalingIndex();
+    return index < 0 ? nullptr : Scalings().at(index);
+}
+
+UiScalingViewModel* OptionsSettingsViewModel::SelectedAvatarScalingViewModel()
+{
+    const int index = SelectedAvatarScalingIndex();
+    return index < 0 ? nullptr : AvatarScalings().at(index);
+}
+
+void OptionsSettingsViewModel::SetSelectedScalingViewModel(UiScalingViewModel* scaling)
+{
+    if (scaling == nullptr) {
+        return;
+    }
+    m_services.settings.SetUiScaling(scaling->Scaling());
+    Q_EMIT selectedScalingChanged();
+    if (m_services.scaler != nullptr) {
+        m_services.scaler->SetScaling();
+    }
+}
+
+void OptionsSettingsViewModel::SetSelectedAvatarScalingViewModel(UiScalingViewModel* scaling)
+{
+    if (scaling == nullptr) {
+        return;
+    }
+    m_services.settings.SetAvatarScaling(scaling->Scaling());
+    Q_EMIT selectedAvatarScalingChanged();
+    if (m_services.scaler != nullptr) {
+        m_services.scaler->SetAvatarScaling();
+    }
+}
+
+void OptionsSettingsViewModel::SetSelectedScalingIndex(int index)
+{
+    if (index >= 0 && index < Scalings().size()) {
+        SetSelectedScalingViewModel(Scalings().at(index));
+    }
+}
+
+void OptionsSettingsViewModel::SetSelectedAvatarScalingIndex(int index)
+{
+    if (index >= 0 && index < AvatarScalings().size()) {
+        SetSelectedAvatarScalingViewModel(AvatarScalings().at(index));
+    }
+}
+
+// ---- Start-up password -----------------------------------------------------------------------------
+
+bool OptionsSettingsViewModel::ProtectStartup() const
+{
+    return m_services.settings.ProtectStartup();
+}
+
+void OptionsSettingsViewModel::SetProtectStartup(bool protect)
+{
+    if (protect == ProtectStartup()) {
+        return;
+    }
+    if (protect && !m_services.settings.LoginPassword().isEmpty()) {
+        m_services.settings.SetProtectStartup(true);
+        return;
+    }
+    // Off until a password is set: the flow switches it on when it ends with one.
+    m_services.settings.SetProtectStartup(false);
+    Q_EMIT protectStartupChanged();
+    if (protect) {
+        TrySetLoginPassword();
+    }
+}
+
+QCoro::Task<void> OptionsSettingsViewModel::TrySetLoginPassword()
+{
+    const QPointer<OptionsSettingsViewModel> self(this);
+    QCoro::Task<bool> changing = ChangeLoginPassword();
+    const bool changed = co_await std::move(changing);
+    if (!self) {
+        co_return;
+    }
+    m_services.settings.SetProtectStartup(changed);
+    Q_EMIT protectStartupChanged();
+}
+
+QCoro::Task<bool> OptionsSettingsViewModel::ChangeLoginPassword()
+{
+    if (m_services.dialogs == nullptr || m_services.encryption == nullptr) {
+        co_return false;
+    }
+    const QPointer<OptionsSettingsViewModel> self(this);
+    IEncryptionService& encryption = *m_services.encryption;
+    const QString currentHash = encryption.ExtractHash(m_services.settings.LoginPassword2());
+    ChangePasswordViewModel dialog;
+    dialog.SetCurrentPasswordHash(currentHash);
+    DialogRequest request;
+    request.DataContext = &dialog;
+    request.Title = Resources::LoginPassword();
+    request.Template = QStringLiteral("ChangePasswordTemplate");
+    request.PrimaryText = Resources::Change();
+    request.PrimaryCommand = dialog.ConfirmChangesCommand();
+    request.SecondaryText = Resources::Cancel();
+    QCoro::Task<int> showing = m_services.dialogs->ShowAsync(std::move(request));
+    const int result = co_await std::move(showing);
+    if (!self || result != 1) {
+        co_return false;
+    }
+    const QString newHash = encryption.GetHash(dialog.NewPassword());
+    if (!currentHash.isEmpty() &&
+        !encryption.VerifyHash(m_services.settings.LoginPassword2(), dialog.OldPassword())) {
+        if (m_services.messageBox != nullptr) {
+            QCoro::Task<void> telling = m_services.messageBox->ShowAsync(Resources::WrongPasswordMessage(),
+                                                                         Resources::WrongPasswordTitle());
+            co_await std::move(telling);
+        }
+        co_return true;
+    }
+    m_services.settings.SetLoginPassword(QString());
+    m_services.settings.SetLoginPassword2(newHash);
+    co_return true;
+}
+
+Command* OptionsSettingsViewModel::ChangeLoginPasswordCommand()
+{
+    if (m_changeLoginPassword == nullptr) {
+        m_changeLoginPassword = new Command(
+            [this]() -> QCoro::Task<void> {
+                QCoro::Task<bool> changing = ChangeLoginPassword();
+                co_await std::move(changing);
+            },
+            {}, this);
+    }
+    return m_changeLoginPassword;
+}
+
+// ---- Database, pictures, cache ---------------------------------------------------------------------
+
+bool OptionsSettingsViewModel::IsDbEncrypted() const
+{
+    return m_services.isEncrypted && m_services.isEncrypted();
+}
+
+void OptionsSettingsViewModel::SetIsDbEncrypted(bool encrypted)
+{
+    if (encrypted == IsDbEncrypted()) {
+        return;
+    }
+    if (encrypted) {
+        EncryptDatabase();
+    } else {
+        DecryptDatabase();
+    }
+}
+
+QCoro::Task<void> OptionsSettingsViewModel::EncryptDatabase()
+{
+    QCoro::Task<void> changing = ChangeEncryption(true);
+    co_await std::move(changing);
+}
+
+QCoro::Task<void> OptionsSettingsViewModel::DecryptDatabase()
+{
+    QCoro::Task<void> changing = ChangeEncryption(false);
+    co_await std::move(changing);
+}
+
+QCoro::Task<void> OptionsSettingsViewModel::ChangeEncryption(bool encrypt)
+{
+    const QPointer<OptionsSettingsViewModel> self(this);
+    const std::function<QCoro::Task<void>()> change =
+        encrypt ? m_services.encryptDatabase : m_services.decryptDatabase;
+    IContentDialogService* dialogs = m_services.dialogs;
+    IMessageBoxService* messageBox = m_services.messageBox;
+    // Closed only while it is still the progress dialog: another dialog on top is not ours to end.
+    auto progressOpen = std::make_shared<bool>(false);
+    if (dialogs != nullptr) {
+        *progressOpen = true;
+        QString title = encrypt ? Resources::EncryptDatabase() : Resources::DecryptDatabase();
+        ShowProgress(*dialogs, std::move(title), progressOpen);
+    }
+    QString failure;
+    try {
+        if (!change) {
+            throw InvalidOperationError(QStringLiteral("The database cannot be encrypted here."));
+        }
+        QCoro::Task<void> changing = change();
+        co_await std::move(changing);
+    } catch (const std::exception& error) {
+        failure = MessageOf(error);
+    }
+    if (dialogs != nullptr && *progressOpen) {
+        dialogs->CloseTopDialog(true);
+    }
+    if (!self) {
+        co_return;
+    }
+    // Also after a failure: the switch the user ticked falls back to what the database has.
+    Q_EMIT isDbEncryptedChanged();
+    if (!failure.isEmpty() && messageBox != nullptr) {
+        QCoro::Task<void> telling = messageBox->ShowAsync(
+            Resources::Format(
+                encrypt ? Resources::EncryptDatabaseFailed() : Resources::DecryptDatabaseFailed(), failure),
+            encrypt ? Resources::EncryptDatabase() : Resources::DecryptDatabase());
+        co_await std::move(telling);
+    }
+}
+
+Command* OptionsSettingsViewModel::OptimizePicturesCommand()
+{
+    if (m_optimizePictures == nullptr) {
+        m_optimizePictures = new Command([this]() { return OptimizePictures(); }, {}, this);
+    }
+    return m_optimizePictures;
+}
+
+QCoro::Task<void> OptionsSettingsViewModel::OptimizePictures()
+{
+    if (m_isOptimizingPictures || m_services.dialogs == nullptr) {
+        co_return;
+    }
+    const QPointer<OptionsSettingsViewModel> self(this);
+    m_isOptimizingPictures = true;
+    IContentDialogService& dialogs = *m_services.dialogs;
+    ICommandService& commands = m_services.commands;
+    std::exception_ptr error;
+    try {
+        QCoro::Task<int> asking = dialogs.ShowConfirmationDialog(
+            Resources::OptimizePictures(), Resources::OptimizePicturesWarning(),
+            Resources::OptimizePictures(), Resources::Cancel());
+        const int answer = co_await std::move(asking);
+        if (answer == 1) {
+            // The store closes the progress dialog and tells the outcome itself.
+            QString running = Resources::OptimizePicturesRunning();
+            dialogs.ShowProgressDialog(std::move(running));
+            QCoro::Task<void> optimizing = commands.OptimizePictures();
+            co_await std::move(optimizing);
+        }
+    } catch (...) {
+        error = std::current_exception();
+    }
+    if (self) {
+        m_isOptimizingPictures = false;
+    }
+    if (error) {
+        std::rethrow_exception(error);
+    }
+}
+
+Command* OptionsSettingsViewModel::DeleteCacheCommand()
+{
+    if (m_deleteCache == nullptr) {
+        m_deleteCache = new Command([this]() { return DeleteCache(); }, {}, this);
+    }
+    return m_deleteCache;
+}
+
+QCoro::Task<void> OptionsSettingsViewModel::DeleteCache()
+{
+    if (m_isDeletingCache || m_services.cache == nullptr) {
+        co_return;
+    }
+    const QPointer<OptionsSettingsViewModel> self(this);
+    m_isDeletingCache = true;
+    ICachingService& cache = *m_services.cache;
+    IMessageBoxService* messageBox = m_services.messageBox;
+    std::exception_ptr error;
+    try {
+        // The size before the clearing is what the user gets back.
+        QCoro::Task<std::uint64_t> measuring = cache.GetSize();
+        const std::uint64_t size = co_await std::move(measuring);
+        QCoro::Task<void> clearing = cache.Clear();
+        co_await std::move(clearing);
+        if (messageBox != nullptr) {
+            QCoro::Task<void> telling = messageBox->ShowAsync(
+                Resources::Format(Resources::DeletedCacheSize(), StringExtensions::ToFileSize(size)),
+                Resources::DeletedCache());
+            co_await std::move(telling);
+        }
+    } catch (...) {
+        error = std::current_exception();
+    }
+    if (self) {
+        m_isDeletingCache = false;
+    }
+    if (error) {
+        std::rethrow_exception(error);
+    }
 }
 
 } // namespace vellora

@@ -46,4 +46,9 @@ struct StudentImageChangedMessage
 struct ReloadStudentMasterDetailMessage
 {};
 
+// How students are named in order changed (first or last name, school id first, by gender): lists
+// of students sort again.
+struct StudentNameSortingChangedMessage
+{};
+
 } // namespace vellora
