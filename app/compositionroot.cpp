@@ -22,7 +22,7 @@ std::vector<Row> BuildRows()
     Feature features;
     for (void (*compose)(Feature&) :
          {&ComposeShell, &ComposeHome, &ComposeCourses, &ComposeStudents, &ComposeSchedule, &ComposeSync,
-          &ComposeLesson, &ComposeGrading, &ComposeChecklists}) {
+          &ComposeLesson, &ComposeGrading, &ComposeChecklists, &ComposeSettings}) {
         compose(features);
     }
 

@@ -116,6 +116,7 @@ void ComposeGrading(Feature& feature);
 void ComposeSync(Feature& feature);
 void ComposeLesson(Feature& feature);
 void ComposeChecklists(Feature& feature);
+void ComposeSettings(Feature& feature);
 
 // The sync service with its dialogs, and the automatic sync: rows of the shared services.
 Row SyncServiceRow(Group group);

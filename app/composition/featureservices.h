@@ -32,6 +32,9 @@ class AddLessonViewModel;
 class AddStudentToCourseViewModel;
 class CourseAppointmentPreparationsViewModel;
 struct ChecklistServices;
+class EditReusableRemarksViewModel;
+class FeedbackViewModel;
+class UpdateHistoryViewModel;
 class ILogger;
 class IRequestScopeFactory;
 class MainViewModel;
@@ -71,6 +74,13 @@ ScheduleServices ScheduleServicesOf(ServiceProvider& s);
 std::unique_ptr<AddLessonViewModel> MakeAddLesson(ServiceProvider& s, std::optional<Course> course,
                                                   DateTime date);
 std::unique_ptr<AddAppointmentViewModel> MakeAddAppointment(ServiceProvider& s, DateTime date);
+
+// Settings: the feedback and update-history dialogs, made fresh for each showing.
+std::unique_ptr<FeedbackViewModel> MakeFeedback(ServiceProvider& s);
+std::unique_ptr<UpdateHistoryViewModel> MakeUpdateHistory(ServiceProvider& s);
+
+// Lesson: the list of reusable remarks, as the settings page's remarks tab shows it.
+std::unique_ptr<EditReusableRemarksViewModel> MakeReusableRemarks(ServiceProvider& s);
 
 // Home.
 // The home page's agenda adds lessons and appointments as the schedule does, and offers the shell's

@@ -102,6 +102,11 @@ ReusableRemarkServices ReusableRemarkServicesOf(ServiceProvider& s)
 
 } // namespace
 
+std::unique_ptr<EditReusableRemarksViewModel> MakeReusableRemarks(ServiceProvider& s)
+{
+    return std::make_unique<EditReusableRemarksViewModel>(ReusableRemarkServicesOf(s));
+}
+
 void ComposeLesson(Feature& feature)
 {
     feature.Transient<CourseAppointmentViewModel>(&MakeLessonPage);
@@ -118,9 +123,7 @@ void ComposeLesson(Feature& feature)
     feature.Transient<StudentDetailRemarkStatusViewModel>([](ServiceProvider& s) {
         return std::make_unique<StudentDetailRemarkStatusViewModel>(ReusableRemarkServicesOf(s));
     });
-    feature.Transient<EditReusableRemarksViewModel>([](ServiceProvider& s) {
-        return std::make_unique<EditReusableRemarksViewModel>(ReusableRemarkServicesOf(s));
-    });
+    feature.Transient<EditReusableRemarksViewModel>(&MakeReusableRemarks);
 
     feature.Transient<EditSeatingPlanViewModel>(&MakeEditSeatingPlan);
     // No page shows the lessons list yet; it is composed for the one that will.

@@ -1,8 +1,12 @@
 #include "feature.h"
 #include "featureservices.h"
 
+#include "contracts/icachingservice.h"
+#include "contracts/iencryptionservice.h"
 #include "core/dataservice.h"
+#include "localization/icultureservice.h"
 #include "viewmodels/common/messenger.h"
+#include "viewmodels/common/uiscaler.h"
 #include "viewmodels/schedule/acceptcanceldaysviewmodel.h"
 #include "viewmodels/schedule/addappointmentviewmodel.h"
 #include "viewmodels/schedule/addlessonviewmodel.h"
@@ -73,11 +77,21 @@ void ComposeSchedule(Feature& feature)
         [](ServiceProvider& s) { return std::make_unique<ScheduleViewModel>(ScheduleServicesOf(s)); });
     // The options the schedule's options dialog shows.
     feature.Shared<OptionsSettingsViewModel>([](ServiceProvider& s) {
+        OptionsSettingsServices services{
+            s.GetRequiredService<IVelloraSettingsService>(), s.GetRequiredService<ICommandService>(),
+            s.GetRequiredService<Messenger>(), [] { return DataService::ReadHolidayLists(); }};
+        services.dialogs = &s.GetRequiredService<IContentDialogService>();
+        services.messageBox = &s.GetRequiredService<IMessageBoxService>();
+        services.encryption = &s.GetRequiredService<IEncryptionService>();
+        services.culture = &s.GetRequiredService<ICultureService>();
+        services.cache = &s.GetRequiredService<ICachingService>();
+        services.scaler = &s.GetRequiredService<UiScaler>();
+        // The store is asked only when the option is read: the options may be made before it opens.
+        services.isEncrypted = [&s] { return s.GetRequiredService<DataService>().IsEncrypted(); };
+        services.encryptDatabase = [&s] { return s.GetRequiredService<DataService>().EncryptDatabase(); };
+        services.decryptDatabase = [&s] { return s.GetRequiredService<DataService>().DecryptDatabase(); };
         return std::make_unique<OptionsSettingsViewModel>(
-            OptionsSettingsServices{
-                s.GetRequiredService<IVelloraSettingsService>(), s.GetRequiredService<ICommandService>(),
-                s.GetRequiredService<Messenger>(), [] { return DataService::ReadHolidayLists(); }},
-            QLocale::territoryToCode(QLocale::system().territory()));
+            std::move(services), QLocale::territoryToCode(QLocale::system().territory()));
     });
     // The entry without a region; the options page makes one per region with its record.
     feature.Transient<HolidayViewModel>(

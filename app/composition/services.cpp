@@ -21,6 +21,7 @@
 #include "platform/desktopnetworkservice.h"
 #include "platform/desktopplatformservice.h"
 #include "platform/desktopsharefileservice.h"
+#include "platform/desktopstoreappservice.h"
 #include "platform/encryptionservice.h"
 #include "platform/excelservice.h"
 #include "platform/filecachingservice.h"
@@ -167,8 +168,12 @@ std::vector<Row> DesktopRows()
                                            return camera;
                                        }),
         Waiting(u"IApiContractService"_s, u"ApiContractService"_s, g, NoBehaviour),
-        Waiting(u"IStoreAppService"_s, u"DesktopStoreAppService"_s, g,
-                u"the product id of the program's store listing, which this desktop has none of"_s),
+        Service<IStoreAppService>(g,
+                                  [](ServiceProvider& s) {
+                                      return std::make_unique<DesktopStoreAppService>(
+                                          s.GetRequiredService<ILauncherService>(),
+                                          QStringLiteral(VELLORA_STORE_PRODUCT_ID));
+                                  }),
         Service<ISettingsService, SettingsService>(g),
         Launching<IMapService, MapService>(g),
         Service<ICultureService, CultureService>(g),

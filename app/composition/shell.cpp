@@ -23,8 +23,10 @@
 #include "viewmodels/home/addattendancedialogviewmodel.h"
 #include "viewmodels/home/agendaviewmodel.h"
 #include "viewmodels/settings/checkloginpasswordviewmodel.h"
+#include "viewmodels/shell/feedbackviewmodel.h"
 #include "viewmodels/shell/mainviewmodel.h"
 #include "viewmodels/shell/searchviewmodel.h"
+#include "viewmodels/shell/updatehistoryviewmodel.h"
 #include "viewmodels/students/addstudenttocourseviewmodel.h"
 #include "viewmodels/students/importstudentssettingsviewmodel.h"
 #include "viewmodels/students/studentimagestore.h"
@@ -63,6 +65,8 @@ std::unique_ptr<MainViewModel> MakeMain(ServiceProvider& s)
     dialogs.addStudent = [&s] { return MakeAddStudent(s, std::nullopt); };
     dialogs.addAttendance = [&s] { return MakeAddAttendance(s); };
     dialogs.addCourse = [&s] { return MakeAddCourse(s); };
+    dialogs.feedback = [&s] { return MakeFeedback(s); };
+    dialogs.updateHistory = [&s] { return MakeUpdateHistory(s); };
     auto main = std::make_unique<MainViewModel>(services, std::move(dialogs));
     // The home page's tiles open their course and count its students.
     main->Courses()->SetServices(CourseServicesOf(s));

@@ -64,6 +64,9 @@ const FeatureCase ProgramFeatures[] = {
     {"Checklists",
      {u"Views.ChecklistsView"_s},
      {u"AddChecklistDialogTemplate"_s, u"AddTodoListDialogTemplate"_s, u"EditChecklistTemplate"_s}},
+    {"Settings",
+     {u"Views.SettingsView"_s, u"Views.OptionsView"_s},
+     {u"FeedbackTemplate"_s, u"UpdateHistoryDialogTemplate"_s}},
 };
 
 // Test names carry the feature, not the bytes of the case.

@@ -429,15 +429,16 @@ TEST_P(ProgramWalk, OpensEveryPaneEntryMenuAndDialog)
         if (Main().IsPaneOpen()) {
             Click(Visible(u"DismissPanel"_s));
         }
-        for (const QString& pageKey : {u"Views.HomeView"_s, u"Views.ScheduleView"_s,
-                                       u"Views.NewCoursesPage"_s, u"Views.NewStudentsPage"_s}) {
+        for (const QString& pageKey :
+             {u"Views.HomeView"_s, u"Views.ScheduleView"_s, u"Views.NewCoursesPage"_s,
+              u"Views.NewStudentsPage"_s, u"Views.SettingsView"_s}) {
             if (Navigation().IsCurrentPage(pageKey) && !openedPages.contains(pageKey)) {
                 openedPages << pageKey;
                 WalkPage(pageKey);
             }
         }
     }
-    EXPECT_EQ(openedPages.size(), 4) << openedPages.join(u", "_s).toStdString();
+    EXPECT_EQ(openedPages.size(), 5) << openedPages.join(u", "_s).toStdString();
     EXPECT_FALSE(m_dialogsSeen.isEmpty());
     EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
 }

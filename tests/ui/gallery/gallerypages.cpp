@@ -8,6 +8,7 @@
 #include "lessondemo.h"
 #include "scheduledemo.h"
 #include "seatingplandemo.h"
+#include "settingsdemo.h"
 #include "shelloverlays.h"
 #include "studentdialogs.h"
 #include "syncdialogs.h"
@@ -76,6 +77,12 @@ const std::vector<GalleryPage>& GalleryPages()
         {QStringLiteral("sync-legacy-google"), QStringLiteral("qrc:/Vellora/Gallery/ShellGallery.qml"), {1024, 700}, [](QObject& owner) { return LegacyGoogleWarningProperties(owner); }},
         {QStringLiteral("sync-overwrite-question"), QStringLiteral("qrc:/Vellora/Gallery/ShellGallery.qml"), {1024, 700}, [](QObject& owner) { return OverwriteQuestionProperties(owner); }},
         {QStringLiteral("sync-local-backups"), QStringLiteral("qrc:/Vellora/Gallery/ShellGallery.qml"), {1024, 700}, [](QObject& owner) { return LocalBackupsProperties(owner); }},
+        {QStringLiteral("settings-options"), QStringLiteral("qrc:/Vellora/Gallery/SettingsGallery.qml"), {1024, 1500}, [](QObject& owner) { return SettingsProperties(owner, 0); }},
+        {QStringLiteral("settings-options-narrow"), QStringLiteral("qrc:/Vellora/Gallery/SettingsGallery.qml"), {480, 900}, [](QObject& owner) { return SettingsProperties(owner, 0); }},
+        {QStringLiteral("settings-remarks"), QStringLiteral("qrc:/Vellora/Gallery/SettingsGallery.qml"), {1024, 760}, [](QObject& owner) { return SettingsProperties(owner, 2); }},
+        {QStringLiteral("settings-about"), QStringLiteral("qrc:/Vellora/Gallery/SettingsGallery.qml"), {1024, 760}, [](QObject& owner) { return SettingsProperties(owner, 3); }},
+        {QStringLiteral("settings-update-history"), QStringLiteral("qrc:/Vellora/Gallery/ShellGallery.qml"), {1024, 700}, [](QObject& owner) { return UpdateHistoryDialogProperties(owner); }},
+        {QStringLiteral("settings-feedback"), QStringLiteral("qrc:/Vellora/Gallery/ShellGallery.qml"), {1024, 700}, [](QObject& owner) { return FeedbackDialogProperties(owner); }},
         {QStringLiteral("lesson-list"), QStringLiteral("qrc:/Vellora/Gallery/LessonGallery.qml"), {1100, 760}, [](QObject& owner) { return LessonPageProperties(owner, LessonShot::List); }},
         {QStringLiteral("lesson-narrow"), QStringLiteral("qrc:/Vellora/Gallery/LessonGallery.qml"), {560, 800}, [](QObject& owner) { return LessonPageProperties(owner, LessonShot::List); }},
         {QStringLiteral("lesson-plan"), QStringLiteral("qrc:/Vellora/Gallery/LessonGallery.qml"), {1100, 760}, [](QObject& owner) { return LessonPageProperties(owner, LessonShot::Plan); }},

@@ -1,0 +1,218 @@
+#include "programwindow.h"
+
+#include "contracts/inavigationservice.h"
+#include "core/dataservice.h"
+#include "core/tablemapping.h"
+#include "models/remarkstatus.h"
+#include "viewmodels/common/uiscaler.h"
+#include "viewmodels/settings/settingsviewmodel.h"
+#include "viewmodels/students/studentviewmodel.h"
+
+#include <QtQml/qqmlextensionplugin.h>
+
+#include <SQLiteCpp/SQLiteCpp.h>
+
+#include <algorithm>
+
+Q_IMPORT_QML_PLUGIN(Vellora_UIPlugin)
+Q_IMPORT_QML_PLUGIN(Vellora_StylePlugin)
+Q_IMPORT_QML_PLUGIN(Vellora_AppPlugin)
+
+using namespace Qt::StringLiterals;
+
+namespace vellora {
+namespace {
+
+// The settings page of the real program over the demo school, reached as a teacher does, each
+// change read back where it lands: the settings, the database file, the window.
+class SettingsWindow : public ProgramWindow
+{
+protected:
+    DataService& Data() { return provider.GetRequiredService<DataService>(); }
+
+    QQuickItem* Named(const QString& name, QQuickItem* root = nullptr)
+    {
+        return FindIf([&](QQuickItem* item) { return item->objectName() == name; }, root);
+    }
+    QQuickItem* WaitForNamed(const QString& name)
+    {
+        QQuickItem* found = nullptr;
+        return QTest::qWaitFor([&] { return (found = Named(name)) != nullptr; }, 5000) ? found : nullptr;
+    }
+    QQuickItem* WithText(const QString& text, const char* type)
+    {
+        return FindIf([&](QQuickItem* item) {
+            return item->inherits(type) && item->property("text").toString() == text;
+        });
+    }
+    // Scrolls the page so that the item shows.
+    void ScrollTo(QQuickItem* item)
+    {
+        for (QQuickItem* parent = item->parentItem(); parent != nullptr; parent = parent->parentItem()) {
+            if (parent->inherits("QQuickFlickable")) {
+                auto* content = parent->property("contentItem").value<QQuickItem*>();
+                const qreal y = item->mapToItem(content, QPointF(0, 0)).y();
+                parent->setProperty("contentY", std::max<qreal>(0, y - 20));
+                Settle();
+                return;
+            }
+        }
+    }
+    void Click(QQuickItem* item)
+    {
+        ASSERT_NE(item, nullptr);
+        QTest::mouseClick(window->Window(), Qt::LeftButton, {},
+                          item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
+        Settle();
+    }
+    // An entry of the navigation pane, by its text.
+    void OpenFromPane(const QString& text)
+    {
+        if (!Main().IsPaneOpen()) {
+            Click(Named(u"ShowHideOverlayButton"_s));
+        }
+        Click(FindIf([&](QQuickItem* item) {
+            return item->objectName() == u"PaneButton"_s && item->property("text").toString() == text;
+        }));
+    }
+    void Type(const QString& text)
+    {
+        for (const QChar c : text) {
+            QTest::keyClick(window->Window(), c.toLatin1());
+        }
+    }
+    // The value of a metadata row in the database file.
+    QString Metadata(const QString& title)
+    {
+        SQLite::Database db(Data().DBPath().toStdString(), SQLite::OPEN_READONLY);
+        SQLite::Statement query(db, "SELECT content FROM Metadata WHERE title = ?");
+        query.bind(1, title.toStdString());
+        return query.executeStep() ? QString::fromStdString(query.getColumn(0).getString()) : QString();
+    }
+    int RemarkStatusesTitled(const QString& title)
+    {
+        SQLite::Database db(Data().DBPath().toStdString(), SQLite::OPEN_READONLY);
+        SQLite::Statement query(db, (u"SELECT COUNT(*) FROM \"%1\" WHERE title = ?"_s.arg(
+                                         TableMapping::TableOf(RemarkStatus::Descriptor())))
+                                        .toStdString());
+        query.bind(1, title.toStdString());
+        query.executeStep();
+        return query.getColumn(0).getInt();
+    }
+    bool WaitForNoDialog()
+    {
+        return QTest::qWaitFor([&] { return OpenDialogs() == 0; }, 30000);
+    }
+};
+
+TEST_F(SettingsWindow, ChangesTheOptionsFromThePreferences)
+{
+    StartUp(QSize(1280, 800));
+    OpenFromPane(u"Preferences"_s);
+    QQuickItem* tabs = WaitForNamed(u"SettingsTabControl"_s);
+    ASSERT_NE(tabs, nullptr);
+    EXPECT_EQ(tabs->property("currentIndex").toInt(), 0);
+    EXPECT_EQ(Main().NavigationBarTitle(), u"Settings"_s);
+
+    // The database encrypted and plain again under the progress dialog; the file says so.
+    QQuickItem* encrypt = Named(u"IsDbEncrypted"_s);
+    ASSERT_NE(encrypt, nullptr);
+    ScrollTo(encrypt);
+    Click(encrypt);
+    ASSERT_TRUE(WaitForNoDialog());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Metadata(u"is_e"_s) == u"1"_s; }, 5000));
+    EXPECT_TRUE(encrypt->property("checked").toBool());
+    Click(encrypt);
+    ASSERT_TRUE(WaitForNoDialog());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Metadata(u"is_e"_s) == u"0"_s; }, 5000));
+    EXPECT_FALSE(encrypt->property("checked").toBool());
+
+    // "Huge" grows the text at once.
+    QQuickItem* label = WithText(u"Language"_s, "QQuickText");
+    ASSERT_NE(label, nullptr);
+    ScrollTo(label);
+    const int before = label->property("font").value<QFont>().pixelSize();
+    Click(Named(u"FontSizeComboBox"_s));
+    Click(WithText(u"Huge"_s, "QQuickItemDelegate"));
+    EXPECT_EQ(Settings().UiScaling(), 4);
+    EXPECT_EQ(provider.GetRequiredService<UiScaler>().UiScaling(), 4);
+    EXPECT_GT(label->property("font").value<QFont>().pixelSize(), before);
+
+    // Last names first, and the home page lists them so.
+    ScrollTo(Named(u"ShowStudentsLastNameFirst"_s));
+    Click(Named(u"ShowStudentsLastNameFirst"_s));
+    EXPECT_TRUE(Settings().ShowStudentsLastNameFirst());
+    test::WaitFor(provider.GetRequiredService<INavigationService>().GoBack());
+    // The home page's student list is built anew on the way back.
+    StudentViewModel* student = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            for (StudentViewModel* row : Main().Students()->Rows()) {
+                if (!row->LastName().isEmpty() && !row->FirstName().isEmpty()) {
+                    student = row;
+                    return true;
+                }
+            }
+            return false;
+        },
+        5000));
+    EXPECT_EQ(student->DisplayName(), student->LastName() + u", "_s + student->FirstName());
+    OpenFromPane(u"Preferences"_s);
+    tabs = WaitForNamed(u"SettingsTabControl"_s);
+    ASSERT_NE(tabs, nullptr);
+
+    // The same tab control and tab in every window shape.
+    Click(Named(u"AboutTab"_s));
+    for (const QSize size : {QSize(700, 1000), QSize(1280, 800), QSize(1800, 700)}) {
+        Resize(size);
+        EXPECT_EQ(Named(u"SettingsTabControl"_s), tabs);
+        EXPECT_EQ(tabs->property("currentIndex").toInt(), SettingsViewModel::AboutTab);
+    }
+    EXPECT_EQ(Named(u"DebugTab"_s), nullptr);
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
+}
+
+TEST_F(SettingsWindow, AddsAndNamesAReusableRemarkAndOpensOnTheSyncTabWhenAsked)
+{
+    StartUp(QSize(1280, 800));
+    test::WaitFor(provider.GetRequiredService<INavigationService>().NavigateTo(u"Views.SettingsView"_s,
+                                                                               u"Views.SyncView"_s));
+    QQuickItem* tabs = WaitForNamed(u"SettingsTabControl"_s);
+    ASSERT_NE(tabs, nullptr);
+    Settle();
+    EXPECT_EQ(tabs->property("currentIndex").toInt(), SettingsViewModel::SyncTab);
+
+    Click(Named(u"RemarksTab"_s));
+    EXPECT_EQ(tabs->property("currentIndex").toInt(), SettingsViewModel::RemarksTab);
+    QQuickItem* list = WaitForNamed(u"ResuableRemarksScrollViewer"_s);
+    ASSERT_NE(list, nullptr);
+    Click(Named(u"AddButton"_s, Named(u"ReusableRemarksView"_s)));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return OpenDialogs() == 1; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return RemarkStatusesTitled(u"New Remark"_s) == 1; }, 5000));
+    Click(FindIf([](QQuickItem* item) { return item->inherits("QQuickTextArea"); }));
+    QTest::keySequence(window->Window(), QKeySequence::SelectAll);
+    Type(u"Talking"_s);
+    QTest::keyClick(window->Window(), Qt::Key_Return);
+    ASSERT_TRUE(WaitForNoDialog());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return RemarkStatusesTitled(u"Talking"_s) == 1; }, 5000));
+    EXPECT_NE(WithText(u"Talking"_s, "QQuickText"), nullptr);
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
+}
+
+TEST_F(SettingsWindow, ShowsTheReleaseNotesFromThePane)
+{
+    StartUp(QSize(1280, 800));
+    OpenFromPane(u"What's new?"_s);
+    QQuickItem* notes = WaitForNamed(u"UpdateText"_s);
+    ASSERT_NE(notes, nullptr);
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return notes->property("text").toString().startsWith(u"# "_s); }, 5000));
+    // No store listing here: nothing to rate.
+    EXPECT_EQ(Named(u"RateButton"_s), nullptr);
+    QTest::keyClick(window->Window(), Qt::Key_Escape);
+    EXPECT_TRUE(WaitForNoDialog());
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
+}
+
+} // namespace
+} // namespace vellora

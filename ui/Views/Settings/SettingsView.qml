@@ -1,0 +1,93 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Vellora.UI
+
+// The settings page: the options, backup and sync, the reusable remarks and the about page on tabs
+// along the bottom, one arrangement for every window shape. The tab to show first is taken once,
+// when the page is made.
+Rectangle {
+    id: page
+
+    required property SettingsViewModel viewModel
+    // The width of every card on the page.
+    readonly property real cardWidth: page.viewModel.cardWidth(page.width, 20)
+    property alias currentTab: tabs.currentIndex
+
+    color: Theme.pageBg
+
+    Component.onCompleted: tabs.currentIndex = page.viewModel.initialTabIndex
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 0
+
+        StackLayout {
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            Layout.margins: Theme.pagePadding
+            currentIndex: tabs.currentIndex
+
+            OptionsView {
+                objectName: "OptionsView"
+                viewModel: page.viewModel
+                cardWidth: page.cardWidth
+            }
+            // The backup and sync page comes with its own work; the tab waits for it.
+            Item {
+                objectName: "SyncView"
+            }
+            ReusableRemarksView {
+                objectName: "ReusableRemarksView"
+                viewModel: page.viewModel.reusableRemarks
+                cardWidth: page.cardWidth
+            }
+            AboutView {
+                objectName: "AboutView"
+                viewModel: page.viewModel.aboutSettings
+            }
+            DebugView {
+                objectName: "DebugView"
+                viewModel: page.viewModel.debugSettings
+                cardWidth: page.cardWidth
+            }
+        }
+
+        BottomAppBar {
+            id: tabs
+            objectName: "SettingsTabControl"
+            Layout.fillWidth: true
+
+            BottomAppBarTab {
+                objectName: "OptionsTab"
+                text: Tr.text("OptionsSettings")
+                glyph: Glyphs.settingsIcon
+            }
+            BottomAppBarTab {
+                objectName: "SyncTab"
+                text: Tr.text("SyncButton")
+                glyph: Glyphs.syncIcon
+            }
+            BottomAppBarTab {
+                objectName: "RemarksTab"
+                text: Tr.text("Remarks")
+                glyph: Glyphs.actionCenterIcon
+            }
+            BottomAppBarTab {
+                objectName: "AboutTab"
+                text: Tr.text("AboutSettings")
+                glyph: Glyphs.statusCircleQuestionMarkIcon
+            }
+            // The developers' tab, only while the view model shows it.
+            Repeater {
+                model: page.viewModel.showDebugSettings ? 1 : 0
+
+                BottomAppBarTab {
+                    objectName: "DebugTab"
+                    text: "Debug"
+                    glyph: Glyphs.statusCircleQuestionMarkIcon
+                }
+            }
+        }
+    }
+}
