@@ -1,0 +1,185 @@
+// Ticking "Encrypt database locally" on the school-year database: the time until the progress
+// dialog closes and the longest stall of the GUI thread meanwhile, beside the bare conversion of the
+// store on a copy of the same file in the same run.
+
+#include "encryptionroundtrip.h"
+#include "fakesettings.h"
+#include "machineload.h"
+#include "schoolyear.h"
+
+#include "core/commandservice.h"
+#include "core/eventcreatorservice.h"
+#include "platform/encryptionservice.h"
+#include "viewmodels/common/icontentdialogservice.h"
+#include "viewmodels/common/messenger.h"
+#include "viewmodels/schedule/optionssettingsviewmodel.h"
+
+#include "dialogservicestub.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <benchmark/benchmark.h>
+
+#include <qcoro/qcorosignal.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+using namespace Qt::StringLiterals;
+using namespace vellora;
+
+namespace {
+
+const QString& SchoolYearPath()
+{
+    static QTemporaryDir folder;
+    static const QString path = [] {
+        const QString target = folder.filePath(u"schoolyear.db"_s);
+        bench::PrepareSchoolYear(target);
+        bench::AddPersonalValues(target);
+        return target;
+    }();
+    return path;
+}
+
+[[noreturn]] void Abort(const QString& message)
+{
+    std::fprintf(stderr, "options encryption: %s\n", qPrintable(message));
+    std::abort();
+}
+
+// The progress dialog as the window has it: open until the top dialog is closed.
+class ProgressDialogs final : public QObject, public test::DialogServiceStub
+{
+    Q_OBJECT
+
+public:
+    bool open = false;
+    bool closed = false;
+
+    using DialogServiceStub::ShowAsync;
+    QCoro::Task<int> ShowAsync(DialogRequest) override { co_return 2; }
+
+    QCoro::Task<void> ShowProgressDialog(QString) override
+    {
+        open = true;
+        co_await qCoro(this, &ProgressDialogs::Closed);
+        open = false;
+    }
+    void CloseTopDialog(bool) override
+    {
+        closed = true;
+        Q_EMIT Closed();
+    }
+
+Q_SIGNALS:
+    void Closed();
+};
+
+// A store on a fresh copy of the school year, opened and loaded.
+struct OpenStore
+{
+    OpenStore()
+    {
+        if (!QFile::copy(SchoolYearPath(), QDir(folder.path()).filePath(u"db"_s))) {
+            Abort(u"cannot copy the school year"_s);
+        }
+        settings.m_DatabaseHasBeenDeleted = true;
+        settings.m_DataModelVersion = 18;
+        StoreEnvironment environment;
+        environment.localFolder = folder.path();
+        environment.temporaryFolder = folder.path();
+        environment.encryption = &encryption;
+        store = std::make_unique<DataService>(settings, environment);
+        QCoro::waitFor(store->InitConnection({}));
+    }
+    ~OpenStore() { QCoro::waitFor(store->CloseConnection()); }
+
+    QTemporaryDir folder;
+    test::FakeSettings settings;
+    EncryptionService encryption;
+    std::unique_ptr<DataService> store;
+};
+
+// Runs the event loop until done() holds, and answers the longest time the loop did not turn.
+qint64 RunMeasuringStalls(const std::function<bool()>& done)
+{
+    QElapsedTimer clock;
+    clock.start();
+    qint64 last = 0;
+    qint64 longest = 0;
+    QTimer tick;
+    tick.setInterval(1);
+    QObject::connect(&tick, &QTimer::timeout, &tick, [&] {
+        const qint64 now = clock.elapsed();
+        longest = std::max(longest, now - last);
+        last = now;
+    });
+    tick.start();
+    while (!done()) {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    }
+    longest = std::max(longest, clock.elapsed() - last);
+    return longest;
+}
+
+void BM_TickEncryptDatabase(benchmark::State& state)
+{
+    double total = 0;
+    double stall = 0;
+    double bare = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto ticked = std::make_unique<OpenStore>();
+        EventCreatorService creator;
+        CommandService commands(*ticked->store, creator);
+        Messenger messenger;
+        ProgressDialogs dialogs;
+        DataService* store = ticked->store.get();
+        OptionsSettingsServices services{ticked->settings, commands, messenger,
+                                         [] { return QList<Holiday>(); }};
+        services.dialogs = &dialogs;
+        services.encryption = &ticked->encryption;
+        services.isEncrypted = [store] { return store->IsEncrypted(); };
+        services.encryptDatabase = [store] { return store->EncryptDatabase(); };
+        services.decryptDatabase = [store] { return store->DecryptDatabase(); };
+        OptionsSettingsViewModel options(std::move(services), u"de"_s);
+        state.ResumeTiming();
+
+        QElapsedTimer clock;
+        clock.start();
+        options.SetIsDbEncrypted(true);
+        const qint64 longest = RunMeasuringStalls([&] { return dialogs.closed && !dialogs.open; });
+        total += double(clock.elapsed());
+        stall = std::max(stall, double(longest));
+        if (!store->IsEncrypted()) {
+            Abort(u"the database was not encrypted"_s);
+        }
+
+        state.PauseTiming();
+        ticked.reset();
+        OpenStore plain;
+        QElapsedTimer bareClock;
+        bareClock.start();
+        QCoro::waitFor(plain.store->EncryptDatabase());
+        bare += double(bareClock.elapsed());
+        state.ResumeTiming();
+    }
+    const double runs = double(state.iterations());
+    state.counters["dialog_ms"] = total / runs;
+    state.counters["bare_encrypt_ms"] = bare / runs;
+    state.counters["ratio"] = total / bare;
+    state.counters["longest_stall_ms"] = stall;
+    bench::RecordMachineLoad(state);
+}
+BENCHMARK(BM_TickEncryptDatabase)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+} // namespace
+
+#include "optionsencryption_bench.moc"
