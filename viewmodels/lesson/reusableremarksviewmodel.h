@@ -7,9 +7,9 @@
 
 #include <QList>
 #include <QObject>
-#include <QVariantList>
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 
 #include <qcoro/qcorotask.h>
 
