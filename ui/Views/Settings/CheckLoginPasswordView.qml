@@ -11,7 +11,7 @@ ColumnLayout {
     required property CheckLoginPasswordViewModel viewModel
 
     implicitWidth: 360
-    spacing: 10
+    spacing: Theme.spacing
 
     PasswordBox {
         objectName: "unlockPassword"

@@ -36,7 +36,7 @@ Page {
             width: ListView.view.width
             implicitHeight: grid.implicitHeight + Theme.spacing
             color: Theme.cardBg
-            radius: 4
+            radius: Theme.controlRadius
 
             GridLayout {
                 id: grid

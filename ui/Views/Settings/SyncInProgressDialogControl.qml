@@ -12,7 +12,7 @@ ColumnLayout {
     required property SyncSettingsViewModel viewModel
 
     implicitWidth: 360
-    spacing: 10
+    spacing: Theme.spacing
     focus: true
 
     Keys.onEscapePressed: root.viewModel.cancelSync()
@@ -30,7 +30,7 @@ ColumnLayout {
         objectName: "syncRunning"
         Layout.fillWidth: true
         Layout.topMargin: 30
-        Layout.bottomMargin: 10
+        Layout.bottomMargin: Theme.spacing
         indeterminate: root.viewModel.isSyncInProgress
     }
 
