@@ -285,22 +285,24 @@ TEST_F(OptionsTest, ChoosingALanguageStoresItAndAsksForARestart)
     EXPECT_EQ(o.Languages()[0]->Code(), u"de"_s);
     EXPECT_EQ(o.Languages()[0]->DisplayTitle(), u"German"_s);
     EXPECT_EQ(o.Languages()[1]->DisplayTitle(), u"English"_s);
-    EXPECT_EQ(o.SelectedLanguage(), nullptr);
-    EXPECT_EQ(o.SelectedLanguageIndex(), -1);
+    // Nothing stored (a system in neither language): the language the program shows is chosen.
+    EXPECT_EQ(o.SelectedLanguageIndex(), 1);
     EXPECT_FALSE(o.IsLanguageChanged());
 
     QSignalSpy hint(&o, &OptionsSettingsViewModel::isLanguageChangedChanged);
     o.SetSelectedLanguageIndex(1);
-    EXPECT_EQ(settings.m_Language, u"en"_s);
-    EXPECT_EQ(shell.calls, QStringList{u"Language en"_s});
-    EXPECT_TRUE(o.IsLanguageChanged());
-    o.SetSelectedLanguageIndex(1);
-    EXPECT_EQ(shell.calls.size(), 1) << "the same entry again changes nothing";
+    EXPECT_TRUE(shell.calls.isEmpty()) << "the language shown, chosen again, changes nothing";
     o.SetSelectedLanguageIndex(0);
     EXPECT_EQ(settings.m_Language, u"de"_s);
+    EXPECT_EQ(shell.calls, QStringList{u"Language de"_s});
+    EXPECT_TRUE(o.IsLanguageChanged());
+    o.SetSelectedLanguageIndex(0);
+    EXPECT_EQ(shell.calls.size(), 1) << "the same entry again changes nothing";
+    o.SetSelectedLanguageIndex(1);
+    EXPECT_EQ(settings.m_Language, u"en"_s);
     EXPECT_TRUE(o.IsLanguageChanged());
     EXPECT_EQ(hint.count(), 1);
-    EXPECT_EQ(o.SelectedLanguage(), o.Languages()[0]);
+    EXPECT_EQ(o.SelectedLanguage(), o.Languages()[1]);
 
     // A stored language is found once and then kept.
     settings.m_Language = u"en"_s;

@@ -455,12 +455,20 @@ QVariantList OptionsSettingsViewModel::LanguageObjects()
 LanguageViewModel* OptionsSettingsViewModel::SelectedLanguage()
 {
     if (m_selectedLanguage == nullptr) {
-        const QString stored = m_services.settings.Language();
+        // Nothing is stored when the system's language is neither German nor English: the program
+        // then shows English, and so does the choice (an empty box would hide what is shown).
+        QString shown = m_services.settings.Language();
+        if (shown.isEmpty()) {
+            shown = Resources::Language();
+        }
         for (LanguageViewModel* language : Languages()) {
-            if (language->Code() == stored) {
+            if (language->Code() == shown) {
                 m_selectedLanguage = language;
                 break;
             }
+        }
+        if (m_selectedLanguage == nullptr) {
+            m_selectedLanguage = Languages().constLast();
         }
     }
     return m_selectedLanguage;
