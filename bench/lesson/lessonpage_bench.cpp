@@ -6,6 +6,7 @@
 #include "core/eventcreatorservice.h"
 #include "fakenavigation.h"
 #include "fakesettings.h"
+#include "lessonpageservices.h"
 #include "machineload.h"
 #include "nullshellservices.h"
 #include "schoolyear.h"
@@ -71,27 +72,8 @@ struct SchoolYear : test::StorePageServices
 
     std::unique_ptr<CourseAppointmentViewModel> NewPage()
     {
-        return std::make_unique<CourseAppointmentViewModel>(LessonPageServices{
-            *data,
-            navigation,
-            dispatcher,
-            messageBoxes,
-            messenger,
-            nullptr,
-            [this] {
-                return std::make_unique<CourseAppointmentAttendancesViewModel>(AttendanceFacetServices{
-                    AttendanceServices{*data, *commands, dialogs, dispatcher, messageBoxes, {}},
-                    settings,
-                    navigation,
-                    messenger,
-                    nullptr,
-                    {}});
-            },
-            [this] {
-                return std::make_unique<AppointmentViewModel>(
-                    AppointmentServices{*data, *commands, dialogs, messageBoxes, navigation, messenger});
-            },
-            {}});
+        return std::make_unique<CourseAppointmentViewModel>(test::LessonPageServicesOver(
+            *data, *commands, dialogs, dispatcher, messageBoxes, navigation, messenger, settings));
     }
 
     QString Parameter(int lesson) const

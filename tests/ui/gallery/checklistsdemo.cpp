@@ -2,6 +2,7 @@
 
 #include "fakenavigation.h"
 #include "fakesettings.h"
+#include "lessonpageservices.h"
 #include "nullshellservices.h"
 #include "shelloverlays.h"
 #include "waitfor.h"
@@ -128,33 +129,13 @@ public:
 
     CourseAppointmentViewModel* OpenLesson()
     {
-        lessonPage = std::make_unique<CourseAppointmentViewModel>(LessonPageServices{
-            *data,
-            navigation,
-            dispatcher,
-            boxes,
-            messenger,
-            nullptr,
-            [this] {
-                return std::make_unique<CourseAppointmentAttendancesViewModel>(AttendanceFacetServices{
-                    AttendanceServices{*data, *commands, dialogs, dispatcher, boxes, {}},
-                    settings,
-                    navigation,
-                    messenger,
-                    nullptr,
-                    {}});
-            },
-            [this] {
-                return std::make_unique<AppointmentViewModel>(
-                    AppointmentServices{*data, *commands, dialogs, boxes, navigation, messenger});
-            },
-            {},
-            [this] {
-                return std::make_unique<CourseAppointmentPreparationsViewModel>(
-                    PreparationsServices{Services(), [this] {
-                                             return std::make_unique<AddPreparationListViewModel>(Services());
-                                         }});
-            }});
+        LessonPageServices services = test::LessonPageServicesOver(*data, *commands, dialogs, dispatcher,
+                                                                   boxes, navigation, messenger, settings);
+        services.createPreparations = [this] {
+            return std::make_unique<CourseAppointmentPreparationsViewModel>(PreparationsServices{
+                Services(), [this] { return std::make_unique<AddPreparationListViewModel>(Services()); }});
+        };
+        lessonPage = std::make_unique<CourseAppointmentViewModel>(std::move(services));
         test::WaitFor(lessonPage->Init(u"Views.CourseDetailView___%1___%2"_s.arg(course.id).arg(next.id)));
         return lessonPage.get();
     }
