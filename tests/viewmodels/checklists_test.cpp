@@ -265,6 +265,21 @@ protected:
     }
 };
 
+// A view reads the entries through a binding: the first read starts the load and returns, and the
+// entries are announced later, never inside that read (which QML reports as a binding loop).
+TEST_F(ChecklistLists, TheFirstReadStartsTheLoadAndAnnouncesTheEntriesOnlyAfterIt)
+{
+    const Checklist record = AddStudentChecklist(u"Trip"_s, DateTime(2024, 3, 20));
+    ChecklistViewModel list(Services());
+    list.Init(record, course);
+    QSignalSpy announced(&list, &BaseChecklistViewModel::itemsChanged);
+    EXPECT_FALSE(list.Items().has_value());
+    EXPECT_EQ(announced.count(), 0);
+    EXPECT_TRUE(announced.wait(5000));
+    ASSERT_TRUE(list.Items().has_value());
+    EXPECT_EQ(list.Items()->size(), 3);
+}
+
 TEST_F(ChecklistLists, ATapTicksStoresAndCountsAndWithDoneHiddenTheEntryLeaves)
 {
     const Checklist record = AddStudentChecklist(u"Trip"_s, DateTime(2024, 3, 20));

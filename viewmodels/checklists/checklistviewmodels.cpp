@@ -89,9 +89,17 @@ const std::optional<QList<BaseChecklistItemViewModel*>>& BaseChecklistViewModel:
 {
     if (!m_items && !m_loadRequested) {
         m_loadRequested = true;
-        DispatchLoadItems().then(
-            [] {},
-            [services = m_services](const std::exception& error) { TellChecklistFailure(services, error); });
+        // Started once this read has returned: a worker that is done at once would otherwise
+        // announce the new items inside the binding that is reading them (a binding loop).
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                DispatchLoadItems().then([] {},
+                                         [services = m_services](const std::exception& error) {
+                                             TellChecklistFailure(services, error);
+                                         });
+            },
+            Qt::QueuedConnection);
     }
     return m_items;
 }
