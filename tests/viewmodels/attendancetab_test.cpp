@@ -11,6 +11,7 @@
 #include "core/attendancesdataservice.h"
 
 #include <QAbstractItemModelTester>
+#include <QPointer>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -431,6 +432,35 @@ TEST_F(AttendanceRow, AttachesAndDetachesReusableRemarks)
     EXPECT_FALSE(box->IsChecked());
     EXPECT_TRUE(data->GetAttendanceRemarks(row->Attendance).isEmpty());
     Q_UNUSED(hidden);
+}
+
+// A move to another lesson keeps a row's remark buttons (the view would make each again) and only
+// tells them whether they are attached there; a changed set of remarks builds them anew.
+TEST_F(AttendanceRow, KeepsItsRemarkButtonsFromLessonToLessonUntilTheRemarksChange)
+{
+    AddRemarkStatus(u"Talking"_s, u"talking"_s, true);
+    auto row = RowOf(anna, annaIn, monday);
+    ASSERT_EQ(row->VisibleRemarkStatuus().size(), 1);
+    WaitFor(row->VisibleRemarkStatuus().at(0)->ToggleAttendanceRemarkCommand()->ExecuteAsync());
+    Settle();
+    QPointer<RemarkStatusViewModel> entry = row->VisibleRemarkStatuus().at(0);
+    ASSERT_TRUE(entry->IsChecked());
+    int told = 0;
+    QObject::connect(entry, &RemarkStatusViewModel::isCheckedChanged, [&] { ++told; });
+
+    row->Update(tuesday, *data->GetAttendance(annaIn, tuesday, true));
+    Settle();
+    ASSERT_EQ(row->VisibleRemarkStatuus().size(), 1);
+    EXPECT_EQ(row->VisibleRemarkStatuus().at(0), entry.data());
+    EXPECT_FALSE(entry->IsChecked());
+    EXPECT_GE(told, 1);
+
+    AddRemarkStatus(u"Forgot homework"_s, u"info"_s, true);
+    row->Update(monday, *data->GetAttendance(annaIn, monday, true));
+    Settle();
+    ASSERT_EQ(row->VisibleRemarkStatuus().size(), 2);
+    EXPECT_EQ(row->VisibleRemarkStatuus().at(0)->Title(), u"Forgot homework"_s);
+    EXPECT_TRUE(row->VisibleRemarkStatuus().at(1)->IsChecked()) << "Talking is attached on Monday";
 }
 
 struct IconCase

@@ -278,7 +278,7 @@ QVariantList EditAttendanceViewModel::AttendanceStati()
     return rows;
 }
 
-QList<RemarkStatusViewModel*> EditAttendanceViewModel::BuildRemarkStatuus(bool onlyVisible)
+QList<vellora::RemarkStatus> EditAttendanceViewModel::RemarkStatusRecords(bool onlyVisible) const
 {
     QList<RemarkStatus> statuses;
     for (const RemarkStatus& status : *m_services.data.Tables().remarkStatuses.Get()) {
@@ -289,13 +289,40 @@ QList<RemarkStatusViewModel*> EditAttendanceViewModel::BuildRemarkStatuus(bool o
     std::stable_sort(statuses.begin(), statuses.end(), [](const RemarkStatus& a, const RemarkStatus& b) {
         return QString::localeAwareCompare(a.title.value_or(QString()), b.title.value_or(QString())) < 0;
     });
+    return statuses;
+}
+
+QList<RemarkStatusViewModel*> EditAttendanceViewModel::BuildRemarkStatuus(bool onlyVisible)
+{
     QList<RemarkStatusViewModel*> entries;
-    for (const RemarkStatus& status : statuses) {
+    for (const RemarkStatus& status : RemarkStatusRecords(onlyVisible)) {
         auto* entry = new RemarkStatusViewModel(this);
         entry->Init(this, status);
         entries.append(entry);
     }
     return entries;
+}
+
+// A row shows the same reusable remarks from lesson to lesson; only whether each is attached
+// changes. Keeping the entries spares every row's view from making its buttons again.
+void EditAttendanceViewModel::RefreshVisibleRemarkStatuus()
+{
+    if (!m_visibleRemarkStatuus) {
+        return;
+    }
+    const QList<RemarkStatus> records = RemarkStatusRecords(true);
+    const bool same = std::equal(records.begin(), records.end(), m_visibleRemarkStatuus->begin(),
+                                 m_visibleRemarkStatuus->end(),
+                                 [](const RemarkStatus& record, RemarkStatusViewModel* entry) {
+                                     return entry->RemarkStatus() == record;
+                                 });
+    if (!same) {
+        DropVisibleRemarkStatuus();
+        return;
+    }
+    for (RemarkStatusViewModel* entry : std::as_const(*m_visibleRemarkStatuus)) {
+        entry->RaiseIsChecked();
+    }
 }
 
 const QList<RemarkStatusViewModel*>& EditAttendanceViewModel::RemarkStatuus()
@@ -464,7 +491,7 @@ void EditAttendanceViewModel::Update(const vellora::Appointment& appointment,
             return;
         }
         self->UpdateAllStati();
-        self->DropVisibleRemarkStatuus();
+        self->RefreshVisibleRemarkStatuus();
         if (self->m_studentVM) {
             self->m_studentVM->SetStudent(self->Student);
         }

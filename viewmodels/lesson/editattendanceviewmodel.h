@@ -5,6 +5,7 @@
 #include "models/appointment.h"
 #include "models/attendance.h"
 #include "models/course.h"
+#include "models/remarkstatus.h"
 #include "models/student.h"
 
 #include <QList>
@@ -175,9 +176,11 @@ private:
     vellora::Attendance StoredAttendance(const vellora::Attendance& fallback) const;
     void UpdateAllStati();
     int MembershipId() const;
+    QList<vellora::RemarkStatus> RemarkStatusRecords(bool onlyVisible) const;
     QList<RemarkStatusViewModel*> BuildRemarkStatuus(bool onlyVisible);
     void DropRemarkStatuus();
     void DropVisibleRemarkStatuus();
+    void RefreshVisibleRemarkStatuus();
     QVariantList RemarkStatuusObjects();
     QVariantList VisibleRemarkStatuusObjects();
 
