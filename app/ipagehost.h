@@ -17,8 +17,10 @@ public:
     virtual void PushPage(const QUrl& source, QObject* viewModel) = 0;
     virtual void PopPage() = 0;
     virtual void ClearPages() = 0;
-    // Whether the page at the position (0 is the bottom) takes input.
-    virtual void SetPageEnabled(int index, bool enabled) = 0;
+    // Whether the page at the position (0 is the bottom) is the one in use. A page under another is
+    // neither shown nor reachable by the pointer, so nothing of it (a hovered button's tooltip, a
+    // highlight) stays over the page on top.
+    virtual void SetPageActive(int index, bool active) = 0;
 };
 
 } // namespace vellora

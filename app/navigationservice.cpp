@@ -127,13 +127,13 @@ QCoro::Task<void> NavigationService::InternalNavigate(QString pageKey, QVariant 
     IPageHost& host = Host();
     const int below = static_cast<int>(m_stack.size()) - 1;
     if (below >= 0) {
-        host.SetPageEnabled(below, false);
+        host.SetPageActive(below, false);
     }
     try {
         host.PushPage(definition->Source, viewModel);
     } catch (...) {
         if (below >= 0) {
-            host.SetPageEnabled(below, true);
+            host.SetPageActive(below, true);
         }
         DropUnshown(owns, viewModel);
         throw;
@@ -160,7 +160,7 @@ QCoro::Task<void> NavigationService::GoBack()
         m_stack.pop_back();
         DropViewModel(closed);
         RaiseNavigation(1);
-        host.SetPageEnabled(static_cast<int>(m_stack.size()) - 1, true);
+        host.SetPageActive(static_cast<int>(m_stack.size()) - 1, true);
         if (auto* page = dynamic_cast<IPage*>(m_stack.back().ViewModel.data())) {
             co_await page->Reinit();
         }

@@ -69,13 +69,14 @@ void QmlPageHost::ClearPages()
     }
 }
 
-void QmlPageHost::SetPageEnabled(int index, bool enabled)
+void QmlPageHost::SetPageActive(int index, bool active)
 {
     if (index < 0 || index >= Count()) {
         return;
     }
     if (QQuickItem* page = Page(index)) {
-        page->setEnabled(enabled);
+        page->setEnabled(active);
+        page->setVisible(active);
     }
 }
 

@@ -22,7 +22,7 @@ public:
     void PushPage(const QUrl& source, QObject* viewModel) override;
     void PopPage() override;
     void ClearPages() override;
-    void SetPageEnabled(int index, bool enabled) override;
+    void SetPageActive(int index, bool active) override;
 
     int Count() const { return static_cast<int>(m_pages.size()); }
     QQuickItem* Page(int index) const { return m_pages.at(static_cast<std::size_t>(index)); }

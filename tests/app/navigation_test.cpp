@@ -59,7 +59,7 @@ public:
     {
         QString source;
         QObject* viewModel = nullptr;
-        bool enabled = true;
+        bool active = true;
     };
     std::vector<Page> pages;
 
@@ -69,9 +69,9 @@ public:
     }
     void PopPage() override { pages.pop_back(); }
     void ClearPages() override { pages.clear(); }
-    void SetPageEnabled(int index, bool enabled) override
+    void SetPageActive(int index, bool active) override
     {
-        pages.at(static_cast<std::size_t>(index)).enabled = enabled;
+        pages.at(static_cast<std::size_t>(index)).active = active;
     }
     QStringList Sources() const
     {
@@ -134,9 +134,9 @@ TEST_F(Navigation, OpensPagesOnTopAndDisablesThoseBelow)
     Open(u"Views.StudentView"_s, 9);
     EXPECT_EQ(host.Sources(), (QStringList{u"HomeView.qml"_s, u"StudentView.qml"_s, u"StudentView.qml"_s}));
     EXPECT_NE(host.pages.at(1).viewModel, host.pages.at(2).viewModel);
-    EXPECT_FALSE(host.pages.at(0).enabled);
-    EXPECT_FALSE(host.pages.at(1).enabled);
-    EXPECT_TRUE(host.pages.at(2).enabled);
+    EXPECT_FALSE(host.pages.at(0).active);
+    EXPECT_FALSE(host.pages.at(1).active);
+    EXPECT_TRUE(host.pages.at(2).active);
     EXPECT_EQ(navigation.NavigationStackCount(), 3);
     EXPECT_EQ(log.count(u"OnNavigation(0)"_s), 3);
 }
@@ -174,7 +174,7 @@ TEST_F(Navigation, AFailedInitShowsNothingAndLeavesThePageBelowUsable)
     Open(u"Views.HomeView"_s);
     EXPECT_THROW(Open(u"Views.CourseView"_s, 7), IoError);
     ASSERT_EQ(host.pages.size(), 1U);
-    EXPECT_TRUE(host.pages.at(0).enabled);
+    EXPECT_TRUE(host.pages.at(0).active);
 }
 
 TEST_F(Navigation, GoingBackReinitialisesThePageBelowButNeverClosesHome)
@@ -194,7 +194,7 @@ TEST_F(Navigation, GoingBackReinitialisesThePageBelowButNeverClosesHome)
     log.clear();
     test::WaitFor(navigation.GoBack());
     EXPECT_EQ(host.Sources(), QStringList{u"HomeView.qml"_s});
-    EXPECT_TRUE(host.pages.at(0).enabled);
+    EXPECT_TRUE(host.pages.at(0).active);
     EXPECT_EQ(log, (QStringList{u"OnNavigation(1)"_s, u"HomeView.Reinit"_s}));
 }
 

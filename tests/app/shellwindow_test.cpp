@@ -123,14 +123,19 @@ TEST_F(ShellWindow, NavigatesTwoPagesAndBack)
     test::WaitFor(navigation.InternalNavigate(u"Views.HomeView"_s));
     test::WaitFor(navigation.InternalNavigate(u"Views.CourseView"_s, 7));
     ASSERT_EQ(host->Count(), 2);
+    // The page below is neither reachable nor shown: a button of it that the pointer rested on
+    // would otherwise keep its tooltip over the page on top.
     EXPECT_FALSE(host->Page(0)->isEnabled());
+    EXPECT_FALSE(host->Page(0)->isVisible());
     EXPECT_TRUE(host->Page(1)->isEnabled());
+    EXPECT_TRUE(host->Page(1)->isVisible());
     EXPECT_EQ(host->Page(1)->property("title").toString(), u"CourseView"_s);
     EXPECT_EQ(host->Page(1)->width(), 900);
 
     test::WaitFor(navigation.GoBack());
     ASSERT_EQ(host->Count(), 1);
     EXPECT_TRUE(host->Page(0)->isEnabled());
+    EXPECT_TRUE(host->Page(0)->isVisible());
     EXPECT_EQ(home->reinits, 1);
     EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
 }
