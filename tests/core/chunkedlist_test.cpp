@@ -1,4 +1,6 @@
 #include "core/chunkedlist.h"
+#include "core/storelookups.h"
+#include "models/attendance.h"
 
 #include <gtest/gtest.h>
 
@@ -62,4 +64,29 @@ TEST(ChunkedListTest, ChangingACopyLeavesTheOriginalAlone)
     EXPECT_EQ(copy.size(), 2 * block + 2);
     EXPECT_EQ(second.last(), -5);
     EXPECT_EQ(copy.last(), -4);
+}
+
+// A table read in key order is searched by halving; one out of order (a read SQLite returned in
+// another order) must still find every row, and an id of no row finds none.
+TEST(StoreLookupsTest, FindsEveryRowByIdInOrderedAndUnorderedTables)
+{
+    constexpr int count = 2 * ChunkedList<Attendance>::BlockSize + 5;
+    QList<Attendance> ordered;
+    for (int id = 1; id <= count; ++id) {
+        Attendance row;
+        row.id = 2 * id;
+        ordered.append(row);
+    }
+    QList<Attendance> unordered = ordered;
+    std::reverse(unordered.begin(), unordered.begin() + count / 2);
+    for (const QList<Attendance>& rows : {ordered, unordered}) {
+        const ChunkedList<Attendance> table(rows);
+        for (const int id : {2, 4, count - 1, count + 1, 2 * count}) {
+            const std::optional<Attendance> found = StoreLookups::FindById(table, id);
+            ASSERT_TRUE(found.has_value()) << id;
+            EXPECT_EQ(found->id, id);
+        }
+        EXPECT_FALSE(StoreLookups::FindById(table, 3).has_value());
+        EXPECT_FALSE(StoreLookups::FindById(table, 2 * count + 2).has_value());
+    }
 }
