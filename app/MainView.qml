@@ -155,6 +155,15 @@ Item {
                     wrapMode: Text.Wrap
                     visible: text.length > 0
                 }
+                // Upload, download, save and restore without opening the settings.
+                PaneButton {
+                    objectName: "SyncButton"
+                    Layout.fillWidth: true
+                    visible: mainView.viewModel.shellSyncSettings !== null
+                    text: Tr.text("Sync")
+                    glyph: Glyphs.syncIcon
+                    menuItems: mainView.viewModel.shellSyncSettings !== null ? mainView.viewModel.shellSyncSettings.menuItems : null
+                }
                 PaneButton {
                     Layout.fillWidth: true
                     visible: mainView.viewModel.isAutoSyncActive

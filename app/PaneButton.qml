@@ -8,8 +8,10 @@ ItemDelegate {
 
     property Command command: null
     property string glyph
+    // Entries of a menu (menu entry view models) that the button opens instead of running a command.
+    property var menuItems: null
 
-    enabled: button.command !== null && button.command.canExecute
+    enabled: button.menuItems !== null || (button.command !== null && button.command.canExecute)
     leftPadding: 14
     contentItem: Row {
         spacing: Theme.spacing
@@ -31,5 +33,19 @@ ItemDelegate {
     background: Rectangle {
         color: button.down ? Theme.darkSurfacePressedBg : button.hovered ? Theme.darkSurfaceHoveredBg : "transparent"
     }
-    onClicked: button.command.execute()
+    onClicked: {
+        if (button.menuItems !== null) {
+            if (menu.visible)
+                menu.close()
+            else
+                menu.openFor(button.menuItems, button)
+        } else {
+            button.command.execute()
+        }
+    }
+
+    MenuEntries {
+        id: menu
+        objectName: "PaneButtonMenu"
+    }
 }

@@ -45,7 +45,7 @@ const std::vector<DialogControlFactory::Registration>& DialogControlFactory::Pro
         {u"ChooseOneNotePageView"_s, u"ChooseOneNotePageView"_s},
         {u"CheckLoginPasswordView"_s, u"CheckLoginPasswordView"_s,
          u"Views/Settings/CheckLoginPasswordView.qml"_s},
-        {u"WebDavLoginView"_s, u"WebDavLoginView"_s},
+        {u"WebDavLoginView"_s, u"WebDavLoginView"_s, u"Views/Settings/WebDavLoginView.qml"_s},
         {u"ChooseTermControl"_s, u"ChooseTermControl"_s, u"Controls/ChooseTermControl.qml"_s},
         {u"ImportStudentsControl"_s, u"ImportStudentsView"_s, u"Views/Students/ImportStudentsView.qml"_s},
         {u"AddGradeAtDateDialogControl"_s, u"AddGradeAtDateDialogControl"_s},

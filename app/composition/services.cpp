@@ -41,6 +41,7 @@
 #include "contracts/applicationstateservice.h"
 #include "contracts/ilogger.h"
 #include "contracts/isyncdialogs.h"
+#include "contracts/isyncservice.h"
 #include "contracts/itimerservice.h"
 #include "contracts/modelfactory.h"
 #include "core/attendancesdataservice.h"
@@ -352,15 +353,21 @@ std::vector<Row> SharedRows()
                                             return std::make_unique<LegacyViewModelsHelper>(
                                                 GradingServicesOf(s));
                                         }),
-        Service<IRequestScopeFactory>(g,
-                                      [](ServiceProvider& s) {
-                                          RequestScopeServices services{
-                                              s.GetRequiredService<DataService>(),
-                                              s.GetRequiredService<IVelloraSettingsService>(),
-                                              CourseServicesOf(s), ContactServicesOf(s),
-                                              StudentServicesOf(s, nullptr)};
-                                          return std::make_unique<RequestScopeFactory>(std::move(services));
-                                      }),
+        Service<IRequestScopeFactory>(
+            g,
+            [](ServiceProvider& s) {
+                RequestScopeServices services{
+                    s.GetRequiredService<DataService>(), s.GetRequiredService<IVelloraSettingsService>(),
+                    CourseServicesOf(s), ContactServicesOf(s), StudentServicesOf(s, nullptr)};
+                // The sync service needs the open database: asked for
+                // at the first online backup shown.
+                services.cloudFiles = [&s] {
+                    return CloudFileServices{s.GetRequiredService<ISyncService>(),
+                                             s.GetRequiredService<IContentDialogService>(),
+                                             s.GetRequiredService<Messenger>()};
+                };
+                return std::make_unique<RequestScopeFactory>(std::move(services));
+            }),
         Service<IModelFactory, ModelFactory>(g),
         Service<ISyncState>(g,
                             [](ServiceProvider& s) {

@@ -30,6 +30,7 @@
 #include "viewmodels/students/addstudenttocourseviewmodel.h"
 #include "viewmodels/students/importstudentssettingsviewmodel.h"
 #include "viewmodels/students/studentimagestore.h"
+#include "viewmodels/sync/shellsyncsettingsviewmodel.h"
 
 namespace vellora::composition {
 
@@ -71,6 +72,7 @@ std::unique_ptr<MainViewModel> MakeMain(ServiceProvider& s)
     // The home page's tiles open their course and count its students.
     main->Courses()->SetServices(CourseServicesOf(s));
     main->SetAgenda(new AgendaViewModel(AgendaServicesOf(s, *main), main.get()));
+    main->SetShellSyncSettings([&s] { return &s.GetRequiredService<ShellSyncSettingsViewModel>(); });
     // The automatic sync's switch shows in the pane's sync status.
     if (auto* autoSync = dynamic_cast<AutoSyncService*>(&s.GetRequiredService<IAutoSyncService>())) {
         MainViewModel* shown = main.get();

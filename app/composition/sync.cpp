@@ -24,9 +24,14 @@
 #include "core/syncservice.h"
 #include "core/syncstate.h"
 #include "localization/resources.h"
+#include "viewmodels/common/irequestscopefactory.h"
+#include "viewmodels/common/messenger.h"
 #include "viewmodels/sync/changepasswordviewmodel.h"
+#include "viewmodels/sync/manageonlinebackupsviewmodel.h"
+#include "viewmodels/sync/shellsyncsettingsviewmodel.h"
 #include "viewmodels/sync/syncdialogs.h"
 #include "viewmodels/sync/syncsettingsviewmodel.h"
+#include "viewmodels/sync/webdavloginviewmodel.h"
 
 #include <QDir>
 
@@ -238,6 +243,23 @@ std::unique_ptr<SyncSettingsViewModel> MakeSyncSettings(ServiceProvider& s)
     return std::make_unique<SyncSettingsViewModel>(std::move(services));
 }
 
+// A new WebDAV log-in dialog for every opening.
+std::unique_ptr<WebDavLoginViewModel> MakeWebDavLogin(ServiceProvider& s)
+{
+    SyncClients& clients = s.GetRequiredService<SyncClients>();
+    return std::make_unique<WebDavLoginViewModel>(
+        WebDavLoginServices{s.GetRequiredService<IVelloraSettingsService>(), clients.WebDav(),
+                            s.GetRequiredService<IContentDialogService>()});
+}
+
+std::unique_ptr<ManageOnlineBackupsViewModel> MakeManageOnlineBackups(ServiceProvider& s)
+{
+    IRequestScopeFactory* factory = &s.GetRequiredService<IRequestScopeFactory>();
+    return std::make_unique<ManageOnlineBackupsViewModel>(ManageOnlineBackupsServices{
+        s.GetRequiredService<ISyncService>(), s.GetRequiredService<Messenger>(),
+        [factory](const CloudFile& file) { return factory->CreateCloudFile(file); }});
+}
+
 } // namespace
 
 Row SyncServiceRow(Group group)
@@ -248,10 +270,12 @@ Row SyncServiceRow(Group group)
         p.Add<ISyncDialogs>(Lifetime::Singleton, [](ServiceProvider& s) {
             ServiceProvider* provider = &s;
             // The progress dialog shows the sync settings, made when the first dialog is shown.
-            return std::make_unique<SyncDialogs>(
+            auto dialogs = std::make_unique<SyncDialogs>(
                 s.GetRequiredService<IContentDialogService>(),
                 [provider]() -> QObject* { return provider->GetService<SyncSettingsViewModel>().get(); },
                 LoggerOf(s));
+            dialogs->SetWebDavLogin([provider] { return MakeWebDavLogin(*provider); });
+            return dialogs;
         });
         p.Add<ISyncService>(Lifetime::Singleton, [](ServiceProvider& s) {
             SyncClients& clients = s.GetRequiredService<SyncClients>();
@@ -313,6 +337,25 @@ void ComposeSync(Feature& feature)
     feature.Shared<SyncSettingsViewModel>(&MakeSyncSettings);
     feature.Transient<ChangePasswordViewModel>(
         [](ServiceProvider&) { return std::make_unique<ChangePasswordViewModel>(); });
+    feature.Shared<ShellSyncSettingsViewModel>([](ServiceProvider& s) {
+        return std::make_unique<ShellSyncSettingsViewModel>(s.GetRequiredService<IDispatcherService>(),
+                                                            s.GetRequiredService<SyncSettingsViewModel>());
+    });
+    feature.Transient<WebDavLoginViewModel>(&MakeWebDavLogin);
+    feature.Transient<ManageOnlineBackupsViewModel>(&MakeManageOnlineBackups);
+    // A row without its file; the page's rows come from RequestScopeFactory.CreateCloudFile.
+    feature.Transient<CloudFileViewModel>([](ServiceProvider& s) {
+        return s.GetRequiredService<IRequestScopeFactory>().CreateCloudFile(CloudFile{});
+    });
+
+    // The backup and sync page shows the program's one sync settings view model; the online
+    // backups page a new list for every visit.
+    feature.Page(
+        {u"Views.SyncView"_s, u"Views/Settings/SyncView.qml"_s,
+         [](ServiceProvider& s) -> QObject* { return &s.GetRequiredService<SyncSettingsViewModel>(); },
+         false});
+    feature.Page({u"Views.ManageOnlineBackupsView"_s, u"Views/Settings/ManageOnlineBackupsView.qml"_s,
+                  [](ServiceProvider& s) -> QObject* { return MakeManageOnlineBackups(s).release(); }, true});
 }
 
 } // namespace vellora::composition

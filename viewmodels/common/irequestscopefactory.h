@@ -4,6 +4,8 @@
 #include "models/course.h"
 #include "models/student.h"
 
+#include "contracts/cloudfile.h"
+
 #include <QList>
 
 #include <memory>
@@ -12,6 +14,7 @@ class QObject;
 
 namespace vellora {
 
+class CloudFileViewModel;
 class ContactBaseViewModel;
 class CourseViewModel;
 class StudentViewModel;
@@ -42,6 +45,9 @@ public:
     // The entry of the contact's type ("mail" or "phone"), showing the record; raises
     // InvalidOperationError for any other type.
     virtual std::unique_ptr<ContactBaseViewModel> CreateContact(const Contact& contact, bool isEditing) = 0;
+
+    // The row of an online backup; raises InvalidOperationError where no online backups are shown.
+    virtual std::unique_ptr<CloudFileViewModel> CreateCloudFile(const CloudFile& file) = 0;
 };
 
 } // namespace vellora

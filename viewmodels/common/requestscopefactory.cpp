@@ -100,4 +100,12 @@ std::unique_ptr<ContactBaseViewModel> RequestScopeFactory::CreateContact(const C
     return entry;
 }
 
+std::unique_ptr<CloudFileViewModel> RequestScopeFactory::CreateCloudFile(const CloudFile& file)
+{
+    if (!m_services.cloudFiles) {
+        throw InvalidOperationError(QStringLiteral("Online backups are not shown here."));
+    }
+    return std::make_unique<CloudFileViewModel>(m_services.cloudFiles(), file);
+}
+
 } // namespace vellora

@@ -4,6 +4,9 @@
 #include "viewmodels/courses/courseviewmodel.h"
 #include "viewmodels/students/contactviewmodels.h"
 #include "viewmodels/students/studentservices.h"
+#include "viewmodels/sync/manageonlinebackupsviewmodel.h"
+
+#include <functional>
 
 #include <optional>
 
@@ -23,6 +26,9 @@ struct RequestScopeServices
     std::optional<ContactServices> contacts;
     // Their factory is set to the factory that makes them.
     StudentServices students;
+    // What an online backup's row works with, asked for at the first row; absent where no online
+    // backups are shown: CreateCloudFile then raises InvalidOperationError.
+    std::function<CloudFileServices()> cloudFiles;
 };
 
 class RequestScopeFactory final : public IRequestScopeFactory
@@ -40,6 +46,7 @@ public:
     std::unique_ptr<StudentViewModel> CreateStudent(int studentId) override;
 
     std::unique_ptr<ContactBaseViewModel> CreateContact(const Contact& contact, bool isEditing) override;
+    std::unique_ptr<CloudFileViewModel> CreateCloudFile(const CloudFile& file) override;
 
 private:
     RequestScopeServices m_services;

@@ -425,6 +425,14 @@ void MainViewModel::SetShowHiddenCoursesValue(const QVariant& show)
     SetShowHiddenCourses(show.isNull() ? std::nullopt : std::optional<bool>(show.toBool()));
 }
 
+ShellSyncSettingsViewModel* MainViewModel::ShellSyncSettings()
+{
+    if (m_shellSyncSettings == nullptr && m_makeShellSyncSettings) {
+        m_shellSyncSettings = m_makeShellSyncSettings();
+    }
+    return m_shellSyncSettings;
+}
+
 void MainViewModel::SetAgenda(AgendaViewModel* agenda)
 {
     if (m_agenda != agenda) {

@@ -9,6 +9,7 @@
 #include "viewmodels/home/agendaviewmodel.h"
 #include "viewmodels/students/studentlistmodel.h"
 #include "viewmodels/students/studentservices.h"
+#include "viewmodels/sync/shellsyncsettingsviewmodel.h"
 
 #include "contracts/navigationeventargs.h"
 
@@ -157,6 +158,8 @@ class MainViewModel : public QObject, public INavigationViewModel, public IPage
     Q_PROPERTY(vellora::Command* previousItemCommand READ PreviousItemCommand CONSTANT)
     Q_PROPERTY(vellora::Command* showSwitchContextUiCommand READ ShowSwitchContextUiCommand CONSTANT)
     Q_PROPERTY(vellora::Command* startAutoSyncCommand READ StartAutoSyncCommand CONSTANT)
+    // The menu of the pane's Sync button; null where the program has no sync.
+    Q_PROPERTY(vellora::ShellSyncSettingsViewModel* shellSyncSettings READ ShellSyncSettings CONSTANT)
     Q_PROPERTY(vellora::Command* addCourseCommand READ AddCourseCommand CONSTANT)
     Q_PROPERTY(vellora::Command* addGradeCommand READ AddGradeCommand CONSTANT)
     Q_PROPERTY(vellora::Command* addAttendanceCommand READ AddAttendanceCommand CONSTANT)
@@ -219,6 +222,12 @@ public:
     void SetShowHiddenCoursesValue(const QVariant& show);
 
     AgendaViewModel* Agenda() const { return m_agenda; }
+    // Made at the first read: the sync settings behind it need the sync services.
+    ShellSyncSettingsViewModel* ShellSyncSettings();
+    void SetShellSyncSettings(std::function<ShellSyncSettingsViewModel*()> make)
+    {
+        m_makeShellSyncSettings = std::move(make);
+    }
     // The agenda needs the add commands of this view model, so it is made after it and handed in.
     void SetAgenda(AgendaViewModel* agenda);
 
@@ -347,6 +356,8 @@ private:
     FailureReporter m_failureReporter{m_services};
     CourseListModel* m_courses;
     QPointer<AgendaViewModel> m_agenda;
+    std::function<ShellSyncSettingsViewModel*()> m_makeShellSyncSettings;
+    ShellSyncSettingsViewModel* m_shellSyncSettings = nullptr;
     StudentListModel* m_students;
     AsyncLock m_studentsLock;
     bool m_studentsBuilt = false;

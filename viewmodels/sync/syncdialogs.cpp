@@ -1,5 +1,7 @@
 #include "syncdialogs.h"
 
+#include "webdavloginviewmodel.h"
+
 #include "contracts/ilogger.h"
 #include "viewmodels/common/icontentdialogservice.h"
 
@@ -77,13 +79,32 @@ QCoro::Task<bool> SyncDialogs::ConfirmLegacyGoogleSignIn()
     co_return co_await std::move(asking) == 1;
 }
 
-QCoro::Task<std::optional<WebDavLoginEntry>> SyncDialogs::ShowWebDavLogin(QString, QString)
+QCoro::Task<std::optional<WebDavLoginEntry>> SyncDialogs::ShowWebDavLogin(QString serverUrl, QString userName)
 {
-    // The WebDAV log-in page comes with the settings pages; until then nobody can enter a server.
-    if (m_logger != nullptr) {
-        m_logger->Information(u"The WebDAV log-in dialog is not available"_s);
+    if (!m_makeWebDavLogin) {
+        if (m_logger != nullptr) {
+            m_logger->Information(u"The WebDAV log-in dialog is not available"_s);
+        }
+        co_return std::nullopt;
     }
-    co_return std::nullopt;
+    std::unique_ptr<WebDavLoginViewModel> login = m_makeWebDavLogin();
+    login->SetServerUrl(serverUrl);
+    login->SetUsername(userName);
+    DialogRequest request;
+    request.DataContext = login.get();
+    request.Title = Resources::WebDavAccount();
+    request.Template = u"WebDavLoginTemplate"_s;
+    request.PrimaryText = Resources::Login();
+    request.PrimaryCommand = login->ConfirmWebDavLoginCommand();
+    request.SecondaryText = Resources::Cancel();
+    // The log-in closes its own dialog once it has tried the entered data.
+    request.KeepOpenOnPrimary = true;
+    QCoro::Task<int> showing = m_dialogs.ShowAsync(std::move(request));
+    if (co_await std::move(showing) != 1) {
+        co_return std::nullopt;
+    }
+    co_return WebDavLoginEntry{login->ServerUrl(), login->Username(), login->Password(),
+                               login->LoginResult()};
 }
 
 } // namespace vellora

@@ -6,12 +6,14 @@
 #include <QPointer>
 
 #include <functional>
+#include <memory>
 #include <set>
 
 namespace vellora {
 
 class IContentDialogService;
 class ILogger;
+class WebDavLoginViewModel;
 
 // The dialogs of the sync and backup services, in the main window. Runs that overlap share one
 // sync-in-progress dialog, which stays while any of them runs and is closed by the last one,
@@ -23,6 +25,13 @@ public:
     // model), asked for when the dialog is first shown.
     SyncDialogs(IContentDialogService& dialogs, std::function<QObject*()> progressContext,
                 ILogger* logger = nullptr);
+
+    // Makes the WebDAV log-in dialog's view model, new for every opening; without it the dialog is
+    // not offered and a log-in ends as cancelled.
+    void SetWebDavLogin(std::function<std::unique_ptr<WebDavLoginViewModel>()> make)
+    {
+        m_makeWebDavLogin = std::move(make);
+    }
 
     int ShowSyncInProgress() override;
     void CloseSyncInProgress(int handle) override;
@@ -38,6 +47,7 @@ private:
     IContentDialogService& m_dialogs;
     std::function<QObject*()> m_progressContext;
     ILogger* m_logger;
+    std::function<std::unique_ptr<WebDavLoginViewModel>()> m_makeWebDavLogin;
     std::set<int> m_open;
     int m_nextHandle = 0;
     QPointer<QObject> m_shownContext;

@@ -142,6 +142,15 @@ QStringList SyncSettingsViewModel::CloudProviderNames() const
     return names;
 }
 
+QVariantList SyncSettingsViewModel::CloudProviderKinds() const
+{
+    QVariantList kinds;
+    for (const ICloudDriveService* provider : m_services.sync.GetCloudProviders()) {
+        kinds << static_cast<int>(provider->CloudProvider());
+    }
+    return kinds;
+}
+
 ICloudDriveService& SyncSettingsViewModel::SelectedCloudProvider() const
 {
     return m_services.sync.GetSelectedCloudProvider();

@@ -9,6 +9,7 @@
 #include <QObject>
 #include <QString>
 #include <QTimer>
+#include <QVariantList>
 
 #include <qcoro/qcorotask.h>
 
@@ -73,6 +74,8 @@ class SyncSettingsViewModel : public QObject
     Q_PROPERTY(QString syncStep READ SyncStep NOTIFY syncStatusChanged)
     Q_PROPERTY(QString progress READ Progress NOTIFY progressChanged)
     Q_PROPERTY(QStringList cloudProviderNames READ CloudProviderNames CONSTANT)
+    // The kind (CloudProvider) of each offered provider, in the list's order.
+    Q_PROPERTY(QVariantList cloudProviderKinds READ CloudProviderKinds CONSTANT)
     Q_PROPERTY(int selectedCloudProviderIndex READ SelectedCloudProviderIndex WRITE
                    SetSelectedCloudProviderIndex NOTIFY selectedCloudProviderChanged)
     Q_PROPERTY(bool selectedCloudServiceIsWebDav READ SelectedCloudServiceIsWebDav NOTIFY
@@ -124,6 +127,7 @@ public:
     QString SyncStep() const;
     QString Progress() const { return m_progress; }
     QStringList CloudProviderNames() const;
+    QVariantList CloudProviderKinds() const;
     ICloudDriveService& SelectedCloudProvider() const;
     void SetSelectedCloudProvider(ICloudDriveService* provider);
     int SelectedCloudProviderIndex() const;

@@ -1,5 +1,7 @@
 #include "settingsdemo.h"
 
+#include "syncdialogs.h"
+
 #include "fakesettings.h"
 #include "mainfakes.h"
 #include "nullshellservices.h"
@@ -62,6 +64,7 @@ public:
         };
         areas.notifications = [this] { return new NotificationsSettingsViewModel(settings, this); };
         areas.debug = [this] { return new DebugSettingsViewModel(this); };
+        areas.sync = [this] { return qobject_cast<SyncSettingsViewModel*>(GallerySyncSettings(*this)); };
         areas.about = [this] {
             return std::make_unique<AboutSettingsViewModel>(
                 AboutServices{outside, outside, outside, assets, outside, storage,

@@ -10,8 +10,12 @@
 #include "platform/encryptionservice.h"
 #include "platform/filestorageservice.h"
 #include "viewmodels/common/contentdialogmodel.h"
+#include "viewmodels/common/messenger.h"
 #include "viewmodels/sync/changepasswordviewmodel.h"
+#include "viewmodels/sync/manageonlinebackupsviewmodel.h"
+#include "viewmodels/sync/shellsyncsettingsviewmodel.h"
 #include "viewmodels/sync/syncsettingsviewmodel.h"
+#include "viewmodels/sync/webdavloginviewmodel.h"
 
 #include "contracts/ifolderpickerservice.h"
 #include "contracts/ilauncherservice.h"
@@ -31,10 +35,13 @@ namespace {
 // The sync settings over faked drives, kept with the page's owner.
 struct SyncSettingsStore : QObject, test::SyncWorld
 {
-    explicit SyncSettingsStore(QObject& owner)
+    explicit SyncSettingsStore(QObject& owner, const std::function<void(SyncSettingsStore&)>& setUp = {})
         : QObject(&owner)
     {
         settings.m_SyncPassword = u"secret"_s;
+        if (setUp) {
+            setUp(*this);
+        }
         sync = std::make_unique<SyncService>(Services());
         autoSync = std::make_unique<AutoSyncService>(
             AutoSyncServices{settings, *sync, toasts, state, files, dialogs,
@@ -55,6 +62,7 @@ struct SyncSettingsStore : QObject, test::SyncWorld
     std::unique_ptr<SyncService> sync;
     std::unique_ptr<AutoSyncService> autoSync;
     std::unique_ptr<SyncSettingsViewModel> viewModel;
+    Messenger messenger;
 };
 
 QVariantMap WithDialogs(QObject& owner, QVariantList dialogs)
@@ -134,6 +142,93 @@ QVariantMap LocalBackupsProperties(QObject& owner)
     dialog->SetBuiltInContent(u"selection"_s);
     dialog->SetItems(items, 0);
     return WithDialogs(owner, {QVariant::fromValue<QObject*>(dialog)});
+}
+
+QObject* GallerySyncSettings(QObject& owner)
+{
+    return (new SyncSettingsStore(owner))->viewModel.get();
+}
+
+QVariantMap SyncPageProperties(QObject& owner, SyncPageShot shot)
+{
+    auto* store = new SyncSettingsStore(owner, [shot](SyncSettingsStore& world) {
+        switch (shot) {
+        case SyncPageShot::NoPassword:
+            world.settings.m_SyncPassword.clear();
+            break;
+        case SyncPageShot::SignedOut:
+            break;
+        case SyncPageShot::SignedIn:
+        case SyncPageShot::Secret:
+            world.settings.m_RefreshToken = u"refresh"_s;
+            world.settings.m_CloudUserName = u"teacher@example.org"_s;
+            world.settings.m_IsAutoSyncSetup = true;
+            world.settings.m_IsAutoSyncActive = true;
+            world.state.SetIsSignedIn(true);
+            break;
+        case SyncPageShot::WebDav:
+            world.settings.m_CloudProvider = 2;
+            world.settings.m_WebDavServerUrl = u"https://nas.local/dav"_s;
+            break;
+        }
+    });
+    QVariantMap properties{{u"viewModel"_s, QVariant::fromValue<QObject*>(store->viewModel.get())}};
+    if (shot == SyncPageShot::Secret) {
+        properties.insert(u"secretTaps"_s, 3);
+    }
+    return properties;
+}
+
+QVariantMap SyncMenuProperties(QObject& owner)
+{
+    auto* store = new SyncSettingsStore(owner);
+    auto* menu = new ShellSyncSettingsViewModel(store->dispatcher, *store->viewModel, store);
+    QList<QObject*> entries;
+    for (MenuItemViewModel* item : menu->MenuItems()) {
+        entries << item;
+    }
+    return {{u"menuEntries"_s, QVariant::fromValue(entries)}};
+}
+
+QVariantMap WebDavLoginDialogProperties(QObject& owner)
+{
+    auto* store = new SyncSettingsStore(owner);
+    auto* login = new WebDavLoginViewModel(
+        WebDavLoginServices{store->settings, store->webDav, store->contentDialogs}, store);
+    login->SetServerUrl(u"https://nas.local/dav"_s);
+    login->SetUsername(u"teacher"_s);
+    login->SetPassword(u"secret"_s);
+    auto* dialog =
+        DialogOf(owner, QUrl(u"qrc:/Vellora/UI/Views/Settings/WebDavLoginView.qml"_s), login,
+                 Resources::WebDavAccount(), Resources::Login(), login->ConfirmWebDavLoginCommand());
+    return WithDialogs(owner, {QVariant::fromValue<QObject*>(dialog)});
+}
+
+QVariantMap OnlineBackupsProperties(QObject& owner, bool full)
+{
+    auto* store = new SyncSettingsStore(owner, [full](SyncSettingsStore& world) {
+        world.settings.m_RefreshToken = u"refresh"_s;
+        if (full) {
+            const DateTime written = DateTime(2024, 3, 15, 16, 42, 0).SpecifyKind(DateTimeKind::Utc);
+            world.oneDrive.folderExists = true;
+            world.oneDrive.files[u"vellora-sync-20240315.vlsync"_s] =
+                test::StoredCloudFile{QByteArray(1'572'864, 'x'), written};
+            world.oneDrive.files[u"vellora-sync-20240314.vlsync"_s] =
+                test::StoredCloudFile{QByteArray(1'548'288, 'x'), written.AddDays(-1).AddHours(-3)};
+            world.oneDrive.files[u"vellora-sync-20240311.vlsync"_s] =
+                test::StoredCloudFile{QByteArray(1'490'944, 'x'), written.AddDays(-4).AddMinutes(-17)};
+        }
+    });
+    SyncService* sync = store->sync.get();
+    auto* page = new ManageOnlineBackupsViewModel(
+        ManageOnlineBackupsServices{*sync, store->messenger,
+                                    [store, sync](const CloudFile& file) {
+                                        return std::make_unique<CloudFileViewModel>(
+                                            CloudFileServices{*sync, store->contentDialogs, store->messenger},
+                                            file);
+                                    }},
+        store);
+    return {{u"viewModel"_s, QVariant::fromValue<QObject*>(page)}};
 }
 
 } // namespace vellora::gallery

@@ -15,4 +15,24 @@ QVariantMap LegacyGoogleWarningProperties(QObject& owner);
 QVariantMap OverwriteQuestionProperties(QObject& owner);
 QVariantMap LocalBackupsProperties(QObject& owner);
 
+// The backup and sync page in its states.
+enum class SyncPageShot
+{
+    NoPassword,
+    SignedOut,
+    SignedIn,
+    WebDav,
+    Secret,
+};
+QVariantMap SyncPageProperties(QObject& owner, SyncPageShot shot);
+// The menu of the pane's Sync button, open.
+QVariantMap SyncMenuProperties(QObject& owner);
+// The WebDAV log-in dialog over the shell, filled in.
+QVariantMap WebDavLoginDialogProperties(QObject& owner);
+// The online backups of a faked drive: three files, or none.
+QVariantMap OnlineBackupsProperties(QObject& owner, bool full);
+
+// The sync settings of a signed-out teacher with a sync password, kept with the owner.
+QObject* GallerySyncSettings(QObject& owner);
+
 } // namespace vellora::gallery

@@ -33,9 +33,10 @@ Rectangle {
                 viewModel: page.viewModel
                 cardWidth: page.cardWidth
             }
-            // The backup and sync page comes with its own work; the tab waits for it.
-            Item {
+            SyncView {
                 objectName: "SyncView"
+                viewModel: page.viewModel.syncSettings
+                cardWidth: page.cardWidth
             }
             ReusableRemarksView {
                 objectName: "ReusableRemarksView"
