@@ -129,6 +129,16 @@ Item {
 
             Item { Layout.fillHeight: true }
 
+            // Upload, download, save and restore without opening the settings.
+            PaneButton {
+                objectName: "SyncButton"
+                Layout.fillWidth: true
+                visible: mainView.viewModel.shellSyncSettings !== null
+                text: Tr.text("Sync")
+                glyph: Glyphs.syncIcon
+                menuItems: mainView.viewModel.shellSyncSettings !== null ? mainView.viewModel.shellSyncSettings.menuItems : null
+            }
+
             ColumnLayout {
                 objectName: "SyncStackPanel"
                 Layout.fillWidth: true
@@ -154,15 +164,6 @@ Item {
                     color: Theme.lightGrey
                     wrapMode: Text.Wrap
                     visible: text.length > 0
-                }
-                // Upload, download, save and restore without opening the settings.
-                PaneButton {
-                    objectName: "SyncButton"
-                    Layout.fillWidth: true
-                    visible: mainView.viewModel.shellSyncSettings !== null
-                    text: Tr.text("Sync")
-                    glyph: Glyphs.syncIcon
-                    menuItems: mainView.viewModel.shellSyncSettings !== null ? mainView.viewModel.shellSyncSettings.menuItems : null
                 }
                 PaneButton {
                     Layout.fillWidth: true

@@ -28,7 +28,7 @@ struct RequestScopeServices
     StudentServices students;
     // What an online backup's row works with, asked for at the first row; absent where no online
     // backups are shown: CreateCloudFile then raises InvalidOperationError.
-    std::function<CloudFileServices()> cloudFiles;
+    std::function<CloudFileServices()> cloudFiles = {};
 };
 
 class RequestScopeFactory final : public IRequestScopeFactory

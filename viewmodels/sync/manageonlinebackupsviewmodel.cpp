@@ -56,11 +56,11 @@ const QList<MenuItemViewModel*>& CloudFileViewModel::MenuItems()
     return m_menuItems;
 }
 
-QList<QObject*> CloudFileViewModel::MenuItemObjects()
+QVariantList CloudFileViewModel::MenuItemObjects()
 {
-    QList<QObject*> items;
+    QVariantList items;
     for (MenuItemViewModel* item : MenuItems()) {
-        items << item;
+        items << QVariant::fromValue<QObject*>(item);
     }
     return items;
 }
@@ -113,11 +113,11 @@ QCoro::Task<void> ManageOnlineBackupsViewModel::Init(QVariant)
     co_return;
 }
 
-QList<QObject*> ManageOnlineBackupsViewModel::FileObjects() const
+QVariantList ManageOnlineBackupsViewModel::FileObjects() const
 {
-    QList<QObject*> files;
+    QVariantList files;
     for (CloudFileViewModel* file : m_files) {
-        files << file;
+        files << QVariant::fromValue<QObject*>(file);
     }
     return files;
 }

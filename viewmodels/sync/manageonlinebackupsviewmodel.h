@@ -8,6 +8,7 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QVariantList>
 
 #include <functional>
 #include <memory>
@@ -34,7 +35,7 @@ class CloudFileViewModel : public QObject
     Q_PROPERTY(QString fileName READ FileName CONSTANT)
     Q_PROPERTY(QString modifiedDate READ ModifiedDate CONSTANT)
     Q_PROPERTY(QString fileSize READ FileSize CONSTANT)
-    Q_PROPERTY(QList<QObject*> menuItems READ MenuItemObjects CONSTANT)
+    Q_PROPERTY(QVariantList menuItems READ MenuItemObjects CONSTANT)
 
 public:
     CloudFileViewModel(CloudFileServices services, CloudFile file, QObject* parent = nullptr);
@@ -52,7 +53,7 @@ public:
     Command* DeleteCloudFileBackupCommand() { return &m_delete; }
 
 private:
-    QList<QObject*> MenuItemObjects();
+    QVariantList MenuItemObjects();
     QCoro::Task<void> DownloadAndRestore();
     QCoro::Task<void> Delete();
 
@@ -82,7 +83,7 @@ struct ManageOnlineBackupsServices
 class ManageOnlineBackupsViewModel : public QObject, public INavigationViewModel, public IPage
 {
     Q_OBJECT
-    Q_PROPERTY(QList<QObject*> files READ FileObjects NOTIFY filesChanged)
+    Q_PROPERTY(QVariantList files READ FileObjects NOTIFY filesChanged)
     Q_PROPERTY(bool hasFiles READ HasFiles NOTIFY hasFilesChanged)
     Q_PROPERTY(bool isLoading READ IsLoading NOTIFY isLoadingChanged)
     // The listing failed: the page says so rather than that there are no backups.
@@ -114,7 +115,7 @@ Q_SIGNALS:
     void loadErrorChanged();
 
 private:
-    QList<QObject*> FileObjects() const;
+    QVariantList FileObjects() const;
     void SetIsLoading(bool value);
     void SetLoadError(const QString& value);
     void ReplaceFiles(QList<CloudFileViewModel*> files);

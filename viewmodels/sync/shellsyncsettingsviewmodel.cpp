@@ -55,11 +55,11 @@ const QList<MenuItemViewModel*>& ShellSyncSettingsViewModel::MenuItems()
     return m_menuItems;
 }
 
-QList<QObject*> ShellSyncSettingsViewModel::MenuItemObjects()
+QVariantList ShellSyncSettingsViewModel::MenuItemObjects()
 {
-    QList<QObject*> items;
+    QVariantList items;
     for (MenuItemViewModel* item : MenuItems()) {
-        items << item;
+        items << QVariant::fromValue<QObject*>(item);
     }
     return items;
 }

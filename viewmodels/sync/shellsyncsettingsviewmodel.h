@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QObject>
+#include <QVariantList>
 
 namespace vellora {
 
@@ -16,7 +17,7 @@ class SyncSettingsViewModel;
 class ShellSyncSettingsViewModel : public QObject
 {
     Q_OBJECT
-    Q_PROPERTY(QList<QObject*> menuItems READ MenuItemObjects CONSTANT)
+    Q_PROPERTY(QVariantList menuItems READ MenuItemObjects CONSTANT)
     Q_PROPERTY(vellora::Command* uploadCommand READ UploadCommand CONSTANT)
     Q_PROPERTY(vellora::Command* downloadCommand READ DownloadCommand CONSTANT)
 
@@ -30,7 +31,7 @@ public:
     Command* DownloadCommand() { return &m_download; }
 
 private:
-    QList<QObject*> MenuItemObjects();
+    QVariantList MenuItemObjects();
     void UpdateSyncSettingsCommandsMessageReceived();
 
     IDispatcherService& m_dispatcher;

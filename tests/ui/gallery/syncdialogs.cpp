@@ -10,6 +10,7 @@
 #include "platform/encryptionservice.h"
 #include "platform/filestorageservice.h"
 #include "viewmodels/common/contentdialogmodel.h"
+#include "viewmodels/common/menuitemviewmodel.h"
 #include "viewmodels/common/messenger.h"
 #include "viewmodels/sync/changepasswordviewmodel.h"
 #include "viewmodels/sync/manageonlinebackupsviewmodel.h"
@@ -63,6 +64,8 @@ struct SyncSettingsStore : QObject, test::SyncWorld
     std::unique_ptr<AutoSyncService> autoSync;
     std::unique_ptr<SyncSettingsViewModel> viewModel;
     Messenger messenger;
+    // Goes before the messenger it is registered with.
+    std::unique_ptr<ManageOnlineBackupsViewModel> onlineBackups;
 };
 
 QVariantMap WithDialogs(QObject& owner, QVariantList dialogs)
@@ -183,11 +186,7 @@ QVariantMap SyncMenuProperties(QObject& owner)
 {
     auto* store = new SyncSettingsStore(owner);
     auto* menu = new ShellSyncSettingsViewModel(store->dispatcher, *store->viewModel, store);
-    QList<QObject*> entries;
-    for (MenuItemViewModel* item : menu->MenuItems()) {
-        entries << item;
-    }
-    return {{u"menuEntries"_s, QVariant::fromValue(entries)}};
+    return {{u"menuEntries"_s, menu->property("menuItems")}};
 }
 
 QVariantMap WebDavLoginDialogProperties(QObject& owner)
@@ -220,15 +219,12 @@ QVariantMap OnlineBackupsProperties(QObject& owner, bool full)
         }
     });
     SyncService* sync = store->sync.get();
-    auto* page = new ManageOnlineBackupsViewModel(
-        ManageOnlineBackupsServices{*sync, store->messenger,
-                                    [store, sync](const CloudFile& file) {
-                                        return std::make_unique<CloudFileViewModel>(
-                                            CloudFileServices{*sync, store->contentDialogs, store->messenger},
-                                            file);
-                                    }},
-        store);
-    return {{u"viewModel"_s, QVariant::fromValue<QObject*>(page)}};
+    store->onlineBackups = std::make_unique<ManageOnlineBackupsViewModel>(ManageOnlineBackupsServices{
+        *sync, store->messenger, [store, sync](const CloudFile& file) {
+            return std::make_unique<CloudFileViewModel>(
+                CloudFileServices{*sync, store->contentDialogs, store->messenger}, file);
+        }});
+    return {{u"viewModel"_s, QVariant::fromValue<QObject*>(store->onlineBackups.get())}};
 }
 
 } // namespace vellora::gallery

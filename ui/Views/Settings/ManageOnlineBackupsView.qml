@@ -14,7 +14,12 @@ Page {
 
     Component.onCompleted: root.viewModel.loadBackups()
 
+    // A text in a column of fixed width, the same in the header row and in every file's row.
     component Cell: Text {
+        required property real columnWidth
+        Layout.preferredWidth: columnWidth
+        Layout.minimumWidth: columnWidth
+        Layout.maximumWidth: columnWidth
         Layout.alignment: Qt.AlignLeft | Qt.AlignVCenter
         horizontalAlignment: Text.AlignLeft
         verticalAlignment: Text.AlignVCenter
@@ -39,26 +44,22 @@ Page {
         spacing: Theme.spacing
         visible: !root.viewModel.isLoading
 
-        GridLayout {
+        RowLayout {
             objectName: "HeaderRow"
             Layout.leftMargin: 20
             visible: root.viewModel.hasFiles
-            columns: 4
-            columnSpacing: 0
+            spacing: 0
             Cell {
-                Layout.preferredWidth: 90
+                columnWidth: 90
                 text: Tr.text("Filename")
-                font.bold: true
             }
             Cell {
-                Layout.preferredWidth: 140
+                columnWidth: 140
                 text: Tr.text("Filedate")
-                font.bold: true
             }
             Cell {
-                Layout.preferredWidth: 90
+                columnWidth: 90
                 text: Tr.text("Filesize")
-                font.bold: true
             }
         }
 
@@ -94,35 +95,38 @@ Page {
                 border.color: "#FFD3D3D3"
                 border.width: 1
 
-                GridLayout {
+                RowLayout {
                     id: cells
                     anchors.fill: parent
                     anchors.leftMargin: 20
                     anchors.rightMargin: 20
                     anchors.topMargin: 10
                     anchors.bottomMargin: 10
-                    columns: 4
-                    columnSpacing: 0
+                    spacing: 0
                     Cell {
                         objectName: "FileName"
-                        Layout.preferredWidth: 90
+                        columnWidth: 90
                         text: row.modelData.fileName
                     }
                     Cell {
                         objectName: "ModifiedDate"
-                        Layout.preferredWidth: 140
+                        columnWidth: 140
                         text: row.modelData.modifiedDate
                     }
                     Cell {
                         objectName: "FileSize"
-                        Layout.preferredWidth: 90
+                        columnWidth: 90
                         text: row.modelData.fileSize
                     }
                     IconButton {
                         objectName: "CloudFileMenu"
+                        Layout.alignment: Qt.AlignVCenter
                         white: true
                         glyph: Glyphs.moreIcon
                         menuItems: row.modelData.menuItems
+                    }
+                    Item {
+                        Layout.fillWidth: true
                     }
                 }
             }

@@ -174,7 +174,8 @@ Page {
                                 visible: providers.currentIndex >= 0
                                 source: providers.currentIndex >= 0
                                         ? Converters.cloudProviderImage(root.viewModel.cloudProviderKinds[providers.currentIndex]) : ""
-                                sourceSize: Qt.size(32, 32)
+                                sourceSize.width: 32
+                                sourceSize.height: 32
                                 fillMode: Image.PreserveAspectFit
                             }
                             Text {
@@ -186,6 +187,8 @@ Page {
                                 font.pixelSize: Theme.fontSize
                             }
                         }
+                        // The delegate reads the box's id (unqualified for qmllint of Qt 6.4).
+                        // qmllint disable unqualified
                         delegate: ItemDelegate {
                             id: providerEntry
                             required property int index
@@ -198,7 +201,8 @@ Page {
                                     Layout.preferredWidth: 32
                                     Layout.preferredHeight: 32
                                     source: Converters.cloudProviderImage(providerEntry.modelData)
-                                    sourceSize: Qt.size(32, 32)
+                                    sourceSize.width: 32
+                                    sourceSize.height: 32
                                     fillMode: Image.PreserveAspectFit
                                 }
                                 Text {
@@ -211,6 +215,7 @@ Page {
                             }
                         }
                     }
+                    // qmllint enable unqualified
                     IconTextButton {
                         objectName: "Logout"
                         visible: root.viewModel.isSignedIn
