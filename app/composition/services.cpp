@@ -249,8 +249,12 @@ std::unique_ptr<DataService> MakeDataService(ServiceProvider& s)
     environment.closeDialog = [dialogs](int) { dialogs->CloseTopDialog(true); };
     environment.encryption = &s.GetRequiredService<IEncryptionService>();
     environment.pictures = &s.GetRequiredService<IPicturePickerService>();
-    return std::make_unique<DataService>(s.GetRequiredService<IVelloraSettingsService>(),
-                                         std::move(environment));
+    auto data = std::make_unique<DataService>(s.GetRequiredService<IVelloraSettingsService>(),
+                                              std::move(environment));
+    // Every applied change stamps the time of the last local change: the automatic sync uploads
+    // only what changed since the last sync.
+    data->SetSyncState(&s.GetRequiredService<ISyncState>());
+    return data;
 }
 
 // What reads the store alone.

@@ -83,9 +83,10 @@ QCoro::Task<void> WebDavLoginViewModel::ConfirmWebDavLogin()
         co_return;
     }
     m_loginResult = result;
-    // This dialog, wherever it lies: a message shown above it meanwhile stays open.
-    m_services.dialogs.FinishDialogOf(this, 1);
     SetIsRunning(false);
+    // This dialog, wherever it lies: a message shown above it meanwhile stays open. Its opener
+    // resumes at once and may let this view model go, so nothing here runs after it.
+    m_services.dialogs.FinishDialogOf(this, 1);
 }
 
 } // namespace vellora

@@ -1,0 +1,284 @@
+#include "programwindow.h"
+
+#include "contracts/icommandservice.h"
+#include "core/dataservice.h"
+#include "core/tablemapping.h"
+#include "models/attendance.h"
+#include "syncfiletool.h"
+
+#include <QAuthenticator>
+#include <QDate>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QtQml/qqmlextensionplugin.h>
+
+#include <SQLiteCpp/SQLiteCpp.h>
+
+#include <algorithm>
+
+Q_IMPORT_QML_PLUGIN(Vellora_UIPlugin)
+Q_IMPORT_QML_PLUGIN(Vellora_StylePlugin)
+Q_IMPORT_QML_PLUGIN(Vellora_AppPlugin)
+
+using namespace Qt::StringLiterals;
+
+namespace vellora {
+namespace {
+
+// The backup and sync page of the real program against Apache httpd with mod_dav on 127.0.0.1,
+// which the test fixture "webdav" starts: the teacher sets the sync password, logs in to the
+// server, uploads from the pane's Sync menu and downloads the upload again over a later change.
+class SyncWindow : public ProgramWindow
+{
+protected:
+    void SetUp() override
+    {
+        folder = qEnvironmentVariable("VELLORA_WEBDAV_DIR");
+        ASSERT_FALSE(folder.isEmpty()) << "run through ctest: the fixture starts the server";
+        QFile url(folder + u"/http_url"_s);
+        ASSERT_TRUE(url.open(QIODevice::ReadOnly));
+        // A folder of this test's own below the served one.
+        serverUrl = QString::fromUtf8(url.readAll()).trimmed() + u"syncwindow"_s;
+        QDir(folder + u"/root/dav/syncwindow"_s).removeRecursively();
+        ASSERT_TRUE(MakeCollection(serverUrl + u'/'));
+    }
+
+    // MKCOL with the fixture's user, as any WebDAV client would make a folder.
+    static bool MakeCollection(const QString& address)
+    {
+        QNetworkAccessManager network;
+        QObject::connect(&network, &QNetworkAccessManager::authenticationRequired, &network,
+                         [](QNetworkReply*, QAuthenticator* authenticator) {
+                             authenticator->setUser(u"teacher"_s);
+                             authenticator->setPassword(u"dav-test"_s);
+                         });
+        QNetworkReply* reply = network.sendCustomRequest(QNetworkRequest(QUrl(address)), "MKCOL");
+        QTest::qWaitFor([reply] { return reply->isFinished(); }, 10000);
+        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        reply->deleteLater();
+        return status == 201;
+    }
+
+    DataService& Data() { return provider.GetRequiredService<DataService>(); }
+
+    QQuickItem* Named(const QString& name)
+    {
+        return FindIf([&](QQuickItem* item) { return item->objectName() == name; });
+    }
+    QQuickItem* WaitForNamed(const QString& name)
+    {
+        QQuickItem* found = nullptr;
+        return QTest::qWaitFor([&] { return (found = Named(name)) != nullptr; }, 5000) ? found : nullptr;
+    }
+    QQuickItem* WithText(const QString& text, const char* type)
+    {
+        return FindIf([&](QQuickItem* item) {
+            return item->inherits(type) && item->property("text").toString() == text;
+        });
+    }
+    void ScrollTo(QQuickItem* item)
+    {
+        for (QQuickItem* parent = item->parentItem(); parent != nullptr; parent = parent->parentItem()) {
+            if (parent->inherits("QQuickFlickable")) {
+                auto* content = parent->property("contentItem").value<QQuickItem*>();
+                const qreal y = item->mapToItem(content, QPointF(0, 0)).y();
+                parent->setProperty("contentY", std::max<qreal>(0, y - 20));
+                Settle();
+                return;
+            }
+        }
+    }
+    void Click(QQuickItem* item)
+    {
+        ASSERT_NE(item, nullptr);
+        QTest::mouseClick(window->Window(), Qt::LeftButton, {},
+                          item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
+        Settle();
+    }
+    void Type(const QString& text)
+    {
+        for (const QChar c : text) {
+            QTest::keyClick(window->Window(), c.toLatin1());
+        }
+    }
+    void OpenPane()
+    {
+        if (!Main().IsPaneOpen()) {
+            Click(Named(u"ShowHideOverlayButton"_s));
+        }
+    }
+    // An entry of the pane's Sync menu, by its text.
+    void FromSyncMenu(const QString& entry)
+    {
+        OpenPane();
+        Click(Named(u"SyncButton"_s));
+        Click(WithText(entry, "QQuickMenuItem"));
+    }
+    bool WaitForNoDialog(int timeout = 30000)
+    {
+        return QTest::qWaitFor([&] { return OpenDialogs() == 0; }, timeout);
+    }
+    // The status of the first attendance of the demo school, read from the database file.
+    QString FirstAttendance()
+    {
+        SQLite::Database db(Data().DBPath().toStdString(), SQLite::OPEN_READONLY);
+        SQLite::Statement query(db, (u"SELECT attendancestatusFK FROM \"%1\" ORDER BY id LIMIT 1"_s.arg(
+                                         TableMapping::TableOf(Attendance::Descriptor())))
+                                        .toStdString());
+        return query.executeStep() ? QString::fromStdString(query.getColumn(0).getString()) : QString();
+    }
+
+    QString folder;
+    QString serverUrl;
+};
+
+TEST_F(SyncWindow, UploadsToAWebDavServerAndDownloadsTheUploadAgain)
+{
+    StartUp(QSize(1280, 900));
+    const QString uploaded = FirstAttendance();
+    ASSERT_FALSE(uploaded.isEmpty());
+
+    // Preferences, the backup and sync tab: only the password card until a password is set.
+    OpenPane();
+    Click(FindIf([](QQuickItem* item) {
+        return item->objectName() == u"PaneButton"_s && item->property("text").toString() == u"Preferences"_s;
+    }));
+    ASSERT_NE(WaitForNamed(u"SettingsTabControl"_s), nullptr);
+    Click(Named(u"SyncTab"_s));
+    ASSERT_NE(Named(u"PasswordCard"_s), nullptr);
+    EXPECT_EQ(Named(u"SyncCard"_s), nullptr);
+
+    // The sync password, typed twice and confirmed by keyboard.
+    Click(Named(u"ChangeSyncPassword"_s));
+    ASSERT_NE(WaitForNamed(u"newPassword"_s), nullptr);
+    Named(u"newPassword"_s)->forceActiveFocus();
+    Type(u"sync-secret"_s);
+    QTest::keyClick(window->Window(), Qt::Key_Tab);
+    Type(u"sync-secret"_s);
+    QTest::keyClick(window->Window(), Qt::Key_Return);
+    ASSERT_TRUE(WaitForNoDialog());
+    ASSERT_FALSE(Settings().SyncPassword().isEmpty());
+
+    // WebDAV from the provider list, its two check boxes with it, and the log-in dialog.
+    QQuickItem* providers = WaitForNamed(u"CloudProviders"_s);
+    ASSERT_NE(providers, nullptr);
+    ScrollTo(providers);
+    Click(providers);
+    Click(FindIf([](QQuickItem* item) {
+        return item->inherits("QQuickItemDelegate") && item->property("modelData").toInt() == 2;
+    }));
+    EXPECT_EQ(Settings().CloudProvider(), 2);
+    ASSERT_NE(WaitForNamed(u"DontSaveCredentials"_s), nullptr);
+    Click(Named(u"Login"_s));
+    QQuickItem* address = WaitForNamed(u"serverUrl"_s);
+    ASSERT_NE(address, nullptr);
+    address->forceActiveFocus();
+    Type(serverUrl);
+    QTest::keyClick(window->Window(), Qt::Key_Tab);
+    Type(u"teacher"_s);
+    QTest::keyClick(window->Window(), Qt::Key_Tab);
+    Type(u"dav-test"_s);
+    QTest::keyClick(window->Window(), Qt::Key_Return);
+    ASSERT_TRUE(WaitForNoDialog());
+    EXPECT_TRUE(provider.GetRequiredService<ISyncState>().IsSignedIn());
+    // Stored as typed; the log-in was tried with the slash.
+    EXPECT_TRUE(Settings().WebDavServerUrl().startsWith(serverUrl));
+    ASSERT_NE(WaitForNamed(u"Logout"_s), nullptr);
+
+    // Upload from the pane's Sync menu: one file of the day on the server.
+    FromSyncMenu(u"Upload"_s);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !provider.GetRequiredService<ISyncState>().IsSyncInProgress(); },
+                                60000));
+    ASSERT_TRUE(WaitForNoDialog());
+    const QString onServer = folder + u"/root/dav/syncwindow/Vellora/Sync/vellora-sync-"_s +
+                             QDate::currentDate().toString(u"yyyyMMdd"_s) + u".vlsync"_s;
+    ASSERT_TRUE(QFileInfo::exists(onServer)) << onServer.toStdString();
+
+    // A later change, then the download, confirmed by keyboard: the data are back as uploaded.
+    const QString changed = uploaded == u"present"_s ? u"late"_s : u"present"_s;
+    Data().Connection()->Execute(
+        u"UPDATE \"%1\" SET attendancestatusFK = '%2' WHERE id = (SELECT MIN(id) FROM \"%1\")"_s.arg(
+            TableMapping::TableOf(Attendance::Descriptor()), changed));
+    ASSERT_EQ(FirstAttendance(), changed);
+    FromSyncMenu(u"Download"_s);
+    // The question stands over the sync-in-progress dialog.
+    ASSERT_TRUE(QTest::qWaitFor([this] { return OpenDialogs() == 2; }, 30000));
+    Settle();
+    QTest::keyClick(window->Window(), Qt::Key_Return);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            try {
+                return FirstAttendance() == uploaded;
+            } catch (const std::exception&) {
+                // Replaced meanwhile.
+                return false;
+            }
+        },
+        60000));
+    EXPECT_TRUE(WaitForNoDialog());
+    Settle();
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
+}
+
+// With automatic sync on, an attendance entered just before closing is uploaded while the window
+// closes, and the file on the server restores with it.
+TEST_F(SyncWindow, AutomaticSyncUploadsAnAttendanceWhenTheWindowCloses)
+{
+    // A settings file of the current layout: an older one is migrated at the start.
+    Settings().SetSettingsVersion(7);
+    Settings().SetSyncPassword(u"sync-secret"_s);
+    Settings().SetCloudProvider(2);
+    Settings().SetWebDavServerUrl(serverUrl);
+    Settings().SetWebDavUsername(u"teacher"_s);
+    Settings().SetWebDavPassword(u"dav-test"_s);
+    Settings().SetIsAutoSyncSetup(true);
+    Settings().SetIsAutoSyncActive(true);
+    StartUp(QSize(1280, 900));
+    ISyncState& sync = provider.GetRequiredService<ISyncState>();
+    // The automatic sync signs in after the start and looks for newer data online.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sync.IsSignedIn() && !sync.IsSyncInProgress(); }, 30000));
+
+    const QString table = TableMapping::TableOf(Attendance::Descriptor());
+    int id = 0;
+    int membership = 0;
+    int appointment = 0;
+    {
+        SQLite::Database db(Data().DBPath().toStdString(), SQLite::OPEN_READONLY);
+        SQLite::Statement query(
+            db,
+            (u"SELECT id, coursemembershipFK, appointmentFK FROM \"%1\" WHERE attendancestatusFK = 'present' "
+             u"ORDER BY id LIMIT 1"_s.arg(table))
+                .toStdString());
+        ASSERT_TRUE(query.executeStep());
+        id = query.getColumn(0).getInt();
+        membership = query.getColumn(1).getInt();
+        appointment = query.getColumn(2).getInt();
+    }
+    test::WaitFor(provider.GetRequiredService<ICommandService>().UpdateAttendance(
+        membership, appointment, id, AttendanceStatusEnum::Late));
+    // Stamped as a change the last sync does not hold.
+    ASSERT_GT(Settings().LastLocalDataChange(), Settings().LastSyncDate());
+
+    window->SetCloseWait(std::chrono::seconds(60));
+    window->Window()->close();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !window->Window()->isVisible(); }, 90000));
+    const QString onServer = folder + u"/root/dav/syncwindow/Vellora/Sync/vellora-sync-"_s +
+                             QDate::currentDate().toString(u"yyyyMMdd"_s) + u".vlsync"_s;
+    ASSERT_TRUE(QFileInfo::exists(onServer)) << onServer.toStdString();
+
+    // The uploaded file restores into a database of its own with the late student.
+    const QString restored = home.filePath(u"restored.db"_s);
+    const bench::SyncFileOutcome outcome =
+        test::WaitFor(bench::RestoreSyncFile(onServer, u"sync-secret"_s, restored));
+    ASSERT_EQ(outcome.exitCode, 0) << outcome.messages.join(u'\n').toStdString();
+    SQLite::Database db(restored.toStdString(), SQLite::OPEN_READONLY);
+    SQLite::Statement query(
+        db, (u"SELECT attendancestatusFK FROM \"%1\" WHERE id = ?"_s.arg(table)).toStdString());
+    query.bind(1, id);
+    ASSERT_TRUE(query.executeStep());
+    EXPECT_EQ(QString::fromStdString(query.getColumn(0).getString()), u"late"_s);
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
+}
+
+} // namespace
+} // namespace vellora
