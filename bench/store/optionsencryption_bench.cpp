@@ -1,6 +1,7 @@
 // Ticking "Encrypt database locally" on the school-year database: the time until the progress
-// dialog closes and the longest stall of the GUI thread meanwhile, beside the bare conversion of the
-// store on a copy of the same file in the same run.
+// dialog closes and the longest stall of the GUI thread meanwhile (on the wall clock, which a busy
+// machine stretches, and as the CPU time of the longest single step), beside the bare conversion of
+// the store on a copy of the same file in the same run.
 
 #include "encryptionroundtrip.h"
 #include "fakesettings.h"
@@ -30,6 +31,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 
 using namespace Qt::StringLiterals;
 using namespace vellora;
@@ -107,32 +109,52 @@ struct OpenStore
     std::unique_ptr<DataService> store;
 };
 
-// Runs the event loop until done() holds, and answers the longest time the loop did not turn.
-qint64 RunMeasuringStalls(const std::function<bool()>& done)
+// The CPU time this thread has used: unlike the wall clock, it does not grow while the thread waits
+// for a core on a busy machine.
+qint64 ThreadCpuMicroseconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return qint64(now.tv_sec) * 1000000 + now.tv_nsec / 1000;
+}
+
+struct Stalls
+{
+    // The longest time the loop did not turn, on the wall clock.
+    qint64 longestMs = 0;
+    // The most CPU time one turn of the loop used: the GUI thread's own work in one step.
+    qint64 longestCpuUs = 0;
+};
+
+// Runs the event loop until done() holds, measuring how long it did not turn.
+Stalls RunMeasuringStalls(const std::function<bool()>& done)
 {
     QElapsedTimer clock;
     clock.start();
     qint64 last = 0;
-    qint64 longest = 0;
+    Stalls stalls;
     QTimer tick;
     tick.setInterval(1);
     QObject::connect(&tick, &QTimer::timeout, &tick, [&] {
         const qint64 now = clock.elapsed();
-        longest = std::max(longest, now - last);
+        stalls.longestMs = std::max(stalls.longestMs, now - last);
         last = now;
     });
     tick.start();
     while (!done()) {
+        const qint64 before = ThreadCpuMicroseconds();
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        stalls.longestCpuUs = std::max(stalls.longestCpuUs, ThreadCpuMicroseconds() - before);
     }
-    longest = std::max(longest, clock.elapsed() - last);
-    return longest;
+    stalls.longestMs = std::max(stalls.longestMs, clock.elapsed() - last);
+    return stalls;
 }
 
 void BM_TickEncryptDatabase(benchmark::State& state)
 {
     double total = 0;
     double stall = 0;
+    double stallCpu = 0;
     double bare = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -155,9 +177,10 @@ void BM_TickEncryptDatabase(benchmark::State& state)
         QElapsedTimer clock;
         clock.start();
         options.SetIsDbEncrypted(true);
-        const qint64 longest = RunMeasuringStalls([&] { return dialogs.closed && !dialogs.open; });
+        const Stalls stalls = RunMeasuringStalls([&] { return dialogs.closed && !dialogs.open; });
         total += double(clock.elapsed());
-        stall = std::max(stall, double(longest));
+        stall = std::max(stall, double(stalls.longestMs));
+        stallCpu = std::max(stallCpu, double(stalls.longestCpuUs) / 1000.0);
         if (!store->IsEncrypted()) {
             Abort(u"the database was not encrypted"_s);
         }
@@ -176,6 +199,7 @@ void BM_TickEncryptDatabase(benchmark::State& state)
     state.counters["bare_encrypt_ms"] = bare / runs;
     state.counters["ratio"] = total / bare;
     state.counters["longest_stall_ms"] = stall;
+    state.counters["longest_step_cpu_ms"] = stallCpu;
     bench::RecordMachineLoad(state);
 }
 BENCHMARK(BM_TickEncryptDatabase)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
