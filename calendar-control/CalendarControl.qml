@@ -166,14 +166,15 @@ FocusScope {
         }
 
         // qmllint disable unqualified
+        // One label per column, kept from week to week: only its text follows the shown days.
         Repeater {
-            model: layout.days
+            model: layout.daysPerWeek
 
             Text {
                 id: dayLabel
 
-                required property var modelData
                 required property int index
+                readonly property var day: layout.days[dayLabel.index]
 
                 x: dayLabel.index * internal.dayWidth - main.contentX
                 width: internal.dayWidth
@@ -181,7 +182,7 @@ FocusScope {
                 leftPadding: root.theme.textMargin
                 rightPadding: root.theme.textMargin
                 verticalAlignment: Text.AlignVCenter
-                text: dayHeader.namesFit ? dayLabel.modelData.label : dayLabel.modelData.dayNumber
+                text: !dayLabel.day ? "" : dayHeader.namesFit ? dayLabel.day.label : dayLabel.day.dayNumber
                 color: root.theme.labelColor
                 elide: Text.ElideRight
             }
@@ -222,14 +223,13 @@ FocusScope {
             Repeater {
                 id: fullDayRepeater
 
-                model: layout.fullDays
+                model: layout.daysPerWeek
                 onItemAdded: fullDayColumns.measure()
                 onItemRemoved: fullDayColumns.measure()
 
                 Column {
                     id: fullDay
 
-                    required property var modelData
                     required property int index
 
                     x: fullDay.index * internal.dayWidth
@@ -237,7 +237,7 @@ FocusScope {
                     onImplicitHeightChanged: fullDayColumns.measure()
 
                     Repeater {
-                        model: root.fullDayItemTemplate ? fullDay.modelData : []
+                        model: root.fullDayItemTemplate ? (layout.fullDays[fullDay.index] ?? []) : []
 
                         Loader {
                             id: fullDayItem
@@ -340,15 +340,15 @@ FocusScope {
             // qmllint disable unqualified
             Repeater {
                 objectName: "WeekGrid"
-                model: layout.days
+                // The columns and their hour cells are kept from week to week.
+                model: layout.daysPerWeek
 
                 Item {
                     id: dayColumn
 
-                    required property var modelData
                     required property int index
                     // 0 work day, 1 weekend day, 2 half day (shaded from noon).
-                    readonly property int dayState: dayColumn.modelData.state
+                    readonly property int dayState: layout.days[dayColumn.index]?.state ?? 0
 
                     x: Math.round(dayColumn.index * internal.dayWidth)
                     width: internal.dayWidth

@@ -116,9 +116,32 @@ void CalendarLayout::Rebuild()
     if (!m_complete) {
         return;
     }
+    m_pendingWeek = false;
     CreateWeek();
     UpdateItems();
     UpdateFullDayItems();
+}
+
+void CalendarLayout::TakePendingWeek()
+{
+    if (!m_pendingWeek) {
+        return;
+    }
+    m_pendingWeek = false;
+    m_pendingItems = true;
+    m_pendingFullDayItems = true;
+    CreateWeek();
+}
+
+void CalendarLayout::LayOutPending()
+{
+    TakePendingWeek();
+    if (std::exchange(m_pendingItems, false)) {
+        UpdateItems();
+    }
+    if (std::exchange(m_pendingFullDayItems, false)) {
+        UpdateFullDayItems();
+    }
 }
 
 void CalendarLayout::setItems(const QVariant& items)
@@ -148,9 +171,21 @@ void CalendarLayout::setCurrentWeek(const QDateTime& week)
         return;
     }
     m_currentWeek = week;
-    // Another time in the shown week changes nothing on screen.
-    if (WeekStart() != m_shownWeekStart) {
-        Rebuild();
+    // Another time in the shown week changes nothing on screen. A new week is laid out when its
+    // items follow, or on the next turn of the event loop when none do: laid out at once, the old
+    // week's items would leave the new week empty and every item control would be made again.
+    if (m_complete && WeekStart() != m_shownWeekStart) {
+        m_pendingWeek = true;
+        if (!m_layoutQueued) {
+            m_layoutQueued = true;
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    m_layoutQueued = false;
+                    LayOutPending();
+                },
+                Qt::QueuedConnection);
+        }
     }
     emit currentWeekChanged();
 }
@@ -339,9 +374,14 @@ void CalendarLayout::OnItemChanged()
 void CalendarLayout::CreateWeek()
 {
     const QLocale locale;
-    m_hourLabels.clear();
+    QStringList hourLabels;
     for (int hour = 0; hour < 24; ++hour) {
-        m_hourLabels.push_back(locale.toString(QTime(hour, 0), QLocale::ShortFormat));
+        hourLabels.push_back(locale.toString(QTime(hour, 0), QLocale::ShortFormat));
+    }
+    // The labels change only with the language: the same ones keep their items.
+    if (hourLabels != m_hourLabels) {
+        m_hourLabels = hourLabels;
+        emit hourLabelsChanged();
     }
     m_days.clear();
     const QDate start = WeekStart();
@@ -366,6 +406,9 @@ void CalendarLayout::UpdateItems()
     if (!m_complete) {
         return;
     }
+    // A week given just before its items is laid out with them, once.
+    TakePendingWeek();
+    m_pendingItems = false;
     std::vector<AppointmentSpan> spans;
     if (m_canBuildItems) {
         spans.reserve(m_entries.size());
@@ -395,6 +438,8 @@ void CalendarLayout::UpdateFullDayItems()
     if (!m_complete) {
         return;
     }
+    TakePendingWeek();
+    m_pendingFullDayItems = false;
     const QVariantList items = ToList(m_fullDayItemsValue);
     const QDate start = WeekStart();
     QList<QVariantList> perDay(m_daysPerWeek);
@@ -495,6 +540,7 @@ void CalendarLayout::setSelectedItem(const QVariant& value)
 
 void CalendarLayout::selectNext(int step)
 {
+    LayOutPending();
     std::vector<int> order;
     order.reserve(m_layout.Placed.size());
     for (const PlacedAppointment& placed : m_layout.Placed) {
@@ -558,6 +604,8 @@ QVariant CalendarLayout::scrollIntoViewOffset(int index, QSizeF gridSize, QRectF
         return {};
     }
     setCurrentWeek(entry.Begin);
+    // The item is to be seen now: its week is laid out before the offset is taken.
+    LayOutPending();
     const qint64 day = WeekStart().daysTo(entry.Begin.date());
     const double begin = static_cast<double>(AppointmentLayout::GetDayInterval(entry.Span).Begin) /
                          static_cast<double>(DateTimeHelper::MsecsPerDay);

@@ -47,7 +47,7 @@ class CalendarLayout : public QObject, public QQmlParserStatus
     Q_PROPERTY(bool autoScrollToSelectedItem READ autoScrollToSelectedItem WRITE setAutoScrollToSelectedItem
                    NOTIFY autoScrollToSelectedItemChanged)
     Q_PROPERTY(QVariantList days READ days NOTIFY weekRebuilt)
-    Q_PROPERTY(QStringList hourLabels READ hourLabels NOTIFY weekRebuilt)
+    Q_PROPERTY(QStringList hourLabels READ hourLabels NOTIFY hourLabelsChanged)
     Q_PROPERTY(QVariantList fullDays READ fullDays NOTIFY fullDaysChanged)
     Q_PROPERTY(vellora::CalendarItemModel* timedItems READ timedItems CONSTANT)
 
@@ -127,6 +127,7 @@ signals:
     void allowDeleteChanged();
     void autoScrollToSelectedItemChanged();
     void weekRebuilt();
+    void hourLabelsChanged();
     void fullDaysChanged();
     // Raised for every selection made, also when a click selects the selected item again.
     void selectionChanged(const QVariant& selectedItem, int selectedIndex);
@@ -152,6 +153,10 @@ private:
                const std::function<void()>& changed);
     void OnItemDestroyed(QObject* object);
     void Rebuild();
+    // Builds the days of a week change that waited for its items; its items are then due.
+    void TakePendingWeek();
+    // Lays out whatever a waiting week change left.
+    void LayOutPending();
     void ReadItems();
     void ReadEntry(Entry& entry) const;
     void CreateWeek();
@@ -163,6 +168,11 @@ private:
     void StoreSelectedIndex(int index);
 
     bool m_complete = true;
+    // A week change waiting for its items (see setCurrentWeek), and what it leaves to lay out.
+    bool m_pendingWeek = false;
+    bool m_pendingItems = false;
+    bool m_pendingFullDayItems = false;
+    bool m_layoutQueued = false;
     QVariant m_itemsValue;
     QVariant m_fullDayItemsValue;
     std::vector<Entry> m_entries;

@@ -2,6 +2,7 @@
 #include "fakeappointment.h"
 #include "scopedlocale.h"
 
+#include <QCoreApplication>
 #include <QSignalSpy>
 #include <QStandardItemModel>
 
@@ -32,6 +33,12 @@ std::vector<int> States(const CalendarLayout& layout)
         states.push_back(day.toMap().value(QStringLiteral("state")).toInt());
     }
     return states;
+}
+
+// A week given alone is laid out on the next turn of the event loop.
+void LetTheWeekBeLaidOut()
+{
+    QCoreApplication::processEvents();
 }
 
 QStringList Labels(const CalendarLayout& layout)
@@ -65,6 +72,7 @@ TEST(CalendarLayout, ShadesTheRegionalWeekendAndHidesIt)
         CalendarLayout layout;
         layout.setFirstDayOfWeek(c.FirstDay);
         layout.setCurrentWeek(At(2, 12));
+        LetTheWeekBeLaidOut();
         EXPECT_EQ(States(layout), c.States);
         EXPECT_EQ(layout.GetDaysPerWeek(false), c.VisibleWithoutWeekend);
         EXPECT_EQ(layout.GetDaysPerWeek(true).size(), 7u);
@@ -81,11 +89,13 @@ TEST(CalendarLayout, ColumnsFollowTheWeekAndTheNumberOfDays)
     layout.setFirstDayOfWeek(Qt::Monday);
     layout.setCurrentWeek(At(2, 12));
     EXPECT_EQ(layout.WeekStart(), Monday);
+    LetTheWeekBeLaidOut();
 
     // The first day alone moves nothing; the next change of the week does.
     layout.setFirstDayOfWeek(Qt::Wednesday);
     EXPECT_EQ(Labels(layout).front(), QStringLiteral("Mon 4"));
     layout.setCurrentWeek(At(2, 13));
+    LetTheWeekBeLaidOut();
     EXPECT_EQ(Labels(layout).front(), QStringLiteral("Wed 6"));
 
     layout.setDaysPerWeek(1);
@@ -135,6 +145,34 @@ TEST_F(CalendarLayoutItems, ItemThatChangesItsTimeIsLaidOutAgain)
 
     items[2]->Move(At(9, 8), At(9, 9));
     EXPECT_EQ(layout.timedItems()->rowCount(), 2) << "moved out of the week";
+}
+
+// A page turn gives the next week and then its items: the week waits for them, and each shown row
+// only takes its new item, so no item control is removed and made again.
+TEST_F(CalendarLayoutItems, ANewWeekWithItsItemsKeepsEveryRow)
+{
+    std::vector<std::unique_ptr<FakeAppointment>> next;
+    next.push_back(std::make_unique<FakeAppointment>(At(7, 9), At(7, 10), QStringLiteral("Maths")));
+    next.push_back(std::make_unique<FakeAppointment>(At(7, 11), At(7, 12), QStringLiteral("Art")));
+    next.push_back(std::make_unique<FakeAppointment>(At(8, 8), At(8, 9), QStringLiteral("PE")));
+    QSignalSpy removed(layout.timedItems(), &QAbstractItemModel::rowsRemoved);
+    QSignalSpy inserted(layout.timedItems(), &QAbstractItemModel::rowsInserted);
+    QSignalSpy changed(layout.timedItems(), &QAbstractItemModel::dataChanged);
+
+    layout.setCurrentWeek(At(7, 12));
+    EXPECT_EQ(layout.timedItems()->rowCount(), 3) << "the shown week stays until its items come";
+    layout.setItems(AsList(next));
+    EXPECT_EQ(Labels(layout).front(), QStringLiteral("Mon 11"));
+    EXPECT_EQ(layout.timedItems()->rowCount(), 3);
+    EXPECT_EQ(removed.count() + inserted.count(), 0);
+    EXPECT_EQ(changed.count(), 3);
+    EXPECT_EQ(layout.timedItems()->index(0).data(CalendarItemModel::BeginRole).toDateTime(), At(7, 9));
+
+    // A week given alone shows on the next turn, without the items of the week before.
+    layout.setCurrentWeek(At(14, 12));
+    LetTheWeekBeLaidOut();
+    EXPECT_EQ(Labels(layout).front(), QStringLiteral("Mon 18"));
+    EXPECT_EQ(layout.timedItems()->rowCount(), 0);
 }
 
 TEST_F(CalendarLayoutItems, ItemsGivenAgainWithoutOneNoLongerShowIt)

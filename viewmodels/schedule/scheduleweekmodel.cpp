@@ -123,11 +123,12 @@ QCoro::Task<void> ScheduleWeekModel::Reload()
     m_items = items;
     m_fullDayItems = fullDayItems;
     QObject* const previous = std::exchange(m_owner, owner);
-    // The items first, then the week: the calendar lays them out once for the new week.
-    Q_EMIT itemsChanged();
+    // The week first, then its items: the calendar takes the new week with them and lays it out
+    // once, keeping each item control, which only shows its new item.
     if (newWeek) {
         Q_EMIT weekChanged();
     }
+    Q_EMIT itemsChanged();
     // Only now that the calendar has let go of the old items, and after the item controls it
     // released on the way: those still bind the old items until their own deferred deletion.
     if (previous != nullptr) {

@@ -6,7 +6,8 @@ import Vellora.UI
 // One lesson or appointment in the week: a strip and border in the course colour, the title and
 // room, the topic and plan of a lesson, the cancellation with its reason under a struck-out title,
 // and the "more" button with the item's menu. A tap opens the lesson. Texts break between words
-// only; a word wider than a narrow item shrinks its text instead of being split.
+// only; a word wider than a narrow item shrinks its text instead of being split. The calendar hands
+// the item over only after making the control, so each binding reads it with a guard.
 Item {
     id: root
 
@@ -18,20 +19,20 @@ Item {
         anchors.fill: parent
         color: Theme.cardBg
         border.width: 1
-        border.color: root.appointment.calendarColor
+        border.color: root.appointment?.calendarColor ?? "transparent"
     }
 
     Rectangle {
         id: strip
         width: 4
         height: parent.height
-        color: root.appointment.calendarColor
+        color: root.appointment?.calendarColor ?? "transparent"
     }
 
     // A cancelled item fades its colours but keeps its texts readable above the fading.
     Rectangle {
         anchors.fill: parent
-        visible: root.appointment.isCanceled
+        visible: root.appointment?.isCanceled ?? false
         color: Theme.attentionBg
         opacity: Theme.attentionBgOpacity
     }
@@ -44,18 +45,18 @@ Item {
 
         Text {
             Layout.fillWidth: true
-            text: root.appointment.scheduleTitleAndRoom
-            color: root.appointment.isCanceled ? Theme.secondaryTextColor
-                                              : Converters.textColorOnLight(root.appointment.calendarColor)
+            text: root.appointment?.scheduleTitleAndRoom ?? ""
+            color: root.appointment?.isCanceled ?? false ? Theme.secondaryTextColor
+                                                        : Converters.textColorOnLight(root.appointment?.calendarColor ?? "")
             font.pixelSize: Theme.smallFontSize
             font.weight: Font.DemiBold
-            font.strikeout: root.appointment.isCanceled
+            font.strikeout: root.appointment?.isCanceled ?? false
             elide: Text.ElideRight
         }
 
         RowLayout {
             Layout.fillWidth: true
-            visible: root.appointment.isCanceled
+            visible: root.appointment?.isCanceled ?? false
             spacing: Theme.narrowSpacing
 
             Text {
@@ -68,7 +69,7 @@ Item {
             }
             Text {
                 Layout.fillWidth: true
-                text: root.appointment.cancelReason
+                text: root.appointment?.cancelReason ?? ""
                 color: Theme.attentionFg
                 font.pixelSize: Theme.smallFontSize
                 elide: Text.ElideRight
@@ -78,8 +79,8 @@ Item {
         WordWrapText {
             Layout.fillWidth: true
             Layout.topMargin: Theme.tinySpacing
-            visible: root.appointment.showDescriptionInSchedule && root.appointment.description.length > 0
-            text: root.appointment.description
+            visible: (root.appointment?.showDescriptionInSchedule ?? false) && (root.appointment?.description ?? "").length > 0
+            text: root.appointment?.description ?? ""
             color: Theme.textColor
             weight: Font.Light
             maximumLineCount: 2
@@ -88,8 +89,8 @@ Item {
         WordWrapText {
             Layout.fillWidth: true
             Layout.fillHeight: true
-            visible: root.appointment.showDescriptionInSchedule && root.appointment.isCourseAppointment
-            text: root.appointment.descriptionLong
+            visible: (root.appointment?.showDescriptionInSchedule ?? false) && (root.appointment?.isCourseAppointment ?? false)
+            text: root.appointment?.descriptionLong ?? ""
             color: Theme.secondaryTextColor
             weight: Font.Light
         }
@@ -110,14 +111,20 @@ Item {
         anchors.bottom: parent.bottom
         width: 24
         height: 24
-        visible: root.appointment.isEditable && root.height >= 24
+        visible: (root.appointment?.isEditable ?? false) && root.height >= 24
         text: "⋯"
         Accessible.name: Tr.text("More")
-        // The menu is built when it opens, with the state of that moment.
-        onClicked: itemMenu.openFor(root.appointment.menuItems, moreButton)
+        // The menu is made on the first click only (a week shows a hundred items and more), and built
+        // when it opens, with the state of that moment.
+        onClicked: {
+            itemMenu.active = true;
+            (itemMenu.item as MenuEntries).openFor(root.appointment.menuItems, moreButton);
+        }
 
-        MenuEntries {
+        Loader {
             id: itemMenu
+            active: false
+            sourceComponent: MenuEntries {}
         }
     }
 }
