@@ -129,19 +129,11 @@ Item {
 
             Item { Layout.fillHeight: true }
 
-            // Upload, download, save and restore without opening the settings.
-            PaneButton {
-                objectName: "SyncButton"
-                Layout.fillWidth: true
-                visible: mainView.viewModel.shellSyncSettings !== null
-                text: Tr.text("Sync")
-                glyph: Glyphs.syncIcon
-                menuItems: mainView.viewModel.shellSyncSettings !== null ? mainView.viewModel.shellSyncSettings.menuItems : null
-            }
-
             ColumnLayout {
                 objectName: "SyncStackPanel"
                 Layout.fillWidth: true
+                // Only as high as its lines: the space above it stays the spacer's.
+                Layout.fillHeight: false
                 Layout.leftMargin: Theme.spacing
                 Layout.rightMargin: Theme.spacing
                 spacing: Theme.smallSpacing
@@ -171,6 +163,16 @@ Item {
                     text: Tr.text("AutoSyncNow")
                     command: mainView.viewModel.startAutoSyncCommand
                 }
+            }
+
+            // Upload, download, save and restore without opening the settings.
+            PaneButton {
+                objectName: "SyncButton"
+                Layout.fillWidth: true
+                visible: mainView.viewModel.shellSyncSettings !== null
+                text: Tr.text("Sync")
+                glyph: Glyphs.syncIcon
+                menuItems: mainView.viewModel.shellSyncSettings !== null ? mainView.viewModel.shellSyncSettings.menuItems : null
             }
 
             Rectangle {

@@ -143,6 +143,20 @@ TEST_F(SyncViewWindow, WithoutASyncPasswordOnlyThePasswordCardShows)
     EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
 }
 
+// The sign-in check disables the sync card rather than hiding it, and its progress shows.
+TEST_F(SyncViewWindow, TheSignInProgressShowsWhileASignInIsChecked)
+{
+    ASSERT_NO_FATAL_FAILURE(Show());
+    EXPECT_FALSE(Shows(u"SignInProgress"_s));
+    QCoro::waitFor(state.StartSignIn(LoginCause::Sync));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Shows(u"SignInProgress"_s); }, 2000));
+    EXPECT_TRUE(Shows(u"SyncCard"_s));
+    EXPECT_FALSE(Enabled(u"SyncCard"_s));
+    state.FinishSignIn(LoginCause::Sync);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !Shows(u"SignInProgress"_s) && Enabled(u"SyncCard"_s); }, 2000));
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
+}
+
 TEST_F(SyncViewWindow, ARunningSyncLocksTheProviderAndTheLogout)
 {
     settings.m_RefreshToken = u"refresh"_s;

@@ -126,19 +126,13 @@ Page {
                 }
             }
 
-            // The sign-in check hides the sync card; its progress shows here meanwhile.
-            ProgressBar {
-                objectName: "SignInProgress"
-                x: Theme.spacing * 2
-                width: root.cardWidth - Theme.spacing * 4
-                indeterminate: true
-                visible: root.viewModel.isPasswordEntered && root.viewModel.isSignedInChecking
-            }
-
+            // Stays while a sign-in is checked, only disabled, so that its progress bar shows and
+            // the page does not jump under the pointer with every transfer's check.
             CardControl {
                 objectName: "SyncCard"
                 width: root.cardWidth
-                visible: root.viewModel.canShowSyncUI
+                visible: root.viewModel.isPasswordEntered
+                enabled: root.viewModel.canShowSyncUI
                 header: Tr.text("Sync")
 
                 ColumnLayout {
@@ -287,6 +281,12 @@ Page {
                         glyph: Glyphs.settingsIcon
                         text: Tr.text("ManageOnlineBackups")
                         command: root.viewModel.manageOnlineBackupsCommand
+                    }
+                    ProgressBar {
+                        objectName: "SignInProgress"
+                        Layout.fillWidth: true
+                        indeterminate: true
+                        visible: root.viewModel.isSignedInChecking
                     }
                 }
             }
