@@ -6,7 +6,6 @@
 
 #include <QCryptographicHash>
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -18,21 +17,100 @@ using namespace Qt::StringLiterals;
 
 namespace vellora {
 
+namespace {
+
+// Names of at most this many UTF-8 bytes fit every common file system.
+constexpr qsizetype MaxNameBytes = 240;
+
+bool MustEscape(QChar c, qsizetype position)
+{
+    static const QString forbidden = u"%/\\:*?\"<>|"_s;
+    return c.unicode() < 0x20 || c.unicode() == 0x7f || forbidden.contains(c) || (position == 0 && c == u'.');
+}
+
+// The entries of a folder that belong to the cache. Without a runtime folder of the system the
+// single-instance lock lives in the cache folder too; removing it would let a second program start
+// beside this one.
+QFileInfoList CacheEntries(const QString& folder, QDir::Filters filters)
+{
+    const QString runtime = QDir::cleanPath(QDir(KnownFolders::RuntimePath()).absolutePath());
+    QFileInfoList entries;
+    for (const QFileInfo& entry :
+         QDir(folder).entryInfoList(filters | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+        if (QDir::cleanPath(entry.absoluteFilePath()) != runtime) {
+            entries.append(entry);
+        }
+    }
+    return entries;
+}
+
+// The files of the folder go, then each sub-folder is emptied and removed; the names of what could
+// not be removed come back. A link is removed as a link: what it points to is not the cache's.
+QStringList EmptyFolder(const QString& folder)
+{
+    QStringList failed;
+    for (const QFileInfo& entry : CacheEntries(folder, QDir::Files)) {
+        if (!QFile::remove(entry.absoluteFilePath())) {
+            failed << entry.fileName();
+        }
+    }
+    for (const QFileInfo& entry : CacheEntries(folder, QDir::Dirs)) {
+        if (entry.isSymLink()) {
+            if (!QFile::remove(entry.absoluteFilePath())) {
+                failed << entry.fileName();
+            }
+            continue;
+        }
+        failed << EmptyFolder(entry.absoluteFilePath());
+        // An emptied folder that stays is no failure of its own.
+        QDir().rmdir(entry.absoluteFilePath());
+    }
+    return failed;
+}
+
+} // namespace
+
 FileCachingService::FileCachingService(QString cacheFolder)
     : m_cacheFolder(std::move(cacheFolder))
 {}
 
-QString FileCachingService::PathOf(const QString& subFolder, const QString& key) const
+QString FileCachingService::FileNameOf(const QString& key)
 {
-    const QByteArray name = QCryptographicHash::hash(key.toUtf8(), QCryptographicHash::Sha256).toHex();
-    const QByteArray folder =
-        QCryptographicHash::hash(subFolder.toUtf8(), QCryptographicHash::Sha256).toHex();
-    return m_cacheFolder + u'/' + QString::fromLatin1(folder.left(16)) + u'/' + QString::fromLatin1(name);
+    QString name;
+    name.reserve(key.size());
+    for (qsizetype i = 0; i < key.size(); ++i) {
+        const QChar c = key.at(i);
+        if (MustEscape(c, i)) {
+            name += u'%' + QString::number(c.unicode(), 16).toUpper().rightJustified(2, u'0');
+        } else {
+            name += c;
+        }
+    }
+    if (name.toUtf8().size() <= MaxNameBytes) {
+        return name;
+    }
+    // "%~" never comes out of the escaping, so a shortened name meets no other key's name.
+    const QString hash = QString::fromLatin1(
+        QCryptographicHash::hash(key.toUtf8(), QCryptographicHash::Sha256).toHex().left(40));
+    QString start = name.left(MaxNameBytes / 2);
+    // The cut does not split an escape.
+    if (const qsizetype percent = start.lastIndexOf(u'%'); percent >= start.size() - 2 && percent >= 0) {
+        start.truncate(percent);
+    }
+    return start + u"%~"_s + hash;
 }
 
-QCoro::Task<QString> FileCachingService::GetText(QString subFolder, QString key)
+QString FileCachingService::PathOf(const QString& subFolder, const QString& key) const
 {
-    const QString path = PathOf(subFolder, key);
+    if (key.isEmpty()) {
+        throw ArgumentError(u"The cache key is empty."_s);
+    }
+    const QString folder = subFolder.isEmpty() ? m_cacheFolder : m_cacheFolder + u'/' + FileNameOf(subFolder);
+    return folder + u'/' + FileNameOf(key);
+}
+
+QCoro::Task<QString> FileCachingService::Read(QString path)
+{
     // Named, not a temporary inside co_await: GCC 12 may destroy such a temporary twice.
     QFuture<QString> reading = QtConcurrent::run([path] {
         QFile file(path);
@@ -45,14 +123,30 @@ QCoro::Task<QString> FileCachingService::GetText(QString subFolder, QString key)
     co_return text;
 }
 
-QCoro::Task<void> FileCachingService::InsertText(QString subFolder, QString key, QString text)
+QCoro::Task<QString> FileCachingService::GetText(QString key)
 {
-    const QString path = PathOf(subFolder, key);
+    if (key.isEmpty()) {
+        co_return QString();
+    }
+    QCoro::Task<QString> reading = Read(PathOf(QString(), key));
+    co_return co_await std::move(reading);
+}
+
+QCoro::Task<QString> FileCachingService::GetText(QString subFolder, QString key)
+{
+    if (key.isEmpty()) {
+        co_return QString();
+    }
+    QCoro::Task<QString> reading = Read(PathOf(subFolder, key));
+    co_return co_await std::move(reading);
+}
+
+QCoro::Task<void> FileCachingService::Write(QString folder, QString path, QString text)
+{
     // The error text comes back as a value: an exception does not cross the worker thread.
-    QFuture<QString> writing = QtConcurrent::run([root = m_cacheFolder, path, text] {
+    QFuture<QString> writing = QtConcurrent::run([root = m_cacheFolder, folder, path, text] {
         // The cache keeps what the web services answered about the teacher's account: this user's alone.
-        if (!KnownFolders::MakePrivateFolder(root) ||
-            !KnownFolders::MakePrivateFolder(QFileInfo(path).absolutePath())) {
+        if (!KnownFolders::MakePrivateFolder(root) || !KnownFolders::MakePrivateFolder(folder)) {
             return u"the folder cannot be created"_s;
         }
         QSaveFile file(path);
@@ -69,41 +163,65 @@ QCoro::Task<void> FileCachingService::InsertText(QString subFolder, QString key,
     }
 }
 
-namespace {
-
-// The entries of the cache folder that belong to the cache. Without a runtime folder of the system
-// the single-instance lock lives in the cache folder too; removing it would let a second program
-// start beside this one.
-QFileInfoList CacheEntries(const QString& root)
+QCoro::Task<void> FileCachingService::InsertText(QString key, QString text)
 {
-    const QString runtime = QDir::cleanPath(QDir(KnownFolders::RuntimePath()).absolutePath());
-    QFileInfoList entries;
-    for (const QFileInfo& entry :
-         QDir(root).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
-        if (QDir::cleanPath(entry.absoluteFilePath()) != runtime) {
-            entries.append(entry);
-        }
-    }
-    return entries;
+    const QString path = PathOf(QString(), key);
+    QCoro::Task<void> writing = Write(m_cacheFolder, path, std::move(text));
+    co_await std::move(writing);
 }
 
-} // namespace
+QCoro::Task<void> FileCachingService::InsertText(QString subFolder, QString key, QString text)
+{
+    const QString path = PathOf(subFolder, key);
+    QCoro::Task<void> writing = Write(QFileInfo(path).absolutePath(), path, std::move(text));
+    co_await std::move(writing);
+}
+
+QCoro::Task<void> FileCachingService::InsertObject(QString key, QString text)
+{
+    QCoro::Task<void> writing = InsertText(std::move(key), std::move(text));
+    co_await std::move(writing);
+}
+
+QCoro::Task<void> FileCachingService::Invalidate(QString key)
+{
+    if (key.isEmpty()) {
+        co_return;
+    }
+    const QString path = PathOf(QString(), key);
+    QFuture<void> removing = QtConcurrent::run([path] { QFile::remove(path); });
+    co_await removing;
+}
+
+QCoro::Task<void> FileCachingService::InvalidateAllStartingWith(QString prefix)
+{
+    if (prefix.isNull()) {
+        throw ArgumentError(u"Value cannot be null. (Parameter 'prefix')"_s);
+    }
+    // Escaping goes character by character, so the escaped prefix starts the escaped name. A
+    // shortened name starts with its key's escaped start only, which is all a prefix can match.
+    const QString start = FileNameOf(prefix).section(u"%~"_s, 0, 0);
+    QFuture<QString> removing = QtConcurrent::run([root = m_cacheFolder, start] {
+        QStringList failed;
+        for (const QFileInfo& entry : CacheEntries(root, QDir::Files)) {
+            if (entry.fileName().startsWith(start) && !QFile::remove(entry.absoluteFilePath())) {
+                failed << entry.fileName();
+            }
+        }
+        return failed.join(u", "_s);
+    });
+    const QString failed = co_await removing;
+    if (!failed.isEmpty()) {
+        throw IoError(u"The cache entries %1 cannot be removed."_s.arg(failed));
+    }
+}
 
 QCoro::Task<std::uint64_t> FileCachingService::GetSize()
 {
     QFuture<std::uint64_t> measuring = QtConcurrent::run([root = m_cacheFolder] {
         std::uint64_t size = 0;
-        for (const QFileInfo& entry : CacheEntries(root)) {
-            if (!entry.isDir() || entry.isSymLink()) {
-                size += std::uint64_t(entry.size());
-                continue;
-            }
-            QDirIterator files(entry.absoluteFilePath(), QDir::Files | QDir::Hidden | QDir::System,
-                               QDirIterator::Subdirectories);
-            while (files.hasNext()) {
-                files.next();
-                size += std::uint64_t(files.fileInfo().size());
-            }
+        for (const QFileInfo& entry : CacheEntries(root, QDir::Files)) {
+            size += std::uint64_t(entry.size());
         }
         return size;
     });
@@ -113,19 +231,13 @@ QCoro::Task<std::uint64_t> FileCachingService::GetSize()
 
 QCoro::Task<void> FileCachingService::Clear()
 {
-    QFuture<QString> clearing = QtConcurrent::run([root = m_cacheFolder] {
-        QStringList failed;
-        for (const QFileInfo& entry : CacheEntries(root)) {
-            // A link is removed as a link: what it points to is not the cache's.
-            const bool removed = entry.isDir() && !entry.isSymLink()
-                                     ? QDir(entry.absoluteFilePath()).removeRecursively()
-                                     : QFile::remove(entry.absoluteFilePath());
-            if (!removed) {
-                failed << entry.fileName();
-            }
-        }
-        return failed.join(u", "_s);
-    });
+    QCoro::Task<void> emptying = EmptyFolderRecursive(m_cacheFolder);
+    co_await std::move(emptying);
+}
+
+QCoro::Task<void> FileCachingService::EmptyFolderRecursive(QString folder)
+{
+    QFuture<QString> clearing = QtConcurrent::run([folder] { return EmptyFolder(folder).join(u", "_s); });
     const QString failed = co_await clearing;
     if (!failed.isEmpty()) {
         throw IoError(u"The cache entries %1 cannot be removed."_s.arg(failed));

@@ -435,7 +435,8 @@ TEST_F(StorageService, ClearingTheCacheKeepsTheRuntimeFolder)
 {
     const QString cache = Scratch(u"cache"_s);
     FileCachingService caching(cache);
-    Await(caching.InsertText(u"calendars"_s, u"list"_s, u"12345"_s));
+    Await(caching.InsertText(u"list"_s, u"12345"_s));
+    Await(caching.InsertText(u"seen"_s, u"abc"_s));
     Await(caching.InsertText(u"notices"_s, u"seen"_s, u"abc"_s));
     EXPECT_EQ(Await(caching.GetSize()), 8u);
 
@@ -443,6 +444,7 @@ TEST_F(StorageService, ClearingTheCacheKeepsTheRuntimeFolder)
     const QString runtime = KnownFolders::RuntimePath();
     ASSERT_EQ(runtime, Scratch(u"home/run"_s));
     FileCachingService inHome(Scratch(u"home"_s));
+    Await(inHome.InsertText(u"list"_s, u"12345"_s));
     Await(inHome.InsertText(u"calendars"_s, u"list"_s, u"12345"_s));
     ASSERT_TRUE(QDir().mkpath(runtime));
     MakeFile(u"home/run/lock"_s, "pid");
@@ -455,6 +457,59 @@ TEST_F(StorageService, ClearingTheCacheKeepsTheRuntimeFolder)
     Await(caching.Clear());
     EXPECT_EQ(Await(caching.GetSize()), 0u);
     EXPECT_TRUE(QFileInfo(cache).isDir());
+    EXPECT_TRUE(QDir(cache).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
+}
+
+// Each key has a file of its own, also where a file name cannot hold its characters, so that two
+// keys never answer for each other and a key's prefix finds its entries.
+TEST_F(StorageService, CacheKeysKeepTheirOwnEntries)
+{
+    FileCachingService caching(Scratch(u"cache"_s));
+    const QString keys[] = {u"a:b"_s,
+                            u"ab"_s,
+                            u"a%3Ab"_s,
+                            u"a/b"_s,
+                            u".."_s,
+                            u"cloudschedule2024-01-15T00:00:00"_s,
+                            u"cloudschedule"_s + QString(300, u'x'),
+                            u"cloudschedule"_s + QString(300, u'y')};
+    for (const QString& key : keys) {
+        Await(caching.InsertText(key, u"value of "_s + key));
+    }
+    for (const QString& key : keys) {
+        SCOPED_TRACE(key.left(20).toStdString());
+        EXPECT_EQ(Await(caching.GetText(key)), u"value of "_s + key);
+        EXPECT_EQ(QFileInfo(Scratch(u"cache/"_s + FileCachingService::FileNameOf(key))).absolutePath(),
+                  Scratch(u"cache"_s));
+    }
+    EXPECT_EQ(Await(caching.GetText(u"never stored"_s)), QString());
+    EXPECT_EQ(Await(caching.GetText(u"nowhere"_s, u"ab"_s)), QString());
+
+    Await(caching.InsertText(u"notes"_s, u"cloudschedule-kept"_s, u"in a sub-folder"_s));
+    Await(caching.InvalidateAllStartingWith(u"cloudschedule"_s));
+    for (const QString& key : keys) {
+        SCOPED_TRACE(key.left(20).toStdString());
+        EXPECT_EQ(Await(caching.GetText(key)).isEmpty(), key.startsWith(u"cloudschedule"_s));
+    }
+    EXPECT_EQ(Await(caching.GetText(u"notes"_s, u"cloudschedule-kept"_s)), u"in a sub-folder"_s);
+
+    Await(caching.Invalidate(u"a:b"_s));
+    Await(caching.Invalidate(u"missing"_s));
+    EXPECT_EQ(Await(caching.GetText(u"a:b"_s)), QString());
+    EXPECT_EQ(Await(caching.GetText(u"ab"_s)), u"value of ab"_s);
+}
+
+TEST_F(StorageService, CacheSizeCountsOnlyTheTopEntries)
+{
+    FileCachingService caching(Scratch(u"cache"_s));
+    Await(caching.InsertText(u"notes"_s, u"page"_s, u"12345"_s));
+    EXPECT_EQ(Await(caching.GetSize()), 0u);
+    Await(caching.InsertObject(u"onenotenotebooks"_s, u"{}"_s));
+    EXPECT_EQ(Await(caching.GetSize()), 2u);
+    Await(caching.Clear());
+    EXPECT_EQ(Await(caching.GetSize()), 0u);
+    EXPECT_FALSE(QFileInfo::exists(Scratch(u"cache/notes"_s)));
+    EXPECT_EQ(caching.GetCacheFolder(), Scratch(u"cache"_s));
 }
 
 TEST_F(StorageService, FolderFromPathCreatesMissingParentsAndRefusesRelativePaths)

@@ -41,6 +41,27 @@ public:
         entries.insert(subFolder + u'/' + key, text);
         co_return;
     }
+    QString GetCacheFolder() const override { return QString(); }
+    QCoro::Task<QString> GetText(QString key) override { return GetText(QString(), std::move(key)); }
+    QCoro::Task<void> InsertText(QString key, QString text) override
+    {
+        return InsertText(QString(), std::move(key), std::move(text));
+    }
+    QCoro::Task<void> InsertObject(QString key, QString text) override
+    {
+        return InsertText(QString(), std::move(key), std::move(text));
+    }
+    QCoro::Task<void> Invalidate(QString key) override
+    {
+        entries.remove(u'/' + key);
+        co_return;
+    }
+    QCoro::Task<void> InvalidateAllStartingWith(QString prefix) override
+    {
+        entries.removeIf([&prefix](const auto& entry) { return entry.key().startsWith(u'/' + prefix); });
+        co_return;
+    }
+    QCoro::Task<void> EmptyFolderRecursive(QString) override { co_return; }
     QCoro::Task<std::uint64_t> GetSize() override
     {
         std::uint64_t size = 0;

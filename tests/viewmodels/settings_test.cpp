@@ -124,6 +124,13 @@ public:
     int clears = 0;
     QCoro::Task<QString> GetText(QString, QString) override { co_return QString(); }
     QCoro::Task<void> InsertText(QString, QString, QString) override { co_return; }
+    QString GetCacheFolder() const override { return QString(); }
+    QCoro::Task<QString> GetText(QString) override { co_return QString(); }
+    QCoro::Task<void> InsertText(QString, QString) override { co_return; }
+    QCoro::Task<void> InsertObject(QString, QString) override { co_return; }
+    QCoro::Task<void> Invalidate(QString) override { co_return; }
+    QCoro::Task<void> InvalidateAllStartingWith(QString) override { co_return; }
+    QCoro::Task<void> EmptyFolderRecursive(QString) override { co_return; }
     QCoro::Task<std::uint64_t> GetSize() override
     {
         QCoro::Task<> turning = QCoro::sleepFor(std::chrono::milliseconds(0));

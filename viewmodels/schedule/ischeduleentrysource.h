@@ -5,11 +5,14 @@
 #include "common/datetime.h"
 
 #include <QList>
+#include <QObject>
 #include <QString>
 
 #include <qcoro/qcorotask.h>
 
 namespace vellora {
+
+class MenuItemViewModel;
 
 // Entries the schedule shows beside the stored lessons and appointments but never stores (the
 // events of a connected cloud calendar). The schedule merges them after its own entries.
@@ -25,6 +28,10 @@ public:
     // The entries of the days (00:00, ascending); each carries IsCloud. May fail.
     virtual QCoro::Task<QList<CourseAppointmentAppointmentRuleAggregate>>
     GetEntries(QList<DateTime> days) = 0;
+    // The days every load of the schedule shows, connected or not, so the source can reload them.
+    virtual void NoteShownDays(const QList<DateTime>&) {}
+    // The source's entries of the schedule's page menu (made for the owner).
+    virtual QList<MenuItemViewModel*> MenuItems(QObject*) { return {}; }
 };
 
 } // namespace vellora

@@ -216,6 +216,9 @@ QCoro::Task<void> ScheduleViewModel::LoadSchedule(QList<DateTime> days)
         co_return;
     }
     QString error;
+    if (m_services.outsideEntries != nullptr) {
+        m_services.outsideEntries->NoteShownDays(days);
+    }
     if (IScheduleEntrySource* source = m_services.outsideEntries;
         source != nullptr && source->IsConnected()) {
         try {
@@ -600,10 +603,19 @@ QList<MenuItemViewModel*> ScheduleViewModel::AddMenuItems(QObject* owner)
 
 QList<MenuItemViewModel*> ScheduleViewModel::MenuItems(QObject* owner)
 {
-    return {new MenuItemViewModel(Resources::AcceptDays(), AcceptDaysCommand(), {}, owner),
-            new MenuItemViewModel(Resources::CancelDays(), CancelDaysCommand(), {}, owner),
-            new MenuItemSeparatorViewModel(owner),
-            new MenuItemViewModel(Resources::ScheduleOptions(), ShowCalendarOptionsCommand(), {}, owner)};
+    QList<MenuItemViewModel*> items{
+        new MenuItemViewModel(Resources::AcceptDays(), AcceptDaysCommand(), {}, owner),
+        new MenuItemViewModel(Resources::CancelDays(), CancelDaysCommand(), {}, owner),
+        new MenuItemSeparatorViewModel(owner)};
+    // The outside calendar's entries (connect, choose, refresh, log out) have a block of their own.
+    if (m_services.outsideEntries != nullptr) {
+        const QList<MenuItemViewModel*> outside = m_services.outsideEntries->MenuItems(owner);
+        if (!outside.isEmpty()) {
+            items << outside << new MenuItemSeparatorViewModel(owner);
+        }
+    }
+    items << new MenuItemViewModel(Resources::ScheduleOptions(), ShowCalendarOptionsCommand(), {}, owner);
+    return items;
 }
 
 QVariantList ScheduleViewModel::addMenu()
