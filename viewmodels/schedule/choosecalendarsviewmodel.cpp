@@ -40,7 +40,8 @@ QCoro::Task<void> ChooseCalendarsViewModel::LoadCalendars()
     try {
         if (m_providerKind == 0 && m_services.outlook != nullptr) {
             QCoro::Task<std::vector<OutlookCalendar>> listing = m_services.outlook->GetCalendars();
-            for (const OutlookCalendar& calendar : co_await std::move(listing)) {
+            const std::vector<OutlookCalendar> calendars = co_await std::move(listing);
+            for (const OutlookCalendar& calendar : calendars) {
                 entries.push_back({calendar.Name.value_or(QString()), calendar.Id.value_or(QString())});
             }
         } else if ((m_providerKind == 1 && m_services.googlev2 != nullptr) ||
@@ -49,7 +50,8 @@ QCoro::Task<void> ChooseCalendarsViewModel::LoadCalendars()
                 m_providerKind == 1 ? m_services.googlev2
                                     : static_cast<IGoogleCalendarServicev2*>(m_services.googlev3);
             QCoro::Task<std::vector<GoogleCalendarList>> listing = google->GetCalendars();
-            for (const GoogleCalendarList& calendar : co_await std::move(listing)) {
+            const std::vector<GoogleCalendarList> calendars = co_await std::move(listing);
+            for (const GoogleCalendarList& calendar : calendars) {
                 entries.push_back({calendar.Summary.value_or(QString()), calendar.Id.value_or(QString())});
             }
         }
