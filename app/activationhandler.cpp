@@ -24,6 +24,25 @@ QString Text(const QString& key)
 
 } // namespace
 
+std::function<QCoro::Task<void>(int, QUrl)> SignInContinuations::ByCause(ILogger* logger) const
+{
+    return [continuations = *this, logger](int cause, QUrl redirect) -> QCoro::Task<void> {
+        const Continuation* target = cause == 0   ? &continuations.sync
+                                     : cause == 1 ? &continuations.oneNote
+                                     : cause == 2 ? &continuations.calendar
+                                                  : nullptr;
+        if (target == nullptr || !*target) {
+            if (logger) {
+                logger->Information(u"A sign-in redirect of cause {Cause} has no feature that takes it"_s,
+                                    cause);
+            }
+            co_return;
+        }
+        QCoro::Task<void> continuing = (*target)(redirect.toString(QUrl::FullyEncoded));
+        co_await std::move(continuing);
+    };
+}
+
 QString ActivationHandler::Scheme()
 {
     return u"velloraplus"_s;

@@ -35,6 +35,20 @@ struct ActivationTargets
     std::function<QCoro::Task<void>(int cause, QUrl redirect)> continueSignIn;
 };
 
+// The features that finish a sign-in whose browser redirect reached the program from outside, by
+// the cause the waiting sign-in stored: the sync settings (0), the lesson page (1), the schedule
+// (2). Each takes the redirect's text.
+struct SignInContinuations
+{
+    using Continuation = std::function<QCoro::Task<void>(QString redirect)>;
+    Continuation sync;
+    Continuation oneNote;
+    Continuation calendar;
+
+    // The target of ActivationTargets::continueSignIn; a cause without a feature is logged.
+    std::function<QCoro::Task<void>(int cause, QUrl redirect)> ByCause(ILogger* logger) const;
+};
+
 // Routes what a start of the program was handed (its own first argument, or a later start's) by its
 // form: a student list, a sync file or backup, the start-up password reset link, or a sign-in
 // redirect. A file of any other kind and a relative path are ignored with a log line.

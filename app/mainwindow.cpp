@@ -27,10 +27,12 @@
 #include "localization/localizedstrings.h"
 #include "viewmodels/common/icontentdialogservice.h"
 #include "viewmodels/common/uiscaler.h"
+#include "viewmodels/schedule/scheduleviewmodel.h"
 #include "viewmodels/settings/checkloginpasswordviewmodel.h"
 #include "viewmodels/shell/mainviewmodel.h"
 #include "viewmodels/shell/toastlistmodel.h"
 #include "viewmodels/students/importstudentssettingsviewmodel.h"
+#include "viewmodels/sync/syncsettingsviewmodel.h"
 
 #include <QDeadlineTimer>
 #include <QEvent>
@@ -144,6 +146,18 @@ ActivationTargets TargetsOf(ServiceProvider& provider)
     targets.restoreBackup = [&provider](std::unique_ptr<IStorageFileWrapper> file) {
         return LoadHandedBackup(provider, std::move(file));
     };
+    SignInContinuations signIns;
+    signIns.sync = [&provider](QString redirect) -> QCoro::Task<void> {
+        QCoro::Task<void> continuing =
+            provider.GetRequiredService<SyncSettingsViewModel>().ContinueBrowserLogin(std::move(redirect));
+        co_await std::move(continuing);
+    };
+    signIns.calendar = [&provider](QString redirect) -> QCoro::Task<void> {
+        QCoro::Task<void> continuing =
+            provider.GetRequiredService<ScheduleViewModel>().ContinueBrowserLogin(std::move(redirect));
+        co_await std::move(continuing);
+    };
+    targets.continueSignIn = signIns.ByCause(provider.GetService<ILogger>().get());
     return targets;
 }
 

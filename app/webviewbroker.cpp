@@ -50,6 +50,10 @@ void SignInRequests::RegisterCallbackScheme()
     QWebEngineUrlScheme scheme(CallbackScheme);
     scheme.setSyntax(QWebEngineUrlScheme::Syntax::Host);
     QWebEngineUrlScheme::registerScheme(scheme);
+    // Google's callback "velloraplus.ggllogin:/oauth2redirect" has a path and no host.
+    QWebEngineUrlScheme google(GoogleCallbackScheme);
+    google.setSyntax(QWebEngineUrlScheme::Syntax::Path);
+    QWebEngineUrlScheme::registerScheme(google);
 }
 
 void SignInRequests::watchProfile(QObject* profile)
@@ -61,7 +65,11 @@ void SignInRequests::watchProfile(QObject* profile)
     if (m_schemeHandler == nullptr) {
         m_schemeHandler = new CallbackSchemeHandler(*this);
     }
-    webProfile->installUrlSchemeHandler(CallbackScheme, static_cast<CallbackSchemeHandler*>(m_schemeHandler));
+    for (const char* scheme : {CallbackScheme, GoogleCallbackScheme}) {
+        if (webProfile->urlSchemeHandler(scheme) == nullptr) {
+            webProfile->installUrlSchemeHandler(scheme, static_cast<CallbackSchemeHandler*>(m_schemeHandler));
+        }
+    }
 }
 
 QCoro::Task<std::optional<QUrl>> SignInRequests::SignIn(QUrl request, QUrl callback)

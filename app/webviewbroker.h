@@ -46,6 +46,8 @@ public:
     // The program's own scheme, the callback of a sign-in that ends in the program; known to the web
     // engine only when registered before the application object is made.
     static constexpr const char* CallbackScheme = "velloraplus";
+    // The scheme of the Google sign-in's callback, which Google wants of the program's own form.
+    static constexpr const char* GoogleCallbackScheme = "velloraplus.ggllogin";
     static void RegisterCallbackScheme();
 
 Q_SIGNALS:

@@ -2,7 +2,12 @@
 #include "featureservices.h"
 
 #include "contracts/icachingservice.h"
+#include "contracts/icalendarproviders.h"
 #include "contracts/iencryptionservice.h"
+#include "contracts/inetworkservice.h"
+#include "contracts/ioauthloginservice.h"
+#include "contracts/itoastservice.h"
+#include "contracts/iwebauthenticationservice.h"
 #include "core/dataservice.h"
 #include "localization/icultureservice.h"
 #include "viewmodels/common/messenger.h"
@@ -10,8 +15,10 @@
 #include "viewmodels/schedule/acceptcanceldaysviewmodel.h"
 #include "viewmodels/schedule/addappointmentviewmodel.h"
 #include "viewmodels/schedule/addlessonviewmodel.h"
+#include "viewmodels/schedule/choosecalendarsviewmodel.h"
 #include "viewmodels/schedule/holidayviewmodel.h"
 #include "viewmodels/schedule/optionssettingsviewmodel.h"
+#include "viewmodels/schedule/schedulecloudcalendars.h"
 #include "viewmodels/schedule/scheduleviewmodel.h"
 #include "viewmodels/schedule/scheduleweekmodel.h"
 
@@ -71,10 +78,45 @@ ScheduleServices ScheduleServicesOf(ServiceProvider& s)
     return services;
 }
 
+std::unique_ptr<ChooseCalendarsViewModel> MakeChooseCalendars(ServiceProvider& s)
+{
+    return std::make_unique<ChooseCalendarsViewModel>(ChooseCalendarsServices{
+        s.GetRequiredService<IVelloraSettingsService>(), &s.GetRequiredService<IOutlookService>(),
+        &s.GetRequiredService<IGoogleCalendarServicev2>(),
+        &s.GetRequiredService<IGoogleCalendarServicev3>()});
+}
+
+// The cloud calendar whose events the schedule shows beside its own entries.
+std::unique_ptr<ScheduleCloudCalendars> MakeCloudCalendars(ServiceProvider& s)
+{
+    ScheduleCloudServices services{s.GetRequiredService<IVelloraSettingsService>(),
+                                   s.GetRequiredService<IOauthLoginService>(),
+                                   s.GetRequiredService<IWebAuthenticationService>(),
+                                   s.GetRequiredService<ICachingService>(),
+                                   s.GetRequiredService<INetworkService>(),
+                                   s.GetRequiredService<IContentDialogService>(),
+                                   s.GetRequiredService<IMessageBoxService>(),
+                                   s.GetRequiredService<IToastService>(),
+                                   s.GetRequiredService<Messenger>(),
+                                   s.GetRequiredService<IOutlookService>(),
+                                   s.GetRequiredService<IGoogleCalendarServicev2>(),
+                                   s.GetRequiredService<IGoogleCalendarServicev3>(),
+                                   [&s] { return MakeChooseCalendars(s); }};
+    return std::make_unique<ScheduleCloudCalendars>(std::move(services));
+}
+
 void ComposeSchedule(Feature& feature)
 {
-    feature.Shared<ScheduleViewModel>(
-        [](ServiceProvider& s) { return std::make_unique<ScheduleViewModel>(ScheduleServicesOf(s)); });
+    feature.Shared<ScheduleViewModel>([](ServiceProvider& s) {
+        ScheduleServices services = ScheduleServicesOf(s);
+        std::unique_ptr<ScheduleCloudCalendars> cloud = MakeCloudCalendars(s);
+        services.outsideEntries = cloud.get();
+        auto schedule = std::make_unique<ScheduleViewModel>(std::move(services));
+        // The schedule owns its cloud calendar; it lives as long as the schedule.
+        cloud.release()->setParent(schedule.get());
+        return schedule;
+    });
+    feature.Transient<ChooseCalendarsViewModel>([](ServiceProvider& s) { return MakeChooseCalendars(s); });
     // The options the schedule's options dialog shows.
     feature.Shared<OptionsSettingsViewModel>([](ServiceProvider& s) {
         OptionsSettingsServices services{

@@ -26,6 +26,7 @@
 #include "platform/excelservice.h"
 #include "platform/filecachingservice.h"
 #include "platform/filestorageservice.h"
+#include "platform/htmlparserservice.h"
 #include "platform/knownfolders.h"
 #include "platform/launcheremailservice.h"
 #include "platform/mapservice.h"
@@ -46,11 +47,14 @@
 #include "contracts/modelfactory.h"
 #include "core/attendancesdataservice.h"
 #include "core/backupservice.h"
+#include "core/cloud/googlecalendarservice.h"
 #include "core/cloud/googledriveservicev2.h"
 #include "core/cloud/googledriveservicev3.h"
 #include "core/cloud/httpclientservice.h"
 #include "core/cloud/microsoftonedriveservice.h"
 #include "core/cloud/oauthloginservice.h"
+#include "core/cloud/onenoteservice.h"
+#include "core/cloud/outlookservice.h"
 #include "core/cloud/tokenhelper.h"
 #include "core/cloud/webdavservice.h"
 #include "core/commandservice.h"
@@ -83,7 +87,6 @@ class DesktopTimerService final : public ITimerService
 const QString NoBehaviour = u"no behaviour on this desktop and no caller yet"_s;
 const QString StartUp = u"the start-up sequence and main window, its only caller"_s;
 const QString Pickers = u"the window-bound file and folder pickers of the main window"_s;
-const QString Cloud = u"the cloud services"_s;
 
 // A cloud drive: signed in through the in-window browser, its files kept through the storage.
 template <typename Contract, typename Implementation>
@@ -92,6 +95,17 @@ Row Drive(Group group)
     return Service<Contract>(group, [](ServiceProvider& s) {
         return std::make_unique<Implementation>(
             s.GetRequiredService<IStorageService>(), s.GetRequiredService<IVelloraSettingsService>(),
+            s.GetRequiredService<IWebAuthenticationService>(), LoggerOf(s));
+    });
+}
+
+// A calendar reader: signed in through the in-window browser, its answers kept in the cache.
+template <typename Contract, typename Implementation>
+Row Calendar(Group group)
+{
+    return Service<Contract>(group, [](ServiceProvider& s) {
+        return std::make_unique<Implementation>(
+            s.GetRequiredService<ICachingService>(), s.GetRequiredService<IVelloraSettingsService>(),
             s.GetRequiredService<IWebAuthenticationService>(), LoggerOf(s));
     });
 }
@@ -275,10 +289,17 @@ std::vector<Row> SharedRows()
         Drive<IGoogleDriveService, GoogleDriveServicev2>(g),
         Drive<IGoogleDriveServicev3, GoogleDriveServicev3>(g),
         Service<ICSVParserService, CSVParserService>(g),
-        Waiting(u"IOneNoteService"_s, u"OneNoteService"_s, g, Cloud),
-        Waiting(u"IOutlookService"_s, u"OutlookService"_s, g, Cloud),
-        Waiting(u"IGoogleCalendarServicev2"_s, u"GoogleCalendarServicev2"_s, g, Cloud),
-        Waiting(u"IGoogleCalendarServicev3"_s, u"GoogleCalendarServicev3"_s, g, Cloud),
+        Service<IOneNoteService>(g,
+                                 [](ServiceProvider& s) {
+                                     return std::make_unique<OneNoteService>(
+                                         s.GetRequiredService<ICachingService>(),
+                                         s.GetRequiredService<ILauncherService>(),
+                                         s.GetRequiredService<IVelloraSettingsService>(),
+                                         s.GetRequiredService<IWebAuthenticationService>(), LoggerOf(s));
+                                 }),
+        Calendar<IOutlookService, OutlookService>(g),
+        Calendar<IGoogleCalendarServicev2, GoogleCalendarServicev2>(g),
+        Calendar<IGoogleCalendarServicev3, GoogleCalendarServicev3>(g),
         Service<IVelloraSettingsService>(
             g,
             [](ServiceProvider& s) {
@@ -325,7 +346,7 @@ std::vector<Row> SharedRows()
         Service<ICachingService>(
             g,
             [](ServiceProvider&) { return std::make_unique<FileCachingService>(KnownFolders::CachePath()); }),
-        Waiting(u"IHtmlParserService"_s, u"HtmlParserService"_s, g, Cloud),
+        Service<IHtmlParserService, HtmlParserService>(g),
         Service<IHttpClientService>(g,
                                     [](ServiceProvider& s) {
                                         return std::make_unique<HttpClientService>(

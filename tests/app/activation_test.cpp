@@ -2,6 +2,7 @@
 #include "app/handedfile.h"
 #include "platform/filestorageservice.h"
 
+#include "contracts/ilogger.h"
 #include "contracts/imessageboxservice.h"
 #include "fakesettings.h"
 #include "waitfor.h"
@@ -269,6 +270,55 @@ TEST_F(Activation, HandlesTheFirstArgumentOnce)
     test::WaitFor(handler.HandleInitialArgument());
     test::WaitFor(handler.HandleInitialArgument());
     EXPECT_EQ(routed, QStringList{u"sign-in 2 velloraplus://auth?code=abc"_s});
+}
+
+class SignInLog final : public ILogger
+{
+public:
+    QStringList lines;
+    void Write(LogLevel, QStringView, const QString& renderedMessage, const QString&) override
+    {
+        lines << renderedMessage;
+    }
+};
+
+// After the wait the redirect goes to the feature whose sign-in waits: the sync settings or the
+// schedule; a cause without a feature only leaves a log line.
+TEST_F(Activation, HandsARedirectToTheFeatureOfItsSignIn)
+{
+    SignInContinuations signIns;
+    signIns.sync = [this](QString redirect) -> QCoro::Task<void> {
+        routed << u"sync "_s + redirect;
+        co_return;
+    };
+    signIns.calendar = [this](QString redirect) -> QCoro::Task<void> {
+        routed << u"calendar "_s + redirect;
+        co_return;
+    };
+    SignInLog log;
+    targets.continueSignIn = signIns.ByCause(&log);
+    const QString redirect = u"velloraplus://msftlogin?code=abc&state=s"_s;
+    struct Case
+    {
+        int cause;
+        QStringList routed;
+    };
+    const Case cases[] = {
+        {0, {u"sync "_s + redirect}},
+        {2, {u"calendar "_s + redirect}},
+        {1, {}},
+        {7, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cause);
+        routed.clear();
+        log.lines.clear();
+        settings.m_OAuthLoginCause = c.cause;
+        ActivationHandler handler = Handler();
+        test::WaitFor(handler.Handle(redirect));
+        EXPECT_EQ(routed, c.routed);
+        EXPECT_EQ(log.lines.isEmpty(), !c.routed.isEmpty());
+    }
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "calendarfakes.h"
 #include "schedulefixture.h"
 
 #include "viewmodels/schedule/choosecalendarsviewmodel.h"
@@ -20,170 +21,6 @@ using namespace Qt::StringLiterals;
 
 namespace vellora::test {
 namespace {
-
-// A sign-in face that does nothing but keep its token.
-class TokenOnly : public IOAuthService
-{
-public:
-    QString token;
-    QString AccessToken() const override { return token; }
-    void SetAccessToken(const QString& value) override { token = value; }
-    QString TokenUri() const override { return {}; }
-    QString RedirectUri() const override { return {}; }
-    QString ClientId() const override { return {}; }
-    QList<QPair<QString, QString>> GetAccessTokenForm(LoginCause, const QString&) const override
-    {
-        return {};
-    }
-    QList<QPair<QString, QString>> GetRefreshTokenForm(LoginCause, const QString&) const override
-    {
-        return {};
-    }
-    QCoro::Task<WebAuthenticationResponse> PerformLogin(LoginCause, PkceVerifiers) override { co_return {}; }
-};
-
-// A calendar account that answers from lists and records what it was asked ("id|start|end").
-class FakeGoogle final : public IGoogleCalendarServicev3, public TokenOnly
-{
-public:
-    explicit FakeGoogle(CloudProviderKind kind)
-        : m_kind(kind)
-    {}
-    QStringList asked;
-    std::map<QString, std::vector<GoogleCalendarEvent>> events;
-    std::vector<GoogleCalendarList> calendars;
-    bool fail = false;
-
-    QString AccountDisplayName() const override { return {}; }
-    QString DisplayName() const override { return {}; }
-    CloudProviderKind CloudProvider() const override { return m_kind; }
-    bool IsOAuth() const override { return true; }
-    IOAuthService& OAuth() override { return *this; }
-    QCoro::Task<std::vector<GoogleCalendarList>> GetCalendars() override
-    {
-        // A copy: a member named in co_return is moved from.
-        std::vector<GoogleCalendarList> list = calendars;
-        co_return list;
-    }
-    QCoro::Task<std::vector<GoogleCalendarEvent>> GetEvents(DateTime start, DateTime end) override
-    {
-        return GetEventsByCalendar(QString(), start, end);
-    }
-    QCoro::Task<std::vector<GoogleCalendarEvent>> GetEventsByCalendar(QString id, DateTime start,
-                                                                      DateTime end) override
-    {
-        asked << id + u'|' + start.ToString(u"yyyy-MM-dd HH:mm:ss") + u'|' +
-                     end.ToString(u"yyyy-MM-dd HH:mm:ss");
-        if (fail) {
-            throw NotSupportedError(u"The calendar is gone."_s);
-        }
-        std::vector<GoogleCalendarEvent> list;
-        for (const GoogleCalendarEvent& event : events[id]) {
-            list.push_back(event);
-        }
-        co_return list;
-    }
-
-private:
-    CloudProviderKind m_kind;
-};
-
-class FakeOutlook final : public IOutlookService, public TokenOnly
-{
-public:
-    QStringList asked;
-    std::vector<OutlookEvent> events;
-    std::vector<OutlookCalendar> calendars;
-    QString AccountDisplayName() const override { return {}; }
-    QString DisplayName() const override { return {}; }
-    CloudProviderKind CloudProvider() const override { return CloudProviderKind::MicrosoftOneDrive; }
-    bool IsOAuth() const override { return true; }
-    IOAuthService& OAuth() override { return *this; }
-    QCoro::Task<std::vector<OutlookCalendar>> GetCalendars() override
-    {
-        std::vector<OutlookCalendar> list = calendars;
-        co_return list;
-    }
-    QCoro::Task<std::vector<OutlookEvent>> GetEvents(QString id, DateTime, DateTime) override
-    {
-        asked << id;
-        std::vector<OutlookEvent> list = events;
-        co_return list;
-    }
-};
-
-// The sign-in: a browser sign-in stores a refresh token; a handed-over redirect counts as the test says.
-class FakeLogin final : public IOauthLoginService
-{
-public:
-    explicit FakeLogin(FakeSettings& settings)
-        : m_settings(settings)
-    {}
-    int logins = 0;
-    bool continues = true;
-    bool refreshes = true;
-    std::vector<LoginCause> causes;
-    QCoro::Task<void> Login(IOAuthService&, LoginCause cause) override
-    {
-        ++logins;
-        causes.push_back(cause);
-        m_settings.m_CalendarRefreshToken = u"refresh"_s;
-        co_return;
-    }
-    QCoro::Task<bool> ContinueOAuthLogin(WebAuthenticationResponse, IOAuthService&, LoginCause cause) override
-    {
-        causes.push_back(cause);
-        if (continues) {
-            m_settings.m_CalendarRefreshToken = u"refresh"_s;
-        }
-        co_return continues;
-    }
-    QCoro::Task<bool> RefreshAccessToken(IOAuthService&, LoginCause cause) override
-    {
-        causes.push_back(cause);
-        co_return refreshes;
-    }
-
-private:
-    FakeSettings& m_settings;
-};
-
-class NoWeb final : public IWebAuthenticationService
-{
-public:
-    QCoro::Task<WebAuthenticationResponse> AuthenticateAsync(int, QString, QString, QString, QString, QString,
-                                                             QString, QString, CodeExtractor, int) override
-    {
-        co_return {};
-    }
-    QCoro::Task<WebAuthenticationResponse>
-    AuthenticateWithVerifiersAsync(QString, QString, QString, QString, CodeExtractor, PkceVerifiers) override
-    {
-        co_return {};
-    }
-    PkceVerifiers CreatePkceVerifiers() const override { return {}; }
-    WebAuthenticationResponse ParseResponse(const QString&, const QString&, const QString&) const override
-    {
-        return {true, u"code"_s, u"verifier"_s, {}};
-    }
-};
-
-class Network final : public INetworkService
-{
-public:
-    bool up = true;
-    bool IsNetworkAvailable() override { return up; }
-};
-
-class Toasts final : public IToastService
-{
-public:
-    QStringList shown;
-    void Show(const QString& title, const QString& message, ToastDuration, std::function<void()>) override
-    {
-        shown << title + u'|' + message;
-    }
-};
 
 GoogleCalendarEvent AllDay(const char* title, DateTime first, DateTime endExclusive)
 {
@@ -325,13 +162,13 @@ protected:
 
     QTemporaryDir scratch;
     FileCachingService cache{scratch.path()};
-    FakeLogin login{settings};
-    NoWeb web;
-    Network network;
-    Toasts toasts;
-    FakeOutlook outlookFake;
-    FakeGoogle googlev2{CloudProviderKind::GoogleDriveLegacy};
-    FakeGoogle googlev3{CloudProviderKind::GoogleDrive};
+    FakeCalendarLogin login{settings};
+    NoWebSignIn web;
+    SwitchableNetwork network;
+    ToastRecorder toasts;
+    FakeOutlookCalendar outlookFake;
+    FakeGoogleCalendar googlev2{CloudProviderKind::GoogleDriveLegacy};
+    FakeGoogleCalendar googlev3{CloudProviderKind::GoogleDrive};
 };
 
 TEST_F(ScheduleCloudTest, LoadsTheChosenCalendarsOrThePrimaryOne)

@@ -15,9 +15,11 @@
 #include "viewmodels/schedule/addlessonviewmodel.h"
 #include "viewmodels/schedule/appointmentviewmodel.h"
 #include "viewmodels/schedule/changelessonplanquickviewmodel.h"
+#include "viewmodels/schedule/choosecalendarsviewmodel.h"
 #include "viewmodels/schedule/edittitlenotesviewmodel.h"
 #include "viewmodels/schedule/holidayviewmodel.h"
 #include "viewmodels/schedule/optionssettingsviewmodel.h"
+#include "viewmodels/schedule/schedulecloudcalendars.h"
 #include "viewmodels/schedule/scheduleviewmodel.h"
 #include "viewmodels/schedule/scheduleweekmodel.h"
 #include "viewmodels/settings/checkloginpasswordviewmodel.h"
@@ -161,6 +163,30 @@ struct AcceptCancelDaysViewModelForeign
     QML_FOREIGN(vellora::AcceptCancelDaysViewModel)
     QML_NAMED_ELEMENT(AcceptCancelDaysViewModel)
     QML_UNCREATABLE("Made by the schedule.")
+};
+
+struct ScheduleCloudCalendarsForeign
+{
+    Q_GADGET
+    QML_FOREIGN(vellora::ScheduleCloudCalendars)
+    QML_NAMED_ELEMENT(ScheduleCloudCalendars)
+    QML_UNCREATABLE("Made with the schedule.")
+};
+
+struct ChooseCalendarsViewModelForeign
+{
+    Q_GADGET
+    QML_FOREIGN(vellora::ChooseCalendarsViewModel)
+    QML_NAMED_ELEMENT(ChooseCalendarsViewModel)
+    QML_UNCREATABLE("Made by the schedule's cloud calendar.")
+};
+
+struct CalendarViewModelForeign
+{
+    Q_GADGET
+    QML_FOREIGN(vellora::CalendarViewModel)
+    QML_NAMED_ELEMENT(CalendarViewModel)
+    QML_UNCREATABLE("Listed by the calendar choice.")
 };
 
 struct AddLessonViewModelForeign

@@ -10,6 +10,7 @@
 #include "viewmodels/schedule/addappointmentviewmodel.h"
 #include "viewmodels/schedule/addlessonviewmodel.h"
 #include "viewmodels/schedule/ischeduleentrysource.h"
+#include "viewmodels/schedule/schedulecloudcalendars.h"
 #include "viewmodels/schedule/schedulemessages.h"
 #include "viewmodels/schedule/schedulepaging.h"
 #include "viewmodels/shell/shellmessages.h"
@@ -599,6 +600,19 @@ QList<MenuItemViewModel*> ScheduleViewModel::AddMenuItems(QObject* owner)
 {
     return {new MenuItemViewModel(Resources::Appointment(), AddAppointmentCommand(), {}, owner),
             new MenuItemViewModel(Resources::Lesson(), AddLessonCommand(), {}, owner)};
+}
+
+QCoro::Task<void> ScheduleViewModel::ContinueBrowserLogin(QString redirect)
+{
+    if (auto* cloud = dynamic_cast<ScheduleCloudCalendars*>(m_services.outsideEntries)) {
+        QCoro::Task<void> continuing = cloud->ContinueBrowserLogin(std::move(redirect));
+        co_await std::move(continuing);
+    }
+}
+
+QObject* ScheduleViewModel::cloudCalendars() const
+{
+    return dynamic_cast<ScheduleCloudCalendars*>(m_services.outsideEntries);
 }
 
 QList<MenuItemViewModel*> ScheduleViewModel::MenuItems(QObject* owner)

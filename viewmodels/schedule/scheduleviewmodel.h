@@ -157,6 +157,10 @@ public:
     bool HasAgenda() const { return m_hasAgenda; }
     QCoro::Task<void> CheckForHolidays();
     DateTime GetInitialDateForDialog() const;
+    // A sign-in redirect handed to the program while the schedule's calendar sign-in waits.
+    QCoro::Task<void> ContinueBrowserLogin(QString redirect);
+    // The cloud calendar behind the outside entries, when it is one (the connect dialog's content).
+    Q_INVOKABLE QObject* cloudCalendars() const;
     // The menus of the page.
     QList<MenuItemViewModel*> AddMenuItems(QObject* owner);
     QList<MenuItemViewModel*> MenuItems(QObject* owner);

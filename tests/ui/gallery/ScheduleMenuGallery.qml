@@ -1,13 +1,15 @@
 import QtQuick
 import Vellora.UI
 
-// The schedule with a lesson's menu open: each change with its scopes below it.
+// The schedule with a menu open: a lesson's (each change with its scopes below it) or, at the
+// right, the page's own.
 Rectangle {
     id: root
 
     required property ScheduleViewModel schedule
     required property ScheduleWeekModel week
     required property var menuEntries
+    property bool pageMenu: false
 
     color: Theme.pageBg
 
@@ -27,6 +29,6 @@ Rectangle {
     Timer {
         running: true
         interval: 10
-        onTriggered: menu.popup(root, 420, 60)
+        onTriggered: menu.popup(root, root.pageMenu ? root.width - 420 : 420, 60)
     }
 }

@@ -1,5 +1,6 @@
 #include "scheduledemo.h"
 
+#include "calendarfakes.h"
 #include "fakenavigation.h"
 #include "fakesettings.h"
 #include "nullshellservices.h"
@@ -13,6 +14,7 @@
 #include "core/dataservice.h"
 #include "core/eventcreatorservice.h"
 #include "localization/resources.h"
+#include "platform/filecachingservice.h"
 #include "viewmodels/common/contentdialogmodel.h"
 #include "viewmodels/common/messenger.h"
 #include "viewmodels/schedule/acceptcanceldaysviewmodel.h"
@@ -20,8 +22,10 @@
 #include "viewmodels/schedule/addlessonviewmodel.h"
 #include "viewmodels/schedule/appointmentviewmodel.h"
 #include "viewmodels/schedule/changelessonplanquickviewmodel.h"
+#include "viewmodels/schedule/choosecalendarsviewmodel.h"
 #include "viewmodels/schedule/edittitlenotesviewmodel.h"
 #include "viewmodels/schedule/optionssettingsviewmodel.h"
+#include "viewmodels/schedule/schedulecloudcalendars.h"
 #include "viewmodels/schedule/scheduleviewmodel.h"
 #include "viewmodels/schedule/scheduleweekmodel.h"
 
@@ -107,9 +111,82 @@ AppointmentServices Services(DemoSchool& school)
                                school.messageBoxes, school.navigation, school.messenger};
 }
 
-} // namespace
+// A Google account signed in for the calendar, with a course day, a trip over three days and a
+// dentist's appointment in the shown week; nothing leaves the machine.
+struct CloudDemo
+{
+    CloudDemo()
+    {
+        const bool german = Resources::Language() == QStringLiteral("de");
+        google.calendars = {
+            GoogleCalendarList{QStringLiteral("school"),
+                               german ? QStringLiteral("Schule") : QStringLiteral("School"),
+                               {},
+                               false},
+            GoogleCalendarList{QStringLiteral("family"),
+                               german ? QStringLiteral("Familie") : QStringLiteral("Family"),
+                               {},
+                               true},
+            GoogleCalendarList{QStringLiteral("holidays"),
+                               german ? QStringLiteral("Feiertage") : QStringLiteral("Holidays"),
+                               {},
+                               false}};
+        GoogleCalendarEvent dentist;
+        dentist.Summary = german ? QStringLiteral("Zahnarzt") : QStringLiteral("Dentist");
+        dentist.Start = GoogleCalendarDateTime{
+            DateTime(2026, 3, 3, 15, 0, 0).SpecifyKind(DateTimeKind::Local), std::nullopt};
+        dentist.End = GoogleCalendarDateTime{DateTime(2026, 3, 3, 16, 0, 0).SpecifyKind(DateTimeKind::Local),
+                                             std::nullopt};
+        GoogleCalendarEvent fair;
+        fair.Summary = german ? QStringLiteral("Bildungsmesse") : QStringLiteral("Education fair");
+        fair.Start = GoogleCalendarDateTime{std::nullopt, DateTime(2026, 3, 2)};
+        fair.End = GoogleCalendarDateTime{std::nullopt, DateTime(2026, 3, 5)};
+        google.events[QString()] = {dentist, fair};
+    }
 
-QVariantMap ScheduleProperties(QObject& owner, int calendarMode)
+    ScheduleCloudCalendars* Make(DemoSchool& school, QObject* parent)
+    {
+        settings.m_CalendarProvider = 3;
+        settings.m_CalendarRefreshToken = QStringLiteral("demo");
+        ScheduleCloudServices services{settings,
+                                       login,
+                                       web,
+                                       cache,
+                                       network,
+                                       school.dialogs,
+                                       school.messageBoxes,
+                                       toasts,
+                                       school.messenger,
+                                       outlook,
+                                       googleLegacy,
+                                       google,
+                                       {}};
+        services.chooseCalendars = [this] {
+            return std::make_unique<ChooseCalendarsViewModel>(
+                ChooseCalendarsServices{settings, &outlook, &googleLegacy, &google});
+        };
+        return new ScheduleCloudCalendars(std::move(services), parent);
+    }
+
+    test::FakeSettings settings;
+    test::FakeCalendarLogin login{settings};
+    test::NoWebSignIn web;
+    QTemporaryDir folder;
+    FileCachingService cache{folder.path()};
+    test::SwitchableNetwork network;
+    test::ToastRecorder toasts;
+    test::FakeOutlookCalendar outlook;
+    test::FakeGoogleCalendar googleLegacy{CloudProviderKind::GoogleDriveLegacy};
+    test::FakeGoogleCalendar google{CloudProviderKind::GoogleDrive};
+};
+
+CloudDemo& Cloud()
+{
+    static CloudDemo cloud;
+    return cloud;
+}
+
+QVariantMap ScheduleWithSource(QObject& owner, int calendarMode, IScheduleEntrySource* source)
 {
     DemoSchool& school = School();
     school.settings.m_CalendarMode = calendarMode;
@@ -118,7 +195,7 @@ QVariantMap ScheduleProperties(QObject& owner, int calendarMode)
                                              school.messageBoxes, school.navigation, school.messenger},
                          school.settings,
                          school.dispatcher,
-                         nullptr,
+                         source,
                          {},
                          {},
                          {}},
@@ -128,6 +205,48 @@ QVariantMap ScheduleProperties(QObject& owner, int calendarMode)
     QCoro::waitFor(week->Reload());
     return {{QStringLiteral("schedule"), QVariant::fromValue(schedule)},
             {QStringLiteral("week"), QVariant::fromValue(week)}};
+}
+
+} // namespace
+
+QVariantMap ScheduleProperties(QObject& owner, int calendarMode)
+{
+    return ScheduleWithSource(owner, calendarMode, nullptr);
+}
+
+QVariantMap CloudWeekProperties(QObject& owner)
+{
+    return ScheduleWithSource(owner, 1, Cloud().Make(School(), &owner));
+}
+
+QVariantMap ConnectCalendarDialogProperties(QObject& owner)
+{
+    ScheduleCloudCalendars* cloud = Cloud().Make(School(), &owner);
+    Cloud().settings.m_CalendarRefreshToken.clear();
+    Cloud().settings.m_CalendarProvider = 0;
+    return WithDialog(owner, QStringLiteral("ConnectToCalendarView"), cloud,
+                      Resources::ConnectToCalendarHeader(), Resources::Connect(), nullptr);
+}
+
+QVariantMap ChooseCalendarsDialogProperties(QObject& owner)
+{
+    CloudDemo& cloud = Cloud();
+    cloud.settings.m_Calendars = QStringLiteral("school");
+    auto* viewModel = new ChooseCalendarsViewModel(
+        ChooseCalendarsServices{cloud.settings, &cloud.outlook, &cloud.googleLegacy, &cloud.google}, &owner);
+    viewModel->SetProviderKind(3);
+    QCoro::waitFor(viewModel->LoadCalendars());
+    return WithDialog(owner, QStringLiteral("ChooseCalendarsView"), viewModel, Resources::ChooseCalendars(),
+                      Resources::Choose(), nullptr);
+}
+
+QVariantMap SchedulePageMenuProperties(QObject& owner)
+{
+    QVariantMap properties = CloudWeekProperties(owner);
+    auto* schedule = properties.value(QStringLiteral("schedule")).value<ScheduleViewModel*>();
+    properties.insert(QStringLiteral("menuEntries"), schedule->pageMenu());
+    properties.insert(QStringLiteral("pageMenu"), true);
+    return properties;
 }
 
 } // namespace vellora::gallery

@@ -18,6 +18,13 @@ QVariantMap TitleNotesDialogProperties(QObject& owner);
 QVariantMap LessonPlanQuickDialogProperties(QObject& owner);
 QVariantMap ScheduleOptionsDialogProperties(QObject& owner);
 
+// The week with the events of a connected Google calendar beside the lessons, the connect and the
+// calendar choice dialogs, and the page menu with the calendar's entries.
+QVariantMap CloudWeekProperties(QObject& owner);
+QVariantMap ConnectCalendarDialogProperties(QObject& owner);
+QVariantMap ChooseCalendarsDialogProperties(QObject& owner);
+QVariantMap SchedulePageMenuProperties(QObject& owner);
+
 // The dialogs a change of a weekly lesson opens from its menu, one per kind and scope, as the
 // program's dialog service shows them.
 enum class ScopeDialog
