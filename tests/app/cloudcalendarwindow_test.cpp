@@ -169,6 +169,7 @@ TEST_F(CloudCalendarWindow, ConnectsAGoogleCalendarChoosesTwoAndLogsOut)
     ASSERT_TRUE(QTest::qWaitFor([this] { return OpenDialogs() == 0; }, 5000));
     EXPECT_EQ(Settings().Calendars(), u"family#1|work@example.org"_s);
     EXPECT_EQ(Settings().CalendarRefreshToken(), u"rt"_s);
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
     EXPECT_TRUE(QTest::qWaitFor([this] { return CloudTitles().size() == 2; }, 10000))
         << CloudTitles().join(u", "_s).toStdString();
     EXPECT_EQ(CloudTitles(), (QStringList{u"☁ Dentist"_s, u"☁ Project meeting"_s}));

@@ -158,8 +158,13 @@ public:
         co_return {};
     }
     PkceVerifiers CreatePkceVerifiers() const override { return {}; }
+    // Whether a redirect reads as the answer of the sign-in that waits (its state matches).
+    bool parses = true;
     WebAuthenticationResponse ParseResponse(const QString&, const QString&, const QString&) const override
     {
+        if (!parses) {
+            return {false, {}, {}, u"The state does not match."_s};
+        }
         return {true, u"code"_s, u"verifier"_s, {}};
     }
 };

@@ -297,6 +297,14 @@ TEST_F(ScheduleCloudTest, AHandedOverRedirectSignsInOnlyWhenTheSignInTakesIt)
         EXPECT_EQ(cloud->IsConnected(), continues);
         EXPECT_EQ(login.causes.back(), LoginCause::Calendar);
     }
+    // Another sign-in's redirect does not end the one that waits.
+    web.parses = false;
+    login.causes.clear();
+    settings.m_CalendarRefreshToken.clear();
+    auto cloud = NewCloud();
+    Await(cloud->ContinueBrowserLogin(u"velloraplus://msftlogin?code=c&state=other"_s));
+    EXPECT_FALSE(cloud->IsConnected());
+    EXPECT_TRUE(login.causes.empty());
 }
 
 TEST_F(ScheduleCloudTest, ThePageMenuHasTheFourCalendarEntries)

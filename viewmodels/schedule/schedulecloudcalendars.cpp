@@ -257,6 +257,11 @@ QCoro::Task<void> ScheduleCloudCalendars::ContinueBrowserLogin(QString redirect)
     ICalendarProvider& provider = SelectedProvider();
     const WebAuthenticationResponse response = m_services.web.ParseResponse(
         redirect, m_services.settings.OAuthLoginState(), m_services.settings.OAuthLoginCodeVerifier());
+    if (!response.IsSuccess) {
+        // A link of another sign-in or a crafted one: the sign-in that waits goes on waiting for
+        // its own answer instead of ending with this one.
+        co_return;
+    }
     const QPointer<ScheduleCloudCalendars> self(this);
     // Counts only while a calendar sign-in waits for it: a crafted link signs nothing in.
     QCoro::Task<bool> finishing =

@@ -34,6 +34,8 @@ ColumnLayout {
                     required property CalendarViewModel modelData
                     required property int index
                     Layout.fillWidth: true
+                    // Tab goes from calendar to calendar; the first has the focus.
+                    focusPolicy: Qt.StrongFocus
                     focus: box.index === 0
                     text: box.modelData.title
                     checked: box.modelData.isSelected

@@ -24,8 +24,10 @@ ColumnLayout {
     component ProviderRow: RowLayout {
         id: row
         required property int kind
+        property real inset: 0
         spacing: Theme.spacing
         Image {
+            Layout.leftMargin: row.inset
             Layout.preferredWidth: 32
             Layout.preferredHeight: 32
             Layout.alignment: Qt.AlignVCenter
@@ -49,21 +51,23 @@ ColumnLayout {
         objectName: "CalendarProviderBox"
         Layout.fillWidth: true
         implicitHeight: 48
+        // Reached by the keyboard too: the dialog opens with it focused and the arrows choose.
+        focusPolicy: Qt.StrongFocus
         focus: true
         model: root.viewModel.cloudProviders
         currentIndex: root.viewModel.selectedProviderIndex
         onActivated: index => root.viewModel.selectedProviderIndex = index
         Accessible.name: Tr.text("ConnectToCalendarHeader")
         contentItem: ProviderRow {
-            leftPadding: Theme.spacing
+            inset: Theme.spacing
             kind: providers.currentIndex >= 0 ? root.viewModel.cloudProviders[providers.currentIndex] : -1
         }
         delegate: ItemDelegate {
             id: entry
             required property int modelData
             required property int index
-            width: providers.width
-            highlighted: providers.highlightedIndex === entry.index
+            width: entry.ListView.view ? entry.ListView.view.width : implicitWidth
+            highlighted: entry.ListView.isCurrentItem
             contentItem: ProviderRow {
                 kind: entry.modelData
             }
