@@ -119,6 +119,20 @@ struct CloudCalendar
             }
             return test::FakeHttpResponse::Json(body + "]}");
         };
+        // Made last: it reads the sign-in from the settings.
+        calendars = std::make_unique<ScheduleCloudCalendars>(ScheduleCloudServices{settings,
+                                                                                   login,
+                                                                                   web,
+                                                                                   cache,
+                                                                                   network,
+                                                                                   dialogs,
+                                                                                   messageBoxes,
+                                                                                   toasts,
+                                                                                   messenger,
+                                                                                   outlook,
+                                                                                   googleLegacy,
+                                                                                   google,
+                                                                                   {}});
     }
 
     test::FakeHttpServer server;
@@ -135,25 +149,13 @@ struct CloudCalendar
     test::NoDialogs dialogs;
     test::NoMessageBoxes messageBoxes;
     Messenger messenger;
-    ScheduleCloudCalendars calendars{ScheduleCloudServices{settings,
-                                                           login,
-                                                           web,
-                                                           cache,
-                                                           network,
-                                                           dialogs,
-                                                           messageBoxes,
-                                                           toasts,
-                                                           messenger,
-                                                           outlook,
-                                                           googleLegacy,
-                                                           google,
-                                                           {}}};
+    std::unique_ptr<ScheduleCloudCalendars> calendars;
 };
 
 struct CloudSchedulePage : CloudCalendar, SchedulePage
 {
     CloudSchedulePage()
-        : SchedulePage(&calendars)
+        : SchedulePage(calendars.get())
     {}
 };
 
