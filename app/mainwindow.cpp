@@ -14,6 +14,7 @@
 #include "webviewbroker.h"
 
 #include "common/error.h"
+#include "contracts/iapplicationinfoservice.h"
 #include "contracts/iautosyncservice.h"
 #include "contracts/iencryptionservice.h"
 #include "contracts/ilogger.h"
@@ -301,6 +302,9 @@ QCoro::Task<void> MainWindow::ShowMainView()
     if (hostItem != nullptr && navigation != nullptr) {
         m_host.emplace(m_engine, *hostItem);
         navigation->SetHost(&*m_host);
+        // A student opens on the page of one student below this width, in the list of all above.
+        m_provider.GetRequiredService<IApplicationInfoService>().SetGetMainViewWidth(
+            [view = m_mainView] { return view ? view->width() : 0.0; });
         m_window->setProperty("mainViewShown", true);
         shown = co_await OpenHomePage(*navigation);
     }

@@ -26,6 +26,15 @@
 
 namespace vellora {
 
+// A contact as a student's save writes it: "mail" or "phone", whose it is, and the address or
+// number.
+struct StudentContactEntry
+{
+    QString Type;
+    std::optional<QString> Name;
+    std::optional<QString> Content;
+};
+
 // The write path of every change a user makes: one operation per kind of change, each sending one
 // change event to the store and handing back what the store answered, as the type the caller
 // expects (null when the store gave back something else). Arguments are taken as they are; every
@@ -80,6 +89,15 @@ public:
                                             const std::optional<DateTime>& birthday,
                                             const std::optional<QString>& address,
                                             const std::optional<QString>& picture, Gender gender) = 0;
+    // The edit page's save as one change: the student's fields, then every stored contact deleted
+    // and the given ones added, in one transaction, so that a failure leaves the student as stored.
+    virtual QCoro::Task<void> SaveStudent(int studentId, const std::optional<QString>& firstName,
+                                          const std::optional<QString>& lastName,
+                                          const std::optional<QString>& id, bool hasBirthday,
+                                          const std::optional<DateTime>& birthday,
+                                          const std::optional<QString>& address,
+                                          const std::optional<QString>& picture, Gender gender,
+                                          const QList<StudentContactEntry>& contacts) = 0;
     virtual QCoro::Task<void> DeleteAppointment(int appointmentId) = 0;
     virtual QCoro::Task<void> DeleteAppointments(int appointmentRuleId, const DateTime& firstDay) = 0;
     virtual QCoro::Task<void> DeleteAppointmentRule(int appointmentRuleId) = 0;

@@ -188,6 +188,33 @@ QCoro::Task<void> CommandService::UpdateStudent(int studentId, const std::option
     co_await std::move(task);
 }
 
+QCoro::Task<void> CommandService::SaveStudent(int studentId, const std::optional<QString>& firstName,
+                                              const std::optional<QString>& lastName,
+                                              const std::optional<QString>& id, bool hasBirthday,
+                                              const std::optional<DateTime>& birthday,
+                                              const std::optional<QString>& address,
+                                              const std::optional<QString>& picture, Gender gender,
+                                              const QList<StudentContactEntry>& contacts)
+{
+    // The records are made before the first suspension, while the caller's arguments are alive.
+    QList<Event> records;
+    records.reserve(contacts.size() + 2);
+    records.append(m_eventCreatorService.CreateEvent(V1::StudentUpdated(
+        studentId, firstName, lastName, id, hasBirthday, birthday, address, picture, gender)));
+    records.append(m_eventCreatorService.CreateEvent(V1::ContactsDeleted(studentId)));
+    for (const StudentContactEntry& contact : contacts) {
+        if (contact.Type == QLatin1StringView("phone")) {
+            records.append(
+                m_eventCreatorService.CreateEvent(V1::PhoneAdded(studentId, contact.Name, contact.Content)));
+        } else {
+            records.append(
+                m_eventCreatorService.CreateEvent(V1::EmailAdded(studentId, contact.Name, contact.Content)));
+        }
+    }
+    auto task = m_dataService.AddEvents(std::move(records));
+    co_await std::move(task);
+}
+
 QCoro::Task<void> CommandService::AddLessons(int courseId, const std::optional<QString>& location,
                                              const DateTime& firstDay, const DateTime& lastDay,
                                              const TimeSpan& startTime, const TimeSpan& endTime,

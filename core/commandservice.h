@@ -54,6 +54,12 @@ public:
                                     bool hasBirthday, const std::optional<DateTime>& birthday,
                                     const std::optional<QString>& address,
                                     const std::optional<QString>& picture, Gender gender) override;
+    QCoro::Task<void> SaveStudent(int studentId, const std::optional<QString>& firstName,
+                                  const std::optional<QString>& lastName, const std::optional<QString>& id,
+                                  bool hasBirthday, const std::optional<DateTime>& birthday,
+                                  const std::optional<QString>& address,
+                                  const std::optional<QString>& picture, Gender gender,
+                                  const QList<StudentContactEntry>& contacts) override;
     QCoro::Task<void> AddLessons(int courseId, const std::optional<QString>& location,
                                  const DateTime& firstDay, const DateTime& lastDay, const TimeSpan& startTime,
                                  const TimeSpan& endTime, AppointmentRuleRepetitionEnum frequency,

@@ -18,6 +18,7 @@
 #include "viewmodels/schedule/appointmentviewmodel.h"
 #include "viewmodels/schedule/scheduleviewmodel.h"
 #include "viewmodels/students/contactviewmodels.h"
+#include "viewmodels/students/studentincourseviewmodel.h"
 #include "viewmodels/students/studentservices.h"
 
 #include <memory>
@@ -53,6 +54,8 @@ ContactServices ContactServicesOf(ServiceProvider& s);
 // program's factory.
 StudentServices StudentServicesOf(ServiceProvider& s, IRequestScopeFactory* factory);
 StudentServices StudentServicesOf(ServiceProvider& s);
+// What a student within a course opens: its noted lessons and the term dialog.
+StudentInCourseServices StudentInCourseServicesOf(ServiceProvider& s);
 // The add-student dialog, with the course chosen when there is one.
 std::unique_ptr<AddStudentToCourseViewModel> MakeAddStudent(ServiceProvider& s, std::optional<Course> course);
 

@@ -138,8 +138,9 @@ void ComposeLesson(Feature& feature)
         [](ServiceProvider&) { return std::make_unique<LessonItemViewModel>(); });
     feature.Transient<LessonDetailViewModel>(
         [](ServiceProvider&) { return std::make_unique<LessonDetailViewModel>(); });
-    feature.Transient<StudentInCourseViewModel>(
-        [](ServiceProvider& s) { return std::make_unique<StudentInCourseViewModel>(StudentServicesOf(s)); });
+    feature.Transient<StudentInCourseViewModel>([](ServiceProvider& s) {
+        return std::make_unique<StudentInCourseViewModel>(StudentServicesOf(s), StudentInCourseServicesOf(s));
+    });
 
     // A new page with its own tabs for every lesson opened; a lesson that cannot be opened keeps
     // the page below.

@@ -386,6 +386,7 @@ std::vector<Row> SharedRows()
                     CourseServicesOf(s), ContactServicesOf(s), StudentServicesOf(s, nullptr)};
                 // The sync service needs the open database: asked for
                 // at the first online backup shown.
+                services.studentsInCourse = StudentInCourseServicesOf(s);
                 services.cloudFiles = [&s] {
                     return CloudFileServices{s.GetRequiredService<ISyncService>(),
                                              s.GetRequiredService<IContentDialogService>(),

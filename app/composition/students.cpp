@@ -2,16 +2,23 @@
 #include "featureservices.h"
 
 #include "common/csvparserservice.h"
+#include "contracts/istudentimageservice.h"
 #include "contracts/itoastservice.h"
 #include "core/dataservice.h"
 #include "viewmodels/common/irequestscopefactory.h"
 #include "viewmodels/common/messenger.h"
+#include "viewmodels/courses/choosetermviewmodel.h"
+#include "viewmodels/schedule/appointmentviewmodel.h"
+#include "viewmodels/shell/mainviewmodel.h"
 #include "viewmodels/students/addstudenttocourseviewmodel.h"
 #include "viewmodels/students/contactpresetsviewmodel.h"
 #include "viewmodels/students/contactviewmodels.h"
 #include "viewmodels/students/editstudentnameviewmodel.h"
+#include "viewmodels/students/editstudentviewmodel.h"
 #include "viewmodels/students/importstudentssettingsviewmodel.h"
 #include "viewmodels/students/studentimagestore.h"
+#include "viewmodels/students/studentincourseviewmodel.h"
+#include "viewmodels/students/studentpageviewmodel.h"
 #include "viewmodels/students/studentsmasterdetailviewmodel.h"
 #include "viewmodels/students/studentspickerviewmodel.h"
 #include "viewmodels/students/studentviewmodel.h"
@@ -44,6 +51,21 @@ StudentServices StudentServicesOf(ServiceProvider& s)
     return StudentServicesOf(s, &s.GetRequiredService<IRequestScopeFactory>());
 }
 
+StudentInCourseServices StudentInCourseServicesOf(ServiceProvider& s)
+{
+    StudentInCourseServices services;
+    services.createAppointment = [&s] {
+        return std::make_unique<AppointmentViewModel>(AppointmentServicesOf(s));
+    };
+    services.createChooseTerm = [&s] {
+        return std::make_unique<ChooseTermViewModel>(s.GetRequiredService<DataService>(),
+                                                     s.GetRequiredService<IVelloraSettingsService>(),
+                                                     s.GetRequiredService<Messenger>());
+    };
+    services.dialogs = &s.GetRequiredService<IContentDialogService>();
+    return services;
+}
+
 namespace {
 
 std::unique_ptr<AddStudentToCourseViewModel> MakeAddStudentDialog(ServiceProvider& s)
@@ -51,6 +73,22 @@ std::unique_ptr<AddStudentToCourseViewModel> MakeAddStudentDialog(ServiceProvide
     return std::make_unique<AddStudentToCourseViewModel>(AddStudentToCourseViewModel::Services{
         StudentServicesOf(s), &s.GetRequiredService<IContentDialogService>(),
         &s.GetRequiredService<IMessageBoxService>(), &s.GetRequiredService<Messenger>()});
+}
+
+std::unique_ptr<EditStudentViewModel> MakeEditStudent(ServiceProvider& s)
+{
+    const QStringList presets = s.GetRequiredService<ContactPresetsViewModel>().Items();
+    return std::make_unique<EditStudentViewModel>(EditStudentServices{
+        StudentServicesOf(s), &s.GetRequiredService<IStudentImageService>(),
+        &s.GetRequiredService<Messenger>(), presets.isEmpty() ? QString() : presets.first()});
+}
+
+std::unique_ptr<StudentPageViewModel> MakeStudentPage(ServiceProvider& s)
+{
+    return std::make_unique<StudentPageViewModel>(
+        StudentPageServices{s.GetRequiredService<DataService>(), s.GetRequiredService<ICommandService>(),
+                            s.GetRequiredService<INavigationService>(), s.GetRequiredService<Messenger>(),
+                            s.GetRequiredService<IRequestScopeFactory>(), LoggerOf(s)});
 }
 
 } // namespace
@@ -91,6 +129,18 @@ void ComposeStudents(Feature& feature)
     feature.Shared<StudentsMasterDetailViewModel>([](ServiceProvider& s) {
         return std::make_unique<StudentsMasterDetailViewModel>(StudentServicesOf(s));
     });
+
+    feature.Transient<EditStudentViewModel>(&MakeEditStudent);
+
+    // A new page for every opening, of one student or of the student being edited.
+    feature.Page({u"Views.StudentView"_s, u"Views/Students/StudentView.qml"_s,
+                  [](ServiceProvider& s) -> QObject* { return MakeStudentPage(s).release(); }});
+    feature.Page({u"Views.EditStudentView"_s, u"Views/Students/EditStudentView.qml"_s,
+                  [](ServiceProvider& s) -> QObject* { return MakeEditStudent(s).release(); }});
+    // The home page's list of all students, over the main view model.
+    feature.Page({u"Views.LegacyStudentsView"_s, u"Views/Home/Students/HomeStudentsView.qml"_s,
+                  [](ServiceProvider& s) -> QObject* { return &s.GetRequiredService<MainViewModel>(); },
+                  false});
 
     // A page of its own for every navigation over the program's one student list.
     feature.Page({u"Views.NewStudentsPage"_s, u"Views/Home/Students/NewStudentsPage.qml"_s,

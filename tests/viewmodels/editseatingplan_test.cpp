@@ -130,7 +130,7 @@ TEST_F(EditSeatingPlan, WithoutAStoredPlanEveryoneWaitsInTheStrip)
     EXPECT_EQ(editor->Title(), u"Edit seating plan"_s);
     for (const StudentInCourseViewModel* s : editor->Students()) {
         EXPECT_TRUE(s->IsUnseated());
-        EXPECT_EQ(s->Course.id, course.id);
+        EXPECT_EQ(s->CourseModel.id, course.id);
     }
 }
 

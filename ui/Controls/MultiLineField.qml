@@ -3,13 +3,15 @@ import QtQuick.Controls
 import Vellora.UI
 
 // A text box for several lines: Return starts a new line, long lines wrap, and it scrolls when
-// the text outgrows it. Each change of the text is reported (edited).
+// the text outgrows it. Each change of the text is reported (edited), and leaving the box
+// (editingFinished).
 ScrollView {
     id: control
 
     property string text
     property string placeholderText
     signal edited(string value)
+    signal editingFinished()
 
     clip: true
 
@@ -28,6 +30,10 @@ ScrollView {
         onTextChanged: {
             if (area.text !== control.text)
                 control.edited(area.text)
+        }
+        onActiveFocusChanged: {
+            if (!area.activeFocus)
+                control.editingFinished()
         }
     }
 }

@@ -63,6 +63,14 @@ struct EditAttendanceViewModelForeign
     QML_UNCREATABLE("A row of the attendance tab.")
 };
 
+struct RemarkStatusSumViewModelForeign
+{
+    Q_GADGET
+    QML_FOREIGN(vellora::RemarkStatusSumViewModel)
+    QML_NAMED_ELEMENT(RemarkStatusSumViewModel)
+    QML_UNCREATABLE("The sum of one reusable remark for a student, made by the student pages.")
+};
+
 struct RemarkStatusViewModelForeign
 {
     Q_GADGET
@@ -116,7 +124,7 @@ struct StudentInCourseViewModelForeign
     Q_GADGET
     QML_FOREIGN(vellora::StudentInCourseViewModel)
     QML_NAMED_ELEMENT(StudentInCourseViewModel)
-    QML_UNCREATABLE("A student of the seating-plan editor.")
+    QML_UNCREATABLE("A student within a course, made by the pages that show one.")
 };
 
 } // namespace vellora::qmltypes

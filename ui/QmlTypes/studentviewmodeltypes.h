@@ -3,8 +3,11 @@
 #include "viewmodels/courses/courselistmodel.h"
 #include "viewmodels/students/addstudenttocourseviewmodel.h"
 #include "viewmodels/students/editstudentnameviewmodel.h"
+#include "viewmodels/students/editstudentviewmodel.h"
 #include "viewmodels/students/importstudentssettingsviewmodel.h"
+#include "viewmodels/students/studentincourseviewmodel.h"
 #include "viewmodels/students/studentlistmodel.h"
+#include "viewmodels/students/studentpageviewmodel.h"
 #include "viewmodels/students/studentspickerviewmodel.h"
 #include "viewmodels/students/studenttoimportviewmodel.h"
 #include "viewmodels/students/studentviewmodel.h"
@@ -85,6 +88,38 @@ struct StudentToImportListModelForeign
     QML_FOREIGN(vellora::StudentToImportListModel)
     QML_NAMED_ELEMENT(StudentToImportListModel)
     QML_UNCREATABLE("Made by the import.")
+};
+
+struct EditStudentViewModelForeign
+{
+    Q_GADGET
+    QML_FOREIGN(vellora::EditStudentViewModel)
+    QML_NAMED_ELEMENT(EditStudentViewModel)
+    QML_UNCREATABLE("Made by the page that edits a student.")
+};
+
+struct StudentPageViewModelForeign
+{
+    Q_GADGET
+    QML_FOREIGN(vellora::StudentPageViewModel)
+    QML_NAMED_ELEMENT(StudentPageViewModel)
+    QML_UNCREATABLE("Made by the navigation for the student page.")
+};
+
+struct StudentInCourseRemarksViewModelForeign
+{
+    Q_GADGET
+    QML_FOREIGN(vellora::StudentInCourseRemarksViewModel)
+    QML_NAMED_ELEMENT(StudentInCourseRemarksViewModel)
+    QML_UNCREATABLE("Made by a student in a course.")
+};
+
+struct StudentInCourseRemarkViewModelForeign
+{
+    Q_GADGET
+    QML_FOREIGN(vellora::StudentInCourseRemarkViewModel)
+    QML_NAMED_ELEMENT(StudentInCourseRemarkViewModel)
+    QML_UNCREATABLE("Made by a student in a course.")
 };
 
 } // namespace vellora::qmltypes

@@ -17,6 +17,7 @@ namespace vellora {
 class CloudFileViewModel;
 class ContactBaseViewModel;
 class CourseViewModel;
+class StudentInCourseViewModel;
 class StudentViewModel;
 
 // Makes the view models that a caller must hand data to at creation, each a new instance with
@@ -41,6 +42,8 @@ public:
     // Initialised with the student.
     virtual std::unique_ptr<StudentViewModel> CreateStudent(const Student& student) = 0;
     virtual std::unique_ptr<StudentViewModel> CreateStudent(int studentId) = 0;
+    // The student within the course; none when either is not stored.
+    virtual std::unique_ptr<StudentInCourseViewModel> CreateStudentInCourse(int studentId, int courseId) = 0;
 
     // The entry of the contact's type ("mail" or "phone"), showing the record; raises
     // InvalidOperationError for any other type.

@@ -79,6 +79,21 @@ std::unique_ptr<StudentViewModel> RequestScopeFactory::CreateStudent(int student
     return CreateStudent(*student);
 }
 
+std::unique_ptr<StudentInCourseViewModel> RequestScopeFactory::CreateStudentInCourse(int studentId,
+                                                                                     int courseId)
+{
+    const std::optional<Student> student = m_services.data.GetStudent(studentId);
+    const std::optional<Course> course = m_services.data.GetCourse(courseId);
+    if (!student || !course) {
+        return nullptr;
+    }
+    auto viewModel =
+        std::make_unique<StudentInCourseViewModel>(m_services.students, m_services.studentsInCourse);
+    viewModel->Init(*student);
+    viewModel->CourseModel = *course;
+    return viewModel;
+}
+
 std::unique_ptr<ContactBaseViewModel> RequestScopeFactory::CreateContact(const Contact& contact,
                                                                          bool isEditing)
 {

@@ -3,6 +3,7 @@
 #include "viewmodels/common/irequestscopefactory.h"
 #include "viewmodels/courses/courseviewmodel.h"
 #include "viewmodels/students/contactviewmodels.h"
+#include "viewmodels/students/studentincourseviewmodel.h"
 #include "viewmodels/students/studentservices.h"
 #include "viewmodels/sync/manageonlinebackupsviewmodel.h"
 
@@ -29,6 +30,8 @@ struct RequestScopeServices
     // What an online backup's row works with, asked for at the first row; absent where no online
     // backups are shown: CreateCloudFile then raises InvalidOperationError.
     std::function<CloudFileServices()> cloudFiles = {};
+    // What a student in a course opens; empty where nothing is opened.
+    StudentInCourseServices studentsInCourse = {};
 };
 
 class RequestScopeFactory final : public IRequestScopeFactory
@@ -44,6 +47,7 @@ public:
     std::unique_ptr<StudentViewModel> CreateStudent() override;
     std::unique_ptr<StudentViewModel> CreateStudent(const Student& student) override;
     std::unique_ptr<StudentViewModel> CreateStudent(int studentId) override;
+    std::unique_ptr<StudentInCourseViewModel> CreateStudentInCourse(int studentId, int courseId) override;
 
     std::unique_ptr<ContactBaseViewModel> CreateContact(const Contact& contact, bool isEditing) override;
     std::unique_ptr<CloudFileViewModel> CreateCloudFile(const CloudFile& file) override;

@@ -3,6 +3,7 @@
 #include "viewmodels/common/messenger.h"
 #include "viewmodels/courses/coursemessages.h"
 #include "viewmodels/courses/courseviewmodel.h"
+#include "viewmodels/students/studentmessages.h"
 
 #include "core/dataservice.h"
 
@@ -20,7 +21,11 @@ ChooseTermViewModel::ChooseTermViewModel(DataService& data, IVelloraSettingsServ
     m_confirm = new Command(
         [this]() {
             if (const CourseViewModel* chosen = SelectedTerm()) {
-                m_messenger.Send(SelectCourseTermMessage{m_course, chosen->Course()});
+                if (m_student) {
+                    m_messenger.Send(SelectStudentTermMessage{*m_student, chosen->Course()});
+                } else {
+                    m_messenger.Send(SelectCourseTermMessage{m_course, chosen->Course()});
+                }
             }
         },
         [this] {
@@ -30,9 +35,16 @@ ChooseTermViewModel::ChooseTermViewModel(DataService& data, IVelloraSettingsServ
         this);
 }
 
+void ChooseTermViewModel::Init(const Course& course, const Student& student)
+{
+    Init(course);
+    m_student = student;
+}
+
 void ChooseTermViewModel::Init(const Course& course)
 {
     m_course = course;
+    m_student.reset();
     qDeleteAll(m_terms);
     m_terms.clear();
     int selected = -1;

@@ -40,9 +40,10 @@ public:
     ChooseTermViewModel(DataService& data, IVelloraSettingsService& settings, Messenger& messenger,
                         QObject* parent = nullptr);
 
-    // Lists the terms of the course's class. A student is not supported yet: the chooser of a
-    // student's terms comes with the student pages.
+    // Lists the terms of the course's class.
     void Init(const Course& course);
+    // The same for a student's page: confirming shows the student in the chosen term.
+    void Init(const Course& course, const Student& student);
 
     const QList<CourseViewModel*>& Terms() const { return m_terms; }
     // "Title - Running course" or "Title - first day - last day" per term.
@@ -67,6 +68,7 @@ private:
     IVelloraSettingsService& m_settings;
     Messenger& m_messenger;
     Course m_course;
+    std::optional<Student> m_student;
     QList<CourseViewModel*> m_terms;
     int m_selectedIndex = -1;
     Command* m_confirm = nullptr;

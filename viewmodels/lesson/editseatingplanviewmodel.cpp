@@ -240,7 +240,7 @@ QCoro::Task<void> EditSeatingPlanViewModel::Load()
         for (const Student& student : sorted) {
             auto* entry = new StudentInCourseViewModel(m_services.students, this);
             entry->Init(student);
-            entry->Course = m_course;
+            entry->CourseModel = m_course;
             m_students.append(entry);
         }
     }

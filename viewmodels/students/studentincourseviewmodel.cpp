@@ -1,6 +1,216 @@
 #include "viewmodels/students/studentincourseviewmodel.h"
 
+#include "viewmodels/common/command.h"
+#include "viewmodels/common/icontentdialogservice.h"
+#include "viewmodels/common/irequestscopefactory.h"
+#include "viewmodels/courses/choosetermviewmodel.h"
+#include "viewmodels/courses/courseviewmodel.h"
+#include "viewmodels/lesson/editattendanceviewmodel.h"
+#include "viewmodels/lesson/remarkstatusviewmodel.h"
+#include "viewmodels/schedule/appointmentviewmodel.h"
+
+#include "common/datetimeextensions.h"
+#include "common/error.h"
+#include "contracts/icommandservice.h"
+#include "contracts/inavigationservice.h"
+#include "core/dataservice.h"
+#include "localization/resources.h"
+
+#include <QCollator>
+#include <QLocale>
+#include <QPointer>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <qcoro/qcorofuture.h>
+#include <qcoro/qcorosignal.h>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
 namespace vellora {
+
+// ---- One noted lesson ---------------------------------------------------------------------------
+
+StudentInCourseRemarkViewModel::StudentInCourseRemarkViewModel(
+    const DataService& data, std::function<std::unique_ptr<AppointmentViewModel>()> createAppointment,
+    QObject* parent)
+    : QObject(parent)
+    , m_data(data)
+    , m_createAppointment(std::move(createAppointment))
+{}
+
+StudentInCourseRemarkViewModel::~StudentInCourseRemarkViewModel() = default;
+
+void StudentInCourseRemarkViewModel::Init(CourseViewModel* course, const vellora::Student& student,
+                                          const vellora::Appointment& appointment,
+                                          const vellora::Attendance& attendance)
+{
+    if (course == nullptr) {
+        throw ArgumentError(u"course"_s);
+    }
+    m_course = course;
+    m_student = student;
+    m_appointment = appointment;
+    m_attendance = attendance;
+}
+
+QString StudentInCourseRemarkViewModel::DisplayTitle() const
+{
+    return u"%1, %2"_s.arg(DateTimeExtensions::ToDayString(m_appointment.firstDay, false),
+                           DateTimeExtensions::DayOfWeekToString(m_appointment.firstDay, false));
+}
+
+AppointmentViewModel* StudentInCourseRemarkViewModel::AppointmentEntry() const
+{
+    if (!m_appointmentEntry && m_createAppointment && m_course != nullptr) {
+        m_appointmentEntry = m_createAppointment();
+        m_appointmentEntry->Init(m_course->Course(), m_appointment, std::nullopt, false);
+    }
+    return m_appointmentEntry.get();
+}
+
+QString StudentInCourseRemarkViewModel::Time() const
+{
+    const AppointmentViewModel* entry = AppointmentEntry();
+    return entry != nullptr ? entry->Time() : QString();
+}
+
+QString StudentInCourseRemarkViewModel::DescriptionShort() const
+{
+    const AppointmentViewModel* entry = AppointmentEntry();
+    return entry != nullptr ? entry->DescriptionShort() : m_appointment.descriptionShort.value_or(QString());
+}
+
+QString StudentInCourseRemarkViewModel::CourseColor() const
+{
+    return m_course != nullptr ? m_course->Color() : QString();
+}
+
+const QList<RemarkStatusViewModel*>& StudentInCourseRemarkViewModel::RemarkStatuus()
+{
+    if (!m_remarkStatuus) {
+        QList<RemarkStatusViewModel*> entries;
+        for (const RemarkStatus& status : m_data.GetRemarkStatuses(m_attendance)) {
+            auto* entry = new RemarkStatusViewModel(this);
+            entry->Init(nullptr, status);
+            entries << entry;
+        }
+        m_remarkStatuus = std::move(entries);
+    }
+    return *m_remarkStatuus;
+}
+
+QList<QObject*> StudentInCourseRemarkViewModel::RemarkStatusObjects()
+{
+    const QList<RemarkStatusViewModel*>& entries = RemarkStatuus();
+    return {entries.cbegin(), entries.cend()};
+}
+
+QString StudentInCourseRemarkViewModel::Remarks() const
+{
+    QStringList parts;
+    const QString remark = m_attendance.remark.value_or(QString());
+    if (!remark.isEmpty()) {
+        parts << remark;
+    }
+    for (const RemarkStatusViewModel* status :
+         const_cast<StudentInCourseRemarkViewModel*>(this)->RemarkStatuus()) {
+        if (!status->HasIcon()) {
+            parts << status->Title();
+        }
+    }
+    return parts.join(u" | "_s);
+}
+
+namespace {
+AttendanceStatusEnum StatusOf(const Attendance& attendance)
+{
+    return AttendanceStatusExtensions::GetAttendanceStatus(attendance.attendancestatusFK);
+}
+} // namespace
+
+bool StudentInCourseRemarkViewModel::IsMissingWithoutExcuse() const
+{
+    return StatusOf(m_attendance) == AttendanceStatusEnum::Missing;
+}
+
+bool StudentInCourseRemarkViewModel::IsExcused() const
+{
+    return StatusOf(m_attendance) == AttendanceStatusEnum::Excused;
+}
+
+bool StudentInCourseRemarkViewModel::IsLate() const
+{
+    return StatusOf(m_attendance) == AttendanceStatusEnum::Late;
+}
+
+bool StudentInCourseRemarkViewModel::IsLateExcused() const
+{
+    return StatusOf(m_attendance) == AttendanceStatusEnum::ExcusedLate;
+}
+
+Command* StudentInCourseRemarkViewModel::ShowAppointmentCommand()
+{
+    if (m_show == nullptr) {
+        m_show = new Command(
+            [this]() -> QCoro::Task<void> {
+                if (AppointmentViewModel* entry = AppointmentEntry()) {
+                    co_await entry->ShowAppointmentCommand()->ExecuteAsync(QVariant());
+                }
+            },
+            [this] {
+                AppointmentViewModel* entry = AppointmentEntry();
+                return entry != nullptr && entry->ShowAppointmentCommand()->canExecute();
+            },
+            this);
+    }
+    return m_show;
+}
+
+// ---- The noted lessons --------------------------------------------------------------------------
+
+StudentInCourseRemarksViewModel::StudentInCourseRemarksViewModel(CourseViewModel* course,
+                                                                 const vellora::Student& student,
+                                                                 QList<vellora::Appointment> appointments,
+                                                                 QList<vellora::Attendance> attendances,
+                                                                 const RemarkFactory& create, QObject* parent)
+    : QObject(parent)
+{
+    QHash<int, vellora::Appointment> lessons;
+    for (const vellora::Appointment& appointment : std::as_const(appointments)) {
+        lessons.insert(appointment.id, appointment);
+    }
+    for (const vellora::Attendance& attendance : std::as_const(attendances)) {
+        const auto lesson = lessons.constFind(attendance.appointmentFK);
+        // An attendance whose lesson was deleted has nothing to open; it is left out.
+        if (lesson == lessons.cend()) {
+            continue;
+        }
+        std::unique_ptr<StudentInCourseRemarkViewModel> entry = create();
+        entry->Init(course, student, *lesson, attendance);
+        entry->setParent(this);
+        m_remarks << entry.release();
+    }
+    std::stable_sort(m_remarks.begin(), m_remarks.end(),
+                     [](const StudentInCourseRemarkViewModel* x, const StudentInCourseRemarkViewModel* y) {
+                         return x->Appointment().FirstDayWithTime() < y->Appointment().FirstDayWithTime();
+                     });
+}
+
+// ---- The student in the course ------------------------------------------------------------------
+
+StudentInCourseViewModel::StudentInCourseViewModel(const StudentServices& services, QObject* parent)
+    : StudentViewModel(services, parent)
+{}
+
+StudentInCourseViewModel::StudentInCourseViewModel(const StudentServices& services,
+                                                   StudentInCourseServices courseServices, QObject* parent)
+    : StudentViewModel(services, parent)
+    , m_courseServices(std::move(courseServices))
+{}
+
+StudentInCourseViewModel::~StudentInCourseViewModel() = default;
 
 void StudentInCourseViewModel::SetSeat(const std::optional<SeatPosition>& seat)
 {
@@ -9,6 +219,263 @@ void StudentInCourseViewModel::SetSeat(const std::optional<SeatPosition>& seat)
     }
     m_seat = seat;
     Q_EMIT seatChanged();
+}
+
+CourseViewModel* StudentInCourseViewModel::Course()
+{
+    for (CourseViewModel* course : CourseViewModels()) {
+        if (course->CourseId() == CourseModel.id) {
+            return course;
+        }
+    }
+    return nullptr;
+}
+
+QString StudentInCourseViewModel::Color() const
+{
+    for (CourseViewModel* course : const_cast<StudentInCourseViewModel*>(this)->CourseViewModels()) {
+        if (course->CourseId() == CourseModel.id) {
+            return course->Color();
+        }
+    }
+    return StudentViewModel::Color();
+}
+
+const std::optional<CourseMembership>& StudentInCourseViewModel::GetCourseMembership()
+{
+    if (!m_membership) {
+        m_membership = Services().data->GetCourseMembership(CourseModel.id, Id());
+    }
+    return *m_membership;
+}
+
+QString StudentInCourseViewModel::CourseRemark()
+{
+    const std::optional<CourseMembership>& membership = GetCourseMembership();
+    return membership ? membership->remark.value_or(QString()) : QString();
+}
+
+QCoro::Task<void> StudentInCourseViewModel::UpdateCourseRemark(QString remark)
+{
+    const std::optional<CourseMembership> membership = GetCourseMembership();
+    if (!membership) {
+        throw InvalidOperationError(u"The student is no member of the course."_s);
+    }
+    // An absent remark differs from an empty one only in the store; the box shows both empty.
+    if (membership->remark.value_or(QString()) == remark) {
+        co_return;
+    }
+    QPointer<StudentInCourseViewModel> self(this);
+    const std::optional<QString> text = remark;
+    auto updating = Services().commands->UpdateCourseRemark(membership->id, text);
+    std::optional<CourseMembership> updated = co_await std::move(updating);
+    if (!self) {
+        co_return;
+    }
+    if (updated) {
+        m_membership = updated;
+    } else {
+        m_membership.reset();
+    }
+    Q_EMIT courseRemarkChanged();
+}
+
+void StudentInCourseViewModel::SetIsAttendancesLoading(bool loading)
+{
+    if (m_isAttendancesLoading == loading) {
+        return;
+    }
+    m_isAttendancesLoading = loading;
+    Q_EMIT isAttendancesLoadingChanged();
+}
+
+QCoro::Task<void> StudentInCourseViewModel::LoadAttendances()
+{
+    QPointer<StudentInCourseViewModel> self(this);
+    while (m_loadingGate) {
+        co_await qCoro(this, &StudentInCourseViewModel::isAttendancesLoadingChanged);
+        if (!self) {
+            co_return;
+        }
+    }
+    m_loadingGate = true;
+    SetIsAttendancesLoading(true);
+    std::optional<std::int32_t> membershipId;
+    if (const std::optional<CourseMembership>& membership = GetCourseMembership()) {
+        membershipId = membership->id;
+    }
+    AttendanceCounters::Source source =
+        AttendanceCounters::Source::Take(*Services().data, CourseModel.id, membershipId);
+    QString error;
+    try {
+        QFuture<AttendanceCounters> counting =
+            QtConcurrent::run([source = std::move(source)] { return AttendanceCounters::Count(source); });
+        AttendanceCounters counters = co_await counting;
+        if (!self) {
+            co_return;
+        }
+        m_counters = std::move(counters);
+    } catch (const std::exception& failure) {
+        error = QString::fromUtf8(failure.what());
+    }
+    if (!self) {
+        co_return;
+    }
+    m_attendancesError =
+        error.isEmpty() ? QString() : Resources::Format(Resources::AttendancesLoadFailed(), error);
+    m_loadingGate = false;
+    SetIsAttendancesLoading(false);
+    Q_EMIT countersChanged();
+    if (!error.isEmpty()) {
+        throw InvalidOperationError(error);
+    }
+}
+
+QString StudentInCourseViewModel::MissingNoExcuseCountPercent() const
+{
+    return AttendanceCounters::CountStringInPercent(m_counters.MissingNoExcuseCount,
+                                                    m_counters.WeightedLessonCount);
+}
+
+QString StudentInCourseViewModel::MissingWithExcuseCountPercent() const
+{
+    return AttendanceCounters::CountStringInPercent(m_counters.MissingWithExcuseCount,
+                                                    m_counters.WeightedLessonCount);
+}
+
+QString StudentInCourseViewModel::LateCountPercent() const
+{
+    return AttendanceCounters::CountStringInPercent(m_counters.LateCount, m_counters.LessonCount);
+}
+
+QString StudentInCourseViewModel::LateExcusedCountPercent() const
+{
+    return AttendanceCounters::CountStringInPercent(m_counters.LateExcusedCount, m_counters.LessonCount);
+}
+
+QString StudentInCourseViewModel::NoHomeworkCountPercent() const
+{
+    return AttendanceCounters::CountStringInPercent(m_counters.NoHomeworkCount, m_counters.LessonCount);
+}
+
+QString StudentInCourseViewModel::NoMaterialCountPercent() const
+{
+    return AttendanceCounters::CountStringInPercent(m_counters.NoMaterialCount, m_counters.LessonCount);
+}
+
+StudentInCourseRemarksViewModel* StudentInCourseViewModel::Remarks()
+{
+    if (m_remarks == nullptr) {
+        DataService& data = *Services().data;
+        if (Services().factory != nullptr) {
+            m_remarksCourse = Services().factory->CreateCourse(CourseModel).release();
+        } else {
+            m_remarksCourse = new CourseViewModel(*Services().settings);
+            m_remarksCourse->SetCourse(CourseModel);
+        }
+        m_remarksCourse->setParent(this);
+        const QList<vellora::Attendance> attendances =
+            data.GetAttendancesWithRelevantInfo(CourseModel, GetStudent());
+        const QList<vellora::Appointment> lessons = data.GetAppointments(CourseModel);
+        const auto createAppointment = m_courseServices.createAppointment;
+        m_remarks = new StudentInCourseRemarksViewModel(
+            m_remarksCourse, GetStudent(), lessons, attendances,
+            [&data, createAppointment] {
+                return std::make_unique<StudentInCourseRemarkViewModel>(data, createAppointment);
+            },
+            this);
+    }
+    return m_remarks;
+}
+
+bool StudentInCourseViewModel::HasRemarks()
+{
+    return !Remarks()->Remarks().isEmpty();
+}
+
+const QList<RemarkStatusSumViewModel*>& StudentInCourseViewModel::RemarkStatuus()
+{
+    if (!m_remarkStatuus) {
+        const DataService& data = *Services().data;
+        QList<RemarkStatus> statuses = *data.Tables().remarkStatuses.Get();
+        const QCollator collator{QLocale()};
+        std::stable_sort(
+            statuses.begin(), statuses.end(), [&collator](const RemarkStatus& x, const RemarkStatus& y) {
+                return collator.compare(x.title.value_or(QString()), y.title.value_or(QString())) < 0;
+            });
+        const std::optional<CourseMembership>& membership = GetCourseMembership();
+        const int lessonCount = static_cast<int>(data.GetAppointments(CourseModel).size());
+        QList<RemarkStatusSumViewModel*> sums;
+        for (const RemarkStatus& status : std::as_const(statuses)) {
+            auto* sum = new RemarkStatusSumViewModel(data, this);
+            sum->RemarkStatus = status;
+            sum->Student = GetStudent();
+            sum->CourseMembership = membership.value_or(CourseMembership{});
+            sum->LessonCount = lessonCount;
+            sums << sum;
+        }
+        m_remarkStatuus = std::move(sums);
+    }
+    return *m_remarkStatuus;
+}
+
+QList<QObject*> StudentInCourseViewModel::RemarkStatusObjects()
+{
+    QList<QObject*> shown;
+    // The reusable remarks without icon are listed by title on each lesson instead.
+    for (RemarkStatusSumViewModel* sum : RemarkStatuus()) {
+        if (sum->HasIcon()) {
+            shown << sum;
+        }
+    }
+    return shown;
+}
+
+Command* StudentInCourseViewModel::ChooseTermCommand()
+{
+    if (m_chooseTerm == nullptr) {
+        m_chooseTerm = new Command([this]() { return ChooseTerm(); },
+                                   [this] {
+                                       const CourseViewModel* course = Course();
+                                       return course != nullptr && course->HasMultipleTerms() &&
+                                              m_courseServices.createChooseTerm &&
+                                              m_courseServices.dialogs != nullptr;
+                                   },
+                                   this);
+    }
+    return m_chooseTerm;
+}
+
+QCoro::Task<void> StudentInCourseViewModel::ChooseTerm()
+{
+    IContentDialogService* dialogs = m_courseServices.dialogs;
+    std::unique_ptr<ChooseTermViewModel> chooser = m_courseServices.createChooseTerm();
+    chooser->Init(CourseModel, GetStudent());
+    DialogRequest request;
+    request.DataContext = chooser.get();
+    request.Title = Resources::ChooseTerm();
+    request.Template = u"ChooseTermTemplate"_s;
+    request.PrimaryText = Resources::Choose();
+    request.PrimaryCommand = chooser->ConfirmCommand();
+    request.SecondaryText = Resources::Cancel();
+    co_await dialogs->ShowAsync(std::move(request));
+}
+
+bool StudentInCourseViewModel::CanSwitchContext() const
+{
+    return const_cast<StudentInCourseViewModel*>(this)->CourseViewModels().size() > 1;
+}
+
+void StudentInCourseViewModel::NavigateUp()
+{
+    if (Services().navigation != nullptr) {
+        Services().navigation->NavigateToCourse(CourseModel, QString(), false);
+    }
+}
+
+void StudentInCourseViewModel::ShowCommandExecute()
+{
+    Services().navigation->NavigateToStudent(CourseModel, GetStudent(), u"Views.StudentInCourseGradesView"_s);
 }
 
 } // namespace vellora

@@ -36,6 +36,14 @@ struct SelectStudentMessage
     std::optional<vellora::Course> Course;
 };
 
+// The student page shows the student it shows in this term's course. The student is the one the
+// term chooser was opened for.
+struct SelectStudentTermMessage
+{
+    vellora::Student Student;
+    vellora::Course Course;
+};
+
 // A student's photo changed (or was removed); lists showing the student load it again.
 struct StudentImageChangedMessage
 {

@@ -126,6 +126,7 @@ public:
 
 protected:
     virtual void ShowCommandExecute();
+    const StudentServices& Services() const { return m_services; }
 
 Q_SIGNALS:
     void studentChanged();

@@ -1,0 +1,157 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Vellora.UI
+
+// The lessons of a student in a course: the six attendance counts with their shares, the sums of
+// the reusable remarks that have an icon, and a card per lesson at which something was noted.
+Page {
+    id: root
+
+    required property StudentInCourseViewModel student
+
+    title: Tr.text("Lessons")
+
+    component Counter: ColumnLayout {
+        id: counter
+
+        property string glyph
+        property string modifier: "?"
+        property string value
+
+        // Six equal columns across the page.
+        Layout.fillWidth: true
+        Layout.preferredWidth: 1
+        spacing: Theme.smallSpacing
+
+        ModifiedIconControl {
+            Layout.alignment: Qt.AlignHCenter
+            Layout.preferredWidth: 40
+            Layout.preferredHeight: 40
+            showModifier: true
+            glyph: counter.glyph
+            modifierIcon: counter.modifier
+        }
+        Text {
+            Layout.alignment: Qt.AlignHCenter
+            text: counter.value
+            color: Theme.textColor
+            font.pixelSize: Theme.fontSize
+        }
+    }
+
+    ScrollView {
+        id: scroller
+        anchors.fill: parent
+        contentWidth: availableWidth
+        clip: true
+        visible: root.student !== null
+
+        ColumnLayout {
+            width: scroller.availableWidth
+            spacing: Theme.spacing
+
+            Text {
+                objectName: "AttendancesError"
+                Layout.fillWidth: true
+                visible: text !== ""
+                text: root.student !== null ? root.student.attendancesError : ""
+                wrapMode: Text.Wrap
+                color: Theme.validationErrorFg
+                font.pixelSize: Theme.fontSize
+            }
+            RowLayout {
+                objectName: "Counters"
+                Layout.fillWidth: true
+                spacing: 0
+
+                Counter {
+                    objectName: "MissingNoExcuse"
+                    glyph: Glyphs.peopleIcon
+                    value: root.student !== null ? root.student.missingNoExcuseCountPercent : ""
+                }
+                Counter {
+                    objectName: "MissingWithExcuse"
+                    glyph: Glyphs.peopleIcon
+                    modifier: "E"
+                    value: root.student !== null ? root.student.missingWithExcuseCountPercent : ""
+                }
+                Counter {
+                    objectName: "Late"
+                    glyph: Glyphs.clockIcon
+                    value: root.student !== null ? root.student.lateCountPercent : ""
+                }
+                Counter {
+                    objectName: "LateExcused"
+                    glyph: Glyphs.clockIcon
+                    modifier: "E"
+                    value: root.student !== null ? root.student.lateExcusedCountPercent : ""
+                }
+                Counter {
+                    objectName: "NoHomework"
+                    glyph: Glyphs.dictionaryIcon
+                    value: root.student !== null ? root.student.noHomeworkCountPercent : ""
+                }
+                Counter {
+                    objectName: "NoMaterial"
+                    glyph: Glyphs.libraryIcon
+                    value: root.student !== null ? root.student.noMaterialCountPercent : ""
+                }
+            }
+            Rectangle {
+                Layout.fillWidth: true
+                Layout.preferredHeight: 1
+                color: Theme.lightGrey
+            }
+            RowLayout {
+                objectName: "RemarkSums"
+                Layout.fillWidth: true
+                spacing: 0
+
+                Repeater {
+                    model: root.student !== null ? root.student.remarkStatuus : []
+
+                    delegate: ColumnLayout {
+                        id: sum
+
+                        required property RemarkStatusSumViewModel modelData
+
+                        Layout.fillWidth: true
+                        Layout.preferredWidth: 1
+                        spacing: Theme.smallSpacing
+
+                        GlyphText {
+                            Layout.alignment: Qt.AlignHCenter
+                            glyph: sum.modelData.iconPath
+                            font.pixelSize: 20
+                        }
+                        Text {
+                            Layout.alignment: Qt.AlignHCenter
+                            text: sum.modelData.sumWithPercentString
+                            color: Theme.textColor
+                            font.pixelSize: Theme.fontSize
+                        }
+                    }
+                }
+            }
+            EmptyControl {
+                objectName: "NoRemarksHint"
+                Layout.fillWidth: true
+                visible: root.student !== null && !root.student.hasRemarks
+                header: Tr.text("HintBoxNoRemarks")
+                verticalAlignment: Qt.AlignTop
+            }
+            Repeater {
+                objectName: "LessonCards"
+                model: root.student !== null ? root.student.remarks.remarks : []
+
+                delegate: LessonRemarksView {
+                    required property StudentInCourseRemarkViewModel modelData
+
+                    Layout.fillWidth: true
+                    remark: modelData
+                }
+            }
+        }
+    }
+}

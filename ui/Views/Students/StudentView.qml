@@ -1,0 +1,99 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Vellora.UI
+
+// The page of one student: grades, remarks, lessons and contact info along the bottom, the
+// course chooser when the navigation bar's context button asks for it.
+Rectangle {
+    id: page
+
+    required property StudentPageViewModel viewModel
+    readonly property StudentViewModel student: page.viewModel.student
+    readonly property StudentInCourseViewModel studentInCourse: page.viewModel.studentInCourse
+
+    color: Theme.pageBg
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 0
+
+        EmptyControl {
+            objectName: "NoStudentHint"
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            visible: !page.viewModel.hasStudent
+            header: Tr.text("EditStudentNoStudent")
+        }
+
+        StackLayout {
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            Layout.margins: Theme.pagePadding
+            visible: page.viewModel.hasStudent
+            currentIndex: page.viewModel.selectedTab
+
+            // The grades of a student in a course come with their view model.
+            Item {
+                objectName: "GradesView"
+            }
+            RemarksView {
+                objectName: "RemarksView"
+                viewModel: page.viewModel
+            }
+            LessonsView {
+                objectName: "LessonsView"
+                student: page.studentInCourse
+            }
+            ContactInfoView {
+                objectName: "ContactInfoView"
+                student: page.student
+            }
+        }
+
+        BottomAppBar {
+            id: tabs
+            objectName: "StudentTabControl"
+            Layout.fillWidth: true
+            currentIndex: page.viewModel.selectedTab
+            onCurrentIndexChanged: page.viewModel.selectedTab = currentIndex
+
+            BottomAppBarTab {
+                objectName: "GradesTab"
+                text: Tr.text("Grades")
+                glyph: Glyphs.certificateIcon
+                visible: page.viewModel.hasCourse
+                enabled: false
+            }
+            BottomAppBarTab {
+                objectName: "RemarksTab"
+                text: Tr.text("Remarks")
+                glyph: Glyphs.actionCenterIcon
+            }
+            BottomAppBarTab {
+                objectName: "LessonsTab"
+                text: Tr.text("Lessons")
+                glyph: Glyphs.showResultsIcon
+                visible: page.viewModel.hasCourse
+            }
+            BottomAppBarTab {
+                objectName: "ContactInfoTab"
+                text: Tr.text("ContactInfo")
+                glyph: Glyphs.contactInfoIcon
+            }
+        }
+    }
+
+    Popup {
+        objectName: "ChooseCoursePopup"
+        x: page.width - width - Theme.pagePadding
+        y: Theme.pagePadding
+        padding: Theme.spacing
+        visible: page.viewModel.isChoosingCourse
+        onClosed: page.viewModel.isChoosingCourse = false
+
+        ChooseCourseView {
+            viewModel: page.viewModel
+        }
+    }
+}

@@ -1,0 +1,597 @@
+#include "viewmodels/students/editstudentviewmodel.h"
+
+#include "viewmodels/common/command.h"
+#include "viewmodels/common/irequestscopefactory.h"
+#include "viewmodels/common/menuitemviewmodel.h"
+#include "viewmodels/common/messenger.h"
+#include "viewmodels/settings/settingsviewmodel.h"
+#include "viewmodels/students/contactviewmodels.h"
+#include "viewmodels/students/studentimagestore.h"
+#include "viewmodels/students/studentmessages.h"
+
+#include "contracts/ibase64bytetoimagesourceservice.h"
+#include "contracts/icommandservice.h"
+#include "contracts/inavigationservice.h"
+#include "contracts/istudentimageservice.h"
+#include "core/dataservice.h"
+#include "localization/resources.h"
+
+#include <QCollator>
+#include <QLocale>
+#include <QPointer>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace vellora {
+
+EditStudentViewModel::EditStudentViewModel(EditStudentServices services, QObject* parent)
+    : QObject(parent)
+    , m_services(std::move(services))
+{
+    if (m_services.messenger != nullptr) {
+        m_services.messenger->Register<DeleteContactMessage>(
+            this, [this](const DeleteContactMessage& message) { RemoveContact(message.Contact); });
+    }
+}
+
+EditStudentViewModel::~EditStudentViewModel()
+{
+    if (m_services.messenger != nullptr) {
+        m_services.messenger->UnregisterAll(this);
+    }
+}
+
+double EditStudentViewModel::cardWidth(double pageWidth, double current)
+{
+    return SettingsViewModel::cardWidth(pageWidth, current);
+}
+
+QCoro::Task<void> EditStudentViewModel::Init(QVariant parameter)
+{
+    bool isNumber = false;
+    const int id = parameter.toString().trimmed().toInt(&isNumber);
+    if (!isNumber) {
+        co_return;
+    }
+    const std::optional<Student> student = m_services.students.data->GetStudent(id);
+    if (!student) {
+        co_return;
+    }
+    SetStudent(*student);
+    co_await Reset();
+}
+
+void EditStudentViewModel::SetStudent(const Student& student)
+{
+    m_student = student;
+    m_contacts.reset();
+    Q_EMIT studentChanged();
+    Q_EMIT contactsChanged();
+}
+
+QCoro::Task<void> EditStudentViewModel::Reset()
+{
+    if (!m_student) {
+        co_return;
+    }
+    QPointer<EditStudentViewModel> self(this);
+    const Student student = *m_student;
+    SetFirstName(student.firstName.value_or(QString()));
+    SetLastName(student.lastName.value_or(QString()));
+    SetId(student.studentId.value_or(QString()));
+    SetBirthday(student.GetBirthday());
+    SetAddress(student.address.value_or(QString()));
+    m_gender = static_cast<Gender>(student.gender);
+    Q_EMIT genderChanged();
+    std::optional<QString> picture = student.picture;
+    if (!picture || picture->isEmpty()) {
+        // Lists read students without their photo; the page shows and keeps the stored one.
+        SetIsLoadingImage(true);
+        try {
+            picture = co_await m_services.students.data->GetPictureAsync(student);
+        } catch (const std::exception& error) {
+            if (self) {
+                SetErrorMessage(
+                    Resources::Format(Resources::PictureNotReadable(), QString::fromUtf8(error.what())));
+            }
+        }
+        if (!self) {
+            co_return;
+        }
+        SetIsLoadingImage(false);
+        if (m_student) {
+            m_student->picture = picture;
+        }
+    }
+    SetImage(picture);
+    co_await LoadImage();
+}
+
+// ---- Fields -------------------------------------------------------------------------------------
+
+void EditStudentViewModel::SetFirstName(const QString& name)
+{
+    if (m_firstName == name) {
+        return;
+    }
+    m_firstName = name;
+    Q_EMIT firstNameChanged();
+    RefreshSaveCommands();
+}
+
+void EditStudentViewModel::SetLastName(const QString& name)
+{
+    if (m_lastName == name) {
+        return;
+    }
+    m_lastName = name;
+    Q_EMIT lastNameChanged();
+    Q_EMIT firstNameChanged();
+    RefreshSaveCommands();
+}
+
+void EditStudentViewModel::SetId(const QString& id)
+{
+    if (m_id == id) {
+        return;
+    }
+    m_id = id;
+    Q_EMIT idChanged();
+}
+
+void EditStudentViewModel::SetAddress(const QString& address)
+{
+    if (m_address == address) {
+        return;
+    }
+    m_address = address;
+    Q_EMIT addressChanged();
+}
+
+void EditStudentViewModel::SetBirthday(const std::optional<DateTime>& birthday)
+{
+    if (m_birthday == birthday) {
+        return;
+    }
+    m_birthday = birthday;
+    Q_EMIT birthdayChanged();
+}
+
+QDate EditStudentViewModel::BirthdayDate() const
+{
+    return m_birthday ? m_birthday->ToQDate() : QDate();
+}
+
+void EditStudentViewModel::SetBirthdayDate(const QDate& date)
+{
+    SetBirthday(date.isValid() ? std::optional<DateTime>(DateTime::FromQDate(date)) : std::nullopt);
+}
+
+void EditStudentViewModel::SetIsMale(bool male)
+{
+    if (male && m_gender != Gender::Male) {
+        m_gender = Gender::Male;
+    } else if (!male && m_gender == Gender::Male) {
+        m_gender = Gender::Undefined;
+    } else {
+        return;
+    }
+    Q_EMIT genderChanged();
+}
+
+void EditStudentViewModel::SetIsFemale(bool female)
+{
+    if (female && m_gender != Gender::Female) {
+        m_gender = Gender::Female;
+    } else if (!female && m_gender == Gender::Female) {
+        m_gender = Gender::Undefined;
+    } else {
+        return;
+    }
+    Q_EMIT genderChanged();
+}
+
+QString EditStudentViewModel::DisplayName() const
+{
+    return HasName() ? m_firstName + u" "_s + m_lastName : Resources::UnknownName();
+}
+
+bool EditStudentViewModel::HasName() const
+{
+    return !(m_firstName + m_lastName).isEmpty();
+}
+
+QString EditStudentViewModel::Color() const
+{
+    return u"#3B3B3B"_s;
+}
+
+QString EditStudentViewModel::Initials() const
+{
+    return m_student ? StudentExtensions::Initials(*m_student) : QString();
+}
+
+void EditStudentViewModel::SetErrorMessage(const QString& message)
+{
+    if (m_errorMessage == message) {
+        return;
+    }
+    m_errorMessage = message;
+    Q_EMIT errorMessageChanged();
+}
+
+// ---- Photo --------------------------------------------------------------------------------------
+
+void EditStudentViewModel::SetIsLoadingImage(bool loading)
+{
+    if (m_isLoadingImage == loading) {
+        return;
+    }
+    m_isLoadingImage = loading;
+    Q_EMIT isLoadingImageChanged();
+    for (Command* command : {m_capture, m_choose, m_deletePhoto}) {
+        if (command != nullptr) {
+            command->raiseCanExecuteChanged();
+        }
+    }
+    RefreshSaveCommands();
+}
+
+void EditStudentViewModel::SetImage(const std::optional<QString>& image)
+{
+    if (m_image == image) {
+        return;
+    }
+    m_image = image;
+    Q_EMIT imageChanged();
+    if (m_deletePhoto != nullptr) {
+        m_deletePhoto->raiseCanExecuteChanged();
+    }
+}
+
+QCoro::Task<void> EditStudentViewModel::LoadImage()
+{
+    QPointer<EditStudentViewModel> self(this);
+    SetIsLoadingImage(true);
+    QImage image;
+    if (HasImage() && m_services.students.images != nullptr) {
+        try {
+            image = co_await m_services.students.images->ConvertAsync(*m_image);
+        } catch (const std::exception&) {
+            // A stored photo that does not decode: the initials stand in for it, and the student
+            // can still be saved.
+            image = QImage();
+        }
+    }
+    if (!self) {
+        co_return;
+    }
+    if (image.isNull() || m_services.students.imageStore == nullptr) {
+        m_decoded.reset();
+        m_imageSource.clear();
+    } else {
+        StudentImageStore::Entry entry = m_services.students.imageStore->Add(std::move(image));
+        m_decoded = std::move(entry.image);
+        m_imageSource = entry.source;
+    }
+    SetIsLoadingImage(false);
+    Q_EMIT imageSourceChanged();
+}
+
+QCoro::Task<void> EditStudentViewModel::PerformCapturePhotoCommand()
+{
+    QPointer<EditStudentViewModel> self(this);
+    SetIsLoadingImage(true);
+    PictureResult result;
+    QString error;
+    try {
+        result = co_await m_services.images->CapturePhoto();
+    } catch (const std::exception& failure) {
+        error = QString::fromUtf8(failure.what());
+    }
+    if (!self) {
+        co_return;
+    }
+    SetIsLoadingImage(false);
+    if (!error.isEmpty()) {
+        SetErrorMessage(Resources::Format(Resources::PictureNotReadable(), error));
+        co_return;
+    }
+    if (result.Success && !result.Picture.isEmpty()) {
+        SetErrorMessage(QString());
+        SetImage(result.Picture);
+        co_await LoadImage();
+    }
+}
+
+QCoro::Task<void> EditStudentViewModel::PerformChoosePhotoCommand(bool crop)
+{
+    QPointer<EditStudentViewModel> self(this);
+    SetIsLoadingImage(true);
+    PictureResult result;
+    QString error;
+    try {
+        result = co_await m_services.images->ChoosePhoto(crop);
+    } catch (const std::exception& failure) {
+        error = QString::fromUtf8(failure.what());
+    }
+    if (!self) {
+        co_return;
+    }
+    SetIsLoadingImage(false);
+    if (!error.isEmpty()) {
+        // A file that is no picture: the photo stays as it was.
+        SetErrorMessage(Resources::Format(Resources::PictureNotReadable(), error));
+        co_return;
+    }
+    if (result.Success && !result.Picture.isEmpty()) {
+        SetErrorMessage(QString());
+        SetImage(result.Picture);
+        co_await LoadImage();
+    }
+}
+
+// ---- Contacts -----------------------------------------------------------------------------------
+
+const QList<ContactBaseViewModel*>& EditStudentViewModel::Contacts()
+{
+    if (!m_contacts) {
+        QList<ContactBaseViewModel*> entries;
+        IRequestScopeFactory* factory = m_services.students.factory;
+        if (m_student && factory != nullptr) {
+            QList<vellora::Contact> contacts = m_services.students.data->GetContacts(m_student->id);
+            const QCollator collator{QLocale()};
+            std::stable_sort(contacts.begin(), contacts.end(),
+                             [&collator](const Contact& x, const Contact& y) {
+                                 return collator.compare(x.contactType.value_or(QString()),
+                                                         y.contactType.value_or(QString())) < 0;
+                             });
+            for (const vellora::Contact& contact : std::as_const(contacts)) {
+                const QString type = contact.contactType.value_or(QString());
+                if (type != u"mail"_s && type != u"phone"_s) {
+                    continue;
+                }
+                ContactBaseViewModel* entry = factory->CreateContact(contact, true).release();
+                entry->setParent(this);
+                entries << entry;
+            }
+        }
+        m_contacts = std::move(entries);
+    }
+    return *m_contacts;
+}
+
+QList<QObject*> EditStudentViewModel::ContactObjects()
+{
+    const QList<ContactBaseViewModel*>& entries = Contacts();
+    return {entries.cbegin(), entries.cend()};
+}
+
+void EditStudentViewModel::AddContact(const QString& type)
+{
+    IRequestScopeFactory* factory = m_services.students.factory;
+    if (factory == nullptr || !m_student) {
+        return;
+    }
+    Contacts();
+    vellora::Contact contact;
+    // A new entry has an id of its own until it is stored, so that deleting it drops this very entry
+    // and not another new one that looks the same.
+    contact.id = m_nextNewContactId--;
+    contact.studentFK = m_student->id;
+    contact.contactType = type;
+    contact.contactName = m_services.defaultContactName;
+    contact.contactContent = QString();
+    ContactBaseViewModel* entry = factory->CreateContact(contact, true).release();
+    entry->setParent(this);
+    m_contacts->append(entry);
+    Q_EMIT contactsChanged();
+}
+
+void EditStudentViewModel::RemoveContact(const vellora::Contact& contact)
+{
+    if (!m_contacts) {
+        return;
+    }
+    for (qsizetype i = 0; i < m_contacts->size(); ++i) {
+        ContactBaseViewModel* entry = m_contacts->at(i);
+        if (entry->Contact().id == contact.id && entry->Contact().contactType == contact.contactType) {
+            m_contacts->removeAt(i);
+            Q_EMIT contactsChanged();
+            // The row that sent the message may still be running its command.
+            entry->deleteLater();
+            return;
+        }
+    }
+}
+
+QList<MenuItemViewModel*> EditStudentViewModel::MenuItems()
+{
+    if (m_menuItems.isEmpty()) {
+        m_menuItems = {new MenuItemViewModel(Resources::Email(), AddEmailCommand(), {}, this),
+                       new MenuItemViewModel(Resources::Phone(), AddPhoneCommand(), {}, this)};
+    }
+    return m_menuItems;
+}
+
+QList<QObject*> EditStudentViewModel::MenuItemObjects()
+{
+    const QList<MenuItemViewModel*> items = MenuItems();
+    return {items.cbegin(), items.cend()};
+}
+
+// ---- Saving -------------------------------------------------------------------------------------
+
+bool EditStudentViewModel::CanSave() const
+{
+    return m_student && !m_firstName.isEmpty() && !m_lastName.isEmpty() && !m_isLoadingImage && !m_isSaving;
+}
+
+void EditStudentViewModel::RefreshSaveCommands()
+{
+    for (Command* command : {m_save, m_saveGoBack}) {
+        if (command != nullptr) {
+            command->raiseCanExecuteChanged();
+        }
+    }
+}
+
+QCoro::Task<bool> EditStudentViewModel::SaveToDBObject()
+{
+    if (!CanSave()) {
+        co_return false;
+    }
+    QPointer<EditStudentViewModel> self(this);
+    const Student student = *m_student;
+    QList<StudentContactEntry> contacts;
+    for (const ContactBaseViewModel* entry : Contacts()) {
+        if (!entry->ContactContent().isEmpty()) {
+            contacts << StudentContactEntry{entry->ContactType(), entry->Name(), entry->ContactContent()};
+        }
+    }
+    const std::optional<QString> firstName = m_firstName;
+    const std::optional<QString> lastName = m_lastName;
+    const std::optional<QString> id = m_id;
+    const std::optional<QString> address = m_address;
+    const std::optional<DateTime> birthday = m_birthday;
+    const std::optional<QString> picture = m_image;
+    const Gender gender = m_gender;
+    DataService* data = m_services.students.data;
+    Messenger* messenger = m_services.messenger;
+    m_isSaving = true;
+    RefreshSaveCommands();
+    QString error;
+    try {
+        auto saving = m_services.students.commands->SaveStudent(student.id, firstName, lastName, id,
+                                                                birthday.has_value(), birthday, address,
+                                                                picture, gender, contacts);
+        co_await std::move(saving);
+    } catch (const std::exception& failure) {
+        error = QString::fromUtf8(failure.what());
+    }
+    if (self) {
+        m_isSaving = false;
+        RefreshSaveCommands();
+        SetErrorMessage(error.isEmpty() ? QString()
+                                        : Resources::Format(Resources::StudentSaveFailed(), error));
+    }
+    if (!error.isEmpty()) {
+        co_return false;
+    }
+    // The lists that show the student read it anew.
+    const std::optional<Student> stored = data->GetStudent(student.id);
+    if (self && stored) {
+        m_student = *stored;
+        m_student->picture = picture;
+    }
+    if (messenger != nullptr && stored) {
+        Student withPicture = *stored;
+        withPicture.picture = picture;
+        messenger->Send(StudentNameChangedMessage{withPicture});
+        if (picture != student.picture) {
+            messenger->Send(StudentImageChangedMessage{withPicture});
+        }
+        for (const Course& course : data->GetCourses(*stored, true, true)) {
+            messenger->Send(StudentChangedMessage{withPicture, course, StudentChangedMessage::Changed});
+        }
+    }
+    co_return true;
+}
+
+Command* EditStudentViewModel::SaveCommand()
+{
+    if (m_save == nullptr) {
+        m_save = new Command([this]() -> QCoro::Task<void> { co_await SaveToDBObject(); },
+                             [this] { return CanSave(); }, this);
+    }
+    return m_save;
+}
+
+namespace {
+// Takes its values: the page, and with it the view model, goes away while going back.
+QCoro::Task<void> GoBack(INavigationService* navigation)
+{
+    co_await navigation->GoBack();
+}
+} // namespace
+
+Command* EditStudentViewModel::SaveCommandGoBack()
+{
+    if (m_saveGoBack == nullptr) {
+        m_saveGoBack = new Command(
+            [this]() -> QCoro::Task<void> {
+                INavigationService* navigation = m_services.students.navigation;
+                const bool saved = co_await SaveToDBObject();
+                if (saved && navigation != nullptr) {
+                    co_await GoBack(navigation);
+                }
+            },
+            [this] { return CanSave(); }, this);
+    }
+    return m_saveGoBack;
+}
+
+Command* EditStudentViewModel::DeleteBirthdayCommand()
+{
+    if (m_deleteBirthday == nullptr) {
+        m_deleteBirthday = new Command([this] { SetBirthday(std::nullopt); }, {}, this);
+    }
+    return m_deleteBirthday;
+}
+
+Command* EditStudentViewModel::CapturePhoto()
+{
+    if (m_capture == nullptr) {
+        m_capture = new Command(
+            [this]() { return PerformCapturePhotoCommand(); },
+            [this] { return m_student && !m_isLoadingImage && m_services.images != nullptr; }, this);
+    }
+    return m_capture;
+}
+
+Command* EditStudentViewModel::ChoosePhoto()
+{
+    if (m_choose == nullptr) {
+        m_choose = new Command(
+            [this]() { return PerformChoosePhotoCommand(false); },
+            [this] { return m_student && !m_isLoadingImage && m_services.images != nullptr; }, this);
+    }
+    return m_choose;
+}
+
+Command* EditStudentViewModel::DeletePhotoCommand()
+{
+    if (m_deletePhoto == nullptr) {
+        m_deletePhoto = new Command(
+            [this] {
+                SetImage(std::nullopt);
+                m_decoded.reset();
+                m_imageSource.clear();
+                Q_EMIT imageSourceChanged();
+            },
+            [this] { return HasImage() && !m_isLoadingImage; }, this);
+    }
+    return m_deletePhoto;
+}
+
+Command* EditStudentViewModel::AddEmailCommand()
+{
+    if (m_addEmail == nullptr) {
+        m_addEmail =
+            new Command([this] { AddContact(u"mail"_s); }, [this] { return m_student.has_value(); }, this);
+    }
+    return m_addEmail;
+}
+
+Command* EditStudentViewModel::AddPhoneCommand()
+{
+    if (m_addPhone == nullptr) {
+        m_addPhone =
+            new Command([this] { AddContact(u"phone"_s); }, [this] { return m_student.has_value(); }, this);
+    }
+    return m_addPhone;
+}
+
+} // namespace vellora
