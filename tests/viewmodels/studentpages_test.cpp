@@ -367,12 +367,14 @@ TEST_F(StudentPagesTest, PageParameters)
         bool inCourse;
         int tab;
     };
+    // The grades tab opens first once it has its content.
+    const int first = StudentPageViewModel::HasGrades() ? StudentPageViewModel::GradesTab
+                                                        : StudentPageViewModel::RemarksTab;
     const QList<Case> cases{
-        {QString::number(course.id) + u"___"_s + QString::number(lea.id), true,
-         StudentPageViewModel::GradesTab},
+        {QString::number(course.id) + u"___"_s + QString::number(lea.id), true, first},
         {QString::number(course.id) + u"___"_s + QString::number(lea.id) +
              u"___Views.StudentInCourseGradesView"_s,
-         true, StudentPageViewModel::GradesTab},
+         true, first},
         {QString::number(lea.id), false, StudentPageViewModel::RemarksTab},
     };
     for (const Case& c : cases) {

@@ -26,6 +26,19 @@ using namespace Qt::StringLiterals;
 
 namespace vellora {
 
+namespace {
+template <typename T>
+QVariantList ObjectList(const QList<T*>& objects)
+{
+    QVariantList list;
+    list.reserve(objects.size());
+    for (T* object : objects) {
+        list.append(QVariant::fromValue<QObject*>(object));
+    }
+    return list;
+}
+} // namespace
+
 EditStudentViewModel::EditStudentViewModel(EditStudentServices services, QObject* parent)
     : QObject(parent)
     , m_services(std::move(services))
@@ -159,14 +172,15 @@ void EditStudentViewModel::SetBirthday(const std::optional<DateTime>& birthday)
     Q_EMIT birthdayChanged();
 }
 
-QDate EditStudentViewModel::BirthdayDate() const
+QDateTime EditStudentViewModel::BirthdayDate() const
 {
-    return m_birthday ? m_birthday->ToQDate() : QDate();
+    // Noon of the day: the views show the date in any time zone of the program.
+    return m_birthday ? QDateTime(m_birthday->ToQDate(), QTime(12, 0)) : QDateTime();
 }
 
-void EditStudentViewModel::SetBirthdayDate(const QDate& date)
+void EditStudentViewModel::SetBirthdayDate(const QDateTime& date)
 {
-    SetBirthday(date.isValid() ? std::optional<DateTime>(DateTime::FromQDate(date)) : std::nullopt);
+    SetBirthday(date.isValid() ? std::optional<DateTime>(DateTime::FromQDate(date.date())) : std::nullopt);
 }
 
 void EditStudentViewModel::SetIsMale(bool male)
@@ -363,10 +377,9 @@ const QList<ContactBaseViewModel*>& EditStudentViewModel::Contacts()
     return *m_contacts;
 }
 
-QList<QObject*> EditStudentViewModel::ContactObjects()
+QVariantList EditStudentViewModel::ContactObjects()
 {
-    const QList<ContactBaseViewModel*>& entries = Contacts();
-    return {entries.cbegin(), entries.cend()};
+    return ObjectList(Contacts());
 }
 
 void EditStudentViewModel::AddContact(const QString& type)
@@ -416,10 +429,9 @@ QList<MenuItemViewModel*> EditStudentViewModel::MenuItems()
     return m_menuItems;
 }
 
-QList<QObject*> EditStudentViewModel::MenuItemObjects()
+QVariantList EditStudentViewModel::MenuItemObjects()
 {
-    const QList<MenuItemViewModel*> items = MenuItems();
-    return {items.cbegin(), items.cend()};
+    return ObjectList(MenuItems());
 }
 
 // ---- Saving -------------------------------------------------------------------------------------

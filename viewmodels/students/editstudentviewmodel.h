@@ -8,12 +8,13 @@
 #include "models/gender.h"
 #include "models/student.h"
 
-#include <QDate>
+#include <QDateTime>
 #include <QImage>
 #include <QList>
 #include <QObject>
 #include <QString>
 #include <QUrl>
+#include <QVariantList>
 
 #include <memory>
 #include <optional>
@@ -50,7 +51,7 @@ class EditStudentViewModel : public QObject, public IPage, public INavigationVie
     Q_PROPERTY(QString lastName READ LastName WRITE SetLastName NOTIFY lastNameChanged)
     Q_PROPERTY(QString studentId READ Id WRITE SetId NOTIFY idChanged)
     Q_PROPERTY(QString address READ Address WRITE SetAddress NOTIFY addressChanged)
-    Q_PROPERTY(QDate birthday READ BirthdayDate WRITE SetBirthdayDate NOTIFY birthdayChanged)
+    Q_PROPERTY(QDateTime birthday READ BirthdayDate WRITE SetBirthdayDate NOTIFY birthdayChanged)
     Q_PROPERTY(bool hasBirthday READ HasBirthday NOTIFY birthdayChanged)
     Q_PROPERTY(QUrl imageSource READ ImageSource NOTIFY imageSourceChanged)
     Q_PROPERTY(bool hasImage READ HasImage NOTIFY imageChanged)
@@ -59,8 +60,8 @@ class EditStudentViewModel : public QObject, public IPage, public INavigationVie
     Q_PROPERTY(bool isMale READ IsMale WRITE SetIsMale NOTIFY genderChanged)
     Q_PROPERTY(bool isFemale READ IsFemale WRITE SetIsFemale NOTIFY genderChanged)
     Q_PROPERTY(bool isCameraSupported READ IsCameraSupported CONSTANT)
-    Q_PROPERTY(QList<QObject*> contacts READ ContactObjects NOTIFY contactsChanged)
-    Q_PROPERTY(QList<QObject*> menuItems READ MenuItemObjects CONSTANT)
+    Q_PROPERTY(QVariantList contacts READ ContactObjects NOTIFY contactsChanged)
+    Q_PROPERTY(QVariantList menuItems READ MenuItemObjects CONSTANT)
     Q_PROPERTY(QString displayName READ DisplayName NOTIFY firstNameChanged)
     Q_PROPERTY(QString initials READ Initials NOTIFY studentChanged)
     Q_PROPERTY(QString errorMessage READ ErrorMessage NOTIFY errorMessageChanged)
@@ -101,8 +102,8 @@ public:
     void SetAddress(const QString& address);
     const std::optional<DateTime>& Birthday() const { return m_birthday; }
     void SetBirthday(const std::optional<DateTime>& birthday);
-    QDate BirthdayDate() const;
-    void SetBirthdayDate(const QDate& date);
+    QDateTime BirthdayDate() const;
+    void SetBirthdayDate(const QDateTime& date);
     bool HasBirthday() const { return m_birthday.has_value(); }
 
     // The photo as Base64 text; none without a photo.
@@ -174,8 +175,8 @@ private:
     void RefreshSaveCommands();
     void AddContact(const QString& type);
     void RemoveContact(const vellora::Contact& contact);
-    QList<QObject*> ContactObjects();
-    QList<QObject*> MenuItemObjects();
+    QVariantList ContactObjects();
+    QVariantList MenuItemObjects();
 
     EditStudentServices m_services;
     std::optional<Student> m_student;

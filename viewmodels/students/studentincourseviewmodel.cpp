@@ -30,6 +30,19 @@ using namespace Qt::StringLiterals;
 
 namespace vellora {
 
+namespace {
+template <typename T>
+QVariantList ObjectList(const QList<T*>& objects)
+{
+    QVariantList list;
+    list.reserve(objects.size());
+    for (T* object : objects) {
+        list.append(QVariant::fromValue<QObject*>(object));
+    }
+    return list;
+}
+} // namespace
+
 // ---- One noted lesson ---------------------------------------------------------------------------
 
 StudentInCourseRemarkViewModel::StudentInCourseRemarkViewModel(
@@ -101,10 +114,9 @@ const QList<RemarkStatusViewModel*>& StudentInCourseRemarkViewModel::RemarkStatu
     return *m_remarkStatuus;
 }
 
-QList<QObject*> StudentInCourseRemarkViewModel::RemarkStatusObjects()
+QVariantList StudentInCourseRemarkViewModel::RemarkStatusObjects()
 {
-    const QList<RemarkStatusViewModel*>& entries = RemarkStatuus();
-    return {entries.cbegin(), entries.cend()};
+    return ObjectList(RemarkStatuus());
 }
 
 QString StudentInCourseRemarkViewModel::Remarks() const
@@ -196,6 +208,11 @@ StudentInCourseRemarksViewModel::StudentInCourseRemarksViewModel(CourseViewModel
                      [](const StudentInCourseRemarkViewModel* x, const StudentInCourseRemarkViewModel* y) {
                          return x->Appointment().FirstDayWithTime() < y->Appointment().FirstDayWithTime();
                      });
+}
+
+QVariantList StudentInCourseRemarksViewModel::RemarkObjects() const
+{
+    return ObjectList(m_remarks);
 }
 
 // ---- The student in the course ------------------------------------------------------------------
@@ -419,16 +436,16 @@ const QList<RemarkStatusSumViewModel*>& StudentInCourseViewModel::RemarkStatuus(
     return *m_remarkStatuus;
 }
 
-QList<QObject*> StudentInCourseViewModel::RemarkStatusObjects()
+QVariantList StudentInCourseViewModel::RemarkStatusObjects()
 {
-    QList<QObject*> shown;
+    QList<RemarkStatusSumViewModel*> shown;
     // The reusable remarks without icon are listed by title on each lesson instead.
     for (RemarkStatusSumViewModel* sum : RemarkStatuus()) {
         if (sum->HasIcon()) {
             shown << sum;
         }
     }
-    return shown;
+    return ObjectList(shown);
 }
 
 Command* StudentInCourseViewModel::ChooseTermCommand()

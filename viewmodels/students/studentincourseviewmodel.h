@@ -11,6 +11,7 @@
 
 #include <QList>
 #include <QObject>
+#include <QVariantList>
 
 #include <functional>
 #include <memory>
@@ -45,7 +46,7 @@ class StudentInCourseRemarkViewModel : public QObject
     Q_PROPERTY(QString descriptionShort READ DescriptionShort CONSTANT)
     Q_PROPERTY(QString remarks READ Remarks CONSTANT)
     Q_PROPERTY(QString courseColor READ CourseColor CONSTANT)
-    Q_PROPERTY(QList<QObject*> remarkStatuus READ RemarkStatusObjects CONSTANT)
+    Q_PROPERTY(QVariantList remarkStatuus READ RemarkStatusObjects CONSTANT)
     Q_PROPERTY(bool isMissingWithoutExcuse READ IsMissingWithoutExcuse CONSTANT)
     Q_PROPERTY(bool isExcused READ IsExcused CONSTANT)
     Q_PROPERTY(bool isLate READ IsLate CONSTANT)
@@ -86,7 +87,7 @@ public:
     Command* ShowAppointmentCommand();
 
 private:
-    QList<QObject*> RemarkStatusObjects();
+    QVariantList RemarkStatusObjects();
     AppointmentViewModel* AppointmentEntry() const;
 
     const DataService& m_data;
@@ -104,7 +105,7 @@ private:
 class StudentInCourseRemarksViewModel : public QObject
 {
     Q_OBJECT
-    Q_PROPERTY(QList<QObject*> remarks READ RemarkObjects CONSTANT)
+    Q_PROPERTY(QVariantList remarks READ RemarkObjects CONSTANT)
 
 public:
     using RemarkFactory = std::function<std::unique_ptr<StudentInCourseRemarkViewModel>()>;
@@ -117,7 +118,7 @@ public:
     const QList<StudentInCourseRemarkViewModel*>& Remarks() const { return m_remarks; }
 
 private:
-    QList<QObject*> RemarkObjects() const { return {m_remarks.cbegin(), m_remarks.cend()}; }
+    QVariantList RemarkObjects() const;
 
     QList<StudentInCourseRemarkViewModel*> m_remarks;
 };
@@ -147,7 +148,7 @@ class StudentInCourseViewModel : public vellora::StudentViewModel, public INavig
     Q_PROPERTY(QString noMaterialCountPercent READ NoMaterialCountPercent NOTIFY countersChanged)
     Q_PROPERTY(vellora::StudentInCourseRemarksViewModel* remarks READ Remarks NOTIFY countersChanged)
     Q_PROPERTY(bool hasRemarks READ HasRemarks NOTIFY countersChanged)
-    Q_PROPERTY(QList<QObject*> remarkStatuus READ RemarkStatusObjects NOTIFY countersChanged)
+    Q_PROPERTY(QVariantList remarkStatuus READ RemarkStatusObjects NOTIFY countersChanged)
     Q_PROPERTY(vellora::Command* chooseTermCommand READ ChooseTermCommand CONSTANT)
 
 public:
@@ -233,7 +234,7 @@ protected:
 private:
     QCoro::Task<void> ChooseTerm();
     void SetIsAttendancesLoading(bool loading);
-    QList<QObject*> RemarkStatusObjects();
+    QVariantList RemarkStatusObjects();
 
     StudentInCourseServices m_courseServices;
     std::optional<SeatPosition> m_seat;

@@ -19,6 +19,19 @@ using namespace Qt::StringLiterals;
 namespace vellora {
 
 namespace {
+template <typename T>
+QVariantList ObjectList(const QList<T*>& objects)
+{
+    QVariantList list;
+    list.reserve(objects.size());
+    for (T* object : objects) {
+        list.append(QVariant::fromValue<QObject*>(object));
+    }
+    return list;
+}
+} // namespace
+
+namespace {
 
 const QString Separator = u"___"_s;
 
@@ -339,13 +352,9 @@ void StudentPageViewModel::SetIsChoosingCourse(bool choosing)
     Q_EMIT isChoosingCourseChanged();
 }
 
-QList<QObject*> StudentPageViewModel::CourseObjects() const
+QVariantList StudentPageViewModel::CourseObjects() const
 {
-    if (m_student == nullptr) {
-        return {};
-    }
-    const QList<CourseViewModel*>& courses = m_student->CourseViewModels();
-    return {courses.cbegin(), courses.cend()};
+    return m_student != nullptr ? ObjectList(m_student->CourseViewModels()) : QVariantList();
 }
 
 int StudentPageViewModel::CourseIndex() const

@@ -10,6 +10,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QVariantList>
 
 #include <optional>
 
@@ -59,7 +60,7 @@ class StudentPageViewModel : public QObject, public IPage, public INavigationVie
     Q_PROPERTY(QString remarkError READ RemarkError NOTIFY remarkErrorChanged)
     Q_PROPERTY(
         bool isChoosingCourse READ IsChoosingCourse WRITE SetIsChoosingCourse NOTIFY isChoosingCourseChanged)
-    Q_PROPERTY(QList<QObject*> courses READ CourseObjects NOTIFY studentChanged)
+    Q_PROPERTY(QVariantList courses READ CourseObjects NOTIFY studentChanged)
     Q_PROPERTY(int courseIndex READ CourseIndex NOTIFY studentChanged)
 
 public:
@@ -110,7 +111,7 @@ public:
     bool IsChoosingCourse() const { return m_isChoosingCourse; }
     void SetIsChoosingCourse(bool choosing);
     // The student's courses of the course chooser and the position of the shown one (-1: none).
-    QList<QObject*> CourseObjects() const;
+    QVariantList CourseObjects() const;
     int CourseIndex() const;
     // The teacher picked this entry of the chooser: the student is shown in that course.
     Q_INVOKABLE void chooseCourse(int index);

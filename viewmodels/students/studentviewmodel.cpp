@@ -25,6 +25,19 @@ using namespace Qt::StringLiterals;
 
 namespace vellora {
 
+namespace {
+template <typename T>
+QVariantList ObjectList(const QList<T*>& objects)
+{
+    QVariantList list;
+    list.reserve(objects.size());
+    for (T* object : objects) {
+        list.append(QVariant::fromValue<QObject*>(object));
+    }
+    return list;
+}
+} // namespace
+
 Q_LOGGING_CATEGORY(lcStudents, "vellora.students")
 
 StudentViewModel::StudentViewModel(const StudentServices& services, QObject* parent)
@@ -311,34 +324,24 @@ const QList<ContactBaseViewModel*>& StudentViewModel::EmailContacts()
     return *m_emailContacts;
 }
 
-namespace {
-
-QList<QObject*> ObjectsOf(const QList<ContactBaseViewModel*>& entries)
+QVariantList StudentViewModel::CourseObjects()
 {
-    return QList<QObject*>(entries.begin(), entries.end());
+    return ObjectList(CourseViewModels());
 }
 
-} // namespace
-
-QList<QObject*> StudentViewModel::CourseObjects()
+QVariantList StudentViewModel::ContactObjects()
 {
-    const QList<CourseViewModel*>& courses = CourseViewModels();
-    return QList<QObject*>(courses.begin(), courses.end());
+    return ObjectList(Contacts());
 }
 
-QList<QObject*> StudentViewModel::ContactObjects()
+QVariantList StudentViewModel::PhoneContactObjects()
 {
-    return ObjectsOf(Contacts());
+    return ObjectList(PhoneContacts());
 }
 
-QList<QObject*> StudentViewModel::PhoneContactObjects()
+QVariantList StudentViewModel::EmailContactObjects()
 {
-    return ObjectsOf(PhoneContacts());
-}
-
-QList<QObject*> StudentViewModel::EmailContactObjects()
-{
-    return ObjectsOf(EmailContacts());
+    return ObjectList(EmailContacts());
 }
 
 std::optional<Course> StudentViewModel::CourseToShow() const

@@ -11,6 +11,7 @@
 #include <QObject>
 #include <QString>
 #include <QUrl>
+#include <QVariantList>
 
 #include <qcoro/qcorotask.h>
 
@@ -45,11 +46,11 @@ class StudentViewModel : public QObject
     Q_PROPERTY(bool isSelected READ IsSelected WRITE SetIsSelected NOTIFY isSelectedChanged)
     Q_PROPERTY(QUrl imageSource READ ImageSource NOTIFY imageSourceChanged)
     Q_PROPERTY(bool hasImage READ HasImage NOTIFY imageSourceChanged)
-    Q_PROPERTY(QList<QObject*> courses READ CourseObjects CONSTANT)
+    Q_PROPERTY(QVariantList courses READ CourseObjects CONSTANT)
     Q_PROPERTY(bool hasCourse READ HasCourse CONSTANT)
-    Q_PROPERTY(QList<QObject*> contacts READ ContactObjects CONSTANT)
-    Q_PROPERTY(QList<QObject*> phoneContacts READ PhoneContactObjects CONSTANT)
-    Q_PROPERTY(QList<QObject*> emailContacts READ EmailContactObjects CONSTANT)
+    Q_PROPERTY(QVariantList contacts READ ContactObjects CONSTANT)
+    Q_PROPERTY(QVariantList phoneContacts READ PhoneContactObjects CONSTANT)
+    Q_PROPERTY(QVariantList emailContacts READ EmailContactObjects CONSTANT)
     Q_PROPERTY(vellora::Command* showCommand READ ShowCommand CONSTANT)
     Q_PROPERTY(vellora::Command* editCommand READ EditCommand CONSTANT)
     Q_PROPERTY(vellora::Command* findAddressCommand READ FindAddressCommand CONSTANT)
@@ -139,10 +140,10 @@ Q_SIGNALS:
 private:
     QCoro::Task<void> LoadPictureInBackground();
     QList<ContactBaseViewModel*> MakeContacts(const QList<vellora::Contact>& contacts);
-    QList<QObject*> CourseObjects();
-    QList<QObject*> ContactObjects();
-    QList<QObject*> PhoneContactObjects();
-    QList<QObject*> EmailContactObjects();
+    QVariantList CourseObjects();
+    QVariantList ContactObjects();
+    QVariantList PhoneContactObjects();
+    QVariantList EmailContactObjects();
 
     StudentServices m_services;
     Student m_student;

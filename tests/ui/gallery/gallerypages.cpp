@@ -116,6 +116,10 @@ const std::vector<GalleryPage>& GalleryPages()
         {QStringLiteral("lesson-preparations-hint"), QStringLiteral("qrc:/Vellora/Gallery/PreparationsGallery.qml"), {1100, 760}, [](QObject& owner) { return PreparationsProperties(owner, PreparationsShot::Hint); }},
         {QStringLiteral("lesson-preparations"), QStringLiteral("qrc:/Vellora/Gallery/PreparationsGallery.qml"), {1100, 760}, [](QObject& owner) { return PreparationsProperties(owner, PreparationsShot::List); }},
         {QStringLiteral("lesson-preparations-text"), QStringLiteral("qrc:/Vellora/Gallery/PreparationsGallery.qml"), {1100, 760}, [](QObject& owner) { return PreparationsProperties(owner, PreparationsShot::FreeText); }},
+        {QStringLiteral("student-remarks"), QStringLiteral("qrc:/Vellora/UI/Views/Students/StudentView.qml"), {720, 800}, [](QObject& owner) { return StudentPageProperties(owner, 1); }},
+        {QStringLiteral("student-lessons"), QStringLiteral("qrc:/Vellora/UI/Views/Students/StudentView.qml"), {720, 800}, [](QObject& owner) { return StudentPageProperties(owner, 2); }},
+        {QStringLiteral("student-contact"), QStringLiteral("qrc:/Vellora/UI/Views/Students/StudentView.qml"), {720, 800}, [](QObject& owner) { return StudentPageProperties(owner, 3); }},
+        {QStringLiteral("student-edit"), QStringLiteral("qrc:/Vellora/UI/Views/Students/EditStudentView.qml"), {720, 1400}, [](QObject& owner) { return EditStudentProperties(owner); }},
         {QStringLiteral("students-import"), QStringLiteral("qrc:/Vellora/UI/Views/Students/ImportStudentsView.qml"), {460, 520}, [](QObject& owner) { return ImportStudentsProperties(owner); }},
     };
     // clang-format on

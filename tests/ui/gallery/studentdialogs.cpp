@@ -1,6 +1,8 @@
 #include "studentdialogs.h"
 
 #include "common/csvparserservice.h"
+#include "contracts/icallservice.h"
+#include "contracts/iemailservice.h"
 #include "contracts/imessageboxservice.h"
 #include "contracts/istoragefilewrapper.h"
 #include "contracts/itoastservice.h"
@@ -8,11 +10,18 @@
 #include "core/dataservice.h"
 #include "core/eventcreatorservice.h"
 #include "dialogservicestub.h"
+#include "fakenavigation.h"
 #include "fakesettings.h"
 #include "platform/base64imagesourceservice.h"
 #include "viewmodels/common/messenger.h"
+#include "viewmodels/common/requestscopefactory.h"
+#include "viewmodels/students/contactpresetsviewmodel.h"
+#include "viewmodels/students/contactviewmodels.h"
+#include "viewmodels/students/editstudentviewmodel.h"
 #include "viewmodels/students/importstudentssettingsviewmodel.h"
 #include "viewmodels/students/studentimagestore.h"
+#include "viewmodels/students/studentincourseviewmodel.h"
+#include "viewmodels/students/studentpageviewmodel.h"
 #include "viewmodels/students/studentspickerviewmodel.h"
 #include "viewmodels/students/studentviewmodel.h"
 
@@ -56,6 +65,17 @@ public:
     void Show(const QString&, const QString&, ToastDuration, std::function<void()>) override {}
 };
 
+// Mail and phone buttons that do nothing.
+class NoLine final : public IEmailService, public ICallService
+{
+public:
+    QCoro::Task<void> Send(QString, QString) override { co_return; }
+    QCoro::Task<void> Send(QString) override { co_return; }
+    QCoro::Task<void> Send(QString, QString, std::vector<IStorageFileWrapper*>) override { co_return; }
+    QCoro::Task<void> Send(QStringList) override { co_return; }
+    QCoro::Task<void> Call(QString, QString) override { co_return; }
+};
+
 // A store with the demo data and what the student view models need, kept with the page.
 class DemoStore final : public QObject
 {
@@ -90,6 +110,48 @@ public:
     CSVParserService parser;
 };
 
+// The demo store with a factory of students within courses, their contacts and a page stack.
+class StudentPagesDemo final : public QObject
+{
+public:
+    explicit StudentPagesDemo(QObject& owner)
+        : QObject(&owner)
+        , store(new DemoStore(*this))
+    {
+        store->services.navigation = &navigation;
+        RequestScopeServices scope{*store->data, store->settings, std::nullopt,
+                                   ContactServices{store->messenger, line, line, store->messages, presets},
+                                   store->services};
+        factory = std::make_unique<RequestScopeFactory>(std::move(scope));
+        store->services.factory = factory.get();
+    }
+    // The pages are children of the store, which deletes them before its services.
+    ~StudentPagesDemo() override { delete store; }
+
+    // The student of the demo course with the most noted lessons.
+    std::pair<Course, Student> NotedStudent() const
+    {
+        std::pair<Course, Student> best;
+        qsizetype most = -1;
+        for (const Course& course : store->data->GetCourses(false, false)) {
+            for (const Student& student : store->data->GetStudents(course.id)) {
+                const qsizetype noted = store->data->GetAttendancesWithRelevantInfo(course, student).size();
+                if (noted > most) {
+                    most = noted;
+                    best = {course, student};
+                }
+            }
+        }
+        return best;
+    }
+
+    DemoStore* store;
+    NoLine line;
+    ContactPresetsViewModel presets;
+    test::FakeNavigation navigation;
+    std::unique_ptr<RequestScopeFactory> factory;
+};
+
 } // namespace
 
 QVariantMap StudentsPickerProperties(QObject& owner)
@@ -103,6 +165,38 @@ QVariantMap StudentsPickerProperties(QObject& owner)
         }
     }
     return {{u"viewModel"_s, QVariant::fromValue(picker)}};
+}
+
+QVariantMap StudentPageProperties(QObject& owner, int tab)
+{
+    auto* demo = new StudentPagesDemo(owner);
+    auto* page = new StudentPageViewModel(StudentPageServices{*demo->store->data, *demo->store->commands,
+                                                              demo->navigation, demo->store->messenger,
+                                                              *demo->factory, nullptr},
+                                          demo->store);
+    const auto [course, student] = demo->NotedStudent();
+    QCoro::waitFor(page->Init(QString::number(course.id) + u"___"_s + QString::number(student.id)));
+    page->SetSelectedTab(tab);
+    if (StudentInCourseViewModel* inCourse = page->StudentInCourse()) {
+        QDeadlineTimer deadline(5000);
+        while (inCourse->IsAttendancesLoading() && !deadline.hasExpired()) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        }
+    }
+    return {{u"viewModel"_s, QVariant::fromValue(page)}};
+}
+
+QVariantMap EditStudentProperties(QObject& owner)
+{
+    auto* demo = new StudentPagesDemo(owner);
+    // The gallery has no image provider: the photo shows as initials.
+    StudentServices services = demo->store->services;
+    services.imageStore = nullptr;
+    auto* editor = new EditStudentViewModel(
+        EditStudentServices{services, nullptr, &demo->store->messenger, demo->presets.Items().first()},
+        demo->store);
+    QCoro::waitFor(editor->Init(QString::number(demo->NotedStudent().second.id)));
+    return {{u"viewModel"_s, QVariant::fromValue(editor)}};
 }
 
 QVariantMap ImportStudentsProperties(QObject& owner)

@@ -109,11 +109,14 @@ Page {
                 width: ListView.view.width - 12
                 padding: Theme.narrowSpacing
                 Accessible.name: row.studentViewModel.displayName
+                // The row reads the page's id, which qmllint of Qt 6.4 reports as unqualified access.
+                // qmllint disable unqualified
                 onClicked: {
                     // The filter panel closes (and forgets its search) once a student is opened.
                     page.viewModel.showStudentsFilterOptions = false
                     row.studentViewModel.showCommand.execute(undefined)
                 }
+                // qmllint enable unqualified
 
                 contentItem: RowLayout {
                     spacing: Theme.spacing
