@@ -8,6 +8,8 @@
 #include "viewmodels/grading/gradingcategoryviewmodels.h"
 #include "viewmodels/grading/gradingkeyviewmodels.h"
 #include "viewmodels/grading/gradingtreeviewmodel.h"
+#include "viewmodels/grading/studentdetailgradesviewmodel.h"
+#include "viewmodels/grading/studentgradesviewmodels.h"
 
 using namespace Qt::StringLiterals;
 
@@ -57,6 +59,28 @@ void ComposeGrading(Feature& feature)
         [](ServiceProvider& s) { return std::make_unique<AddGradingKeyViewModel>(GradingServicesOf(s)); });
     feature.Transient<EditGradingKeyViewModel>(
         [](ServiceProvider& s) { return std::make_unique<EditGradingKeyViewModel>(GradingServicesOf(s)); });
+    feature.Transient<StudentInCourseAppointmentGradeViewModel>([](ServiceProvider& s) {
+        return std::make_unique<StudentInCourseAppointmentGradeViewModel>(GradingServicesOf(s));
+    });
+    feature.Transient<GradeViewModel>(
+        [](ServiceProvider& s) { return std::make_unique<GradeViewModel>(GradingServicesOf(s)); });
+    feature.Transient<OverwriteGradeViewModel>(
+        [](ServiceProvider& s) { return std::make_unique<OverwriteGradeViewModel>(GradingServicesOf(s)); });
+    feature.Transient<RemoveOverwrittenGradeViewModel>([](ServiceProvider& s) {
+        return std::make_unique<RemoveOverwrittenGradeViewModel>(GradingServicesOf(s));
+    });
+    feature.Transient<StudentInCourseGradesViewModel>([](ServiceProvider& s) {
+        return std::make_unique<StudentInCourseGradesViewModel>(GradingServicesOf(s));
+    });
+    feature.Transient<StudentInCourseGradeNodeViewModel>([](ServiceProvider& s) {
+        return std::make_unique<StudentInCourseGradeNodeViewModel>(GradingServicesOf(s));
+    });
+    feature.Transient<StudentDetailGradesViewModel>([](ServiceProvider& s) {
+        return std::make_unique<StudentDetailGradesViewModel>(GradingServicesOf(s));
+    });
+    feature.Transient<StudentDetailGradeViewModel>([](ServiceProvider& s) {
+        return std::make_unique<StudentDetailGradeViewModel>(GradingServicesOf(s));
+    });
 
     // Shown inside the course page, which hands it the course's tree; alone it shows no course.
     feature.Page(

@@ -4,6 +4,8 @@
 #include "viewmodels/grading/gradingcategoryviewmodels.h"
 #include "viewmodels/grading/gradingkeyviewmodels.h"
 #include "viewmodels/grading/gradingtreeviewmodel.h"
+#include "viewmodels/grading/studentdetailgradesviewmodel.h"
+#include "viewmodels/grading/studentgradesviewmodels.h"
 
 #include <QtQml/qqml.h>
 
@@ -120,6 +122,46 @@ struct StudentInCourseAppointmentGradeViewModelForeign
     QML_FOREIGN(vellora::StudentInCourseAppointmentGradeViewModel)
     QML_NAMED_ELEMENT(StudentInCourseAppointmentGradeViewModel)
     QML_UNCREATABLE("A student's grade is made by the view that lists it.")
+};
+
+struct GradeViewModelForeign
+{
+    Q_GADGET
+    QML_FOREIGN(vellora::GradeViewModel)
+    QML_NAMED_ELEMENT(GradeViewModel)
+    QML_UNCREATABLE("The overwrite dialog is made by its opener.")
+};
+
+struct StudentInCourseGradesViewModelForeign
+{
+    Q_GADGET
+    QML_FOREIGN(vellora::StudentInCourseGradesViewModel)
+    QML_NAMED_ELEMENT(StudentInCourseGradesViewModel)
+    QML_UNCREATABLE("A student's grades belong to the student's page.")
+};
+
+struct StudentInCourseGradeNodeViewModelForeign
+{
+    Q_GADGET
+    QML_FOREIGN(vellora::StudentInCourseGradeNodeViewModel)
+    QML_NAMED_ELEMENT(StudentInCourseGradeNodeViewModel)
+    QML_UNCREATABLE("Rows are made by their grades list.")
+};
+
+struct StudentDetailGradesViewModelForeign
+{
+    Q_GADGET
+    QML_FOREIGN(vellora::StudentDetailGradesViewModel)
+    QML_NAMED_ELEMENT(StudentDetailGradesViewModel)
+    QML_UNCREATABLE("A student's grades belong to the student's term.")
+};
+
+struct StudentDetailGradeViewModelForeign
+{
+    Q_GADGET
+    QML_FOREIGN(vellora::StudentDetailGradeViewModel)
+    QML_NAMED_ELEMENT(StudentDetailGradeViewModel)
+    QML_UNCREATABLE("Entries are made by their grades tree.")
 };
 
 } // namespace vellora::qmltypes
