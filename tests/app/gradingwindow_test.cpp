@@ -1,6 +1,7 @@
 #include "programwindow.h"
 
 #include "app/dialogservice.h"
+#include "contracts/icommandservice.h"
 #include "contracts/imessageboxservice.h"
 #include "contracts/inavigationservice.h"
 #include "core/dataservice.h"
@@ -9,6 +10,7 @@
 #include "viewmodels/common/contentdialogmodel.h"
 #include "viewmodels/grading/gradingkeyviewmodels.h"
 #include "viewmodels/grading/gradingtreeviewmodel.h"
+#include "viewmodels/grading/studentgradesviewmodels.h"
 
 #include <QtQml/qqmlextensionplugin.h>
 
@@ -175,6 +177,95 @@ TEST_F(GradingWindow, KeysAndCategoriesOfACourseAreSetUpOnItsPage)
     ASSERT_TRUE(WaitForDialogs(0));
     EXPECT_FALSE(StoredKey(key.id).has_value());
     EXPECT_FALSE(Keys()->HasGradingKeys());
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
+}
+
+// The grade chooser and the overwrite dialog of a demo student of "Math 2b", met with clicks and
+// keys in the real program; each step is read back from the database file.
+TEST_F(GradingWindow, AStudentsGradeIsChosenTypedRemovedAndOverwrittenInItsDialogs)
+{
+    StartUp({1280, 800});
+    std::optional<Course> course;
+    for (const Course& c : Data().GetCourses(false, false)) {
+        if (c.title == u"Math 2b"_s) {
+            course = c;
+        }
+    }
+    ASSERT_TRUE(course.has_value());
+    const QList<Student> students = Data().GetStudents(course->id);
+    ASSERT_FALSE(students.isEmpty());
+    const Student student = students.first();
+    const CourseMembership membership = *Data().GetCourseMembership(course->id, student.id);
+    ICommandService& commands = provider.GetRequiredService<ICommandService>();
+    const GradingCriteria root = *Data().GetFinalScoreCriteria(*course);
+    const GradingCriteria category =
+        *test::WaitFor(commands.AddGradingCategory(course->id, root.id, u"Checks"_s, std::nullopt, 1));
+    const GradingKey key =
+        *test::WaitFor(commands.AddGradingKey(course->id, u"de_eins_bis_sechs"_s, u"Key"_s,
+                                              u"17;14;11;8;4;0"_s, 20, false, GradingKeyType::Points));
+    const GradingCriteria direct = *test::WaitFor(
+        commands.AddNewGradeAtDate(category.id, u"Oral"_s, course->id, DateTime(2026, 10, 1), -1, -1, 1));
+    const GradingCriteria points = *test::WaitFor(
+        commands.AddNewGradeAtDate(category.id, u"Quiz"_s, course->id, DateTime(2026, 10, 2), key.id, 20, 1));
+    const auto record = [&](const GradingCriteria& item) {
+        return Data().GetGradingRecord(item, membership);
+    };
+
+    // A grade chosen with a click on "2".
+    const auto grade = provider.GetService<StudentInCourseAppointmentGradeViewModel>();
+    grade->Init(*course, std::nullopt, student, std::nullopt, direct, record(direct), membership);
+    auto run = grade->ExecuteChooseGradeCommandAsync();
+    ASSERT_TRUE(WaitForDialogs(1));
+    SavePicture(u"grading-chooser-en.png"_s);
+    Click(FindIf([](QQuickItem* item) {
+        return item->objectName() == u"GradeButton"_s && item->property("text").toString() == u"2"_s;
+    }));
+    ASSERT_TRUE(WaitForDialogs(0));
+    ASSERT_TRUE(record(direct).has_value());
+    EXPECT_EQ(record(direct)->grade, 4);
+
+    // The same grade removed through its confirmation.
+    run = grade->ExecuteChooseGradeCommandAsync();
+    ASSERT_TRUE(WaitForDialogs(1));
+    Click(Item(u"RemoveGradeButton"_s));
+    ASSERT_TRUE(WaitForDialogs(1));
+    Key(Qt::Key_Return);
+    ASSERT_TRUE(WaitForDialogs(0));
+    EXPECT_FALSE(record(direct).has_value() && record(direct)->grade.has_value());
+
+    // Points typed into the focused box and taken with Enter.
+    const auto pointsGrade = provider.GetService<StudentInCourseAppointmentGradeViewModel>();
+    pointsGrade->Init(*course, std::nullopt, student, std::nullopt, points, record(points), membership);
+    run = pointsGrade->ExecuteChooseGradeCommandAsync();
+    ASSERT_TRUE(WaitForDialogs(1));
+    SavePicture(u"grading-chooser-points-en.png"_s);
+    Type(u"15"_s);
+    Key(Qt::Key_Return);
+    ASSERT_TRUE(WaitForDialogs(0));
+    ASSERT_TRUE(record(points).has_value());
+    EXPECT_EQ(record(points)->Points, 15.0F);
+
+    // The category's calculated grade overwritten with "5" and a remark.
+    const auto overwrite = provider.GetService<GradeViewModel>();
+    overwrite->Init(*course, student, category);
+    DialogRequest request;
+    request.DataContext = overwrite.get();
+    request.Title = u"Overwrite calculated grade"_s;
+    request.Template = u"OverwriteGradeTemplate"_s;
+    request.SecondaryText = u"Cancel"_s;
+    auto shown = Dialogs().ShowAsync(std::move(request));
+    ASSERT_TRUE(WaitForDialogs(1));
+    Click(Item(u"RemarksBox"_s));
+    Type(u"Oral exam"_s);
+    SavePicture(u"grading-overwrite-en.png"_s);
+    Click(FindIf([](QQuickItem* item) {
+        return item->objectName() == u"GradeButton"_s && item->property("text").toString() == u"5"_s;
+    }));
+    ASSERT_TRUE(WaitForDialogs(0));
+    const std::optional<GradingRecord> overwritten = record(category);
+    ASSERT_TRUE(overwritten.has_value());
+    EXPECT_EQ(overwritten->grade, 1);
+    EXPECT_EQ(overwritten->remark, u"Oral exam"_s);
     EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
 }
 

@@ -76,6 +76,8 @@ public:
 
     // This entry and every entry above it, up to the final score.
     void Recalculate();
+    // The entry's record read again from the store, then Recalculate: what follows a change.
+    void Refresh();
 
     Command* ChangeGradeCommand();
     Command* ShowLessonCommand();
@@ -88,7 +90,6 @@ private:
     QList<QObject*> GradeObjects() const { return {m_grades.begin(), m_grades.end()}; }
     QCoro::Task<void> ChangeGrade();
     QCoro::Task<void> ShowLesson();
-    void Refresh();
 
     GradingServices m_services;
     QPointer<StudentDetailGradeViewModel> m_parent;
