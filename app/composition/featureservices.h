@@ -29,6 +29,7 @@ namespace vellora {
 class AddAppointmentViewModel;
 class AddAttendanceDialogViewModel;
 class AddCourseViewModel;
+class AddGradeDialogViewModel;
 class AddLessonViewModel;
 class AddStudentToCourseViewModel;
 class CourseAppointmentPreparationsViewModel;
@@ -70,6 +71,9 @@ std::unique_ptr<AddCourseViewModel> MakeAddCourse(ServiceProvider& s);
 GradingServices GradingServicesOf(ServiceProvider& s);
 // The course page's grading tree and keys.
 CourseGradingFactories CourseGradingOf(ServiceProvider& s);
+// "Grade now" for a course and lesson, or (both absent) with both still to be chosen.
+std::unique_ptr<AddGradeDialogViewModel> MakeAddGrade(ServiceProvider& s, const std::optional<Course>& course,
+                                                      const std::optional<Appointment>& lesson);
 
 // Schedule.
 AppointmentServices AppointmentServicesOf(ServiceProvider& s);

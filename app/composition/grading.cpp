@@ -4,7 +4,11 @@
 #include "contracts/igradecalculationservice.h"
 #include "contracts/igradingdataservice.h"
 #include "core/dataservice.h"
+#include "viewmodels/common/irequestscopefactory.h"
 #include "viewmodels/common/messenger.h"
+#include "viewmodels/grading/addgradeatdatedialogviewmodel.h"
+#include "viewmodels/grading/addgradedialogviewmodel.h"
+#include "viewmodels/grading/courseappointmentgradeviewmodel.h"
 #include "viewmodels/grading/gradingcategoryviewmodels.h"
 #include "viewmodels/grading/gradingkeyviewmodels.h"
 #include "viewmodels/grading/gradingtreeviewmodel.h"
@@ -36,6 +40,15 @@ CourseGradingFactories CourseGradingOf(ServiceProvider& s)
     return factories;
 }
 
+std::unique_ptr<AddGradeDialogViewModel> MakeAddGrade(ServiceProvider& s, const std::optional<Course>& course,
+                                                      const std::optional<Appointment>& lesson)
+{
+    auto viewModel = std::make_unique<AddGradeDialogViewModel>(
+        AppointmentServicesOf(s), s.GetRequiredService<IRequestScopeFactory>(), GradingServicesOf(s));
+    viewModel->Init(course, lesson);
+    return viewModel;
+}
+
 void ComposeGrading(Feature& feature)
 {
     // Every grading view model is made anew for each use, for one course, node or dialog.
@@ -61,6 +74,14 @@ void ComposeGrading(Feature& feature)
         [](ServiceProvider& s) { return std::make_unique<EditGradingKeyViewModel>(GradingServicesOf(s)); });
     feature.Transient<StudentInCourseAppointmentGradeViewModel>([](ServiceProvider& s) {
         return std::make_unique<StudentInCourseAppointmentGradeViewModel>(GradingServicesOf(s));
+    });
+    feature.Transient<AddGradeDialogViewModel>(
+        [](ServiceProvider& s) { return MakeAddGrade(s, std::nullopt, std::nullopt); });
+    feature.Transient<AddGradeAtDateDialogViewModel>([](ServiceProvider& s) {
+        return std::make_unique<AddGradeAtDateDialogViewModel>(GradingServicesOf(s));
+    });
+    feature.Transient<CourseAppointmentGradeViewModel>([](ServiceProvider& s) {
+        return std::make_unique<CourseAppointmentGradeViewModel>(GradingServicesOf(s));
     });
     feature.Transient<GradeViewModel>(
         [](ServiceProvider& s) { return std::make_unique<GradeViewModel>(GradingServicesOf(s)); });

@@ -20,6 +20,7 @@
 #include "viewmodels/common/irequestscopefactory.h"
 #include "viewmodels/common/messenger.h"
 #include "viewmodels/courses/addcourseviewmodel.h"
+#include "viewmodels/grading/addgradedialogviewmodel.h"
 #include "viewmodels/home/addattendancedialogviewmodel.h"
 #include "viewmodels/home/agendaviewmodel.h"
 #include "viewmodels/settings/checkloginpasswordviewmodel.h"
@@ -65,6 +66,7 @@ std::unique_ptr<MainViewModel> MakeMain(ServiceProvider& s)
     };
     dialogs.addStudent = [&s] { return MakeAddStudent(s, std::nullopt); };
     dialogs.addAttendance = [&s] { return MakeAddAttendance(s); };
+    dialogs.addGrade = [&s] { return MakeAddGrade(s, std::nullopt, std::nullopt); };
     dialogs.addCourse = [&s] { return MakeAddCourse(s); };
     dialogs.feedback = [&s] { return MakeFeedback(s); };
     dialogs.updateHistory = [&s] { return MakeUpdateHistory(s); };

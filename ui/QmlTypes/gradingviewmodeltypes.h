@@ -1,5 +1,7 @@
 #pragma once
 
+#include "viewmodels/grading/addgradeatdatedialogviewmodel.h"
+#include "viewmodels/grading/addgradedialogviewmodel.h"
 #include "viewmodels/grading/choosegradeviewmodels.h"
 #include "viewmodels/grading/gradingcategoryviewmodels.h"
 #include "viewmodels/grading/gradingkeyviewmodels.h"
@@ -162,6 +164,38 @@ struct StudentDetailGradeViewModelForeign
     QML_FOREIGN(vellora::StudentDetailGradeViewModel)
     QML_NAMED_ELEMENT(StudentDetailGradeViewModel)
     QML_UNCREATABLE("Entries are made by their grades tree.")
+};
+
+struct GradingKeySelectionViewModelForeign
+{
+    Q_GADGET
+    QML_FOREIGN(vellora::GradingKeySelectionViewModel)
+    QML_NAMED_ELEMENT(GradingKeySelectionViewModel)
+    QML_UNCREATABLE("Key entries belong to their grade entry.")
+};
+
+struct AddGradeAtDateDialogViewModelForeign
+{
+    Q_GADGET
+    QML_FOREIGN(vellora::AddGradeAtDateDialogViewModel)
+    QML_NAMED_ELEMENT(AddGradeAtDateDialogViewModel)
+    QML_UNCREATABLE("The dialog is made by its opener.")
+};
+
+struct AddGradeDialogViewModelForeign
+{
+    Q_GADGET
+    QML_FOREIGN(vellora::AddGradeDialogViewModel)
+    QML_NAMED_ELEMENT(AddGradeDialogViewModel)
+    QML_UNCREATABLE("The dialog is made by its opener.")
+};
+
+struct GradeToContinueViewModelForeign
+{
+    Q_GADGET
+    QML_FOREIGN(vellora::GradeToContinueViewModel)
+    QML_NAMED_ELEMENT(GradeToContinueViewModel)
+    QML_UNCREATABLE("Entries belong to their grade dialog.")
 };
 
 } // namespace vellora::qmltypes

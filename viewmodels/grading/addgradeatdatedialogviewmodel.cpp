@@ -1,0 +1,179 @@
+#include "addgradeatdatedialogviewmodel.h"
+
+#include "viewmodels/common/messenger.h"
+#include "viewmodels/grading/gradingkeyviewmodels.h"
+#include "viewmodels/grading/gradingmessages.h"
+
+#include "contracts/icommandservice.h"
+#include "core/dataservice.h"
+#include "localization/resources.h"
+
+#include <QCollator>
+#include <QLocale>
+
+#include <algorithm>
+
+namespace vellora {
+
+namespace GradeEntryRules {
+
+int ClampWeight(std::optional<int> weight)
+{
+    return std::clamp(weight.value_or(0), 0, 100);
+}
+
+int ClampMaxPoints(std::optional<int> maxPoints)
+{
+    return maxPoints && *maxPoints >= 1 ? *maxPoints : 0;
+}
+
+QList<GradingKeySelectionViewModel*> LoadGradingKeys(const DataService& data, const Course& course,
+                                                     QObject* parent)
+{
+    QList<GradingKey> keys;
+    if (const std::optional<GradingCriteria> root = data.GetFinalScoreCriteria(course)) {
+        keys = data.GetGradingKeys(course, root->gradingsystemFK.value_or(QString()));
+    }
+    QCollator collator{QLocale()};
+    std::stable_sort(keys.begin(), keys.end(), [&collator](const GradingKey& a, const GradingKey& b) {
+        return collator.compare(a.name.value_or(QString()), b.name.value_or(QString())) < 0;
+    });
+    QList<GradingKeySelectionViewModel*> entries{new GradingKeySelectionViewModel(std::nullopt, parent)};
+    for (const GradingKey& key : std::as_const(keys)) {
+        entries.append(new GradingKeySelectionViewModel(key, parent));
+    }
+    return entries;
+}
+
+QString KeyError(const GradingKeySelectionViewModel* key, int maxPoints)
+{
+    // Points of an item without maximum reach no grade of a percent key.
+    if (key != nullptr && key->IsReal() && maxPoints < 1) {
+        return Resources::PercentKeyNeedsMaximumPoints();
+    }
+    return QString();
+}
+
+} // namespace GradeEntryRules
+
+AddGradeAtDateDialogViewModel::AddGradeAtDateDialogViewModel(GradingServices services, QObject* parent)
+    : QObject(parent)
+    , m_services(services)
+{
+    m_save = new Command([this]() { return SaveNewGrade(); }, [this] { return ErrorText().isEmpty(); }, this);
+    connect(this, &AddGradeAtDateDialogViewModel::maxPointsChanged, m_save, &Command::raiseCanExecuteChanged);
+    connect(this, &AddGradeAtDateDialogViewModel::selectedGradingKeyChanged, m_save,
+            &Command::raiseCanExecuteChanged);
+}
+
+void AddGradeAtDateDialogViewModel::SetTitle(const QString& title)
+{
+    if (title != m_title) {
+        m_title = title;
+        Q_EMIT titleChanged();
+    }
+}
+
+QString AddGradeAtDateDialogViewModel::WatermarkTitle() const
+{
+    return Resources::Format(Resources::NewGradeName(), ParentCategory.title.value_or(QString()));
+}
+
+void AddGradeAtDateDialogViewModel::SetSelectedDate(const DateTime& date)
+{
+    if (date != m_selectedDate) {
+        m_selectedDate = date;
+        Q_EMIT selectedDateChanged();
+    }
+}
+
+QDateTime AddGradeAtDateDialogViewModel::SelectedQDateTime() const
+{
+    return QDateTime(QDate(m_selectedDate.Year(), m_selectedDate.Month(), m_selectedDate.Day()), QTime(0, 0));
+}
+
+void AddGradeAtDateDialogViewModel::SetSelectedQDateTime(const QDateTime& date)
+{
+    const QDate day = date.toLocalTime().date();
+    if (day.isValid()) {
+        SetSelectedDate(DateTime(day.year(), day.month(), day.day()));
+    }
+}
+
+void AddGradeAtDateDialogViewModel::SetWeight(std::optional<int> weight)
+{
+    const int clamped = GradeEntryRules::ClampWeight(weight);
+    if (clamped != m_weight) {
+        m_weight = clamped;
+    }
+    // Also a refused value: the box shows the kept one again.
+    Q_EMIT weightChanged();
+}
+
+const QList<GradingKeySelectionViewModel*>& AddGradeAtDateDialogViewModel::LoadGradingKeys()
+{
+    const QList<GradingKeySelectionViewModel*> old = m_keys;
+    m_keys = GradeEntryRules::LoadGradingKeys(m_services.data, Course, this);
+    m_selectedKey = nullptr;
+    Q_EMIT gradingKeysChanged();
+    SetSelectedGradingKey(m_keys.first());
+    for (GradingKeySelectionViewModel* key : old) {
+        key->deleteLater();
+    }
+    return m_keys;
+}
+
+void AddGradeAtDateDialogViewModel::SetSelectedGradingKey(GradingKeySelectionViewModel* key)
+{
+    if (key != m_selectedKey) {
+        m_selectedKey = key;
+        Q_EMIT selectedGradingKeyChanged();
+    }
+    if (key != nullptr && key->GradingKey()) {
+        SetMaxPoints(key->GradingKey()->maxPoints.value_or(0));
+    }
+}
+
+void AddGradeAtDateDialogViewModel::SetSelectedGradingKeyIndex(int index)
+{
+    if (index >= 0 && index < m_keys.size()) {
+        SetSelectedGradingKey(m_keys.at(index));
+    }
+}
+
+void AddGradeAtDateDialogViewModel::SetMaxPoints(std::optional<int> maxPoints)
+{
+    m_maxPoints = GradeEntryRules::ClampMaxPoints(maxPoints);
+    Q_EMIT maxPointsChanged();
+}
+
+QString AddGradeAtDateDialogViewModel::ErrorText() const
+{
+    return GradeEntryRules::KeyError(m_selectedKey, m_maxPoints);
+}
+
+QVariantList AddGradeAtDateDialogViewModel::GradingKeyObjects() const
+{
+    QVariantList list;
+    for (GradingKeySelectionViewModel* key : m_keys) {
+        list.append(QVariant::fromValue(static_cast<QObject*>(key)));
+    }
+    return list;
+}
+
+QCoro::Task<void> AddGradeAtDateDialogViewModel::SaveNewGrade()
+{
+    QPointer<AddGradeAtDateDialogViewModel> self(this);
+    const GradingServices services = m_services;
+    const int keyId =
+        m_selectedKey != nullptr && m_selectedKey->GradingKey() ? m_selectedKey->GradingKey()->id : -1;
+    // An empty title is passed on: the store names the item after its category.
+    const std::optional<GradingCriteria> saved = co_await services.commands.AddNewGradeAtDate(
+        ParentCategory.id, m_title, Course.id, m_selectedDate, keyId, m_maxPoints, m_weight);
+    if (self) {
+        m_saved = saved;
+    }
+    services.messenger.Send(RecalculateGradesMessage{});
+}
+
+} // namespace vellora
