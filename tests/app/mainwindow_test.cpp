@@ -453,11 +453,11 @@ TEST_F(ProgramWindow, EntersAttendanceThroughTheDialogAndShowsTheLessonBackHome)
 }
 
 // The home page's add-student button opens the dialog that lets the teacher choose the course; the
-// grade entry, which the program does not have yet, stays offered but disabled.
-TEST_F(ProgramWindow, OpensTheAddStudentDialogAndKeepsGradingDisabled)
+// grade entry is offered beside it.
+TEST_F(ProgramWindow, OpensTheAddStudentDialogAndOffersGrading)
 {
     StartUp({1280, 800});
-    EXPECT_FALSE(Main().AddGradeCommand()->canExecute());
+    EXPECT_TRUE(Main().AddGradeCommand()->canExecute());
     ASSERT_TRUE(Main().AddStudentCommand()->canExecute());
     Main().AddStudentCommand()->execute();
     auto& dialogs = dynamic_cast<DialogService&>(provider.GetRequiredService<IContentDialogService>());

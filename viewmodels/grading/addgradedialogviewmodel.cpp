@@ -599,9 +599,13 @@ QVariantList AddGradeDialogViewModel::GradingKeyObjects() const
     return list;
 }
 
-QList<QObject*> AddGradeDialogViewModel::StudentsToChooseObjects() const
+QVariantList AddGradeDialogViewModel::StudentsToChooseObjects() const
 {
-    return {m_studentsToChoose.begin(), m_studentsToChoose.end()};
+    QVariantList list;
+    for (StudentViewModel* student : m_studentsToChoose) {
+        list.append(QVariant::fromValue(static_cast<QObject*>(student)));
+    }
+    return list;
 }
 
 QVariantList AddGradeDialogViewModel::GradesToContinueObjects() const

@@ -70,7 +70,7 @@ class AddGradeDialogViewModel : public vellora::AddImplicitAppointmentCreationDi
                    gradeMissingStudentsChanged)
     Q_PROPERTY(QString studentSelectionDisplayText READ StudentSelectionDisplayText NOTIFY
                    studentSelectionDisplayTextChanged)
-    Q_PROPERTY(QList<QObject*> studentsToChoose READ StudentsToChooseObjects NOTIFY studentsToChooseChanged)
+    Q_PROPERTY(QVariantList studentsToChoose READ StudentsToChooseObjects NOTIFY studentsToChooseChanged)
     Q_PROPERTY(bool isInContinueGradeMode READ IsInContinueGradeMode WRITE SetIsInContinueGradeMode NOTIFY
                    isInContinueGradeModeChanged)
     Q_PROPERTY(QVariantList gradesToContinue READ GradesToContinueObjects NOTIFY gradesToContinueChanged)
@@ -194,7 +194,7 @@ private:
     QVariantList CategoryObjects();
     QVariantList GradingKeyObjects() const;
     QVariantList GradesToContinueObjects() const;
-    QList<QObject*> StudentsToChooseObjects() const;
+    QVariantList StudentsToChooseObjects() const;
 
     GradingServices m_grading;
     IRequestScopeFactory& m_scope;

@@ -47,6 +47,7 @@ class GradingCategoryViewModel : public QObject
     Q_PROPERTY(bool isFinalScore READ IsFinalScore CONSTANT)
     Q_PROPERTY(int indentationLevel READ IndentationLevel NOTIFY indentationLevelChanged)
     Q_PROPERTY(QString displayWeight READ DisplayWeight NOTIFY displayWeightChanged)
+    Q_PROPERTY(bool canAddGrades READ CanAddGrades CONSTANT)
 
 public:
     explicit GradingCategoryViewModel(GradingServices services, QObject* parent = nullptr);
@@ -126,7 +127,6 @@ class EditGradingCategoryViewModel : public GradingCategoryViewModel, public IHa
     // The position of Parent among PossibleParents, -1 when it is not there.
     Q_PROPERTY(int parentIndex READ ParentIndex WRITE SetParentIndex NOTIFY parentChanged)
     Q_PROPERTY(bool treeIsInEditMode READ TreeIsInEditMode CONSTANT)
-    Q_PROPERTY(bool canAddGrades READ CanAddGrades CONSTANT)
     Q_PROPERTY(QVariantList menuItems READ MenuItemObjects NOTIFY menuItemsChanged)
     Q_PROPERTY(vellora::Command* editWeightCommand READ EditWeightCommand CONSTANT)
     Q_PROPERTY(vellora::Command* confirmChangesCommand READ ConfirmChangesCommand CONSTANT)

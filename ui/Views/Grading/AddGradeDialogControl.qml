@@ -191,11 +191,11 @@ ScrollView {
                     delegate: ItemDelegate {
                         id: category
 
-                        required property EditGradingCategoryViewModel modelData
+                        required property GradingCategoryViewModel modelData
 
                         width: ListView.view.width
                         contentItem: Text {
-                            leftPadding: categories.popup.visible ? category.modelData.indentationLevel * 20 : 0
+                            leftPadding: category.modelData.indentationLevel * Theme.levelIndentation
                             text: category.modelData.displayTitle
                             opacity: category.modelData.canAddGrades ? 1 : 0.5
                             elide: Text.ElideRight

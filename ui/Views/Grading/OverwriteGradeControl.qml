@@ -31,7 +31,7 @@ ColumnLayout {
         text: root.viewModel.remarks
         font.pixelSize: Theme.fontSize
         Accessible.name: Tr.text("Remarks")
-        onTextChanged: root.viewModel.remarks = text
+        onTextChanged: if (text !== root.viewModel.remarks) root.viewModel.remarks = text
     }
     ChooseGradeMatrixControl {
         id: matrix
