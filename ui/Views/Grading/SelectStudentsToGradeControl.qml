@@ -38,4 +38,8 @@ ColumnLayout {
             onToggled: student.modelData.isSelected = checked
         }
     }
+    // Keeps the list at the top when the dialog is taller than it.
+    Item {
+        Layout.fillHeight: true
+    }
 }
