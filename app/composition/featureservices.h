@@ -19,6 +19,7 @@
 #include "viewmodels/schedule/scheduleviewmodel.h"
 #include "viewmodels/students/contactviewmodels.h"
 #include "viewmodels/students/studentincourseviewmodel.h"
+#include "viewmodels/students/studentavatarviewmodel.h"
 #include "viewmodels/students/studentservices.h"
 
 #include <memory>
@@ -57,6 +58,8 @@ StudentServices StudentServicesOf(ServiceProvider& s, IRequestScopeFactory* fact
 StudentServices StudentServicesOf(ServiceProvider& s);
 // What a student within a course opens: its noted lessons and the term dialog.
 StudentInCourseServices StudentInCourseServicesOf(ServiceProvider& s);
+// What a student avatar reads and opens (photos, the rename dialog).
+StudentAvatarServices StudentAvatarServicesOf(ServiceProvider& s);
 // The add-student dialog, with the course chosen when there is one.
 std::unique_ptr<AddStudentToCourseViewModel> MakeAddStudent(ServiceProvider& s, std::optional<Course> course);
 

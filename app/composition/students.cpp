@@ -66,6 +66,22 @@ StudentInCourseServices StudentInCourseServicesOf(ServiceProvider& s)
     return services;
 }
 
+StudentAvatarServices StudentAvatarServicesOf(ServiceProvider& s)
+{
+    StudentAvatarServices services;
+    services.data = &s.GetRequiredService<DataService>();
+    services.commands = &s.GetRequiredService<ICommandService>();
+    services.settings = &s.GetRequiredService<IVelloraSettingsService>();
+    services.photos = &s.GetRequiredService<IStudentImageService>();
+    services.imageStore = &s.GetRequiredService<StudentImageStore>();
+    services.dialogs = &s.GetRequiredService<IContentDialogService>();
+    services.messenger = &s.GetRequiredService<Messenger>();
+    services.editName = [&s] {
+        return std::make_unique<EditStudentNameViewModel>(s.GetRequiredService<ICommandService>());
+    };
+    return services;
+}
+
 namespace {
 
 std::unique_ptr<AddStudentToCourseViewModel> MakeAddStudentDialog(ServiceProvider& s)
@@ -123,6 +139,9 @@ void ComposeStudents(Feature& feature)
         [](ServiceProvider& s) { return std::make_unique<StudentsPickerViewModel>(StudentServicesOf(s)); });
     feature.Transient<EditStudentNameViewModel>([](ServiceProvider& s) {
         return std::make_unique<EditStudentNameViewModel>(s.GetRequiredService<ICommandService>());
+    });
+    feature.Transient<StudentAvatarViewModel>([](ServiceProvider& s) {
+        return std::make_unique<StudentAvatarViewModel>(StudentAvatarServicesOf(s));
     });
     feature.Transient<StudentViewModel>(
         [](ServiceProvider& s) { return s.GetRequiredService<IRequestScopeFactory>().CreateStudent(); });

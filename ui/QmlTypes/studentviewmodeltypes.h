@@ -6,6 +6,7 @@
 #include "viewmodels/students/editstudentviewmodel.h"
 #include "viewmodels/students/importstudentssettingsviewmodel.h"
 #include "viewmodels/students/studentincourseviewmodel.h"
+#include "viewmodels/students/studentavatarviewmodel.h"
 #include "viewmodels/students/studentlistmodel.h"
 #include "viewmodels/students/studentpageviewmodel.h"
 #include "viewmodels/students/studentspickerviewmodel.h"
@@ -64,6 +65,14 @@ struct EditStudentNameViewModelForeign
     QML_FOREIGN(vellora::EditStudentNameViewModel)
     QML_NAMED_ELEMENT(EditStudentNameViewModel)
     QML_UNCREATABLE("Made by the student page.")
+};
+
+struct StudentAvatarViewModelForeign
+{
+    Q_GADGET
+    QML_FOREIGN(vellora::StudentAvatarViewModel)
+    QML_NAMED_ELEMENT(StudentAvatarViewModel)
+    QML_UNCREATABLE("Made by the student rows and the student detail header.")
 };
 
 struct ImportStudentsSettingsViewModelForeign

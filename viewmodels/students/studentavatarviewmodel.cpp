@@ -1,0 +1,283 @@
+#include "viewmodels/students/studentavatarviewmodel.h"
+
+#include "viewmodels/common/icontentdialogservice.h"
+#include "viewmodels/common/messenger.h"
+#include "viewmodels/students/editstudentnameviewmodel.h"
+#include "viewmodels/students/studentimagestore.h"
+#include "viewmodels/students/studentmessages.h"
+#include "viewmodels/students/studentviewmodelhelper.h"
+
+#include "common/error.h"
+#include "contracts/icommandservice.h"
+#include "contracts/istudentimageservice.h"
+#include "contracts/ivellorasettingsservice.h"
+#include "core/dataservice.h"
+#include "localization/resources.h"
+
+#include <QLoggingCategory>
+#include <QPointer>
+
+namespace vellora {
+
+Q_LOGGING_CATEGORY(lcAvatar, "vellora.students.avatar")
+
+StudentAvatarViewModel::StudentAvatarViewModel(StudentAvatarServices services, QObject* parent)
+    : QObject(parent)
+    , m_services(std::move(services))
+{
+    const auto idle = [this] { return !m_isLoadingImage; };
+    m_capture = new Command([this] { return CapturePhoto(); }, idle, this);
+    m_choose = new Command([this] { return ChoosePhoto(); }, idle, this);
+    m_delete = new Command([this] { return DeletePhoto(); },
+                           [this] { return HasImage() && !m_isLoadingImage; }, this);
+    m_changeName = new Command([this] { return ChangeName(); }, {}, this);
+}
+
+StudentAvatarViewModel::~StudentAvatarViewModel() = default;
+
+void StudentAvatarViewModel::Init(const vellora::Student* student)
+{
+    if (student == nullptr) {
+        throw ArgumentError(QStringLiteral("Student is null"));
+    }
+    m_student = *student;
+    m_pictureRead = HasImage();
+    Q_EMIT studentChanged();
+    m_delete->raiseCanExecuteChanged();
+}
+
+QString StudentAvatarViewModel::Initials() const
+{
+    return StudentExtensions::Initials(m_student);
+}
+
+QString StudentAvatarViewModel::DisplayName() const
+{
+    return StudentViewModelHelper::GetDisplayName(m_student, *m_services.settings);
+}
+
+QUrl StudentAvatarViewModel::ImageSource() const
+{
+    if (m_imageSource.isEmpty() && !m_loadStarted) {
+        // Views ask from their bindings and learn of the load through imageSourceChanged. The load
+        // starts on the next turn of the event loop: one whose steps are ready at once would
+        // otherwise announce the change inside the binding that reads it.
+        auto* self = const_cast<StudentAvatarViewModel*>(this);
+        self->m_loadStarted = true;
+        QMetaObject::invokeMethod(
+            self, [self] { self->LoadInBackground(); }, Qt::QueuedConnection);
+    }
+    return m_imageSource;
+}
+
+QCoro::Task<void> StudentAvatarViewModel::LoadInBackground()
+{
+    const int id = m_student.id;
+    try {
+        co_await LoadPicture(true);
+    } catch (const std::exception& error) {
+        // Nobody waits for a load a view started; the avatar keeps its initials.
+        qCWarning(lcAvatar) << "The photo of student" << id << "could not be shown:" << error.what();
+    }
+}
+
+QCoro::Task<void> StudentAvatarViewModel::LoadPicture(bool makeImage)
+{
+    QPointer<StudentAvatarViewModel> self(this);
+    AsyncLock::Holder holder = co_await m_loadLock.Acquire();
+    if (!self) {
+        co_return;
+    }
+    if (!m_services.settings->ShowStudentsPictures()) {
+        co_return;
+    }
+    const bool hadPicture = HasImage();
+    if (!m_pictureRead) {
+        std::optional<QString> picture = co_await m_services.data->GetPictureAsync(m_student);
+        if (!self) {
+            co_return;
+        }
+        m_student.picture = picture;
+        m_pictureRead = true;
+        m_delete->raiseCanExecuteChanged();
+    }
+    if (!makeImage || m_services.photos == nullptr || m_services.imageStore == nullptr) {
+        if (HasImage() != hadPicture) {
+            Q_EMIT imageSourceChanged();
+        }
+        co_return;
+    }
+    const bool hadImage = static_cast<bool>(m_image);
+    QImage image = co_await m_services.photos->GetImageSource(m_student);
+    if (!self) {
+        co_return;
+    }
+    if (image.isNull()) {
+        m_image.reset();
+        m_imageSource.clear();
+    } else {
+        StudentImageStore::Entry entry = m_services.imageStore->Add(std::move(image));
+        m_image = std::move(entry.image);
+        m_imageSource = entry.source;
+    }
+    if (m_image || hadImage || HasImage() != hadPicture) {
+        Q_EMIT imageSourceChanged();
+    }
+}
+
+QCoro::Task<void> StudentAvatarViewModel::ResetPicture()
+{
+    QPointer<StudentAvatarViewModel> self(this);
+    m_pictureRead = false;
+    co_await LoadPicture(true);
+    if (!self) {
+        co_return;
+    }
+    // Also without a picture now: the delete command follows HasImage.
+    m_delete->raiseCanExecuteChanged();
+    if (m_services.messenger != nullptr) {
+        m_services.messenger->Send(StudentImageChangedMessage{m_student});
+    }
+}
+
+void StudentAvatarViewModel::ClearImage()
+{
+    m_image.reset();
+    m_imageSource.clear();
+    m_loadStarted = false;
+    Q_EMIT imageSourceChanged();
+}
+
+void StudentAvatarViewModel::SetIsLoadingImage(bool loading)
+{
+    if (m_isLoadingImage == loading) {
+        return;
+    }
+    m_isLoadingImage = loading;
+    Q_EMIT isLoadingImageChanged();
+    m_capture->raiseCanExecuteChanged();
+    m_choose->raiseCanExecuteChanged();
+    m_delete->raiseCanExecuteChanged();
+}
+
+const QList<MenuItemViewModel*>& StudentAvatarViewModel::MenuItems()
+{
+    if (!m_menuItems) {
+        m_menuItems = QList<MenuItemViewModel*>{
+            new MenuItemViewModel(Resources::ChoosePhoto(), m_choose, {}, this),
+            new MenuItemViewModel(Resources::CapturePhoto(), m_capture, {}, this),
+            new MenuItemViewModel(Resources::DeletePhoto(), m_delete, {}, this),
+        };
+    }
+    return *m_menuItems;
+}
+
+QVariantList StudentAvatarViewModel::MenuItemObjects()
+{
+    QVariantList items;
+    for (MenuItemViewModel* item : MenuItems()) {
+        items << QVariant::fromValue(static_cast<QObject*>(item));
+    }
+    return items;
+}
+
+QCoro::Task<void> StudentAvatarViewModel::CapturePhoto()
+{
+    co_await StorePicture(true);
+}
+
+QCoro::Task<void> StudentAvatarViewModel::ChoosePhoto()
+{
+    co_await StorePicture(false);
+}
+
+QCoro::Task<void> StudentAvatarViewModel::StorePicture(bool capture)
+{
+    if (m_isLoadingImage || m_services.photos == nullptr) {
+        co_return;
+    }
+    QPointer<StudentAvatarViewModel> self(this);
+    SetIsLoadingImage(true);
+    struct Idle
+    {
+        QPointer<StudentAvatarViewModel> vm;
+        ~Idle()
+        {
+            if (vm) {
+                vm->SetIsLoadingImage(false);
+            }
+        }
+    } idle{self};
+    // Awaited in plain statements: GCC 12 mishandles co_await inside a conditional expression.
+    PictureResult result;
+    if (capture) {
+        result = co_await m_services.photos->CapturePhoto();
+    } else {
+        result = co_await m_services.photos->ChoosePhoto(false);
+    }
+    if (!self || !result.Success) {
+        co_return;
+    }
+    const int id = m_student.id;
+    const std::optional<QString> picture = result.Picture;
+    co_await m_services.commands->ChangeStudentPicture(id, picture);
+    if (!self) {
+        co_return;
+    }
+    // With pictures switched off the load below reads nothing; the record still has the new one.
+    m_student.picture = picture;
+    co_await ResetPicture();
+}
+
+QCoro::Task<void> StudentAvatarViewModel::DeletePhoto()
+{
+    QPointer<StudentAvatarViewModel> self(this);
+    SetIsLoadingImage(true);
+    struct Idle
+    {
+        QPointer<StudentAvatarViewModel> vm;
+        ~Idle()
+        {
+            if (vm) {
+                vm->SetIsLoadingImage(false);
+            }
+        }
+    } idle{self};
+    const int result = co_await m_services.dialogs->ShowConfirmationDialog(
+        Resources::DeletePhoto(), Resources::DeletePhotoConfirmation(), Resources::Delete(),
+        Resources::Cancel());
+    if (!self || result != 1) {
+        co_return;
+    }
+    const int id = m_student.id;
+    co_await m_services.commands->DeleteStudentPicture(id);
+    if (!self) {
+        co_return;
+    }
+    m_student.picture.reset();
+    co_await ResetPicture();
+}
+
+QCoro::Task<void> StudentAvatarViewModel::ChangeName()
+{
+    if (!m_services.editName) {
+        co_return;
+    }
+    QPointer<StudentAvatarViewModel> self(this);
+    const std::unique_ptr<EditStudentNameViewModel> dialog = m_services.editName();
+    dialog->Init(&m_student);
+    const int result = co_await m_services.dialogs->ShowAsync(*dialog);
+    if (!self || result != 1) {
+        co_return;
+    }
+    co_await dialog->SaveChanges();
+    if (!self) {
+        co_return;
+    }
+    if (m_services.messenger != nullptr) {
+        m_services.messenger->Send(StudentNameChangedMessage{m_student});
+    }
+    Q_EMIT studentChanged();
+}
+
+} // namespace vellora
