@@ -2,7 +2,11 @@
 
 #include "common/error.h"
 
+#include <QLoggingCategory>
+
 namespace vellora {
+
+Q_LOGGING_CATEGORY(lcMasterDetail, "vellora.masterdetail")
 
 int MasterDetailItems::rowCount(const QModelIndex& parent) const
 {
@@ -58,6 +62,9 @@ void MasterDetailViewModel::SetSelectedItem(QObject* item)
     m_selected = item;
     Q_EMIT selectedItemChanged();
     RebuildDetail();
+    if (item != nullptr) {
+        m_lastSelected = item;
+    }
 }
 
 void MasterDetailViewModel::RebuildDetail()
@@ -144,6 +151,11 @@ void MasterDetailViewModel::Refresh(bool keepSelection)
         Q_EMIT selectedItemChanged();
         return;
     }
+    // A row the filter hid comes back selected when it passes again, unless another was chosen.
+    if (m_lastSelected && shown.contains(m_lastSelected.data())) {
+        SetSelectedItem(m_lastSelected);
+        return;
+    }
     SetSelectedItem(shown.isEmpty() ? nullptr : shown.front());
 }
 
@@ -162,10 +174,16 @@ void MasterDetailViewModel::select(int shownRow)
     SetSelectedItem(shownRow >= 0 && shownRow < rows.size() ? rows.at(shownRow) : nullptr);
 }
 
+void MasterDetailViewModel::sort()
+{
+    Refresh(true);
+}
+
 void MasterDetailViewModel::SelectNextItem()
 {
+    // Without a shown selection the first row is next.
     const int row = SelectedRow();
-    if (row >= 0 && row + 1 < m_filtered->rowCount()) {
+    if (row + 1 < m_filtered->rowCount()) {
         select(row + 1);
     }
 }
@@ -205,6 +223,118 @@ QCoro::Task<void> MasterDetailViewModel::AddItemCommandExecute()
 {
     throw InvalidOperationError(QStringLiteral("AddItemCommandExecute"));
     co_return;
+}
+
+QCoro::Task<void> MasterDetailViewModel::DeleteSelectedItemsCommandExecute()
+{
+    throw InvalidOperationError(QStringLiteral("DeleteSelectedItemsCommand has not been implemented"));
+    co_return;
+}
+
+QObject* MasterDetailViewModel::Sorting()
+{
+    if (m_sorting == nullptr) {
+        m_sorting = CreateSorting();
+    }
+    return m_sorting;
+}
+
+void MasterDetailViewModel::SetListViewSelectionMode(int mode)
+{
+    if (mode == m_selectionMode) {
+        return;
+    }
+    m_selectionMode = mode;
+    Q_EMIT listViewSelectionModeChanged();
+}
+
+void MasterDetailViewModel::ToggleSelection()
+{
+    SetListViewSelectionMode(m_selectionMode == 2 ? 1 : 2);
+}
+
+Command* MasterDetailViewModel::ToggleSelectionCommand()
+{
+    if (m_toggleSelectionCommand == nullptr) {
+        m_toggleSelectionCommand = new Command([this] { ToggleSelection(); }, {}, this);
+    }
+    return m_toggleSelectionCommand;
+}
+
+Command* MasterDetailViewModel::DeleteSelectedItemsCommand()
+{
+    if (m_deleteSelectedCommand == nullptr) {
+        m_deleteSelectedCommand = new Command([this] { return DeleteSelectedItemsCommandExecute(); },
+                                              [this] { return !m_selectedItems.isEmpty(); }, this);
+    }
+    return m_deleteSelectedCommand;
+}
+
+void MasterDetailViewModel::addItemsToMultiSelection(const QList<QObject*>& items)
+{
+    m_selectedItems.append(items);
+    Q_EMIT selectedItemsChanged();
+    DeleteSelectedItemsCommand()->raiseCanExecuteChanged();
+}
+
+void MasterDetailViewModel::removeItemsFromMultiSelection(const QList<QObject*>& items)
+{
+    for (auto it = items.crbegin(); it != items.crend(); ++it) {
+        m_selectedItems.removeOne(*it);
+    }
+    Q_EMIT selectedItemsChanged();
+    DeleteSelectedItemsCommand()->raiseCanExecuteChanged();
+}
+
+void MasterDetailViewModel::setItemInMultiSelection(QObject* item, bool selected)
+{
+    if (item == nullptr || selected == m_selectedItems.contains(item)) {
+        return;
+    }
+    if (selected) {
+        addItemsToMultiSelection({item});
+    } else {
+        removeItemsFromMultiSelection({item});
+    }
+}
+
+void MasterDetailViewModel::ClearMultiSelection()
+{
+    if (m_selectedItems.isEmpty()) {
+        return;
+    }
+    m_selectedItems.clear();
+    Q_EMIT selectedItemsChanged();
+    DeleteSelectedItemsCommand()->raiseCanExecuteChanged();
+}
+
+QVariantList MasterDetailViewModel::SelectedItemObjects() const
+{
+    QVariantList items;
+    for (QObject* item : m_selectedItems) {
+        items << QVariant::fromValue(item);
+    }
+    return items;
+}
+
+QCoro::Task<bool> MasterDetailViewModel::Load()
+{
+    QPointer<MasterDetailViewModel> self(this);
+    QString error;
+    try {
+        co_await LoadItems();
+    } catch (const std::exception& failure) {
+        error = QString::fromUtf8(failure.what());
+        qCWarning(lcMasterDetail) << "The list could not be loaded:" << error;
+    }
+    if (!self) {
+        co_return false;
+    }
+    if (error != m_loadError) {
+        m_loadError = error;
+        Q_EMIT loadErrorChanged();
+    }
+    co_return error.isEmpty();
 }
 
 } // namespace vellora

@@ -86,6 +86,20 @@ class MasterDetailViewModel : public QObject, public IMasterDetail
     Q_PROPERTY(bool isFilteringAvailable READ IsFilteringAvailable CONSTANT)
     Q_PROPERTY(QString searchText READ SearchText NOTIFY searchTextChanged)
     Q_PROPERTY(vellora::Command* addItemCommand READ AddItemCommand CONSTANT)
+    Q_PROPERTY(bool isSortingAvailable READ IsSortingAvailable CONSTANT)
+    Q_PROPERTY(bool isSearchingAvailable READ IsSearchingAvailable CONSTANT)
+    Q_PROPERTY(bool isMultiselectionAvailable READ IsMultiselectionAvailable CONSTANT)
+    // The sorting panel's view model; made on first read, none for a list without sorting.
+    Q_PROPERTY(QObject* sorting READ Sorting CONSTANT)
+    // 1 single selection, 2 multiple selection.
+    Q_PROPERTY(int listViewSelectionMode READ ListViewSelectionMode WRITE SetListViewSelectionMode NOTIFY
+                   listViewSelectionModeChanged)
+    Q_PROPERTY(bool isMultiSelectionActive READ IsMultiSelectionActive NOTIFY listViewSelectionModeChanged)
+    Q_PROPERTY(QVariantList selectedItems READ SelectedItemObjects NOTIFY selectedItemsChanged)
+    Q_PROPERTY(vellora::Command* toggleSelectionCommand READ ToggleSelectionCommand CONSTANT)
+    Q_PROPERTY(vellora::Command* deleteSelectedItemsCommand READ DeleteSelectedItemsCommand CONSTANT)
+    // Why the last load failed; empty after a load that succeeded.
+    Q_PROPERTY(QString loadError READ LoadError NOTIFY loadErrorChanged)
 
 public:
     explicit MasterDetailViewModel(QObject* parent = nullptr);
@@ -93,6 +107,9 @@ public:
 
     MasterDetailItems* FilteredItems() const { return m_filtered; }
     QObject* SelectedItem() const { return m_selected; }
+    // The last row that was selected; clearing the selection keeps it, so that a later refresh
+    // selects it again once it is shown.
+    QObject* LastSelectedItem() const { return m_lastSelected; }
     // Builds the detail pane of the row; the same row changes nothing.
     void SetSelectedItem(QObject* item);
     int SelectedRow() const;
@@ -103,7 +120,32 @@ public:
     // A different filter shows its rows, keeping the selection where it is still shown.
     void SetSelectedFilterIndex(int index);
     virtual bool IsFilteringAvailable() const { return false; }
+    virtual bool IsSortingAvailable() const { return false; }
+    virtual bool IsSearchingAvailable() const { return false; }
+    virtual bool IsMultiselectionAvailable() const { return false; }
     QString SearchText() const { return m_searchText; }
+
+    QObject* Sorting();
+    int ListViewSelectionMode() const { return m_selectionMode; }
+    void SetListViewSelectionMode(int mode);
+    bool IsMultiSelectionActive() const { return m_selectionMode == 2; }
+    // The rows the list reports as selected, in the order they were selected.
+    const QList<QObject*>& SelectedItems() const { return m_selectedItems; }
+    // Appends each row (a row already there is appended again, as the list reports it).
+    Q_INVOKABLE void addItemsToMultiSelection(const QList<QObject*>& items);
+    // Removes the first occurrence of each row, walking the given rows from the last.
+    Q_INVOKABLE void removeItemsFromMultiSelection(const QList<QObject*>& items);
+    // The check box of a shown row in multiple selection.
+    Q_INVOKABLE void setItemInMultiSelection(QObject* item, bool selected);
+    // Switches between single and multiple selection; made on first read.
+    Command* ToggleSelectionCommand();
+    void ToggleSelection();
+    // Runs DeleteSelectedItemsCommandExecute; only while rows are selected. Made on first read.
+    Command* DeleteSelectedItemsCommand();
+
+    QString LoadError() const { return m_loadError; }
+    // LoadItems for the pages: a failure is logged and shown in place of the rows, not raised.
+    QCoro::Task<bool> Load();
 
     // Every row before filtering, in the list's order.
     virtual QList<QObject*> AllItems() const { return {}; }
@@ -121,6 +163,8 @@ public:
     // The text narrows the rows to those whose text contains it; an empty text keeps all.
     Q_INVOKABLE void search(const QString& text);
     Q_INVOKABLE void select(int shownRow);
+    // Sorts, filters and keeps or restores the selection again, after a sorting choice changed.
+    Q_INVOKABLE void sort();
 
     void SelectNextItem() override;
     void SelectPreviousItem() override;
@@ -131,6 +175,9 @@ Q_SIGNALS:
     void filtersChanged();
     void selectedFilterChanged();
     void searchTextChanged();
+    void listViewSelectionModeChanged();
+    void selectedItemsChanged();
+    void loadErrorChanged();
 
 protected:
     // The filters, the first of which keeps every row; the first is chosen.
@@ -146,10 +193,25 @@ protected:
     void RebuildDetail();
     // The work of the add button; a list without one raises InvalidOperationError.
     virtual QCoro::Task<void> AddItemCommandExecute();
+    // The work of the delete button of multiple selection; InvalidOperationError without one.
+    virtual QCoro::Task<void> DeleteSelectedItemsCommandExecute();
+    // The sorting panel; none for a list without one.
+    virtual QObject* CreateSorting() { return nullptr; }
+    // Empties the multiple selection (the rows are made anew).
+    void ClearMultiSelection();
 
 private:
     MasterDetailItems* m_filtered;
+    QVariantList SelectedItemObjects() const;
+
     QPointer<QObject> m_selected;
+    QPointer<QObject> m_lastSelected;
+    QObject* m_sorting = nullptr;
+    int m_selectionMode = 1;
+    QList<QObject*> m_selectedItems;
+    Command* m_toggleSelectionCommand = nullptr;
+    Command* m_deleteSelectedCommand = nullptr;
+    QString m_loadError;
     QPointer<DetailViewModel> m_detail;
     QList<ItemFilterViewModel*> m_filters;
     int m_selectedFilter = -1;
