@@ -58,7 +58,8 @@ void ComposeCourses(Feature& feature)
     feature.Shared<CoursesMasterDetailViewModel>([](ServiceProvider& s) {
         return std::make_unique<CoursesMasterDetailViewModel>(CoursesMasterDetailViewModel::Services{
             s.GetRequiredService<DataService>(), s.GetRequiredService<IVelloraSettingsService>(),
-            CourseServicesOf(s), [&s] { return MakeCourse(s); }});
+            CourseServicesOf(s), [&s] { return MakeCourse(s); },
+            [&s]() -> std::unique_ptr<IDialogViewModel> { return MakeAddCourse(s); }});
     });
 
     // A new view model for every navigation to a course.

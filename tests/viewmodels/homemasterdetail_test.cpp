@@ -2,10 +2,13 @@
 // reload, how they follow renames and pictures without reloading, and the home page read again
 // when the teacher comes back to it.
 #include "homeshell.h"
+#include "waitfor.h"
 
 #include "localization/resources.h"
 #include "viewmodels/courses/coursemessages.h"
 #include "viewmodels/courses/coursesmasterdetailviewmodel.h"
+#include "viewmodels/courses/coursesortingviewmodel.h"
+#include "viewmodels/grading/gradingmessages.h"
 #include "viewmodels/home/agendaitemviewmodel.h"
 #include "viewmodels/shell/shellmessages.h"
 #include "viewmodels/students/studentmessages.h"
@@ -125,7 +128,8 @@ TEST_F(MasterDetailPages, TheCoursePageOpensOnTheCourseSelectedLast)
     ASSERT_NE(courses.Detail(), nullptr);
     auto* detail = qobject_cast<CourseDetailViewModel*>(courses.Detail());
     EXPECT_EQ(detail->Course()->CourseId(), chosen);
-    EXPECT_EQ(detail->Course()->property("studentRows").toList().size(),
+    ASSERT_NE(detail->SelectedTerm(), nullptr);
+    EXPECT_EQ(detail->SelectedTerm()->Course()->property("studentRows").toList().size(),
               home.data->GetStudents(chosen).size());
     first.reset();
 
@@ -344,6 +348,209 @@ TEST_F(MasterDetailPages, StepsThroughTheShownRowsFromThePane)
         courses.Detail()->SelectNextItemCommand()->execute();
         EXPECT_EQ(courses.SelectedRow(), std::min(row, rows - 1));
     }
+}
+
+// The course list: search by title or code, one order by title, archived courses through the
+// sorting panel, and several courses deleted at once.
+class CourseList : public MasterDetailPages
+{
+protected:
+    QStringList ShownTitles() const
+    {
+        QStringList titles;
+        for (QObject* row : courses.FilteredItems()->Rows()) {
+            titles << qobject_cast<CourseViewModel*>(row)->Title();
+        }
+        return titles;
+    }
+    Course AddCourse(const QString& title, const QString& code, bool hidden = false)
+    {
+        Course course;
+        course.title = title;
+        course.courseId = code;
+        course.courseColor = u"#FF33B5E5"_s;
+        course.isHidden = hidden;
+        home.data->InsertObject(course);
+        return course;
+    }
+};
+
+TEST_F(CourseList, SearchesTitleAndCodeInAnyCase)
+{
+    AddCourse(u"Zoology club"_s, u"ZX-17b"_s);
+    auto page = OpenCourses();
+    EXPECT_TRUE(courses.IsSearchingAvailable());
+    struct Case
+    {
+        QString query;
+        bool found;
+    };
+    for (const Case& c : {Case{u"zx-17B"_s, true}, Case{u"ZOOLOGY"_s, true}, Case{u"logy cl"_s, true},
+                          Case{u"zx-18"_s, false}}) {
+        courses.search(c.query);
+        EXPECT_EQ(ShownTitles().contains(u"Zoology club"_s), c.found) << c.query.toStdString();
+    }
+    courses.search(QString());
+    EXPECT_EQ(courses.FilteredItems()->rowCount(), courses.AllItems().size());
+}
+
+TEST_F(CourseList, ListsByTitleWithArchivedCoursesThroughTheSortingPanel)
+{
+    AddCourse(u"AAA archived"_s, QString(), true);
+    settings.SetHideCourses(true);
+    auto page = OpenCourses();
+    EXPECT_FALSE(ShownTitles().contains(u"AAA archived"_s));
+    QStringList sorted = ShownTitles();
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const QString& x, const QString& y) { return x.localeAwareCompare(y) < 0; });
+    EXPECT_EQ(ShownTitles().size(), sorted.size());
+
+    auto* sorting = qobject_cast<CourseSortingViewModel*>(courses.Sorting());
+    ASSERT_NE(sorting, nullptr);
+    EXPECT_EQ(courses.Sorting(), sorting);
+    EXPECT_FALSE(sorting->ShowHiddenCourses());
+    QSignalSpy refreshed(courses.FilteredItems(), &QAbstractItemModel::modelReset);
+    sorting->SetShowHiddenCourses(false);
+    EXPECT_EQ(refreshed.count(), 0) << "the same value sorts nothing";
+
+    const QList<QObject*> rows = courses.AllItems();
+    sorting->SetShowHiddenCourses(true);
+    EXPECT_FALSE(settings.HideCourses());
+    EXPECT_EQ(refreshed.count(), 1);
+    EXPECT_EQ(courses.AllItems(), rows) << "no reload";
+    ASSERT_FALSE(ShownTitles().isEmpty());
+    EXPECT_EQ(ShownTitles().front(), u"AAA archived"_s) << "hidden courses sort with the others";
+    EXPECT_DOUBLE_EQ(qobject_cast<CourseViewModel*>(courses.FilteredItems()->Rows().front())->Opacity(), 0.5);
+}
+
+TEST_F(CourseList, DeletesTheSelectedCoursesAtOnce)
+{
+    for (const QString& title : {u"Delete 1"_s, u"Delete 2"_s, u"Delete 3"_s}) {
+        AddCourse(title, QString());
+    }
+    auto page = OpenCourses();
+    ASSERT_GE(courses.FilteredItems()->rowCount(), 4);
+    QList<int> deleted;
+    QObject listener;
+    home.messenger.Register<Course>(
+        &listener, [&deleted](const Course& course) { deleted << course.id; }, CourseDeletedToken);
+
+    courses.ToggleSelectionCommand()->execute();
+    QList<int> chosen;
+    for (int row : {1, 3, 0}) {
+        auto* course = qobject_cast<CourseViewModel*>(courses.FilteredItems()->Rows().at(row));
+        chosen << course->CourseId();
+        courses.setItemInMultiSelection(course, true);
+    }
+    ASSERT_TRUE(courses.DeleteSelectedItemsCommand()->canExecute());
+
+    // Cancel keeps everything.
+    home.dialogs.confirmationAnswer = 2;
+    ASSERT_TRUE(WaitFor(courses.DeleteSelectedItemsCommand()->ExecuteAsync()));
+    EXPECT_EQ(home.dialogs.confirmationMessages.back(),
+              u"Do you want to delete the (3) selected course(s) permanently?"_s);
+    EXPECT_TRUE(deleted.isEmpty());
+    EXPECT_EQ(courses.SelectedItems().size(), 3);
+    EXPECT_TRUE(courses.IsMultiSelectionActive());
+
+    home.dialogs.confirmationAnswer = 1;
+    ASSERT_TRUE(WaitFor(courses.DeleteSelectedItemsCommand()->ExecuteAsync()));
+    EXPECT_EQ(deleted, chosen);
+    for (const int id : chosen) {
+        EXPECT_FALSE(home.data->GetCourse(id).has_value()) << id;
+        EXPECT_FALSE(courses.AllIds().contains(id)) << id;
+    }
+    EXPECT_FALSE(courses.IsMultiSelectionActive());
+    EXPECT_TRUE(courses.SelectedItems().isEmpty());
+    EXPECT_FALSE(courses.DeleteSelectedItemsCommand()->canExecute());
+}
+
+TEST_F(CourseList, AddsThroughTheAddCourseDialog)
+{
+    CoursesMasterDetailViewModel list{CoursesMasterDetailViewModel::Services{
+        *home.data,
+        home.settings,
+        CourseViewModelServices{*home.data, *home.commands, home.dialogs, home.outside, home.outside,
+                                home.navigation, home.messenger},
+        {},
+        [] { return std::make_unique<FakeDialogViewModel>(nullptr); }}};
+    list.AddItemCommand()->execute();
+    ASSERT_EQ(home.dialogs.shown.size(), 1u);
+    EXPECT_EQ(home.dialogs.shown.back().title, u"Add course"_s);
+    EXPECT_EQ(home.dialogs.shown.back().templateName, u"AddCourseTemplate"_s);
+    EXPECT_EQ(home.dialogs.shown.back().primaryText, u"Add"_s);
+    home.dialogs.Finish(2);
+    EXPECT_FALSE(list.AddItemCommand()->running());
+}
+
+TEST_F(CourseList, ShowsTheRunningTermFirstAndTheOlderOnesOnRequest)
+{
+    const Course single = *WaitFor(home.commands->AddCourse(u"AAA single"_s, u"#112233"_s, 1));
+    Course chain = *WaitFor(home.commands->AddCourse(u"AAB chain"_s, u"#112233"_s, 1));
+    const int firstTerm = chain.id;
+    chain = *WaitFor(home.commands->ContinueCourse(chain.id));
+    const int secondTerm = chain.id;
+    chain = *WaitFor(home.commands->ContinueCourse(chain.id));
+    auto page = OpenCourses();
+
+    const auto open = [this](int courseId) {
+        const int row = static_cast<int>(courses.FilteredItems()->Rows().indexOf(
+            courses.AllItems().at(courses.AllIds().indexOf(courseId))));
+        courses.select(row);
+        return qobject_cast<CourseDetailViewModel*>(courses.Detail());
+    };
+    CourseDetailViewModel* detail = open(single.id);
+    ASSERT_NE(detail, nullptr);
+    EXPECT_EQ(detail->LoadedTermTitles(), QStringList{u"Running course"_s});
+    EXPECT_FALSE(detail->HasUnloadedTerms());
+    EXPECT_FALSE(detail->SelectedTerm()->Course()->ShowDeleteTermFlyoutCommand()->canExecute());
+
+    detail = open(chain.id);
+    ASSERT_NE(detail, nullptr);
+    EXPECT_TRUE(detail->HasUnloadedTerms());
+    EXPECT_EQ(detail->LoadedTerms().size(), 1);
+    detail->LoadAllTermsCommand()->execute();
+    EXPECT_FALSE(detail->HasUnloadedTerms());
+    QList<int> ids;
+    for (CourseDetailTermViewModel* term : detail->LoadedTerms()) {
+        ids << term->Course()->CourseId();
+    }
+    EXPECT_EQ(ids, (QList<int>{chain.id, secondTerm, firstTerm})) << "newest first";
+    EXPECT_EQ(detail->LoadedTermTitles().front(), u"Running course"_s);
+    EXPECT_EQ(detail->SelectedTermIndex(), 0);
+
+    // The term menu is the shown term's: "Delete term" runs only for the running term.
+    const auto deleteEntry = [detail] {
+        for (MenuItemViewModel* item : detail->SelectedTerm()->MenuItems()) {
+            if (item->Header() == u"Delete term"_s) {
+                return item;
+            }
+        }
+        return static_cast<MenuItemViewModel*>(nullptr);
+    };
+    ASSERT_NE(deleteEntry(), nullptr);
+    EXPECT_TRUE(deleteEntry()->IsEnabled());
+    detail->SetSelectedTermIndex(2);
+    EXPECT_EQ(detail->SelectedTerm()->Course()->CourseId(), firstTerm);
+    EXPECT_FALSE(deleteEntry()->IsEnabled());
+}
+
+TEST_F(CourseList, ShowAllGradesIsTheSettingAndTellsTheGradeViews)
+{
+    auto page = OpenCourses();
+    auto* detail = qobject_cast<CourseDetailViewModel*>(courses.Detail());
+    ASSERT_NE(detail, nullptr);
+    int told = 0;
+    QObject listener;
+    home.messenger.Register<ShowAllGradesChangedMessage>(
+        &listener, [&told](const ShowAllGradesChangedMessage&) { ++told; });
+    settings.m_ShowAllGrades = false;
+    detail->SetShowAllGrades(false);
+    EXPECT_EQ(told, 0);
+    detail->SetShowAllGrades(true);
+    EXPECT_TRUE(settings.ShowAllGrades());
+    EXPECT_TRUE(detail->ShowAllGrades());
+    EXPECT_EQ(told, 1);
 }
 
 // Back on the home page, the agenda and the students are read again: a lesson and a student that

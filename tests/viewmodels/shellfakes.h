@@ -145,7 +145,8 @@ public:
         QPointer<QObject> dataContext;
     };
     std::vector<Shown> shown;
-    QStringList confirmations;  // "<title> | <primary> | <secondary>"
+    QStringList confirmations; // "<title> | <primary> | <secondary>"
+    QStringList confirmationMessages;
     int confirmationAnswer = 2; // the button that closes every confirmation
     int openDialogs = 0;
     bool failNext = false;
@@ -172,10 +173,11 @@ public:
     }
 
     int OpenDialogCount() const override { return openDialogs; }
-    QCoro::Task<int> ShowConfirmationDialog(QString title, QString, QString primaryText,
+    QCoro::Task<int> ShowConfirmationDialog(QString title, QString message, QString primaryText,
                                             QString secondaryText) override
     {
         confirmations << title + QStringLiteral(" | ") + primaryText + QStringLiteral(" | ") + secondaryText;
+        confirmationMessages << message;
         co_return confirmationAnswer;
     }
 

@@ -5,8 +5,10 @@ import Vellora.UI
 
 // A list beside the detail of its selected item: on the left the filter box (when the list offers
 // filters), the search box and the rows; on the right the selected item's pane, or "No selection".
-// The host gives the row and pane components; a row declares `required property QtObject item`
-// and `required property int index`, a pane reads `shownDetail`.
+// Under the search box: the sort/filter button with the host's sorting panel, and the command bar
+// (add, multiple selection, delete the selected rows). The host gives the row, pane and sorting
+// components; a row declares `required property QtObject item` and `required property int index`,
+// a pane reads `shownDetail`, the sorting panel the list's `sorting`.
 Item {
     id: control
 
@@ -14,6 +16,9 @@ Item {
     property real paneWidth: 230
     property Component itemDelegate: null
     property Component detailComponent: null
+    property Component sortingComponent: null
+    // The host hides the search box while a dialog covers the page.
+    property bool searchVisible: true
     // The pane the detail component shows: the list's pane, never none while the component is
     // made, so the component's bindings never read a pane that went away.
     property DetailViewModel shownDetail: null
@@ -49,9 +54,75 @@ Item {
             objectName: "MasterDetailSearch"
             Layout.fillWidth: true
             Layout.leftMargin: Theme.spacing
+            visible: control.list.isSearchingAvailable && control.searchVisible
             placeholderText: Tr.text("SearchTitle")
             font.pixelSize: Theme.fontSize
             onAccepted: control.list.search(text)
+        }
+
+        Button {
+            id: sortButton
+            objectName: "MasterDetailSort"
+            Layout.fillWidth: true
+            Layout.leftMargin: Theme.spacing
+            visible: control.list.isSortingAvailable
+            text: Tr.text("SortFilter")
+            font.pixelSize: Theme.fontSize
+            onClicked: sortPopup.visible ? sortPopup.close() : sortPopup.open()
+
+            Popup {
+                id: sortPopup
+                objectName: "MasterDetailSortPopup"
+                y: sortButton.height + Theme.narrowSpacing
+                width: Math.max(sortButton.width, sortLoader.implicitWidth + leftPadding + rightPadding)
+                padding: Theme.spacing
+                closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutsideParent
+
+                Loader {
+                    id: sortLoader
+                    active: sortPopup.visible
+                    sourceComponent: control.sortingComponent
+                }
+            }
+        }
+
+        Row {
+            Layout.alignment: Qt.AlignHCenter
+            Layout.leftMargin: Theme.spacing
+            spacing: Theme.spacing
+
+            IconButton {
+                objectName: "MasterDetailAdd"
+                round: true
+                glyph: Glyphs.addIcon
+                text: Tr.text("Add")
+                command: control.list.addItemCommand
+            }
+            IconToggleButton {
+                id: selectButton
+                objectName: "MasterDetailSelect"
+                round: true
+                visible: control.list.isMultiselectionAvailable
+                glyph: Glyphs.selectAllIcon
+                text: Tr.text("Select")
+                command: control.list.toggleSelectionCommand
+
+                // Follows the list also after a click changed it, and when the list leaves
+                // multiple selection by itself (after deleting).
+                Binding {
+                    target: selectButton
+                    property: "checked"
+                    value: control.list.isMultiSelectionActive
+                }
+            }
+            IconButton {
+                objectName: "MasterDetailDeleteSelected"
+                round: true
+                visible: control.list.isMultiSelectionActive
+                glyph: Glyphs.deleteIcon
+                text: Tr.text("Delete")
+                command: control.list.deleteSelectedItemsCommand
+            }
         }
 
         Item {
@@ -87,7 +158,9 @@ Item {
                 height: implicitHeight
                 color: "transparent"
                 visible: rows.count === 0
-                header: Tr.text("MasterDetailNoEntries")
+                header: control.list.loadError.length > 0 ? Tr.text("MasterDetailLoadFailed")
+                                                          : Tr.text("MasterDetailNoEntries")
+                text: control.list.loadError
             }
         }
     }

@@ -3,6 +3,7 @@
 #include "viewmodels/common/detailviewmodel.h"
 #include "viewmodels/common/masterdetailviewmodel.h"
 #include "viewmodels/courses/coursesmasterdetailviewmodel.h"
+#include "viewmodels/courses/coursesortingviewmodel.h"
 #include "viewmodels/students/studentsmasterdetailviewmodel.h"
 
 #include <QtQml/qqml.h>
@@ -48,6 +49,22 @@ struct CourseDetailViewModelForeign
     Q_GADGET
     QML_FOREIGN(vellora::CourseDetailViewModel)
     QML_NAMED_ELEMENT(CourseDetailViewModel)
+    QML_UNCREATABLE("Made by the course list.")
+};
+
+struct CourseDetailTermViewModelForeign
+{
+    Q_GADGET
+    QML_FOREIGN(vellora::CourseDetailTermViewModel)
+    QML_NAMED_ELEMENT(CourseDetailTermViewModel)
+    QML_UNCREATABLE("Made by the course detail pane.")
+};
+
+struct CourseSortingViewModelForeign
+{
+    Q_GADGET
+    QML_FOREIGN(vellora::CourseSortingViewModel)
+    QML_NAMED_ELEMENT(CourseSortingViewModel)
     QML_UNCREATABLE("Made by the course list.")
 };
 

@@ -1,31 +1,25 @@
 #include "viewmodels/courses/coursesmasterdetailviewmodel.h"
 
+#include "viewmodels/common/icontentdialogservice.h"
 #include "viewmodels/common/messenger.h"
 #include "viewmodels/courses/coursemessages.h"
+#include "viewmodels/courses/coursesortingviewmodel.h"
+#include "viewmodels/schedule/schedulemessages.h"
 #include "viewmodels/shell/shellmessages.h"
 
+#include "common/naturalsortcomparer.h"
+#include "contracts/icommandservice.h"
+#include "contracts/ivellorasettingsservice.h"
 #include "core/dataservice.h"
 #include "localization/resources.h"
 
+#include <QLoggingCategory>
+
+#include <algorithm>
+
 namespace vellora {
 
-CourseDetailViewModel::CourseDetailViewModel(std::unique_ptr<CourseViewModel> course, QObject* parent)
-    : DetailViewModel(parent)
-    , m_course(std::move(course))
-{}
-
-CourseDetailViewModel::~CourseDetailViewModel() = default;
-
-void CourseDetailViewModel::Update(const vellora::Course& course)
-{
-    m_course->SetCourse(course);
-    m_course->UpdateVisibility();
-}
-
-QCoro::Task<void> CourseDetailViewModel::Load()
-{
-    co_await m_course->LoadStudentRows(false);
-}
+Q_LOGGING_CATEGORY(lcCourseList, "vellora.courses.list")
 
 CoursesMasterDetailViewModel::CoursesMasterDetailViewModel(Services services, QObject* parent)
     : MasterDetailViewModel(parent)
@@ -41,16 +35,23 @@ CoursesMasterDetailViewModel::~CoursesMasterDetailViewModel() = default;
 
 QList<QObject*> CoursesMasterDetailViewModel::AllItems() const
 {
-    QList<QObject*> rows;
+    QList<CourseViewModel*> courses;
     for (int row = 0; row < m_all->rowCount(); ++row) {
-        rows << m_all->At(row);
+        courses << m_all->At(row);
     }
-    return rows;
+    // The tile list puts hidden courses last; this list is one order by title, hidden ones within.
+    NaturalSortComparer order;
+    std::stable_sort(courses.begin(), courses.end(),
+                     [&order](const CourseViewModel* x, const CourseViewModel* y) {
+                         return order.Compare(x->Title(), y->Title()) < 0;
+                     });
+    return QList<QObject*>(courses.begin(), courses.end());
 }
 
 QCoro::Task<void> CoursesMasterDetailViewModel::LoadItems()
 {
     // The shown rows let go of the old rows before these are deleted.
+    ClearMultiSelection();
     FilteredItems()->Reset({});
     m_all->Reset(m_services.data.GetCourses(false, true));
     SetFilters({new ItemFilterViewModel(Resources::AllCourses(), QString(), std::nullopt, this)});
@@ -80,11 +81,21 @@ void CoursesMasterDetailViewModel::ShowHideCourse(const Course& course)
 bool CoursesMasterDetailViewModel::Accepts(QObject* row, const ItemFilterViewModel*,
                                            const QString& search) const
 {
-    const auto* course = qobject_cast<CourseViewModel*>(row);
-    if (course == nullptr || !course->IsVisibleInUI()) {
+    auto* course = qobject_cast<CourseViewModel*>(row);
+    if (course == nullptr) {
         return false;
     }
-    return search.isEmpty() || course->DisplayTitle().contains(search, Qt::CaseInsensitive);
+    // The rows follow the setting as it is now (the sorting panel changes it); their opacity tells
+    // hidden ones apart.
+    course->UpdateVisibility();
+    if (!course->IsVisibleInUI()) {
+        return false;
+    }
+    if (search.isEmpty()) {
+        return true;
+    }
+    const QString query = search.toUpper();
+    return course->Title().toUpper().contains(query) || course->Subtitle().toUpper().contains(query);
 }
 
 int CoursesMasterDetailViewModel::IdOf(QObject* row) const
@@ -99,12 +110,78 @@ DetailViewModel* CoursesMasterDetailViewModel::MakeDetail(QObject* row)
     if (shown == nullptr || !m_services.createCourse) {
         return nullptr;
     }
-    std::unique_ptr<CourseViewModel> course = m_services.createCourse();
-    course->SetCourse(shown->Course());
-    course->UpdateVisibility();
-    auto* detail = new CourseDetailViewModel(std::move(course), this);
-    detail->Load();
+    CourseDetailViewModel::Services services{m_services.data, m_services.settings,
+                                             m_services.courses ? &m_services.courses->messenger : nullptr,
+                                             m_services.createCourse};
+    auto* detail = new CourseDetailViewModel(std::move(services), shown->Course(), this);
+    detail->Load().then([] {},
+                        [id = shown->CourseId()](const std::exception& error) {
+                            qCWarning(lcCourseList)
+                                << "The terms of course" << id << "could not be shown:" << error.what();
+                        });
     return detail;
+}
+
+QObject* CoursesMasterDetailViewModel::CreateSorting()
+{
+    return new CourseSortingViewModel(m_services.settings, *this, this);
+}
+
+QCoro::Task<void> CoursesMasterDetailViewModel::AddItemCommandExecute()
+{
+    if (!m_services.addCourse || !m_services.courses) {
+        co_return;
+    }
+    const std::unique_ptr<IDialogViewModel> viewModel = m_services.addCourse();
+    DialogRequest request;
+    request.DataContext = viewModel->DialogContext();
+    request.Title = Resources::AddCourse();
+    request.Template = QStringLiteral("AddCourseTemplate");
+    request.PrimaryText = Resources::Add();
+    request.PrimaryCommand = viewModel->DialogSaveCommand();
+    request.SecondaryText = Resources::Cancel();
+    request.SecondaryCommand = viewModel->DialogCancelCommand();
+    // The new course reaches the list through CourseAddedMessage.
+    co_await m_services.courses->dialogService.ShowAsync(std::move(request));
+}
+
+QCoro::Task<void> CoursesMasterDetailViewModel::DeleteSelectedItemsCommandExecute()
+{
+    if (!m_services.courses || SelectedItems().isEmpty()) {
+        co_return;
+    }
+    const CourseViewModelServices services = *m_services.courses;
+    QPointer<CoursesMasterDetailViewModel> self(this);
+    QList<Course> courses;
+    for (QObject* row : SelectedItems()) {
+        if (const auto* course = qobject_cast<CourseViewModel*>(row)) {
+            courses << course->Course();
+        }
+    }
+    const int answer = co_await services.dialogService.ShowConfirmationDialog(
+        Resources::DeleteCourseHeader(), Resources::Format(Resources::DeleteCoursesMessage(), courses.size()),
+        Resources::Delete(), Resources::Cancel());
+    if (answer != 1) {
+        co_return;
+    }
+    QList<int> ids;
+    for (const Course& course : std::as_const(courses)) {
+        ids << course.id;
+    }
+    const std::optional<QList<int>> courseIds = ids;
+    co_await services.commandService.DeleteCourses(courseIds);
+    for (const Course& course : std::as_const(courses)) {
+        services.messenger.Send(course, CourseDeletedToken);
+    }
+    services.messenger.Send(UpdateScheduleMessage{});
+    services.messenger.Send(ReloadCourseMasterDetailMessage{});
+    if (!self) {
+        co_return;
+    }
+    co_await LoadItems();
+    if (self) {
+        ToggleSelection();
+    }
 }
 
 CoursesMasterDetailPage::CoursesMasterDetailPage(CoursesMasterDetailViewModel& list, Messenger& messenger,
@@ -124,6 +201,15 @@ CoursesMasterDetailPage::CoursesMasterDetailPage(CoursesMasterDetailViewModel& l
         this, [this](const ShowHideCourseMessage& message) { m_list.ShowHideCourse(message.Course); });
     m_messenger.Register<CourseChangedMessage>(
         this, [this](const CourseChangedMessage& message) { m_list.UpdateCourse(message.Course); });
+    m_messenger.Register<DialogsVisibleMessage>(this, [this](const DialogsVisibleMessage& message) {
+        if (m_searchPanelVisible == message.IsVisible) {
+            m_searchPanelVisible = !message.IsVisible;
+            Q_EMIT isSearchPanelVisibleChanged();
+        }
+    });
+    // A course deleted from its row's menu leaves the list.
+    m_messenger.Register<Course>(
+        this, [this](const Course&) { Reload(); }, CourseDeletedToken);
 }
 
 CoursesMasterDetailPage::~CoursesMasterDetailPage()
@@ -145,7 +231,7 @@ QCoro::Task<void> CoursesMasterDetailPage::Reload()
 {
     QPointer<CoursesMasterDetailPage> self(this);
     m_memory.SetTracking(false);
-    co_await m_list.LoadItems();
+    co_await m_list.Load();
     if (self) {
         RestoreSelection();
     }

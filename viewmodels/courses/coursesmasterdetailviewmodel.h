@@ -1,8 +1,10 @@
 #pragma once
 
+#include "viewmodels/common/idialogviewmodel.h"
 #include "viewmodels/common/ipage.h"
 #include "viewmodels/common/masterdetailselection.h"
 #include "viewmodels/common/masterdetailviewmodel.h"
+#include "viewmodels/courses/coursedetailviewmodel.h"
 #include "viewmodels/courses/courselistmodel.h"
 #include "viewmodels/courses/courseviewmodel.h"
 
@@ -21,27 +23,6 @@ class DataService;
 class IVelloraSettingsService;
 class Messenger;
 
-// The pane beside the course list: the selected course with its students.
-class CourseDetailViewModel : public DetailViewModel
-{
-    Q_OBJECT
-    Q_PROPERTY(vellora::CourseViewModel* course READ Course CONSTANT)
-
-public:
-    CourseDetailViewModel(std::unique_ptr<CourseViewModel> course, QObject* parent = nullptr);
-    ~CourseDetailViewModel() override;
-
-    CourseViewModel* Course() const { return m_course.get(); }
-    // Takes over a changed record of the course.
-    void Update(const vellora::Course& course);
-    void Update() override {}
-    // Reads the course's students for the pane.
-    QCoro::Task<void> Load();
-
-private:
-    std::unique_ptr<CourseViewModel> m_course;
-};
-
 // Every course in a list beside the detail of the selected one; one for the whole run. The rows
 // are the courses as the home tiles show them; hidden courses are shown as the setting says.
 class CoursesMasterDetailViewModel : public MasterDetailViewModel
@@ -57,11 +38,18 @@ public:
         std::optional<CourseViewModelServices> courses;
         // A course view model with the services of the course page, for the detail pane.
         std::function<std::unique_ptr<CourseViewModel>()> createCourse;
+        // The add-course dialog, made fresh for each showing; without it nothing is added.
+        std::function<std::unique_ptr<IDialogViewModel>()> addCourse;
     };
 
     explicit CoursesMasterDetailViewModel(Services services, QObject* parent = nullptr);
     ~CoursesMasterDetailViewModel() override;
 
+    bool IsSortingAvailable() const override { return true; }
+    bool IsSearchingAvailable() const override { return true; }
+    bool IsMultiselectionAvailable() const override { return true; }
+
+    // Every course in natural order of the titles; equal titles keep the store's order.
     QList<QObject*> AllItems() const override;
     QCoro::Task<void> LoadItems() override;
     // Refreshes the row of the course and the pane when it shows that course; a course without a
@@ -74,6 +62,11 @@ protected:
     bool Accepts(QObject* row, const ItemFilterViewModel* filter, const QString& search) const override;
     int IdOf(QObject* row) const override;
     DetailViewModel* MakeDetail(QObject* row) override;
+    QObject* CreateSorting() override;
+    QCoro::Task<void> AddItemCommandExecute() override;
+    // Asks once for all selected courses, deletes them in one step, then lists the courses anew in
+    // single selection.
+    QCoro::Task<void> DeleteSelectedItemsCommandExecute() override;
 
 private:
     Services m_services;
@@ -88,6 +81,8 @@ class CoursesMasterDetailPage : public QObject, public IPage, public INavigation
     Q_OBJECT
     // Typed as the list the page's view shows.
     Q_PROPERTY(vellora::MasterDetailViewModel* list READ ListObject CONSTANT)
+    // False while a dialog covers the page: the search box then gives way.
+    Q_PROPERTY(bool isSearchPanelVisible READ IsSearchPanelVisible NOTIFY isSearchPanelVisibleChanged)
 
 public:
     CoursesMasterDetailPage(CoursesMasterDetailViewModel& list, Messenger& messenger,
@@ -105,6 +100,10 @@ public:
     QString Initials() const override { return QString(); }
     // Loads the rows anew and selects the remembered course again (else the first).
     QCoro::Task<void> Reload();
+    bool IsSearchPanelVisible() const { return m_searchPanelVisible; }
+
+Q_SIGNALS:
+    void isSearchPanelVisibleChanged();
 
 private:
     void RestoreSelection();
@@ -112,6 +111,7 @@ private:
     CoursesMasterDetailViewModel& m_list;
     Messenger& m_messenger;
     MasterDetailSelection::CourseMemory m_memory;
+    bool m_searchPanelVisible = true;
 };
 
 } // namespace vellora

@@ -32,6 +32,7 @@ namespace vellora {
 namespace {
 
 const QString HomePage = u"Views.HomeView"_s;
+const QString CourseListPage = u"Views.NewCoursesPage"_s;
 
 } // namespace
 
@@ -439,7 +440,9 @@ QCoro::Task<void> CourseViewModel::Delete()
     services.messenger.Send(course, CourseDeletedToken);
     // The course's lessons leave the agenda and the schedule.
     services.messenger.Send(UpdateScheduleMessage{});
-    if (!services.navigationService.IsCurrentPage(HomePage)) {
+    // The course list stays where it is and drops the row; any other page of the course goes home.
+    if (!services.navigationService.IsCurrentPage(HomePage) &&
+        !services.navigationService.IsCurrentPage(CourseListPage)) {
         co_await services.navigationService.NavigateTo(HomePage);
     }
 }

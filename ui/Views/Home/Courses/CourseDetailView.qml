@@ -1,41 +1,122 @@
 import QtQuick
+import QtQuick.Controls
 import QtQuick.Layouts
 import Vellora.UI
 
-// The pane beside the course list: the course's title in its colour and the course's students.
+// The pane beside the course list: the course's title in its colour, the term shown (the running
+// term first; "Show all terms" offers the older ones) with the term's menu, and the term's students
+// and grading setup in tabs.
 Item {
     id: pane
 
     required property CourseDetailViewModel detail
+    readonly property CourseDetailTermViewModel term: pane.detail.selectedTerm
+    readonly property CourseViewModel termCourse: pane.term !== null ? pane.term.course : null
 
-    RowLayout {
-        id: header
-        width: pane.width
+    ColumnLayout {
+        anchors.fill: parent
         spacing: Theme.narrowSpacing
 
-        Text {
-            objectName: "CourseDetailTitle"
+        RowLayout {
             Layout.fillWidth: true
-            Layout.preferredHeight: 50
-            verticalAlignment: Text.AlignVCenter
-            text: pane.detail.course.displayTitle
-            elide: Text.ElideRight
-            maximumLineCount: 1
-            color: Converters.textColorOnLight(pane.detail.course.color)
-            font.pixelSize: Theme.tabItemHeaderFontSize
-            font.weight: Font.DemiBold
-        }
-        // The list's buttons to the previous and next course lie here.
-        Item {
-            Layout.preferredWidth: 2 * Theme.whiteButtonSize
-        }
-    }
+            spacing: Theme.narrowSpacing
 
-    StudentsInCourseView {
-        anchors.top: header.bottom
-        anchors.left: parent.left
-        anchors.right: parent.right
-        anchors.bottom: parent.bottom
-        course: pane.detail.course
+            Text {
+                objectName: "CourseDetailTitle"
+                Layout.fillWidth: true
+                Layout.preferredHeight: 50
+                verticalAlignment: Text.AlignVCenter
+                text: pane.detail.course.displayTitle
+                elide: Text.ElideRight
+                maximumLineCount: 1
+                color: Converters.textColorOnLight(pane.detail.course.color)
+                font.pixelSize: Theme.tabItemHeaderFontSize
+                font.weight: Font.DemiBold
+            }
+            // The list's buttons to the previous and next course lie here.
+            Item {
+                Layout.preferredWidth: 2 * Theme.whiteButtonSize
+            }
+        }
+
+        RowLayout {
+            Layout.fillWidth: true
+            spacing: Theme.spacing
+
+            ComboBox {
+                objectName: "CourseDetailTerms"
+                Layout.preferredWidth: 260
+                model: pane.detail.loadedTermTitles
+                currentIndex: pane.detail.selectedTermIndex
+                font.pixelSize: Theme.fontSize
+                Accessible.name: Tr.text("DisplayedCourseTerm")
+                onActivated: index => pane.detail.selectedTermIndex = index
+            }
+            Button {
+                objectName: "CourseDetailAllTerms"
+                visible: pane.detail.hasUnloadedTerms
+                text: Tr.text("ShowAllTerms")
+                font.pixelSize: Theme.fontSize
+                onClicked: pane.detail.loadAllTermsCommand.execute()
+            }
+            IconButton {
+                objectName: "CourseDetailTermMenu"
+                white: true
+                glyph: Glyphs.moreIcon
+                text: Tr.text("More")
+                menuItems: pane.term !== null ? pane.term.menuItems : null
+            }
+            Item {
+                Layout.fillWidth: true
+            }
+            Switch {
+                objectName: "CourseDetailShowAllGrades"
+                text: Tr.text("SettingsShowAllGrades")
+                font.pixelSize: Theme.fontSize
+                checked: pane.detail.showAllGrades
+                onToggled: pane.detail.showAllGrades = checked
+            }
+        }
+
+        TabBar {
+            id: tabs
+            objectName: "CourseDetailTabs"
+            Layout.fillWidth: true
+
+            TabButton {
+                objectName: "CourseDetailStudentsTab"
+                text: Tr.text("StudentsPerformance")
+                font.pixelSize: Theme.fontSize
+            }
+            TabButton {
+                objectName: "CourseDetailGradingTreeTab"
+                text: Tr.text("GradingTree")
+                font.pixelSize: Theme.fontSize
+            }
+            TabButton {
+                objectName: "CourseDetailGradingKeysTab"
+                text: Tr.text("GradingKeys")
+                font.pixelSize: Theme.fontSize
+            }
+        }
+
+        StackLayout {
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            currentIndex: tabs.currentIndex
+
+            StudentsInCourseView {
+                objectName: "CourseDetailStudents"
+                course: pane.termCourse
+            }
+            GradingTreeView {
+                objectName: "CourseDetailGradingTree"
+                viewModel: pane.termCourse !== null ? pane.termCourse.editGradingTree : null
+            }
+            GradingKeysView {
+                objectName: "CourseDetailGradingKeys"
+                viewModel: pane.termCourse !== null ? pane.termCourse.gradingKeys : null
+            }
+        }
     }
 }

@@ -1,53 +1,92 @@
 import QtQuick
+import QtQuick.Controls
 import QtQuick.Layouts
 import Vellora.UI
 
-// One course in the course list: the bar in its colour, its title and its number of students.
+// One course in the course list: the bar in its colour, its title, its code and number of
+// students, and the course's menu. In multiple selection a check box leads the row.
 Item {
     id: row
 
     required property CourseViewModel course
+    property bool multiSelection: false
+    property bool checked: false
     signal tapped()
+    signal checkToggled(bool value)
 
     implicitHeight: 48
     opacity: row.course.opacity
     Accessible.name: row.course.displayTitle
 
     TapHandler {
-        onTapped: row.tapped()
+        onTapped: row.multiSelection ? row.checkToggled(!row.checked) : row.tapped()
+    }
+    TapHandler {
+        acceptedButtons: Qt.RightButton
+        onTapped: menuButton.menu.openFor(row.course.menuItems, menuButton)
     }
 
-    Rectangle {
-        id: bar
-        width: 6
-        height: parent.height
-        radius: 3
-        color: row.course.color
-    }
-
-    ColumnLayout {
+    RowLayout {
         anchors.fill: parent
-        anchors.leftMargin: bar.width + 8
-        anchors.rightMargin: Theme.narrowSpacing
-        spacing: 0
+        spacing: Theme.narrowSpacing
 
-        Text {
-            objectName: "CourseItemTitle"
-            Layout.fillWidth: true
-            text: row.course.displayTitle
-            elide: Text.ElideRight
-            maximumLineCount: 1
-            color: Theme.textColor
-            font.pixelSize: Theme.fontSize
-            font.weight: Font.DemiBold
+        CheckBox {
+            objectName: "CourseItemCheck"
+            visible: row.multiSelection
+            checked: row.checked
+            Accessible.name: row.course.displayTitle
+            onToggled: row.checkToggled(checked)
         }
-        Text {
+
+        Rectangle {
+            Layout.preferredWidth: 6
+            Layout.fillHeight: true
+            radius: 3
+            color: row.course.color
+        }
+
+        ColumnLayout {
             Layout.fillWidth: true
-            text: row.course.displayStudentsCountLong
-            elide: Text.ElideRight
-            maximumLineCount: 1
-            color: Theme.secondaryTextColor
-            font.pixelSize: Theme.smallFontSize
+            Layout.leftMargin: Theme.narrowSpacing
+            spacing: 0
+
+            Text {
+                objectName: "CourseItemTitle"
+                Layout.fillWidth: true
+                text: row.course.displayTitle
+                elide: Text.ElideRight
+                maximumLineCount: 1
+                color: Theme.textColor
+                font.pixelSize: Theme.fontSize
+                font.weight: Font.DemiBold
+            }
+            Text {
+                objectName: "CourseItemCode"
+                Layout.fillWidth: true
+                visible: text.length > 0
+                text: row.course.displayId
+                elide: Text.ElideRight
+                maximumLineCount: 1
+                color: Theme.secondaryTextColor
+                font.pixelSize: Theme.smallFontSize
+            }
+            Text {
+                Layout.fillWidth: true
+                text: row.course.displayStudentsCountLong
+                elide: Text.ElideRight
+                maximumLineCount: 1
+                color: Theme.secondaryTextColor
+                font.pixelSize: Theme.smallFontSize
+            }
+        }
+
+        IconButton {
+            id: menuButton
+            objectName: "CourseItemMenu"
+            white: true
+            glyph: Glyphs.moreIcon
+            text: Tr.text("More")
+            menuItems: row.course.menuItems
         }
     }
 }

@@ -1,7 +1,9 @@
 import QtQuick
 import Vellora.UI
 
-// The course page: every course in a list beside the selected course with its students.
+// The course page: every course in a list beside the selected course with its students. The list
+// is searched by title or code, sorted, and in multiple selection several courses are deleted at
+// once.
 Item {
     id: page
 
@@ -23,6 +25,7 @@ Item {
         anchors.rightMargin: Theme.wideSpacing
         list: page.viewModel.list
         paneWidth: 230
+        searchVisible: page.viewModel.isSearchPanelVisible
 
         itemDelegate: CourseItemView {
             required property QtObject item
@@ -30,10 +33,16 @@ Item {
 
             width: ListView.view.width - 12
             course: item as CourseViewModel
+            multiSelection: page.viewModel.list.isMultiSelectionActive
+            checked: page.viewModel.list.selectedItems.indexOf(item) >= 0
             onTapped: page.viewModel.list.select(index)
+            onCheckToggled: value => page.viewModel.list.setItemInMultiSelection(item, value)
         }
         detailComponent: CourseDetailView {
             detail: masterDetail.shownDetail as CourseDetailViewModel
+        }
+        sortingComponent: CourseSortingView {
+            sorting: page.viewModel.list.sorting as CourseSortingViewModel
         }
     }
     // qmllint enable unqualified

@@ -1,0 +1,216 @@
+#include "viewmodels/courses/coursedetailviewmodel.h"
+
+#include "viewmodels/common/messenger.h"
+#include "viewmodels/grading/gradingmessages.h"
+
+#include "common/error.h"
+#include "contracts/ivellorasettingsservice.h"
+#include "core/dataservice.h"
+#include "localization/resources.h"
+
+#include <QPointer>
+
+namespace vellora {
+
+CourseDetailTermViewModel::CourseDetailTermViewModel(std::unique_ptr<CourseViewModel> term, QString title,
+                                                     bool isCurrent, QObject* parent)
+    : QObject(parent)
+    , m_term(std::move(term))
+    , m_title(std::move(title))
+    , m_isCurrent(isCurrent)
+{}
+
+CourseDetailTermViewModel::~CourseDetailTermViewModel() = default;
+
+const QList<MenuItemViewModel*>& CourseDetailTermViewModel::MenuItems()
+{
+    if (!m_menuItems) {
+        // The export comes with the spreadsheet export; until then its entry shows disabled.
+        m_menuItems = QList<MenuItemViewModel*>{
+            new MenuItemViewModel(Resources::AddStudentHeader(), m_term->AddStudentCommand(), {}, this),
+            new MenuItemViewModel(Resources::AddExistingStudent(), m_term->ShowImportStudentDialogCommand(),
+                                  {}, this),
+            new MenuItemSeparatorViewModel(this),
+            new MenuItemViewModel(Resources::ExportToExcel(), nullptr, {}, this),
+            new MenuItemViewModel(Resources::SendMailToCourse(), m_term->SendMailToAllStudentsCommand(), {},
+                                  this),
+            new MenuItemViewModel(Resources::ContinueCourse(), m_term->ContinueCourseCommand(), {}, this),
+            new MenuItemViewModel(Resources::DeleteTerm(), m_term->ShowDeleteTermFlyoutCommand(), {}, this),
+        };
+    }
+    return *m_menuItems;
+}
+
+QVariantList CourseDetailTermViewModel::MenuItemObjects()
+{
+    QVariantList items;
+    for (MenuItemViewModel* item : MenuItems()) {
+        items << QVariant::fromValue(static_cast<QObject*>(item));
+    }
+    return items;
+}
+
+QCoro::Task<void> CourseDetailTermViewModel::UpdateStudents()
+{
+    co_await m_term->LoadStudentRows(true);
+}
+
+CourseDetailViewModel::CourseDetailViewModel(Services services, const vellora::Course& course,
+                                             QObject* parent)
+    : DetailViewModel(parent)
+    , m_services(std::move(services))
+    , m_course(m_services.createCourse())
+{
+    m_course->SetCourse(course);
+    m_course->UpdateVisibility();
+    m_loadAllTerms = new Command(
+        [this] {
+            if (m_hasUnloadedTerms) {
+                m_hasUnloadedTerms = false;
+                Q_EMIT termsChanged();
+                Q_EMIT selectedTermChanged();
+            }
+        },
+        {}, this);
+}
+
+CourseDetailViewModel::~CourseDetailViewModel() = default;
+
+void CourseDetailViewModel::Update(const vellora::Course& course)
+{
+    m_course->SetCourse(course);
+    m_course->UpdateVisibility();
+}
+
+void CourseDetailViewModel::LoadAllTerms()
+{
+    const QList<CourseDetailTermViewModel*> old = std::exchange(m_terms, {});
+    m_selectedTerm = nullptr;
+    const QList<vellora::Course> terms = m_services.data.GetTerms(m_course->CourseId());
+    m_hasUnloadedTerms = terms.size() > 1;
+    CourseDetailTermViewModel* current = nullptr;
+    int currentCount = 0;
+    for (auto term = terms.crbegin(); term != terms.crend(); ++term) {
+        const bool isCurrent = term->id == m_course->CourseId();
+        std::unique_ptr<CourseViewModel> course = m_services.createCourse();
+        course->SetCourse(*term);
+        course->UpdateVisibility();
+        const QString title =
+            isCurrent ? Resources::CourseTermCurrent() : CourseViewModel::PeriodText(m_services.data, *term);
+        auto* entry = new CourseDetailTermViewModel(std::move(course), title, isCurrent, this);
+        m_terms << entry;
+        if (isCurrent) {
+            current = entry;
+            ++currentCount;
+        }
+    }
+    if (currentCount != 1) {
+        throw InvalidOperationError(QStringLiteral("The course is not one of its terms"));
+    }
+    m_selectedTerm = current;
+    Q_EMIT termsChanged();
+    Q_EMIT selectedTermChanged();
+    // The views let go of the old terms on the change.
+    for (CourseDetailTermViewModel* term : old) {
+        term->deleteLater();
+    }
+}
+
+QCoro::Task<void> CourseDetailViewModel::Load()
+{
+    LoadAllTerms();
+    if (m_selectedTerm != nullptr) {
+        co_await m_selectedTerm->UpdateStudents();
+    }
+}
+
+QList<CourseDetailTermViewModel*> CourseDetailViewModel::LoadedTerms() const
+{
+    if (m_hasUnloadedTerms && !m_terms.isEmpty()) {
+        return {m_terms.front()};
+    }
+    return m_terms;
+}
+
+QStringList CourseDetailViewModel::LoadedTermTitles() const
+{
+    QStringList titles;
+    for (const CourseDetailTermViewModel* term : LoadedTerms()) {
+        titles << term->Title();
+    }
+    return titles;
+}
+
+int CourseDetailViewModel::SelectedTermIndex() const
+{
+    return static_cast<int>(LoadedTerms().indexOf(m_selectedTerm));
+}
+
+void CourseDetailViewModel::SetSelectedTermIndex(int index)
+{
+    const QList<CourseDetailTermViewModel*> terms = LoadedTerms();
+    if (index < 0 || index >= terms.size() || terms.at(index) == m_selectedTerm) {
+        return;
+    }
+    m_selectedTerm = terms.at(index);
+    Q_EMIT selectedTermChanged();
+    // An older term reads its students when it is first shown.
+    m_selectedTerm->Course()->LoadStudentRows(false);
+}
+
+bool CourseDetailViewModel::ShowAllGrades() const
+{
+    return m_services.settings.ShowAllGrades();
+}
+
+void CourseDetailViewModel::SetShowAllGrades(bool show)
+{
+    if (show == ShowAllGrades()) {
+        return;
+    }
+    m_services.settings.SetShowAllGrades(show);
+    Q_EMIT showAllGradesChanged();
+    if (m_services.messenger != nullptr) {
+        m_services.messenger->Send(ShowAllGradesChangedMessage{false});
+    }
+}
+
+bool CourseDetailViewModel::HasStudents() const
+{
+    return !m_services.data.GetStudents(m_course->CourseId()).isEmpty();
+}
+
+QCoro::Task<void> CourseDetailViewModel::UpdateStudents()
+{
+    QPointer<CourseDetailViewModel> self(this);
+    const QList<QPointer<CourseDetailTermViewModel>> terms(m_terms.begin(), m_terms.end());
+    for (const QPointer<CourseDetailTermViewModel>& term : terms) {
+        if (term) {
+            co_await term->UpdateStudents();
+        }
+        if (!self) {
+            co_return;
+        }
+    }
+    Q_EMIT hasStudentsChanged();
+}
+
+QVariantList CourseDetailViewModel::TermObjects() const
+{
+    QVariantList terms;
+    for (CourseDetailTermViewModel* term : m_terms) {
+        terms << QVariant::fromValue(static_cast<QObject*>(term));
+    }
+    return terms;
+}
+
+QVariantList CourseDetailViewModel::LoadedTermObjects() const
+{
+    QVariantList terms;
+    for (CourseDetailTermViewModel* term : LoadedTerms()) {
+        terms << QVariant::fromValue(static_cast<QObject*>(term));
+    }
+    return terms;
+}
+
+} // namespace vellora
