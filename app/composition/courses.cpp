@@ -10,6 +10,7 @@
 #include "viewmodels/courses/coursesmasterdetailviewmodel.h"
 #include "viewmodels/courses/courseviewmodel.h"
 #include "viewmodels/schedule/addlessonviewmodel.h"
+#include "viewmodels/shell/mainviewmodel.h"
 #include "viewmodels/students/addstudenttocourseviewmodel.h"
 #include "viewmodels/students/studentspickerviewmodel.h"
 
@@ -72,8 +73,11 @@ void ComposeCourses(Feature& feature)
     // A page of its own for every navigation over the program's one course list.
     feature.Page({u"Views.NewCoursesPage"_s, u"Views/Home/Courses/NewCoursesPage.qml"_s,
                   [](ServiceProvider& s) -> QObject* {
-                      return new CoursesMasterDetailPage(s.GetRequiredService<CoursesMasterDetailViewModel>(),
-                                                         s.GetRequiredService<Messenger>());
+                      auto* page =
+                          new CoursesMasterDetailPage(s.GetRequiredService<CoursesMasterDetailViewModel>(),
+                                                      s.GetRequiredService<Messenger>());
+                      page->SetTiles(&s.GetRequiredService<MainViewModel>());
+                      return page;
                   }});
 }
 

@@ -81,6 +81,9 @@ class CoursesMasterDetailPage : public QObject, public IPage, public INavigation
     Q_OBJECT
     // Typed as the list the page's view shows.
     Q_PROPERTY(vellora::MasterDetailViewModel* list READ ListObject CONSTANT)
+    // What the page shows on a window at least as high as wide: the home page's course tiles (the
+    // program's main view model); none keeps the list on every shape.
+    Q_PROPERTY(QObject* tiles READ Tiles CONSTANT)
     // False while a dialog covers the page: the search box then gives way.
     Q_PROPERTY(bool isSearchPanelVisible READ IsSearchPanelVisible NOTIFY isSearchPanelVisibleChanged)
 
@@ -101,6 +104,9 @@ public:
     // Loads the rows anew and selects the remembered course again (else the first).
     QCoro::Task<void> Reload();
     bool IsSearchPanelVisible() const { return m_searchPanelVisible; }
+    QObject* Tiles() const { return m_tiles; }
+    // Set once by the program before the page is shown.
+    void SetTiles(QObject* tiles) { m_tiles = tiles; }
 
 Q_SIGNALS:
     void isSearchPanelVisibleChanged();
@@ -112,6 +118,7 @@ private:
     Messenger& m_messenger;
     MasterDetailSelection::CourseMemory m_memory;
     bool m_searchPanelVisible = true;
+    QObject* m_tiles = nullptr;
 };
 
 } // namespace vellora

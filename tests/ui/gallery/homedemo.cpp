@@ -54,10 +54,21 @@ QVariantMap AddAttendanceDialogProperties(QObject& owner)
     return properties;
 }
 
-QVariantMap CoursesPageProperties(QObject& owner)
+namespace {
+
+// A course list of its own for each picture, so that one's selection does not show in the other.
+CoursesMasterDetailPage* CoursesPage(QObject& owner, CoursesMasterDetailViewModel& list)
 {
     test::HomeShell& home = Demo(false);
-    static CoursesMasterDetailViewModel list(CoursesMasterDetailViewModel::Services{
+    auto* page = new CoursesMasterDetailPage(list, home.messenger, &owner);
+    QCoro::waitFor(page->Init(QVariant()));
+    return page;
+}
+
+CoursesMasterDetailViewModel::Services CoursesServices()
+{
+    test::HomeShell& home = Demo(false);
+    return CoursesMasterDetailViewModel::Services{
         *home.data, home.settings,
         CourseViewModelServices{*home.data, *home.commands, home.dialogs, home.outside, home.outside,
                                 home.navigation, home.messenger},
@@ -68,10 +79,30 @@ QVariantMap CoursesPageProperties(QObject& owner)
             course->SetStudentServices(StudentServices{home.data.get(), home.commands.get(), &home.settings,
                                                        &home.images, &GalleryImageStore()});
             return course;
-        }});
-    auto* page = new CoursesMasterDetailPage(list, home.messenger, &owner);
-    QCoro::waitFor(page->Init(QVariant()));
+        }};
+}
+
+} // namespace
+
+QVariantMap CoursesPageProperties(QObject& owner)
+{
+    static CoursesMasterDetailViewModel list(CoursesServices());
+    auto* page = CoursesPage(owner, list);
     list.select(1);
+    return {{QStringLiteral("viewModel"), QVariant::fromValue(page)}};
+}
+
+QVariantMap CoursesMultipleSelectionProperties(QObject& owner)
+{
+    static CoursesMasterDetailViewModel list(CoursesServices());
+    auto* page = CoursesPage(owner, list);
+    if (!list.IsMultiSelectionActive()) {
+        list.ToggleSelection();
+    }
+    const QList<QObject*>& rows = list.FilteredItems()->Rows();
+    for (qsizetype row = 0; row < rows.size() && row < 2; ++row) {
+        list.setItemInMultiSelection(rows.at(row), true);
+    }
     return {{QStringLiteral("viewModel"), QVariant::fromValue(page)}};
 }
 

@@ -21,6 +21,8 @@ QVariantMap AddAttendanceDialogProperties(QObject& owner);
 
 // The course page on the demo school's second course, with its students beside the list.
 QVariantMap CoursesPageProperties(QObject& owner);
+// The course list in multiple selection, two courses ticked.
+QVariantMap CoursesMultipleSelectionProperties(QObject& owner);
 
 // The student page opened on a student of the demo school's second course, filtered to it.
 QVariantMap StudentsPageProperties(QObject& owner);

@@ -14,6 +14,7 @@ Item {
     signal tapped()
     signal checkToggled(bool value)
 
+    objectName: "CourseItem"
     implicitHeight: 48
     opacity: row.course.opacity
     Accessible.name: row.course.displayTitle
@@ -56,27 +57,30 @@ Item {
                 text: row.course.displayTitle
                 elide: Text.ElideRight
                 maximumLineCount: 1
-                color: Theme.textColor
+                color: Converters.textColorOnLight(row.course.color)
                 font.pixelSize: Theme.fontSize
                 font.weight: Font.DemiBold
             }
-            Text {
-                objectName: "CourseItemCode"
+            RowLayout {
                 Layout.fillWidth: true
-                visible: text.length > 0
-                text: row.course.displayId
-                elide: Text.ElideRight
-                maximumLineCount: 1
-                color: Theme.secondaryTextColor
-                font.pixelSize: Theme.smallFontSize
-            }
-            Text {
-                Layout.fillWidth: true
-                text: row.course.displayStudentsCountLong
-                elide: Text.ElideRight
-                maximumLineCount: 1
-                color: Theme.secondaryTextColor
-                font.pixelSize: Theme.smallFontSize
+                spacing: Theme.narrowSpacing
+
+                Text {
+                    objectName: "CourseItemCode"
+                    Layout.fillWidth: true
+                    text: row.course.displayId
+                    elide: Text.ElideRight
+                    maximumLineCount: 1
+                    color: Theme.secondaryTextColor
+                    font.pixelSize: Theme.smallFontSize
+                }
+                Text {
+                    text: row.course.displayStudentsCountLong
+                    horizontalAlignment: Text.AlignRight
+                    maximumLineCount: 1
+                    color: Theme.secondaryTextColor
+                    font.pixelSize: Theme.smallFontSize
+                }
             }
         }
 
