@@ -378,9 +378,11 @@ protected:
                         .arg(GetParam().height()));
         for (const auto& button : MenuButtons()) {
             QQuickItem* opener = button();
-            ASSERT_NE(opener, nullptr);
+            ASSERT_NE(opener, nullptr)
+                << "a menu button went away on " << pageKey.toStdString() << " after " << m_lastWalked;
             m_where << (opener->objectName().isEmpty() ? u"menu"_s : opener->objectName());
             WalkMenu(button, pageKey);
+            m_lastWalked = Where();
             m_where.removeLast();
             BackTo(pageKey);
         }
@@ -388,12 +390,17 @@ protected:
 
     QString m_language;
     QStringList m_where;
+    std::string m_lastWalked;
     QStringList m_dialogsSeen;
 };
 
 TEST_P(ProgramWalk, OpensEveryPaneEntryMenuAndDialog)
 {
     StartUp(GetParam());
+    // A course that a menu entry hides stays listed (at half opacity), so that the course page,
+    // walked after the home page's tiles hid one course and its own rows another, still shows a
+    // course with its pane and menus.
+    Settings().SetHideCourses(false);
     Click(Visible(u"ShowHideOverlayButton"_s));
     const QList<QQuickItem*> paneEntries =
         All([](QQuickItem* item) { return item->objectName() == u"PaneButton"_s; });
