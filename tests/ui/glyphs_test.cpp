@@ -12,11 +12,11 @@ namespace {
 
 TEST(Glyphs, KeysAreOneCharacterOfThePrivateUseArea)
 {
-    ASSERT_EQ(Glyphs::Entries.size(), 75u);
+    ASSERT_EQ(Glyphs::Entries.size(), 77u);
     QSet<char16_t> points;
     for (const GlyphEntry& entry : Glyphs::Entries) {
-        EXPECT_GE(entry.codePoint, 0xE700) << QString::fromUtf16(entry.key).toStdString();
-        EXPECT_LE(entry.codePoint, 0xF3B1) << QString::fromUtf16(entry.key).toStdString();
+        EXPECT_GE(entry.codePoint, 0xE000) << QString::fromUtf16(entry.key).toStdString();
+        EXPECT_LE(entry.codePoint, 0xF8FF) << QString::fromUtf16(entry.key).toStdString();
         points.insert(entry.codePoint);
     }
     EXPECT_EQ(static_cast<std::size_t>(points.size()), Glyphs::Entries.size())
