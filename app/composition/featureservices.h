@@ -18,8 +18,8 @@
 #include "viewmodels/schedule/appointmentviewmodel.h"
 #include "viewmodels/schedule/scheduleviewmodel.h"
 #include "viewmodels/students/contactviewmodels.h"
-#include "viewmodels/students/studentincourseviewmodel.h"
 #include "viewmodels/students/studentavatarviewmodel.h"
+#include "viewmodels/students/studentincourseviewmodel.h"
 #include "viewmodels/students/studentservices.h"
 
 #include <memory>
