@@ -20,6 +20,7 @@
 #include "viewmodels/schedule/holidayviewmodel.h"
 #include "viewmodels/schedule/optionssettingsviewmodel.h"
 #include "viewmodels/schedule/schedulecloudcalendars.h"
+#include "viewmodels/schedule/scheduleentryformviewmodel.h"
 #include "viewmodels/schedule/scheduleviewmodel.h"
 #include "viewmodels/schedule/scheduleweekmodel.h"
 #include "viewmodels/settings/checkloginpasswordviewmodel.h"
@@ -187,6 +188,14 @@ struct CalendarViewModelForeign
     QML_FOREIGN(vellora::CalendarViewModel)
     QML_NAMED_ELEMENT(CalendarViewModel)
     QML_UNCREATABLE("Listed by the calendar choice.")
+};
+
+struct ScheduleEntryFormViewModelForeign
+{
+    Q_GADGET
+    QML_FOREIGN(vellora::ScheduleEntryFormViewModel)
+    QML_NAMED_ELEMENT(ScheduleEntryFormViewModel)
+    QML_UNCREATABLE("The form of the add-lesson and add-appointment dialogs.")
 };
 
 struct AddLessonViewModelForeign

@@ -12,8 +12,6 @@ namespace vellora {
 
 namespace {
 
-const TimeSpan Midnight = TimeSpan::FromHours(24);
-
 std::optional<QString> Optional(const QString& text)
 {
     return text.isEmpty() ? std::nullopt : std::optional(text);
@@ -23,9 +21,8 @@ std::optional<QString> Optional(const QString& text)
 
 AddAppointmentViewModel::AddAppointmentViewModel(ICommandService& commands, Messenger& messenger,
                                                  QObject* parent)
-    : QObject(parent)
+    : ScheduleEntryFormViewModel(Repetitions(), messenger, parent)
     , m_commands(commands)
-    , m_messenger(messenger)
 {}
 
 void AddAppointmentViewModel::Init(const DateTime& date)
@@ -68,16 +65,11 @@ void AddAppointmentViewModel::SetIsBlockingLessons(bool blocking)
     }
 }
 
-void AddAppointmentViewModel::SetStartsAt(const DateTime& day)
+void AddAppointmentViewModel::StartDayMoved()
 {
-    if (day.Date() == m_startsAt) {
-        return;
-    }
-    m_startsAt = day.Date();
     if (m_endsAt < m_startsAt) {
         m_endsAt = m_startsAt;
     }
-    Changed();
 }
 
 void AddAppointmentViewModel::SetEndsAt(const DateTime& day)
@@ -89,24 +81,9 @@ void AddAppointmentViewModel::SetEndsAt(const DateTime& day)
     Changed();
 }
 
-void AddAppointmentViewModel::SetStartsAtTime(const TimeSpan& time)
+void AddAppointmentViewModel::StartTimeMoved(TimeSpan previous)
 {
-    if (time == m_startsAtTime) {
-        return;
-    }
-    const TimeSpan length = m_endsAtTime - m_startsAtTime;
-    m_startsAtTime = time;
-    m_endsAtTime = time + length;
-    Changed();
-}
-
-void AddAppointmentViewModel::SetEndsAtTime(const TimeSpan& time)
-{
-    if (time == m_endsAtTime) {
-        return;
-    }
-    m_endsAtTime = time;
-    Changed();
+    m_endsAtTime = m_startsAtTime + (m_endsAtTime - previous);
 }
 
 QString AddAppointmentViewModel::StartsAtHeader() const
@@ -129,31 +106,10 @@ QList<AppointmentRuleRepetitionEnum> AddAppointmentViewModel::Repetitions()
     return RepetitionsUpTo(AppointmentRuleRepetitionEnum::EveryYear);
 }
 
-QList<int> AddAppointmentViewModel::RepetitionValues() const
-{
-    return RepetitionNumbers(Repetitions());
-}
-
-void AddAppointmentViewModel::SetSelectedFrequency(AppointmentRuleRepetitionEnum frequency)
-{
-    m_frequency = frequency;
-    m_isLastDayVisible = frequency != AppointmentRuleRepetitionEnum::Once;
-    Changed();
-}
-
-void AddAppointmentViewModel::SetLastDay(const DateTime& day)
-{
-    if (day.Date() == m_lastDay) {
-        return;
-    }
-    m_lastDay = day.Date();
-    Changed();
-}
-
 QString AddAppointmentViewModel::ValidationMessage() const
 {
     // A timed appointment lies within its day: an end at or past midnight cannot be placed.
-    if (m_hasTime && m_endsAtTime >= Midnight) {
+    if (m_hasTime && m_endsAtTime >= Midnight()) {
         return Resources::EndAfterMidnight();
     }
     if (m_hasTime ? (m_endsAt + m_endsAtTime) < (m_startsAt + m_startsAtTime) : m_endsAt < m_startsAt) {
@@ -162,58 +118,16 @@ QString AddAppointmentViewModel::ValidationMessage() const
     return QString();
 }
 
-bool AddAppointmentViewModel::CanSave() const
+bool AddAppointmentViewModel::CanSaveEntry() const
 {
-    return !m_title.isEmpty() && ValidationMessage().isEmpty() &&
-           (!m_isLastDayVisible || m_lastDay >= m_startsAt) && !m_saveStarted;
+    return !m_title.isEmpty() && ValidationMessage().isEmpty();
 }
 
-void AddAppointmentViewModel::Changed()
+void AddAppointmentViewModel::SetTime()
 {
-    Q_EMIT changed();
-    if (m_saveCommand != nullptr) {
-        m_saveCommand->raiseCanExecuteChanged();
-    }
-}
-
-Command* AddAppointmentViewModel::SaveCommand()
-{
-    if (m_saveCommand == nullptr) {
-        m_saveCommand = new Command(
-            [this]() -> QCoro::Task<void> {
-                if (!CanSave()) {
-                    co_return;
-                }
-                m_saveStarted = true;
-                try {
-                    co_await Save();
-                } catch (...) {
-                    // A failed save may be tried again from the open dialog.
-                    m_saveStarted = false;
-                    Changed();
-                    throw;
-                }
-                m_messenger.Send(CloseDialogMessage{this});
-                m_messenger.Send(UpdateScheduleMessage{});
-            },
-            [this] { return CanSave(); }, this);
-    }
-    return m_saveCommand;
-}
-
-Command* AddAppointmentViewModel::SetTimeCommand()
-{
-    if (m_setTimeCommand == nullptr) {
-        m_setTimeCommand = new Command(
-            [this] {
-                m_hasTime = true;
-                m_startsAtTime = TimeSpan::FromHours(8);
-                m_endsAtTime = TimeSpan::FromMinutes(8 * 60 + 45);
-                Changed();
-            },
-            {}, this);
-    }
-    return m_setTimeCommand;
+    m_hasTime = true;
+    m_startsAtTime = TimeSpan::FromHours(8);
+    m_endsAtTime = TimeSpan::FromMinutes(8 * 60 + 45);
 }
 
 Command* AddAppointmentViewModel::SetMultipleDaysCommand()

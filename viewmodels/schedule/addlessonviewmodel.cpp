@@ -18,16 +18,14 @@
 
 namespace vellora {
 
-namespace {
-
-const TimeSpan Midnight = TimeSpan::FromHours(24);
-
-} // namespace
-
 AddLessonViewModel::AddLessonViewModel(AddLessonServices services, QObject* parent)
-    : QObject(parent)
+    : ScheduleEntryFormViewModel(Repetitions(), services.messenger, parent)
     , m_services(services)
-{}
+{
+    m_startsAtTime = TimeSpan::FromHours(8);
+    m_frequency = AppointmentRuleRepetitionEnum::EveryWeek;
+    m_isLastDayVisible = true;
+}
 
 void AddLessonViewModel::Init(const std::optional<Course>& course, const DateTime& date)
 {
@@ -101,34 +99,15 @@ void AddLessonViewModel::SetSelectedCourseId(int id)
     SetSelectedCourse(listed == m_courses.cend() ? std::nullopt : std::optional(*listed));
 }
 
-void AddLessonViewModel::SetStartsAt(const DateTime& day)
+void AddLessonViewModel::StartDayMoved()
 {
-    if (day.Date() == m_startsAt) {
-        return;
-    }
-    m_startsAt = day.Date();
     UpdateEndTime();
     m_lastDay = m_startsAt.AddMonths(6);
-    Changed();
 }
 
-void AddLessonViewModel::SetStartsAtTime(const TimeSpan& time)
+void AddLessonViewModel::StartTimeMoved(TimeSpan /*previous*/)
 {
-    if (time == m_startsAtTime) {
-        return;
-    }
-    m_startsAtTime = time;
     UpdateEndTime();
-    Changed();
-}
-
-void AddLessonViewModel::SetEndsAtTime(const TimeSpan& time)
-{
-    if (time == m_endsAtTime) {
-        return;
-    }
-    m_endsAtTime = time;
-    Changed();
 }
 
 QString AddLessonViewModel::StartsAtTimeHeader() const
@@ -205,27 +184,6 @@ QList<AppointmentRuleRepetitionEnum> AddLessonViewModel::Repetitions()
     return RepetitionsUpTo(AppointmentRuleRepetitionEnum::EveryMonth);
 }
 
-QList<int> AddLessonViewModel::RepetitionValues() const
-{
-    return RepetitionNumbers(Repetitions());
-}
-
-void AddLessonViewModel::SetSelectedFrequency(AppointmentRuleRepetitionEnum frequency)
-{
-    m_frequency = frequency;
-    m_isLastDayVisible = frequency != AppointmentRuleRepetitionEnum::Once;
-    Changed();
-}
-
-void AddLessonViewModel::SetLastDay(const DateTime& day)
-{
-    if (day.Date() == m_lastDay) {
-        return;
-    }
-    m_lastDay = day.Date();
-    Changed();
-}
-
 void AddLessonViewModel::SetRoom(const QString& room)
 {
     if (room != m_room) {
@@ -244,7 +202,7 @@ QString AddLessonViewModel::ValidationMessage() const
 {
     // A lesson ends on the day it begins; an end at or past midnight would be stored as a time the
     // schedule cannot place.
-    if (m_endsAtTime > Midnight || (m_endsAtTime == Midnight && m_startsAtTime < Midnight)) {
+    if (m_endsAtTime > Midnight() || (m_endsAtTime == Midnight() && m_startsAtTime < Midnight())) {
         return Resources::EndAfterMidnight();
     }
     if (m_endsAtTime < m_startsAtTime) {
@@ -253,10 +211,9 @@ QString AddLessonViewModel::ValidationMessage() const
     return QString();
 }
 
-bool AddLessonViewModel::CanSave() const
+bool AddLessonViewModel::CanSaveEntry() const
 {
-    return m_startsAtTime < m_endsAtTime && m_endsAtTime < Midnight &&
-           (!m_isLastDayVisible || m_lastDay >= m_startsAt) && m_selectedCourse.has_value() && !m_saveStarted;
+    return m_startsAtTime < m_endsAtTime && m_endsAtTime < Midnight() && m_selectedCourse.has_value();
 }
 
 void AddLessonViewModel::UpdateEndTime()
@@ -264,50 +221,9 @@ void AddLessonViewModel::UpdateEndTime()
     m_endsAtTime = m_startsAtTime + TimeSpan::FromMinutes(DurationMinutes(m_duration));
 }
 
-void AddLessonViewModel::Changed()
+void AddLessonViewModel::SetTime()
 {
-    Q_EMIT changed();
-    if (m_saveCommand != nullptr) {
-        m_saveCommand->raiseCanExecuteChanged();
-    }
-}
-
-Command* AddLessonViewModel::SaveCommand()
-{
-    if (m_saveCommand == nullptr) {
-        m_saveCommand = new Command(
-            [this]() -> QCoro::Task<void> {
-                if (m_saveStarted) {
-                    co_return;
-                }
-                m_saveStarted = true;
-                try {
-                    co_await Save();
-                } catch (...) {
-                    // A failed save may be tried again from the open dialog.
-                    m_saveStarted = false;
-                    Changed();
-                    throw;
-                }
-                m_services.messenger.Send(CloseDialogMessage{this});
-                m_services.messenger.Send(UpdateScheduleMessage{});
-            },
-            [this] { return CanSave(); }, this);
-    }
-    return m_saveCommand;
-}
-
-Command* AddLessonViewModel::SetTimeCommand()
-{
-    if (m_setTimeCommand == nullptr) {
-        m_setTimeCommand = new Command(
-            [this] {
-                m_hasEndTime = true;
-                Changed();
-            },
-            {}, this);
-    }
-    return m_setTimeCommand;
+    m_hasEndTime = true;
 }
 
 QCoro::Task<void> AddLessonViewModel::Save()

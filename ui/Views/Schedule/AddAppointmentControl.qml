@@ -150,54 +150,13 @@ ColumnLayout {
         font.pixelSize: Theme.fontSize
         onClicked: root.viewModel.setTimeCommand.execute(undefined)
     }
-    Label {
-        visible: !root.viewModel.hasMultipleDays
-        text: Tr.text("LessonRepetition")
-        color: Theme.textColor
-        font.pixelSize: Theme.fontSize
-    }
-    ChoiceBox {
-        objectName: "RepetitionBox"
+    ScheduleEntryFormRows {
         Layout.fillWidth: true
-        visible: !root.viewModel.hasMultipleDays
-        values: root.viewModel.repetitions
-        value: root.viewModel.selectedFrequency
-        texts: Converters.appointmentRuleRepetitionTexts(root.viewModel.repetitions)
-        onPicked: repetition => root.viewModel.selectedFrequency = repetition
-    }
-    Label {
-        visible: root.viewModel.isLastDayVisible
-        text: Tr.text("EventEnd")
-        color: Theme.textColor
-        font.pixelSize: Theme.fontSize
-    }
-    DatePicker {
-        id: lastDay
-        objectName: "LastDayPicker"
-        Layout.fillWidth: true
-        visible: root.viewModel.isLastDayVisible
-        selectedDate: root.viewModel.lastDay
-        onPicked: date => root.viewModel.lastDay = date
-    }
-    Label {
-        text: Tr.text("Location")
-        color: Theme.textColor
-        font.pixelSize: Theme.fontSize
-    }
-    TextField {
-        objectName: "LocationField"
-        Layout.fillWidth: true
-        text: root.viewModel.location
-        placeholderText: Tr.text("LocationRoomPlaceholder")
-        font.pixelSize: Theme.fontSize
-        onTextEdited: root.viewModel.location = text
-    }
-    Label {
-        Layout.fillWidth: true
-        visible: text.length > 0
-        text: root.viewModel.validationMessage
-        wrapMode: Text.Wrap
-        color: Theme.validationErrorFg
-        font.pixelSize: Theme.fontSize
+        form: root.viewModel
+        repetitionVisible: !root.viewModel.hasMultipleDays
+        repetitionObjectName: "RepetitionBox"
+        place: root.viewModel.location
+        placeObjectName: "LocationField"
+        onPlaceEdited: text => root.viewModel.location = text
     }
 }

@@ -140,52 +140,12 @@ ColumnLayout {
         checked: root.viewModel.isDouble
         onToggled: root.viewModel.isDouble = checked
     }
-    Label {
-        text: Tr.text("LessonRepetition")
-        color: Theme.textColor
-        font.pixelSize: Theme.fontSize
-    }
-    ChoiceBox {
-        objectName: "CourseAppointmentRepeat"
+    ScheduleEntryFormRows {
         Layout.fillWidth: true
-        values: root.viewModel.repetitions
-        value: root.viewModel.selectedFrequency
-        texts: Converters.appointmentRuleRepetitionTexts(root.viewModel.repetitions)
-        onPicked: repetition => root.viewModel.selectedFrequency = repetition
-    }
-    Label {
-        visible: root.viewModel.isLastDayVisible
-        text: Tr.text("EventEnd")
-        color: Theme.textColor
-        font.pixelSize: Theme.fontSize
-    }
-    DatePicker {
-        id: lastDay
-        objectName: "LastDayPicker"
-        Layout.fillWidth: true
-        visible: root.viewModel.isLastDayVisible
-        selectedDate: root.viewModel.lastDay
-        onPicked: date => root.viewModel.lastDay = date
-    }
-    Label {
-        text: Tr.text("Location")
-        color: Theme.textColor
-        font.pixelSize: Theme.fontSize
-    }
-    TextField {
-        objectName: "RoomField"
-        Layout.fillWidth: true
-        text: root.viewModel.room
-        placeholderText: Tr.text("LocationRoomPlaceholder")
-        font.pixelSize: Theme.fontSize
-        onTextEdited: root.viewModel.room = text
-    }
-    Label {
-        Layout.fillWidth: true
-        visible: text.length > 0
-        text: root.viewModel.validationMessage
-        wrapMode: Text.Wrap
-        color: Theme.validationErrorFg
-        font.pixelSize: Theme.fontSize
+        form: root.viewModel
+        repetitionObjectName: "CourseAppointmentRepeat"
+        place: root.viewModel.room
+        placeObjectName: "RoomField"
+        onPlaceEdited: text => root.viewModel.room = text
     }
 }
