@@ -91,8 +91,8 @@ Page {
                 objectName: "CloudFileRow"
                 width: ListView.view.width
                 implicitHeight: cells.implicitHeight + 20
-                color: "white"
-                border.color: "#FFD3D3D3"
+                color: Theme.surfaceBg
+                border.color: Theme.lightGrey
                 border.width: 1
 
                 RowLayout {

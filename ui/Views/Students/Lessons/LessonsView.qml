@@ -123,7 +123,7 @@ Page {
                         GlyphText {
                             Layout.alignment: Qt.AlignHCenter
                             glyph: sum.modelData.iconPath
-                            font.pixelSize: 20
+                            font.pixelSize: Theme.iconFontSize
                         }
                         Text {
                             Layout.alignment: Qt.AlignHCenter
