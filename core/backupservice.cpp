@@ -3,6 +3,7 @@
 #include "databasefile.h"
 #include "dataservice.h"
 
+#include "common/cipherdevices.h"
 #include "common/datetime.h"
 #include "common/stringextensions.h"
 #include "contracts/iapplicationinfoservice.h"
@@ -271,19 +272,19 @@ QCoro::Task<void> BackupService::WriteBackupDbFile(IStorageFileWrapper& database
                                                    QString methodName)
 {
     qCInfo(lcBackup).noquote() << u"%1: Writing backup DB file"_s.arg(methodName);
-    QByteArray content;
+    // What was encrypted is hashed on the way, so the check compares the backup with exactly the
+    // bytes it was made of, without holding the database in memory.
+    std::shared_ptr<QIODevice> original;
+    std::shared_ptr<HashingDevice> hashed;
     std::exception_ptr failure;
     try {
-        QCoro::Task<QByteArray> reading = database.ReadAllBytesAsync();
-        content = co_await std::move(reading);
-        const IEncryptionService* encryption = &m_encryption;
-        const QString password = m_settings.SyncPassword();
-        QCoro::Task<QByteArray> encrypting =
-            RunOnWorker([encryption, password, content] { return encryption->Encrypt(password, content); });
-        const QByteArray encrypted = co_await std::move(encrypting);
-        // One write that replaces the whole content: a failed write leaves no half backup.
-        QCoro::Task<void> writing = backup.WriteTextAsync(encrypted);
-        co_await std::move(writing);
+        QCoro::Task<std::unique_ptr<QIODevice>> opening = database.OpenStreamForReadAsync();
+        original = co_await std::move(opening);
+        hashed = std::make_shared<HashingDevice>(original.get());
+        // Written a piece at a time into a file that replaces the backup only once all of it is
+        // written: a failed write leaves no half backup.
+        QCoro::Task<qint64> encrypting = CipherInto(true, m_settings.SyncPassword(), hashed, backup);
+        co_await std::move(encrypting);
     } catch (...) {
         failure = std::current_exception();
     }
@@ -294,34 +295,37 @@ QCoro::Task<void> BackupService::WriteBackupDbFile(IStorageFileWrapper& database
         co_await std::move(removing);
         std::rethrow_exception(failure);
     }
-    QCoro::Task<void> validating = ValidateBackupDbFile(std::move(content), backup);
+    QCoro::Task<void> validating = ValidateBackupDbFile(hashed->Result(), hashed->Length(), backup);
     co_await std::move(validating);
 }
 
-QCoro::Task<void> BackupService::ValidateBackupDbFile(QByteArray database, IStorageFileWrapper& backup)
+QCoro::Task<void> BackupService::ValidateBackupDbFile(QByteArray databaseHash, qint64 databaseLength,
+                                                      IStorageFileWrapper& backup)
 {
     qCInfo(lcBackup) << "Validating backup DB file";
-    QByteArray decrypted;
+    auto decrypted = std::make_shared<HashingDevice>();
     try {
-        QCoro::Task<QByteArray> reading = backup.ReadAllBytesAsync();
-        QByteArray blob = co_await std::move(reading);
         const QString password = m_settings.SyncPassword();
         if (password.isEmpty()) {
             throw InvalidOperationError(u"LoadBackupFile: Empty legacy password"_s);
         }
-        // Decrypted in memory only: the plain database never lands in a second file.
+        // Decrypted into a hash only: the plain database never lands in a second file.
+        QCoro::Task<std::unique_ptr<QIODevice>> opening = backup.OpenStreamForReadAsync();
+        std::shared_ptr<QIODevice> encrypted = co_await std::move(opening);
         const IEncryptionService* encryption = &m_encryption;
-        QCoro::Task<QByteArray> decrypting = RunOnWorker(
-            [encryption, password, blob = std::move(blob)] { return encryption->Decrypt(password, blob); });
-        decrypted = co_await std::move(decrypting);
+        QCoro::Task<QByteArray> decrypting = RunOnWorker([encryption, password, encrypted, decrypted] {
+            encryption->DecryptStream(password, *encrypted, *decrypted);
+            return QByteArray();
+        });
+        co_await std::move(decrypting);
     } catch (const Error& e) {
         throw InvalidBackup(backup.Name(), e.Message());
     }
-    if (decrypted != database) {
+    if (decrypted->Length() != databaseLength || decrypted->Result() != databaseHash) {
         throw BackupMismatch(
             Resources::Format(Resources::BackupFailedWrongFilesize(),
-                              StringExtensions::ToFileSize(static_cast<std::uint64_t>(database.size())),
-                              StringExtensions::ToFileSize(static_cast<std::uint64_t>(decrypted.size()))));
+                              StringExtensions::ToFileSize(static_cast<std::uint64_t>(databaseLength)),
+                              StringExtensions::ToFileSize(static_cast<std::uint64_t>(decrypted->Length()))));
     }
 }
 

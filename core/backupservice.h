@@ -156,7 +156,8 @@ private:
     QCoro::Task<void> WriteBackupDbFile(IStorageFileWrapper& database, IStorageFileWrapper& backup,
                                         QString methodName);
     // Throws when the backup does not decrypt to the database.
-    QCoro::Task<void> ValidateBackupDbFile(QByteArray database, IStorageFileWrapper& backup);
+    QCoro::Task<void> ValidateBackupDbFile(QByteArray databaseHash, qint64 databaseLength,
+                                           IStorageFileWrapper& backup);
     void HandleBackupDbFileException(const QString& reason, bool showToast, const QString& message,
                                      bool missingFolder);
 
@@ -166,8 +167,19 @@ private:
     static QCoro::Task<void> DeleteQuietly(IStorageFileWrapper* file);
     static QCoro::Task<void> DeleteQuietly(IStorageFolderWrapper* folder);
 
+    // Encrypts or decrypts the input into the target a piece at a time on a worker thread, so
+    // memory stays bounded whatever the size. The target is replaced only once all of it is
+    // written and, when given, acceptHead agrees to its first 16 bytes; a refused head throws
+    // DecryptionException and leaves the target as it was. Answers the bytes written.
+    QCoro::Task<qint64> CipherInto(bool encrypt, QString password, std::shared_ptr<QIODevice> input,
+                                   IStorageFileWrapper& target,
+                                   std::function<bool(const QByteArray&)> acceptHead = {});
+    QCoro::Task<qint64> CipherFileInto(bool encrypt, QString password, IStorageFileWrapper& source,
+                                       IStorageFileWrapper& target,
+                                       std::function<bool(const QByteArray&)> acceptHead = {});
+    // The sync password, or DecryptionException when none is set (there is no unencrypted form).
+    QString SyncPasswordToDecrypt() const;
     void SetSyncStep(const QString& step);
-    QCoro::Task<QByteArray> DecryptWithSyncPassword(QByteArray blob);
     ISyncFolderService& SyncFolders() const;
     IStorageService& Storage() const;
     IApplicationInfoService& ApplicationInfo() const;

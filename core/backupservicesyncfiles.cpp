@@ -14,10 +14,12 @@
 #include "contracts/ivellorasettingsservice.h"
 #include "contracts/platformerrors.h"
 
+#include "common/cipherdevices.h"
 #include "common/datetimeextensions.h"
 #include "common/decryptionexception.h"
 #include "localization/resources.h"
 
+#include <QBuffer>
 #include <QLoggingCategory>
 #include <QSysInfo>
 #include <QtConcurrent/QtConcurrentRun>
@@ -130,6 +132,52 @@ QCoro::Task<QByteArray> BackupService::RunOnWorker(std::function<QByteArray()> w
         std::rethrow_exception(outcome.failure);
     }
     co_return std::move(outcome.value);
+}
+
+QCoro::Task<qint64> BackupService::CipherInto(bool encrypt, QString password,
+                                              std::shared_ptr<QIODevice> input, IStorageFileWrapper& target,
+                                              std::function<bool(const QByteArray&)> acceptHead)
+{
+    QCoro::Task<std::unique_ptr<QIODevice>> opening = target.OpenStreamForWriteAsync();
+    std::shared_ptr<QIODevice> output = co_await std::move(opening);
+    const IEncryptionService* encryption = &m_encryption;
+    QCoro::Task<QByteArray> running = RunOnWorker([encryption, encrypt, password, input, output, acceptHead] {
+        HeadKeepingDevice through(*output, 16);
+        const qint64 written = encrypt ? encryption->EncryptStream(password, *input, through)
+                                       : encryption->DecryptStream(password, *input, through);
+        if (acceptHead && !acceptHead(through.Head())) {
+            throw DecryptionException(u"The decrypted data are not what was expected."_s);
+        }
+        // Closing the stream puts the written file in place of the target.
+        output->close();
+        return QByteArray::number(written);
+    });
+    const qint64 written = (co_await std::move(running)).toLongLong();
+    // A replace that failed leaves the old content: the size tells.
+    QCoro::Task<quint64> sizing = target.GetSizeAsync();
+    if (co_await std::move(sizing) != quint64(written)) {
+        throw IoError(u"Cannot write %1."_s.arg(target.Path()));
+    }
+    co_return written;
+}
+
+QCoro::Task<qint64> BackupService::CipherFileInto(bool encrypt, QString password, IStorageFileWrapper& source,
+                                                  IStorageFileWrapper& target,
+                                                  std::function<bool(const QByteArray&)> acceptHead)
+{
+    QCoro::Task<std::unique_ptr<QIODevice>> opening = source.OpenStreamForReadAsync();
+    std::shared_ptr<QIODevice> input = co_await std::move(opening);
+    QCoro::Task<qint64> running = CipherInto(encrypt, password, input, target, std::move(acceptHead));
+    co_return co_await std::move(running);
+}
+
+QString BackupService::SyncPasswordToDecrypt() const
+{
+    const QString password = m_settings.SyncPassword();
+    if (password.isEmpty()) {
+        throw DecryptionException(u"Import: Empty legacy password"_s);
+    }
+    return password;
 }
 
 ISyncFolderService& BackupService::SyncFolders() const
@@ -251,12 +299,12 @@ QCoro::Task<void> BackupService::BackupSyncFile(std::vector<ArchiveEntry> files,
         // There is no unencrypted sync file.
         throw InvalidOperationError(u"No sync password is set; the sync file cannot be encrypted."_s);
     }
-    const IEncryptionService* encryption = &m_encryption;
-    QCoro::Task<QByteArray> encrypting = RunOnWorker(
-        [encryption, password, bytes = std::move(bytes)] { return encryption->Encrypt(password, bytes); });
-    const QByteArray encrypted = co_await std::move(encrypting);
-    QCoro::Task<void> writing = target.WriteTextAsync(encrypted);
-    co_await std::move(writing);
+    // Encrypted straight into the file: the archive is not held a second time, encrypted.
+    auto archive = std::make_shared<QBuffer>();
+    archive->setData(std::move(bytes));
+    archive->open(QIODevice::ReadOnly);
+    QCoro::Task<qint64> encrypting = CipherInto(true, password, std::move(archive), target);
+    co_await std::move(encrypting);
 
     if (report) {
         QCoro::Task<bool> checking = CheckValidFileSize(target);
@@ -279,45 +327,37 @@ QCoro::Task<bool> BackupService::CheckValidFileSize(IStorageFileWrapper& file)
     co_return false;
 }
 
-QCoro::Task<QByteArray> BackupService::DecryptWithSyncPassword(QByteArray blob)
-{
-    const QString password = m_settings.SyncPassword();
-    if (password.isEmpty()) {
-        throw DecryptionException(u"Import: Empty legacy password"_s);
-    }
-    const IEncryptionService* encryption = &m_encryption;
-    QCoro::Task<QByteArray> decrypting = RunOnWorker(
-        [encryption, password, blob = std::move(blob)] { return encryption->Decrypt(password, blob); });
-    co_return co_await std::move(decrypting);
-}
-
 QCoro::Task<bool> BackupService::DecryptBackup(IStorageFileWrapper& encrypted, IStorageFileWrapper& target,
                                                QString shownName)
 {
-    QCoro::Task<QByteArray> reading = encrypted.ReadAllBytesAsync();
-    QByteArray blob = co_await std::move(reading);
+    QCoro::Task<quint64> sizing = encrypted.GetSizeAsync();
+    const qint64 size = qint64(co_await std::move(sizing));
     // An encrypted sync file is whole cipher blocks followed by salt and initialisation vector;
     // anything else (empty, cut short, some other file) is no sync file, whatever the password.
-    const qsizetype cipherLength = blob.size() - EncryptedTrailerLength;
+    const qint64 cipherLength = size - EncryptedTrailerLength;
     if (cipherLength < CipherBlockLength || cipherLength % CipherBlockLength != 0) {
-        qCInfo(lcSyncFile) << "The sync file has no encrypted form; length" << blob.size();
+        qCInfo(lcSyncFile) << "The sync file has no encrypted form; length" << size;
         QCoro::Task<void> showing =
             MessageBox().ShowAsync(Resources::Format(Resources::SyncFileDamaged(), shownName),
                                    Resources::RestoreSyncDecryptionNotPossibleCaption());
         co_await std::move(showing);
         co_return false;
     }
-    QByteArray plain;
     bool decrypted = false;
     bool damaged = false;
     try {
-        QCoro::Task<QByteArray> decrypting = DecryptWithSyncPassword(std::move(blob));
-        plain = co_await std::move(decrypting);
+        // Decrypted a piece at a time into the work file: a sync file of hundreds of megabytes
+        // never lies in memory, and the work file is written only when the whole file decrypts.
+        QCoro::Task<qint64> decrypting = CipherFileInto(false, SyncPasswordToDecrypt(), encrypted, target);
+        co_await std::move(decrypting);
         decrypted = true;
     } catch (const FormatError& e) {
         // The password fits; the file does not decrypt.
         qCInfo(lcSyncFile) << "The sync file is damaged:" << e.what();
         damaged = true;
+    } catch (const IoError&) {
+        // Reading or writing failed: no matter of the password, told as what it is.
+        throw;
     } catch (const Error& e) {
         qCInfo(lcSyncFile) << "Decrypting the sync file failed:" << e.what();
     }
@@ -335,8 +375,6 @@ QCoro::Task<bool> BackupService::DecryptBackup(IStorageFileWrapper& encrypted, I
         co_await std::move(showing);
         co_return false;
     }
-    QCoro::Task<void> writing = target.WriteTextAsync(plain);
-    co_await std::move(writing);
     co_return true;
 }
 
@@ -586,27 +624,22 @@ QCoro::Task<bool> BackupService::LoadBackupFile(IStorageFileWrapper* file)
         stage = Stage::CopyMade;
 
         SetSyncStep(Resources::SyncStepDecryptData());
-        QCoro::Task<QByteArray> reading = file->ReadAllBytesAsync();
-        QByteArray blob = co_await std::move(reading);
-        QByteArray plain;
         try {
-            QCoro::Task<QByteArray> decrypting = DecryptWithSyncPassword(std::move(blob));
-            plain = co_await std::move(decrypting);
+            // Decrypted a piece at a time straight over the database, which is replaced only once
+            // the whole backup decrypted. A wrong password now and then passes the cipher's
+            // padding check; what comes out is then no database and never replaces the user's.
+            QCoro::Task<qint64> decrypting =
+                CipherFileInto(false, SyncPasswordToDecrypt(), *file, *db,
+                               [](const QByteArray& head) { return LooksLikeDatabase(head); });
+            co_await std::move(decrypting);
         } catch (const DecryptionException&) {
             decryptionFailed = true;
         } catch (const ArgumentError&) {
             decryptionFailed = true;
         }
-        // A wrong password now and then passes the cipher's padding check; what comes out is then
-        // no database and must never replace the user's.
-        if (!decryptionFailed && !LooksLikeDatabase(plain)) {
-            decryptionFailed = true;
-        }
         if (!decryptionFailed) {
             SetSyncStep(Resources::SyncStepImportData());
             stage = Stage::Written;
-            QCoro::Task<void> writing = db->WriteTextAsync(plain);
-            co_await std::move(writing);
             DatabaseFile::CheckIsDatabase(m_data.DBPath());
             QCoro::Task<void> opening = m_data.OpenConnection();
             co_await std::move(opening);

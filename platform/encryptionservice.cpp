@@ -34,7 +34,7 @@ QString LastOpenSslError(const char* fallback)
 
 using CipherContext = std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)>;
 
-QByteArray RunCipher(bool encrypt, const QByteArray& key, const QByteArray& iv, const QByteArray& input)
+CipherContext NewCipher(bool encrypt, const QByteArray& key, const QByteArray& iv)
 {
     CipherContext context(EVP_CIPHER_CTX_new(), &EVP_CIPHER_CTX_free);
     if (!context) {
@@ -46,6 +46,12 @@ QByteArray RunCipher(bool encrypt, const QByteArray& key, const QByteArray& iv, 
         1) {
         throw Error(LastOpenSslError("cipher initialisation failed"));
     }
+    return context;
+}
+
+QByteArray RunCipher(bool encrypt, const QByteArray& key, const QByteArray& iv, const QByteArray& input)
+{
+    CipherContext context = NewCipher(encrypt, key, iv);
     QByteArray output(input.size() + 16, Qt::Uninitialized);
     auto* out = reinterpret_cast<unsigned char*>(output.data());
     const auto* in = reinterpret_cast<const unsigned char*>(input.constData());
@@ -67,6 +73,56 @@ QByteArray RunCipher(bool encrypt, const QByteArray& key, const QByteArray& iv, 
     }
     output.truncate(written + finalWritten);
     return output;
+}
+
+qint64 WriteAll(QIODevice& output, const char* data, qint64 length)
+{
+    if (length > 0 && output.write(data, length) != length) {
+        throw IoError(u"Cannot write the data: %1"_s.arg(output.errorString()));
+    }
+    return length;
+}
+
+// Runs `length` bytes of `input` through the cipher into `output`, a piece at a time; a negative
+// length runs to the end of the input. Only the last step knows whether a decryption holds.
+// Answers the bytes written.
+qint64 PumpCipher(EVP_CIPHER_CTX* context, QIODevice& input, qint64 length, QIODevice& output)
+{
+    constexpr qint64 PieceLength = qint64{1} << 20;
+    QByteArray in(PieceLength, Qt::Uninitialized);
+    QByteArray out(PieceLength + EVP_MAX_BLOCK_LENGTH, Qt::Uninitialized);
+    auto* outBytes = reinterpret_cast<unsigned char*>(out.data());
+    qint64 left = length;
+    qint64 total = 0;
+    while (left != 0) {
+        const qint64 wanted = left < 0 ? PieceLength : std::min(left, PieceLength);
+        const qint64 read = input.read(in.data(), wanted);
+        if (read < 0) {
+            throw IoError(u"Cannot read the data: %1"_s.arg(input.errorString()));
+        }
+        if (read == 0) {
+            if (left > 0) {
+                throw IoError(u"The data ended %1 bytes early."_s.arg(left));
+            }
+            break;
+        }
+        int written = 0;
+        if (EVP_CipherUpdate(context, outBytes, &written,
+                             reinterpret_cast<const unsigned char*>(in.constData()),
+                             static_cast<int>(read)) != 1) {
+            throw Error(LastOpenSslError("cipher update failed"));
+        }
+        total += WriteAll(output, out.constData(), written);
+        if (left > 0) {
+            left -= read;
+        }
+    }
+    int written = 0;
+    if (EVP_CipherFinal_ex(context, outBytes, &written) != 1) {
+        throw Error(
+            LastOpenSslError(EVP_CIPHER_CTX_encrypting(context) ? "encryption failed" : "bad decrypt"));
+    }
+    return total + WriteAll(output, out.constData(), written);
 }
 
 // Random bytes that passed the padding check still have to be text: an odd length, a lone
@@ -134,6 +190,18 @@ QByteArray EncryptionService::Encrypt(const QString& password, const QByteArray&
     return blob;
 }
 
+qint64 EncryptionService::EncryptStream(const QString& password, QIODevice& input, QIODevice& output) const
+{
+    const QByteArray salt = SecureRandomBytes(SaltLength);
+    QByteArray key;
+    QByteArray iv;
+    GenerateKeyMaterial(password, salt, Iterations, &key, &iv);
+    CipherContext context = NewCipher(true, key, iv);
+    const qint64 written = PumpCipher(context.get(), input, -1, output);
+    return written + WriteAll(output, salt.constData(), salt.size()) +
+           WriteAll(output, iv.constData(), iv.size());
+}
+
 QString EncryptionService::Encrypt(const QString& password, const QString& text) const
 {
     if (password.isEmpty() || text.isEmpty()) {
@@ -168,6 +236,41 @@ QByteArray EncryptionService::Decrypt(const QString& password, const QByteArray&
         // derives, the password fits and the data itself is damaged: telling the user to check the
         // password would send them the wrong way.
         if (QByteArray::fromRawData(blob.constData() + cipherLength + SaltLength, IvLength) == iv) {
+            throw FormatError(
+                u"The encrypted data fits the password but is damaged: %1"_s.arg(error.Message()));
+        }
+        throw DecryptionException(error.Message(), std::current_exception());
+    }
+}
+
+qint64 EncryptionService::DecryptStream(const QString& password, QIODevice& input, QIODevice& output) const
+{
+    const qint64 size = input.size();
+    if (input.isSequential() || size < 0) {
+        throw ArgumentError(u"The encrypted data must be read from a device with random access."_s);
+    }
+    if (size < SaltLength + IvLength) {
+        throw ArgumentError(u"The encrypted data is shorter than its salt and initialisation vector."_s);
+    }
+    const qint64 cipherLength = size - SaltLength - IvLength;
+    if (!input.seek(cipherLength)) {
+        throw IoError(u"Cannot read the data: %1"_s.arg(input.errorString()));
+    }
+    const QByteArray trailer = input.read(SaltLength + IvLength);
+    if (trailer.size() != SaltLength + IvLength || !input.seek(0)) {
+        throw IoError(u"Cannot read the data: %1"_s.arg(input.errorString()));
+    }
+    QByteArray key;
+    QByteArray iv;
+    GenerateKeyMaterial(password, trailer.left(SaltLength), Iterations, &key, &iv);
+    CipherContext context = NewCipher(false, key, iv);
+    try {
+        return PumpCipher(context.get(), input, cipherLength, output);
+    } catch (const IoError&) {
+        throw;
+    } catch (const Error& error) {
+        // As Decrypt: a stored IV that this password derives means the data, not the password, is wrong.
+        if (trailer.mid(SaltLength) == iv) {
             throw FormatError(
                 u"The encrypted data fits the password but is damaged: %1"_s.arg(error.Message()));
         }

@@ -14,8 +14,10 @@ public:
     void GenerateKeyMaterial(const QString& password, const QByteArray& salt, std::uint32_t iterations,
                              QByteArray* key, QByteArray* iv) const override;
     QByteArray Encrypt(const QString& password, const QByteArray& data) const override;
+    qint64 EncryptStream(const QString& password, QIODevice& input, QIODevice& output) const override;
     QString Encrypt(const QString& password, const QString& text) const override;
     QByteArray Decrypt(const QString& password, const QByteArray& blob) const override;
+    qint64 DecryptStream(const QString& password, QIODevice& input, QIODevice& output) const override;
     QString Decrypt(const QString& password, const QString& encryptedText) const override;
     std::optional<QString> DecryptText(const QByteArray& key, const QByteArray& iv,
                                        const QByteArray& blob) const override;

@@ -1,12 +1,16 @@
+#include "common/cipherdevices.h"
 #include "common/decryptionexception.h"
 #include "common/error.h"
 #include "platform/encryptionservice.h"
 #include "platform/keyderivation.h"
 
+#include <QBuffer>
 #include <QByteArray>
+#include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStringList>
+#include <QTemporaryFile>
 
 #include <gtest/gtest.h>
 #include <openssl/evp.h>
@@ -171,6 +175,154 @@ TEST_F(EncryptionServiceTest, BlobsBeyondTwoGibibytesRoundTrip)
     blob = QByteArray();
     ASSERT_EQ(plain.size(), length);
     EXPECT_EQ(std::find_if(plain.cbegin(), plain.cend(), [](char c) { return c != 0; }), plain.cend());
+}
+
+// The streamed forms write and read the very blob of the whole-buffer forms, at lengths around the
+// cipher's block and the streams' piece of 1 MiB.
+TEST_F(EncryptionServiceTest, StreamedBlobsAreTheBlobsOfTheWholeBufferForms)
+{
+    for (const qsizetype length : {0, 1, 16, 17, (1 << 20) - 1, 1 << 20, (1 << 20) + 17, 3 << 20}) {
+        SCOPED_TRACE(length);
+        QByteArray data(length, Qt::Uninitialized);
+        for (qsizetype i = 0; i < length; ++i) {
+            data[i] = static_cast<char>((i * 31) ^ (i >> 9));
+        }
+        QBuffer plainIn(&data);
+        plainIn.open(QIODevice::ReadOnly);
+        QByteArray streamed;
+        QBuffer blobOut(&streamed);
+        blobOut.open(QIODevice::WriteOnly);
+        const qint64 written = service.EncryptStream(u"pw"_s, plainIn, blobOut);
+        EXPECT_EQ(written, streamed.size());
+        EXPECT_EQ(streamed.size(), (length / 16 + 1) * 16 + 48);
+        EXPECT_EQ(service.Decrypt(u"pw"_s, streamed), data);
+
+        QByteArray whole = service.Encrypt(u"pw"_s, data);
+        QBuffer blobIn(&whole);
+        blobIn.open(QIODevice::ReadOnly);
+        QByteArray plain;
+        QBuffer plainOut(&plain);
+        plainOut.open(QIODevice::WriteOnly);
+        EXPECT_EQ(service.DecryptStream(u"pw"_s, blobIn, plainOut), length);
+        EXPECT_EQ(plain, data);
+    }
+}
+
+TEST_F(EncryptionServiceTest, StreamedDecryptionFailsWithTheKindsOfTheWholeBufferForm)
+{
+    const QByteArray good = service.Encrypt(u"pw"_s, QByteArray(5000, 'x'));
+    // Without its last block the data ends in a block of 'x', which is never valid padding.
+    const QByteArray cutShort = good.left(good.size() - 64) + good.right(48);
+    struct Case
+    {
+        const char* what;
+        QByteArray blob;
+        QString password;
+        int kind; // 0 decryption, 1 format, 2 argument
+    };
+    const Case cases[] = {
+        {"last block missing", cutShort, u"pw"_s, 1},
+        {"shorter than salt and IV", QByteArray(47, 'a'), u"pw"_s, 2},
+        {"no whole block", QByteArray(48 + 15, 'a'), u"pw"_s, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QByteArray blob = c.blob;
+        QBuffer in(&blob);
+        in.open(QIODevice::ReadOnly);
+        QByteArray plain;
+        QBuffer out(&plain);
+        out.open(QIODevice::WriteOnly);
+        int kind = -1;
+        try {
+            service.DecryptStream(c.password, in, out);
+        } catch (const DecryptionException&) {
+            kind = 0;
+        } catch (const FormatError&) {
+            kind = 1;
+        } catch (const ArgumentError&) {
+            kind = 2;
+        }
+        EXPECT_EQ(kind, c.kind);
+    }
+}
+
+// Bytes made as they are read, so the source itself holds no memory.
+class PatternDevice : public QIODevice
+{
+public:
+    explicit PatternDevice(qint64 length)
+        : m_length(length)
+    {
+        open(QIODevice::ReadOnly);
+    }
+    bool isSequential() const override { return true; }
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override
+    {
+        const qint64 count = std::min(maxSize, m_length - m_made);
+        for (qint64 i = 0; i < count; ++i) {
+            data[i] = static_cast<char>((m_made + i) * 7);
+        }
+        m_made += count;
+        return count;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    qint64 m_length;
+    qint64 m_made = 0;
+};
+
+// The highest resident memory of this process since the last reset, in bytes.
+qint64 PeakResidentBytes()
+{
+    QFile status(u"/proc/self/status"_s);
+    if (!status.open(QIODevice::ReadOnly)) {
+        return -1;
+    }
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:")) {
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong() * 1024;
+        }
+    }
+    return -1;
+}
+
+bool ResetPeakResident()
+{
+    QFile refs(u"/proc/self/clear_refs"_s);
+    return refs.open(QIODevice::WriteOnly) && refs.write("5") == 1;
+}
+
+// A sync file or backup of hundreds of megabytes once cost twice its size in memory to encrypt or
+// decrypt; streamed, it costs a few pieces whatever its size.
+TEST_F(EncryptionServiceTest, StreamingAFileOfManyMegabytesKeepsMemoryBounded)
+{
+    if (!ResetPeakResident()) {
+        GTEST_SKIP() << "this system cannot reset the peak of resident memory";
+    }
+    constexpr qint64 Length = qint64{192} << 20;
+    QTemporaryFile blob;
+    ASSERT_TRUE(blob.open());
+    const qint64 before = PeakResidentBytes();
+    PatternDevice source(Length);
+    service.EncryptStream(u"pw"_s, source, blob);
+    ASSERT_TRUE(blob.flush());
+    HashingDevice plain;
+    ASSERT_TRUE(blob.seek(0));
+    service.DecryptStream(u"pw"_s, blob, plain);
+    const qint64 grown = PeakResidentBytes() - before;
+
+    PatternDevice again(Length);
+    HashingDevice expected;
+    for (QByteArray piece = again.read(1 << 20); !piece.isEmpty(); piece = again.read(1 << 20)) {
+        expected.write(piece);
+    }
+    EXPECT_EQ(plain.Length(), Length);
+    EXPECT_EQ(plain.Result(), expected.Result());
+    EXPECT_LT(grown, qint64{32} << 20) << "the peak grew by " << grown << " bytes";
 }
 
 TEST_F(EncryptionServiceTest, OurBlobDecryptsWithIndependentTools)
