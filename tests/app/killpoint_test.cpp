@@ -240,6 +240,19 @@ TEST_F(KillPoints, ARestoreOfASyncFileLeavesTheOldOrTheNewCourses)
     });
 }
 
+TEST_F(KillPoints, ARestoreOfADatabaseBackupLeavesTheOldOrTheNewCourses)
+{
+    // The backup of a home with 40 new courses, restored into a home of the same password.
+    const QString file = Path(u"new.vellora"_s);
+    const Outcome source = Run(Path(u"source"_s), {u"backup"_s, file, u"New"_s});
+    ASSERT_EQ(source.exitCode, 0) << source.errors.toStdString();
+    const Outcome before = Run(Path(u"pristine"_s), {u"backup"_s, Path(u"old.vellora"_s), u"Old"_s});
+    ASSERT_EQ(before.exitCode, 0) << before.errors.toStdString();
+    Sweep("backup restore", Path(u"pristine"_s), {u"loadbackup"_s, file}, [&](const Outcome& o) {
+        return o.courses == before.courses ? 1 : o.courses == source.courses ? 2 : 0;
+    });
+}
+
 TEST_F(KillPoints, ASettingsSaveLeavesTheOldOrTheNewValue)
 {
     const QString pristine = Path(u"pristine"_s);

@@ -4,8 +4,10 @@
 //   open                 start as the program does and list what opens (course titles, settings)
 //   commit               start, then add many courses in one transaction that grows the database
 //   restore FILE         start, then restore the sync file FILE, answering Yes
+//   loadbackup FILE      start, then restore the database backup FILE, answering Yes
 //   settings VALUE       save the sync password and one plain setting as VALUE
 //   syncfile OUT TITLE   start, add 40 courses "TITLE n", write the sync file of the result to OUT
+//   backup OUT TITLE     as syncfile, but write a database backup (the encrypted database) to OUT
 //
 // Prints "course <title>" lines in id order and "setting <name> <value>" lines after the work.
 
@@ -15,12 +17,14 @@
 #include "platform/localfilewrapper.h"
 
 #include "contracts/ibackupservice.h"
+#include "contracts/iencryptionservice.h"
 #include "contracts/imessageboxservice.h"
 #include "contracts/ivellorasettingsservice.h"
 #include "core/dataservice.h"
 #include "fakenavigation.h"
 #include "nullshellservices.h"
 
+#include <QFile>
 #include <QGuiApplication>
 #include <QTimer>
 
@@ -105,6 +109,28 @@ QCoro::Task<int> Run(QStringList arguments)
             std::fprintf(stderr, "the restore was refused\n");
             co_return 1;
         }
+    } else if (mode == u"loadbackup"_s) {
+        LocalFileWrapper file(arguments.value(1));
+        QCoro::Task<bool> restoring = provider.GetRequiredService<IBackupService>().LoadBackupFile(&file);
+        if (!co_await std::move(restoring)) {
+            std::fprintf(stderr, "the restore was refused\n");
+            co_return 1;
+        }
+    } else if (mode == u"backup"_s) {
+        provider.GetRequiredService<IVelloraSettingsService>().SetSyncPassword(u"sync password"_s);
+        AddCourses(provider, arguments.value(2), 40, 10);
+        DataService& data = provider.GetRequiredService<DataService>();
+        List(provider, true);
+        QCoro::Task<void> closing = data.CloseConnection();
+        co_await std::move(closing);
+        QFile database(data.DBPath());
+        QFile backup(arguments.value(1));
+        if (!database.open(QIODevice::ReadOnly) || !backup.open(QIODevice::WriteOnly)) {
+            std::fprintf(stderr, "cannot write the backup\n");
+            co_return 1;
+        }
+        provider.GetRequiredService<IEncryptionService>().EncryptStream(u"sync password"_s, database, backup);
+        co_return 0;
     } else if (mode == u"syncfile"_s) {
         provider.GetRequiredService<IVelloraSettingsService>().SetSyncPassword(u"sync password"_s);
         AddCourses(provider, arguments.value(2), 40, 10);
