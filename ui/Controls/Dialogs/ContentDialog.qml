@@ -71,33 +71,61 @@ FocusScope {
             }
         }
 
-        Loader {
-            id: templateContent
-            objectName: "DialogContent"
+        // The content scrolls when the dialog is taller than the window, so the title, the error
+        // line and the buttons always stay in view.
+        ScrollView {
+            id: body
+            objectName: "DialogBody"
             Layout.fillWidth: true
-            // The content's first field takes the keys when the dialog opens.
+            Layout.fillHeight: true
+            Layout.preferredWidth: bodyColumn.implicitWidth
+            Layout.preferredHeight: bodyColumn.implicitHeight
+            Layout.minimumHeight: Math.min(bodyColumn.implicitHeight, Theme.buttonHeight * 2)
+            // Read from the contents' own states: their `visible` also says whether this is.
+            visible: templateContent.status === Loader.Ready || control.dialog.builtInContent.length > 0
+            contentWidth: availableWidth
+            contentHeight: bodyColumn.implicitHeight
+            clip: true
+            // A scroll view is a focus scope: it hands the dialog's focus on to the content.
             focus: true
-            visible: status === Loader.Ready
-            Component.onCompleted: {
-                if (control.dialog.hasContent)
-                    setSource(control.dialog.contentSource, { "viewModel": control.dialog.dataContext })
-            }
-        }
 
-        Loader {
-            objectName: "DialogBuiltInContent"
-            Layout.fillWidth: true
-            visible: control.dialog.builtInContent.length > 0
-            sourceComponent: {
-                switch (control.dialog.builtInContent) {
-                case "text": return textContent
-                case "selection": return selectionContent
-                case "dayOfWeek": return dayContent
-                case "date": return dateContent
-                case "time": return timeContent
-                case "progress": return progressContent
-                default: return null
+            ColumnLayout {
+                id: bodyColumn
+                width: body.availableWidth
+                spacing: Theme.spacing
+
+                Loader {
+                    id: templateContent
+                    objectName: "DialogContent"
+                    Layout.fillWidth: true
+                    // The content's first field takes the keys when the dialog opens.
+                    focus: control.dialog.hasContent
+                    visible: status === Loader.Ready
+                    Component.onCompleted: {
+                        if (control.dialog.hasContent)
+                            setSource(control.dialog.contentSource, { "viewModel": control.dialog.dataContext })
+                    }
                 }
+
+                Loader {
+                    objectName: "DialogBuiltInContent"
+                    Layout.fillWidth: true
+                    // A built-in text field takes the keys as a template's first field does.
+                    focus: control.dialog.builtInContent.length > 0
+                    visible: control.dialog.builtInContent.length > 0
+                    sourceComponent: {
+                        switch (control.dialog.builtInContent) {
+                        case "text": return textContent
+                        case "selection": return selectionContent
+                        case "dayOfWeek": return dayContent
+                        case "date": return dateContent
+                        case "time": return timeContent
+                        case "progress": return progressContent
+                        default: return null
+                        }
+                    }
+                }
+
             }
         }
 
@@ -154,6 +182,8 @@ FocusScope {
         ScrollView {
             implicitWidth: 320
             implicitHeight: control.dialog.multiLine ? 200 : Math.max(field.implicitHeight, Theme.buttonHeight)
+            // A scroll view is a focus scope: it passes the loader's focus on to the field.
+            focus: true
 
             TextArea {
                 id: field
