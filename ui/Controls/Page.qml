@@ -9,6 +9,9 @@ Item {
     id: frame
 
     property string title: ""
+    // A page shown on its own in the window keeps the window's margin; a page inside another
+    // page's tab gets it from that page and leaves this at 0.
+    property real outerPadding: 0
     // The add button shows when either is set.
     property Command addCommand: null
     // A list of MenuItemViewModel, or null.
@@ -21,6 +24,7 @@ Item {
 
     GridLayout {
         anchors.fill: parent
+        anchors.margins: frame.outerPadding
         columns: 4
         rows: 2
         columnSpacing: 0
@@ -100,9 +104,9 @@ Item {
     }
 
     Rectangle {
-        x: 0
-        y: 49
-        width: frame.width
+        x: frame.outerPadding
+        y: frame.outerPadding + 49
+        width: frame.width - 2 * frame.outerPadding
         height: 1
         color: Theme.textColor
         opacity: 0.2

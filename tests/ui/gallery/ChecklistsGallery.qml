@@ -22,7 +22,6 @@ Rectangle {
     ChecklistsView {
         id: page
         anchors.fill: parent
-        anchors.margins: Theme.pagePadding
         viewModel: root.viewModel
     }
 

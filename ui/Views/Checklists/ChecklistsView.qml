@@ -13,6 +13,7 @@ Page {
     // Wider than tall, the list keeps a readable width in the middle.
     readonly property bool isPortrait: page.width <= page.height
 
+    outerPadding: Theme.pagePadding
     addMenuItems: page.viewModel.addMenuItems
 
     onEnabledChanged: if (!page.enabled) page.viewModel.saveChanges()

@@ -11,6 +11,7 @@ Page {
     required property ManageOnlineBackupsViewModel viewModel
 
     title: Tr.text("ManageOnlineBackups")
+    outerPadding: Theme.pagePadding
 
     Component.onCompleted: root.viewModel.loadBackups()
 
@@ -40,7 +41,6 @@ Page {
 
     ColumnLayout {
         anchors.fill: parent
-        anchors.margins: Theme.pagePadding
         spacing: Theme.spacing
         visible: !root.viewModel.isLoading
 
