@@ -2,53 +2,28 @@
 // its last lesson: an attendance card for nearly every lesson, gathered on a worker and made on the
 // GUI thread in steps. Timed from the page's load to the frame that shows the full card list; the
 // longest single GUI-thread step (one event handled) is reported beside it.
-#include "fakesettings.h"
 #include "machineload.h"
-#include "nullshellservices.h"
-#include "schoolyear.h"
-#include "storepageservices.h"
+#include "pagebench.h"
 #include "viewmodels/checklists/addchecklistviewmodels.h"
 #include "viewmodels/checklists/checklistssettingsviewmodel.h"
 
 #include "common/timespan.h"
-
-#include <QElapsedTimer>
-#include <QGuiApplication>
-#include <QQmlEngine>
-#include <QQuickStyle>
-#include <QQuickView>
-#include <QtQml/qqmlextensionplugin.h>
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <memory>
 
-Q_IMPORT_QML_PLUGIN(Vellora_UIPlugin)
-Q_IMPORT_QML_PLUGIN(Vellora_StylePlugin)
-
 using namespace Qt::StringLiterals;
 using namespace vellora;
+using namespace vellora::bench;
 
 namespace {
 
-// Posts the work as the program's dispatcher does.
-class QueuedDispatcher final : public IDispatcherService
-{
-public:
-    void BeginInvoke(std::function<void()> work, int) override
-    {
-        QMetaObject::invokeMethod(qApp, std::move(work), Qt::QueuedConnection);
-    }
-    bool IsGuiThread() const override { return true; }
-};
-
-struct SchoolYear : test::StorePageServices
+struct SchoolYear : SchoolYearPages
 {
     SchoolYear()
     {
-        bench::PrepareSchoolYear(folder.filePath(u"db"_s));
-        Use(bench::OpenSchoolYear(folder.path(), settings));
         DateTime last;
         for (const Course& course : data->GetCourses(false, false)) {
             for (const Appointment& lesson : data->GetAppointments(course, true)) {
@@ -85,33 +60,23 @@ SchoolYear& Year()
 void BM_ChecklistsPageAllCoursesOneYear(benchmark::State& state)
 {
     SchoolYear& year = Year();
-    QQmlEngine engine;
-    engine.addImportPath(u"qrc:/"_s);
+    PageEngine engine;
     qint64 longest = 0;
     qsizetype cards = 0;
     for (auto _ : state) {
         auto page = year.NewPage();
-        QQuickView view(&engine, nullptr);
-        view.setInitialProperties({{u"viewModel"_s, QVariant::fromValue<QObject*>(page.get())}});
-        view.setResizeMode(QQuickView::SizeRootObjectToView);
-        view.resize(1024, 760);
-        view.setSource(QUrl(u"qrc:/Vellora/UI/Views/Checklists/ChecklistsView.qml"_s));
+        auto view = ShowPage(engine, page.get(), u"qrc:/Vellora/UI/Views/Checklists/ChecklistsView.qml"_s);
         bool done = false;
         page->Load(false).then([&done] { done = true; });
-        QElapsedTimer step;
-        while (!done) {
-            step.start();
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
-            longest = std::max(longest, step.nsecsElapsed());
-        }
-        benchmark::DoNotOptimize(view.grabWindow());
+        RunUntil([&done] { return done; }, longest);
+        benchmark::DoNotOptimize(view->grabWindow());
         state.PauseTiming();
-        if (!view.errors().isEmpty() || !page->LoadErrorText().isEmpty()) {
+        if (!view->errors().isEmpty() || !page->LoadErrorText().isEmpty()) {
             state.SkipWithError("the checklists page did not load");
             break;
         }
         cards = page->Checklists()->size();
-        view.setSource({});
+        view.reset();
         page.reset();
         state.ResumeTiming();
     }
@@ -122,14 +87,3 @@ void BM_ChecklistsPageAllCoursesOneYear(benchmark::State& state)
 BENCHMARK(BM_ChecklistsPageAllCoursesOneYear)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    QQuickStyle::setStyle(u"Vellora.Style"_s);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -1,37 +1,21 @@
 // Opening the course page of the school year's largest course (25 students, four lessons a week
 // for 40 weeks) on the GUI thread: from the navigation's Init to the first rendered frame, and the
 // lessons tab's scroll from the first lesson to today's, rendered.
-#include "core/commandservice.h"
-#include "core/eventcreatorservice.h"
-#include "fakenavigation.h"
-#include "fakesettings.h"
-#include "nullshellservices.h"
-#include "schoolyear.h"
-#include "storepageservices.h"
-#include "viewmodels/common/messenger.h"
+#include "pagebench.h"
 #include "viewmodels/courses/coursepageviewmodel.h"
 #include "viewmodels/courses/courseviewmodel.h"
 
 #include "contracts/iemailservice.h"
 
-#include <QGuiApplication>
-#include <QImage>
-#include <QQmlEngine>
 #include <QQuickItem>
-#include <QQuickStyle>
-#include <QQuickView>
-#include <QTemporaryDir>
-#include <QtQml/qqmlextensionplugin.h>
 
 #include <benchmark/benchmark.h>
 
 #include <memory>
 
-Q_IMPORT_QML_PLUGIN(Vellora_UIPlugin)
-Q_IMPORT_QML_PLUGIN(Vellora_StylePlugin)
-
 using namespace Qt::StringLiterals;
 using namespace vellora;
+using namespace vellora::bench;
 
 namespace {
 
@@ -45,22 +29,12 @@ public:
 };
 
 // The school year opened through the store, with today in the middle of it.
-struct SchoolYear : test::StorePageServices
+struct SchoolYear : SchoolYearPages
 {
     SchoolYear()
-    {
-        DateTime::SetClock([] { return DateTime(2026, 2, 4, 9, 0, 0, 0, DateTimeKind::Utc); });
-        bench::PrepareSchoolYear(folder.filePath(u"db"_s));
-        Use(bench::OpenSchoolYear(folder.path(), settings));
-        qsizetype most = -1;
-        for (const Course& course : data->GetCourses(false, false)) {
-            const qsizetype count = data->GetStudents(course.id).size();
-            if (count > most) {
-                most = count;
-                largest = course.id;
-            }
-        }
-    }
+        : SchoolYearPages(MidYear)
+        , largest(LargestCourse().id)
+    {}
 
     std::unique_ptr<CoursePageViewModel> NewPage()
     {
@@ -81,6 +55,8 @@ SchoolYear& Year()
     return year;
 }
 
+const QString CoursePage = u"qrc:/Vellora/UI/Views/Courses/CourseView.qml"_s;
+
 QQuickItem* Find(QQuickView& view, const char* name)
 {
     return view.rootObject()->findChild<QQuickItem*>(QString::fromLatin1(name));
@@ -91,25 +67,20 @@ QQuickItem* Find(QQuickView& view, const char* name)
 void BM_OpenCoursePage(benchmark::State& state)
 {
     SchoolYear& year = Year();
-    QQmlEngine engine;
-    engine.addImportPath(u"qrc:/"_s);
+    PageEngine engine;
     for (auto _ : state) {
         auto page = year.NewPage();
         QCoro::waitFor(page->Init(QString::number(year.largest)));
-        QQuickView view(&engine, nullptr);
-        view.setInitialProperties({{u"viewModel"_s, QVariant::fromValue<QObject*>(page.get())}});
-        view.setResizeMode(QQuickView::SizeRootObjectToView);
-        view.resize(1024, 760);
-        view.setSource(QUrl(u"qrc:/Vellora/UI/Views/Courses/CourseView.qml"_s));
-        benchmark::DoNotOptimize(view.grabWindow());
+        auto view = ShowPage(engine, page.get(), CoursePage);
+        benchmark::DoNotOptimize(view->grabWindow());
         state.PauseTiming();
-        if (!view.errors().isEmpty() || page->Course() == nullptr) {
+        if (!view->errors().isEmpty() || page->Course() == nullptr) {
             state.SkipWithError("the course page did not load");
             break;
         }
         state.counters["lessons"] = static_cast<double>(page->Course()->AgendaAppointments().size());
         state.counters["students"] = static_cast<double>(page->Course()->StudentRows().size());
-        view.setSource({});
+        view.reset();
         state.ResumeTiming();
     }
 }
@@ -119,17 +90,12 @@ BENCHMARK(BM_OpenCoursePage)->Unit(benchmark::kMillisecond);
 void BM_ScrollToTodaysLesson(benchmark::State& state)
 {
     SchoolYear& year = Year();
-    QQmlEngine engine;
-    engine.addImportPath(u"qrc:/"_s);
+    PageEngine engine;
     auto page = year.NewPage();
     QCoro::waitFor(page->Init(QString::number(year.largest)));
-    QQuickView view(&engine, nullptr);
-    view.setInitialProperties({{u"viewModel"_s, QVariant::fromValue<QObject*>(page.get())}});
-    view.setResizeMode(QQuickView::SizeRootObjectToView);
-    view.resize(1024, 760);
-    view.setSource(QUrl(u"qrc:/Vellora/UI/Views/Courses/CourseView.qml"_s));
-    view.grabWindow();
-    QQuickItem* lessons = Find(view, "LessonsList");
+    auto view = ShowPage(engine, page.get(), CoursePage);
+    view->grabWindow();
+    QQuickItem* lessons = Find(*view, "LessonsList");
     const int today = page->Course()->NearestAppointmentIndex();
     if (lessons == nullptr || today < 0) {
         state.SkipWithError("no lesson list or no lesson today or later");
@@ -138,24 +104,13 @@ void BM_ScrollToTodaysLesson(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         QMetaObject::invokeMethod(lessons, "positionViewAtBeginning");
-        view.grabWindow();
+        view->grabWindow();
         state.ResumeTiming();
         QMetaObject::invokeMethod(lessons, "positionViewAtIndex", Q_ARG(int, today), Q_ARG(int, 1));
-        benchmark::DoNotOptimize(view.grabWindow());
+        benchmark::DoNotOptimize(view->grabWindow());
     }
     state.counters["index"] = today;
 }
 BENCHMARK(BM_ScrollToTodaysLesson)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    QQuickStyle::setStyle(u"Vellora.Style"_s);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

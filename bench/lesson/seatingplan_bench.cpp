@@ -2,57 +2,33 @@
 // the stored plan): the time from opening to its first frame, and from Save to the frame of the
 // lesson page's attendance tab that shows the saved plan again.
 #include "contracts/modelfactory.h"
-#include "core/commandservice.h"
-#include "core/eventcreatorservice.h"
-#include "fakenavigation.h"
-#include "fakesettings.h"
 #include "lessonpageservices.h"
 #include "machineload.h"
 #include "models/seat.h"
-#include "nullshellservices.h"
-#include "schoolyear.h"
-#include "storepageservices.h"
-#include "viewmodels/common/messenger.h"
+#include "pagebench.h"
 #include "viewmodels/lesson/courseappointmentattendancesviewmodel.h"
 #include "viewmodels/lesson/courseappointmentviewmodel.h"
 #include "viewmodels/lesson/editseatingplanviewmodel.h"
 #include "viewmodels/lesson/seatgridmodel.h"
 #include "viewmodels/schedule/appointmentviewmodel.h"
 
-#include <QGuiApplication>
-#include <QQmlEngine>
-#include <QQuickStyle>
-#include <QQuickView>
-#include <QtQml/qqmlextensionplugin.h>
-
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <memory>
-
-Q_IMPORT_QML_PLUGIN(Vellora_UIPlugin)
-Q_IMPORT_QML_PLUGIN(Vellora_StylePlugin)
 
 using namespace Qt::StringLiterals;
 using namespace vellora;
+using namespace vellora::bench;
 
 namespace {
 
-struct SchoolYear : test::StorePageServices
+struct SchoolYear : SchoolYearPages
 {
     SchoolYear()
+        : SchoolYearPages(MidYear)
+        , course(LargestCourse())
+        , lessons(LessonsInOrder(course))
     {
-        DateTime::SetClock([] { return DateTime(2026, 2, 4, 9, 0, 0, 0, DateTimeKind::Utc); });
-        bench::PrepareSchoolYear(folder.filePath(u"db"_s));
-        Use(bench::OpenSchoolYear(folder.path(), settings));
-        qsizetype most = -1;
-        for (const Course& candidate : data->GetCourses(false, false)) {
-            const qsizetype count = data->GetStudents(candidate.id).size();
-            if (count > most) {
-                most = count;
-                course = candidate;
-            }
-        }
         QList<std::optional<Seat>> seats;
         int place = 0;
         for (const CourseMembership& membership : data->GetCourseMemberships(course.id)) {
@@ -64,10 +40,6 @@ struct SchoolYear : test::StorePageServices
             ++place;
         }
         data->UpdateSeatingPlan(course.id, seats);
-        lessons = data->GetAppointments(course, true);
-        std::stable_sort(lessons.begin(), lessons.end(), [](const Appointment& a, const Appointment& b) {
-            return a.FirstDayWithTime() < b.FirstDayWithTime();
-        });
         settings.SetShowSeatingPlan(true);
     }
 
@@ -96,26 +68,18 @@ SchoolYear& Year()
     return year;
 }
 
-std::unique_ptr<QQuickView> Show(QQmlEngine& engine, QObject* viewModel, const QString& file)
-{
-    auto view = std::make_unique<QQuickView>(&engine, nullptr);
-    view->setInitialProperties({{u"viewModel"_s, QVariant::fromValue<QObject*>(viewModel)}});
-    view->setResizeMode(QQuickView::SizeRootObjectToView);
-    view->resize(1100, 800);
-    view->setSource(QUrl(file));
-    return view;
-}
+const QSize EditorSize(1100, 800);
 
 // Init (students and plan read on a worker), the page's QML with its 100 seats, the first frame.
 void BM_OpenSeatingPlanEditor(benchmark::State& state)
 {
     SchoolYear& year = Year();
-    QQmlEngine engine;
-    engine.addImportPath(u"qrc:/"_s);
+    PageEngine engine;
     for (auto _ : state) {
         auto editor = year.NewEditor();
         QCoro::waitFor(editor->Init(QVariant(year.course.id)));
-        auto view = Show(engine, editor.get(), u"qrc:/Vellora/UI/Views/Lesson/EditSeatingPlanView.qml"_s);
+        auto view = ShowPage(engine, editor.get(), u"qrc:/Vellora/UI/Views/Lesson/EditSeatingPlanView.qml"_s,
+                             EditorSize);
         benchmark::DoNotOptimize(view->grabWindow());
         state.PauseTiming();
         if (!view->errors().isEmpty()) {
@@ -135,12 +99,12 @@ BENCHMARK(BM_OpenSeatingPlanEditor)->Unit(benchmark::kMillisecond);
 void BM_SaveToAttendancePlan(benchmark::State& state)
 {
     SchoolYear& year = Year();
-    QQmlEngine engine;
-    engine.addImportPath(u"qrc:/"_s);
+    PageEngine engine;
     auto page = year.NewLessonPage();
     QCoro::waitFor(
         page->Init(u"Views.CourseDetailView___%1___%2"_s.arg(year.course.id).arg(year.lessons.at(0).id)));
-    auto lessonView = Show(engine, page.get(), u"qrc:/Vellora/UI/Views/Lesson/LessonView.qml"_s);
+    auto lessonView =
+        ShowPage(engine, page.get(), u"qrc:/Vellora/UI/Views/Lesson/LessonView.qml"_s, EditorSize);
     lessonView->grabWindow();
     for (auto _ : state) {
         state.PauseTiming();
@@ -163,14 +127,3 @@ void BM_SaveToAttendancePlan(benchmark::State& state)
 BENCHMARK(BM_SaveToAttendancePlan)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    QQuickStyle::setStyle(u"Vellora.Style"_s);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -3,60 +3,32 @@
 // teacher waits for it. The longest single GUI-thread step of a turn (one event handled) is
 // reported beside it, with the machine's load.
 
-#include "fakenavigation.h"
-#include "fakesettings.h"
 #include "machineload.h"
-#include "nullshellservices.h"
-#include "schoolyear.h"
-#include "storepageservices.h"
+#include "pagebench.h"
 
-#include "common/datetime.h"
-#include "contracts/idispatcherservice.h"
-#include "core/commandservice.h"
-#include "viewmodels/common/messenger.h"
 #include "viewmodels/schedule/scheduleviewmodel.h"
 #include "viewmodels/schedule/scheduleweekmodel.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QGuiApplication>
-#include <QQmlEngine>
-#include <QQuickStyle>
-#include <QQuickView>
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <memory>
 
-Q_IMPORT_QML_PLUGIN(Vellora_UIPlugin)
-Q_IMPORT_QML_PLUGIN(Vellora_StylePlugin)
+// The week calendar's controls, beside the modules every page benchmark has.
 Q_IMPORT_QML_PLUGIN(Vellora_CalendarPlugin)
 
 using namespace Qt::StringLiterals;
 using namespace vellora;
+using namespace vellora::bench;
 
 namespace {
 
-// Posts the work as the program's dispatcher does.
-class QueuedDispatcher final : public IDispatcherService
-{
-public:
-    void BeginInvoke(std::function<void()> work, int) override
-    {
-        QMetaObject::invokeMethod(qApp, std::move(work), Qt::QueuedConnection);
-    }
-    bool IsGuiThread() const override { return true; }
-};
-
-struct SchoolYear : test::StorePageServices
+struct SchoolYear : SchoolYearPages
 {
     SchoolYear()
+        : SchoolYearPages([] { return DateTime(2025, 9, 3, 9, 0, 0, 0, DateTimeKind::Utc); })
     {
-        DateTime::SetClock([] { return DateTime(2025, 9, 3, 9, 0, 0, 0, DateTimeKind::Utc); });
-        bench::PrepareSchoolYear(folder.filePath(u"db"_s));
-        Use(bench::OpenSchoolYear(folder.path(), settings));
         settings.m_CalendarMode = 1;
         navigation.stack.push_back({u"Views.ScheduleView"_s, {}});
     }
@@ -84,41 +56,18 @@ SchoolYear& Year()
     return year;
 }
 
-// Runs the event loop until the condition holds; the longest single step goes to `longest`.
-template <typename Condition>
-void RunUntil(Condition condition, qint64& longest)
-{
-    QElapsedTimer step;
-    while (!condition()) {
-        step.start();
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
-        longest = std::max(longest, step.nsecsElapsed());
-    }
-}
-
 // The page's view over the week model, sized as a wide program window leaves it.
-struct SchedulePageView
+std::unique_ptr<QQuickView> ShowSchedulePage(QQmlEngine& engine, ScheduleWeekModel& week)
 {
-    explicit SchedulePageView(QQmlEngine& engine, ScheduleWeekModel& week)
-        : view(&engine, nullptr)
-    {
-        view.setInitialProperties({{u"viewModel"_s, QVariant::fromValue<QObject*>(&week)}});
-        view.setResizeMode(QQuickView::SizeRootObjectToView);
-        view.resize(1280, 860);
-        view.setSource(QUrl(u"qrc:/Vellora/UI/Views/Schedule/SchedulePage.qml"_s));
-    }
-    ~SchedulePageView() { view.setSource({}); }
-
-    QQuickView view;
-};
+    return ShowPage(engine, &week, u"qrc:/Vellora/UI/Views/Schedule/SchedulePage.qml"_s, QSize(1280, 860));
+}
 
 // Everything the GUI thread does to show the page on its first week: the week read on a worker, the
 // view models, the page's QML with the week calendar and the first frame.
 void BM_OpenSchedulePage(benchmark::State& state)
 {
     SchoolYear& year = Year();
-    QQmlEngine engine;
-    engine.addImportPath(u"qrc:/"_s);
+    PageEngine engine;
     qint64 longest = 0;
     double items = 0;
     for (auto _ : state) {
@@ -126,11 +75,11 @@ void BM_OpenSchedulePage(benchmark::State& state)
         ScheduleWeekModel week(*schedule);
         int filled = 0;
         QObject::connect(&week, &ScheduleWeekModel::itemsChanged, [&] { ++filled; });
-        SchedulePageView page(engine, week);
+        auto page = ShowSchedulePage(engine, week);
         RunUntil([&] { return filled > 0 && !week.Items().isEmpty(); }, longest);
-        benchmark::DoNotOptimize(page.view.grabWindow());
+        benchmark::DoNotOptimize(page->grabWindow());
         state.PauseTiming();
-        if (!page.view.errors().isEmpty()) {
+        if (!page->errors().isEmpty()) {
             state.SkipWithError("the schedule page did not load");
             break;
         }
@@ -147,8 +96,7 @@ BENCHMARK(BM_OpenSchedulePage)->Unit(benchmark::kMillisecond)->Iterations(5);
 void BM_SchedulePageTurn(benchmark::State& state)
 {
     SchoolYear& year = Year();
-    QQmlEngine engine;
-    engine.addImportPath(u"qrc:/"_s);
+    PageEngine engine;
     qint64 longest = 0;
     double items = 0;
     for (auto _ : state) {
@@ -157,17 +105,17 @@ void BM_SchedulePageTurn(benchmark::State& state)
         ScheduleWeekModel week(*schedule);
         int filled = 0;
         QObject::connect(&week, &ScheduleWeekModel::itemsChanged, [&] { ++filled; });
-        SchedulePageView page(engine, week);
+        auto page = ShowSchedulePage(engine, week);
         qint64 opening = 0;
         RunUntil([&] { return filled > 0 && !week.Items().isEmpty(); }, opening);
-        page.view.grabWindow();
+        page->grabWindow();
         state.ResumeTiming();
         for (int turn = 1; turn <= 20; ++turn) {
             const QDateTime before = week.CurrentWeek();
             const int seen = filled;
             schedule->NextPageCommand()->execute();
             RunUntil([&] { return filled > seen && week.CurrentWeek() != before; }, longest);
-            benchmark::DoNotOptimize(page.view.grabWindow());
+            benchmark::DoNotOptimize(page->grabWindow());
             items += double(week.Items().size());
         }
     }
@@ -179,14 +127,3 @@ void BM_SchedulePageTurn(benchmark::State& state)
 BENCHMARK(BM_SchedulePageTurn)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    QQuickStyle::setStyle(u"Vellora.Style"_s);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
