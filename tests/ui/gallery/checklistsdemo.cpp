@@ -1,5 +1,7 @@
 #include "checklistsdemo.h"
 
+#include "demoschool.h"
+
 #include "fakenavigation.h"
 #include "fakesettings.h"
 #include "lessonpageservices.h"
@@ -41,24 +43,14 @@ bool German()
 }
 
 // The demo store, the services around it and the page, kept as long as the owner of the picture.
-class ChecklistsDemo final : public QObject
+class ChecklistsDemo final : public DemoSchool, public QObject
 {
 public:
     explicit ChecklistsDemo(QObject& owner)
-        : QObject(&owner)
+        : DemoSchool(DemoNow)
+        , QObject(&owner)
     {
-        DateTime::SetClock([] { return DateTime(2026, 3, 4, 9, 0, 0, 0, DateTimeKind::Utc); });
-        StoreEnvironment environment;
-        environment.localFolder = dir.path();
-        environment.temporaryFolder = dir.path();
-        data = std::make_unique<DataService>(settings, environment);
-        test::WaitFor(data->InitConnection({}));
-        commands = std::make_unique<CommandService>(*data, creator);
-        for (const Course& candidate : data->GetCourses(false, false)) {
-            if (data->GetStudents(candidate.id).size() > data->GetStudents(course.id).size()) {
-                course = candidate;
-            }
-        }
+        course = LargestCourse();
         // The course's last lesson before "now" and its first one from "now" on.
         for (const Appointment& candidate : data->GetAppointments(course, true)) {
             if (candidate.firstDay < DateTime(2026, 3, 4) &&
@@ -140,11 +132,6 @@ public:
         return lessonPage.get();
     }
 
-    QTemporaryDir dir;
-    test::FakeSettings settings;
-    EventCreatorService creator;
-    std::unique_ptr<DataService> data;
-    std::unique_ptr<CommandService> commands;
     test::NoMessageBoxes boxes;
     Base64ImageSourceService images;
     test::NoDialogs dialogs;

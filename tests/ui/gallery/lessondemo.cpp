@@ -1,5 +1,7 @@
 #include "lessondemo.h"
 
+#include "demoschool.h"
+
 #include "fakenavigation.h"
 #include "fakesettings.h"
 #include "nullshellservices.h"
@@ -34,24 +36,14 @@ namespace vellora::gallery {
 namespace {
 
 // The demo store, the services around it and the page, kept as long as the owner of the picture.
-class LessonDemo final : public QObject
+class LessonDemo final : public DemoSchool, public QObject
 {
 public:
     explicit LessonDemo(QObject& owner)
-        : QObject(&owner)
+        : DemoSchool(DemoNow)
+        , QObject(&owner)
     {
-        DateTime::SetClock([] { return DateTime(2026, 3, 4, 9, 0, 0, 0, DateTimeKind::Utc); });
-        StoreEnvironment environment;
-        environment.localFolder = dir.path();
-        environment.temporaryFolder = dir.path();
-        data = std::make_unique<DataService>(settings, environment);
-        test::WaitFor(data->InitConnection({}));
-        commands = std::make_unique<CommandService>(*data, creator);
-        for (const Course& candidate : data->GetCourses(false, false)) {
-            if (data->GetStudents(candidate.id).size() > data->GetStudents(course.id).size()) {
-                course = candidate;
-            }
-        }
+        course = LargestCourse();
         // The course's first lesson from "now" on.
         for (const Appointment& candidate : data->GetAppointments(course, true)) {
             if (candidate.firstDay >= DateTime(2026, 3, 4) &&
@@ -124,11 +116,6 @@ public:
         return page.get();
     }
 
-    QTemporaryDir dir;
-    test::FakeSettings settings;
-    EventCreatorService creator;
-    std::unique_ptr<DataService> data;
-    std::unique_ptr<CommandService> commands;
     test::NoMessageBoxes boxes;
     Base64ImageSourceService images;
     test::NoDialogs dialogs;

@@ -1,5 +1,7 @@
 #include "seatingplandemo.h"
 
+#include "demoschool.h"
+
 #include "fakenavigation.h"
 #include "fakesettings.h"
 #include "nullshellservices.h"
@@ -29,24 +31,14 @@ namespace vellora::gallery {
 namespace {
 
 // The demo store, the services around it and the editor, kept as long as the owner of the picture.
-class SeatingPlanDemo final : public QObject
+class SeatingPlanDemo final : public DemoSchool, public QObject
 {
 public:
     explicit SeatingPlanDemo(QObject& owner)
-        : QObject(&owner)
+        : DemoSchool(DemoNow)
+        , QObject(&owner)
     {
-        DateTime::SetClock([] { return DateTime(2026, 3, 4, 9, 0, 0, 0, DateTimeKind::Utc); });
-        StoreEnvironment environment;
-        environment.localFolder = dir.path();
-        environment.temporaryFolder = dir.path();
-        data = std::make_unique<DataService>(settings, environment);
-        test::WaitFor(data->InitConnection({}));
-        commands = std::make_unique<CommandService>(*data, creator);
-        for (const Course& candidate : data->GetCourses(false, false)) {
-            if (data->GetStudents(candidate.id).size() > data->GetStudents(course.id).size()) {
-                course = candidate;
-            }
-        }
+        course = LargestCourse();
     }
 
     // All but the last two members at desks of three, with an aisle after the third column.
@@ -74,12 +66,7 @@ public:
         return editor.get();
     }
 
-    QTemporaryDir dir;
-    test::FakeSettings settings;
-    EventCreatorService creator;
     ModelFactory models;
-    std::unique_ptr<DataService> data;
-    std::unique_ptr<CommandService> commands;
     test::NoMessageBoxes boxes;
     Base64ImageSourceService images;
     test::FakeNavigation navigation;

@@ -1,5 +1,7 @@
 #include "settingsdemo.h"
 
+#include "demoschool.h"
+
 #include "syncdialogs.h"
 
 #include "fakesettings.h"
@@ -34,18 +36,13 @@ namespace vellora::gallery {
 namespace {
 
 // The demo store and the services the settings page reads, kept as long as the owner of the picture.
-class SettingsDemo final : public QObject
+class SettingsDemo final : public DemoSchool, public QObject
 {
 public:
     explicit SettingsDemo(QObject& owner)
-        : QObject(&owner)
+        : DemoSchool()
+        , QObject(&owner)
     {
-        StoreEnvironment environment;
-        environment.localFolder = dir.path();
-        environment.temporaryFolder = dir.path();
-        data = std::make_unique<DataService>(settings, environment);
-        test::WaitFor(data->InitConnection({}));
-        commands = std::make_unique<CommandService>(*data, creator);
         attendances = std::make_unique<AttendancesDataService>(*data);
         outside.german = Resources::Language() == u"de";
         settings.m_Language = Resources::Language();
@@ -77,11 +74,6 @@ public:
         page = std::make_unique<SettingsViewModel>(std::move(areas));
     }
 
-    QTemporaryDir dir;
-    test::FakeSettings settings;
-    std::unique_ptr<DataService> data;
-    EventCreatorService creator;
-    std::unique_ptr<CommandService> commands;
     std::unique_ptr<AttendancesDataService> attendances;
     Messenger messenger;
     test::NoDialogs dialogs;
