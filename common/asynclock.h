@@ -26,6 +26,8 @@ public:
         Holder(const Holder&) = delete;
         Holder& operator=(const Holder&) = delete;
         Holder& operator=(Holder&&) = delete;
+        // The lock went with its owner: nothing is left to free.
+        void Dismiss() { m_lock = nullptr; }
         ~Holder()
         {
             if (m_lock != nullptr) {

@@ -2,6 +2,7 @@
 
 #include "contracts/platformerrors.h"
 
+#include <QPointer>
 #include <QTimer>
 
 #include <qcoro/qcorotimer.h>
@@ -31,14 +32,24 @@ QCoro::Task<void> FacetteItemViewModel::UpdateAsync(std::function<QCoro::Task<vo
 
 QCoro::Task<void> FacetteItemViewModel::Run(std::function<QCoro::Task<void>()> work)
 {
+    // A page may close while the work waits on a worker: the facet and its lock are gone then.
+    QPointer<FacetteItemViewModel> self(this);
     SetIsLoaded(false);
-    const AsyncLock::Holder holder = co_await m_lock.Acquire();
+    AsyncLock::Holder holder = co_await m_lock.Acquire();
     SetIsLoading(true);
     try {
         co_await work();
     } catch (...) {
+        if (!self) {
+            holder.Dismiss();
+            throw;
+        }
         SetIsLoading(false);
         throw;
+    }
+    if (!self) {
+        holder.Dismiss();
+        co_return;
     }
     SetIsLoaded(true);
     SetIsLoading(false);

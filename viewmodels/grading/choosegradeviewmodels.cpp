@@ -3,8 +3,10 @@
 #include "viewmodels/common/icontentdialogservice.h"
 #include "viewmodels/common/messenger.h"
 #include "viewmodels/shell/shellmessages.h"
+#include "viewmodels/students/studentviewmodel.h"
 #include "viewmodels/students/studentviewmodelhelper.h"
 
+#include "common/datetimeextensions.h"
 #include "contracts/icommandservice.h"
 #include "core/dataservice.h"
 #include "localization/resources.h"
@@ -28,6 +30,29 @@ void CloseTopDialog(IContentDialogService& dialogs)
     if (dialogs.OpenDialogCount() > 0) {
         dialogs.CloseTopDialog(true);
     }
+}
+
+// The day of the lesson at which the student was first graded for the item; none when the record
+// is linked to no lesson.
+std::optional<DateTime> ExaminedAt(const DataService& data, const GradingCriteria& criteria,
+                                   const CourseMembership& membership)
+{
+    if (criteria.id <= 0 || membership.id <= 0) {
+        return std::nullopt;
+    }
+    const std::optional<GradingRecord> first = data.GetGradingRecord(criteria, membership);
+    if (!first || !first->attendanceFK) {
+        return std::nullopt;
+    }
+    const std::optional<Attendance> attendance = data.GetAttendance(*first->attendanceFK);
+    if (!attendance) {
+        return std::nullopt;
+    }
+    const std::optional<Appointment> lesson = data.GetAppointment(*attendance);
+    if (!lesson) {
+        return std::nullopt;
+    }
+    return lesson->firstDay;
 }
 
 } // namespace
@@ -208,6 +233,8 @@ StudentInCourseAppointmentGradeViewModel::StudentInCourseAppointmentGradeViewMod
     , m_services(services)
 {}
 
+StudentInCourseAppointmentGradeViewModel::~StudentInCourseAppointmentGradeViewModel() = default;
+
 void StudentInCourseAppointmentGradeViewModel::Init(const vellora::Course& course,
                                                     const std::optional<vellora::Appointment>& appointment,
                                                     const vellora::Student& student,
@@ -226,8 +253,97 @@ void StudentInCourseAppointmentGradeViewModel::Init(const vellora::Course& cours
     m_membership = membership;
     m_system = GradingSystemExtensions::GetGradingSystem(criteria.gradingsystemFK);
     m_key = m_services.data.GetGradingKey(criteria);
+    m_examinedAt = ExaminedAt(m_services.data, criteria, membership);
     m_remarks = record ? record->remark.value_or(QString()) : QString();
     DropChoosers();
+}
+
+StudentInCourseAppointmentGradeViewModel::Refresh StudentInCourseAppointmentGradeViewModel::ReadRefresh(
+    const DataService& data, const CourseMembership& membership,
+    const std::optional<vellora::Appointment>& appointment,
+    const std::optional<vellora::Attendance>& attendance, const std::optional<GradingCriteria>& criteria)
+{
+    Refresh refresh;
+    refresh.Appointment = appointment;
+    refresh.Attendance = attendance;
+    refresh.Criteria = criteria;
+    if (criteria) {
+        if (attendance) {
+            refresh.Record = data.GetGradingRecord(*criteria, *attendance);
+        }
+        refresh.Key = data.GetGradingKey(*criteria);
+        refresh.ExaminedAt = ExaminedAt(data, *criteria, membership);
+    }
+    return refresh;
+}
+
+void StudentInCourseAppointmentGradeViewModel::Update(Refresh refresh)
+{
+    m_appointment = std::move(refresh.Appointment);
+    m_attendance = std::move(refresh.Attendance);
+    m_record = std::move(refresh.Record);
+    if (refresh.Criteria) {
+        m_criteria = *refresh.Criteria;
+        m_system = GradingSystemExtensions::GetGradingSystem(m_criteria.gradingsystemFK);
+        m_key = std::move(refresh.Key);
+        m_examinedAt = refresh.ExaminedAt;
+    }
+    m_remarks = m_record ? m_record->remark.value_or(QString()) : QString();
+    DropChoosers();
+}
+
+void StudentInCourseAppointmentGradeViewModel::UpdateUI()
+{
+    Q_EMIT gradeChanged();
+    Q_EMIT attendanceChanged();
+    Q_EMIT remarksChanged();
+}
+
+void StudentInCourseAppointmentGradeViewModel::DropRecord()
+{
+    if (!m_record) {
+        return;
+    }
+    m_record.reset();
+    m_remarks.clear();
+    DropChoosers();
+    Q_EMIT gradeChanged();
+    Q_EMIT remarksChanged();
+}
+
+void StudentInCourseAppointmentGradeViewModel::SetStudentFactory(
+    std::function<std::unique_ptr<StudentViewModel>()> create)
+{
+    m_createStudent = std::move(create);
+}
+
+StudentViewModel* StudentInCourseAppointmentGradeViewModel::StudentVM()
+{
+    if (!m_studentVM && m_createStudent) {
+        m_studentVM = m_createStudent();
+        if (m_studentVM) {
+            m_studentVM->Init(m_student);
+        }
+    }
+    return m_studentVM.get();
+}
+
+void StudentInCourseAppointmentGradeViewModel::SetIsSelected(bool selected)
+{
+    if (selected != m_isSelected) {
+        m_isSelected = selected;
+        Q_EMIT isSelectedChanged();
+    }
+}
+
+QString StudentInCourseAppointmentGradeViewModel::GradeDateShortExaminationDateString() const
+{
+    if (!m_examinedAt) {
+        return QString();
+    }
+    return Resources::GradeDate() + QLatin1Char(' ') +
+           DateTimeExtensions::DayOfWeekToString(*m_examinedAt, true) + QStringLiteral(", ") +
+           DateTimeExtensions::ToDayString(*m_examinedAt, true);
 }
 
 QString StudentInCourseAppointmentGradeViewModel::DisplayGrade() const

@@ -3,6 +3,7 @@
 #include "viewmodels/common/command.h"
 #include "viewmodels/grading/gradingservices.h"
 
+#include "common/datetime.h"
 #include "models/appointment.h"
 #include "models/attendance.h"
 #include "models/course.h"
@@ -18,9 +19,13 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <functional>
+#include <memory>
 #include <optional>
 
 namespace vellora {
+
+class StudentViewModel;
 
 // Whoever the grade chooser saves for: a student's grade in a lesson, or a category's
 // overwritten grade.
@@ -166,6 +171,13 @@ class StudentInCourseAppointmentGradeViewModel : public QObject, public IGradeOw
     Q_PROPERTY(vellora::Command* removeGradeCommand READ RemoveGradeCommand CONSTANT)
     Q_PROPERTY(vellora::Command* gradePreviousStudentCommand READ GradePreviousStudentCommand CONSTANT)
     Q_PROPERTY(vellora::Command* gradeNextStudentCommand READ GradeNextStudentCommand CONSTANT)
+    Q_PROPERTY(vellora::Command* chooseGradeCommand READ ChooseGradeCommand CONSTANT)
+    Q_PROPERTY(vellora::Command* editRemarkCommand READ EditRemarkCommand CONSTANT)
+    Q_PROPERTY(vellora::StudentViewModel* studentVM READ StudentVM CONSTANT)
+    Q_PROPERTY(bool isSelected READ IsSelected WRITE SetIsSelected NOTIFY isSelectedChanged)
+    Q_PROPERTY(bool hasBeenExaminedAtAll READ HasBeenExaminedAtAll NOTIFY gradeChanged)
+    Q_PROPERTY(QString gradeDateShortExaminationDateString READ GradeDateShortExaminationDateString NOTIFY
+                   gradeChanged)
 
 public:
     // How a chooser ended.
@@ -178,13 +190,49 @@ public:
     };
 
     explicit StudentInCourseAppointmentGradeViewModel(GradingServices services, QObject* parent = nullptr);
+    ~StudentInCourseAppointmentGradeViewModel() override;
 
     void Init(const vellora::Course& course, const std::optional<vellora::Appointment>& appointment,
               const vellora::Student& student, const std::optional<vellora::Attendance>& attendance,
               const GradingCriteria& criteria, const std::optional<GradingRecord>& record,
               const CourseMembership& membership);
 
+    // What Update takes over: read on a worker thread, applied on the thread of the row.
+    struct Refresh
+    {
+        std::optional<vellora::Appointment> Appointment;
+        std::optional<vellora::Attendance> Attendance;
+        std::optional<GradingCriteria> Criteria;
+        std::optional<GradingRecord> Record;
+        std::optional<GradingKey> Key;
+        std::optional<DateTime> ExaminedAt;
+    };
+    // Reads the student's record of the item at the attendance, the item's key and where the
+    // student was first graded for it; no item reads no record.
+    static Refresh ReadRefresh(const DataService& data, const CourseMembership& membership,
+                               const std::optional<vellora::Appointment>& appointment,
+                               const std::optional<vellora::Attendance>& attendance,
+                               const std::optional<GradingCriteria>& criteria);
+    // Takes the read data over; UpdateUI announces it.
+    void Update(Refresh refresh);
+    void UpdateUI();
+    // The record is gone (deleted elsewhere): the row shows no grade.
+    void DropRecord();
+
     const std::optional<GradingRecord>& Record() const { return m_record; }
+    const vellora::Student& GetStudent() const { return m_student; }
+    const CourseMembership& Membership() const { return m_membership; }
+    const std::optional<vellora::Attendance>& GetAttendance() const { return m_attendance; }
+    const GradingCriteria& GetCriteria() const { return m_criteria; }
+    // The student view model comes from the factory on first read.
+    void SetStudentFactory(std::function<std::unique_ptr<StudentViewModel>()> create);
+    StudentViewModel* StudentVM();
+    bool IsSelected() const { return m_isSelected; }
+    void SetIsSelected(bool selected);
+    // Whether the student has a record of the item linked to a lesson, at this lesson or another.
+    bool HasBeenExaminedAtAll() const { return m_examinedAt.has_value(); }
+    // "Graded at Tue, 3. Nov" for that lesson; empty without one.
+    QString GradeDateShortExaminationDateString() const;
     QString DisplayTitle() const { return m_criteria.title.value_or(QString()); }
     QString DisplayGrade() const;
     QString StudentDisplayName() const;
@@ -226,6 +274,7 @@ Q_SIGNALS:
     void attendanceChanged();
     void remarksChanged();
     void allowNavigationChanged();
+    void isSelectedChanged();
 
 private:
     void UpdateGrade();
@@ -259,6 +308,10 @@ private:
     Command* m_editRemark = nullptr;
     Command* m_previous = nullptr;
     Command* m_next = nullptr;
+    std::optional<DateTime> m_examinedAt;
+    bool m_isSelected = false;
+    std::function<std::unique_ptr<StudentViewModel>()> m_createStudent;
+    std::unique_ptr<StudentViewModel> m_studentVM;
 };
 
 } // namespace vellora

@@ -1,0 +1,1096 @@
+#include "viewmodels/grading/courseappointmentgradingviewmodel.h"
+
+#include "viewmodels/common/icontentdialogservice.h"
+#include "viewmodels/common/menuitemviewmodel.h"
+#include "viewmodels/common/messenger.h"
+#include "viewmodels/grading/addgradedialogviewmodel.h"
+#include "viewmodels/grading/choosegradeviewmodels.h"
+#include "viewmodels/grading/courseappointmentgradeviewmodel.h"
+#include "viewmodels/grading/gradingmessages.h"
+#include "viewmodels/lesson/lessonmessages.h"
+#include "viewmodels/schedule/schedulemessages.h"
+#include "viewmodels/shell/shellmessages.h"
+#include "viewmodels/students/studentmessages.h"
+#include "viewmodels/students/studentviewmodel.h"
+
+#include "contracts/icommandservice.h"
+#include "contracts/ilogger.h"
+#include "contracts/inavigationservice.h"
+#include "contracts/ivellorasettingsservice.h"
+#include "core/dataservice.h"
+#include "localization/resources.h"
+#include "models/gradingsystemextensions.h"
+
+#include <QLocale>
+#include <QPointer>
+#include <QThread>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <qcoro/qcorofuture.h>
+
+#include <algorithm>
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+namespace vellora {
+
+namespace {
+
+const QString EditSeatingPlanPage = u"Views.EditSeatingPlanView"_s;
+
+// Work nobody awaits: its failure is logged.
+void Detach(QCoro::Task<void> task, ILogger* logger, QString what)
+{
+    std::move(task).then([] {},
+                         [logger, what](const std::exception& error) {
+                             if (logger != nullptr) {
+                                 logger->Error(error, u"{Work} failed"_s, what);
+                             }
+                         });
+}
+
+std::optional<Appointment> AppointmentOf(const QVariant& item)
+{
+    if (item.metaType() == QMetaType::fromType<Appointment>()) {
+        return item.value<Appointment>();
+    }
+    return std::nullopt;
+}
+
+template <typename T>
+QVariantList ObjectsOf(const QList<T*>& list)
+{
+    QVariantList objects;
+    objects.reserve(list.size());
+    for (T* item : list) {
+        objects << QVariant::fromValue(static_cast<QObject*>(item));
+    }
+    return objects;
+}
+
+} // namespace
+
+// The graded items of a lesson, read and made on a worker.
+struct CourseAppointmentGradingViewModel::ReadItem
+{
+    CourseAppointmentGradeViewModel* Item = nullptr;
+};
+
+CourseAppointmentGradingViewModel::CourseAppointmentGradingViewModel(GradingFacetServices services,
+                                                                     QObject* parent)
+    : FacetteItemViewModel(parent)
+    , m_services(std::move(services))
+    , m_seatGrid(new SeatGridModel(TileWidth, TileHeight, this))
+    , m_menu(this)
+{
+    m_seatGrid->SetZoom(SeatingPlanScaleFactor());
+    RegisterMessages();
+}
+
+CourseAppointmentGradingViewModel::~CourseAppointmentGradingViewModel()
+{
+    m_services.grading.messenger.UnregisterAll(this);
+}
+
+void CourseAppointmentGradingViewModel::RegisterMessages()
+{
+    Messenger& messenger = m_services.grading.messenger;
+    ILogger* logger = m_services.logger;
+    messenger.Register<StudentChangedMessage>(this, [this, logger](const StudentChangedMessage& message) {
+        if (!message.Course || message.Course->id != Course.id) {
+            return;
+        }
+        if (message.Kind == StudentChangedMessage::Added) {
+            Detach(AddStudent(), logger, u"Reading the grades after a student joined"_s);
+        } else if (message.Kind == StudentChangedMessage::Removed && message.Student) {
+            RemoveStudent(message.Student->id);
+        }
+    });
+    messenger.Register<GradeChangedMessage>(this, [this, logger](const GradeChangedMessage& message) {
+        if (message.Course.id != Course.id || !message.Appointment ||
+            message.Appointment->id != m_appointment.id || message.Value != 0) {
+            return;
+        }
+        Detach(AddGrade(message.GradingCriteria), logger, u"Adding a new graded item to the lesson"_s);
+    });
+    messenger.Register<StudentGradeChangedMessage>(
+        this, [this, logger](const StudentGradeChangedMessage& message) {
+            if (m_selected == nullptr || message.Criteria.id != m_selected->GradingCriteria().id ||
+                message.Criteria.courseFK.value_or(Course.id) != Course.id) {
+                return;
+            }
+            switch (message.Kind) {
+            case StudentGradeChangedMessage::StudentsAdded:
+                Detach(AddStudentGrades(), logger, u"Reading the grades after students were added"_s);
+                break;
+            case StudentGradeChangedMessage::GradeDeleted:
+                if (!message.Students.empty()) {
+                    RemoveStudentGrade(message.Students.front().id);
+                }
+                break;
+            case StudentGradeChangedMessage::GradeChanged:
+                Detach(UpdateGradeStatistics(), logger, u"Computing the grade statistics"_s);
+                break;
+            default:
+                break;
+            }
+        });
+    messenger.Register<DeleteGradingCategoryMessage>(
+        this, [this, logger](const DeleteGradingCategoryMessage& message) {
+            if (message.Course.id == Course.id && IsLoaded()) {
+                Detach(UpdateAsync(), logger, u"Reading the graded items after a delete"_s);
+            }
+        });
+    messenger.Register<ToggleShowSeatingPlanMessage>(
+        this, [this](const ToggleShowSeatingPlanMessage&) { UpdateSeatingPlanState(); });
+    messenger.Register<SeatingPlanUpdatedMessage>(this, [this](const SeatingPlanUpdatedMessage&) {
+        if (IsLoaded()) {
+            UpdateSeatingPlan();
+        }
+    });
+}
+
+QString CourseAppointmentGradingViewModel::Title() const
+{
+    return Resources::Grading();
+}
+
+// ---- Loading -----------------------------------------------------------------------------------
+
+QList<CourseAppointmentGradeViewModel*>
+CourseAppointmentGradingViewModel::MakeItems(const QList<ReadItem>& read)
+{
+    QList<CourseAppointmentGradeViewModel*> items;
+    items.reserve(read.size());
+    for (const ReadItem& item : read) {
+        item.Item->setParent(this);
+        items << item.Item;
+    }
+    return items;
+}
+
+QCoro::Task<void> CourseAppointmentGradingViewModel::LoadInternalAsync()
+{
+    QPointer<CourseAppointmentGradingViewModel> self(this);
+    const GradingServices grading = m_services.grading;
+    const std::function<std::unique_ptr<StudentViewModel>()> createStudent = m_services.createStudent;
+    QThread* const thread = this->thread();
+    const vellora::Course course = Course;
+    for (;;) {
+        const vellora::Appointment lesson = m_appointment;
+        struct Read
+        {
+            QList<ReadItem> Items;
+            QList<Row*> Rows;
+        };
+        // Named: GCC 12 destroys temporaries made inside a co_await expression twice.
+        QFuture<Read> reading = QtConcurrent::run([grading, course, lesson, thread]() {
+            Read read;
+            DataService& data = grading.data;
+            if (data.HasGrades(course, lesson)) {
+                for (const GradingCriteria& criteria : data.GetGradedCriterias(course, lesson)) {
+                    auto* item = new CourseAppointmentGradeViewModel(grading);
+                    item->Init(course, lesson, criteria);
+                    item->moveToThread(thread);
+                    read.Items << ReadItem{item};
+                }
+            }
+            // The rows show the item that the load selects: the last one.
+            const std::optional<GradingCriteria> shown =
+                read.Items.isEmpty()
+                    ? std::nullopt
+                    : std::optional<GradingCriteria>(read.Items.last().Item->GradingCriteria());
+            const QList<CourseMembership> memberships = data.GetCourseMemberships(course.id);
+            // Every member in the settings' student order, with an unsaved attendance where none is stored.
+            for (const auto& [student, attendance] : data.GetAttendances(course, lesson)) {
+                const auto membership =
+                    std::find_if(memberships.begin(), memberships.end(),
+                                 [&](const CourseMembership& m) { return m.studentFK == student.id; });
+                if (membership == memberships.end()) {
+                    continue;
+                }
+                std::optional<GradingRecord> record;
+                if (shown && attendance.id > 0) {
+                    record = data.GetGradingRecord(*shown, attendance);
+                }
+                auto* row = new Row(grading);
+                row->Init(course, lesson, student, attendance, shown.value_or(GradingCriteria()), record,
+                          *membership);
+                row->moveToThread(thread);
+                read.Rows << row;
+            }
+            return read;
+        });
+        Read read = co_await reading;
+        if (!self) {
+            for (const ReadItem& item : std::as_const(read.Items)) {
+                delete item.Item;
+            }
+            qDeleteAll(read.Rows);
+            co_return;
+        }
+        if (lesson.id != m_appointment.id) {
+            // Another lesson was chosen meanwhile: read that one.
+            for (const ReadItem& item : std::as_const(read.Items)) {
+                item.Item->deleteLater();
+            }
+            for (Row* row : std::as_const(read.Rows)) {
+                row->deleteLater();
+            }
+            continue;
+        }
+        const QList<Row*> old = std::exchange(m_rows, read.Rows);
+        for (Row* row : std::as_const(m_rows)) {
+            row->setParent(this);
+            row->SetStudentFactory(createStudent);
+        }
+        SetSelectedGrades(std::nullopt);
+        Q_EMIT gradesChanged();
+        for (Row* row : old) {
+            row->deleteLater();
+        }
+        ReplaceItems(MakeItems(read.Items));
+        // Stored without the setter: the rows were read for it already.
+        m_selected = m_items.isEmpty() ? nullptr : m_items.last();
+        m_lastApplied = m_selected;
+        m_menu.Invalidate();
+        m_hasLoaded = true;
+        UpdateUI();
+        break;
+    }
+    // The tiles bind the rows: new rows need new tiles.
+    UpdateSeatingPlan();
+    co_await LoadGradeStatistics();
+}
+
+QCoro::Task<void> CourseAppointmentGradingViewModel::UpdateInternalAsync()
+{
+    QPointer<CourseAppointmentGradingViewModel> self(this);
+    const GradingServices grading = m_services.grading;
+    QThread* const thread = this->thread();
+    const vellora::Course course = Course;
+    for (;;) {
+        const vellora::Appointment lesson = m_appointment;
+        QFuture<QList<ReadItem>> reading = QtConcurrent::run([grading, course, lesson, thread]() {
+            QList<ReadItem> items;
+            if (grading.data.HasGrades(course, lesson)) {
+                for (const GradingCriteria& criteria : grading.data.GetGradedCriterias(course, lesson)) {
+                    auto* item = new CourseAppointmentGradeViewModel(grading);
+                    item->Init(course, lesson, criteria);
+                    item->moveToThread(thread);
+                    items << ReadItem{item};
+                }
+            }
+            return items;
+        });
+        QList<ReadItem> read = co_await reading;
+        if (!self) {
+            for (const ReadItem& item : std::as_const(read)) {
+                delete item.Item;
+            }
+            co_return;
+        }
+        if (lesson.id != m_appointment.id) {
+            for (const ReadItem& item : std::as_const(read)) {
+                item.Item->deleteLater();
+            }
+            continue;
+        }
+        ReplaceItems(MakeItems(read));
+        break;
+    }
+    // The last item is selected again; with none left nothing stays selected, so that no row shows
+    // or takes grades of an item that is gone.
+    CourseAppointmentGradeViewModel* last = m_items.isEmpty() ? nullptr : m_items.last();
+    m_selected = last;
+    m_lastApplied = last;
+    m_menu.Invalidate();
+    UpdateUI();
+    const std::optional<GradingCriteria> shown =
+        last != nullptr ? std::optional<GradingCriteria>(last->GradingCriteria()) : std::nullopt;
+    QCoro::Task<void> updating = UpdateGrades(shown);
+    co_await std::move(updating);
+    if (!self) {
+        co_return;
+    }
+    co_await LoadGradeStatistics();
+}
+
+void CourseAppointmentGradingViewModel::ReplaceItems(QList<CourseAppointmentGradeViewModel*> items)
+{
+    const QList<CourseAppointmentGradeViewModel*> old = std::exchange(m_items, std::move(items));
+    Q_EMIT allGradingCriteriasChanged();
+    for (CourseAppointmentGradeViewModel* item : old) {
+        item->deleteLater();
+    }
+}
+
+void CourseAppointmentGradingViewModel::UpdateUI()
+{
+    Q_EMIT selectedGradingCriteriaChanged();
+    const bool hasGrades = !m_items.isEmpty();
+    const bool hasMultiple = m_items.size() > 1;
+    if (hasGrades != m_hasGrades || hasMultiple != m_hasMultipleGrades) {
+        m_hasGrades = hasGrades;
+        m_hasMultipleGrades = hasMultiple;
+        Q_EMIT hasGradesChanged();
+    }
+    SetIsLoadedHasItems(!m_rows.isEmpty());
+    SetIsLoadedHasNoItems(m_rows.isEmpty());
+}
+
+QCoro::Task<void> CourseAppointmentGradingViewModel::UpdateGrades(std::optional<GradingCriteria> criteria)
+{
+    QPointer<CourseAppointmentGradingViewModel> self(this);
+    DataService& data = m_services.grading.data;
+    const vellora::Appointment lesson = m_appointment;
+    QList<CourseMembership> memberships;
+    memberships.reserve(m_rows.size());
+    for (const Row* row : std::as_const(m_rows)) {
+        memberships << row->Membership();
+    }
+    using Refreshes = QHash<int, Row::Refresh>;
+    QFuture<Refreshes> reading = QtConcurrent::run([&data, memberships, lesson, criteria]() {
+        Refreshes refreshes;
+        for (const CourseMembership& membership : memberships) {
+            const std::optional<Attendance> attendance = data.GetAttendance(membership, lesson, true);
+            refreshes.insert(membership.id, Row::ReadRefresh(data, membership, lesson, attendance, criteria));
+        }
+        return refreshes;
+    });
+    Refreshes refreshes = co_await reading;
+    if (!self) {
+        co_return;
+    }
+    for (Row* row : std::as_const(m_rows)) {
+        const auto found = refreshes.find(row->Membership().id);
+        if (found != refreshes.end()) {
+            row->Update(std::move(*found));
+            row->UpdateUI();
+        }
+    }
+}
+
+QCoro::Task<void> CourseAppointmentGradingViewModel::LoadGradeStatistics()
+{
+    QPointer<CourseAppointmentGradingViewModel> self(this);
+    if (m_selected == nullptr) {
+        m_statistics.clear();
+        Q_EMIT displayGradeStatisticsChanged();
+        co_return;
+    }
+    const GradingCriteria criteria = m_selected->GradingCriteria();
+    const std::optional<GradingKey> key = m_selected->GradingKey();
+    QList<GradingRecord> records;
+    for (const Row* row : std::as_const(m_rows)) {
+        if (row->Record()) {
+            records << *row->Record();
+        }
+    }
+    QFuture<QString> computing = QtConcurrent::run([criteria, key, records]() {
+        const GradingSystemEnum system = GradingSystemExtensions::GetGradingSystem(criteria.gradingsystemFK);
+        QList<GradeOfRow> rows;
+        rows.reserve(records.size());
+        for (const GradingRecord& record : records) {
+            rows << GradeOfRow{
+                record.grade, record.Points,
+                GradingSystemExtensions::GetDisplayValue(system, &criteria, key ? &*key : nullptr, &record)};
+        }
+        return ComputeGradeStatistics(criteria, key, rows);
+    });
+    QString text = co_await computing;
+    if (!self) {
+        co_return;
+    }
+    m_statistics = text;
+    Q_EMIT displayGradeStatisticsChanged();
+}
+
+QString CourseAppointmentGradingViewModel::ComputeGradeStatistics(const GradingCriteria& criteria,
+                                                                  const std::optional<GradingKey>& key,
+                                                                  const QList<GradeOfRow>& rows)
+{
+    const GradingSystemEnum system = GradingSystemExtensions::GetGradingSystem(criteria.gradingsystemFK);
+    const bool byKey = criteria.gradingKeyFk.has_value() && key.has_value();
+    struct Group
+    {
+        double Value = 0;
+        int Count = 0;
+        QString Display;
+    };
+    QList<Group> groups;
+    for (const GradeOfRow& row : rows) {
+        std::optional<int> index;
+        if (byKey) {
+            if (!row.Points) {
+                continue;
+            }
+            index = GradingSystemExtensions::CalculateGradeIndexFromPoints(
+                *key, GradingSystemExtensions::GetMaxPoints(criteria, &*key), *row.Points);
+        } else {
+            index = row.Grade;
+        }
+        // Points the key gives no grade for have no value to count.
+        if (!index) {
+            continue;
+        }
+        double value = 0;
+        try {
+            value = GradingSystemExtensions::GetCalculatableValue(system, *index);
+        } catch (const std::exception&) {
+            continue;
+        }
+        const auto group =
+            std::find_if(groups.begin(), groups.end(), [value](const Group& g) { return g.Value == value; });
+        if (group == groups.end()) {
+            groups << Group{value, 1, row.DisplayGrade};
+        } else {
+            ++group->Count;
+        }
+    }
+    const bool ascending = GradingSystemExtensions::GetOrderAscending(system);
+    std::stable_sort(groups.begin(), groups.end(), [ascending](const Group& a, const Group& b) {
+        return ascending ? a.Value > b.Value : a.Value < b.Value;
+    });
+    QString list;
+    double sum = 0;
+    int total = 0;
+    for (const Group& group : std::as_const(groups)) {
+        if (!list.isEmpty()) {
+            list += u"  "_s;
+        }
+        list += QString::number(group.Count) + u'x' + group.Display;
+        sum += group.Value * group.Count;
+        total += group.Count;
+    }
+    if (total == 0) {
+        return u"Ø "_s + Resources::NoGradeStatisticsPossible();
+    }
+    return u"Ø "_s + QLocale().toString(sum / total, 'f', 2) + u"  "_s + list;
+}
+
+QString CourseAppointmentGradingViewModel::DisplayGradeStatistics() const
+{
+    return Resources::GradeStatistics() + u": "_s + m_statistics;
+}
+
+QCoro::Task<void> CourseAppointmentGradingViewModel::UpdateGradeStatistics()
+{
+    return UpdateAsync([this]() { return LoadGradeStatistics(); });
+}
+
+// ---- Selection -------------------------------------------------------------------------------
+
+int CourseAppointmentGradingViewModel::SelectedGradingCriteriaIndex() const
+{
+    return static_cast<int>(m_items.indexOf(m_selected));
+}
+
+void CourseAppointmentGradingViewModel::SetSelectedGradingCriteriaIndex(int index)
+{
+    if (index >= 0 && index < m_items.size()) {
+        SetSelectedGradingCriteria(m_items.at(index));
+    }
+}
+
+void CourseAppointmentGradingViewModel::SetSelectedGradingCriteria(CourseAppointmentGradeViewModel* item)
+{
+    if (item == nullptr || (item == m_selected && m_selected == m_lastApplied)) {
+        return;
+    }
+    m_lastApplied = item;
+    m_selected = item;
+    m_menu.Invalidate();
+    Q_EMIT selectedGradingCriteriaChanged();
+    Detach(SelectedGradingCriteriaChanged(item), m_services.logger, u"Reading the grades of a graded item"_s);
+}
+
+QCoro::Task<void>
+CourseAppointmentGradingViewModel::SelectedGradingCriteriaChanged(CourseAppointmentGradeViewModel* item)
+{
+    QPointer<CourseAppointmentGradeViewModel> chosen(item);
+    QPointer<CourseAppointmentGradingViewModel> self(this);
+    // Named: GCC 12 destroys temporaries made inside a co_await expression twice.
+    QCoro::Task<void> reading = UpdateAsync([this, chosen]() -> QCoro::Task<void> {
+        // Another choice or a reload came first: that one is shown.
+        if (chosen.isNull() || chosen != m_selected) {
+            co_return;
+        }
+        const GradingCriteria criteria = chosen->GradingCriteria();
+        QCoro::Task<void> updating = UpdateGrades(criteria);
+        co_await std::move(updating);
+    });
+    co_await std::move(reading);
+    if (!self) {
+        co_return;
+    }
+    QCoro::Task<void> computing = UpdateAsync([this]() { return LoadGradeStatistics(); });
+    co_await std::move(computing);
+}
+
+void CourseAppointmentGradingViewModel::UpdateSelectedItem(const QVariant& item)
+{
+    const std::optional<vellora::Appointment> lesson = AppointmentOf(item);
+    if (!lesson || lesson->id == m_appointment.id) {
+        return;
+    }
+    m_appointment = *lesson;
+    // Before the first load ends, that load reads the new lesson; afterwards an update does, after
+    // whatever runs now.
+    if (m_hasLoaded) {
+        Detach(UpdateAsync(), m_services.logger, u"Reading the grades of another lesson"_s);
+    }
+}
+
+QCoro::Task<void> CourseAppointmentGradingViewModel::AddGrade(GradingCriteria criteria)
+{
+    QPointer<CourseAppointmentGradingViewModel> self(this);
+    const GradingServices grading = m_services.grading;
+    const vellora::Course course = Course;
+    QCoro::Task<void> adding = UpdateAsync([this, self, grading, course, criteria]() -> QCoro::Task<void> {
+        const vellora::Appointment lesson = m_appointment;
+        QThread* const thread = this->thread();
+        QFuture<CourseAppointmentGradeViewModel*> making =
+            QtConcurrent::run([grading, course, lesson, criteria, thread]() {
+                auto* item = new CourseAppointmentGradeViewModel(grading);
+                item->Init(course, lesson, criteria);
+                item->moveToThread(thread);
+                return item;
+            });
+        CourseAppointmentGradeViewModel* item = co_await making;
+        if (!self) {
+            delete item;
+            co_return;
+        }
+        const auto same =
+            std::find_if(m_items.begin(), m_items.end(), [&](CourseAppointmentGradeViewModel* i) {
+                return i->GradingCriteria().id == criteria.id;
+            });
+        if (same != m_items.end()) {
+            item->deleteLater();
+        } else {
+            item->setParent(this);
+            // Sorted by title in the current culture, case ignored.
+            const QString title = item->DisplayTitle();
+            const auto at =
+                std::find_if(m_items.begin(), m_items.end(), [&](CourseAppointmentGradeViewModel* i) {
+                    return QString::localeAwareCompare(title.toLower(), i->DisplayTitle().toLower()) < 0;
+                });
+            m_items.insert(at, item);
+            Q_EMIT allGradingCriteriasChanged();
+        }
+        UpdateUI();
+    });
+    co_await std::move(adding);
+    if (!self) {
+        co_return;
+    }
+    const auto added = std::find_if(m_items.begin(), m_items.end(), [&](CourseAppointmentGradeViewModel* i) {
+        return i->GradingCriteria().id == criteria.id;
+    });
+    if (added != m_items.end()) {
+        CourseAppointmentGradeViewModel* item = *added;
+        m_lastApplied = item;
+        m_selected = item;
+        m_menu.Invalidate();
+        Q_EMIT selectedGradingCriteriaChanged();
+        QCoro::Task<void> selecting = SelectedGradingCriteriaChanged(item);
+        co_await std::move(selecting);
+    }
+    if (!self) {
+        co_return;
+    }
+    m_services.grading.messenger.Send(ResetAppointmentMessage{m_appointment, true, false});
+}
+
+// ---- Students --------------------------------------------------------------------------------
+
+QCoro::Task<void> CourseAppointmentGradingViewModel::AddStudent()
+{
+    co_await LoadAsync();
+}
+
+void CourseAppointmentGradingViewModel::RemoveStudent(int studentId)
+{
+    const auto found = std::find_if(m_rows.begin(), m_rows.end(),
+                                    [studentId](Row* row) { return row->GetStudent().id == studentId; });
+    if (found == m_rows.end()) {
+        return;
+    }
+    Row* row = *found;
+    m_rows.erase(found);
+    if (m_selectedGrades) {
+        m_selectedGrades->removeAll(row);
+    }
+    Q_EMIT gradesChanged();
+    QList<SeatGridModel::Tile> tiles = m_seatGrid->Tiles();
+    tiles.removeIf([row](const SeatGridModel::Tile& tile) { return tile.Item.data() == row; });
+    m_seatGrid->SetTiles(tiles);
+    row->deleteLater();
+    SetIsLoadedHasItems(!m_rows.isEmpty());
+    SetIsLoadedHasNoItems(m_rows.isEmpty());
+}
+
+QCoro::Task<void> CourseAppointmentGradingViewModel::AddStudentGrades()
+{
+    return UpdateAsync();
+}
+
+void CourseAppointmentGradingViewModel::RemoveStudentGrade(int studentId)
+{
+    const auto found = std::find_if(m_rows.begin(), m_rows.end(),
+                                    [studentId](Row* row) { return row->GetStudent().id == studentId; });
+    if (found == m_rows.end()) {
+        return;
+    }
+    (*found)->DropRecord();
+    Detach(UpdateGradeStatistics(), m_services.logger, u"Computing the grade statistics"_s);
+}
+
+// ---- Choosing students -----------------------------------------------------------------------
+
+void CourseAppointmentGradingViewModel::SetSelectedGrades(std::optional<QList<Row*>> grades)
+{
+    m_selectedGrades = std::move(grades);
+    Q_EMIT selectedGradesChanged();
+    ConfirmSelectStudentsForGradingCommand()->raiseCanExecuteChanged();
+}
+
+bool CourseAppointmentGradingViewModel::IsAllGraded() const
+{
+    return m_selectedGrades && m_selectedGrades->size() == m_rows.size();
+}
+
+void CourseAppointmentGradingViewModel::SelectAll()
+{
+    if (!m_selectedGrades) {
+        return;
+    }
+    // Only those never graded for the item can be chosen; those graded before stay unticked.
+    QList<Row*> chosen;
+    for (Row* row : std::as_const(m_rows)) {
+        const bool choose = !row->HasBeenExaminedAtAll();
+        row->SetIsSelected(choose);
+        if (choose) {
+            chosen << row;
+        }
+    }
+    SetSelectedGrades(chosen);
+}
+
+void CourseAppointmentGradingViewModel::DeselectAll()
+{
+    for (Row* row : std::as_const(m_rows)) {
+        row->SetIsSelected(false);
+    }
+    if (m_selectedGrades) {
+        SetSelectedGrades(QList<Row*>());
+    }
+}
+
+void CourseAppointmentGradingViewModel::setRowSelected(QObject* object, bool selected)
+{
+    auto* row = qobject_cast<Row*>(object);
+    if (row == nullptr || !m_selectedGrades || !m_rows.contains(row)) {
+        return;
+    }
+    if (selected && row->HasBeenExaminedAtAll()) {
+        row->SetIsSelected(false);
+        return;
+    }
+    row->SetIsSelected(selected);
+    QList<Row*> grades = *m_selectedGrades;
+    if (selected && !grades.contains(row)) {
+        grades << row;
+    } else if (!selected) {
+        grades.removeAll(row);
+    }
+    SetSelectedGrades(grades);
+}
+
+QCoro::Task<void> CourseAppointmentGradingViewModel::ShowSelectStudentsDialog()
+{
+    if (m_selected == nullptr || m_selectedGrades) {
+        co_return;
+    }
+    QPointer<CourseAppointmentGradingViewModel> self(this);
+    for (Row* row : std::as_const(m_rows)) {
+        row->SetIsSelected(false);
+    }
+    SetSelectedGrades(QList<Row*>());
+    DialogRequest request;
+    request.DataContext = this;
+    request.Title = Resources::ChooseStudentsForGrading();
+    request.Template = u"SelectStudentsNotYetGradedTemplate"_s;
+    request.PrimaryText = Resources::Choose();
+    request.PrimaryCommand = ConfirmSelectStudentsForGradingCommand();
+    request.SecondaryText = Resources::Cancel();
+    int result = 0;
+    try {
+        result = co_await m_services.grading.dialogs.ShowAsync(std::move(request));
+    } catch (...) {
+        if (self) {
+            SetSelectedGrades(std::nullopt);
+        }
+        throw;
+    }
+    if (!self) {
+        co_return;
+    }
+    for (Row* row : std::as_const(m_rows)) {
+        row->SetIsSelected(false);
+    }
+    if (result == 1) {
+        QCoro::Task<void> computing = UpdateGradeStatistics();
+        co_await std::move(computing);
+        if (!self) {
+            co_return;
+        }
+    }
+    SetSelectedGrades(std::nullopt);
+}
+
+QCoro::Task<void> CourseAppointmentGradingViewModel::ConfirmSelectStudentsForGrading()
+{
+    if (!m_selectedGrades || m_selectedGrades->isEmpty() || m_selected == nullptr) {
+        co_return;
+    }
+    QPointer<CourseAppointmentGradingViewModel> self(this);
+    const GradingCriteria criteria = m_selected->GradingCriteria();
+    QList<int> studentIds;
+    QList<int> attendanceIds;
+    std::vector<Student> students;
+    for (const Row* row : std::as_const(*m_selectedGrades)) {
+        studentIds << row->GetStudent().id;
+        attendanceIds << (row->GetAttendance() ? row->GetAttendance()->id : -1);
+        students.push_back(row->GetStudent());
+    }
+    const GradingServices grading = m_services.grading;
+    const std::optional<QList<int>> chosenIds = studentIds;
+    const std::optional<QList<int>> attendanceRefs = attendanceIds;
+    const std::optional<double> noGrade;
+    QCoro::Task<void> storing = grading.commands.GradeAdditionalStudents(
+        chosenIds, attendanceRefs, Course.id, criteria.id, m_appointment.id, noGrade);
+    co_await std::move(storing);
+    grading.messenger.Send(StudentGradeChangedMessage(criteria, std::move(students), m_appointment,
+                                                      StudentGradeChangedMessage::StudentsAdded));
+    if (self && m_selectedGrades) {
+        SetSelectedGrades(QList<Row*>());
+    }
+}
+
+// ---- Batch grading ---------------------------------------------------------------------------
+
+QList<CourseAppointmentGradingViewModel::Row*> CourseAppointmentGradingViewModel::Batch() const
+{
+    QList<Row*> batch;
+    for (Row* row : m_rows) {
+        if (row->Record()) {
+            batch << row;
+        }
+    }
+    return batch;
+}
+
+CourseAppointmentGradingViewModel::Row*
+CourseAppointmentGradingViewModel::GetNextGradeInBatch(Row* current) const
+{
+    const QList<Row*> batch = Batch();
+    const qsizetype at = batch.indexOf(current);
+    if (at < 0) {
+        return batch.isEmpty() ? nullptr : batch.first();
+    }
+    return at + 1 < batch.size() ? batch.at(at + 1) : nullptr;
+}
+
+CourseAppointmentGradingViewModel::Row*
+CourseAppointmentGradingViewModel::GetPreviousGradeInBatch(Row* current) const
+{
+    const QList<Row*> batch = Batch();
+    const qsizetype at = batch.indexOf(current);
+    return at > 0 ? batch.at(at - 1) : nullptr;
+}
+
+QCoro::Task<void> CourseAppointmentGradingViewModel::PerformBatchGrading(Row* first)
+{
+    QPointer<CourseAppointmentGradingViewModel> self(this);
+    QPointer<Row> current = first;
+    if (current == nullptr) {
+        const QList<Row*> batch = Batch();
+        current = batch.isEmpty() ? nullptr : batch.first();
+    }
+    while (current) {
+        current->SetHasGradeChanged(false);
+        current->SetChooseGradeResult(Row::NoResult);
+        current->SetAllowNavigation(true);
+        const int result = co_await current->ExecuteChooseGradeCommandAsync();
+        if (!self || !current) {
+            co_return;
+        }
+        if (result == Row::NextStudent || (result == Row::GradeSaved && current->HasGradeChanged())) {
+            current = GetNextGradeInBatch(current);
+        } else if (result == Row::PreviousStudent) {
+            current = GetPreviousGradeInBatch(current);
+        } else {
+            current = nullptr;
+        }
+    }
+}
+
+// ---- Menu ------------------------------------------------------------------------------------
+
+QList<MenuItemViewModel*> CourseAppointmentGradingViewModel::EditGradeMenuItems()
+{
+    // Built anew for each selection; the entries act on the item selected when they were built.
+    const QList<QObject*>& entries = m_menu.Entries([this](QObject* owner) {
+        QPointer<CourseAppointmentGradeViewModel> item(m_selected);
+        auto* title = new MenuItemHeaderViewModel(QString(), owner);
+        title->SetHeaderFunc([item] { return item ? item->DisplayTitle() : QString(); });
+        QList<QObject*> built{
+            title, new MenuItemSeparatorViewModel(owner),
+            new MenuItemViewModel(Resources::GradeMoreStudents(), GradeNowCommand(), {}, owner)};
+        if (item) {
+            built << new MenuItemViewModel(Resources::Edit(), item->EditCommand(), {}, owner)
+                  << new MenuItemViewModel(Resources::ChangeWeight(), item->EditWeightCommand(), {}, owner)
+                  << new MenuItemViewModel(Resources::Delete(), item->ShowDeleteFlyoutCommand(), {}, owner);
+        }
+        return built;
+    });
+    QList<MenuItemViewModel*> items;
+    for (QObject* entry : entries) {
+        items << qobject_cast<MenuItemViewModel*>(entry);
+    }
+    return items;
+}
+
+QVariantList CourseAppointmentGradingViewModel::EditGradeMenuItemObjects()
+{
+    return ObjectsOf(EditGradeMenuItems());
+}
+
+// ---- Seating plan ----------------------------------------------------------------------------
+
+bool CourseAppointmentGradingViewModel::ShowSeatingPlan() const
+{
+    return m_services.grading.settings.ShowSeatingPlan();
+}
+
+void CourseAppointmentGradingViewModel::SetShowSeatingPlan(bool show)
+{
+    if (show == m_services.grading.settings.ShowSeatingPlan()) {
+        return;
+    }
+    m_services.grading.settings.SetShowSeatingPlan(show);
+    Q_EMIT showSeatingPlanChanged();
+    Q_EMIT showNoSeatingPlanHintChanged();
+    // Every open attendance and grades tab follows.
+    m_services.grading.messenger.Send(ToggleShowSeatingPlanMessage{});
+}
+
+QString CourseAppointmentGradingViewModel::SeatingPlanOptionText() const
+{
+    return ShowSeatingPlan() ? Resources::DisableSeatingPlan() : Resources::EnableSeatingPlan();
+}
+
+double CourseAppointmentGradingViewModel::SeatingPlanScaleFactor() const
+{
+    return static_cast<double>(m_services.grading.settings.SeatingPlanGradesZoomFactor());
+}
+
+bool CourseAppointmentGradingViewModel::ShowNoSeatingPlanHint() const
+{
+    return ShowSeatingPlan() && m_loadedSeats && m_loadedSeats->isEmpty();
+}
+
+void CourseAppointmentGradingViewModel::UpdateSeatingPlanState()
+{
+    Q_EMIT showSeatingPlanChanged();
+    Q_EMIT showNoSeatingPlanHintChanged();
+}
+
+void CourseAppointmentGradingViewModel::UpdateSeatingPlan()
+{
+    QList<Seat> seats;
+    try {
+        seats = m_services.grading.data.LoadSeatingPlan(Course);
+    } catch (const std::exception& error) {
+        // A plan that cannot be read shows as none; the tab stays usable.
+        if (m_services.logger != nullptr) {
+            m_services.logger->Error(error, u"The seating plan of course {CourseId} cannot be read."_s,
+                                     Course.id);
+        }
+    }
+    m_loadedSeats = seats;
+    QList<SeatGridModel::Tile> tiles;
+    for (const Seat& seat : std::as_const(seats)) {
+        const auto row = std::find_if(m_rows.begin(), m_rows.end(),
+                                      [&](Row* r) { return r->Membership().id == seat.courseMembershipFK; });
+        if (row == m_rows.end()) {
+            if (m_services.logger != nullptr) {
+                m_services.logger->Warning(
+                    u"Grades for {SeatCourseMembershipFk} in {AttendancesCount} attendances not "
+                    u"found. Skipping seat at column {SeatColumn}, row {SeatRow}."_s,
+                    seat.courseMembershipFK, m_rows.size(), seat.column.value_or(-1), seat.row.value_or(-1));
+            }
+            continue;
+        }
+        tiles.append({seat.column.value_or(-1), seat.row.value_or(-1), QPointer<QObject>(*row)});
+    }
+    for (const SeatGridModel::Tile& refused : m_seatGrid->SetTiles(tiles)) {
+        if (m_services.logger != nullptr) {
+            m_services.logger->Warning(u"Skipping seat at column {SeatColumn}, row {SeatRow}: it is outside "
+                                       u"the seating plan or taken."_s,
+                                       refused.Column, refused.Row);
+        }
+    }
+    Q_EMIT showNoSeatingPlanHintChanged();
+}
+
+void CourseAppointmentGradingViewModel::SetZoom(float zoom)
+{
+    m_services.grading.settings.SetSeatingPlanGradesZoomFactor(zoom);
+    UpdateZoomControls();
+}
+
+void CourseAppointmentGradingViewModel::UpdateZoomControls()
+{
+    IncreaseSeatingPlanZoomFactorCommand()->raiseCanExecuteChanged();
+    DecreaseSeatingPlanZoomFactorCommand()->raiseCanExecuteChanged();
+    m_seatGrid->SetZoom(SeatingPlanScaleFactor());
+    Q_EMIT seatingPlanScaleFactorChanged();
+}
+
+// ---- Commands --------------------------------------------------------------------------------
+
+Command* CourseAppointmentGradingViewModel::IncreaseSeatingPlanZoomFactorCommand()
+{
+    if (m_increaseZoom == nullptr) {
+        m_increaseZoom = new Command(
+            [this] {
+                const float zoom = m_services.grading.settings.SeatingPlanGradesZoomFactor() + 0.1f;
+                SetZoom(std::min(zoom, MaximumZoom));
+            },
+            [this] { return m_services.grading.settings.SeatingPlanGradesZoomFactor() < MaximumZoom; }, this);
+    }
+    return m_increaseZoom;
+}
+
+Command* CourseAppointmentGradingViewModel::DecreaseSeatingPlanZoomFactorCommand()
+{
+    if (m_decreaseZoom == nullptr) {
+        m_decreaseZoom = new Command(
+            [this] {
+                const float zoom = m_services.grading.settings.SeatingPlanGradesZoomFactor() - 0.1f;
+                SetZoom(std::max(zoom, MinimumZoom));
+            },
+            [this] { return m_services.grading.settings.SeatingPlanGradesZoomFactor() > MinimumZoom; }, this);
+    }
+    return m_decreaseZoom;
+}
+
+Command* CourseAppointmentGradingViewModel::EditSeatingPlanCommand()
+{
+    if (m_editSeatingPlan == nullptr) {
+        m_editSeatingPlan = new Command(
+            [this] {
+                Detach(
+                    m_services.grading.navigation.InternalNavigate(EditSeatingPlanPage, QVariant(Course.id)),
+                    m_services.logger, u"Opening the seating plan editor"_s);
+            },
+            [this] { return m_services.grading.navigation.HasPage(EditSeatingPlanPage); }, this);
+    }
+    return m_editSeatingPlan;
+}
+
+Command* CourseAppointmentGradingViewModel::AddStudentCommand()
+{
+    if (m_addStudent == nullptr) {
+        m_addStudent = new Command(
+            [this](QVariant) -> QCoro::Task<void> {
+                if (m_services.addStudent) {
+                    co_await m_services.addStudent(Course);
+                }
+            },
+            [this] { return bool(m_services.addStudent); }, this);
+    }
+    return m_addStudent;
+}
+
+Command* CourseAppointmentGradingViewModel::AddGradeCommand()
+{
+    if (m_addGrade == nullptr) {
+        m_addGrade = new Command([this]() { return ShowAddGradeDialog(); },
+                                 [this] { return bool(m_services.createAddGrade); }, this);
+    }
+    return m_addGrade;
+}
+
+QCoro::Task<void> CourseAppointmentGradingViewModel::ShowAddGradeDialog()
+{
+    if (m_isAddGradeOpen || !m_services.createAddGrade) {
+        co_return;
+    }
+    QPointer<CourseAppointmentGradingViewModel> self(this);
+    m_isAddGradeOpen = true;
+    // The new item reaches the tab through GradeChangedMessage.
+    const std::unique_ptr<AddGradeDialogViewModel> dialog = m_services.createAddGrade(Course, m_appointment);
+    dialog->SetSuppressNavigation(true);
+    DialogRequest request;
+    request.DataContext = dialog->DialogContext();
+    request.Title = Resources::GradeNow();
+    request.Template = u"AddGradeDialogTemplate"_s;
+    request.PrimaryText = Resources::GradeNow();
+    request.PrimaryCommand = dialog->DialogSaveCommand();
+    request.SecondaryText = Resources::Cancel();
+    request.SecondaryCommand = dialog->DialogCancelCommand();
+    try {
+        co_await m_services.grading.dialogs.ShowAsync(std::move(request));
+    } catch (...) {
+        if (self) {
+            m_isAddGradeOpen = false;
+        }
+        throw;
+    }
+    if (self) {
+        m_isAddGradeOpen = false;
+    }
+}
+
+Command* CourseAppointmentGradingViewModel::BatchGradingCommand()
+{
+    if (m_batchGrading == nullptr) {
+        m_batchGrading = new Command([this]() { return PerformBatchGrading(); }, {}, this);
+    }
+    return m_batchGrading;
+}
+
+Command* CourseAppointmentGradingViewModel::GradeNowCommand()
+{
+    if (m_gradeNow == nullptr) {
+        m_gradeNow = new Command([this]() { return ShowSelectStudentsDialog(); }, {}, this);
+    }
+    return m_gradeNow;
+}
+
+Command* CourseAppointmentGradingViewModel::ConfirmSelectStudentsForGradingCommand()
+{
+    if (m_confirmSelect == nullptr) {
+        m_confirmSelect =
+            new Command([this]() { return ConfirmSelectStudentsForGrading(); },
+                        [this] { return m_selectedGrades && !m_selectedGrades->isEmpty(); }, this);
+    }
+    return m_confirmSelect;
+}
+
+QVariantList CourseAppointmentGradingViewModel::GradeObjects() const
+{
+    return ObjectsOf(m_rows);
+}
+
+QVariantList CourseAppointmentGradingViewModel::AllGradingCriteriaObjects() const
+{
+    return ObjectsOf(m_items);
+}
+
+} // namespace vellora
