@@ -14,6 +14,8 @@
 #include "viewmodels/common/icontentdialogservice.h"
 #include "viewmodels/common/irequestscopefactory.h"
 #include "viewmodels/common/messenger.h"
+#include "viewmodels/grading/addgradedialogviewmodel.h"
+#include "viewmodels/grading/courseappointmentgradingviewmodel.h"
 #include "viewmodels/lesson/courseappointmentattendancesviewmodel.h"
 #include "viewmodels/lesson/courseappointmentlessonplanningviewmodel.h"
 #include "viewmodels/lesson/courseappointmentpreparationsviewmodel.h"
@@ -58,6 +60,20 @@ std::unique_ptr<CourseAppointmentAttendancesViewModel> MakeAttendances(ServicePr
         }});
 }
 
+std::unique_ptr<CourseAppointmentGradingViewModel> MakeGrading(ServiceProvider& s)
+{
+    return std::make_unique<CourseAppointmentGradingViewModel>(GradingFacetServices{
+        GradingServicesOf(s), LoggerOf(s),
+        [&s] { return s.GetRequiredService<IRequestScopeFactory>().CreateStudent(); },
+        [&s](const Course& course, const Appointment& lesson) { return MakeAddGrade(s, course, lesson); },
+        // The shared add-student dialog, preset to the lesson's course.
+        [&s](const Course& course) -> QCoro::Task<void> {
+            std::unique_ptr<AddStudentToCourseViewModel> dialog = MakeAddStudent(s, course);
+            co_await Commands::AddStudentCommandExecute(
+                *dialog, s.GetRequiredService<IContentDialogService>(), s.GetRequiredService<Messenger>());
+        }});
+}
+
 std::unique_ptr<CourseAppointmentLessonPlanningViewModel> MakePlanning(ServiceProvider& s)
 {
     return std::make_unique<CourseAppointmentLessonPlanningViewModel>(LessonPlanningServices{
@@ -78,6 +94,7 @@ std::unique_ptr<CourseAppointmentViewModel> MakeLessonPage(ServiceProvider& s)
         [&s] { return std::make_unique<AppointmentViewModel>(AppointmentServicesOf(s)); },
         [&s] { return MakePlanning(s); }};
     services.createPreparations = [&s] { return MakePreparations(s); };
+    services.createGrading = [&s] { return MakeGrading(s); };
     return std::make_unique<CourseAppointmentViewModel>(std::move(services));
 }
 
@@ -112,6 +129,7 @@ void ComposeLesson(Feature& feature)
     feature.Transient<CourseAppointmentViewModel>(&MakeLessonPage);
     feature.Transient<CourseAppointmentAttendancesViewModel>(&MakeAttendances);
     feature.Transient<CourseAppointmentLessonPlanningViewModel>(&MakePlanning);
+    feature.Transient<CourseAppointmentGradingViewModel>(&MakeGrading);
     feature.Transient<EditAttendanceViewModel>([](ServiceProvider& s) {
         return std::make_unique<EditAttendanceViewModel>(AttendanceServicesOf(s));
     });

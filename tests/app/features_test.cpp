@@ -66,7 +66,7 @@ const FeatureCase ProgramFeatures[] = {
      {u"AddGradingKeyTemplate"_s, u"CreateGradingCriteriaTemplate"_s, u"EditGradingCriteriaTemplate"_s,
       u"EditFinalScoreTemplate"_s, u"EditGradingCriteriaWeightTemplate"_s, u"ChooseGradeTemplate"_s,
       u"OverwriteGradeTemplate"_s, u"AddGradeDialogTemplate"_s, u"AddGradeAtDateDialogTemplate"_s,
-      u"SelectStudentsToGradeTemplate"_s}},
+      u"SelectStudentsToGradeTemplate"_s, u"SelectStudentsNotYetGradedTemplate"_s}},
     {"Checklists",
      {u"Views.ChecklistsView"_s},
      {u"AddChecklistDialogTemplate"_s, u"AddTodoListDialogTemplate"_s, u"EditChecklistTemplate"_s}},

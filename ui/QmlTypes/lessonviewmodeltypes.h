@@ -1,5 +1,7 @@
 #pragma once
 
+#include "viewmodels/grading/courseappointmentgradeviewmodel.h"
+#include "viewmodels/grading/courseappointmentgradingviewmodel.h"
 #include "viewmodels/lesson/courseappointmentattendancesviewmodel.h"
 #include "viewmodels/lesson/courseappointmentlessonplanningviewmodel.h"
 #include "viewmodels/lesson/courseappointmentviewmodel.h"
@@ -37,6 +39,22 @@ struct CourseAppointmentViewModelForeign
     QML_FOREIGN(vellora::CourseAppointmentViewModel)
     QML_NAMED_ELEMENT(CourseAppointmentViewModel)
     QML_UNCREATABLE("Made by the navigation for each lesson opened.")
+};
+
+struct CourseAppointmentGradingViewModelForeign
+{
+    Q_GADGET
+    QML_FOREIGN(vellora::CourseAppointmentGradingViewModel)
+    QML_NAMED_ELEMENT(CourseAppointmentGradingViewModel)
+    QML_UNCREATABLE("The grading tab belongs to its lesson page.")
+};
+
+struct CourseAppointmentGradeViewModelForeign
+{
+    Q_GADGET
+    QML_FOREIGN(vellora::CourseAppointmentGradeViewModel)
+    QML_NAMED_ELEMENT(CourseAppointmentGradeViewModel)
+    QML_UNCREATABLE("A lesson's graded items are read by its grading tab.")
 };
 
 struct CourseAppointmentAttendancesViewModelForeign

@@ -2,6 +2,7 @@
 
 #include "viewmodels/common/command.h"
 #include "viewmodels/common/messenger.h"
+#include "viewmodels/grading/courseappointmentgradingviewmodel.h"
 #include "viewmodels/lesson/courseappointmentattendancesviewmodel.h"
 #include "viewmodels/lesson/courseappointmentlessonplanningviewmodel.h"
 #include "viewmodels/lesson/courseappointmentpreparationsviewmodel.h"
@@ -138,6 +139,12 @@ QCoro::Task<void> CourseAppointmentViewModel::Open(QString text)
     m_attendances->Course = m_course;
     m_attendances->SetAppointment(*lesson);
     AddFacette(m_attendances);
+    if (m_services.createGrading) {
+        m_grading = m_services.createGrading().release();
+        m_grading->Course = m_course;
+        m_grading->SetAppointment(*lesson);
+        AddFacette(m_grading);
+    }
     if (m_services.createPlanning) {
         m_planning = m_services.createPlanning().release();
         m_planning->Init(m_course, *lesson);

@@ -19,6 +19,7 @@ namespace vellora {
 
 class AppointmentViewModel;
 class CourseAppointmentAttendancesViewModel;
+class CourseAppointmentGradingViewModel;
 class CourseAppointmentLessonPlanningViewModel;
 class CourseAppointmentPreparationsViewModel;
 class DataService;
@@ -44,6 +45,8 @@ struct LessonPageServices
     std::function<std::unique_ptr<CourseAppointmentLessonPlanningViewModel>()> createPlanning;
     // The preparations tab, not yet given its course and lesson; none leaves the tab disabled.
     std::function<std::unique_ptr<CourseAppointmentPreparationsViewModel>()> createPreparations = {};
+    // The grading tab, not yet given its course and lesson; none leaves the tab disabled.
+    std::function<std::unique_ptr<CourseAppointmentGradingViewModel>()> createGrading = {};
 };
 
 // The lesson page: one lesson of a course in its tabs, moving to the course's previous and next
@@ -62,6 +65,7 @@ class CourseAppointmentViewModel : public vellora::FacetteListViewModel,
         vellora::CourseAppointmentAttendancesViewModel* attendances READ Attendances NOTIFY facettesChanged)
     Q_PROPERTY(vellora::AppointmentViewModel* appointment READ Appointment NOTIFY appointmentChanged)
     Q_PROPERTY(bool hasGrading READ HasGrading CONSTANT)
+    Q_PROPERTY(vellora::CourseAppointmentGradingViewModel* grading READ Grading NOTIFY facettesChanged)
     Q_PROPERTY(
         vellora::CourseAppointmentLessonPlanningViewModel* planning READ Planning NOTIFY facettesChanged)
     Q_PROPERTY(bool hasPlanning READ HasPlanning NOTIFY facettesChanged)
@@ -94,7 +98,8 @@ public:
     const std::optional<vellora::Appointment>& CurrentAppointment() const { return m_currentAppointment; }
     CourseAppointmentAttendancesViewModel* Attendances() const { return m_attendances; }
     AppointmentViewModel* Appointment();
-    bool HasGrading() const { return false; }
+    bool HasGrading() const { return bool(m_services.createGrading); }
+    CourseAppointmentGradingViewModel* Grading() const { return m_grading; }
     CourseAppointmentLessonPlanningViewModel* Planning() const { return m_planning; }
     bool HasPlanning() const { return m_planning != nullptr; }
     bool HasPreparations() const { return bool(m_services.createPreparations); }
@@ -134,6 +139,7 @@ private:
     CourseAppointmentAttendancesViewModel* m_attendances = nullptr;
     CourseAppointmentLessonPlanningViewModel* m_planning = nullptr;
     CourseAppointmentPreparationsViewModel* m_preparations = nullptr;
+    CourseAppointmentGradingViewModel* m_grading = nullptr;
     std::unique_ptr<AppointmentViewModel> m_appointment;
 };
 

@@ -4,8 +4,7 @@ import QtQuick.Layouts
 import Vellora.UI
 
 // The lesson page: a banner while the lesson is cancelled, and the lesson's tabs along the
-// bottom. The tabs of grading, OneNote and preparations show, disabled, until the page has their
-// content.
+// bottom. A tab shows, disabled, until the page has its content.
 Rectangle {
     id: page
 
@@ -64,8 +63,10 @@ Rectangle {
                 objectName: "AttendancesView"
                 viewModel: page.viewModel.attendances
             }
-            // Grading comes with its facet.
-            Item {}
+            GradesView {
+                objectName: "GradesView"
+                viewModel: page.viewModel.grading
+            }
             LessonPlanningView {
                 id: planning
                 objectName: "LessonPlanningView"

@@ -1,0 +1,89 @@
+import QtQuick
+import QtQuick.Layouts
+import Vellora.UI
+
+// One student's grade in the list: the avatar on the band's left edge, the name in two lines, the
+// grade button and the remark button. Only a student graded for the item shows. A tap on the card
+// (not on a button) opens the student's grades in the course.
+Item {
+    id: card
+
+    required property StudentInCourseAppointmentGradeViewModel row
+    readonly property StudentViewModel student: card.row.studentVM
+    readonly property real avatarSize: Theme.avatarControlSize
+
+    visible: card.row.hasBeenExamined
+    implicitHeight: card.visible ? Math.max(card.avatarSize, layout.implicitHeight) + 5 : 0
+
+    TapHandler {
+        onTapped: {
+            if (card.student !== null)
+                card.student.showCommand.execute(undefined)
+        }
+    }
+
+    Rectangle {
+        objectName: "Band"
+        x: card.avatarSize / 2
+        width: parent.width - x
+        height: parent.height - 5
+        radius: Theme.cardRadius
+        color: Theme.dialogBg
+    }
+
+    AvatarControl {
+        objectName: "Avatar"
+        width: card.avatarSize
+        height: card.avatarSize
+        y: (parent.height - 5 - height) / 2
+        imageSource: card.student !== null ? card.student.imageSource : ""
+        initials: card.student !== null ? card.student.initials : ""
+    }
+
+    RowLayout {
+        id: layout
+
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: parent.top
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: 5
+        anchors.leftMargin: card.avatarSize + 10
+        anchors.rightMargin: 10
+        spacing: Theme.narrowSpacing
+
+        ColumnLayout {
+            Layout.fillWidth: true
+            spacing: 0
+
+            Text {
+                objectName: "FirstNameLine"
+                Layout.fillWidth: true
+                text: card.student !== null ? card.student.displayFirstName : ""
+                elide: Text.ElideRight
+                color: Theme.textColor
+                font.pixelSize: Theme.fontSize
+            }
+            Text {
+                objectName: "SecondNameLine"
+                Layout.fillWidth: true
+                text: card.student !== null ? card.student.displayLastName : ""
+                elide: Text.ElideRight
+                color: Theme.textColor
+                font.pixelSize: Theme.fontSize
+            }
+        }
+        GradeButton {
+            objectName: "GradeButton"
+            size: 40
+            row: card.row
+        }
+        IconButton {
+            objectName: "RemarkButton"
+            white: true
+            glyph: card.row.remarksIcon
+            text: Tr.text("EditRemark")
+            command: card.row.editRemarkCommand
+        }
+    }
+}

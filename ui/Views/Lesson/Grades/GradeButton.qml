@@ -1,0 +1,34 @@
+import QtQuick
+import QtQuick.Controls
+import Vellora.UI
+
+// The grade of a student as a square button that opens the grade chooser.
+Button {
+    id: button
+
+    required property StudentInCourseAppointmentGradeViewModel row
+    property real size: 45
+
+    implicitWidth: button.size
+    implicitHeight: button.size
+    padding: 0
+    flat: true
+    text: button.row.displayGrade
+    enabled: button.row.chooseGradeCommand.canExecute
+
+    contentItem: Text {
+        text: button.text
+        horizontalAlignment: Text.AlignHCenter
+        verticalAlignment: Text.AlignVCenter
+        elide: Text.ElideRight
+        color: Theme.textColor
+        font.pixelSize: Theme.fontSize + 4
+    }
+    background: Rectangle {
+        radius: 4
+        color: button.down ? Theme.buttonPressedBg : button.hovered ? Theme.buttonHoveredBg : "transparent"
+        border.color: button.visualFocus ? Theme.textColor : "transparent"
+    }
+
+    onClicked: button.row.chooseGradeCommand.execute(undefined)
+}

@@ -1,0 +1,235 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Vellora.UI
+
+// The grading tab: the lesson's graded items in a chooser with the batch-grading button and the
+// item's menu, its description, statistics and key, and every student graded for it as a card in
+// a list or as a tile on the course's seating plan with its own zoom. The zoom, plan editor and
+// list-or-plan switch sit at the top right.
+Page {
+    id: view
+
+    required property CourseAppointmentGradingViewModel viewModel
+    readonly property bool showPlan: view.viewModel !== null && view.viewModel.showSeatingPlan
+    readonly property SeatGridModel grid: view.viewModel !== null ? view.viewModel.seatGrid : null
+    readonly property CourseAppointmentGradeViewModel selected: view.viewModel !== null
+                                                                 ? view.viewModel.selectedGradingCriteria : null
+
+    title: view.viewModel !== null ? view.viewModel.title : ""
+    addCommand: view.viewModel !== null ? view.viewModel.addGradeCommand : null
+    topRightContent: [
+        RowLayout {
+            spacing: Theme.spacing
+
+            IconButton {
+                objectName: "ZoomInButton"
+                round: true
+                visible: view.showPlan
+                glyph: Glyphs.zoomInIcon
+                text: Tr.text("ZoomIn")
+                command: view.viewModel !== null ? view.viewModel.increaseSeatingPlanZoomFactorCommand : null
+            }
+            IconButton {
+                objectName: "ZoomOutButton"
+                round: true
+                visible: view.showPlan
+                glyph: Glyphs.zoomOutIcon
+                text: Tr.text("ZoomOut")
+                command: view.viewModel !== null ? view.viewModel.decreaseSeatingPlanZoomFactorCommand : null
+            }
+            IconButton {
+                objectName: "EditSeatingPlanButton"
+                round: true
+                visible: view.showPlan
+                glyph: Glyphs.editIcon
+                text: Tr.text("AddSeatingPlan")
+                command: view.viewModel !== null ? view.viewModel.editSeatingPlanCommand : null
+            }
+            IconToggleButton {
+                objectName: "SeatingPlanToggle"
+                round: true
+                glyph: Glyphs.viewAllIcon
+                text: view.viewModel !== null ? view.viewModel.seatingPlanOptionText : ""
+                checked: view.showPlan
+                onToggled: view.viewModel.showSeatingPlan = checked
+            }
+        }
+    ]
+
+    EmptyControl {
+        objectName: "NoStudentsHint"
+        anchors.fill: parent
+        visible: view.viewModel !== null && view.viewModel.isLoadedHasNoItems
+        verticalAlignment: Qt.AlignTop
+        header: Tr.text("HintBoxNoStudentsHeader")
+        text: Tr.text("AddStudentHeader")
+        command: view.viewModel !== null ? view.viewModel.addStudentCommand : null
+        glyph: Glyphs.addIcon
+    }
+
+    EmptyControl {
+        objectName: "NoGradesHint"
+        anchors.fill: parent
+        visible: view.viewModel !== null && view.viewModel.isLoadedHasItems && !view.viewModel.hasGrades
+        verticalAlignment: Qt.AlignTop
+        header: Tr.text("HintBoxNoGradesHeader")
+        text: Tr.text("AddGrade")
+        command: view.viewModel !== null ? view.viewModel.addGradeCommand : null
+        glyph: Glyphs.addIcon
+    }
+
+    ColumnLayout {
+        objectName: "GradingArea"
+        anchors.fill: parent
+        visible: view.viewModel !== null && view.viewModel.hasGrades
+        spacing: 0
+
+        RowLayout {
+            Layout.fillWidth: true
+            spacing: Theme.narrowSpacing
+
+            ComboBox {
+                id: items
+                objectName: "GradingCriteriaChooser"
+                Layout.fillWidth: true
+                model: view.viewModel !== null ? view.viewModel.allGradingCriterias : []
+                textRole: "selectionDisplayTitle"
+                displayText: currentIndex < 0 ? Tr.text("Choose") : currentText
+                currentIndex: view.viewModel !== null ? view.viewModel.selectedGradingCriteriaIndex : -1
+                font.pixelSize: Theme.fontSize
+                onActivated: index => view.viewModel.selectedGradingCriteriaIndex = index
+
+                contentItem: Text {
+                    leftPadding: Theme.mediumSpacing
+                    verticalAlignment: Text.AlignVCenter
+                    text: items.displayText
+                    elide: Text.ElideRight
+                    font.pixelSize: Theme.fontSize
+                    color: view.selected !== null ? Converters.textColorOnLight(view.selected.color) : Theme.textColor
+                }
+            }
+            IconButton {
+                objectName: "BatchGradingButton"
+                glyph: Glyphs.peopleIcon
+                text: Tr.text("GradeAllStudents")
+                command: view.viewModel !== null ? view.viewModel.batchGradingCommand : null
+            }
+            IconButton {
+                objectName: "GradingCriteriaMenuButton"
+                glyph: Glyphs.editIcon
+                text: Tr.text("Edit")
+                menuItems: view.viewModel !== null ? view.viewModel.editGradeMenuItems : null
+            }
+        }
+        Text {
+            objectName: "DescriptionLine"
+            Layout.fillWidth: true
+            Layout.topMargin: Theme.tinySpacing
+            visible: text.length > 0
+            text: view.selected !== null ? view.selected.description : ""
+            elide: Text.ElideRight
+            color: view.selected !== null ? Converters.textColorOnLight(view.selected.color) : Theme.textColor
+            font.pixelSize: Theme.fontSize
+        }
+        Text {
+            objectName: "StatisticsLine"
+            Layout.fillWidth: true
+            Layout.topMargin: 10
+            visible: text.length > 0
+            text: view.viewModel !== null ? view.viewModel.displayGradeStatistics : ""
+            wrapMode: Text.Wrap
+            color: Theme.textColor
+            font.pixelSize: Theme.fontSize
+        }
+        Text {
+            objectName: "GradingKeyLine"
+            Layout.fillWidth: true
+            Layout.topMargin: 10
+            visible: text.length > 0
+            text: view.selected !== null ? view.selected.displayGradingKey : ""
+            elide: Text.ElideRight
+            color: Theme.textColor
+            font.pixelSize: Theme.fontSize
+        }
+
+        Item {
+            objectName: "ContentPanel"
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            Layout.topMargin: 10
+            visible: view.viewModel !== null && view.viewModel.isLoadedHasItems
+
+            Flickable {
+                objectName: "SeatingPlanScrollViewer"
+                anchors.fill: parent
+                visible: view.showPlan
+                clip: true
+                boundsBehavior: Flickable.StopAtBounds
+                contentWidth: view.grid !== null ? view.grid.contentWidth : 0
+                contentHeight: view.grid !== null ? view.grid.contentHeight : 0
+                ScrollBar.vertical: ScrollBar { policy: ScrollBar.AlwaysOn }
+                ScrollBar.horizontal: ScrollBar { policy: ScrollBar.AlwaysOn }
+
+                // Laid out at zoom 1 and scaled as a whole, so the scroll range follows the zoom.
+                Item {
+                    objectName: "SeatingPlanGrid"
+                    width: view.grid !== null ? view.grid.contentWidth / view.grid.zoom : 0
+                    height: view.grid !== null ? view.grid.contentHeight / view.grid.zoom : 0
+                    transformOrigin: Item.TopLeft
+                    scale: view.grid !== null ? view.grid.zoom : 1
+
+                    // The tiles read the page's id, which qmllint of Qt 6.4 reports as unqualified
+                    // access (Qt 6.5 states it with "pragma ComponentBehavior: Bound").
+                    // qmllint disable unqualified
+                    Repeater {
+                        model: view.grid
+
+                        VerticalGradeSeatView {
+                            id: seat
+
+                            required property StudentInCourseAppointmentGradeViewModel item
+                            required property real seatX
+                            required property real seatY
+
+                            row: seat.item
+                            x: seat.seatX
+                            y: seat.seatY
+                            width: view.grid.tileWidth
+                            height: view.grid.tileHeight
+                        }
+                    }
+                    // qmllint enable unqualified
+                }
+            }
+
+            EmptyControl {
+                objectName: "SeatingPlanEmptyHintBox"
+                anchors.fill: parent
+                visible: view.viewModel !== null && view.viewModel.showNoSeatingPlanHint
+                verticalAlignment: Qt.AlignTop
+                header: Tr.text("NoSeatingPlanYet")
+                text: Tr.text("AddSeatingPlan")
+                command: view.viewModel !== null ? view.viewModel.editSeatingPlanCommand : null
+                glyph: Glyphs.addIcon
+            }
+
+            ListView {
+                objectName: "GradesList"
+                anchors.fill: parent
+                visible: !view.showPlan
+                clip: true
+                boundsBehavior: Flickable.StopAtBounds
+                model: view.viewModel !== null ? view.viewModel.grades : []
+                ScrollBar.vertical: ScrollBar {}
+
+                delegate: EditGradeView {
+                    required property StudentInCourseAppointmentGradeViewModel modelData
+
+                    row: modelData
+                    width: ListView.view.width
+                }
+            }
+        }
+    }
+}
