@@ -9,6 +9,9 @@
 #include "models/gradingsystemextensions.h"
 #include "viewmodels/common/contentdialogmodel.h"
 #include "viewmodels/grading/addgradedialogviewmodel.h"
+#include "viewmodels/grading/choosegradeviewmodels.h"
+#include "viewmodels/grading/courseappointmentgradeviewmodel.h"
+#include "viewmodels/grading/courseappointmentgradingviewmodel.h"
 #include "viewmodels/grading/gradingcategoryviewmodels.h"
 #include "viewmodels/grading/gradingkeyviewmodels.h"
 #include "viewmodels/grading/gradingtreeviewmodel.h"
@@ -364,6 +367,95 @@ TEST_F(GradingWindow, AGradeIsStartedAtALessonForChosenStudentsAndOnADayWithoutL
             return provider.GetRequiredService<INavigationService>().IsCurrentPage(u"Views.LessonView"_s);
         },
         5000));
+
+    // The lesson page opens on its grading tab with the new item chosen; the two students are
+    // graded one after the other, a third one is added and graded, then the item is deleted from
+    // its menu.
+    QQuickItem* tabs = Item(u"LessonTabControl"_s);
+    ASSERT_NE(tabs, nullptr);
+    EXPECT_EQ(tabs->property("currentIndex").toInt(), 1);
+    QQuickItem* gradesView = Item(u"GradesView"_s);
+    ASSERT_NE(gradesView, nullptr);
+    auto* tab = qvariant_cast<CourseAppointmentGradingViewModel*>(gradesView->property("viewModel"));
+    ASSERT_NE(tab, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return tab->IsLoaded() && tab->SelectedGradingCriteria() != nullptr &&
+                   tab->SelectedGradingCriteria()->GradingCriteria().id == item->id;
+        },
+        5000));
+    Settle();
+    const auto chooseInDialog = [&](const QString& grade) {
+        Click(FindIf([&grade](QQuickItem* found) {
+            return found->objectName() == u"GradeButton"_s && found->isVisible() &&
+                   found->property("text").toString() == grade;
+        }));
+    };
+    Click(Item(u"BatchGradingButton"_s));
+    ASSERT_TRUE(WaitForDialogs(1));
+    chooseInDialog(u"2"_s);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return Data().GetGradingRecords(*item).size() == 2 && OpenDialogs() == 1; }, 5000));
+    Settle();
+    chooseInDialog(u"4"_s);
+    ASSERT_TRUE(WaitForDialogs(0));
+    QList<std::optional<int>> grades;
+    for (const GradingRecord& record : Data().GetGradingRecords(*item)) {
+        grades << record.grade;
+    }
+    std::sort(grades.begin(), grades.end());
+    const GradingSystemEnum scale = GradingSystemExtensions::GetGradingSystem(item->gradingsystemFK);
+    const QStringList shown = GradingSystemExtensions::GetDisplayValues(scale);
+    EXPECT_EQ(grades, (QList<std::optional<int>>{static_cast<int>(shown.indexOf(u"4"_s)),
+                                                 static_cast<int>(shown.indexOf(u"2"_s))}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tab->StatisticsText().startsWith(u"Ø 3.00"_s); }, 5000))
+        << tab->StatisticsText().toStdString();
+    SavePicture(u"grading-lesson-tab-en.png"_s);
+
+    // A third student chosen in "Grade more students" and graded in the list.
+    Click(Item(u"GradingCriteriaMenuButton"_s));
+    Click(FindIf([](QQuickItem* found) {
+        return found->isVisible() && found->property("text").toString() == u"Grade more students"_s;
+    }));
+    ASSERT_TRUE(WaitForDialogs(1));
+    const auto third = std::find_if(
+        tab->Grades().begin(), tab->Grades().end(),
+        [](StudentInCourseAppointmentGradeViewModel* row) { return !row->HasBeenExaminedAtAll(); });
+    ASSERT_NE(third, tab->Grades().end());
+    const int thirdId = (*third)->GetStudent().id;
+    Click(FindIf([thirdId](QQuickItem* found) {
+        return found->objectName() == u"StudentCheckBox"_s && found->property("studentId").toInt() == thirdId;
+    }));
+    Dialogs().TopDialog()->press(1);
+    ASSERT_TRUE(WaitForDialogs(0));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return Data().GetGradingRecords(*item).size() == 3 && tab->IsLoaded(); }, 5000));
+    Settle();
+    ASSERT_TRUE((*third)->HasBeenExamined());
+    (*third)->ChooseGradeCommand()->execute();
+    ASSERT_TRUE(WaitForDialogs(1));
+    chooseInDialog(u"1"_s);
+    ASSERT_TRUE(WaitForDialogs(0));
+    bool thirdGraded = false;
+    for (const GradingRecord& record : Data().GetGradingRecords(*item)) {
+        if (record.studentFk == thirdId) {
+            thirdGraded = record.grade == static_cast<int>(shown.indexOf(u"1"_s));
+            ASSERT_TRUE(record.attendanceFK.has_value());
+            EXPECT_EQ(Data().GetAttendance(*record.attendanceFK)->appointmentFK, lesson.id);
+        }
+    }
+    EXPECT_TRUE(thirdGraded);
+
+    // Deleted from the item's menu after asking.
+    Click(Item(u"GradingCriteriaMenuButton"_s));
+    Click(FindIf([](QQuickItem* found) {
+        return found->isVisible() && found->property("text").toString() == u"Delete"_s;
+    }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return OpenDialogs() == 1; }, 5000));
+    Dialogs().TopDialog()->press(1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tab->IsLoaded() && !tab->HasGrades(); }, 5000));
+    EXPECT_FALSE(StoredNode(item->id).has_value());
+    EXPECT_TRUE(Data().GetGradingRecords(*item).isEmpty());
 
     // A Sunday without lessons: the day gets its lesson, every student a record.
     dialog = open();

@@ -51,6 +51,7 @@ ColumnLayout {
 
                 CheckBox {
                     objectName: "StudentCheckBox"
+                    readonly property int studentId: entry.student !== null ? entry.student.id : 0
                     Layout.alignment: Qt.AlignVCenter
                     checked: entry.modelData.isSelected
                     enabled: !entry.modelData.hasBeenExaminedAtAll

@@ -74,7 +74,7 @@ Item {
             }
         }
         GradeButton {
-            objectName: "GradeButton"
+            objectName: "StudentGradeButton"
             size: 40
             row: card.row
         }

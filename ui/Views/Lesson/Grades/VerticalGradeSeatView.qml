@@ -67,7 +67,7 @@ Item {
             spacing: 0
 
             GradeButton {
-                objectName: "GradeButton"
+                objectName: "StudentGradeButton"
                 Layout.leftMargin: 5
                 row: tile.row
             }
