@@ -18,6 +18,7 @@
 #include "platform/base64imagesourceservice.h"
 #include "viewmodels/common/contentdialogmodel.h"
 #include "viewmodels/common/messenger.h"
+#include "viewmodels/grading/courseappointmentgradingviewmodel.h"
 #include "viewmodels/lesson/courseappointmentattendancesviewmodel.h"
 #include "viewmodels/lesson/courseappointmentlessonplanningviewmodel.h"
 #include "viewmodels/lesson/courseappointmentviewmodel.h"
@@ -86,10 +87,42 @@ public:
         data->UpdateSeatingPlan(course.id, seats);
     }
 
+    // A vocabulary test for all but the last two students, five of them graded.
+    void GiveATest()
+    {
+        const QList<Student> students = data->GetStudents(course.id);
+        QList<int> ids;
+        for (qsizetype i = 0; i + 2 < students.size(); ++i) {
+            ids << students.at(i).id;
+        }
+        int category = 0;
+        for (const GradingCriteria& node : data->GetGradingCriterias(course)) {
+            if (category == 0 && node.isCategory && node.gradingcriteriaFK.has_value()) {
+                category = node.id;
+            }
+        }
+        const QString title = Resources::Language() == u"de"_s ? u"Vokabeltest"_s : u"Vocabulary test"_s;
+        const std::optional<AddNewGradeResult> added =
+            test::WaitFor(commands->AddNewGrade(category, lesson.id, ids, course.id, title, false, -1, 0, 1));
+        const QList<GradingRecord> records = data->GetGradingRecords(added->GradingCriteria);
+        const int grades[] = {5, 4, 4, 2, 3};
+        for (qsizetype i = 0; i < records.size() && i < 5; ++i) {
+            const GradingRecord& record = records.at(i);
+            test::WaitFor(commands->ChangeGrade(record.gradingcriteriaFK, record.id,
+                                                record.coursemembershipFK, record.attendanceFK.value_or(-1),
+                                                lesson.id, grades[i], std::nullopt));
+        }
+    }
+
     CourseAppointmentViewModel* Open()
     {
         page = std::make_unique<CourseAppointmentViewModel>(LessonPageServices{
-            *data, navigation, dispatcher, boxes, messenger, nullptr,
+            *data,
+            navigation,
+            dispatcher,
+            boxes,
+            messenger,
+            nullptr,
             [this] {
                 return std::make_unique<CourseAppointmentAttendancesViewModel>(AttendanceFacetServices{
                     AttendanceServices{*data, *commands, dialogs, dispatcher, boxes,
@@ -111,6 +144,15 @@ public:
             [this] {
                 return std::make_unique<CourseAppointmentLessonPlanningViewModel>(
                     LessonPlanningServices{*data, *commands, boxes, messenger, nullptr});
+            },
+            {},
+            [this] {
+                return std::make_unique<CourseAppointmentGradingViewModel>(GradingFacetServices{
+                    GradingServices{*data, *commands, dialogs, boxes, settings, navigation, messenger},
+                    nullptr, [this] {
+                        return std::make_unique<StudentViewModel>(StudentServices{
+                            data.get(), commands.get(), &settings, &images, &GalleryImageStore()});
+                    }});
             }});
         test::WaitFor(page->Init(u"Views.CourseDetailView___%1___%2"_s.arg(course.id).arg(lesson.id)));
         return page.get();
@@ -134,7 +176,10 @@ QVariantMap LessonPageProperties(QObject& owner, LessonShot shot)
 {
     auto* demo = new LessonDemo(owner);
     demo->MarkSome();
-    if (shot == LessonShot::Plan) {
+    if (shot == LessonShot::Grading || shot == LessonShot::GradingPlan) {
+        demo->GiveATest();
+    }
+    if (shot == LessonShot::Plan || shot == LessonShot::GradingPlan) {
         demo->SeatEveryone();
         demo->settings.SetShowSeatingPlan(true);
     }
@@ -157,13 +202,18 @@ QVariantMap LessonPageProperties(QObject& owner, LessonShot shot)
     }
     return {{u"viewModel"_s, QVariant::fromValue<QObject*>(demo->Open())},
             {u"dialogs"_s, QVariantList()},
-            {u"tab"_s, shot == LessonShot::Planning ? 2 : 0}};
+            {u"tab"_s, shot == LessonShot::Planning                                     ? 2
+                       : shot == LessonShot::Grading || shot == LessonShot::GradingPlan ? 1
+                                                                                        : 0}};
 }
 
 QVariantMap LessonDialogProperties(QObject& owner, LessonDialog kind)
 {
     auto* demo = new LessonDemo(owner);
     demo->MarkSome();
+    if (kind == LessonDialog::StudentsToGrade) {
+        demo->GiveATest();
+    }
     CourseAppointmentViewModel* page = demo->Open();
     CourseAppointmentAttendancesViewModel* tab = page->Attendances();
     EditAttendanceViewModel* row = tab->Attendances()->Rows().at(1);
@@ -196,9 +246,16 @@ QVariantMap LessonDialogProperties(QObject& owner, LessonDialog kind)
         dialog = DialogOf(owner, QUrl(u"qrc:/Vellora/UI/Views/Courses/AttendanceLegendView.qml"_s), tab,
                           Resources::AttendanceLegend(), Resources::Close(), nullptr, false);
         break;
+    case LessonDialog::StudentsToGrade:
+        dialog =
+            DialogOf(owner, QUrl(u"qrc:/Vellora/UI/Views/Grading/SelectStudentsNotYetGradedControl.qml"_s),
+                     page->Grading(), Resources::ChooseStudentsForGrading(), Resources::Choose(),
+                     page->Grading()->ConfirmSelectStudentsForGradingCommand());
+        break;
     }
     return {{u"viewModel"_s, QVariant::fromValue<QObject*>(page)},
-            {u"dialogs"_s, QVariantList{QVariant::fromValue<QObject*>(dialog)}}};
+            {u"dialogs"_s, QVariantList{QVariant::fromValue<QObject*>(dialog)}},
+            {u"tab"_s, kind == LessonDialog::StudentsToGrade ? 1 : 0}};
 }
 
 } // namespace vellora::gallery

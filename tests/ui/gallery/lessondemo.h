@@ -14,6 +14,9 @@ enum class LessonShot
     Plan,
     Canceled,
     Planning,
+    // The grading tab with a test given to most students, some graded, as a list or on the plan.
+    Grading,
+    GradingPlan,
 };
 QVariantMap LessonPageProperties(QObject& owner, LessonShot shot);
 
@@ -23,6 +26,8 @@ enum class LessonDialog
     Attendance,
     Remark,
     Legend,
+    // The grading tab's choice of more students to grade.
+    StudentsToGrade,
 };
 QVariantMap LessonDialogProperties(QObject& owner, LessonDialog dialog);
 
