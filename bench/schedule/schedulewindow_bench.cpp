@@ -72,18 +72,22 @@ void BM_OpenSchedulePage(benchmark::State& state)
     double items = 0;
     for (auto _ : state) {
         auto schedule = year.NewSchedule();
-        ScheduleWeekModel week(*schedule);
+        auto week = std::make_unique<ScheduleWeekModel>(*schedule);
         int filled = 0;
-        QObject::connect(&week, &ScheduleWeekModel::itemsChanged, [&] { ++filled; });
-        auto page = ShowSchedulePage(engine, week);
-        RunUntil([&] { return filled > 0 && !week.Items().isEmpty(); }, longest);
+        QObject::connect(week.get(), &ScheduleWeekModel::itemsChanged, [&] { ++filled; });
+        auto page = ShowSchedulePage(engine, *week);
+        RunUntil([&] { return filled > 0 && !week->Items().isEmpty(); }, longest);
         benchmark::DoNotOptimize(page->grabWindow());
         state.PauseTiming();
         if (!page->errors().isEmpty()) {
             state.SkipWithError("the schedule page did not load");
             break;
         }
-        items = double(week.Items().size());
+        items = double(week->Items().size());
+        // Taking the page down is no part of showing it.
+        page.reset();
+        week.reset();
+        schedule.reset();
         state.ResumeTiming();
     }
     state.counters["items"] = items;

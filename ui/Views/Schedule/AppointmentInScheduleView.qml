@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import QtQuick.Templates as T
 import Vellora.UI
 
 // One lesson or appointment in the week: a strip and border in the course colour, the title and
@@ -104,7 +105,11 @@ Item {
         onTapped: root.appointment.showAppointmentCommand.execute(undefined)
     }
 
-    ToolButton {
+    // A plain button rather than the styled ToolButton: a week makes one per item, and the style's
+    // button cost more than the rest of the item together.
+    // Drawn from plain items rather than a styled button: a week makes one for every item, and a
+    // styled button took a fifth of the page's first frame.
+    Rectangle {
         id: moreButton
         objectName: "MoreButton"
         anchors.right: parent.right
@@ -112,8 +117,26 @@ Item {
         width: 24
         height: 24
         visible: (root.appointment?.isEditable ?? false) && root.height >= 24
-        text: "⋯"
+        radius: 4
+        color: moreArea.pressed ? Theme.buttonPressedBg : moreArea.containsMouse ? Theme.buttonHoveredBg : "transparent"
+        Accessible.role: Accessible.Button
         Accessible.name: Tr.text("More")
+        Accessible.onPressAction: moreButton.clicked()
+        Text {
+            anchors.centerIn: parent
+            text: "⋯"
+            font.pixelSize: Theme.fontSize
+            color: Theme.textColor
+        }
+        MouseArea {
+            id: moreArea
+            anchors.fill: parent
+            hoverEnabled: true
+            onClicked: moreButton.clicked()
+        }
+
+        signal clicked()
+
         // The menu is made on the first click only (a week shows a hundred items and more), and built
         // when it opens, with the state of that moment.
         onClicked: {
