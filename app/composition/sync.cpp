@@ -257,7 +257,8 @@ std::unique_ptr<ManageOnlineBackupsViewModel> MakeManageOnlineBackups(ServicePro
     IRequestScopeFactory* factory = &s.GetRequiredService<IRequestScopeFactory>();
     return std::make_unique<ManageOnlineBackupsViewModel>(ManageOnlineBackupsServices{
         s.GetRequiredService<ISyncService>(), s.GetRequiredService<Messenger>(),
-        [factory](const CloudFile& file) { return factory->CreateCloudFile(file); }});
+        [factory](const CloudFile& file) { return factory->CreateCloudFile(file); },
+        s.GetRequiredService<ISyncState>()});
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "programwindow.h"
 
+#include "fakehttpserver.h"
+
 #include "contracts/icommandservice.h"
 #include "core/dataservice.h"
 #include "core/tablemapping.h"
@@ -8,6 +10,7 @@
 
 #include <QAuthenticator>
 #include <QDate>
+#include <QMap>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QtQml/qqmlextensionplugin.h>
@@ -25,40 +28,11 @@ using namespace Qt::StringLiterals;
 namespace vellora {
 namespace {
 
-// The backup and sync page of the real program against Apache httpd with mod_dav on 127.0.0.1,
-// which the test fixture "webdav" starts: the teacher sets the sync password, logs in to the
-// server, uploads from the pane's Sync menu and downloads the upload again over a later change.
-class SyncWindow : public ProgramWindow
+// The backup and sync pages of the real program: finding, clicking and typing in them, the pane's
+// Sync menu, and the first attendance of the demo school as the database file holds it.
+class SyncPageWindow : public ProgramWindow
 {
 protected:
-    void SetUp() override
-    {
-        folder = qEnvironmentVariable("VELLORA_WEBDAV_DIR");
-        ASSERT_FALSE(folder.isEmpty()) << "run through ctest: the fixture starts the server";
-        QFile url(folder + u"/http_url"_s);
-        ASSERT_TRUE(url.open(QIODevice::ReadOnly));
-        // A folder of this test's own below the served one.
-        serverUrl = QString::fromUtf8(url.readAll()).trimmed() + u"syncwindow"_s;
-        QDir(folder + u"/root/dav/syncwindow"_s).removeRecursively();
-        ASSERT_TRUE(MakeCollection(serverUrl + u'/'));
-    }
-
-    // MKCOL with the fixture's user, as any WebDAV client would make a folder.
-    static bool MakeCollection(const QString& address)
-    {
-        QNetworkAccessManager network;
-        QObject::connect(&network, &QNetworkAccessManager::authenticationRequired, &network,
-                         [](QNetworkReply*, QAuthenticator* authenticator) {
-                             authenticator->setUser(u"teacher"_s);
-                             authenticator->setPassword(u"dav-test"_s);
-                         });
-        QNetworkReply* reply = network.sendCustomRequest(QNetworkRequest(QUrl(address)), "MKCOL");
-        QTest::qWaitFor([reply] { return reply->isFinished(); }, 10000);
-        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        reply->deleteLater();
-        return status == 201;
-    }
-
     DataService& Data() { return provider.GetRequiredService<DataService>(); }
 
     QQuickItem* Named(const QString& name)
@@ -127,6 +101,74 @@ protected:
                                         .toStdString());
         return query.executeStep() ? QString::fromStdString(query.getColumn(0).getString()) : QString();
     }
+    // Another status for the first attendance, written straight into the database.
+    QString ChangeFirstAttendance(const QString& from)
+    {
+        const QString changed = from == u"present"_s ? u"late"_s : u"present"_s;
+        Data().Connection()->Execute(
+            u"UPDATE \"%1\" SET attendancestatusFK = '%2' WHERE id = (SELECT MIN(id) FROM \"%1\")"_s.arg(
+                TableMapping::TableOf(Attendance::Descriptor()), changed));
+        return changed;
+    }
+    bool WaitForFirstAttendance(const QString& wanted)
+    {
+        return QTest::qWaitFor(
+            [&] {
+                try {
+                    return FirstAttendance() == wanted;
+                } catch (const std::exception&) {
+                    // Replaced meanwhile.
+                    return false;
+                }
+            },
+            60000);
+    }
+    // The Backup/Sync tab of the preferences.
+    void OpenSyncTab()
+    {
+        OpenPane();
+        Click(FindIf([](QQuickItem* item) {
+            return item->objectName() == u"PaneButton"_s &&
+                   item->property("text").toString() == u"Preferences"_s;
+        }));
+        ASSERT_NE(WaitForNamed(u"SettingsTabControl"_s), nullptr);
+        Click(Named(u"SyncTab"_s));
+    }
+};
+
+// The backup and sync page of the real program against Apache httpd with mod_dav on 127.0.0.1,
+// which the test fixture "webdav" starts: the teacher sets the sync password, logs in to the
+// server, uploads from the pane's Sync menu and downloads the upload again over a later change.
+class SyncWindow : public SyncPageWindow
+{
+protected:
+    void SetUp() override
+    {
+        folder = qEnvironmentVariable("VELLORA_WEBDAV_DIR");
+        ASSERT_FALSE(folder.isEmpty()) << "run through ctest: the fixture starts the server";
+        QFile url(folder + u"/http_url"_s);
+        ASSERT_TRUE(url.open(QIODevice::ReadOnly));
+        // A folder of this test's own below the served one.
+        serverUrl = QString::fromUtf8(url.readAll()).trimmed() + u"syncwindow"_s;
+        QDir(folder + u"/root/dav/syncwindow"_s).removeRecursively();
+        ASSERT_TRUE(MakeCollection(serverUrl + u'/'));
+    }
+
+    // MKCOL with the fixture's user, as any WebDAV client would make a folder.
+    static bool MakeCollection(const QString& address)
+    {
+        QNetworkAccessManager network;
+        QObject::connect(&network, &QNetworkAccessManager::authenticationRequired, &network,
+                         [](QNetworkReply*, QAuthenticator* authenticator) {
+                             authenticator->setUser(u"teacher"_s);
+                             authenticator->setPassword(u"dav-test"_s);
+                         });
+        QNetworkReply* reply = network.sendCustomRequest(QNetworkRequest(QUrl(address)), "MKCOL");
+        QTest::qWaitFor([reply] { return reply->isFinished(); }, 10000);
+        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        reply->deleteLater();
+        return status == 201;
+    }
 
     QString folder;
     QString serverUrl;
@@ -139,12 +181,7 @@ TEST_F(SyncWindow, UploadsToAWebDavServerAndDownloadsTheUploadAgain)
     ASSERT_FALSE(uploaded.isEmpty());
 
     // Preferences, the backup and sync tab: only the password card until a password is set.
-    OpenPane();
-    Click(FindIf([](QQuickItem* item) {
-        return item->objectName() == u"PaneButton"_s && item->property("text").toString() == u"Preferences"_s;
-    }));
-    ASSERT_NE(WaitForNamed(u"SettingsTabControl"_s), nullptr);
-    Click(Named(u"SyncTab"_s));
+    OpenSyncTab();
     ASSERT_NE(Named(u"PasswordCard"_s), nullptr);
     EXPECT_EQ(Named(u"SyncCard"_s), nullptr);
 
@@ -195,26 +232,14 @@ TEST_F(SyncWindow, UploadsToAWebDavServerAndDownloadsTheUploadAgain)
     ASSERT_TRUE(QFileInfo::exists(onServer)) << onServer.toStdString();
 
     // A later change, then the download, confirmed by keyboard: the data are back as uploaded.
-    const QString changed = uploaded == u"present"_s ? u"late"_s : u"present"_s;
-    Data().Connection()->Execute(
-        u"UPDATE \"%1\" SET attendancestatusFK = '%2' WHERE id = (SELECT MIN(id) FROM \"%1\")"_s.arg(
-            TableMapping::TableOf(Attendance::Descriptor()), changed));
+    const QString changed = ChangeFirstAttendance(uploaded);
     ASSERT_EQ(FirstAttendance(), changed);
     FromSyncMenu(u"Download"_s);
     // The question stands over the sync-in-progress dialog.
     ASSERT_TRUE(QTest::qWaitFor([this] { return OpenDialogs() == 2; }, 30000));
     Settle();
     QTest::keyClick(window->Window(), Qt::Key_Return);
-    EXPECT_TRUE(QTest::qWaitFor(
-        [&] {
-            try {
-                return FirstAttendance() == uploaded;
-            } catch (const std::exception&) {
-                // Replaced meanwhile.
-                return false;
-            }
-        },
-        60000));
+    EXPECT_TRUE(WaitForFirstAttendance(uploaded));
     EXPECT_TRUE(WaitForNoDialog());
     Settle();
     EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
@@ -277,6 +302,148 @@ TEST_F(SyncWindow, AutomaticSyncUploadsAnAttendanceWhenTheWindowCloses)
     query.bind(1, id);
     ASSERT_TRUE(query.executeStep());
     EXPECT_EQ(QString::fromStdString(query.getColumn(0).getString()), u"late"_s);
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
+}
+
+// The online backups page of the real program over a OneDrive account on a fake Microsoft server on
+// 127.0.0.1 (sign-in by the stored refresh token, the sync folder, its files, deletion, download):
+// the teacher lists the backups, deletes one and restores another over a later change.
+class OnlineBackupsWindow : public SyncPageWindow
+{
+protected:
+    OnlineBackupsWindow()
+    {
+        server.handler = [this](const test::FakeHttpRequest& request) { return Answer(request); };
+    }
+
+    test::FakeHttpResponse Answer(const test::FakeHttpRequest& request)
+    {
+        const QByteArray line = request.Method + ' ' + request.Path();
+        if (line == "POST /common/oauth2/v2.0/token") {
+            return test::FakeHttpResponse::Json(
+                R"({"access_token":"at","refresh_token":"rt","expires_in":3600})");
+        }
+        if (line == "GET /v1.0/me") {
+            return test::FakeHttpResponse::Json(
+                R"({"displayName":"Teacher","userPrincipalName":"t@example.org"})");
+        }
+        if (line == "GET /v1.0/me/drive") {
+            return test::FakeHttpResponse::Json(R"({"quota":{"remaining":1000000000,"total":2000000000}})");
+        }
+        if (line == "GET /v1.0/me/drive/root:/Vellora/Sync") {
+            return test::FakeHttpResponse::Json(R"({"id":"F"})");
+        }
+        if (line == "GET /v1.0/me/drive/items/F/children") {
+            QByteArray list;
+            for (auto it = files.cbegin(); it != files.cend(); ++it) {
+                list += (list.isEmpty() ? "" : ",") + QByteArray(R"({"id":")") + it.key() + R"(","name":")" +
+                        it.value().first + R"(","file":{},"size":)" +
+                        QByteArray::number(it.value().second.size()) +
+                        R"(,"lastModifiedDateTime":"2024-03-)" + it.value().first.mid(19, 2) +
+                        R"(T08:00:00Z"})";
+            }
+            return test::FakeHttpResponse::Json("{\"value\":[" + list + "]}");
+        }
+        const QByteArray item =
+            request.Path().mid(QByteArray("/v1.0/me/drive/items/").size()).split('/').value(0);
+        if (request.Method == "DELETE" && files.contains(item)) {
+            files.remove(item);
+            return test::FakeHttpResponse::WithStatus(204);
+        }
+        if (request.Method == "GET" && request.Path().endsWith("/content") && files.contains(item)) {
+            return {200, files.value(item).second, "application/octet-stream", {}};
+        }
+        return test::FakeHttpResponse::WithStatus(404);
+    }
+    QStringList Rows()
+    {
+        QStringList names;
+        std::function<void(QQuickItem*)> walk = [&](QQuickItem* item) {
+            if (item->objectName() == u"FileName"_s && item->isVisible()) {
+                names << item->property("text").toString();
+            }
+            for (QQuickItem* child : item->childItems()) {
+                walk(child);
+            }
+        };
+        walk(window->Window()->contentItem());
+        names.sort();
+        return names;
+    }
+    // An entry of a row's menu: the row by the name it shows.
+    void FromRowMenu(const QString& row, const QString& entry)
+    {
+        QQuickItem* name = FindIf([&](QQuickItem* item) {
+            return item->objectName() == u"FileName"_s && item->property("text").toString() == row;
+        });
+        ASSERT_NE(name, nullptr) << row.toStdString();
+        QQuickItem* rowItem = name;
+        while (rowItem != nullptr && rowItem->objectName() != u"CloudFileRow"_s) {
+            rowItem = rowItem->parentItem();
+        }
+        ASSERT_NE(rowItem, nullptr);
+        Click(FindIf([](QQuickItem* item) { return item->objectName() == u"CloudFileMenu"_s; }, rowItem));
+        Click(WithText(entry, "QQuickMenuItem"));
+    }
+
+    test::FakeHttpServer server;
+    // Id → (name, content) of the files in the sync folder.
+    QMap<QByteArray, std::pair<QByteArray, QByteArray>> files;
+};
+
+TEST_F(OnlineBackupsWindow, ListsTheBackupsDeletesOneAndRestoresAnother)
+{
+    Settings().SetSettingsVersion(7);
+    Settings().SetSyncPassword(u"sync-secret"_s);
+    Settings().SetCloudProvider(0);
+    Settings().SetRefreshToken(u"rt"_s);
+    Settings().SetMicrosoftIdentityHost(server.BaseUrl());
+    Settings().SetMicrosoftGraphHost(server.BaseUrl());
+    // The backups online are older than the last sync: the start finds none newer to offer.
+    Settings().SetLastSyncDate(DateTime::UtcNow());
+    StartUp(QSize(1280, 900));
+    const QString uploaded = FirstAttendance();
+    ASSERT_FALSE(uploaded.isEmpty());
+
+    // One backup is the sync file of the data as they are now, the other one a day older.
+    const QString written = home.filePath(u"written.vlsync"_s);
+    const bench::SyncFileOutcome outcome =
+        test::WaitFor(bench::WriteSyncFile(Data().DBPath(), u"sync-secret"_s, written));
+    ASSERT_EQ(outcome.exitCode, 0) << outcome.messages.join(u'\n').toStdString();
+    QFile file(written);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    files["f15"] = {"vellora-sync-20240315.vlsync", file.readAll()};
+    files["f14"] = {"vellora-sync-20240314.vlsync", "older"};
+    const QString changed = ChangeFirstAttendance(uploaded);
+
+    OpenSyncTab();
+    QQuickItem* manage = WaitForNamed(u"ManageOnlineBackups"_s);
+    ASSERT_NE(manage, nullptr);
+    ScrollTo(manage);
+    Click(manage);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Rows().size() == 2; }, 30000))
+        << Rows().join(u", "_s).toStdString();
+    EXPECT_EQ(Rows(), (QStringList{u"20240314"_s, u"20240315"_s}));
+
+    // Delete, confirmed by keyboard: that row goes, and so does the file online.
+    FromRowMenu(u"20240314"_s, u"Delete"_s);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return OpenDialogs() == 1; }, 10000));
+    Settle();
+    QTest::keyClick(window->Window(), Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Rows() == QStringList{u"20240315"_s}; }, 30000))
+        << Rows().join(u", "_s).toStdString();
+    EXPECT_FALSE(files.contains("f14"));
+    ASSERT_TRUE(WaitForNoDialog());
+
+    // Download and restore the other one, confirmed by keyboard: the data are back as written.
+    ASSERT_EQ(FirstAttendance(), changed);
+    FromRowMenu(u"20240315"_s, u"Download and restore"_s);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return OpenDialogs() == 2; }, 30000));
+    Settle();
+    QTest::keyClick(window->Window(), Qt::Key_Return);
+    EXPECT_TRUE(WaitForFirstAttendance(uploaded));
+    EXPECT_TRUE(WaitForNoDialog());
+    Settle();
     EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
 }
 

@@ -155,10 +155,12 @@ protected:
     std::unique_ptr<ManageOnlineBackupsViewModel> MakeOnlineBackups()
     {
         return std::make_unique<ManageOnlineBackupsViewModel>(
-            ManageOnlineBackupsServices{*sync, messenger, [this](const CloudFile& file) {
+            ManageOnlineBackupsServices{*sync, messenger,
+                                        [this](const CloudFile& file) {
                                             return std::make_unique<CloudFileViewModel>(
                                                 CloudFileServices{*sync, contentDialogs, messenger}, file);
-                                        }});
+                                        },
+                                        state});
     }
 
     static QStringList Names(const ManageOnlineBackupsViewModel& page)
@@ -332,6 +334,7 @@ TEST_F(SyncPagesTest, OnlineBackupsListTheSyncFilesByTheirDay)
     auto page = MakeOnlineBackups();
     Await(page->LoadBackups());
     EXPECT_FALSE(page->IsLoading());
+    EXPECT_FALSE(page->NotSignedIn());
     ASSERT_EQ(Names(*page), (QStringList{u"20240315"_s, u"20240314"_s}));
     const CloudFileViewModel& first = *page->Files().front();
     const QDateTime local = written.ToLocalTime().ToQDateTime();
@@ -389,6 +392,8 @@ TEST_F(SyncPagesTest, OnlineBackupsWithoutASignInAreEmptyAtOnce)
     EXPECT_FALSE(page->IsLoading());
     EXPECT_FALSE(page->HasFiles());
     EXPECT_TRUE(page->LoadError().isEmpty());
+    // The page says that no sign-in took place, not that the drive holds no backups.
+    EXPECT_TRUE(page->NotSignedIn());
 }
 
 TEST_F(SyncPagesTest, AFailedListingIsShownAsAFailure)
@@ -401,6 +406,7 @@ TEST_F(SyncPagesTest, AFailedListingIsShownAsAFailure)
     EXPECT_FALSE(page->IsLoading());
     EXPECT_FALSE(page->HasFiles());
     EXPECT_TRUE(page->LoadError().contains(u"503"_s)) << page->LoadError().toStdString();
+    EXPECT_FALSE(page->NotSignedIn()) << "a failure is told as a failure";
 }
 
 TEST_F(SyncPagesTest, LeavingThePageWhileItLoadsEndsTheLoadHarmlessly)

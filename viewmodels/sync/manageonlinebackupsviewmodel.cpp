@@ -138,6 +138,14 @@ void ManageOnlineBackupsViewModel::SetLoadError(const QString& value)
     }
 }
 
+void ManageOnlineBackupsViewModel::SetNotSignedIn(bool value)
+{
+    if (m_notSignedIn != value) {
+        m_notSignedIn = value;
+        Q_EMIT notSignedInChanged();
+    }
+}
+
 void ManageOnlineBackupsViewModel::ReplaceFiles(QList<CloudFileViewModel*> files)
 {
     const QList<CloudFileViewModel*> old = std::exchange(m_files, std::move(files));
@@ -163,6 +171,7 @@ QCoro::Task<void> ManageOnlineBackupsViewModel::LoadBackups()
     ISyncService& sync = m_services.sync;
     ReplaceFiles({});
     SetLoadError(QString());
+    SetNotSignedIn(false);
     SetIsLoading(true);
     std::vector<CloudFile> listed;
     QString failure;
@@ -187,6 +196,7 @@ QCoro::Task<void> ManageOnlineBackupsViewModel::LoadBackups()
     }
     ReplaceFiles(std::move(files));
     SetLoadError(failure);
+    SetNotSignedIn(failure.isEmpty() && !m_services.state.IsSignedIn());
     SetIsLoading(false);
 }
 

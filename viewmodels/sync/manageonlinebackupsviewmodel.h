@@ -17,6 +17,7 @@ namespace vellora {
 
 class IContentDialogService;
 class ISyncService;
+class ISyncState;
 class MenuItemViewModel;
 class Messenger;
 
@@ -76,6 +77,8 @@ struct ManageOnlineBackupsServices
     Messenger& messenger;
     // RequestScopeFactory.CreateCloudFile: a row for the file, owned by the caller.
     std::function<std::unique_ptr<CloudFileViewModel>(const CloudFile&)> createCloudFile;
+    // Tells after a load whether a sign-in took place.
+    ISyncState& state;
 };
 
 // The page of the online backups: the sync files of the chosen drive's sync folder. New for every
@@ -88,6 +91,9 @@ class ManageOnlineBackupsViewModel : public QObject, public INavigationViewModel
     Q_PROPERTY(bool isLoading READ IsLoading NOTIFY isLoadingChanged)
     // The listing failed: the page says so rather than that there are no backups.
     Q_PROPERTY(QString loadError READ LoadError NOTIFY loadErrorChanged)
+    // No one is signed in after the load (a sign-in was cancelled or failed): the page says so
+    // rather than that there are no backups.
+    Q_PROPERTY(bool notSignedIn READ NotSignedIn NOTIFY notSignedInChanged)
 
 public:
     explicit ManageOnlineBackupsViewModel(ManageOnlineBackupsServices services, QObject* parent = nullptr);
@@ -97,6 +103,7 @@ public:
     bool HasFiles() const { return !m_files.isEmpty(); }
     bool IsLoading() const { return m_isLoading; }
     QString LoadError() const { return m_loadError; }
+    bool NotSignedIn() const { return m_notSignedIn; }
 
     Q_INVOKABLE void loadBackups();
     QCoro::Task<void> LoadBackups();
@@ -113,17 +120,20 @@ Q_SIGNALS:
     void hasFilesChanged();
     void isLoadingChanged();
     void loadErrorChanged();
+    void notSignedInChanged();
 
 private:
     QVariantList FileObjects() const;
     void SetIsLoading(bool value);
     void SetLoadError(const QString& value);
+    void SetNotSignedIn(bool value);
     void ReplaceFiles(QList<CloudFileViewModel*> files);
 
     ManageOnlineBackupsServices m_services;
     QList<CloudFileViewModel*> m_files;
     bool m_isLoading = false;
     QString m_loadError;
+    bool m_notSignedIn = false;
     // Counts the loads: only the newest one's answer is taken.
     int m_loads = 0;
 };

@@ -220,10 +220,12 @@ QVariantMap OnlineBackupsProperties(QObject& owner, bool full)
     });
     SyncService* sync = store->sync.get();
     store->onlineBackups = std::make_unique<ManageOnlineBackupsViewModel>(ManageOnlineBackupsServices{
-        *sync, store->messenger, [store, sync](const CloudFile& file) {
+        *sync, store->messenger,
+        [store, sync](const CloudFile& file) {
             return std::make_unique<CloudFileViewModel>(
                 CloudFileServices{*sync, store->contentDialogs, store->messenger}, file);
-        }});
+        },
+        store->state});
     return {{u"viewModel"_s, QVariant::fromValue<QObject*>(store->onlineBackups.get())}};
 }
 

@@ -68,9 +68,14 @@ Page {
             Layout.fillWidth: true
             Layout.fillHeight: true
             visible: !root.viewModel.hasFiles
-            // A listing that failed says so; only a listing that came back empty says there is nothing.
-            header: root.viewModel.loadError.length > 0 ? Tr.text("SyncDownloadFailedCaption") : Tr.text("NoCloudFilesHeader")
-            text: root.viewModel.loadError.length > 0 ? root.viewModel.loadError : Tr.text("NoCloudFilesText")
+            // A listing that failed says so, as does a load without a sign-in; only a listing that
+            // came back empty says there is nothing.
+            header: root.viewModel.loadError.length > 0 ? Tr.text("SyncDownloadFailedCaption")
+                    : root.viewModel.notSignedIn ? Tr.text("IsSignedOut")
+                    : Tr.text("NoCloudFilesHeader")
+            text: root.viewModel.loadError.length > 0 ? root.viewModel.loadError
+                  : root.viewModel.notSignedIn ? ""
+                  : Tr.text("NoCloudFilesText")
         }
 
         ListView {
