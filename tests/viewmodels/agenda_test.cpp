@@ -311,6 +311,10 @@ TEST_F(AgendaTest, TheRowOffersTheOccurrencesMenuAndOpensNothingForAnAppointment
         << "a changed lesson's menu is built anew";
     EXPECT_EQ(meeting->AgendaRoom(), QString());
     EXPECT_FALSE(meeting->Appointment()->ShowAppointmentCommand()->canExecute());
+    // The grades button opens the lesson page (on its grading tab); an appointment has none.
+    EXPECT_FALSE(meeting->ShowAppointmentGradingCommand()->canExecute());
+    Await(lesson->ShowAppointmentGradingCommand()->ExecuteAsync());
+    EXPECT_EQ(navigation.calls.last(), u"NavigateTo Views.CourseDetailView"_s);
 }
 
 // The course tile's delete and edit commands change what the agenda lists: it must not keep the

@@ -51,7 +51,7 @@ class AgendaItemAppointmentViewModel : public vellora::AgendaItemViewModel
     Q_PROPERTY(bool isCourseAppointment READ IsCourseAppointment CONSTANT)
     // The occurrence's own text: "| " and the room, or empty.
     Q_PROPERTY(QString agendaRoom READ AgendaRoom CONSTANT)
-    // Opens the lesson's grades; none until the lesson page offers them.
+    // Opens the lesson page on its grading tab.
     Q_PROPERTY(vellora::Command* showAppointmentGradingCommand READ ShowAppointmentGradingCommand CONSTANT)
     // Built anew on each read, so the texts show the state of the moment.
     Q_PROPERTY(QVariantList menuItems READ MenuItems)
@@ -67,7 +67,7 @@ public:
     bool HasGrades() const;
     bool IsCourseAppointment() const;
     QString AgendaRoom() const;
-    Command* ShowAppointmentGradingCommand() const { return nullptr; }
+    Command* ShowAppointmentGradingCommand() const { return m_appointment->ShowAppointmentGradingCommand(); }
     QVariantList MenuItems() const;
 
 private:

@@ -424,6 +424,22 @@ Command* AppointmentViewModel::ShowAppointmentCommand()
         [this] { return m_course.has_value(); });
 }
 
+Command* AppointmentViewModel::ShowAppointmentGradingCommand()
+{
+    return Cached(
+        "showGrading",
+        [this]() -> QCoro::Task<void> {
+            if (m_course && !m_isCloud) {
+                co_await m_services.navigation.NavigateTo(
+                    QStringLiteral("Views.CourseDetailView"),
+                    QStringLiteral("%1___%2___Views.StudentInCourseGradesView")
+                        .arg(m_course->id)
+                        .arg(m_appointment.id));
+            }
+        },
+        [this] { return m_course.has_value(); });
+}
+
 Command* AppointmentViewModel::ChangeLessonPlanQuickCommand()
 {
     return Cached("planQuick", [this] { return ChangeLessonPlanQuick(); });

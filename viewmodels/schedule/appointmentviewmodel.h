@@ -91,6 +91,7 @@ class AppointmentViewModel : public QObject
     Q_PROPERTY(QString gradeText READ GradeText NOTIFY changed)
     Q_PROPERTY(QVariantList menuItems READ MenuItemObjects NOTIFY changed)
     Q_PROPERTY(vellora::Command* showAppointmentCommand READ ShowAppointmentCommand CONSTANT)
+    Q_PROPERTY(vellora::Command* showAppointmentGradingCommand READ ShowAppointmentGradingCommand CONSTANT)
     Q_PROPERTY(vellora::Command* cancelAppointmentCommand READ CancelAppointmentCommand CONSTANT)
 
 public:
@@ -191,6 +192,8 @@ public:
 
     // Commands (made on first use and kept).
     Command* ShowAppointmentCommand();
+    // The lesson page on its grading tab.
+    Command* ShowAppointmentGradingCommand();
     Command* ChangeLessonPlanQuickCommand();
     Command* MoveLessonPlanToNextLessonCommand();
     Command* MoveLessonPlanToPreviousLessonCommand();

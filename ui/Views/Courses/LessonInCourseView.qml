@@ -139,9 +139,8 @@ Item {
                 white: true
                 glyph: Glyphs.certificateIcon
                 text: Tr.text("Grading")
-                // Dimmed while no grade was given in the lesson; it opens the grading of the
-                // lesson once the grading pages exist.
-                enabled: false
+                // Dimmed while no grade was given in the lesson, and still usable.
+                command: card.modelData.showAppointmentGradingCommand
                 opacity: card.modelData.hasGrades ? 1 : 0.2
             }
             IconButton {
