@@ -9,6 +9,7 @@
 #include "viewmodels/courses/coursepageviewmodel.h"
 #include "viewmodels/courses/coursesmasterdetailviewmodel.h"
 #include "viewmodels/courses/courseviewmodel.h"
+#include "viewmodels/courses/studentsperformanceviewmodel.h"
 #include "viewmodels/schedule/addlessonviewmodel.h"
 #include "viewmodels/shell/mainviewmodel.h"
 #include "viewmodels/students/addstudenttocourseviewmodel.h"
@@ -43,6 +44,11 @@ std::unique_ptr<CourseViewModel> MakeCourse(ServiceProvider& s)
     return viewModel;
 }
 
+StudentsPerformanceViewModel* MakeStudentsPerformance(ServiceProvider& s, QObject* parent)
+{
+    return new StudentsPerformanceViewModel({GradingServicesOf(s), StudentAvatarServicesOf(s)}, parent);
+}
+
 std::unique_ptr<AddCourseViewModel> MakeAddCourse(ServiceProvider& s)
 {
     return std::make_unique<AddCourseViewModel>(
@@ -60,7 +66,11 @@ void ComposeCourses(Feature& feature)
         return std::make_unique<CoursesMasterDetailViewModel>(CoursesMasterDetailViewModel::Services{
             s.GetRequiredService<DataService>(), s.GetRequiredService<IVelloraSettingsService>(),
             CourseServicesOf(s), [&s] { return MakeCourse(s); },
-            [&s]() -> std::unique_ptr<IDialogViewModel> { return MakeAddCourse(s); }});
+            [&s]() -> std::unique_ptr<IDialogViewModel> { return MakeAddCourse(s); },
+            [&s](QObject* parent) { return MakeStudentsPerformance(s, parent); }});
+    });
+    feature.Transient<StudentsPerformanceViewModel>([](ServiceProvider& s) {
+        return std::unique_ptr<StudentsPerformanceViewModel>(MakeStudentsPerformance(s, nullptr));
     });
 
     // A new view model for every navigation to a course.

@@ -41,6 +41,7 @@ class UpdateHistoryViewModel;
 class ILogger;
 class IRequestScopeFactory;
 class MainViewModel;
+class StudentsPerformanceViewModel;
 struct AgendaServices;
 
 namespace composition {
@@ -69,6 +70,8 @@ CourseViewModelServices CourseServicesOf(ServiceProvider& s);
 // student cards), ready to be given its course.
 std::unique_ptr<CourseViewModel> MakeCourse(ServiceProvider& s);
 std::unique_ptr<AddCourseViewModel> MakeAddCourse(ServiceProvider& s);
+// A term's performance grid, not yet given its course.
+StudentsPerformanceViewModel* MakeStudentsPerformance(ServiceProvider& s, QObject* parent);
 
 // Grading.
 GradingServices GradingServicesOf(ServiceProvider& s);

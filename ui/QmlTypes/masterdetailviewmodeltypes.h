@@ -4,6 +4,7 @@
 #include "viewmodels/common/masterdetailviewmodel.h"
 #include "viewmodels/courses/coursesmasterdetailviewmodel.h"
 #include "viewmodels/courses/coursesortingviewmodel.h"
+#include "viewmodels/courses/studentsperformanceviewmodel.h"
 #include "viewmodels/students/studentsmasterdetailviewmodel.h"
 
 #include <QtQml/qqml.h>
@@ -58,6 +59,38 @@ struct CourseDetailTermViewModelForeign
     QML_FOREIGN(vellora::CourseDetailTermViewModel)
     QML_NAMED_ELEMENT(CourseDetailTermViewModel)
     QML_UNCREATABLE("Made by the course detail pane.")
+};
+
+struct StudentsPerformanceViewModelForeign
+{
+    Q_GADGET
+    QML_FOREIGN(vellora::StudentsPerformanceViewModel)
+    QML_NAMED_ELEMENT(StudentsPerformanceViewModel)
+    QML_UNCREATABLE("Made by a course term.")
+};
+
+struct StudentPerformanceHeaderViewModelForeign
+{
+    Q_GADGET
+    QML_FOREIGN(vellora::StudentPerformanceHeaderViewModel)
+    QML_NAMED_ELEMENT(StudentPerformanceHeaderViewModel)
+    QML_UNCREATABLE("Made by the performance grid.")
+};
+
+struct StudentPerformanceCellViewModelForeign
+{
+    Q_GADGET
+    QML_FOREIGN(vellora::StudentPerformanceCellViewModel)
+    QML_NAMED_ELEMENT(StudentPerformanceCellViewModel)
+    QML_UNCREATABLE("Made by a row of the performance grid.")
+};
+
+struct StudentPerformanceGradeViewModelForeign
+{
+    Q_GADGET
+    QML_FOREIGN(vellora::StudentPerformanceGradeViewModel)
+    QML_NAMED_ELEMENT(StudentPerformanceGradeViewModel)
+    QML_UNCREATABLE("Made by a row of the performance grid.")
 };
 
 struct CourseSortingViewModelForeign

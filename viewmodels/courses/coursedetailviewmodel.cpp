@@ -1,6 +1,7 @@
 #include "viewmodels/courses/coursedetailviewmodel.h"
 
 #include "viewmodels/common/messenger.h"
+#include "viewmodels/courses/studentsperformanceviewmodel.h"
 #include "viewmodels/grading/gradingmessages.h"
 
 #include "common/error.h"
@@ -12,12 +13,14 @@
 
 namespace vellora {
 
-CourseDetailTermViewModel::CourseDetailTermViewModel(std::unique_ptr<CourseViewModel> term, QString title,
-                                                     bool isCurrent, QObject* parent)
+CourseDetailTermViewModel::CourseDetailTermViewModel(
+    std::unique_ptr<CourseViewModel> term, QString title, bool isCurrent,
+    std::function<StudentsPerformanceViewModel*(QObject* parent)> performance, QObject* parent)
     : QObject(parent)
     , m_term(std::move(term))
     , m_title(std::move(title))
     , m_isCurrent(isCurrent)
+    , m_makePerformance(std::move(performance))
 {}
 
 CourseDetailTermViewModel::~CourseDetailTermViewModel() = default;
@@ -52,7 +55,25 @@ QVariantList CourseDetailTermViewModel::MenuItemObjects()
 
 QCoro::Task<void> CourseDetailTermViewModel::UpdateStudents()
 {
+    QPointer<CourseDetailTermViewModel> self(this);
     co_await m_term->LoadStudentRows(true);
+    if (self && m_performance != nullptr && m_performance->IsLoaded()) {
+        co_await m_performance->LoadStudents(true);
+    }
+}
+
+StudentsPerformanceViewModel* CourseDetailTermViewModel::StudentsPerformance()
+{
+    if (m_performance == nullptr && m_makePerformance) {
+        m_performance = m_makePerformance(this);
+        m_performance->SetCourse(m_term->Course());
+        m_performance->LoadStudents(true).then(
+            [] {},
+            [](const std::exception& error) {
+                qWarning("The students of the term could not be loaded: %s", error.what());
+            });
+    }
+    return m_performance;
 }
 
 CourseDetailViewModel::CourseDetailViewModel(Services services, const vellora::Course& course,
@@ -97,7 +118,8 @@ void CourseDetailViewModel::LoadAllTerms()
         course->UpdateVisibility();
         const QString title =
             isCurrent ? Resources::CourseTermCurrent() : CourseViewModel::PeriodText(m_services.data, *term);
-        auto* entry = new CourseDetailTermViewModel(std::move(course), title, isCurrent, this);
+        auto* entry = new CourseDetailTermViewModel(std::move(course), title, isCurrent,
+                                                    m_services.createPerformance, this);
         m_terms << entry;
         if (isCurrent) {
             current = entry;

@@ -4,6 +4,7 @@
 #include "viewmodels/common/detailviewmodel.h"
 #include "viewmodels/common/menuitemviewmodel.h"
 #include "viewmodels/courses/courseviewmodel.h"
+#include "viewmodels/courses/studentsperformanceviewmodel.h"
 
 #include "models/course.h"
 
@@ -33,9 +34,12 @@ class CourseDetailTermViewModel : public QObject
     Q_PROPERTY(bool isCurrent READ IsCurrent CONSTANT)
     Q_PROPERTY(vellora::CourseViewModel* course READ Course CONSTANT)
     Q_PROPERTY(QVariantList menuItems READ MenuItemObjects CONSTANT)
+    Q_PROPERTY(vellora::StudentsPerformanceViewModel* studentsPerformance READ StudentsPerformance CONSTANT)
 
 public:
+    // performance makes the term's grid, given its course; none offers no grid.
     CourseDetailTermViewModel(std::unique_ptr<CourseViewModel> term, QString title, bool isCurrent,
+                              std::function<StudentsPerformanceViewModel*(QObject* parent)> performance = {},
                               QObject* parent = nullptr);
     ~CourseDetailTermViewModel() override;
 
@@ -49,9 +53,13 @@ public:
 
     // Reads the term's students anew.
     QCoro::Task<void> UpdateStudents();
+    // The grid of the term's students, made and loaded on first read.
+    StudentsPerformanceViewModel* StudentsPerformance();
 
 private:
     QVariantList MenuItemObjects();
+    std::function<StudentsPerformanceViewModel*(QObject* parent)> m_makePerformance;
+    StudentsPerformanceViewModel* m_performance = nullptr;
 
     std::unique_ptr<CourseViewModel> m_term;
     QString m_title;
@@ -87,6 +95,8 @@ public:
         Messenger* messenger = nullptr;
         // A course view model with the services of the course page, not yet given its course.
         std::function<std::unique_ptr<CourseViewModel>()> createCourse;
+        // A term's performance grid, not yet given its course; may be empty.
+        std::function<StudentsPerformanceViewModel*(QObject* parent)> createPerformance;
     };
 
     // The course shown is the running term of its chain.

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "models/course.h"
+#include "models/grading.h"
+#include "models/student.h"
 
 #include <QString>
 
@@ -43,6 +45,19 @@ struct SelectCourseTermMessage
 // Courses or a term were deleted, or a course was continued: the course lists read every course anew.
 struct ReloadCourseMasterDetailMessage
 {};
+
+// The performance grid builds the student's row again (a grade of the student changed).
+struct ReloadTableRowStudentGradesMessage
+{
+    vellora::Student Student;
+};
+
+// The performance grid of the course grades every student for the graded item, one after the other.
+struct StartBatchGradingMessage
+{
+    vellora::Course Course;
+    vellora::GradingCriteria GradingCriteria;
+};
 
 // The token on which a deleted course's record is sent.
 inline const QString CourseDeletedToken = QStringLiteral("CourseDeleted");

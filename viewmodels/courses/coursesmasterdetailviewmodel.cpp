@@ -112,7 +112,7 @@ DetailViewModel* CoursesMasterDetailViewModel::MakeDetail(QObject* row)
     }
     CourseDetailViewModel::Services services{m_services.data, m_services.settings,
                                              m_services.courses ? &m_services.courses->messenger : nullptr,
-                                             m_services.createCourse};
+                                             m_services.createCourse, m_services.createPerformance};
     auto* detail = new CourseDetailViewModel(std::move(services), shown->Course(), this);
     detail->Load().then([] {},
                         [id = shown->CourseId()](const std::exception& error) {

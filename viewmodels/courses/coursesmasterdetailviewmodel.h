@@ -19,6 +19,8 @@
 
 namespace vellora {
 
+class StudentsPerformanceViewModel;
+
 class DataService;
 class IVelloraSettingsService;
 class Messenger;
@@ -40,6 +42,8 @@ public:
         std::function<std::unique_ptr<CourseViewModel>()> createCourse;
         // The add-course dialog, made fresh for each showing; without it nothing is added.
         std::function<std::unique_ptr<IDialogViewModel>()> addCourse;
+        // A term's performance grid for the detail pane; without it the pane shows none.
+        std::function<StudentsPerformanceViewModel*(QObject* parent)> createPerformance = {};
     };
 
     explicit CoursesMasterDetailViewModel(Services services, QObject* parent = nullptr);

@@ -1,37 +1,78 @@
 #include "viewmodels/courses/studentperformanceviewmodel.h"
 
+#include "viewmodels/common/command.h"
+#include "viewmodels/common/icontentdialogservice.h"
+#include "viewmodels/common/menuitemviewmodel.h"
+#include "viewmodels/common/messenger.h"
+#include "viewmodels/courses/courseviewmodel.h"
+#include "viewmodels/students/studentavatarviewmodel.h"
+#include "viewmodels/students/studentmessages.h"
 #include "viewmodels/students/studentviewmodel.h"
+#include "viewmodels/students/studentviewmodelhelper.h"
 
+#include "contracts/icommandservice.h"
+#include "contracts/inavigationservice.h"
 #include "core/dataservice.h"
 #include "localization/resources.h"
+#include "models/studenthelper.h"
+
+#include <QPointer>
+
+using namespace Qt::StringLiterals;
 
 namespace vellora {
 
 StudentPerformanceViewModel::StudentPerformanceViewModel(DataService& data, const Course& course,
                                                          StudentViewModel* student, QObject* parent)
     : QObject(parent)
-    , m_data(data)
+    , m_data(&data)
     , m_course(course)
+    , m_record(student->GetStudent())
     , m_student(student)
 {
     m_student->setParent(this);
 }
 
-int StudentPerformanceViewModel::StudentId() const
+StudentPerformanceViewModel::StudentPerformanceViewModel(GradingServices services, const Course& course,
+                                                         StudentPerformanceRowData row,
+                                                         StudentAvatarViewModel* avatar, QObject* parent)
+    : QObject(parent)
+    , m_services(services)
+    , m_data(&services.data)
+    , m_course(course)
+    , m_record(row.Student)
+    , m_avatar(avatar)
+    , m_row(std::move(row))
 {
-    return m_student->Id();
+    if (m_avatar != nullptr) {
+        m_avatar->setParent(this);
+    }
+    if (!m_row.Grades) {
+        m_row.Grades = std::make_shared<const StudentPerformanceGradeCache>();
+    }
+    m_triples.reserve(static_cast<std::size_t>(m_row.Grades->size()));
+    for (const StudentPerformanceGradeEntry& entry : *m_row.Grades) {
+        m_triples.push_back(
+            {&entry.Criteria, entry.Record ? &*entry.Record : nullptr, entry.Key ? &*entry.Key : nullptr});
+    }
+    for (int i = 0; i < m_row.Grades->size(); ++i) {
+        m_grades << new StudentPerformanceGradeViewModel(services.settings, this, m_course, i, this);
+    }
+    ApplyStatistics(m_row.Statistics);
 }
 
 void StudentPerformanceViewModel::Reload()
 {
-    const QList<Attendance> attendances =
-        m_data.GetAttendancesWithRelevantInfo(m_course, m_student->GetStudent());
-    m_missingNoExcuse = m_data.GetMissingNoExcuseCount(attendances);
-    m_missingWithExcuse = m_data.GetMissingWithExcuseCount(attendances);
-    m_late = m_data.GetLateCount(attendances);
-    m_lateExcused = m_data.GetLateExcusedCount(attendances);
-    m_noHomework = m_data.GetNoHomeworkCount(attendances);
-    m_noMaterial = m_data.GetNoMaterialCount(attendances);
+    if (m_student == nullptr) {
+        return;
+    }
+    const QList<Attendance> attendances = m_data->GetAttendancesWithRelevantInfo(m_course, m_record);
+    m_missingNoExcuse = m_data->GetMissingNoExcuseCount(attendances);
+    m_missingWithExcuse = m_data->GetMissingWithExcuseCount(attendances);
+    m_late = m_data->GetLateCount(attendances);
+    m_lateExcused = m_data->GetLateExcusedCount(attendances);
+    m_noHomework = m_data->GetNoHomeworkCount(attendances);
+    m_noMaterial = m_data->GetNoMaterialCount(attendances);
     m_minutesLate = 0;
     m_minutesLateExcused = 0;
     for (const Attendance& attendance : attendances) {
@@ -44,6 +85,48 @@ void StudentPerformanceViewModel::Reload()
         }
     }
     Q_EMIT countsChanged();
+}
+
+void StudentPerformanceViewModel::ApplyStatistics(const QList<AttendanceStateStatistic>& statistics)
+{
+    m_row.Statistics = statistics;
+    m_missingNoExcuse = m_missingWithExcuse = m_late = m_lateExcused = 0;
+    m_noHomework = m_noMaterial = m_minutesLate = m_minutesLateExcused = 0;
+    // The first row of a status counts; the store gives one per status.
+    const auto amountOf = [&](AttendanceStatusEnum status) {
+        for (const AttendanceStateStatistic& row : statistics) {
+            if (AttendanceStatusExtensions::GetAttendanceStatus(row.attendancestatusFK) == status) {
+                return row.amount;
+            }
+        }
+        return 0;
+    };
+    m_missingWithExcuse = amountOf(AttendanceStatusEnum::Excused);
+    m_missingNoExcuse = amountOf(AttendanceStatusEnum::Missing);
+    m_late = amountOf(AttendanceStatusEnum::Late);
+    m_lateExcused = amountOf(AttendanceStatusEnum::ExcusedLate);
+    for (const AttendanceStateStatistic& row : statistics) {
+        const AttendanceStatusEnum status =
+            AttendanceStatusExtensions::GetAttendanceStatus(row.attendancestatusFK);
+        if (status != AttendanceStatusEnum::Excused) {
+            m_noHomework += row.homeworkMissingSum;
+            m_noMaterial += row.materialsMissingSum;
+        }
+        if (status == AttendanceStatusEnum::Late) {
+            m_minutesLate += row.minutesLateSum;
+        } else if (status == AttendanceStatusEnum::ExcusedLate) {
+            m_minutesLateExcused += row.minutesLateSum;
+        }
+    }
+    Q_EMIT countsChanged();
+}
+
+void StudentPerformanceViewModel::SetIsAttendancesLoading(bool loading)
+{
+    if (loading != m_isAttendancesLoading) {
+        m_isAttendancesLoading = loading;
+        Q_EMIT countsChanged();
+    }
 }
 
 QString StudentPerformanceViewModel::DisplayLateText() const
@@ -59,6 +142,207 @@ QString StudentPerformanceViewModel::DisplayLateExcusedText() const
 bool StudentPerformanceViewModel::HasAttendanceNotes() const
 {
     return m_missingNoExcuse + m_missingWithExcuse + m_late + m_lateExcused + m_noHomework + m_noMaterial > 0;
+}
+
+QString StudentPerformanceViewModel::AttendanceText(int column) const
+{
+    switch (column) {
+    case 0:
+        return MissingNoExcuseCountString();
+    case 1:
+        return MissingWithExcuseCountString();
+    case 2:
+        return LateCountString();
+    case 3:
+        return LateExcusedCountString();
+    case 4:
+        return NoHomeworkCountString();
+    case 5:
+        return NoMaterialCountString();
+    default:
+        return QString();
+    }
+}
+
+QString StudentPerformanceViewModel::DisplayName() const
+{
+    if (m_services) {
+        return StudentViewModelHelper::GetDisplayName(m_record, m_services->settings);
+    }
+    return m_student->DisplayName();
+}
+
+QString StudentPerformanceViewModel::DisplayFirstName() const
+{
+    if (m_services) {
+        return StudentViewModelHelper::GetDisplayFirstName(m_record, m_services->settings);
+    }
+    return m_student->DisplayFirstName();
+}
+
+QString StudentPerformanceViewModel::DisplayLastName() const
+{
+    if (m_services) {
+        return StudentViewModelHelper::GetDisplayLastName(m_record, m_services->settings);
+    }
+    return m_student->DisplayLastName();
+}
+
+QString StudentPerformanceViewModel::Initials() const
+{
+    return StudentExtensions::Initials(m_record);
+}
+
+// ---- Grades and cells ---------------------------------------------------------------------------
+
+const StudentPerformanceGradeCache& StudentPerformanceViewModel::GradeCache() const
+{
+    static const StudentPerformanceGradeCache none;
+    return m_row.Grades ? *m_row.Grades : none;
+}
+
+bool StudentPerformanceViewModel::HasVisibleGrades() const
+{
+    return std::any_of(m_grades.begin(), m_grades.end(),
+                       [](StudentPerformanceGradeViewModel* grade) { return grade->IsVisible(); });
+}
+
+void StudentPerformanceViewModel::LoadCells(const QList<StudentPerformanceColumn>& columns)
+{
+    if (!m_services) {
+        return;
+    }
+    const bool onCoursePage = m_services->navigation.IsCurrentPage(u"Views.NewCoursesPage"_s);
+    const QList<StudentPerformanceCellViewModel*> old = std::exchange(m_cells, {});
+    m_cells.reserve(columns.size());
+    for (const StudentPerformanceColumn& column : columns) {
+        if (column.Kind == StudentPerformanceKind::RemarkStatus && column.Status) {
+            const int count = m_row.RemarkCounts.value(column.Status->id);
+            auto* cell =
+                new StudentPerformanceCellViewModel(StudentPerformanceKind::RemarkStatus, onCoursePage, this);
+            cell->SetDisplayName(QString::number(count));
+            cell->SetIsVisible(count > 0);
+            m_cells << cell;
+            continue;
+        }
+        if (!column.Criteria) {
+            // A column of no known kind still takes its place, so the later cells stay under their
+            // headers.
+            m_cells << new StudentPerformanceCellViewModel(column.Kind, onCoursePage, this);
+            continue;
+        }
+        auto* cell = new StudentPerformanceGradeCellViewModel(*m_services, onCoursePage, this);
+        const auto grade =
+            std::find_if(m_grades.begin(), m_grades.end(), [&](StudentPerformanceGradeViewModel* g) {
+                return g->Criteria().id == column.Criteria->id;
+            });
+        if (grade != m_grades.end()) {
+            (*grade)->ClearCache();
+            cell->Init(m_course, m_record, *grade);
+        } else {
+            cell->Init(m_course, m_record, *column.Criteria);
+        }
+        m_cells << cell;
+    }
+    Q_EMIT cellsChanged();
+    // The views let go of the old cells on the change.
+    for (StudentPerformanceCellViewModel* cell : old) {
+        cell->deleteLater();
+    }
+}
+
+StudentPerformanceCellViewModel* StudentPerformanceViewModel::CellAt(qsizetype index) const
+{
+    return index >= 0 && index < m_cells.size() ? m_cells.at(index) : nullptr;
+}
+
+void StudentPerformanceViewModel::RaiseGradesVisible()
+{
+    for (StudentPerformanceGradeViewModel* grade : std::as_const(m_grades)) {
+        grade->RaiseIsVisible();
+    }
+    Q_EMIT cellsChanged();
+}
+
+QVariantList StudentPerformanceViewModel::CellObjects() const
+{
+    QVariantList cells;
+    for (StudentPerformanceCellViewModel* cell : m_cells) {
+        cells << QVariant::fromValue<QObject*>(cell);
+    }
+    return cells;
+}
+
+QVariantList StudentPerformanceViewModel::GradeObjects() const
+{
+    QVariantList grades;
+    for (StudentPerformanceGradeViewModel* grade : m_grades) {
+        grades << QVariant::fromValue<QObject*>(grade);
+    }
+    return grades;
+}
+
+// ---- Menu and commands --------------------------------------------------------------------------
+
+const QList<MenuItemViewModel*>& StudentPerformanceViewModel::MenuItems()
+{
+    if (m_menuItems.isEmpty() && m_services) {
+        m_menuItems << new MenuItemViewModel(Resources::RemoveStudentFromCourseHeader(),
+                                             RemoveStudentFromCourseCommand(), {}, this);
+    }
+    return m_menuItems;
+}
+
+QVariantList StudentPerformanceViewModel::MenuItemObjects()
+{
+    QVariantList items;
+    for (MenuItemViewModel* item : MenuItems()) {
+        items << QVariant::fromValue<QObject*>(item);
+    }
+    return items;
+}
+
+Command* StudentPerformanceViewModel::ShowCommand()
+{
+    if (m_show == nullptr) {
+        m_show = new Command(
+            [this] {
+                if (m_services) {
+                    m_services->navigation.NavigateToStudent(m_course.id, m_record.id,
+                                                             u"Views.StudentInCourseGradesView"_s);
+                }
+            },
+            [this] { return m_services.has_value(); }, this);
+    }
+    return m_show;
+}
+
+Command* StudentPerformanceViewModel::RemoveStudentFromCourseCommand()
+{
+    if (m_remove == nullptr) {
+        m_remove = new Command([this]() { return RemoveStudentFromCourse(); },
+                               [this] { return m_services.has_value(); }, this);
+    }
+    return m_remove;
+}
+
+QCoro::Task<void> StudentPerformanceViewModel::RemoveStudentFromCourse()
+{
+    const GradingServices services = *m_services;
+    const vellora::Course course = m_course;
+    const vellora::Student student = m_record;
+    const QString courseText =
+        course.title.value_or(QString()) + u" - "_s + CourseViewModel::TermTitleText(services.data, course);
+    QString message = Resources::Format(Resources::RemoveStundentFromCourse(),
+                                        StudentExtensions::FullName(student), courseText);
+    const int answer = co_await services.dialogs.ShowConfirmationDialog(
+        Resources::RemoveStudentFromCourseHeader(), std::move(message), Resources::Remove(),
+        Resources::Cancel());
+    if (answer != 1) {
+        co_return;
+    }
+    co_await services.commands.LeaveCourse(course.id, student.id);
+    services.messenger.Send(ReloadStudentMasterDetailMessage{});
 }
 
 } // namespace vellora

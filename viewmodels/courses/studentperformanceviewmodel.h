@@ -1,24 +1,60 @@
 #pragma once
 
-#include "models/attendance.h"
-#include "models/course.h"
+#include "viewmodels/courses/studentperformancecells.h"
+#include "viewmodels/grading/gradingservices.h"
+#include "viewmodels/students/studentavatarviewmodel.h"
 #include "viewmodels/students/studentviewmodel.h"
 
+#include "models/attendance.h"
+#include "models/attendanceaggregates.h"
+#include "models/course.h"
+#include "models/remarkstatus.h"
+
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QVariantList>
+
+#include <memory>
+#include <optional>
+#include <vector>
 
 namespace vellora {
 
+class Command;
 class DataService;
+class MenuItemViewModel;
 
-// One student's card on the students tab of a course: the student (name, initials, photo) and how
-// often the student was absent, late, without homework or without material in the course's
-// lessons. The counts are read by Reload and follow the store only when it runs again.
+// One column of the performance grid after the six attendance columns: a remark status or a node
+// of the grading tree. Headers and cells are both built from one list of these, so a cell always
+// sits under its own header.
+struct StudentPerformanceColumn
+{
+    StudentPerformanceKind Kind = StudentPerformanceKind::Grade;
+    std::optional<RemarkStatus> Status;
+    std::optional<GradingCriteria> Criteria;
+};
+
+// What one row of the grid shows, read off the GUI thread.
+struct StudentPerformanceRowData
+{
+    vellora::Student Student;
+    CourseMembership Membership;
+    QList<AttendanceStateStatistic> Statistics;
+    // How often each remark status (by id) was given to the student in the course.
+    QHash<int, int> RemarkCounts;
+    std::shared_ptr<const StudentPerformanceGradeCache> Grades;
+};
+
+// One student of a course: on the students tab a card (name, photo, attendance counts), in the
+// performance grid a row with the attendance counts, one cell per remark status and one per grade,
+// a menu that removes the student from the course and a command that opens the student's grades.
 class StudentPerformanceViewModel : public QObject
 {
     Q_OBJECT
     Q_PROPERTY(vellora::StudentViewModel* student READ Student CONSTANT)
+    Q_PROPERTY(int studentId READ StudentId CONSTANT)
     Q_PROPERTY(int missingNoExcuseCount READ MissingNoExcuseCount NOTIFY countsChanged)
     Q_PROPERTY(int missingWithExcuseCount READ MissingWithExcuseCount NOTIFY countsChanged)
     Q_PROPERTY(int lateCount READ LateCount NOTIFY countsChanged)
@@ -28,17 +64,45 @@ class StudentPerformanceViewModel : public QObject
     Q_PROPERTY(QString displayLateText READ DisplayLateText NOTIFY countsChanged)
     Q_PROPERTY(QString displayLateExcusedText READ DisplayLateExcusedText NOTIFY countsChanged)
     Q_PROPERTY(bool hasAttendanceNotes READ HasAttendanceNotes NOTIFY countsChanged)
+    // The grid's row.
+    Q_PROPERTY(QString missingNoExcuseCountString READ MissingNoExcuseCountString NOTIFY countsChanged)
+    Q_PROPERTY(QString missingWithExcuseCountString READ MissingWithExcuseCountString NOTIFY countsChanged)
+    Q_PROPERTY(QString lateCountString READ LateCountString NOTIFY countsChanged)
+    Q_PROPERTY(QString lateExcusedCountString READ LateExcusedCountString NOTIFY countsChanged)
+    Q_PROPERTY(QString noHomeworkCountString READ NoHomeworkCountString NOTIFY countsChanged)
+    Q_PROPERTY(QString noMaterialCountString READ NoMaterialCountString NOTIFY countsChanged)
+    Q_PROPERTY(bool isAttendancesLoading READ IsAttendancesLoading NOTIFY countsChanged)
+    Q_PROPERTY(QString displayName READ DisplayName CONSTANT)
+    Q_PROPERTY(QString displayFirstName READ DisplayFirstName CONSTANT)
+    Q_PROPERTY(QString displayLastName READ DisplayLastName CONSTANT)
+    Q_PROPERTY(QString initials READ Initials CONSTANT)
+    Q_PROPERTY(vellora::StudentAvatarViewModel* avatar READ Avatar CONSTANT)
+    Q_PROPERTY(QVariantList cells READ CellObjects NOTIFY cellsChanged)
+    Q_PROPERTY(QVariantList grades READ GradeObjects CONSTANT)
+    Q_PROPERTY(bool hasVisibleGrades READ HasVisibleGrades NOTIFY cellsChanged)
+    Q_PROPERTY(QVariantList menuItems READ MenuItemObjects CONSTANT)
+    Q_PROPERTY(vellora::Command* showCommand READ ShowCommand CONSTANT)
+    Q_PROPERTY(vellora::Command* removeStudentFromCourseCommand READ RemoveStudentFromCourseCommand CONSTANT)
 
 public:
-    // Takes the student view model over.
+    // A card: takes the student view model over.
     StudentPerformanceViewModel(DataService& data, const Course& course, StudentViewModel* student,
                                 QObject* parent = nullptr);
+    // A row of the grid: takes the avatar over (which may be none).
+    StudentPerformanceViewModel(GradingServices services, const Course& course, StudentPerformanceRowData row,
+                                StudentAvatarViewModel* avatar, QObject* parent = nullptr);
 
     StudentViewModel* Student() const { return m_student; }
-    int StudentId() const;
+    const vellora::Student& StudentRecord() const { return m_record; }
+    const CourseMembership& Membership() const { return m_row.Membership; }
+    int StudentId() const { return m_record.id; }
 
-    // Counts the student's noteworthy attendances in the course again.
+    // Counts the student's noteworthy attendances in the course again (a card).
     void Reload();
+    // Takes over the membership's attendance statistics: an excused absence's missing homework or
+    // material is not held against the student.
+    void ApplyStatistics(const QList<AttendanceStateStatistic>& statistics);
+    void SetIsAttendancesLoading(bool loading);
 
     int MissingNoExcuseCount() const { return m_missingNoExcuse; }
     int MissingWithExcuseCount() const { return m_missingWithExcuse; }
@@ -46,18 +110,74 @@ public:
     int LateExcusedCount() const { return m_lateExcused; }
     int NoHomeworkCount() const { return m_noHomework; }
     int NoMaterialCount() const { return m_noMaterial; }
+    int LateMinutes() const { return m_minutesLate; }
+    int LateExcusedMinutes() const { return m_minutesLateExcused; }
     // "(12 min.)": the minutes of the late and of the excused-late attendances.
     QString DisplayLateText() const;
     QString DisplayLateExcusedText() const;
     bool HasAttendanceNotes() const;
+    // The count, or the empty text for 0.
+    QString MissingNoExcuseCountString() const { return CountText(m_missingNoExcuse); }
+    QString MissingWithExcuseCountString() const { return CountText(m_missingWithExcuse); }
+    QString LateCountString() const { return CountText(m_late); }
+    QString LateExcusedCountString() const { return CountText(m_lateExcused); }
+    QString NoHomeworkCountString() const { return CountText(m_noHomework); }
+    QString NoMaterialCountString() const { return CountText(m_noMaterial); }
+    // The text of one of the six attendance columns, 0 to 5 in the grid's order.
+    QString AttendanceText(int column) const;
+    bool IsAttendancesLoading() const { return m_isAttendancesLoading; }
+
+    QString DisplayName() const;
+    QString DisplayFirstName() const;
+    QString DisplayLastName() const;
+    // The first letters of first and last name, upper case; a missing name gives none.
+    QString Initials() const;
+    StudentAvatarViewModel* Avatar() const { return m_avatar; }
+
+    // ---- Grades and cells (a row of the grid) ----
+    const StudentPerformanceGradeCache& GradeCache() const;
+    const std::vector<GradingNodeTriple>& Triples() const { return m_triples; }
+    const QList<StudentPerformanceGradeViewModel*>& Grades() const { return m_grades; }
+    bool HasVisibleGrades() const;
+    // Builds the cells anew for the columns: a count per remark status, a grade per node (empty
+    // where the student has none). Computed grade texts are forgotten.
+    void LoadCells(const QList<StudentPerformanceColumn>& columns);
+    const QList<StudentPerformanceCellViewModel*>& Cells() const { return m_cells; }
+    // The cell under column 6 + index; none past the end.
+    StudentPerformanceCellViewModel* CellAt(qsizetype index) const;
+    void RaiseGradesVisible();
+
+    // "Remove student": asks, then takes the student out of the course.
+    const QList<MenuItemViewModel*>& MenuItems();
+    // Opens the student's grades in this course.
+    Command* ShowCommand();
+    Command* RemoveStudentFromCourseCommand();
 
 Q_SIGNALS:
     void countsChanged();
+    void cellsChanged();
 
 private:
-    DataService& m_data;
-    Course m_course;
+    static QString CountText(int count) { return count > 0 ? QString::number(count) : QString(); }
+    QVariantList CellObjects() const;
+    QVariantList GradeObjects() const;
+    QVariantList MenuItemObjects();
+    QCoro::Task<void> RemoveStudentFromCourse();
+
+    std::optional<GradingServices> m_services;
+    DataService* m_data = nullptr;
+    vellora::Course m_course;
+    vellora::Student m_record;
     StudentViewModel* m_student = nullptr;
+    StudentAvatarViewModel* m_avatar = nullptr;
+    StudentPerformanceRowData m_row;
+    std::vector<GradingNodeTriple> m_triples;
+    QList<StudentPerformanceGradeViewModel*> m_grades;
+    QList<StudentPerformanceCellViewModel*> m_cells;
+    QList<MenuItemViewModel*> m_menuItems;
+    Command* m_show = nullptr;
+    Command* m_remove = nullptr;
+    bool m_isAttendancesLoading = false;
     int m_missingNoExcuse = 0;
     int m_missingWithExcuse = 0;
     int m_late = 0;

@@ -5,7 +5,7 @@ import Vellora.UI
 
 // The pane beside the course list: the course's title in its colour, the term shown (the running
 // term first; "Show all terms" offers the older ones) with the term's menu, and the term's students
-// and grading setup in tabs.
+// performance grid and grading setup in tabs.
 Item {
     id: pane
 
@@ -105,9 +105,26 @@ Item {
             Layout.fillHeight: true
             currentIndex: tabs.currentIndex
 
-            StudentsInCourseView {
+            Item {
+                id: studentsTab
                 objectName: "CourseDetailStudents"
-                course: pane.termCourse
+                readonly property StudentsPerformanceViewModel performance:
+                    pane.term !== null ? pane.term.studentsPerformance : null
+
+                StudentsPerformanceView {
+                    anchors.fill: parent
+                    visible: studentsTab.performance === null || studentsTab.performance.hasStudents
+                    performance: studentsTab.performance
+                }
+                EmptyControl {
+                    objectName: "CourseDetailNoStudents"
+                    anchors.fill: parent
+                    visible: studentsTab.performance !== null && !studentsTab.performance.hasStudents
+                    verticalAlignment: Qt.AlignTop
+                    header: Tr.text("HintBoxNoStudentsHeader")
+                    command: pane.termCourse !== null ? pane.termCourse.addStudentCommand : null
+                    glyph: Glyphs.addIcon
+                }
             }
             GradingTreeView {
                 objectName: "CourseDetailGradingTree"

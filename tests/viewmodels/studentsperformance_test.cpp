@@ -1,0 +1,470 @@
+#include "gradingfixture.h"
+
+#include "viewmodels/common/menuitemviewmodel.h"
+#include "viewmodels/courses/studentsperformanceviewmodel.h"
+#include "viewmodels/grading/choosegradeviewmodels.h"
+#include "viewmodels/lesson/editattendanceviewmodel.h"
+#include "viewmodels/lesson/remarkstatusviewmodel.h"
+#include "viewmodels/students/studentmessages.h"
+
+#include <QAbstractItemModelTester>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QSignalSpy>
+
+namespace vellora::test {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+// Runs the event loop until the condition holds, at most five seconds: the grid reads on workers.
+template <typename Condition>
+bool Until(Condition condition)
+{
+    QDeadlineTimer deadline(5000);
+    while (!condition()) {
+        if (deadline.hasExpired()) {
+            return false;
+        }
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    return true;
+}
+
+// A graded course "Math 2b" with three students (stored out of their order) and a grid over it.
+class StudentsPerformanceTest : public GradingStoreTest
+{
+protected:
+    void SetUp() override
+    {
+        DateTime::SetClock([] { return DateTime(2026, 10, 5, 10, 0, 0, 0, DateTimeKind::Utc); });
+        GradingStoreTest::SetUp();
+        course = AddGradedCourse(u"Math 2b"_s);
+        for (const auto& [first, last] : {std::pair{u"Bert"_s, u"Berg"_s}, std::pair{u"Anna"_s, u"Adler"_s},
+                                          std::pair{u"Carl"_s, u"Cramer"_s}}) {
+            const Student student = AddStudent(first, last);
+            students << student;
+            memberships << Enrol(course, student);
+        }
+        // Every member gets a record of an item graded at a date.
+        quiz = AddItem(course, u"Tests"_s, u"Quiz"_s);
+    }
+
+    void TearDown() override
+    {
+        GradingStoreTest::TearDown();
+        DateTime::SetClock({});
+    }
+
+    std::unique_ptr<StudentsPerformanceViewModel> Grid(const Course& of)
+    {
+        auto grid =
+            std::make_unique<StudentsPerformanceViewModel>(StudentsPerformanceServices{Grading(), {}});
+        grid->SetCourse(of);
+        Await(grid->LoadStudents(true));
+        return grid;
+    }
+
+    static QStringList Titles(const StudentsPerformanceViewModel& grid)
+    {
+        QStringList titles;
+        for (const StudentPerformanceHeaderViewModel* header : grid.HeaderItems()) {
+            titles << header->DisplayName();
+        }
+        return titles;
+    }
+
+    static QStringList Names(const StudentsPerformanceViewModel& grid)
+    {
+        QStringList names;
+        for (const StudentPerformanceViewModel* row : grid.Rows()) {
+            names << row->DisplayName();
+        }
+        return names;
+    }
+
+    StudentPerformanceViewModel* RowOf(const StudentsPerformanceViewModel& grid, const Student& student)
+    {
+        for (StudentPerformanceViewModel* row : grid.Rows()) {
+            if (row->StudentId() == student.id) {
+                return row;
+            }
+        }
+        ADD_FAILURE() << "no row of " << student.id;
+        return nullptr;
+    }
+
+    // The grade cell of the row under the header with the title.
+    static StudentPerformanceCellViewModel* CellOf(const StudentsPerformanceViewModel& grid,
+                                                   const StudentPerformanceViewModel& row,
+                                                   const QString& title)
+    {
+        const int at = static_cast<int>(Titles(grid).indexOf(title));
+        return at >= 6 ? row.CellAt(at - 6) : nullptr;
+    }
+
+    RemarkStatus AddStatus(const QString& title, const std::optional<QString>& icon)
+    {
+        RemarkStatus status;
+        status.title = title;
+        status.icon = icon;
+        data->InsertObject(status);
+        return status;
+    }
+
+    Course course;
+    GradingCriteria quiz;
+    QList<Student> students;
+    QList<CourseMembership> memberships;
+};
+
+TEST_F(StudentsPerformanceTest, ListsTheStudentsInOrderUnderSixAttendanceHeadersAndTheCategories)
+{
+    const auto grid = Grid(course);
+    EXPECT_EQ(Names(*grid), (QStringList{u"Anna Adler"_s, u"Bert Berg"_s, u"Carl Cramer"_s}));
+    EXPECT_TRUE(grid->HasStudents());
+    const QStringList titles = Titles(*grid);
+    EXPECT_EQ(titles.mid(0, 6), (QStringList{u"No excuse"_s, u"Excused"_s, u"Late"_s, u"Late (excused)"_s,
+                                             u"Homework missing"_s, u"No working material"_s}));
+    QStringList marks;
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(grid->HeaderItems().at(i)->Kind(), StudentPerformanceKind::Attendance);
+        marks << grid->HeaderItems().at(i)->IconModifier();
+    }
+    EXPECT_EQ(marks, (QStringList{u"?"_s, u"E"_s, u"?"_s, u"E"_s, u"?"_s, u"?"_s}));
+    // Show all grades is off: every category has a column, no graded item has one.
+    EXPECT_TRUE(titles.contains(u"Tests"_s));
+    EXPECT_FALSE(titles.contains(u"Quiz"_s));
+    for (const StudentPerformanceViewModel* row : grid->Rows()) {
+        EXPECT_EQ(row->Cells().size(), titles.size() - 6);
+    }
+}
+
+TEST_F(StudentsPerformanceTest, GradedItemsShowWithShowAllGradesOnlyOnceSomeoneHasARecord)
+{
+    const GradingCriteria missed = AddItem(course, u"Tests"_s, u"Missed"_s);
+    // A grade at a date gives every member a record of the item; remove them for "Missed".
+    for (const GradingRecord& record : data->GetGradingRecords(missed)) {
+        data->DeleteObject(record);
+    }
+    const struct
+    {
+        bool showAll;
+        bool quizShown;
+    } cases[] = {{false, false}, {true, true}};
+    for (const auto& c : cases) {
+        settings.m_ShowAllGrades = c.showAll;
+        const auto grid = Grid(course);
+        EXPECT_EQ(Titles(*grid).contains(u"Quiz"_s), c.quizShown) << c.showAll;
+        EXPECT_FALSE(Titles(*grid).contains(u"Missed"_s)) << c.showAll;
+    }
+}
+
+TEST_F(StudentsPerformanceTest, ACourseWithoutTreeStatusesOrStudentsHasTheAttendanceColumnsOnly)
+{
+    const Course empty = AddCourse(u"Choir"_s);
+    const auto grid = Grid(empty);
+    EXPECT_EQ(grid->HeaderItems().size(), 6); // with the student column: seven
+    EXPECT_EQ(grid->SortedStudents()->columnCount(), 6);
+    EXPECT_EQ(grid->SortedStudents()->rowCount(), 0);
+    EXPECT_FALSE(grid->HasStudents());
+}
+
+TEST_F(StudentsPerformanceTest, HeadersAndCellsShareOneRuleForRemarkStatuses)
+{
+    const QString known = RemarkStatusViewModel::Icons().first().Name;
+    const RemarkStatus talks = AddStatus(u"Talks"_s, known);
+    AddStatus(u"Unknown icon"_s, u"NoSuchIcon"_s);
+    AddStatus(u"No icon"_s, std::nullopt);
+    const Attendance attendance = Attend(course, memberships.at(0), AttendanceStatusEnum::Present);
+    AttendanceRemark remark;
+    remark.attendanceFK = attendance.id;
+    remark.remarkStatusFK = talks.id;
+    data->InsertObject(remark);
+
+    const auto grid = Grid(course);
+    const QStringList titles = Titles(*grid);
+    EXPECT_EQ(titles.at(6), u"Talks"_s);
+    EXPECT_FALSE(titles.contains(u"Unknown icon"_s));
+    EXPECT_FALSE(titles.contains(u"No icon"_s));
+    for (const StudentPerformanceViewModel* row : grid->Rows()) {
+        ASSERT_EQ(row->Cells().size(), titles.size() - 6);
+        for (qsizetype i = 0; i < row->Cells().size(); ++i) {
+            EXPECT_EQ(row->Cells().at(i)->Kind(), grid->HeaderItems().at(i + 6)->Kind()) << i;
+        }
+    }
+    StudentPerformanceCellViewModel* counted = RowOf(*grid, students.at(0))->CellAt(0);
+    EXPECT_EQ(counted->DisplayName(), u"1"_s);
+    EXPECT_TRUE(counted->IsVisible());
+    StudentPerformanceCellViewModel* none = RowOf(*grid, students.at(1))->CellAt(0);
+    EXPECT_EQ(none->DisplayName(), u"0"_s);
+    EXPECT_FALSE(none->IsVisible());
+    EXPECT_EQ(none->Width(), 50);
+}
+
+TEST_F(StudentsPerformanceTest, CountsAttendancesAndSumsTheMinutesLate)
+{
+    const CourseMembership& bert = memberships.at(0);
+    for (const int minutes : {15, 10}) {
+        Attendance late = Attend(course, bert, AttendanceStatusEnum::Late);
+        late.minutesLate = minutes;
+        data->UpdateObject(late);
+    }
+    Attendance excusedLate = Attend(course, bert, AttendanceStatusEnum::ExcusedLate);
+    excusedLate.minutesLate = 5;
+    data->UpdateObject(excusedLate);
+    // Homework missing on an excused absence is not held against the student; unexcused it is.
+    Attend(course, bert, AttendanceStatusEnum::Excused, false, true);
+    Attend(course, bert, AttendanceStatusEnum::Missing, false, true, true);
+
+    const auto grid = Grid(course);
+    const StudentPerformanceViewModel* row = RowOf(*grid, students.at(0));
+    EXPECT_EQ(row->LateCount(), 2);
+    EXPECT_EQ(row->DisplayLateText(), u"(25 min.)"_s);
+    EXPECT_EQ(row->DisplayLateExcusedText(), u"(5 min.)"_s);
+    EXPECT_EQ(row->LateExcusedCount(), 1);
+    EXPECT_EQ(row->MissingWithExcuseCount(), 1);
+    EXPECT_EQ(row->MissingNoExcuseCount(), 1);
+    EXPECT_EQ(row->NoHomeworkCount(), 1);
+    EXPECT_EQ(row->NoMaterialCountString(), u"1"_s);
+    // No statistics: empty texts, and 0 minutes.
+    const StudentPerformanceViewModel* quiet = RowOf(*grid, students.at(1));
+    QStringList texts;
+    for (int column = 0; column < 6; ++column) {
+        texts << quiet->AttendanceText(column);
+    }
+    EXPECT_EQ(texts, QStringList(6, QString()));
+    EXPECT_EQ(quiet->DisplayLateText(), u"(0 min.)"_s);
+}
+
+TEST_F(StudentsPerformanceTest, AnOverwrittenCategoryIsBoldInTheCourseColourAndARemarkFramesTheGrade)
+{
+    settings.m_ShowAllGrades = true;
+    const CourseMembership& bert = memberships.at(0);
+    Await(commands->OverwriteGrade(Node(course, u"Tests"_s).id, bert.id, 2, std::nullopt));
+    const GradingRecord quizRecord = data->GetGradingRecord(quiz, bert).value();
+    Await(commands->ChangeGrade(quiz.id, quizRecord.id, bert.id, -1, -1, 4, u"Handed in late"_s));
+
+    const auto grid = Grid(course);
+    const StudentPerformanceViewModel& row = *RowOf(*grid, students.at(0));
+    StudentPerformanceCellViewModel* tests = CellOf(*grid, row, u"Tests"_s);
+    StudentPerformanceCellViewModel* item = CellOf(*grid, row, u"Quiz"_s);
+    ASSERT_NE(tests, nullptr);
+    ASSERT_NE(item, nullptr);
+    EXPECT_TRUE(tests->IsBold());
+    EXPECT_EQ(tests->GradeColor(), course.courseColor.value());
+    EXPECT_FALSE(tests->DisplayName().isEmpty());
+    EXPECT_EQ(tests->BorderThickness(), 0);
+    EXPECT_FALSE(item->IsBold());
+    EXPECT_EQ(item->GradeColor(), u"#5C5B58"_s);
+    EXPECT_EQ(item->BorderThickness(), 2);
+    EXPECT_EQ(item->Width(), 100); // the list of courses is not the page shown
+    EXPECT_TRUE(item->IsInteractive());
+    // A student without a grade shows "-" at the category, nothing visible in the tiles.
+    const StudentPerformanceViewModel& carl = *RowOf(*grid, students.at(2));
+    EXPECT_EQ(CellOf(*grid, carl, u"Tests"_s)->DisplayName(), u"-"_s);
+    EXPECT_FALSE(carl.HasVisibleGrades());
+    EXPECT_TRUE(row.HasVisibleGrades());
+}
+
+TEST_F(StudentsPerformanceTest, HeaderMenusFollowTheKindOfNode)
+{
+    settings.m_ShowAllGrades = true;
+    const auto grid = Grid(course);
+    const auto menuOf = [&](const QString& title) {
+        QStringList entries;
+        StudentPerformanceHeaderViewModel* header = grid->HeaderItems().at(Titles(*grid).indexOf(title));
+        for (const MenuItemViewModel* entry : header->MenuItems()) {
+            entries << entry->Header() + (entry->IsEnabled() ? u""_s : u" (off)"_s);
+        }
+        return entries;
+    };
+    const GradingCriteria root = *data->GetFinalScoreCriteria(course);
+    EXPECT_EQ(menuOf(root.title.value_or(QString())),
+              (QStringList{u"Add grade (off)"_s, u"Change weight (off)"_s}));
+    EXPECT_EQ(menuOf(u"Tests"_s), (QStringList{u"Add grade"_s, u"Change weight"_s}));
+    EXPECT_EQ(menuOf(u"Quiz"_s), (QStringList{u"Change weight"_s, u"Delete"_s, u"Grade all students"_s}));
+    // A category with a category below it adds no grade of its own.
+    const GradingCriteria parent =
+        data->GetGradingCriteria(*Node(course, u"Tests"_s).gradingcriteriaFK).value();
+    EXPECT_EQ(menuOf(parent.title.value_or(QString())).first(), u"Add grade (off)"_s);
+    // Each level lies paler under the first two.
+    EXPECT_EQ(grid->HeaderItems().at(Titles(*grid).indexOf(u"Quiz"_s))->Opacity(),
+              Node(course, u"Quiz"_s).Level >= 4 ? 0.3 : 0.5);
+}
+
+TEST_F(StudentsPerformanceTest, DeletingAGradeAsksFirstAndCancelChangesNothing)
+{
+    settings.m_ShowAllGrades = true;
+    const auto grid = Grid(course);
+    StudentPerformanceHeaderViewModel* header = grid->HeaderItems().at(Titles(*grid).indexOf(u"Quiz"_s));
+    dialogs.confirmationAnswer = 2;
+    ASSERT_TRUE(Run(header->DeleteGradeCommand()));
+    EXPECT_TRUE(data->GetGradingCriteria(quiz.id).has_value());
+    EXPECT_EQ(dialogs.confirmationMessages.last(), u"\"Quiz\" will be deleted permanently."_s);
+    dialogs.confirmationAnswer = 1;
+    ASSERT_TRUE(Run(header->DeleteGradeCommand()));
+    EXPECT_FALSE(data->GetGradingCriteria(quiz.id).has_value());
+    // The grid reads the nodes again: the column is gone.
+    ASSERT_TRUE(Until([&] { return !Titles(*grid).contains(u"Quiz"_s); }));
+}
+
+TEST_F(StudentsPerformanceTest, AChangedGradeReplacesOnlyItsStudentsRow)
+{
+    settings.m_ShowAllGrades = true;
+    const auto grid = Grid(course);
+    QAbstractItemModelTester tester(grid->SortedStudents(),
+                                    QAbstractItemModelTester::FailureReportingMode::Fatal);
+    QSignalSpy resets(grid->SortedStudents(), &QAbstractItemModel::modelReset);
+    QSignalSpy changes(grid->SortedStudents(), &QAbstractItemModel::dataChanged);
+    StudentPerformanceViewModel* bertBefore = RowOf(*grid, students.at(0));
+    StudentPerformanceViewModel* annaBefore = RowOf(*grid, students.at(1));
+    const GradingRecord record = data->GetGradingRecord(quiz, memberships.at(0)).value();
+    Await(commands->ChangeGrade(quiz.id, record.id, memberships.at(0).id, -1, -1, 5, QString()));
+    Await(grid->UpdateStudentGrades(students.at(0).id));
+
+    EXPECT_EQ(resets.count(), 0);
+    ASSERT_GE(changes.count(), 1);
+    const QModelIndex top = changes.last().at(0).toModelIndex();
+    const QModelIndex bottom = changes.last().at(1).toModelIndex();
+    EXPECT_EQ(top.row(), 1); // Berg comes after Adler
+    EXPECT_EQ(bottom.row(), 1);
+    EXPECT_NE(RowOf(*grid, students.at(0)), bertBefore);
+    EXPECT_EQ(RowOf(*grid, students.at(1)), annaBefore);
+    EXPECT_EQ(CellOf(*grid, *RowOf(*grid, students.at(0)), u"Quiz"_s)->DisplayName(),
+              GradingSystemExtensions::GetDisplayValue(GradingSystemEnum::Germany1To6, 5));
+    // A student without a row changes nothing.
+    Await(grid->UpdateStudentGrades(9999));
+    EXPECT_EQ(grid->Rows().size(), 3);
+}
+
+TEST_F(StudentsPerformanceTest, StudentsJoinOnceAndLeaveOneRowAtATime)
+{
+    const auto grid = Grid(course);
+    QAbstractItemModelTester tester(grid->SortedStudents(),
+                                    QAbstractItemModelTester::FailureReportingMode::Fatal);
+    const Student bea = AddStudent(u"Bea"_s, u"Bauer"_s);
+    Enrol(course, bea);
+    for (int i = 0; i < 2; ++i) {
+        messenger.Send(StudentChangedMessage{bea, course, StudentChangedMessage::Added});
+    }
+    ASSERT_TRUE(Until([&] { return grid->Rows().size() == 4; }));
+    for (int i = 0; i < 20; ++i) {
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(Names(*grid), (QStringList{u"Anna Adler"_s, u"Bea Bauer"_s, u"Bert Berg"_s, u"Carl Cramer"_s}));
+    // Another course's message and a stranger's departure change nothing.
+    const Course other = AddCourse(u"Choir"_s);
+    messenger.Send(StudentChangedMessage{students.at(0), other, StudentChangedMessage::Removed});
+    messenger.Send(
+        StudentChangedMessage{AddStudent(u"Zed"_s, u"Zorn"_s), course, StudentChangedMessage::Removed});
+    EXPECT_EQ(grid->Rows().size(), 4);
+    QSignalSpy hasStudents(grid.get(), &StudentsPerformanceViewModel::hasStudentsChanged);
+    for (const Student& student : QList<Student>{bea, students.at(0), students.at(1), students.at(2)}) {
+        messenger.Send(StudentChangedMessage{student, course, StudentChangedMessage::Removed});
+    }
+    EXPECT_TRUE(grid->Rows().isEmpty());
+    EXPECT_FALSE(grid->HasStudents());
+    EXPECT_GE(hasStudents.count(), 1);
+}
+
+// Five students graded for one item: next steps forward, saving a grade too, and the batch ends
+// after the last and before the first.
+class BatchGradingTest : public StudentsPerformanceTest
+{
+protected:
+    void SetUp() override
+    {
+        StudentsPerformanceTest::SetUp();
+        for (const auto& [first, last] :
+             {std::pair{u"Dora"_s, u"Dahl"_s}, std::pair{u"Emil"_s, u"Ernst"_s}}) {
+            const Student student = AddStudent(first, last);
+            students << student;
+            memberships << Enrol(course, student);
+        }
+        grid = Grid(course);
+    }
+
+    // The chooser open now, once the batch has shown it.
+    StudentInCourseAppointmentGradeViewModel* Open()
+    {
+        if (!Until([&] { return dialogs.openDialogs > 0; })) {
+            return nullptr;
+        }
+        return qobject_cast<StudentInCourseAppointmentGradeViewModel*>(
+            dialogs.shown.back().dataContext.data());
+    }
+
+    // Steps with the command and closes the dialog as the window would.
+    void Step(Command* command)
+    {
+        command->execute();
+        dialogs.Finish(2);
+    }
+
+    std::unique_ptr<StudentsPerformanceViewModel> grid;
+};
+
+TEST_F(BatchGradingTest, NextAndSavedGradesWalkForwardAndTheBatchEndsAfterTheFifth)
+{
+    std::optional<bool> ended;
+    auto run = [&]() -> QCoro::Task<void> {
+        co_await grid->PerformBatchGrading(course, quiz);
+        ended = true;
+    };
+    auto task = run();
+    QStringList graded;
+    for (int i = 0; i < 5; ++i) {
+        StudentInCourseAppointmentGradeViewModel* open = Open();
+        ASSERT_NE(open, nullptr) << i;
+        EXPECT_TRUE(open->AllowNavigation());
+        graded << open->StudentDisplayName();
+        if (i == 1) {
+            // Saving a grade goes on with the next student.
+            open->ChooseGrade()->PossibleGrades().at(2)->ChooseGradeCommand()->execute();
+            dialogs.Finish(1);
+        } else {
+            Step(open->GradeNextStudentCommand());
+        }
+    }
+    ASSERT_TRUE(Until([&] { return ended.has_value(); }));
+    EXPECT_EQ(dialogs.openDialogs, 0);
+    EXPECT_EQ(graded.size(), 5);
+    EXPECT_EQ(graded.first(), Names(*grid).first());
+    // Bert Berg comes second, after Anna Adler.
+    EXPECT_EQ(data->GetGradingRecord(quiz, memberships.at(0))->grade, 3);
+}
+
+TEST_F(BatchGradingTest, PreviousAtTheFirstStudentEndsTheBatch)
+{
+    std::optional<bool> ended;
+    auto run = [&]() -> QCoro::Task<void> {
+        co_await grid->PerformBatchGrading(course, quiz);
+        ended = true;
+    };
+    auto task = run();
+    StudentInCourseAppointmentGradeViewModel* first = Open();
+    ASSERT_NE(first, nullptr);
+    Step(first->GradeNextStudentCommand());
+    StudentInCourseAppointmentGradeViewModel* second = Open();
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(grid->GetPreviousGradeInBatch(second), first);
+    Step(second->GradePreviousStudentCommand());
+    StudentInCourseAppointmentGradeViewModel* again = Open();
+    ASSERT_EQ(again, first);
+    Step(again->GradePreviousStudentCommand());
+    ASSERT_TRUE(Until([&] { return ended.has_value(); }));
+    EXPECT_EQ(grid->GetNextGradeInBatch(grid->BatchGrades().last()), nullptr);
+}
+
+TEST_F(StudentsPerformanceTest, ABatchWithoutStudentsEndsQuietly)
+{
+    const Course empty = AddGradedCourse(u"Choir"_s);
+    const GradingCriteria item = AddItem(empty, u"Tests"_s, u"Song"_s);
+    const auto grid = Grid(empty);
+    Await(grid->PerformBatchGrading(empty, item));
+    EXPECT_TRUE(dialogs.shown.empty());
+}
+
+} // namespace
+} // namespace vellora::test

@@ -1,0 +1,99 @@
+import QtQuick
+import QtQuick.Controls
+import Vellora.UI
+
+// The performance grid of one course term: per student the attendance counts, the counts of the
+// remark statuses and the grades, one column per header. The student column stays in view while
+// the grid scrolls sideways; the grade headers open their node's menu, the grade cells enter or
+// overwrite a grade.
+Item {
+    id: view
+
+    property StudentsPerformanceViewModel performance: null
+    readonly property real studentColumnWidth: 210
+    readonly property real headerHeight: 130
+    readonly property real rowHeight: 52
+
+    // The column's width from its header; a column the model no longer has gets none.
+    function columnWidth(column) {
+        const headers = view.performance !== null ? view.performance.headerItems : []
+        if (column < 0 || column >= headers.length)
+            return 0
+        return (headers[column] as StudentPerformanceHeaderViewModel).width
+    }
+
+    Rectangle {
+        objectName: "StudentColumnHeader"
+        width: view.studentColumnWidth
+        height: view.headerHeight
+        color: Theme.dataGridColumnHeaderBackground
+
+        Text {
+            anchors.fill: parent
+            anchors.margins: Theme.narrowSpacing
+            text: Tr.text("Student")
+            color: Theme.dataGridColumnHeaderForeground
+            font.pixelSize: Theme.dataGridHeaderFontSize
+            verticalAlignment: Text.AlignBottom
+            elide: Text.ElideRight
+        }
+        Rectangle {
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.bottom: parent.bottom
+            height: 1
+            color: Theme.dataGridGridLines
+        }
+    }
+
+    HorizontalHeaderView {
+        id: headers
+        objectName: "PerformanceHeaders"
+        x: view.studentColumnWidth
+        width: view.width - x
+        height: view.headerHeight
+        clip: true
+        syncView: grid
+        rowHeightProvider: () => view.headerHeight
+        delegate: StudentPerformanceHeader {}
+    }
+
+    // The student column: a table of its own over the same rows, scrolled with the grid.
+    TableView {
+        id: students
+        objectName: "PerformanceStudents"
+        y: view.headerHeight
+        width: view.studentColumnWidth
+        height: view.height - y
+        clip: true
+        boundsBehavior: Flickable.StopAtBounds
+        model: view.performance !== null ? view.performance.sortedStudents : null
+        syncView: grid
+        syncDirection: Qt.Vertical
+        columnWidthProvider: column => column === 0 ? view.studentColumnWidth : 0
+        rowHeightProvider: () => view.rowHeight
+        delegate: StudentPerformanceStudentCell {}
+    }
+
+    TableView {
+        id: grid
+        objectName: "PerformanceGrid"
+        x: view.studentColumnWidth
+        y: view.headerHeight
+        width: view.width - x
+        height: view.height - y
+        clip: true
+        boundsBehavior: Flickable.StopAtBounds
+        model: view.performance !== null ? view.performance.sortedStudents : null
+        columnWidthProvider: column => view.columnWidth(column)
+        rowHeightProvider: () => view.rowHeight
+        delegate: StudentPerformanceCell {}
+        ScrollBar.horizontal: ScrollBar {}
+        ScrollBar.vertical: ScrollBar {}
+
+        Connections {
+            target: view.performance
+            function onHeaderItemsChanged() { grid.forceLayout() }
+        }
+    }
+}

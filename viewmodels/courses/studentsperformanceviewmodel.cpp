@@ -1,0 +1,962 @@
+#include "viewmodels/courses/studentsperformanceviewmodel.h"
+
+#include "viewmodels/common/command.h"
+#include "viewmodels/common/icontentdialogservice.h"
+#include "viewmodels/common/menuitemviewmodel.h"
+#include "viewmodels/common/messenger.h"
+#include "viewmodels/courses/coursemessages.h"
+#include "viewmodels/grading/addgradeatdatedialogviewmodel.h"
+#include "viewmodels/grading/choosegradeviewmodels.h"
+#include "viewmodels/grading/gradingcategoryviewmodels.h"
+#include "viewmodels/grading/gradingmessages.h"
+#include "viewmodels/grading/gradingtreeviewmodel.h"
+#include "viewmodels/lesson/editattendanceviewmodel.h"
+#include "viewmodels/lesson/lessonmessages.h"
+#include "viewmodels/lesson/remarkstatusviewmodel.h"
+#include "viewmodels/shell/shellmessages.h"
+#include "viewmodels/students/studentmessages.h"
+
+#include "contracts/icommandservice.h"
+#include "contracts/inavigationservice.h"
+#include "contracts/ivellorasettingsservice.h"
+#include "core/dataservice.h"
+#include "localization/resources.h"
+#include "models/studenthelper.h"
+
+#include <QHash>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <qcoro/qcorofuture.h>
+
+#include <algorithm>
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace vellora {
+
+namespace {
+
+// The six attendance columns, always first: text, glyph of the icon font and its mark.
+struct AttendanceHeader
+{
+    QString (*Text)();
+    char16_t Glyph;
+    const char16_t* Modifier;
+};
+
+const AttendanceHeader AttendanceHeaders[] = {
+    {&Resources::RemarksMissingNoExcuse, 0xE77B, u"?"},
+    {&Resources::RemarksExcused, 0xE77B, u"E"},
+    {&Resources::RemarksLate, 0xE823, u"?"},
+    {&Resources::RemarksExcusedLate, 0xE823, u"E"},
+    {&Resources::RemarksNoHomework, 0xE82D, u"?"},
+    {&Resources::RemarksNoMaterial, 0xE8F1, u"?"},
+};
+constexpr int AttendanceColumns = 6;
+
+// A lighter header the deeper its node lies in the tree.
+double OpacityOfLevel(int level)
+{
+    if (level <= 2) {
+        return 1.0;
+    }
+    return level == 3 ? 0.5 : 0.3;
+}
+
+// The remark statuses that get a column: those whose icon key names an icon, by title. Headers and
+// cells both take this one list.
+QList<RemarkStatus> ColumnStatuses(const DataService& data)
+{
+    QList<RemarkStatus> statuses;
+    for (const RemarkStatus& status : *data.Tables().remarkStatuses.Get()) {
+        if (status.HasIcon() && RemarkStatusViewModel::IconOf(status.icon)) {
+            statuses << status;
+        }
+    }
+    std::stable_sort(statuses.begin(), statuses.end(), [](const RemarkStatus& a, const RemarkStatus& b) {
+        return QString::compare(a.title.value_or(QString()), b.title.value_or(QString()),
+                                Qt::CaseInsensitive) < 0;
+    });
+    return statuses;
+}
+
+// How often each remark status was given per membership: one pass over the attendances and remarks.
+QHash<int, QHash<int, int>> RemarkCounts(const DataService& data, const QSet<int>& memberships)
+{
+    QHash<int, int> membershipOfAttendance;
+    for (const Attendance& attendance : *data.Tables().attendances.Get()) {
+        if (memberships.contains(attendance.coursemembershipFK)) {
+            membershipOfAttendance.insert(attendance.id, attendance.coursemembershipFK);
+        }
+    }
+    QHash<int, QHash<int, int>> counts;
+    for (const AttendanceRemark& remark : *data.Tables().attendanceRemarks.Get()) {
+        const auto membership = membershipOfAttendance.constFind(remark.attendanceFK);
+        if (membership != membershipOfAttendance.constEnd()) {
+            ++counts[*membership][remark.remarkStatusFK];
+        }
+    }
+    return counts;
+}
+
+// What the rows are built from: the nodes, their keys and the records of the memberships.
+struct GradeSource
+{
+    QList<GradingCriteria> Criteria;
+    QHash<int, std::optional<GradingKey>> Keys;
+    // The first record of each membership and node.
+    QHash<QPair<int, int>, GradingRecord> FirstRecords;
+
+    GradeSource(const DataService& data, QList<GradingCriteria> criteria, const QList<GradingRecord>& records)
+        : Criteria(std::move(criteria))
+    {
+        for (const GradingCriteria& node : std::as_const(Criteria)) {
+            Keys.insert(node.id, data.GetGradingKey(node));
+        }
+        for (const GradingRecord& record : records) {
+            const QPair<int, int> key(record.coursemembershipFK, record.gradingcriteriaFK);
+            if (!FirstRecords.contains(key)) {
+                FirstRecords.insert(key, record);
+            }
+        }
+    }
+
+    // Every category, and every graded item the membership has a record of, in tree order.
+    std::shared_ptr<const StudentPerformanceGradeCache> CacheOf(int membershipId) const
+    {
+        auto cache = std::make_shared<StudentPerformanceGradeCache>();
+        for (const GradingCriteria& node : Criteria) {
+            const auto record = FirstRecords.constFind(QPair<int, int>(membershipId, node.id));
+            const bool hasRecord = record != FirstRecords.constEnd();
+            if (!node.isCategory && !hasRecord) {
+                continue;
+            }
+            cache->append({node, hasRecord ? std::optional<GradingRecord>(*record) : std::nullopt,
+                           Keys.value(node.id)});
+        }
+        return cache;
+    }
+};
+
+StudentPerformanceRowData ReadRow(const DataService& data, const GradeSource& grades,
+                                  const QHash<int, QHash<int, int>>& counts,
+                                  const CourseMembership& membership, const Student& student)
+{
+    StudentPerformanceRowData row;
+    row.Student = student;
+    row.Membership = membership;
+    row.Statistics = data.GenerateAttendanceStateStatistics(membership);
+    row.RemarkCounts = counts.value(membership.id);
+    row.Grades = grades.CacheOf(membership.id);
+    return row;
+}
+
+} // namespace
+
+// What a full read of the grid finds, off the GUI thread.
+struct StudentsPerformanceViewModel::Table
+{
+    QList<GradingCriteria> Criteria;
+    QSet<int> GradedCriteria;
+    QList<RemarkStatus> Statuses;
+    QList<StudentPerformanceRowData> Rows;
+    // Memberships whose student the store does not have.
+    QList<int> Orphans;
+
+    static Table Read(const DataService& data, const vellora::Course& course)
+    {
+        Table table;
+        table.Criteria = data.GetGradingCriterias(course);
+        table.Statuses = ColumnStatuses(data);
+        const QList<CourseMembership> memberships = data.GetCourseMemberships(course.id);
+        const QList<Student> students = data.GetStudents(course.id);
+        const QList<GradingRecord> records = data.GetGradingRecords(memberships);
+        for (const GradingRecord& record : records) {
+            table.GradedCriteria.insert(record.gradingcriteriaFK);
+        }
+        QSet<int> membershipIds;
+        for (const CourseMembership& membership : memberships) {
+            membershipIds.insert(membership.id);
+        }
+        const QHash<int, QHash<int, int>> counts = RemarkCounts(data, membershipIds);
+        const GradeSource grades(data, table.Criteria, records);
+        for (const CourseMembership& membership : memberships) {
+            const auto student = std::find_if(students.begin(), students.end(),
+                                              [&](const Student& s) { return s.id == membership.studentFK; });
+            if (student == students.end()) {
+                table.Orphans << membership.id;
+                continue;
+            }
+            table.Rows << ReadRow(data, grades, counts, membership, *student);
+        }
+        return table;
+    }
+};
+
+// ---- StudentPerformanceHeaderViewModel ----------------------------------------------------------
+
+StudentPerformanceHeaderViewModel::StudentPerformanceHeaderViewModel(GradingServices services,
+                                                                     StudentPerformanceKind kind,
+                                                                     QObject* parent)
+    : QObject(parent)
+    , m_services(services)
+    , m_kind(kind)
+{}
+
+void StudentPerformanceHeaderViewModel::SetGrade(const vellora::Course& course,
+                                                 const GradingCriteria& criteria, bool hasSubCategories)
+{
+    m_course = course;
+    m_criteria = criteria;
+    m_hasSubCategories = hasSubCategories;
+    m_displayName = criteria.title.value_or(QString());
+    m_color = course.courseColor.value_or(QString());
+    m_opacity = OpacityOfLevel(criteria.Level);
+}
+
+const QList<MenuItemViewModel*>& StudentPerformanceHeaderViewModel::MenuItems()
+{
+    if (!m_menuItems) {
+        QList<MenuItemViewModel*> items;
+        if (m_criteria) {
+            if (IsCategory()) {
+                items << new MenuItemViewModel(Resources::AddGrade(), AddGradeCommand(), {}, this);
+            }
+            items << new MenuItemViewModel(Resources::ChangeWeight(), EditGradeWeightCommand(), {}, this);
+            if (!IsCategory()) {
+                items << new MenuItemViewModel(Resources::Delete(), DeleteGradeCommand(), {}, this);
+                items << new MenuItemViewModel(Resources::GradeAllStudents(), BatchGradeStudentsCommand(), {},
+                                               this);
+            }
+        }
+        m_menuItems = items;
+    }
+    return *m_menuItems;
+}
+
+QVariantList StudentPerformanceHeaderViewModel::MenuItemObjects()
+{
+    QVariantList items;
+    for (MenuItemViewModel* item : MenuItems()) {
+        items << QVariant::fromValue<QObject*>(item);
+    }
+    return items;
+}
+
+Command* StudentPerformanceHeaderViewModel::AddGradeCommand()
+{
+    if (m_addGrade == nullptr) {
+        m_addGrade = new Command([this]() { return AddGrade(); },
+                                 [this] { return IsCategory() && !m_hasSubCategories; }, this);
+    }
+    return m_addGrade;
+}
+
+Command* StudentPerformanceHeaderViewModel::EditGradeWeightCommand()
+{
+    if (m_editWeight == nullptr) {
+        m_editWeight =
+            new Command([this]() { return EditGradeWeight(); },
+                        [this] { return m_criteria && m_criteria->gradingcriteriaFK.has_value(); }, this);
+    }
+    return m_editWeight;
+}
+
+Command* StudentPerformanceHeaderViewModel::DeleteGradeCommand()
+{
+    if (m_delete == nullptr) {
+        m_delete = new Command([this]() { return DeleteGrade(); },
+                               [this] { return m_criteria && !IsCategory(); }, this);
+    }
+    return m_delete;
+}
+
+Command* StudentPerformanceHeaderViewModel::BatchGradeStudentsCommand()
+{
+    if (m_batch == nullptr) {
+        m_batch = new Command(
+            [this] {
+                if (m_criteria) {
+                    m_services.messenger.Send(StartBatchGradingMessage{m_course, *m_criteria});
+                }
+            },
+            {}, this);
+    }
+    return m_batch;
+}
+
+QCoro::Task<void> StudentPerformanceHeaderViewModel::AddGrade()
+{
+    const GradingServices services = m_services;
+    auto dialog = std::make_unique<AddGradeAtDateDialogViewModel>(services);
+    dialog->Course = m_course;
+    dialog->ParentCategory = *m_criteria;
+    dialog->SetSelectedDate(DateTime::Today());
+    dialog->LoadGradingKeys();
+    DialogRequest request;
+    request.DataContext = dialog.get();
+    request.Title = Resources::GradeNow();
+    request.Template = u"AddGradeAtDateDialogTemplate"_s;
+    request.PrimaryText = Resources::GradeNow();
+    request.PrimaryCommand = dialog->SaveNewGradeCommand();
+    request.SecondaryText = Resources::Cancel();
+    co_await services.dialogs.ShowAsync(std::move(request));
+    // The dialog lets go of its view model once closed.
+    dialog.release()->deleteLater();
+}
+
+QCoro::Task<void> StudentPerformanceHeaderViewModel::EditGradeWeight()
+{
+    const GradingServices services = m_services;
+    auto scope = std::make_unique<QObject>();
+    const LegacyViewModels legacy =
+        LegacyViewModelsHelper(services).GetLegacyViewModels(m_course, *m_criteria, scope.get());
+    DialogRequest request;
+    request.DataContext = legacy.Node;
+    request.Title = m_displayName;
+    request.Template = u"EditGradingCriteriaWeightTemplate"_s;
+    request.PrimaryText = Resources::Change();
+    request.PrimaryCommand = legacy.Node->ConfirmChangesCommand();
+    request.SecondaryText = Resources::Cancel();
+    co_await services.dialogs.ShowAsync(std::move(request));
+    scope.release()->deleteLater();
+}
+
+QCoro::Task<void> StudentPerformanceHeaderViewModel::DeleteGrade()
+{
+    const GradingServices services = m_services;
+    const GradingCriteria criteria = *m_criteria;
+    QString title = Resources::RemoveGradeHeader();
+    QString message =
+        Resources::Format(Resources::RemoveGradingCriteriaMessage(), criteria.title.value_or(QString()));
+    const int answer = co_await services.dialogs.ShowConfirmationDialog(
+        std::move(title), std::move(message), Resources::Delete(), Resources::Cancel());
+    if (answer != 1) {
+        co_return;
+    }
+    co_await services.commands.DeleteGrading(criteria.id);
+    services.messenger.Send(ShowAllGradesChangedMessage{true});
+}
+
+// ---- StudentPerformanceTableModel ---------------------------------------------------------------
+
+StudentPerformanceTableModel::StudentPerformanceTableModel(QObject* parent)
+    : QAbstractTableModel(parent)
+{}
+
+int StudentPerformanceTableModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : static_cast<int>(m_rows.size());
+}
+
+int StudentPerformanceTableModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : static_cast<int>(m_headers.size());
+}
+
+QVariant StudentPerformanceTableModel::data(const QModelIndex& index, int role) const
+{
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid)) {
+        return {};
+    }
+    StudentPerformanceViewModel* row = m_rows.at(index.row());
+    const int column = index.column();
+    StudentPerformanceCellViewModel* cell =
+        column >= AttendanceColumns ? row->CellAt(column - AttendanceColumns) : nullptr;
+    switch (role) {
+    case RowRole:
+        return QVariant::fromValue<QObject*>(row);
+    case KindRole:
+        return column < AttendanceColumns ? static_cast<int>(StudentPerformanceKind::Attendance)
+                                          : m_headers.at(column)->KindValue();
+    case Qt::DisplayRole:
+    case TextRole:
+        if (column < AttendanceColumns) {
+            return row->AttendanceText(column);
+        }
+        // A row with fewer cells than columns shows nothing there.
+        return cell != nullptr ? cell->DisplayName() : QString();
+    case CellRole:
+        return QVariant::fromValue<QObject*>(cell);
+    default:
+        return {};
+    }
+}
+
+QVariant StudentPerformanceTableModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 ||
+        section >= m_headers.size()) {
+        return {};
+    }
+    return QVariant::fromValue<QObject*>(m_headers.at(section));
+}
+
+QHash<int, QByteArray> StudentPerformanceTableModel::roleNames() const
+{
+    return {{Qt::DisplayRole, "display"},
+            {RowRole, "row"},
+            {KindRole, "kind"},
+            {TextRole, "text"},
+            {CellRole, "cell"}};
+}
+
+void StudentPerformanceTableModel::Reset(QList<StudentPerformanceViewModel*> rows,
+                                         QList<StudentPerformanceHeaderViewModel*> headers)
+{
+    beginResetModel();
+    const QList<StudentPerformanceViewModel*> oldRows = std::exchange(m_rows, std::move(rows));
+    const QList<StudentPerformanceHeaderViewModel*> oldHeaders = std::exchange(m_headers, std::move(headers));
+    endResetModel();
+    for (StudentPerformanceViewModel* row : std::as_const(m_rows)) {
+        Follow(row);
+    }
+    for (StudentPerformanceViewModel* row : oldRows) {
+        if (!m_rows.contains(row)) {
+            row->disconnect(this);
+            row->deleteLater();
+        }
+    }
+    for (StudentPerformanceHeaderViewModel* header : oldHeaders) {
+        if (!m_headers.contains(header)) {
+            header->deleteLater();
+        }
+    }
+}
+
+void StudentPerformanceTableModel::SetHeaders(QList<StudentPerformanceHeaderViewModel*> headers)
+{
+    Reset(m_rows, std::move(headers));
+}
+
+void StudentPerformanceTableModel::Replace(qsizetype at, StudentPerformanceViewModel* row)
+{
+    StudentPerformanceViewModel* old = std::exchange(m_rows[at], row);
+    Follow(row);
+    const int r = static_cast<int>(at);
+    Q_EMIT dataChanged(index(r, 0), index(r, std::max(0, columnCount() - 1)));
+    if (old != row) {
+        old->disconnect(this);
+        old->deleteLater();
+    }
+}
+
+void StudentPerformanceTableModel::Insert(qsizetype at, StudentPerformanceViewModel* row)
+{
+    const int r = static_cast<int>(at);
+    beginInsertRows(QModelIndex(), r, r);
+    m_rows.insert(at, row);
+    endInsertRows();
+    Follow(row);
+}
+
+void StudentPerformanceTableModel::Remove(qsizetype at)
+{
+    const int r = static_cast<int>(at);
+    beginRemoveRows(QModelIndex(), r, r);
+    StudentPerformanceViewModel* old = m_rows.takeAt(at);
+    endRemoveRows();
+    old->disconnect(this);
+    old->deleteLater();
+}
+
+void StudentPerformanceTableModel::Follow(StudentPerformanceViewModel* row)
+{
+    // Once per row, also when a new set of headers keeps the rows.
+    row->disconnect(this);
+    connect(row, &StudentPerformanceViewModel::countsChanged, this, [this, row] { RowChanged(row); });
+    connect(row, &StudentPerformanceViewModel::cellsChanged, this, [this, row] { RowChanged(row); });
+}
+
+void StudentPerformanceTableModel::RowChanged(StudentPerformanceViewModel* row)
+{
+    const qsizetype at = m_rows.indexOf(row);
+    if (at < 0 || m_headers.isEmpty()) {
+        return;
+    }
+    const int r = static_cast<int>(at);
+    Q_EMIT dataChanged(index(r, 0), index(r, columnCount() - 1));
+}
+
+// ---- StudentsPerformanceViewModel ---------------------------------------------------------------
+
+StudentsPerformanceViewModel::StudentsPerformanceViewModel(StudentsPerformanceServices services,
+                                                           QObject* parent)
+    : QObject(parent)
+    , m_services(std::move(services))
+    , m_table(new StudentPerformanceTableModel(this))
+    , m_lock(std::make_shared<AsyncLock>())
+{
+    RegisterMessages();
+}
+
+StudentsPerformanceViewModel::~StudentsPerformanceViewModel()
+{
+    m_services.grading.messenger.UnregisterAll(this);
+}
+
+void StudentsPerformanceViewModel::Start(QCoro::Task<void> task, const char* what)
+{
+    std::move(task).then([] {},
+                         [what](const std::exception& error) {
+                             qWarning("The performance grid could not %s: %s", what, error.what());
+                         });
+}
+
+void StudentsPerformanceViewModel::RegisterMessages()
+{
+    Messenger& messenger = m_services.grading.messenger;
+    messenger.Register<StudentChangedMessage>(this, [this](const StudentChangedMessage& message) {
+        if (!message.Student || !message.Course || message.Course->id != m_course.id || !m_loaded) {
+            return;
+        }
+        switch (message.Kind) {
+        case StudentChangedMessage::Added:
+            Start(StudentJoined(*message.Student), "add a student");
+            break;
+        case StudentChangedMessage::Removed:
+            StudentLeft(message.Student->id);
+            break;
+        default:
+            Start(UpdateStudentGrades(message.Student->id), "show a changed student");
+            break;
+        }
+    });
+    // A student who left the course through a row's menu is told about without a course.
+    messenger.Register<ReloadStudentMasterDetailMessage>(
+        this, [this](const ReloadStudentMasterDetailMessage&) {
+            if (m_loaded) {
+                Start(LoadStudents(true), "load the students");
+            }
+        });
+    // The order changed: the rows are sorted again.
+    messenger.Register<StudentNameSortingChangedMessage>(
+        this, [this](const StudentNameSortingChangedMessage&) {
+            if (m_loaded) {
+                Start(LoadStudents(true), "sort the students");
+            }
+        });
+    messenger.Register<ShowAllGradesChangedMessage>(this, [this](const ShowAllGradesChangedMessage& message) {
+        if (message.ColumnsRemoved) {
+            // A column's node is gone: the nodes are read again.
+            Start(LoadStudents(true), "load the grades");
+            return;
+        }
+        if (!m_loaded) {
+            return;
+        }
+        LoadHeaderCells();
+        ReloadCells();
+    });
+    // New settings of the calculation, or a node added, weighed or moved: the nodes and records are
+    // read again, so that a grade added at a date gets its column.
+    messenger.Register<RecalculateGradesMessage>(this, [this](const RecalculateGradesMessage&) {
+        if (m_loaded) {
+            Start(LoadStudents(true), "recalculate the grades");
+        }
+    });
+    messenger.Register<ReloadTableRowStudentGradesMessage>(
+        this, [this](const ReloadTableRowStudentGradesMessage& message) {
+            Start(UpdateStudentGrades(message.Student.id), "show a changed grade");
+        });
+    messenger.Register<StudentGradeChangedMessage>(this, [this](const StudentGradeChangedMessage& message) {
+        if (!m_loaded) {
+            return;
+        }
+        const bool knownNode =
+            std::any_of(m_criteria.begin(), m_criteria.end(),
+                        [&](const GradingCriteria& node) { return node.id == message.Criteria.id; });
+        for (const Student& student : message.Students) {
+            if (RowIndexOfStudent(student.id) < 0) {
+                continue;
+            }
+            if (!knownNode || message.Kind != StudentGradeChangedMessage::GradeChanged) {
+                Start(LoadStudents(true), "load the grades");
+                return;
+            }
+            Start(UpdateStudentGrades(student.id), "show a changed grade");
+        }
+    });
+    messenger.Register<AttendanceChangedMessage>(this, [this](const AttendanceChangedMessage& message) {
+        Start(AttendanceChanged(message.Attendance.coursemembershipFK), "count the attendances");
+    });
+    messenger.Register<StartBatchGradingMessage>(this, [this](const StartBatchGradingMessage& message) {
+        if (message.Course.id == m_course.id && m_loaded) {
+            Start(PerformBatchGrading(message.Course, message.GradingCriteria), "grade all students");
+        }
+    });
+}
+
+QCoro::Task<void> StudentsPerformanceViewModel::LoadStudents(bool force)
+{
+    QPointer<StudentsPerformanceViewModel> self(this);
+    // The lock outlives the grid while a load waits for it.
+    const std::shared_ptr<AsyncLock> lock = m_lock;
+    AsyncLock::Holder holder = co_await lock->Acquire();
+    if (!self || (!force && m_loaded)) {
+        co_return;
+    }
+    Q_EMIT hasStudentsChanged();
+    const DataService* data = &m_services.grading.data;
+    const vellora::Course course = m_course;
+    // The work is made before the wait: a lambda with records inside a co_await expression is freed
+    // twice by the compiler.
+    QFuture<std::shared_ptr<Table>> reading =
+        QtConcurrent::run([data, course] { return std::make_shared<Table>(Table::Read(*data, course)); });
+    const std::shared_ptr<Table> table = co_await reading;
+    if (!self) {
+        co_return;
+    }
+    for (const int orphan : std::as_const(table->Orphans)) {
+        qWarning("The course membership %d has no student; the grid leaves it out.", orphan);
+    }
+    m_criteria = table->Criteria;
+    m_gradedCriteria = table->GradedCriteria;
+    m_statuses = table->Statuses;
+    m_columns = BuildColumns();
+    QList<StudentPerformanceViewModel*> rows;
+    rows.reserve(table->Rows.size());
+    for (StudentPerformanceRowData& row : table->Rows) {
+        rows << MakeRow(std::move(row));
+    }
+    const IVelloraSettingsService& settings = m_services.grading.settings;
+    const StudentComparer order(static_cast<GenderSortingStrategy>(settings.GenderSortingStrategy()),
+                                settings.SortByFirstName(), settings.SortByIdFirst());
+    std::stable_sort(rows.begin(), rows.end(),
+                     [&](StudentPerformanceViewModel* a, StudentPerformanceViewModel* b) {
+                         return order.Compare(a->StudentRecord(), b->StudentRecord()) < 0;
+                     });
+    m_table->Reset(std::move(rows), BuildHeaders(m_columns));
+    m_loaded = true;
+    Q_EMIT headerItemsChanged();
+    Q_EMIT hasStudentsChanged();
+}
+
+QList<StudentPerformanceColumn> StudentsPerformanceViewModel::BuildColumns() const
+{
+    QList<StudentPerformanceColumn> columns;
+    for (const RemarkStatus& status : m_statuses) {
+        columns << StudentPerformanceColumn{StudentPerformanceKind::RemarkStatus, status, std::nullopt};
+    }
+    const bool showAllGrades = m_services.grading.settings.ShowAllGrades();
+    for (const GradingCriteria& node : m_criteria) {
+        if (!node.isCategory && (!showAllGrades || !m_gradedCriteria.contains(node.id))) {
+            continue;
+        }
+        columns << StudentPerformanceColumn{StudentPerformanceKind::Grade, std::nullopt, node};
+    }
+    return columns;
+}
+
+QList<StudentPerformanceHeaderViewModel*>
+StudentsPerformanceViewModel::BuildHeaders(const QList<StudentPerformanceColumn>& columns)
+{
+    QList<StudentPerformanceHeaderViewModel*> headers;
+    for (const AttendanceHeader& attendance : AttendanceHeaders) {
+        auto* header = new StudentPerformanceHeaderViewModel(m_services.grading,
+                                                             StudentPerformanceKind::Attendance, this);
+        header->SetDisplayName(attendance.Text());
+        header->SetIconText(QString(QChar(attendance.Glyph)));
+        header->SetIconModifier(QString::fromUtf16(attendance.Modifier));
+        headers << header;
+    }
+    // Grade cells are narrower on the list of courses, which has the list beside them.
+    const bool onCoursePage = m_services.grading.navigation.IsCurrentPage(u"Views.NewCoursesPage"_s);
+    for (const StudentPerformanceColumn& column : columns) {
+        auto* header = new StudentPerformanceHeaderViewModel(m_services.grading, column.Kind, this);
+        if (column.Status) {
+            header->SetDisplayName(column.Status->title.value_or(QString()));
+            if (const std::optional<RemarkStatusIcon> icon =
+                    RemarkStatusViewModel::IconOf(column.Status->icon)) {
+                header->SetIconText(icon->Icon);
+            }
+        } else if (column.Criteria) {
+            const bool hasSubCategories =
+                std::any_of(m_criteria.begin(), m_criteria.end(), [&](const GradingCriteria& node) {
+                    return node.isCategory && node.gradingcriteriaFK == column.Criteria->id;
+                });
+            header->SetGrade(m_course, *column.Criteria, hasSubCategories);
+            header->SetWidth(onCoursePage ? 68 : 100);
+        }
+        headers << header;
+    }
+    return headers;
+}
+
+void StudentsPerformanceViewModel::LoadHeaderCells()
+{
+    m_columns = BuildColumns();
+    m_table->SetHeaders(BuildHeaders(m_columns));
+    Q_EMIT headerItemsChanged();
+}
+
+void StudentsPerformanceViewModel::ReloadCells()
+{
+    for (StudentPerformanceViewModel* row : m_table->Rows()) {
+        row->LoadCells(m_columns);
+    }
+}
+
+StudentPerformanceViewModel* StudentsPerformanceViewModel::MakeRow(StudentPerformanceRowData data)
+{
+    StudentAvatarViewModel* avatar = nullptr;
+    if (m_services.avatars.data != nullptr) {
+        avatar = new StudentAvatarViewModel(m_services.avatars);
+        avatar->Init(&data.Student);
+    }
+    auto* row = new StudentPerformanceViewModel(m_services.grading, m_course, std::move(data), avatar, this);
+    row->LoadCells(m_columns);
+    return row;
+}
+
+qsizetype StudentsPerformanceViewModel::RowIndexOfStudent(int studentId) const
+{
+    const QList<StudentPerformanceViewModel*>& rows = m_table->Rows();
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        if (rows.at(i)->StudentId() == studentId) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+QCoro::Task<void> StudentsPerformanceViewModel::UpdateStudentGrades(int studentId)
+{
+    if (RowIndexOfStudent(studentId) < 0) {
+        co_return;
+    }
+    QPointer<StudentsPerformanceViewModel> self(this);
+    const std::shared_ptr<AsyncLock> lock = m_lock;
+    AsyncLock::Holder holder = co_await lock->Acquire();
+    if (!self) {
+        co_return;
+    }
+    const DataService* data = &m_services.grading.data;
+    const vellora::Course course = m_course;
+    const QList<GradingCriteria> criteria = m_criteria;
+    QFuture<std::optional<StudentPerformanceRowData>> reading =
+        QtConcurrent::run([data, course, criteria, studentId]() -> std::optional<StudentPerformanceRowData> {
+            const std::optional<CourseMembership> membership =
+                data->GetCourseMembership(course.id, studentId);
+            const std::optional<Student> student = data->GetStudent(studentId);
+            if (!membership || !student) {
+                return std::nullopt;
+            }
+            const GradeSource grades(*data, criteria, data->GetGradingRecords(*membership));
+            const QHash<int, QHash<int, int>> counts = RemarkCounts(*data, {membership->id});
+            return ReadRow(*data, grades, counts, *membership, *student);
+        });
+    const std::optional<StudentPerformanceRowData> read = co_await reading;
+    if (!self) {
+        co_return;
+    }
+    // The row may have gone while the worker read.
+    const qsizetype at = RowIndexOfStudent(studentId);
+    if (at < 0 || !read) {
+        co_return;
+    }
+    m_table->Replace(at, MakeRow(*read));
+}
+
+QCoro::Task<void> StudentsPerformanceViewModel::AttendanceChanged(int courseMembershipId)
+{
+    if (!m_loaded) {
+        co_await LoadStudents(false);
+    }
+    QPointer<StudentsPerformanceViewModel> self(this);
+    const std::shared_ptr<AsyncLock> lock = m_lock;
+    AsyncLock::Holder holder = co_await lock->Acquire();
+    if (!self) {
+        co_return;
+    }
+    QPointer<StudentPerformanceViewModel> row;
+    for (StudentPerformanceViewModel* candidate : m_table->Rows()) {
+        if (candidate->Membership().id == courseMembershipId) {
+            row = candidate;
+        }
+    }
+    if (!row) {
+        co_return;
+    }
+    row->SetIsAttendancesLoading(true);
+    const DataService* data = &m_services.grading.data;
+    const CourseMembership membership = row->Membership();
+    QFuture<QList<AttendanceStateStatistic>> counting =
+        QtConcurrent::run([data, membership] { return data->GenerateAttendanceStateStatistics(membership); });
+    const QList<AttendanceStateStatistic> statistics = co_await counting;
+    if (row) {
+        row->ApplyStatistics(statistics);
+        row->SetIsAttendancesLoading(false);
+    }
+}
+
+QCoro::Task<void> StudentsPerformanceViewModel::StudentJoined(vellora::Student student)
+{
+    if (RowIndexOfStudent(student.id) >= 0) {
+        co_return;
+    }
+    QPointer<StudentsPerformanceViewModel> self(this);
+    const std::shared_ptr<AsyncLock> lock = m_lock;
+    AsyncLock::Holder holder = co_await lock->Acquire();
+    if (!self || RowIndexOfStudent(student.id) >= 0) {
+        co_return;
+    }
+    const DataService* data = &m_services.grading.data;
+    const vellora::Course course = m_course;
+    const QList<GradingCriteria> criteria = m_criteria;
+    QFuture<std::optional<StudentPerformanceRowData>> reading =
+        QtConcurrent::run([data, course, criteria, student]() -> std::optional<StudentPerformanceRowData> {
+            const std::optional<CourseMembership> membership =
+                data->GetCourseMembership(course.id, student.id);
+            if (!membership) {
+                return std::nullopt;
+            }
+            const GradeSource grades(*data, criteria, data->GetGradingRecords(*membership));
+            const QHash<int, QHash<int, int>> counts = RemarkCounts(*data, {membership->id});
+            return ReadRow(*data, grades, counts, *membership, student);
+        });
+    const std::optional<StudentPerformanceRowData> read = co_await reading;
+    if (!self || !read || RowIndexOfStudent(student.id) >= 0) {
+        co_return;
+    }
+    const IVelloraSettingsService& settings = m_services.grading.settings;
+    const StudentComparer order(static_cast<GenderSortingStrategy>(settings.GenderSortingStrategy()),
+                                settings.SortByFirstName(), settings.SortByIdFirst());
+    const QList<StudentPerformanceViewModel*>& rows = m_table->Rows();
+    qsizetype at = rows.size();
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        if (order.Compare(rows.at(i)->StudentRecord(), read->Student) > 0) {
+            at = i;
+            break;
+        }
+    }
+    m_table->Insert(at, MakeRow(*read));
+    Q_EMIT hasStudentsChanged();
+}
+
+void StudentsPerformanceViewModel::StudentLeft(int studentId)
+{
+    const qsizetype at = RowIndexOfStudent(studentId);
+    if (at < 0) {
+        return;
+    }
+    m_table->Remove(at);
+    Q_EMIT hasStudentsChanged();
+}
+
+QCoro::Task<void> StudentsPerformanceViewModel::PerformBatchGrading(const vellora::Course& course,
+                                                                    const GradingCriteria& criteria)
+{
+    QPointer<StudentsPerformanceViewModel> self(this);
+    const GradingServices services = m_services.grading;
+    for (StudentInCourseAppointmentGradeViewModel* old : std::as_const(m_batch)) {
+        old->deleteLater();
+    }
+    m_batch.clear();
+    m_batchStudents.clear();
+    QList<int> studentIds;
+    for (const StudentPerformanceViewModel* row : m_table->Rows()) {
+        studentIds << row->StudentId();
+    }
+    const vellora::Course batchCourse = course;
+    const GradingCriteria item = criteria;
+    const std::optional<QList<int>> ids = studentIds;
+    const std::optional<QList<PrepareBatchGradeStudent>> prepared =
+        co_await services.commands.PrepareBatchGrading(batchCourse.id, item.id, ids);
+    if (!self || !prepared) {
+        co_return;
+    }
+    // The students are graded in the grid's order, top to bottom, whatever order the store gives.
+    QList<PrepareBatchGradeStudent> entries = *prepared;
+    std::stable_sort(entries.begin(), entries.end(),
+                     [&](const PrepareBatchGradeStudent& a, const PrepareBatchGradeStudent& b) {
+                         const auto at = [&](const PrepareBatchGradeStudent& e) {
+                             const qsizetype i = e.Student ? studentIds.indexOf(e.Student->id) : -1;
+                             return i < 0 ? studentIds.size() : i;
+                         };
+                         return at(a) < at(b);
+                     });
+    for (const PrepareBatchGradeStudent& entry : std::as_const(entries)) {
+        if (!entry.Student || !entry.CourseMembership) {
+            continue;
+        }
+        auto* grade = new StudentInCourseAppointmentGradeViewModel(services, this);
+        grade->Init(batchCourse, entry.Appointment, *entry.Student, entry.Attendance,
+                    entry.GradingCriteria.value_or(item), entry.GradingRecord, *entry.CourseMembership);
+        m_batch << grade;
+        m_batchStudents << *entry.Student;
+    }
+    if (m_batch.isEmpty()) {
+        co_return; // nobody to grade: the batch ends quietly
+    }
+    co_await PerformBatchGrading(m_batch.first());
+}
+
+QCoro::Task<void>
+StudentsPerformanceViewModel::PerformBatchGrading(StudentInCourseAppointmentGradeViewModel* grade)
+{
+    QPointer<StudentsPerformanceViewModel> self(this);
+    QPointer<StudentInCourseAppointmentGradeViewModel> current(grade);
+    while (current) {
+        current->SetChooseGradeResult(StudentInCourseAppointmentGradeViewModel::NoResult);
+        current->SetHasGradeChanged(false);
+        current->SetAllowNavigation(true);
+        const int result = co_await current->ExecuteChooseGradeCommandAsync();
+        if (!self || !current) {
+            co_return;
+        }
+        const qsizetype at = m_batch.indexOf(current.data());
+        if (at >= 0) {
+            m_services.grading.messenger.Send(ReloadTableRowStudentGradesMessage{m_batchStudents.at(at)});
+        }
+        if (!self || !current) {
+            co_return;
+        }
+        if (result == StudentInCourseAppointmentGradeViewModel::NextStudent ||
+            (result == StudentInCourseAppointmentGradeViewModel::GradeSaved && current->HasGradeChanged())) {
+            current = GetNextGradeInBatch(current);
+        } else if (result == StudentInCourseAppointmentGradeViewModel::PreviousStudent) {
+            current = GetPreviousGradeInBatch(current);
+        } else {
+            current = nullptr;
+        }
+    }
+}
+
+StudentInCourseAppointmentGradeViewModel*
+StudentsPerformanceViewModel::GetNextGradeInBatch(StudentInCourseAppointmentGradeViewModel* grade) const
+{
+    QList<StudentInCourseAppointmentGradeViewModel*> graded;
+    for (StudentInCourseAppointmentGradeViewModel* entry : m_batch) {
+        if (entry->Record()) {
+            graded << entry;
+        }
+    }
+    const qsizetype at = graded.indexOf(grade);
+    return at + 1 < graded.size() ? graded.at(at + 1) : nullptr;
+}
+
+StudentInCourseAppointmentGradeViewModel*
+StudentsPerformanceViewModel::GetPreviousGradeInBatch(StudentInCourseAppointmentGradeViewModel* grade) const
+{
+    QList<StudentInCourseAppointmentGradeViewModel*> graded;
+    for (StudentInCourseAppointmentGradeViewModel* entry : m_batch) {
+        if (entry->Record()) {
+            graded << entry;
+        }
+    }
+    const qsizetype at = graded.indexOf(grade);
+    return at >= 1 ? graded.at(at - 1) : nullptr;
+}
+
+QVariantList StudentsPerformanceViewModel::HeaderItemObjects() const
+{
+    QVariantList headers;
+    for (StudentPerformanceHeaderViewModel* header : m_table->Headers()) {
+        headers << QVariant::fromValue<QObject*>(header);
+    }
+    return headers;
+}
+
+} // namespace vellora
