@@ -4,7 +4,9 @@
 #include "contracts/inavigationservice.h"
 #include "core/dataservice.h"
 #include "core/storeerrors.h"
+#include "viewmodels/courses/coursedetailviewmodel.h"
 #include "viewmodels/courses/coursesmasterdetailviewmodel.h"
+#include "viewmodels/courses/studentsperformanceviewmodel.h"
 
 #include <QtQml/qqmlextensionplugin.h>
 
@@ -82,6 +84,55 @@ protected:
         }
     }
     int ShownRows() { return List().FilteredItems()->rowCount(); }
+    bool WaitForDialogs(int count)
+    {
+        const bool reached = QTest::qWaitFor([&] { return OpenDialogs() == count; }, 5000);
+        Settle();
+        return reached;
+    }
+    // The grade cell of the student under the node's column, as the grid shows it.
+    QQuickItem* GradeCell(int studentId, int criteriaId)
+    {
+        return WaitFor([&](QQuickItem* item) {
+            if (item->objectName() != u"GradeCellButton"_s || item->parentItem() == nullptr) {
+                return false;
+            }
+            const auto* cell = qobject_cast<StudentPerformanceGradeCellViewModel*>(
+                qvariant_cast<QObject*>(item->parentItem()->property("cell")));
+            const auto* row = qobject_cast<StudentPerformanceViewModel*>(
+                qvariant_cast<QObject*>(item->parentItem()->property("row")));
+            return cell != nullptr && row != nullptr && row->StudentId() == studentId &&
+                   cell->Criteria().id == criteriaId;
+        });
+    }
+    // Scrolls the grid sideways until the node's column is the first one shown.
+    void ShowColumn(StudentsPerformanceViewModel& grid, int criteriaId)
+    {
+        QQuickItem* table = Named(u"PerformanceGrid"_s);
+        ASSERT_NE(table, nullptr);
+        qreal x = 0;
+        for (const StudentPerformanceHeaderViewModel* header : grid.HeaderItems()) {
+            if (header->Criteria() && header->Criteria()->id == criteriaId) {
+                table->setProperty("contentX", x);
+                Settle();
+                return;
+            }
+            x += header->Width();
+        }
+        FAIL() << "no column of " << criteriaId;
+    }
+    // The header button of the node's grade column.
+    QQuickItem* GradeHeader(int criteriaId)
+    {
+        return WaitFor([&](QQuickItem* item) {
+            if (item->objectName() != u"GradeHeaderButton"_s || item->parentItem() == nullptr) {
+                return false;
+            }
+            const auto* header = qobject_cast<StudentPerformanceHeaderViewModel*>(
+                qvariant_cast<QObject*>(item->parentItem()->property("display")));
+            return header != nullptr && header->Criteria() && header->Criteria()->id == criteriaId;
+        });
+    }
 };
 
 TEST_F(CoursesWindow, FindsHidesShowsAndDeletesCoursesWithMouseAndKeys)
@@ -151,6 +202,120 @@ TEST_F(CoursesWindow, FindsHidesShowsAndDeletesCoursesWithMouseAndKeys)
     ASSERT_TRUE(QTest::qWaitFor([&] { return !IsStored(doomed.at(0)) && !IsStored(doomed.at(1)); }, 5000));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !List().IsMultiSelectionActive(); }, 5000));
     EXPECT_EQ(ShownRows(), all - 2);
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
+}
+
+// The grid of "Math 2b" on the course page: a category's grade overwritten from its cell, a grade
+// added at a date from a header, and that grade given to the students one after the other with the
+// keyboard; each read back from the database file.
+TEST_F(CoursesWindow, EntersGradesInThePerformanceGrid)
+{
+    StartUp(QSize(1280, 800));
+    Settings().SetShowAllGrades(true);
+    test::WaitFor(Navigation().NavigateTo(u"Views.NewCoursesPage"_s));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ShownRows() > 0; }, 5000));
+    Click(Named(u"MasterDetailSearch"_s));
+    Enter(u"Math 2b"_s);
+    ASSERT_EQ(ShownRows(), 1);
+    auto* shown = qobject_cast<CourseViewModel*>(List().SelectedItem());
+    ASSERT_NE(shown, nullptr);
+    const Course course = shown->Course();
+    auto* detail = qobject_cast<CourseDetailViewModel*>(List().Detail());
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return detail != nullptr && detail->SelectedTerm() != nullptr; }, 5000));
+    StudentsPerformanceViewModel* grid = detail->SelectedTerm()->StudentsPerformance();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return grid->IsLoaded() && !grid->Rows().isEmpty(); }, 5000));
+    Settle();
+    SavePicture(u"courses-grid-en.png"_s);
+
+    // A category below the final score without categories of its own.
+    std::optional<GradingCriteria> category;
+    for (const GradingCriteria& node : Data().GetGradingCriterias(course)) {
+        const QList<GradingCriteria> children = Data().GetGradingCriterias(node);
+        if (!category && node.isCategory && node.gradingcriteriaFK &&
+            std::none_of(children.begin(), children.end(),
+                         [](const GradingCriteria& child) { return child.isCategory; })) {
+            category = node;
+        }
+    }
+    ASSERT_TRUE(category.has_value());
+    const StudentPerformanceViewModel* first = grid->Rows().first();
+    const int studentId = first->StudentId();
+    const CourseMembership membership = first->Membership();
+
+    // The category's grade overwritten with "5" from its cell.
+    ShowColumn(*grid, category->id);
+    Click(GradeCell(studentId, category->id));
+    ASSERT_TRUE(WaitForDialogs(1));
+    Click(FindIf([](QQuickItem* item) {
+        return item->objectName() == u"GradeButton"_s && item->property("text").toString() == u"5"_s;
+    }));
+    ASSERT_TRUE(WaitForDialogs(0));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const std::optional<GradingRecord> own = Data().GetGradingRecord(*category, membership);
+            return own && own->grade == 1;
+        },
+        5000));
+
+    // A grade at today's date added below the category from its header's menu.
+    const qsizetype before = Data().GetGradingCriterias(*category).size();
+    ShowColumn(*grid, category->id);
+    Click(GradeHeader(category->id));
+    PickMenuEntry(u"Add grade"_s);
+    ASSERT_TRUE(WaitForDialogs(1));
+    Click(Named(u"PrimaryButton"_s));
+    ASSERT_TRUE(WaitForDialogs(0));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return Data().GetGradingCriterias(*category).size() == before + 1; }, 5000));
+    const GradingCriteria added = Data().GetGradingCriterias(*category).last();
+    EXPECT_FALSE(added.isCategory);
+
+    // Every student graded for it in a batch: "2" chosen for the first three, then Escape ends the
+    // batch.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return std::any_of(grid->HeaderItems().begin(), grid->HeaderItems().end(),
+                               [&](const StudentPerformanceHeaderViewModel* header) {
+                                   return header->Criteria() && header->Criteria()->id == added.id;
+                               });
+        },
+        5000));
+    ShowColumn(*grid, added.id);
+    Click(GradeHeader(added.id));
+    PickMenuEntry(u"Grade all students"_s);
+    QList<int> graded;
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(WaitForDialogs(1)) << i;
+        graded << grid->Rows().at(i)->Membership().id;
+        Click(FindIf([](QQuickItem* item) {
+            return item->objectName() == u"GradeButton"_s && item->property("text").toString() == u"2"_s;
+        }));
+    }
+    ASSERT_TRUE(WaitForDialogs(1));
+    QTest::keyClick(window->Window(), Qt::Key_Escape);
+    ASSERT_TRUE(WaitForDialogs(0));
+    for (const GradingRecord& record : Data().GetGradingRecords(added)) {
+        EXPECT_EQ(record.grade.has_value(), graded.contains(record.coursemembershipFK))
+            << record.coursemembershipFK;
+        if (record.grade) {
+            EXPECT_EQ(*record.grade, 4);
+        }
+    }
+    // The grid shows the new grade in the first student's row.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const QList<StudentPerformanceHeaderViewModel*>& headers = grid->HeaderItems();
+            for (qsizetype column = 6; column < headers.size(); ++column) {
+                if (headers.at(column)->Criteria() && headers.at(column)->Criteria()->id == added.id) {
+                    StudentPerformanceCellViewModel* cell = grid->Rows().first()->CellAt(column - 6);
+                    return cell != nullptr && cell->DisplayName() == u"2"_s;
+                }
+            }
+            return false;
+        },
+        5000));
+    SavePicture(u"courses-grid-graded-en.png"_s);
     EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
 }
 

@@ -58,12 +58,12 @@ public:
 
 private:
     QVariantList MenuItemObjects();
-    std::function<StudentsPerformanceViewModel*(QObject* parent)> m_makePerformance;
-    StudentsPerformanceViewModel* m_performance = nullptr;
 
     std::unique_ptr<CourseViewModel> m_term;
     QString m_title;
     bool m_isCurrent = false;
+    std::function<StudentsPerformanceViewModel*(QObject* parent)> m_makePerformance;
+    StudentsPerformanceViewModel* m_performance = nullptr;
     std::optional<QList<MenuItemViewModel*>> m_menuItems;
 };
 

@@ -194,6 +194,12 @@ struct StudentsPerformanceViewModel::Table
     }
 };
 
+std::shared_ptr<StudentsPerformanceViewModel::Table>
+StudentsPerformanceViewModel::ReadTable(const DataService& data, const vellora::Course& course)
+{
+    return std::make_shared<Table>(Table::Read(data, course));
+}
+
 // ---- StudentPerformanceHeaderViewModel ----------------------------------------------------------
 
 StudentPerformanceHeaderViewModel::StudentPerformanceHeaderViewModel(GradingServices services,
@@ -603,7 +609,7 @@ QCoro::Task<void> StudentsPerformanceViewModel::LoadStudents(bool force)
     // The work is made before the wait: a lambda with records inside a co_await expression is freed
     // twice by the compiler.
     QFuture<std::shared_ptr<Table>> reading =
-        QtConcurrent::run([data, course] { return std::make_shared<Table>(Table::Read(*data, course)); });
+        QtConcurrent::run([data, course] { return ReadTable(*data, course); });
     const std::shared_ptr<Table> table = co_await reading;
     if (!self) {
         co_return;

@@ -24,6 +24,7 @@
 namespace vellora {
 
 class Command;
+class DataService;
 class MenuItemViewModel;
 class StudentInCourseAppointmentGradeViewModel;
 
@@ -200,12 +201,15 @@ public:
     GetPreviousGradeInBatch(StudentInCourseAppointmentGradeViewModel* grade) const;
     const QList<StudentInCourseAppointmentGradeViewModel*>& BatchGrades() const { return m_batch; }
 
+    // What a full read finds, read off the GUI thread; public for the benchmark that measures it.
+    struct Table;
+    static std::shared_ptr<Table> ReadTable(const DataService& data, const vellora::Course& course);
+
 Q_SIGNALS:
     void headerItemsChanged();
     void hasStudentsChanged();
 
 private:
-    struct Table;
     void RegisterMessages();
     void Start(QCoro::Task<void> task, const char* what);
     QList<StudentPerformanceColumn> BuildColumns() const;

@@ -6,6 +6,7 @@
 #include "localization/resources.h"
 #include "viewmodels/common/contentdialogmodel.h"
 #include "viewmodels/courses/coursesmasterdetailviewmodel.h"
+#include "viewmodels/courses/studentsperformanceviewmodel.h"
 #include "viewmodels/home/addattendancedialogviewmodel.h"
 #include "viewmodels/students/studentsmasterdetailviewmodel.h"
 
@@ -69,7 +70,8 @@ CoursesMasterDetailViewModel::Services CoursesServices()
 {
     test::HomeShell& home = Demo(false);
     return CoursesMasterDetailViewModel::Services{
-        *home.data, home.settings,
+        *home.data,
+        home.settings,
         CourseViewModelServices{*home.data, *home.commands, home.dialogs, home.outside, home.outside,
                                 home.navigation, home.messenger},
         [&home] {
@@ -79,6 +81,15 @@ CoursesMasterDetailViewModel::Services CoursesServices()
             course->SetStudentServices(StudentServices{home.data.get(), home.commands.get(), &home.settings,
                                                        &home.images, &GalleryImageStore()});
             return course;
+        },
+        {},
+        [&home](QObject* parent) {
+            return new StudentsPerformanceViewModel(
+                StudentsPerformanceServices{GradingServices{*home.data, *home.commands, home.dialogs,
+                                                            home.outside, home.settings, home.navigation,
+                                                            home.messenger},
+                                            {}},
+                parent);
         }};
 }
 

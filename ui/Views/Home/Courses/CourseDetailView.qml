@@ -114,7 +114,7 @@ Item {
                 StudentsPerformanceView {
                     anchors.fill: parent
                     visible: studentsTab.performance === null || studentsTab.performance.hasStudents
-                    performance: studentsTab.performance
+                    viewModel: studentsTab.performance
                 }
                 EmptyControl {
                     objectName: "CourseDetailNoStudents"
@@ -128,7 +128,8 @@ Item {
             }
             GradingTreeView {
                 objectName: "CourseDetailGradingTree"
-                viewModel: pane.termCourse !== null ? pane.termCourse.editGradingTree : null
+                // Built while its tab is shown only: the grid's changes to the tree need no hidden copy.
+                viewModel: tabs.currentIndex === 1 && pane.termCourse !== null ? pane.termCourse.editGradingTree : null
             }
             GradingKeysView {
                 objectName: "CourseDetailGradingKeys"

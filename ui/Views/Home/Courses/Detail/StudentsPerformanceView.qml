@@ -9,14 +9,14 @@ import Vellora.UI
 Item {
     id: view
 
-    property StudentsPerformanceViewModel performance: null
+    property StudentsPerformanceViewModel viewModel: null
     readonly property real studentColumnWidth: 210
     readonly property real headerHeight: 130
     readonly property real rowHeight: 52
 
     // The column's width from its header; a column the model no longer has gets none.
     function columnWidth(column) {
-        const headers = view.performance !== null ? view.performance.headerItems : []
+        const headers = view.viewModel !== null ? view.viewModel.headerItems : []
         if (column < 0 || column >= headers.length)
             return 0
         return (headers[column] as StudentPerformanceHeaderViewModel).width
@@ -67,7 +67,7 @@ Item {
         height: view.height - y
         clip: true
         boundsBehavior: Flickable.StopAtBounds
-        model: view.performance !== null ? view.performance.sortedStudents : null
+        model: view.viewModel !== null ? view.viewModel.sortedStudents : null
         syncView: grid
         syncDirection: Qt.Vertical
         columnWidthProvider: column => column === 0 ? view.studentColumnWidth : 0
@@ -84,7 +84,7 @@ Item {
         height: view.height - y
         clip: true
         boundsBehavior: Flickable.StopAtBounds
-        model: view.performance !== null ? view.performance.sortedStudents : null
+        model: view.viewModel !== null ? view.viewModel.sortedStudents : null
         columnWidthProvider: column => view.columnWidth(column)
         rowHeightProvider: () => view.rowHeight
         delegate: StudentPerformanceCell {}
@@ -92,7 +92,7 @@ Item {
         ScrollBar.vertical: ScrollBar {}
 
         Connections {
-            target: view.performance
+            target: view.viewModel
             function onHeaderItemsChanged() { grid.forceLayout() }
         }
     }
