@@ -11,6 +11,7 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QSignalSpy>
+#include <QThreadPool>
 
 namespace vellora::test {
 namespace {
@@ -52,6 +53,10 @@ protected:
 
     void TearDown() override
     {
+        // Rows read on workers after the last step (a batch rebuilds each graded row) end before
+        // the store goes.
+        QThreadPool::globalInstance()->waitForDone();
+        QCoreApplication::processEvents();
         GradingStoreTest::TearDown();
         DateTime::SetClock({});
     }
