@@ -166,9 +166,14 @@ QCoro::Task<void> GradeViewModel::ConfirmOverwriteGrade()
     const GradingServices services = m_services;
     const GradingCriteria criteria = m_criteria;
     if (m_overwriteGrade) {
-        const std::optional<GradingRecord> stored = co_await services.commands.OverwriteGrade(
-            criteria.id, m_membership.id, m_overwriteGrade,
-            m_remarks.isEmpty() ? std::nullopt : std::optional<QString>(m_remarks));
+        // Named arguments: GCC 12 destroys a temporary made inside a co_await expression twice, and a
+        // typed remark is a string the dialog's text box shares.
+        const int membershipId = m_membership.id;
+        const std::optional<int> grade = m_overwriteGrade;
+        const std::optional<QString> remarks =
+            m_remarks.isEmpty() ? std::nullopt : std::optional<QString>(m_remarks);
+        const std::optional<GradingRecord> stored =
+            co_await services.commands.OverwriteGrade(criteria.id, membershipId, grade, remarks);
         if (self && stored) {
             m_record = stored;
         }
@@ -224,9 +229,13 @@ QCoro::Task<void> OverwriteGradeViewModel::ConfirmOverwriteGrade()
         // Without a grade nothing is overwritten; what no grade should do here is not settled.
         co_return;
     }
-    const std::optional<GradingRecord> stored = co_await services.commands.OverwriteGrade(
-        Criteria.id, Membership.id, m_overwriteGrade,
-        Remarks.isEmpty() ? std::nullopt : std::optional<QString>(Remarks));
+    // Named arguments: GCC 12 destroys a temporary made inside a co_await expression twice.
+    const int criteriaId = Criteria.id;
+    const int membershipId = Membership.id;
+    const std::optional<int> grade = m_overwriteGrade;
+    const std::optional<QString> remarks = Remarks.isEmpty() ? std::nullopt : std::optional<QString>(Remarks);
+    const std::optional<GradingRecord> stored =
+        co_await services.commands.OverwriteGrade(criteriaId, membershipId, grade, remarks);
     if (!self) {
         co_return;
     }
