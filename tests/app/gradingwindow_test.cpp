@@ -251,9 +251,7 @@ TEST_F(GradingWindow, AStudentsGradeIsChosenTypedRemovedAndOverwrittenInItsDialo
     ASSERT_TRUE(record(points).has_value());
     EXPECT_EQ(record(points)->Points, 15.0F);
 
-    // The category's calculated grade overwritten with "5"; its remark is left to the view-model
-    // tests (a remark saved here corrupts the heap by the time the window's engine goes, which is
-    // still being looked into).
+    // The category's calculated grade overwritten with "5" and a typed remark.
     const auto overwrite = provider.GetService<GradeViewModel>();
     overwrite->Init(*course, student, category);
     DialogRequest request;
@@ -263,6 +261,9 @@ TEST_F(GradingWindow, AStudentsGradeIsChosenTypedRemovedAndOverwrittenInItsDialo
     request.SecondaryText = u"Cancel"_s;
     auto shown = Dialogs().ShowAsync(std::move(request));
     ASSERT_TRUE(WaitForDialogs(1));
+    Click(Item(u"RemarksBox"_s));
+    Type(u"Good oral work"_s);
+    EXPECT_EQ(overwrite->Remarks(), u"Good oral work"_s);
     SavePicture(u"grading-overwrite-en.png"_s);
     Click(FindIf([](QQuickItem* item) {
         return item->objectName() == u"GradeButton"_s && item->property("text").toString() == u"5"_s;
@@ -271,6 +272,7 @@ TEST_F(GradingWindow, AStudentsGradeIsChosenTypedRemovedAndOverwrittenInItsDialo
     const std::optional<GradingRecord> overwritten = record(category);
     ASSERT_TRUE(overwritten.has_value());
     EXPECT_EQ(overwritten->grade, 1);
+    EXPECT_EQ(overwritten->remark, u"Good oral work"_s);
     EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
 }
 
