@@ -16,6 +16,7 @@
 
 #include <QColor>
 #include <QJSValue>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QSet>
 #include <QtQml/qqmlextensionplugin.h>
@@ -233,24 +234,37 @@ protected:
     // Opens the menu of the button, then the submenus of the path.
     QObject* OpenMenu(const std::function<QQuickItem*()>& button, const QList<int>& path)
     {
-        QQuickItem* opener = button();
+        // A list that finishes loading under the click rebuilds its rows, and the button goes with
+        // its row: then the new row's button is taken.
+        QPointer<QQuickItem> opener = button();
         if (opener == nullptr) {
             return nullptr;
         }
         Click(opener);
-        QObject* menu = MenuOf(opener);
-        if (menu == nullptr || !QTest::qWaitFor([&] { return menu->property("opened").toBool(); }, 2000)) {
+        if (opener == nullptr) {
+            opener = button();
+            if (opener == nullptr) {
+                return nullptr;
+            }
+            Click(opener);
+            if (opener == nullptr) {
+                return nullptr;
+            }
+        }
+        QPointer<QObject> menu = MenuOf(opener);
+        if (menu == nullptr ||
+            !QTest::qWaitFor([&] { return menu != nullptr && menu->property("opened").toBool(); }, 2000)) {
             return nullptr;
         }
         for (const int index : path) {
             QQuickItem* entry = nullptr;
             QMetaObject::invokeMethod(menu, "itemAt", Q_RETURN_ARG(QQuickItem*, entry), Q_ARG(int, index));
-            QObject* sub = entry != nullptr ? entry->property("subMenu").value<QObject*>() : nullptr;
+            QPointer<QObject> sub = entry != nullptr ? entry->property("subMenu").value<QObject*>() : nullptr;
             if (sub == nullptr) {
                 return nullptr;
             }
             Click(entry);
-            if (!QTest::qWaitFor([&] { return sub->property("opened").toBool(); }, 2000)) {
+            if (!QTest::qWaitFor([&] { return sub != nullptr && sub->property("opened").toBool(); }, 2000)) {
                 ADD_FAILURE() << "a submenu does not open: " << Where();
                 return nullptr;
             }
