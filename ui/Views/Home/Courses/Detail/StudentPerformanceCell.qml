@@ -49,7 +49,7 @@ Rectangle {
         contentItem: Text {
             text: gradeButton.Accessible.name
             color: root.cellModel !== null ? Converters.textColorOnLight(root.cellModel.gradeColor) : Theme.textColor
-            font.pixelSize: 18
+            font.pixelSize: Theme.fontSize + 2
             font.weight: root.cellModel !== null && root.cellModel.isBold ? Font.Bold : Font.Normal
             horizontalAlignment: Text.AlignHCenter
             verticalAlignment: Text.AlignVCenter
