@@ -54,9 +54,12 @@ protected:
     void TearDown() override
     {
         // Rows read on workers after the last step (a batch rebuilds each graded row) end before
-        // the store goes.
-        QThreadPool::globalInstance()->waitForDone();
-        QCoreApplication::processEvents();
+        // the store goes. Handling the last events may start one more read, so the pool is drained
+        // until nothing is left to start.
+        do {
+            QThreadPool::globalInstance()->waitForDone();
+            QCoreApplication::processEvents();
+        } while (QThreadPool::globalInstance()->activeThreadCount() > 0);
         GradingStoreTest::TearDown();
         DateTime::SetClock({});
     }
@@ -388,6 +391,13 @@ protected:
             memberships << Enrol(course, student);
         }
         grid = Grid(course);
+    }
+
+    void TearDown() override
+    {
+        // The grid goes first: it would start another read of a graded row after the pool drained.
+        grid.reset();
+        StudentsPerformanceTest::TearDown();
     }
 
     // The chooser open now, once the batch has shown it.
