@@ -78,8 +78,11 @@ ContentDialogModel* DialogService::Create(const DialogRequest& request)
     ContentDialogModel::Buttons buttons{request.PrimaryText,   request.PrimaryCommand,
                                         request.SecondaryText, request.SecondaryCommand,
                                         request.TertiaryText,  request.TertiaryCommand};
-    return new ContentDialogModel(request.Title, request.Description, content, request.DataContext, buttons,
-                                  request.KeepOpenOnPrimary, request.PreventCancel, request.Template, this);
+    auto* dialog =
+        new ContentDialogModel(request.Title, request.Description, content, request.DataContext, buttons,
+                               request.KeepOpenOnPrimary, request.PreventCancel, request.Template, this);
+    dialog->SetSecondaryStopsPrimary(request.SecondaryStopsPrimary);
+    return dialog;
 }
 
 QCoro::Task<int> DialogService::Show(ContentDialogModel* dialog)

@@ -1,6 +1,9 @@
 #include "feature.h"
 #include "featureservices.h"
 
+#include "contracts/iexcelservice.h"
+#include "contracts/ifilesavepickerservice.h"
+#include "contracts/ilauncherservice.h"
 #include "contracts/inavigationservice.h"
 #include "core/dataservice.h"
 #include "viewmodels/common/irequestscopefactory.h"
@@ -9,6 +12,7 @@
 #include "viewmodels/courses/coursepageviewmodel.h"
 #include "viewmodels/courses/coursesmasterdetailviewmodel.h"
 #include "viewmodels/courses/courseviewmodel.h"
+#include "viewmodels/courses/exportcoursetoexcelviewmodel.h"
 #include "viewmodels/courses/studentsperformanceviewmodel.h"
 #include "viewmodels/schedule/addlessonviewmodel.h"
 #include "viewmodels/shell/mainviewmodel.h"
@@ -30,6 +34,15 @@ CourseViewModelServices CourseServicesOf(ServiceProvider& s)
                                    s.GetRequiredService<Messenger>()};
 }
 
+std::unique_ptr<ExportCourseToExcelViewModel> MakeExportCourseToExcel(ServiceProvider& s)
+{
+    return std::make_unique<ExportCourseToExcelViewModel>(ExportCourseToExcelViewModel::Services{
+        s.GetRequiredService<DataService>(), s.GetRequiredService<IExcelService>(),
+        s.GetRequiredService<IContentDialogService>(), s.GetRequiredService<IVelloraSettingsService>(),
+        s.GetRequiredService<IMessageBoxService>(), s.GetRequiredService<IFileSavePickerService>(),
+        s.GetRequiredService<ILauncherService>()});
+}
+
 std::unique_ptr<CourseViewModel> MakeCourse(ServiceProvider& s)
 {
     std::unique_ptr<CourseViewModel> viewModel = s.GetRequiredService<IRequestScopeFactory>().CreateCourse();
@@ -39,6 +52,7 @@ std::unique_ptr<CourseViewModel> MakeCourse(ServiceProvider& s)
     dialogs.addLesson = [&s](const Course& course, DateTime day) { return MakeAddLesson(s, course, day); };
     dialogs.addStudent = [&s](const Course& course) { return MakeAddStudent(s, course); };
     dialogs.studentsPicker = [students] { return std::make_unique<StudentsPickerViewModel>(students); };
+    dialogs.exportToExcel = [&s] { return MakeExportCourseToExcel(s); };
     viewModel->SetDialogs(std::move(dialogs));
     viewModel->SetGradingFactories(CourseGradingOf(s));
     return viewModel;
@@ -62,6 +76,7 @@ void ComposeCourses(Feature& feature)
     feature.Transient<CourseViewModel>(
         [](ServiceProvider& s) { return s.GetRequiredService<IRequestScopeFactory>().CreateCourse(); });
     feature.Transient<AddCourseViewModel>(&MakeAddCourse);
+    feature.Transient<ExportCourseToExcelViewModel>(&MakeExportCourseToExcel);
     feature.Shared<CoursesMasterDetailViewModel>([](ServiceProvider& s) {
         return std::make_unique<CoursesMasterDetailViewModel>(CoursesMasterDetailViewModel::Services{
             s.GetRequiredService<DataService>(), s.GetRequiredService<IVelloraSettingsService>(),

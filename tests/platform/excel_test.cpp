@@ -1,4 +1,5 @@
 #include "await.h"
+#include "spreadsheetreader.h"
 
 #include "platform/excelservice.h"
 #include "platform/excelworkbook.h"
@@ -24,55 +25,15 @@ using vellora::test::Await;
 namespace vellora {
 namespace {
 
-// Reads a workbook back with an independent reader and reports what a spreadsheet program shows.
-constexpr char kReader[] = R"PY(
-import json, sys, openpyxl
-book = openpyxl.load_workbook(sys.argv[1])
-out = {"sheets": book.sheetnames, "cells": {}, "merges": {}, "widths": {}, "heights": {}}
-for sheet in book.worksheets:
-    out["merges"][sheet.title] = sorted(str(r) for r in sheet.merged_cells.ranges)
-    out["widths"][sheet.title] = {k: v.width for k, v in sheet.column_dimensions.items() if v.customWidth}
-    out["heights"][sheet.title] = {str(k): v.height for k, v in sheet.row_dimensions.items() if v.height}
-    for row in sheet.iter_rows():
-        for c in row:
-            if c.value is None and not c.has_style:
-                continue
-            fill = c.fill.fgColor.rgb if c.fill.fill_type == "solid" else None
-            out["cells"][sheet.title + "!" + c.coordinate] = {
-                "value": c.value.isoformat() if hasattr(c.value, "isoformat") else c.value,
-                "bold": bool(c.font.b), "strike": bool(c.font.strike),
-                "color": c.font.color.rgb if c.font.color is not None and c.font.color.type == "rgb" else None,
-                "wrap": bool(c.alignment.wrap_text), "horizontal": c.alignment.horizontal,
-                "vertical": c.alignment.vertical, "rotation": c.alignment.textRotation,
-                "indent": c.alignment.indent, "fill": fill, "date": c.is_date,
-            }
-print(json.dumps(out))
-)PY";
-
 QJsonObject ReadBack(const QString& path)
 {
-    QProcess python;
-    python.start(u"/usr/bin/python3"_s, {u"-c"_s, QString::fromUtf8(kReader), path});
-    if (!python.waitForFinished(60000) || python.exitCode() != 0) {
-        ADD_FAILURE() << "openpyxl could not read the workbook: "
-                      << python.readAllStandardError().toStdString();
-        return {};
-    }
-    return QJsonDocument::fromJson(python.readAllStandardOutput()).object();
+    return test::ReadSpreadsheet(path);
 }
 
 class Spreadsheet : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(scratch.isValid());
-        QProcess probe;
-        probe.start(u"/usr/bin/python3"_s, {u"-c"_s, u"import openpyxl"_s});
-        if (!probe.waitForFinished(30000) || probe.exitCode() != 0) {
-            GTEST_SKIP() << "python3-openpyxl is not installed";
-        }
-    }
+    void SetUp() override { ASSERT_TRUE(scratch.isValid()); }
 
     QString Path(const QString& name) const { return scratch.path() + u'/' + name; }
 

@@ -9,6 +9,7 @@
 #include "viewmodels/courses/coursepageviewmodel.h"
 #include "viewmodels/courses/courseviewmodel.h"
 #include "viewmodels/courses/editcourseviewmodel.h"
+#include "viewmodels/courses/exportcoursetoexcelviewmodel.h"
 #include "viewmodels/courses/studentperformanceviewmodel.h"
 #include "viewmodels/schedule/acceptcanceldaysviewmodel.h"
 #include "viewmodels/schedule/addappointmentviewmodel.h"
@@ -124,6 +125,14 @@ struct EditCourseViewModelForeign
     QML_FOREIGN(vellora::EditCourseViewModel)
     QML_NAMED_ELEMENT(EditCourseViewModel)
     QML_UNCREATABLE("The edit-course dialog is opened by its course.")
+};
+
+struct ExportCourseToExcelViewModelForeign
+{
+    Q_GADGET
+    QML_FOREIGN(vellora::ExportCourseToExcelViewModel)
+    QML_NAMED_ELEMENT(ExportCourseToExcelViewModel)
+    QML_UNCREATABLE("The export dialog is opened by its course.")
 };
 
 struct ScheduleViewModelForeign

@@ -112,8 +112,18 @@ QString ContentDialogModel::TextOf(int button) const
     }
 }
 
+bool ContentDialogModel::StopsPrimary(int button) const
+{
+    const Command* primary = CommandOf(1);
+    return m_secondaryStopsPrimary && button == 2 && primary != nullptr && primary->running();
+}
+
 bool ContentDialogModel::ButtonEnabled(int button) const
 {
+    if (StopsPrimary(button) && !IsFinished()) {
+        const Command* command = CommandOf(button);
+        return !TextOf(button).isEmpty() && command != nullptr && command->canExecute();
+    }
     if (TextOf(button).isEmpty() || m_busy || IsFinished()) {
         return false;
     }
@@ -141,7 +151,7 @@ void ContentDialogModel::press(int button)
     if (!m_enabled || !ButtonEnabled(button)) {
         return;
     }
-    const bool finish = !(button == 1 && m_keepOpenOnPrimary);
+    const bool finish = !(button == 1 && m_keepOpenOnPrimary) && !StopsPrimary(button);
     Command* command = CommandOf(button);
     if (command == nullptr) {
         if (finish) {
@@ -159,6 +169,10 @@ void ContentDialogModel::accept()
 
 void ContentDialogModel::cancel()
 {
+    if (m_enabled && StopsPrimary(2)) {
+        press(2);
+        return;
+    }
     if (!m_enabled || m_preventCancel || m_busy || IsFinished()) {
         return;
     }

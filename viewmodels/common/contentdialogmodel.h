@@ -67,6 +67,8 @@ public:
     bool HasContent() const { return !m_contentSource.isEmpty(); }
     const QString& Template() const { return m_template; }
     bool PreventCancel() const { return m_preventCancel; }
+    // See DialogRequest::SecondaryStopsPrimary.
+    void SetSecondaryStopsPrimary(bool stops) { m_secondaryStopsPrimary = stops; }
     bool Enabled() const { return m_enabled; }
     void SetEnabled(bool enabled);
     bool Busy() const { return m_busy; }
@@ -138,6 +140,8 @@ private:
     Command* CommandOf(int button) const;
     QString TextOf(int button) const;
     bool ButtonEnabled(int button) const;
+    // The secondary button while the primary command runs in a dialog whose secondary stops it.
+    bool StopsPrimary(int button) const;
     void Watch(Command* command);
 
     QString m_title;
@@ -151,6 +155,7 @@ private:
     QPointer<Command> m_commands[3];
     bool m_keepOpenOnPrimary = false;
     bool m_preventCancel = false;
+    bool m_secondaryStopsPrimary = false;
     QString m_template;
     bool m_enabled = true;
     bool m_busy = false;

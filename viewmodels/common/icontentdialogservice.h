@@ -34,6 +34,9 @@ struct DialogRequest
     QPointer<Command> TertiaryCommand;
     bool KeepOpenOnPrimary = false;
     bool PreventCancel = false;
+    // While the primary command runs, the secondary button (and Escape) stays available and runs
+    // its command without closing the dialog, so that it can stop the primary command's work.
+    bool SecondaryStopsPrimary = false;
 };
 
 struct InputTextResult

@@ -28,13 +28,12 @@ CourseDetailTermViewModel::~CourseDetailTermViewModel() = default;
 const QList<MenuItemViewModel*>& CourseDetailTermViewModel::MenuItems()
 {
     if (!m_menuItems) {
-        // The export comes with the spreadsheet export; until then its entry shows disabled.
         m_menuItems = QList<MenuItemViewModel*>{
             new MenuItemViewModel(Resources::AddStudentHeader(), m_term->AddStudentCommand(), {}, this),
             new MenuItemViewModel(Resources::AddExistingStudent(), m_term->ShowImportStudentDialogCommand(),
                                   {}, this),
             new MenuItemSeparatorViewModel(this),
-            new MenuItemViewModel(Resources::ExportToExcel(), nullptr, {}, this),
+            new MenuItemViewModel(Resources::ExportToExcel(), m_term->ExportToExcelCommand(), {}, this),
             new MenuItemViewModel(Resources::SendMailToCourse(), m_term->SendMailToAllStudentsCommand(), {},
                                   this),
             new MenuItemViewModel(Resources::ContinueCourse(), m_term->ContinueCourseCommand(), {}, this),

@@ -5,6 +5,7 @@
 #include "viewmodels/courses/coursecolor.h"
 #include "viewmodels/courses/coursemessages.h"
 #include "viewmodels/courses/editcourseviewmodel.h"
+#include "viewmodels/courses/exportcoursetoexcelviewmodel.h"
 #include "viewmodels/courses/studentperformanceviewmodel.h"
 #include "viewmodels/schedule/appointmentviewmodel.h"
 #include "viewmodels/schedule/schedulemessages.h"
@@ -76,6 +77,9 @@ void CourseViewModel::CreateCommands()
     m_showDeleteFlyout = new Command([this]() { return ShowDeleteFlyout(); }, available, this);
     m_delete = new Command([this]() { return Delete(); }, available, this);
     m_sendMail = new Command([this]() { return SendMailToAllStudents(); }, available, this);
+    m_exportToExcel =
+        new Command([this]() { return ExportToExcel(); },
+                    [this] { return m_services.has_value() && bool(m_dialogs.exportToExcel); }, this);
     m_addLesson = new Command([this]() { return AddLesson(); },
                               [this] { return m_services.has_value() && bool(m_dialogs.addLesson); }, this);
     m_addStudent = new Command([this]() { return AddStudent(); },
@@ -348,13 +352,12 @@ QList<MenuItemViewModel*> CourseViewModel::MenuItems(QObject* owner)
 
 QList<MenuItemViewModel*> CourseViewModel::GetMenuItems(QObject* owner)
 {
-    // The export comes with the spreadsheet export; until then its entry shows disabled.
     return {
         new MenuItemViewModel(Resources::ChooseTerm(), m_chooseTerm, {}, owner),
         new MenuItemViewModel(Resources::ContinueCourse(), m_continueCourse, {}, owner),
         new MenuItemViewModel(Resources::DeleteTerm(), m_deleteTerm, {}, owner),
         new MenuItemSeparatorViewModel(owner),
-        new MenuItemViewModel(Resources::ExportToExcel(), nullptr, {}, owner),
+        new MenuItemViewModel(Resources::ExportToExcel(), m_exportToExcel, {}, owner),
         new MenuItemSeparatorViewModel(owner),
         new MenuItemViewModel(Resources::SendMailToCourse(), m_sendMail, {}, owner),
     };
@@ -460,6 +463,25 @@ QCoro::Task<void> CourseViewModel::EditCourse()
     request.PrimaryText = Resources::Save();
     request.PrimaryCommand = editor.SaveCommand();
     request.SecondaryText = Resources::Cancel();
+    co_await services.dialogService.ShowAsync(std::move(request));
+}
+
+QCoro::Task<void> CourseViewModel::ExportToExcel()
+{
+    const CourseViewModelServices services = *m_services;
+    std::unique_ptr<ExportCourseToExcelViewModel> exporter = m_dialogs.exportToExcel();
+    exporter->SetCourse(this);
+    DialogRequest request;
+    request.DataContext = exporter.get();
+    request.Title = Resources::ExportToExcel();
+    request.Template = u"ExportCourseToExcelTemplate"_s;
+    request.PrimaryText = Resources::Export();
+    request.PrimaryCommand = exporter->ConfirmExportToExcelCommand();
+    request.SecondaryText = Resources::Cancel();
+    request.SecondaryCommand = exporter->CancelCommand();
+    // The export closes the dialog itself once the file is saved; Cancel stops a running export.
+    request.KeepOpenOnPrimary = true;
+    request.SecondaryStopsPrimary = true;
     co_await services.dialogService.ShowAsync(std::move(request));
 }
 

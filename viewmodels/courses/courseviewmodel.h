@@ -27,6 +27,7 @@ namespace vellora {
 
 class AddLessonViewModel;
 class AddStudentToCourseViewModel;
+class ExportCourseToExcelViewModel;
 class StudentsPickerViewModel;
 
 class AgendaMenuItemsCreator;
@@ -64,6 +65,8 @@ struct CourseViewModelDialogs
     // The add-student dialog with the course chosen.
     std::function<std::unique_ptr<AddStudentToCourseViewModel>(const Course&)> addStudent;
     std::function<std::unique_ptr<StudentsPickerViewModel>()> studentsPicker;
+    // The spreadsheet export; the course is handed to it before it shows.
+    std::function<std::unique_ptr<ExportCourseToExcelViewModel>()> exportToExcel;
 };
 
 // The grading tabs of a course page: its tree to edit and its keys, each made fresh for one course.
@@ -110,6 +113,7 @@ class CourseViewModel : public QObject, public IHasMenuItems
     Q_PROPERTY(vellora::Command* showDeleteFlyoutCommand READ ShowDeleteFlyoutCommand CONSTANT)
     Q_PROPERTY(vellora::Command* deleteCommand READ DeleteCommand CONSTANT)
     Q_PROPERTY(vellora::Command* sendMailToAllStudentsCommand READ SendMailToAllStudentsCommand CONSTANT)
+    Q_PROPERTY(vellora::Command* exportToExcelCommand READ ExportToExcelCommand CONSTANT)
     // The course page: its lessons, oldest first, and its students with their attendance.
     Q_PROPERTY(QVariantList agendaAppointments READ AgendaAppointmentObjects NOTIFY agendaAppointmentsChanged)
     Q_PROPERTY(bool hasAppointments READ HasAppointments NOTIFY agendaAppointmentsChanged)
@@ -222,6 +226,8 @@ public:
     Command* ShowDeleteFlyoutCommand() const { return m_showDeleteFlyout; }
     Command* DeleteCommand() const { return m_delete; }
     Command* SendMailToAllStudentsCommand() const { return m_sendMail; }
+    // Opens the spreadsheet export of the course; executable with the export's factory only.
+    Command* ExportToExcelCommand() const { return m_exportToExcel; }
     Command* AddLessonCommand() const { return m_addLesson; }
     Command* AddStudentCommand() const { return m_addStudent; }
     Command* ShowImportStudentDialogCommand() const { return m_importStudents; }
@@ -295,6 +301,7 @@ private:
     QCoro::Task<void> Delete();
     QCoro::Task<void> EditCourse();
     QCoro::Task<void> SendMailToAllStudents();
+    QCoro::Task<void> ExportToExcel();
     QCoro::Task<void> AddLesson();
     QCoro::Task<void> AddStudent();
     QCoro::Task<void> ImportStudents();
@@ -324,6 +331,7 @@ private:
     Command* m_showDeleteFlyout = nullptr;
     Command* m_delete = nullptr;
     Command* m_sendMail = nullptr;
+    Command* m_exportToExcel = nullptr;
     Command* m_addLesson = nullptr;
     Command* m_addStudent = nullptr;
     Command* m_importStudents = nullptr;

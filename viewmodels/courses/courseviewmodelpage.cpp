@@ -39,6 +39,7 @@ void CourseViewModel::SetDialogs(CourseViewModelDialogs dialogs)
     m_addLesson->raiseCanExecuteChanged();
     m_addStudent->raiseCanExecuteChanged();
     m_importStudents->raiseCanExecuteChanged();
+    m_exportToExcel->raiseCanExecuteChanged();
 }
 
 // ---- Lessons ------------------------------------------------------------------------------------

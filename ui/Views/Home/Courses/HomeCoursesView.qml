@@ -2,7 +2,8 @@ import QtQuick
 import QtQuick.Controls
 import Vellora.UI
 
-// The course tiles of the home page, shown courses first, with the add-course button.
+// The course tiles of the home page, shown courses first, with the add-course button and the
+// toggle that shows hidden courses.
 Page {
     id: page
 
@@ -10,6 +11,16 @@ Page {
 
     title: Tr.text("Courses")
     addCommand: page.viewModel.addCourseCommand
+    // Only while some course is hidden: shows the hidden (archived) courses' tiles again.
+    topRightContent: IconToggleButton {
+        objectName: "ShowHiddenCoursesToggle"
+        round: true
+        glyph: Glyphs.eyeIcon
+        text: Tr.text("ShowHiddenCoursesCommandLabel")
+        visible: page.viewModel.hasHiddenCourses
+        checked: page.viewModel.showHiddenCourses === true
+        onToggled: page.viewModel.showHiddenCourses = checked
+    }
 
     ListView {
         objectName: "CourseTiles"

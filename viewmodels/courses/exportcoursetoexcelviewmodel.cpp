@@ -1,0 +1,288 @@
+#include "viewmodels/courses/exportcoursetoexcelviewmodel.h"
+
+#include "viewmodels/common/icontentdialogservice.h"
+#include "viewmodels/courses/courseviewmodel.h"
+#include "viewmodels/students/studentviewmodelhelper.h"
+
+#include "common/stringextensions.h"
+#include "contracts/iexcelservice.h"
+#include "contracts/ifilesavepickerservice.h"
+#include "contracts/ilauncherservice.h"
+#include "contracts/imessageboxservice.h"
+#include "contracts/ivellorasettingsservice.h"
+#include "core/dataservice.h"
+#include "localization/resources.h"
+
+#include <QMetaObject>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <qcoro/qcorofuture.h>
+
+using namespace Qt::StringLiterals;
+
+namespace vellora {
+
+namespace {
+
+// What the worker hands back: the workbook, or why there is none.
+struct ExportRun
+{
+    std::shared_ptr<IExcelWorkbook> Workbook;
+    bool Cancelled = false;
+    QString Error;
+    QString Step;
+};
+
+QCoro::Task<void> Launch(ILauncherService& launcher, std::shared_ptr<IStorageFileWrapper> file)
+{
+    // Whether a program took the file does not matter any more: it has been saved.
+    co_await launcher.LaunchFileAsync(*file);
+}
+
+} // namespace
+
+ExportCourseToExcelViewModel::ExportCourseToExcelViewModel(const Services& services, QObject* parent)
+    : QObject(parent)
+    , m_services(services)
+{
+    m_confirm = new Command([this]() { return ConfirmExportToExcel(); },
+                            [this] {
+                                return !m_isProgressRunning &&
+                                       (IncludeAttendance() || IncludeContactList() || IncludeLessonPlan() ||
+                                        IncludeSeparateStudents() || IncludeGradesOverview() ||
+                                        IncludeCourseBook() || IncludeGradesAndCategoriesOverview());
+                            },
+                            this);
+    m_cancel = new Command([this]() { Cancel(); }, {}, this);
+}
+
+ExportCourseToExcelViewModel::~ExportCourseToExcelViewModel()
+{
+    // A run still going ends at its next check; its result is dropped.
+    if (m_cancelled) {
+        m_cancelled->store(true);
+    }
+}
+
+QString ExportCourseToExcelViewModel::DialogTitle() const
+{
+    return Resources::ExportToExcel();
+}
+
+// ---- Options: each reads and writes its setting --------------------------------------------------
+
+#define VELLORA_EXPORT_OPTION(Name, Setting, Signal, RefreshConfirm)                                         \
+    bool ExportCourseToExcelViewModel::Name() const                                                          \
+    {                                                                                                        \
+        return m_services.settings.Setting();                                                                \
+    }                                                                                                        \
+    void ExportCourseToExcelViewModel::Set##Name(bool value)                                                 \
+    {                                                                                                        \
+        if (m_services.settings.Setting() == value) {                                                        \
+            return;                                                                                          \
+        }                                                                                                    \
+        m_services.settings.Set##Setting(value);                                                             \
+        if (RefreshConfirm) {                                                                                \
+            IncludeChanged();                                                                                \
+        }                                                                                                    \
+        Q_EMIT Signal();                                                                                     \
+    }
+
+VELLORA_EXPORT_OPTION(IncludeCourseBook, ExcelCourseExportIncludeCourseBook, includeCourseBookChanged, true)
+VELLORA_EXPORT_OPTION(IncludeAttendance, ExcelCourseExportIncludeAttendance, includeAttendanceChanged, true)
+VELLORA_EXPORT_OPTION(IncludeLessonPlan, ExcelCourseExportIncludeLessonPlan, includeLessonPlanChanged, true)
+VELLORA_EXPORT_OPTION(IncludeContactList, ExcelCourseExportIncludeContactList, includeContactListChanged,
+                      true)
+VELLORA_EXPORT_OPTION(IncludeSeparateStudents, ExcelCourseExportIncludeSeparateStudents,
+                      includeSeparateStudentsChanged, true)
+VELLORA_EXPORT_OPTION(IncludeGradesOverview, ExcelCourseExportIncludeGradesOverview,
+                      includeGradesOverviewChanged, true)
+VELLORA_EXPORT_OPTION(IncludeGradesAndCategoriesOverview, ExcelCourseExportIncludeGradesAndCategoriesOverview,
+                      includeGradesAndCategoriesOverviewChanged, true)
+VELLORA_EXPORT_OPTION(IncludeRealGrades, ExcelCourseExportIncludeRealGrades, includeRealGradesChanged, false)
+VELLORA_EXPORT_OPTION(UseColor, ExcelExportGradesAndCategoriesUseColor, useColorChanged, false)
+
+#undef VELLORA_EXPORT_OPTION
+
+void ExportCourseToExcelViewModel::IncludeChanged()
+{
+    m_confirm->raiseCanExecuteChanged();
+}
+
+void ExportCourseToExcelViewModel::SetIsProgressRunning(bool running)
+{
+    if (m_isProgressRunning == running) {
+        return;
+    }
+    m_isProgressRunning = running;
+    Q_EMIT isProgressRunningChanged();
+    m_confirm->raiseCanExecuteChanged();
+    m_cancel->raiseCanExecuteChanged();
+}
+
+void ExportCourseToExcelViewModel::SetExportStep(const QString& step)
+{
+    if (m_exportStep != step) {
+        m_exportStep = step;
+        Q_EMIT exportStepChanged();
+    }
+}
+
+void ExportCourseToExcelViewModel::UpdateExportStatus(const QString& step)
+{
+    QMetaObject::invokeMethod(
+        this,
+        [self = QPointer(this), step] {
+            if (self) {
+                self->SetExportStep(step);
+            }
+        },
+        Qt::QueuedConnection);
+}
+
+// ---- The run -------------------------------------------------------------------------------------
+
+CourseExportInput ExportCourseToExcelViewModel::CollectInput() const
+{
+    const IVelloraSettingsService& settings = m_services.settings;
+    CourseExportInput input;
+    if (m_course) {
+        input.Course = m_course->Course();
+        for (const Student& student : m_course->Students()) {
+            std::optional<std::int32_t> membershipId;
+            if (const auto membership = m_services.data.GetCourseMembership(input.Course.id, student.id)) {
+                membershipId = membership->id;
+            }
+            input.Students.append(
+                {student, StudentViewModelHelper::GetDisplayName(student, settings),
+                 AttendanceCounters::Source::Take(m_services.data, input.Course.id, membershipId)});
+        }
+    }
+    input.Options = CourseExportOptions{IncludeCourseBook(),
+                                        IncludeAttendance(),
+                                        IncludeLessonPlan(),
+                                        IncludeContactList(),
+                                        IncludeSeparateStudents(),
+                                        IncludeGradesOverview(),
+                                        IncludeGradesAndCategoriesOverview(),
+                                        IncludeRealGrades(),
+                                        UseColor()};
+    input.Texts = CourseExportTexts::FromResources();
+    input.Behavior = static_cast<GradeCalculationBehavior>(settings.GradeCalculationBehavior());
+    input.FavorStudents = settings.FavorStudentsWhenRounding();
+    input.Locale = QLocale();
+    return input;
+}
+
+QCoro::Task<void> ExportCourseToExcelViewModel::ConfirmExportToExcel()
+{
+    if (m_isProgressRunning) {
+        co_return;
+    }
+    QPointer<ExportCourseToExcelViewModel> self(this);
+    SetIsProgressRunning(true);
+    SetExportStep(Resources::ExcelExportStepCreateFile());
+
+    std::unique_ptr<IFileSavePicker> picker = m_services.savePicker.CreateFileSavePicker();
+    picker->SetDefaultFileExtension(u"xlsx"_s);
+    picker->SetSuggestedFileName(StringExtensions::CleanFileName(m_course ? m_course->Title() : QString()));
+    std::unique_ptr<IStorageFileWrapper> picked = co_await picker->PickSaveFileAsync();
+    const std::shared_ptr<IStorageFileWrapper> file = std::move(picked);
+    if (!self) {
+        co_return;
+    }
+    if (!file || file->Path().isEmpty()) {
+        SetIsProgressRunning(false);
+        SetExportStep(u"Cancelled"_s);
+        co_return;
+    }
+
+    auto cancelled = std::make_shared<std::atomic_bool>(false);
+    m_cancelled = cancelled;
+    QString error;
+    bool noData = false;
+    try {
+        CourseExportInput input = CollectInput();
+        const DataService& data = m_services.data;
+        IExcelService& excel = m_services.excel;
+        auto status = [self](const QString& step) {
+            if (self) {
+                self->UpdateExportStatus(step);
+            }
+        };
+        // The worker sees the store's copies and the plain input only. The future is kept in a
+        // variable: a lambda inside a co_await expression is a temporary the compiler mishandles.
+        QFuture<ExportRun> running =
+            QtConcurrent::run([&data, &excel, input = std::move(input), status, cancelled]() {
+                ExportRun result;
+                CourseExcelExport writer(data, excel, input, status, cancelled);
+                try {
+                    result.Workbook = writer.Write();
+                } catch (const OperationCanceledError&) {
+                    result.Cancelled = true;
+                } catch (const std::exception& failure) {
+                    result.Error = QString::fromUtf8(failure.what());
+                }
+                result.Step = writer.LastStep();
+                return result;
+            });
+        ExportRun run = co_await running;
+        if (!self) {
+            co_return;
+        }
+        SetExportStep(run.Step);
+        if (run.Cancelled) {
+            if (run.Workbook) {
+                run.Workbook->Close();
+            }
+        } else if (!run.Error.isEmpty()) {
+            error = run.Error;
+        } else if (!run.Workbook) {
+            noData = true;
+        } else {
+            QString saveError;
+            try {
+                co_await run.Workbook->Save(*file);
+            } catch (const std::exception& failure) {
+                saveError = QString::fromUtf8(failure.what());
+            }
+            run.Workbook->Close();
+            if (!saveError.isEmpty()) {
+                error = saveError;
+            } else if (self) {
+                Launch(m_services.launcher, file).then([] {}, [](const std::exception&) {});
+            }
+        }
+    } catch (const std::exception& failure) {
+        error = QString::fromUtf8(failure.what());
+    }
+    if (!self) {
+        co_return;
+    }
+    if (!error.isEmpty() || noData) {
+        const QString message = noData ? Resources::ExcelExportNoData()
+                                       : QString(m_exportStep).remove(u"..."_s) + u": "_s + error;
+        const QString title = Resources::ExcelExportFailed();
+        co_await m_services.messageBoxes.ShowAsync(message, title);
+    }
+    if (!self) {
+        co_return;
+    }
+    SetIsProgressRunning(false);
+    if (m_cancelled && !m_cancelled->load()) {
+        m_services.dialogs.FinishDialogOf(this, 2);
+    }
+}
+
+void ExportCourseToExcelViewModel::Cancel()
+{
+    if (m_isProgressRunning) {
+        if (m_cancelled) {
+            m_cancelled->store(true);
+        }
+        return;
+    }
+    m_services.dialogs.FinishDialogOf(this, 2);
+}
+
+} // namespace vellora
