@@ -197,6 +197,43 @@ TEST_F(Dialogs, TheCommandFinishesBeforeTheDialogClosesAndASecondPressWaits)
     EXPECT_EQ(runs, 1);
 }
 
+TEST_F(Dialogs, ASecondaryThatStopsThePrimaryStaysUsableAndKeepsTheDialogOpenWhileItRuns)
+{
+    QTimer gate;
+    gate.setSingleShot(true);
+    gate.start(std::chrono::hours(1));
+    Command work([&]() -> QCoro::Task<void> { co_await qCoro(gate).waitForTimeout(); });
+    int stops = 0;
+    Command stop([&] {
+        ++stops;
+        gate.start(0);
+    });
+    DialogRequest request;
+    request.PrimaryText = u"Export"_s;
+    request.PrimaryCommand = &work;
+    request.SecondaryText = u"Cancel"_s;
+    request.SecondaryCommand = &stop;
+    request.KeepOpenOnPrimary = true;
+    request.SecondaryStopsPrimary = true;
+    auto shown = Start(dialogs.ShowAsync(request));
+    Top()->press(1);
+    EXPECT_TRUE(Top()->Busy());
+    EXPECT_FALSE(Top()->PrimaryEnabled());
+    EXPECT_TRUE(Top()->SecondaryEnabled());
+    // Escape and the button both reach the command, and the dialog stays.
+    Top()->cancel();
+    Settle();
+    EXPECT_EQ(stops, 1);
+    EXPECT_FALSE(shown->result.has_value());
+    EXPECT_FALSE(Top()->Busy());
+
+    // Idle again, the secondary button closes the dialog as usual.
+    Top()->press(2);
+    Settle();
+    EXPECT_EQ(stops, 2);
+    EXPECT_EQ(shown->result, 2);
+}
+
 TEST_F(Dialogs, AFailedCommandKeepsTheDialogOpenWithItsMessage)
 {
     bool fail = true;

@@ -715,6 +715,39 @@ TEST_F(CourseExportTest, ACourseWithoutStudentsLessonsOrGradingTreeExportsEveryP
 
 // ---- Dialog --------------------------------------------------------------------------------------
 
+TEST_F(CourseExportTest, TheCourseMenuOpensTheExportWithItsButtons)
+{
+    const Course course = AddCourse(u"Maths"_s);
+    const auto viewModel = ViewModelOf(course);
+    EXPECT_FALSE(viewModel->ExportToExcelCommand()->canExecute()) << "not without the export's factory";
+    CourseViewModelDialogs factories;
+    factories.exportToExcel = [this] {
+        return std::make_unique<ExportCourseToExcelViewModel>(ExportServices());
+    };
+    viewModel->SetDialogs(std::move(factories));
+    ASSERT_TRUE(viewModel->ExportToExcelCommand()->canExecute());
+    const QList<MenuItemViewModel*> menu = viewModel->GetMenuItems(viewModel.get());
+    const auto entry = std::find_if(menu.begin(), menu.end(), [](MenuItemViewModel* item) {
+        return item->Header() == u"Export to Excel"_s;
+    });
+    ASSERT_NE(entry, menu.end());
+    EXPECT_EQ((*entry)->GetCommand(), viewModel->ExportToExcelCommand());
+
+    viewModel->ExportToExcelCommand()->execute();
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    const FakeDialogs::Shown& shown = dialogs.shown.front();
+    EXPECT_EQ(shown.title, u"Export to Excel"_s);
+    EXPECT_EQ(shown.templateName, u"ExportCourseToExcelTemplate"_s);
+    EXPECT_EQ(shown.primaryText, u"Export"_s);
+    EXPECT_EQ(shown.secondaryText, u"Cancel"_s);
+    EXPECT_TRUE(shown.primaryCommand && shown.secondaryCommand && shown.keepOpenOnPrimary);
+    auto* exporter = qobject_cast<ExportCourseToExcelViewModel*>(shown.dataContext.data());
+    ASSERT_NE(exporter, nullptr);
+    EXPECT_EQ(exporter->Course(), viewModel.get());
+    dialogs.Finish(2);
+    EXPECT_TRUE(shown.dataContext.isNull()) << "a view model serves one dialog";
+}
+
 TEST_F(CourseExportTest, ExportCanRunOnlyWithAPartTicked)
 {
     ExportCourseToExcelViewModel viewModel(ExportServices());

@@ -7,19 +7,26 @@
 #include "waitfor.h"
 
 #include "contracts/iemailservice.h"
+#include "contracts/ifilesavepickerservice.h"
+#include "contracts/ilauncherservice.h"
 #include "contracts/imessageboxservice.h"
 #include "core/commandservice.h"
 #include "core/dataservice.h"
 #include "core/eventcreatorservice.h"
 #include "localization/resources.h"
+#include "platform/excelservice.h"
 #include "viewmodels/common/contentdialogmodel.h"
 #include "viewmodels/common/messenger.h"
 #include "viewmodels/courses/addcourseviewmodel.h"
 #include "viewmodels/courses/coursepageviewmodel.h"
 #include "viewmodels/courses/courseviewmodel.h"
 #include "viewmodels/courses/editcourseviewmodel.h"
+#include "viewmodels/courses/exportcoursetoexcelviewmodel.h"
 
 #include <QTemporaryDir>
+#include <QTimer>
+
+#include <qcoro/qcorotimer.h>
 
 #include <memory>
 
@@ -42,6 +49,59 @@ public:
     QCoro::Task<void> Send(QString) override { co_return; }
     QCoro::Task<void> Send(QString, QString, std::vector<IStorageFileWrapper*>) override { co_return; }
     QCoro::Task<void> Send(QStringList) override { co_return; }
+};
+
+// A save dialog that stays open: the export waits in its first step for as long as it is drawn.
+class OpenSavePicker final : public QObject, public IFileSavePickerService, public IFileSavePicker
+{
+public:
+    using QObject::QObject;
+
+    std::unique_ptr<IFileSavePicker> CreateFileSavePicker() override
+    {
+        struct Forward final : IFileSavePicker
+        {
+            OpenSavePicker* owner;
+            explicit Forward(OpenSavePicker* o)
+                : owner(o)
+            {}
+            std::vector<std::pair<QString, QStringList>>& FileTypeChoices() override
+            {
+                return owner->FileTypeChoices();
+            }
+            void SetDefaultFileExtension(const QString&) override {}
+            void SetSuggestedFileName(const QString&) override {}
+            void SetSettingsIdentifier(const QString&) override {}
+            QCoro::Task<std::unique_ptr<IStorageFileWrapper>> PickSaveFileAsync() override
+            {
+                return owner->PickSaveFileAsync();
+            }
+        };
+        return std::make_unique<Forward>(this);
+    }
+    std::vector<std::pair<QString, QStringList>>& FileTypeChoices() override { return m_choices; }
+    void SetDefaultFileExtension(const QString&) override {}
+    void SetSuggestedFileName(const QString&) override {}
+    void SetSettingsIdentifier(const QString&) override {}
+    QCoro::Task<std::unique_ptr<IStorageFileWrapper>> PickSaveFileAsync() override
+    {
+        m_never.setSingleShot(true);
+        m_never.start(std::chrono::hours(24));
+        co_await qCoro(m_never).waitForTimeout();
+        co_return std::unique_ptr<IStorageFileWrapper>();
+    }
+
+private:
+    std::vector<std::pair<QString, QStringList>> m_choices;
+    QTimer m_never;
+};
+
+class NoLauncher final : public ILauncherService
+{
+public:
+    QCoro::Task<bool> LaunchUriAsync(QUrl) override { co_return false; }
+    QCoro::Task<bool> LaunchFileAsync(IStorageFileWrapper&) override { co_return false; }
+    QCoro::Task<bool> LaunchFolderAsync(IStorageFolderWrapper&) override { co_return false; }
 };
 
 // The demo store and the services around it, kept as long as the owner of the page.
@@ -83,6 +143,10 @@ public:
     Messenger messenger;
     test::NoDialogs dialogs;
     test::FakeNavigation navigation;
+    ExcelService excel;
+    OpenSavePicker savePicker;
+    NoLauncher launcher;
+    std::unique_ptr<CourseViewModel> course;
     // Last: it leaves the messenger before the messenger goes.
     std::unique_ptr<CoursePageViewModel> page;
 };
@@ -131,6 +195,39 @@ QVariantMap DeleteCourseDialogProperties(QObject& owner)
     viewModel->UpdateVisibility();
     return WithDialog(owner, u"DeleteCourseControl.qml"_s, viewModel, Resources::DeleteCourseHeader(),
                       Resources::Delete(), nullptr);
+}
+
+QVariantMap ExportCourseDialogProperties(QObject& owner, bool running)
+{
+    auto* store = new DemoStore(owner);
+    store->course = std::make_unique<CourseViewModel>(store->settings);
+    store->course->SetCourse(store->LargestCourse());
+    store->settings.SetExcelCourseExportIncludeCourseBook(true);
+    store->settings.SetExcelCourseExportIncludeAttendance(true);
+    store->settings.SetExcelCourseExportIncludeGradesAndCategoriesOverview(true);
+    store->settings.SetExcelExportGradesAndCategoriesUseColor(true);
+    auto* viewModel = new ExportCourseToExcelViewModel(
+        ExportCourseToExcelViewModel::Services{*store->data, store->excel, store->dialogs, store->settings,
+                                               store->outside, store->savePicker, store->launcher},
+        store);
+    viewModel->SetCourse(store->course.get());
+    if (running) {
+        // Waits in the save dialog, which is not drawn: the options disabled, the bar running.
+        viewModel->ConfirmExportToExcelCommand()->execute();
+    }
+    ContentDialogModel::Buttons buttons;
+    buttons.PrimaryText = Resources::Export();
+    buttons.PrimaryCommand = viewModel->ConfirmExportToExcelCommand();
+    buttons.SecondaryText = Resources::Cancel();
+    buttons.SecondaryCommand = viewModel->CancelCommand();
+    auto* dialog =
+        new ContentDialogModel(Resources::ExportToExcel(), QString(),
+                               QUrl(u"qrc:/Vellora/UI/Views/Courses/ExportCourseToExcelView.qml"_s),
+                               viewModel, buttons, true, false, QString(), &owner);
+    dialog->SetSecondaryStopsPrimary(true);
+    QVariantMap properties = ShellOverlaysProperties(owner);
+    properties.insert(u"dialogs"_s, QVariantList{QVariant::fromValue<QObject*>(dialog)});
+    return properties;
 }
 
 } // namespace vellora::gallery

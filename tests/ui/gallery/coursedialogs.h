@@ -10,6 +10,8 @@ namespace vellora::gallery {
 QVariantMap AddCourseDialogProperties(QObject& owner);
 QVariantMap EditCourseDialogProperties(QObject& owner);
 QVariantMap DeleteCourseDialogProperties(QObject& owner);
+// The spreadsheet export of the largest demo course with some parts ticked, idle or running.
+QVariantMap ExportCourseDialogProperties(QObject& owner, bool running);
 // The course page of the demo course with the most students, on the tab of that index.
 QVariantMap CoursePageProperties(QObject& owner, int tab);
 

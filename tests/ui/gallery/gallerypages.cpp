@@ -41,6 +41,8 @@ const std::vector<GalleryPage>& GalleryPages()
         {QStringLiteral("course-add"), QStringLiteral("qrc:/Vellora/Gallery/ShellGallery.qml"), {1024, 760}, [](QObject& owner) { return AddCourseDialogProperties(owner); }},
         {QStringLiteral("course-edit"), QStringLiteral("qrc:/Vellora/Gallery/ShellGallery.qml"), {1024, 700}, [](QObject& owner) { return EditCourseDialogProperties(owner); }},
         {QStringLiteral("course-delete"), QStringLiteral("qrc:/Vellora/Gallery/ShellGallery.qml"), {1024, 700}, [](QObject& owner) { return DeleteCourseDialogProperties(owner); }},
+        {QStringLiteral("course-export"), QStringLiteral("qrc:/Vellora/Gallery/ShellGallery.qml"), {1024, 760}, [](QObject& owner) { return ExportCourseDialogProperties(owner, false); }},
+        {QStringLiteral("course-export-running"), QStringLiteral("qrc:/Vellora/Gallery/ShellGallery.qml"), {1024, 760}, [](QObject& owner) { return ExportCourseDialogProperties(owner, true); }},
         {QStringLiteral("course-page-lessons"), QStringLiteral("qrc:/Vellora/UI/Views/Courses/CourseView.qml"), {1024, 760}, [](QObject& owner) { return CoursePageProperties(owner, 0); }},
         {QStringLiteral("course-page-students"), QStringLiteral("qrc:/Vellora/UI/Views/Courses/CourseView.qml"), {1024, 760}, [](QObject& owner) { return CoursePageProperties(owner, 1); }},
         {QStringLiteral("schedule-work-week"), QStringLiteral("qrc:/Vellora/UI/Views/Schedule/ScheduleView.qml"), {1280, 820}, [](QObject& owner) { return ScheduleProperties(owner, 1); }},

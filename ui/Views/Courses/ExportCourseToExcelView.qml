@@ -14,7 +14,9 @@ ColumnLayout {
         id: box
 
         Layout.fillWidth: true
-        enabled: !root.viewModel.isProgressRunning
+        // Focus comes by Tab, not by a click: a clicked box would keep the focus and be disabled
+        // under it when the export starts.
+        focusPolicy: Qt.TabFocus
         contentItem: Label {
             leftPadding: box.indicator.width + box.spacing
             verticalAlignment: Text.AlignVCenter
@@ -36,66 +38,73 @@ ColumnLayout {
         color: Theme.textColor
         font.pixelSize: Theme.fontSize
     }
-    OptionBox {
-        objectName: "IncludeCourseBookCheckBox"
-        text: Tr.text("ExcelExportIncludeCourseBook")
-        checked: root.viewModel.includeCourseBook
-        focus: true
-        onToggled: root.viewModel.includeCourseBook = checked
-    }
-    OptionBox {
-        objectName: "IncludeAttendanceCheckBox"
-        text: Tr.text("ExcelExportIncludeAttendance")
-        checked: root.viewModel.includeAttendance
-        onToggled: root.viewModel.includeAttendance = checked
-    }
-    OptionBox {
-        objectName: "IncludeLessonPlanCheckBox"
-        text: Tr.text("ExcelExportIncludeLessonPlan")
-        checked: root.viewModel.includeLessonPlan
-        onToggled: root.viewModel.includeLessonPlan = checked
-    }
-    OptionBox {
-        objectName: "IncludeContactListCheckBox"
-        text: Tr.text("ExcelExportIncludeContactList")
-        checked: root.viewModel.includeContactList
-        onToggled: root.viewModel.includeContactList = checked
-    }
-    OptionBox {
-        objectName: "IncludeSeparateStudentsCheckBox"
-        text: Tr.text("ExcelExportIncludeSeparateStudents")
-        checked: root.viewModel.includeSeparateStudents
-        onToggled: root.viewModel.includeSeparateStudents = checked
-    }
-    OptionBox {
-        objectName: "IncludeGradesOverviewCheckBox"
-        text: Tr.text("ExcelExportIncludeGradesOverview")
-        checked: root.viewModel.includeGradesOverview
-        onToggled: root.viewModel.includeGradesOverview = checked
-    }
-    OptionBox {
-        objectName: "IncludeGradesAndCategoriesOverviewCheckBox"
-        text: Tr.text("ExcelExportIncludeGradesAndCategoriesOverview")
-        checked: root.viewModel.includeGradesAndCategoriesOverview
-        onToggled: root.viewModel.includeGradesAndCategoriesOverview = checked
-    }
+    // Disabled while an export runs.
     ColumnLayout {
         Layout.fillWidth: true
-        Layout.leftMargin: Theme.wideSpacing
         spacing: Theme.smallSpacing
-        visible: root.viewModel.includeGradesAndCategoriesOverview
+        enabled: !root.viewModel.isProgressRunning
 
         OptionBox {
-            objectName: "ExcelExportIncludeRealGradesCheckBox"
-            text: Tr.text("ExcelExportIncludeRealGrades")
-            checked: root.viewModel.includeRealGrades
-            onToggled: root.viewModel.includeRealGrades = checked
+            objectName: "IncludeCourseBookCheckBox"
+            text: Tr.text("ExcelExportIncludeCourseBook")
+            checked: root.viewModel.includeCourseBook
+            focus: true
+            onToggled: root.viewModel.includeCourseBook = checked
         }
         OptionBox {
-            objectName: "ExcelExportGradesAndCategoriesUseColorCheckBox"
-            text: Tr.text("ExcelExportGradesAndCategoriesUseColor")
-            checked: root.viewModel.useColor
-            onToggled: root.viewModel.useColor = checked
+            objectName: "IncludeAttendanceCheckBox"
+            text: Tr.text("ExcelExportIncludeAttendance")
+            checked: root.viewModel.includeAttendance
+            onToggled: root.viewModel.includeAttendance = checked
+        }
+        OptionBox {
+            objectName: "IncludeLessonPlanCheckBox"
+            text: Tr.text("ExcelExportIncludeLessonPlan")
+            checked: root.viewModel.includeLessonPlan
+            onToggled: root.viewModel.includeLessonPlan = checked
+        }
+        OptionBox {
+            objectName: "IncludeContactListCheckBox"
+            text: Tr.text("ExcelExportIncludeContactList")
+            checked: root.viewModel.includeContactList
+            onToggled: root.viewModel.includeContactList = checked
+        }
+        OptionBox {
+            objectName: "IncludeSeparateStudentsCheckBox"
+            text: Tr.text("ExcelExportIncludeSeparateStudents")
+            checked: root.viewModel.includeSeparateStudents
+            onToggled: root.viewModel.includeSeparateStudents = checked
+        }
+        OptionBox {
+            objectName: "IncludeGradesOverviewCheckBox"
+            text: Tr.text("ExcelExportIncludeGradesOverview")
+            checked: root.viewModel.includeGradesOverview
+            onToggled: root.viewModel.includeGradesOverview = checked
+        }
+        OptionBox {
+            objectName: "IncludeGradesAndCategoriesOverviewCheckBox"
+            text: Tr.text("ExcelExportIncludeGradesAndCategoriesOverview")
+            checked: root.viewModel.includeGradesAndCategoriesOverview
+            onToggled: root.viewModel.includeGradesAndCategoriesOverview = checked
+        }
+        ColumnLayout {
+            Layout.fillWidth: true
+            Layout.leftMargin: Theme.wideSpacing
+            spacing: Theme.smallSpacing
+            visible: root.viewModel.includeGradesAndCategoriesOverview
+
+            OptionBox {
+                objectName: "ExcelExportIncludeRealGradesCheckBox"
+                text: Tr.text("ExcelExportIncludeRealGrades")
+                checked: root.viewModel.includeRealGrades
+                onToggled: root.viewModel.includeRealGrades = checked
+            }
+            OptionBox {
+                objectName: "ExcelExportGradesAndCategoriesUseColorCheckBox"
+                text: Tr.text("ExcelExportGradesAndCategoriesUseColor")
+                checked: root.viewModel.useColor
+                onToggled: root.viewModel.useColor = checked
+            }
         }
     }
     ProgressBar {
