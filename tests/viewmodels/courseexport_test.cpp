@@ -8,6 +8,8 @@
 #include "platform/localfilewrapper.h"
 #include "viewmodels/courses/courseexcelexport.h"
 #include "viewmodels/courses/exportcoursetoexcelviewmodel.h"
+#include "viewmodels/lesson/courseappointmentviewmodel.h"
+#include "viewmodels/schedule/appointmentviewmodel.h"
 
 #include <QDir>
 #include <QFile>
@@ -746,6 +748,26 @@ TEST_F(CourseExportTest, TheCourseMenuOpensTheExportWithItsButtons)
     EXPECT_EQ(exporter->Course(), viewModel.get());
     dialogs.Finish(2);
     EXPECT_TRUE(shown.dataContext.isNull()) << "a view model serves one dialog";
+}
+
+// The grading button of a lesson card and of an agenda entry: the lesson page on its grading tab.
+TEST_F(CourseExportTest, TheGradingButtonsOpenTheLessonOnItsGradingTab)
+{
+    const Course course = AddCourse(u"Maths"_s);
+    const Appointment lesson = AddLesson(course, DateTime(2026, 9, 14));
+    const auto viewModel = ViewModelOf(course);
+    Await(viewModel->LoadAgendaAppointments());
+    ASSERT_EQ(viewModel->AgendaAppointments().size(), 1);
+    AppointmentViewModel* card = viewModel->AgendaAppointments().first();
+    ASSERT_TRUE(Run(card->ShowAppointmentGradingCommand()));
+    EXPECT_EQ(pages.calls.last(), u"NavigateTo Views.CourseDetailView"_s);
+    const QString parameter = pages.lastParameter.toString();
+    EXPECT_EQ(parameter, u"%1___%2___Views.StudentInCourseGradesView"_s.arg(course.id).arg(lesson.id));
+    // As the navigation hands it to the lesson page.
+    const auto parsed =
+        CourseAppointmentViewModel::ParseParameter(u"Views.CourseDetailView___"_s + parameter);
+    EXPECT_TRUE(parsed.ShowGrading);
+    EXPECT_EQ(parsed.LessonId, lesson.id);
 }
 
 TEST_F(CourseExportTest, ExportCanRunOnlyWithAPartTicked)

@@ -58,14 +58,17 @@ public:
     std::function<QObject*(const QString& key)> viewModelOf = [](const QString&) { return nullptr; };
     std::vector<std::pair<QString, QObject*>> pages;
     QStringList calls;
+    // The parameter of the last NavigateTo.
+    QVariant lastParameter;
     // Keys of pages the program does not have, and of pages that fail to open.
     QStringList missing;
     QStringList failing;
 
     bool HasPage(const QString& pageKey) const override { return !missing.contains(pageKey); }
-    QCoro::Task<void> NavigateTo(QString pageKey, QVariant = QVariant()) override
+    QCoro::Task<void> NavigateTo(QString pageKey, QVariant parameter = QVariant()) override
     {
         calls << QStringLiteral("NavigateTo ") + pageKey;
+        lastParameter = parameter;
         if (failing.contains(pageKey)) {
             throw Error(QStringLiteral("The page cannot be opened"));
         }
