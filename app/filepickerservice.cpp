@@ -138,10 +138,20 @@ QCoro::Task<std::optional<QString>> FileDialogRequests::Ask(void (FileDialogRequ
     Q_EMIT requestChanged();
     Q_EMIT(this->*request)();
     const QUrl file = co_await qCoro(this, &FileDialogRequests::finished);
-    if (!file.isLocalFile()) {
-        co_return std::nullopt;
+    co_return LocalPathOf(file);
+}
+
+std::optional<QString> FileDialogRequests::LocalPathOf(const QUrl& file)
+{
+    if (file.isLocalFile()) {
+        return file.toLocalFile();
     }
-    co_return file.toLocalFile();
+    // The window's dialog hands a name typed into its name field back as a bare absolute path,
+    // without the file scheme; that is still the teacher's choice, not a cancel.
+    if (file.scheme().isEmpty() && !file.path().isEmpty() && QDir::isAbsolutePath(file.path())) {
+        return QDir::cleanPath(file.path());
+    }
+    return std::nullopt;
 }
 
 void FileDialogRequests::finish(const QUrl& file)

@@ -40,6 +40,8 @@ public:
 
     // The dialog's filter entry: "Images (*.png *.jpg)", or the patterns alone without a name.
     static QString NameFilter(const QString& name, const QStringList& patterns);
+    // The local path of a dialog's answer; none for a cancel or anything that is not a local file.
+    static std::optional<QString> LocalPathOf(const QUrl& file);
 
 Q_SIGNALS:
     void requestChanged();

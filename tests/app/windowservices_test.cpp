@@ -513,6 +513,27 @@ TEST(PickersWithoutWindow, GiveNothingAtOnce)
     EXPECT_FALSE(test::WaitFor(requests.PickFolder()).has_value());
 }
 
+// What the window's dialogs hand back: a file URL, and a name typed into the save dialog's name
+// field, which comes as a bare absolute path; a cancel, a relative name or another scheme is none.
+TEST(PickersWithoutWindow, TakeTheDialogsAnswerAsALocalPath)
+{
+    const struct
+    {
+        QUrl answer;
+        std::optional<QString> path;
+    } cases[] = {
+        {QUrl::fromLocalFile(u"/home/teacher/Math 2b.xlsx"_s), u"/home/teacher/Math 2b.xlsx"_s},
+        {QUrl(u"/home/teacher/Math 2b term1.xlsx"_s), u"/home/teacher/Math 2b term1.xlsx"_s},
+        {QUrl(u"/home/teacher/../teacher/a.xlsx"_s), u"/home/teacher/a.xlsx"_s},
+        {QUrl(), std::nullopt},
+        {QUrl(u"Math 2b.xlsx"_s), std::nullopt},
+        {QUrl(u"https://example.org/a.xlsx"_s), std::nullopt},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(FileDialogRequests::LocalPathOf(c.answer), c.path) << c.answer.toString().toStdString();
+    }
+}
+
 // The camera
 
 class Camera : public ServiceWindow
