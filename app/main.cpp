@@ -8,7 +8,6 @@
 #include "platform/programguard.h"
 #include "platform/singleinstance.h"
 #include "serviceprovider.h"
-#include "webviewbroker.h"
 
 #include "contracts/ilogger.h"
 #include "contracts/ivellorasettingsservice.h"
@@ -25,10 +24,11 @@
 #include <QQmlApplicationEngine>
 #include <QQmlError>
 #include <QQuickStyle>
+#include <QQuickWindow>
+#include <QSGRendererInterface>
 #include <QTimer>
 #include <QUrl>
 #include <QtQml/qqmlextensionplugin.h>
-#include <QtWebEngineQuick/qtwebenginequickglobal.h>
 
 #include <cstdio>
 #include <memory>
@@ -77,10 +77,10 @@ int main(int argc, char* argv[])
 {
     QElapsedTimer started;
     started.start();
-    // The sign-in's web view shares the window's graphics context; this must come before the
-    // application object. The web engine itself starts only when a sign-in shows a page.
-    SignInRequests::RegisterCallbackScheme();
-    QtWebEngineQuick::initialize();
+    // A web view shares the window's graphics context, which must be settled before the
+    // application object. The web engine itself is loaded only when a page is shown.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName(u"Vellora"_s);
     QGuiApplication::setOrganizationName(u"Orvanta"_s);

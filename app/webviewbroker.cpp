@@ -3,11 +3,10 @@
 #include "common/error.h"
 #include "common/guithreadcall.h"
 
+#include "common/webenginemodule.h"
+
 #include <QMetaMethod>
-#include <QWebEngineUrlRequestJob>
-#include <QWebEngineUrlScheme>
-#include <QWebEngineUrlSchemeHandler>
-#include <QtWebEngineQuick/qquickwebengineprofile.h>
+#include <QPointer>
 
 #include <qcoro/qcorosignal.h>
 
@@ -23,53 +22,19 @@ QString PathOf(const QUrl& url)
     return path.isEmpty() ? u"/"_s : path;
 }
 
-// Hands the program's own addresses to the sign-in and loads nothing for them.
-class CallbackSchemeHandler final : public QWebEngineUrlSchemeHandler
-{
-public:
-    CallbackSchemeHandler(SignInRequests& requests)
-        : QWebEngineUrlSchemeHandler(&requests)
-        , m_requests(requests)
-    {}
-
-    void requestStarted(QWebEngineUrlRequestJob* job) override
-    {
-        const QUrl url = job->requestUrl();
-        job->fail(QWebEngineUrlRequestJob::RequestAborted);
-        m_requests.navigate(url);
-    }
-
-private:
-    SignInRequests& m_requests;
-};
-
 } // namespace
-
-void SignInRequests::RegisterCallbackScheme()
-{
-    QWebEngineUrlScheme scheme(CallbackScheme);
-    scheme.setSyntax(QWebEngineUrlScheme::Syntax::Host);
-    QWebEngineUrlScheme::registerScheme(scheme);
-    // Google's callback "velloraplus.ggllogin:/oauth2redirect" has a path and no host.
-    QWebEngineUrlScheme google(GoogleCallbackScheme);
-    google.setSyntax(QWebEngineUrlScheme::Syntax::Path);
-    QWebEngineUrlScheme::registerScheme(google);
-}
 
 void SignInRequests::watchProfile(QObject* profile)
 {
-    auto* webProfile = qobject_cast<QQuickWebEngineProfile*>(profile);
-    if (webProfile == nullptr) {
+    IWebEngineSupport* support = WebEngineModule::Loaded();
+    if (support == nullptr || profile == nullptr) {
         return;
     }
-    if (m_schemeHandler == nullptr) {
-        m_schemeHandler = new CallbackSchemeHandler(*this);
-    }
-    for (const char* scheme : {CallbackScheme, GoogleCallbackScheme}) {
-        if (webProfile->urlSchemeHandler(scheme) == nullptr) {
-            webProfile->installUrlSchemeHandler(scheme, static_cast<CallbackSchemeHandler*>(m_schemeHandler));
+    support->CatchProgramSchemes(profile, [self = QPointer<SignInRequests>(this)](const QUrl& url) {
+        if (self) {
+            self->navigate(url);
         }
-    }
+    });
 }
 
 QCoro::Task<std::optional<QUrl>> SignInRequests::SignIn(QUrl request, QUrl callback)
@@ -77,6 +42,16 @@ QCoro::Task<std::optional<QUrl>> SignInRequests::SignIn(QUrl request, QUrl callb
     // Without a window that shows the page, waiting would never end.
     if (!isSignalConnected(QMetaMethod::fromSignal(&SignInRequests::activeChanged))) {
         throw InvalidOperationError(u"No window is there to show the sign-in page."_s);
+    }
+    if (m_active) {
+        throw InvalidOperationError(u"A sign-in is already running."_s);
+    }
+    // The web engine is loaded before its first page, so that it knows the program's schemes.
+    QPointer<SignInRequests> self(this);
+    QCoro::Task<IWebEngineSupport*> loading = WebEngineModule::LoadAsync();
+    co_await std::move(loading);
+    if (!self) {
+        co_return std::nullopt;
     }
     if (m_active) {
         throw InvalidOperationError(u"A sign-in is already running."_s);

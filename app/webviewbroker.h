@@ -28,8 +28,8 @@ public:
     QString PageHost() const { return m_pageHost; }
 
     // The callback address the page was sent to, with the provider's answer in its query; none
-    // when the teacher cancelled. Raises InvalidOperationError when a sign-in already runs or no
-    // window shows the page.
+    // when the teacher cancelled. Raises InvalidOperationError when a sign-in already runs, no
+    // window shows the page or the web engine cannot be loaded.
     QCoro::Task<std::optional<QUrl>> SignIn(QUrl request, QUrl callback);
 
     // Whether the address is the callback: the same scheme, host, port and path (an empty path
@@ -42,13 +42,6 @@ public:
     // The view's web profile: addresses of the program's own scheme never reach the view as
     // navigations (the engine does not know the scheme), so they are caught here.
     Q_INVOKABLE void watchProfile(QObject* profile);
-
-    // The program's own scheme, the callback of a sign-in that ends in the program; known to the web
-    // engine only when registered before the application object is made.
-    static constexpr const char* CallbackScheme = "velloraplus";
-    // The scheme of the Google sign-in's callback, which Google wants of the program's own form.
-    static constexpr const char* GoogleCallbackScheme = "velloraplus.ggllogin";
-    static void RegisterCallbackScheme();
 
 Q_SIGNALS:
     void activeChanged();
@@ -64,7 +57,6 @@ private:
     QUrl m_callback;
     std::optional<QUrl> m_result;
     QString m_pageHost;
-    QObject* m_schemeHandler = nullptr;
 };
 
 // The broker of the desktop: the provider's page in the main window's web view.

@@ -3,9 +3,8 @@
 #include <QtGlobal>
 
 #ifdef VELLORA_TEST_WEBENGINE
-#include "app/webviewbroker.h"
-
-#include <QtWebEngineQuick/qtwebenginequickglobal.h>
+#include <QQuickWindow>
+#include <QSGRendererInterface>
 
 #include <unistd.h>
 #endif
@@ -37,8 +36,9 @@ int main(int argc, char* argv[])
     if (geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX")) {
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     }
-    vellora::SignInRequests::RegisterCallbackScheme();
-    QtWebEngineQuick::initialize();
+    // As the program does: the engine itself is loaded at the first page.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
 #endif
     TestApplication app(argc, argv);
     TestApplication::setApplicationName(QStringLiteral("VelloraTests"));

@@ -331,6 +331,8 @@ TEST_P(CallbackMatch, TellsTheCallbackFromOtherAddresses)
     QObject::connect(&requests, &SignInRequests::activeChanged, &requests, [] {});
     Running<std::optional<QUrl>> signIn(
         requests.SignIn(QUrl(u"https://idp.example/auth"_s), QUrl(c.callback)));
+    // The sign-in shows its page once the web engine is loaded.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return requests.IsActive(); }, 10000));
     EXPECT_EQ(requests.navigate(QUrl(c.address)), c.matches);
     requests.cancel();
     ASSERT_TRUE(signIn.Finish(1000));
