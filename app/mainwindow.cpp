@@ -351,6 +351,10 @@ QCoro::Task<void> MainWindow::AfterStart()
         m_locked = false;
         m_window->setProperty("locked", false);
     }
+    // Told before the sync starts, which may upload what the last close missed at once.
+    if (auto autoSync = m_provider.GetService<IAutoSyncService>()) {
+        autoSync->TellUploadMissedAtClose();
+    }
     // The sync starts once the password has been entered; neither is waited for.
     if (settings.IsAutoSyncActive()) {
         if (auto autoSync = m_provider.GetService<IAutoSyncService>()) {

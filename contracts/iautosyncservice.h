@@ -18,6 +18,9 @@ public:
     virtual QCoro::Task<void> ForceAutoSync() = 0;
     // Before the window closes: uploads pending changes, or waits for a running sync.
     virtual QCoro::Task<void> EnsureAutoSyncUploadOnClose(bool ignoreQuietPeriod) = 0;
+    // Once at start: tells the user when automatic sync is on and changes are still not uploaded,
+    // which the upload at the last close would have done.
+    virtual void TellUploadMissedAtClose() = 0;
 };
 
 } // namespace vellora

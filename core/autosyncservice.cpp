@@ -129,6 +129,18 @@ QCoro::Task<void> AutoSyncService::EnsureAutoSyncUploadOnClose(bool ignoreQuietP
     }
 }
 
+void AutoSyncService::TellUploadMissedAtClose()
+{
+    // With automatic sync on, closing uploads every change at once, quiet period or not: changes
+    // still not uploaded at the next start were missed by it (the upload failed, or the window
+    // or the program ended before it was done).
+    const IVelloraSettingsService& settings = m_services.settings;
+    if (settings.IsAutoSyncActive() && settings.LastSyncDate() < settings.LastLocalDataChange()) {
+        m_services.toast.Show(Resources::AutomaticSync(), Resources::AutomaticSyncMissedAtClose(),
+                              ToastDuration::Long);
+    }
+}
+
 void AutoSyncService::Deactivate()
 {
     const bool wasActive = m_services.settings.IsAutoSyncActive();

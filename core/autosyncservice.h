@@ -48,6 +48,7 @@ public:
 
     QCoro::Task<void> Activate() override;
     void Deactivate() override;
+    void TellUploadMissedAtClose() override;
     QCoro::Task<void> ForceAutoSync() override;
     QCoro::Task<void> EnsureAutoSyncUploadOnClose(bool ignoreQuietPeriod) override;
 

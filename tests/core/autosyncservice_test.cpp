@@ -177,6 +177,38 @@ TEST_F(AutoSyncServiceTest, ClosingDuringAnUploadWaitsForItAndStartsNone)
     EXPECT_TRUE(dialogs.open.empty());
 }
 
+// The changes a close could not upload are told at the next start.
+TEST_F(AutoSyncServiceTest, AnUploadMissedAtCloseIsToldAtTheNextStart)
+{
+    const QString told = u"Automatic Synchronization|The last changes were not uploaded when Vellora closed. "
+                         u"The next synchronization uploads them."_s;
+    struct Case
+    {
+        const char* name;
+        std::uint64_t quota;
+        bool activeAtStart;
+        QStringList toasts;
+    };
+    const Case cases[] = {
+        {"the upload at close failed", 0, true, {told}},
+        {"the upload at close went up", 1'000'000'000, true, {}},
+        {"failed, but automatic sync was switched off since", 0, false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        oneDrive.quota = c.quota;
+        settings.m_IsAutoSyncActive = true;
+        settings.m_LastSyncDate = g_now.AddHours(-1);
+        ChangedSecondsAgo(5);
+        Await(autoSync->EnsureAutoSyncUploadOnClose(true));
+        // What the close itself told ("Upload successful") is gone with its window.
+        toasts.shown.clear();
+        settings.m_IsAutoSyncActive = c.activeAtStart;
+        autoSync->TellUploadMissedAtClose();
+        EXPECT_EQ(toasts.shown, c.toasts);
+    }
+}
+
 TEST_F(AutoSyncServiceTest, ATickDuringASyncDoesNothing)
 {
     ChangedSecondsAgo(60);
