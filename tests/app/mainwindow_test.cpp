@@ -16,6 +16,7 @@
 #include "contracts/navigationeventargs.h"
 #include "core/dataservice.h"
 #include "core/syncstate.h"
+#include "fakehttpserver.h"
 #include "localization/localizedstrings.h"
 #include "programwindow.h"
 #include "qmlwarnings.h"
@@ -198,6 +199,64 @@ TEST_F(ProgramWindow, AsksForTheStartupPasswordBeforeAnythingElse)
     EXPECT_TRUE(Shown(u"NavigationHost"_s));
     // Only now is the student list looked for: its absence is told in a message.
     EXPECT_TRUE(QTest::qWaitFor([this] { return OpenDialogs() == 1 && !Shown(u"unlockPassword"_s); }, 5000));
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
+}
+
+// Changes the last close did not upload are told at the next start, once the password is in (a
+// toast under the prompt would be gone before anyone could read it), before the automatic sync
+// starts. The drive signs in by the stored token and answers nothing else.
+TEST_F(ProgramWindow, TellsAfterThePasswordThatTheLastCloseDidNotUpload)
+{
+    test::FakeHttpServer server;
+    server.handler = [](const test::FakeHttpRequest& request) {
+        if (request.Method == "POST" && request.Path() == "/common/oauth2/v2.0/token") {
+            return test::FakeHttpResponse::Json(
+                R"({"access_token":"at","refresh_token":"rt","expires_in":3600})");
+        }
+        return test::FakeHttpResponse::WithStatus(404);
+    };
+    Protect();
+    Settings().SetSyncPassword(u"sync-secret"_s);
+    Settings().SetCloudProvider(0);
+    Settings().SetRefreshToken(u"rt"_s);
+    Settings().SetMicrosoftIdentityHost(server.BaseUrl());
+    Settings().SetMicrosoftGraphHost(server.BaseUrl());
+    Settings().SetIsAutoSyncActive(true);
+    Settings().SetLastSyncDate(DateTime::UtcNow().AddHours(-1));
+    // Changed just now: the automatic sync's first upload waits for the quiet period, past the test.
+    Settings().SetLastLocalDataChange(DateTime::UtcNow());
+    const QString told =
+        u"The last changes were not uploaded when Vellora closed. The next synchronization uploads them."_s;
+    auto toast = [&] {
+        return FindIf([&](QQuickItem* item) {
+            return item->objectName() == u"Toast"_s && item->property("message").toString() == told;
+        });
+    };
+    auto toldToast = [&] { return toast() != nullptr; };
+    Load();
+    window->Window()->resize(1280, 800);
+    window->Window()->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window->Window()));
+    test::WaitFor(window->StartUp());
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Shown(u"unlockPassword"_s); }, 5000));
+    Settle();
+    EXPECT_FALSE(toldToast());
+
+    EnterPassword(u"secret"_s);
+    ASSERT_TRUE(QTest::qWaitFor(toldToast, 5000));
+    // Read whole: the toast shows a few lines and cuts the rest off.
+    QQuickItem* message = FindIf(
+        [&](QQuickItem* item) {
+            return item->inherits("QQuickText") && item->property("text").toString() == told;
+        },
+        toast());
+    ASSERT_NE(message, nullptr);
+    EXPECT_FALSE(message->property("truncated").toBool());
+    // The sign-in and the look for newer data online (refused) end before the program goes.
+    ISyncState& sync = provider.GetRequiredService<ISyncState>();
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return server.requests.size() >= 2 && !sync.IsSignedInChecking() && !sync.IsSyncInProgress(); },
+        10000));
     EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
 }
 
