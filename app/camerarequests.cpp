@@ -1,14 +1,13 @@
 #include "camerarequests.h"
 
+#include "common/error.h"
+#include "common/programmodules.h"
 #include "localization/resources.h"
 
-#include <QCamera>
-#include <QCameraDevice>
+#include <QDebug>
 #include <QDir>
-#include <QImageCapture>
-#include <QMediaCaptureSession>
-#include <QMediaDevices>
 #include <QMetaMethod>
+#include <QPointer>
 #include <QUuid>
 
 #include <qcoro/qcorosignal.h>
@@ -21,11 +20,7 @@ CameraRequests::CameraRequests(QString photoFolder, CameraCheck hasCamera, QObje
     : QObject(parent)
     , m_photoFolder(std::move(photoFolder))
     , m_hasCamera(std::move(hasCamera))
-{
-    if (!m_hasCamera) {
-        m_hasCamera = [] { return !QMediaDevices::videoInputs().isEmpty(); };
-    }
-}
+{}
 
 CameraRequests::~CameraRequests()
 {
@@ -34,7 +29,7 @@ CameraRequests::~CameraRequests()
 
 bool CameraRequests::IsReadyForCapture() const
 {
-    return m_capture != nullptr && m_capture->isReadyForCapture();
+    return m_camera != nullptr && m_camera->IsReadyForCapture();
 }
 
 QCoro::Task<QString> CameraRequests::Capture()
@@ -43,11 +38,22 @@ QCoro::Task<QString> CameraRequests::Capture()
     if (m_active || !isSignalConnected(QMetaMethod::fromSignal(&CameraRequests::activeChanged))) {
         co_return QString();
     }
+    QPointer<CameraRequests> self(this);
+    ICameraSupport* camera = nullptr;
+    try {
+        QCoro::Task<ICameraSupport*> loading = CameraModule::LoadAsync();
+        camera = co_await std::move(loading);
+    } catch (const Error& e) {
+        qWarning().noquote() << e.Message();
+    }
+    if (!self || m_active) {
+        co_return QString();
+    }
     m_photo.clear();
     SetErrorText({});
-    m_cameraAvailable = m_hasCamera();
+    m_cameraAvailable = camera != nullptr && (m_hasCamera ? m_hasCamera() : camera->HasCamera());
     if (m_cameraAvailable) {
-        StartCamera();
+        StartCamera(*camera);
     }
     m_active = true;
     Q_EMIT activeChanged();
@@ -55,55 +61,38 @@ QCoro::Task<QString> CameraRequests::Capture()
     co_return m_photo;
 }
 
-void CameraRequests::StartCamera()
+void CameraRequests::StartCamera(ICameraSupport& camera)
 {
-    m_session = std::make_unique<QMediaCaptureSession>();
-    m_camera = std::make_unique<QCamera>(QMediaDevices::defaultVideoInput());
-    m_capture = std::make_unique<QImageCapture>();
-    m_capture->setFileFormat(QImageCapture::PNG);
-    m_session->setCamera(m_camera.get());
-    m_session->setImageCapture(m_capture.get());
-    connect(m_capture.get(), &QImageCapture::readyForCaptureChanged, this,
-            &CameraRequests::readyForCaptureChanged);
-    connect(m_capture.get(), &QImageCapture::imageSaved, this,
-            [this](int, const QString& fileName) { End(fileName); });
-    connect(m_capture.get(), &QImageCapture::errorOccurred, this,
-            [this](int, QImageCapture::Error, const QString& message) {
-                SetErrorText(Resources::Format(Resources::CameraCaptureFailed(), message));
-            });
-    connect(m_camera.get(), &QCamera::errorOccurred, this, [this](QCamera::Error, const QString& message) {
+    CameraEvents events;
+    events.readyForCaptureChanged = [this] { Q_EMIT readyForCaptureChanged(); };
+    events.photoSaved = [this](const QString& fileName) { End(fileName); };
+    events.failed = [this](const QString& message) {
         SetErrorText(Resources::Format(Resources::CameraCaptureFailed(), message));
-    });
-    m_camera->start();
+    };
+    m_camera = camera.StartCamera(std::move(events));
 }
 
 void CameraRequests::StopCamera()
 {
-    if (m_camera) {
-        m_camera->stop();
-    }
-    // The session lets go of the camera and the preview before they go.
-    m_session.reset();
-    m_capture.reset();
     m_camera.reset();
 }
 
 void CameraRequests::setPreview(QObject* videoOutput)
 {
-    if (m_session) {
-        m_session->setVideoOutput(videoOutput);
+    if (m_camera) {
+        m_camera->SetPreview(videoOutput);
     }
 }
 
 void CameraRequests::takePhoto()
 {
-    if (!m_active || !m_capture) {
+    if (!m_active || !m_camera) {
         return;
     }
     SetErrorText({});
     const QString name = u"photo-%1.png"_s.arg(QUuid::createUuid().toString(QUuid::WithoutBraces));
     // A camera that is not ready answers with an error, which the view shows.
-    m_capture->captureToFile(QDir(m_photoFolder).filePath(name));
+    m_camera->CaptureToFile(QDir(m_photoFolder).filePath(name));
 }
 
 void CameraRequests::cancel()

@@ -8,11 +8,10 @@
 #include <functional>
 #include <memory>
 
-class QCamera;
-class QImageCapture;
-class QMediaCaptureSession;
-
 namespace vellora {
+
+class ICameraSession;
+class ICameraSupport;
 
 // The window half of the camera: while a photo is asked for, the main window shows the camera's
 // picture with a button that takes the photo, or, on a computer without a camera, a message that
@@ -28,8 +27,8 @@ public:
     // Whether the computer has a camera; asked each time a photo is wanted.
     using CameraCheck = std::function<bool()>;
 
-    // Photos are written into the folder as PNG files. Without a check, Qt Multimedia's list of
-    // video inputs decides.
+    // Photos are written into the folder as PNG files. Without a check, the media back end's list
+    // of video inputs decides.
     explicit CameraRequests(QString photoFolder, CameraCheck hasCamera = {}, QObject* parent = nullptr);
     ~CameraRequests() override;
 
@@ -38,8 +37,8 @@ public:
     bool IsReadyForCapture() const;
     QString ErrorText() const { return m_errorText; }
 
-    // The path of the photo taken, or an empty text when the teacher cancelled, no camera exists
-    // or no window shows the view.
+    // The path of the photo taken, or an empty text when the teacher cancelled, no camera exists,
+    // no window shows the view or the camera's module cannot be loaded.
     QCoro::Task<QString> Capture();
 
     // The view's video output item, where the camera's picture is shown; null when it goes.
@@ -54,7 +53,7 @@ Q_SIGNALS:
     void ended();
 
 private:
-    void StartCamera();
+    void StartCamera(ICameraSupport& camera);
     void StopCamera();
     void SetErrorText(const QString& text);
     void End(const QString& photo);
@@ -65,10 +64,8 @@ private:
     bool m_cameraAvailable = false;
     QString m_errorText;
     QString m_photo;
-    // Made only while a photo is asked for: the media back end starts with them.
-    std::unique_ptr<QMediaCaptureSession> m_session;
-    std::unique_ptr<QCamera> m_camera;
-    std::unique_ptr<QImageCapture> m_capture;
+    // Made only while a photo is asked for: the media back end starts with it.
+    std::unique_ptr<ICameraSession> m_camera;
 };
 
 } // namespace vellora

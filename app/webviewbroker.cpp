@@ -3,7 +3,7 @@
 #include "common/error.h"
 #include "common/guithreadcall.h"
 
-#include "common/webenginemodule.h"
+#include "common/programmodules.h"
 
 #include <QMetaMethod>
 #include <QPointer>

@@ -1,7 +1,7 @@
 # Installs the build into a scratch prefix and checks what a desktop needs: the program, its desktop
 # entry with the file types and the link scheme it takes, and file types that the desktop's MIME
-# database accepts; and that the program reads the web engine only from its own module, which is
-# installed where the program looks for it.
+# database accepts; and that the program reads the web engine and the media back end only from
+# its own modules, installed where the program looks for them.
 file(REMOVE_RECURSE "${STAGE}")
 execute_process(COMMAND "${CMAKE_COMMAND}" --install "${BUILD_DIR}" --prefix "${STAGE}"
                 RESULT_VARIABLE result OUTPUT_QUIET)
@@ -9,24 +9,35 @@ if(NOT result EQUAL 0)
     message(FATAL_ERROR "The install failed: ${result}")
 endif()
 
-foreach(installed bin/vellora share/applications/vellora.desktop share/mime/packages/vellora.xml
-                  ${MODULE_DIR}/libvellora_webengine.so)
+foreach(installed bin/vellora share/applications/vellora.desktop share/mime/packages/vellora.xml)
     if(NOT EXISTS "${STAGE}/${installed}")
         message(FATAL_ERROR "Not installed: ${installed}")
     endif()
 endforeach()
 
 find_program(READELF readelf REQUIRED)
-foreach(binary bin/vellora ${MODULE_DIR}/libvellora_webengine.so)
+function(linked_libraries binary out)
     execute_process(COMMAND "${READELF}" -d "${STAGE}/${binary}" OUTPUT_VARIABLE dynamic RESULT_VARIABLE result)
     if(NOT result EQUAL 0)
         message(FATAL_ERROR "readelf cannot read ${binary}")
     endif()
-    string(FIND "${dynamic}" "libQt6WebEngineCore" linked)
-    if(binary STREQUAL "bin/vellora" AND NOT linked EQUAL -1)
-        message(FATAL_ERROR "The program links the web engine, which it should load only for a web page")
-    elseif(NOT binary STREQUAL "bin/vellora" AND linked EQUAL -1)
-        message(FATAL_ERROR "The web engine's module does not link the web engine")
+    set(${out} "${dynamic}" PARENT_SCOPE)
+endfunction()
+linked_libraries(bin/vellora program)
+foreach(pair "libvellora_webengine.so;libQt6WebEngineCore" "libvellora_camera.so;libQt6Multimedia")
+    list(GET pair 0 module)
+    list(GET pair 1 library)
+    if(NOT EXISTS "${STAGE}/${MODULE_DIR}/${module}")
+        message(FATAL_ERROR "Not installed: ${MODULE_DIR}/${module}")
+    endif()
+    string(FIND "${program}" "${library}" linked)
+    if(NOT linked EQUAL -1)
+        message(FATAL_ERROR "The program links ${library}, which it should read only with ${module}")
+    endif()
+    linked_libraries(${MODULE_DIR}/${module} dynamic)
+    string(FIND "${dynamic}" "${library}" linked)
+    if(linked EQUAL -1)
+        message(FATAL_ERROR "${module} does not link ${library}")
     endif()
 endforeach()
 
