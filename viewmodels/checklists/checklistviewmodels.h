@@ -2,6 +2,7 @@
 
 #include "viewmodels/common/command.h"
 #include "viewmodels/common/idialogviewmodel.h"
+#include "viewmodels/common/objectlist.h"
 #include "viewmodels/students/studentviewmodel.h"
 
 #include "common/datetime.h"
@@ -61,18 +62,6 @@ struct ChecklistItemsData
     QList<ChecklistEntryStudentAggregate> Entries;
     QList<StudentAttendanceAggregate> Attendances;
 };
-
-// The objects as QML reads a list of them.
-template <typename T>
-QVariantList ObjectList(const QList<T*>& objects)
-{
-    QVariantList list;
-    list.reserve(objects.size());
-    for (T* object : objects) {
-        list.append(QVariant::fromValue<QObject*>(object));
-    }
-    return list;
-}
 
 // Shows a failed change to the teacher and logs it; the caller has already put the view back to
 // what is stored.

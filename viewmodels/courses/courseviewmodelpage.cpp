@@ -5,6 +5,7 @@
 #include "viewmodels/common/commands.h"
 #include "viewmodels/common/icontentdialogservice.h"
 #include "viewmodels/common/messenger.h"
+#include "viewmodels/common/objectlist.h"
 #include "viewmodels/courses/choosetermviewmodel.h"
 #include "viewmodels/courses/coursemessages.h"
 #include "viewmodels/courses/studentperformanceviewmodel.h"
@@ -149,21 +150,6 @@ int CourseViewModel::NearestAppointmentIndex() const
     }
     return -1;
 }
-
-namespace {
-
-template <typename T>
-QVariantList ObjectList(const QList<T*>& items)
-{
-    QVariantList list;
-    list.reserve(items.size());
-    for (T* item : items) {
-        list.append(QVariant::fromValue<QObject*>(item));
-    }
-    return list;
-}
-
-} // namespace
 
 QVariantList CourseViewModel::AgendaAppointmentObjects() const
 {

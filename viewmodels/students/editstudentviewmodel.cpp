@@ -4,6 +4,7 @@
 #include "viewmodels/common/irequestscopefactory.h"
 #include "viewmodels/common/menuitemviewmodel.h"
 #include "viewmodels/common/messenger.h"
+#include "viewmodels/common/objectlist.h"
 #include "viewmodels/settings/settingsviewmodel.h"
 #include "viewmodels/students/contactviewmodels.h"
 #include "viewmodels/students/studentimagestore.h"
@@ -25,19 +26,6 @@
 using namespace Qt::StringLiterals;
 
 namespace vellora {
-
-namespace {
-template <typename T>
-QVariantList ObjectList(const QList<T*>& objects)
-{
-    QVariantList list;
-    list.reserve(objects.size());
-    for (T* object : objects) {
-        list.append(QVariant::fromValue<QObject*>(object));
-    }
-    return list;
-}
-} // namespace
 
 EditStudentViewModel::EditStudentViewModel(EditStudentServices services, QObject* parent)
     : QObject(parent)

@@ -1,6 +1,7 @@
 #include "viewmodels/students/studentviewmodel.h"
 
 #include "viewmodels/common/irequestscopefactory.h"
+#include "viewmodels/common/objectlist.h"
 #include "viewmodels/courses/courseviewmodel.h"
 #include "viewmodels/students/contactviewmodels.h"
 #include "viewmodels/students/studentimagestore.h"
@@ -24,19 +25,6 @@
 using namespace Qt::StringLiterals;
 
 namespace vellora {
-
-namespace {
-template <typename T>
-QVariantList ObjectList(const QList<T*>& objects)
-{
-    QVariantList list;
-    list.reserve(objects.size());
-    for (T* object : objects) {
-        list.append(QVariant::fromValue<QObject*>(object));
-    }
-    return list;
-}
-} // namespace
 
 Q_LOGGING_CATEGORY(lcStudents, "vellora.students")
 
