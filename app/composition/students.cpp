@@ -8,7 +8,10 @@
 #include "viewmodels/common/irequestscopefactory.h"
 #include "viewmodels/common/messenger.h"
 #include "viewmodels/courses/choosetermviewmodel.h"
+#include "viewmodels/grading/gradingtreeviewmodel.h"
+#include "viewmodels/grading/studentgradesviewmodels.h"
 #include "viewmodels/schedule/appointmentviewmodel.h"
+#include "viewmodels/schedule/optionssettingsviewmodel.h"
 #include "viewmodels/shell/mainviewmodel.h"
 #include "viewmodels/students/addstudenttocourseviewmodel.h"
 #include "viewmodels/students/contactpresetsviewmodel.h"
@@ -62,6 +65,12 @@ StudentInCourseServices StudentInCourseServicesOf(ServiceProvider& s)
                                                      s.GetRequiredService<IVelloraSettingsService>(),
                                                      s.GetRequiredService<Messenger>());
     };
+    services.createGrades = [&s] {
+        return std::make_unique<StudentInCourseGradesViewModel>(GradingServicesOf(s));
+    };
+    services.createGradingTree = [&s] {
+        return std::make_unique<GradingTreeViewModel>(GradingServicesOf(s));
+    };
     services.dialogs = &s.GetRequiredService<IContentDialogService>();
     return services;
 }
@@ -104,7 +113,8 @@ std::unique_ptr<StudentPageViewModel> MakeStudentPage(ServiceProvider& s)
     return std::make_unique<StudentPageViewModel>(
         StudentPageServices{s.GetRequiredService<DataService>(), s.GetRequiredService<ICommandService>(),
                             s.GetRequiredService<INavigationService>(), s.GetRequiredService<Messenger>(),
-                            s.GetRequiredService<IRequestScopeFactory>(), LoggerOf(s)});
+                            s.GetRequiredService<IRequestScopeFactory>(), LoggerOf(s),
+                            &s.GetRequiredService<OptionsSettingsViewModel>()});
 }
 
 } // namespace

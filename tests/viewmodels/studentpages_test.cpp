@@ -11,6 +11,8 @@
 #include "viewmodels/common/command.h"
 #include "viewmodels/common/messenger.h"
 #include "viewmodels/common/requestscopefactory.h"
+#include "viewmodels/grading/gradingmessages.h"
+#include "viewmodels/grading/studentgradesviewmodels.h"
 #include "viewmodels/shell/shellmessages.h"
 #include "viewmodels/students/attendancecounters.h"
 #include "viewmodels/students/contactpresetsviewmodel.h"
@@ -235,6 +237,10 @@ protected:
             *data, settings,
             CourseViewModelServices{*data, *commands, dialogs, messageBoxes, line, navigation, messenger},
             ContactServices{messenger, line, line, messageBoxes, presets}, services};
+        scope.studentsInCourse.createGrades = [this] {
+            return std::make_unique<StudentInCourseGradesViewModel>(
+                GradingServices{*data, *commands, dialogs, messageBoxes, settings, navigation, messenger});
+        };
         factory = std::make_unique<RequestScopeFactory>(std::move(scope));
         services.factory = factory.get();
         course = NewCourse(u"7a"_s);
@@ -367,9 +373,7 @@ TEST_F(StudentPagesTest, PageParameters)
         bool inCourse;
         int tab;
     };
-    // The grades tab opens first once it has its content.
-    const int first = StudentPageViewModel::HasGrades() ? StudentPageViewModel::GradesTab
-                                                        : StudentPageViewModel::RemarksTab;
+    const int first = StudentPageViewModel::GradesTab;
     const QList<Case> cases{
         {QString::number(course.id) + u"___"_s + QString::number(lea.id), true, first},
         {QString::number(course.id) + u"___"_s + QString::number(lea.id) +
@@ -390,6 +394,33 @@ TEST_F(StudentPagesTest, PageParameters)
     EXPECT_THROW(WaitFor(page->Init(u"12___x"_s)), FormatError);
     WaitFor(page->Init(u"4711"_s));
     EXPECT_FALSE(page->HasStudent());
+}
+
+TEST_F(StudentPagesTest, GradesFollowTheShownStudentAndAreReadAgainOnARecalculation)
+{
+    std::unique_ptr<StudentPageViewModel> page = NewPage();
+    WaitFor(page->Init(QString::number(lea.id)));
+    EXPECT_EQ(page->Grades(), nullptr);
+
+    WaitFor(page->Init(QString::number(course.id) + u"___"_s + QString::number(tom.id)));
+    StudentInCourseGradesViewModel* grades = page->Grades();
+    ASSERT_NE(grades, nullptr);
+    EXPECT_EQ(grades->Student.id, tom.id);
+    EXPECT_EQ(grades->Course.id, course.id);
+    ASSERT_TRUE(WaitUntil([&] { return !grades->IsLoading(); }));
+
+    int loads = 0;
+    QObject::connect(grades, &StudentInCourseGradesViewModel::gradeNodesChanged, [&] { ++loads; });
+    messenger.Send(RecalculateGradesMessage{});
+    EXPECT_TRUE(WaitUntil([&] { return loads == 1 && !grades->IsLoading(); }));
+
+    // The next student brings grades of their own.
+    page->ShowNext();
+    ASSERT_EQ(page->Student()->Id(), lea.id);
+    ASSERT_NE(page->Grades(), nullptr);
+    EXPECT_EQ(page->Grades()->Student.id, lea.id);
+    // Loads run on workers over the store, which goes with the test.
+    EXPECT_TRUE(WaitUntil([&] { return !page->Grades()->IsLoading(); }));
 }
 
 TEST_F(StudentPagesTest, NextSavesTheRemarksOfTheStudentShownFirst)

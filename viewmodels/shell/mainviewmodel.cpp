@@ -163,6 +163,8 @@ void MainViewModel::RegisterMessages()
         UpdateTitles();
     });
     messenger.Register<TermsChangedMessage>(this, [this](const TermsChangedMessage&) { BuildCourses(); });
+    messenger.Register<NavigationBarChangedMessage>(
+        this, [this](const NavigationBarChangedMessage&) { UpdateTitles(); });
     messenger.Register<ShowHideCourseMessage>(
         this, [this](const ShowHideCourseMessage& m) { OnShowHideCourse(m.Course); });
     // The home page's student list is the only one that shows every student: it follows each change

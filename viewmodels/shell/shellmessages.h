@@ -35,6 +35,11 @@ struct ShowSwitchContextUiMessage
     QVariant Anchor;
 };
 
+// The page in front changed what the navigation bar shows of it, such as a photo that arrived after
+// the page opened.
+struct NavigationBarChangedMessage
+{};
+
 struct AddStudentStartedMessage
 {};
 

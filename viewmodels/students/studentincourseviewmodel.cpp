@@ -3,8 +3,11 @@
 #include "viewmodels/common/command.h"
 #include "viewmodels/common/icontentdialogservice.h"
 #include "viewmodels/common/irequestscopefactory.h"
+#include "viewmodels/common/objectlist.h"
 #include "viewmodels/courses/choosetermviewmodel.h"
 #include "viewmodels/courses/courseviewmodel.h"
+#include "viewmodels/grading/gradingtreeviewmodel.h"
+#include "viewmodels/grading/studentgradesviewmodels.h"
 #include "viewmodels/lesson/editattendanceviewmodel.h"
 #include "viewmodels/lesson/remarkstatusviewmodel.h"
 #include "viewmodels/schedule/appointmentviewmodel.h"
@@ -29,19 +32,6 @@
 using namespace Qt::StringLiterals;
 
 namespace vellora {
-
-namespace {
-template <typename T>
-QVariantList ObjectList(const QList<T*>& objects)
-{
-    QVariantList list;
-    list.reserve(objects.size());
-    for (T* object : objects) {
-        list.append(QVariant::fromValue<QObject*>(object));
-    }
-    return list;
-}
-} // namespace
 
 // ---- One noted lesson ---------------------------------------------------------------------------
 
@@ -446,6 +436,31 @@ QVariantList StudentInCourseViewModel::RemarkStatusObjects()
         }
     }
     return ObjectList(shown);
+}
+
+StudentInCourseGradesViewModel* StudentInCourseViewModel::Grades()
+{
+    if (m_grades == nullptr && m_courseServices.createGrades) {
+        m_grades = m_courseServices.createGrades().release();
+        m_grades->setParent(this);
+        m_grades->Student = GetStudent();
+        m_grades->Course = CourseModel;
+        m_grades->StartLoadGrades();
+    }
+    return m_grades;
+}
+
+std::unique_ptr<GradingTreeViewModel> StudentInCourseViewModel::EditGradingTree()
+{
+    if (!m_courseServices.createGradingTree) {
+        return nullptr;
+    }
+    std::unique_ptr<GradingTreeViewModel> tree = m_courseServices.createGradingTree();
+    tree->SetCourse(CourseModel);
+    tree->SetStudent(GetStudent());
+    tree->SetMode(2);
+    tree->Reset();
+    return tree;
 }
 
 Command* StudentInCourseViewModel::ChooseTermCommand()

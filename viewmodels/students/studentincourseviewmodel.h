@@ -22,16 +22,21 @@ namespace vellora {
 
 class AppointmentViewModel;
 class ChooseTermViewModel;
+class GradingTreeViewModel;
 class IContentDialogService;
+class StudentInCourseGradesViewModel;
 class RemarkStatusSumViewModel;
 class RemarkStatusViewModel;
 
 // What a student in a course needs beyond a student's services: the lesson of a noted attendance
-// (which opens it) and the term dialog. Without them lessons do not open and no term is chosen.
+// (which opens it), the term dialog and the student's grades. Without them lessons do not open, no
+// term is chosen and the student has no grades.
 struct StudentInCourseServices
 {
     std::function<std::unique_ptr<AppointmentViewModel>()> createAppointment;
     std::function<std::unique_ptr<ChooseTermViewModel>()> createChooseTerm;
+    std::function<std::unique_ptr<StudentInCourseGradesViewModel>()> createGrades;
+    std::function<std::unique_ptr<GradingTreeViewModel>()> createGradingTree;
     IContentDialogService* dialogs = nullptr;
 };
 
@@ -149,6 +154,7 @@ class StudentInCourseViewModel : public vellora::StudentViewModel, public INavig
     Q_PROPERTY(vellora::StudentInCourseRemarksViewModel* remarks READ Remarks NOTIFY countersChanged)
     Q_PROPERTY(bool hasRemarks READ HasRemarks NOTIFY countersChanged)
     Q_PROPERTY(QVariantList remarkStatuus READ RemarkStatusObjects NOTIFY countersChanged)
+    Q_PROPERTY(vellora::StudentInCourseGradesViewModel* grades READ Grades CONSTANT)
     Q_PROPERTY(vellora::Command* chooseTermCommand READ ChooseTermCommand CONSTANT)
 
 public:
@@ -208,6 +214,12 @@ public:
     // Every reusable remark with its sum for the student, by title; built on first read.
     const QList<RemarkStatusSumViewModel*>& RemarkStatuus();
 
+    // The student's grades in the course, made and loaded on first read; none without the grading
+    // services.
+    StudentInCourseGradesViewModel* Grades();
+    // A new grading tree of the course for this student, with the graded items, on every call.
+    std::unique_ptr<GradingTreeViewModel> EditGradingTree();
+
     // Shows the term dialog for the course and the student; executable while the course has more
     // than one term.
     Command* ChooseTermCommand();
@@ -246,6 +258,7 @@ private:
     CourseViewModel* m_remarksCourse = nullptr;
     StudentInCourseRemarksViewModel* m_remarks = nullptr;
     std::optional<QList<RemarkStatusSumViewModel*>> m_remarkStatuus;
+    StudentInCourseGradesViewModel* m_grades = nullptr;
     Command* m_chooseTerm = nullptr;
 };
 

@@ -2,7 +2,10 @@
 
 #include "viewmodels/common/irequestscopefactory.h"
 #include "viewmodels/common/messenger.h"
+#include "viewmodels/common/objectlist.h"
 #include "viewmodels/courses/courseviewmodel.h"
+#include "viewmodels/grading/gradingmessages.h"
+#include "viewmodels/grading/studentgradesviewmodels.h"
 #include "viewmodels/shell/shellmessages.h"
 #include "viewmodels/students/studentincourseviewmodel.h"
 #include "viewmodels/students/studentmessages.h"
@@ -17,19 +20,6 @@
 using namespace Qt::StringLiterals;
 
 namespace vellora {
-
-namespace {
-template <typename T>
-QVariantList ObjectList(const QList<T*>& objects)
-{
-    QVariantList list;
-    list.reserve(objects.size());
-    for (T* object : objects) {
-        list.append(QVariant::fromValue<QObject*>(object));
-    }
-    return list;
-}
-} // namespace
 
 namespace {
 
@@ -76,6 +66,15 @@ StudentPageViewModel::StudentPageViewModel(StudentPageServices services, QObject
         // The student shown, not the message's: the term chooser may have been opened for another.
         m_courseId = message.Course.id;
         Show(m_student->Id(), m_courseId);
+    });
+    // Another calculation mode or rounding, a grade added, a category edited: the shown grades are
+    // read again, on whichever page they were changed.
+    messenger.Register<RecalculateGradesMessage>(this, [this](const RecalculateGradesMessage&) {
+        if (StudentInCourseViewModel* inCourse = StudentInCourse(); inCourse != nullptr && m_gradesRead) {
+            if (StudentInCourseGradesViewModel* grades = inCourse->Grades()) {
+                grades->StartLoadGrades();
+            }
+        }
     });
 }
 
@@ -168,12 +167,22 @@ void StudentPageViewModel::SetStudent(StudentViewModel* student)
     // The drafts of the student who was shown are stored first.
     saveRemarksChanges();
     StudentViewModel* before = m_student;
+    if (before != nullptr) {
+        disconnect(before, nullptr, this, nullptr);
+    }
     m_student = student;
+    m_gradesRead = false;
     if (m_student != nullptr) {
         m_student->setParent(this);
+        // The photo arrives after the page opened; the navigation bar shows it then.
+        connect(m_student, &StudentViewModel::imageSourceChanged, this, [this] {
+            if (IsInFront()) {
+                m_services.messenger.Send(NavigationBarChangedMessage{});
+            }
+        });
     }
     ResetDrafts();
-    if ((!HasCourse() || !HasGrades()) && m_selectedTab == GradesTab) {
+    if (!HasCourse() && m_selectedTab == GradesTab) {
         SetSelectedTab(RemarksTab);
     }
     if (!HasCourse() && m_selectedTab == LessonsTab) {
@@ -206,6 +215,16 @@ StudentInCourseViewModel* StudentPageViewModel::StudentInCourse() const
 bool StudentPageViewModel::HasCourse() const
 {
     return StudentInCourse() != nullptr;
+}
+
+StudentInCourseGradesViewModel* StudentPageViewModel::Grades() const
+{
+    StudentInCourseViewModel* inCourse = StudentInCourse();
+    if (inCourse == nullptr) {
+        return nullptr;
+    }
+    m_gradesRead = true;
+    return inCourse->Grades();
 }
 
 void StudentPageViewModel::SetSelectedTab(int tab)

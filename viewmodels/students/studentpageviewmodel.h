@@ -24,6 +24,8 @@ class ILogger;
 class INavigationService;
 class IRequestScopeFactory;
 class Messenger;
+class OptionsSettingsViewModel;
+class StudentInCourseGradesViewModel;
 class StudentInCourseViewModel;
 class StudentViewModel;
 
@@ -36,6 +38,8 @@ struct StudentPageServices
     Messenger& messenger;
     IRequestScopeFactory& factory;
     ILogger* logger = nullptr;
+    // The grade calculation choice of the grades tab; without it the tab offers none.
+    OptionsSettingsViewModel* options = nullptr;
 };
 
 // The page of one student, as a rule within one course, in four tabs: grades, remarks, lessons and
@@ -53,6 +57,8 @@ class StudentPageViewModel : public QObject, public IPage, public INavigationVie
     Q_PROPERTY(vellora::StudentInCourseViewModel* studentInCourse READ StudentInCourse NOTIFY studentChanged)
     Q_PROPERTY(bool hasStudent READ HasStudent NOTIFY studentChanged)
     Q_PROPERTY(bool hasCourse READ HasCourse NOTIFY studentChanged)
+    Q_PROPERTY(vellora::StudentInCourseGradesViewModel* grades READ Grades NOTIFY studentChanged)
+    Q_PROPERTY(vellora::OptionsSettingsViewModel* options READ Options CONSTANT)
     Q_PROPERTY(int selectedTab READ SelectedTab WRITE SetSelectedTab NOTIFY selectedTabChanged)
     Q_PROPERTY(QString remarkDraft READ RemarkDraft WRITE SetRemarkDraft NOTIFY remarkDraftChanged)
     Q_PROPERTY(QString courseRemarkDraft READ CourseRemarkDraft WRITE SetCourseRemarkDraft NOTIFY
@@ -92,8 +98,11 @@ public:
     bool HasCourse() const;
     int CourseId() const { return m_courseId; }
 
-    // Whether the grades tab has its content; until then a page opens on the remarks.
-    static constexpr bool HasGrades() { return false; }
+    // The grades of the student in the shown course, loaded on first read; none without a course.
+    // They are read again whenever grades are to be recalculated.
+    StudentInCourseGradesViewModel* Grades() const;
+    OptionsSettingsViewModel* Options() const { return m_services.options; }
+
     int SelectedTab() const { return m_selectedTab; }
     void SetSelectedTab(int tab);
 
@@ -155,11 +164,13 @@ private:
     int m_courseId = -1;
     StudentViewModel* m_student = nullptr;
     CourseViewModel* m_course = nullptr;
-    int m_selectedTab = HasGrades() ? GradesTab : RemarksTab;
+    int m_selectedTab = GradesTab;
     QString m_remarkDraft;
     QString m_courseRemarkDraft;
     QString m_remarkError;
     bool m_isChoosingCourse = false;
+    // Whether a view read the shown student's grades: only then are they read again.
+    mutable bool m_gradesRead = false;
 };
 
 } // namespace vellora

@@ -29,9 +29,18 @@ StudentImageStore& GalleryImageStore()
     return store;
 }
 
-QVariantMap HomeProperties(QObject&, bool empty)
+QVariantMap HomeProperties(QObject& owner, bool empty)
+{
+    return LegacyStudentsProperties(owner, empty, false);
+}
+
+QVariantMap LegacyStudentsProperties(QObject&, bool empty, bool filtered)
 {
     test::HomeShell& home = Demo(empty);
+    // The home pages share the demo: each picture sets the filter it shows.
+    home.main->SetShowStudentsFilterOptions(filtered);
+    home.main->SetStudentQueryFilterForActiveCourses(filtered);
+    home.main->SetStudentQueryText(filtered ? QStringLiteral("an") : QString());
     QCoro::waitFor(home.main->LoadStudents(true));
     return {{QStringLiteral("viewModel"), QVariant::fromValue(home.main.get())}};
 }

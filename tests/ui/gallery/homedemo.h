@@ -15,6 +15,9 @@ StudentImageStore& GalleryImageStore();
 // The home page over the demo school (its week is the week of "now", Wednesday 4 March 2026), or
 // over an empty course book.
 QVariantMap HomeProperties(QObject& owner, bool empty);
+// The home page's student list alone: filled, filtered (filter panel open, active courses, "an") or
+// empty.
+QVariantMap LegacyStudentsProperties(QObject& owner, bool empty, bool filtered);
 
 // The "Enter attendance" dialog over the shell, on Thursday 5 March with its two lessons.
 QVariantMap AddAttendanceDialogProperties(QObject& owner);

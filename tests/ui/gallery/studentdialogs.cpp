@@ -12,9 +12,12 @@
 #include "dialogservicestub.h"
 #include "fakenavigation.h"
 #include "fakesettings.h"
+#include "homedemo.h"
 #include "platform/base64imagesourceservice.h"
 #include "viewmodels/common/messenger.h"
 #include "viewmodels/common/requestscopefactory.h"
+#include "viewmodels/grading/studentgradesviewmodels.h"
+#include "viewmodels/schedule/optionssettingsviewmodel.h"
 #include "viewmodels/students/contactpresetsviewmodel.h"
 #include "viewmodels/students/contactviewmodels.h"
 #include "viewmodels/students/editstudentviewmodel.h"
@@ -27,9 +30,12 @@
 
 #include "platform/localfilewrapper.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QFile>
+#include <QImage>
+#include <QPainter>
 #include <QTemporaryDir>
 
 #include <qcoro/qcorosignal.h>
@@ -119,10 +125,22 @@ public:
         , store(new DemoStore(*this))
     {
         store->services.navigation = &navigation;
+        // The photos through the gallery's image provider.
+        store->settings.m_ShowStudentsPictures = true;
+        store->services.imageStore = &GalleryImageStore();
         RequestScopeServices scope{*store->data, store->settings, std::nullopt,
                                    ContactServices{store->messenger, line, line, store->messages, presets},
                                    store->services};
+        scope.studentsInCourse.createGrades = [this] {
+            return std::make_unique<StudentInCourseGradesViewModel>(
+                GradingServices{*store->data, *store->commands, store->dialogs, store->messages,
+                                store->settings, navigation, store->messenger});
+        };
         factory = std::make_unique<RequestScopeFactory>(std::move(scope));
+        options = new OptionsSettingsViewModel(OptionsSettingsServices{store->settings, *store->commands,
+                                                                       store->messenger,
+                                                                       [] { return QList<Holiday>(); }},
+                                               u"de"_s, store);
         store->services.factory = factory.get();
     }
     // The pages are children of the store, which deletes them before its services.
@@ -145,11 +163,35 @@ public:
         return best;
     }
 
+    // Gives the student a photo: a drawn portrait, stored as the program stores a chosen one.
+    void GivePhoto(const Student& student)
+    {
+        QImage image(160, 160, QImage::Format_RGB32);
+        image.fill(QColor(u"#9DB7C9"_s));
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(u"#5B4636"_s));
+        painter.drawEllipse(QRectF(42, 22, 76, 84));
+        painter.setBrush(QColor(u"#E8C4A2"_s));
+        painter.drawEllipse(QRectF(50, 36, 60, 70));
+        painter.setBrush(QColor(u"#3E6E8E"_s));
+        painter.drawEllipse(QRectF(20, 112, 120, 100));
+        painter.end();
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        QCoro::waitFor(
+            store->commands->ChangeStudentPicture(student.id, QString::fromLatin1(bytes.toBase64())));
+    }
+
     DemoStore* store;
     NoLine line;
     ContactPresetsViewModel presets;
     test::FakeNavigation navigation;
     std::unique_ptr<RequestScopeFactory> factory;
+    OptionsSettingsViewModel* options = nullptr;
 };
 
 } // namespace
@@ -172,14 +214,17 @@ QVariantMap StudentPageProperties(QObject& owner, int tab)
     auto* demo = new StudentPagesDemo(owner);
     auto* page = new StudentPageViewModel(StudentPageServices{*demo->store->data, *demo->store->commands,
                                                               demo->navigation, demo->store->messenger,
-                                                              *demo->factory, nullptr},
+                                                              *demo->factory, nullptr, demo->options},
                                           demo->store);
     const auto [course, student] = demo->NotedStudent();
+    demo->GivePhoto(student);
     QCoro::waitFor(page->Init(QString::number(course.id) + u"___"_s + QString::number(student.id)));
     page->SetSelectedTab(tab);
     if (StudentInCourseViewModel* inCourse = page->StudentInCourse()) {
+        StudentInCourseGradesViewModel* grades = page->Grades();
         QDeadlineTimer deadline(5000);
-        while (inCourse->IsAttendancesLoading() && !deadline.hasExpired()) {
+        while ((inCourse->IsAttendancesLoading() || (grades != nullptr && grades->IsLoading())) &&
+               !deadline.hasExpired()) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         }
     }
@@ -189,9 +234,8 @@ QVariantMap StudentPageProperties(QObject& owner, int tab)
 QVariantMap EditStudentProperties(QObject& owner)
 {
     auto* demo = new StudentPagesDemo(owner);
-    // The gallery has no image provider: the photo shows as initials.
+    demo->GivePhoto(demo->NotedStudent().second);
     StudentServices services = demo->store->services;
-    services.imageStore = nullptr;
     auto* editor = new EditStudentViewModel(
         EditStudentServices{services, nullptr, &demo->store->messenger, demo->presets.Items().first()},
         demo->store);

@@ -33,9 +33,10 @@ Rectangle {
             visible: page.viewModel.hasStudent
             currentIndex: page.viewModel.selectedTab
 
-            // The grades of a student in a course come with their view model.
-            Item {
+            StudentGradesView {
                 objectName: "GradesView"
+                grades: page.viewModel.grades
+                options: page.viewModel.options
             }
             RemarksView {
                 objectName: "RemarksView"
@@ -63,7 +64,6 @@ Rectangle {
                 text: Tr.text("Grades")
                 glyph: Glyphs.certificateIcon
                 visible: page.viewModel.hasCourse
-                enabled: false
             }
             BottomAppBarTab {
                 objectName: "RemarksTab"

@@ -32,9 +32,12 @@ Page {
             glyph: counter.glyph
             modifierIcon: counter.modifier
         }
+        // Filling its column lets the column grow to its share of the row.
         Text {
-            Layout.alignment: Qt.AlignHCenter
+            Layout.fillWidth: true
+            horizontalAlignment: Text.AlignHCenter
             text: counter.value
+            elide: Text.ElideRight
             color: Theme.textColor
             font.pixelSize: Theme.fontSize
         }
@@ -126,7 +129,9 @@ Page {
                             font.pixelSize: Theme.iconFontSize
                         }
                         Text {
-                            Layout.alignment: Qt.AlignHCenter
+                            Layout.fillWidth: true
+                            horizontalAlignment: Text.AlignHCenter
+                            elide: Text.ElideRight
                             text: sum.modelData.sumWithPercentString
                             color: Theme.textColor
                             font.pixelSize: Theme.fontSize

@@ -1,0 +1,185 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Vellora.UI
+
+// One row of a student's grades: the date of a graded item in the indentation before the card, and
+// the card with title, description, remark, grade, weight and, for a category, its menu. A click on
+// a graded item opens the lesson it was given in.
+RowLayout {
+    id: row
+
+    required property StudentInCourseGradeNodeViewModel node
+
+    spacing: 0
+
+    // The indentation of the level; a longer date widens it.
+    Text {
+        objectName: "GradeDate"
+        Layout.minimumWidth: Converters.levelIndentation(row.node.level)
+        Layout.rightMargin: Theme.smallSpacing
+        Layout.alignment: Qt.AlignVCenter
+        horizontalAlignment: Text.AlignRight
+        text: row.node.displayDate
+        color: Theme.secondaryTextColor
+        font.pixelSize: Theme.smallFontSize
+    }
+
+    Rectangle {
+        objectName: "GradeCard"
+        Layout.fillWidth: true
+        implicitHeight: Math.max(layout.implicitHeight, Theme.buttonHeight) + 2 * Theme.tinySpacing
+        color: Theme.cardBg
+        radius: Theme.smallRadius
+        Accessible.role: row.node.isCategory ? Accessible.StaticText : Accessible.Button
+        Accessible.name: row.node.displayTitle
+
+        Rectangle {
+            width: 4
+            height: parent.height
+            radius: 2
+            visible: row.node.isCategory
+            color: row.node.color
+        }
+
+        TapHandler {
+            enabled: !row.node.isCategory
+            onTapped: {
+                if (row.node.showGradeCommand.canExecute)
+                    row.node.showGradeCommand.execute(undefined)
+            }
+        }
+
+        RowLayout {
+            id: layout
+            anchors.fill: parent
+            anchors.leftMargin: 4 + Theme.smallSpacing
+            spacing: Theme.smallSpacing
+
+            ColumnLayout {
+                Layout.fillWidth: true
+                Layout.topMargin: Theme.tinySpacing
+                Layout.bottomMargin: Theme.tinySpacing
+                spacing: 0
+
+                Text {
+                    objectName: "GradeTitle"
+                    Layout.fillWidth: true
+                    text: row.node.displayTitle
+                    elide: Text.ElideRight
+                    color: Theme.textColor
+                    font.pixelSize: Theme.fontSize
+                }
+                Text {
+                    id: subtitle
+                    Layout.fillWidth: true
+                    visible: text !== ""
+                    text: row.node.displaySubTitle
+                    wrapMode: Text.Wrap
+                    maximumLineCount: 2
+                    elide: Text.ElideRight
+                    color: Theme.secondaryTextColor
+                    font.pixelSize: Theme.smallFontSize
+
+                    HoverHandler {
+                        id: subtitleHover
+                    }
+                    ToolTip.visible: subtitleHover.hovered && subtitle.truncated
+                    ToolTip.text: row.node.displaySubTitle
+                }
+                Text {
+                    id: remark
+                    Layout.fillWidth: true
+                    visible: text !== ""
+                    text: row.node.remarks
+                    wrapMode: Text.Wrap
+                    maximumLineCount: 2
+                    elide: Text.ElideRight
+                    color: Theme.secondaryTextColor
+                    font.pixelSize: Theme.smallFontSize
+
+                    HoverHandler {
+                        id: remarkHover
+                    }
+                    ToolTip.visible: remarkHover.hovered && remark.truncated
+                    ToolTip.text: row.node.remarks
+                }
+            }
+
+            // Its own button: a click here edits the remark and does not open the lesson.
+            IconButton {
+                objectName: "EditRemarkButton"
+                visible: row.node.hasRemark
+                white: true
+                glyph: Glyphs.actionCenterNotificationIcon
+                text: Tr.text("EditRemark")
+                command: row.node.editRemarkCommand
+            }
+
+            ColumnLayout {
+                Layout.alignment: Qt.AlignVCenter
+                spacing: 0
+
+                Text {
+                    objectName: "GradeText"
+                    Layout.alignment: Qt.AlignRight
+                    visible: row.node.displayRealGrade !== ""
+                    text: row.node.displayGrade
+                    color: row.node.gradeColor !== "" ? Converters.textColorOnLight(row.node.gradeColor) : Theme.textColor
+                    font.pixelSize: Theme.fontSize
+                    font.weight: row.node.isOverwritten ? Font.Bold : Font.Light
+                }
+                Text {
+                    objectName: "RealGradeText"
+                    Layout.alignment: Qt.AlignRight
+                    visible: text !== ""
+                    text: row.node.displayRealGrade
+                    color: Theme.secondaryTextColor
+                    font.pixelSize: Theme.smallFontSize
+                }
+            }
+
+            // The weight on the scale's glyph; the final score has none.
+            Item {
+                objectName: "WeightGrid"
+                Layout.alignment: Qt.AlignVCenter
+                implicitWidth: weightGlyph.implicitWidth
+                implicitHeight: weightGlyph.implicitHeight
+
+                GlyphText {
+                    id: weightGlyph
+                    anchors.centerIn: parent
+                    glyph: Glyphs.weightIcon
+                    color: Theme.secondaryTextColor
+                    font.pixelSize: Theme.iconFontSize
+                }
+                Text {
+                    anchors.top: weightGlyph.bottom
+                    anchors.horizontalCenter: weightGlyph.horizontalCenter
+                    anchors.topMargin: -Theme.tinySpacing
+                    visible: !row.node.isFinalScore
+                    text: row.node.displayWeight
+                    color: Theme.textColor
+                    font.pixelSize: Theme.smallFontSize
+                }
+            }
+
+            // Keeps its width without a menu, so that the grades of all rows line up.
+            Item {
+                Layout.rightMargin: Theme.smallSpacing
+                implicitWidth: Theme.whiteButtonSize
+                implicitHeight: Theme.whiteButtonSize
+
+                IconButton {
+                    objectName: "GradeMenuButton"
+                    anchors.fill: parent
+                    visible: row.node.isCategory
+                    white: true
+                    glyph: Glyphs.moreIcon
+                    text: Tr.text("More")
+                    menuItems: row.node.menuItems
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,63 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Vellora.UI
+
+// The grades of a student in a course along the course's grading tree, each level further in, and
+// the grade calculation mode beside the title; another mode reloads the list.
+Page {
+    id: root
+
+    required property StudentInCourseGradesViewModel grades
+    // The program's options; without them no calculation mode is offered.
+    required property OptionsSettingsViewModel options
+
+    title: Tr.text("Grades")
+
+    topRightContent: [
+        RowLayout {
+            spacing: Theme.spacing
+            visible: root.options !== null
+
+            Text {
+                Layout.alignment: Qt.AlignVCenter
+                Layout.maximumWidth: 220
+                text: Tr.text("GradeCalculation")
+                elide: Text.ElideRight
+                color: Theme.textColor
+                font.pixelSize: Theme.fontSize
+            }
+            ComboBox {
+                objectName: "GradeCalculationComboBox"
+                Layout.alignment: Qt.AlignVCenter
+                model: root.options !== null ? root.options.gradeCalculationBehaviors : []
+                currentIndex: root.options !== null ? root.options.selectedGradeCalculationBehavior : -1
+                onActivated: index => root.options.selectedGradeCalculationBehavior = index
+            }
+        }
+    ]
+
+    ScrollView {
+        id: scroller
+        anchors.fill: parent
+        contentWidth: availableWidth
+        clip: true
+
+        Column {
+            width: scroller.availableWidth
+            spacing: Theme.smallSpacing
+
+            Repeater {
+                objectName: "GradeNodes"
+                model: root.grades !== null ? root.grades.gradeNodes : []
+
+                delegate: StudentGradeView {
+                    required property StudentInCourseGradeNodeViewModel modelData
+
+                    width: scroller.availableWidth
+                    node: modelData
+                }
+            }
+        }
+    }
+}
