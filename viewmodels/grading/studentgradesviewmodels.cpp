@@ -3,6 +3,7 @@
 #include "viewmodels/common/icontentdialogservice.h"
 #include "viewmodels/common/menuitemviewmodel.h"
 #include "viewmodels/common/messenger.h"
+#include "viewmodels/common/objectlist.h"
 #include "viewmodels/grading/gradingcategoryviewmodels.h"
 #include "viewmodels/grading/gradingmessages.h"
 #include "viewmodels/grading/gradingtreeviewmodel.h"
@@ -602,9 +603,9 @@ void StudentInCourseGradesViewModel::SetIsLoading(bool loading)
     }
 }
 
-QList<QObject*> StudentInCourseGradesViewModel::GradeNodeObjects() const
+QVariantList StudentInCourseGradesViewModel::GradeNodeObjects() const
 {
-    return {m_nodes.begin(), m_nodes.end()};
+    return ObjectList(m_nodes);
 }
 
 } // namespace vellora

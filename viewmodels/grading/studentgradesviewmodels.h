@@ -247,7 +247,7 @@ private:
 class StudentInCourseGradesViewModel : public QObject
 {
     Q_OBJECT
-    Q_PROPERTY(QList<QObject*> gradeNodes READ GradeNodeObjects NOTIFY gradeNodesChanged)
+    Q_PROPERTY(QVariantList gradeNodes READ GradeNodeObjects NOTIFY gradeNodesChanged)
     Q_PROPERTY(bool isLoading READ IsLoading NOTIFY isLoadingChanged)
 
 public:
@@ -275,7 +275,7 @@ Q_SIGNALS:
     void isLoadingChanged();
 
 private:
-    QList<QObject*> GradeNodeObjects() const;
+    QVariantList GradeNodeObjects() const;
     void SetIsLoading(bool loading);
     void Apply(StudentGradeRows rows);
 

@@ -43,7 +43,7 @@ Page {
         contentWidth: availableWidth
         clip: true
 
-        Column {
+        ColumnLayout {
             width: scroller.availableWidth
             spacing: Theme.smallSpacing
 
@@ -54,7 +54,7 @@ Page {
                 delegate: StudentGradeView {
                     required property StudentInCourseGradeNodeViewModel modelData
 
-                    width: scroller.availableWidth
+                    Layout.fillWidth: true
                     node: modelData
                 }
             }
