@@ -6,6 +6,7 @@
 #include "viewmodels/common/messenger.h"
 #include "viewmodels/common/objectlist.h"
 #include "viewmodels/settings/settingsviewmodel.h"
+#include "viewmodels/shell/shellmessages.h"
 #include "viewmodels/students/contactviewmodels.h"
 #include "viewmodels/students/studentimagestore.h"
 #include "viewmodels/students/studentmessages.h"
@@ -35,6 +36,14 @@ EditStudentViewModel::EditStudentViewModel(EditStudentServices services, QObject
         m_services.messenger->Register<DeleteContactMessage>(
             this, [this](const DeleteContactMessage& message) { RemoveContact(message.Contact); });
     }
+    // The photo arrives after the page opened; the navigation bar shows it then.
+    connect(this, &EditStudentViewModel::imageSourceChanged, this, [this] {
+        INavigationService* navigation = m_services.students.navigation;
+        if (m_services.messenger != nullptr && navigation != nullptr &&
+            navigation->CurrentViewModel() == this) {
+            m_services.messenger->Send(NavigationBarChangedMessage{});
+        }
+    });
 }
 
 EditStudentViewModel::~EditStudentViewModel()

@@ -135,6 +135,11 @@ public:
     QString Subtitle() const override { return QString(); }
     QString Color() const override;
     QString Initials() const override;
+    // The photo, once it is read; the navigation bar is told when it arrives.
+    QVariant LoadImageSource() override
+    {
+        return m_imageSource.isEmpty() ? QVariant() : QVariant(m_imageSource);
+    }
 
     // Why the last save or photo failed; empty after a success.
     QString ErrorMessage() const { return m_errorMessage; }
