@@ -80,6 +80,7 @@ void BM_AutoUpload(benchmark::State& state)
 {
     const QString database = DatabasePath();
     double longestStall = 0;
+    double longestStallCpu = 0;
     for (auto _ : state) {
         const bench::AutoUploadOutcome outcome = QCoro::waitFor(bench::AutoUpload(database, u"secret"_s));
         if (outcome.exitCode != 0) {
@@ -87,8 +88,10 @@ void BM_AutoUpload(benchmark::State& state)
             return;
         }
         longestStall = std::max(longestStall, outcome.longestStallMilliseconds);
+        longestStallCpu = std::max(longestStallCpu, outcome.longestStallCpuMilliseconds);
     }
     state.counters["longest_gui_stall_ms"] = longestStall;
+    state.counters["longest_gui_step_cpu_ms"] = longestStallCpu;
     bench::RecordMachineLoad(state);
 }
 BENCHMARK(BM_AutoUpload)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);

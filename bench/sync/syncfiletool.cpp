@@ -26,6 +26,7 @@
 #include <QTimer>
 
 #include <fcntl.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <exception>
@@ -167,6 +168,13 @@ void ReplaceFile(const QString& source, const QString& target)
     }
 }
 
+double ThreadCpuMilliseconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
 QString ErrorText(const std::exception& e)
 {
     return QString::fromUtf8(e.what());
@@ -272,24 +280,32 @@ QCoro::Task<AutoUploadOutcome> AutoUpload(QString databasePath, QString password
                              [] { return std::make_unique<test::ManualTimer>(); }, nullptr});
 
         // A timer that would fire at every turn of the event loop: the gaps between its ticks are
-        // the times the GUI thread was busy.
+        // the times the GUI thread was busy, or waited for a core on a busy machine; the thread's
+        // CPU time over the same gap tells the two apart.
         QTimer ticker;
         ticker.setInterval(0);
         QElapsedTimer sinceTick;
+        double cpuAtTick = ThreadCpuMilliseconds();
         double longest = 0;
-        QObject::connect(&ticker, &QTimer::timeout, [&sinceTick, &longest] {
+        double longestCpu = 0;
+        QObject::connect(&ticker, &QTimer::timeout, [&] {
+            const double cpu = ThreadCpuMilliseconds();
             longest = std::max(longest, sinceTick.nsecsElapsed() / 1e6);
+            longestCpu = std::max(longestCpu, cpu - cpuAtTick);
             sinceTick.restart();
+            cpuAtTick = cpu;
         });
         QElapsedTimer total;
         total.start();
         sinceTick.start();
+        cpuAtTick = ThreadCpuMilliseconds();
         ticker.start();
         QCoro::Task<void> uploading = autoSync.PerformAutoSyncUpload(true, false);
         co_await std::move(uploading);
         ticker.stop();
         outcome.totalMilliseconds = total.nsecsElapsed() / 1e6;
         outcome.longestStallMilliseconds = std::max(longest, sinceTick.nsecsElapsed() / 1e6);
+        outcome.longestStallCpuMilliseconds = std::max(longestCpu, ThreadCpuMilliseconds() - cpuAtTick);
         if (drive.uploads.size() != 1) {
             throw Error(u"The automatic upload did not reach the drive."_s);
         }

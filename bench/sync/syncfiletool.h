@@ -30,6 +30,9 @@ struct AutoUploadOutcome
     QStringList messages;
     double totalMilliseconds = 0;
     double longestStallMilliseconds = 0;
+    // The most CPU time the GUI thread spent between two turns of its event loop: its longest step of
+    // own work, which waiting for a core on a busy machine does not lengthen.
+    double longestStallCpuMilliseconds = 0;
 };
 QCoro::Task<AutoUploadOutcome> AutoUpload(QString databasePath, QString password);
 
