@@ -1,3 +1,4 @@
+#include "app/callbackschemes.h"
 #include "app/camerarequests.h"
 #include "app/compositionroot.h"
 #include "app/filepickerservice.h"
@@ -21,8 +22,10 @@
 #include <QCameraDevice>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QImage>
 #include <QMediaDevices>
+#include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickStyle>
@@ -32,6 +35,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrlQuery>
+#include <QWebEngineUrlScheme>
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <gtest/gtest.h>
@@ -274,6 +278,51 @@ INSTANTIATE_TEST_SUITE_P(
                       RedirectCase{"RedirectToALoopbackAddress", u"{base}/callback"_s, false},
                       RedirectCase{"ScriptToTheProgramsScheme", u"velloraplus://auth"_s, true}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A view that shows a web page before any sign-in waits for the web engine as the sign-in does, so
+// the engine still knows the program's scheme when a sign-in follows.
+TEST_F(SignIn, AWebPageShownFirstLeavesTheProgramsSchemeToTheSignIn)
+{
+    Show();
+    QFile webPage(QDir(home.path()).filePath(u"WebPage.qml"_s));
+    ASSERT_TRUE(webPage.open(QIODevice::WriteOnly));
+    webPage.write("import QtWebEngine\nWebEngineView { url: \"about:blank\" }\n");
+    webPage.close();
+    QQmlComponent page(qmlEngine(window->Window()->contentItem()));
+    page.setData(R"(
+        import QtQuick
+        import Vellora.UI
+        Item {
+            property Item web: loader.item
+            Component.onCompleted: WebViews.prepare()
+            Loader {
+                id: loader
+                active: WebViews.ready
+                source: "WebPage.qml"
+            }
+        })",
+                 QUrl::fromLocalFile(QDir(home.path()).filePath(u"Page.qml"_s)));
+    std::unique_ptr<QObject> shown(page.create());
+    ASSERT_NE(shown, nullptr) << page.errorString().toStdString();
+    qobject_cast<QQuickItem*>(shown.get())->setParentItem(window->Window()->contentItem());
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            auto* web = shown->property("web").value<QObject*>();
+            return web != nullptr && web->property("loadProgress").toInt() == 100;
+        },
+        15000));
+
+    // The engine knows the program's schemes: registered any later, they would be refused.
+    for (const char* scheme : {CallbackScheme, GoogleCallbackScheme}) {
+        EXPECT_EQ(QWebEngineUrlScheme::schemeByName(scheme).name(), QByteArray(scheme));
+    }
+    fake.answer = [this](const QUrl& target) {
+        return FakeProvider::Redirect(Answer(u"velloraplus://auth"_s, target));
+    };
+    Running<WebAuthenticationResponse> signIn(Start(u"velloraplus://auth"_s));
+    ASSERT_TRUE(signIn.Finish()) << fake.requested.join(u", "_s).toStdString();
+    EXPECT_EQ(signIn.Result().Code, u"abc/123"_s);
+}
 
 class SignInCancel : public SignIn, public ::testing::WithParamInterface<const char*>
 {};
