@@ -5,9 +5,11 @@
 // walk, drawing included.
 #include "pagebench.h"
 
+#include "contracts/icallservice.h"
 #include "contracts/iemailservice.h"
 #include "viewmodels/common/requestscopefactory.h"
 #include "viewmodels/grading/studentgradesviewmodels.h"
+#include "viewmodels/students/contactpresetsviewmodel.h"
 #include "viewmodels/students/studentincourseviewmodel.h"
 #include "viewmodels/students/studentpageviewmodel.h"
 
@@ -21,13 +23,15 @@ using namespace vellora::bench;
 
 namespace {
 
-class NoMail final : public IEmailService
+// Mails and calls that go nowhere: the contacts tab is built on each step but never used.
+class NoLine final : public IEmailService, public ICallService
 {
 public:
     QCoro::Task<void> Send(QString, QString) override { co_return; }
     QCoro::Task<void> Send(QString) override { co_return; }
     QCoro::Task<void> Send(QString, QString, std::vector<IStorageFileWrapper*>) override { co_return; }
     QCoro::Task<void> Send(QStringList) override { co_return; }
+    QCoro::Task<void> Call(QString, QString) override { co_return; }
 };
 
 // The school year opened through the store, with today in the middle of it, and the factory of the
@@ -42,8 +46,8 @@ struct SchoolYear : SchoolYearPages
         students.navigation = &navigation;
         RequestScopeServices scope{
             *data, settings,
-            CourseViewModelServices{*data, *commands, dialogs, messageBoxes, mail, navigation, messenger},
-            std::nullopt, students};
+            CourseViewModelServices{*data, *commands, dialogs, messageBoxes, line, navigation, messenger},
+            ContactServices{messenger, line, line, messageBoxes, presets}, students};
         scope.studentsInCourse.createGrades = [this] {
             return std::make_unique<StudentInCourseGradesViewModel>(
                 GradingServices{*data, *commands, dialogs, messageBoxes, settings, navigation, messenger});
@@ -59,7 +63,8 @@ struct SchoolYear : SchoolYearPages
         return page;
     }
 
-    NoMail mail;
+    NoLine line;
+    ContactPresetsViewModel presets;
     Course course;
     std::unique_ptr<RequestScopeFactory> factory;
 };
