@@ -375,6 +375,7 @@ QCoro::Task<void> CourseAppointmentGradingViewModel::UpdateGrades(std::optional<
 QCoro::Task<void> CourseAppointmentGradingViewModel::LoadGradeStatistics()
 {
     QPointer<CourseAppointmentGradingViewModel> self(this);
+    const quint64 run = ++m_statisticsRun;
     if (m_selected == nullptr) {
         m_statistics.clear();
         Q_EMIT displayGradeStatisticsChanged();
@@ -400,7 +401,9 @@ QCoro::Task<void> CourseAppointmentGradingViewModel::LoadGradeStatistics()
         return ComputeGradeStatistics(criteria, key, rows);
     });
     QString text = co_await computing;
-    if (!self) {
+    // A statistics of an item no longer shown, or of grades changed since, is dropped: the later
+    // one shows.
+    if (!self || run != m_statisticsRun) {
         co_return;
     }
     m_statistics = text;

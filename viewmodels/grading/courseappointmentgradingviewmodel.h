@@ -215,6 +215,8 @@ private:
     bool m_hasGrades = false;
     bool m_hasMultipleGrades = false;
     QString m_statistics;
+    // Counts the statistics asked for: only the last one asked for is shown, whichever ends last.
+    quint64 m_statisticsRun = 0;
     std::optional<QList<Row*>> m_selectedGrades;
     bool m_isAddGradeOpen = false;
     bool m_hasLoaded = false;
