@@ -91,9 +91,11 @@ void ComposeCourses(Feature& feature)
     // A new view model for every navigation to a course.
     feature.Page(
         {u"Views.CourseView"_s, u"Views/Courses/CourseView.qml"_s, [](ServiceProvider& s) -> QObject* {
-             return new CoursePageViewModel(
+             auto* page = new CoursePageViewModel(
                  s.GetRequiredService<DataService>(), s.GetRequiredService<INavigationService>(),
                  s.GetRequiredService<Messenger>(), [&s] { return MakeCourse(s); });
+             page->SetOptionsSettings(&s.GetRequiredService<OptionsSettingsViewModel>());
+             return page;
          }});
     // A page of its own for every navigation over the program's one course list.
     feature.Page({u"Views.NewCoursesPage"_s, u"Views/Home/Courses/NewCoursesPage.qml"_s,

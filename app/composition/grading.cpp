@@ -9,6 +9,7 @@
 #include "viewmodels/grading/addgradeatdatedialogviewmodel.h"
 #include "viewmodels/grading/addgradedialogviewmodel.h"
 #include "viewmodels/grading/courseappointmentgradeviewmodel.h"
+#include "viewmodels/grading/coursedetailgradingtreeviewmodel.h"
 #include "viewmodels/grading/gradingcategoryviewmodels.h"
 #include "viewmodels/grading/gradingkeyviewmodels.h"
 #include "viewmodels/grading/gradingtreeviewmodel.h"
@@ -29,7 +30,8 @@ GradingServices GradingServicesOf(ServiceProvider& s)
                            s.GetRequiredService<INavigationService>(),
                            s.GetRequiredService<Messenger>(),
                            &s.GetRequiredService<IGradingDataService>(),
-                           &s.GetRequiredService<IGradeCalculationService>()};
+                           &s.GetRequiredService<IGradeCalculationService>(),
+                           &s.GetRequiredService<IRequestScopeFactory>()};
 }
 
 CourseGradingFactories CourseGradingOf(ServiceProvider& s)
@@ -37,6 +39,9 @@ CourseGradingFactories CourseGradingOf(ServiceProvider& s)
     CourseGradingFactories factories;
     factories.gradingTree = [&s] { return std::make_unique<GradingTreeViewModel>(GradingServicesOf(s)); };
     factories.gradingKeys = [&s] { return std::make_unique<GradingKeysViewModel>(GradingServicesOf(s)); };
+    factories.detailGradingTree = [&s] {
+        return std::make_unique<CourseDetailGradingTreeViewModel>(GradingServicesOf(s));
+    };
     return factories;
 }
 
@@ -101,6 +106,12 @@ void ComposeGrading(Feature& feature)
     });
     feature.Transient<StudentDetailGradeViewModel>([](ServiceProvider& s) {
         return std::make_unique<StudentDetailGradeViewModel>(GradingServicesOf(s));
+    });
+    feature.Transient<CourseDetailGradingTreeViewModel>([](ServiceProvider& s) {
+        return std::make_unique<CourseDetailGradingTreeViewModel>(GradingServicesOf(s));
+    });
+    feature.Transient<CourseDetailGradingCategoryViewModel>([](ServiceProvider& s) {
+        return std::make_unique<CourseDetailGradingCategoryViewModel>(GradingServicesOf(s), nullptr);
     });
 
     // Shown inside the course page, which hands it the course's tree; alone it shows no course.

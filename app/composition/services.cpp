@@ -387,6 +387,8 @@ std::vector<Row> SharedRows()
                 // The sync service needs the open database: asked for
                 // at the first online backup shown.
                 services.studentsInCourse = StudentInCourseServicesOf(s);
+                // The grading services hold this factory: asked for at the first new category.
+                services.grading = [&s] { return GradingServicesOf(s); };
                 services.cloudFiles = [&s] {
                     return CloudFileServices{s.GetRequiredService<ISyncService>(),
                                              s.GetRequiredService<IContentDialogService>(),

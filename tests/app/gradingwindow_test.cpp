@@ -8,10 +8,13 @@
 #include "core/storeerrors.h"
 #include "models/gradingsystemextensions.h"
 #include "viewmodels/common/contentdialogmodel.h"
+#include "viewmodels/courses/coursesmasterdetailviewmodel.h"
+#include "viewmodels/courses/courseviewmodel.h"
 #include "viewmodels/grading/addgradedialogviewmodel.h"
 #include "viewmodels/grading/choosegradeviewmodels.h"
 #include "viewmodels/grading/courseappointmentgradeviewmodel.h"
 #include "viewmodels/grading/courseappointmentgradingviewmodel.h"
+#include "viewmodels/grading/coursedetailgradingtreeviewmodel.h"
 #include "viewmodels/grading/gradingcategoryviewmodels.h"
 #include "viewmodels/grading/gradingkeyviewmodels.h"
 #include "viewmodels/grading/gradingtreeviewmodel.h"
@@ -87,6 +90,54 @@ protected:
     GradingKeysViewModel* Keys()
     {
         return qvariant_cast<GradingKeysViewModel*>(Item(u"GradingKeysView"_s)->property("viewModel"));
+    }
+    Course MathCourse()
+    {
+        for (const Course& c : Data().GetCourses(false, false)) {
+            if (c.title == u"Math 2b"_s) {
+                return c;
+            }
+        }
+        ADD_FAILURE() << "no Math 2b";
+        return {};
+    }
+    QQuickItem* WaitFor(const std::function<bool(QQuickItem*)>& wanted)
+    {
+        QQuickItem* found = nullptr;
+        return QTest::qWaitFor([&] { return (found = FindIf(wanted)) != nullptr; }, 5000) ? found : nullptr;
+    }
+    void PickMenuEntry(const QString& text)
+    {
+        Click(WaitFor([&](QQuickItem* item) {
+            return item->inherits("QQuickMenuItem") && item->property("text").toString() == text;
+        }));
+    }
+    // The node of the course detail pane's grading setup with the title, as its row shows it.
+    CourseDetailGradingCategoryViewModel* SetupNode(const QString& title)
+    {
+        CourseDetailGradingCategoryViewModel* found = nullptr;
+        WaitFor([&](QQuickItem* item) {
+            auto* node = qvariant_cast<CourseDetailGradingCategoryViewModel*>(item->property("modelData"));
+            if (node != nullptr && node->DisplayTitle() == title &&
+                Find(item, u"MoreIconButton"_s) != nullptr) {
+                found = node;
+                return true;
+            }
+            return false;
+        });
+        return found;
+    }
+    // Clicks the named control in the row of the node with the title; the pane is found anew, as
+    // it reads the tree again after every change.
+    void ClickInRow(const QString& title, const QString& name)
+    {
+        QQuickItem* row = WaitFor([&](QQuickItem* item) {
+            const auto* node =
+                qvariant_cast<CourseDetailGradingCategoryViewModel*>(item->property("modelData"));
+            return node != nullptr && node->DisplayTitle() == title && Find(item, name) != nullptr;
+        });
+        ASSERT_NE(row, nullptr) << title.toStdString();
+        Click(Find(row, name));
     }
 };
 
@@ -183,6 +234,93 @@ TEST_F(GradingWindow, KeysAndCategoriesOfACourseAreSetUpOnItsPage)
     ASSERT_TRUE(WaitForDialogs(0));
     EXPECT_FALSE(StoredKey(key.id).has_value());
     EXPECT_FALSE(Keys()->HasGradingKeys());
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
+}
+
+// The students tab of the course page offers "Show all grades", which changes the option at once.
+TEST_F(GradingWindow, TheStudentsTabSwitchesShowAllGrades)
+{
+    StartUp({1280, 800});
+    test::WaitFor(
+        provider.GetRequiredService<INavigationService>().NavigateTo(u"Views.CourseView"_s, MathCourse().id));
+    Settle();
+    Click(Item(u"StudentsTab"_s));
+    const bool before = Settings().ShowAllGrades();
+    QQuickItem* box =
+        WaitFor([](QQuickItem* item) { return item->objectName() == u"ShowAllGradesCheckBox"_s; });
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->property("checked").toBool(), before);
+    Click(box);
+    EXPECT_EQ(Settings().ShowAllGrades(), !before);
+    EXPECT_EQ(box->property("checked").toBool(), !before);
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
+}
+
+// The grading setup of a term in the course detail pane beside the course list: a weight changed
+// with its button, a sub-category added and deleted through a node's menu; each step in the
+// database, and the pane reads the tree again after each.
+TEST_F(GradingWindow, TheCourseDetailPaneSetsUpTheGradingOfATerm)
+{
+    StartUp({1280, 800});
+    const Course course = MathCourse();
+    auto& list = provider.GetRequiredService<CoursesMasterDetailViewModel>();
+    test::WaitFor(provider.GetRequiredService<INavigationService>().NavigateTo(u"Views.NewCoursesPage"_s));
+    Click(WaitFor([&](QQuickItem* item) {
+        const auto* row = qvariant_cast<CourseViewModel*>(item->property("course"));
+        return item->objectName() == u"CourseItem"_s && row != nullptr && row->CourseId() == course.id;
+    }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list.Detail() != nullptr; }, 5000));
+    Click(WaitFor([](QQuickItem* item) { return item->objectName() == u"CourseDetailGradingTreeTab"_s; }));
+
+    // The weight of a category through its button and the weight dialog.
+    QString category;
+    for (const GradingCriteria& node : Data().GetGradingCriterias(course)) {
+        if (category.isEmpty() && node.isCategory && !node.IsFinalScore()) {
+            category = node.title.value_or(QString());
+        }
+    }
+    ASSERT_NE(SetupNode(category), nullptr);
+    const int categoryId = SetupNode(category)->Criteria().id;
+    ClickInRow(category, u"WeightButton"_s);
+    ASSERT_TRUE(WaitForDialogs(1));
+    auto* weighed = qobject_cast<EditGradingCategoryViewModel*>(Dialogs().TopDialog()->DataContext());
+    ASSERT_NE(weighed, nullptr);
+    weighed->SetWeight(4);
+    Key(Qt::Key_Return);
+    ASSERT_TRUE(WaitForDialogs(0));
+    EXPECT_EQ(StoredNode(categoryId)->weight, 4);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return SetupNode(category) != nullptr && SetupNode(category)->Weight() == 4; }, 5000));
+
+    // A sub-category through the final score's menu.
+    ClickInRow(Data().GetFinalScoreCriteria(course)->title.value_or(QString()), u"MoreIconButton"_s);
+    PickMenuEntry(u"Create grade category"_s);
+    ASSERT_TRUE(WaitForDialogs(1));
+    Type(u"Projects"_s);
+    SavePicture(u"grading-detail-create-category-en.png"_s);
+    Key(Qt::Key_Return);
+    ASSERT_TRUE(WaitForDialogs(0));
+    ASSERT_NE(SetupNode(u"Projects"_s), nullptr);
+    const int projectsId = SetupNode(u"Projects"_s)->Criteria().id;
+    ASSERT_TRUE(StoredNode(projectsId).has_value());
+    EXPECT_EQ(StoredNode(projectsId)->gradingcriteriaFK, Data().GetFinalScoreCriteria(course)->id);
+
+    // Deleted again through its menu and the confirmation.
+    ClickInRow(u"Projects"_s, u"MoreIconButton"_s);
+    PickMenuEntry(u"Delete"_s);
+    ASSERT_TRUE(WaitForDialogs(1));
+    Key(Qt::Key_Return);
+    ASSERT_TRUE(WaitForDialogs(0));
+    EXPECT_FALSE(StoredNode(projectsId).has_value());
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            return FindIf([](QQuickItem* item) {
+                       const auto* node =
+                           qvariant_cast<CourseDetailGradingCategoryViewModel*>(item->property("modelData"));
+                       return node != nullptr && node->DisplayTitle() == u"Projects"_s;
+                   }) == nullptr;
+        },
+        5000));
     EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/base64imagesourceservice.h"
 #include "viewmodels/common/requestscopefactory.h"
+#include "viewmodels/grading/gradingcategoryviewmodels.h"
 #include "viewmodels/students/studentimagestore.h"
 #include "viewmodels/students/studentviewmodel.h"
 
@@ -98,6 +99,34 @@ TEST_F(RequestScopeFactoryTest, AStudentsCoursesAreCourseViewModelsWithTheirVisi
     EXPECT_EQ(shown, (QStringList{u"Art"_qs, u"Physics (hidden)"_qs}));
     // Built once.
     EXPECT_EQ(made->CourseViewModels().constFirst(), made->CourseViewModels().constFirst());
+}
+
+TEST_F(RequestScopeFactoryTest, ANewSubCategoryIsAnUnsavedCategoryBelowItsParent)
+{
+    const Course course = AddCourse(u"Physics"_qs);
+    EXPECT_THROW(factory->CreateAddChildGradingCategory(course, nullptr, nullptr, std::nullopt),
+                 InvalidOperationError);
+
+    RequestScopeServices services{*data, settings, std::nullopt, std::nullopt, StudentServices{data.get()}};
+    services.grading = [this] {
+        return GradingServices{*data, *commands, dialogs, outside, settings, pages, messenger};
+    };
+    RequestScopeFactory grading(std::move(services));
+    GradingCategoryViewModel parent(
+        GradingServices{*data, *commands, dialogs, outside, settings, pages, messenger});
+    GradingCriteria root;
+    root.id = 7;
+    root.isCategory = true;
+    parent.Init(root, course, nullptr, nullptr, std::nullopt, std::nullopt);
+    const std::unique_ptr<AddChildGradingCategoryViewModel> child =
+        grading.CreateAddChildGradingCategory(course, nullptr, &parent, std::nullopt);
+    ASSERT_NE(child, nullptr);
+    EXPECT_TRUE(child->GradingCriteria().isCategory);
+    EXPECT_EQ(child->GradingCriteria().id, 0);
+    EXPECT_EQ(child->Parent(), &parent);
+    EXPECT_EQ(child->Course().id, course.id);
+    EXPECT_EQ(child->Weight(), 1);
+    EXPECT_FALSE(child->Student().has_value());
 }
 
 } // namespace

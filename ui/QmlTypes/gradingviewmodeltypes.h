@@ -3,6 +3,7 @@
 #include "viewmodels/grading/addgradeatdatedialogviewmodel.h"
 #include "viewmodels/grading/addgradedialogviewmodel.h"
 #include "viewmodels/grading/choosegradeviewmodels.h"
+#include "viewmodels/grading/coursedetailgradingtreeviewmodel.h"
 #include "viewmodels/grading/gradingcategoryviewmodels.h"
 #include "viewmodels/grading/gradingkeyviewmodels.h"
 #include "viewmodels/grading/gradingtreeviewmodel.h"
@@ -13,6 +14,22 @@
 
 // The grading view models that QML names.
 namespace vellora::qmltypes {
+
+struct CourseDetailGradingTreeViewModelForeign
+{
+    Q_GADGET
+    QML_FOREIGN(vellora::CourseDetailGradingTreeViewModel)
+    QML_NAMED_ELEMENT(CourseDetailGradingTreeViewModel)
+    QML_UNCREATABLE("The grading setup belongs to its term.")
+};
+
+struct CourseDetailGradingCategoryViewModelForeign
+{
+    Q_GADGET
+    QML_FOREIGN(vellora::CourseDetailGradingCategoryViewModel)
+    QML_NAMED_ELEMENT(CourseDetailGradingCategoryViewModel)
+    QML_UNCREATABLE("Categories belong to their grading setup.")
+};
 
 struct GradingKeysViewModelForeign
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "models/appointment.h"
 #include "models/contact.h"
 #include "models/course.h"
 #include "models/student.h"
@@ -9,14 +10,18 @@
 #include <QList>
 
 #include <memory>
+#include <optional>
 
 class QObject;
 
 namespace vellora {
 
+class AddChildGradingCategoryViewModel;
 class CloudFileViewModel;
 class ContactBaseViewModel;
 class CourseViewModel;
+class GradingCategoryViewModel;
+class GradingTreeViewModel;
 class StudentInCourseViewModel;
 class StudentViewModel;
 
@@ -51,6 +56,13 @@ public:
 
     // The row of an online backup; raises InvalidOperationError where no online backups are shown.
     virtual std::unique_ptr<CloudFileViewModel> CreateCloudFile(const CloudFile& file) = 0;
+
+    // A new category (not yet stored) below the parent node of the tree; raises
+    // InvalidOperationError where the grading view models have no services.
+    virtual std::unique_ptr<AddChildGradingCategoryViewModel>
+    CreateAddChildGradingCategory(const Course& course, GradingTreeViewModel* tree,
+                                  GradingCategoryViewModel* parent,
+                                  const std::optional<Appointment>& appointment) = 0;
 };
 
 } // namespace vellora

@@ -1,5 +1,6 @@
 #include "viewmodels/common/requestscopefactory.h"
 
+#include "viewmodels/grading/gradingcategoryviewmodels.h"
 #include "viewmodels/students/studentviewmodel.h"
 
 #include "common/error.h"
@@ -121,6 +122,17 @@ std::unique_ptr<CloudFileViewModel> RequestScopeFactory::CreateCloudFile(const C
         throw InvalidOperationError(QStringLiteral("Online backups are not shown here."));
     }
     return std::make_unique<CloudFileViewModel>(m_services.cloudFiles(), file);
+}
+
+std::unique_ptr<AddChildGradingCategoryViewModel>
+RequestScopeFactory::CreateAddChildGradingCategory(const Course& course, GradingTreeViewModel* tree,
+                                                   GradingCategoryViewModel* parent,
+                                                   const std::optional<Appointment>& appointment)
+{
+    if (!m_services.grading) {
+        throw InvalidOperationError(QStringLiteral("Grading is not changed here."));
+    }
+    return AddChildGradingCategoryViewModel::Create(m_services.grading(), course, tree, parent, appointment);
 }
 
 } // namespace vellora

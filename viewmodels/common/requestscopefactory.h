@@ -2,6 +2,7 @@
 
 #include "viewmodels/common/irequestscopefactory.h"
 #include "viewmodels/courses/courseviewmodel.h"
+#include "viewmodels/grading/gradingservices.h"
 #include "viewmodels/students/contactviewmodels.h"
 #include "viewmodels/students/studentincourseviewmodel.h"
 #include "viewmodels/students/studentservices.h"
@@ -32,6 +33,9 @@ struct RequestScopeServices
     std::function<CloudFileServices()> cloudFiles = {};
     // What a student in a course opens; empty where nothing is opened.
     StudentInCourseServices studentsInCourse = {};
+    // What the grading view models work with, asked for at the first one; absent where no grading
+    // is changed: CreateAddChildGradingCategory then raises InvalidOperationError.
+    std::function<GradingServices()> grading = {};
 };
 
 class RequestScopeFactory final : public IRequestScopeFactory
@@ -51,6 +55,10 @@ public:
 
     std::unique_ptr<ContactBaseViewModel> CreateContact(const Contact& contact, bool isEditing) override;
     std::unique_ptr<CloudFileViewModel> CreateCloudFile(const CloudFile& file) override;
+    std::unique_ptr<AddChildGradingCategoryViewModel>
+    CreateAddChildGradingCategory(const Course& course, GradingTreeViewModel* tree,
+                                  GradingCategoryViewModel* parent,
+                                  const std::optional<Appointment>& appointment) override;
 
 private:
     RequestScopeServices m_services;

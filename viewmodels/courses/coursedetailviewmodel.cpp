@@ -75,6 +75,18 @@ StudentsPerformanceViewModel* CourseDetailTermViewModel::StudentsPerformance()
     return m_performance;
 }
 
+CourseDetailGradingTreeViewModel* CourseDetailTermViewModel::GradingTree()
+{
+    if (m_gradingTree == nullptr && m_term->GradingFactories().detailGradingTree) {
+        std::unique_ptr<CourseDetailGradingTreeViewModel> tree =
+            m_term->GradingFactories().detailGradingTree();
+        tree->Load(m_term->Course());
+        m_gradingTree = tree.release();
+        m_gradingTree->setParent(this);
+    }
+    return m_gradingTree;
+}
+
 CourseDetailViewModel::CourseDetailViewModel(Services services, const vellora::Course& course,
                                              QObject* parent)
     : DetailViewModel(parent)

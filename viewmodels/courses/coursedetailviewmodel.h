@@ -35,6 +35,7 @@ class CourseDetailTermViewModel : public QObject
     Q_PROPERTY(vellora::CourseViewModel* course READ Course CONSTANT)
     Q_PROPERTY(QVariantList menuItems READ MenuItemObjects CONSTANT)
     Q_PROPERTY(vellora::StudentsPerformanceViewModel* studentsPerformance READ StudentsPerformance CONSTANT)
+    Q_PROPERTY(vellora::CourseDetailGradingTreeViewModel* gradingTree READ GradingTree CONSTANT)
 
 public:
     // performance makes the term's grid, given its course; none offers no grid.
@@ -56,6 +57,10 @@ public:
     // The grid of the term's students, made and loaded on first read.
     StudentsPerformanceViewModel* StudentsPerformance();
 
+    // The term's grading setup, read on first use; it follows the grading messages itself. None
+    // where the term's course has no grading factories.
+    CourseDetailGradingTreeViewModel* GradingTree();
+
 private:
     QVariantList MenuItemObjects();
 
@@ -65,6 +70,7 @@ private:
     std::function<StudentsPerformanceViewModel*(QObject* parent)> m_makePerformance;
     StudentsPerformanceViewModel* m_performance = nullptr;
     std::optional<QList<MenuItemViewModel*>> m_menuItems;
+    CourseDetailGradingTreeViewModel* m_gradingTree = nullptr;
 };
 
 // The pane beside the course list: the selected course's header (title in its colour) and its

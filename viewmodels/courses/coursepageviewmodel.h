@@ -3,6 +3,7 @@
 #include "viewmodels/common/ipage.h"
 #include "viewmodels/common/menuitemviewmodel.h"
 #include "viewmodels/courses/courseviewmodel.h"
+#include "viewmodels/schedule/optionssettingsviewmodel.h"
 
 #include "contracts/navigationeventargs.h"
 
@@ -27,6 +28,8 @@ class CoursePageViewModel : public QObject, public IPage, public INavigationView
 {
     Q_OBJECT
     Q_PROPERTY(vellora::CourseViewModel* course READ Course NOTIFY courseChanged)
+    // The application's options, whose grade settings the students tab offers; may be null.
+    Q_PROPERTY(vellora::OptionsSettingsViewModel* optionsSettings READ OptionsSettings CONSTANT)
 
 public:
     // Makes the view model of a course, with its services, ready to be given the record.
@@ -44,6 +47,9 @@ public:
     QCoro::Task<void> Reinit() override;
 
     CourseViewModel* Course() const { return m_course.get(); }
+    OptionsSettingsViewModel* OptionsSettings() const { return m_options; }
+    // Set before the page is shown.
+    void SetOptionsSettings(OptionsSettingsViewModel* options) { m_options = options; }
 
     // The course's title and code in its colour; the bar's own colour without a course.
     QString Title() const override;
@@ -62,6 +68,7 @@ private:
     Messenger& m_messenger;
     CourseFactory m_createCourse;
     std::unique_ptr<CourseViewModel> m_course;
+    OptionsSettingsViewModel* m_options = nullptr;
 };
 
 } // namespace vellora

@@ -3,6 +3,7 @@
 #include "viewmodels/common/command.h"
 #include "viewmodels/common/menuentrycache.h"
 #include "viewmodels/common/menuitemviewmodel.h"
+#include "viewmodels/grading/coursedetailgradingtreeviewmodel.h"
 #include "viewmodels/grading/gradingkeyviewmodels.h"
 #include "viewmodels/grading/gradingtreeviewmodel.h"
 #include "viewmodels/students/studentservices.h"
@@ -74,6 +75,8 @@ struct CourseGradingFactories
 {
     std::function<std::unique_ptr<GradingTreeViewModel>()> gradingTree;
     std::function<std::unique_ptr<GradingKeysViewModel>()> gradingKeys;
+    // The grading setup of a term in the course detail pane.
+    std::function<std::unique_ptr<CourseDetailGradingTreeViewModel>()> detailGradingTree;
 };
 
 // One course (one term of a class) as every page that lists, shows or chooses courses sees it: its
@@ -262,6 +265,7 @@ public:
 
     // ---- Grading (the course page's last two tabs) ----
     void SetGradingFactories(CourseGradingFactories factories) { m_gradingFactories = std::move(factories); }
+    const CourseGradingFactories& GradingFactories() const { return m_gradingFactories; }
     // The course's tree in its edit mode, made on first use: a course without final score shows
     // one not stored yet. A new scale of the course makes it anew.
     GradingTreeViewModel* EditGradingTree();

@@ -1,6 +1,7 @@
 #include "viewmodels/grading/gradingcategoryviewmodels.h"
 
 #include "viewmodels/common/icontentdialogservice.h"
+#include "viewmodels/common/irequestscopefactory.h"
 #include "viewmodels/common/messenger.h"
 #include "viewmodels/grading/gradingmessages.h"
 #include "viewmodels/grading/gradingtreeviewmodel.h"
@@ -420,10 +421,10 @@ Command* EditGradingCategoryViewModel::EditWeightCommand()
 QCoro::Task<void> EditGradingCategoryViewModel::CreateGradingCriteria()
 {
     const GradingServices services = m_services;
-    vellora::GradingCriteria criteria;
-    criteria.isCategory = true;
-    auto child = std::make_unique<AddChildGradingCategoryViewModel>(services);
-    child->Init(criteria, Course(), Tree(), this, Appointment());
+    const std::unique_ptr<AddChildGradingCategoryViewModel> child =
+        services.factory != nullptr
+            ? services.factory->CreateAddChildGradingCategory(Course(), Tree(), this, Appointment())
+            : AddChildGradingCategoryViewModel::Create(services, Course(), Tree(), this, Appointment());
     DialogRequest request;
     request.DataContext = child.get();
     request.Title = Resources::CreateGradingCategory();
@@ -607,6 +608,18 @@ void AddChildGradingCategoryViewModel::Init(const vellora::GradingCriteria& crit
             QStringLiteral("GradingCriteria without IsCategory in AddChildGradingCategoryViewModel"));
     }
     m_weight = 1;
+}
+
+std::unique_ptr<AddChildGradingCategoryViewModel>
+AddChildGradingCategoryViewModel::Create(GradingServices services, const vellora::Course& course,
+                                         GradingTreeViewModel* tree, GradingCategoryViewModel* parent,
+                                         const std::optional<vellora::Appointment>& appointment)
+{
+    vellora::GradingCriteria criteria;
+    criteria.isCategory = true;
+    auto child = std::make_unique<AddChildGradingCategoryViewModel>(services);
+    child->Init(criteria, course, tree, parent, appointment);
+    return child;
 }
 
 void AddChildGradingCategoryViewModel::SetTitle(const QString& title)

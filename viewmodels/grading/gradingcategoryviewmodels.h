@@ -20,6 +20,7 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <memory>
 #include <optional>
 
 namespace vellora {
@@ -270,6 +271,10 @@ public:
     void Init(const vellora::GradingCriteria& criteria, const vellora::Course& course,
               GradingTreeViewModel* tree, GradingCategoryViewModel* parent,
               const std::optional<vellora::Appointment>& appointment);
+    // A new one over a new criterion that is a category, without student.
+    static std::unique_ptr<AddChildGradingCategoryViewModel>
+    Create(GradingServices services, const vellora::Course& course, GradingTreeViewModel* tree,
+           GradingCategoryViewModel* parent, const std::optional<vellora::Appointment>& appointment);
 
     QString Title() const override { return m_title; }
     void SetTitle(const QString& title) override;

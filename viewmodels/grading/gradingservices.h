@@ -8,12 +8,14 @@ class IContentDialogService;
 class IGradeCalculationService;
 class IGradingDataService;
 class IMessageBoxService;
+class IRequestScopeFactory;
 class INavigationService;
 class IVelloraSettingsService;
 class Messenger;
 
 // What the grading view models read, change and open. The grading data and calculation services
-// are needed only by the student detail grades.
+// are needed only by the student detail grades; without a factory a node makes its new
+// sub-category itself.
 struct GradingServices
 {
     DataService& data;
@@ -25,6 +27,7 @@ struct GradingServices
     Messenger& messenger;
     IGradingDataService* gradingData = nullptr;
     IGradeCalculationService* gradeCalculation = nullptr;
+    IRequestScopeFactory* factory = nullptr;
 };
 
 } // namespace vellora

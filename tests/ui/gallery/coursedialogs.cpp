@@ -1,5 +1,6 @@
 #include "coursedialogs.h"
 
+#include "demostore.h"
 #include "fakenavigation.h"
 #include "fakesettings.h"
 #include "nullshellservices.h"
@@ -35,21 +36,6 @@ using namespace Qt::StringLiterals;
 namespace vellora::gallery {
 
 namespace {
-
-// The outward services the dialogs are given but never reach while they are drawn.
-class Silent final : public IMessageBoxService, public IEmailService
-{
-public:
-    QCoro::Task<void> ShowAsync(QString, QString) override { co_return; }
-    QCoro::Task<MessagingResult> ShowAsync(QString, QString, MessageBoxButtons) override
-    {
-        co_return MessagingResult::OK;
-    }
-    QCoro::Task<void> Send(QString, QString) override { co_return; }
-    QCoro::Task<void> Send(QString) override { co_return; }
-    QCoro::Task<void> Send(QString, QString, std::vector<IStorageFileWrapper*>) override { co_return; }
-    QCoro::Task<void> Send(QStringList) override { co_return; }
-};
 
 // A save dialog that stays open: the export waits in its first step for as long as it is drawn.
 class OpenSavePicker final : public QObject, public IFileSavePickerService, public IFileSavePicker
@@ -104,51 +90,18 @@ public:
     QCoro::Task<bool> LaunchFolderAsync(IStorageFolderWrapper&) override { co_return false; }
 };
 
-// The demo store and the services around it, kept as long as the owner of the page.
-class DemoStore final : public QObject
+// What the export dialog is given besides the demo store; its view model goes first, as it uses
+// them.
+class ExportParts final : public QObject
 {
 public:
-    explicit DemoStore(QObject& owner)
-        : QObject(&owner)
-    {
-        StoreEnvironment environment;
-        environment.localFolder = dir.path();
-        environment.temporaryFolder = dir.path();
-        data = std::make_unique<DataService>(settings, environment);
-        test::WaitFor(data->InitConnection({}));
-        commands = std::make_unique<CommandService>(*data, creator);
-    }
+    using QObject::QObject;
+    ~ExportParts() override { qDeleteAll(children()); }
 
-    // The demo course with the most students.
-    Course LargestCourse() const
-    {
-        Course largest;
-        qsizetype most = -1;
-        for (const Course& course : data->GetCourses(false, false)) {
-            const qsizetype count = data->GetStudents(course.id).size();
-            if (count > most) {
-                most = count;
-                largest = course;
-            }
-        }
-        return largest;
-    }
-
-    QTemporaryDir dir;
-    test::FakeSettings settings;
-    EventCreatorService creator;
-    std::unique_ptr<DataService> data;
-    std::unique_ptr<CommandService> commands;
-    Silent outside;
-    Messenger messenger;
-    test::NoDialogs dialogs;
-    test::FakeNavigation navigation;
     ExcelService excel;
     OpenSavePicker savePicker;
     NoLauncher launcher;
     std::unique_ptr<CourseViewModel> course;
-    // Last: it leaves the messenger before the messenger goes.
-    std::unique_ptr<CoursePageViewModel> page;
 };
 
 // A dialog showing the control with the view model, over the shell's course list.
@@ -200,17 +153,18 @@ QVariantMap DeleteCourseDialogProperties(QObject& owner)
 QVariantMap ExportCourseDialogProperties(QObject& owner, bool running)
 {
     auto* store = new DemoStore(owner);
-    store->course = std::make_unique<CourseViewModel>(store->settings);
-    store->course->SetCourse(store->LargestCourse());
+    auto* parts = new ExportParts(store);
+    parts->course = std::make_unique<CourseViewModel>(store->settings);
+    parts->course->SetCourse(store->LargestCourse());
     store->settings.SetExcelCourseExportIncludeCourseBook(true);
     store->settings.SetExcelCourseExportIncludeAttendance(true);
     store->settings.SetExcelCourseExportIncludeGradesAndCategoriesOverview(true);
     store->settings.SetExcelExportGradesAndCategoriesUseColor(true);
     auto* viewModel = new ExportCourseToExcelViewModel(
-        ExportCourseToExcelViewModel::Services{*store->data, store->excel, store->dialogs, store->settings,
-                                               store->outside, store->savePicker, store->launcher},
-        store);
-    viewModel->SetCourse(store->course.get());
+        ExportCourseToExcelViewModel::Services{*store->data, parts->excel, store->dialogs, store->settings,
+                                               store->outside, parts->savePicker, parts->launcher},
+        parts);
+    viewModel->SetCourse(parts->course.get());
     if (running) {
         // Waits in the save dialog, which is not drawn: the options disabled, the bar running.
         viewModel->ConfirmExportToExcelCommand()->execute();
@@ -241,12 +195,29 @@ QVariantMap CoursePageProperties(QObject& owner, int tab)
     auto* store = new DemoStore(owner);
     store->page =
         std::make_unique<CoursePageViewModel>(*store->data, store->navigation, store->messenger, [store] {
-            return std::make_unique<CourseViewModel>(
+            auto course = std::make_unique<CourseViewModel>(
                 store->settings,
                 CourseViewModelServices{*store->data, *store->commands, store->dialogs, store->outside,
                                         store->outside, store->navigation, store->messenger});
+            course->SetGradingFactories(store->GradingFactories());
+            return course;
         });
-    test::WaitFor(store->page->Init(QString::number(store->LargestCourse().id)));
+    store->page->SetOptionsSettings(new OptionsSettingsViewModel(
+        OptionsSettingsServices{store->settings, *store->commands, store->messenger,
+                                [] { return DataService::ReadHolidayLists(); }},
+        u"de"_s, store));
+    const Course course = store->LargestCourse();
+    if (tab == 3) {
+        // The keys tab with a key of each kind.
+        const bool german = Resources::Language() == u"de"_s;
+        test::WaitFor(store->commands->AddGradingKey(
+            course.id, u"de_eins_bis_sechs"_s, german ? u"Klassenarbeit"_s : u"Class test"_s,
+            u"84;68;52;36;20;0"_s, 40, true, GradingKeyType::Points));
+        test::WaitFor(store->commands->AddGradingKey(course.id, u"de_eins_bis_sechs"_s,
+                                                     german ? u"Vokabeltest"_s : u"Vocabulary test"_s,
+                                                     u"17;14;11;8;4;0"_s, 20, false, GradingKeyType::Points));
+    }
+    test::WaitFor(store->page->Init(QString::number(course.id)));
     return {{u"viewModel"_s, QVariant::fromValue<QObject*>(store->page.get())}, {u"currentTab"_s, tab}};
 }
 

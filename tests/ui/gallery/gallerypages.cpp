@@ -4,6 +4,7 @@
 #include "checklistsdemo.h"
 #include "coursedialogs.h"
 #include "democommand.h"
+#include "gradingdialogs.h"
 #include "homedemo.h"
 #include "lessondemo.h"
 #include "scheduledemo.h"
@@ -45,6 +46,18 @@ const std::vector<GalleryPage>& GalleryPages()
         {QStringLiteral("course-export-running"), QStringLiteral("qrc:/Vellora/Gallery/ShellGallery.qml"), {1024, 760}, [](QObject& owner) { return ExportCourseDialogProperties(owner, true); }},
         {QStringLiteral("course-page-lessons"), QStringLiteral("qrc:/Vellora/UI/Views/Courses/CourseView.qml"), {1024, 760}, [](QObject& owner) { return CoursePageProperties(owner, 0); }},
         {QStringLiteral("course-page-students"), QStringLiteral("qrc:/Vellora/UI/Views/Courses/CourseView.qml"), {1024, 760}, [](QObject& owner) { return CoursePageProperties(owner, 1); }},
+        {QStringLiteral("course-page-grading-tree"), QStringLiteral("qrc:/Vellora/UI/Views/Courses/CourseView.qml"), {1024, 760}, [](QObject& owner) { return CoursePageProperties(owner, 2); }},
+        {QStringLiteral("course-page-grading-keys"), QStringLiteral("qrc:/Vellora/UI/Views/Courses/CourseView.qml"), {1024, 760}, [](QObject& owner) { return CoursePageProperties(owner, 3); }},
+        {QStringLiteral("grading-key-editor-6"), QStringLiteral("qrc:/Vellora/Gallery/ShellGallery.qml"), {1024, 860}, [](QObject& owner) { return GradingKeyEditorProperties(owner, GradingSystemEnum::Germany1To6); }},
+        {QStringLiteral("grading-key-editor-16"), QStringLiteral("qrc:/Vellora/Gallery/ShellGallery.qml"), {1024, 860}, [](QObject& owner) { return GradingKeyEditorProperties(owner, GradingSystemEnum::Germany15Points); }},
+        {QStringLiteral("grading-create-category"), QStringLiteral("qrc:/Vellora/Gallery/ShellGallery.qml"), {1024, 700}, [](QObject& owner) { return CreateCategoryDialogProperties(owner); }},
+        {QStringLiteral("grading-edit-category"), QStringLiteral("qrc:/Vellora/Gallery/ShellGallery.qml"), {1024, 700}, [](QObject& owner) { return EditCategoryDialogProperties(owner); }},
+        {QStringLiteral("grading-edit-final-score"), QStringLiteral("qrc:/Vellora/Gallery/ShellGallery.qml"), {1024, 700}, [](QObject& owner) { return EditFinalScoreDialogProperties(owner); }},
+        {QStringLiteral("grading-edit-weight"), QStringLiteral("qrc:/Vellora/Gallery/ShellGallery.qml"), {1024, 700}, [](QObject& owner) { return EditWeightDialogProperties(owner); }},
+        {QStringLiteral("grading-chooser"), QStringLiteral("qrc:/Vellora/Gallery/ShellGallery.qml"), {1024, 760}, [](QObject& owner) { return ChooseGradeDialogProperties(owner, GradingSystemEnum::Germany1To6, false); }},
+        {QStringLiteral("grading-chooser-percent"), QStringLiteral("qrc:/Vellora/Gallery/ShellGallery.qml"), {1024, 900}, [](QObject& owner) { return ChooseGradeDialogProperties(owner, GradingSystemEnum::Percent, false); }},
+        {QStringLiteral("grading-chooser-points"), QStringLiteral("qrc:/Vellora/Gallery/ShellGallery.qml"), {1024, 700}, [](QObject& owner) { return ChooseGradeDialogProperties(owner, GradingSystemEnum::Germany1To6, true); }},
+        {QStringLiteral("grading-overwrite"), QStringLiteral("qrc:/Vellora/Gallery/ShellGallery.qml"), {1024, 760}, [](QObject& owner) { return OverwriteGradeDialogProperties(owner); }},
         {QStringLiteral("schedule-work-week"), QStringLiteral("qrc:/Vellora/UI/Views/Schedule/ScheduleView.qml"), {1280, 820}, [](QObject& owner) { return ScheduleProperties(owner, 1); }},
         {QStringLiteral("schedule-week"), QStringLiteral("qrc:/Vellora/UI/Views/Schedule/ScheduleView.qml"), {1280, 820}, [](QObject& owner) { return ScheduleProperties(owner, 2); }},
         {QStringLiteral("schedule-day"), QStringLiteral("qrc:/Vellora/UI/Views/Schedule/ScheduleView.qml"), {900, 820}, [](QObject& owner) { return ScheduleProperties(owner, 0); }},

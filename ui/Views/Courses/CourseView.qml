@@ -30,6 +30,7 @@ Rectangle {
             StudentsInCourseView {
                 objectName: "StudentsInCourseView"
                 course: page.viewModel.course
+                options: page.viewModel.optionsSettings
             }
             GradingTreeView {
                 objectName: "GradingTreeView"

@@ -8,6 +8,8 @@ Page {
     id: view
 
     property CourseViewModel course: null
+    // The application's options; the grade settings are offered beside the students while set.
+    property OptionsSettingsViewModel options: null
     readonly property bool hasStudents: view.course === null || view.course.hasStudentRows
 
     title: Tr.text("Students")
@@ -20,6 +22,17 @@ Page {
             glyph: Glyphs.statusCircleQuestionMarkIcon
             text: Tr.text("AttendanceLegend")
             command: view.course !== null ? view.course.showAttendanceLegendCommand : null
+        },
+        // Left of the legend: the slot lays its items out from the right.
+        Loader {
+            objectName: "GradeCalculation"
+            anchors.verticalCenter: parent !== null ? parent.verticalCenter : undefined
+            active: view.options !== null
+            visible: view.course !== null && view.course.hasStudentRows
+            sourceComponent: ChooseGradeCalculationControl {
+                options: view.options
+                rightPadding: Theme.spacing
+            }
         }
     ]
 

@@ -126,10 +126,10 @@ Item {
                     glyph: Glyphs.addIcon
                 }
             }
-            GradingTreeView {
+            CourseDetailGradingTreeView {
                 objectName: "CourseDetailGradingTree"
-                // Built while its tab is shown only: the grid's changes to the tree need no hidden copy.
-                viewModel: tabs.currentIndex === 1 && pane.termCourse !== null ? pane.termCourse.editGradingTree : null
+                // Read once its tab is first shown: a term never opened there needs no tree.
+                viewModel: tabs.currentIndex === 1 && pane.term !== null ? pane.term.gradingTree : null
             }
             GradingKeysView {
                 objectName: "CourseDetailGradingKeys"

@@ -1,0 +1,98 @@
+#pragma once
+
+#include "fakenavigation.h"
+#include "fakesettings.h"
+#include "nullshellservices.h"
+#include "waitfor.h"
+
+#include "contracts/iemailservice.h"
+#include "contracts/imessageboxservice.h"
+#include "core/commandservice.h"
+#include "core/dataservice.h"
+#include "core/eventcreatorservice.h"
+#include "viewmodels/common/messenger.h"
+#include "viewmodels/courses/coursepageviewmodel.h"
+#include "viewmodels/grading/gradingkeyviewmodels.h"
+#include "viewmodels/grading/gradingservices.h"
+#include "viewmodels/grading/gradingtreeviewmodel.h"
+
+#include <QObject>
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace vellora::gallery {
+
+// The outward services the dialogs are given but never reach while they are drawn.
+class Silent final : public IMessageBoxService, public IEmailService
+{
+public:
+    QCoro::Task<void> ShowAsync(QString, QString) override { co_return; }
+    QCoro::Task<MessagingResult> ShowAsync(QString, QString, MessageBoxButtons) override
+    {
+        co_return MessagingResult::OK;
+    }
+    QCoro::Task<void> Send(QString, QString) override { co_return; }
+    QCoro::Task<void> Send(QString) override { co_return; }
+    QCoro::Task<void> Send(QString, QString, std::vector<IStorageFileWrapper*>) override { co_return; }
+    QCoro::Task<void> Send(QStringList) override { co_return; }
+};
+
+// The demo store and the services around it, kept as long as the owner of the page.
+class DemoStore final : public QObject
+{
+public:
+    explicit DemoStore(QObject& owner)
+        : QObject(&owner)
+    {
+        StoreEnvironment environment;
+        environment.localFolder = dir.path();
+        environment.temporaryFolder = dir.path();
+        data = std::make_unique<DataService>(settings, environment);
+        test::WaitFor(data->InitConnection({}));
+        commands = std::make_unique<CommandService>(*data, creator);
+    }
+
+    // The demo course with the most students.
+    Course LargestCourse() const
+    {
+        Course largest;
+        qsizetype most = -1;
+        for (const Course& course : data->GetCourses(false, false)) {
+            const qsizetype count = data->GetStudents(course.id).size();
+            if (count > most) {
+                most = count;
+                largest = course;
+            }
+        }
+        return largest;
+    }
+
+    GradingServices Grading()
+    {
+        return GradingServices{*data, *commands, dialogs, outside, settings, navigation, messenger};
+    }
+
+    // The course page's grading tabs over this store.
+    CourseGradingFactories GradingFactories()
+    {
+        CourseGradingFactories factories;
+        factories.gradingTree = [this] { return std::make_unique<GradingTreeViewModel>(Grading()); };
+        factories.gradingKeys = [this] { return std::make_unique<GradingKeysViewModel>(Grading()); };
+        return factories;
+    }
+
+    QTemporaryDir dir;
+    test::FakeSettings settings;
+    EventCreatorService creator;
+    std::unique_ptr<DataService> data;
+    std::unique_ptr<CommandService> commands;
+    Silent outside;
+    Messenger messenger;
+    test::NoDialogs dialogs;
+    test::FakeNavigation navigation;
+    // Last: it leaves the messenger before the messenger goes.
+    std::unique_ptr<CoursePageViewModel> page;
+};
+
+} // namespace vellora::gallery
