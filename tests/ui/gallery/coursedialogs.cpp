@@ -202,10 +202,10 @@ QVariantMap CoursePageProperties(QObject& owner, int tab)
             course->SetGradingFactories(store->GradingFactories());
             return course;
         });
-    store->page->SetOptionsSettings(new OptionsSettingsViewModel(
+    store->page->SetOptionsSettings(store->Keep(std::make_unique<OptionsSettingsViewModel>(
         OptionsSettingsServices{store->settings, *store->commands, store->messenger,
                                 [] { return DataService::ReadHolidayLists(); }},
-        u"de"_s, store));
+        u"de"_s)));
     const Course course = store->LargestCourse();
     if (tab == 3) {
         // The keys tab with a key of each kind.

@@ -20,6 +20,7 @@
 #include <QTemporaryDir>
 
 #include <memory>
+#include <vector>
 
 namespace vellora::gallery {
 
@@ -93,6 +94,16 @@ public:
     test::FakeNavigation navigation;
     // Last: it leaves the messenger before the messenger goes.
     std::unique_ptr<CoursePageViewModel> page;
+    // The view models of a page that follow the messenger, gone before it for the same reason.
+    std::vector<std::unique_ptr<QObject>> kept;
+
+    template <class ViewModel>
+    ViewModel* Keep(std::unique_ptr<ViewModel> viewModel)
+    {
+        ViewModel* raw = viewModel.get();
+        kept.push_back(std::move(viewModel));
+        return raw;
+    }
 };
 
 } // namespace vellora::gallery

@@ -36,7 +36,7 @@ bool German()
 // The course's tree as the course page edits it.
 GradingTreeViewModel* TreeOf(DemoStore& store, const Course& course)
 {
-    auto* tree = new GradingTreeViewModel(store.Grading(), &store);
+    auto* tree = store.Keep(std::make_unique<GradingTreeViewModel>(store.Grading()));
     tree->SetCourse(course);
     tree->SetMode(0);
     tree->Reset();
@@ -55,7 +55,7 @@ EditGradingCategoryViewModel* NodeOf(GradingTreeViewModel& tree, int index)
 QVariantMap GradingKeyEditorProperties(QObject& owner, GradingSystemEnum system)
 {
     auto* store = new DemoStore(owner);
-    auto* editor = new AddGradingKeyViewModel(store->Grading(), &owner);
+    auto* editor = store->Keep(std::make_unique<AddGradingKeyViewModel>(store->Grading()));
     editor->Init(store->LargestCourse(), system);
     editor->SetName(German() ? u"Klassenarbeit"_s : u"Class test"_s);
     editor->SetMaximumPoints(50);
@@ -68,12 +68,10 @@ QVariantMap CreateCategoryDialogProperties(QObject& owner)
     auto* store = new DemoStore(owner);
     const Course course = store->LargestCourse();
     GradingTreeViewModel* tree = TreeOf(*store, course);
-    std::unique_ptr<AddChildGradingCategoryViewModel> child = AddChildGradingCategoryViewModel::Create(
-        store->Grading(), course, tree, tree->FinalScoreNode(), std::nullopt);
-    child->SetTitle(German() ? u"Vokabeltests"_s : u"Vocabulary tests"_s);
-    child->SetDescription(German() ? u"Jede Woche"_s : u"Every week"_s);
-    auto* viewModel = child.release();
-    viewModel->setParent(&owner);
+    auto* viewModel = store->Keep(AddChildGradingCategoryViewModel::Create(
+        store->Grading(), course, tree, tree->FinalScoreNode(), std::nullopt));
+    viewModel->SetTitle(German() ? u"Vokabeltests"_s : u"Vocabulary tests"_s);
+    viewModel->SetDescription(German() ? u"Jede Woche"_s : u"Every week"_s);
     return WithDialog(owner, u"CreateGradingCriteriaControl.qml"_s, viewModel,
                       Resources::CreateGradingCategory(), Resources::Add(), viewModel->ConfirmCommand());
 }
@@ -127,7 +125,7 @@ QVariantMap ChooseGradeDialogProperties(QObject& owner, GradingSystemEnum system
         item = test::WaitFor(
             store->commands->AddNewGradeAtDate(root.id, title, course.id, DateTime(2026, 3, 2), -1, -1, 1));
     }
-    auto* grade = new StudentInCourseAppointmentGradeViewModel(store->Grading(), &owner);
+    auto* grade = store->Keep(std::make_unique<StudentInCourseAppointmentGradeViewModel>(store->Grading()));
     grade->Init(course, std::nullopt, student, std::nullopt, *item, std::nullopt, membership);
     grade->SetRemarks(German() ? u"Gut vorbereitet"_s : u"Well prepared"_s);
     return WithDialog(owner, u"ChooseGradeControl.qml"_s, grade, grade->DisplayTitle(), QString(), nullptr);
@@ -139,7 +137,7 @@ QVariantMap OverwriteGradeDialogProperties(QObject& owner)
     const Course course = store->LargestCourse();
     const Student student = store->data->GetStudents(course.id).first();
     GradingTreeViewModel* tree = TreeOf(*store, course);
-    auto* overwrite = new GradeViewModel(store->Grading(), &owner);
+    auto* overwrite = store->Keep(std::make_unique<GradeViewModel>(store->Grading()));
     overwrite->Init(course, student, NodeOf(*tree, 1)->GradingCriteria());
     overwrite->SetRemarks(German() ? u"Nach Rücksprache"_s : u"After a talk"_s);
     return WithDialog(owner, u"OverwriteGradeControl.qml"_s, overwrite, Resources::OverwriteGrade(),

@@ -4,40 +4,54 @@ import QtQuick.Layouts
 import Vellora.UI
 
 // The grades of a scale as buttons, best first and the no-grade button last, row by row in as
-// many columns as the scale calls for; the current grade in the course colour.
-GridLayout {
+// many columns as the scale calls for; the current grade in the course colour. A long scale (the
+// percentages) scrolls inside the dialog.
+ScrollView {
     id: root
 
     required property ChooseGradeViewModel viewModel
 
-    columns: root.viewModel.columns
-    columnSpacing: Theme.pagePadding
-    rowSpacing: Theme.pagePadding
+    implicitWidth: grid.implicitWidth
+    implicitHeight: Math.min(grid.implicitHeight, 6 * (40 + Theme.pagePadding))
+    contentWidth: grid.implicitWidth
+    contentHeight: grid.implicitHeight
+    clip: true
+    ScrollBar.horizontal.policy: ScrollBar.AlwaysOff
 
-    Repeater {
-        model: root.viewModel.possibleGrades
+    GridLayout {
+        id: grid
 
-        Button {
-            id: button
+        columns: root.viewModel.columns
+        columnSpacing: Theme.pagePadding
+        rowSpacing: Theme.pagePadding
 
-            required property GradeToChooseViewModel modelData
+        Repeater {
+            model: root.viewModel.possibleGrades
 
-            objectName: "GradeButton"
-            Layout.preferredWidth: 60
-            Layout.preferredHeight: 40
-            padding: 0
-            text: button.modelData.displayGrade
-            font.pixelSize: Theme.tabItemHeaderFontSize
-            Accessible.name: button.modelData.displayGrade
-            contentItem: Text {
-                text: button.text
-                font: button.font
-                color: button.modelData.gradeColor
-                horizontalAlignment: Text.AlignHCenter
-                verticalAlignment: Text.AlignVCenter
-                elide: Text.ElideRight
+            Button {
+                id: button
+
+                required property GradeToChooseViewModel modelData
+
+                objectName: "GradeButton"
+                Layout.preferredWidth: 60
+                Layout.preferredHeight: 40
+                padding: 0
+                text: button.modelData.displayGrade
+                font.pixelSize: Theme.fontSize + 1
+                Accessible.name: button.modelData.displayGrade
+                contentItem: Text {
+                    text: button.text
+                    font: button.font
+                    color: button.modelData.gradeColor
+                    horizontalAlignment: Text.AlignHCenter
+                    verticalAlignment: Text.AlignVCenter
+                    fontSizeMode: Text.HorizontalFit
+                    minimumPixelSize: Theme.smallFontSize
+                    elide: Text.ElideRight
+                }
+                onClicked: button.modelData.chooseGradeCommand.execute(undefined)
             }
-            onClicked: button.modelData.chooseGradeCommand.execute(undefined)
         }
     }
 }
