@@ -60,11 +60,11 @@ QString CourseDetailGradingCategoryViewModel::DeleteHeader() const
     return Criteria().isCategory ? Resources::RemoveGradingCriteriaHeader() : Resources::RemoveGradeHeader();
 }
 
-QList<QObject*> CourseDetailGradingCategoryViewModel::GradingCategoryObjects() const
+QVariantList CourseDetailGradingCategoryViewModel::GradingCategoryObjects() const
 {
-    QList<QObject*> objects;
+    QVariantList objects;
     for (CourseDetailGradingCategoryViewModel* child : m_children) {
-        objects << child;
+        objects << QVariant::fromValue(static_cast<QObject*>(child));
     }
     return objects;
 }
@@ -265,11 +265,11 @@ void CourseDetailGradingTreeViewModel::Follow()
         this, [reload](const GradingCriteriaChangedMessage&) { reload(); });
 }
 
-QList<QObject*> CourseDetailGradingTreeViewModel::GradingCategoryObjects() const
+QVariantList CourseDetailGradingTreeViewModel::GradingCategoryObjects() const
 {
-    QList<QObject*> objects;
+    QVariantList objects;
     for (CourseDetailGradingCategoryViewModel* root : m_roots) {
-        objects << root;
+        objects << QVariant::fromValue(static_cast<QObject*>(root));
     }
     return objects;
 }
@@ -290,11 +290,11 @@ QList<CourseDetailGradingCategoryViewModel*> CourseDetailGradingTreeViewModel::A
     return all;
 }
 
-QList<QObject*> CourseDetailGradingTreeViewModel::AllGradingCategoryObjects() const
+QVariantList CourseDetailGradingTreeViewModel::AllGradingCategoryObjects() const
 {
-    QList<QObject*> objects;
+    QVariantList objects;
     for (CourseDetailGradingCategoryViewModel* node : AllGradingCategories()) {
-        objects << node;
+        objects << QVariant::fromValue(static_cast<QObject*>(node));
     }
     return objects;
 }

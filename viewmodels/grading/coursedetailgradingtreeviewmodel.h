@@ -29,7 +29,7 @@ class MenuItemViewModel;
 class CourseDetailGradingCategoryViewModel : public QObject
 {
     Q_OBJECT
-    Q_PROPERTY(QList<QObject*> gradingCategories READ GradingCategoryObjects CONSTANT)
+    Q_PROPERTY(QVariantList gradingCategories READ GradingCategoryObjects CONSTANT)
     Q_PROPERTY(int level READ Level CONSTANT)
     Q_PROPERTY(QString displayTitle READ DisplayTitle CONSTANT)
     Q_PROPERTY(QString displaySubtitle READ DisplaySubtitle CONSTANT)
@@ -71,7 +71,7 @@ public:
     Command* EditWeightCommand();
 
 private:
-    QList<QObject*> GradingCategoryObjects() const;
+    QVariantList GradingCategoryObjects() const;
     QVariantList MenuItemObjects();
     bool CanAddGradingCategory() const;
     // The tree (in edit mode) and the editing node of this criterion, owned by a new scope object
@@ -101,9 +101,9 @@ private:
 class CourseDetailGradingTreeViewModel : public QObject
 {
     Q_OBJECT
-    Q_PROPERTY(QList<QObject*> gradingCategories READ GradingCategoryObjects NOTIFY gradingCategoriesChanged)
+    Q_PROPERTY(QVariantList gradingCategories READ GradingCategoryObjects NOTIFY gradingCategoriesChanged)
     Q_PROPERTY(
-        QList<QObject*> allGradingCategories READ AllGradingCategoryObjects NOTIFY gradingCategoriesChanged)
+        QVariantList allGradingCategories READ AllGradingCategoryObjects NOTIFY gradingCategoriesChanged)
 
 public:
     explicit CourseDetailGradingTreeViewModel(GradingServices services, QObject* parent = nullptr);
@@ -124,8 +124,8 @@ Q_SIGNALS:
     void gradingCategoriesChanged();
 
 private:
-    QList<QObject*> GradingCategoryObjects() const;
-    QList<QObject*> AllGradingCategoryObjects() const;
+    QVariantList GradingCategoryObjects() const;
+    QVariantList AllGradingCategoryObjects() const;
     void Follow();
 
     GradingServices m_services;

@@ -26,7 +26,6 @@ Page {
         // Left of the legend: the slot lays its items out from the right.
         Loader {
             objectName: "GradeCalculation"
-            anchors.verticalCenter: parent !== null ? parent.verticalCenter : undefined
             active: view.options !== null
             visible: view.course !== null && view.course.hasStudentRows
             sourceComponent: ChooseGradeCalculationControl {
