@@ -132,14 +132,22 @@ void BM_StudentDetailRecalculateAfterOverwrite(benchmark::State& state)
     detail.StudentCourse.CourseTree.Courses.push_back(chain);
     detail.CourseId = year.course.id;
     detail.LoadGrades();
-    StudentDetailGradeViewModel* category = FirstCategoryBelow(detail.Grades().first());
-    if (category == nullptr) {
-        state.SkipWithError("The course has no category");
+    StudentDetailGradeViewModel* root = detail.Grades().first();
+    StudentDetailGradeViewModel* category = FirstCategoryBelow(root);
+    const CourseMembership membership = *year.data->GetCourseMembership(year.course.id, student.id);
+    if (category == nullptr && !root->Grades().isEmpty()) {
+        // A course whose items hang right below the final score: one of their grades changes.
+        category = root->Grades().first();
+        const GradingCriteriaRecordAggregate& item = category->Node();
+        test::WaitFor(year.commands->ChangeGrade(item.Criteria.id, item.Record ? item.Record->id : -1,
+                                                 membership.id, -1, -1, 2, std::nullopt));
+    } else if (category != nullptr) {
+        test::WaitFor(
+            year.commands->OverwriteGrade(category->Node().Criteria.id, membership.id, 2, std::nullopt));
+    } else {
+        state.SkipWithError("The course has no grade below its final score");
         return;
     }
-    const CourseMembership membership = *year.data->GetCourseMembership(year.course.id, student.id);
-    test::WaitFor(
-        year.commands->OverwriteGrade(category->Node().Criteria.id, membership.id, 2, std::nullopt));
     for (auto _ : state) {
         category->Refresh();
         benchmark::DoNotOptimize(detail.Grades().first()->DisplayGrade());
