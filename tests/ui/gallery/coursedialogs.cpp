@@ -1,6 +1,6 @@
 #include "coursedialogs.h"
 
-#include "demostore.h"
+#include "coursegradingdemo.h"
 #include "fakenavigation.h"
 #include "fakesettings.h"
 #include "nullshellservices.h"
@@ -119,7 +119,7 @@ QVariantMap WithDialog(QObject& owner, const QString& control, QObject* viewMode
 
 QVariantMap AddCourseDialogProperties(QObject& owner)
 {
-    auto* store = new DemoStore(owner);
+    auto* store = new CourseGradingDemo(owner);
     auto* viewModel = new AddCourseViewModel(*store->data, *store->commands, store->outside, store->settings,
                                              store->messenger, &owner);
     viewModel->SetTitle(Resources::Language() == u"de"_s ? u"Mathematik 8b"_s : u"Maths 8b"_s);
@@ -131,7 +131,7 @@ QVariantMap AddCourseDialogProperties(QObject& owner)
 
 QVariantMap EditCourseDialogProperties(QObject& owner)
 {
-    auto* store = new DemoStore(owner);
+    auto* store = new CourseGradingDemo(owner);
     auto* viewModel = new EditCourseViewModel(*store->commands, store->messenger, &owner);
     viewModel->SetCourse(store->LargestCourse());
     viewModel->Reset();
@@ -141,7 +141,7 @@ QVariantMap EditCourseDialogProperties(QObject& owner)
 
 QVariantMap DeleteCourseDialogProperties(QObject& owner)
 {
-    auto* store = new DemoStore(owner);
+    auto* store = new CourseGradingDemo(owner);
     // Drawn only: the tile form, whose delete command the dialog does not need to be shown.
     auto* viewModel = new CourseViewModel(store->settings, &owner);
     viewModel->SetCourse(store->LargestCourse());
@@ -152,7 +152,7 @@ QVariantMap DeleteCourseDialogProperties(QObject& owner)
 
 QVariantMap ExportCourseDialogProperties(QObject& owner, bool running)
 {
-    auto* store = new DemoStore(owner);
+    auto* store = new CourseGradingDemo(owner);
     auto* parts = new ExportParts(store);
     parts->course = std::make_unique<CourseViewModel>(store->settings);
     parts->course->SetCourse(store->LargestCourse());
@@ -192,7 +192,7 @@ QVariantMap CoursePageProperties(QObject& owner, int tab)
 {
     // The demo school's lessons lie around the week of "now", as on the schedule's pages.
     DateTime::SetClock([] { return DateTime(2026, 3, 4, 9, 0, 0, 0, DateTimeKind::Utc); });
-    auto* store = new DemoStore(owner);
+    auto* store = new CourseGradingDemo(owner);
     store->page =
         std::make_unique<CoursePageViewModel>(*store->data, store->navigation, store->messenger, [store] {
             auto course = std::make_unique<CourseViewModel>(

@@ -1,6 +1,6 @@
 #include "gradingdialogs.h"
 
-#include "demostore.h"
+#include "coursegradingdemo.h"
 #include "shelloverlays.h"
 
 #include "localization/resources.h"
@@ -34,7 +34,7 @@ bool German()
 }
 
 // The course's tree as the course page edits it.
-GradingTreeViewModel* TreeOf(DemoStore& store, const Course& course)
+GradingTreeViewModel* TreeOf(CourseGradingDemo& store, const Course& course)
 {
     auto* tree = store.Keep(std::make_unique<GradingTreeViewModel>(store.Grading()));
     tree->SetCourse(course);
@@ -54,7 +54,7 @@ EditGradingCategoryViewModel* NodeOf(GradingTreeViewModel& tree, int index)
 
 QVariantMap GradingKeyEditorProperties(QObject& owner, GradingSystemEnum system)
 {
-    auto* store = new DemoStore(owner);
+    auto* store = new CourseGradingDemo(owner);
     auto* editor = store->Keep(std::make_unique<AddGradingKeyViewModel>(store->Grading()));
     editor->Init(store->LargestCourse(), system);
     editor->SetName(German() ? u"Klassenarbeit"_s : u"Class test"_s);
@@ -65,7 +65,7 @@ QVariantMap GradingKeyEditorProperties(QObject& owner, GradingSystemEnum system)
 
 QVariantMap CreateCategoryDialogProperties(QObject& owner)
 {
-    auto* store = new DemoStore(owner);
+    auto* store = new CourseGradingDemo(owner);
     const Course course = store->LargestCourse();
     GradingTreeViewModel* tree = TreeOf(*store, course);
     auto* viewModel = store->Keep(AddChildGradingCategoryViewModel::Create(
@@ -78,7 +78,7 @@ QVariantMap CreateCategoryDialogProperties(QObject& owner)
 
 QVariantMap EditCategoryDialogProperties(QObject& owner)
 {
-    auto* store = new DemoStore(owner);
+    auto* store = new CourseGradingDemo(owner);
     EditGradingCategoryViewModel* node = NodeOf(*TreeOf(*store, store->LargestCourse()), 2);
     return WithDialog(owner, u"EditGradingCriteriaControl.qml"_s, node, Resources::EditGradingCriteria(),
                       Resources::Save(), node->ConfirmChangesCommand());
@@ -86,7 +86,7 @@ QVariantMap EditCategoryDialogProperties(QObject& owner)
 
 QVariantMap EditFinalScoreDialogProperties(QObject& owner)
 {
-    auto* store = new DemoStore(owner);
+    auto* store = new CourseGradingDemo(owner);
     EditFinalScoreViewModel* root = TreeOf(*store, store->LargestCourse())->FinalScoreNode();
     return WithDialog(owner, u"EditFinalScoreControl.qml"_s, root, Resources::EditGradingSystem(),
                       Resources::Change(), root->ConfirmChangesCommand());
@@ -94,7 +94,7 @@ QVariantMap EditFinalScoreDialogProperties(QObject& owner)
 
 QVariantMap EditWeightDialogProperties(QObject& owner)
 {
-    auto* store = new DemoStore(owner);
+    auto* store = new CourseGradingDemo(owner);
     EditGradingCategoryViewModel* node = NodeOf(*TreeOf(*store, store->LargestCourse()), 1);
     node->SetWeight(2);
     return WithDialog(owner, u"EditGradingCriteriaWeightControl.qml"_s, node, node->DisplayTitle(),
@@ -103,7 +103,7 @@ QVariantMap EditWeightDialogProperties(QObject& owner)
 
 QVariantMap ChooseGradeDialogProperties(QObject& owner, GradingSystemEnum system, bool points)
 {
-    auto* store = new DemoStore(owner);
+    auto* store = new CourseGradingDemo(owner);
     const Course course = store->LargestCourse();
     if (GradingSystemExtensions::GetGradingSystem(
             store->data->GetFinalScoreCriteria(course)->gradingsystemFK) != system) {
@@ -133,7 +133,7 @@ QVariantMap ChooseGradeDialogProperties(QObject& owner, GradingSystemEnum system
 
 QVariantMap OverwriteGradeDialogProperties(QObject& owner)
 {
-    auto* store = new DemoStore(owner);
+    auto* store = new CourseGradingDemo(owner);
     const Course course = store->LargestCourse();
     const Student student = store->data->GetStudents(course.id).first();
     GradingTreeViewModel* tree = TreeOf(*store, course);

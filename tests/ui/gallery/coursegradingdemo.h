@@ -1,15 +1,11 @@
 #pragma once
 
+#include "demoschool.h"
 #include "fakenavigation.h"
-#include "fakesettings.h"
 #include "nullshellservices.h"
-#include "waitfor.h"
 
 #include "contracts/iemailservice.h"
 #include "contracts/imessageboxservice.h"
-#include "core/commandservice.h"
-#include "core/dataservice.h"
-#include "core/eventcreatorservice.h"
 #include "viewmodels/common/messenger.h"
 #include "viewmodels/courses/coursepageviewmodel.h"
 #include "viewmodels/grading/gradingkeyviewmodels.h"
@@ -17,7 +13,6 @@
 #include "viewmodels/grading/gradingtreeviewmodel.h"
 
 #include <QObject>
-#include <QTemporaryDir>
 
 #include <memory>
 #include <vector>
@@ -39,34 +34,14 @@ public:
     QCoro::Task<void> Send(QStringList) override { co_return; }
 };
 
-// The demo store and the services around it, kept as long as the owner of the page.
-class DemoStore final : public QObject
+// The demo school with the services the course and grading view models are given, kept as long as
+// the owner of the page.
+class CourseGradingDemo final : public DemoSchool, public QObject
 {
 public:
-    explicit DemoStore(QObject& owner)
+    explicit CourseGradingDemo(QObject& owner)
         : QObject(&owner)
     {
-        StoreEnvironment environment;
-        environment.localFolder = dir.path();
-        environment.temporaryFolder = dir.path();
-        data = std::make_unique<DataService>(settings, environment);
-        test::WaitFor(data->InitConnection({}));
-        commands = std::make_unique<CommandService>(*data, creator);
-    }
-
-    // The demo course with the most students.
-    Course LargestCourse() const
-    {
-        Course largest;
-        qsizetype most = -1;
-        for (const Course& course : data->GetCourses(false, false)) {
-            const qsizetype count = data->GetStudents(course.id).size();
-            if (count > most) {
-                most = count;
-                largest = course;
-            }
-        }
-        return largest;
     }
 
     GradingServices Grading()
@@ -83,11 +58,6 @@ public:
         return factories;
     }
 
-    QTemporaryDir dir;
-    test::FakeSettings settings;
-    EventCreatorService creator;
-    std::unique_ptr<DataService> data;
-    std::unique_ptr<CommandService> commands;
     Silent outside;
     Messenger messenger;
     test::NoDialogs dialogs;
