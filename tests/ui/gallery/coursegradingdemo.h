@@ -41,8 +41,7 @@ class CourseGradingDemo final : public DemoSchool, public QObject
 public:
     explicit CourseGradingDemo(QObject& owner)
         : QObject(&owner)
-    {
-    }
+    {}
 
     GradingServices Grading()
     {

@@ -2,6 +2,7 @@
 
 #include "coursegradingdemo.h"
 #include "shelloverlays.h"
+#include "waitfor.h"
 
 #include "localization/resources.h"
 #include "models/gradingsystemextensions.h"

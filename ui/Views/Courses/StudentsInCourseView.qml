@@ -28,10 +28,13 @@ Page {
             objectName: "GradeCalculation"
             active: view.options !== null
             visible: view.course !== null && view.course.hasStudentRows
+            // The component reads the page's id (unqualified for qmllint of Qt 6.4, bound in 6.5).
+            // qmllint disable unqualified
             sourceComponent: ChooseGradeCalculationControl {
                 options: view.options
                 rightPadding: Theme.spacing
             }
+            // qmllint enable unqualified
         }
     ]
 
