@@ -30,6 +30,9 @@ public:
     QCoro::Task<QImage> GetImageSource(Student student) override
     {
         ++decoded;
+        if (holdDecoding) {
+            co_await qCoro(this, &FakePhotos::opened);
+        }
         if (!student.picture || student.picture->isEmpty()) {
             co_return QImage();
         }
@@ -51,6 +54,7 @@ public:
     void Open() { Q_EMIT opened(); }
 
     PictureResult next;
+    bool holdDecoding = false;
     int decoded = 0;
     int captures = 0;
     int choices = 0;
@@ -205,6 +209,26 @@ TEST_F(StudentAvatarTest, ManyReadsLoadThePictureOnce)
     WaitFor(std::move(first));
     WaitFor(std::move(second));
     EXPECT_EQ(photos.decoded, 3);
+}
+
+// A grid replaces its rows while their photos are still read: a load that resumes after its avatar
+// went leaves the avatar's lock alone (it freed it once more, and the program crashed).
+TEST_F(StudentAvatarTest, ALoadOutlivingItsAvatarLeavesTheLockAlone)
+{
+    StorePicture();
+    photos.holdDecoding = true;
+    auto vm = Avatar();
+    auto held = vm->LoadPicture(true);
+    auto queued = vm->LoadPicture(true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return photos.decoded == 1; }));
+    vm.reset();
+    photos.Open();
+    Settle();
+    // A new avatar's lock works as before.
+    photos.holdDecoding = false;
+    auto next = Avatar();
+    WaitFor(next->LoadPicture(true));
+    EXPECT_TRUE(next->HasImage());
 }
 
 TEST_F(StudentAvatarTest, CaptureRunsOnceAndStoresThePhoto)

@@ -85,7 +85,9 @@ QCoro::Task<void> StudentAvatarViewModel::LoadPicture(bool makeImage)
 {
     QPointer<StudentAvatarViewModel> self(this);
     AsyncLock::Holder holder = co_await m_loadLock.Acquire();
+    // A row replaced while its photo was read takes its lock along: the holder must not free it.
     if (!self) {
+        holder.Dismiss();
         co_return;
     }
     if (!m_services.settings->ShowStudentsPictures()) {
@@ -95,6 +97,7 @@ QCoro::Task<void> StudentAvatarViewModel::LoadPicture(bool makeImage)
     if (!m_pictureRead) {
         std::optional<QString> picture = co_await m_services.data->GetPictureAsync(m_student);
         if (!self) {
+            holder.Dismiss();
             co_return;
         }
         m_student.picture = picture;
@@ -110,6 +113,7 @@ QCoro::Task<void> StudentAvatarViewModel::LoadPicture(bool makeImage)
     const bool hadImage = static_cast<bool>(m_image);
     QImage image = co_await m_services.photos->GetImageSource(m_student);
     if (!self) {
+        holder.Dismiss();
         co_return;
     }
     if (image.isNull()) {
