@@ -106,7 +106,9 @@ protected:
         QQuickItem* title = Visible(u"NavigationBarTitle"_s);
         ASSERT_NE(title, nullptr) << Where();
         EXPECT_FALSE(title->property("text").toString().isEmpty()) << "a bar without title: " << Where();
-        EXPECT_FALSE(Main().NavBarColor().isEmpty()) << "a bar without colour: " << Where();
+        // A page that reads its course on a worker colours the bar once the course is read.
+        EXPECT_TRUE(QTest::qWaitFor([this] { return !Main().NavBarColor().isEmpty(); }, 5000))
+            << "a bar without colour: " << Where();
         QQuickItem* paneButton = Visible(u"ShowHideOverlayButton"_s);
         ASSERT_NE(paneButton, nullptr) << "no menu button: " << Where();
         QQuickItem* bar = paneButton->parentItem();
