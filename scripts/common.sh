@@ -36,8 +36,12 @@ configure_and_build() {
     export CCACHE_BASEDIR="$REPO_ROOT"
     export CCACHE_NOHASHDIR=1
     if [ ! -f "$BUILD_DIR/build.ninja" ]; then
+        # Linked binaries keep their symbols but drop the debug sections: every test program links the
+        # whole code base statically, and with debug sections the build folder grows past 20 GB.
         # shellcheck disable=SC2086 # VELLORA_CMAKE_ARGS holds separate options.
-        cmake -S "$REPO_ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo ${VELLORA_CMAKE_ARGS:-}
+        cmake -S "$REPO_ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+            -DCMAKE_EXE_LINKER_FLAGS="-Wl,--strip-debug" -DCMAKE_SHARED_LINKER_FLAGS="-Wl,--strip-debug" \
+            ${VELLORA_CMAKE_ARGS:-}
     fi
     cmake --build "$BUILD_DIR" "$@"
 }
