@@ -271,8 +271,8 @@ TEST_F(CoursesWindow, EntersGradesInThePerformanceGrid)
     const GradingCriteria added = Data().GetGradingCriterias(*category).last();
     EXPECT_FALSE(added.isCategory);
 
-    // Every student graded for it in a batch: "2" chosen for the first three, then Escape ends the
-    // batch.
+    // Every student graded for it in a batch by keyboard: each chooser opens with the keys on the
+    // best grade, Right and Enter choose "2" for the first three, then Escape ends the batch.
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
             return std::any_of(grid->HeaderItems().begin(), grid->HeaderItems().end(),
@@ -284,13 +284,21 @@ TEST_F(CoursesWindow, EntersGradesInThePerformanceGrid)
     ShowColumn(*grid, added.id);
     Click(GradeHeader(added.id));
     PickMenuEntry(u"Grade all students"_s);
+    const auto focusedGrade = [&] {
+        QQuickItem* focused = window->Window()->activeFocusItem();
+        return focused != nullptr && focused->objectName() == u"GradeButton"_s
+                   ? focused->property("text").toString()
+                   : QString();
+    };
     QList<int> graded;
     for (int i = 0; i < 3; ++i) {
-        ASSERT_TRUE(WaitForDialogs(1)) << i;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return OpenDialogs() == 1 && focusedGrade() == u"1"_s; }, 5000))
+            << i;
         graded << grid->Rows().at(i)->Membership().id;
-        Click(FindIf([](QQuickItem* item) {
-            return item->objectName() == u"GradeButton"_s && item->property("text").toString() == u"2"_s;
-        }));
+        QTest::keyClick(window->Window(), Qt::Key_Right);
+        EXPECT_EQ(focusedGrade(), u"2"_s);
+        QTest::keyClick(window->Window(), Qt::Key_Return);
+        Settle();
     }
     ASSERT_TRUE(WaitForDialogs(1));
     QTest::keyClick(window->Window(), Qt::Key_Escape);

@@ -5,7 +5,8 @@ import Vellora.UI
 
 // The grade chooser of one student and one graded item: the student with the absence marks and
 // the remove button, the remark, then the grade buttons or, for an item graded through a key, the
-// points with Enter to accept; previous and next while a class is graded.
+// points with Enter to accept; previous and next while a class is graded. Opened, the chooser has
+// the keys on its first grade or on the points.
 ColumnLayout {
     id: root
 
@@ -18,8 +19,11 @@ ColumnLayout {
         spacing: Theme.spacing
 
         AvatarControl {
+            objectName: "ChooserAvatar"
             Layout.preferredWidth: Theme.avatarControlSize
             Layout.preferredHeight: Theme.avatarControlSize
+            // The photo the student's row shows, the initials while there is none.
+            imageSource: root.viewModel.studentVM !== null ? root.viewModel.studentVM.imageSource : ""
             initials: root.viewModel.studentInitials
         }
         ColumnLayout {
@@ -72,6 +76,9 @@ ColumnLayout {
         wrapMode: TextEdit.Wrap
         font.pixelSize: Theme.fontSize
         onTextChanged: if (text !== root.viewModel.remarks) root.viewModel.remarks = text
+        // Tab leaves the remark for the grades instead of writing a tab into it.
+        Keys.onTabPressed: nextItemInFocusChain(true).forceActiveFocus(Qt.TabFocusReason)
+        Keys.onBacktabPressed: nextItemInFocusChain(false).forceActiveFocus(Qt.BacktabFocusReason)
     }
 
     RowLayout {
@@ -114,6 +121,8 @@ ColumnLayout {
         objectName: "ChooseGradeMatrixControl"
         Layout.alignment: Qt.AlignHCenter
         visible: !root.viewModel.useGradingKey
+        // Its first grade takes the keys when the dialog opens, as the points box does.
+        focus: !root.viewModel.useGradingKey
         viewModel: root.viewModel.chooseGrade
     }
 
