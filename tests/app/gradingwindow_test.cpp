@@ -21,6 +21,8 @@
 #include "viewmodels/grading/studentgradesviewmodels.h"
 #include "viewmodels/shell/mainviewmodel.h"
 
+#include <QBuffer>
+#include <QImage>
 #include <QtQml/qqmlextensionplugin.h>
 
 Q_IMPORT_QML_PLUGIN(Vellora_UIPlugin)
@@ -354,12 +356,23 @@ TEST_F(GradingWindow, AStudentsGradeIsChosenTypedRemovedAndOverwrittenInItsDialo
     const auto record = [&](const GradingCriteria& item) {
         return Data().GetGradingRecord(item, membership);
     };
+    QImage photo(8, 8, QImage::Format_RGB32);
+    photo.fill(Qt::red);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    photo.save(&buffer, "PNG");
+    QCoro::waitFor(commands.ChangeStudentPicture(student.id, QString::fromLatin1(png.toBase64())));
 
     // A grade chosen with a click on "2".
     const auto grade = provider.GetService<StudentInCourseAppointmentGradeViewModel>();
     grade->Init(*course, std::nullopt, student, std::nullopt, direct, record(direct), membership);
     auto run = grade->ExecuteChooseGradeCommandAsync();
     ASSERT_TRUE(WaitForDialogs(1));
+    // The student's photo, as the student's row shows it, not the initials.
+    QQuickItem* avatar = Item(u"ChooserAvatar"_s);
+    ASSERT_NE(avatar, nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return avatar->property("hasImage").toBool(); }, 5000));
     SavePicture(u"grading-chooser-en.png"_s);
     Click(FindIf([](QQuickItem* item) {
         return item->objectName() == u"GradeButton"_s && item->property("text").toString() == u"2"_s;
@@ -531,13 +544,25 @@ TEST_F(GradingWindow, AGradeIsStartedAtALessonForChosenStudentsAndOnADayWithoutL
                    found->property("text").toString() == grade;
         }));
     };
+    // The two graded by keyboard: each chooser opens with the keys on the best grade; Tab and
+    // Enter give the first a "2", Down and Space the second a "4".
+    const auto focusedGrade = [&] {
+        QQuickItem* focused = window->Window()->activeFocusItem();
+        return focused != nullptr && focused->objectName() == u"GradeButton"_s
+                   ? focused->property("text").toString()
+                   : QString();
+    };
     Click(Item(u"BatchGradingButton"_s));
     ASSERT_TRUE(WaitForDialogs(1));
-    chooseInDialog(u"2"_s);
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return Data().GetGradingRecords(*item).size() == 2 && OpenDialogs() == 1; }, 5000));
-    Settle();
-    chooseInDialog(u"4"_s);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return focusedGrade() == u"1"_s; }, 5000))
+        << focusedGrade().toStdString();
+    Key(Qt::Key_Tab);
+    EXPECT_EQ(focusedGrade(), u"2"_s);
+    Key(Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return OpenDialogs() == 1 && focusedGrade() == u"1"_s; }, 5000));
+    Key(Qt::Key_Down);
+    EXPECT_EQ(focusedGrade(), u"4"_s);
+    Key(Qt::Key_Space);
     ASSERT_TRUE(WaitForDialogs(0));
     QList<std::optional<int>> grades;
     for (const GradingRecord& record : Data().GetGradingRecords(*item)) {
@@ -619,6 +644,36 @@ TEST_F(GradingWindow, AGradeIsStartedAtALessonForChosenStudentsAndOnADayWithoutL
     }
     ASSERT_TRUE(dayItem.has_value());
     EXPECT_EQ(Data().GetGradingRecords(*dayItem).size(), Data().GetStudents(course->id).size());
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
+}
+
+// "Grade now" from the hint of a lesson's empty grading tab opens with the title's keys: the first
+// word typed is the graded item's title, not lost until the field is clicked.
+TEST_F(GradingWindow, GradeNowFromTheEmptyGradingTabTakesTheTitleAtOnce)
+{
+    StartUp({1280, 800});
+    const Course course = MathCourse();
+    std::optional<Appointment> lesson;
+    for (const Appointment& candidate : Data().GetAppointments(course, true)) {
+        if (!lesson && Data().GetGradedCriterias(course, candidate).isEmpty()) {
+            lesson = candidate;
+        }
+    }
+    ASSERT_TRUE(lesson.has_value());
+    test::WaitFor(provider.GetRequiredService<INavigationService>().NavigateTo(
+        u"Views.LessonView"_s, u"Views.CourseDetailView___%1___%2"_s.arg(course.id).arg(lesson->id)));
+    Settle();
+    Click(Item(u"GradingTab"_s));
+    QQuickItem* hint = WaitFor([](QQuickItem* item) { return item->objectName() == u"NoGradesHint"_s; });
+    ASSERT_NE(hint, nullptr);
+    Click(FindIf([](QQuickItem* item) { return item->inherits("QQuickButton"); }, hint));
+    ASSERT_TRUE(WaitForDialogs(1));
+    auto* dialog = qobject_cast<AddGradeDialogViewModel*>(Dialogs().TopDialog()->DataContext());
+    ASSERT_NE(dialog, nullptr);
+    Type(u"Oral check"_s);
+    EXPECT_EQ(dialog->Title(), u"Oral check"_s);
+    Key(Qt::Key_Escape);
+    ASSERT_TRUE(WaitForDialogs(0));
     EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
 }
 

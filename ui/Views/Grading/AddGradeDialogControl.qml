@@ -14,6 +14,9 @@ ScrollView {
     implicitHeight: Math.min(content.implicitHeight, 560)
     contentWidth: availableWidth
     clip: true
+    // A scroll view is a focus scope: without this the dialog's keys stop here and the title,
+    // which asks for them, never gets them.
+    focus: true
 
     ColumnLayout {
         id: content
