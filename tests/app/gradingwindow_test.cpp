@@ -219,7 +219,9 @@ TEST_F(GradingWindow, KeysAndCategoriesOfACourseAreSetUpOnItsPage)
     const std::optional<QString> scale = StoredNode(root->GradingCriteria().id)->gradingsystemFK;
     root->EditGradingCriteriaCommand()->execute();
     ASSERT_TRUE(WaitForDialogs(1));
-    root->SetGradingSystem(GradingSystemEnum::Percent);
+    // The scale list has the keys at once: Down chooses the next scale.
+    Key(Qt::Key_Down);
+    EXPECT_NE(root->GradingSystem(), GradingSystemExtensions::GetGradingSystem(scale));
     // The scale list keeps Enter for itself; the dialog's Change button confirms.
     Dialogs().TopDialog()->press(1);
     ASSERT_TRUE(WaitForDialogs(2));
@@ -285,9 +287,8 @@ TEST_F(GradingWindow, TheCourseDetailPaneSetsUpTheGradingOfATerm)
     const int categoryId = SetupNode(category)->Criteria().id;
     ClickInRow(category, u"WeightButton"_s);
     ASSERT_TRUE(WaitForDialogs(1));
-    auto* weighed = qobject_cast<EditGradingCategoryViewModel*>(Dialogs().TopDialog()->DataContext());
-    ASSERT_NE(weighed, nullptr);
-    weighed->SetWeight(4);
+    // Typed and taken with Enter at once: the typed number is what is saved.
+    Type(u"4"_s);
     Key(Qt::Key_Return);
     ASSERT_TRUE(WaitForDialogs(0));
     EXPECT_EQ(StoredNode(categoryId)->weight, 4);

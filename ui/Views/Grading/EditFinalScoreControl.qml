@@ -20,6 +20,8 @@ ColumnLayout {
     ComboBox {
         objectName: "GradingSystemComboBox"
         Layout.fillWidth: true
+        // The dialog's only field takes the keys when it opens: the arrows choose a scale.
+        focus: true
         model: root.viewModel.gradingSystems
         currentIndex: root.viewModel.gradingSystemIndex
         displayText: currentIndex < 0 ? Tr.text("ChooseGradingSystemWatermark") : currentText
