@@ -74,10 +74,13 @@ ScrollView {
                 }
                 Keys.onReturnPressed: button.choose()
                 Keys.onEnterPressed: button.choose()
+                // The delegate reads the matrix's ids (unqualified for qmllint of Qt 6.4, bound in 6.5).
+                // qmllint disable unqualified
                 Keys.onLeftPressed: root.moveFocus(button.index, -1)
                 Keys.onRightPressed: root.moveFocus(button.index, 1)
                 Keys.onUpPressed: root.moveFocus(button.index, -grid.columns)
                 Keys.onDownPressed: root.moveFocus(button.index, grid.columns)
+                // qmllint enable unqualified
                 onClicked: button.choose()
 
                 function choose() {
