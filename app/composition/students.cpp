@@ -156,7 +156,11 @@ void ComposeStudents(Feature& feature)
     feature.Transient<StudentViewModel>(
         [](ServiceProvider& s) { return s.GetRequiredService<IRequestScopeFactory>().CreateStudent(); });
     feature.Shared<StudentsMasterDetailViewModel>([](ServiceProvider& s) {
-        return std::make_unique<StudentsMasterDetailViewModel>(StudentServicesOf(s));
+        return std::make_unique<StudentsMasterDetailViewModel>(
+            StudentServicesOf(s),
+            StudentsMasterDetailViewModel::Editing{&s.GetRequiredService<IContentDialogService>(),
+                                                   &s.GetRequiredService<Messenger>(),
+                                                   [&s] { return MakeAddStudentDialog(s); }});
     });
 
     feature.Transient<EditStudentViewModel>(&MakeEditStudent);
@@ -174,9 +178,11 @@ void ComposeStudents(Feature& feature)
     // A page of its own for every navigation over the program's one student list.
     feature.Page({u"Views.NewStudentsPage"_s, u"Views/Home/Students/NewStudentsPage.qml"_s,
                   [](ServiceProvider& s) -> QObject* {
-                      return new StudentsMasterDetailPage(
-                          s.GetRequiredService<StudentsMasterDetailViewModel>(),
-                          s.GetRequiredService<Messenger>());
+                      auto* page =
+                          new StudentsMasterDetailPage(s.GetRequiredService<StudentsMasterDetailViewModel>(),
+                                                       s.GetRequiredService<Messenger>());
+                      page->SetLegacyList(&s.GetRequiredService<MainViewModel>());
+                      return page;
                   }});
 }
 

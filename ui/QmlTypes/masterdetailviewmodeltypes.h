@@ -6,6 +6,7 @@
 #include "viewmodels/courses/coursesortingviewmodel.h"
 #include "viewmodels/courses/studentsperformanceviewmodel.h"
 #include "viewmodels/students/studentsmasterdetailviewmodel.h"
+#include "viewmodels/students/studentsortingviewmodel.h"
 
 #include <QtQml/qqml.h>
 
@@ -122,6 +123,14 @@ struct StudentDetailViewModelForeign
     Q_GADGET
     QML_FOREIGN(vellora::StudentDetailViewModel)
     QML_NAMED_ELEMENT(StudentDetailViewModel)
+    QML_UNCREATABLE("Made by the student list.")
+};
+
+struct StudentSortingViewModelForeign
+{
+    Q_GADGET
+    QML_FOREIGN(vellora::StudentSortingViewModel)
+    QML_NAMED_ELEMENT(StudentSortingViewModel)
     QML_UNCREATABLE("Made by the student list.")
 };
 

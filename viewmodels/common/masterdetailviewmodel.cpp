@@ -176,6 +176,7 @@ void MasterDetailViewModel::select(int shownRow)
 
 void MasterDetailViewModel::sort()
 {
+    SortItems();
     Refresh(true);
 }
 

@@ -197,6 +197,8 @@ protected:
     virtual QCoro::Task<void> DeleteSelectedItemsCommandExecute();
     // The sorting panel; none for a list without one.
     virtual QObject* CreateSorting() { return nullptr; }
+    // Puts the full list in the order the sorting choices give; sort() runs it before filtering.
+    virtual void SortItems() {}
     // Empties the multiple selection (the rows are made anew).
     void ClearMultiSelection();
 

@@ -200,6 +200,9 @@ QCoro::Task<void> AddStudentToCourseViewModel::Add()
         services.messenger->Send(StudentChangedMessage{*student, *course, StudentChangedMessage::Added});
     }
     if (self) {
+        if (student && !m_firstAdded) {
+            m_firstAdded = student;
+        }
         Reset();
         Q_EMIT studentAdded();
     }

@@ -79,6 +79,8 @@ public:
     bool ValidateName();
     // Empties both names and forgets the students read for the check.
     void Reset();
+    // The first student this dialog added; none before one was added.
+    std::optional<Student> FirstAddedStudent() const { return m_firstAdded; }
 
     Command* AddCommand() const { return m_addCommand; }
     Command* CancelCommand() const { return m_cancelCommand; }
@@ -111,6 +113,7 @@ private:
     bool m_hasValidationError = false;
     QString m_validationErrorText;
     std::optional<QList<Student>> m_students;
+    std::optional<Student> m_firstAdded;
     Command* m_addCommand = nullptr;
     Command* m_cancelCommand = nullptr;
 };

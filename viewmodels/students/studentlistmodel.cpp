@@ -150,6 +150,17 @@ bool StudentListModel::Update(const Student& student)
     return true;
 }
 
+void StudentListModel::Sort()
+{
+    const StudentViewModelComparer order = StudentViewModelComparer::FromSettings(*m_services.settings);
+    Q_EMIT layoutAboutToBeChanged();
+    std::stable_sort(m_rows.begin(), m_rows.end(),
+                     [&order](const StudentViewModel* x, const StudentViewModel* y) {
+                         return order.Compare(x->GetStudent(), y->GetStudent()) < 0;
+                     });
+    Q_EMIT layoutChanged();
+}
+
 StudentViewModel* StudentListModel::Find(int studentId) const
 {
     const int row = RowOf(studentId);

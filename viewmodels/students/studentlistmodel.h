@@ -47,6 +47,8 @@ public:
     // Takes the changed record of a listed student and moves its row to its place; false when the
     // student is not listed.
     bool Update(const Student& student);
+    // Puts the rows in the order the settings give now, keeping each row object.
+    void Sort();
 
     StudentViewModel* At(int row) const { return m_rows.at(row); }
     StudentViewModel* Find(int studentId) const;

@@ -1,13 +1,24 @@
 #include "viewmodels/students/studentsmasterdetailviewmodel.h"
 
+#include "viewmodels/common/commands.h"
+#include "viewmodels/common/icontentdialogservice.h"
 #include "viewmodels/common/masterdetailselection.h"
+#include "viewmodels/common/menuitemviewmodel.h"
 #include "viewmodels/common/messenger.h"
 #include "viewmodels/courses/courseviewmodel.h"
 #include "viewmodels/shell/shellmessages.h"
+#include "viewmodels/students/addstudenttocourseviewmodel.h"
 #include "viewmodels/students/studentmessages.h"
+#include "viewmodels/students/studentsortingviewmodel.h"
 
+#include "contracts/icommandservice.h"
+#include "contracts/ivellorasettingsservice.h"
 #include "core/dataservice.h"
 #include "localization/resources.h"
+
+#include <QPointer>
+
+#include <algorithm>
 
 namespace vellora {
 
@@ -29,10 +40,24 @@ QVariantList StudentDetailViewModel::CourseObjects() const
 }
 
 StudentsMasterDetailViewModel::StudentsMasterDetailViewModel(const StudentServices& services, QObject* parent)
+    : StudentsMasterDetailViewModel(services, Editing{}, parent)
+{}
+
+StudentsMasterDetailViewModel::StudentsMasterDetailViewModel(const StudentServices& services, Editing editing,
+                                                             QObject* parent)
     : MasterDetailViewModel(parent)
     , m_services(services)
+    , m_editing(std::move(editing))
     , m_all(new StudentListModel(services, this))
-{}
+{
+    m_deleteStudentCommand = new Command(
+        [this](QVariant parameter) -> QCoro::Task<void> {
+            if (const StudentViewModel* row = m_all->Find(parameter.toInt())) {
+                co_await DeleteStudent(row->GetStudent());
+            }
+        },
+        {}, this);
+}
 
 StudentsMasterDetailViewModel::~StudentsMasterDetailViewModel() = default;
 
@@ -49,16 +74,25 @@ QCoro::Task<void> StudentsMasterDetailViewModel::LoadItems()
 {
     // The shown rows let go of the old rows before these are deleted.
     FilteredItems()->Reset({});
+    ClearMultiSelection();
+    DropMenus();
     DataService& data = *m_services.data;
     QList<ItemFilterViewModel*> filters{
         new ItemFilterViewModel(Resources::AllCourses(), QString(), std::nullopt, this)};
     m_courseStudents.clear();
-    for (const Course& course : data.GetCourses(false, true)) {
+    m_activeStudents.clear();
+    // Hidden courses are neither filters nor make their students active.
+    QList<Course> courses = data.GetCourses(false, false);
+    std::stable_sort(courses.begin(), courses.end(), [](const Course& x, const Course& y) {
+        return QString::localeAwareCompare(x.title.value_or(QString()), y.title.value_or(QString())) < 0;
+    });
+    for (const Course& course : std::as_const(courses)) {
         filters << new ItemFilterViewModel(course.title.value_or(QString()),
                                            course.courseColor.value_or(QString()), course.id, this);
         QSet<int>& students = m_courseStudents[course.id];
         for (const Student& student : data.GetStudents(course.id)) {
             students.insert(student.id);
+            m_activeStudents.insert(student.id);
         }
     }
     m_all->Reset(data.GetStudents(std::nullopt));
@@ -99,11 +133,16 @@ bool StudentsMasterDetailViewModel::Accepts(QObject* row, const ItemFilterViewMo
     if (student == nullptr) {
         return false;
     }
+    if (m_services.settings->FilterForActiveStudents() && !m_activeStudents.contains(student->Id())) {
+        return false;
+    }
     if (filter != nullptr && filter->CourseId() &&
         !m_courseStudents.value(*filter->CourseId()).contains(student->Id())) {
         return false;
     }
-    return search.isEmpty() || student->DisplayName().contains(search, Qt::CaseInsensitive);
+    // Each name alone, so that a search never matches across the two.
+    return search.isEmpty() || student->FirstName().contains(search, Qt::CaseInsensitive) ||
+           student->LastName().contains(search, Qt::CaseInsensitive);
 }
 
 int StudentsMasterDetailViewModel::IdOf(QObject* row) const
@@ -119,6 +158,124 @@ DetailViewModel* StudentsMasterDetailViewModel::MakeDetail(QObject* row)
         return nullptr;
     }
     return new StudentDetailViewModel(m_services, student->GetStudent(), this);
+}
+
+void StudentsMasterDetailViewModel::SortItems()
+{
+    m_all->Sort();
+}
+
+QObject* StudentsMasterDetailViewModel::CreateSorting()
+{
+    if (m_editing.messenger == nullptr) {
+        return nullptr;
+    }
+    return new StudentSortingViewModel(*m_services.settings, *m_editing.messenger, *this, this);
+}
+
+QVariantList StudentsMasterDetailViewModel::menuItemsOf(QObject* row)
+{
+    const auto* student = qobject_cast<StudentViewModel*>(row);
+    if (student == nullptr || m_editing.dialogs == nullptr) {
+        return {};
+    }
+    QList<MenuItemViewModel*>& menu = m_menus[student->Id()];
+    if (menu.isEmpty()) {
+        menu << new MenuItemViewModel(Resources::Delete(), m_deleteStudentCommand, student->Id(), this);
+    }
+    QVariantList items;
+    for (MenuItemViewModel* item : std::as_const(menu)) {
+        items << QVariant::fromValue(static_cast<QObject*>(item));
+    }
+    return items;
+}
+
+void StudentsMasterDetailViewModel::DropMenus()
+{
+    for (const QList<MenuItemViewModel*>& menu : std::as_const(m_menus)) {
+        for (MenuItemViewModel* item : menu) {
+            // An open menu may still show the entry.
+            item->deleteLater();
+        }
+    }
+    m_menus.clear();
+}
+
+QCoro::Task<void> StudentsMasterDetailViewModel::DeleteStudent(vellora::Student student)
+{
+    if (m_editing.dialogs == nullptr) {
+        co_return;
+    }
+    QPointer<StudentsMasterDetailViewModel> self(this);
+    const Editing editing = m_editing;
+    ICommandService& commands = *m_services.commands;
+    const int answer = co_await editing.dialogs->ShowConfirmationDialog(
+        Resources::DeleteStudentHeader(),
+        Resources::Format(Resources::DeleteStudentMessage(), StudentExtensions::FullName(student)),
+        Resources::Delete(), Resources::Cancel());
+    if (answer != 1) {
+        co_return;
+    }
+    co_await commands.DeleteStudent(student.id);
+    if (editing.messenger != nullptr) {
+        editing.messenger->Send(ReloadStudentMasterDetailMessage{});
+    } else if (self) {
+        co_await LoadItems();
+    }
+}
+
+QCoro::Task<void> StudentsMasterDetailViewModel::AddItemCommandExecute()
+{
+    if (!m_editing.addStudent || m_editing.dialogs == nullptr || m_editing.messenger == nullptr) {
+        co_return;
+    }
+    QPointer<StudentsMasterDetailViewModel> self(this);
+    const Editing editing = m_editing;
+    const std::unique_ptr<AddStudentToCourseViewModel> viewModel = editing.addStudent();
+    viewModel->SetShowCourseSelection(true);
+    co_await Commands::AddStudentCommandExecute(*viewModel, *editing.dialogs, *editing.messenger);
+    const std::optional<vellora::Student> added = viewModel->FirstAddedStudent();
+    if (!added || !self) {
+        co_return;
+    }
+    co_await LoadItems();
+    if (self) {
+        if (StudentViewModel* row = m_all->Find(added->id)) {
+            SetSelectedItem(row);
+        }
+    }
+}
+
+QCoro::Task<void> StudentsMasterDetailViewModel::DeleteSelectedItemsCommandExecute()
+{
+    if (m_editing.dialogs == nullptr || SelectedItems().isEmpty()) {
+        co_return;
+    }
+    QPointer<StudentsMasterDetailViewModel> self(this);
+    const Editing editing = m_editing;
+    ICommandService& commands = *m_services.commands;
+    QList<int> ids;
+    for (QObject* row : SelectedItems()) {
+        if (const auto* student = qobject_cast<StudentViewModel*>(row);
+            student != nullptr && !ids.contains(student->Id())) {
+            ids << student->Id();
+        }
+    }
+    const int answer = co_await editing.dialogs->ShowConfirmationDialog(
+        Resources::DeleteStudentsHeader(), Resources::Format(Resources::DeleteStudentsMessage(), ids.size()),
+        Resources::Delete(), Resources::Cancel());
+    if (answer != 1) {
+        co_return;
+    }
+    const std::optional<QList<int>> studentIds = ids;
+    co_await commands.DeleteStudents(studentIds);
+    if (!self) {
+        co_return;
+    }
+    co_await LoadItems();
+    if (self) {
+        ToggleSelection();
+    }
 }
 
 StudentsMasterDetailPage::StudentsMasterDetailPage(StudentsMasterDetailViewModel& list, Messenger& messenger,

@@ -14,11 +14,15 @@
 #include <QObject>
 #include <QSet>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
 namespace vellora {
 
+class AddStudentToCourseViewModel;
+class IContentDialogService;
+class MenuItemViewModel;
 class Messenger;
 
 // The pane beside the student list: the selected student's picture, name, courses and contacts.
@@ -40,21 +44,41 @@ private:
     StudentViewModel* m_student;
 };
 
-// Every student in a list beside the detail of the selected one, with a filter for each course;
-// one for the whole run.
+// Every student in a list beside the detail of the selected one, with a filter for each shown
+// current course, a search in the first and last names, the sorting panel, and students added and
+// deleted; one for the whole run.
 class StudentsMasterDetailViewModel : public MasterDetailViewModel
 {
     Q_OBJECT
 
 public:
+    // What adding and deleting work with; a list without them only shows.
+    struct Editing
+    {
+        IContentDialogService* dialogs = nullptr;
+        Messenger* messenger = nullptr;
+        // The add-student dialog, made fresh for each showing.
+        std::function<std::unique_ptr<AddStudentToCourseViewModel>()> addStudent;
+    };
+
     explicit StudentsMasterDetailViewModel(const StudentServices& services, QObject* parent = nullptr);
+    StudentsMasterDetailViewModel(const StudentServices& services, Editing editing,
+                                  QObject* parent = nullptr);
     ~StudentsMasterDetailViewModel() override;
 
     bool IsFilteringAvailable() const override { return true; }
+    bool IsSortingAvailable() const override { return m_editing.messenger != nullptr; }
+    bool IsSearchingAvailable() const override { return true; }
+    bool IsMultiselectionAvailable() const override { return m_editing.dialogs != nullptr; }
     QList<QObject*> AllItems() const override;
-    // The filters (all courses, then one per current course) and every student anew; all courses
-    // is chosen.
+    // The filters (all courses, then one per shown current course by title) and every student anew;
+    // all courses is chosen.
     QCoro::Task<void> LoadItems() override;
+    // The menu of a row: "Delete", which asks and then deletes the student. Made on first read for
+    // the row's student and kept until the rows are read again.
+    Q_INVOKABLE QVariantList menuItemsOf(QObject* row);
+    // Asks, deletes the student and reads the list again; a cancelled question changes nothing.
+    QCoro::Task<void> DeleteStudent(vellora::Student student);
     // The row of the student shows the new name; the list is not read again.
     void UpdateStudentName(const vellora::Student& student);
     // The row of the student loads its picture again.
@@ -64,12 +88,27 @@ protected:
     bool Accepts(QObject* row, const ItemFilterViewModel* filter, const QString& search) const override;
     int IdOf(QObject* row) const override;
     DetailViewModel* MakeDetail(QObject* row) override;
+    void SortItems() override;
+    QObject* CreateSorting() override;
+    // The add-student dialog with the course choice; the first student it added is selected once
+    // the list is read again.
+    QCoro::Task<void> AddItemCommandExecute() override;
+    // Asks once with the number of selected students, deletes them in one step, reads the list
+    // again and goes back to single selection.
+    QCoro::Task<void> DeleteSelectedItemsCommandExecute() override;
 
 private:
+    void DropMenus();
+
     StudentServices m_services;
+    Editing m_editing;
     StudentListModel* m_all;
     // The students of each course of a filter.
     QHash<int, QSet<int>> m_courseStudents;
+    // The students of any shown current course.
+    QSet<int> m_activeStudents;
+    QHash<int, QList<MenuItemViewModel*>> m_menus;
+    Command* m_deleteStudentCommand = nullptr;
 };
 
 // The student page: the student list opened on the course filter and the student that the page
@@ -79,6 +118,9 @@ class StudentsMasterDetailPage : public QObject, public IPage, public INavigatio
     Q_OBJECT
     // Typed as the list the page's view shows.
     Q_PROPERTY(vellora::MasterDetailViewModel* list READ ListObject CONSTANT)
+    // What the page shows on a window at least as high as wide: the home page's student list (the
+    // program's main view model); none keeps the list beside the detail on every shape.
+    Q_PROPERTY(QObject* legacyList READ LegacyList CONSTANT)
 
 public:
     StudentsMasterDetailPage(StudentsMasterDetailViewModel& list, Messenger& messenger,
@@ -98,12 +140,18 @@ public:
     QString Subtitle() const override { return QString(); }
     QString Color() const override { return QStringLiteral("#3B3B3B"); }
     QString Initials() const override { return QString(); }
+    QObject* LegacyList() const { return m_legacyList; }
+    // Set once by the program before the page is shown.
+    void SetLegacyList(QObject* legacyList) { m_legacyList = legacyList; }
+    // The menu of a row of the list.
+    Q_INVOKABLE QVariantList menuItemsOf(QObject* row) { return m_list.menuItemsOf(row); }
 
 private:
     void LoadState();
 
     StudentsMasterDetailViewModel& m_list;
     Messenger& m_messenger;
+    QObject* m_legacyList = nullptr;
 };
 
 } // namespace vellora

@@ -129,13 +129,16 @@ QVariantMap CoursesMultipleSelectionProperties(QObject& owner)
 QVariantMap StudentsPageProperties(QObject& owner)
 {
     test::HomeShell& home = Demo(false);
-    static StudentsMasterDetailViewModel list(StudentServices{
-        home.data.get(), home.commands.get(), &home.settings, &home.images, &GalleryImageStore()});
+    static StudentsMasterDetailViewModel list(
+        StudentServices{home.data.get(), home.commands.get(), &home.settings, &home.images,
+                        &GalleryImageStore()},
+        StudentsMasterDetailViewModel::Editing{&home.dialogs, &home.messenger, {}});
     QCoro::waitFor(list.LoadItems());
     const int courseId = list.Filters().size() > 1 ? list.Filters().at(1)->CourseId().value_or(0) : 0;
     const QList<Student> ofCourse = home.data->GetStudents(courseId);
     const int studentId = ofCourse.size() > 1 ? ofCourse.at(1).id : 0;
     auto* page = new StudentsMasterDetailPage(list, home.messenger, &owner);
+    page->SetLegacyList(home.main.get());
     QCoro::waitFor(page->Init(QStringLiteral("%1___%2").arg(courseId).arg(studentId)));
     return {{QStringLiteral("viewModel"), QVariant::fromValue(page)}};
 }
