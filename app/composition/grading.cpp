@@ -42,6 +42,7 @@ CourseGradingFactories CourseGradingOf(ServiceProvider& s)
     factories.detailGradingTree = [&s] {
         return std::make_unique<CourseDetailGradingTreeViewModel>(GradingServicesOf(s));
     };
+    factories.studentsPerformance = [&s](QObject* parent) { return MakeStudentsPerformance(s, parent); };
     return factories;
 }
 

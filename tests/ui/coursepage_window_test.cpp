@@ -23,6 +23,7 @@
 #include <QQuickView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThreadPool>
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <gtest/gtest.h>
@@ -66,14 +67,30 @@ protected:
             QCoro::waitFor(commands->AddNewStudentToCourse(first, last, course, Gender::Undefined));
         }
     }
-    void TearDown() override { DateTime::SetClock({}); }
+    void TearDown() override
+    {
+        // The students tab reads its rows on workers; they end before the store goes.
+        do {
+            QThreadPool::globalInstance()->waitForDone();
+            QCoreApplication::processEvents();
+        } while (QThreadPool::globalInstance()->activeThreadCount() > 0);
+        DateTime::SetClock({});
+    }
 
     std::unique_ptr<CoursePageViewModel> NewPage()
     {
         return std::make_unique<CoursePageViewModel>(*data, navigation, messenger, [this] {
-            return std::make_unique<CourseViewModel>(
+            auto course = std::make_unique<CourseViewModel>(
                 settings, CourseViewModelServices{*data, *commands, dialogs, messageBoxes, mail, navigation,
                                                   messenger});
+            CourseGradingFactories factories;
+            factories.studentsPerformance = [this](QObject* parent) {
+                const GradingServices grading{*data,    *commands,  dialogs,  messageBoxes,
+                                              settings, navigation, messenger};
+                return new StudentsPerformanceViewModel(StudentsPerformanceServices{grading, {}}, parent);
+            };
+            course->SetGradingFactories(factories);
+            return course;
         });
     }
 

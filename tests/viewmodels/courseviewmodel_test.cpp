@@ -170,12 +170,15 @@ TEST_F(CourseStoreTest, StudentsFollowTheOrderSettingsAndChangeMessages)
     EXPECT_EQ(viewModel->StudentNames(), (QStringList{u"Zoe Adams"_qs, u"Anna Young"_qs}));
     EXPECT_EQ(viewModel->DisplayStudentsCountLong(), u"Students: 2"_qs);
 
-    // A changed setting takes effect once the students are read again.
+    // A changed setting takes effect once it is announced, or once the students are read again.
     settings.m_SortByFirstName = true;
     EXPECT_EQ(viewModel->StudentNames().first(), u"Zoe Adams"_qs);
+    messenger.Send(StudentNameSortingChangedMessage{});
+    EXPECT_EQ(viewModel->StudentNames(), (QStringList{u"Anna Young"_qs, u"Zoe Adams"_qs}));
+    settings.m_SortByFirstName = false;
     Enrol(course, AddStudent(u"Carl"_qs, u"Miller"_qs));
     messenger.Send(StudentChangedMessage{});
-    EXPECT_EQ(viewModel->StudentNames(), (QStringList{u"Anna Young"_qs, u"Carl Miller"_qs, u"Zoe Adams"_qs}));
+    EXPECT_EQ(viewModel->StudentNames(), (QStringList{u"Zoe Adams"_qs, u"Carl Miller"_qs, u"Anna Young"_qs}));
     EXPECT_EQ(viewModel->DisplayStudentsCount(), u"(3)"_qs);
 
     const auto empty = ViewModelOf(AddCourse(u"Empty"_qs));

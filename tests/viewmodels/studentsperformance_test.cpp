@@ -1,8 +1,10 @@
 #include "gradingfixture.h"
 
 #include "viewmodels/common/menuitemviewmodel.h"
+#include "viewmodels/courses/courseviewmodel.h"
 #include "viewmodels/courses/studentsperformanceviewmodel.h"
 #include "viewmodels/grading/choosegradeviewmodels.h"
+#include "viewmodels/grading/gradingmessages.h"
 #include "viewmodels/lesson/editattendanceviewmodel.h"
 #include "viewmodels/lesson/remarkstatusviewmodel.h"
 #include "viewmodels/students/studentmessages.h"
@@ -243,6 +245,81 @@ TEST_F(StudentsPerformanceTest, CountsAttendancesAndSumsTheMinutesLate)
     }
     EXPECT_EQ(texts, QStringList(6, QString()));
     EXPECT_EQ(quiet->DisplayLateText(), u"(0 min.)"_s);
+}
+
+// A student card lists the reusable remarks the student was given, each with its sum, and none that
+// the student was never given.
+TEST_F(StudentsPerformanceTest, ACardSumsOnlyTheRemarksTheStudentWasGiven)
+{
+    const QList<RemarkStatusIcon> icons = RemarkStatusViewModel::Icons();
+    const RemarkStatus talks = AddStatus(u"Talks"_s, icons.at(0).Name);
+    const RemarkStatus helps = AddStatus(u"Helps"_s, icons.at(1).Name);
+    for (const AttendanceStatusEnum status : {AttendanceStatusEnum::Present, AttendanceStatusEnum::Late}) {
+        const Attendance attendance = Attend(course, memberships.at(0), status);
+        AttendanceRemark remark;
+        remark.attendanceFK = attendance.id;
+        remark.remarkStatusFK = talks.id;
+        data->InsertObject(remark);
+    }
+
+    const auto grid = Grid(course);
+    const QList<RemarkStatusSumViewModel*>& bert = RowOf(*grid, students.at(0))->RemarkStatuus();
+    ASSERT_EQ(bert.size(), 1);
+    EXPECT_EQ(bert.first()->Title(), u"Talks"_s);
+    EXPECT_EQ(bert.first()->IconPath(), icons.at(0).Icon);
+    EXPECT_EQ(bert.first()->RemarkStatusSum(), 2);
+    EXPECT_NE(bert.first()->RemarkStatus.id, helps.id);
+    EXPECT_TRUE(RowOf(*grid, students.at(1))->RemarkStatuus().isEmpty());
+}
+
+// Turning "Show all grades" on or off shows the cards' grades anew: every grade announces its
+// visibility under the new setting, and the rows stay the same rows.
+TEST_F(StudentsPerformanceTest, ShowAllGradesRendersTheCardsGradesAgainWithoutNewRows)
+{
+    settings.m_ShowAllGrades = false;
+    const GradingRecord quizRecord = data->GetGradingRecord(quiz, memberships.at(0)).value();
+    Await(commands->ChangeGrade(quiz.id, quizRecord.id, memberships.at(0).id, -1, -1, 4, QString()));
+    const auto grid = Grid(course);
+    const QList<StudentPerformanceViewModel*> rows = grid->Rows();
+    StudentPerformanceViewModel* bert = RowOf(*grid, students.at(0));
+    StudentPerformanceGradeViewModel* quizGrade = nullptr;
+    for (StudentPerformanceGradeViewModel* grade : bert->Grades()) {
+        if (grade->Criteria().id == quiz.id) {
+            quizGrade = grade;
+        }
+    }
+    ASSERT_NE(quizGrade, nullptr);
+    EXPECT_FALSE(quizGrade->IsVisible()) << "an item's grade shows only with every grade";
+    QSignalSpy announced(quizGrade, &StudentPerformanceGradeViewModel::isVisibleChanged);
+
+    settings.m_ShowAllGrades = true;
+    messenger.Send(ShowAllGradesChangedMessage{});
+    EXPECT_GE(announced.count(), 1);
+    EXPECT_TRUE(quizGrade->IsVisible());
+    EXPECT_EQ(grid->Rows(), rows);
+}
+
+// The course page's students tab: the course makes its grid on first use and keeps it; a course
+// without the grid's factory has none.
+TEST_F(StudentsPerformanceTest, ACourseMakesItsStudentsGridOnceForItsCourse)
+{
+    const auto viewModel = ViewModelOf(course);
+    EXPECT_EQ(viewModel->StudentsPerformance(), nullptr);
+    CourseGradingFactories factories;
+    int made = 0;
+    factories.studentsPerformance = [this, &made](QObject* parent) {
+        ++made;
+        return new StudentsPerformanceViewModel(StudentsPerformanceServices{Grading(), {}}, parent);
+    };
+    viewModel->SetGradingFactories(factories);
+    StudentsPerformanceViewModel* grid = viewModel->StudentsPerformance();
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(viewModel->StudentsPerformance(), grid);
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(grid->Course().id, course.id);
+    EXPECT_EQ(grid->parent(), viewModel.get());
+    Await(grid->LoadStudents(false));
+    EXPECT_EQ(Names(*grid), (QStringList{u"Anna Adler"_s, u"Bert Berg"_s, u"Carl Cramer"_s}));
 }
 
 TEST_F(StudentsPerformanceTest, AnOverwrittenCategoryIsBoldInTheCourseColourAndARemarkFramesTheGrade)

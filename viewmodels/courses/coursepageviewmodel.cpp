@@ -63,7 +63,9 @@ QCoro::Task<void> CoursePageViewModel::Init(QVariant parameter)
         // The tabs show what the course holds once it is read; the lessons tab then scrolls to
         // the nearest lesson.
         co_await m_course->LoadAgendaAppointments();
-        co_await m_course->LoadStudentRows(false);
+        if (StudentsPerformanceViewModel* students = m_course->StudentsPerformance()) {
+            co_await students->LoadStudents(false);
+        }
     }
 }
 
@@ -92,7 +94,9 @@ QCoro::Task<void> CoursePageViewModel::Reinit()
 {
     // Back from a student's or a lesson's page: the cards show what was changed there.
     if (m_course) {
-        co_await m_course->LoadStudentRows(true);
+        if (StudentsPerformanceViewModel* students = m_course->StudentsPerformance()) {
+            co_await students->LoadStudents(true);
+        }
     }
 }
 

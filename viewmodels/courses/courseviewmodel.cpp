@@ -130,6 +130,9 @@ void CourseViewModel::RegisterMessages()
             OnStudentChanged(*message.Student, message.Kind);
         }
     });
+    // A new order of names: the students are sorted again on their next read.
+    messenger.Register<StudentNameSortingChangedMessage>(
+        this, [this](const StudentNameSortingChangedMessage&) { DropStudents(); });
     messenger.Register<UpdateScheduleMessage>(this, [this](const UpdateScheduleMessage&) {
         if (m_agendaLoaded) {
             LoadAgendaAppointments();

@@ -3,6 +3,7 @@
 #include "viewmodels/common/command.h"
 #include "viewmodels/common/menuentrycache.h"
 #include "viewmodels/common/menuitemviewmodel.h"
+#include "viewmodels/courses/studentsperformanceviewmodel.h"
 #include "viewmodels/grading/coursedetailgradingtreeviewmodel.h"
 #include "viewmodels/grading/gradingkeyviewmodels.h"
 #include "viewmodels/grading/gradingtreeviewmodel.h"
@@ -70,13 +71,15 @@ struct CourseViewModelDialogs
     std::function<std::unique_ptr<ExportCourseToExcelViewModel>()> exportToExcel;
 };
 
-// The grading tabs of a course page: its tree to edit and its keys, each made fresh for one course.
+// The grading tabs of a course page: its tree to edit and its keys, each made fresh for one course;
+// and the students with their grades, owned by the parent given.
 struct CourseGradingFactories
 {
     std::function<std::unique_ptr<GradingTreeViewModel>()> gradingTree;
     std::function<std::unique_ptr<GradingKeysViewModel>()> gradingKeys;
     // The grading setup of a term in the course detail pane.
     std::function<std::unique_ptr<CourseDetailGradingTreeViewModel>()> detailGradingTree;
+    std::function<StudentsPerformanceViewModel*(QObject* parent)> studentsPerformance;
 };
 
 // One course (one term of a class) as every page that lists, shows or chooses courses sees it: its
@@ -141,6 +144,8 @@ class CourseViewModel : public QObject, public IHasMenuItems
     Q_PROPERTY(
         vellora::GradingTreeViewModel* editGradingTree READ EditGradingTree NOTIFY editGradingTreeChanged)
     Q_PROPERTY(vellora::GradingKeysViewModel* gradingKeys READ GradingKeys NOTIFY gradingKeysChanged)
+    // The students tab: a row per student with attendance counts, remark sums and grades.
+    Q_PROPERTY(vellora::StudentsPerformanceViewModel* studentsPerformance READ StudentsPerformance CONSTANT)
 
 public:
     // A tile: texts, colour and visibility only; the commands cannot execute.
@@ -270,6 +275,8 @@ public:
     // one not stored yet. A new scale of the course makes it anew.
     GradingTreeViewModel* EditGradingTree();
     GradingKeysViewModel* GradingKeys();
+    // Made on first use for the course and kept; none without its factory.
+    StudentsPerformanceViewModel* StudentsPerformance();
 
     // The addresses a mail to the course goes to: each student's first mail address, trimmed, in
     // the students' order, each address once.
@@ -366,6 +373,7 @@ private:
     CourseGradingFactories m_gradingFactories;
     GradingTreeViewModel* m_editGradingTree = nullptr;
     GradingKeysViewModel* m_gradingKeys = nullptr;
+    StudentsPerformanceViewModel* m_studentsPerformance = nullptr;
     bool m_gradingMessagesRegistered = false;
 };
 

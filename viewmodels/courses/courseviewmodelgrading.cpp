@@ -1,6 +1,7 @@
 #include "viewmodels/courses/courseviewmodel.h"
 
 #include "viewmodels/common/messenger.h"
+#include "viewmodels/courses/studentsperformanceviewmodel.h"
 #include "viewmodels/grading/gradingcategoryviewmodels.h"
 #include "viewmodels/grading/gradingmessages.h"
 
@@ -34,6 +35,15 @@ GradingKeysViewModel* CourseViewModel::GradingKeys()
         m_gradingKeys->setParent(this);
     }
     return m_gradingKeys;
+}
+
+StudentsPerformanceViewModel* CourseViewModel::StudentsPerformance()
+{
+    if (m_studentsPerformance == nullptr && m_gradingFactories.studentsPerformance) {
+        m_studentsPerformance = m_gradingFactories.studentsPerformance(this);
+        m_studentsPerformance->SetCourse(m_course);
+    }
+    return m_studentsPerformance;
 }
 
 void CourseViewModel::RegisterGradingMessages()

@@ -5,6 +5,8 @@
 #include "viewmodels/common/menuitemviewmodel.h"
 #include "viewmodels/common/messenger.h"
 #include "viewmodels/courses/courseviewmodel.h"
+#include "viewmodels/lesson/editattendanceviewmodel.h"
+#include "viewmodels/lesson/remarkstatusviewmodel.h"
 #include "viewmodels/students/studentavatarviewmodel.h"
 #include "viewmodels/students/studentmessages.h"
 #include "viewmodels/students/studentviewmodel.h"
@@ -214,6 +216,7 @@ void StudentPerformanceViewModel::LoadCells(const QList<StudentPerformanceColumn
     }
     const bool onCoursePage = m_services->navigation.IsCurrentPage(u"Views.NewCoursesPage"_s);
     const QList<StudentPerformanceCellViewModel*> old = std::exchange(m_cells, {});
+    const QList<RemarkStatusSumViewModel*> oldSums = std::exchange(m_remarkSums, {});
     m_cells.reserve(columns.size());
     for (const StudentPerformanceColumn& column : columns) {
         if (column.Kind == StudentPerformanceKind::RemarkStatus && column.Status) {
@@ -223,6 +226,15 @@ void StudentPerformanceViewModel::LoadCells(const QList<StudentPerformanceColumn
             cell->SetDisplayName(QString::number(count));
             cell->SetIsVisible(count > 0);
             m_cells << cell;
+            if (count > 0) {
+                // The count was read with the table; the card shows it without reading the store.
+                auto* sum = new RemarkStatusSumViewModel(*m_data, this);
+                sum->RemarkStatus = *column.Status;
+                sum->Student = m_record;
+                sum->CourseMembership = m_row.Membership;
+                sum->SetSum(count);
+                m_remarkSums << sum;
+            }
             continue;
         }
         if (!column.Criteria) {
@@ -248,6 +260,9 @@ void StudentPerformanceViewModel::LoadCells(const QList<StudentPerformanceColumn
     // The views let go of the old cells on the change.
     for (StudentPerformanceCellViewModel* cell : old) {
         cell->deleteLater();
+    }
+    for (RemarkStatusSumViewModel* sum : oldSums) {
+        sum->deleteLater();
     }
 }
 
@@ -280,6 +295,15 @@ QVariantList StudentPerformanceViewModel::GradeObjects() const
         grades << QVariant::fromValue<QObject*>(grade);
     }
     return grades;
+}
+
+QVariantList StudentPerformanceViewModel::RemarkStatusObjects() const
+{
+    QVariantList sums;
+    for (RemarkStatusSumViewModel* sum : m_remarkSums) {
+        sums << QVariant::fromValue<QObject*>(sum);
+    }
+    return sums;
 }
 
 // ---- Menu and commands --------------------------------------------------------------------------

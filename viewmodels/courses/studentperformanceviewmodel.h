@@ -25,6 +25,7 @@ namespace vellora {
 class Command;
 class DataService;
 class MenuItemViewModel;
+class RemarkStatusSumViewModel;
 
 // One column of the performance grid after the six attendance columns: a remark status or a node
 // of the grading tree. Headers and cells are both built from one list of these, so a cell always
@@ -80,6 +81,8 @@ class StudentPerformanceViewModel : public QObject
     Q_PROPERTY(QVariantList cells READ CellObjects NOTIFY cellsChanged)
     Q_PROPERTY(QVariantList grades READ GradeObjects CONSTANT)
     Q_PROPERTY(bool hasVisibleGrades READ HasVisibleGrades NOTIFY cellsChanged)
+    // The reusable remarks given to the student in the course, each with how often.
+    Q_PROPERTY(QVariantList remarkStatuus READ RemarkStatusObjects NOTIFY cellsChanged)
     Q_PROPERTY(QVariantList menuItems READ MenuItemObjects CONSTANT)
     Q_PROPERTY(vellora::Command* showCommand READ ShowCommand CONSTANT)
     Q_PROPERTY(vellora::Command* removeStudentFromCourseCommand READ RemoveStudentFromCourseCommand CONSTANT)
@@ -145,6 +148,8 @@ public:
     const QList<StudentPerformanceCellViewModel*>& Cells() const { return m_cells; }
     // The cell under column 6 + index; none past the end.
     StudentPerformanceCellViewModel* CellAt(qsizetype index) const;
+    // Per remark status of the columns that the student was given, its sum (built with the cells).
+    const QList<RemarkStatusSumViewModel*>& RemarkStatuus() const { return m_remarkSums; }
     void RaiseGradesVisible();
 
     // "Remove student": asks, then takes the student out of the course.
@@ -161,6 +166,7 @@ private:
     static QString CountText(int count) { return count > 0 ? QString::number(count) : QString(); }
     QVariantList CellObjects() const;
     QVariantList GradeObjects() const;
+    QVariantList RemarkStatusObjects() const;
     QVariantList MenuItemObjects();
     QCoro::Task<void> RemoveStudentFromCourse();
 
@@ -174,6 +180,7 @@ private:
     std::vector<GradingNodeTriple> m_triples;
     QList<StudentPerformanceGradeViewModel*> m_grades;
     QList<StudentPerformanceCellViewModel*> m_cells;
+    QList<RemarkStatusSumViewModel*> m_remarkSums;
     QList<MenuItemViewModel*> m_menuItems;
     Command* m_show = nullptr;
     Command* m_remove = nullptr;

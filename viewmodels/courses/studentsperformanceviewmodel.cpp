@@ -554,6 +554,11 @@ void StudentsPerformanceViewModel::RegisterMessages()
         }
         LoadHeaderCells();
         ReloadCells();
+        // The students tab shows the rows' grades themselves, not the cells: each grade tells its
+        // visibility under the new setting.
+        for (StudentPerformanceViewModel* row : m_table->Rows()) {
+            row->RaiseGradesVisible();
+        }
     });
     // New settings of the calculation, or a node added, weighed or moved: the nodes and records are
     // read again, so that a grade added at a date gets its column.

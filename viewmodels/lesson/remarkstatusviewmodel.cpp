@@ -92,6 +92,9 @@ QString RemarkStatusSumViewModel::IconPath() const
 
 int RemarkStatusSumViewModel::RemarkStatusSum() const
 {
+    if (m_sum) {
+        return *m_sum;
+    }
     return m_data.GetAttendanceRemarksSum(Student, CourseMembership, RemarkStatus);
 }
 

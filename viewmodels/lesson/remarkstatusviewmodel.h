@@ -100,13 +100,17 @@ public:
     QString Title() const { return RemarkStatus.title.value_or(QString()); }
     bool HasIcon() const { return RemarkStatus.HasIcon(); }
     QString IconPath() const;
+    // The sum given by SetSum, else read from the store on every access.
     int RemarkStatusSum() const;
+    // A sum counted with the rest of a table off the GUI thread; the store is not read again.
+    void SetSum(int sum) { m_sum = sum; }
     QString SumWithPercentString() const;
     // The text of a count among so many lessons: the count alone, or with its rounded share.
     static QString SumWithPercent(int count, int lessonCount);
 
 private:
     const DataService& m_data;
+    std::optional<int> m_sum;
 };
 
 } // namespace vellora

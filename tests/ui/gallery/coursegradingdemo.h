@@ -8,6 +8,7 @@
 #include "contracts/imessageboxservice.h"
 #include "viewmodels/common/messenger.h"
 #include "viewmodels/courses/coursepageviewmodel.h"
+#include "viewmodels/courses/studentsperformanceviewmodel.h"
 #include "viewmodels/grading/gradingkeyviewmodels.h"
 #include "viewmodels/grading/gradingservices.h"
 #include "viewmodels/grading/gradingtreeviewmodel.h"
@@ -54,6 +55,10 @@ public:
         CourseGradingFactories factories;
         factories.gradingTree = [this] { return std::make_unique<GradingTreeViewModel>(Grading()); };
         factories.gradingKeys = [this] { return std::make_unique<GradingKeysViewModel>(Grading()); };
+        // The students tab shows each student's grades and remark sums.
+        factories.studentsPerformance = [this](QObject* parent) {
+            return new StudentsPerformanceViewModel(StudentsPerformanceServices{Grading(), {}}, parent);
+        };
         return factories;
     }
 

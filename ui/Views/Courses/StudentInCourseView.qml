@@ -3,16 +3,20 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Vellora.UI
 
-// One student of a course: the avatar on the card's left edge, the name, and how often the student
-// was absent, late or without homework or material. A tap opens the student.
+// One student of a course: the avatar on the card's left edge, the name, how often the student was
+// absent, late or without homework or material, the reusable remarks given, and the grades per
+// category (every grade with "Show all grades"). A tap opens the student's grades in the course;
+// the menu removes the student from the course.
 Item {
     id: card
 
-    required property StudentPerformanceViewModel modelData
-    readonly property StudentViewModel student: card.modelData.student
+    required property QtObject row
+    readonly property StudentPerformanceViewModel student: card.row as StudentPerformanceViewModel
     readonly property real avatarSize: 50
+    readonly property bool hasGrades: card.student !== null && card.student.hasVisibleGrades
+    readonly property bool hasRemarks: card.student !== null && card.student.remarkStatuus.length > 0
 
-    implicitHeight: avatarSize
+    implicitHeight: Math.max(card.avatarSize, content.implicitHeight)
 
     TapHandler {
         onTapped: card.student.showCommand.execute(undefined)
@@ -24,83 +28,173 @@ Item {
         height: parent.height
         radius: Theme.cardRadius
         color: Theme.dialogBg
+    }
 
-        FontMetrics {
-            id: countMetrics
-            font.pixelSize: Theme.fontSize
-        }
+    FontMetrics {
+        id: countMetrics
+        font.pixelSize: Theme.fontSize
+    }
+
+    ColumnLayout {
+        id: content
+
+        x: card.avatarSize
+        width: parent.width - x
+        spacing: 0
 
         RowLayout {
-            anchors.fill: parent
-            anchors.leftMargin: card.avatarSize / 2 + 10
-            anchors.rightMargin: Theme.spacing
+            Layout.fillWidth: true
+            Layout.preferredHeight: card.avatarSize
+            Layout.leftMargin: 10
+            // Clear of the menu button in the card's corner.
+            Layout.rightMargin: 40
             spacing: Theme.tinySpacing
 
             Text {
                 objectName: "StudentName"
                 Layout.fillWidth: true
-                text: card.student.displayName
+                text: card.student !== null ? card.student.displayName : ""
                 color: Theme.textColor
                 font.pixelSize: Theme.fontSize
                 elide: Text.ElideRight
             }
 
-            Repeater {
-                // Each kind of note shows with its count only when it happened.
-                model: [
-                    { glyph: Glyphs.contactIcon, modifier: "?", count: card.modelData.missingNoExcuseCount, extra: "", tip: "RemarksMissingNoExcuse" },
-                    { glyph: Glyphs.contactIcon, modifier: "E", count: card.modelData.missingWithExcuseCount, extra: "", tip: "RemarksExcused" },
-                    { glyph: Glyphs.clockIcon, modifier: "?", count: card.modelData.lateCount, extra: card.modelData.displayLateText, tip: "RemarksLate" },
-                    { glyph: Glyphs.clockIcon, modifier: "E", count: card.modelData.lateExcusedCount, extra: card.modelData.displayLateExcusedText, tip: "RemarksExcusedLate" },
-                    { glyph: Glyphs.dictionaryIcon, modifier: "?", count: card.modelData.noHomeworkCount, extra: "", tip: "RemarksNoHomework" },
-                    { glyph: Glyphs.libraryIcon, modifier: "?", count: card.modelData.noMaterialCount, extra: "", tip: "RemarksNoMaterial" }
-                ]
+            Row {
+                objectName: "PerformanceStrip"
+                visible: card.student !== null && !card.student.isAttendancesLoading
+                spacing: Theme.tinySpacing
 
-                Row {
-                    id: note
+                Repeater {
+                    // Each kind of note shows with its count only when it happened.
+                    model: card.student === null ? [] : [
+                        { glyph: Glyphs.contactIcon, modifier: "?", count: card.student.missingNoExcuseCount, extra: "", tip: "RemarksMissingNoExcuse" },
+                        { glyph: Glyphs.contactIcon, modifier: "E", count: card.student.missingWithExcuseCount, extra: "", tip: "RemarksExcused" },
+                        { glyph: Glyphs.clockIcon, modifier: "?", count: card.student.lateCount, extra: card.student.displayLateText, tip: "RemarksLate" },
+                        { glyph: Glyphs.clockIcon, modifier: "E", count: card.student.lateExcusedCount, extra: card.student.displayLateExcusedText, tip: "RemarksExcusedLate" },
+                        { glyph: Glyphs.dictionaryIcon, modifier: "?", count: card.student.noHomeworkCount, extra: "", tip: "RemarksNoHomework" },
+                        { glyph: Glyphs.libraryIcon, modifier: "?", count: card.student.noMaterialCount, extra: "", tip: "RemarksNoMaterial" }
+                    ]
 
-                    required property var modelData
+                    Row {
+                        id: note
 
-                    // A note that did not happen keeps its place, so the kinds stand in columns
-                    // from card to card.
-                    opacity: note.modelData.count > 0 ? 1 : 0
-                    spacing: Theme.tinySpacing
+                        required property var modelData
 
-                    ModifiedIconControl {
-                        width: 30
-                        height: 30
-                        anchors.verticalCenter: parent.verticalCenter
-                        glyph: note.modelData.glyph
-                        showModifier: true
-                        modifierIcon: note.modelData.modifier
-                        color: Theme.secondaryTextColor
-                        ToolTip.visible: noteHover.hovered
-                        ToolTip.text: Tr.text(note.modelData.tip)
+                        // A note that did not happen keeps its place, so the kinds stand in columns
+                        // from card to card.
+                        opacity: note.modelData.count > 0 ? 1 : 0
+                        spacing: Theme.tinySpacing
 
-                        HoverHandler {
-                            id: noteHover
+                        ModifiedIconControl {
+                            width: 30
+                            height: 30
+                            anchors.verticalCenter: parent.verticalCenter
+                            glyph: note.modelData.glyph
+                            showModifier: true
+                            modifierIcon: note.modelData.modifier
+                            color: Theme.secondaryTextColor
+                            ToolTip.visible: noteHover.hovered
+                            ToolTip.text: Tr.text(note.modelData.tip)
+
+                            HoverHandler {
+                                id: noteHover
+                            }
+                        }
+                        Text {
+                            anchors.verticalCenter: parent.verticalCenter
+                            width: Math.max(implicitWidth, note.modelData.extra.length > 0
+                                            ? countMetrics.advanceWidth("00 (00 min.)") + rightPadding
+                                            : countMetrics.advanceWidth("00") + rightPadding)
+                            rightPadding: 6
+                            text: note.modelData.extra.length > 0 ? note.modelData.count + " " + note.modelData.extra
+                                                                  : String(note.modelData.count)
+                            color: Theme.secondaryTextColor
+                            font.pixelSize: Theme.fontSize
                         }
                     }
-                    Text {
-                        anchors.verticalCenter: parent.verticalCenter
-                        width: Math.max(implicitWidth, note.modelData.extra.length > 0
-                                        ? countMetrics.advanceWidth("00 (00 min.)") + rightPadding
-                                        : countMetrics.advanceWidth("00") + rightPadding)
-                        rightPadding: 6
-                        text: note.modelData.extra.length > 0 ? note.modelData.count + " " + note.modelData.extra
-                                                              : String(note.modelData.count)
-                        color: Theme.secondaryTextColor
-                        font.pixelSize: Theme.fontSize
+                }
+            }
+        }
+
+        // The grades flow from the left, the remark sums stand at the right edge.
+        RowLayout {
+            Layout.fillWidth: true
+            Layout.leftMargin: 10
+            Layout.rightMargin: 40
+            Layout.bottomMargin: 10
+            visible: card.hasGrades || card.hasRemarks
+            spacing: Theme.spacing
+
+            Flow {
+                id: grades
+                objectName: "StudentGrades"
+                Layout.fillWidth: true
+                visible: card.hasGrades
+                spacing: 5
+
+                Repeater {
+                    model: card.student !== null ? card.student.grades : []
+
+                    StudentPerformanceGradeView {}
+                }
+            }
+            Item {
+                Layout.fillWidth: !card.hasGrades
+            }
+            Row {
+                objectName: "StudentRemarkSums"
+                Layout.alignment: Qt.AlignTop | Qt.AlignRight
+                spacing: 10
+
+                Repeater {
+                    id: remarks
+                    model: card.student !== null ? card.student.remarkStatuus : []
+
+                    Row {
+                        id: remark
+
+                        required property RemarkStatusSumViewModel modelData
+
+                        spacing: Theme.tinySpacing
+
+                        GlyphText {
+                            anchors.verticalCenter: parent.verticalCenter
+                            glyph: remark.modelData.iconPath
+                            color: Theme.textColor
+                            ToolTip.visible: remarkHover.hovered
+                            ToolTip.text: remark.modelData.title
+
+                            HoverHandler {
+                                id: remarkHover
+                            }
+                        }
+                        Text {
+                            anchors.verticalCenter: parent.verticalCenter
+                            text: remark.modelData.remarkStatusSum
+                            color: Theme.textColor
+                            font.pixelSize: Theme.fontSize
+                        }
                     }
                 }
             }
         }
     }
 
+    IconButton {
+        objectName: "StudentMenuButton"
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        anchors.rightMargin: 5
+        anchors.bottomMargin: 5
+        glyph: Glyphs.moreIcon
+        text: Tr.text("More")
+        menuItems: card.student !== null ? card.student.menuItems : null
+    }
+
     AvatarControl {
         width: card.avatarSize
         height: card.avatarSize
-        imageSource: card.student.imageSource
-        initials: card.student.initials
+        imageSource: card.student !== null && card.student.avatar !== null ? card.student.avatar.imageSource : ""
+        initials: card.student !== null ? card.student.initials : ""
     }
 }

@@ -2,15 +2,17 @@ import QtQuick
 import QtQuick.Controls
 import Vellora.UI
 
-// The students of a course, one card each in the order of the settings, with the add menu (a new
-// student, or existing ones); a hint with an add button while the course has none.
+// The students of a course, one card each in the order of the settings, with their attendance
+// counts, remark sums and grades, and the add menu (a new student, or existing ones); a hint with an
+// add button while the course has none.
 Page {
     id: view
 
     property CourseViewModel course: null
     // The application's options; the grade settings are offered beside the students while set.
     property OptionsSettingsViewModel options: null
-    readonly property bool hasStudents: view.course === null || view.course.hasStudentRows
+    readonly property StudentsPerformanceViewModel performance: view.course !== null ? view.course.studentsPerformance : null
+    readonly property bool hasStudents: view.performance === null || view.performance.hasStudents
 
     title: Tr.text("Students")
     addMenuItems: view.course !== null ? view.course.addStudentMenuItems : null
@@ -45,7 +47,8 @@ Page {
         spacing: Theme.spacing
         visible: view.hasStudents
         boundsBehavior: Flickable.StopAtBounds
-        model: view.course !== null ? view.course.studentRows : []
+        // One card per row of the students' table (its first column).
+        model: view.performance !== null ? view.performance.sortedStudents : null
         ScrollBar.vertical: ScrollBar {}
 
         delegate: StudentInCourseView {
