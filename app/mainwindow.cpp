@@ -27,7 +27,9 @@
 #include "core/syncstate.h"
 #include "localization/localizedstrings.h"
 #include "viewmodels/common/icontentdialogservice.h"
+#include "viewmodels/common/messenger.h"
 #include "viewmodels/common/uiscaler.h"
+#include "viewmodels/lesson/courseappointmentlessonplanningviewmodel.h"
 #include "viewmodels/schedule/scheduleviewmodel.h"
 #include "viewmodels/settings/checkloginpasswordviewmodel.h"
 #include "viewmodels/shell/mainviewmodel.h"
@@ -152,6 +154,11 @@ ActivationTargets TargetsOf(ServiceProvider& provider)
         QCoro::Task<void> continuing =
             provider.GetRequiredService<SyncSettingsViewModel>().ContinueBrowserLogin(std::move(redirect));
         co_await std::move(continuing);
+    };
+    // The lesson page's OneNote tab takes it, when one is open.
+    signIns.oneNote = [&provider](QString redirect) -> QCoro::Task<void> {
+        provider.GetRequiredService<Messenger>().Send(ContinueOneNoteLoginMessage{std::move(redirect)});
+        co_return;
     };
     signIns.calendar = [&provider](QString redirect) -> QCoro::Task<void> {
         QCoro::Task<void> continuing =

@@ -17,6 +17,12 @@ public:
     virtual ~ICachingService() = default;
 
     virtual QString GetCacheFolder() const = 0;
+    // The file that holds the key's entry (in the sub-folder when one is named), for a reader that
+    // takes a file, such as a web view.
+    virtual QString GetFilePath(const QString& subFolder, const QString& key) const
+    {
+        return GetCacheFolder() + (subFolder.isEmpty() ? QString() : u'/' + subFolder) + u'/' + key;
+    }
 
     // The text stored under the key; the empty text when there is none or it cannot be read.
     virtual QCoro::Task<QString> GetText(QString key) = 0;

@@ -10,6 +10,10 @@ namespace vellora {
 struct HtmlTag
 {
     QList<QPair<QString, QString>> Attributes;
+    // Where each attribute's value stands in the parsed text, as written (quotes included): the
+    // first index and the index after it, parallel to Attributes; (-1, -1) for an attribute
+    // without a value. A caller rewrites one tag's attribute there, and nothing else of the text.
+    QList<QPair<qsizetype, qsizetype>> ValueSpans;
 
     // The value of the attribute; empty when the element has none of that name.
     QString Value(QStringView name) const
@@ -20,6 +24,15 @@ struct HtmlTag
             }
         }
         return QString();
+    }
+    QPair<qsizetype, qsizetype> Span(QStringView name) const
+    {
+        for (qsizetype i = 0; i < Attributes.size() && i < ValueSpans.size(); ++i) {
+            if (Attributes[i].first == name) {
+                return ValueSpans[i];
+            }
+        }
+        return {-1, -1};
     }
     bool Has(QStringView name) const
     {

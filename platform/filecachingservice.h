@@ -15,6 +15,10 @@ public:
     explicit FileCachingService(QString cacheFolder);
 
     QString GetCacheFolder() const override { return m_cacheFolder; }
+    QString GetFilePath(const QString& subFolder, const QString& key) const override
+    {
+        return PathOf(subFolder, key);
+    }
     QCoro::Task<QString> GetText(QString key) override;
     QCoro::Task<QString> GetText(QString subFolder, QString key) override;
     QCoro::Task<void> InsertText(QString key, QString text) override;

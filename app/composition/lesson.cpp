@@ -1,14 +1,23 @@
 #include "feature.h"
 #include "featureservices.h"
 
+#include "contracts/iassetsservice.h"
 #include "contracts/iattendancesdataservice.h"
+#include "contracts/icachingservice.h"
 #include "contracts/icommandservice.h"
 #include "contracts/idispatcherservice.h"
+#include "contracts/ihtmlparserservice.h"
+#include "contracts/ihttpclientservice.h"
+#include "contracts/ilauncherservice.h"
 #include "contracts/imessageboxservice.h"
 #include "contracts/imodelfactory.h"
 #include "contracts/inavigationservice.h"
+#include "contracts/inetworkservice.h"
+#include "contracts/ioauthloginservice.h"
+#include "contracts/ionenoteservice.h"
 #include "contracts/ischeduledataservice.h"
 #include "contracts/ivellorasettingsservice.h"
+#include "contracts/iwebauthenticationservice.h"
 #include "core/dataservice.h"
 #include "viewmodels/common/commands.h"
 #include "viewmodels/common/icontentdialogservice.h"
@@ -25,6 +34,7 @@
 #include "viewmodels/lesson/lessonsmasterdetailviewmodel.h"
 #include "viewmodels/lesson/remarkstatusviewmodel.h"
 #include "viewmodels/lesson/reusableremarksviewmodel.h"
+#include "viewmodels/lesson/selectonenotepageviewmodel.h"
 #include "viewmodels/schedule/addlessonviewmodel.h"
 #include "viewmodels/schedule/appointmentviewmodel.h"
 #include "viewmodels/students/addstudenttocourseviewmodel.h"
@@ -74,11 +84,28 @@ std::unique_ptr<CourseAppointmentGradingViewModel> MakeGrading(ServiceProvider& 
         }});
 }
 
+std::unique_ptr<SelectOneNotePageViewModel> MakeSelectOneNotePage(ServiceProvider& s)
+{
+    return std::make_unique<SelectOneNotePageViewModel>(SelectOneNotePageServices{
+        s.GetRequiredService<IOneNoteService>(), s.GetRequiredService<IVelloraSettingsService>(),
+        s.GetRequiredService<ICachingService>(), s.GetRequiredService<ICommandService>(),
+        s.GetRequiredService<IOauthLoginService>()});
+}
+
 std::unique_ptr<CourseAppointmentLessonPlanningViewModel> MakePlanning(ServiceProvider& s)
 {
-    return std::make_unique<CourseAppointmentLessonPlanningViewModel>(LessonPlanningServices{
-        s.GetRequiredService<DataService>(), s.GetRequiredService<ICommandService>(),
-        s.GetRequiredService<IMessageBoxService>(), s.GetRequiredService<Messenger>(), LoggerOf(s)});
+    auto oneNote = std::make_shared<OneNoteServices>(OneNoteServices{
+        s.GetRequiredService<IOneNoteService>(), s.GetRequiredService<IOauthLoginService>(),
+        s.GetRequiredService<IWebAuthenticationService>(), s.GetRequiredService<ICachingService>(),
+        s.GetRequiredService<IHtmlParserService>(), s.GetRequiredService<IHttpClientService>(),
+        s.GetRequiredService<INetworkService>(), s.GetRequiredService<ILauncherService>(),
+        s.GetRequiredService<IAssetsService>(), s.GetRequiredService<IVelloraSettingsService>(),
+        s.GetRequiredService<IContentDialogService>(), s.GetRequiredService<IDispatcherService>(),
+        [&s] { return MakeSelectOneNotePage(s); }});
+    return std::make_unique<CourseAppointmentLessonPlanningViewModel>(
+        LessonPlanningServices{s.GetRequiredService<DataService>(), s.GetRequiredService<ICommandService>(),
+                               s.GetRequiredService<IMessageBoxService>(), s.GetRequiredService<Messenger>(),
+                               LoggerOf(s), std::move(oneNote)});
 }
 
 std::unique_ptr<CourseAppointmentViewModel> MakeLessonPage(ServiceProvider& s)
@@ -130,6 +157,7 @@ void ComposeLesson(Feature& feature)
     feature.Transient<CourseAppointmentAttendancesViewModel>(&MakeAttendances);
     feature.Transient<CourseAppointmentLessonPlanningViewModel>(&MakePlanning);
     feature.Transient<CourseAppointmentGradingViewModel>(&MakeGrading);
+    feature.Transient<SelectOneNotePageViewModel>(&MakeSelectOneNotePage);
     feature.Transient<EditAttendanceViewModel>([](ServiceProvider& s) {
         return std::make_unique<EditAttendanceViewModel>(AttendanceServicesOf(s));
     });

@@ -9,6 +9,7 @@
 #include "viewmodels/lesson/editseatingplanviewmodel.h"
 #include "viewmodels/lesson/remarkstatusviewmodel.h"
 #include "viewmodels/lesson/seatgridmodel.h"
+#include "viewmodels/lesson/selectonenotepageviewmodel.h"
 #include "viewmodels/schedule/appointmentviewmodel.h"
 
 #include <QtQml/qqml.h>
@@ -143,6 +144,46 @@ struct StudentInCourseViewModelForeign
     QML_FOREIGN(vellora::StudentInCourseViewModel)
     QML_NAMED_ELEMENT(StudentInCourseViewModel)
     QML_UNCREATABLE("A student within a course, made by the pages that show one.")
+};
+
+struct SelectOneNotePageViewModelForeign
+{
+    Q_GADGET
+    QML_FOREIGN(vellora::SelectOneNotePageViewModel)
+    QML_NAMED_ELEMENT(SelectOneNotePageViewModel)
+    QML_UNCREATABLE("Made for each linking of a OneNote page.")
+};
+
+struct OneNoteNotebookViewModelForeign
+{
+    Q_GADGET
+    QML_FOREIGN(vellora::OneNoteNotebookViewModel)
+    QML_NAMED_ELEMENT(OneNoteNotebookViewModel)
+    QML_UNCREATABLE("Listed by the OneNote page chooser.")
+};
+
+struct OneNoteSectionViewModelForeign
+{
+    Q_GADGET
+    QML_FOREIGN(vellora::OneNoteSectionViewModel)
+    QML_NAMED_ELEMENT(OneNoteSectionViewModel)
+    QML_UNCREATABLE("A row of a OneNote notebook.")
+};
+
+struct OneNoteSectionRowsForeign
+{
+    Q_GADGET
+    QML_FOREIGN(vellora::OneNoteSectionRows)
+    QML_NAMED_ELEMENT(OneNoteSectionRows)
+    QML_UNCREATABLE("The rows of a OneNote notebook.")
+};
+
+struct OneNotePageViewModelForeign
+{
+    Q_GADGET
+    QML_FOREIGN(vellora::OneNotePageViewModel)
+    QML_NAMED_ELEMENT(OneNotePageViewModel)
+    QML_UNCREATABLE("Listed by the OneNote page chooser.")
 };
 
 } // namespace vellora::qmltypes

@@ -72,8 +72,15 @@ Rectangle {
                 objectName: "LessonPlanningView"
                 viewModel: page.viewModel.planning
             }
-            // OneNote comes with its facet.
-            Item {}
+            // The web views of the OneNote tab are made when the tab is first shown.
+            Loader {
+                objectName: "OneNoteTabContent"
+                active: tabs.currentIndex === 3
+                sourceComponent: OneNoteView {
+                    objectName: "OneNoteView"
+                    viewModel: page.viewModel.planning
+                }
+            }
             PreparationsView {
                 objectName: "PreparationsView"
                 viewModel: page.viewModel.preparations
@@ -107,8 +114,7 @@ Rectangle {
                 // The product's name, the same in every language.
                 text: "OneNote"
                 glyph: Glyphs.quickNoteIcon
-                // Comes with the OneNote client.
-                enabled: false
+                enabled: page.viewModel.hasPlanning
             }
             BottomAppBarTab {
                 objectName: "PreparationsTab"

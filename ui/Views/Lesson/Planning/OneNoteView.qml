@@ -1,0 +1,252 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import QtWebEngine
+import Vellora.UI
+
+// The OneNote tab: the page linked to the lesson with its text and its drawings, the commands
+// that link, refresh, remove, open it and sign out, the sign-in while signed out and the link hint
+// while no page is linked. The page's own HTML is shown without scripts and without access to
+// local files; only the drawings' viewer page, which the program writes, runs its script.
+Page {
+    id: view
+
+    required property CourseAppointmentLessonPlanningViewModel viewModel
+
+    title: view.viewModel.displayTitle
+
+    Component.onCompleted: view.viewModel.loadTitle()
+
+    topRightContent: RowLayout {
+        visible: view.viewModel.isSignedIn
+        spacing: Theme.spacing
+
+        IconButton {
+            objectName: "LinkOneNotePageButton"
+            glyph: Glyphs.linkIcon
+            text: Tr.text("ChooseOneNotePage")
+            command: view.viewModel.linkOneNotePageCommand
+            visible: !view.viewModel.hasOneNoteLink
+        }
+        IconButton {
+            objectName: "RefreshOneNotePageButton"
+            glyph: Glyphs.refreshIcon
+            text: Tr.text("RefreshOneNotePage")
+            command: view.viewModel.refreshOneNotePageCommand
+            visible: view.viewModel.hasOneNoteLink
+        }
+        IconButton {
+            objectName: "RemoveOneNotePageButton"
+            glyph: Glyphs.deleteIcon
+            text: Tr.text("RemoveOneNotePage")
+            command: view.viewModel.removeOneNotePageCommand
+            visible: view.viewModel.hasOneNoteLink
+        }
+        IconButton {
+            objectName: "OpenOneNotePageButton"
+            glyph: Glyphs.editIcon
+            text: Tr.text("OpenInOneNote")
+            command: view.viewModel.openOneNotePageCommand
+            visible: view.viewModel.canEditOneNotePage
+        }
+        IconButton {
+            objectName: "LogoutOneNoteButton"
+            glyph: Glyphs.signOutIcon
+            text: Tr.text("Logout")
+            command: view.viewModel.logoutOneNoteCommand
+        }
+    }
+
+    Item {
+        anchors.fill: parent
+
+        // Signed out: the way in, and why a linked page does not show.
+        Button {
+            objectName: "ConnectToOneNoteButton"
+            anchors.centerIn: parent
+            width: Math.min(parent.width, 420)
+            visible: !view.viewModel.isSignedIn
+            flat: true
+            Accessible.name: Tr.text("ConnectToOneNoteHeader")
+            onClicked: view.viewModel.connectToOneNoteCommand.execute()
+
+            contentItem: ColumnLayout {
+                spacing: Theme.spacing
+
+                GlyphText {
+                    Layout.alignment: Qt.AlignHCenter
+                    glyph: Glyphs.quickNoteIcon
+                    font.pixelSize: 50
+                    color: Theme.accentColor
+                }
+                Text {
+                    Layout.fillWidth: true
+                    horizontalAlignment: Text.AlignHCenter
+                    wrapMode: Text.Wrap
+                    text: Tr.text("ConnectToOneNote")
+                    color: Theme.textColor
+                    font.pixelSize: Theme.fontSize
+                }
+                Text {
+                    objectName: "OneNotePageButNotSignedIn"
+                    Layout.alignment: Qt.AlignHCenter
+                    Layout.preferredWidth: 300
+                    horizontalAlignment: Text.AlignHCenter
+                    wrapMode: Text.Wrap
+                    visible: view.viewModel.isSignedOutWithPage
+                    text: Tr.text("OneNotePageButNotSignedIn")
+                    color: Theme.secondaryTextColor
+                    font.pixelSize: Theme.fontSize
+                }
+            }
+        }
+
+        Item {
+            anchors.fill: parent
+            visible: view.viewModel.isSignedIn
+
+            EmptyControl {
+                objectName: "LinkOneNotePageHint"
+                anchors.fill: parent
+                visible: !view.viewModel.hasOneNoteLink
+                header: Tr.text("ChooseOneNotePage")
+                glyph: Glyphs.linkIcon
+                command: view.viewModel.linkOneNotePageCommand
+            }
+
+            ColumnLayout {
+                anchors.fill: parent
+                visible: view.viewModel.hasOneNoteLink
+                spacing: Theme.spacing
+
+                TabBar {
+                    id: strip
+                    objectName: "OneNoteSelectionTabStrip"
+                    Layout.fillWidth: true
+                    visible: view.viewModel.supportsInk
+                    enabled: !view.viewModel.isLoadingHtml
+                    currentIndex: view.viewModel.selectedPivotIndex
+
+                    TabButton {
+                        objectName: "TextTabItem"
+                        width: implicitWidth
+                        text: Tr.text("OneNoteText")
+                        font.pixelSize: Theme.fontSize
+                        onClicked: view.viewModel.oneNoteTextPivotItemIsActive = true
+                    }
+                    TabButton {
+                        objectName: "InkTabItem"
+                        width: implicitWidth
+                        text: Tr.text("OneNoteInk")
+                        font.pixelSize: Theme.fontSize
+                        onClicked: view.viewModel.oneNoteTextPivotItemIsActive = false
+                    }
+                }
+
+                Item {
+                    Layout.fillWidth: true
+                    Layout.fillHeight: true
+
+                    Rectangle {
+                        objectName: "OneNotePreviewWebViewContainer"
+                        anchors.fill: parent
+                        color: Theme.cardBg
+                        visible: view.viewModel.showWebView
+
+                        // The web views are made when there is something to show, not before.
+                        Loader {
+                            anchors.fill: parent
+                            active: view.viewModel.showWebView && view.viewModel.selectedPivotIndex === 0
+                            sourceComponent: textPreview
+                        }
+                        Loader {
+                            anchors.fill: parent
+                            active: view.viewModel.showWebView && view.viewModel.selectedPivotIndex === 1
+                            sourceComponent: inkPreview
+                        }
+                    }
+
+                    ColumnLayout {
+                        anchors.centerIn: parent
+                        width: Math.min(parent.width, 420)
+                        visible: !view.viewModel.isLoadingHtml && !view.viewModel.showWebView
+                        spacing: Theme.spacing
+
+                        Text {
+                            objectName: "OneNoteNoInk"
+                            Layout.fillWidth: true
+                            horizontalAlignment: Text.AlignHCenter
+                            wrapMode: Text.Wrap
+                            visible: view.viewModel.selectedPivotIndex === 1 && !view.viewModel.hasInk
+                            text: Tr.text("OneNoteNoInk")
+                            color: Theme.textColor
+                            font.pixelSize: Theme.fontSize
+                        }
+                        Text {
+                            objectName: "OneNoteNoInkLoaded"
+                            Layout.fillWidth: true
+                            horizontalAlignment: Text.AlignHCenter
+                            wrapMode: Text.Wrap
+                            visible: view.viewModel.selectedPivotIndex === 1 && view.viewModel.hasInkButNotLoaded
+                            text: Tr.text("OneNoteNoInkLoaded")
+                            color: Theme.textColor
+                            font.pixelSize: Theme.fontSize
+                        }
+                        Text {
+                            objectName: "OneNoteMessage"
+                            Layout.fillWidth: true
+                            horizontalAlignment: Text.AlignHCenter
+                            wrapMode: Text.Wrap
+                            visible: text !== ""
+                            text: view.viewModel.oneNoteMessage
+                            color: Theme.attentionFg
+                            font.pixelSize: Theme.fontSize
+                        }
+                    }
+
+                    BusyIndicator {
+                        anchors.centerIn: parent
+                        visible: view.viewModel.isLoadingHtml
+                        running: visible
+                    }
+                }
+            }
+        }
+    }
+
+    Component {
+        id: textPreview
+
+        WebEngineView {
+            objectName: "OneNoteTextPreview"
+            settings.javascriptEnabled: false
+            settings.localContentCanAccessFileUrls: false
+            settings.localContentCanAccessRemoteUrls: false
+            settings.pluginsEnabled: false
+            url: view.viewModel.htmlUrl
+            onNewWindowRequested: (request) => view.viewModel.openExternalLink(request.requestedUrl)
+            onLoadingChanged: (loading) => {
+                if (loading.status === WebEngineLoadingInfo.LoadFailedStatus)
+                    view.viewModel.previewNavigationFailed()
+            }
+        }
+    }
+
+    Component {
+        id: inkPreview
+
+        WebEngineView {
+            objectName: "OneNoteInkPreview"
+            // The viewer page is the program's own; its script reads the drawing beside it.
+            settings.javascriptEnabled: true
+            settings.localContentCanAccessFileUrls: true
+            settings.localContentCanAccessRemoteUrls: false
+            settings.pluginsEnabled: false
+            url: view.viewModel.inkmlUrl
+            onLoadingChanged: (loading) => {
+                if (loading.status === WebEngineLoadingInfo.LoadFailedStatus)
+                    view.viewModel.previewNavigationFailed()
+            }
+        }
+    }
+}
