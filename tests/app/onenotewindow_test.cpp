@@ -13,6 +13,7 @@
 #include "viewmodels/lesson/courseappointmentviewmodel.h"
 #include "viewmodels/lesson/selectonenotepageviewmodel.h"
 
+#include <QBuffer>
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <SQLiteCpp/SQLiteCpp.h>
@@ -157,8 +158,9 @@ TEST_P(OneNoteWindow, SignsInLinksAPageShowsItsTextAndDrawingsAndRemovesTheLink)
     test::WaitFor(provider.GetRequiredService<INavigationService>().NavigateTo(
         u"Views.CourseDetailView"_s, u"%1___%2"_s.arg(*lesson->courseFK).arg(lesson->id)));
     ASSERT_TRUE(QTest::qWaitFor([this] { return Page() != nullptr; }, 5000));
+    Settle();
     Click(WaitForNamed(u"OneNoteTab"_s));
-    ASSERT_NE(WaitForNamed(u"ConnectToOneNoteButton"_s), nullptr);
+    ASSERT_NE(WaitForNamed(u"ConnectToOneNoteButton"_s), nullptr) << warnings.text().toStdString();
     Shot(u"signed-out"_s);
 
     // Signing in: the confirmation, then the account's page in the window's browser.

@@ -87,7 +87,7 @@ Item {
                 width: ListView.view.width
                 leftPadding: sectionRow.row.level * 20
                 highlighted: sectionRow.row.isSelected
-                Accessible.name: sectionRow.row.displayName
+                text: sectionRow.row.displayName
                 onClicked: root.viewModel.selectSection(sectionRow.index)
 
                 contentItem: RowLayout {
@@ -106,7 +106,7 @@ Item {
                         elide: Text.ElideRight
                         color: Theme.textColor
                         font.pixelSize: Theme.fontSize
-                        font.weight: sectionRow.row.isSelected ? Font.Bold : Font.Light
+                        font.weight: sectionRow.row.isSelected ? Font.Bold : Font.Normal
                     }
                 }
             }
@@ -135,7 +135,7 @@ Item {
                 width: ListView.view.width
                 leftPadding: Theme.tinySpacing + pageRow.modelData.pageLevel * 20
                 highlighted: pageRow.modelData.isSelected
-                Accessible.name: pageRow.modelData.displayName
+                text: pageRow.modelData.displayName
                 onClicked: root.viewModel.selectPage(pageRow.index)
 
                 contentItem: Text {
@@ -144,7 +144,7 @@ Item {
                     elide: Text.ElideRight
                     color: Theme.textColor
                     font.pixelSize: Theme.fontSize
-                    font.weight: pageRow.modelData.isSelected ? Font.Bold : Font.Light
+                    font.weight: pageRow.modelData.isSelected ? Font.Bold : Font.Normal
                 }
             }
         }
