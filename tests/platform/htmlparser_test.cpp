@@ -58,6 +58,28 @@ INSTANTIATE_TEST_SUITE_P(
         HtmlCase{"BrokenMarkup", u"a"_s, u"<p><a href=\"z\">unclosed <img src=1"_s, {u"href=z"_s}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Each value's place in the text as written, counted in the text's own characters (not the
+// parser's UTF-8 bytes), so that a caller rewrites exactly that attribute of that tag.
+TEST(HtmlTagSpans, PointAtEachValueAsWritten)
+{
+    const QString html = u"<p>Grüße 😀 http://x</p><a href=\"http://x\" title='t &amp; u'>http://x</a>"
+                         u"<img src=plain alt><img src=\"two\">"_s;
+    HtmlParserService parser;
+    const QList<HtmlTag> links = parser.GetAllTags(u"a"_s, html);
+    ASSERT_EQ(links.size(), 1);
+    const auto text = [&html](QPair<qsizetype, qsizetype> span) {
+        return span.first < 0 ? u"(none)"_s : html.mid(span.first, span.second - span.first);
+    };
+    EXPECT_EQ(text(links[0].Span(u"href")), u"\"http://x\""_s);
+    EXPECT_EQ(text(links[0].Span(u"title")), u"'t &amp; u'"_s);
+    EXPECT_EQ(links[0].Value(u"title"), u"t & u"_s);
+    const QList<HtmlTag> pictures = parser.GetAllTags(u"img"_s, html);
+    ASSERT_EQ(pictures.size(), 2);
+    EXPECT_EQ(text(pictures[0].Span(u"src")), u"plain"_s);
+    EXPECT_EQ(text(pictures[0].Span(u"alt")), u"(none)"_s);
+    EXPECT_EQ(text(pictures[1].Span(u"src")), u"\"two\""_s);
+}
+
 TEST(FeatureFlags, NoneIsSwitchedOn)
 {
     FeatureFlagService flags;

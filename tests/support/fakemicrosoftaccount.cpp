@@ -58,8 +58,8 @@ FakeHttpResponse FakeMicrosoftAccount::Answer(const FakeHttpRequest& request)
     if (path == "/common/oauth2/v2.0/authorize") {
         m_lastState = QUrlQuery(QString::fromUtf8(request.Query())).queryItemValue(u"state"_s);
         if (!redirectAtOnce) {
-            return FakeHttpResponse{200, "<html><body><p>Sign in to your Microsoft account</p></body></html>",
-                                    "text/html", {}};
+            return FakeHttpResponse{
+                200, "<html><body><p>Sign in to your Microsoft account</p></body></html>", "text/html", {}};
         }
         FakeHttpResponse redirect{302, {}, "text/html", {}};
         redirect.Headers.append({"Location", Redirect().toUtf8()});
