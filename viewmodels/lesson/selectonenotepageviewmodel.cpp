@@ -24,12 +24,12 @@ void Detach(QCoro::Task<void> task)
 }
 
 template <typename T>
-QList<QObject*> Objects(const QList<T*>& list)
+QVariantList Objects(const QList<T*>& list)
 {
-    QList<QObject*> objects;
+    QVariantList objects;
     objects.reserve(list.size());
     for (T* item : list) {
-        objects.append(item);
+        objects.append(QVariant::fromValue(item));
     }
     return objects;
 }
@@ -283,12 +283,12 @@ SelectOneNotePageViewModel::SelectOneNotePageViewModel(SelectOneNotePageServices
 
 SelectOneNotePageViewModel::~SelectOneNotePageViewModel() = default;
 
-QList<QObject*> SelectOneNotePageViewModel::NotebookObjects() const
+QVariantList SelectOneNotePageViewModel::NotebookObjects() const
 {
     return Objects(m_notebooks);
 }
 
-QList<QObject*> SelectOneNotePageViewModel::PageObjects() const
+QVariantList SelectOneNotePageViewModel::PageObjects() const
 {
     return Objects(m_pages);
 }

@@ -10,6 +10,7 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QVariantList>
 
 #include <functional>
 #include <memory>
@@ -171,13 +172,13 @@ struct SelectOneNotePageServices
 class SelectOneNotePageViewModel : public QObject, public IDialogViewModel
 {
     Q_OBJECT
-    Q_PROPERTY(QList<QObject*> notebooks READ NotebookObjects NOTIFY notebooksChanged)
+    Q_PROPERTY(QVariantList notebooks READ NotebookObjects NOTIFY notebooksChanged)
     Q_PROPERTY(int selectedNotebookIndex READ SelectedNotebookIndex WRITE SetSelectedNotebookIndex NOTIFY
                    selectedNotebookChanged)
     Q_PROPERTY(vellora::OneNoteNotebookViewModel* selectedNotebook READ SelectedNotebook NOTIFY
                    selectedNotebookChanged)
     Q_PROPERTY(int selectedSectionIndex READ SelectedSectionIndex NOTIFY selectedSectionChanged)
-    Q_PROPERTY(QList<QObject*> pages READ PageObjects NOTIFY pagesChanged)
+    Q_PROPERTY(QVariantList pages READ PageObjects NOTIFY pagesChanged)
     Q_PROPERTY(int selectedPageIndex READ SelectedPageIndex NOTIFY selectedPageChanged)
     Q_PROPERTY(bool isLoadingNotebooks READ IsLoadingNotebooks NOTIFY isLoadingNotebooksChanged)
     Q_PROPERTY(bool isLoadingPages READ IsLoadingPages NOTIFY isLoadingPagesChanged)
@@ -193,7 +194,7 @@ public:
     void SetCourseId(int courseId) { m_courseId = courseId; }
 
     const QList<OneNoteNotebookViewModel*>& Notebooks() const { return m_notebooks; }
-    QList<QObject*> NotebookObjects() const;
+    QVariantList NotebookObjects() const;
     OneNoteNotebookViewModel* SelectedNotebook() const { return m_selectedNotebook; }
     // A choice of the teacher: remembered for the course and for all courses.
     void SetSelectedNotebook(OneNoteNotebookViewModel* notebook);
@@ -206,7 +207,7 @@ public:
     Q_INVOKABLE void selectSection(int row);
 
     const QList<OneNotePageViewModel*>& Pages() const { return m_pages; }
-    QList<QObject*> PageObjects() const;
+    QVariantList PageObjects() const;
     OneNotePageViewModel* SelectedPage() const { return m_selectedPage; }
     void SetSelectedPage(OneNotePageViewModel* page);
     int SelectedPageIndex() const;

@@ -72,14 +72,9 @@ Rectangle {
                 objectName: "LessonPlanningView"
                 viewModel: page.viewModel.planning
             }
-            // The web views of the OneNote tab are made when the tab is first shown.
-            Loader {
-                objectName: "OneNoteTabContent"
-                active: tabs.currentIndex === 3
-                sourceComponent: OneNoteView {
-                    objectName: "OneNoteView"
-                    viewModel: page.viewModel.planning
-                }
+            OneNoteView {
+                objectName: "OneNoteView"
+                viewModel: page.viewModel.planning
             }
             PreparationsView {
                 objectName: "PreparationsView"

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -153,15 +155,15 @@ Page {
                         color: Theme.cardBg
                         visible: view.viewModel.showWebView
 
-                        // The web views are made when there is something to show, not before.
+                        // The web views are made when the tab shows and has something to show.
                         Loader {
                             anchors.fill: parent
-                            active: view.viewModel.showWebView && view.viewModel.selectedPivotIndex === 0
+                            active: view.visible && view.viewModel.showWebView && view.viewModel.selectedPivotIndex === 0
                             sourceComponent: textPreview
                         }
                         Loader {
                             anchors.fill: parent
-                            active: view.viewModel.showWebView && view.viewModel.selectedPivotIndex === 1
+                            active: view.visible && view.viewModel.showWebView && view.viewModel.selectedPivotIndex === 1
                             sourceComponent: inkPreview
                         }
                     }
