@@ -31,7 +31,7 @@ using namespace Qt::StringLiterals;
 namespace vellora::bench {
 namespace {
 
-class Login final : public IOauthLoginService
+class AlwaysSignedIn final : public IOauthLoginService
 {
 public:
     QCoro::Task<void> Login(IOAuthService&, LoginCause) override { co_return; }
@@ -110,7 +110,7 @@ struct World
     test::NoWebSignIn web;
     NoLauncher launcher;
     OneNoteService oneNote{cache, launcher, year.settings, web};
-    Login login;
+    AlwaysSignedIn login;
     HtmlParserService parser;
     FileStorageService storage;
     HttpClientService http{storage, year.settings};
@@ -125,7 +125,7 @@ void Report(benchmark::State& state, double total, double longest, int runs)
 {
     state.counters["ms_per_load"] = total / runs;
     state.counters["longest_gui_step_ms"] = longest;
-    state.counters["load_average"] = MachineLoad();
+    RecordMachineLoad(state);
 }
 
 void BM_OneNoteTabFreshLoad(benchmark::State& state)

@@ -85,11 +85,14 @@ Item {
 
                 required property OneNoteSectionViewModel row
                 required property int index
+                // A refresh drops the old notebook's rows before the list has let go of their
+                // delegates; such a delegate shows nothing until it goes.
+                readonly property bool live: sectionRow.row !== null
 
                 width: ListView.view.width
-                leftPadding: sectionRow.row.level * 20
-                highlighted: sectionRow.row.isSelected
-                text: sectionRow.row.displayName
+                leftPadding: sectionRow.live ? sectionRow.row.level * 20 : 0
+                highlighted: sectionRow.live && sectionRow.row.isSelected
+                text: sectionRow.live ? sectionRow.row.displayName : ""
                 onClicked: root.viewModel.selectSection(sectionRow.index)
 
                 contentItem: RowLayout {
@@ -97,18 +100,18 @@ Item {
 
                     IconButton {
                         Layout.alignment: Qt.AlignVCenter
-                        visible: sectionRow.row.isGroup
-                        glyph: sectionRow.row.isExpanded ? Glyphs.chevronDownIcon : Glyphs.chevronRightIcon
-                        text: sectionRow.row.displayName
-                        command: sectionRow.row.expandCollapseCommand
+                        visible: sectionRow.live && sectionRow.row.isGroup
+                        glyph: sectionRow.live && sectionRow.row.isExpanded ? Glyphs.chevronDownIcon : Glyphs.chevronRightIcon
+                        text: sectionRow.text
+                        command: sectionRow.live ? sectionRow.row.expandCollapseCommand : null
                     }
                     Text {
                         Layout.fillWidth: true
-                        text: sectionRow.row.displayName
+                        text: sectionRow.text
                         elide: Text.ElideRight
                         color: Theme.textColor
                         font.pixelSize: Theme.fontSize
-                        font.weight: sectionRow.row.isSelected ? Font.Bold : Font.Normal
+                        font.weight: sectionRow.highlighted ? Font.Bold : Font.Normal
                     }
                 }
             }

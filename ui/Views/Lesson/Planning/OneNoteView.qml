@@ -1,5 +1,3 @@
-pragma ComponentBehavior: Bound
-
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -216,6 +214,8 @@ Page {
         }
     }
 
+    // The previews are made by the loaders above, in this file's context, where "view" is known.
+    // qmllint disable unqualified
     Component {
         id: textPreview
 
