@@ -72,10 +72,17 @@ Rectangle {
                 objectName: "LessonPlanningView"
                 viewModel: page.viewModel.planning
             }
-            OneNoteView {
-                objectName: "OneNoteView"
-                viewModel: page.viewModel.planning
+            // OneNote comes with the lesson plan's facet.
+            // qmllint disable unqualified
+            Loader {
+                objectName: "OneNoteViewHost"
+                active: page.viewModel.planning !== null
+                sourceComponent: OneNoteView {
+                    objectName: "OneNoteView"
+                    viewModel: page.viewModel.planning
+                }
             }
+            // qmllint enable unqualified
             PreparationsView {
                 objectName: "PreparationsView"
                 viewModel: page.viewModel.preparations
