@@ -1,6 +1,7 @@
 #include "feature.h"
 #include "featureservices.h"
 
+#include "common/webenginemodule.h"
 #include "contracts/iassetsservice.h"
 #include "contracts/iattendancesdataservice.h"
 #include "contracts/icachingservice.h"
@@ -101,7 +102,11 @@ std::unique_ptr<CourseAppointmentLessonPlanningViewModel> MakePlanning(ServicePr
         s.GetRequiredService<INetworkService>(), s.GetRequiredService<ILauncherService>(),
         s.GetRequiredService<IAssetsService>(), s.GetRequiredService<IVelloraSettingsService>(),
         s.GetRequiredService<IContentDialogService>(), s.GetRequiredService<IDispatcherService>(),
-        [&s] { return MakeSelectOneNotePage(s); }});
+        [&s] { return MakeSelectOneNotePage(s); },
+        []() -> QCoro::Task<void> {
+            QCoro::Task<IWebEngineSupport*> loading = WebEngineModule::LoadAsync();
+            co_await std::move(loading);
+        }});
     return std::make_unique<CourseAppointmentLessonPlanningViewModel>(
         LessonPlanningServices{s.GetRequiredService<DataService>(), s.GetRequiredService<ICommandService>(),
                                s.GetRequiredService<IMessageBoxService>(), s.GetRequiredService<Messenger>(),

@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import QtWebEngine
 import Vellora.UI
 
 // The OneNote tab: the page linked to the lesson with its text and its drawings, the commands
@@ -153,16 +152,39 @@ Page {
                         color: Theme.cardBg
                         visible: view.viewModel.showWebView
 
-                        // The web views are made when the tab shows and has something to show.
+                        // The web views are made when the tab shows and has something to show,
+                        // from a file of their own: the web engine's types are read only then.
                         Loader {
+                            id: textHost
+
+                            readonly property bool wanted: view.visible && view.viewModel.showWebView && view.viewModel.selectedPivotIndex === 0
+
+                            function follow() {
+                                if (textHost.wanted)
+                                    textHost.setSource(Qt.resolvedUrl("OneNotePreview.qml"), { "viewModel": view.viewModel, "ink": false })
+                                else
+                                    textHost.source = ""
+                            }
+
                             anchors.fill: parent
-                            active: view.visible && view.viewModel.showWebView && view.viewModel.selectedPivotIndex === 0
-                            sourceComponent: textPreview
+                            onWantedChanged: textHost.follow()
+                            Component.onCompleted: textHost.follow()
                         }
                         Loader {
+                            id: inkHost
+
+                            readonly property bool wanted: view.visible && view.viewModel.showWebView && view.viewModel.selectedPivotIndex === 1
+
+                            function follow() {
+                                if (inkHost.wanted)
+                                    inkHost.setSource(Qt.resolvedUrl("OneNotePreview.qml"), { "viewModel": view.viewModel, "ink": true })
+                                else
+                                    inkHost.source = ""
+                            }
+
                             anchors.fill: parent
-                            active: view.visible && view.viewModel.showWebView && view.viewModel.selectedPivotIndex === 1
-                            sourceComponent: inkPreview
+                            onWantedChanged: inkHost.follow()
+                            Component.onCompleted: inkHost.follow()
                         }
                     }
 
@@ -210,44 +232,6 @@ Page {
                         running: visible
                     }
                 }
-            }
-        }
-    }
-
-    // The previews are made by the loaders above, in this file's context, where "view" is known.
-    // qmllint disable unqualified
-    Component {
-        id: textPreview
-
-        WebEngineView {
-            objectName: "OneNoteTextPreview"
-            settings.javascriptEnabled: false
-            settings.localContentCanAccessFileUrls: false
-            settings.localContentCanAccessRemoteUrls: false
-            settings.pluginsEnabled: false
-            url: view.viewModel.htmlUrl
-            onNewWindowRequested: (request) => view.viewModel.openExternalLink(request.requestedUrl)
-            onLoadingChanged: (loading) => {
-                if (loading.status === WebEngineLoadingInfo.LoadFailedStatus)
-                    view.viewModel.previewNavigationFailed()
-            }
-        }
-    }
-
-    Component {
-        id: inkPreview
-
-        WebEngineView {
-            objectName: "OneNoteInkPreview"
-            // The viewer page is the program's own; its script reads the drawing beside it.
-            settings.javascriptEnabled: true
-            settings.localContentCanAccessFileUrls: true
-            settings.localContentCanAccessRemoteUrls: false
-            settings.pluginsEnabled: false
-            url: view.viewModel.inkmlUrl
-            onLoadingChanged: (loading) => {
-                if (loading.status === WebEngineLoadingInfo.LoadFailedStatus)
-                    view.viewModel.previewNavigationFailed()
             }
         }
     }
