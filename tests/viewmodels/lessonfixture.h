@@ -160,11 +160,12 @@ protected:
         }
     }
 
-    // Runs the event loop until the condition holds, at most five seconds: reads run on workers.
+    // Runs the event loop until the condition holds: reads run on workers. The limit only ends a
+    // wait that would never end; a loaded machine takes seconds for a page of megabytes.
     template <typename Condition>
     bool WaitUntil(Condition condition)
     {
-        QDeadlineTimer deadline(5000);
+        QDeadlineTimer deadline(30000);
         while (!condition()) {
             if (deadline.hasExpired()) {
                 return false;
