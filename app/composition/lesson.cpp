@@ -1,7 +1,7 @@
 #include "feature.h"
 #include "featureservices.h"
 
-#include "common/webenginemodule.h"
+#include "common/programmodules.h"
 #include "contracts/iassetsservice.h"
 #include "contracts/iattendancesdataservice.h"
 #include "contracts/icachingservice.h"
