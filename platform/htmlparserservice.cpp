@@ -48,10 +48,13 @@ void Collect(const GumboNode* node, const QByteArray& name, QList<HtmlTag>& tags
                 {QString::fromUtf8(attribute->name), QString::fromUtf8(attribute->value)});
             found.ValueSpans.append({-1, -1});
             // The value as written, quotes included; one the parser made up (an attribute without a
-            // value) has no place in the text.
+            // value) has no place in the text. For such an attribute the parser points the value at
+            // the attribute's name, so a value counts only where it stands after the name.
             const GumboStringPiece& original = attribute->original_value;
+            const GumboStringPiece& written = attribute->original_name;
             if (original.data != nullptr && original.length > 0 && original.data >= text.constData() &&
-                original.data + original.length <= text.constData() + text.size()) {
+                original.data + original.length <= text.constData() + text.size() &&
+                original.data >= written.data + written.length) {
                 const qsizetype start = original.data - text.constData();
                 spans.push_back({tags.size(), i, start, start + static_cast<qsizetype>(original.length)});
             }
