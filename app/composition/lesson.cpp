@@ -1,7 +1,6 @@
 #include "feature.h"
 #include "featureservices.h"
 
-#include "common/programmodules.h"
 #include "contracts/iassetsservice.h"
 #include "contracts/iattendancesdataservice.h"
 #include "contracts/icachingservice.h"
@@ -102,11 +101,7 @@ std::unique_ptr<CourseAppointmentLessonPlanningViewModel> MakePlanning(ServicePr
         s.GetRequiredService<INetworkService>(), s.GetRequiredService<ILauncherService>(),
         s.GetRequiredService<IAssetsService>(), s.GetRequiredService<IVelloraSettingsService>(),
         s.GetRequiredService<IContentDialogService>(), s.GetRequiredService<IDispatcherService>(),
-        [&s] { return MakeSelectOneNotePage(s); },
-        []() -> QCoro::Task<void> {
-            QCoro::Task<IWebEngineSupport*> loading = WebEngineModule::LoadAsync();
-            co_await std::move(loading);
-        }});
+        [&s] { return MakeSelectOneNotePage(s); }});
     return std::make_unique<CourseAppointmentLessonPlanningViewModel>(
         LessonPlanningServices{s.GetRequiredService<DataService>(), s.GetRequiredService<ICommandService>(),
                                s.GetRequiredService<IMessageBoxService>(), s.GetRequiredService<Messenger>(),

@@ -784,11 +784,6 @@ QCoro::Task<void> CourseAppointmentLessonPlanningViewModel::LoadHtml(bool force,
     try {
         QCoro::Task<void> running = LoadHtmlRun(force, pageLink, appointmentId, showErrors);
         co_await std::move(running);
-        // The preview shows once loading ends, in a web view that needs the engine.
-        if (self && m_services.oneNote->prepareWebViews) {
-            QCoro::Task<void> preparing = m_services.oneNote->prepareWebViews();
-            co_await std::move(preparing);
-        }
     } catch (const std::exception& error) {
         failure = ErrorText(error);
     }

@@ -56,9 +56,6 @@ struct OneNoteServices
     IDispatcherService& dispatcher;
     // A new page chooser for each linking.
     std::function<std::unique_ptr<SelectOneNotePageViewModel>()> chooser;
-    // Readies the web engine before a preview is first handed to the view: the program loads the
-    // engine only when a web page is to show. None where there is nothing to ready.
-    std::function<QCoro::Task<void>()> prepareWebViews = {};
 };
 
 // The OneNote page of a lesson has just been loaded (the lesson's id).

@@ -147,17 +147,25 @@ Page {
                     Layout.fillHeight: true
 
                     Rectangle {
+                        id: previews
+
+                        // The tab shows and has a page to show: the web engine is asked for then.
+                        readonly property bool wanted: view.visible && view.viewModel.showWebView
+                        // The web views are made once the engine is loaded, from a file of their
+                        // own: the engine's types are read only then.
+                        readonly property bool shown: previews.wanted && WebViews.ready
+
                         objectName: "OneNotePreviewWebViewContainer"
                         anchors.fill: parent
                         color: Theme.cardBg
                         visible: view.viewModel.showWebView
+                        onWantedChanged: if (previews.wanted) WebViews.prepare()
+                        Component.onCompleted: if (previews.wanted) WebViews.prepare()
 
-                        // The web views are made when the tab shows and has something to show,
-                        // from a file of their own: the web engine's types are read only then.
                         Loader {
                             id: textHost
 
-                            readonly property bool wanted: view.visible && view.viewModel.showWebView && view.viewModel.selectedPivotIndex === 0
+                            readonly property bool wanted: previews.shown && view.viewModel.selectedPivotIndex === 0
 
                             function follow() {
                                 if (textHost.wanted)
@@ -173,7 +181,7 @@ Page {
                         Loader {
                             id: inkHost
 
-                            readonly property bool wanted: view.visible && view.viewModel.showWebView && view.viewModel.selectedPivotIndex === 1
+                            readonly property bool wanted: previews.shown && view.viewModel.selectedPivotIndex === 1
 
                             function follow() {
                                 if (inkHost.wanted)
@@ -185,6 +193,19 @@ Page {
                             anchors.fill: parent
                             onWantedChanged: inkHost.follow()
                             Component.onCompleted: inkHost.follow()
+                        }
+
+                        // Why no page can show: the web engine cannot be loaded.
+                        Text {
+                            objectName: "OneNotePreviewFailure"
+                            anchors.centerIn: parent
+                            width: Math.min(parent.width, 420)
+                            horizontalAlignment: Text.AlignHCenter
+                            wrapMode: Text.Wrap
+                            visible: text !== ""
+                            text: previews.wanted ? WebViews.failure : ""
+                            color: Theme.attentionFg
+                            font.pixelSize: Theme.fontSize
                         }
                     }
 
@@ -228,7 +249,7 @@ Page {
 
                     BusyIndicator {
                         anchors.centerIn: parent
-                        visible: view.viewModel.isLoadingHtml
+                        visible: view.viewModel.isLoadingHtml || (previews.wanted && !WebViews.ready && WebViews.failure === "")
                         running: visible
                     }
                 }
