@@ -8,6 +8,8 @@
 #include "viewmodels/courses/coursesmasterdetailviewmodel.h"
 #include "viewmodels/courses/studentsperformanceviewmodel.h"
 
+#include <QBuffer>
+#include <QImage>
 #include <QtQml/qqmlextensionplugin.h>
 
 Q_IMPORT_QML_PLUGIN(Vellora_UIPlugin)
@@ -281,6 +283,16 @@ TEST_F(CoursesWindow, EntersGradesInThePerformanceGrid)
                                });
         },
         5000));
+    // The first student has a photo, which his chooser shows as the lesson's rows do.
+    QImage photo(8, 8, QImage::Format_RGB32);
+    photo.fill(Qt::red);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    photo.save(&buffer, "PNG");
+    QCoro::waitFor(provider.GetRequiredService<ICommandService>().ChangeStudentPicture(
+        studentId, QString::fromLatin1(png.toBase64())));
+    Settle();
     ShowColumn(*grid, added.id);
     Click(GradeHeader(added.id));
     PickMenuEntry(u"Grade all students"_s);
@@ -294,6 +306,11 @@ TEST_F(CoursesWindow, EntersGradesInThePerformanceGrid)
     for (int i = 0; i < 3; ++i) {
         ASSERT_TRUE(QTest::qWaitFor([&] { return OpenDialogs() == 1 && focusedGrade() == u"1"_s; }, 5000))
             << i;
+        if (i == 0) {
+            QQuickItem* avatar = Named(u"ChooserAvatar"_s);
+            ASSERT_NE(avatar, nullptr);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return avatar->property("hasImage").toBool(); }, 5000));
+        }
         graded << grid->Rows().at(i)->Membership().id;
         QTest::keyClick(window->Window(), Qt::Key_Right);
         EXPECT_EQ(focusedGrade(), u"2"_s);

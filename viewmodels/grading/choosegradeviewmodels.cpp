@@ -1,6 +1,7 @@
 #include "viewmodels/grading/choosegradeviewmodels.h"
 
 #include "viewmodels/common/icontentdialogservice.h"
+#include "viewmodels/common/irequestscopefactory.h"
 #include "viewmodels/common/messenger.h"
 #include "viewmodels/shell/shellmessages.h"
 #include "viewmodels/students/studentviewmodel.h"
@@ -319,8 +320,14 @@ void StudentInCourseAppointmentGradeViewModel::SetStudentFactory(
 
 StudentViewModel* StudentInCourseAppointmentGradeViewModel::StudentVM()
 {
-    if (!m_studentVM && m_createStudent) {
-        m_studentVM = m_createStudent();
+    if (!m_studentVM) {
+        // A chooser opened on its own (the performance grid, a student's grades) shows the photo
+        // through the program's own student view model, as the lesson's rows do.
+        if (m_createStudent) {
+            m_studentVM = m_createStudent();
+        } else if (m_services.factory != nullptr) {
+            m_studentVM = m_services.factory->CreateStudent();
+        }
         if (m_studentVM) {
             m_studentVM->Init(m_student);
         }

@@ -224,7 +224,7 @@ public:
     const CourseMembership& Membership() const { return m_membership; }
     const std::optional<vellora::Attendance>& GetAttendance() const { return m_attendance; }
     const GradingCriteria& GetCriteria() const { return m_criteria; }
-    // The student view model comes from the factory on first read.
+    // The student view model comes from the factory on first read; without one, from the services'.
     void SetStudentFactory(std::function<std::unique_ptr<StudentViewModel>()> create);
     StudentViewModel* StudentVM();
     bool IsSelected() const { return m_isSelected; }

@@ -20,7 +20,9 @@ ColumnLayout {
     ComboBox {
         objectName: "GradingSystemComboBox"
         Layout.fillWidth: true
-        // The dialog's only field takes the keys when it opens: the arrows choose a scale.
+        // The dialog's only field takes the keys when it opens: the arrows choose a scale. A box
+        // that holds the keys from the start is reached by Tab too, not only by a click.
+        focusPolicy: Qt.StrongFocus
         focus: true
         model: root.viewModel.gradingSystems
         currentIndex: root.viewModel.gradingSystemIndex
