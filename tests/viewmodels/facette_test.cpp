@@ -96,11 +96,15 @@ TEST(Facette, RunsReloadsOneAfterAnotherAndHidesStaleContentAtOnce)
     auto first = facette.UpdateAsync();
     auto second = facette.UpdateAsync();
     test::WaitFor(std::move(first));
+    // The second reload still waits: what shows is not yet current.
+    EXPECT_FALSE(facette.IsLoaded());
+    EXPECT_TRUE(facette.IsLoading());
     test::WaitFor(std::move(second));
 
-    EXPECT_EQ(facette.log, (QStringList{u"stale"_s, u"loading"_s, u"work"_s, u"loaded"_s, u"idle"_s,
-                                        u"loading"_s, u"work"_s, u"idle"_s}));
+    EXPECT_EQ(facette.log,
+              (QStringList{u"stale"_s, u"loading"_s, u"work"_s, u"work"_s, u"loaded"_s, u"idle"_s}));
     EXPECT_TRUE(facette.IsLoaded());
+    EXPECT_FALSE(facette.IsLoading());
 }
 
 TEST(Facette, TheDefaultFirstLoadStillReportsLoadingAndLoaded)

@@ -34,6 +34,7 @@ QCoro::Task<void> FacetteItemViewModel::Run(std::function<QCoro::Task<void>()> w
 {
     // A page may close while the work waits on a worker: the facet and its lock are gone then.
     QPointer<FacetteItemViewModel> self(this);
+    ++m_pendingRuns;
     SetIsLoaded(false);
     AsyncLock::Holder holder = co_await m_lock.Acquire();
     SetIsLoading(true);
@@ -44,15 +45,21 @@ QCoro::Task<void> FacetteItemViewModel::Run(std::function<QCoro::Task<void>()> w
             holder.Dismiss();
             throw;
         }
-        SetIsLoading(false);
+        if (--m_pendingRuns == 0) {
+            SetIsLoading(false);
+        }
         throw;
     }
     if (!self) {
         holder.Dismiss();
         co_return;
     }
-    SetIsLoaded(true);
-    SetIsLoading(false);
+    // A run asked for meanwhile still waits for the lock: what the view shows is not current
+    // until that one has ended too, so the flags stay as they are.
+    if (--m_pendingRuns == 0) {
+        SetIsLoaded(true);
+        SetIsLoading(false);
+    }
 }
 
 void FacetteItemViewModel::UpdateSelectedItem(const QVariant&)

@@ -13,7 +13,7 @@ namespace vellora {
 
 // One facet (tab) of a facet page. Loads and reloads run one at a time, in the order asked for;
 // the flags tell the view what to show: IsLoaded turns false as soon as a reload is asked for, so
-// stale content hides at once.
+// stale content hides at once, and turns true only when no reload is left waiting.
 class FacetteItemViewModel : public QObject
 {
     Q_OBJECT
@@ -62,6 +62,8 @@ private:
     bool m_isLoaded = false;
     bool m_isLoadedHasItems = false;
     bool m_isLoadedHasNoItems = false;
+    // Runs asked for that have not ended, the one holding the lock included.
+    int m_pendingRuns = 0;
     AsyncLock m_lock;
 };
 
