@@ -158,6 +158,7 @@ Item {
                     visible: text.length > 0
                 }
                 PaneButton {
+                    objectName: "SyncNowButton"
                     Layout.fillWidth: true
                     visible: mainView.viewModel.isAutoSyncActive
                     text: Tr.text("AutoSyncNow")

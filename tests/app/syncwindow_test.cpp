@@ -1,16 +1,14 @@
-#include "programwindow.h"
+#include "syncpagewindow.h"
 
-#include "fakehttpserver.h"
+#include "fakemicrosoftaccount.h"
 
 #include "contracts/icommandservice.h"
-#include "core/dataservice.h"
 #include "core/tablemapping.h"
 #include "models/attendance.h"
 #include "syncfiletool.h"
 
 #include <QAuthenticator>
 #include <QDate>
-#include <QMap>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QtQml/qqmlextensionplugin.h>
@@ -27,114 +25,6 @@ using namespace Qt::StringLiterals;
 
 namespace vellora {
 namespace {
-
-// The backup and sync pages of the real program: finding, clicking and typing in them, the pane's
-// Sync menu, and the first attendance of the demo school as the database file holds it.
-class SyncPageWindow : public ProgramWindow
-{
-protected:
-    DataService& Data() { return provider.GetRequiredService<DataService>(); }
-
-    QQuickItem* Named(const QString& name)
-    {
-        return FindIf([&](QQuickItem* item) { return item->objectName() == name; });
-    }
-    QQuickItem* WaitForNamed(const QString& name)
-    {
-        QQuickItem* found = nullptr;
-        return QTest::qWaitFor([&] { return (found = Named(name)) != nullptr; }, 5000) ? found : nullptr;
-    }
-    QQuickItem* WithText(const QString& text, const char* type)
-    {
-        return FindIf([&](QQuickItem* item) {
-            return item->inherits(type) && item->property("text").toString() == text;
-        });
-    }
-    void ScrollTo(QQuickItem* item)
-    {
-        for (QQuickItem* parent = item->parentItem(); parent != nullptr; parent = parent->parentItem()) {
-            if (parent->inherits("QQuickFlickable")) {
-                auto* content = parent->property("contentItem").value<QQuickItem*>();
-                const qreal y = item->mapToItem(content, QPointF(0, 0)).y();
-                parent->setProperty("contentY", std::max<qreal>(0, y - 20));
-                Settle();
-                return;
-            }
-        }
-    }
-    void Click(QQuickItem* item)
-    {
-        ASSERT_NE(item, nullptr);
-        QTest::mouseClick(window->Window(), Qt::LeftButton, {},
-                          item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
-        Settle();
-    }
-    void Type(const QString& text)
-    {
-        for (const QChar c : text) {
-            QTest::keyClick(window->Window(), c.toLatin1());
-        }
-    }
-    void OpenPane()
-    {
-        if (!Main().IsPaneOpen()) {
-            Click(Named(u"ShowHideOverlayButton"_s));
-        }
-    }
-    // An entry of the pane's Sync menu, by its text.
-    void FromSyncMenu(const QString& entry)
-    {
-        OpenPane();
-        Click(Named(u"SyncButton"_s));
-        Click(WithText(entry, "QQuickMenuItem"));
-    }
-    bool WaitForNoDialog(int timeout = 30000)
-    {
-        return QTest::qWaitFor([&] { return OpenDialogs() == 0; }, timeout);
-    }
-    // The status of the first attendance of the demo school, read from the database file.
-    QString FirstAttendance()
-    {
-        SQLite::Database db(Data().DBPath().toStdString(), SQLite::OPEN_READONLY);
-        SQLite::Statement query(db, (u"SELECT attendancestatusFK FROM \"%1\" ORDER BY id LIMIT 1"_s.arg(
-                                         TableMapping::TableOf(Attendance::Descriptor())))
-                                        .toStdString());
-        return query.executeStep() ? QString::fromStdString(query.getColumn(0).getString()) : QString();
-    }
-    // Another status for the first attendance, written straight into the database.
-    QString ChangeFirstAttendance(const QString& from)
-    {
-        const QString changed = from == u"present"_s ? u"late"_s : u"present"_s;
-        Data().Connection()->Execute(
-            u"UPDATE \"%1\" SET attendancestatusFK = '%2' WHERE id = (SELECT MIN(id) FROM \"%1\")"_s.arg(
-                TableMapping::TableOf(Attendance::Descriptor()), changed));
-        return changed;
-    }
-    bool WaitForFirstAttendance(const QString& wanted)
-    {
-        return QTest::qWaitFor(
-            [&] {
-                try {
-                    return FirstAttendance() == wanted;
-                } catch (const std::exception&) {
-                    // Replaced meanwhile.
-                    return false;
-                }
-            },
-            60000);
-    }
-    // The Backup/Sync tab of the preferences.
-    void OpenSyncTab()
-    {
-        OpenPane();
-        Click(FindIf([](QQuickItem* item) {
-            return item->objectName() == u"PaneButton"_s &&
-                   item->property("text").toString() == u"Preferences"_s;
-        }));
-        ASSERT_NE(WaitForNamed(u"SettingsTabControl"_s), nullptr);
-        Click(Named(u"SyncTab"_s));
-    }
-};
 
 // The backup and sync page of the real program against Apache httpd with mod_dav on 127.0.0.1,
 // which the test fixture "webdav" starts: the teacher sets the sync password, logs in to the
@@ -305,7 +195,7 @@ TEST_F(SyncWindow, AutomaticSyncUploadsAnAttendanceWhenTheWindowCloses)
     EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
 }
 
-// The online backups page of the real program over a OneDrive account on a fake Microsoft server on
+// The online backups page of the real program over a OneDrive account on a fake Microsoft account on
 // 127.0.0.1 (sign-in by the stored refresh token, the sync folder, its files, deletion, download):
 // the teacher lists the backups, deletes one and restores another over a later change.
 class OnlineBackupsWindow : public SyncPageWindow
@@ -313,48 +203,9 @@ class OnlineBackupsWindow : public SyncPageWindow
 protected:
     OnlineBackupsWindow()
     {
-        server.handler = [this](const test::FakeHttpRequest& request) { return Answer(request); };
+        account.more = [this](const test::FakeHttpRequest& request) { return drive.Answer(request); };
     }
 
-    test::FakeHttpResponse Answer(const test::FakeHttpRequest& request)
-    {
-        const QByteArray line = request.Method + ' ' + request.Path();
-        if (line == "POST /common/oauth2/v2.0/token") {
-            return test::FakeHttpResponse::Json(
-                R"({"access_token":"at","refresh_token":"rt","expires_in":3600})");
-        }
-        if (line == "GET /v1.0/me") {
-            return test::FakeHttpResponse::Json(
-                R"({"displayName":"Teacher","userPrincipalName":"t@example.org"})");
-        }
-        if (line == "GET /v1.0/me/drive") {
-            return test::FakeHttpResponse::Json(R"({"quota":{"remaining":1000000000,"total":2000000000}})");
-        }
-        if (line == "GET /v1.0/me/drive/root:/Vellora/Sync") {
-            return test::FakeHttpResponse::Json(R"({"id":"F"})");
-        }
-        if (line == "GET /v1.0/me/drive/items/F/children") {
-            QByteArray list;
-            for (auto it = files.cbegin(); it != files.cend(); ++it) {
-                list += (list.isEmpty() ? "" : ",") + QByteArray(R"({"id":")") + it.key() + R"(","name":")" +
-                        it.value().first + R"(","file":{},"size":)" +
-                        QByteArray::number(it.value().second.size()) +
-                        R"(,"lastModifiedDateTime":"2024-03-)" + it.value().first.mid(19, 2) +
-                        R"(T08:00:00Z"})";
-            }
-            return test::FakeHttpResponse::Json("{\"value\":[" + list + "]}");
-        }
-        const QByteArray item =
-            request.Path().mid(QByteArray("/v1.0/me/drive/items/").size()).split('/').value(0);
-        if (request.Method == "DELETE" && files.contains(item)) {
-            files.remove(item);
-            return test::FakeHttpResponse::WithStatus(204);
-        }
-        if (request.Method == "GET" && request.Path().endsWith("/content") && files.contains(item)) {
-            return {200, files.value(item).second, "application/octet-stream", {}};
-        }
-        return test::FakeHttpResponse::WithStatus(404);
-    }
     QStringList Rows()
     {
         QStringList names;
@@ -386,9 +237,8 @@ protected:
         Click(WithText(entry, "QQuickMenuItem"));
     }
 
-    test::FakeHttpServer server;
-    // Id → (name, content) of the files in the sync folder.
-    QMap<QByteArray, std::pair<QByteArray, QByteArray>> files;
+    test::FakeMicrosoftAccount account;
+    test::FakeOneDrive drive;
 };
 
 TEST_F(OnlineBackupsWindow, ListsTheBackupsDeletesOneAndRestoresAnother)
@@ -397,8 +247,8 @@ TEST_F(OnlineBackupsWindow, ListsTheBackupsDeletesOneAndRestoresAnother)
     Settings().SetSyncPassword(u"sync-secret"_s);
     Settings().SetCloudProvider(0);
     Settings().SetRefreshToken(u"rt"_s);
-    Settings().SetMicrosoftIdentityHost(server.BaseUrl());
-    Settings().SetMicrosoftGraphHost(server.BaseUrl());
+    Settings().SetMicrosoftIdentityHost(account.BaseUrl());
+    Settings().SetMicrosoftGraphHost(account.BaseUrl());
     // The backups online are older than the last sync: the start finds none newer to offer.
     Settings().SetLastSyncDate(DateTime::UtcNow());
     StartUp(QSize(1280, 900));
@@ -412,8 +262,8 @@ TEST_F(OnlineBackupsWindow, ListsTheBackupsDeletesOneAndRestoresAnother)
     ASSERT_EQ(outcome.exitCode, 0) << outcome.messages.join(u'\n').toStdString();
     QFile file(written);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    files["f15"] = {"vellora-sync-20240315.vlsync", file.readAll()};
-    files["f14"] = {"vellora-sync-20240314.vlsync", "older"};
+    drive.files["f15"] = {"vellora-sync-20240315.vlsync", file.readAll(), {}};
+    drive.files["f14"] = {"vellora-sync-20240314.vlsync", "older", {}};
     const QString changed = ChangeFirstAttendance(uploaded);
 
     OpenSyncTab();
@@ -432,7 +282,7 @@ TEST_F(OnlineBackupsWindow, ListsTheBackupsDeletesOneAndRestoresAnother)
     QTest::keyClick(window->Window(), Qt::Key_Return);
     ASSERT_TRUE(QTest::qWaitFor([&] { return Rows() == QStringList{u"20240315"_s}; }, 30000))
         << Rows().join(u", "_s).toStdString();
-    EXPECT_FALSE(files.contains("f14"));
+    EXPECT_FALSE(drive.files.contains("f14"));
     ASSERT_TRUE(WaitForNoDialog());
 
     // Download and restore the other one, confirmed by keyboard: the data are back as written.

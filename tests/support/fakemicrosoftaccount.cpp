@@ -58,8 +58,15 @@ FakeHttpResponse FakeMicrosoftAccount::Answer(const FakeHttpRequest& request)
     if (path == "/common/oauth2/v2.0/authorize") {
         m_lastState = QUrlQuery(QString::fromUtf8(request.Query())).queryItemValue(u"state"_s);
         if (!redirectAtOnce) {
+            // The user confirms with the link, which sends the browser to the redirect.
             return FakeHttpResponse{
-                200, "<html><body><p>Sign in to your Microsoft account</p></body></html>", "text/html", {}};
+                200,
+                "<html><head><title>Sign in</title></head><body style=\"font-family:sans-serif\">"
+                "<h2>Sign in to your Microsoft account</h2><p>t@example.org</p>"
+                "<p><a id=\"confirm\" href=\"" +
+                    Redirect().toUtf8() + "\">Accept</a></p></body></html>",
+                "text/html",
+                {}};
         }
         FakeHttpResponse redirect{302, {}, "text/html", {}};
         redirect.Headers.append({"Location", Redirect().toUtf8()});
@@ -109,6 +116,67 @@ FakeHttpResponse FakeMicrosoftAccount::Answer(const FakeHttpRequest& request)
         }
     }
     return FakeHttpResponse::WithStatus(404);
+}
+
+std::optional<FakeHttpResponse> FakeOneDrive::Answer(const FakeHttpRequest& request)
+{
+    const QByteArray path = QByteArray::fromPercentEncoding(request.Path());
+    const QByteArray drive = "/v1.0/me/drive";
+    const QByteArray item = drive + "/items/";
+    if (request.Method == "GET" && path == "/v1.0/me") {
+        return FakeHttpResponse::Json(R"({"displayName":"Teacher","userPrincipalName":"t@example.org"})");
+    }
+    if (request.Method == "GET" && path == drive) {
+        return FakeHttpResponse::Json(R"({"quota":{"remaining":1000000000,"total":2000000000}})");
+    }
+    if (request.Method == "GET" && path == drive + "/root:/Vellora/Sync") {
+        return FakeHttpResponse::Json(R"({"id":"F"})");
+    }
+    if (request.Method == "GET" && path == item + "F/children") {
+        QByteArray list;
+        for (auto it = files.cbegin(); it != files.cend(); ++it) {
+            const QByteArray day = it->name.mid(13, 8);
+            const QByteArray modified = !it->modified.isEmpty() ? it->modified
+                                                                : day.left(4) + '-' + day.mid(4, 2) + '-' +
+                                                                      day.mid(6, 2) + "T08:00:00Z";
+            list += (list.isEmpty() ? "" : ",") + QByteArray(R"({"id":)") + Quoted(it.key()) + R"(,"name":)" +
+                    Quoted(it->name) + R"(,"file":{},"size":)" + QByteArray::number(it->content.size()) +
+                    R"(,"lastModifiedDateTime":")" + modified + R"("})";
+        }
+        return FakeHttpResponse::Json("{\"value\":[" + list + "]}");
+    }
+    // An upload in one request: ".../items/F:/<name>:/content".
+    const QByteArray intoFolder = item + "F:/";
+    if (request.Method == "PUT" && path.startsWith(intoFolder) && path.endsWith(":/content")) {
+        const QByteArray name = path.mid(intoFolder.size(), path.size() - intoFolder.size() - 9);
+        QByteArray id;
+        for (auto it = files.cbegin(); it != files.cend(); ++it) {
+            if (it->name == name) {
+                id = it.key();
+            }
+        }
+        if (id.isEmpty()) {
+            id = "u" + QByteArray::number(++m_uploads);
+        }
+        files[id] = {name, request.Body, now ? now() : QByteArray()};
+        return FakeHttpResponse::Json(R"({"id":)" + Quoted(id) + R"(,"name":)" + Quoted(name) + "}");
+    }
+    if (!path.startsWith(item)) {
+        return std::nullopt;
+    }
+    const QList<QByteArray> parts = path.mid(item.size()).split('/');
+    const QByteArray id = parts.value(0);
+    if (!files.contains(id)) {
+        return FakeHttpResponse::WithStatus(404);
+    }
+    if (request.Method == "DELETE" && parts.size() == 1) {
+        files.remove(id);
+        return FakeHttpResponse::WithStatus(204);
+    }
+    if (request.Method == "GET" && parts.value(1) == "content") {
+        return FakeHttpResponse{200, files.value(id).content, "application/octet-stream", {}};
+    }
+    return std::nullopt;
 }
 
 } // namespace vellora::test

@@ -3,6 +3,7 @@
 #include "fakehttpserver.h"
 
 #include <QByteArray>
+#include <QMap>
 #include <QString>
 
 #include <functional>
@@ -11,6 +12,32 @@
 #include <vector>
 
 namespace vellora::test {
+
+// The OneDrive of a fake Microsoft account: the user's name, the quota and the sync folder
+// "Vellora/Sync" (id "F") with its files in memory, listed, uploaded in one request, downloaded and
+// deleted. An account answers through it by `more = [&](auto& r) { return drive.Answer(r); }`.
+class FakeOneDrive
+{
+public:
+    struct File
+    {
+        QByteArray name;
+        QByteArray content;
+        // "2024-03-15T08:00:00Z"; empty: 08:00 UTC of the day the name carries after
+        // "vellora-sync-".
+        QByteArray modified;
+    };
+
+    std::optional<FakeHttpResponse> Answer(const FakeHttpRequest& request);
+
+    // The files of the sync folder by id.
+    QMap<QByteArray, File> files;
+    // The time an upload is stamped with, "2024-03-15T08:00:00Z".
+    std::function<QByteArray()> now;
+
+private:
+    int m_uploads = 0;
+};
 
 // A Microsoft account on 127.0.0.1 for the program and view-model tests: the identity service's
 // sign-in page and token endpoint, and of the Graph service the OneNote notebooks, sections, pages
@@ -41,7 +68,7 @@ public:
 
     FakeHttpServer server;
     // The sign-in page redirects at once (a browser with a stored sign-in); otherwise it shows a
-    // page that waits, as while the user types.
+    // page that waits, as while the user types, until its link "Accept" (id "confirm") is followed.
     bool redirectAtOnce = true;
     QByteArray accessToken = "at";
     QByteArray refreshToken = "rt";
