@@ -123,7 +123,7 @@ std::optional<FakeHttpResponse> FakeOneDrive::Answer(const FakeHttpRequest& requ
     const QByteArray path = QByteArray::fromPercentEncoding(request.Path());
     const QByteArray drive = "/v1.0/me/drive";
     const QByteArray item = drive + "/items/";
-    if (request.Method == "GET" && path == "/v1.0/me") {
+    if (request.Method == "GET" && (path == "/v1.0/me" || path == "/v1.0/me/")) {
         return FakeHttpResponse::Json(R"({"displayName":"Teacher","userPrincipalName":"t@example.org"})");
     }
     if (request.Method == "GET" && path == drive) {
