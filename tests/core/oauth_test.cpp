@@ -278,6 +278,12 @@ TEST_F(OAuthTest, SignInEndings)
          good,
          FakeHttpResponse::Json(R"({"error":"invalid_grant"})", 400),
          {u"Login failed: The account service did not confirm the sign-in. Please try again."_s}},
+        // A refresh token of a sign-in that failed would sign in silently later.
+        {"exchange without an access token",
+         false,
+         good,
+         FakeHttpResponse::Json(R"({"access_token":"","refresh_token":"refresh-failed"})"),
+         {u"Login failed: The account service did not confirm the sign-in. Please try again."_s}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -287,8 +293,10 @@ TEST_F(OAuthTest, SignInEndings)
         broker->answer = c.answer;
         const FakeHttpResponse token = c.token;
         tokenAnswer = [token](const FakeHttpRequest&) { return token; };
+        settings.m_RefreshToken.clear();
         WaitFor(login.Login(microsoft, LoginCause::Sync));
         EXPECT_FALSE(state.IsSignedIn());
+        EXPECT_TRUE(settings.m_RefreshToken.isEmpty());
         EXPECT_EQ(messages.shown, c.shown);
         EXPECT_TRUE(settings.m_OAuthLoginState.isEmpty());
         EXPECT_TRUE(settings.m_OAuthLoginCodeVerifier.isEmpty());
