@@ -94,7 +94,9 @@ QCoro::Task<void> AutoSyncService::ForceAutoSync()
     if (!self) {
         co_return;
     }
-    QCoro::Task<void> uploading = PerformAutoSyncUpload(false, true);
+    // The teacher asked for it: the quiet period, which keeps the timer from uploading in the
+    // middle of typing, does not hold the upload back.
+    QCoro::Task<void> uploading = PerformAutoSyncUpload(true, true);
     co_await std::move(uploading);
 }
 

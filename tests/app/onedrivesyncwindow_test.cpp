@@ -5,13 +5,12 @@
 #include "app/dialogservice.h"
 #include "contracts/icommandservice.h"
 #include "contracts/isyncstate.h"
+#include "core/autosyncservice.h"
 #include "localization/resources.h"
 #include "syncfiletool.h"
 #include "viewmodels/common/contentdialogmodel.h"
 
 #include <QtQml/qqmlextensionplugin.h>
-
-#include <atomic>
 
 Q_IMPORT_QML_PLUGIN(Vellora_UIPlugin)
 Q_IMPORT_QML_PLUGIN(Vellora_StylePlugin)
@@ -25,7 +24,7 @@ using test::FakeHttpRequest;
 // The real program with automatic sync over OneDrive, both on a fake Microsoft account on
 // 127.0.0.1 whose sign-in page waits until the teacher accepts. Nobody is signed in yet, so the
 // start opens the account's page in the window's browser. The clock runs from Wednesday,
-// 4 March 2026, 9:00 UTC and can be moved on. Run in English and German; the pictures of the
+// 4 March 2026, 9:00 UTC. Run in English and German; the pictures of the
 // browser and of a failed sign-in go to the gallery.
 class OneDriveSyncWindow : public SyncPageWindow, public ::testing::WithParamInterface<const char*>
 {
@@ -39,7 +38,7 @@ protected:
         m_running.start();
         DateTime::SetClock([this] {
             return DateTime(2026, 3, 4, 9, 0, 0, 0, DateTimeKind::Utc)
-                .AddMilliseconds(double(m_running.elapsed() + m_ahead.load()));
+                .AddMilliseconds(double(m_running.elapsed()));
         });
         account.redirectAtOnce = false;
         account.more = [this](const FakeHttpRequest& request) { return drive.Answer(request); };
@@ -64,7 +63,6 @@ protected:
     {
         return dynamic_cast<DialogService&>(provider.GetRequiredService<IContentDialogService>());
     }
-    void MoveClockOn(std::chrono::seconds by) { m_ahead += std::chrono::milliseconds(by).count(); }
 
     // The account's page in the window's browser, loaded to the end; nullptr when it does not come.
     QQuickItem* WaitForSignInPage()
@@ -95,7 +93,6 @@ protected:
 
 private:
     QElapsedTimer m_running;
-    std::atomic<qint64> m_ahead{0};
 };
 
 TEST_P(OneDriveSyncWindow, SignsInAtTheStartAndSyncsAnAttendanceThatRestoresElsewhere)
@@ -114,7 +111,7 @@ TEST_P(OneDriveSyncWindow, SignsInAtTheStartAndSyncsAnAttendanceThatRestoresElse
         << account.server.Lines().join(u", "_s).toStdString();
     EXPECT_EQ(Named(u"SignInWebView"_s), nullptr);
     EXPECT_EQ(Settings().RefreshToken(), u"rt"_s);
-    EXPECT_EQ(Settings().CloudUserName(), u"Teacher"_s);
+    EXPECT_EQ(Settings().CloudUserName(), u"Teacher (t@example.org)"_s);
     EXPECT_TRUE(Settings().OAuthLoginState().isEmpty());
     const auto authorize =
         std::find_if(account.server.requests.begin(), account.server.requests.end(),
@@ -122,8 +119,8 @@ TEST_P(OneDriveSyncWindow, SignsInAtTheStartAndSyncsAnAttendanceThatRestoresElse
     ASSERT_NE(authorize, account.server.requests.end());
     EXPECT_TRUE(authorize->Query().contains("client_id=fake-client"));
 
-    // An attendance entered, then "Synchronize now" from the pane once the quiet time after a change
-    // has passed: the data go up to the sync folder.
+    // An attendance entered, then "Synchronize now" from the pane at once: the data go up to the
+    // sync folder without waiting for the quiet time the timer leaves after a change.
     const QString table = TableMapping::TableOf(Attendance::Descriptor());
     int id = 0;
     int membership = 0;
@@ -142,8 +139,8 @@ TEST_P(OneDriveSyncWindow, SignsInAtTheStartAndSyncsAnAttendanceThatRestoresElse
     }
     test::WaitFor(provider.GetRequiredService<ICommandService>().UpdateAttendance(
         membership, appointment, id, AttendanceStatusEnum::Late));
-    ASSERT_GT(Settings().LastLocalDataChange(), Settings().LastSyncDate());
-    MoveClockOn(std::chrono::seconds(31));
+    const DateTime changed = Settings().LastLocalDataChange();
+    ASSERT_GT(changed, Settings().LastSyncDate());
     OpenPane();
     QQuickItem* syncNow = WaitForNamed(u"SyncNowButton"_s);
     ASSERT_NE(syncNow, nullptr);
@@ -154,6 +151,7 @@ TEST_P(OneDriveSyncWindow, SignsInAtTheStartAndSyncsAnAttendanceThatRestoresElse
         },
         60000))
         << account.server.Lines().join(u", "_s).toStdString();
+    EXPECT_LT(Settings().LastSyncDate(), changed.AddSeconds(AutoSyncService::QuietPeriod.count()));
     ASSERT_TRUE(WaitForNoDialog());
     ASSERT_EQ(drive.files.size(), 1);
     const test::FakeOneDrive::File uploaded = drive.files.first();
@@ -203,6 +201,8 @@ TEST_P(OneDriveSyncWindow, SaysTheLoginFailedWhenTheAccountGivesNoAccessToken)
     Shot(u"login-failed"_s);
     EXPECT_FALSE(Sync().IsSignedIn());
     EXPECT_TRUE(Settings().OAuthLoginState().isEmpty());
+    // The account's answer held a refresh token: a failed sign-in keeps none.
+    EXPECT_TRUE(Settings().RefreshToken().isEmpty());
 
     Click(WaitForNamed(u"PrimaryButton"_s));
     ASSERT_TRUE(WaitForNoDialog());

@@ -134,7 +134,9 @@ TEST_F(AutoSyncServiceTest, NoUploadWithoutAChangeSinceTheLastSync)
     EXPECT_TRUE(oneDrive.uploads.isEmpty());
 }
 
-TEST_F(AutoSyncServiceTest, ForceAndCloseUploadAccordingToTheQuietPeriod)
+// Both are asked for by the teacher (the pane's "Synchronize now", closing the window): each
+// uploads a change at once, however recent.
+TEST_F(AutoSyncServiceTest, ForceAndCloseUploadWithoutWaitingForTheQuietPeriod)
 {
     struct Case
     {
@@ -145,11 +147,13 @@ TEST_F(AutoSyncServiceTest, ForceAndCloseUploadAccordingToTheQuietPeriod)
     };
     const Case cases[] = {
         {"force with automatic sync off: nothing", false, false, 0},
-        {"force with a change 5 s old: checked, not uploaded", true, false, 0},
+        {"force with a change 5 s old: uploaded at once", true, false, 1},
         {"close with a change 5 s old: uploaded at once", true, true, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        // An empty drive: an upload of the case before would count as newer data online.
+        oneDrive.files.clear();
         oneDrive.uploads.clear();
         oauth.refreshes = 0;
         settings.m_IsAutoSyncActive = c.active;
