@@ -287,8 +287,10 @@ TEST_F(GradingWindow, TheCourseDetailPaneSetsUpTheGradingOfATerm)
     const int categoryId = SetupNode(category)->Criteria().id;
     ClickInRow(category, u"WeightButton"_s);
     ASSERT_TRUE(WaitForDialogs(1));
-    // Typed and taken with Enter at once: the typed number is what is saved.
-    Type(u"4"_s);
+    // Typed as the dialog opens and taken with Enter at once: the typed number replaces the one
+    // shown and is what is saved.
+    ASSERT_NE(SetupNode(category)->Weight(), 4);
+    QTest::keyClick(window->Window(), '4');
     Key(Qt::Key_Return);
     ASSERT_TRUE(WaitForDialogs(0));
     EXPECT_EQ(StoredNode(categoryId)->weight, 4);
