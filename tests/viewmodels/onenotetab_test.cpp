@@ -10,6 +10,7 @@
 #include "platform/filestorageservice.h"
 #include "platform/htmlparserservice.h"
 #include "viewmodels/lesson/courseappointmentlessonplanningviewmodel.h"
+#include "viewmodels/lesson/onenotepreview.h"
 #include "viewmodels/lesson/selectonenotepageviewmodel.h"
 
 #include <QFile>
@@ -415,6 +416,22 @@ TEST_F(OneNoteTab, APageIsFetchedRewrittenAndShownFromItsCacheFile)
     EXPECT_EQ(Cached(u"p1"_s), html);
     EXPECT_EQ(Cached(u"p1title"_s), u"Equations"_s);
     EXPECT_TRUE(tab->ShowWebView());
+}
+
+// The rewritten page whole: each place changed once, the text between and after kept, past
+// letters of more than one UTF-8 byte; a picture without bytes keeps its address.
+TEST(OneNotePageRewrite, ChangesEachPlaceOnceAndKeepsTheRest)
+{
+    const QString html = u"<p>Grüße 😀</p><img src=\"a.png\" data-src-type=\"image/png\">"
+                         u"<a href=\"http://x\">x</a><img src=\"b.png\" data-src-type=\"image/png\">"
+                         u"<a href='http://y'>y</a><p>end autoplay=true</p>"_s;
+    HtmlParserService parser;
+    const OneNotePagePlan plan = PlanPage(parser, html);
+    ASSERT_EQ(plan.Pictures.size(), 2);
+    EXPECT_EQ(RewritePage(html, plan, {QByteArray("A"), std::nullopt}),
+              u"<p>Grüße 😀</p><img src=\"data:image/png;base64,QQ==\" data-src-type=\"image/png\">"
+              u"<a href=\"http://x\" target=\"blank\">x</a><img src=\"b.png\" data-src-type=\"image/png\">"
+              u"<a href='http://y' target=\"blank\">y</a><p>end autoplay=false</p>"_s);
 }
 
 TEST_F(OneNoteTab, APageWithoutInkShowsNoneOfThePageBefore)

@@ -146,14 +146,29 @@ QString RewritePage(QString html, const OneNotePagePlan& plan,
     for (const QPair<qsizetype, qsizetype>& span : plan.PlainLinks) {
         changes.push_back({span, html.mid(span.first, span.second - span.first) + u" target=\"blank\""_s});
     }
-    // From the end, so that each change leaves the places of the ones before it as they were.
+    // One pass through the text in order: replacing in place would move the rest of a page of
+    // megabytes once for every link on it.
     std::sort(changes.begin(), changes.end(),
-              [](const Change& left, const Change& right) { return left.span.first > right.span.first; });
+              [](const Change& left, const Change& right) { return left.span.first < right.span.first; });
+    qsizetype added = 0;
     for (const Change& change : changes) {
-        html.replace(change.span.first, change.span.second - change.span.first, change.text);
+        added += change.text.size();
     }
-    html.replace(u"autoplay=true"_s, u"autoplay=false"_s);
-    return html;
+    QString shown;
+    shown.reserve(html.size() + added);
+    const QStringView text(html);
+    qsizetype at = 0;
+    for (const Change& change : changes) {
+        if (change.span.first < at) {
+            continue;
+        }
+        shown += text.mid(at, change.span.first - at);
+        shown += change.text;
+        at = change.span.second;
+    }
+    shown += text.mid(at);
+    shown.replace(u"autoplay=true"_s, u"autoplay=false"_s);
+    return shown;
 }
 
 } // namespace vellora
