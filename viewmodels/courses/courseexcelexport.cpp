@@ -149,6 +149,14 @@ IExcelWorksheet& CourseExcelExport::Sheet(const QString& firstName, const QStrin
     return m_workbook->GetOrCreateWorksheet(name);
 }
 
+IExcelWorksheet& CourseExcelExport::CourseSheet(const QString& firstName, const QString& name)
+{
+    IExcelWorksheet& sheet = Sheet(firstName, name);
+    sheet.SetText(1, 1, m_input.Course.title.value_or(QString()) + u' ' + name);
+    sheet.SetBold(1, 1, true);
+    return sheet;
+}
+
 void CourseExcelExport::InitWorkbook()
 {
     const CourseExportOptions& o = m_input.Options;
@@ -303,9 +311,7 @@ void CourseExcelExport::ExportLessonPlan()
         return;
     }
     const CourseExportTexts& t = m_input.Texts;
-    IExcelWorksheet& sheet = Sheet(t.LessonPlaning, t.LessonPlaning);
-    sheet.SetText(1, 1, m_input.Course.title.value_or(QString()) + u' ' + t.LessonPlaning);
-    sheet.SetBold(1, 1, true);
+    IExcelWorksheet& sheet = CourseSheet(t.LessonPlaning, t.LessonPlaning);
     const Lessons& lessons = CourseLessons();
     int row = 3;
     for (const Appointment& lesson : lessons.List) {
@@ -341,11 +347,9 @@ void CourseExcelExport::ExportAttendance()
         return;
     }
     const CourseExportTexts& t = m_input.Texts;
-    IExcelWorksheet& sheet = Sheet(t.Attendance, t.Attendance);
+    IExcelWorksheet& sheet = CourseSheet(t.Attendance, t.Attendance);
     const Lessons& lessons = CourseLessons();
     CheckForCancellation();
-    sheet.SetText(1, 1, m_input.Course.title.value_or(QString()) + u' ' + t.Attendance);
-    sheet.SetBold(1, 1, true);
     const auto acronym = [&t](AttendanceStatusEnum status) {
         switch (status) {
         case AttendanceStatusEnum::Missing:
@@ -397,9 +401,7 @@ void CourseExcelExport::ExportContactList()
         return;
     }
     const CourseExportTexts& t = m_input.Texts;
-    IExcelWorksheet& sheet = Sheet(t.ContactInfo, t.ContactInfo);
-    sheet.SetText(1, 1, m_input.Course.title.value_or(QString()) + u' ' + t.ContactInfo);
-    sheet.SetBold(1, 1, true);
+    IExcelWorksheet& sheet = CourseSheet(t.ContactInfo, t.ContactInfo);
     const auto contacts = [this](int studentId, const QString& type) {
         QStringList parts;
         for (const Contact& contact : m_data.GetContacts(studentId, type)) {
@@ -666,10 +668,8 @@ void CourseExcelExport::ExportGradesOverview()
         return;
     }
     const CourseExportTexts& t = m_input.Texts;
-    IExcelWorksheet& sheet = Sheet(t.GradesOverview, t.GradesOverview);
+    IExcelWorksheet& sheet = CourseSheet(t.GradesOverview, t.GradesOverview);
     CheckForCancellation();
-    sheet.SetText(1, 1, m_input.Course.title.value_or(QString()) + u' ' + t.GradesOverview);
-    sheet.SetBold(1, 1, true);
     const int n = static_cast<int>(m_input.Students.size());
     QHash<int, int> rowOf;
     for (int i = 0; i < n; ++i) {
@@ -764,10 +764,8 @@ void CourseExcelExport::ExportGradesAndCategoriesOverview()
         return;
     }
     const CourseExportTexts& t = m_input.Texts;
-    IExcelWorksheet& sheet = Sheet(t.GradesAndCategoriesFirstSheet, t.GradesAndCategoriesOverview);
+    IExcelWorksheet& sheet = CourseSheet(t.GradesAndCategoriesFirstSheet, t.GradesAndCategoriesOverview);
     CheckForCancellation();
-    sheet.SetText(1, 1, m_input.Course.title.value_or(QString()) + u' ' + t.GradesAndCategoriesOverview);
-    sheet.SetBold(1, 1, true);
     const int n = static_cast<int>(m_input.Students.size());
     QHash<int, int> rowOf;
     QList<std::optional<CourseMembership>> memberships;

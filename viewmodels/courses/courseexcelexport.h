@@ -149,6 +149,8 @@ private:
     void Status(const QString& text);
     void CheckForCancellation() const;
     IExcelWorksheet& Sheet(const QString& firstName, const QString& name);
+    // A sheet of the whole course, headed by the course's title and the sheet's name in bold.
+    IExcelWorksheet& CourseSheet(const QString& firstName, const QString& name);
     void InitWorkbook();
 
     void ExportCourseBook();
