@@ -127,8 +127,10 @@ public:
     QCoro::Task<bool> LaunchUriAsync(QUrl uri) override
     {
         calls << QStringLiteral("Launch ") + uri.toString();
-        co_return true;
+        co_return launches;
     }
+    // Whether something on this computer opens what is launched.
+    bool launches = true;
     QCoro::Task<bool> LaunchFileAsync(IStorageFileWrapper&) override { co_return false; }
     QCoro::Task<bool> LaunchFolderAsync(IStorageFolderWrapper&) override { co_return false; }
 

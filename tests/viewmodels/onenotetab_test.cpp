@@ -520,6 +520,16 @@ TEST_F(OneNoteTab, LinksAChosenPageAndRemovesTheLinkOnlyAfterYes)
     WaitFor(tab->OpenOneNotePageCommand()->ExecuteAsync());
     EXPECT_TRUE(outside.calls.contains(u"Launch onenote:https://example.invalid/page"_s));
     EXPECT_EQ(account.server.requests.size(), requests);
+    EXPECT_TRUE(outside.calls.filter(u"Box"_s).isEmpty());
+
+    // Nothing on this computer opens the link: the teacher is told so.
+    outside.launches = false;
+    WaitFor(tab->OpenOneNotePageCommand()->ExecuteAsync());
+    EXPECT_EQ(outside.calls.filter(u"Box"_s),
+              QStringList{u"Box "_s + Resources::OneNoteNotInstalled() + u" | "_s +
+                          Resources::OneNoteNotInstalledDescription()});
+    EXPECT_FALSE(tab->IsLoadingHtml());
+    outside.launches = true;
 
     // No keeps the link; Yes removes it.
     outside.boxAnswer = MessagingResult::No;

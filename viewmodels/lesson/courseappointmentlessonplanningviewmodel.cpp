@@ -693,8 +693,11 @@ QCoro::Task<void> CourseAppointmentLessonPlanningViewModel::OpenOneNotePage()
             if (!uri.isValid() || uri.isRelative()) {
                 throw FormatError(u"The OneNote client link is no valid address."_s);
             }
+            // A link nothing opens is told as the uncached path tells it, not left without a word.
             QCoro::Task<bool> launching = one.launcher.LaunchUriAsync(uri);
-            co_await std::move(launching);
+            if (!co_await std::move(launching)) {
+                failed = true;
+            }
         } else {
             QCoro::Task<bool> refreshing =
                 one.oauth.RefreshAccessToken(one.oneNote.OAuth(), LoginCause::OneNote);
