@@ -36,6 +36,7 @@ class AddStudentToCourseViewModel;
 class CourseAppointmentPreparationsViewModel;
 struct ChecklistServices;
 class EditReusableRemarksViewModel;
+struct ReusableRemarkServices;
 class FeedbackViewModel;
 class UpdateHistoryViewModel;
 class ILogger;
@@ -92,8 +93,10 @@ std::unique_ptr<AddAppointmentViewModel> MakeAddAppointment(ServiceProvider& s, 
 std::unique_ptr<FeedbackViewModel> MakeFeedback(ServiceProvider& s);
 std::unique_ptr<UpdateHistoryViewModel> MakeUpdateHistory(ServiceProvider& s);
 
-// Lesson: the list of reusable remarks, as the settings page's remarks tab shows it.
+// Lesson: the list of reusable remarks, as the settings page's remarks tab shows it, and what one
+// reusable remark works with.
 std::unique_ptr<EditReusableRemarksViewModel> MakeReusableRemarks(ServiceProvider& s);
+ReusableRemarkServices ReusableRemarkServicesOf(ServiceProvider& s);
 
 // Home.
 // The home page's agenda adds lessons and appointments as the schedule does, and offers the shell's

@@ -134,6 +134,8 @@ std::unique_ptr<EditSeatingPlanViewModel> MakeEditSeatingPlan(ServiceProvider& s
         s.GetRequiredService<Messenger>(), StudentServicesOf(s), LoggerOf(s)});
 }
 
+} // namespace
+
 ReusableRemarkServices ReusableRemarkServicesOf(ServiceProvider& s)
 {
     return ReusableRemarkServices{s.GetRequiredService<DataService>(),
@@ -143,8 +145,6 @@ ReusableRemarkServices ReusableRemarkServicesOf(ServiceProvider& s)
                                   s.GetRequiredService<Messenger>(),
                                   LoggerOf(s)};
 }
-
-} // namespace
 
 std::unique_ptr<EditReusableRemarksViewModel> MakeReusableRemarks(ServiceProvider& s)
 {

@@ -2,6 +2,8 @@
 #include "featureservices.h"
 
 #include "common/csvparserservice.h"
+#include "contracts/iattendancesdataservice.h"
+#include "contracts/icoursemembershipdataservice.h"
 #include "contracts/istudentimageservice.h"
 #include "contracts/itoastservice.h"
 #include "core/dataservice.h"
@@ -9,7 +11,9 @@
 #include "viewmodels/common/messenger.h"
 #include "viewmodels/courses/choosetermviewmodel.h"
 #include "viewmodels/grading/gradingtreeviewmodel.h"
+#include "viewmodels/grading/studentdetailgradesviewmodel.h"
 #include "viewmodels/grading/studentgradesviewmodels.h"
+#include "viewmodels/lesson/reusableremarksviewmodel.h"
 #include "viewmodels/schedule/appointmentviewmodel.h"
 #include "viewmodels/schedule/optionssettingsviewmodel.h"
 #include "viewmodels/shell/mainviewmodel.h"
@@ -156,11 +160,22 @@ void ComposeStudents(Feature& feature)
     feature.Transient<StudentViewModel>(
         [](ServiceProvider& s) { return s.GetRequiredService<IRequestScopeFactory>().CreateStudent(); });
     feature.Shared<StudentsMasterDetailViewModel>([](ServiceProvider& s) {
+        StudentDetailServices detail;
+        detail.messenger = &s.GetRequiredService<Messenger>();
+        detail.dialogs = &s.GetRequiredService<IContentDialogService>();
+        detail.memberships = &s.GetRequiredService<ICourseMembershipDataService>();
+        detail.attendances = &s.GetRequiredService<IAttendancesDataService>();
+        detail.createRemarkStatus = [&s](QObject* parent) {
+            return new StudentDetailRemarkStatusViewModel(ReusableRemarkServicesOf(s), parent);
+        };
+        detail.createGrades = [&s](QObject* parent) {
+            return new StudentDetailGradesViewModel(GradingServicesOf(s), parent);
+        };
         return std::make_unique<StudentsMasterDetailViewModel>(
             StudentServicesOf(s),
-            StudentsMasterDetailViewModel::Editing{&s.GetRequiredService<IContentDialogService>(),
-                                                   &s.GetRequiredService<Messenger>(),
-                                                   [&s] { return MakeAddStudentDialog(s); }});
+            StudentsMasterDetailViewModel::Editing{
+                &s.GetRequiredService<IContentDialogService>(), &s.GetRequiredService<Messenger>(),
+                [&s] { return MakeAddStudentDialog(s); }, std::move(detail)});
     });
 
     feature.Transient<EditStudentViewModel>(&MakeEditStudent);

@@ -2,9 +2,11 @@
 
 #include "viewmodels/common/detailviewmodel.h"
 #include "viewmodels/common/masterdetailviewmodel.h"
+#include "viewmodels/courses/courseselectionviewmodel.h"
 #include "viewmodels/courses/coursesmasterdetailviewmodel.h"
 #include "viewmodels/courses/coursesortingviewmodel.h"
 #include "viewmodels/courses/studentsperformanceviewmodel.h"
+#include "viewmodels/students/studentdetailviewmodel.h"
 #include "viewmodels/students/studentsmasterdetailviewmodel.h"
 #include "viewmodels/students/studentsortingviewmodel.h"
 
@@ -124,6 +126,70 @@ struct StudentDetailViewModelForeign
     QML_FOREIGN(vellora::StudentDetailViewModel)
     QML_NAMED_ELEMENT(StudentDetailViewModel)
     QML_UNCREATABLE("Made by the student list.")
+};
+
+struct CourseSelectionViewModelForeign
+{
+    Q_GADGET
+    QML_FOREIGN(vellora::CourseSelectionViewModel)
+    QML_NAMED_ELEMENT(CourseSelectionViewModel)
+    QML_UNCREATABLE("Made by the student detail.")
+};
+
+struct CourseTermViewModelForeign
+{
+    Q_GADGET
+    QML_FOREIGN(vellora::CourseTermViewModel)
+    QML_NAMED_ELEMENT(CourseTermViewModel)
+    QML_UNCREATABLE("Made by the student detail.")
+};
+
+struct StudentDetailHeaderViewModelForeign
+{
+    Q_GADGET
+    QML_FOREIGN(vellora::StudentDetailHeaderViewModel)
+    QML_NAMED_ELEMENT(StudentDetailHeaderViewModel)
+    QML_UNCREATABLE("Made by the student detail.")
+};
+
+struct StudentDetailTermViewModelForeign
+{
+    Q_GADGET
+    QML_FOREIGN(vellora::StudentDetailTermViewModel)
+    QML_NAMED_ELEMENT(StudentDetailTermViewModel)
+    QML_UNCREATABLE("Made by the student detail.")
+};
+
+struct StudentDetailAttendanceSumViewModelForeign
+{
+    Q_GADGET
+    QML_FOREIGN(vellora::StudentDetailAttendanceSumViewModel)
+    QML_NAMED_ELEMENT(StudentDetailAttendanceSumViewModel)
+    QML_UNCREATABLE("Made by the student detail.")
+};
+
+struct StudentDetailAttendanceRemarkStatusSumViewModelForeign
+{
+    Q_GADGET
+    QML_FOREIGN(vellora::StudentDetailAttendanceRemarkStatusSumViewModel)
+    QML_NAMED_ELEMENT(StudentDetailAttendanceRemarkStatusSumViewModel)
+    QML_UNCREATABLE("Made by the student detail.")
+};
+
+struct StudentDetailLessonsViewModelForeign
+{
+    Q_GADGET
+    QML_FOREIGN(vellora::StudentDetailLessonsViewModel)
+    QML_NAMED_ELEMENT(StudentDetailLessonsViewModel)
+    QML_UNCREATABLE("Made by the student detail.")
+};
+
+struct StudentDetailLessonViewModelForeign
+{
+    Q_GADGET
+    QML_FOREIGN(vellora::StudentDetailLessonViewModel)
+    QML_NAMED_ELEMENT(StudentDetailLessonViewModel)
+    QML_UNCREATABLE("Made by the student detail.")
 };
 
 struct StudentSortingViewModelForeign

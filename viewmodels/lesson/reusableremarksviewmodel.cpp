@@ -1,10 +1,12 @@
 #include "viewmodels/lesson/reusableremarksviewmodel.h"
 
+#include "viewmodels/common/commandfailurereporter.h"
 #include "viewmodels/common/icontentdialogservice.h"
 #include "viewmodels/common/menuitemviewmodel.h"
 #include "viewmodels/common/messenger.h"
 #include "viewmodels/lesson/lessonmessages.h"
 
+#include "common/error.h"
 #include "contracts/iattendancesdataservice.h"
 #include "contracts/icommandservice.h"
 #include "contracts/ilogger.h"
@@ -51,36 +53,86 @@ int StudentDetailRemarkStatusViewModel::SelectedIconIndex() const
     return -1;
 }
 
+QString StudentDetailRemarkStatusViewModel::Icon() const
+{
+    return m_services.attendances.GetRemarkStatusIcon(m_status).value_or(QString());
+}
+
 void StudentDetailRemarkStatusViewModel::SetSelectedIconIndex(int index)
 {
+    ChangeIcon(index).then([](bool) {});
+}
+
+QCoro::Task<bool> StudentDetailRemarkStatusViewModel::ChangeIcon(int index)
+{
     if (index < 0 || index >= m_icons.size() || index == SelectedIconIndex()) {
-        return;
+        co_return true;
     }
-    m_status.icon = m_icons.at(index).Name;
-    StoreLater(u"icon"_s);
+    const std::optional<QString> before = m_status.icon;
+    const QString chosen = m_icons.at(index).Name;
+    m_status.icon = chosen;
     Q_EMIT remarkStatusChanged();
+    // Named first: GCC 12 destroys temporaries made inside a co_await expression twice.
+    std::function<void(vellora::RemarkStatus&)> undo = [before, chosen](vellora::RemarkStatus& status) {
+        // A later choice stands.
+        if (status.icon == chosen) {
+            status.icon = before;
+        }
+    };
+    QCoro::Task<bool> storing = StoreOrUndo(std::move(undo));
+    const bool stored = co_await std::move(storing);
+    co_return stored;
 }
 
 void StudentDetailRemarkStatusViewModel::SetShowInAttendance(bool show)
 {
-    if (show == m_status.showInAttendance) {
-        return;
-    }
-    m_status.showInAttendance = show;
-    StoreLater(u"attendance switch"_s);
-    Q_EMIT remarkStatusChanged();
+    ChangeShowInAttendance(show).then([](bool) {});
 }
 
-void StudentDetailRemarkStatusViewModel::StoreLater(const QString& what)
+QCoro::Task<bool> StudentDetailRemarkStatusViewModel::ChangeShowInAttendance(bool show)
 {
+    if (show == m_status.showInAttendance) {
+        co_return true;
+    }
+    m_status.showInAttendance = show;
+    Q_EMIT remarkStatusChanged();
+    std::function<void(vellora::RemarkStatus&)> undo = [show](vellora::RemarkStatus& status) {
+        if (status.showInAttendance == show) {
+            status.showInAttendance = !show;
+        }
+    };
+    QCoro::Task<bool> storing = StoreOrUndo(std::move(undo));
+    const bool stored = co_await std::move(storing);
+    co_return stored;
+}
+
+QCoro::Task<bool>
+StudentDetailRemarkStatusViewModel::StoreOrUndo(std::function<void(vellora::RemarkStatus&)> undo)
+{
+    QPointer<StudentDetailRemarkStatusViewModel> self(this);
     ILogger* logger = m_services.logger;
-    Store().then([] {},
-                 [logger, what](const std::exception& error) {
-                     if (logger != nullptr) {
-                         logger->Error(error, u"The {What} of a reusable remark could not be stored."_s,
-                                       what);
-                     }
-                 });
+    QString failure;
+    try {
+        QCoro::Task<void> storing = Store();
+        co_await std::move(storing);
+        co_return true;
+    } catch (const Error& error) {
+        failure = error.Message();
+    } catch (const std::exception& error) {
+        failure = QString::fromUtf8(error.what());
+    }
+    if (logger != nullptr) {
+        logger->Error(u"A reusable remark could not be stored: {Message}"_s, failure);
+    }
+    if (self) {
+        undo(m_status);
+        // The control shows the stored state again.
+        Q_EMIT remarkStatusChanged();
+    }
+    if (ICommandFailureReporter* reporter = CommandFailureReporter()) {
+        reporter->CommandFailed(Resources::Format(Resources::RemarkSaveFailed(), failure));
+    }
+    co_return false;
 }
 
 QVariantList StudentDetailRemarkStatusViewModel::MenuItemObjects()
@@ -126,9 +178,21 @@ QCoro::Task<void> StudentDetailRemarkStatusViewModel::Rename()
     if (!self || answer.Result != 1) {
         co_return;
     }
+    // The title shows once it is stored; a refused one leaves the old title.
+    const std::optional<QString> before = m_status.title;
     m_status.title = answer.Text;
-    Q_EMIT remarkStatusChanged();
-    co_await Store();
+    try {
+        QCoro::Task<void> storing = Store();
+        co_await std::move(storing);
+    } catch (...) {
+        if (self) {
+            m_status.title = before;
+        }
+        throw;
+    }
+    if (self) {
+        Q_EMIT remarkStatusChanged();
+    }
 }
 
 Command* StudentDetailRemarkStatusViewModel::DeleteCommand()
@@ -220,10 +284,13 @@ QCoro::Task<void> EditReusableRemarksViewModel::AddRemarkStatus()
     RemarkStatuus();
     auto* entry = new StudentDetailRemarkStatusViewModel(m_services, this);
     entry->Init(*added);
-    entry->SetSelectedIconIndex(0);
     m_entries->append(entry);
     Q_EMIT remarkStatuusChanged();
-    co_await entry->Rename();
+    QPointer<StudentDetailRemarkStatusViewModel> shown(entry);
+    co_await entry->ChangeIcon(0);
+    if (shown) {
+        co_await shown->Rename();
+    }
 }
 
 void EditReusableRemarksViewModel::RemoveRemark(int id)

@@ -13,6 +13,7 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <functional>
 #include <optional>
 
 namespace vellora {
@@ -35,12 +36,16 @@ struct ReusableRemarkServices
     ILogger* logger = nullptr;
 };
 
-// One reusable remark on the settings page: its icon among the editor's choices, renaming and
-// deleting it.
+// One reusable remark, on the settings page and in a student's lesson rows: its icon among the
+// editor's choices, whether the attendance offers it, renaming and deleting it. A change is shown at
+// once and stored in the background; one the store refuses is taken back and reported.
 class StudentDetailRemarkStatusViewModel : public QObject
 {
     Q_OBJECT
     Q_PROPERTY(QString title READ Title NOTIFY remarkStatusChanged)
+    // The glyph of the icon; empty without one.
+    Q_PROPERTY(QString icon READ Icon NOTIFY remarkStatusChanged)
+    Q_PROPERTY(bool hasIcon READ HasIcon NOTIFY remarkStatusChanged)
     Q_PROPERTY(QStringList iconPaths READ IconPaths CONSTANT)
     Q_PROPERTY(
         int selectedIconIndex READ SelectedIconIndex WRITE SetSelectedIconIndex NOTIFY remarkStatusChanged)
@@ -59,14 +64,18 @@ public:
     const vellora::RemarkStatus& RemarkStatus() const { return m_status; }
     QString Title() const { return m_status.title.value_or(QString()); }
     const QList<RemarkStatusIcon>& Icons() const { return m_icons; }
+    QString Icon() const;
+    bool HasIcon() const { return m_status.icon.has_value() && !m_status.icon->isEmpty(); }
     QStringList IconPaths() const;
     int SelectedIconIndex() const;
-    // Another icon is stored at once, without waiting for the store.
     void SetSelectedIconIndex(int index);
+    // Shows the icon and stores it; false when the store refused it, which shows the old icon again.
+    QCoro::Task<bool> ChangeIcon(int index);
 
     bool ShowInAttendance() const { return m_status.showInAttendance; }
-    // Stored at once, without waiting for the store.
     void SetShowInAttendance(bool show);
+    // As ChangeIcon.
+    QCoro::Task<bool> ChangeShowInAttendance(bool show);
 
     Command* RenameCommand();
     Command* DeleteCommand();
@@ -77,7 +86,9 @@ Q_SIGNALS:
 
 private:
     QCoro::Task<void> Store();
-    void StoreLater(const QString& what);
+    // Stores the record; on a failure puts back what the undo gives, tells the teacher and answers
+    // false.
+    QCoro::Task<bool> StoreOrUndo(std::function<void(vellora::RemarkStatus&)> undo);
     QVariantList MenuItemObjects();
     QCoro::Task<void> Delete();
 

@@ -59,4 +59,10 @@ struct ReloadStudentMasterDetailMessage
 struct StudentNameSortingChangedMessage
 {};
 
+// The student detail pane shows the student in this course (the running course of a chain).
+struct StudentDetailSelectedCourseChangedMessage
+{
+    vellora::Course Course;
+};
+
 } // namespace vellora

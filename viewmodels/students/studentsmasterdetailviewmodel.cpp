@@ -5,6 +5,7 @@
 #include "viewmodels/common/masterdetailselection.h"
 #include "viewmodels/common/menuitemviewmodel.h"
 #include "viewmodels/common/messenger.h"
+#include "viewmodels/courses/courseselectionviewmodel.h"
 #include "viewmodels/courses/courseviewmodel.h"
 #include "viewmodels/shell/shellmessages.h"
 #include "viewmodels/students/addstudenttocourseviewmodel.h"
@@ -12,6 +13,7 @@
 #include "viewmodels/students/studentsortingviewmodel.h"
 
 #include "contracts/icommandservice.h"
+#include "contracts/icoursemembershipdataservice.h"
 #include "contracts/ivellorasettingsservice.h"
 #include "core/dataservice.h"
 #include "localization/resources.h"
@@ -21,23 +23,6 @@
 #include <algorithm>
 
 namespace vellora {
-
-StudentDetailViewModel::StudentDetailViewModel(const StudentServices& services,
-                                               const vellora::Student& student, QObject* parent)
-    : DetailViewModel(parent)
-    , m_student(new StudentViewModel(services, this))
-{
-    m_student->Init(student);
-}
-
-QVariantList StudentDetailViewModel::CourseObjects() const
-{
-    QVariantList courses;
-    for (CourseViewModel* course : m_student->CourseViewModels()) {
-        courses << QVariant::fromValue<QObject*>(course);
-    }
-    return courses;
-}
 
 StudentsMasterDetailViewModel::StudentsMasterDetailViewModel(const StudentServices& services, QObject* parent)
     : StudentsMasterDetailViewModel(services, Editing{}, parent)
@@ -57,6 +42,10 @@ StudentsMasterDetailViewModel::StudentsMasterDetailViewModel(const StudentServic
             }
         },
         {}, this);
+    connect(this, &MasterDetailViewModel::detailChanged, this,
+            &StudentsMasterDetailViewModel::SelectFilteredCourse);
+    connect(this, &MasterDetailViewModel::selectedFilterChanged, this,
+            &StudentsMasterDetailViewModel::SelectFilteredCourse);
 }
 
 StudentsMasterDetailViewModel::~StudentsMasterDetailViewModel() = default;
@@ -157,7 +146,32 @@ DetailViewModel* StudentsMasterDetailViewModel::MakeDetail(QObject* row)
     if (student == nullptr) {
         return nullptr;
     }
-    return new StudentDetailViewModel(m_services, student->GetStudent(), this);
+    auto* detail = new StudentDetailViewModel(m_services, m_editing.detail, student->GetStudent(), this);
+    if (m_editing.detail.memberships != nullptr) {
+        detail->Init(*m_editing.detail.memberships->GetStudentCourse(student->GetStudent()));
+    } else {
+        StudentCourseAggregate alone;
+        alone.Student = student->GetStudent();
+        detail->Init(alone);
+    }
+    return detail;
+}
+
+void StudentsMasterDetailViewModel::SelectFilteredCourse()
+{
+    const ItemFilterViewModel* filter = SelectedFilter();
+    auto* detail = qobject_cast<StudentDetailViewModel*>(Detail());
+    if (filter == nullptr || !filter->CourseId() || detail == nullptr ||
+        m_editing.detail.messenger == nullptr ||
+        detail->StudentCourse().GetCourse(*filter->CourseId()) == nullptr) {
+        return;
+    }
+    const CourseTermViewModel* selected = detail->Header()->CourseSelection()->SelectedCourse();
+    if (selected != nullptr && selected->Course().id == *filter->CourseId()) {
+        return;
+    }
+    const CourseAggregate* chain = detail->StudentCourse().GetCourse(*filter->CourseId());
+    m_editing.detail.messenger->Send(StudentDetailSelectedCourseChangedMessage{chain->Course});
 }
 
 void StudentsMasterDetailViewModel::SortItems()

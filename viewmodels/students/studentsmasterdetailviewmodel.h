@@ -2,6 +2,7 @@
 
 #include "viewmodels/common/ipage.h"
 #include "viewmodels/common/masterdetailviewmodel.h"
+#include "viewmodels/students/studentdetailviewmodel.h"
 #include "viewmodels/students/studentlistmodel.h"
 #include "viewmodels/students/studentservices.h"
 #include "viewmodels/students/studentviewmodel.h"
@@ -25,25 +26,6 @@ class IContentDialogService;
 class MenuItemViewModel;
 class Messenger;
 
-// The pane beside the student list: the selected student's picture, name, courses and contacts.
-class StudentDetailViewModel : public DetailViewModel
-{
-    Q_OBJECT
-    Q_PROPERTY(vellora::StudentViewModel* student READ Student CONSTANT)
-    // The student's courses (CourseViewModel), in their colours.
-    Q_PROPERTY(QVariantList courses READ CourseObjects CONSTANT)
-
-public:
-    StudentDetailViewModel(const StudentServices& services, const vellora::Student& student,
-                           QObject* parent = nullptr);
-
-    StudentViewModel* Student() const { return m_student; }
-    QVariantList CourseObjects() const;
-
-private:
-    StudentViewModel* m_student;
-};
-
 // Every student in a list beside the detail of the selected one, with a filter for each shown
 // current course, a search in the first and last names, the sorting panel, and students added and
 // deleted; one for the whole run.
@@ -59,6 +41,8 @@ public:
         Messenger* messenger = nullptr;
         // The add-student dialog, made fresh for each showing.
         std::function<std::unique_ptr<AddStudentToCourseViewModel>()> addStudent;
+        // What the detail pane reads and edits; without it the pane shows the student only.
+        StudentDetailServices detail;
     };
 
     explicit StudentsMasterDetailViewModel(const StudentServices& services, QObject* parent = nullptr);
@@ -99,6 +83,8 @@ protected:
 
 private:
     void DropMenus();
+    // A course filter shows its members' detail in that course.
+    void SelectFilteredCourse();
 
     StudentServices m_services;
     Editing m_editing;

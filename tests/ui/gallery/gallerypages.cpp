@@ -90,7 +90,7 @@ const std::vector<GalleryPage>& GalleryPages()
         {QStringLiteral("home-empty-landscape"), QStringLiteral("qrc:/Vellora/UI/Views/Home/HomeView.qml"), {1100, 760}, [](QObject& owner) { return HomeProperties(owner, true); }},
         {QStringLiteral("courses-master-detail"), QStringLiteral("qrc:/Vellora/UI/Views/Home/Courses/NewCoursesPage.qml"), {1280, 760}, [](QObject& owner) { return CoursesPageProperties(owner); }},
         {QStringLiteral("courses-multiple-selection"), QStringLiteral("qrc:/Vellora/UI/Views/Home/Courses/NewCoursesPage.qml"), {1280, 760}, [](QObject& owner) { return CoursesMultipleSelectionProperties(owner); }},
-        {QStringLiteral("students-master-detail"), QStringLiteral("qrc:/Vellora/UI/Views/Home/Students/NewStudentsPage.qml"), {1280, 760}, [](QObject& owner) { return StudentsPageProperties(owner); }},
+        {QStringLiteral("students-master-detail"), QStringLiteral("qrc:/Vellora/UI/Views/Home/Students/NewStudentsPage.qml"), {1280, 800}, [](QObject& owner) { return StudentsPageProperties(owner); }},
         {QStringLiteral("students-master-detail-portrait"), QStringLiteral("qrc:/Vellora/UI/Views/Home/Students/NewStudentsPage.qml"), {700, 900}, [](QObject& owner) { return StudentsPageProperties(owner); }},
         {QStringLiteral("home-enter-attendance"), QStringLiteral("qrc:/Vellora/Gallery/ShellGallery.qml"), {1024, 700}, [](QObject& owner) { return AddAttendanceDialogProperties(owner); }},
         {QStringLiteral("sync-progress"), QStringLiteral("qrc:/Vellora/Gallery/ShellGallery.qml"), {1024, 700}, [](QObject& owner) { return SyncProgressDialogProperties(owner); }},

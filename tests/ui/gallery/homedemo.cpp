@@ -3,11 +3,16 @@
 #include "homeshell.h"
 #include "shelloverlays.h"
 
+#include "core/attendancesdataservice.h"
+#include "core/coursedataservice.h"
+#include "core/coursemembershipdataservice.h"
+#include "localization/localizedstrings.h"
 #include "localization/resources.h"
 #include "viewmodels/common/contentdialogmodel.h"
 #include "viewmodels/courses/coursesmasterdetailviewmodel.h"
 #include "viewmodels/courses/studentsperformanceviewmodel.h"
 #include "viewmodels/home/addattendancedialogviewmodel.h"
+#include "viewmodels/lesson/reusableremarksviewmodel.h"
 #include "viewmodels/students/studentsmasterdetailviewmodel.h"
 
 namespace vellora::gallery {
@@ -129,14 +134,40 @@ QVariantMap CoursesMultipleSelectionProperties(QObject& owner)
 QVariantMap StudentsPageProperties(QObject& owner)
 {
     test::HomeShell& home = Demo(false);
+    static CourseDataService courses(*home.data,
+                                     [](const QString& key) { return LocalizedStrings::Lookup(key); });
+    static CourseMembershipDataService memberships(*home.data, courses);
+    static AttendancesDataService attendances(*home.data);
+    StudentDetailServices detail;
+    detail.messenger = &home.messenger;
+    detail.dialogs = &home.dialogs;
+    detail.memberships = &memberships;
+    detail.attendances = &attendances;
+    detail.createRemarkStatus = [&home](QObject* parent) {
+        return new StudentDetailRemarkStatusViewModel(
+            ReusableRemarkServices{*home.data, *home.commands, home.dialogs, attendances, home.messenger},
+            parent);
+    };
     static StudentsMasterDetailViewModel list(
         StudentServices{home.data.get(), home.commands.get(), &home.settings, &home.images,
                         &GalleryImageStore()},
-        StudentsMasterDetailViewModel::Editing{&home.dialogs, &home.messenger, {}});
+        StudentsMasterDetailViewModel::Editing{&home.dialogs, &home.messenger, {}, detail});
     QCoro::waitFor(list.LoadItems());
     const int courseId = list.Filters().size() > 1 ? list.Filters().at(1)->CourseId().value_or(0) : 0;
     const QList<Student> ofCourse = home.data->GetStudents(courseId);
     const int studentId = ofCourse.size() > 1 ? ofCourse.at(1).id : 0;
+    // The shown student has both remarks, once.
+    static const bool remarked = [&] {
+        if (studentId != 0) {
+            const std::optional<QString> general = QStringLiteral("Plays the cello in the school orchestra.");
+            QCoro::waitFor(home.commands->UpdateStudentRemark(studentId, general));
+            const std::optional<QString> course =
+                QStringLiteral("Asks good questions; hands in homework late.");
+            QCoro::waitFor(home.commands->ChangeCourseRemarks(courseId, studentId, course));
+        }
+        return true;
+    }();
+    Q_UNUSED(remarked);
     auto* page = new StudentsMasterDetailPage(list, home.messenger, &owner);
     page->SetLegacyList(home.main.get());
     QCoro::waitFor(page->Init(QStringLiteral("%1___%2").arg(courseId).arg(studentId)));

@@ -1,0 +1,446 @@
+// The pane beside the student list: the terms of the chosen course, the course choice, the general
+// and course remarks, leaving a course, attendance sums, noteworthy lessons, and reusable remarks
+// whose changes the store refuses.
+#include "homeshell.h"
+#include "tests/support/dialogservicestub.h"
+#include "waitfor.h"
+
+#include "core/attendancesdataservice.h"
+#include "core/coursedataservice.h"
+#include "core/coursemembershipdataservice.h"
+#include "localization/resources.h"
+#include "viewmodels/common/commandfailurereporter.h"
+#include "viewmodels/common/menuitemviewmodel.h"
+#include "viewmodels/courses/courseselectionviewmodel.h"
+#include "viewmodels/lesson/reusableremarksviewmodel.h"
+#include "viewmodels/students/studentdetailviewmodel.h"
+#include "viewmodels/students/studentmessages.h"
+#include "viewmodels/students/studentsmasterdetailviewmodel.h"
+
+#include <QCoreApplication>
+
+#include <gtest/gtest.h>
+
+#include <deque>
+
+using namespace Qt::StringLiterals;
+
+namespace vellora::test {
+namespace {
+
+// Answers text and confirmation dialogs from queues the test fills, and notes what they asked.
+class ScriptedDialogs final : public DialogServiceStub
+{
+public:
+    std::deque<InputTextResult> texts;
+    std::deque<int> confirmations;
+    QStringList asked; // "<title> | <initial text or message>"
+
+    using DialogServiceStub::ShowAsync;
+    QCoro::Task<int> ShowAsync(DialogRequest) override { co_return 0; }
+
+    QCoro::Task<InputTextResult> ShowInputTextDialog(QString title, QString, QString, QString, bool,
+                                                     QString text) override
+    {
+        asked << title + u" | "_s + text;
+        InputTextResult answer;
+        if (!texts.empty()) {
+            answer = texts.front();
+            texts.pop_front();
+        }
+        co_return answer;
+    }
+    QCoro::Task<int> ShowConfirmationDialog(QString title, QString message, QString, QString) override
+    {
+        asked << title + u" | "_s + message;
+        int answer = 2;
+        if (!confirmations.empty()) {
+            answer = confirmations.front();
+            confirmations.pop_front();
+        }
+        co_return answer;
+    }
+};
+
+class RecordingReporter final : public ICommandFailureReporter
+{
+public:
+    RecordingReporter() { SetCommandFailureReporter(this); }
+    ~RecordingReporter() override { SetCommandFailureReporter(nullptr); }
+    void CommandFailed(const QString& message) override { failures << message; }
+    QStringList failures;
+};
+
+class StudentDetail : public ::testing::Test
+{
+protected:
+    StudentServices Services()
+    {
+        StudentServices services{home.data.get(), home.commands.get(), &home.settings};
+        services.navigation = &home.navigation;
+        return services;
+    }
+    ReusableRemarkServices RemarkServices()
+    {
+        return ReusableRemarkServices{*home.data, *home.commands, dialogs, attendances, home.messenger};
+    }
+    StudentDetailServices DetailServices()
+    {
+        StudentDetailServices detail;
+        detail.messenger = &home.messenger;
+        detail.dialogs = &dialogs;
+        detail.memberships = &memberships;
+        detail.attendances = &attendances;
+        detail.createRemarkStatus = [this](QObject* parent) {
+            return new StudentDetailRemarkStatusViewModel(RemarkServices(), parent);
+        };
+        return detail;
+    }
+
+    Course NewCourse(const QString& title)
+    {
+        return *WaitFor(home.commands->AddCourse(title, u"#336699"_s, 1));
+    }
+    Student NewStudent(const Course& course, const QString& first = u"Mira"_s,
+                       const QString& last = u"Lindqvist"_s)
+    {
+        return *WaitFor(home.commands->AddNewStudentToCourse(first, last, course, Gender::Undefined));
+    }
+    Student Reread(const Student& student) { return *home.data->GetStudent(student.id); }
+
+    // A pane for the student, as the list makes it.
+    std::unique_ptr<StudentDetailViewModel> Detail(const Student& student)
+    {
+        const Student current = Reread(student);
+        auto detail = std::make_unique<StudentDetailViewModel>(Services(), DetailServices(), current);
+        detail->Init(*memberships.GetStudentCourse(current));
+        return detail;
+    }
+    static QList<int> TermIds(StudentDetailViewModel& detail)
+    {
+        QList<int> ids;
+        for (const StudentDetailTermViewModel* term : detail.Terms()) {
+            ids << term->Course().id;
+        }
+        return ids;
+    }
+
+    StudentImageStore imageStore;
+    HomeShell home{true, imageStore};
+    ScriptedDialogs dialogs;
+    CourseDataService courses{*home.data};
+    CourseMembershipDataService memberships{*home.data, courses};
+    AttendancesDataService attendances{*home.data};
+};
+
+// Terms t1, t2 and t3 (running) of one course; the student is in some of them.
+struct TermsCase
+{
+    const char* name;
+    QList<int> memberOf; // 0, 1, 2 for t1, t2, t3
+    int shown;
+    bool moreOffered;
+    QList<int> all; // the terms after "Show all terms"
+};
+
+class StudentDetailTerms : public StudentDetail, public ::testing::WithParamInterface<TermsCase>
+{};
+
+TEST_P(StudentDetailTerms, ShowsTheRunningOrFirstTermAndOffersOnlyOtherTerms)
+{
+    const TermsCase& c = GetParam();
+    const Course t1 = NewCourse(u"Physics"_s);
+    const Course t2 = *WaitFor(home.commands->ContinueCourse(t1.id));
+    const Course t3 = *WaitFor(home.commands->ContinueCourse(t2.id));
+    const QList<Course> terms{t1, t2, t3};
+    const Student student = NewStudent(t3);
+    for (int i = 0; i < 3; ++i) {
+        const bool member = home.data->GetCourseMembership(terms[i].id, student.id).has_value();
+        if (c.memberOf.contains(i) && !member) {
+            WaitFor(home.commands->AddStudentsToCourse(terms[i].id, QList<int>{student.id}));
+        } else if (!c.memberOf.contains(i) && member) {
+            WaitFor(home.commands->LeaveCourse(terms[i].id, student.id));
+        }
+    }
+
+    const auto detail = Detail(student);
+    ASSERT_TRUE(detail->ShownTerm().has_value());
+    EXPECT_EQ(detail->ShownTerm()->id, terms[c.shown].id);
+    EXPECT_EQ(detail->HasUnloadedTerms(), c.moreOffered);
+    EXPECT_EQ(TermIds(*detail), QList<int>{terms[c.shown].id});
+
+    detail->LoadAllTermsCommand()->execute();
+    QList<int> expected;
+    for (int index : c.all) {
+        expected << terms[index].id;
+    }
+    EXPECT_EQ(TermIds(*detail), expected) << "the shown term first, never twice";
+    EXPECT_FALSE(detail->HasUnloadedTerms());
+}
+
+INSTANTIATE_TEST_SUITE_P(Memberships, StudentDetailTerms,
+                         ::testing::Values(TermsCase{"RunningOnly", {2}, 2, false, {2}},
+                                           TermsCase{"RunningAndOlder", {0, 2}, 2, true, {2, 0}},
+                                           TermsCase{"OneOlderOnly", {1}, 1, false, {1}},
+                                           TermsCase{"TwoOlderOnly", {0, 1}, 0, true, {0, 1}}),
+                         [](const ::testing::TestParamInfo<TermsCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+TEST_F(StudentDetail, AnotherCourseIsChosenOnlyAmongTheStudentsOwn)
+{
+    const Course art = NewCourse(u"Art"_s);
+    const Course biology = NewCourse(u"Biology"_s);
+    const Course chemistry = NewCourse(u"Chemistry"_s);
+    const Student student = NewStudent(art);
+    WaitFor(home.commands->AddStudentsToCourse(biology.id, QList<int>{student.id}));
+    const auto detail = Detail(student);
+    CourseSelectionViewModel* selection = detail->Header()->CourseSelection();
+    ASSERT_EQ(selection->ActiveCourses().size(), 2);
+    ASSERT_EQ(detail->ShownTerm()->id, art.id);
+    EXPECT_TRUE(selection->ActiveCourses().at(0)->IsSelected());
+    int termsAnnounced = 0;
+    QObject::connect(detail.get(), &StudentDetailViewModel::termsChanged, [&] { ++termsAnnounced; });
+
+    selection->ActiveCourses().at(1)->SelectCourseTermCommand()->execute();
+    EXPECT_EQ(detail->ShownTerm()->id, biology.id);
+    EXPECT_EQ(selection->SelectedCourse(), selection->ActiveCourses().at(1));
+    EXPECT_FALSE(selection->ActiveCourses().at(0)->IsSelected());
+    EXPECT_EQ(TermIds(*detail), QList<int>{biology.id});
+    EXPECT_EQ(termsAnnounced, 1);
+
+    home.messenger.Send(StudentDetailSelectedCourseChangedMessage{chemistry});
+    EXPECT_EQ(detail->ShownTerm()->id, biology.id) << "not his course";
+    EXPECT_EQ(termsAnnounced, 1);
+}
+
+TEST_F(StudentDetail, ACourseFilterSwitchesTheDetailOfItsMembersOnly)
+{
+    const Course art = NewCourse(u"Art"_s);
+    const Course biology = NewCourse(u"Biology"_s);
+    const Student both = NewStudent(art, u"Ada"_s, u"Both"_s);
+    WaitFor(home.commands->AddStudentsToCourse(biology.id, QList<int>{both.id}));
+    const Student artOnly = NewStudent(art, u"Bea"_s, u"Artonly"_s);
+    StudentsMasterDetailViewModel list(
+        Services(), StudentsMasterDetailViewModel::Editing{&dialogs, &home.messenger, {}, DetailServices()});
+    WaitFor(list.LoadItems());
+    const auto filterOf = [&list](const Course& course) {
+        for (int i = 0; i < list.Filters().size(); ++i) {
+            if (list.Filters().at(i)->CourseId() == course.id) {
+                return i;
+            }
+        }
+        return -1;
+    };
+    const auto shown = [&list] {
+        auto* detail = qobject_cast<StudentDetailViewModel*>(list.Detail());
+        return detail != nullptr && detail->ShownTerm() ? detail->ShownTerm()->id : 0;
+    };
+    list.SetSelectedItem(list.AllItems().at(list.AllIds().indexOf(both.id)));
+    ASSERT_EQ(shown(), art.id);
+
+    list.SetSelectedFilterIndex(filterOf(biology));
+    EXPECT_EQ(shown(), biology.id);
+    list.SetSelectedFilterIndex(filterOf(art));
+    EXPECT_EQ(shown(), art.id);
+    list.SetSelectedItem(list.AllItems().at(list.AllIds().indexOf(artOnly.id)));
+    EXPECT_EQ(shown(), art.id);
+    list.SetSelectedFilterIndex(0);
+    list.SetSelectedFilterIndex(filterOf(biology));
+    EXPECT_NE(list.SelectedItem(), list.AllItems().at(list.AllIds().indexOf(artOnly.id)))
+        << "not shown under a course he is not in";
+}
+
+TEST_F(StudentDetail, EditsTheGeneralAndTheCourseRemarkAndACancelChangesNothing)
+{
+    const Course art = NewCourse(u"Art"_s);
+    const Student student = NewStudent(art);
+    const auto detail = Detail(student);
+    StudentDetailTermViewModel* term = detail->Terms().at(0);
+
+    dialogs.texts = {InputTextResult{2, u"Ignored"_s}, InputTextResult{1, u"Plays the cello"_s},
+                     InputTextResult{1, u"Sits by the window"_s}, InputTextResult{1, QString()}};
+    EXPECT_TRUE(WaitFor(detail->EditStudentRemarksCommand()->ExecuteAsync()));
+    EXPECT_EQ(Reread(student).remark.value_or(QString()), QString());
+    EXPECT_TRUE(WaitFor(detail->EditStudentRemarksCommand()->ExecuteAsync()));
+    EXPECT_EQ(Reread(student).remark, u"Plays the cello"_s);
+    EXPECT_EQ(detail->StudentRemarks(), u"Plays the cello"_s);
+
+    EXPECT_TRUE(WaitFor(term->EditRemarksCommand()->ExecuteAsync()));
+    EXPECT_EQ(home.data->GetCourseMembership(art.id, student.id)->remark, u"Sits by the window"_s);
+    EXPECT_EQ(term->Remarks(), u"Sits by the window"_s);
+    // An emptied remark is stored as such.
+    EXPECT_TRUE(WaitFor(term->EditRemarksCommand()->ExecuteAsync()));
+    EXPECT_EQ(home.data->GetCourseMembership(art.id, student.id)->remark.value_or(QString()), QString());
+    EXPECT_EQ(term->Remarks(), QString());
+
+    EXPECT_EQ(dialogs.asked, (QStringList{u"General remarks | "_s, u"General remarks | "_s,
+                                          u"Edit remark | "_s, u"Edit remark | Sits by the window"_s}));
+}
+
+TEST_F(StudentDetail, LeavesTheTermAfterAskingAndHasTheListsReadAgain)
+{
+    const Course art = NewCourse(u"Art"_s);
+    const Student student = NewStudent(art);
+    const auto detail = Detail(student);
+    StudentDetailTermViewModel* term = detail->Terms().at(0);
+    ASSERT_EQ(term->MenuItems().size(), 1);
+    EXPECT_EQ(term->MenuItems().at(0)->Header(), u"Remove from course/class"_s);
+    int reloads = 0;
+    QObject listener;
+    home.messenger.Register<ReloadStudentMasterDetailMessage>(
+        &listener, [&reloads](const ReloadStudentMasterDetailMessage&) { ++reloads; });
+
+    dialogs.confirmations = {2, 1};
+    EXPECT_TRUE(WaitFor(term->RemoveStudentFromCourseCommand()->ExecuteAsync()));
+    EXPECT_TRUE(home.data->GetCourseMembership(art.id, student.id).has_value());
+    EXPECT_EQ(reloads, 0);
+    EXPECT_TRUE(WaitFor(term->RemoveStudentFromCourseCommand()->ExecuteAsync()));
+    EXPECT_FALSE(home.data->GetCourseMembership(art.id, student.id).has_value());
+    EXPECT_EQ(reloads, 1);
+    EXPECT_EQ(
+        dialogs.asked.last(),
+        u"Remove student | Do you want to remove \"Mira Lindqvist\" from course/class \"Art - Running course\"?"_s);
+}
+
+class StudentDetailLessons : public StudentDetail
+{
+protected:
+    Appointment Lesson(const Course& course, DateTime day, TimeSpan start, TimeSpan end, const QString& topic)
+    {
+        WaitFor(home.commands->AddLessons(course.id, std::nullopt, day, day, start, end,
+                                          AppointmentRuleRepetitionEnum::Once, false));
+        for (const Appointment& lesson : home.data->GetAppointments(course)) {
+            if (lesson.firstDay == day && lesson.startTime == start) {
+                WaitFor(home.commands->ChangeAppointmentTitleDescription(lesson.id, topic, std::nullopt));
+                return *home.data->GetAppointment(lesson.id);
+            }
+        }
+        ADD_FAILURE() << "no lesson";
+        return {};
+    }
+    Attendance Attend(const Appointment& lesson, const CourseMembership& membership,
+                      AttendanceStatusEnum status, const QString& remark = {})
+    {
+        Attendance attendance;
+        attendance.appointmentFK = lesson.id;
+        attendance.coursemembershipFK = membership.id;
+        attendance.attendancestatusFK = AttendanceStatusExtensions::GetDBId(status);
+        if (!remark.isEmpty()) {
+            attendance.remark = remark;
+        }
+        home.data->InsertObject(attendance);
+        return attendance;
+    }
+    RemarkStatus Status(const QString& title, const QString& icon = {})
+    {
+        RemarkStatus status;
+        status.title = title;
+        status.showInAttendance = true;
+        if (!icon.isEmpty()) {
+            status.icon = icon;
+        }
+        home.data->InsertObject(status);
+        return status;
+    }
+    std::optional<RemarkStatus> Stored(int id) const
+    {
+        for (const RemarkStatus& status : *home.data->Tables().remarkStatuses.Get()) {
+            if (status.id == id) {
+                return status;
+            }
+        }
+        return std::nullopt;
+    }
+    void Give(const Attendance& attendance, const RemarkStatus& status)
+    {
+        AttendanceRemark remark;
+        remark.attendanceFK = attendance.id;
+        remark.remarkStatusFK = status.id;
+        home.data->InsertObject(remark);
+    }
+};
+
+TEST_F(StudentDetailLessons, ListsNoteworthyLessonsWithTheirMarksAndOpensThem)
+{
+    const Course art = NewCourse(u"Art"_s);
+    const Student student = NewStudent(art);
+    const CourseMembership membership = *home.data->GetCourseMembership(art.id, student.id);
+    const Appointment late = Lesson(art, DateTime(2026, 3, 2), TimeSpan::FromMinutes(8 * 60 + 5),
+                                    TimeSpan::FromMinutes(8 * 60 + 50), u"Perspective"_s);
+    const Appointment quiet = Lesson(art, DateTime(2026, 3, 3), TimeSpan::FromHours(13),
+                                     TimeSpan::FromHours(14), u"Colour wheel"_s);
+    Lesson(art, DateTime(2026, 3, 4), TimeSpan::FromHours(9), TimeSpan::FromHours(10), u"Nothing to note"_s);
+    Attend(late, membership, AttendanceStatusEnum::Late, u"Bus was late"_s);
+    const RemarkStatus talking = Status(u"Talking"_s, u"talking"_s);
+    const RemarkStatus quietlyHelpedOthers = Status(u"Quietly helped others with the homework"_s);
+    const Attendance present = Attend(quiet, membership, AttendanceStatusEnum::Present);
+    Give(present, talking);
+    Give(present, quietlyHelpedOthers);
+
+    const auto detail = Detail(student);
+    StudentDetailTermViewModel* term = detail->Terms().at(0);
+    const QList<StudentDetailLessonViewModel*>& lessons = term->Lessons()->Lessons();
+    ASSERT_EQ(lessons.size(), 2);
+    EXPECT_EQ(lessons.at(0)->DisplayTime(), u"08:05 - 08:50"_s);
+    EXPECT_EQ(lessons.at(0)->DisplayTitle(), u"Perspective"_s);
+    EXPECT_TRUE(lessons.at(0)->IsLate());
+    EXPECT_FALSE(lessons.at(0)->IsExcused());
+    EXPECT_TRUE(lessons.at(0)->HasRemark());
+    EXPECT_EQ(lessons.at(1)->DisplayTime(), u"13:00 - 14:00"_s);
+    // A reusable remark without icon shows as remark text even without a typed remark.
+    EXPECT_TRUE(lessons.at(1)->HasRemark());
+    EXPECT_EQ(lessons.at(1)->Remark(), u"Quietly helped others with the homework"_s);
+    ASSERT_EQ(lessons.at(1)->RemarkStatuus().size(), 2);
+
+    EXPECT_TRUE(WaitFor(lessons.at(0)->OpenLessonCommand()->ExecuteAsync()));
+    EXPECT_EQ(home.navigation.calls.last(),
+              u"InternalNavigate Views.NewLessonsView %1___%2"_s.arg(art.id).arg(late.id));
+
+    StudentDetailAttendanceSumViewModel* sums = term->AttendanceSum();
+    EXPECT_EQ(sums->LateCount(), 1);
+    EXPECT_EQ(sums->MissingNoExcuseCount(), 0);
+    QStringList remarkSums;
+    for (const StudentDetailAttendanceRemarkStatusSumViewModel* sum : sums->RemarkStatuusSums()) {
+        remarkSums << u"%1 %2 %3"_s.arg(sum->Title()).arg(sum->HasIcon()).arg(sum->Sum());
+    }
+    EXPECT_EQ(remarkSums, (QStringList{u"Talking 1 1"_s, u"Quietly helped others with the homework 0 1"_s}));
+}
+
+TEST_F(StudentDetailLessons, AReusableRemarkChangeTheStoreRefusesIsTakenBackAndReported)
+{
+    const RemarkStatus talking = Status(u"Talking"_s, u"talking"_s);
+    StudentDetailRemarkStatusViewModel entry(RemarkServices());
+    entry.Init(*Stored(talking.id));
+    RecordingReporter reporter;
+    int announced = 0;
+    QObject::connect(&entry, &StudentDetailRemarkStatusViewModel::remarkStatusChanged, [&] { ++announced; });
+
+    // Stored when the store takes it.
+    const int star = entry.IconPaths().indexOf(attendances.GetRemarkStatusIconText(u"star"_s));
+    ASSERT_GE(star, 0);
+    EXPECT_TRUE(WaitFor(entry.ChangeIcon(star)));
+    EXPECT_EQ(Stored(talking.id)->icon, u"star"_s);
+    EXPECT_TRUE(WaitFor(entry.ChangeShowInAttendance(false)));
+    EXPECT_FALSE(Stored(talking.id)->showInAttendance);
+    EXPECT_TRUE(reporter.failures.isEmpty());
+
+    // Deleted meanwhile on another page: every change fails.
+    WaitFor(home.commands->DeleteRemarkStatus(talking.id));
+    const int check = entry.IconPaths().indexOf(attendances.GetRemarkStatusIconText(u"check"_s));
+    announced = 0;
+    EXPECT_FALSE(WaitFor(entry.ChangeIcon(check)));
+    EXPECT_EQ(entry.SelectedIconIndex(), star);
+    EXPECT_EQ(announced, 2) << "shown, then taken back";
+    EXPECT_FALSE(WaitFor(entry.ChangeShowInAttendance(true)));
+    EXPECT_FALSE(entry.ShowInAttendance());
+    ASSERT_EQ(reporter.failures.size(), 2);
+    EXPECT_TRUE(reporter.failures.at(0).startsWith(u"The remark could not be saved: "_s));
+
+    dialogs.texts = {InputTextResult{1, u"Chatting"_s}};
+    EXPECT_THROW(WaitFor(entry.Rename()), std::exception);
+    EXPECT_EQ(entry.Title(), u"Talking"_s) << "a refused title is not shown";
+}
+
+} // namespace
+} // namespace vellora::test

@@ -1,0 +1,107 @@
+#include "viewmodels/courses/courseselectionviewmodel.h"
+
+#include "viewmodels/common/messenger.h"
+#include "viewmodels/students/studentmessages.h"
+
+#include "common/error.h"
+
+using namespace Qt::StringLiterals;
+
+namespace vellora {
+
+CourseTermViewModel::CourseTermViewModel(Messenger* messenger, std::shared_ptr<const CourseAggregate> entry,
+                                         QObject* parent)
+    : QObject(parent)
+    , m_messenger(messenger)
+    , m_entry(std::move(entry))
+{}
+
+void CourseTermViewModel::SetIsSelected(bool selected)
+{
+    if (m_isSelected != selected) {
+        m_isSelected = selected;
+        Q_EMIT isSelectedChanged();
+    }
+}
+
+Command* CourseTermViewModel::SelectCourseTermCommand()
+{
+    if (m_select == nullptr) {
+        m_select = new Command(
+            [this] {
+                if (m_messenger != nullptr) {
+                    m_messenger->Send(StudentDetailSelectedCourseChangedMessage{m_entry->Course});
+                }
+            },
+            {}, this);
+    }
+    return m_select;
+}
+
+QVariantList CourseTermViewModel::TermObjects() const
+{
+    QVariantList terms;
+    for (CourseTermViewModel* term : m_terms) {
+        terms << QVariant::fromValue<QObject*>(term);
+    }
+    return terms;
+}
+
+CourseSelectionViewModel::CourseSelectionViewModel(Messenger* messenger, QObject* parent)
+    : QObject(parent)
+    , m_messenger(messenger)
+{}
+
+void CourseSelectionViewModel::Init(const StudentCourseAggregate& studentCourse)
+{
+    if (!studentCourse.Student) {
+        throw ArgumentError(u"studentCourse"_s);
+    }
+    QList<CourseTermViewModel*> courses;
+    for (const std::shared_ptr<CourseAggregate>& chain : studentCourse.CourseTree.Courses) {
+        auto* entry = new CourseTermViewModel(m_messenger, chain, this);
+        for (const std::shared_ptr<CourseAggregate>& term : chain->Terms) {
+            entry->AddTerm(new CourseTermViewModel(m_messenger, term, entry));
+        }
+        courses << entry;
+    }
+    const QList<CourseTermViewModel*> old = std::exchange(m_courses, courses);
+    Q_EMIT activeCoursesChanged();
+    SetSelectedCourse(m_courses.isEmpty() ? nullptr : m_courses.first());
+    for (CourseTermViewModel* entry : old) {
+        entry->deleteLater();
+    }
+}
+
+void CourseSelectionViewModel::SetSelectedCourse(CourseTermViewModel* course)
+{
+    if (m_selected == course) {
+        return;
+    }
+    m_selected = course;
+    Q_EMIT selectedCourseChanged();
+    for (CourseTermViewModel* entry : std::as_const(m_courses)) {
+        entry->SetIsSelected(entry == course);
+    }
+}
+
+void CourseSelectionViewModel::UpdateCourseSelection(const vellora::Course& course)
+{
+    for (CourseTermViewModel* entry : std::as_const(m_courses)) {
+        if (entry->Course().id == course.id) {
+            SetSelectedCourse(entry);
+            return;
+        }
+    }
+}
+
+QVariantList CourseSelectionViewModel::ActiveCourseObjects() const
+{
+    QVariantList courses;
+    for (CourseTermViewModel* entry : m_courses) {
+        courses << QVariant::fromValue<QObject*>(entry);
+    }
+    return courses;
+}
+
+} // namespace vellora

@@ -1,0 +1,543 @@
+#include "viewmodels/students/studentdetailviewmodel.h"
+
+#include "viewmodels/common/icontentdialogservice.h"
+#include "viewmodels/common/menuitemviewmodel.h"
+#include "viewmodels/common/messenger.h"
+#include "viewmodels/courses/courseselectionviewmodel.h"
+#include "viewmodels/courses/courseviewmodel.h"
+#include "viewmodels/grading/studentdetailgradesviewmodel.h"
+#include "viewmodels/lesson/reusableremarksviewmodel.h"
+#include "viewmodels/students/studentmessages.h"
+#include "viewmodels/students/studentviewmodel.h"
+
+#include "common/datetimeextensions.h"
+#include "common/error.h"
+#include "contracts/iattendancesdataservice.h"
+#include "contracts/icommandservice.h"
+#include "contracts/icoursemembershipdataservice.h"
+#include "contracts/inavigationservice.h"
+#include "core/dataservice.h"
+#include "localization/resources.h"
+
+#include <QPointer>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace vellora {
+
+namespace {
+
+template <typename T>
+QVariantList ObjectList(const QList<T*>& items)
+{
+    QVariantList objects;
+    for (T* item : items) {
+        objects << QVariant::fromValue<QObject*>(item);
+    }
+    return objects;
+}
+
+QString TwoDigitTime(const TimeSpan& time)
+{
+    return u"%1:%2"_s.arg(time.Hours(), 2, 10, QLatin1Char('0')).arg(time.Minutes(), 2, 10, QLatin1Char('0'));
+}
+
+} // namespace
+
+StudentDetailAttendanceRemarkStatusSumViewModel::StudentDetailAttendanceRemarkStatusSumViewModel(
+    const StudentRemarkStatusAggregate& sum, QObject* parent)
+    : QObject(parent)
+    , m_sum(sum)
+{}
+
+StudentDetailAttendanceSumViewModel::StudentDetailAttendanceSumViewModel(QObject* parent)
+    : QObject(parent)
+{}
+
+void StudentDetailAttendanceSumViewModel::Init(std::shared_ptr<const StudentAttendanceSumAggregate> sums)
+{
+    if (!sums) {
+        throw ArgumentError(u"studentAttendanceSum"_s);
+    }
+    m_sums = std::move(sums);
+    QList<StudentDetailAttendanceRemarkStatusSumViewModel*> remarkSums;
+    for (const StudentRemarkStatusAggregate& sum : m_sums->RemarkStatuses) {
+        remarkSums << new StudentDetailAttendanceRemarkStatusSumViewModel(sum, this);
+    }
+    const QList<StudentDetailAttendanceRemarkStatusSumViewModel*> old =
+        std::exchange(m_remarkSums, remarkSums);
+    Q_EMIT sumsChanged();
+    for (StudentDetailAttendanceRemarkStatusSumViewModel* sum : old) {
+        sum->deleteLater();
+    }
+}
+
+QVariantList StudentDetailAttendanceSumViewModel::RemarkStatuusSumObjects() const
+{
+    return ObjectList(m_remarkSums);
+}
+
+StudentDetailLessonViewModel::StudentDetailLessonViewModel(const StudentServices& services,
+                                                           const StudentDetailServices& detail,
+                                                           QObject* parent)
+    : QObject(parent)
+    , m_services(services)
+    , m_detail(detail)
+{}
+
+void StudentDetailLessonViewModel::Init(const vellora::Course& term, const StudentLessonAggregate& lesson)
+{
+    m_term = term;
+    m_lesson = lesson;
+    for (const RemarkStatus& status : m_lesson.RemarkStatuses) {
+        if (m_detail.createRemarkStatus) {
+            StudentDetailRemarkStatusViewModel* entry = m_detail.createRemarkStatus(this);
+            entry->Init(status);
+            m_remarkStatuus << entry;
+        }
+    }
+}
+
+QString StudentDetailLessonViewModel::DisplayDate() const
+{
+    const DateTime& day = m_lesson.Appointment.firstDay;
+    return DateTimeExtensions::ToDayString(day, false) + u", "_s +
+           DateTimeExtensions::DayOfWeekToString(day, false);
+}
+
+QString StudentDetailLessonViewModel::DisplayTime() const
+{
+    return TwoDigitTime(m_lesson.Appointment.startTime) + u" - "_s +
+           TwoDigitTime(m_lesson.Appointment.endTime);
+}
+
+QCoro::Task<void> StudentDetailLessonViewModel::OpenLesson()
+{
+    if (m_services.navigation == nullptr) {
+        co_return;
+    }
+    const QString parameter = u"%1___%2"_s.arg(m_term.id).arg(m_lesson.Appointment.id);
+    co_await m_services.navigation->InternalNavigate(u"Views.NewLessonsView"_s, parameter);
+}
+
+Command* StudentDetailLessonViewModel::OpenLessonCommand()
+{
+    if (m_open == nullptr) {
+        m_open = new Command([this] { return OpenLesson(); }, {}, this);
+    }
+    return m_open;
+}
+
+QVariantList StudentDetailLessonViewModel::RemarkStatuusObjects() const
+{
+    return ObjectList(m_remarkStatuus);
+}
+
+StudentDetailLessonsViewModel::StudentDetailLessonsViewModel(const StudentServices& services,
+                                                             const StudentDetailServices& detail,
+                                                             const StudentCourseAggregate& studentCourse,
+                                                             const vellora::Course& term, QObject* parent)
+    : QObject(parent)
+    , m_services(services)
+    , m_detail(detail)
+    , m_studentCourse(studentCourse)
+    , m_term(term)
+{}
+
+void StudentDetailLessonsViewModel::LoadLessons()
+{
+    if (m_detail.attendances == nullptr || !m_studentCourse.Student) {
+        return;
+    }
+    const std::shared_ptr<const StudentLessonsAggregate> aggregate =
+        m_detail.attendances->GetNoteworthyStudentLessonsAggregate(m_term, *m_studentCourse.Student);
+    QList<StudentDetailLessonViewModel*> lessons;
+    for (const StudentLessonAggregate& lesson : aggregate->Lessons) {
+        auto* entry = new StudentDetailLessonViewModel(m_services, m_detail, this);
+        entry->Init(m_term, lesson);
+        lessons << entry;
+    }
+    const QList<StudentDetailLessonViewModel*> old = std::exchange(m_lessons, lessons);
+    Q_EMIT lessonsChanged();
+    for (StudentDetailLessonViewModel* lesson : old) {
+        lesson->deleteLater();
+    }
+}
+
+QVariantList StudentDetailLessonsViewModel::LessonObjects() const
+{
+    return ObjectList(m_lessons);
+}
+
+StudentDetailTermViewModel::StudentDetailTermViewModel(const StudentServices& services,
+                                                       const StudentDetailServices& detail, QObject* parent)
+    : QObject(parent)
+    , m_services(services)
+    , m_detail(detail)
+{}
+
+void StudentDetailTermViewModel::Init(const StudentCourseAggregate& studentCourse,
+                                      const vellora::Course& term)
+{
+    m_studentCourse = studentCourse;
+    m_term = term;
+    const CourseAggregate* entry = m_studentCourse.GetCourse(term.id);
+    m_title = entry != nullptr ? entry->TermTitle : QString();
+    ReadRemarks();
+    if (m_detail.attendances != nullptr && m_studentCourse.Student) {
+        AttendanceSum()->Init(
+            m_detail.attendances->GetStudentAttendanceSumAggregate(m_term, m_studentCourse));
+    }
+}
+
+void StudentDetailTermViewModel::ReadRemarks()
+{
+    QString remarks;
+    if (m_services.data != nullptr && m_studentCourse.Student) {
+        if (const std::optional<CourseMembership> membership =
+                m_services.data->GetCourseMembership(m_term.id, m_studentCourse.Student->id)) {
+            remarks = membership->remark.value_or(QString());
+        }
+    }
+    if (remarks != m_remarks) {
+        m_remarks = remarks;
+        Q_EMIT remarksChanged();
+    }
+}
+
+const QList<MenuItemViewModel*>& StudentDetailTermViewModel::MenuItems()
+{
+    if (!m_menuItems) {
+        m_menuItems = QList<MenuItemViewModel*>{new MenuItemViewModel(
+            Resources::RemoveStudentFromCourse(), RemoveStudentFromCourseCommand(), QVariant(), this)};
+    }
+    return *m_menuItems;
+}
+
+QVariantList StudentDetailTermViewModel::MenuItemObjects()
+{
+    return ObjectList(MenuItems());
+}
+
+StudentDetailGradesViewModel* StudentDetailTermViewModel::Grades()
+{
+    if (m_grades == nullptr && m_detail.createGrades) {
+        m_grades = m_detail.createGrades(this);
+        m_grades->StudentCourse = m_studentCourse;
+        m_grades->CourseId = m_term.id;
+    }
+    return m_grades;
+}
+
+StudentDetailAttendanceSumViewModel* StudentDetailTermViewModel::AttendanceSum()
+{
+    if (m_attendanceSum == nullptr) {
+        m_attendanceSum = new StudentDetailAttendanceSumViewModel(this);
+    }
+    return m_attendanceSum;
+}
+
+StudentDetailLessonsViewModel* StudentDetailTermViewModel::Lessons()
+{
+    if (m_lessons == nullptr) {
+        m_lessons = new StudentDetailLessonsViewModel(m_services, m_detail, m_studentCourse, m_term, this);
+        m_lessons->LoadLessons();
+    }
+    return m_lessons;
+}
+
+Command* StudentDetailTermViewModel::EditRemarksCommand()
+{
+    if (m_editRemarks == nullptr) {
+        m_editRemarks = new Command([this] { return EditRemarks(); },
+                                    [this] { return m_detail.dialogs != nullptr; }, this);
+    }
+    return m_editRemarks;
+}
+
+Command* StudentDetailTermViewModel::RemoveStudentFromCourseCommand()
+{
+    if (m_remove == nullptr) {
+        m_remove = new Command([this] { return RemoveStudentFromCourse(); },
+                               [this] { return m_detail.dialogs != nullptr; }, this);
+    }
+    return m_remove;
+}
+
+QCoro::Task<void> StudentDetailTermViewModel::EditRemarks()
+{
+    if (m_detail.dialogs == nullptr || !m_studentCourse.Student) {
+        co_return;
+    }
+    QPointer<StudentDetailTermViewModel> self(this);
+    ICommandService& commands = *m_services.commands;
+    const int termId = m_term.id;
+    const int studentId = m_studentCourse.Student->id;
+    // Named arguments: GCC 12 destroys temporaries made inside a co_await expression twice.
+    QString heading = Resources::EditRemark();
+    QString watermark = Resources::RemarkWatermark();
+    QString save = Resources::Save();
+    QString cancel = Resources::Cancel();
+    QString current = m_remarks;
+    const InputTextResult answer = co_await m_detail.dialogs->ShowInputTextDialog(
+        std::move(heading), std::move(watermark), std::move(save), std::move(cancel), true,
+        std::move(current));
+    if (!self || answer.Result != 1) {
+        co_return;
+    }
+    const std::optional<QString> text = answer.Text;
+    co_await commands.ChangeCourseRemarks(termId, studentId, text);
+    if (self) {
+        ReadRemarks();
+    }
+}
+
+QCoro::Task<void> StudentDetailTermViewModel::RemoveStudentFromCourse()
+{
+    if (m_detail.dialogs == nullptr || !m_studentCourse.Student) {
+        co_return;
+    }
+    QPointer<StudentDetailTermViewModel> self(this);
+    ICommandService& commands = *m_services.commands;
+    Messenger* messenger = m_detail.messenger;
+    const int termId = m_term.id;
+    const int studentId = m_studentCourse.Student->id;
+    QString heading = Resources::RemoveStudentFromCourseHeader();
+    QString message = Resources::Format(Resources::RemoveStundentFromCourse(),
+                                        StudentExtensions::FullName(*m_studentCourse.Student),
+                                        m_term.title.value_or(QString()) + u" - "_s + m_title);
+    QString remove = Resources::Remove();
+    QString cancel = Resources::Cancel();
+    const int answer = co_await m_detail.dialogs->ShowConfirmationDialog(
+        std::move(heading), std::move(message), std::move(remove), std::move(cancel));
+    if (answer != 1) {
+        co_return;
+    }
+    co_await commands.LeaveCourse(termId, studentId);
+    if (messenger != nullptr) {
+        messenger->Send(ReloadStudentMasterDetailMessage{});
+    }
+}
+
+StudentDetailHeaderViewModel::StudentDetailHeaderViewModel(Messenger* messenger,
+                                                           const StudentCourseAggregate& studentCourse,
+                                                           QObject* parent)
+    : QObject(parent)
+    , m_messenger(messenger)
+    , m_studentCourse(studentCourse)
+{}
+
+CourseSelectionViewModel* StudentDetailHeaderViewModel::CourseSelection()
+{
+    if (m_courseSelection == nullptr) {
+        m_courseSelection = new CourseSelectionViewModel(m_messenger, this);
+        m_courseSelection->Init(m_studentCourse);
+    }
+    return m_courseSelection;
+}
+
+StudentDetailViewModel::StudentDetailViewModel(const StudentServices& services,
+                                               const vellora::Student& student, QObject* parent)
+    : StudentDetailViewModel(services, StudentDetailServices{}, student, parent)
+{}
+
+StudentDetailViewModel::StudentDetailViewModel(const StudentServices& services, StudentDetailServices detail,
+                                               const vellora::Student& student, QObject* parent)
+    : DetailViewModel(parent)
+    , m_services(services)
+    , m_detail(std::move(detail))
+    , m_student(new StudentViewModel(services, this))
+{
+    m_student->Init(student);
+    m_studentCourse.Student = student;
+}
+
+StudentDetailViewModel::~StudentDetailViewModel()
+{
+    if (m_detail.messenger != nullptr) {
+        m_detail.messenger->UnregisterAll(this);
+    }
+}
+
+QVariantList StudentDetailViewModel::CourseObjects() const
+{
+    QVariantList courses;
+    for (CourseViewModel* course : m_student->CourseViewModels()) {
+        courses << QVariant::fromValue<QObject*>(course);
+    }
+    return courses;
+}
+
+void StudentDetailViewModel::Init(const StudentCourseAggregate& studentCourse)
+{
+    if (!studentCourse.Student) {
+        throw ArgumentError(u"studentCourse"_s);
+    }
+    m_studentCourse = studentCourse;
+    const auto& chains = m_studentCourse.CourseTree.Courses;
+    SelectCourse(chains.empty() ? nullptr : chains.front());
+    if (m_detail.messenger == nullptr) {
+        return;
+    }
+    m_detail.messenger->Register<StudentDetailSelectedCourseChangedMessage>(
+        this, [this](const StudentDetailSelectedCourseChangedMessage& message) {
+            const auto& courses = m_studentCourse.CourseTree.Courses;
+            const auto found = std::find_if(courses.begin(), courses.end(), [&message](const auto& chain) {
+                return chain->Course.id == message.Course.id;
+            });
+            if (found == courses.end()) {
+                return;
+            }
+            SelectCourse(*found);
+            Header()->CourseSelection()->UpdateCourseSelection(message.Course);
+            DropTerms();
+            Q_EMIT termsChanged();
+        });
+}
+
+void StudentDetailViewModel::SelectCourse(std::shared_ptr<const CourseAggregate> entry)
+{
+    m_selectedCourse = std::move(entry);
+    if (!m_selectedCourse) {
+        return;
+    }
+    const CourseAggregate& chain = *m_selectedCourse;
+    if (chain.IsMember) {
+        m_shownTerm = chain.Course;
+    } else if (!chain.Terms.empty()) {
+        m_shownTerm = chain.Terms.front()->Course;
+    } else {
+        m_shownTerm.reset();
+    }
+    // Only a term other than the shown one is worth the button: the running term is itself among
+    // the student's terms when he is in it.
+    const int shownId = m_shownTerm ? m_shownTerm->id : 0;
+    SetHasUnloadedTerms(std::any_of(chain.Terms.begin(), chain.Terms.end(),
+                                    [shownId](const auto& term) { return term->Course.id != shownId; }));
+}
+
+void StudentDetailViewModel::SetHasUnloadedTerms(bool value)
+{
+    if (m_hasUnloadedTerms != value) {
+        m_hasUnloadedTerms = value;
+        Q_EMIT hasUnloadedTermsChanged();
+    }
+}
+
+StudentDetailHeaderViewModel* StudentDetailViewModel::Header()
+{
+    if (m_header == nullptr) {
+        m_header = new StudentDetailHeaderViewModel(m_detail.messenger, m_studentCourse, this);
+    }
+    return m_header;
+}
+
+StudentDetailTermViewModel* StudentDetailViewModel::MakeTerm(const vellora::Course& term)
+{
+    auto* entry = new StudentDetailTermViewModel(m_services, m_detail, this);
+    entry->Init(m_studentCourse, term);
+    return entry;
+}
+
+const QList<StudentDetailTermViewModel*>& StudentDetailViewModel::Terms()
+{
+    if (!m_terms) {
+        QList<StudentDetailTermViewModel*> terms;
+        if (m_shownTerm) {
+            terms << MakeTerm(*m_shownTerm);
+        }
+        m_terms = std::move(terms);
+    }
+    return *m_terms;
+}
+
+QVariantList StudentDetailViewModel::TermObjects()
+{
+    return ObjectList(Terms());
+}
+
+void StudentDetailViewModel::DropTerms()
+{
+    if (!m_terms) {
+        return;
+    }
+    for (StudentDetailTermViewModel* term : std::as_const(*m_terms)) {
+        // A shown view may still read it.
+        term->deleteLater();
+    }
+    m_terms.reset();
+}
+
+void StudentDetailViewModel::LoadAllTerms()
+{
+    if (!m_selectedCourse) {
+        return;
+    }
+    Terms();
+    for (const std::shared_ptr<CourseAggregate>& term : m_selectedCourse->Terms) {
+        const bool shown =
+            std::any_of(m_terms->begin(), m_terms->end(), [&term](StudentDetailTermViewModel* entry) {
+                return entry->Course().id == term->Course.id;
+            });
+        if (!shown) {
+            *m_terms << MakeTerm(term->Course);
+        }
+    }
+    Q_EMIT termsChanged();
+    SetHasUnloadedTerms(false);
+}
+
+QString StudentDetailViewModel::StudentRemarks() const
+{
+    return m_studentCourse.Student ? m_studentCourse.Student->remark.value_or(QString()) : QString();
+}
+
+Command* StudentDetailViewModel::LoadAllTermsCommand()
+{
+    if (m_loadAllTerms == nullptr) {
+        m_loadAllTerms = new Command([this] { LoadAllTerms(); }, {}, this);
+    }
+    return m_loadAllTerms;
+}
+
+Command* StudentDetailViewModel::EditStudentRemarksCommand()
+{
+    if (m_editStudentRemarks == nullptr) {
+        m_editStudentRemarks = new Command([this] { return EditStudentRemarks(); },
+                                           [this] { return m_detail.dialogs != nullptr; }, this);
+    }
+    return m_editStudentRemarks;
+}
+
+QCoro::Task<void> StudentDetailViewModel::EditStudentRemarks()
+{
+    if (m_detail.dialogs == nullptr || !m_studentCourse.Student) {
+        co_return;
+    }
+    QPointer<StudentDetailViewModel> self(this);
+    ICommandService& commands = *m_services.commands;
+    const int studentId = m_studentCourse.Student->id;
+    QString heading = Resources::StudentGeneralRemarks();
+    QString watermark = Resources::RemarkWatermark();
+    QString save = Resources::Save();
+    QString cancel = Resources::Cancel();
+    QString current = StudentRemarks();
+    const InputTextResult answer = co_await m_detail.dialogs->ShowInputTextDialog(
+        std::move(heading), std::move(watermark), std::move(save), std::move(cancel), true,
+        std::move(current));
+    if (!self || answer.Result != 1) {
+        co_return;
+    }
+    const std::optional<QString> text = answer.Text;
+    const std::optional<vellora::Student> updated = co_await commands.UpdateStudentRemark(studentId, text);
+    if (!self || !updated) {
+        co_return;
+    }
+    m_studentCourse.Student = *updated;
+    m_student->SetStudent(*updated);
+    Q_EMIT studentRemarksChanged();
+}
+
+} // namespace vellora

@@ -1,0 +1,348 @@
+#pragma once
+
+#include "viewmodels/common/command.h"
+#include "viewmodels/common/detailviewmodel.h"
+#include "viewmodels/students/studentservices.h"
+
+#include "models/attendanceaggregates.h"
+#include "models/course.h"
+#include "models/courseaggregate.h"
+#include "models/student.h"
+#include "models/studentlessonaggregate.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QVariantList>
+
+#include <qcoro/qcorotask.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace vellora {
+
+class CourseSelectionViewModel;
+class IAttendancesDataService;
+class ICourseMembershipDataService;
+class IContentDialogService;
+class MenuItemViewModel;
+class Messenger;
+class StudentDetailGradesViewModel;
+class StudentDetailRemarkStatusViewModel;
+class StudentViewModel;
+
+// What the student detail pane edits and reads beyond the student itself; without it the pane
+// shows the student's picture, name and courses only.
+struct StudentDetailServices
+{
+    Messenger* messenger = nullptr;
+    IContentDialogService* dialogs = nullptr;
+    ICourseMembershipDataService* memberships = nullptr;
+    IAttendancesDataService* attendances = nullptr;
+    // One reusable remark of a lesson row, not yet given its remark.
+    std::function<StudentDetailRemarkStatusViewModel*(QObject* parent)> createRemarkStatus;
+    // The grades of a term, not yet given the student and the term; none offers no grades.
+    std::function<StudentDetailGradesViewModel*(QObject* parent)> createGrades;
+};
+
+// How often a student got one reusable remark in a term: its icon, or its title where it has none.
+class StudentDetailAttendanceRemarkStatusSumViewModel : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(QString title READ Title CONSTANT)
+    Q_PROPERTY(QString icon READ Icon CONSTANT)
+    Q_PROPERTY(bool hasIcon READ HasIcon CONSTANT)
+    Q_PROPERTY(int sum READ Sum CONSTANT)
+
+public:
+    StudentDetailAttendanceRemarkStatusSumViewModel(const StudentRemarkStatusAggregate& sum, QObject* parent);
+
+    QString Title() const { return m_sum.RemarkStatus.title.value_or(QString()); }
+    QString Icon() const { return m_sum.Icon.value_or(QString()); }
+    bool HasIcon() const { return m_sum.HasIcon; }
+    int Sum() const { return m_sum.Count; }
+
+private:
+    StudentRemarkStatusAggregate m_sum;
+};
+
+// A student's absences, lateness, missing homework and material in one term, and how often each
+// reusable remark was given.
+class StudentDetailAttendanceSumViewModel : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(int missingNoExcuseCount READ MissingNoExcuseCount NOTIFY sumsChanged)
+    Q_PROPERTY(int missingWithExcuseCount READ MissingWithExcuseCount NOTIFY sumsChanged)
+    Q_PROPERTY(int lateCount READ LateCount NOTIFY sumsChanged)
+    Q_PROPERTY(int lateExcusedCount READ LateExcusedCount NOTIFY sumsChanged)
+    Q_PROPERTY(int noMaterialCount READ NoMaterialCount NOTIFY sumsChanged)
+    Q_PROPERTY(int noHomeworkCount READ NoHomeworkCount NOTIFY sumsChanged)
+    Q_PROPERTY(QVariantList remarkStatuusSums READ RemarkStatuusSumObjects NOTIFY sumsChanged)
+
+public:
+    explicit StudentDetailAttendanceSumViewModel(QObject* parent = nullptr);
+
+    // Raises ArgumentError ("studentAttendanceSum") without sums.
+    void Init(std::shared_ptr<const StudentAttendanceSumAggregate> sums);
+
+    int MissingNoExcuseCount() const { return m_sums ? m_sums->MissingNoExcuseCount : 0; }
+    int MissingWithExcuseCount() const { return m_sums ? m_sums->MissingWithExcuseCount : 0; }
+    int LateCount() const { return m_sums ? m_sums->LateCount : 0; }
+    int LateExcusedCount() const { return m_sums ? m_sums->LateExcusedCount : 0; }
+    int NoMaterialCount() const { return m_sums ? m_sums->NoMaterialCount : 0; }
+    int NoHomeworkCount() const { return m_sums ? m_sums->NoHomeworkCount : 0; }
+    const QList<StudentDetailAttendanceRemarkStatusSumViewModel*>& RemarkStatuusSums() const
+    {
+        return m_remarkSums;
+    }
+
+Q_SIGNALS:
+    void sumsChanged();
+
+private:
+    QVariantList RemarkStatuusSumObjects() const;
+
+    std::shared_ptr<const StudentAttendanceSumAggregate> m_sums;
+    QList<StudentDetailAttendanceRemarkStatusSumViewModel*> m_remarkSums;
+};
+
+// One noteworthy lesson of a student: day, time, topic, the attendance's marks and reusable
+// remarks; it opens the lesson.
+class StudentDetailLessonViewModel : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(QString displayDate READ DisplayDate CONSTANT)
+    Q_PROPERTY(QString displayTime READ DisplayTime CONSTANT)
+    Q_PROPERTY(QString displayTitle READ DisplayTitle CONSTANT)
+    Q_PROPERTY(QString courseColor READ CourseColor CONSTANT)
+    Q_PROPERTY(QString remark READ Remark CONSTANT)
+    Q_PROPERTY(bool hasRemark READ HasRemark CONSTANT)
+    Q_PROPERTY(bool isLate READ IsLate CONSTANT)
+    Q_PROPERTY(bool isLateExcused READ IsLateExcused CONSTANT)
+    Q_PROPERTY(bool isMissingWithoutExcuse READ IsMissingWithoutExcuse CONSTANT)
+    Q_PROPERTY(bool isExcused READ IsExcused CONSTANT)
+    Q_PROPERTY(bool isHomeworkMissing READ IsHomeworkMissing CONSTANT)
+    Q_PROPERTY(bool isMaterialMissing READ IsMaterialMissing CONSTANT)
+    Q_PROPERTY(QVariantList remarkStatuus READ RemarkStatuusObjects CONSTANT)
+    Q_PROPERTY(vellora::Command* openLessonCommand READ OpenLessonCommand CONSTANT)
+
+public:
+    StudentDetailLessonViewModel(const StudentServices& services, const StudentDetailServices& detail,
+                                 QObject* parent = nullptr);
+
+    void Init(const vellora::Course& term, const StudentLessonAggregate& lesson);
+
+    QString DisplayDate() const;
+    // Start and end as two-digit hours and minutes: "08:05 - 08:50".
+    QString DisplayTime() const;
+    QString DisplayTitle() const { return m_lesson.Appointment.descriptionShort.value_or(QString()); }
+    QString CourseColor() const { return m_term.courseColor.value_or(QString()); }
+    // The attendance's remark and the titles of its reusable remarks without icon.
+    QString Remark() const { return m_lesson.RemarkText; }
+    // A reusable remark without icon shows nowhere else, so it counts as a remark too.
+    bool HasRemark() const { return !m_lesson.RemarkText.isEmpty(); }
+    bool IsLate() const { return m_lesson.IsLate(); }
+    bool IsLateExcused() const { return m_lesson.IsLateExcused(); }
+    bool IsMissingWithoutExcuse() const { return m_lesson.IsMissingWithoutExcuse(); }
+    bool IsExcused() const { return m_lesson.IsExcused(); }
+    bool IsHomeworkMissing() const { return m_lesson.Attendance.homeworkMissing; }
+    bool IsMaterialMissing() const { return m_lesson.Attendance.materialsMissing; }
+    const QList<StudentDetailRemarkStatusViewModel*>& RemarkStatuus() const { return m_remarkStatuus; }
+
+    // Opens the lesson page on this lesson of the term ("term id___lesson id").
+    QCoro::Task<void> OpenLesson();
+    Command* OpenLessonCommand();
+
+private:
+    QVariantList RemarkStatuusObjects() const;
+
+    StudentServices m_services;
+    StudentDetailServices m_detail;
+    vellora::Course m_term;
+    StudentLessonAggregate m_lesson;
+    QList<StudentDetailRemarkStatusViewModel*> m_remarkStatuus;
+    Command* m_open = nullptr;
+};
+
+// The noteworthy lessons of a student in one term (a remark or any attendance but present),
+// earliest first.
+class StudentDetailLessonsViewModel : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(QVariantList lessons READ LessonObjects NOTIFY lessonsChanged)
+
+public:
+    StudentDetailLessonsViewModel(const StudentServices& services, const StudentDetailServices& detail,
+                                  const StudentCourseAggregate& studentCourse, const vellora::Course& term,
+                                  QObject* parent = nullptr);
+
+    void LoadLessons();
+    const QList<StudentDetailLessonViewModel*>& Lessons() const { return m_lessons; }
+
+Q_SIGNALS:
+    void lessonsChanged();
+
+private:
+    QVariantList LessonObjects() const;
+
+    StudentServices m_services;
+    StudentDetailServices m_detail;
+    StudentCourseAggregate m_studentCourse;
+    vellora::Course m_term;
+    QList<StudentDetailLessonViewModel*> m_lessons;
+};
+
+// One term of the student's chosen course: its title and menu, the student's remark in the
+// course, attendance sums, grades and noteworthy lessons.
+class StudentDetailTermViewModel : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(QString title READ Title CONSTANT)
+    Q_PROPERTY(QString remarks READ Remarks NOTIFY remarksChanged)
+    Q_PROPERTY(QVariantList menuItems READ MenuItemObjects CONSTANT)
+    Q_PROPERTY(vellora::StudentDetailGradesViewModel* grades READ Grades CONSTANT)
+    Q_PROPERTY(vellora::StudentDetailAttendanceSumViewModel* attendanceSum READ AttendanceSum CONSTANT)
+    Q_PROPERTY(vellora::StudentDetailLessonsViewModel* lessons READ Lessons CONSTANT)
+    Q_PROPERTY(vellora::Command* editRemarksCommand READ EditRemarksCommand CONSTANT)
+    Q_PROPERTY(vellora::Command* removeStudentFromCourseCommand READ RemoveStudentFromCourseCommand CONSTANT)
+
+public:
+    StudentDetailTermViewModel(const StudentServices& services, const StudentDetailServices& detail,
+                               QObject* parent = nullptr);
+
+    void Init(const StudentCourseAggregate& studentCourse, const vellora::Course& term);
+
+    const vellora::Course& Course() const { return m_term; }
+    QString Title() const { return m_title; }
+    QString Remarks() const { return m_remarks; }
+    // "Remove from course/class", made on first read and kept.
+    const QList<MenuItemViewModel*>& MenuItems();
+    // Made and loaded on first read and kept; none without its services.
+    StudentDetailGradesViewModel* Grades();
+    StudentDetailAttendanceSumViewModel* AttendanceSum();
+    StudentDetailLessonsViewModel* Lessons();
+
+    // Asks for the student's remark in this term and stores it.
+    QCoro::Task<void> EditRemarks();
+    // Asks, takes the student out of this term and has the student lists read again.
+    QCoro::Task<void> RemoveStudentFromCourse();
+    Command* EditRemarksCommand();
+    Command* RemoveStudentFromCourseCommand();
+
+Q_SIGNALS:
+    void remarksChanged();
+
+private:
+    QVariantList MenuItemObjects();
+    void ReadRemarks();
+
+    StudentServices m_services;
+    StudentDetailServices m_detail;
+    StudentCourseAggregate m_studentCourse;
+    vellora::Course m_term;
+    QString m_title;
+    QString m_remarks;
+    std::optional<QList<MenuItemViewModel*>> m_menuItems;
+    StudentDetailGradesViewModel* m_grades = nullptr;
+    StudentDetailAttendanceSumViewModel* m_attendanceSum = nullptr;
+    StudentDetailLessonsViewModel* m_lessons = nullptr;
+    Command* m_editRemarks = nullptr;
+    Command* m_remove = nullptr;
+};
+
+// The head of the student detail: the choice among the student's courses.
+class StudentDetailHeaderViewModel : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(vellora::CourseSelectionViewModel* courseSelection READ CourseSelection CONSTANT)
+
+public:
+    StudentDetailHeaderViewModel(Messenger* messenger, const StudentCourseAggregate& studentCourse,
+                                 QObject* parent = nullptr);
+
+    // Made on first read and kept.
+    CourseSelectionViewModel* CourseSelection();
+
+private:
+    Messenger* m_messenger;
+    StudentCourseAggregate m_studentCourse;
+    CourseSelectionViewModel* m_courseSelection = nullptr;
+};
+
+// The pane beside the student list: the selected student's picture, name, courses and general
+// remark, and the terms of the chosen course. At first the term the student is in now (or his
+// first term of the course) is shown; a command adds his other terms of the course.
+class StudentDetailViewModel : public DetailViewModel
+{
+    Q_OBJECT
+    Q_PROPERTY(vellora::StudentViewModel* student READ Student CONSTANT)
+    // The student's courses (CourseViewModel), in their colours.
+    Q_PROPERTY(QVariantList courses READ CourseObjects CONSTANT)
+    Q_PROPERTY(vellora::StudentDetailHeaderViewModel* header READ Header CONSTANT)
+    Q_PROPERTY(QVariantList terms READ TermObjects NOTIFY termsChanged)
+    Q_PROPERTY(bool hasUnloadedTerms READ HasUnloadedTerms NOTIFY hasUnloadedTermsChanged)
+    Q_PROPERTY(QString studentRemarks READ StudentRemarks NOTIFY studentRemarksChanged)
+    // Whether the pane can edit (remarks, terms); a pane without its services only shows.
+    Q_PROPERTY(bool canEdit READ CanEdit CONSTANT)
+    Q_PROPERTY(vellora::Command* loadAllTermsCommand READ LoadAllTermsCommand CONSTANT)
+    Q_PROPERTY(vellora::Command* editStudentRemarksCommand READ EditStudentRemarksCommand CONSTANT)
+
+public:
+    StudentDetailViewModel(const StudentServices& services, const vellora::Student& student,
+                           QObject* parent = nullptr);
+    StudentDetailViewModel(const StudentServices& services, StudentDetailServices detail,
+                           const vellora::Student& student, QObject* parent = nullptr);
+    ~StudentDetailViewModel() override;
+
+    StudentViewModel* Student() const { return m_student; }
+    QVariantList CourseObjects() const;
+    bool CanEdit() const { return m_detail.dialogs != nullptr && m_detail.messenger != nullptr; }
+
+    // Takes the student with his course chains and shows the first chain. Raises ArgumentError
+    // ("studentCourse") for an aggregate without a student.
+    void Init(const StudentCourseAggregate& studentCourse);
+    const StudentCourseAggregate& StudentCourse() const { return m_studentCourse; }
+    // Shows the chain: the running term when the student is in it, else his first term of it.
+    void SelectCourse(std::shared_ptr<const CourseAggregate> entry);
+    const CourseAggregate* SelectedCourse() const { return m_selectedCourse.get(); }
+    const std::optional<vellora::Course>& ShownTerm() const { return m_shownTerm; }
+    // Another of the student's terms of the chain can be added.
+    bool HasUnloadedTerms() const { return m_hasUnloadedTerms; }
+    StudentDetailHeaderViewModel* Header();
+    // The shown term first, then those LoadAllTerms added; made on first read.
+    const QList<StudentDetailTermViewModel*>& Terms();
+    // Appends the student's other terms of the chain in the chain's order, each once.
+    void LoadAllTerms();
+    QString StudentRemarks() const;
+    // Asks for the student's general remark and stores it.
+    QCoro::Task<void> EditStudentRemarks();
+    Command* LoadAllTermsCommand();
+    Command* EditStudentRemarksCommand();
+
+Q_SIGNALS:
+    void termsChanged();
+    void hasUnloadedTermsChanged();
+    void studentRemarksChanged();
+
+private:
+    QVariantList TermObjects();
+    void SetHasUnloadedTerms(bool value);
+    void DropTerms();
+    StudentDetailTermViewModel* MakeTerm(const vellora::Course& term);
+
+    StudentServices m_services;
+    StudentDetailServices m_detail;
+    StudentViewModel* m_student;
+    StudentCourseAggregate m_studentCourse;
+    std::shared_ptr<const CourseAggregate> m_selectedCourse;
+    std::optional<vellora::Course> m_shownTerm;
+    bool m_hasUnloadedTerms = false;
+    std::optional<QList<StudentDetailTermViewModel*>> m_terms;
+    StudentDetailHeaderViewModel* m_header = nullptr;
+    Command* m_loadAllTerms = nullptr;
+    Command* m_editStudentRemarks = nullptr;
+};
+
+} // namespace vellora
