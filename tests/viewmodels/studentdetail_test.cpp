@@ -442,5 +442,36 @@ TEST_F(StudentDetailLessons, AReusableRemarkChangeTheStoreRefusesIsTakenBackAndR
     EXPECT_EQ(entry.Title(), u"Talking"_s) << "a refused title is not shown";
 }
 
+TEST_F(StudentDetailLessons, BackOnTopThePaneShowsWhatALessonPageChangedInTheSameCourse)
+{
+    const Course art = NewCourse(u"Art"_s);
+    const Course biology = NewCourse(u"Biology"_s);
+    const Student student = NewStudent(art);
+    WaitFor(home.commands->AddStudentsToCourse(biology.id, QList<int>{student.id}));
+    const Appointment lesson =
+        Lesson(biology, DateTime(2026, 3, 2), TimeSpan::FromHours(8), TimeSpan::FromHours(9), u"Cells"_s);
+    StudentsMasterDetailViewModel list(
+        Services(), StudentsMasterDetailViewModel::Editing{&dialogs, &home.messenger, {}, DetailServices()});
+    StudentsMasterDetailPage page(list, home.messenger);
+    WaitFor(page.Init(u"%1___%2"_s.arg(biology.id).arg(student.id)));
+    list.SetSelectedFilterIndex(0);
+    const auto term = [&list] {
+        auto* detail = qobject_cast<StudentDetailViewModel*>(list.Detail());
+        return detail != nullptr && !detail->Terms().isEmpty() ? detail->Terms().at(0) : nullptr;
+    };
+    ASSERT_NE(term(), nullptr);
+    ASSERT_EQ(term()->Course().id, biology.id);
+    EXPECT_EQ(term()->AttendanceSum()->LateCount(), 0);
+    EXPECT_TRUE(term()->Lessons()->Lessons().isEmpty());
+
+    // The lesson page opened from the pane marks the student late.
+    Attend(lesson, *home.data->GetCourseMembership(biology.id, student.id), AttendanceStatusEnum::Late);
+    WaitFor(page.Reinit());
+    ASSERT_NE(term(), nullptr);
+    EXPECT_EQ(term()->Course().id, biology.id) << "still the course it showed";
+    EXPECT_EQ(term()->AttendanceSum()->LateCount(), 1);
+    EXPECT_EQ(term()->Lessons()->Lessons().size(), 1);
+}
+
 } // namespace
 } // namespace vellora::test

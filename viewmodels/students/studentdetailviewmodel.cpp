@@ -382,19 +382,22 @@ void StudentDetailViewModel::Init(const StudentCourseAggregate& studentCourse)
         return;
     }
     m_detail.messenger->Register<StudentDetailSelectedCourseChangedMessage>(
-        this, [this](const StudentDetailSelectedCourseChangedMessage& message) {
-            const auto& courses = m_studentCourse.CourseTree.Courses;
-            const auto found = std::find_if(courses.begin(), courses.end(), [&message](const auto& chain) {
-                return chain->Course.id == message.Course.id;
-            });
-            if (found == courses.end()) {
-                return;
-            }
-            SelectCourse(*found);
-            Header()->CourseSelection()->UpdateCourseSelection(message.Course);
-            DropTerms();
-            Q_EMIT termsChanged();
-        });
+        this,
+        [this](const StudentDetailSelectedCourseChangedMessage& message) { ShowCourse(message.Course.id); });
+}
+
+void StudentDetailViewModel::ShowCourse(int courseId)
+{
+    const auto& courses = m_studentCourse.CourseTree.Courses;
+    const auto found = std::find_if(courses.begin(), courses.end(),
+                                    [courseId](const auto& chain) { return chain->Course.id == courseId; });
+    if (found == courses.end()) {
+        return;
+    }
+    SelectCourse(*found);
+    Header()->CourseSelection()->UpdateCourseSelection((*found)->Course);
+    DropTerms();
+    Q_EMIT termsChanged();
 }
 
 void StudentDetailViewModel::SelectCourse(std::shared_ptr<const CourseAggregate> entry)

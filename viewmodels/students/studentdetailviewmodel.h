@@ -307,6 +307,9 @@ public:
     // Shows the chain: the running term when the student is in it, else his first term of it.
     void SelectCourse(std::shared_ptr<const CourseAggregate> entry);
     const CourseAggregate* SelectedCourse() const { return m_selectedCourse.get(); }
+    // Shows the chain whose running course has this id, its terms made anew; a course of none of
+    // the student's chains changes nothing.
+    void ShowCourse(int courseId);
     const std::optional<vellora::Course>& ShownTerm() const { return m_shownTerm; }
     // Another of the student's terms of the chain can be added.
     bool HasUnloadedTerms() const { return m_hasUnloadedTerms; }

@@ -115,6 +115,18 @@ void StudentsMasterDetailViewModel::UpdateStudentImage(const vellora::Student& s
     }
 }
 
+void StudentsMasterDetailViewModel::RefreshDetail()
+{
+    const auto* old = qobject_cast<StudentDetailViewModel*>(Detail());
+    const std::optional<int> shown = old != nullptr && old->SelectedCourse() != nullptr
+                                         ? std::optional(old->SelectedCourse()->Course.id)
+                                         : std::nullopt;
+    RebuildDetail();
+    if (auto* detail = qobject_cast<StudentDetailViewModel*>(Detail()); detail != nullptr && shown) {
+        detail->ShowCourse(*shown);
+    }
+}
+
 bool StudentsMasterDetailViewModel::Accepts(QObject* row, const ItemFilterViewModel* filter,
                                             const QString& search) const
 {
@@ -336,6 +348,12 @@ QCoro::Task<void> StudentsMasterDetailPage::Init(QVariant parameter)
                                 ? std::optional<QString>(parameter.toString())
                                 : std::nullopt;
     co_await Reload();
+}
+
+QCoro::Task<void> StudentsMasterDetailPage::Reinit()
+{
+    m_list.RefreshDetail();
+    co_return;
 }
 
 QCoro::Task<void> StudentsMasterDetailPage::Reload()

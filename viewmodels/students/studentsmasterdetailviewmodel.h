@@ -67,6 +67,9 @@ public:
     void UpdateStudentName(const vellora::Student& student);
     // The row of the student loads its picture again.
     void UpdateStudentImage(const vellora::Student& student);
+    // The selected student's pane read anew in the course it shows, after pages above the list
+    // (a lesson opened from the pane) may have changed what it shows.
+    void RefreshDetail();
 
 protected:
     bool Accepts(QObject* row, const ItemFilterViewModel* filter, const QString& search) const override;
@@ -120,6 +123,8 @@ public:
     static std::optional<QString>& NavigationParameter();
 
     QCoro::Task<void> Init(QVariant parameter) override;
+    // Back on top: the selected student's pane is read anew.
+    QCoro::Task<void> Reinit() override;
     QCoro::Task<void> Reload();
     // The navigation bar names the page in the shell's colour.
     QString Title() const override;
