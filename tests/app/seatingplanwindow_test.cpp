@@ -144,6 +144,11 @@ TEST_F(SeatingPlanWindow, SeatsStudentsByTappingSavesThePlanAndKeepsATopicTyped)
     Settle();
     EditSeatingPlanViewModel* editor = Current<EditSeatingPlanViewModel>();
     const QList<StudentInCourseViewModel*> students = editor->Students();
+    // The editor's students go with the editor when it closes: only their ids are read afterwards.
+    QList<int> ids;
+    for (const StudentInCourseViewModel* student : students) {
+        ids << student->Id();
+    }
     EXPECT_EQ(editor->UnseatedStudents()->rowCount(), students.size());
     SavePicture(u"editseatingplan-program-empty.png"_s);
 
@@ -171,14 +176,15 @@ TEST_F(SeatingPlanWindow, SeatsStudentsByTappingSavesThePlanAndKeepsATopicTyped)
     ASSERT_TRUE(QTest::qWaitFor([&] { return grid->rowCount() == 3; }, 5000));
     const auto tileAt = [&](int column) {
         for (const SeatGridModel::Tile& tile : grid->Tiles()) {
-            if (tile.Column == column && tile.Row == 0) {
-                return qobject_cast<EditAttendanceViewModel*>(tile.Item.data())->Student.id;
+            const auto* row = qobject_cast<const EditAttendanceViewModel*>(tile.Item.data());
+            if (tile.Column == column && tile.Row == 0 && row != nullptr) {
+                return row->Student.id;
             }
         }
         return -1;
     };
-    EXPECT_EQ(tileAt(0), students.at(1)->Id());
-    EXPECT_EQ(tileAt(1), students.at(0)->Id());
+    EXPECT_EQ(tileAt(0), ids.at(1));
+    EXPECT_EQ(tileAt(1), ids.at(0));
     EXPECT_EQ(StoredPlan(course->id).size(), 3);
     EXPECT_TRUE(StoredPlan(course->id).value(0).contains(u"\"column\":1,\"row\":0"_s))
         << StoredPlan(course->id).join(u'\n').toStdString();
