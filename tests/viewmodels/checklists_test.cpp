@@ -5,9 +5,13 @@
 
 #include "contracts/platformerrors.h"
 
+#include <QSemaphore>
 #include <QSignalSpy>
+#include <QThreadPool>
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -619,6 +623,24 @@ TEST_F(PreparationsTab, AnotherLessonReloadsAndTheSameOneDoesNot)
 
     tab->UpdateSelectedItem(QVariant::fromValue(nextLesson));
     ASSERT_TRUE(WaitUntil([&] { return tab->TodoList() != nullptr && !tab->IsLoading(); }));
+    EXPECT_TRUE(tab->IsLoadedHasItems());
+
+    // A lesson chosen while a reload runs is the one that reload ends on. The workers are held,
+    // so that the reload cannot end before the other lesson is chosen.
+    tab->UpdateSelectedItem(QVariant::fromValue(lesson));
+    ASSERT_TRUE(WaitUntil([&] { return tab->TodoList() == nullptr && tab->IsLoaded(); }));
+    QThreadPool* workers = QThreadPool::globalInstance();
+    const int count = workers->maxThreadCount();
+    // Shared: a held worker may only start after the test is over.
+    const auto gate = std::make_shared<QSemaphore>();
+    for (int i = 0; i < count; ++i) {
+        workers->start([gate] { gate->acquire(); });
+    }
+    QCoro::Task<void> reloading = tab->UpdateAsync();
+    tab->UpdateSelectedItem(QVariant::fromValue(nextLesson));
+    gate->release(count);
+    WaitFor(std::move(reloading));
+    ASSERT_NE(tab->TodoList(), nullptr);
     EXPECT_TRUE(tab->IsLoadedHasItems());
 
     // Deleting the list through its own button brings the hint back.

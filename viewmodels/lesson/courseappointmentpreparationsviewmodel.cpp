@@ -121,12 +121,19 @@ QCoro::Task<void> CourseAppointmentPreparationsViewModel::LoadInternalAsync()
 {
     QPointer<CourseAppointmentPreparationsViewModel> self(this);
     const DataService* data = &m_services.lists.data;
-    const vellora::Appointment lesson = m_lesson;
-    QFuture<std::optional<Checklist>> reading =
-        QtConcurrent::run([data, lesson] { return data->GetTodoList(lesson); });
-    const std::optional<Checklist> list = co_await reading;
-    if (!self || lesson.id != m_lesson.id) {
-        co_return;
+    std::optional<Checklist> list;
+    for (;;) {
+        const vellora::Appointment lesson = m_lesson;
+        QFuture<std::optional<Checklist>> reading =
+            QtConcurrent::run([data, lesson] { return data->GetTodoList(lesson); });
+        list = co_await reading;
+        if (!self) {
+            co_return;
+        }
+        // Another lesson was chosen meanwhile and left the reload to this one: read that one.
+        if (lesson.id == m_lesson.id) {
+            break;
+        }
     }
     if (list) {
         auto* todo = new TodoListViewModel(m_services.lists, this);
