@@ -4,6 +4,7 @@
 #include "common/csvparserservice.h"
 #include "contracts/iattendancesdataservice.h"
 #include "contracts/icoursemembershipdataservice.h"
+#include "contracts/igradingdataservice.h"
 #include "contracts/istudentimageservice.h"
 #include "contracts/itoastservice.h"
 #include "core/dataservice.h"
@@ -171,6 +172,8 @@ void ComposeStudents(Feature& feature)
         detail.createGrades = [&s](QObject* parent) {
             return new StudentDetailGradesViewModel(GradingServicesOf(s), parent);
         };
+        detail.gradingData = &s.GetRequiredService<IGradingDataService>();
+        detail.options = &s.GetRequiredService<OptionsSettingsViewModel>();
         return std::make_unique<StudentsMasterDetailViewModel>(
             StudentServicesOf(s),
             StudentsMasterDetailViewModel::Editing{

@@ -8,10 +8,13 @@
 #include "core/attendancesdataservice.h"
 #include "core/coursedataservice.h"
 #include "core/coursemembershipdataservice.h"
+#include "core/gradecalculationservice.h"
+#include "core/gradingdataservice.h"
 #include "localization/resources.h"
 #include "viewmodels/common/commandfailurereporter.h"
 #include "viewmodels/common/menuitemviewmodel.h"
 #include "viewmodels/courses/courseselectionviewmodel.h"
+#include "viewmodels/grading/studentdetailgradesviewmodel.h"
 #include "viewmodels/lesson/reusableremarksviewmodel.h"
 #include "viewmodels/students/studentdetailviewmodel.h"
 #include "viewmodels/students/studentmessages.h"
@@ -471,6 +474,98 @@ TEST_F(StudentDetailLessons, BackOnTopThePaneShowsWhatALessonPageChangedInTheSam
     EXPECT_EQ(term()->Course().id, biology.id) << "still the course it showed";
     EXPECT_EQ(term()->AttendanceSum()->LateCount(), 1);
     EXPECT_EQ(term()->Lessons()->Lessons().size(), 1);
+}
+
+// The demo school's graded course, with the grading caches and the calculation of the program.
+class StudentDetailGrades : public ::testing::Test
+{
+protected:
+    std::unique_ptr<StudentDetailViewModel> GradedDetail()
+    {
+        for (const Course& course : home.data->GetCourses(false, false)) {
+            for (const Student& student : home.data->GetStudents(course.id)) {
+                StudentDetailServices detail;
+                detail.gradingData = &gradingData;
+                detail.createGrades = [this](QObject* parent) {
+                    GradingServices grading{*home.data,    *home.commands,  home.dialogs,  home.outside,
+                                            home.settings, home.navigation, home.messenger};
+                    grading.gradingData = &gradingData;
+                    grading.gradeCalculation = &calculation;
+                    return new StudentDetailGradesViewModel(grading, parent);
+                };
+                auto pane = std::make_unique<StudentDetailViewModel>(
+                    StudentServices{home.data.get(), home.commands.get(), &home.settings}, detail, student);
+                pane->Init(*memberships.GetStudentCourse(student));
+                if (!pane->Terms().isEmpty() && pane->Terms().at(0)->GradeRows().size() > 2) {
+                    return pane;
+                }
+            }
+        }
+        ADD_FAILURE() << "the demo school has no graded student";
+        return nullptr;
+    }
+    static QStringList Shown(StudentDetailTermViewModel& term)
+    {
+        QStringList rows;
+        for (const StudentDetailGradeRowViewModel* row : term.GradeRows()) {
+            rows << u"%1%2"_s.arg(QString(row->Level(), u'-'), row->Grade()->DisplayName());
+        }
+        return rows;
+    }
+
+    StudentImageStore imageStore;
+    test::HomeShell home{false, imageStore};
+    CourseDataService courses{*home.data};
+    CourseMembershipDataService memberships{*home.data, courses};
+    GradingDataService gradingData{*home.data};
+    GradeCalculationService calculation{home.settings};
+};
+
+TEST_F(StudentDetailGrades, OpensCategoriesOfCategoriesAndTogglesEachLevel)
+{
+    const auto detail = GradedDetail();
+    ASSERT_NE(detail, nullptr);
+    StudentDetailTermViewModel* term = detail->Terms().at(0);
+    const QList<StudentDetailGradeRowViewModel*> rows = term->GradeRows();
+    ASSERT_TRUE(rows.at(0)->IsExpanded()) << "the final grade's children are categories";
+    EXPECT_EQ(rows.at(0)->Level(), 0);
+    for (qsizetype i = 1; i < rows.size(); ++i) {
+        EXPECT_EQ(rows.at(i)->Level(), 1) << "categories of grades stay closed";
+    }
+    const QStringList first = Shown(*term);
+
+    // Opening a category shows its grades below it; closing the final grade leaves it alone.
+    StudentDetailGradeRowViewModel* category = rows.at(1);
+    ASSERT_TRUE(category->HasChildren());
+    const int grades = static_cast<int>(category->Grade()->Grades().size());
+    category->toggle();
+    EXPECT_EQ(term->GradeRows().size(), rows.size() + grades);
+    EXPECT_EQ(term->GradeRows().at(2)->Level(), 2);
+    term->toggleExpanded(term->GradeRows().at(0));
+    EXPECT_EQ(Shown(*term), QStringList{first.at(0)});
+    term->toggleExpanded(term->GradeRows().at(0));
+    EXPECT_EQ(term->GradeRows().size(), rows.size() + grades) << "the opened category stays open";
+}
+
+TEST_F(StudentDetailGrades, AnotherCalculationModeReadsTheGradesAgainTheSameOneDoesNot)
+{
+    const auto detail = GradedDetail();
+    ASSERT_NE(detail, nullptr);
+    StudentDetailTermViewModel* term = detail->Terms().at(0);
+    int announced = 0;
+    QObject::connect(term, &StudentDetailTermViewModel::gradeRowsChanged, [&] { ++announced; });
+    const QList<StudentDetailGradeRowViewModel*> before = term->GradeRows();
+
+    term->gradeCalculationChosen();
+    EXPECT_EQ(announced, 0);
+    EXPECT_EQ(term->GradeRows(), before);
+
+    home.settings.SetGradeCalculationBehavior(home.settings.GradeCalculationBehavior() == 0 ? 1 : 0);
+    term->gradeCalculationChosen();
+    EXPECT_EQ(announced, 1);
+    EXPECT_EQ(term->Grades()->LoadedGradeCalculationBehavior(), home.settings.GradeCalculationBehavior());
+    EXPECT_NE(term->GradeRows().at(0)->Grade(), before.at(0)->Grade()) << "a tree built anew";
+    EXPECT_TRUE(term->GradesError().isEmpty());
 }
 
 } // namespace

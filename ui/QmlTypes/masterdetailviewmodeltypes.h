@@ -192,6 +192,14 @@ struct StudentDetailLessonViewModelForeign
     QML_UNCREATABLE("Made by the student detail.")
 };
 
+struct StudentDetailGradeRowViewModelForeign
+{
+    Q_GADGET
+    QML_FOREIGN(vellora::StudentDetailGradeRowViewModel)
+    QML_NAMED_ELEMENT(StudentDetailGradeRowViewModel)
+    QML_UNCREATABLE("Made by the student detail.")
+};
+
 struct StudentSortingViewModelForeign
 {
     Q_GADGET

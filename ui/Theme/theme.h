@@ -87,6 +87,8 @@ class Theme : public QObject
     Q_PROPERTY(qreal timePickerMinWidth MEMBER m_pickerMinWidth CONSTANT)
     Q_PROPERTY(qreal datePickerMinWidth MEMBER m_pickerMinWidth CONSTANT)
     Q_PROPERTY(qreal iconFontSize MEMBER m_iconFontSize CONSTANT)
+    // The attendance marks of a student's lesson rows, smaller than the sums above them.
+    Q_PROPERTY(qreal smallAttendanceIconFontSize MEMBER m_smallAttendanceIconFontSize CONSTANT)
     Q_PROPERTY(qreal smallFontSize MEMBER m_smallFontSize CONSTANT)
     Q_PROPERTY(qreal dataGridHeaderFontSize MEMBER m_dataGridHeaderFontSize CONSTANT)
     Q_PROPERTY(qreal dataGridHeaderMinHeight MEMBER m_dataGridHeaderMinHeight CONSTANT)
@@ -177,6 +179,7 @@ private:
     qreal m_avatarControlSize = 48;
     const qreal m_pickerMinWidth = 200;
     const qreal m_iconFontSize = 20;
+    const qreal m_smallAttendanceIconFontSize = 24;
     const qreal m_smallFontSize = 12;
     const qreal m_dataGridHeaderFontSize = 12;
     const qreal m_dataGridHeaderMinHeight = 32;

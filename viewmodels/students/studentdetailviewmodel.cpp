@@ -15,9 +15,12 @@
 #include "contracts/iattendancesdataservice.h"
 #include "contracts/icommandservice.h"
 #include "contracts/icoursemembershipdataservice.h"
+#include "contracts/igradingdataservice.h"
 #include "contracts/inavigationservice.h"
+#include "contracts/ivellorasettingsservice.h"
 #include "core/dataservice.h"
 #include "localization/resources.h"
+#include "viewmodels/schedule/optionssettingsviewmodel.h"
 
 #include <QPointer>
 
@@ -171,6 +174,28 @@ QVariantList StudentDetailLessonsViewModel::LessonObjects() const
     return ObjectList(m_lessons);
 }
 
+StudentDetailGradeRowViewModel::StudentDetailGradeRowViewModel(
+    StudentDetailGradeViewModel* grade, int level, bool expanded,
+    std::function<void(StudentDetailGradeRowViewModel*)> toggle, QObject* parent)
+    : QObject(parent)
+    , m_toggle(std::move(toggle))
+    , m_grade(grade)
+    , m_level(level)
+    , m_expanded(expanded)
+{}
+
+bool StudentDetailGradeRowViewModel::HasChildren() const
+{
+    return !m_grade->Grades().isEmpty();
+}
+
+void StudentDetailGradeRowViewModel::toggle()
+{
+    if (m_toggle) {
+        m_toggle(this);
+    }
+}
+
 StudentDetailTermViewModel::StudentDetailTermViewModel(const StudentServices& services,
                                                        const StudentDetailServices& detail, QObject* parent)
     : QObject(parent)
@@ -227,8 +252,97 @@ StudentDetailGradesViewModel* StudentDetailTermViewModel::Grades()
         m_grades = m_detail.createGrades(this);
         m_grades->StudentCourse = m_studentCourse;
         m_grades->CourseId = m_term.id;
+        LoadGrades();
     }
     return m_grades;
+}
+
+void StudentDetailTermViewModel::LoadGrades()
+{
+    QString error;
+    try {
+        m_grades->LoadGrades();
+    } catch (const Error& failure) {
+        error = failure.Message();
+    } catch (const std::exception& failure) {
+        error = QString::fromUtf8(failure.what());
+    }
+    const QString shown = error.isEmpty() ? QString() : Resources::MasterDetailLoadFailed();
+    if (shown != m_gradesError) {
+        m_gradesError = shown;
+        Q_EMIT gradesErrorChanged();
+    }
+    DropGradeRows();
+}
+
+void StudentDetailTermViewModel::gradeCalculationChosen()
+{
+    if (Grades() == nullptr || m_services.settings == nullptr ||
+        m_grades->LoadedGradeCalculationBehavior() == m_services.settings->GradeCalculationBehavior()) {
+        return;
+    }
+    // The cached trees were calculated under the old mode.
+    if (m_detail.gradingData != nullptr) {
+        m_detail.gradingData->Invalidate();
+    }
+    LoadGrades();
+    Q_EMIT gradeRowsChanged();
+}
+
+void StudentDetailTermViewModel::AddGradeRows(StudentDetailGradeViewModel* grade, int level,
+                                              QList<StudentDetailGradeRowViewModel*>& rows)
+{
+    const int id = grade->Node().Criteria.id;
+    const bool expanded = m_expanded.value(id, grade->ExpandOnLoad());
+    rows << new StudentDetailGradeRowViewModel(
+        grade, level, expanded, [this](StudentDetailGradeRowViewModel* row) { toggleExpanded(row); }, this);
+    if (expanded) {
+        for (StudentDetailGradeViewModel* child : grade->Grades()) {
+            AddGradeRows(child, level + 1, rows);
+        }
+    }
+}
+
+const QList<StudentDetailGradeRowViewModel*>& StudentDetailTermViewModel::GradeRows()
+{
+    if (!m_gradeRows) {
+        QList<StudentDetailGradeRowViewModel*> rows;
+        if (Grades() != nullptr) {
+            for (StudentDetailGradeViewModel* root : m_grades->Grades()) {
+                AddGradeRows(root, 0, rows);
+            }
+        }
+        m_gradeRows = std::move(rows);
+    }
+    return *m_gradeRows;
+}
+
+QVariantList StudentDetailTermViewModel::GradeRowObjects()
+{
+    return ObjectList(GradeRows());
+}
+
+void StudentDetailTermViewModel::DropGradeRows()
+{
+    if (!m_gradeRows) {
+        return;
+    }
+    for (StudentDetailGradeRowViewModel* row : std::as_const(*m_gradeRows)) {
+        // A shown row may still read it.
+        row->deleteLater();
+    }
+    m_gradeRows.reset();
+}
+
+void StudentDetailTermViewModel::toggleExpanded(QObject* row)
+{
+    const auto* line = qobject_cast<StudentDetailGradeRowViewModel*>(row);
+    if (line == nullptr || !line->HasChildren()) {
+        return;
+    }
+    m_expanded.insert(line->Grade()->Node().Criteria.id, !line->IsExpanded());
+    DropGradeRows();
+    Q_EMIT gradeRowsChanged();
 }
 
 StudentDetailAttendanceSumViewModel* StudentDetailTermViewModel::AttendanceSum()
@@ -243,7 +357,16 @@ StudentDetailLessonsViewModel* StudentDetailTermViewModel::Lessons()
 {
     if (m_lessons == nullptr) {
         m_lessons = new StudentDetailLessonsViewModel(m_services, m_detail, m_studentCourse, m_term, this);
-        m_lessons->LoadLessons();
+        bool loaded = false;
+        try {
+            m_lessons->LoadLessons();
+            loaded = true;
+        } catch (const std::exception&) {
+        }
+        if (!loaded) {
+            m_lessonsError = Resources::MasterDetailLoadFailed();
+            Q_EMIT lessonsErrorChanged();
+        }
     }
     return m_lessons;
 }

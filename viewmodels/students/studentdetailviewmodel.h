@@ -10,6 +10,7 @@
 #include "models/student.h"
 #include "models/studentlessonaggregate.h"
 
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -25,10 +26,13 @@ namespace vellora {
 
 class CourseSelectionViewModel;
 class IAttendancesDataService;
+class IGradingDataService;
+class OptionsSettingsViewModel;
 class ICourseMembershipDataService;
 class IContentDialogService;
 class MenuItemViewModel;
 class Messenger;
+class StudentDetailGradeViewModel;
 class StudentDetailGradesViewModel;
 class StudentDetailRemarkStatusViewModel;
 class StudentViewModel;
@@ -45,6 +49,40 @@ struct StudentDetailServices
     std::function<StudentDetailRemarkStatusViewModel*(QObject* parent)> createRemarkStatus;
     // The grades of a term, not yet given the student and the term; none offers no grades.
     std::function<StudentDetailGradesViewModel*(QObject* parent)> createGrades;
+    // Whose grading trees are read again after another calculation mode or a page above changed
+    // grades.
+    IGradingDataService* gradingData = nullptr;
+    // The calculation mode choice of the grades; none offers no choice.
+    OptionsSettingsViewModel* options = nullptr;
+};
+
+// One shown line of a term's grade tree: the grade entry, how deep it lies, and whether its
+// children are shown.
+class StudentDetailGradeRowViewModel : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(vellora::StudentDetailGradeViewModel* grade READ Grade CONSTANT)
+    Q_PROPERTY(int level READ Level CONSTANT)
+    Q_PROPERTY(bool hasChildren READ HasChildren CONSTANT)
+    Q_PROPERTY(bool isExpanded READ IsExpanded CONSTANT)
+
+public:
+    // toggle shows or hides the children of the row's grade.
+    StudentDetailGradeRowViewModel(StudentDetailGradeViewModel* grade, int level, bool expanded,
+                                   std::function<void(StudentDetailGradeRowViewModel*)> toggle,
+                                   QObject* parent);
+
+    StudentDetailGradeViewModel* Grade() const { return m_grade; }
+    int Level() const { return m_level; }
+    bool HasChildren() const;
+    bool IsExpanded() const { return m_expanded; }
+    Q_INVOKABLE void toggle();
+
+private:
+    std::function<void(StudentDetailGradeRowViewModel*)> m_toggle;
+    StudentDetailGradeViewModel* m_grade;
+    int m_level;
+    bool m_expanded;
 };
 
 // How often a student got one reusable remark in a term: its icon, or its title where it has none.
@@ -207,6 +245,13 @@ class StudentDetailTermViewModel : public QObject
     Q_PROPERTY(vellora::StudentDetailLessonsViewModel* lessons READ Lessons CONSTANT)
     Q_PROPERTY(vellora::Command* editRemarksCommand READ EditRemarksCommand CONSTANT)
     Q_PROPERTY(vellora::Command* removeStudentFromCourseCommand READ RemoveStudentFromCourseCommand CONSTANT)
+    // The grade tree's shown lines, from the final grade down; a category's children follow it
+    // while it is expanded (at first those whose children are categories).
+    Q_PROPERTY(QVariantList gradeRows READ GradeRowObjects NOTIFY gradeRowsChanged)
+    Q_PROPERTY(vellora::OptionsSettingsViewModel* options READ Options CONSTANT)
+    // Why the grades or the lessons could not be read; empty when they were.
+    Q_PROPERTY(QString gradesError READ GradesError NOTIFY gradesErrorChanged)
+    Q_PROPERTY(QString lessonsError READ LessonsError NOTIFY lessonsErrorChanged)
 
 public:
     StudentDetailTermViewModel(const StudentServices& services, const StudentDetailServices& detail,
@@ -224,6 +269,16 @@ public:
     StudentDetailAttendanceSumViewModel* AttendanceSum();
     StudentDetailLessonsViewModel* Lessons();
 
+    const QList<StudentDetailGradeRowViewModel*>& GradeRows();
+    // Shows or hides the children of the row's grade.
+    Q_INVOKABLE void toggleExpanded(QObject* row);
+    OptionsSettingsViewModel* Options() const { return m_detail.options; }
+    // The calculation mode may have changed: the grades are read again under it, unless they were
+    // read under it already.
+    Q_INVOKABLE void gradeCalculationChosen();
+    QString GradesError() const { return m_gradesError; }
+    QString LessonsError() const { return m_lessonsError; }
+
     // Asks for the student's remark in this term and stores it.
     QCoro::Task<void> EditRemarks();
     // Asks, takes the student out of this term and has the student lists read again.
@@ -233,10 +288,19 @@ public:
 
 Q_SIGNALS:
     void remarksChanged();
+    void gradeRowsChanged();
+    void gradesErrorChanged();
+    void lessonsErrorChanged();
 
 private:
     QVariantList MenuItemObjects();
+    QVariantList GradeRowObjects();
     void ReadRemarks();
+    // Reads the grades and drops the shown lines; the caller announces them.
+    void LoadGrades();
+    void DropGradeRows();
+    void AddGradeRows(StudentDetailGradeViewModel* grade, int level,
+                      QList<StudentDetailGradeRowViewModel*>& rows);
 
     StudentServices m_services;
     StudentDetailServices m_detail;
@@ -248,6 +312,11 @@ private:
     StudentDetailGradesViewModel* m_grades = nullptr;
     StudentDetailAttendanceSumViewModel* m_attendanceSum = nullptr;
     StudentDetailLessonsViewModel* m_lessons = nullptr;
+    std::optional<QList<StudentDetailGradeRowViewModel*>> m_gradeRows;
+    // The expanded state the teacher chose, by grading criterion, kept when the tree is read again.
+    QHash<int, bool> m_expanded;
+    QString m_gradesError;
+    QString m_lessonsError;
     Command* m_editRemarks = nullptr;
     Command* m_remove = nullptr;
 };

@@ -14,6 +14,7 @@
 
 #include "contracts/icommandservice.h"
 #include "contracts/icoursemembershipdataservice.h"
+#include "contracts/igradingdataservice.h"
 #include "contracts/ivellorasettingsservice.h"
 #include "core/dataservice.h"
 #include "localization/resources.h"
@@ -121,6 +122,10 @@ void StudentsMasterDetailViewModel::RefreshDetail()
     const std::optional<int> shown = old != nullptr && old->SelectedCourse() != nullptr
                                          ? std::optional(old->SelectedCourse()->Course.id)
                                          : std::nullopt;
+    // The grading trees are cached until told; a page above may have changed grades.
+    if (m_editing.detail.gradingData != nullptr) {
+        m_editing.detail.gradingData->Invalidate();
+    }
     RebuildDetail();
     if (auto* detail = qobject_cast<StudentDetailViewModel*>(Detail()); detail != nullptr && shown) {
         detail->ShowCourse(*shown);

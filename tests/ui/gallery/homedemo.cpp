@@ -6,13 +6,17 @@
 #include "core/attendancesdataservice.h"
 #include "core/coursedataservice.h"
 #include "core/coursemembershipdataservice.h"
+#include "core/gradecalculationservice.h"
+#include "core/gradingdataservice.h"
 #include "localization/localizedstrings.h"
 #include "localization/resources.h"
 #include "viewmodels/common/contentdialogmodel.h"
 #include "viewmodels/courses/coursesmasterdetailviewmodel.h"
 #include "viewmodels/courses/studentsperformanceviewmodel.h"
+#include "viewmodels/grading/studentdetailgradesviewmodel.h"
 #include "viewmodels/home/addattendancedialogviewmodel.h"
 #include "viewmodels/lesson/reusableremarksviewmodel.h"
+#include "viewmodels/schedule/optionssettingsviewmodel.h"
 #include "viewmodels/students/studentsmasterdetailviewmodel.h"
 
 namespace vellora::gallery {
@@ -143,6 +147,21 @@ QVariantMap StudentsPageProperties(QObject& owner)
     detail.dialogs = &home.dialogs;
     detail.memberships = &memberships;
     detail.attendances = &attendances;
+    static GradingDataService gradingData(*home.data);
+    static GradeCalculationService calculation(home.settings);
+    static OptionsSettingsViewModel options(OptionsSettingsServices{home.settings, *home.commands,
+                                                                    home.messenger,
+                                                                    [] { return QList<Holiday>(); }},
+                                            QStringLiteral("de"));
+    detail.gradingData = &gradingData;
+    detail.options = &options;
+    detail.createGrades = [&home](QObject* parent) {
+        GradingServices grading{*home.data,    *home.commands,  home.dialogs,  home.outside,
+                                home.settings, home.navigation, home.messenger};
+        grading.gradingData = &gradingData;
+        grading.gradeCalculation = &calculation;
+        return new StudentDetailGradesViewModel(grading, parent);
+    };
     detail.createRemarkStatus = [&home](QObject* parent) {
         return new StudentDetailRemarkStatusViewModel(
             ReusableRemarkServices{*home.data, *home.commands, home.dialogs, attendances, home.messenger},

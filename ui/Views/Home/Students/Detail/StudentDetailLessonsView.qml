@@ -81,8 +81,8 @@ ColumnLayout {
                             required property var modelData
 
                             visible: modelData.shown
-                            width: 24
-                            height: 24
+                            width: Theme.smallAttendanceIconFontSize
+                            height: Theme.smallAttendanceIconFontSize
                             glyph: modelData.glyph
                             showModifier: true
                             modifierIcon: modelData.modifier

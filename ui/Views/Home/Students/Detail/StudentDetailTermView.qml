@@ -1,9 +1,11 @@
 import QtQuick
+import QtQuick.Controls
 import QtQuick.Layouts
 import Vellora.UI
 
 // One term of the student's chosen course: its title with the term's menu, the student's remark
-// in the course beside the attendance sums, and the noteworthy lessons.
+// in the course beside the attendance sums, the grade tree with the calculation mode, and the
+// noteworthy lessons.
 ColumnLayout {
     id: root
 
@@ -68,15 +70,102 @@ ColumnLayout {
         }
     }
 
-    CardControl {
-        objectName: "StudentDetailLessons"
+    GridLayout {
         Layout.fillWidth: true
-        header: Tr.text("Lessons")
+        columns: width > 900 ? 2 : 1
+        columnSpacing: 0
+        rowSpacing: 0
 
-        StudentDetailLessonsView {
-            anchors.left: parent.left
-            anchors.right: parent.right
-            lessons: root.term.lessons
+        CardControl {
+            objectName: "StudentDetailGrades"
+            Layout.fillWidth: true
+            Layout.preferredWidth: 1
+            Layout.alignment: Qt.AlignTop
+            header: Tr.text("Grades")
+            headerContent: Row {
+                spacing: Theme.spacing
+
+                ComboBox {
+                    objectName: "StudentDetailGradeCalculation"
+                    anchors.verticalCenter: parent.verticalCenter
+                    visible: root.term.options !== null
+                    model: root.term.options !== null ? root.term.options.gradeCalculationBehaviors : []
+                    currentIndex: root.term.options !== null ? root.term.options.selectedGradeCalculationBehavior : -1
+                    font.pixelSize: Theme.fontSize
+                    ToolTip.visible: hovered
+                    ToolTip.text: Tr.text("GradeCalculation")
+                    onActivated: index => {
+                        root.term.options.selectedGradeCalculationBehavior = index
+                        root.term.gradeCalculationChosen()
+                    }
+                }
+                GlyphText {
+                    anchors.verticalCenter: parent.verticalCenter
+                    glyph: Glyphs.weightIcon
+                    ToolTip.visible: weightHover.hovered
+                    ToolTip.text: Tr.text("Weight")
+
+                    HoverHandler {
+                        id: weightHover
+                    }
+                }
+            }
+
+            ColumnLayout {
+                anchors.left: parent.left
+                anchors.right: parent.right
+                spacing: Theme.tinySpacing
+
+                Text {
+                    objectName: "StudentDetailGradesError"
+                    Layout.fillWidth: true
+                    visible: root.term.gradesError.length > 0
+                    text: root.term.gradesError
+                    wrapMode: Text.Wrap
+                    color: Theme.validationErrorFg
+                    font.pixelSize: Theme.fontSize
+                }
+                Repeater {
+                    model: root.term.gradeRows
+
+                    StudentDetailGradeView {
+                        id: gradeLine
+
+                        required property StudentDetailGradeRowViewModel modelData
+
+                        Layout.fillWidth: true
+                        row: gradeLine.modelData
+                    }
+                }
+            }
+        }
+
+        CardControl {
+            objectName: "StudentDetailLessons"
+            Layout.fillWidth: true
+            Layout.preferredWidth: 1
+            Layout.alignment: Qt.AlignTop
+            header: Tr.text("Lessons")
+
+            ColumnLayout {
+                anchors.left: parent.left
+                anchors.right: parent.right
+                spacing: 0
+
+                Text {
+                    objectName: "StudentDetailLessonsError"
+                    Layout.fillWidth: true
+                    visible: root.term.lessonsError.length > 0
+                    text: root.term.lessonsError
+                    wrapMode: Text.Wrap
+                    color: Theme.validationErrorFg
+                    font.pixelSize: Theme.fontSize
+                }
+                StudentDetailLessonsView {
+                    Layout.fillWidth: true
+                    lessons: root.term.lessons
+                }
+            }
         }
     }
 }
