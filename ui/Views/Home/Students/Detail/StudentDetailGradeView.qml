@@ -42,7 +42,6 @@ RowLayout {
             Text {
                 objectName: "StudentDetailGradeName"
                 Layout.fillWidth: true
-                Layout.maximumWidth: implicitWidth
                 text: root.grade.displayName
                 elide: Text.ElideRight
                 color: Theme.textColor
