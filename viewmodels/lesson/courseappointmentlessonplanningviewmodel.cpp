@@ -623,12 +623,8 @@ QCoro::Task<void> CourseAppointmentLessonPlanningViewModel::LinkOneNotePage()
     if (!self) {
         co_return;
     }
-    SetIsLoadingHtml(false);
-    if (failure) {
-        QCoro::Task<void> telling =
-            m_services.messageBoxes.ShowAsync(*failure, Resources::OneNoteLoadHtmlErrorTitle());
-        co_await std::move(telling);
-    }
+    QCoro::Task<void> ending = EndOneNoteCommand(failure, Resources::OneNoteLoadHtmlErrorTitle());
+    co_await std::move(ending);
 }
 
 QCoro::Task<void> CourseAppointmentLessonPlanningViewModel::RemoveOneNotePage()
@@ -664,12 +660,8 @@ QCoro::Task<void> CourseAppointmentLessonPlanningViewModel::RemoveOneNotePage()
     if (!self) {
         co_return;
     }
-    SetIsLoadingHtml(false);
-    if (failure) {
-        QCoro::Task<void> telling =
-            m_services.messageBoxes.ShowAsync(*failure, Resources::RemoveOneNotePage());
-        co_await std::move(telling);
-    }
+    QCoro::Task<void> ending = EndOneNoteCommand(failure, Resources::RemoveOneNotePage());
+    co_await std::move(ending);
 }
 
 QCoro::Task<void> CourseAppointmentLessonPlanningViewModel::OpenOneNotePage()
@@ -713,10 +705,20 @@ QCoro::Task<void> CourseAppointmentLessonPlanningViewModel::OpenOneNotePage()
     if (!self) {
         co_return;
     }
-    SetIsLoadingHtml(false);
+    std::optional<QString> failure;
     if (failed) {
-        QCoro::Task<void> telling = m_services.messageBoxes.ShowAsync(
-            Resources::OneNoteNotInstalledDescription(), Resources::OneNoteNotInstalled());
+        failure = Resources::OneNoteNotInstalledDescription();
+    }
+    QCoro::Task<void> ending = EndOneNoteCommand(failure, Resources::OneNoteNotInstalled());
+    co_await std::move(ending);
+}
+
+QCoro::Task<void> CourseAppointmentLessonPlanningViewModel::EndOneNoteCommand(std::optional<QString> failure,
+                                                                              QString title)
+{
+    SetIsLoadingHtml(false);
+    if (failure) {
+        QCoro::Task<void> telling = m_services.messageBoxes.ShowAsync(*failure, title);
         co_await std::move(telling);
     }
 }

@@ -17,6 +17,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace vellora {
 
@@ -212,6 +213,8 @@ private:
     QCoro::Task<void> RemoveOneNotePage();
     QCoro::Task<void> OpenOneNotePage();
     QCoro::Task<void> LogoutOneNote();
+    // The end of a OneNote command: the tab no longer busy, and what went wrong told under the title.
+    QCoro::Task<void> EndOneNoteCommand(std::optional<QString> failure, QString title);
     // LoadHtml then LoadPreview for the lesson shown.
     QCoro::Task<void> Preview(bool force, bool showErrors);
     QCoro::Task<void> LoadHtmlRun(bool force, QString pageLink, int appointmentId, bool showErrors);
