@@ -108,8 +108,11 @@ FileDialogRequests::PickSaveFile(QStringList nameFilters, QString suggestedName,
     m_nameFilters = std::move(nameFilters);
     m_suggestedFile.clear();
     if (!suggestedName.isEmpty()) {
+        // A fresh account may have no documents folder yet: the dialog would offer a file there that
+        // cannot be saved, so the name is suggested in the home folder instead.
         const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-        m_suggestedFile = QUrl::fromLocalFile(QDir(documents).filePath(suggestedName));
+        const QString folder = QDir(documents).exists() ? documents : QDir::homePath();
+        m_suggestedFile = QUrl::fromLocalFile(QDir(folder).filePath(suggestedName));
     }
     m_defaultSuffix = std::move(defaultSuffix);
     const auto request = &FileDialogRequests::saveFileRequested;

@@ -23,6 +23,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QMediaDevices>
 #include <QQmlComponent>
@@ -516,6 +517,8 @@ TEST_F(Pickers, TheSaveDialogOffersTheChoicesInOrderWithTheSuggestedName)
                   (QStringList{u"Backup (*.vellora)"_s, u"Sync file (*.vlsync)"_s}));
         EXPECT_EQ(dialog->property("defaultSuffix").toString(), u"vellora"_s);
         EXPECT_EQ(dialog->property("selectedFile").toUrl().fileName(), u"backup-2026-12-17.vellora"_s);
+        // Offered where it can be saved, also on an account without a documents folder.
+        EXPECT_TRUE(QFileInfo(dialog->property("selectedFile").toUrl().toLocalFile()).dir().exists());
         Answer(u"SaveFileDialog"_s, answer);
         ASSERT_TRUE(picking.Finish(5000));
         ExpectPicked(picking.Result(), answer);
