@@ -59,6 +59,8 @@ class Theme : public QObject
     Q_PROPERTY(QColor avatarBg MEMBER m_avatarBg CONSTANT)
     Q_PROPERTY(QColor modifierFg MEMBER m_modifierFg CONSTANT)
     Q_PROPERTY(QColor seatSelectedBg MEMBER m_seatSelectedBg CONSTANT)
+    // Behind a grade shown as a button in a student's grade list.
+    Q_PROPERTY(QColor gradeButtonBg MEMBER m_gradeButtonBg CONSTANT)
     Q_PROPERTY(QColor textColor MEMBER m_textColor CONSTANT)
     Q_PROPERTY(QColor secondaryTextColor MEMBER m_secondaryTextColor CONSTANT)
     Q_PROPERTY(QColor buttonBg MEMBER m_buttonBg CONSTANT)
@@ -87,6 +89,8 @@ class Theme : public QObject
     Q_PROPERTY(qreal timePickerMinWidth MEMBER m_pickerMinWidth CONSTANT)
     Q_PROPERTY(qreal datePickerMinWidth MEMBER m_pickerMinWidth CONSTANT)
     Q_PROPERTY(qreal iconFontSize MEMBER m_iconFontSize CONSTANT)
+    // The large symbol over a hint that invites to a first step.
+    Q_PROPERTY(qreal hintGlyphSize MEMBER m_hintGlyphSize CONSTANT)
     // The attendance marks of a student's lesson rows, smaller than the sums above them.
     Q_PROPERTY(qreal smallAttendanceIconFontSize MEMBER m_smallAttendanceIconFontSize CONSTANT)
     Q_PROPERTY(qreal smallFontSize MEMBER m_smallFontSize CONSTANT)
@@ -159,6 +163,7 @@ private:
     const QColor m_avatarBg{0x80, 0x80, 0x80};
     const QColor m_modifierFg{0xFF, 0xA0, 0x7A};
     const QColor m_seatSelectedBg{0xE0, 0xE0, 0xE0};
+    const QColor m_gradeButtonBg{0xF5, 0xF5, 0xF5};
     const QColor m_textColor{0x1F, 0x1F, 0x1F};
     const QColor m_secondaryTextColor{0x5F, 0x5F, 0x5F};
     const QColor m_buttonBg{0xFF, 0xFF, 0xFF};
@@ -179,6 +184,7 @@ private:
     qreal m_avatarControlSize = 48;
     const qreal m_pickerMinWidth = 200;
     const qreal m_iconFontSize = 20;
+    const qreal m_hintGlyphSize = 50;
     const qreal m_smallAttendanceIconFontSize = 24;
     const qreal m_smallFontSize = 12;
     const qreal m_dataGridHeaderFontSize = 12;

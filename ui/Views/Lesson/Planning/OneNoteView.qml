@@ -75,7 +75,7 @@ Page {
                 GlyphText {
                     Layout.alignment: Qt.AlignHCenter
                     glyph: Glyphs.quickNoteIcon
-                    font.pixelSize: 50
+                    font.pixelSize: Theme.hintGlyphSize
                     color: Theme.accentColor
                 }
                 Text {

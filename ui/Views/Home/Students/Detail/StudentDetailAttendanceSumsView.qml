@@ -54,7 +54,7 @@ ColumnLayout {
                     text: String(pair.modelData.count)
                     opacity: 0.5
                     color: Theme.textColor
-                    font.pixelSize: 20
+                    font.pixelSize: Theme.iconFontSize
                 }
             }
         }

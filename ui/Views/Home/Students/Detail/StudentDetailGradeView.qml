@@ -83,7 +83,7 @@ RowLayout {
         onClicked: root.grade.changeGradeCommand.execute(undefined)
         background: Rectangle {
             radius: Theme.smallRadius
-            color: "#F5F5F5"
+            color: Theme.gradeButtonBg
         }
         contentItem: Text {
             text: gradeButton.text

@@ -124,7 +124,7 @@ ColumnLayout {
                 anchors.right: parent.right
                 anchors.bottom: parent.bottom
                 height: 1
-                color: "#D3D3D3"
+                color: Theme.dataGridGridLines
                 opacity: 0.2
             }
         }
