@@ -559,87 +559,74 @@ QCoro::Task<void> CourseAppointmentLessonPlanningViewModel::LinkOneNotePage()
     if (!m_services.oneNote || !m_services.oneNote->chooser) {
         co_return;
     }
-    OneNoteServices& one = *m_services.oneNote;
-    const QPointer<CourseAppointmentLessonPlanningViewModel> self(this);
-    SetIsLoadingHtml(true);
-    std::optional<QString> failure;
-    try {
-        const std::unique_ptr<SelectOneNotePageViewModel> chooser = one.chooser();
-        chooser->SetCourseId(m_course.id);
-        chooser->SetAppointment(m_appointment);
-        Detach(chooser->LoadNotebooks(false));
-        DialogRequest request;
-        request.DataContext = chooser.get();
-        request.Title = Resources::ChooseOneNotePage();
-        request.Template = u"ChooseOneNotePageTemplate"_s;
-        request.PrimaryText = Resources::Select();
-        request.PrimaryCommand = chooser->ConfirmOneNoteSelectionCommand();
-        request.SecondaryText = Resources::Cancel();
-        QCoro::Task<int> showing = one.dialogs.ShowAsync(std::move(request));
-        const int result = co_await std::move(showing);
-        if (!self) {
-            co_return;
-        }
-        if (result != 1 || chooser->SelectedPage() == nullptr) {
-            SetIsLoadingHtml(false);
-            co_return;
-        }
-        const OneNotePage page = chooser->SelectedPage()->Page();
-        QCoro::Task<std::optional<vellora::Appointment>> saving = chooser->SavePage();
-        const std::optional<vellora::Appointment> stored = co_await std::move(saving);
-        if (!self) {
-            co_return;
-        }
-        if (stored) {
-            m_appointment = *stored;
-        } else {
-            m_appointment.oneNotePage = chooser->PageLink();
-        }
-        SetOneNoteMessage(QString());
-        if (const std::optional<OneNotePageAddress> address =
-                Address(m_appointment.oneNotePage.value_or(QString()))) {
-            QCoro::Task<void> title =
-                one.cache.InsertText(address->Id + u"title"_s, page.Title.value_or(QString()));
-            co_await std::move(title);
-            QString client;
-            if (page.Links && page.Links->OneNoteClientUrl) {
-                client = page.Links->OneNoteClientUrl->Href.value_or(QString());
+    QCoro::Task<void> running =
+        RunOneNoteCommand(Resources::OneNoteLoadHtmlErrorTitle(), [this]() -> QCoro::Task<void> {
+            OneNoteServices& one = *m_services.oneNote;
+            const QPointer<CourseAppointmentLessonPlanningViewModel> self(this);
+            const std::unique_ptr<SelectOneNotePageViewModel> chooser = one.chooser();
+            chooser->SetCourseId(m_course.id);
+            chooser->SetAppointment(m_appointment);
+            Detach(chooser->LoadNotebooks(false));
+            DialogRequest request;
+            request.DataContext = chooser.get();
+            request.Title = Resources::ChooseOneNotePage();
+            request.Template = u"ChooseOneNotePageTemplate"_s;
+            request.PrimaryText = Resources::Select();
+            request.PrimaryCommand = chooser->ConfirmOneNoteSelectionCommand();
+            request.SecondaryText = Resources::Cancel();
+            QCoro::Task<int> showing = one.dialogs.ShowAsync(std::move(request));
+            const int result = co_await std::move(showing);
+            if (!self || result != 1 || chooser->SelectedPage() == nullptr) {
+                co_return;
             }
-            QCoro::Task<void> link = one.cache.InsertText(address->Id + u"curl"_s, client);
-            co_await std::move(link);
-        }
-        if (!self) {
-            co_return;
-        }
-        SetDisplayTitle(page.Title.value_or(QString()));
-        Q_EMIT oneNoteStateChanged();
-        // The run below must not find the tab busy with this very command.
-        m_isLoadingHtml = false;
-        QCoro::Task<void> previewing = Preview(true, true);
-        co_await std::move(previewing);
-    } catch (const std::exception& error) {
-        failure = ErrorText(error);
-    }
-    if (!self) {
-        co_return;
-    }
-    QCoro::Task<void> ending = EndOneNoteCommand(failure, Resources::OneNoteLoadHtmlErrorTitle());
-    co_await std::move(ending);
+            const OneNotePage page = chooser->SelectedPage()->Page();
+            QCoro::Task<std::optional<vellora::Appointment>> saving = chooser->SavePage();
+            const std::optional<vellora::Appointment> stored = co_await std::move(saving);
+            if (!self) {
+                co_return;
+            }
+            if (stored) {
+                m_appointment = *stored;
+            } else {
+                m_appointment.oneNotePage = chooser->PageLink();
+            }
+            SetOneNoteMessage(QString());
+            if (const std::optional<OneNotePageAddress> address =
+                    Address(m_appointment.oneNotePage.value_or(QString()))) {
+                QCoro::Task<void> title =
+                    one.cache.InsertText(address->Id + u"title"_s, page.Title.value_or(QString()));
+                co_await std::move(title);
+                QString client;
+                if (page.Links && page.Links->OneNoteClientUrl) {
+                    client = page.Links->OneNoteClientUrl->Href.value_or(QString());
+                }
+                QCoro::Task<void> link = one.cache.InsertText(address->Id + u"curl"_s, client);
+                co_await std::move(link);
+            }
+            if (!self) {
+                co_return;
+            }
+            SetDisplayTitle(page.Title.value_or(QString()));
+            Q_EMIT oneNoteStateChanged();
+            // The run below must not find the tab busy with this very command.
+            m_isLoadingHtml = false;
+            QCoro::Task<void> previewing = Preview(true, true);
+            co_await std::move(previewing);
+        });
+    co_await std::move(running);
 }
 
 QCoro::Task<void> CourseAppointmentLessonPlanningViewModel::RemoveOneNotePage()
 {
-    const QPointer<CourseAppointmentLessonPlanningViewModel> self(this);
-    SetIsLoadingHtml(true);
-    std::optional<QString> failure;
-    try {
-        QCoro::Task<MessagingResult> asking = m_services.messageBoxes.ShowAsync(
-            Resources::RemoveOneNotePageText(), Resources::RemoveOneNotePage(), MessageBoxButtons::YesNo);
-        const MessagingResult answer = co_await std::move(asking);
-        if (!self) {
-            co_return;
-        }
-        if (answer == MessagingResult::Yes) {
+    QCoro::Task<void> running =
+        RunOneNoteCommand(Resources::RemoveOneNotePage(), [this]() -> QCoro::Task<void> {
+            const QPointer<CourseAppointmentLessonPlanningViewModel> self(this);
+            QCoro::Task<MessagingResult> asking = m_services.messageBoxes.ShowAsync(
+                Resources::RemoveOneNotePageText(), Resources::RemoveOneNotePage(), MessageBoxButtons::YesNo);
+            const MessagingResult answer = co_await std::move(asking);
+            if (!self || answer != MessagingResult::Yes) {
+                co_return;
+            }
             QCoro::Task<std::optional<vellora::Appointment>> removing =
                 m_services.commands.RemoveOneNotePage(m_appointment.id);
             const std::optional<vellora::Appointment> stored = co_await std::move(removing);
@@ -653,15 +640,8 @@ QCoro::Task<void> CourseAppointmentLessonPlanningViewModel::RemoveOneNotePage()
             }
             SetDisplayTitle(QString());
             SetOneNoteMessage(QString());
-        }
-    } catch (const std::exception& error) {
-        failure = ErrorText(error);
-    }
-    if (!self) {
-        co_return;
-    }
-    QCoro::Task<void> ending = EndOneNoteCommand(failure, Resources::RemoveOneNotePage());
-    co_await std::move(ending);
+        });
+    co_await std::move(running);
 }
 
 QCoro::Task<void> CourseAppointmentLessonPlanningViewModel::OpenOneNotePage()
@@ -669,60 +649,67 @@ QCoro::Task<void> CourseAppointmentLessonPlanningViewModel::OpenOneNotePage()
     if (!m_services.oneNote) {
         co_return;
     }
-    OneNoteServices& one = *m_services.oneNote;
-    const QPointer<CourseAppointmentLessonPlanningViewModel> self(this);
     const std::optional<OneNotePageAddress> address = Address(m_appointment.oneNotePage.value_or(QString()));
     if (!address) {
         co_return;
     }
+    QCoro::Task<void> running = RunOneNoteCommand(
+        Resources::OneNoteNotInstalled(), [this, address = *address]() -> QCoro::Task<void> {
+            OneNoteServices& one = *m_services.oneNote;
+            // Whatever keeps the page from opening is told as OneNote not being there, also a cached
+            // link that nothing opens.
+            bool opened = true;
+            try {
+                QCoro::Task<QString> reading = one.cache.GetText(address.Id + u"curl"_s);
+                const QString client = co_await std::move(reading);
+                if (!client.isEmpty()) {
+                    const QUrl uri(client, QUrl::StrictMode);
+                    if (!uri.isValid() || uri.isRelative()) {
+                        throw FormatError(u"The OneNote client link is no valid address."_s);
+                    }
+                    QCoro::Task<bool> launching = one.launcher.LaunchUriAsync(uri);
+                    opened = co_await std::move(launching);
+                } else {
+                    QCoro::Task<bool> refreshing =
+                        one.oauth.RefreshAccessToken(one.oneNote.OAuth(), LoginCause::OneNote);
+                    if (co_await std::move(refreshing)) {
+                        QCoro::Task<void> launching =
+                            one.oneNote.LaunchClient(address.Id, address.SiteId, address.TeamId);
+                        co_await std::move(launching);
+                    }
+                }
+            } catch (const std::exception&) {
+                opened = false;
+            }
+            if (!opened) {
+                throw Error(Resources::OneNoteNotInstalledDescription());
+            }
+        });
+    co_await std::move(running);
+}
+
+QCoro::Task<void>
+CourseAppointmentLessonPlanningViewModel::RunOneNoteCommand(QString title,
+                                                            std::function<QCoro::Task<void>()> body)
+{
+    const QPointer<CourseAppointmentLessonPlanningViewModel> self(this);
     SetIsLoadingHtml(true);
-    bool failed = false;
+    std::optional<QString> failure;
     try {
-        QCoro::Task<QString> reading = one.cache.GetText(address->Id + u"curl"_s);
-        const QString client = co_await std::move(reading);
-        if (!client.isEmpty()) {
-            const QUrl uri(client, QUrl::StrictMode);
-            if (!uri.isValid() || uri.isRelative()) {
-                throw FormatError(u"The OneNote client link is no valid address."_s);
-            }
-            // A link nothing opens is told as the uncached path tells it, not left without a word.
-            QCoro::Task<bool> launching = one.launcher.LaunchUriAsync(uri);
-            if (!co_await std::move(launching)) {
-                failed = true;
-            }
-        } else {
-            QCoro::Task<bool> refreshing =
-                one.oauth.RefreshAccessToken(one.oneNote.OAuth(), LoginCause::OneNote);
-            if (co_await std::move(refreshing)) {
-                QCoro::Task<void> launching =
-                    one.oneNote.LaunchClient(address->Id, address->SiteId, address->TeamId);
-                co_await std::move(launching);
-            }
-        }
-    } catch (const std::exception&) {
-        failed = true;
+        QCoro::Task<void> running = body();
+        co_await std::move(running);
+    } catch (const std::exception& error) {
+        failure = ErrorText(error);
     }
     if (!self) {
         co_return;
     }
-    std::optional<QString> failure;
-    if (failed) {
-        failure = Resources::OneNoteNotInstalledDescription();
-    }
-    QCoro::Task<void> ending = EndOneNoteCommand(failure, Resources::OneNoteNotInstalled());
-    co_await std::move(ending);
-}
-
-QCoro::Task<void> CourseAppointmentLessonPlanningViewModel::EndOneNoteCommand(std::optional<QString> failure,
-                                                                              QString title)
-{
     SetIsLoadingHtml(false);
     if (failure) {
         QCoro::Task<void> telling = m_services.messageBoxes.ShowAsync(*failure, title);
         co_await std::move(telling);
     }
 }
-
 QCoro::Task<void> CourseAppointmentLessonPlanningViewModel::LogoutOneNote()
 {
     if (!m_services.oneNote) {

@@ -213,8 +213,9 @@ private:
     QCoro::Task<void> RemoveOneNotePage();
     QCoro::Task<void> OpenOneNotePage();
     QCoro::Task<void> LogoutOneNote();
-    // The end of a OneNote command: the tab no longer busy, and what went wrong told under the title.
-    QCoro::Task<void> EndOneNoteCommand(std::optional<QString> failure, QString title);
+    // Runs a OneNote command with the tab busy until it ends; what it throws is told under the
+    // title. A body that returns early ends the command without a word.
+    QCoro::Task<void> RunOneNoteCommand(QString title, std::function<QCoro::Task<void>()> body);
     // LoadHtml then LoadPreview for the lesson shown.
     QCoro::Task<void> Preview(bool force, bool showErrors);
     QCoro::Task<void> LoadHtmlRun(bool force, QString pageLink, int appointmentId, bool showErrors);
