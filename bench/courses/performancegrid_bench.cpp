@@ -1,11 +1,13 @@
 // The performance grid of the school year's largest course with every grade shown: the table read
 // on a worker, the first rendered frame from the start of the load (with the longest single step of
 // the GUI thread on the way), and one row built again after a grade changed, rendered.
+#include "machineload.h"
 #include "pagebench.h"
 #include "viewmodels/courses/studentsperformanceviewmodel.h"
 
 #include <benchmark/benchmark.h>
 
+#include <ctime>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -40,6 +42,15 @@ SchoolYear& Year()
     return year;
 }
 
+// The time the calling thread spent on a CPU: on a loaded machine a wall time says more about the
+// other builds than about the GUI thread.
+double ThreadCpuMilliseconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
 const QString Grid = u"qrc:/Vellora/UI/Views/Home/Courses/Detail/StudentsPerformanceView.qml"_s;
 
 // The part of the load that runs on a worker: the nodes, records, statistics and remark counts.
@@ -53,20 +64,24 @@ void BM_ReadPerformanceTable(benchmark::State& state)
 BENCHMARK(BM_ReadPerformanceTable)->Unit(benchmark::kMillisecond);
 
 // From the start of the load to the first frame of the grid. "gui_step_ms" is the longest time the
-// GUI thread was busy at once while the worker read (the rows and cells built, then the frame).
+// GUI thread was busy at once while the worker read (the rows and cells built, then the frame);
+// "frame_cpu_ms" the GUI thread's CPU time for the frame, on average.
 void BM_FirstGridFrame(benchmark::State& state)
 {
     SchoolYear& year = Year();
     PageEngine engine;
     qint64 longest = 0;
+    double frameCpu = 0;
     for (auto _ : state) {
         auto grid = year.NewGrid();
         auto loading = grid->LoadStudents(true);
         RunUntil([&] { return grid->IsLoaded(); }, longest);
         QElapsedTimer frame;
         frame.start();
+        const double cpuAtStart = ThreadCpuMilliseconds();
         auto view = ShowPage(engine, grid.get(), Grid, QSize(1280, 800));
         benchmark::DoNotOptimize(view->grabWindow());
+        frameCpu += ThreadCpuMilliseconds() - cpuAtStart;
         longest = std::max(longest, frame.nsecsElapsed());
         state.PauseTiming();
         if (!view->errors().isEmpty()) {
@@ -81,6 +96,9 @@ void BM_FirstGridFrame(benchmark::State& state)
         state.ResumeTiming();
     }
     state.counters["gui_step_ms"] = static_cast<double>(longest) / 1e6;
+    state.counters["frame_cpu_ms"] =
+        frameCpu / static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
+    RecordMachineLoad(state);
 }
 BENCHMARK(BM_FirstGridFrame)->Unit(benchmark::kMillisecond);
 

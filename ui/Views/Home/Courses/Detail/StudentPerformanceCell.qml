@@ -1,10 +1,12 @@
 import QtQuick
-import QtQuick.Controls
 import Vellora.UI
 
 // One cell of the grid: an attendance count, a remark status's count (shown when above 0) or a
 // grade, which is a button that enters or overwrites the grade. An overwritten grade is bold in
 // the course's colour; a grade with a remark is framed.
+// A screen of the grid holds a few hundred cells, all made for its first frame: a cell is a handful
+// of plain items (no styled control), and the grid lines are the root's colour showing past the
+// card at the right and bottom edge.
 Rectangle {
     id: root
 
@@ -13,62 +15,53 @@ Rectangle {
     required property string text
     required property QtObject cell
     readonly property StudentPerformanceCellViewModel cellModel: root.cell as StudentPerformanceCellViewModel
+    readonly property bool isGrade: root.kind === 2 && root.cellModel !== null
 
     implicitHeight: 52
-    color: Theme.cardBg
+    color: Theme.dataGridGridLines
 
-    Text {
-        anchors.fill: parent
-        visible: root.kind === 1 || (root.kind === 3 && root.cellModel !== null && root.cellModel.isVisible)
-        text: root.text
-        color: Theme.textColor
-        font.pixelSize: Theme.fontSize
-        horizontalAlignment: Text.AlignHCenter
-        verticalAlignment: Text.AlignVCenter
-        elide: Text.ElideRight
+    Rectangle {
+        width: root.width - 1
+        height: root.height - 1
+        color: Theme.cardBg
     }
 
-    AbstractButton {
+    Rectangle {
         id: gradeButton
         objectName: "GradeCellButton"
-        visible: root.kind === 2 && root.cellModel !== null
+        visible: root.isGrade
         anchors.centerIn: parent
         width: Math.min(60, root.width - 2 * Theme.tinySpacing)
         height: 40
-        hoverEnabled: true
-        Accessible.name: root.cellModel !== null ? root.cellModel.displayName : ""
-        onClicked: root.cellModel.clickedCommand.execute(undefined)
+        color: pointer.pressed ? Theme.buttonPressedBg : (pointer.containsMouse ? Theme.buttonHoveredBg : Theme.buttonBg)
+        radius: Theme.smallRadius
+        border.width: root.isGrade ? root.cellModel.borderThickness : 0
+        border.color: Theme.secondaryTextColor
+        Accessible.role: Accessible.Button
+        Accessible.name: root.isGrade ? root.cellModel.displayName : ""
+        Accessible.onPressAction: root.cellModel.clickedCommand.execute(undefined)
 
-        background: Rectangle {
-            color: gradeButton.down ? Theme.buttonPressedBg
-                                    : (gradeButton.hovered ? Theme.buttonHoveredBg : Theme.buttonBg)
-            radius: Theme.smallRadius
-            border.width: root.cellModel !== null ? root.cellModel.borderThickness : 0
-            border.color: Theme.secondaryTextColor
-        }
-        contentItem: Text {
-            text: gradeButton.Accessible.name
-            color: root.cellModel !== null ? Converters.textColorOnLight(root.cellModel.gradeColor) : Theme.textColor
-            font.pixelSize: Theme.fontSize + 2
-            font.weight: root.cellModel !== null && root.cellModel.isBold ? Font.Bold : Font.Normal
-            horizontalAlignment: Text.AlignHCenter
-            verticalAlignment: Text.AlignVCenter
-            elide: Text.ElideRight
+        MouseArea {
+            id: pointer
+            anchors.fill: parent
+            enabled: root.isGrade
+            hoverEnabled: true
+            onClicked: root.cellModel.clickedCommand.execute(undefined)
         }
     }
 
-    Rectangle {
-        anchors.right: parent.right
-        anchors.top: parent.top
-        anchors.bottom: parent.bottom
-        width: 1
-        color: Theme.dataGridGridLines
-    }
-    Rectangle {
-        anchors.left: parent.left
-        anchors.right: parent.right
-        anchors.bottom: parent.bottom
-        height: 1
-        color: Theme.dataGridGridLines
+    // The count, or the grade on its button.
+    Text {
+        anchors.centerIn: parent
+        width: root.isGrade ? gradeButton.width : root.width
+        height: root.isGrade ? gradeButton.height : root.height
+        visible: root.kind === 1 || root.isGrade || (root.kind === 3 && root.cellModel !== null && root.cellModel.isVisible)
+        text: root.text
+        color: root.isGrade ? Converters.textColorOnLight(root.cellModel.gradeColor) : Theme.textColor
+        font.pixelSize: root.isGrade ? Theme.fontSize + 2 : Theme.fontSize
+        font.weight: root.isGrade && root.cellModel.isBold ? Font.Bold : Font.Normal
+        horizontalAlignment: Text.AlignHCenter
+        verticalAlignment: Text.AlignVCenter
+        elide: Text.ElideRight
     }
 }

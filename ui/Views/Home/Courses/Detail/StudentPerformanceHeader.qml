@@ -5,16 +5,25 @@ import Vellora.UI
 // The header of one grid column: an attendance count as its glyph with the mark "?" or "E", a
 // remark status as its name read upwards, a grade as its node's title read upwards (a button that
 // opens the node's menu) over a square in the course's colour, paler the deeper the node lies.
+// Plain items only, like the cells; the grade menu is the grid's one menu, opened for this header.
 Rectangle {
     id: root
 
     required property var display
+    // Where a grade header opens its node's menu.
+    required property MenuEntries menu
     readonly property StudentPerformanceHeaderViewModel header: root.display as StudentPerformanceHeaderViewModel
     readonly property int kind: root.header !== null ? root.header.kind : 0
 
     implicitWidth: root.header !== null ? root.header.width : 50
     implicitHeight: 120
-    color: Theme.dataGridColumnHeaderBackground
+    color: Theme.dataGridGridLines
+
+    Rectangle {
+        width: root.width - 1
+        height: root.height - 1
+        color: Theme.dataGridColumnHeaderBackground
+    }
 
     ModifiedIconControl {
         objectName: "AttendanceHeader"
@@ -35,23 +44,7 @@ Rectangle {
         }
     }
 
-    // Texts read upwards: a long title ends in an ellipsis inside the header's height.
-    Text {
-        objectName: "RemarkStatusHeader"
-        visible: root.kind === 3
-        width: root.height - 2 * Theme.narrowSpacing
-        height: root.width
-        anchors.centerIn: parent
-        rotation: -90
-        text: root.header !== null ? root.header.displayName : ""
-        color: Theme.dataGridColumnHeaderForeground
-        font.pixelSize: Theme.dataGridHeaderFontSize
-        horizontalAlignment: Text.AlignLeft
-        verticalAlignment: Text.AlignVCenter
-        elide: Text.ElideRight
-    }
-
-    AbstractButton {
+    Rectangle {
         id: gradeButton
         objectName: "GradeHeaderButton"
         visible: root.kind === 2
@@ -60,30 +53,38 @@ Rectangle {
         anchors.bottomMargin: Theme.tinySpacing
         anchors.horizontalCenter: parent.horizontalCenter
         width: root.width - 2
-        hoverEnabled: true
-        Accessible.name: root.header !== null ? root.header.displayName : ""
-        onClicked: menu.openFor(root.header.menuItems, gradeButton)
+        radius: Theme.smallRadius
+        color: pointer.pressed ? Theme.buttonPressedBg : (pointer.containsMouse ? Theme.buttonHoveredBg : "transparent")
+        Accessible.role: Accessible.Button
+        Accessible.name: root.kind === 2 ? root.header.displayName : ""
+        Accessible.onPressAction: root.menu.openFor(root.header.menuItems, gradeButton)
 
-        background: Rectangle {
-            color: gradeButton.down ? Theme.buttonPressedBg
-                                    : (gradeButton.hovered ? Theme.buttonHoveredBg : "transparent")
-            radius: Theme.smallRadius
+        MouseArea {
+            id: pointer
+            anchors.fill: parent
+            enabled: root.kind === 2
+            hoverEnabled: true
+            onClicked: root.menu.openFor(root.header.menuItems, gradeButton)
         }
-        contentItem: Item {
-            Text {
-                width: gradeButton.height - Theme.narrowSpacing
-                height: gradeButton.width
-                anchors.centerIn: parent
-                rotation: -90
-                text: gradeButton.Accessible.name
-                color: Theme.dataGridColumnHeaderForeground
-                font.pixelSize: Theme.dataGridHeaderFontSize
-                font.weight: root.header !== null && root.header.isCategory ? Font.DemiBold : Font.Normal
-                horizontalAlignment: Text.AlignLeft
-                verticalAlignment: Text.AlignVCenter
-                elide: Text.ElideRight
-            }
-        }
+    }
+
+    // A remark status's name, or a grade's title on its button, read upwards: a long title ends in
+    // an ellipsis inside the header's height.
+    Text {
+        readonly property real centerY: root.kind === 2 ? gradeButton.y + gradeButton.height / 2 : root.height / 2
+        visible: root.kind === 2 || root.kind === 3
+        width: root.kind === 2 ? gradeButton.height - Theme.narrowSpacing : root.height - 2 * Theme.narrowSpacing
+        height: root.kind === 2 ? gradeButton.width : root.width
+        x: (root.width - width) / 2
+        y: centerY - height / 2
+        rotation: -90
+        text: root.header !== null ? root.header.displayName : ""
+        color: Theme.dataGridColumnHeaderForeground
+        font.pixelSize: Theme.dataGridHeaderFontSize
+        font.weight: root.header !== null && root.header.isCategory ? Font.DemiBold : Font.Normal
+        horizontalAlignment: Text.AlignLeft
+        verticalAlignment: Text.AlignVCenter
+        elide: Text.ElideRight
     }
 
     Rectangle {
@@ -96,24 +97,5 @@ Rectangle {
         height: 10
         color: root.header !== null && root.header.color !== "" ? root.header.color : Theme.dataGridGridLines
         opacity: root.header !== null ? root.header.opacity : 1
-    }
-
-    Rectangle {
-        anchors.right: parent.right
-        anchors.top: parent.top
-        anchors.bottom: parent.bottom
-        width: 1
-        color: Theme.dataGridGridLines
-    }
-    Rectangle {
-        anchors.left: parent.left
-        anchors.right: parent.right
-        anchors.bottom: parent.bottom
-        height: 1
-        color: Theme.dataGridGridLines
-    }
-
-    MenuEntries {
-        id: menu
     }
 }

@@ -1,82 +1,104 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Layouts
 import Vellora.UI
 
 // The student of a grid row: the avatar and the two parts of the name; a tap opens the student's
 // grades in the course, the row's menu removes the student from the course.
+// Plain items with anchors, and the grid's one row menu opened for this row: a styled button with
+// a menu of its own in every row took longer to make than the rest of the grid's first frame.
 Rectangle {
     id: root
 
     required property QtObject row
+    // Where the row's "more" button opens the row's entries.
+    required property MenuEntries menu
     readonly property StudentPerformanceViewModel student: root.row as StudentPerformanceViewModel
 
     implicitHeight: 52
-    color: Theme.cardBg
+    color: Theme.dataGridGridLines
 
-    RowLayout {
-        anchors.fill: parent
-        anchors.leftMargin: Theme.narrowSpacing
-        anchors.rightMargin: Theme.tinySpacing
-        spacing: Theme.narrowSpacing
+    Rectangle {
+        width: root.width - 1
+        height: root.height - 1
+        color: Theme.cardBg
+    }
 
-        AvatarControl {
-            objectName: "StudentAvatar"
-            Layout.preferredWidth: 40
-            Layout.preferredHeight: 40
-            initials: root.student !== null ? root.student.initials : ""
-            imageSource: root.student !== null && root.student.avatar !== null ? root.student.avatar.imageSource : ""
+    AvatarControl {
+        id: avatar
+        objectName: "StudentAvatar"
+        x: Theme.narrowSpacing
+        anchors.verticalCenter: parent.verticalCenter
+        width: 40
+        height: 40
+        initials: root.student !== null ? root.student.initials : ""
+        imageSource: root.student !== null && root.student.avatar !== null ? root.student.avatar.imageSource : ""
 
-            TapHandler {
-                onTapped: root.student.showCommand.execute(undefined)
-            }
-        }
-        ColumnLayout {
-            Layout.fillWidth: true
-            spacing: 0
-
-            Text {
-                Layout.fillWidth: true
-                text: root.student !== null ? root.student.displayFirstName : ""
-                color: Theme.textColor
-                font.pixelSize: Theme.fontSize
-                elide: Text.ElideRight
-            }
-            Text {
-                Layout.fillWidth: true
-                text: root.student !== null ? root.student.displayLastName : ""
-                color: Theme.textColor
-                font.pixelSize: Theme.fontSize
-                elide: Text.ElideRight
-            }
-        }
-        IconButton {
-            objectName: "StudentRowMenu"
-            glyph: Glyphs.moreIcon
-            text: Tr.text("More")
-            menuItems: root.student !== null ? root.student.menuItems : null
+        TapHandler {
+            onTapped: root.student.showCommand.execute(undefined)
         }
     }
 
-    ToolTip.visible: rowHover.hovered
+    Column {
+        anchors.left: avatar.right
+        anchors.leftMargin: Theme.narrowSpacing
+        anchors.right: menuButton.left
+        anchors.rightMargin: Theme.narrowSpacing
+        anchors.verticalCenter: parent.verticalCenter
+
+        Text {
+            width: parent.width
+            text: root.student !== null ? root.student.displayFirstName : ""
+            color: Theme.textColor
+            font.pixelSize: Theme.fontSize
+            elide: Text.ElideRight
+        }
+        Text {
+            width: parent.width
+            text: root.student !== null ? root.student.displayLastName : ""
+            color: Theme.textColor
+            font.pixelSize: Theme.fontSize
+            elide: Text.ElideRight
+        }
+    }
+
+    // Drawn as the program's icon buttons are.
+    Rectangle {
+        id: menuButton
+        objectName: "StudentRowMenu"
+        anchors.right: parent.right
+        anchors.rightMargin: Theme.tinySpacing
+        anchors.verticalCenter: parent.verticalCenter
+        width: Math.max(Theme.buttonHeight, moreGlyph.implicitWidth + 12)
+        height: Theme.buttonHeight
+        radius: 4
+        color: menuPointer.pressed ? Theme.buttonPressedBg : (menuPointer.containsMouse ? Theme.buttonHoveredBg : Theme.buttonBg)
+        border.color: Theme.lightGrey
+        border.width: 1
+        Accessible.role: Accessible.Button
+        Accessible.name: Tr.text("More")
+        Accessible.onPressAction: root.menu.openFor(root.student.menuItems, menuButton)
+        ToolTip.visible: menuPointer.containsMouse
+        ToolTip.text: Tr.text("More")
+        ToolTip.delay: 600
+
+        GlyphText {
+            id: moreGlyph
+            anchors.centerIn: parent
+            glyph: Glyphs.moreIcon
+        }
+        MouseArea {
+            id: menuPointer
+            anchors.fill: parent
+            hoverEnabled: true
+            onClicked: root.menu.openFor(root.student.menuItems, menuButton)
+        }
+    }
+
+    ToolTip.visible: rowHover.hovered && !menuPointer.containsMouse
     ToolTip.delay: 800
     ToolTip.text: root.student !== null ? root.student.displayName : ""
 
     HoverHandler {
         id: rowHover
-    }
-    Rectangle {
-        anchors.right: parent.right
-        anchors.top: parent.top
-        anchors.bottom: parent.bottom
-        width: 1
-        color: Theme.dataGridGridLines
-    }
-    Rectangle {
-        anchors.left: parent.left
-        anchors.right: parent.right
-        anchors.bottom: parent.bottom
-        height: 1
-        color: Theme.dataGridGridLines
     }
 }

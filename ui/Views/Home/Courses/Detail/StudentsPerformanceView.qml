@@ -55,7 +55,19 @@ Item {
         clip: true
         syncView: grid
         rowHeightProvider: () => view.headerHeight
-        delegate: StudentPerformanceHeader {}
+        // The delegates read the grid's menu by its id, which qmllint of Qt 6.4 reports as
+        // unqualified access (Qt 6.5 states it with "pragma ComponentBehavior: Bound").
+        // qmllint disable unqualified
+        delegate: StudentPerformanceHeader {
+            menu: entries
+        }
+        // qmllint enable unqualified
+    }
+
+    // The menu of the grade headers and the students' rows: one for the grid, filled with the
+    // entries of the header or row it opens for.
+    MenuEntries {
+        id: entries
     }
 
     // The student column: a table of its own over the same rows, scrolled with the grid.
@@ -72,7 +84,11 @@ Item {
         syncDirection: Qt.Vertical
         columnWidthProvider: column => column === 0 ? view.studentColumnWidth : 0
         rowHeightProvider: () => view.rowHeight
-        delegate: StudentPerformanceStudentCell {}
+        // qmllint disable unqualified
+        delegate: StudentPerformanceStudentCell {
+            menu: entries
+        }
+        // qmllint enable unqualified
     }
 
     TableView {
