@@ -76,17 +76,16 @@ QVariantMap AddAttendanceDialogProperties(QObject& owner)
 namespace {
 
 // A course list of its own for each picture, so that one's selection does not show in the other.
-CoursesMasterDetailPage* CoursesPage(QObject& owner, CoursesMasterDetailViewModel& list)
+CoursesMasterDetailPage* CoursesPage(QObject& owner, CoursesMasterDetailViewModel& list,
+                                     test::HomeShell& home = Demo(false))
 {
-    test::HomeShell& home = Demo(false);
     auto* page = new CoursesMasterDetailPage(list, home.messenger, &owner);
     QCoro::waitFor(page->Init(QVariant()));
     return page;
 }
 
-CoursesMasterDetailViewModel::Services CoursesServices()
+CoursesMasterDetailViewModel::Services CoursesServices(test::HomeShell& home = Demo(false))
 {
-    test::HomeShell& home = Demo(false);
     return CoursesMasterDetailViewModel::Services{
         *home.data,
         home.settings,
@@ -111,7 +110,47 @@ CoursesMasterDetailViewModel::Services CoursesServices()
         }};
 }
 
+// The demo school with every grade shown and a course without students: a school of its own, so
+// that the other pictures keep their setting and their list of courses.
+test::HomeShell& GradesDemo()
+{
+    static test::HomeShell demo(false, GalleryImageStore());
+    static const bool prepared = [] {
+        demo.settings.m_ShowAllGrades = true;
+        QCoro::waitFor(demo.commands->AddCourse(QStringLiteral("Art 7c"), QStringLiteral("#FFB24A2A"), 1));
+        return true;
+    }();
+    Q_UNUSED(prepared);
+    return demo;
+}
+
+// The list of the grades demo with the course of that title selected.
+QVariantMap GradesDemoPage(QObject& owner, CoursesMasterDetailViewModel& list, const QString& title)
+{
+    auto* page = CoursesPage(owner, list, GradesDemo());
+    const QList<QObject*>& rows = list.FilteredItems()->Rows();
+    for (qsizetype row = 0; row < rows.size(); ++row) {
+        const auto* course = qobject_cast<CourseViewModel*>(rows.at(row));
+        if (course != nullptr && course->Course().title == title) {
+            list.select(static_cast<int>(row));
+        }
+    }
+    return {{QStringLiteral("viewModel"), QVariant::fromValue(page)}};
+}
+
 } // namespace
+
+QVariantMap CoursesAllGradesProperties(QObject& owner)
+{
+    static CoursesMasterDetailViewModel list(CoursesServices(GradesDemo()));
+    return GradesDemoPage(owner, list, QStringLiteral("Math 2b"));
+}
+
+QVariantMap CoursesEmptyCourseProperties(QObject& owner)
+{
+    static CoursesMasterDetailViewModel list(CoursesServices(GradesDemo()));
+    return GradesDemoPage(owner, list, QStringLiteral("Art 7c"));
+}
 
 QVariantMap CoursesPageProperties(QObject& owner)
 {

@@ -26,6 +26,10 @@ QVariantMap AddAttendanceDialogProperties(QObject& owner);
 QVariantMap CoursesPageProperties(QObject& owner);
 // The course list in multiple selection, two courses ticked.
 QVariantMap CoursesMultipleSelectionProperties(QObject& owner);
+// The second course's grid with every grade shown.
+QVariantMap CoursesAllGradesProperties(QObject& owner);
+// A course without students selected.
+QVariantMap CoursesEmptyCourseProperties(QObject& owner);
 
 // The student page opened on a student of the demo school's second course, filtered to it.
 QVariantMap StudentsPageProperties(QObject& owner);
