@@ -7,27 +7,17 @@
 
 #include "fakehttpserver.h"
 #include "machineload.h"
-#include "pagebench.h"
-#include "schoolyear.h"
+#include "programbench.h"
 
-#include "app/compositionroot.h"
-#include "app/mainwindow.h"
 #include "app/serviceprovider.h"
-#include "contracts/inavigationservice.h"
 #include "contracts/isyncstate.h"
 #include "contracts/ivellorasettingsservice.h"
-#include "ui/QmlTypes/studentimageprovider.h"
 #include "viewmodels/common/command.h"
-#include "viewmodels/common/icontentdialogservice.h"
-#include "viewmodels/students/studentimagestore.h"
 #include "viewmodels/sync/syncsettingsviewmodel.h"
 
-#include <QDir>
 #include <QElapsedTimer>
 #include <QMutex>
 #include <QMutexLocker>
-#include <QQuickWindow>
-#include <QTemporaryDir>
 #include <QThread>
 #include <QtQml/qqmlextensionplugin.h>
 
@@ -152,71 +142,17 @@ private:
     qint64 m_lastBytes = 0;
 };
 
-// The program in a scratch home whose database is the school year, signed in to the fake OneDrive
-// with a sync password, its window shown offscreen.
-class Program
+// The program over the school year, signed in to the fake OneDrive with a sync password.
+void SignIn(IVelloraSettingsService& settings, const QString& baseUrl)
 {
-public:
-    explicit Program(const QString& baseUrl)
-    {
-        QDir(m_home.path()).mkpath(u"local"_s);
-        bench::PrepareSchoolYear(m_home.filePath(u"local/db"_s));
-        qputenv("VELLORA_HOME", QFile::encodeName(m_home.path()));
-        CompositionRoot::Init(m_provider);
-        m_engine.addImportPath(u"qrc:/"_s);
-        m_engine.addImageProvider(
-            StudentImageStore::ProviderId(),
-            new StudentImageProvider(m_provider.GetRequiredService<StudentImageStore>()));
-        IVelloraSettingsService& settings = m_provider.GetRequiredService<IVelloraSettingsService>();
-        settings.SetSettingsVersion(7);
-        settings.SetSyncPassword(u"sync-secret"_s);
-        settings.SetCloudProvider(0);
-        settings.SetRefreshToken(u"rt"_s);
-        settings.SetMicrosoftIdentityHost(baseUrl);
-        settings.SetMicrosoftGraphHost(baseUrl);
-        // Nothing online is newer: the start offers no download.
-        settings.SetLastSyncDate(DateTime::UtcNow());
-        m_window = std::make_unique<MainWindow>(m_provider, m_engine);
-        if (!m_window->Load(QUrl(u"qrc:/Vellora/App/Main.qml"_s))) {
-            return;
-        }
-        m_window->Window()->resize(1280, 900);
-        m_window->Window()->show();
-        QCoro::waitFor(m_window->StartUp());
-        Settle();
-    }
-    ~Program()
-    {
-        m_window.reset();
-        qunsetenv("VELLORA_HOME");
-    }
-    Program(const Program&) = delete;
-    Program& operator=(const Program&) = delete;
-
-    bool Started() const { return m_window && m_window->IsMainViewShown(); }
-    ServiceProvider& Provider() { return m_provider; }
-    int OpenDialogs() { return m_provider.GetRequiredService<IContentDialogService>().OpenDialogCount(); }
-    void Show(const QString& page)
-    {
-        QCoro::waitFor(m_provider.GetRequiredService<INavigationService>().NavigateTo(page));
-        Settle();
-    }
-    // Lets layouts, animations and toasts of the last step end.
-    static void Settle(int milliseconds = 500)
-    {
-        QElapsedTimer timer;
-        timer.start();
-        while (timer.elapsed() < milliseconds) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        }
-    }
-
-private:
-    QTemporaryDir m_home;
-    ServiceProvider m_provider;
-    QQmlEngine m_engine;
-    std::unique_ptr<MainWindow> m_window;
-};
+    settings.SetSyncPassword(u"sync-secret"_s);
+    settings.SetCloudProvider(0);
+    settings.SetRefreshToken(u"rt"_s);
+    settings.SetMicrosoftIdentityHost(baseUrl);
+    settings.SetMicrosoftGraphHost(baseUrl);
+    // Nothing online is newer: the start offers no download.
+    settings.SetLastSyncDate(DateTime::UtcNow());
+}
 
 struct Run
 {
@@ -278,7 +214,8 @@ double Median(std::vector<double> values)
 void BM_UploadWithSyncPageOpen(benchmark::State& state)
 {
     FakeOneDrive drive;
-    Program program(drive.BaseUrl());
+    bench::SchoolYearProgram program(
+        [&drive](IVelloraSettingsService& settings) { SignIn(settings, drive.BaseUrl()); });
     if (!program.Started()) {
         state.SkipWithError("the program did not start");
         return;
@@ -313,7 +250,7 @@ void BM_UploadWithSyncPageOpen(benchmark::State& state)
                         return started && !page->UploadCommand()->running() && program.OpenDialogs() == 0;
                     },
                     changed);
-        Program::Settle();
+        bench::SchoolYearProgram::Settle();
         if (!dialogShown || changes.empty()) {
             state.SkipWithError("the progress dialog did not show the upload's progress");
             return;
