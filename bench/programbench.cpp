@@ -68,6 +68,9 @@ SchoolYearProgram::SchoolYearProgram(const std::function<void(IVelloraSettingsSe
 
 SchoolYearProgram::~SchoolYearProgram()
 {
+    // What the pages still read (the students' photos) ends while the store is open: a read that
+    // ended later would go on in a store already gone.
+    Settle();
     m_window.reset();
     // The pages and view models dropped last go before the services they hold, and the workers end
     // before the store.
@@ -76,6 +79,7 @@ SchoolYearProgram::~SchoolYearProgram()
         QThreadPool::globalInstance()->waitForDone(50);
         QCoreApplication::processEvents();
     }
+    Settle(100);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     qunsetenv("VELLORA_HOME");
 }
