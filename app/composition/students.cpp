@@ -174,6 +174,10 @@ void ComposeStudents(Feature& feature)
         };
         detail.gradingData = &s.GetRequiredService<IGradingDataService>();
         detail.options = &s.GetRequiredService<OptionsSettingsViewModel>();
+        detail.email = &s.GetRequiredService<IEmailService>();
+        detail.messageBoxes = &s.GetRequiredService<IMessageBoxService>();
+        detail.contactPresets = &s.GetRequiredService<ContactPresetsViewModel>();
+        detail.avatars = StudentAvatarServicesOf(s);
         return std::make_unique<StudentsMasterDetailViewModel>(
             StudentServicesOf(s),
             StudentsMasterDetailViewModel::Editing{

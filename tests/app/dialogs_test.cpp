@@ -364,6 +364,8 @@ TEST(DialogTemplates, NamesAndTheirVariantsBuildTheirControl)
         {"ExportCourseToExcelDataTemplate", "ExportCourseToExcelView"},
         {"CheckLoginPasswordTemplate", "CheckLoginPasswordView"},
         {"EditStudentNameTemplate", "EditStudentNameView"},
+        {"AddContactInfoTemplate", "AddContactInfoView"},
+        {"EditContactInfoTemplate", "EditContactInfoView"},
     };
     for (const TemplateCase& c : cases) {
         EXPECT_EQ(templates.CreateControl(QString::fromLatin1(c.name)),

@@ -6,6 +6,7 @@
 #include "viewmodels/courses/coursesmasterdetailviewmodel.h"
 #include "viewmodels/courses/coursesortingviewmodel.h"
 #include "viewmodels/courses/studentsperformanceviewmodel.h"
+#include "viewmodels/students/studentdetailcontactinfoviewmodel.h"
 #include "viewmodels/students/studentdetailviewmodel.h"
 #include "viewmodels/students/studentsmasterdetailviewmodel.h"
 #include "viewmodels/students/studentsortingviewmodel.h"
@@ -150,6 +151,38 @@ struct StudentDetailHeaderViewModelForeign
     QML_FOREIGN(vellora::StudentDetailHeaderViewModel)
     QML_NAMED_ELEMENT(StudentDetailHeaderViewModel)
     QML_UNCREATABLE("Made by the student detail.")
+};
+
+struct StudentDetailContactInfoViewModelForeign
+{
+    Q_GADGET
+    QML_FOREIGN(vellora::StudentDetailContactInfoViewModel)
+    QML_NAMED_ELEMENT(StudentDetailContactInfoViewModel)
+    QML_UNCREATABLE("Made by the student detail.")
+};
+
+struct ContactInfoViewModelForeign
+{
+    Q_GADGET
+    QML_FOREIGN(vellora::ContactInfoViewModel)
+    QML_NAMED_ELEMENT(ContactInfoViewModel)
+    QML_UNCREATABLE("Made by the student's contact tab.")
+};
+
+struct AddContactInfoViewModelForeign
+{
+    Q_GADGET
+    QML_FOREIGN(vellora::AddContactInfoViewModel)
+    QML_NAMED_ELEMENT(AddContactInfoViewModel)
+    QML_UNCREATABLE("Made by the student's contact tab.")
+};
+
+struct EditContactInfoViewModelForeign
+{
+    Q_GADGET
+    QML_FOREIGN(vellora::EditContactInfoViewModel)
+    QML_NAMED_ELEMENT(EditContactInfoViewModel)
+    QML_UNCREATABLE("Made by a contact of the student's contact tab.")
 };
 
 struct StudentDetailTermViewModelForeign

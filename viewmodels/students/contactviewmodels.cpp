@@ -69,20 +69,27 @@ QString EmailContactViewModel::ContactType() const
     return u"mail"_s;
 }
 
-QCoro::Task<void> EmailContactViewModel::ExecuteContactCommand()
+QCoro::Task<void> OpenMailTo(IEmailService& email, IMessageBoxService& messageBoxes, QString address)
 {
-    const ContactServices services = m_services;
-    const QString address = ContactContent();
     bool failed = false;
     try {
-        co_await services.email.Send(address);
+        QCoro::Task<void> sending = email.Send(std::move(address));
+        co_await std::move(sending);
     } catch (const Error&) {
         failed = true;
     }
     if (failed) {
-        co_await services.messageBoxes.ShowAsync(Resources::NoEmailClientInstalled(),
-                                                 Resources::SendEmailFailed());
+        QString message = Resources::NoEmailClientInstalled();
+        QString title = Resources::SendEmailFailed();
+        QCoro::Task<void> box = messageBoxes.ShowAsync(std::move(message), std::move(title));
+        co_await std::move(box);
     }
+}
+
+QCoro::Task<void> EmailContactViewModel::ExecuteContactCommand()
+{
+    QCoro::Task<void> mailing = OpenMailTo(m_services.email, m_services.messageBoxes, ContactContent());
+    co_await std::move(mailing);
 }
 
 PhoneContactViewModel::PhoneContactViewModel(const ContactServices& services, QObject* parent)

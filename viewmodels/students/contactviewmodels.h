@@ -26,6 +26,9 @@ struct ContactServices
     ContactPresetsViewModel& presets;
 };
 
+// Opens the mail program addressed to the address; when there is none to open, says so in a box.
+QCoro::Task<void> OpenMailTo(IEmailService& email, IMessageBoxService& messageBoxes, QString address);
+
 // The entry of a page should drop the contact; nothing is written to the store.
 struct DeleteContactMessage
 {

@@ -7,6 +7,7 @@
 #include "viewmodels/courses/courseviewmodel.h"
 #include "viewmodels/grading/studentdetailgradesviewmodel.h"
 #include "viewmodels/lesson/reusableremarksviewmodel.h"
+#include "viewmodels/students/studentdetailcontactinfoviewmodel.h"
 #include "viewmodels/students/studentmessages.h"
 #include "viewmodels/students/studentviewmodel.h"
 
@@ -42,6 +43,26 @@ QVariantList ObjectList(const QList<T*>& items)
     return objects;
 }
 
+// Frees rows that were replaced. A shown view may still read them until it has taken the new ones,
+// so they go on the next turn of the event loop.
+template <typename T>
+void DropRows(const QList<T*>& rows)
+{
+    for (T* row : rows) {
+        row->deleteLater();
+    }
+}
+
+// Frees a lazily made list, which is made again on its next read.
+template <typename T>
+void DropRows(std::optional<QList<T*>>& rows)
+{
+    if (rows) {
+        DropRows(*rows);
+        rows.reset();
+    }
+}
+
 QString TwoDigitTime(const TimeSpan& time)
 {
     return u"%1:%2"_s.arg(time.Hours(), 2, 10, QLatin1Char('0')).arg(time.Minutes(), 2, 10, QLatin1Char('0'));
@@ -72,9 +93,7 @@ void StudentDetailAttendanceSumViewModel::Init(std::shared_ptr<const StudentAtte
     const QList<StudentDetailAttendanceRemarkStatusSumViewModel*> old =
         std::exchange(m_remarkSums, remarkSums);
     Q_EMIT sumsChanged();
-    for (StudentDetailAttendanceRemarkStatusSumViewModel* sum : old) {
-        sum->deleteLater();
-    }
+    DropRows(old);
 }
 
 QVariantList StudentDetailAttendanceSumViewModel::RemarkStatuusSumObjects() const
@@ -164,9 +183,7 @@ void StudentDetailLessonsViewModel::LoadLessons()
     }
     const QList<StudentDetailLessonViewModel*> old = std::exchange(m_lessons, lessons);
     Q_EMIT lessonsChanged();
-    for (StudentDetailLessonViewModel* lesson : old) {
-        lesson->deleteLater();
-    }
+    DropRows(old);
 }
 
 QVariantList StudentDetailLessonsViewModel::LessonObjects() const
@@ -272,7 +289,7 @@ void StudentDetailTermViewModel::LoadGrades()
         m_gradesError = shown;
         Q_EMIT gradesErrorChanged();
     }
-    DropGradeRows();
+    DropRows(m_gradeRows);
 }
 
 void StudentDetailTermViewModel::gradeCalculationChosen()
@@ -322,18 +339,6 @@ QVariantList StudentDetailTermViewModel::GradeRowObjects()
     return ObjectList(GradeRows());
 }
 
-void StudentDetailTermViewModel::DropGradeRows()
-{
-    if (!m_gradeRows) {
-        return;
-    }
-    for (StudentDetailGradeRowViewModel* row : std::as_const(*m_gradeRows)) {
-        // A shown row may still read it.
-        row->deleteLater();
-    }
-    m_gradeRows.reset();
-}
-
 void StudentDetailTermViewModel::toggleExpanded(QObject* row)
 {
     const auto* line = qobject_cast<StudentDetailGradeRowViewModel*>(row);
@@ -341,7 +346,7 @@ void StudentDetailTermViewModel::toggleExpanded(QObject* row)
         return;
     }
     m_expanded.insert(line->Grade()->Node().Criteria.id, !line->IsExpanded());
-    DropGradeRows();
+    DropRows(m_gradeRows);
     Q_EMIT gradeRowsChanged();
 }
 
@@ -446,11 +451,23 @@ QCoro::Task<void> StudentDetailTermViewModel::RemoveStudentFromCourse()
 
 StudentDetailHeaderViewModel::StudentDetailHeaderViewModel(Messenger* messenger,
                                                            const StudentCourseAggregate& studentCourse,
-                                                           QObject* parent)
+                                                           StudentAvatarServices avatars, QObject* parent)
     : QObject(parent)
     , m_messenger(messenger)
     , m_studentCourse(studentCourse)
+    , m_avatars(std::move(avatars))
 {}
+
+StudentAvatarViewModel* StudentDetailHeaderViewModel::Avatar()
+{
+    if (m_avatar == nullptr) {
+        m_avatar = new StudentAvatarViewModel(m_avatars, this);
+        if (m_studentCourse.Student) {
+            m_avatar->Init(&*m_studentCourse.Student);
+        }
+    }
+    return m_avatar;
+}
 
 CourseSelectionViewModel* StudentDetailHeaderViewModel::CourseSelection()
 {
@@ -507,6 +524,25 @@ void StudentDetailViewModel::Init(const StudentCourseAggregate& studentCourse)
     m_detail.messenger->Register<StudentDetailSelectedCourseChangedMessage>(
         this,
         [this](const StudentDetailSelectedCourseChangedMessage& message) { ShowCourse(message.Course.id); });
+    m_detail.messenger->Register<ContactInfoDeletedMessage>(
+        this, [this](const ContactInfoDeletedMessage& message) {
+            if (m_contactInfo != nullptr && message.StudentId == m_student->Id()) {
+                m_contactInfo->ResetContacts();
+            }
+        });
+}
+
+StudentDetailContactInfoViewModel* StudentDetailViewModel::ContactInfo()
+{
+    if (m_contactInfo == nullptr && CanEdit()) {
+        m_contactInfo = new StudentDetailContactInfoViewModel(
+            StudentContactInfoServices{m_services.data, m_services.commands, m_detail.dialogs,
+                                       m_detail.messenger, m_detail.email, m_detail.messageBoxes,
+                                       m_detail.contactPresets},
+            this);
+        m_contactInfo->Init(&*m_studentCourse.Student);
+    }
+    return m_contactInfo;
 }
 
 void StudentDetailViewModel::ShowCourse(int courseId)
@@ -519,7 +555,7 @@ void StudentDetailViewModel::ShowCourse(int courseId)
     }
     SelectCourse(*found);
     Header()->CourseSelection()->UpdateCourseSelection((*found)->Course);
-    DropTerms();
+    DropRows(m_terms);
     Q_EMIT termsChanged();
 }
 
@@ -555,7 +591,15 @@ void StudentDetailViewModel::SetHasUnloadedTerms(bool value)
 StudentDetailHeaderViewModel* StudentDetailViewModel::Header()
 {
     if (m_header == nullptr) {
-        m_header = new StudentDetailHeaderViewModel(m_detail.messenger, m_studentCourse, this);
+        StudentAvatarServices avatars = m_detail.avatars;
+        avatars.data = avatars.data != nullptr ? avatars.data : m_services.data;
+        avatars.commands = avatars.commands != nullptr ? avatars.commands : m_services.commands;
+        avatars.settings = avatars.settings != nullptr ? avatars.settings : m_services.settings;
+        avatars.imageStore = avatars.imageStore != nullptr ? avatars.imageStore : m_services.imageStore;
+        avatars.dialogs = avatars.dialogs != nullptr ? avatars.dialogs : m_detail.dialogs;
+        avatars.messenger = avatars.messenger != nullptr ? avatars.messenger : m_detail.messenger;
+        m_header =
+            new StudentDetailHeaderViewModel(m_detail.messenger, m_studentCourse, std::move(avatars), this);
     }
     return m_header;
 }
@@ -582,18 +626,6 @@ const QList<StudentDetailTermViewModel*>& StudentDetailViewModel::Terms()
 QVariantList StudentDetailViewModel::TermObjects()
 {
     return ObjectList(Terms());
-}
-
-void StudentDetailViewModel::DropTerms()
-{
-    if (!m_terms) {
-        return;
-    }
-    for (StudentDetailTermViewModel* term : std::as_const(*m_terms)) {
-        // A shown view may still read it.
-        term->deleteLater();
-    }
-    m_terms.reset();
 }
 
 void StudentDetailViewModel::LoadAllTerms()

@@ -2,6 +2,7 @@
 
 #include "viewmodels/common/command.h"
 #include "viewmodels/common/detailviewmodel.h"
+#include "viewmodels/students/studentavatarviewmodel.h"
 #include "viewmodels/students/studentservices.h"
 
 #include "models/attendanceaggregates.h"
@@ -24,8 +25,11 @@
 
 namespace vellora {
 
+class ContactPresetsViewModel;
 class CourseSelectionViewModel;
 class IAttendancesDataService;
+class IEmailService;
+class IMessageBoxService;
 class IGradingDataService;
 class OptionsSettingsViewModel;
 class ICourseMembershipDataService;
@@ -34,6 +38,7 @@ class MenuItemViewModel;
 class Messenger;
 class StudentDetailGradeViewModel;
 class StudentDetailGradesViewModel;
+class StudentDetailContactInfoViewModel;
 class StudentDetailRemarkStatusViewModel;
 class StudentViewModel;
 
@@ -54,6 +59,14 @@ struct StudentDetailServices
     IGradingDataService* gradingData = nullptr;
     // The calculation mode choice of the grades; none offers no choice.
     OptionsSettingsViewModel* options = nullptr;
+    // What an e-mail line of the contact tab opens and the names its dialogs offer; without the
+    // mail services an e-mail line does nothing.
+    IEmailService* email = nullptr;
+    IMessageBoxService* messageBoxes = nullptr;
+    ContactPresetsViewModel* contactPresets = nullptr;
+    // The picture of the header with its photo menu and the name dialog; what it lacks is taken
+    // from the student's services.
+    StudentAvatarServices avatars;
 };
 
 // One shown line of a term's grade tree: the grade entry, how deep it lies, and whether its
@@ -298,7 +311,6 @@ private:
     void ReadRemarks();
     // Reads the grades and drops the shown lines; the caller announces them.
     void LoadGrades();
-    void DropGradeRows();
     void AddGradeRows(StudentDetailGradeViewModel* grade, int level,
                       QList<StudentDetailGradeRowViewModel*>& rows);
 
@@ -321,23 +333,29 @@ private:
     Command* m_remove = nullptr;
 };
 
-// The head of the student detail: the choice among the student's courses.
+// The head of the student detail: the picture with its photo menu, the name with its dialog, and
+// the choice among the student's courses.
 class StudentDetailHeaderViewModel : public QObject
 {
     Q_OBJECT
     Q_PROPERTY(vellora::CourseSelectionViewModel* courseSelection READ CourseSelection CONSTANT)
+    Q_PROPERTY(vellora::StudentAvatarViewModel* avatar READ Avatar CONSTANT)
 
 public:
     StudentDetailHeaderViewModel(Messenger* messenger, const StudentCourseAggregate& studentCourse,
-                                 QObject* parent = nullptr);
+                                 StudentAvatarServices avatars, QObject* parent = nullptr);
 
     // Made on first read and kept.
     CourseSelectionViewModel* CourseSelection();
+    // Made on first read and kept.
+    StudentAvatarViewModel* Avatar();
 
 private:
     Messenger* m_messenger;
     StudentCourseAggregate m_studentCourse;
+    StudentAvatarServices m_avatars;
     CourseSelectionViewModel* m_courseSelection = nullptr;
+    StudentAvatarViewModel* m_avatar = nullptr;
 };
 
 // The pane beside the student list: the selected student's picture, name, courses and general
@@ -357,6 +375,8 @@ class StudentDetailViewModel : public DetailViewModel
     Q_PROPERTY(bool canEdit READ CanEdit CONSTANT)
     Q_PROPERTY(vellora::Command* loadAllTermsCommand READ LoadAllTermsCommand CONSTANT)
     Q_PROPERTY(vellora::Command* editStudentRemarksCommand READ EditStudentRemarksCommand CONSTANT)
+    // The contact tab; none on a pane that cannot edit.
+    Q_PROPERTY(vellora::StudentDetailContactInfoViewModel* contactInfo READ ContactInfo CONSTANT)
 
 public:
     StudentDetailViewModel(const StudentServices& services, const vellora::Student& student,
@@ -392,6 +412,8 @@ public:
     QCoro::Task<void> EditStudentRemarks();
     Command* LoadAllTermsCommand();
     Command* EditStudentRemarksCommand();
+    // Made on first read and kept; none when the pane cannot edit.
+    StudentDetailContactInfoViewModel* ContactInfo();
 
 Q_SIGNALS:
     void termsChanged();
@@ -401,7 +423,6 @@ Q_SIGNALS:
 private:
     QVariantList TermObjects();
     void SetHasUnloadedTerms(bool value);
-    void DropTerms();
     StudentDetailTermViewModel* MakeTerm(const vellora::Course& term);
 
     StudentServices m_services;
@@ -413,6 +434,7 @@ private:
     bool m_hasUnloadedTerms = false;
     std::optional<QList<StudentDetailTermViewModel*>> m_terms;
     StudentDetailHeaderViewModel* m_header = nullptr;
+    StudentDetailContactInfoViewModel* m_contactInfo = nullptr;
     Command* m_loadAllTerms = nullptr;
     Command* m_editStudentRemarks = nullptr;
 };

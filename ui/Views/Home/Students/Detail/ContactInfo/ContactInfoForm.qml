@@ -1,0 +1,57 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Vellora.UI
+
+// The fields of a contact's dialogs: the kind's glyph beside the name, chosen from the offered
+// names (a stored name that is none of them shows as it is), and the address or number.
+GridLayout {
+    id: root
+
+    property string glyph: ""
+    property string name: ""
+    property string content: ""
+    property string placeholder: ""
+    property var presets: []
+    signal nameChosen(string name)
+    signal contentEdited(string content)
+
+    implicitWidth: 400
+    columns: 2
+    columnSpacing: Theme.spacing
+    rowSpacing: Theme.mediumSpacing
+
+    GlyphText {
+        Layout.rowSpan: 4
+        Layout.preferredWidth: 64
+        Layout.alignment: Qt.AlignVCenter
+        glyph: root.glyph
+    }
+    Text {
+        text: Tr.text("Name")
+        color: Theme.textColor
+        font.pixelSize: Theme.fontSize
+    }
+    ComboBox {
+        objectName: "ContactInfoName"
+        Layout.fillWidth: true
+        focus: true
+        model: root.presets
+        displayText: root.name
+        currentIndex: root.presets.indexOf(root.name)
+        onActivated: index => root.nameChosen(root.presets[index])
+    }
+    Text {
+        Layout.fillWidth: true
+        text: root.placeholder
+        wrapMode: Text.Wrap
+        color: Theme.textColor
+        font.pixelSize: Theme.fontSize
+    }
+    TextField {
+        objectName: "ContactInfoContent"
+        Layout.fillWidth: true
+        text: root.content
+        onTextEdited: root.contentEdited(text)
+    }
+}

@@ -1,0 +1,46 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Vellora.UI
+
+// The chosen course's terms of the student, the current one first; "Show all terms" adds the
+// others.
+Flickable {
+    id: root
+
+    required property StudentDetailViewModel detail
+
+    objectName: "StudentDetailScroller"
+    contentWidth: width
+    contentHeight: column.implicitHeight
+    clip: true
+    boundsBehavior: Flickable.StopAtBounds
+    ScrollBar.vertical: ScrollBar {}
+
+    ColumnLayout {
+        id: column
+        width: root.width - Theme.spacing
+        spacing: Theme.spacing
+
+        Repeater {
+            model: root.detail.terms
+
+            StudentDetailTermView {
+                required property StudentDetailTermViewModel modelData
+
+                Layout.fillWidth: true
+                Layout.bottomMargin: Theme.spacing
+                term: modelData
+            }
+        }
+
+        Button {
+            objectName: "StudentDetailAllTerms"
+            Layout.alignment: Qt.AlignHCenter
+            visible: root.detail.hasUnloadedTerms
+            text: Tr.text("ShowAllTerms")
+            font.pixelSize: Theme.fontSize
+            onClicked: root.detail.loadAllTermsCommand.execute(undefined)
+        }
+    }
+}
