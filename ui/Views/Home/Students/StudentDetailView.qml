@@ -30,6 +30,10 @@ Item {
                 Layout.preferredWidth: 70
                 Layout.preferredHeight: 70
                 padding: 0
+                leftPadding: 0
+                rightPadding: 0
+                topPadding: 0
+                bottomPadding: 0
                 flat: true
                 focusPolicy: Qt.StrongFocus
                 Accessible.name: Tr.text("EditStudentPhoto")

@@ -16,8 +16,10 @@ GridLayout {
     columnSpacing: 0
     rowSpacing: 0
 
+    // Two parts to one, whatever the cards hold: the columns keep their place when a button hides.
     ColumnLayout {
         Layout.fillWidth: true
+        Layout.preferredWidth: 2
         Layout.alignment: Qt.AlignTop
         spacing: 0
 
@@ -117,6 +119,8 @@ GridLayout {
     }
 
     ColumnLayout {
+        Layout.fillWidth: true
+        Layout.preferredWidth: 1
         Layout.alignment: Qt.AlignTop
         spacing: 0
         visible: root.contactInfo !== null

@@ -35,6 +35,8 @@ GridLayout {
     ComboBox {
         objectName: "ContactInfoName"
         Layout.fillWidth: true
+        // The dialog opens on it; the style's click-only focus would refuse the keys.
+        focusPolicy: Qt.StrongFocus
         focus: true
         model: root.presets
         displayText: root.name
