@@ -350,7 +350,7 @@ struct TemplateCase
 TEST(DialogTemplates, NamesAndTheirVariantsBuildTheirControl)
 {
     const DialogControlFactory templates(Locate);
-    EXPECT_EQ(templates.Names().size(), 158);
+    EXPECT_EQ(templates.Names().size(), 160);
     const TemplateCase cases[] = {
         {"AddCourseTemplate", "AddCourseControl"},
         {"AddCourseControl", "AddCourseControl"},

@@ -4,6 +4,7 @@
 #include "core/dataservice.h"
 #include "localization/resources.h"
 #include "viewmodels/common/command.h"
+#include "viewmodels/students/contactpresetsviewmodel.h"
 #include "viewmodels/students/contactviewmodels.h"
 #include "viewmodels/students/editstudentviewmodel.h"
 #include "viewmodels/students/studentpageviewmodel.h"
@@ -287,6 +288,204 @@ TEST_F(StudentWindow, OpensEditsAndSavesStudentsWithMouseAndKeys)
     Click(Named(u"PrimaryButton"_s));
     EXPECT_TRUE(QTest::qWaitFor(
         [&] { return Query(u"select count(*) from Student"_s).toInt() == before.toInt() - 2; }, 5000));
+
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
+}
+
+// The student page of a wide window, by mouse and keys: a student searched and chosen, renamed, both
+// remarks edited, an e-mail address added and changed, the birthday set and deleted, a grade of the
+// term's grade tree changed, and another student deleted from its row; each step read from the
+// database file.
+TEST_F(StudentWindow, TheStudentPageStoresEachEditOfTheChosenStudent)
+{
+    StartUp(QSize(1280, 800));
+    test::WaitFor(Navigation().NavigateTo(u"Views.NewStudentsPage"_s));
+    Settle();
+    // A student with grades in the course's running term.
+    const Course course = Data().GetCourses(false, false).first();
+    const Student student = Data().GetStudents(course.id).first();
+    const QString id = QString::number(student.id);
+    const QString lastName = student.lastName.value_or(QString());
+
+    TypeInto(Named(u"MasterDetailSearch"_s), lastName, true);
+    QTest::keyClick(window->Window(), Qt::Key_Return);
+    Settle();
+    QList<QQuickItem*> rows;
+    FindIf([&](QQuickItem* item) {
+        if (item->objectName() == u"StudentItem"_s) {
+            rows << item;
+        }
+        return false;
+    });
+    ASSERT_EQ(rows.size(), 1) << "the search finds the one student";
+    Click(rows.first());
+    QQuickItem* name = Named(u"StudentDetailName"_s);
+    ASSERT_NE(name, nullptr);
+    EXPECT_TRUE(name->property("text").toString().contains(lastName));
+
+    // Renamed in the name dialog, which opens on the first name.
+    Click(Named(u"StudentDetailEditName"_s));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return OpenDialogs() == 1; }, 5000));
+    Settle();
+    QTest::keySequence(window->Window(), QKeySequence::SelectAll);
+    for (const QChar c : u"Quentin"_s) {
+        QTest::keyClick(window->Window(), c.toLatin1());
+    }
+    QTest::keyClick(window->Window(), Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return OpenDialogs() == 0; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return Query(u"select firstName from Student where id = "_s + id) == u"Quentin"_s; }, 5000));
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return name->property("text").toString().contains(u"Quentin"_s); }, 5000));
+
+    // The course remark on the overview, the general remark on the information tab.
+    const auto typeRemark = [&](const QString& button, const QString& text) {
+        Click(Named(button));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return OpenDialogs() == 1; }, 5000));
+        Settle();
+        QTest::keySequence(window->Window(), QKeySequence::SelectAll);
+        for (const QChar c : text) {
+            QTest::keyClick(window->Window(), c.toLatin1());
+        }
+        Click(Named(u"PrimaryButton"_s));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return OpenDialogs() == 0; }, 5000));
+    };
+    typeRemark(u"StudentDetailEditCourseRemarks"_s, u"Sits by the window"_s);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            return Query(
+                       u"select remark from CourseMembership where studentFK = %1 and courseFK = %2"_s.arg(id)
+                           .arg(course.id)) == u"Sits by the window"_s;
+        },
+        5000));
+    Click(Named(u"StudentDetailInformationTab"_s));
+    typeRemark(u"StudentDetailEditGeneralRemarks"_s, u"Plays the cello"_s);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return Query(u"select remark from Student where id = "_s + id) == u"Plays the cello"_s; },
+        5000));
+
+    // An e-mail address added from the contact card's menu: a name chosen by key, the address typed.
+    const auto typeText = [&](const QString& text) {
+        for (const QChar c : text) {
+            QTest::keyClick(window->Window(), c.toLatin1());
+        }
+    };
+    Click(Named(u"StudentDetailAddContact"_s));
+    Click(MenuEntry(Resources::AddEmail()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return OpenDialogs() == 1; }, 5000));
+    Settle();
+    QTest::keyClick(window->Window(), Qt::Key_Down);
+    QTest::keyClick(window->Window(), Qt::Key_Tab);
+    typeText(u"quentin@example.org"_s);
+    QTest::keyClick(window->Window(), Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return OpenDialogs() == 0; }, 5000));
+    const QString mails =
+        u"select group_concat(contactContent) from Contact where studentFK = %1 and contactType = 'mail' and contactName = '%2'"_s;
+    const QString firstPreset = provider.GetRequiredService<ContactPresetsViewModel>().Items().value(0);
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return Query(mails.arg(id, firstPreset)) == u"quentin@example.org"_s; }, 5000));
+
+    // Changed in its edit dialog: the line with the address opens it.
+    QQuickItem* content = nullptr;
+    QQuickItem* line = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            content = FindIf([](QQuickItem* item) {
+                return item->objectName() == u"StudentDetailContactContent"_s &&
+                       item->property("text").toString() == u"quentin@example.org"_s;
+            });
+            return content != nullptr;
+        },
+        5000));
+    for (line = content; line != nullptr && line->objectName() != u"StudentDetailContact"_s;
+         line = line->parentItem()) {
+    }
+    ASSERT_NE(line, nullptr);
+    Click(Find(line, u"StudentDetailEditContact"_s));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return OpenDialogs() == 1; }, 5000));
+    Settle();
+    QTest::keyClick(window->Window(), Qt::Key_Tab);
+    QTest::keySequence(window->Window(), QKeySequence::SelectAll);
+    typeText(u"q.parent@example.org"_s);
+    QTest::keyClick(window->Window(), Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return OpenDialogs() == 0; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return Query(mails.arg(id, firstPreset)) == u"q.parent@example.org"_s; }, 5000));
+    EXPECT_EQ(content->property("text").toString(), u"q.parent@example.org"_s) << "the line shows the change";
+
+    // The birthday picked in the calendar, then deleted.
+    Click(Named(u"StudentDetailBirthdayPicker"_s));
+    Click(FindIf([](QQuickItem* item) {
+        return item->property("day").toInt() == 15 && item->property("inShownMonth").toBool();
+    }));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return Query(u"select birthday from Student where id = "_s + id).mid(8, 2) == u"15"_s; },
+        5000));
+    Click(Named(u"StudentDetailDeleteBirthday"_s));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return Query(u"select ifnull(birthday, '') from Student where id = "_s + id).isEmpty(); },
+        5000));
+
+    // A grade of the running term's tree, reached by opening the categories.
+    Click(Named(u"StudentDetailOverviewTab"_s));
+    const QString grades = u"select group_concat(grade) from GradingRecord where studentFk = "_s + id;
+    const QString gradesBefore = Query(grades);
+    QQuickItem* gradeButton = nullptr;
+    for (int round = 0; round < 4 && gradeButton == nullptr; ++round) {
+        gradeButton = FindIf([](QQuickItem* item) {
+            if (item->objectName() != u"StudentDetailGradeButton"_s) {
+                return false;
+            }
+            const QObject* grade = item->parentItem()->property("grade").value<QObject*>();
+            return grade != nullptr && grade->property("isGrade").toBool();
+        });
+        if (gradeButton == nullptr) {
+            // A closed category: its line's row says so.
+            QQuickItem* closed = FindIf([](QQuickItem* item) {
+                if (item->objectName() != u"StudentDetailGradeExpander"_s) {
+                    return false;
+                }
+                const QObject* row = item->parentItem()->property("row").value<QObject*>();
+                return row != nullptr && row->property("hasChildren").toBool() &&
+                       !row->property("isExpanded").toBool();
+            });
+            ASSERT_NE(closed, nullptr) << "a category to open";
+            Click(closed);
+        }
+    }
+    ASSERT_NE(gradeButton, nullptr);
+    const QString shown = gradeButton->property("text").toString();
+    Click(gradeButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return OpenDialogs() == 1; }, 5000));
+    Click(FindIf([&](QQuickItem* item) {
+        return item->objectName() == u"GradeButton"_s && !item->property("text").toString().isEmpty() &&
+               item->property("text").toString() != shown;
+    }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return OpenDialogs() == 0; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Query(grades) != gradesBefore; }, 5000));
+
+    // Another student deleted from the menu of its row, after the question.
+    TypeInto(Named(u"MasterDetailSearch"_s), QString(), true);
+    QTest::keyClick(window->Window(), Qt::Key_Delete);
+    QTest::keyClick(window->Window(), Qt::Key_Return);
+    Settle();
+    rows.clear();
+    FindIf([&](QQuickItem* item) {
+        if (item->objectName() == u"StudentItem"_s) {
+            rows << item;
+        }
+        return false;
+    });
+    ASSERT_GE(rows.size(), 2);
+    const QString before = Query(u"select count(*) from Student"_s);
+    Click(Find(rows.last(), u"StudentItemMenu"_s));
+    Click(MenuEntry(Resources::Delete()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return OpenDialogs() == 1; }, 5000));
+    Click(Named(u"PrimaryButton"_s));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return Query(u"select count(*) from Student"_s).toInt() == before.toInt() - 1; }, 5000));
+    EXPECT_EQ(Query(u"select firstName from Student where id = "_s + id), u"Quentin"_s)
+        << "not the chosen one";
 
     EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
 }

@@ -81,6 +81,16 @@ QCoro::Task<void> StudentAvatarViewModel::LoadInBackground()
     }
 }
 
+QCoro::Task<void> StudentAvatarViewModel::FetchPictureInBackground()
+{
+    const int id = m_student.id;
+    try {
+        co_await LoadPicture(false);
+    } catch (const std::exception& error) {
+        qCWarning(lcAvatar) << "The photo of student" << id << "could not be read:" << error.what();
+    }
+}
+
 QCoro::Task<void> StudentAvatarViewModel::LoadPicture(bool makeImage)
 {
     QPointer<StudentAvatarViewModel> self(this);
@@ -166,6 +176,12 @@ void StudentAvatarViewModel::SetIsLoadingImage(bool loading)
 
 const QList<MenuItemViewModel*>& StudentAvatarViewModel::MenuItems()
 {
+    if (!m_menuItems && !m_pictureRead) {
+        // "Delete photo" needs to know whether there is one; a view that shows the photo from
+        // elsewhere never made this avatar read it. Started on the next turn, as ImageSource does.
+        QMetaObject::invokeMethod(
+            this, [this] { FetchPictureInBackground(); }, Qt::QueuedConnection);
+    }
     if (!m_menuItems) {
         m_menuItems = QList<MenuItemViewModel*>{
             new MenuItemViewModel(Resources::ChoosePhoto(), m_choose, {}, this),

@@ -101,6 +101,7 @@ Q_SIGNALS:
 
 private:
     QCoro::Task<void> LoadInBackground();
+    QCoro::Task<void> FetchPictureInBackground();
     QCoro::Task<void> CapturePhoto();
     QCoro::Task<void> ChoosePhoto();
     QCoro::Task<void> DeletePhoto();

@@ -17,7 +17,12 @@
 #include "viewmodels/home/addattendancedialogviewmodel.h"
 #include "viewmodels/lesson/reusableremarksviewmodel.h"
 #include "viewmodels/schedule/optionssettingsviewmodel.h"
+#include "viewmodels/students/contactpresetsviewmodel.h"
+#include "viewmodels/students/editstudentnameviewmodel.h"
+#include "viewmodels/students/studentdetailcontactinfoviewmodel.h"
 #include "viewmodels/students/studentsmasterdetailviewmodel.h"
+
+using namespace Qt::StringLiterals;
 
 namespace vellora::gallery {
 
@@ -28,6 +33,25 @@ test::HomeShell& Demo(bool empty)
     static test::HomeShell demo(false, GalleryImageStore());
     static test::HomeShell emptyDemo(true, GalleryImageStore());
     return empty ? emptyDemo : demo;
+}
+
+// The contact names of the program's language at the first picture that asks.
+ContactPresetsViewModel& Presets()
+{
+    static ContactPresetsViewModel presets;
+    return presets;
+}
+
+// The student the student page shows: the second of the demo school's second course.
+Student ShownStudent(test::HomeShell& home)
+{
+    const QList<Course> courses = home.data->GetCourses(false, false);
+    QList<Course> sorted = courses;
+    std::stable_sort(sorted.begin(), sorted.end(), [](const Course& x, const Course& y) {
+        return QString::localeAwareCompare(x.title.value_or(QString()), y.title.value_or(QString())) < 0;
+    });
+    const QList<Student> ofCourse = home.data->GetStudents(sorted.value(0).id);
+    return ofCourse.value(ofCourse.size() > 1 ? 1 : 0);
 }
 
 } // namespace
@@ -194,6 +218,7 @@ QVariantMap StudentsPageProperties(QObject& owner)
                                             QStringLiteral("de"));
     detail.gradingData = &gradingData;
     detail.options = &options;
+    detail.contactPresets = &Presets();
     detail.createGrades = [&home](QObject* parent) {
         GradingServices grading{*home.data,    *home.commands,  home.dialogs,  home.outside,
                                 home.settings, home.navigation, home.messenger};
@@ -230,6 +255,59 @@ QVariantMap StudentsPageProperties(QObject& owner)
     page->SetLegacyList(home.main.get());
     QCoro::waitFor(page->Init(QStringLiteral("%1___%2").arg(courseId).arg(studentId)));
     return {{QStringLiteral("viewModel"), QVariant::fromValue(page)}};
+}
+
+QVariantMap StudentPaneDialogProperties(QObject& owner, StudentPaneDialog dialog)
+{
+    test::HomeShell& home = Demo(false);
+    const StudentContactInfoServices services{
+        home.data.get(), home.commands.get(), &home.dialogs, &home.messenger, nullptr, nullptr, &Presets()};
+    QObject* student = &owner;
+    static Student shown;
+    shown = ShownStudent(home);
+    ContentDialogModel::Buttons buttons;
+    QObject* viewModel = nullptr;
+    QString title;
+    QString content;
+    if (dialog == StudentPaneDialog::Name) {
+        auto* name = new EditStudentNameViewModel(*home.commands, student);
+        name->Init(&shown);
+        buttons.PrimaryText = name->PrimaryButtonText();
+        buttons.PrimaryCommand = name->PrimaryButtonCommand();
+        buttons.SecondaryText = name->SecondaryButtonText();
+        viewModel = name;
+        title = name->Title();
+        content = u"qrc:/Vellora/UI/Views/Students/EditStudentNameView.qml"_s;
+    } else if (dialog == StudentPaneDialog::AddContact) {
+        auto* add = new AddEmailContactInfoViewModel(services, student);
+        add->SetStudent(shown);
+        add->SetName(Presets().Items().value(3));
+        add->SetContent(u"mother@example.org"_s);
+        buttons.PrimaryText = add->PrimaryButtonText();
+        buttons.PrimaryCommand = add->PrimaryButtonCommand();
+        buttons.SecondaryText = add->SecondaryButtonText();
+        viewModel = add;
+        title = add->Title();
+        content = u"qrc:/Vellora/UI/Views/Home/Students/Detail/ContactInfo/AddContactInfoView.qml"_s;
+    } else {
+        auto* edit = new EditEmailContactInfoViewModel(services, student);
+        const QList<Contact> mails = home.data->GetContacts(shown.id, u"mail"_s);
+        const Contact contact = mails.value(0);
+        edit->Init(&contact);
+        edit->SetContent(u"parents@example.org"_s);
+        buttons.PrimaryText = edit->PrimaryButtonText();
+        buttons.PrimaryCommand = edit->PrimaryButtonCommand();
+        buttons.SecondaryText = edit->SecondaryButtonText();
+        buttons.TertiaryText = edit->TertiaryButtonText();
+        viewModel = edit;
+        title = edit->Title();
+        content = u"qrc:/Vellora/UI/Views/Home/Students/Detail/ContactInfo/EditContactInfoView.qml"_s;
+    }
+    auto* shownDialog = new ContentDialogModel(title, QString(), QUrl(content), viewModel, buttons, false,
+                                               false, QString(), &owner);
+    QVariantMap properties = ShellOverlaysProperties(owner);
+    properties.insert(u"dialogs"_s, QVariantList{QVariant::fromValue<QObject*>(shownDialog)});
+    return properties;
 }
 
 } // namespace vellora::gallery

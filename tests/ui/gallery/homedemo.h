@@ -34,4 +34,14 @@ QVariantMap CoursesEmptyCourseProperties(QObject& owner);
 // The student page opened on a student of the demo school's second course, filtered to it.
 QVariantMap StudentsPageProperties(QObject& owner);
 
+// The dialogs of the student pane over the shell: the name, a new e-mail address filled in, and the
+// student's e-mail address being changed.
+enum class StudentPaneDialog
+{
+    Name,
+    AddContact,
+    EditContact,
+};
+QVariantMap StudentPaneDialogProperties(QObject& owner, StudentPaneDialog dialog);
+
 } // namespace vellora::gallery

@@ -13,7 +13,9 @@ Item {
 
     required property StudentDetailViewModel detail
     readonly property StudentDetailHeaderViewModel header: pane.detail.header
+    // The photo menu and the name dialog; the list's student, which both keep up to date, is shown.
     readonly property StudentAvatarViewModel avatar: pane.header.avatar
+    readonly property StudentViewModel student: pane.detail.student
     readonly property CourseSelectionViewModel courseSelection: pane.header.courseSelection
 
     ColumnLayout {
@@ -39,8 +41,8 @@ Item {
                 Accessible.name: Tr.text("EditStudentPhoto")
                 background: null
                 contentItem: AvatarControl {
-                    imageSource: pane.avatar.imageSource
-                    initials: pane.avatar.initials
+                    imageSource: pane.student.imageSource
+                    initials: pane.student.initials
                 }
                 onClicked: photoMenu.visible ? photoMenu.close() : photoMenu.openFor(pane.avatar.menuItems, picture)
 
@@ -53,7 +55,7 @@ Item {
                 objectName: "StudentDetailName"
                 Layout.fillWidth: true
                 Layout.maximumWidth: implicitWidth
-                text: pane.avatar.displayName
+                text: pane.student.displayName
                 elide: Text.ElideRight
                 maximumLineCount: 1
                 color: Theme.textColor
@@ -137,21 +139,29 @@ Item {
             StudentDetailOverview {
                 detail: pane.detail
             }
-            Flickable {
-                id: information
-                objectName: "StudentDetailInformation"
-                contentWidth: width
-                contentHeight: contactInfo.implicitHeight
-                clip: true
-                boundsBehavior: Flickable.StopAtBounds
-                ScrollBar.vertical: ScrollBar {}
+            // Made while its tab is shown: stepping through students on the overview reads no
+            // contacts. The loaded view reads the pane's id, which qmllint of Qt 6.4 reports as
+            // unqualified access.
+            // qmllint disable unqualified
+            Loader {
+                active: tabs.currentIndex === 1
+                sourceComponent: Flickable {
+                    id: information
+                    objectName: "StudentDetailInformation"
+                    contentWidth: width
+                    contentHeight: contactInfo.implicitHeight
+                    clip: true
+                    boundsBehavior: Flickable.StopAtBounds
+                    ScrollBar.vertical: ScrollBar {}
 
-                StudentDetailContactInfoView {
-                    id: contactInfo
-                    width: information.width - Theme.spacing
-                    detail: pane.detail
+                    StudentDetailContactInfoView {
+                        id: contactInfo
+                        width: information.width - Theme.spacing
+                        detail: pane.detail
+                    }
                 }
             }
+            // qmllint enable unqualified
         }
     }
 }
