@@ -5,6 +5,7 @@
 #include "common/error.h"
 #include "waitfor.h"
 
+#include <QAbstractItemModelTester>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -130,6 +131,23 @@ TEST(MasterDetailViewModel, AFilteredOutSelectionReturnsWhenItPassesAgain)
     EXPECT_EQ(list.Detail(), nullptr);
     list.search(QString());
     EXPECT_EQ(list.SelectedName(), u"cherry"_s) << "back once it passes again";
+}
+
+TEST(MasterDetailViewModel, TheShownRowsStayAConsistentModelThroughSearchAndReload)
+{
+    NamedList list({u"apple"_s, u"banana"_s, u"cherry"_s});
+    QAbstractItemModelTester tester(list.FilteredItems(),
+                                    QAbstractItemModelTester::FailureReportingMode::Fatal);
+    list.Refresh(true);
+    list.search(u"an"_s);
+    ASSERT_EQ(list.FilteredItems()->rowCount(), 1);
+    const QModelIndex first = list.FilteredItems()->index(0);
+    EXPECT_EQ(first.data(MasterDetailItems::ItemRole).value<QObject*>(), list.Row(u"banana"_s));
+    list.search(u"zzz"_s);
+    EXPECT_EQ(list.FilteredItems()->rowCount(), 0);
+    list.search(QString());
+    list.Refresh(false);
+    EXPECT_EQ(list.FilteredItems()->rowCount(), 3);
 }
 
 TEST(MasterDetailViewModel, MultipleSelectionFollowsTheListAndGatesDelete)
