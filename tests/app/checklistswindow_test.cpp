@@ -30,28 +30,6 @@ protected:
     DataService& Data() { return provider.GetRequiredService<DataService>(); }
     INavigationService& Navigation() { return provider.GetRequiredService<INavigationService>(); }
 
-    QQuickItem* Named(const QString& name, QQuickItem* root = nullptr)
-    {
-        return FindIf([&](QQuickItem* item) { return item->objectName() == name; }, root);
-    }
-    QQuickItem* WaitForNamed(const QString& name, QQuickItem* root = nullptr)
-    {
-        QQuickItem* found = nullptr;
-        return QTest::qWaitFor([&] { return (found = Named(name, root)) != nullptr; }, 5000) ? found
-                                                                                             : nullptr;
-    }
-    QQuickItem* WaitFor(const std::function<bool(QQuickItem*)>& wanted)
-    {
-        QQuickItem* found = nullptr;
-        return QTest::qWaitFor([&] { return (found = FindIf(wanted)) != nullptr; }, 5000) ? found : nullptr;
-    }
-    void Click(QQuickItem* item, QPointF at = QPointF(-1, -1))
-    {
-        ASSERT_NE(item, nullptr);
-        const QPointF local = at.x() < 0 ? QPointF(item->width() / 2, item->height() / 2) : at;
-        QTest::mouseClick(window->Window(), Qt::LeftButton, {}, item->mapToScene(local).toPoint());
-        Settle();
-    }
     // Types the text into the focused field; a line break is the Return key.
     void Type(const QString& text)
     {

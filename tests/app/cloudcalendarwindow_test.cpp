@@ -91,17 +91,6 @@ protected:
         return QTest::qWaitFor([&] { return (found = Control(type, text)) != nullptr; }, 10000) ? found
                                                                                                 : nullptr;
     }
-    QQuickItem* Named(const QString& name)
-    {
-        return FindIf([&](QQuickItem* item) { return item->objectName() == name; });
-    }
-    void Click(QQuickItem* item)
-    {
-        ASSERT_NE(item, nullptr);
-        const QPointF center = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-        QTest::mouseClick(window->Window(), Qt::LeftButton, {}, center.toPoint());
-        Settle();
-    }
     void MenuEntry(const QString& text)
     {
         Click(Named(u"ScheduleMenuButton"_s));

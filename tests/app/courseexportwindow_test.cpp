@@ -27,27 +27,6 @@ protected:
     DataService& Data() { return provider.GetRequiredService<DataService>(); }
     INavigationService& Navigation() { return provider.GetRequiredService<INavigationService>(); }
 
-    QQuickItem* Named(const QString& name, QQuickItem* root = nullptr)
-    {
-        return FindIf([&](QQuickItem* item) { return item->objectName() == name && item->isVisible(); },
-                      root);
-    }
-    QQuickItem* WaitFor(const std::function<bool(QQuickItem*)>& wanted)
-    {
-        QQuickItem* found = nullptr;
-        return QTest::qWaitFor([&] { return (found = FindIf(wanted)) != nullptr; }, 5000) ? found : nullptr;
-    }
-    QQuickItem* WaitForNamed(const QString& name)
-    {
-        return WaitFor([&](QQuickItem* item) { return item->objectName() == name && item->isVisible(); });
-    }
-    void Click(QQuickItem* item)
-    {
-        ASSERT_NE(item, nullptr);
-        const QPointF point = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-        QTest::mouseClick(window->Window(), Qt::LeftButton, {}, point.toPoint());
-        Settle();
-    }
     void PickMenuEntry(const QString& text)
     {
         Click(WaitFor([&](QQuickItem* item) {

@@ -33,22 +33,6 @@ protected:
         return provider.GetRequiredService<CoursesMasterDetailViewModel>();
     }
 
-    QQuickItem* Named(const QString& name, QQuickItem* root = nullptr)
-    {
-        return FindIf([&](QQuickItem* item) { return item->objectName() == name; }, root);
-    }
-    QQuickItem* WaitFor(const std::function<bool(QQuickItem*)>& wanted)
-    {
-        QQuickItem* found = nullptr;
-        return QTest::qWaitFor([&] { return (found = FindIf(wanted)) != nullptr; }, 5000) ? found : nullptr;
-    }
-    void Click(QQuickItem* item)
-    {
-        ASSERT_NE(item, nullptr);
-        const QPointF point = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-        QTest::mouseClick(window->Window(), Qt::LeftButton, {}, point.toPoint());
-        Settle();
-    }
     // Replaces the focused field's text and presses Return.
     void Enter(const QString& text)
     {

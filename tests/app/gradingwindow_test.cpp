@@ -50,13 +50,6 @@ protected:
         Settle();
         return reached;
     }
-    void Click(QQuickItem* item)
-    {
-        ASSERT_NE(item, nullptr);
-        const QPointF point = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-        QTest::mouseClick(window->Window(), Qt::LeftButton, {}, point.toPoint());
-        Settle();
-    }
     void Type(const QString& text)
     {
         QTest::keySequence(window->Window(), QKeySequence::SelectAll);
@@ -102,11 +95,6 @@ protected:
         }
         ADD_FAILURE() << "no Math 2b";
         return {};
-    }
-    QQuickItem* WaitFor(const std::function<bool(QQuickItem*)>& wanted)
-    {
-        QQuickItem* found = nullptr;
-        return QTest::qWaitFor([&] { return (found = FindIf(wanted)) != nullptr; }, 5000) ? found : nullptr;
     }
     void PickMenuEntry(const QString& text)
     {

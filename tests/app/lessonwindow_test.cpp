@@ -44,23 +44,6 @@ class LessonWindow : public ProgramWindow
 protected:
     DataService& Data() { return provider.GetRequiredService<DataService>(); }
 
-    QQuickItem* Named(const QString& name, QQuickItem* root = nullptr)
-    {
-        return FindIf([&](QQuickItem* item) { return item->objectName() == name; }, root);
-    }
-    QQuickItem* WaitForNamed(const QString& name, QQuickItem* root = nullptr)
-    {
-        QQuickItem* found = nullptr;
-        return QTest::qWaitFor([&] { return (found = Named(name, root)) != nullptr; }, 5000) ? found
-                                                                                             : nullptr;
-    }
-    void Click(QQuickItem* item, QPointF at = QPointF(-1, -1))
-    {
-        ASSERT_NE(item, nullptr);
-        const QPointF local = at.x() < 0 ? QPointF(item->width() / 2, item->height() / 2) : at;
-        QTest::mouseClick(window->Window(), Qt::LeftButton, {}, item->mapToScene(local).toPoint());
-        Settle();
-    }
     // The attendance card of the row'th student in the list.
     QQuickItem* Card(int row)
     {

@@ -810,13 +810,6 @@ QQuickItem* ItemWithText(QQuickItem* item, const QString& text)
 class CourseInTheProgram : public ProgramWindow
 {
 protected:
-    void Click(QQuickItem* item)
-    {
-        ASSERT_NE(item, nullptr);
-        const QPointF point = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-        QTest::mouseClick(window->Window(), Qt::LeftButton, {}, point.toPoint());
-        Settle();
-    }
     // Opens the menu of the tile's more button and clicks its entry.
     void ChooseFromTileMenu(const QString& course, const QString& entry)
     {

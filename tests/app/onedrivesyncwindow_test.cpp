@@ -3,11 +3,9 @@
 #include "fakemicrosoftaccount.h"
 
 #include "app/dialogservice.h"
-#include "contracts/icommandservice.h"
 #include "contracts/isyncstate.h"
 #include "core/autosyncservice.h"
 #include "localization/resources.h"
-#include "syncfiletool.h"
 #include "viewmodels/common/contentdialogmodel.h"
 
 #include <QtQml/qqmlextensionplugin.h>
@@ -121,24 +119,8 @@ TEST_P(OneDriveSyncWindow, SignsInAtTheStartAndSyncsAnAttendanceThatRestoresElse
 
     // An attendance entered, then "Synchronize now" from the pane at once: the data go up to the
     // sync folder without waiting for the quiet time the timer leaves after a change.
-    const QString table = TableMapping::TableOf(Attendance::Descriptor());
-    int id = 0;
-    int membership = 0;
-    int appointment = 0;
-    {
-        SQLite::Database db(Data().DBPath().toStdString(), SQLite::OPEN_READONLY);
-        SQLite::Statement query(
-            db,
-            (u"SELECT id, coursemembershipFK, appointmentFK FROM \"%1\" WHERE attendancestatusFK = 'present' "
-             u"ORDER BY id LIMIT 1"_s.arg(table))
-                .toStdString());
-        ASSERT_TRUE(query.executeStep());
-        id = query.getColumn(0).getInt();
-        membership = query.getColumn(1).getInt();
-        appointment = query.getColumn(2).getInt();
-    }
-    test::WaitFor(provider.GetRequiredService<ICommandService>().UpdateAttendance(
-        membership, appointment, id, AttendanceStatusEnum::Late));
+    const int id = MarkAPresentAttendanceLate();
+    ASSERT_NE(id, 0);
     const DateTime changed = Settings().LastLocalDataChange();
     ASSERT_GT(changed, Settings().LastSyncDate());
     OpenPane();
@@ -166,15 +148,7 @@ TEST_P(OneDriveSyncWindow, SignsInAtTheStartAndSyncsAnAttendanceThatRestoresElse
     }
     const QString restored = home.filePath(u"fresh/restored.db"_s);
     ASSERT_TRUE(QDir(home.path()).mkpath(u"fresh"_s));
-    const bench::SyncFileOutcome outcome =
-        test::WaitFor(bench::RestoreSyncFile(file, u"sync-secret"_s, restored));
-    ASSERT_EQ(outcome.exitCode, 0) << outcome.messages.join(u'\n').toStdString();
-    SQLite::Database db(restored.toStdString(), SQLite::OPEN_READONLY);
-    SQLite::Statement query(
-        db, (u"SELECT attendancestatusFK FROM \"%1\" WHERE id = ?"_s.arg(table)).toStdString());
-    query.bind(1, id);
-    ASSERT_TRUE(query.executeStep());
-    EXPECT_EQ(QString::fromStdString(query.getColumn(0).getString()), u"late"_s);
+    EXPECT_EQ(RestoredAttendance(file, u"sync-secret"_s, restored, id), u"late"_s);
     EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
 }
 

@@ -82,10 +82,6 @@ protected:
     {
         return dynamic_cast<DialogService&>(provider.GetRequiredService<IContentDialogService>());
     }
-    QQuickItem* Named(const QString& name)
-    {
-        return FindIf([&](QQuickItem* item) { return item->objectName() == name; });
-    }
     QQuickItem* WaitForNamed(const QString& name)
     {
         QQuickItem* found = nullptr;
@@ -102,13 +98,6 @@ protected:
             return found != nullptr;
         };
         return QTest::qWaitFor(look, 10000) ? found : nullptr;
-    }
-    void Click(QQuickItem* item)
-    {
-        ASSERT_NE(item, nullptr);
-        const QPointF center = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-        QTest::mouseClick(window->Window(), Qt::LeftButton, {}, center.toPoint());
-        Settle();
     }
     CourseAppointmentViewModel* Page()
     {

@@ -28,6 +28,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 
@@ -135,6 +136,77 @@ protected:
             }
         }
         return nullptr;
+    }
+
+    // The first visible item named `name` below `root` (the whole window when none).
+    QQuickItem* Named(const QString& name, QQuickItem* root = nullptr)
+    {
+        return FindIf([&](QQuickItem* item) { return item->objectName() == name; }, root);
+    }
+    // The first visible item that `wanted` accepts, waited for up to five seconds; null when none came.
+    QQuickItem* WaitFor(const std::function<bool(QQuickItem*)>& wanted, QQuickItem* root = nullptr)
+    {
+        QQuickItem* found = nullptr;
+        return QTest::qWaitFor([&] { return (found = FindIf(wanted, root)) != nullptr; }, 5000) ? found
+                                                                                                : nullptr;
+    }
+    QQuickItem* WaitForNamed(const QString& name, QQuickItem* root = nullptr)
+    {
+        return WaitFor([&](QQuickItem* item) { return item->objectName() == name; }, root);
+    }
+    // The first visible item of the QML type whose text is `text`.
+    QQuickItem* WithText(const QString& text, const char* type)
+    {
+        return FindIf([&](QQuickItem* item) {
+            return item->inherits(type) && item->property("text").toString() == text;
+        });
+    }
+    // Scrolls the page so that the item shows.
+    void ScrollTo(QQuickItem* item)
+    {
+        for (QQuickItem* parent = item->parentItem(); parent != nullptr; parent = parent->parentItem()) {
+            if (parent->inherits("QQuickFlickable")) {
+                auto* content = parent->property("contentItem").value<QQuickItem*>();
+                const qreal y = item->mapToItem(content, QPointF(0, 0)).y();
+                parent->setProperty("contentY", std::max<qreal>(0, y - 20));
+                Settle();
+                return;
+            }
+        }
+    }
+    // A left click at `at` in the item (its centre when none); then the window settles.
+    void Click(QQuickItem* item, QPointF at = QPointF(-1, -1))
+    {
+        ASSERT_NE(item, nullptr);
+        const QPointF local = at.x() < 0 ? QPointF(item->width() / 2, item->height() / 2) : at;
+        QTest::mouseClick(window->Window(), Qt::LeftButton, {}, item->mapToScene(local).toPoint());
+        Settle();
+    }
+    // Types the text into the focused field, key by key.
+    void Type(const QString& text)
+    {
+        for (const QChar c : text) {
+            QTest::keyClick(window->Window(), c.toLatin1());
+        }
+    }
+    void OpenPane()
+    {
+        if (!Main().IsPaneOpen()) {
+            Click(Named(QStringLiteral("ShowHideOverlayButton")));
+        }
+    }
+    // An entry of the navigation pane, by its text.
+    void OpenFromPane(const QString& text)
+    {
+        OpenPane();
+        Click(FindIf([&](QQuickItem* item) {
+            return item->objectName() == QStringLiteral("PaneButton") &&
+                   item->property("text").toString() == text;
+        }));
+    }
+    bool WaitForNoDialog(int timeout = 30000)
+    {
+        return QTest::qWaitFor([&] { return OpenDialogs() == 0; }, timeout);
     }
 
     // A picture of the window for the gallery.

@@ -34,22 +34,6 @@ protected:
     DataService& Data() { return provider.GetRequiredService<DataService>(); }
     INavigationService& Navigation() { return provider.GetRequiredService<INavigationService>(); }
 
-    QQuickItem* Named(const QString& name, QQuickItem* root = nullptr)
-    {
-        return FindIf([&](QQuickItem* item) { return item->objectName() == name; }, root);
-    }
-    QQuickItem* WaitForNamed(const QString& name)
-    {
-        QQuickItem* found = nullptr;
-        return QTest::qWaitFor([&] { return (found = Named(name)) != nullptr; }, 5000) ? found : nullptr;
-    }
-    void Click(QQuickItem* item)
-    {
-        ASSERT_NE(item, nullptr);
-        QTest::mouseClick(window->Window(), Qt::LeftButton, {},
-                          item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
-        Settle();
-    }
     QQuickItem* SeatAt(int column, int row)
     {
         return FindIf([&](QQuickItem* item) {

@@ -30,57 +30,6 @@ class SettingsWindow : public ProgramWindow
 protected:
     DataService& Data() { return provider.GetRequiredService<DataService>(); }
 
-    QQuickItem* Named(const QString& name, QQuickItem* root = nullptr)
-    {
-        return FindIf([&](QQuickItem* item) { return item->objectName() == name; }, root);
-    }
-    QQuickItem* WaitForNamed(const QString& name)
-    {
-        QQuickItem* found = nullptr;
-        return QTest::qWaitFor([&] { return (found = Named(name)) != nullptr; }, 5000) ? found : nullptr;
-    }
-    QQuickItem* WithText(const QString& text, const char* type)
-    {
-        return FindIf([&](QQuickItem* item) {
-            return item->inherits(type) && item->property("text").toString() == text;
-        });
-    }
-    // Scrolls the page so that the item shows.
-    void ScrollTo(QQuickItem* item)
-    {
-        for (QQuickItem* parent = item->parentItem(); parent != nullptr; parent = parent->parentItem()) {
-            if (parent->inherits("QQuickFlickable")) {
-                auto* content = parent->property("contentItem").value<QQuickItem*>();
-                const qreal y = item->mapToItem(content, QPointF(0, 0)).y();
-                parent->setProperty("contentY", std::max<qreal>(0, y - 20));
-                Settle();
-                return;
-            }
-        }
-    }
-    void Click(QQuickItem* item)
-    {
-        ASSERT_NE(item, nullptr);
-        QTest::mouseClick(window->Window(), Qt::LeftButton, {},
-                          item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
-        Settle();
-    }
-    // An entry of the navigation pane, by its text.
-    void OpenFromPane(const QString& text)
-    {
-        if (!Main().IsPaneOpen()) {
-            Click(Named(u"ShowHideOverlayButton"_s));
-        }
-        Click(FindIf([&](QQuickItem* item) {
-            return item->objectName() == u"PaneButton"_s && item->property("text").toString() == text;
-        }));
-    }
-    void Type(const QString& text)
-    {
-        for (const QChar c : text) {
-            QTest::keyClick(window->Window(), c.toLatin1());
-        }
-    }
     // The value of a metadata row in the database file.
     QString Metadata(const QString& title)
     {
@@ -98,10 +47,6 @@ protected:
         query.bind(1, title.toStdString());
         query.executeStep();
         return query.getColumn(0).getInt();
-    }
-    bool WaitForNoDialog()
-    {
-        return QTest::qWaitFor([&] { return OpenDialogs() == 0; }, 30000);
     }
 };
 

@@ -35,12 +35,6 @@ protected:
         const QQuickItem* item = window->Window()->activeFocusItem();
         return item ? item->objectName() : QString();
     }
-    void Type(const QString& text)
-    {
-        for (const QChar c : text) {
-            QTest::keyClick(window->Window(), c.toLatin1());
-        }
-    }
     void Click(QQuickItem* item)
     {
         const QPointF point = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));

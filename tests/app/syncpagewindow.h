@@ -2,81 +2,32 @@
 
 #include "programwindow.h"
 
+#include "contracts/icommandservice.h"
 #include "core/dataservice.h"
 #include "core/tablemapping.h"
 #include "models/attendance.h"
+#include "syncfiletool.h"
 
 #include <SQLiteCpp/SQLiteCpp.h>
-
-#include <algorithm>
 
 namespace vellora {
 
 using namespace Qt::StringLiterals;
 
-// The backup and sync pages of the real program: finding, clicking and typing in them, the pane's
-// Sync menu, and the first attendance of the demo school as the database file holds it.
+// The backup and sync pages of the real program: the pane's Sync menu, the first attendance of the demo
+// school as the database file holds it, and an attendance changed before an upload and read back from the
+// upload.
 class SyncPageWindow : public ProgramWindow
 {
 protected:
     DataService& Data() { return provider.GetRequiredService<DataService>(); }
 
-    QQuickItem* Named(const QString& name)
-    {
-        return FindIf([&](QQuickItem* item) { return item->objectName() == name; });
-    }
-    QQuickItem* WaitForNamed(const QString& name)
-    {
-        QQuickItem* found = nullptr;
-        return QTest::qWaitFor([&] { return (found = Named(name)) != nullptr; }, 5000) ? found : nullptr;
-    }
-    QQuickItem* WithText(const QString& text, const char* type)
-    {
-        return FindIf([&](QQuickItem* item) {
-            return item->inherits(type) && item->property("text").toString() == text;
-        });
-    }
-    void ScrollTo(QQuickItem* item)
-    {
-        for (QQuickItem* parent = item->parentItem(); parent != nullptr; parent = parent->parentItem()) {
-            if (parent->inherits("QQuickFlickable")) {
-                auto* content = parent->property("contentItem").value<QQuickItem*>();
-                const qreal y = item->mapToItem(content, QPointF(0, 0)).y();
-                parent->setProperty("contentY", std::max<qreal>(0, y - 20));
-                Settle();
-                return;
-            }
-        }
-    }
-    void Click(QQuickItem* item)
-    {
-        ASSERT_NE(item, nullptr);
-        QTest::mouseClick(window->Window(), Qt::LeftButton, {},
-                          item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
-        Settle();
-    }
-    void Type(const QString& text)
-    {
-        for (const QChar c : text) {
-            QTest::keyClick(window->Window(), c.toLatin1());
-        }
-    }
-    void OpenPane()
-    {
-        if (!Main().IsPaneOpen()) {
-            Click(Named(u"ShowHideOverlayButton"_s));
-        }
-    }
     // An entry of the pane's Sync menu, by its text.
     void FromSyncMenu(const QString& entry)
     {
         OpenPane();
         Click(Named(u"SyncButton"_s));
         Click(WithText(entry, "QQuickMenuItem"));
-    }
-    bool WaitForNoDialog(int timeout = 30000)
-    {
-        return QTest::qWaitFor([&] { return OpenDialogs() == 0; }, timeout);
     }
     // The status of the first attendance of the demo school, read from the database file.
     QString FirstAttendance()
@@ -109,14 +60,52 @@ protected:
             },
             60000);
     }
+    // A present attendance of the demo school marked late through the command service, as the
+    // lesson page marks it: its id, 0 when the school has none.
+    int MarkAPresentAttendanceLate()
+    {
+        int id = 0;
+        int membership = 0;
+        int appointment = 0;
+        {
+            SQLite::Database db(Data().DBPath().toStdString(), SQLite::OPEN_READONLY);
+            SQLite::Statement query(db, (u"SELECT id, coursemembershipFK, appointmentFK FROM \"%1\" "
+                                         u"WHERE attendancestatusFK = 'present' ORDER BY id LIMIT 1"_s.arg(
+                                             TableMapping::TableOf(Attendance::Descriptor())))
+                                            .toStdString());
+            if (!query.executeStep()) {
+                return 0;
+            }
+            id = query.getColumn(0).getInt();
+            membership = query.getColumn(1).getInt();
+            appointment = query.getColumn(2).getInt();
+        }
+        test::WaitFor(provider.GetRequiredService<ICommandService>().UpdateAttendance(
+            membership, appointment, id, AttendanceStatusEnum::Late));
+        return id;
+    }
+    // The status of attendance `id` in the database the sync file restores into `restored`, or
+    // what the restore said when it failed.
+    QString RestoredAttendance(const QString& syncFile, const QString& password, const QString& restored,
+                               int id)
+    {
+        const bench::SyncFileOutcome outcome =
+            test::WaitFor(bench::RestoreSyncFile(syncFile, password, restored));
+        if (outcome.exitCode != 0) {
+            return u"restore failed: "_s + outcome.messages.join(u'\n');
+        }
+        SQLite::Database db(restored.toStdString(), SQLite::OPEN_READONLY);
+        SQLite::Statement query(db, (u"SELECT attendancestatusFK FROM \"%1\" WHERE id = ?"_s.arg(
+                                         TableMapping::TableOf(Attendance::Descriptor())))
+                                        .toStdString());
+        query.bind(1, id);
+        return query.executeStep() ? QString::fromStdString(query.getColumn(0).getString())
+                                   : u"no attendance %1"_s.arg(id);
+    }
     // The Backup/Sync tab of the preferences.
     void OpenSyncTab()
     {
-        OpenPane();
-        Click(FindIf([](QQuickItem* item) {
-            return item->objectName() == u"PaneButton"_s &&
-                   item->property("text").toString() == u"Preferences"_s;
-        }));
+        OpenFromPane(u"Preferences"_s);
         ASSERT_NE(WaitForNamed(u"SettingsTabControl"_s), nullptr);
         Click(Named(u"SyncTab"_s));
     }

@@ -2,18 +2,11 @@
 
 #include "fakemicrosoftaccount.h"
 
-#include "contracts/icommandservice.h"
-#include "core/tablemapping.h"
-#include "models/attendance.h"
-#include "syncfiletool.h"
-
 #include <QAuthenticator>
 #include <QDate>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QtQml/qqmlextensionplugin.h>
-
-#include <SQLiteCpp/SQLiteCpp.h>
 
 #include <algorithm>
 
@@ -153,24 +146,8 @@ TEST_F(SyncWindow, AutomaticSyncUploadsAnAttendanceWhenTheWindowCloses)
     // The automatic sync signs in after the start and looks for newer data online.
     ASSERT_TRUE(QTest::qWaitFor([&] { return sync.IsSignedIn() && !sync.IsSyncInProgress(); }, 30000));
 
-    const QString table = TableMapping::TableOf(Attendance::Descriptor());
-    int id = 0;
-    int membership = 0;
-    int appointment = 0;
-    {
-        SQLite::Database db(Data().DBPath().toStdString(), SQLite::OPEN_READONLY);
-        SQLite::Statement query(
-            db,
-            (u"SELECT id, coursemembershipFK, appointmentFK FROM \"%1\" WHERE attendancestatusFK = 'present' "
-             u"ORDER BY id LIMIT 1"_s.arg(table))
-                .toStdString());
-        ASSERT_TRUE(query.executeStep());
-        id = query.getColumn(0).getInt();
-        membership = query.getColumn(1).getInt();
-        appointment = query.getColumn(2).getInt();
-    }
-    test::WaitFor(provider.GetRequiredService<ICommandService>().UpdateAttendance(
-        membership, appointment, id, AttendanceStatusEnum::Late));
+    const int id = MarkAPresentAttendanceLate();
+    ASSERT_NE(id, 0);
     // Stamped as a change the last sync does not hold.
     ASSERT_GT(Settings().LastLocalDataChange(), Settings().LastSyncDate());
 
@@ -183,15 +160,7 @@ TEST_F(SyncWindow, AutomaticSyncUploadsAnAttendanceWhenTheWindowCloses)
 
     // The uploaded file restores into a database of its own with the late student.
     const QString restored = home.filePath(u"restored.db"_s);
-    const bench::SyncFileOutcome outcome =
-        test::WaitFor(bench::RestoreSyncFile(onServer, u"sync-secret"_s, restored));
-    ASSERT_EQ(outcome.exitCode, 0) << outcome.messages.join(u'\n').toStdString();
-    SQLite::Database db(restored.toStdString(), SQLite::OPEN_READONLY);
-    SQLite::Statement query(
-        db, (u"SELECT attendancestatusFK FROM \"%1\" WHERE id = ?"_s.arg(table)).toStdString());
-    query.bind(1, id);
-    ASSERT_TRUE(query.executeStep());
-    EXPECT_EQ(QString::fromStdString(query.getColumn(0).getString()), u"late"_s);
+    EXPECT_EQ(RestoredAttendance(onServer, u"sync-secret"_s, restored, id), u"late"_s);
     EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
 }
 
