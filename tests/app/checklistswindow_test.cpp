@@ -9,13 +9,7 @@
 #include "viewmodels/lesson/courseappointmentpreparationsviewmodel.h"
 #include "viewmodels/lesson/courseappointmentviewmodel.h"
 
-#include <QtQml/qqmlextensionplugin.h>
-
 #include <SQLiteCpp/SQLiteCpp.h>
-
-Q_IMPORT_QML_PLUGIN(Vellora_UIPlugin)
-Q_IMPORT_QML_PLUGIN(Vellora_StylePlugin)
-Q_IMPORT_QML_PLUGIN(Vellora_AppPlugin)
 
 using namespace Qt::StringLiterals;
 

@@ -12,11 +12,6 @@
 #include "viewmodels/schedule/choosecalendarsviewmodel.h"
 
 #include <QUrlQuery>
-#include <QtQml/qqmlextensionplugin.h>
-
-Q_IMPORT_QML_PLUGIN(Vellora_UIPlugin)
-Q_IMPORT_QML_PLUGIN(Vellora_StylePlugin)
-Q_IMPORT_QML_PLUGIN(Vellora_AppPlugin)
 
 using namespace Qt::StringLiterals;
 

@@ -11,15 +11,9 @@
 #include "viewmodels/lesson/editattendanceviewmodel.h"
 #include "viewmodels/schedule/appointmentviewmodel.h"
 
-#include <QtQml/qqmlextensionplugin.h>
-
 #include <SQLiteCpp/SQLiteCpp.h>
 
 #include <functional>
-
-Q_IMPORT_QML_PLUGIN(Vellora_UIPlugin)
-Q_IMPORT_QML_PLUGIN(Vellora_StylePlugin)
-Q_IMPORT_QML_PLUGIN(Vellora_AppPlugin)
 
 using namespace Qt::StringLiterals;
 

@@ -51,9 +51,6 @@
 #include <functional>
 #include <optional>
 
-Q_IMPORT_QML_PLUGIN(Vellora_UIPlugin)
-Q_IMPORT_QML_PLUGIN(Vellora_StylePlugin)
-Q_IMPORT_QML_PLUGIN(Vellora_AppPlugin)
 Q_IMPORT_QML_PLUGIN(Vellora_ShellTestPlugin)
 
 using namespace Qt::StringLiterals;

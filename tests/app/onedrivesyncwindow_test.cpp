@@ -8,12 +8,6 @@
 #include "localization/resources.h"
 #include "viewmodels/common/contentdialogmodel.h"
 
-#include <QtQml/qqmlextensionplugin.h>
-
-Q_IMPORT_QML_PLUGIN(Vellora_UIPlugin)
-Q_IMPORT_QML_PLUGIN(Vellora_StylePlugin)
-Q_IMPORT_QML_PLUGIN(Vellora_AppPlugin)
-
 namespace vellora {
 namespace {
 

@@ -14,13 +14,8 @@
 #include "viewmodels/lesson/selectonenotepageviewmodel.h"
 
 #include <QBuffer>
-#include <QtQml/qqmlextensionplugin.h>
 
 #include <SQLiteCpp/SQLiteCpp.h>
-
-Q_IMPORT_QML_PLUGIN(Vellora_UIPlugin)
-Q_IMPORT_QML_PLUGIN(Vellora_StylePlugin)
-Q_IMPORT_QML_PLUGIN(Vellora_AppPlugin)
 
 using namespace Qt::StringLiterals;
 

@@ -19,14 +19,9 @@
 #include <QPointer>
 #include <QRegularExpression>
 #include <QSet>
-#include <QtQml/qqmlextensionplugin.h>
 
 #include <functional>
 #include <string>
-
-Q_IMPORT_QML_PLUGIN(Vellora_UIPlugin)
-Q_IMPORT_QML_PLUGIN(Vellora_StylePlugin)
-Q_IMPORT_QML_PLUGIN(Vellora_AppPlugin)
 
 using namespace Qt::StringLiterals;
 

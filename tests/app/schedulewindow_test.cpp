@@ -9,15 +9,9 @@
 #include "viewmodels/schedule/acceptcanceldaysviewmodel.h"
 #include "viewmodels/schedule/appointmentviewmodel.h"
 
-#include <QtQml/qqmlextensionplugin.h>
-
 #include <algorithm>
 #include <functional>
 #include <string_view>
-
-Q_IMPORT_QML_PLUGIN(Vellora_UIPlugin)
-Q_IMPORT_QML_PLUGIN(Vellora_StylePlugin)
-Q_IMPORT_QML_PLUGIN(Vellora_AppPlugin)
 
 using namespace Qt::StringLiterals;
 

@@ -10,15 +10,9 @@
 #include "viewmodels/lesson/editseatingplanviewmodel.h"
 #include "viewmodels/lesson/seatgridmodel.h"
 
-#include <QtQml/qqmlextensionplugin.h>
-
 #include <SQLiteCpp/SQLiteCpp.h>
 
 #include <algorithm>
-
-Q_IMPORT_QML_PLUGIN(Vellora_UIPlugin)
-Q_IMPORT_QML_PLUGIN(Vellora_StylePlugin)
-Q_IMPORT_QML_PLUGIN(Vellora_AppPlugin)
 
 using namespace Qt::StringLiterals;
 

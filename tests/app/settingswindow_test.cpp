@@ -8,15 +8,9 @@
 #include "viewmodels/settings/settingsviewmodel.h"
 #include "viewmodels/students/studentviewmodel.h"
 
-#include <QtQml/qqmlextensionplugin.h>
-
 #include <SQLiteCpp/SQLiteCpp.h>
 
 #include <algorithm>
-
-Q_IMPORT_QML_PLUGIN(Vellora_UIPlugin)
-Q_IMPORT_QML_PLUGIN(Vellora_StylePlugin)
-Q_IMPORT_QML_PLUGIN(Vellora_AppPlugin)
 
 using namespace Qt::StringLiterals;
 

@@ -6,13 +6,8 @@
 #include <QDate>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
-#include <QtQml/qqmlextensionplugin.h>
 
 #include <algorithm>
-
-Q_IMPORT_QML_PLUGIN(Vellora_UIPlugin)
-Q_IMPORT_QML_PLUGIN(Vellora_StylePlugin)
-Q_IMPORT_QML_PLUGIN(Vellora_AppPlugin)
 
 using namespace Qt::StringLiterals;
 

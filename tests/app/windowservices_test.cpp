@@ -37,17 +37,12 @@
 #include <QTest>
 #include <QUrlQuery>
 #include <QWebEngineUrlScheme>
-#include <QtQml/qqmlextensionplugin.h>
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <memory>
 #include <optional>
-
-Q_IMPORT_QML_PLUGIN(Vellora_UIPlugin)
-Q_IMPORT_QML_PLUGIN(Vellora_StylePlugin)
-Q_IMPORT_QML_PLUGIN(Vellora_AppPlugin)
 
 using namespace Qt::StringLiterals;
 
