@@ -5,6 +5,7 @@
 #include "core/commandservice.h"
 #include "core/eventcreatorservice.h"
 #include "fakenavigation.h"
+#include "fakesavepicker.h"
 #include "fakesettings.h"
 #include "nullshellservices.h"
 #include "schoolyear.h"
@@ -44,55 +45,6 @@ public:
     QCoro::Task<void> Send(QString) override { co_return; }
     QCoro::Task<void> Send(QString, QString, std::vector<IStorageFileWrapper*>) override { co_return; }
     QCoro::Task<void> Send(QStringList) override { co_return; }
-};
-
-class NoLauncher final : public ILauncherService
-{
-public:
-    QCoro::Task<bool> LaunchUriAsync(QUrl) override { co_return false; }
-    QCoro::Task<bool> LaunchFileAsync(IStorageFileWrapper&) override { co_return false; }
-    QCoro::Task<bool> LaunchFolderAsync(IStorageFolderWrapper&) override { co_return false; }
-};
-
-// The save dialog answered at once with a file in a scratch folder.
-class AnsweredPicker final : public IFileSavePickerService, public IFileSavePicker
-{
-public:
-    QString path;
-
-    std::unique_ptr<IFileSavePicker> CreateFileSavePicker() override
-    {
-        struct Forward final : IFileSavePicker
-        {
-            AnsweredPicker* owner;
-            explicit Forward(AnsweredPicker* o)
-                : owner(o)
-            {}
-            std::vector<std::pair<QString, QStringList>>& FileTypeChoices() override
-            {
-                return owner->FileTypeChoices();
-            }
-            void SetDefaultFileExtension(const QString&) override {}
-            void SetSuggestedFileName(const QString&) override {}
-            void SetSettingsIdentifier(const QString&) override {}
-            QCoro::Task<std::unique_ptr<IStorageFileWrapper>> PickSaveFileAsync() override
-            {
-                return owner->PickSaveFileAsync();
-            }
-        };
-        return std::make_unique<Forward>(this);
-    }
-    std::vector<std::pair<QString, QStringList>>& FileTypeChoices() override { return choices; }
-    void SetDefaultFileExtension(const QString&) override {}
-    void SetSuggestedFileName(const QString&) override {}
-    void SetSettingsIdentifier(const QString&) override {}
-    QCoro::Task<std::unique_ptr<IStorageFileWrapper>> PickSaveFileAsync() override
-    {
-        co_return std::make_unique<LocalFileWrapper>(path);
-    }
-
-private:
-    std::vector<std::pair<QString, QStringList>> choices;
 };
 
 struct SchoolYear : test::StorePageServices
@@ -137,8 +89,8 @@ struct SchoolYear : test::StorePageServices
     }
 
     NoMail mail;
-    NoLauncher launcher;
-    AnsweredPicker picker;
+    test::NoLauncher launcher;
+    test::FakeSavePicker picker;
     ExcelService excel;
     QTemporaryDir out;
     Course largest;

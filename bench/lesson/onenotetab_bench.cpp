@@ -6,10 +6,10 @@
 #include "calendarfakes.h"
 #include "fakemicrosoftaccount.h"
 #include "machineload.h"
+#include "nullshellservices.h"
 #include "pagebench.h"
 
 #include "contracts/iassetsservice.h"
-#include "contracts/ilauncherservice.h"
 #include "contracts/ioauthloginservice.h"
 #include "contracts/ioauthservice.h"
 #include "core/cloud/httpclientservice.h"
@@ -44,14 +44,6 @@ public:
         provider.SetAccessToken(u"at"_s);
         co_return true;
     }
-};
-
-class NoLauncher final : public ILauncherService
-{
-public:
-    QCoro::Task<bool> LaunchUriAsync(QUrl) override { co_return false; }
-    QCoro::Task<bool> LaunchFileAsync(IStorageFileWrapper&) override { co_return false; }
-    QCoro::Task<bool> LaunchFolderAsync(IStorageFolderWrapper&) override { co_return false; }
 };
 
 class Scripts final : public IAssetsService
@@ -108,7 +100,7 @@ struct World
     QTemporaryDir scratch;
     FileCachingService cache{scratch.path()};
     test::NoWebSignIn web;
-    NoLauncher launcher;
+    test::NoLauncher launcher;
     OneNoteService oneNote{cache, launcher, year.settings, web};
     AlwaysSignedIn login;
     HtmlParserService parser;

@@ -3,6 +3,7 @@
 #include "dialogservicestub.h"
 
 #include "contracts/idispatcherservice.h"
+#include "contracts/ilauncherservice.h"
 #include "contracts/imessageboxservice.h"
 
 #include <cstdio>
@@ -46,6 +47,15 @@ public:
     {
         co_return MessagingResult::Yes;
     }
+};
+
+// A launcher that opens nothing.
+class NoLauncher final : public ILauncherService
+{
+public:
+    QCoro::Task<bool> LaunchUriAsync(QUrl) override { co_return false; }
+    QCoro::Task<bool> LaunchFileAsync(IStorageFileWrapper&) override { co_return false; }
+    QCoro::Task<bool> LaunchFolderAsync(IStorageFolderWrapper&) override { co_return false; }
 };
 
 // Runs the work at once.

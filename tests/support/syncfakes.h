@@ -8,6 +8,7 @@
 
 #include "fakenavigation.h"
 #include "fakesettings.h"
+#include "nullshellservices.h"
 
 #include "core/syncservice.h"
 #include "core/syncstate.h"
@@ -16,7 +17,6 @@
 #include "contracts/iclouddriveservice.h"
 #include "contracts/idispatchertimer.h"
 #include "contracts/ifolderpickerservice.h"
-#include "contracts/ilauncherservice.h"
 #include "contracts/ilogger.h"
 #include "contracts/imessageboxservice.h"
 #include "contracts/inetworkservice.h"
@@ -512,14 +512,6 @@ public:
     {
         co_return std::unique_ptr<IStorageFolderWrapper>();
     }
-};
-
-class NoLauncher final : public ILauncherService
-{
-public:
-    QCoro::Task<bool> LaunchUriAsync(QUrl) override { co_return false; }
-    QCoro::Task<bool> LaunchFileAsync(IStorageFileWrapper&) override { co_return false; }
-    QCoro::Task<bool> LaunchFolderAsync(IStorageFolderWrapper&) override { co_return false; }
 };
 
 // The sync state and every fake a sync service works with, their files in a scratch folder:

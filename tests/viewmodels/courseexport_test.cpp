@@ -1,3 +1,4 @@
+#include "fakesavepicker.h"
 #include "gradingfixture.h"
 #include "spreadsheetreader.h"
 
@@ -25,54 +26,6 @@ namespace vellora::test {
 namespace {
 
 using namespace Qt::StringLiterals;
-
-// The save dialog: answers with the path set by the test, or cancels without one.
-class FakeSavePicker final : public IFileSavePickerService, public IFileSavePicker
-{
-public:
-    QString path;
-    QString suggested;
-    QString extension;
-    int opened = 0;
-
-    std::unique_ptr<IFileSavePicker> CreateFileSavePicker() override
-    {
-        struct Forward final : IFileSavePicker
-        {
-            FakeSavePicker* owner;
-            explicit Forward(FakeSavePicker* o)
-                : owner(o)
-            {}
-            std::vector<std::pair<QString, QStringList>>& FileTypeChoices() override
-            {
-                return owner->FileTypeChoices();
-            }
-            void SetDefaultFileExtension(const QString& e) override { owner->extension = e; }
-            void SetSuggestedFileName(const QString& n) override { owner->suggested = n; }
-            void SetSettingsIdentifier(const QString&) override {}
-            QCoro::Task<std::unique_ptr<IStorageFileWrapper>> PickSaveFileAsync() override
-            {
-                return owner->PickSaveFileAsync();
-            }
-        };
-        return std::make_unique<Forward>(this);
-    }
-    std::vector<std::pair<QString, QStringList>>& FileTypeChoices() override { return choices; }
-    void SetDefaultFileExtension(const QString&) override {}
-    void SetSuggestedFileName(const QString&) override {}
-    void SetSettingsIdentifier(const QString&) override {}
-    QCoro::Task<std::unique_ptr<IStorageFileWrapper>> PickSaveFileAsync() override
-    {
-        ++opened;
-        if (path.isEmpty()) {
-            co_return std::unique_ptr<IStorageFileWrapper>();
-        }
-        co_return std::make_unique<LocalFileWrapper>(path);
-    }
-
-private:
-    std::vector<std::pair<QString, QStringList>> choices;
-};
 
 // Records which dialog the export closed itself.
 class ExportDialogs final : public DialogServiceStub

@@ -2,6 +2,7 @@
 
 #include "coursegradingdemo.h"
 #include "fakenavigation.h"
+#include "fakesavepicker.h"
 #include "fakesettings.h"
 #include "nullshellservices.h"
 #include "shelloverlays.h"
@@ -25,9 +26,6 @@
 #include "viewmodels/courses/exportcoursetoexcelviewmodel.h"
 
 #include <QTemporaryDir>
-#include <QTimer>
-
-#include <qcoro/qcorotimer.h>
 
 #include <memory>
 
@@ -36,59 +34,6 @@ using namespace Qt::StringLiterals;
 namespace vellora::gallery {
 
 namespace {
-
-// A save dialog that stays open: the export waits in its first step for as long as it is drawn.
-class OpenSavePicker final : public QObject, public IFileSavePickerService, public IFileSavePicker
-{
-public:
-    using QObject::QObject;
-
-    std::unique_ptr<IFileSavePicker> CreateFileSavePicker() override
-    {
-        struct Forward final : IFileSavePicker
-        {
-            OpenSavePicker* owner;
-            explicit Forward(OpenSavePicker* o)
-                : owner(o)
-            {}
-            std::vector<std::pair<QString, QStringList>>& FileTypeChoices() override
-            {
-                return owner->FileTypeChoices();
-            }
-            void SetDefaultFileExtension(const QString&) override {}
-            void SetSuggestedFileName(const QString&) override {}
-            void SetSettingsIdentifier(const QString&) override {}
-            QCoro::Task<std::unique_ptr<IStorageFileWrapper>> PickSaveFileAsync() override
-            {
-                return owner->PickSaveFileAsync();
-            }
-        };
-        return std::make_unique<Forward>(this);
-    }
-    std::vector<std::pair<QString, QStringList>>& FileTypeChoices() override { return m_choices; }
-    void SetDefaultFileExtension(const QString&) override {}
-    void SetSuggestedFileName(const QString&) override {}
-    void SetSettingsIdentifier(const QString&) override {}
-    QCoro::Task<std::unique_ptr<IStorageFileWrapper>> PickSaveFileAsync() override
-    {
-        m_never.setSingleShot(true);
-        m_never.start(std::chrono::hours(24));
-        co_await qCoro(m_never).waitForTimeout();
-        co_return std::unique_ptr<IStorageFileWrapper>();
-    }
-
-private:
-    std::vector<std::pair<QString, QStringList>> m_choices;
-    QTimer m_never;
-};
-
-class NoLauncher final : public ILauncherService
-{
-public:
-    QCoro::Task<bool> LaunchUriAsync(QUrl) override { co_return false; }
-    QCoro::Task<bool> LaunchFileAsync(IStorageFileWrapper&) override { co_return false; }
-    QCoro::Task<bool> LaunchFolderAsync(IStorageFolderWrapper&) override { co_return false; }
-};
 
 // What the export dialog is given besides the demo store; its view model goes first, as it uses
 // them.
@@ -99,8 +44,8 @@ public:
     ~ExportParts() override { qDeleteAll(children()); }
 
     ExcelService excel;
-    OpenSavePicker savePicker;
-    NoLauncher launcher;
+    test::FakeSavePicker savePicker;
+    test::NoLauncher launcher;
     std::unique_ptr<CourseViewModel> course;
 };
 
@@ -167,6 +112,7 @@ QVariantMap ExportCourseDialogProperties(QObject& owner, bool running)
     viewModel->SetCourse(parts->course.get());
     if (running) {
         // Waits in the save dialog, which is not drawn: the options disabled, the bar running.
+        parts->savePicker.stayOpen = true;
         viewModel->ConfirmExportToExcelCommand()->execute();
     }
     ContentDialogModel::Buttons buttons;
