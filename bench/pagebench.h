@@ -1,19 +1,11 @@
 #pragma once
 
-// What the page benchmarks share: the school year opened through the store as a page's services,
-// its largest course, a dispatcher that posts as the program's does, the event loop run until a
-// page is ready, and the page's QML in an offscreen view.
-#include "storepageservices.h"
-
-#include "contracts/idispatcherservice.h"
-#include "models/appointment.h"
-#include "models/course.h"
-
-#include "common/datetime.h"
+// What the page benchmarks share: the school year as a page's services (schoolyearpages.h), the
+// event loop run until a page is ready, and the page's QML in an offscreen view.
+#include "schoolyearpages.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QList>
 #include <QQmlEngine>
 #include <QQuickView>
 #include <QSize>
@@ -24,29 +16,6 @@
 #include <memory>
 
 namespace vellora::bench {
-
-// Posts the work to the event loop as the program's dispatcher does.
-class QueuedDispatcher final : public IDispatcherService
-{
-public:
-    void BeginInvoke(std::function<void()> work, int) override;
-    bool IsGuiThread() const override { return true; }
-};
-
-// 4 February 2026, 9:00 UTC: a school day in the middle of the school year.
-DateTime MidYear();
-
-// The school year prepared and opened through the store, with the services a page takes.
-struct SchoolYearPages : test::StorePageServices
-{
-    // A clock, when given, is set before the year is opened.
-    explicit SchoolYearPages(std::function<DateTime()> clock = {});
-
-    // The course with the most students; the first of them when several have as many.
-    Course LargestCourse() const;
-    // The course's lessons, cancelled ones too, from the earliest.
-    QList<Appointment> LessonsInOrder(const Course& course) const;
-};
 
 // An engine that finds the program's QML modules.
 struct PageEngine : QQmlEngine

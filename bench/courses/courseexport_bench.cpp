@@ -2,15 +2,8 @@
 // 40 weeks, 20 grades per student) with all seven parts: the whole run from Export to the saved
 // file, and its pieces: what the GUI thread collects before the worker starts, the worker's sheets
 // and the saving of the file.
-#include "core/commandservice.h"
-#include "core/eventcreatorservice.h"
-#include "fakenavigation.h"
 #include "fakesavepicker.h"
-#include "fakesettings.h"
-#include "nullshellservices.h"
-#include "schoolyear.h"
-#include "storepageservices.h"
-#include "viewmodels/common/messenger.h"
+#include "schoolyearpages.h"
 #include "viewmodels/courses/courseexcelexport.h"
 #include "viewmodels/courses/courseviewmodel.h"
 #include "viewmodels/courses/exportcoursetoexcelviewmodel.h"
@@ -47,21 +40,12 @@ public:
     QCoro::Task<void> Send(QStringList) override { co_return; }
 };
 
-struct SchoolYear : test::StorePageServices
+struct SchoolYear : bench::SchoolYearPages
 {
     SchoolYear()
+        : SchoolYearPages(bench::MidYear)
+        , largest(LargestCourse())
     {
-        DateTime::SetClock([] { return DateTime(2026, 2, 4, 9, 0, 0, 0, DateTimeKind::Utc); });
-        bench::PrepareSchoolYear(folder.filePath(u"db"_s));
-        Use(bench::OpenSchoolYear(folder.path(), settings));
-        qsizetype most = -1;
-        for (const Course& candidate : data->GetCourses(false, false)) {
-            const qsizetype count = data->GetStudents(candidate.id).size();
-            if (count > most) {
-                most = count;
-                largest = candidate;
-            }
-        }
         course = std::make_unique<CourseViewModel>(
             settings,
             CourseViewModelServices{*data, *commands, dialogs, messageBoxes, mail, navigation, messenger});
@@ -88,12 +72,12 @@ struct SchoolYear : test::StorePageServices
         return exporter;
     }
 
+    Course largest;
     NoMail mail;
     test::NoLauncher launcher;
     test::FakeSavePicker picker;
     ExcelService excel;
     QTemporaryDir out;
-    Course largest;
     std::unique_ptr<CourseViewModel> course;
 };
 

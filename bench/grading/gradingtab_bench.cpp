@@ -2,8 +2,7 @@
 // carries grades, and one step of grading the class (a grade saved, the next student's chooser
 // shown). The CPU column is the GUI thread's time; the real time of the opening includes its
 // workers.
-#include "schoolyear.h"
-#include "storepageservices.h"
+#include "schoolyearpages.h"
 #include "waitfor.h"
 
 #include "viewmodels/grading/choosegradeviewmodels.h"
@@ -53,12 +52,10 @@ Q_SIGNALS:
     void Closed(int result);
 };
 
-struct SchoolYear : test::StorePageServices
+struct SchoolYear : bench::SchoolYearPages
 {
     SchoolYear()
     {
-        bench::PrepareSchoolYear(folder.filePath(u"db"_s));
-        Use(bench::OpenSchoolYear(folder.path(), settings));
         // The course with the most students among those with graded lessons.
         for (const Course& candidate : data->GetCourses(false, false)) {
             QList<Appointment> graded;

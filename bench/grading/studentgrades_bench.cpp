@@ -3,8 +3,7 @@
 // thread) and the grades tree of the student page (built and calculated on the GUI thread), and the
 // recalculation after one overwritten category grade. The CPU column is the GUI thread's time, the
 // real time of the list includes its worker.
-#include "schoolyear.h"
-#include "storepageservices.h"
+#include "schoolyearpages.h"
 #include "waitfor.h"
 
 #include "core/gradecalculationservice.h"
@@ -19,13 +18,11 @@ using namespace vellora;
 
 namespace {
 
-struct SchoolYear : test::StorePageServices
+struct SchoolYear : bench::SchoolYearPages
 {
     SchoolYear()
         : gradingData(nullptr)
     {
-        bench::PrepareSchoolYear(folder.filePath(u"db"_s));
-        Use(bench::OpenSchoolYear(folder.path(), settings));
         gradingData = std::make_unique<GradingDataService>(*data);
         calculation = std::make_unique<GradeCalculationService>(settings);
         // The first course with students and graded items.

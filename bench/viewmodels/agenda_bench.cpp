@@ -1,14 +1,7 @@
 // The home page's agenda on the school-year database, over its busiest 30 days: a full build (the
 // snapshot read on a worker, the view models of every line) and the update after one attendance
 // change and after one lesson's room change (the merge that keeps the unchanged lines).
-#include "core/commandservice.h"
-#include "core/eventcreatorservice.h"
-#include "fakenavigation.h"
-#include "fakesettings.h"
-#include "nullshellservices.h"
-#include "schoolyear.h"
-#include "storepageservices.h"
-#include "viewmodels/common/messenger.h"
+#include "schoolyearpages.h"
 #include "viewmodels/home/agendaplan.h"
 #include "viewmodels/home/agendaviewmodel.h"
 
@@ -23,12 +16,10 @@ using namespace vellora;
 
 namespace {
 
-struct AgendaPage : test::StorePageServices
+struct AgendaPage : bench::SchoolYearPages
 {
     AgendaPage()
     {
-        bench::PrepareSchoolYear(folder.filePath(u"db"_s));
-        Use(bench::OpenSchoolYear(folder.path(), settings));
         navigation.stack.push_back({u"Views.HomeView"_s, {}});
         // The first day of the 30 with the most entries in the year.
         const AgendaSource source = AgendaSource::Take(*data);

@@ -13,8 +13,7 @@
 #include "nullshellservices.h"
 #include "platform/filecachingservice.h"
 #include "platform/webauthenticationservice.h"
-#include "schoolyear.h"
-#include "storepageservices.h"
+#include "schoolyearpages.h"
 #include "viewmodels/common/messenger.h"
 #include "viewmodels/schedule/schedulecloudcalendars.h"
 #include "viewmodels/schedule/schedulepaging.h"
@@ -35,12 +34,10 @@ namespace {
 
 // The school year opened through the store with a schedule page on its first week (Monday to
 // Friday) and a week calendar's layout fed the way the page feeds it.
-struct SchedulePage : test::StorePageServices
+struct SchedulePage : bench::SchoolYearPages
 {
     explicit SchedulePage(IScheduleEntrySource* source = nullptr)
     {
-        bench::PrepareSchoolYear(folder.filePath(u"db"_s));
-        Use(bench::OpenSchoolYear(folder.path(), settings));
         settings.m_CalendarMode = 1;
         navigation.stack.push_back({u"Views.ScheduleView"_s, {}});
         schedule = std::make_unique<ScheduleViewModel>(ScheduleServices{
