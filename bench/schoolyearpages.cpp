@@ -1,5 +1,6 @@
 #include "schoolyearpages.h"
 
+#include "largestcourse.h"
 #include "schoolyear.h"
 
 #include <QCoreApplication>
@@ -32,16 +33,7 @@ SchoolYearPages::SchoolYearPages(std::function<DateTime()> clock)
 
 Course SchoolYearPages::LargestCourse() const
 {
-    Course largest;
-    qsizetype most = -1;
-    for (const Course& candidate : data->GetCourses(false, false)) {
-        const qsizetype count = data->GetStudents(candidate.id).size();
-        if (count > most) {
-            most = count;
-            largest = candidate;
-        }
-    }
-    return largest;
+    return test::LargestCourse(*data);
 }
 
 QList<Appointment> SchoolYearPages::LessonsInOrder(const Course& course) const

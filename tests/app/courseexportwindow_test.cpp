@@ -1,3 +1,4 @@
+#include "largestcourse.h"
 #include "programwindow.h"
 #include "spreadsheetreader.h"
 
@@ -61,14 +62,7 @@ protected:
 TEST_F(CourseExportWindow, ExportsTheTickedPartsIntoTheAnsweredFile)
 {
     StartUp(QSize(1200, 800));
-    Course largest;
-    qsizetype most = -1;
-    for (const Course& course : Data().GetCourses(false, false)) {
-        if (const qsizetype count = Data().GetStudents(course.id).size(); count > most) {
-            most = count;
-            largest = course;
-        }
-    }
+    const Course largest = test::LargestCourse(Data());
     test::WaitFor(Navigation().NavigateTo(u"Views.CourseView"_s, QString::number(largest.id)));
     Settle();
 

@@ -1,5 +1,6 @@
 #include "demoschool.h"
 
+#include "largestcourse.h"
 #include "waitfor.h"
 
 namespace vellora::gallery {
@@ -19,16 +20,7 @@ DemoSchool::DemoSchool(std::function<DateTime()> clock)
 
 Course DemoSchool::LargestCourse() const
 {
-    Course largest;
-    qsizetype most = -1;
-    for (const Course& course : data->GetCourses(false, false)) {
-        const qsizetype count = data->GetStudents(course.id).size();
-        if (count > most) {
-            most = count;
-            largest = course;
-        }
-    }
-    return largest;
+    return test::LargestCourse(*data);
 }
 
 DateTime DemoNow()
