@@ -74,22 +74,10 @@ protected:
     {
         return dynamic_cast<DialogService&>(provider.GetRequiredService<IContentDialogService>());
     }
-    QQuickItem* Control(const char* type, const QString& text)
-    {
-        return FindIf([&](QQuickItem* item) {
-            return item->inherits(type) && item->property("text").toString() == text;
-        });
-    }
-    QQuickItem* WaitForControl(const char* type, const QString& text)
-    {
-        QQuickItem* found = nullptr;
-        return QTest::qWaitFor([&] { return (found = Control(type, text)) != nullptr; }, 10000) ? found
-                                                                                                : nullptr;
-    }
     void MenuEntry(const QString& text)
     {
         Click(Named(u"ScheduleMenuButton"_s));
-        Click(WaitForControl("QQuickMenuItem", text));
+        Click(WaitForText(text, "QQuickMenuItem", 10000));
     }
     // The titles of the cloud entries the week draws.
     QStringList CloudTitles()
@@ -124,7 +112,7 @@ TEST_F(CloudCalendarWindow, ConnectsAGoogleCalendarChoosesTwoAndLogsOut)
     Settings().SetGoogleApisHost(server.BaseUrl());
     Settings().SetCalendarProvider(3);
     StartUp({1400, 900});
-    Click(Control("QQuickAbstractButton", LocalizedStrings::Lookup(u"Schedule"_s)));
+    Click(WithText(LocalizedStrings::Lookup(u"Schedule"_s), "QQuickAbstractButton"));
     ASSERT_TRUE(QTest::qWaitFor(
         [this] {
             return provider.GetRequiredService<INavigationService>().IsCurrentPage(u"Views.ScheduleView"_s);
@@ -147,8 +135,8 @@ TEST_F(CloudCalendarWindow, ConnectsAGoogleCalendarChoosesTwoAndLogsOut)
     auto* chooser = qobject_cast<ChooseCalendarsViewModel*>(Dialogs().TopDialog()->DataContext());
     ASSERT_TRUE(QTest::qWaitFor([&] { return chooser->Calendars().size() == 3; }, 5000));
     Settle();
-    Click(WaitForControl("QQuickCheckBox", u"Work"_s));
-    Click(WaitForControl("QQuickCheckBox", u"Family"_s));
+    Click(WaitForText(u"Work"_s, "QQuickCheckBox", 10000));
+    Click(WaitForText(u"Family"_s, "QQuickCheckBox", 10000));
     Click(Named(u"PrimaryButton"_s));
     ASSERT_TRUE(QTest::qWaitFor([this] { return OpenDialogs() == 0; }, 5000));
     EXPECT_EQ(Settings().Calendars(), u"family#1|work@example.org"_s);

@@ -23,13 +23,6 @@ protected:
     DataService& Data() { return provider.GetRequiredService<DataService>(); }
     INavigationService& Navigation() { return provider.GetRequiredService<INavigationService>(); }
 
-    void PickMenuEntry(const QString& text)
-    {
-        Click(WaitFor([&](QQuickItem* item) {
-            return item->inherits("QQuickMenuItem") && item->property("text").toString() == text &&
-                   item->isVisible();
-        }));
-    }
     // Opens the export from the course page's menu in the navigation bar.
     void OpenExport()
     {

@@ -48,12 +48,6 @@ protected:
                    course->CourseId() == courseId;
         });
     }
-    void PickMenuEntry(const QString& text)
-    {
-        Click(WaitFor([&](QQuickItem* item) {
-            return item->inherits("QQuickMenuItem") && item->property("text").toString() == text;
-        }));
-    }
     Course Stored(int id) { return Data().ReadByKey<Course>(id); }
     bool IsStored(int id)
     {

@@ -91,12 +91,6 @@ protected:
         ADD_FAILURE() << "no Math 2b";
         return {};
     }
-    void PickMenuEntry(const QString& text)
-    {
-        Click(WaitFor([&](QQuickItem* item) {
-            return item->inherits("QQuickMenuItem") && item->property("text").toString() == text;
-        }));
-    }
     // The node of the course detail pane's grading setup with the title, as its row shows it.
     CourseDetailGradingCategoryViewModel* SetupNode(const QString& title)
     {

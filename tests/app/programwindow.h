@@ -143,24 +143,35 @@ protected:
     {
         return FindIf([&](QQuickItem* item) { return item->objectName() == name; }, root);
     }
-    // The first visible item that `wanted` accepts, waited for up to five seconds; null when none came.
-    QQuickItem* WaitFor(const std::function<bool(QQuickItem*)>& wanted, QQuickItem* root = nullptr)
+    // The first visible item that `wanted` accepts, waited for up to `timeout` ms; null when none came.
+    QQuickItem* WaitFor(const std::function<bool(QQuickItem*)>& wanted, QQuickItem* root = nullptr,
+                        int timeout = 5000)
     {
         QQuickItem* found = nullptr;
-        return QTest::qWaitFor([&] { return (found = FindIf(wanted, root)) != nullptr; }, 5000) ? found
-                                                                                                : nullptr;
+        return QTest::qWaitFor([&] { return (found = FindIf(wanted, root)) != nullptr; }, timeout) ? found
+                                                                                                   : nullptr;
     }
     QQuickItem* WaitForNamed(const QString& name, QQuickItem* root = nullptr)
     {
         return WaitFor([&](QQuickItem* item) { return item->objectName() == name; }, root);
     }
-    // The first visible item of the QML type whose text is `text`.
+    // The first visible item of the Qt Quick type (e.g. "QQuickMenuItem") showing the text.
     QQuickItem* WithText(const QString& text, const char* type)
     {
         return FindIf([&](QQuickItem* item) {
             return item->inherits(type) && item->property("text").toString() == text;
         });
     }
+    QQuickItem* WaitForText(const QString& text, const char* type, int timeout = 5000)
+    {
+        return WaitFor(
+            [&](QQuickItem* item) {
+                return item->inherits(type) && item->property("text").toString() == text;
+            },
+            nullptr, timeout);
+    }
+    // Clicks the entry of the open menu.
+    void PickMenuEntry(const QString& text) { Click(WaitForText(text, "QQuickMenuItem")); }
     // Scrolls the page so that the item shows.
     void ScrollTo(QQuickItem* item)
     {

@@ -39,19 +39,6 @@ protected:
         return dynamic_cast<DialogService&>(provider.GetRequiredService<IContentDialogService>());
     }
 
-    // The visible control of the Qt Quick type (e.g. "QQuickMenuItem") showing the text.
-    QQuickItem* Control(const char* type, const QString& text)
-    {
-        return FindIf([&](QQuickItem* item) {
-            return item->inherits(type) && item->property("text").toString() == text;
-        });
-    }
-    QQuickItem* WaitForControl(const char* type, const QString& text)
-    {
-        QQuickItem* found = nullptr;
-        return QTest::qWaitFor([&] { return (found = Control(type, text)) != nullptr; }, 5000) ? found
-                                                                                               : nullptr;
-    }
     // The drawn week item of the stored occurrence.
     QQuickItem* Drawn(int appointmentId)
     {
@@ -108,7 +95,7 @@ TEST_F(ScheduleWindow, AddsAWeeklyLessonMovesOneOccurrenceAndCancelsADay)
     StartUp({1400, 900});
 
     // Open the schedule from the pane.
-    Click(Control("QQuickAbstractButton", LocalizedStrings::Lookup(u"Schedule"_s)));
+    Click(WithText(LocalizedStrings::Lookup(u"Schedule"_s), "QQuickAbstractButton"));
     ASSERT_TRUE(QTest::qWaitFor(
         [this] {
             return provider.GetRequiredService<INavigationService>().IsCurrentPage(u"Views.ScheduleView"_s);
@@ -119,11 +106,11 @@ TEST_F(ScheduleWindow, AddsAWeeklyLessonMovesOneOccurrenceAndCancelsADay)
     // Add a weekly lesson at 14:00 through the add menu and the dialog.
     const QList<AppointmentRule> rulesBefore = Data().GetAppointmentRulesFromDb();
     Click(Named(u"AddButton"_s));
-    Click(WaitForControl("QQuickMenuItem", Resources::Lesson()));
+    Click(WaitForText(Resources::Lesson(), "QQuickMenuItem"));
     ASSERT_TRUE(QTest::qWaitFor([this] { return OpenDialogs() == 1; }, 5000));
     Settle();
     Click(Named(u"CourseAppointmentRepeat"_s));
-    Click(WaitForControl("QQuickItemDelegate", Resources::AppointmentRuleRepitionEveryWeek()));
+    Click(WaitForText(Resources::AppointmentRuleRepitionEveryWeek(), "QQuickItemDelegate"));
     Click(Named(u"StartTimePicker"_s));
     QQuickItem* hours = FindIf([](QQuickItem* item) { return item->inherits("QQuickTumbler"); });
     ASSERT_NE(hours, nullptr);
@@ -168,7 +155,7 @@ TEST_F(ScheduleWindow, AddsAWeeklyLessonMovesOneOccurrenceAndCancelsADay)
     const QString thisLesson = shown->AppointmentChangeString();
     Click(FindIf([](QQuickItem* item) { return item->objectName() == u"MoreButton"_s; }, drawn));
     // The menu lists each change with its scopes indented below it: "This lesson" of the day.
-    ASSERT_NE(WaitForControl("QQuickMenuItem", Resources::AppointmentChangeDay()), nullptr);
+    ASSERT_NE(WaitForText(Resources::AppointmentChangeDay(), "QQuickMenuItem"), nullptr);
     Click(DayScope(u"    "_s + thisLesson));
     ASSERT_TRUE(QTest::qWaitFor([this] { return OpenDialogs() == 1; }, 5000));
     Settle();
@@ -185,7 +172,7 @@ TEST_F(ScheduleWindow, AddsAWeeklyLessonMovesOneOccurrenceAndCancelsADay)
 
     // Cancel the moved lesson's day with a reason through the page menu.
     Click(Named(u"ScheduleMenuButton"_s));
-    Click(WaitForControl("QQuickMenuItem", Resources::CancelDays()));
+    Click(WaitForText(Resources::CancelDays(), "QQuickMenuItem"));
     ASSERT_TRUE(QTest::qWaitFor([this] { return OpenDialogs() == 1; }, 5000));
     Settle();
     auto* days = qobject_cast<AcceptCancelDaysViewModel*>(Dialogs().TopDialog()->DataContext());
@@ -220,7 +207,7 @@ TEST_F(ScheduleWindow, AddsAWeeklyLessonMovesOneOccurrenceAndCancelsADay)
     Click(Named(u"NextPageButton"_s));
     ASSERT_TRUE(QTest::qWaitFor([&] { return Drawn(second.id) != nullptr; }, 5000));
     Click(Named(u"ScheduleMenuButton"_s));
-    Click(WaitForControl("QQuickMenuItem", Resources::CancelDays()));
+    Click(WaitForText(Resources::CancelDays(), "QQuickMenuItem"));
     ASSERT_TRUE(QTest::qWaitFor([this] { return OpenDialogs() == 1; }, 5000));
     Settle();
     days = qobject_cast<AcceptCancelDaysViewModel*>(Dialogs().TopDialog()->DataContext());
@@ -246,7 +233,7 @@ TEST_F(ScheduleWindow, AddsAWeeklyLessonMovesOneOccurrenceAndCancelsADay)
          {u"PreviousPageButton"_s, u"NextPageButton"_s, u"NextPageButton"_s, u"PreviousPageButton"_s}) {
         Click(Named(button));
     }
-    Click(Control("QQuickAbstractButton", LocalizedStrings::Lookup(u"Home"_s)));
+    Click(WithText(LocalizedStrings::Lookup(u"Home"_s), "QQuickAbstractButton"));
     ASSERT_TRUE(QTest::qWaitFor(
         [this] {
             return provider.GetRequiredService<INavigationService>().IsCurrentPage(u"Views.HomeView"_s);
