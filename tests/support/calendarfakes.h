@@ -1,11 +1,11 @@
 #pragma once
 
 #include "fakesettings.h"
+#include "tokenonly.h"
 
 #include "contracts/icalendarproviders.h"
 #include "contracts/inetworkservice.h"
 #include "contracts/ioauthloginservice.h"
-#include "contracts/ioauthservice.h"
 #include "contracts/itoastservice.h"
 #include "contracts/iwebauthenticationservice.h"
 #include "contracts/platformerrors.h"
@@ -16,27 +16,6 @@
 namespace vellora::test {
 
 using namespace Qt::StringLiterals;
-
-// A sign-in face that does nothing but keep its token.
-class TokenOnly : public IOAuthService
-{
-public:
-    QString token;
-    QString AccessToken() const override { return token; }
-    void SetAccessToken(const QString& value) override { token = value; }
-    QString TokenUri() const override { return {}; }
-    QString RedirectUri() const override { return {}; }
-    QString ClientId() const override { return {}; }
-    QList<QPair<QString, QString>> GetAccessTokenForm(LoginCause, const QString&) const override
-    {
-        return {};
-    }
-    QList<QPair<QString, QString>> GetRefreshTokenForm(LoginCause, const QString&) const override
-    {
-        return {};
-    }
-    QCoro::Task<WebAuthenticationResponse> PerformLogin(LoginCause, PkceVerifiers) override { co_return {}; }
-};
 
 // A calendar account that answers from lists and records what it was asked ("id|start|end").
 class FakeGoogleCalendar final : public IGoogleCalendarServicev3, public TokenOnly

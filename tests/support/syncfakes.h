@@ -9,6 +9,7 @@
 #include "fakenavigation.h"
 #include "fakesettings.h"
 #include "nullshellservices.h"
+#include "tokenonly.h"
 
 #include "core/syncservice.h"
 #include "core/syncstate.h"
@@ -64,7 +65,7 @@ inline std::unique_ptr<IStorageFileWrapper> WriteLocalFile(const QString& folder
 
 // A cloud drive in memory, with the drive's rules: newest first, the 10-second margin of the newer
 // check, one "Vellora/Sync" folder.
-class FakeCloudDrive final : public ICloudDriveService, public IOAuthService
+class FakeCloudDrive final : public ICloudDriveService, public TokenOnly
 {
 public:
     FakeCloudDrive(CloudProviderKind kind, QString localFolder)
@@ -84,7 +85,6 @@ public:
     std::map<QString, StoredCloudFile> files;
     QStringList uploads;
     QStringList deleted;
-    QString accessToken;
     std::vector<ProgressHandler> downloadHandlers;
     std::vector<ProgressHandler> uploadHandlers;
 
@@ -186,21 +186,6 @@ public:
                   [](const CloudFile& a, const CloudFile& b) { return a.Name > b.Name; });
         co_return found;
     }
-
-    QString AccessToken() const override { return accessToken; }
-    void SetAccessToken(const QString& token) override { accessToken = token; }
-    QString TokenUri() const override { return {}; }
-    QString RedirectUri() const override { return {}; }
-    QString ClientId() const override { return {}; }
-    QList<QPair<QString, QString>> GetAccessTokenForm(LoginCause, const QString&) const override
-    {
-        return {};
-    }
-    QList<QPair<QString, QString>> GetRefreshTokenForm(LoginCause, const QString&) const override
-    {
-        return {};
-    }
-    QCoro::Task<WebAuthenticationResponse> PerformLogin(LoginCause, PkceVerifiers) override { co_return {}; }
 
 private:
     void Fail() const
