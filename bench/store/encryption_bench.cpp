@@ -25,18 +25,6 @@ using namespace vellora;
 
 namespace {
 
-const QString& SchoolYearPath()
-{
-    static QTemporaryDir folder;
-    static const QString path = [] {
-        const QString target = folder.filePath(u"schoolyear.db"_s);
-        bench::PrepareSchoolYear(target);
-        bench::AddPersonalValues(target);
-        return target;
-    }();
-    return path;
-}
-
 [[noreturn]] void Abort(const QString& message)
 {
     std::fprintf(stderr, "encryption round trip: %s\n", qPrintable(message));
@@ -74,7 +62,7 @@ void BM_EncryptionRoundTrip(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         QTemporaryDir folder;
-        if (!QFile::copy(SchoolYearPath(), QDir(folder.path()).filePath(u"db"_s))) {
+        if (!QFile::copy(bench::PersonalSchoolYearPath(), QDir(folder.path()).filePath(u"db"_s))) {
             Abort(u"cannot copy the school year"_s);
         }
         state.ResumeTiming();
@@ -108,7 +96,7 @@ void BM_ConversionFloor(benchmark::State& state)
         state.PauseTiming();
         QTemporaryDir folder;
         const QString path = QDir(folder.path()).filePath(u"db"_s);
-        if (!QFile::copy(SchoolYearPath(), path)) {
+        if (!QFile::copy(bench::PersonalSchoolYearPath(), path)) {
             Abort(u"cannot copy the school year"_s);
         }
         sqlite3* db = nullptr;

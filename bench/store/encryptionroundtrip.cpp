@@ -1,6 +1,9 @@
 #include "encryptionroundtrip.h"
 
+#include "schoolyear.h"
+
 #include <QElapsedTimer>
+#include <QTemporaryDir>
 
 #include <algorithm>
 
@@ -196,6 +199,18 @@ void AddPersonalValues(const QString& path)
     c.Execute(u"UPDATE CourseMembership SET remark = 'Works well, id ' || id WHERE id % 5 = 0"_s);
     c.Execute(u"UPDATE GradingRecord SET remark = 'Retake: ' || id WHERE id % 50 = 0"_s);
     c.Execute(u"DELETE FROM Metadata WHERE title = 'is_e'"_s);
+}
+
+const QString& PersonalSchoolYearPath()
+{
+    static QTemporaryDir folder;
+    static const QString path = [] {
+        const QString target = folder.filePath(u"schoolyear.db"_s);
+        PrepareSchoolYear(target);
+        AddPersonalValues(target);
+        return target;
+    }();
+    return path;
 }
 
 QCoro::Task<EncryptionRoundTrip> RunEncryptionRoundTrip(DataService& store,

@@ -22,6 +22,10 @@ const std::map<QString, std::set<QString>>& PersonalColumns();
 // the database counts as plain.
 void AddPersonalValues(const QString& path);
 
+// A school year with personal values (AddPersonalValues) in a scratch folder that lives as long as
+// the process, prepared at the first call.
+const QString& PersonalSchoolYearPath();
+
 struct EncryptionRoundTrip
 {
     qint64 encryptMilliseconds = 0;

@@ -38,18 +38,6 @@ using namespace vellora;
 
 namespace {
 
-const QString& SchoolYearPath()
-{
-    static QTemporaryDir folder;
-    static const QString path = [] {
-        const QString target = folder.filePath(u"schoolyear.db"_s);
-        bench::PrepareSchoolYear(target);
-        bench::AddPersonalValues(target);
-        return target;
-    }();
-    return path;
-}
-
 [[noreturn]] void Abort(const QString& message)
 {
     std::fprintf(stderr, "options encryption: %s\n", qPrintable(message));
@@ -89,7 +77,7 @@ struct OpenStore
 {
     OpenStore()
     {
-        if (!QFile::copy(SchoolYearPath(), QDir(folder.path()).filePath(u"db"_s))) {
+        if (!QFile::copy(bench::PersonalSchoolYearPath(), QDir(folder.path()).filePath(u"db"_s))) {
             Abort(u"cannot copy the school year"_s);
         }
         settings.m_DatabaseHasBeenDeleted = true;
