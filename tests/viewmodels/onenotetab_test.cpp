@@ -544,6 +544,26 @@ TEST_F(OneNoteTab, LinksAChosenPageAndRemovesTheLinkOnlyAfterYes)
     EXPECT_TRUE(tab->DisplayTitle().isEmpty());
 }
 
+TEST_F(OneNoteTab, ACancelledChooserLeavesTheTabIdleWithoutAWord)
+{
+    lesson.oneNotePage.reset();
+    data->InsertOrReplace(lesson);
+    auto tab = MakeTab();
+    tab->Init(course, lesson);
+    Settle();
+    tab->LinkOneNotePageCommand()->execute();
+    ASSERT_TRUE(WaitUntil([&] { return !dialogs.shown.empty(); }));
+    EXPECT_TRUE(tab->IsLoadingHtml());
+    EXPECT_FALSE(tab->LinkOneNotePageCommand()->canExecute());
+    dialogs.Finish(2);
+    ASSERT_TRUE(WaitUntil([&] { return !tab->IsLoadingHtml(); }));
+    Settle();
+    EXPECT_TRUE(tab->LinkOneNotePageCommand()->canExecute());
+    EXPECT_FALSE(tab->HasOneNoteLink());
+    EXPECT_FALSE(data->GetAppointment(lesson.id)->oneNotePage.has_value());
+    EXPECT_TRUE(outside.calls.filter(u"Box"_s).isEmpty());
+}
+
 TEST_F(OneNoteTab, SigningOutKeepsTheLinkAndPageButNotTheTokenOrNotebooks)
 {
     auto tab = Linked(u"p1"_s);

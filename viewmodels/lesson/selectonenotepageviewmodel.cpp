@@ -341,14 +341,24 @@ QCoro::Task<void> SelectOneNotePageViewModel::LoadNotebooks(bool forceRefresh)
             co_return;
         }
         if (fresh) {
+            // The chooser may be closed, and gone, while any of these reads runs.
             QCoro::Task<std::optional<Site>> rooting = m_services.oneNote.GetRootSite();
             const std::optional<Site> root = co_await std::move(rooting);
+            if (!self) {
+                co_return;
+            }
             QCoro::Task<std::vector<Notebook>> own = m_services.oneNote.GetHierarchy(forceRefresh);
             std::vector<Notebook> notebooks = co_await std::move(own);
+            if (!self) {
+                co_return;
+            }
             if (root && root->Id && !root->Id->isEmpty()) {
                 QCoro::Task<std::vector<Notebook>> shared =
                     m_services.oneNote.GetHierarchyBySite(*root->Id, forceRefresh);
                 std::vector<Notebook> more = co_await std::move(shared);
+                if (!self) {
+                    co_return;
+                }
                 notebooks.insert(notebooks.end(), more.begin(), more.end());
             }
             QCoro::Task<QString> remembering = m_services.cache.GetText(GetNotebookCourseCacheId());
