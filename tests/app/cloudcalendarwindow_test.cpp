@@ -113,11 +113,7 @@ TEST_F(CloudCalendarWindow, ConnectsAGoogleCalendarChoosesTwoAndLogsOut)
     Settings().SetCalendarProvider(3);
     StartUp({1400, 900});
     Click(WithText(LocalizedStrings::Lookup(u"Schedule"_s), "QQuickAbstractButton"));
-    ASSERT_TRUE(QTest::qWaitFor(
-        [this] {
-            return provider.GetRequiredService<INavigationService>().IsCurrentPage(u"Views.ScheduleView"_s);
-        },
-        5000));
+    ASSERT_TRUE(WaitForPage(u"Views.ScheduleView"_s));
 
     // Connect: the dialog, the sign-in page in the window, then the choice of calendars.
     MenuEntry(Resources::ConnectToCalendarHeader());

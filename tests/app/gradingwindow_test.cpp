@@ -495,11 +495,7 @@ TEST_F(GradingWindow, AGradeIsStartedAtALessonForChosenStudentsAndOnADayWithoutL
         ASSERT_TRUE(record.attendanceFK.has_value());
         EXPECT_EQ(Data().GetAttendance(*record.attendanceFK)->appointmentFK, lesson.id);
     }
-    EXPECT_TRUE(QTest::qWaitFor(
-        [this] {
-            return provider.GetRequiredService<INavigationService>().IsCurrentPage(u"Views.LessonView"_s);
-        },
-        5000));
+    EXPECT_TRUE(WaitForPage(u"Views.LessonView"_s));
 
     // The lesson page opens on its grading tab with the new item chosen; the two students are
     // graded one after the other, a third one is added and graded, then the item is deleted from

@@ -409,11 +409,7 @@ TEST_F(ProgramWindow, ShowsTheDemoWeekOnTheHomePageAndOpensATappedCourse)
     // A tap on the tile opens that course's page.
     const QPointF point = tile->mapToScene(QPointF(tile->width() / 3, tile->height() / 2));
     QTest::mouseClick(window->Window(), Qt::LeftButton, {}, point.toPoint());
-    EXPECT_TRUE(QTest::qWaitFor(
-        [this] {
-            return provider.GetRequiredService<INavigationService>().IsCurrentPage(u"Views.CourseView"_s);
-        },
-        5000));
+    EXPECT_TRUE(WaitForPage(u"Views.CourseView"_s));
     EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
 }
 

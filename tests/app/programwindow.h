@@ -5,6 +5,7 @@
 #include "app/serviceprovider.h"
 
 #include "contracts/iencryptionservice.h"
+#include "contracts/inavigationservice.h"
 #include "contracts/ivellorasettingsservice.h"
 #include "localization/localizedstrings.h"
 #include "qmlwarnings.h"
@@ -214,6 +215,12 @@ protected:
             return item->objectName() == QStringLiteral("PaneButton") &&
                    item->property("text").toString() == text;
         }));
+    }
+    // Whether the page of the key is shown within five seconds.
+    bool WaitForPage(const QString& key)
+    {
+        return QTest::qWaitFor(
+            [&] { return provider.GetRequiredService<INavigationService>().IsCurrentPage(key); }, 5000);
     }
     bool WaitForNoDialog(int timeout = 30000)
     {

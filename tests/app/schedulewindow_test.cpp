@@ -96,11 +96,7 @@ TEST_F(ScheduleWindow, AddsAWeeklyLessonMovesOneOccurrenceAndCancelsADay)
 
     // Open the schedule from the pane.
     Click(WithText(LocalizedStrings::Lookup(u"Schedule"_s), "QQuickAbstractButton"));
-    ASSERT_TRUE(QTest::qWaitFor(
-        [this] {
-            return provider.GetRequiredService<INavigationService>().IsCurrentPage(u"Views.ScheduleView"_s);
-        },
-        5000));
+    ASSERT_TRUE(WaitForPage(u"Views.ScheduleView"_s));
     ASSERT_NE(Named(u"WeekCalendar"_s), nullptr);
 
     // Add a weekly lesson at 14:00 through the add menu and the dialog.
@@ -234,11 +230,7 @@ TEST_F(ScheduleWindow, AddsAWeeklyLessonMovesOneOccurrenceAndCancelsADay)
         Click(Named(button));
     }
     Click(WithText(LocalizedStrings::Lookup(u"Home"_s), "QQuickAbstractButton"));
-    ASSERT_TRUE(QTest::qWaitFor(
-        [this] {
-            return provider.GetRequiredService<INavigationService>().IsCurrentPage(u"Views.HomeView"_s);
-        },
-        5000));
+    ASSERT_TRUE(WaitForPage(u"Views.HomeView"_s));
     Settle();
     EXPECT_EQ(Named(u"WeekCalendar"_s), nullptr);
     EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();

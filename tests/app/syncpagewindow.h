@@ -102,6 +102,17 @@ protected:
         return query.executeStep() ? QString::fromStdString(query.getColumn(0).getString())
                                    : u"no attendance %1"_s.arg(id);
     }
+    // The restore's question, which stands over the sync-in-progress dialog, answered with Return;
+    // false when no question came.
+    bool ConfirmRestoreByKey()
+    {
+        if (!QTest::qWaitFor([this] { return OpenDialogs() == 2; }, 30000)) {
+            return false;
+        }
+        Settle();
+        QTest::keyClick(window->Window(), Qt::Key_Return);
+        return true;
+    }
     // The Backup/Sync tab of the preferences.
     void OpenSyncTab()
     {

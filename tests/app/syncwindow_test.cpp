@@ -113,10 +113,7 @@ TEST_F(SyncWindow, UploadsToAWebDavServerAndDownloadsTheUploadAgain)
     const QString changed = ChangeFirstAttendance(uploaded);
     ASSERT_EQ(FirstAttendance(), changed);
     FromSyncMenu(u"Download"_s);
-    // The question stands over the sync-in-progress dialog.
-    ASSERT_TRUE(QTest::qWaitFor([this] { return OpenDialogs() == 2; }, 30000));
-    Settle();
-    QTest::keyClick(window->Window(), Qt::Key_Return);
+    ASSERT_TRUE(ConfirmRestoreByKey());
     EXPECT_TRUE(WaitForFirstAttendance(uploaded));
     EXPECT_TRUE(WaitForNoDialog());
     Settle();
@@ -252,9 +249,7 @@ TEST_F(OnlineBackupsWindow, ListsTheBackupsDeletesOneAndRestoresAnother)
     // Download and restore the other one, confirmed by keyboard: the data are back as written.
     ASSERT_EQ(FirstAttendance(), changed);
     FromRowMenu(u"20240315"_s, u"Download and restore"_s);
-    ASSERT_TRUE(QTest::qWaitFor([this] { return OpenDialogs() == 2; }, 30000));
-    Settle();
-    QTest::keyClick(window->Window(), Qt::Key_Return);
+    ASSERT_TRUE(ConfirmRestoreByKey());
     EXPECT_TRUE(WaitForFirstAttendance(uploaded));
     EXPECT_TRUE(WaitForNoDialog());
     Settle();
