@@ -55,27 +55,35 @@ Item {
             elide: Text.ElideRight
         }
 
-        RowLayout {
+        // Made only for a cancelled item: a week makes this view for each of its hundred items and
+        // more, and few of them are cancelled.
+        // The row reads the view's ids, which qmllint of Qt 6.4 reports as unqualified access.
+        // qmllint disable unqualified
+        Loader {
             Layout.fillWidth: true
-            visible: root.appointment?.isCanceled ?? false
-            spacing: Theme.narrowSpacing
+            active: root.appointment?.isCanceled ?? false
+            visible: active
+            sourceComponent: RowLayout {
+                spacing: Theme.narrowSpacing
 
-            Text {
-                Layout.maximumWidth: root.width - strip.width - 8
-                text: Tr.text("AppointmentCanceled")
-                elide: Text.ElideRight
-                color: Theme.attentionFg
-                font.pixelSize: Theme.smallFontSize
-                font.weight: Font.DemiBold
-            }
-            Text {
-                Layout.fillWidth: true
-                text: root.appointment?.cancelReason ?? ""
-                color: Theme.attentionFg
-                font.pixelSize: Theme.smallFontSize
-                elide: Text.ElideRight
+                Text {
+                    Layout.maximumWidth: root.width - strip.width - 8
+                    text: Tr.text("AppointmentCanceled")
+                    elide: Text.ElideRight
+                    color: Theme.attentionFg
+                    font.pixelSize: Theme.smallFontSize
+                    font.weight: Font.DemiBold
+                }
+                Text {
+                    Layout.fillWidth: true
+                    text: root.appointment?.cancelReason ?? ""
+                    color: Theme.attentionFg
+                    font.pixelSize: Theme.smallFontSize
+                    elide: Text.ElideRight
+                }
             }
         }
+        // qmllint enable unqualified
 
         WordWrapText {
             Layout.fillWidth: true
