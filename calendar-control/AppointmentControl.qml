@@ -17,7 +17,7 @@ T.Control {
     // Transparent lets the accent colour show.
     property color color: "transparent"
     property real cornerRadius: theme.appointmentCornerRadius
-    property CalendarTheme theme: CalendarDefaults.theme
+    property CalendarTheme theme: CalendarTheme {}
 
     Accessible.role: Accessible.Button
     Accessible.name: control.beginText + " " + control.text
