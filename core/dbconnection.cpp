@@ -6,11 +6,21 @@
 
 namespace vellora {
 
+namespace {
+
+// How long a statement waits for another connection's lock on the file before it fails.
+constexpr int BusyTimeoutMs = 10000;
+
+} // namespace
+
 DbConnection::DbConnection(const QString& path, int flags)
     : m_path(path)
 {
     try {
         m_db = std::make_unique<SQLite::Database>(path.toStdString(), flags);
+        // The store keeps more than one connection to its file: one that finds the file locked by
+        // another's write waits for it instead of failing with "database is locked".
+        m_db->setBusyTimeout(BusyTimeoutMs);
         // Deletes cascade through the foreign keys; SQLite leaves them off unless asked.
         m_db->exec("PRAGMA foreign_keys = ON");
     } catch (const SQLite::Exception& e) {
@@ -170,7 +180,9 @@ qint64 DbConnection::LastInsertRowId() const
 void DbConnection::BeginTransaction()
 {
     if (m_transactionDepth == 0) {
-        Execute(QStringLiteral("BEGIN"));
+        // Takes the write lock at once: a transaction that read first and only then found another
+        // connection writing could not wait for it (SQLite refuses at once to avoid a deadlock).
+        Execute(QStringLiteral("BEGIN IMMEDIATE"));
     }
     ++m_transactionDepth;
 }
