@@ -1,5 +1,7 @@
 #include "fieldkeycache.h"
 
+#include "common/cryptolibrary.h"
+
 #include <QFile>
 #include <QLoggingCategory>
 #include <QMutexLocker>
@@ -18,6 +20,9 @@ Q_LOGGING_CATEGORY(lcFieldKeys, "vellora.store.fieldkeys")
 namespace vellora {
 
 namespace {
+
+// Set up while the program's statics are made, before the first use below.
+[[maybe_unused]] const bool cryptoLibraryPrepared = PrepareCryptoLibrary();
 
 // "VLKC", a format byte, the iterations, the sealing salt and the nonce; the sealed entries and
 // the GCM tag follow. The header is authenticated with the entries.

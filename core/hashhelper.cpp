@@ -1,10 +1,18 @@
 #include "core/hashhelper.h"
 
+#include "common/cryptolibrary.h"
 #include "common/error.h"
 
 #include <openssl/evp.h>
 
 namespace vellora {
+
+namespace {
+
+// Set up while the program's statics are made, before the first use below.
+[[maybe_unused]] const bool cryptoLibraryPrepared = PrepareCryptoLibrary();
+
+} // namespace
 
 using namespace Qt::StringLiterals;
 

@@ -2,6 +2,7 @@
 
 #include "keyderivation.h"
 
+#include "common/cryptolibrary.h"
 #include "common/decryptionexception.h"
 #include "common/error.h"
 
@@ -19,6 +20,9 @@ using namespace Qt::StringLiterals;
 namespace vellora {
 
 namespace {
+
+// Set up while the program's statics are made, before the first use below.
+[[maybe_unused]] const bool cryptoLibraryPrepared = PrepareCryptoLibrary();
 
 QString LastOpenSslError(const char* fallback)
 {

@@ -3,6 +3,8 @@
 #include "encryptionservice.h"
 #include "knownfolders.h"
 
+#include "common/cryptolibrary.h"
+
 #include <QDir>
 #include <QFile>
 
@@ -22,6 +24,9 @@ using namespace Qt::StringLiterals;
 namespace vellora {
 
 namespace {
+
+// Set up while the program's statics are made, before the first use below.
+[[maybe_unused]] const bool cryptoLibraryPrepared = PrepareCryptoLibrary();
 
 constexpr int KeyLength = 32;
 constexpr int NonceLength = 12;
