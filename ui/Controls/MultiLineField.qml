@@ -14,6 +14,9 @@ ScrollView {
     signal editingFinished()
 
     clip: true
+    // The text wraps at the box's width; were the width to follow the wrapped text, the two would
+    // chase each other (a binding loop) whenever the box opens on a stored text.
+    contentWidth: availableWidth
 
     TextArea {
         id: area

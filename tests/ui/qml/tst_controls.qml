@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Layouts
 import QtTest
 import Vellora.UI
 import Vellora.Gallery
@@ -33,6 +34,14 @@ Item {
     Component { id: spyComponent; SignalSpy {} }
     Component { id: comboComponent; ComboBox { width: 200; hoverEnabled: true; model: ["Maths", "English", "Art"] } }
     Component { id: delegateComponent; ItemDelegate { width: 200; text: "Maths" } }
+    // As the remark boxes sit in their pages: filling a column, opened on a stored remark.
+    Component { id: multiLineComponent; ColumnLayout {
+            property alias field: field
+            property alias text: field.text
+            width: 300
+            height: 200
+            MultiLineField { id: field; Layout.fillWidth: true; Layout.fillHeight: true }
+        } }
 
     TestCase {
         name: "Controls"
@@ -229,6 +238,18 @@ Item {
             tryVerify(() => avatar.hasImage)
             avatar.imageSource = ""
             tryVerify(() => !avatar.hasImage)
+        }
+
+        // A long remark wraps at the box's width instead of running out of it sideways, and the
+        // box's width does not follow its wrapped text (which the runner reports as a loop).
+        function test_multiLineFieldWrapsAtItsWidth() {
+            const column = createTemporaryObject(multiLineComponent, root, {text: "Asks good questions"})
+            const flickable = column.field.contentItem
+            const oneLine = flickable.contentHeight
+            column.text = "Brings the homework on Mondays, asks good questions in the lab and helps the others with the experiments"
+            tryVerify(() => flickable.contentHeight > 2 * oneLine)
+            compare(column.field.width, 300)
+            verify(flickable.contentWidth <= column.field.availableWidth)
         }
 
         function test_bottomAppBarButtonDefaults() {
