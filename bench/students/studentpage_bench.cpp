@@ -2,7 +2,8 @@
 // an offscreen view of a narrow window: each step runs from the press of Next until the counters,
 // the noted lessons and the grades are there and drawn. "msPerStep" and "maxStepMs" are a step's
 // time on average and at most; "stallMs" the longest single event the GUI thread handled during the
-// walk, drawing included.
+// walk, drawing included; "cpuMsPerStep" the CPU time the GUI thread spent in a step on average,
+// which unlike the wall time hardly depends on what else the machine runs.
 #include "pagebench.h"
 
 #include "contracts/icallservice.h"
@@ -16,6 +17,8 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+
+#include <time.h>
 
 using namespace Qt::StringLiterals;
 using namespace vellora;
@@ -75,6 +78,14 @@ SchoolYear& Year()
     return year;
 }
 
+// The CPU time the calling thread has used, in nanoseconds.
+qint64 ThreadCpuNs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<qint64>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+}
+
 // Whether the shown student's tabs have what they show: counters, noted lessons and grades.
 bool Shown(StudentPageViewModel& page)
 {
@@ -92,6 +103,7 @@ void BM_StudentPageNextThroughACourse(benchmark::State& state)
     qint64 longestEvent = 0;
     qint64 longestStep = 0;
     qint64 total = 0;
+    qint64 cpu = 0;
     int steps = 0;
     for (auto _ : state) {
         std::unique_ptr<StudentPageViewModel> page = year.NewPage();
@@ -114,6 +126,7 @@ void BM_StudentPageNextThroughACourse(benchmark::State& state)
         while (true) {
             QElapsedTimer step;
             step.start();
+            const qint64 cpuBefore = ThreadCpuNs();
             page->ShowNext();
             longestEvent = std::max(longestEvent, step.nsecsElapsed());
             if (page->Student() == nullptr || page->Student()->Id() == shownId) {
@@ -126,6 +139,7 @@ void BM_StudentPageNextThroughACourse(benchmark::State& state)
             benchmark::DoNotOptimize(view->grabWindow());
             longestEvent = std::max(longestEvent, frame.nsecsElapsed());
             const qint64 took = step.nsecsElapsed();
+            cpu += ThreadCpuNs() - cpuBefore;
             longestStep = std::max(longestStep, took);
             walked += took;
             ++steps;
@@ -142,6 +156,7 @@ void BM_StudentPageNextThroughACourse(benchmark::State& state)
     state.counters["steps"] = benchmark::Counter(steps, benchmark::Counter::kAvgIterations);
     state.counters["msPerStep"] = steps > 0 ? static_cast<double>(total) / steps / 1e6 : 0.0;
     state.counters["maxStepMs"] = static_cast<double>(longestStep) / 1e6;
+    state.counters["cpuMsPerStep"] = steps > 0 ? static_cast<double>(cpu) / steps / 1e6 : 0.0;
     state.counters["stallMs"] = static_cast<double>(longestEvent) / 1e6;
 }
 BENCHMARK(BM_StudentPageNextThroughACourse)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
