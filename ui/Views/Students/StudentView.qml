@@ -14,6 +14,16 @@ Rectangle {
 
     color: Theme.pageBg
 
+    // A tab's page is built when the tab is first shown and kept from then on: each step to another
+    // student then rebinds only the pages the teacher has looked at, not all four.
+    component TabPage: Loader {
+        required property bool shown
+
+        active: false
+        onShownChanged: if (shown) active = true
+        Component.onCompleted: if (shown) active = true
+    }
+
     ColumnLayout {
         anchors.fill: parent
         spacing: 0
@@ -27,29 +37,45 @@ Rectangle {
         }
 
         StackLayout {
+            id: tabPages
             Layout.fillWidth: true
             Layout.fillHeight: true
             Layout.margins: Theme.pagePadding
             visible: page.viewModel.hasStudent
             currentIndex: page.viewModel.selectedTab
 
-            StudentGradesView {
-                objectName: "GradesView"
-                grades: page.viewModel.grades
-                options: page.viewModel.options
+            // The pages read the page's id (unqualified for qmllint of Qt 6.4, bound in 6.5).
+            // qmllint disable unqualified
+            TabPage {
+                shown: tabPages.currentIndex === 0
+                sourceComponent: StudentGradesView {
+                    objectName: "GradesView"
+                    grades: page.viewModel.grades
+                    options: page.viewModel.options
+                }
             }
-            RemarksView {
-                objectName: "RemarksView"
-                viewModel: page.viewModel
+            TabPage {
+                shown: tabPages.currentIndex === 1
+                sourceComponent: RemarksView {
+                    objectName: "RemarksView"
+                    viewModel: page.viewModel
+                }
             }
-            LessonsView {
-                objectName: "LessonsView"
-                student: page.studentInCourse
+            TabPage {
+                shown: tabPages.currentIndex === 2
+                sourceComponent: LessonsView {
+                    objectName: "LessonsView"
+                    student: page.studentInCourse
+                }
             }
-            ContactInfoView {
-                objectName: "ContactInfoView"
-                student: page.student
+            TabPage {
+                shown: tabPages.currentIndex === 3
+                sourceComponent: ContactInfoView {
+                    objectName: "ContactInfoView"
+                    student: page.student
+                }
             }
+            // qmllint enable unqualified
         }
 
         BottomAppBar {

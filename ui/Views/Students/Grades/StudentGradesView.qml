@@ -37,27 +37,23 @@ Page {
         }
     ]
 
-    ScrollView {
-        id: scroller
+    // Only the rows in sight are made, and made again from the same items when the next student is
+    // shown.
+    ListView {
+        objectName: "GradeNodes"
         anchors.fill: parent
-        contentWidth: availableWidth
         clip: true
+        spacing: Theme.smallSpacing
+        boundsBehavior: Flickable.StopAtBounds
+        reuseItems: true
+        model: root.grades !== null ? root.grades.gradeNodes : []
+        ScrollBar.vertical: ScrollBar {}
 
-        ColumnLayout {
-            width: scroller.availableWidth
-            spacing: Theme.smallSpacing
+        delegate: StudentGradeView {
+            required property StudentInCourseGradeNodeViewModel modelData
 
-            Repeater {
-                objectName: "GradeNodes"
-                model: root.grades !== null ? root.grades.gradeNodes : []
-
-                delegate: StudentGradeView {
-                    required property StudentInCourseGradeNodeViewModel modelData
-
-                    Layout.fillWidth: true
-                    node: modelData
-                }
-            }
+            width: ListView.view.width
+            node: modelData
         }
     }
 }

@@ -43,120 +43,131 @@ Page {
         }
     }
 
-    ScrollView {
-        id: scroller
+    // The counts above the cards scroll with them; only the cards in sight are made, and made again
+    // from the same items when the next student is shown.
+    ListView {
+        objectName: "LessonCards"
         anchors.fill: parent
-        contentWidth: availableWidth
         clip: true
+        spacing: Theme.spacing
+        boundsBehavior: Flickable.StopAtBounds
+        reuseItems: true
         visible: root.student !== null
+        model: root.student !== null ? root.student.remarks.remarks : []
+        ScrollBar.vertical: ScrollBar {}
 
-        ColumnLayout {
-            width: scroller.availableWidth
-            spacing: Theme.spacing
+        // The header reads the page's id (unqualified for qmllint of Qt 6.4, bound in 6.5).
+        // qmllint disable unqualified
+        header: Item {
+            width: ListView.view.width
+            implicitHeight: counts.implicitHeight + Theme.spacing
 
-            Text {
-                objectName: "AttendancesError"
-                Layout.fillWidth: true
-                visible: text !== ""
-                text: root.student !== null ? root.student.attendancesError : ""
-                wrapMode: Text.Wrap
-                color: Theme.validationErrorFg
-                font.pixelSize: Theme.fontSize
-            }
-            RowLayout {
-                objectName: "Counters"
-                Layout.fillWidth: true
-                spacing: 0
+            ColumnLayout {
+                id: counts
+                width: parent.width
+                spacing: Theme.spacing
 
-                Counter {
-                    objectName: "MissingNoExcuse"
-                    glyph: Glyphs.peopleIcon
-                    value: root.student !== null ? root.student.missingNoExcuseCountPercent : ""
+                Text {
+                    objectName: "AttendancesError"
+                    Layout.fillWidth: true
+                    visible: text !== ""
+                    text: root.student !== null ? root.student.attendancesError : ""
+                    wrapMode: Text.Wrap
+                    color: Theme.validationErrorFg
+                    font.pixelSize: Theme.fontSize
                 }
-                Counter {
-                    objectName: "MissingWithExcuse"
-                    glyph: Glyphs.peopleIcon
-                    modifier: "E"
-                    value: root.student !== null ? root.student.missingWithExcuseCountPercent : ""
-                }
-                Counter {
-                    objectName: "Late"
-                    glyph: Glyphs.clockIcon
-                    value: root.student !== null ? root.student.lateCountPercent : ""
-                }
-                Counter {
-                    objectName: "LateExcused"
-                    glyph: Glyphs.clockIcon
-                    modifier: "E"
-                    value: root.student !== null ? root.student.lateExcusedCountPercent : ""
-                }
-                Counter {
-                    objectName: "NoHomework"
-                    glyph: Glyphs.dictionaryIcon
-                    value: root.student !== null ? root.student.noHomeworkCountPercent : ""
-                }
-                Counter {
-                    objectName: "NoMaterial"
-                    glyph: Glyphs.libraryIcon
-                    value: root.student !== null ? root.student.noMaterialCountPercent : ""
-                }
-            }
-            Rectangle {
-                Layout.fillWidth: true
-                Layout.preferredHeight: 1
-                color: Theme.lightGrey
-            }
-            RowLayout {
-                objectName: "RemarkSums"
-                Layout.fillWidth: true
-                spacing: 0
+                RowLayout {
+                    objectName: "Counters"
+                    Layout.fillWidth: true
+                    spacing: 0
 
-                Repeater {
-                    model: root.student !== null ? root.student.remarkStatuus : []
+                    Counter {
+                        objectName: "MissingNoExcuse"
+                        glyph: Glyphs.peopleIcon
+                        value: root.student !== null ? root.student.missingNoExcuseCountPercent : ""
+                    }
+                    Counter {
+                        objectName: "MissingWithExcuse"
+                        glyph: Glyphs.peopleIcon
+                        modifier: "E"
+                        value: root.student !== null ? root.student.missingWithExcuseCountPercent : ""
+                    }
+                    Counter {
+                        objectName: "Late"
+                        glyph: Glyphs.clockIcon
+                        value: root.student !== null ? root.student.lateCountPercent : ""
+                    }
+                    Counter {
+                        objectName: "LateExcused"
+                        glyph: Glyphs.clockIcon
+                        modifier: "E"
+                        value: root.student !== null ? root.student.lateExcusedCountPercent : ""
+                    }
+                    Counter {
+                        objectName: "NoHomework"
+                        glyph: Glyphs.dictionaryIcon
+                        value: root.student !== null ? root.student.noHomeworkCountPercent : ""
+                    }
+                    Counter {
+                        objectName: "NoMaterial"
+                        glyph: Glyphs.libraryIcon
+                        value: root.student !== null ? root.student.noMaterialCountPercent : ""
+                    }
+                }
+                Rectangle {
+                    Layout.fillWidth: true
+                    Layout.preferredHeight: 1
+                    color: Theme.lightGrey
+                }
+                RowLayout {
+                    objectName: "RemarkSums"
+                    Layout.fillWidth: true
+                    spacing: 0
 
-                    delegate: ColumnLayout {
-                        id: sum
+                    Repeater {
+                        model: root.student !== null ? root.student.remarkStatuus : []
 
-                        required property RemarkStatusSumViewModel modelData
+                        delegate: ColumnLayout {
+                            id: sum
 
-                        Layout.fillWidth: true
-                        Layout.preferredWidth: 1
-                        spacing: Theme.smallSpacing
+                            required property RemarkStatusSumViewModel modelData
 
-                        GlyphText {
-                            Layout.alignment: Qt.AlignHCenter
-                            glyph: sum.modelData.iconPath
-                            font.pixelSize: Theme.iconFontSize
-                        }
-                        Text {
                             Layout.fillWidth: true
-                            horizontalAlignment: Text.AlignHCenter
-                            elide: Text.ElideRight
-                            text: sum.modelData.sumWithPercentString
-                            color: Theme.textColor
-                            font.pixelSize: Theme.fontSize
+                            Layout.preferredWidth: 1
+                            spacing: Theme.smallSpacing
+
+                            GlyphText {
+                                Layout.alignment: Qt.AlignHCenter
+                                glyph: sum.modelData.iconPath
+                                font.pixelSize: Theme.iconFontSize
+                            }
+                            Text {
+                                Layout.fillWidth: true
+                                horizontalAlignment: Text.AlignHCenter
+                                elide: Text.ElideRight
+                                text: sum.modelData.sumWithPercentString
+                                color: Theme.textColor
+                                font.pixelSize: Theme.fontSize
+                            }
                         }
                     }
                 }
-            }
-            EmptyControl {
-                objectName: "NoRemarksHint"
-                Layout.fillWidth: true
-                visible: root.student !== null && !root.student.hasRemarks
-                header: Tr.text("HintBoxNoRemarks")
-                verticalAlignment: Qt.AlignTop
-            }
-            Repeater {
-                objectName: "LessonCards"
-                model: root.student !== null ? root.student.remarks.remarks : []
-
-                delegate: LessonRemarksView {
-                    required property StudentInCourseRemarkViewModel modelData
-
+                EmptyControl {
+                    objectName: "NoRemarksHint"
                     Layout.fillWidth: true
-                    remark: modelData
+                    visible: root.student !== null && !root.student.hasRemarks
+                    header: Tr.text("HintBoxNoRemarks")
+                    verticalAlignment: Qt.AlignTop
                 }
             }
+        }
+        // qmllint enable unqualified
+
+        delegate: LessonRemarksView {
+            required property StudentInCourseRemarkViewModel modelData
+
+            width: ListView.view.width
+            remark: modelData
         }
     }
 }
