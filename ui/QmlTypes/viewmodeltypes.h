@@ -3,6 +3,7 @@
 #include "viewmodels/common/command.h"
 #include "viewmodels/common/contentdialogmodel.h"
 #include "viewmodels/common/menuitemviewmodel.h"
+#include "viewmodels/common/objectrowsmodel.h"
 #include "viewmodels/common/responsivelayout.h"
 #include "viewmodels/common/uiscaler.h"
 #include "viewmodels/courses/addcourseviewmodel.h"
@@ -61,6 +62,14 @@ struct ToastListModelForeign
     QML_FOREIGN(vellora::ToastListModel)
     QML_NAMED_ELEMENT(ToastListModel)
     QML_UNCREATABLE("The toast list belongs to the toast service.")
+};
+
+// Made by the views that list a view model's objects.
+struct ObjectRowsModelForeign
+{
+    Q_GADGET
+    QML_FOREIGN(vellora::ObjectRowsModel)
+    QML_NAMED_ELEMENT(ObjectRowsModel)
 };
 
 struct UiScalerForeign
