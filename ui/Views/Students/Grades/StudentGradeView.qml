@@ -9,6 +9,9 @@ import Vellora.UI
 RowLayout {
     id: row
 
+    // Null for a moment when the row outlives its node: a list lets go of removed rows only when it
+    // next lays out, and keeps rows for the next student's grades, while a node goes with its
+    // student. The row then shows nothing until it is given a node again.
     required property StudentInCourseGradeNodeViewModel node
 
     spacing: 0
@@ -16,11 +19,11 @@ RowLayout {
     // The indentation of the level; a longer date widens it.
     Text {
         objectName: "GradeDate"
-        Layout.minimumWidth: Converters.levelIndentation(row.node.level)
+        Layout.minimumWidth: Converters.levelIndentation(row.node?.level ?? 0)
         Layout.rightMargin: Theme.smallSpacing
         Layout.alignment: Qt.AlignVCenter
         horizontalAlignment: Text.AlignRight
-        text: row.node.displayDate
+        text: row.node?.displayDate ?? ""
         color: Theme.secondaryTextColor
         font.pixelSize: Theme.smallFontSize
     }
@@ -31,19 +34,19 @@ RowLayout {
         implicitHeight: Math.max(layout.implicitHeight, Theme.buttonHeight) + 2 * Theme.tinySpacing
         color: Theme.cardBg
         radius: Theme.smallRadius
-        Accessible.role: row.node.isCategory ? Accessible.StaticText : Accessible.Button
-        Accessible.name: row.node.displayTitle
+        Accessible.role: row.node?.isCategory ? Accessible.StaticText : Accessible.Button
+        Accessible.name: row.node?.displayTitle ?? ""
 
         Rectangle {
             width: 4
             height: parent.height
             radius: 2
-            visible: row.node.isCategory
-            color: row.node.color
+            visible: row.node?.isCategory ?? false
+            color: row.node?.color ?? "transparent"
         }
 
         TapHandler {
-            enabled: !row.node.isCategory
+            enabled: row.node !== null && !row.node.isCategory
             onTapped: {
                 if (row.node.showGradeCommand.canExecute)
                     row.node.showGradeCommand.execute(undefined)
@@ -65,7 +68,7 @@ RowLayout {
                 Text {
                     objectName: "GradeTitle"
                     Layout.fillWidth: true
-                    text: row.node.displayTitle
+                    text: row.node?.displayTitle ?? ""
                     elide: Text.ElideRight
                     color: Theme.textColor
                     font.pixelSize: Theme.fontSize
@@ -74,7 +77,7 @@ RowLayout {
                     id: subtitle
                     Layout.fillWidth: true
                     visible: text !== ""
-                    text: row.node.displaySubTitle
+                    text: row.node?.displaySubTitle ?? ""
                     wrapMode: Text.Wrap
                     maximumLineCount: 2
                     elide: Text.ElideRight
@@ -85,13 +88,13 @@ RowLayout {
                         id: subtitleHover
                     }
                     ToolTip.visible: subtitleHover.hovered && subtitle.truncated
-                    ToolTip.text: row.node.displaySubTitle
+                    ToolTip.text: row.node?.displaySubTitle ?? ""
                 }
                 Text {
                     id: remark
                     Layout.fillWidth: true
                     visible: text !== ""
-                    text: row.node.remarks
+                    text: row.node?.remarks ?? ""
                     wrapMode: Text.Wrap
                     maximumLineCount: 2
                     elide: Text.ElideRight
@@ -102,18 +105,18 @@ RowLayout {
                         id: remarkHover
                     }
                     ToolTip.visible: remarkHover.hovered && remark.truncated
-                    ToolTip.text: row.node.remarks
+                    ToolTip.text: row.node?.remarks ?? ""
                 }
             }
 
             // Its own button: a click here edits the remark and does not open the lesson.
             IconButton {
                 objectName: "EditRemarkButton"
-                visible: row.node.hasRemark
+                visible: row.node?.hasRemark ?? false
                 white: true
                 glyph: Glyphs.actionCenterNotificationIcon
                 text: Tr.text("EditRemark")
-                command: row.node.editRemarkCommand
+                command: row.node?.editRemarkCommand ?? null
             }
 
             ColumnLayout {
@@ -123,17 +126,17 @@ RowLayout {
                 Text {
                     objectName: "GradeText"
                     Layout.alignment: Qt.AlignRight
-                    visible: row.node.displayRealGrade !== ""
-                    text: row.node.displayGrade
-                    color: row.node.gradeColor !== "" ? Converters.textColorOnLight(row.node.gradeColor) : Theme.textColor
+                    visible: (row.node?.displayRealGrade ?? "") !== ""
+                    text: row.node?.displayGrade ?? ""
+                    color: (row.node?.gradeColor ?? "") !== "" ? Converters.textColorOnLight(row.node.gradeColor) : Theme.textColor
                     font.pixelSize: Theme.fontSize
-                    font.weight: row.node.isOverwritten ? Font.Bold : Font.Light
+                    font.weight: row.node?.isOverwritten ? Font.Bold : Font.Light
                 }
                 Text {
                     objectName: "RealGradeText"
                     Layout.alignment: Qt.AlignRight
                     visible: text !== ""
-                    text: row.node.displayRealGrade
+                    text: row.node?.displayRealGrade ?? ""
                     color: Theme.secondaryTextColor
                     font.pixelSize: Theme.smallFontSize
                 }
@@ -157,8 +160,8 @@ RowLayout {
                     anchors.top: weightGlyph.bottom
                     anchors.horizontalCenter: weightGlyph.horizontalCenter
                     anchors.topMargin: -Theme.tinySpacing
-                    visible: !row.node.isFinalScore
-                    text: row.node.displayWeight
+                    visible: row.node !== null && !row.node.isFinalScore
+                    text: row.node?.displayWeight ?? ""
                     color: Theme.textColor
                     font.pixelSize: Theme.smallFontSize
                 }
@@ -173,11 +176,11 @@ RowLayout {
                 IconButton {
                     objectName: "GradeMenuButton"
                     anchors.fill: parent
-                    visible: row.node.isCategory
+                    visible: row.node?.isCategory ?? false
                     white: true
                     glyph: Glyphs.moreIcon
                     text: Tr.text("More")
-                    menuItems: row.node.menuItems
+                    menuItems: row.node?.menuItems ?? null
                 }
             }
         }

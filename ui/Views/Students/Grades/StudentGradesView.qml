@@ -37,8 +37,7 @@ Page {
         }
     ]
 
-    // Only the rows in sight are made, and made again from the same items when the next student is
-    // shown.
+    // Only the rows in sight are made; the next student's grades take over the same rows.
     ListView {
         objectName: "GradeNodes"
         anchors.fill: parent
@@ -46,14 +45,16 @@ Page {
         spacing: Theme.smallSpacing
         boundsBehavior: Flickable.StopAtBounds
         reuseItems: true
-        model: root.grades !== null ? root.grades.gradeNodes : []
+        model: ObjectRowsModel {
+            objects: root.grades !== null ? root.grades.gradeNodes : []
+        }
         ScrollBar.vertical: ScrollBar {}
 
         delegate: StudentGradeView {
-            required property StudentInCourseGradeNodeViewModel modelData
+            required property StudentInCourseGradeNodeViewModel object
 
             width: ListView.view.width
-            node: modelData
+            node: object
         }
     }
 }

@@ -7,19 +7,22 @@ import Vellora.UI
 Rectangle {
     id: card
 
+    // Null for a moment when the card outlives its lesson entry: a list lets go of removed cards only
+    // when it next lays out, and keeps cards for the next student's lessons, while an entry goes
+    // with its student. The card then shows nothing until it is given an entry again.
     required property StudentInCourseRemarkViewModel remark
 
     implicitHeight: layout.implicitHeight + 2 * Theme.narrowSpacing
     color: Theme.cardBg
     radius: Theme.smallRadius
     Accessible.role: Accessible.Button
-    Accessible.name: card.remark.displayTitle
+    Accessible.name: card.remark?.displayTitle ?? ""
 
     Rectangle {
         width: 4
         height: parent.height
         radius: 2
-        color: card.remark.courseColor
+        color: card.remark?.courseColor ?? "transparent"
     }
 
     TapHandler {
@@ -42,7 +45,7 @@ Rectangle {
 
         Text {
             Layout.fillWidth: true
-            text: card.remark.displayTitle
+            text: card.remark?.displayTitle ?? ""
             elide: Text.ElideRight
             color: Theme.textColor
             font.pixelSize: Theme.fontSize
@@ -51,7 +54,7 @@ Rectangle {
         Text {
             Layout.columnSpan: 2
             Layout.alignment: Qt.AlignRight
-            text: card.remark.time
+            text: card.remark?.time ?? ""
             color: Theme.secondaryTextColor
             font.pixelSize: Theme.fontSize
         }
@@ -59,26 +62,29 @@ Rectangle {
             Layout.columnSpan: 3
             Layout.fillWidth: true
             visible: text !== ""
-            text: card.remark.descriptionShort
+            text: card.remark?.descriptionShort ?? ""
             elide: Text.ElideRight
             color: Theme.textColor
             font.pixelSize: Theme.fontSize
         }
         Text {
             Layout.fillWidth: true
-            text: card.remark.remarks
+            text: card.remark?.remarks ?? ""
             elide: Text.ElideRight
             color: Theme.textColor
             font.pixelSize: Theme.fontSize
         }
         Row {
             spacing: Theme.smallSpacing
+            // The card's next lesson takes over the same icons.
             Repeater {
-                model: card.remark.remarkStatuus
+                model: ObjectRowsModel {
+                    objects: card.remark?.remarkStatuus ?? []
+                }
                 delegate: GlyphText {
-                    required property RemarkStatusViewModel modelData
-                    visible: modelData.hasIcon
-                    glyph: modelData.selectedIconPath
+                    required property RemarkStatusViewModel object
+                    visible: object.hasIcon
+                    glyph: object.selectedIconPath
                 }
             }
         }
@@ -87,30 +93,30 @@ Rectangle {
             ModifiedIconControl {
                 width: 32
                 height: 32
-                visible: card.remark.isMissingWithoutExcuse || card.remark.isExcused
+                visible: card.remark !== null && (card.remark.isMissingWithoutExcuse || card.remark.isExcused)
                 showModifier: true
                 glyph: Glyphs.peopleIcon
-                modifierIcon: card.remark.isExcused ? "E" : "?"
+                modifierIcon: card.remark?.isExcused ? "E" : "?"
             }
             ModifiedIconControl {
                 width: 32
                 height: 32
-                visible: card.remark.isLate || card.remark.isLateExcused
+                visible: card.remark !== null && (card.remark.isLate || card.remark.isLateExcused)
                 showModifier: true
                 glyph: Glyphs.clockIcon
-                modifierIcon: card.remark.isLateExcused ? "E" : "?"
+                modifierIcon: card.remark?.isLateExcused ? "E" : "?"
             }
             ModifiedIconControl {
                 width: 32
                 height: 32
-                visible: card.remark.isHomeworkMissing
+                visible: card.remark?.isHomeworkMissing ?? false
                 showModifier: true
                 glyph: Glyphs.dictionaryIcon
             }
             ModifiedIconControl {
                 width: 32
                 height: 32
-                visible: card.remark.isMaterialMissing
+                visible: card.remark?.isMaterialMissing ?? false
                 showModifier: true
                 glyph: Glyphs.libraryIcon
             }

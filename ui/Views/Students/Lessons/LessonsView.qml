@@ -43,8 +43,8 @@ Page {
         }
     }
 
-    // The counts above the cards scroll with them; only the cards in sight are made, and made again
-    // from the same items when the next student is shown.
+    // The counts above the cards scroll with them; only the cards in sight are made, and the next
+    // student's lessons take over the same cards.
     ListView {
         objectName: "LessonCards"
         anchors.fill: parent
@@ -53,7 +53,9 @@ Page {
         boundsBehavior: Flickable.StopAtBounds
         reuseItems: true
         visible: root.student !== null
-        model: root.student !== null ? root.student.remarks.remarks : []
+        model: ObjectRowsModel {
+            objects: root.student !== null ? root.student.remarks.remarks : []
+        }
         ScrollBar.vertical: ScrollBar {}
 
         // The header reads the page's id (unqualified for qmllint of Qt 6.4, bound in 6.5).
@@ -125,12 +127,14 @@ Page {
                     spacing: 0
 
                     Repeater {
-                        model: root.student !== null ? root.student.remarkStatuus : []
+                        model: ObjectRowsModel {
+                            objects: root.student !== null ? root.student.remarkStatuus : []
+                        }
 
                         delegate: ColumnLayout {
                             id: sum
 
-                            required property RemarkStatusSumViewModel modelData
+                            required property RemarkStatusSumViewModel object
 
                             Layout.fillWidth: true
                             Layout.preferredWidth: 1
@@ -138,14 +142,14 @@ Page {
 
                             GlyphText {
                                 Layout.alignment: Qt.AlignHCenter
-                                glyph: sum.modelData.iconPath
+                                glyph: sum.object.iconPath
                                 font.pixelSize: Theme.iconFontSize
                             }
                             Text {
                                 Layout.fillWidth: true
                                 horizontalAlignment: Text.AlignHCenter
                                 elide: Text.ElideRight
-                                text: sum.modelData.sumWithPercentString
+                                text: sum.object.sumWithPercentString
                                 color: Theme.textColor
                                 font.pixelSize: Theme.fontSize
                             }
@@ -164,10 +168,10 @@ Page {
         // qmllint enable unqualified
 
         delegate: LessonRemarksView {
-            required property StudentInCourseRemarkViewModel modelData
+            required property StudentInCourseRemarkViewModel object
 
             width: ListView.view.width
-            remark: modelData
+            remark: object
         }
     }
 }
