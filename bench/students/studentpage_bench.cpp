@@ -1,9 +1,10 @@
 // The student page of the school year's largest course walked with Next through its students, in
-// an offscreen view of a narrow window: each step runs from the press of Next until the counters,
-// the noted lessons and the grades are there and drawn. "msPerStep" and "maxStepMs" are a step's
-// time on average and at most; "stallMs" the longest single event the GUI thread handled during the
-// walk, drawing included; "cpuMsPerStep" the CPU time the GUI thread spent in a step on average,
-// which unlike the wall time hardly depends on what else the machine runs.
+// an offscreen view of a narrow window, once on the grades tab and once on the lessons tab: each
+// step runs from the press of Next until the counters and the tab's grades or noted lessons are
+// there and drawn. "msPerStep" and "maxStepMs" are a step's time on average and at most;
+// "stallMs" the longest single event the GUI thread handled during the walk, drawing included;
+// "cpuMsPerStep" the CPU time the GUI thread spent in a step on average, which unlike the wall
+// time hardly depends on what else the machine runs.
 #include "pagebench.h"
 
 #include "contracts/icallservice.h"
@@ -13,6 +14,8 @@
 #include "viewmodels/students/contactpresetsviewmodel.h"
 #include "viewmodels/students/studentincourseviewmodel.h"
 #include "viewmodels/students/studentpageviewmodel.h"
+
+#include <QEvent>
 
 #include <benchmark/benchmark.h>
 
@@ -86,18 +89,25 @@ qint64 ThreadCpuNs()
     return static_cast<qint64>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
 }
 
-// Whether the shown student's tabs have what they show: counters, noted lessons and grades.
-bool Shown(StudentPageViewModel& page)
+// Whether the shown student's tab has what it shows: the counters, and on the grades tab the
+// grades (the noted lessons are read while the step binds them).
+bool Shown(StudentPageViewModel& page, int tab)
 {
     StudentInCourseViewModel* student = page.StudentInCourse();
+    if (student == nullptr || student->IsAttendancesLoading()) {
+        return false;
+    }
+    if (tab != StudentPageViewModel::GradesTab) {
+        return true;
+    }
     StudentInCourseGradesViewModel* grades = page.Grades();
-    return student != nullptr && !student->IsAttendancesLoading() && grades != nullptr &&
-           !grades->IsLoading();
+    return grades != nullptr && !grades->IsLoading();
 }
 
 void BM_StudentPageNextThroughACourse(benchmark::State& state)
 {
     SchoolYear& year = Year();
+    const auto tab = static_cast<int>(state.range(0));
     const QList<Student> students = year.data->GetStudents(year.course.id);
     PageEngine engine;
     qint64 longestEvent = 0;
@@ -109,16 +119,18 @@ void BM_StudentPageNextThroughACourse(benchmark::State& state)
         std::unique_ptr<StudentPageViewModel> page = year.NewPage();
         QCoro::waitFor(
             page->Init(QString::number(year.course.id) + u"___"_s + QString::number(students.first().id)));
+        page->SetSelectedTab(tab);
         auto view =
             ShowPage(engine, page.get(), u"qrc:/Vellora/UI/Views/Students/StudentView.qml"_s, {720, 800});
         qint64 ignored = 0;
-        RunUntil([&] { return Shown(*page); }, ignored);
+        RunUntil([&] { return Shown(*page, tab); }, ignored);
         // Back to the first of the course's order, untimed.
         for (int before = -1; page->Student()->Id() != before;) {
             before = page->Student()->Id();
             page->ShowPrevious();
-            RunUntil([&] { return Shown(*page); }, ignored);
+            RunUntil([&] { return Shown(*page, tab); }, ignored);
         }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         view->grabWindow();
         // Next until the course's last.
         qint64 walked = 0;
@@ -133,7 +145,13 @@ void BM_StudentPageNextThroughACourse(benchmark::State& state)
                 break;
             }
             shownId = page->Student()->Id();
-            RunUntil([&] { return Shown(*page); }, longestEvent);
+            RunUntil([&] { return Shown(*page, tab); }, longestEvent);
+            // The program's event loop frees the student left behind within the step; bare
+            // processEvents never does, so the freeing is timed here as one event.
+            QElapsedTimer freeing;
+            freeing.start();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            longestEvent = std::max(longestEvent, freeing.nsecsElapsed());
             QElapsedTimer frame;
             frame.start();
             benchmark::DoNotOptimize(view->grabWindow());
@@ -159,6 +177,12 @@ void BM_StudentPageNextThroughACourse(benchmark::State& state)
     state.counters["cpuMsPerStep"] = steps > 0 ? static_cast<double>(cpu) / steps / 1e6 : 0.0;
     state.counters["stallMs"] = static_cast<double>(longestEvent) / 1e6;
 }
-BENCHMARK(BM_StudentPageNextThroughACourse)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+BENCHMARK(BM_StudentPageNextThroughACourse)
+    ->ArgName("tab")
+    ->Arg(StudentPageViewModel::GradesTab)
+    ->Arg(StudentPageViewModel::LessonsTab)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(3);
 
 } // namespace
