@@ -16,10 +16,13 @@ RowLayout {
 
     spacing: 0
 
-    // The indentation of the level; a longer date widens it.
+    // The indentation of the level; a longer date widens it. Its width is bound, not left to the
+    // layout: a row given another node kept the date width of its former one.
     Text {
+        id: date
         objectName: "GradeDate"
         Layout.minimumWidth: Converters.levelIndentation(row.node?.level ?? 0)
+        Layout.preferredWidth: Math.max(Math.ceil(date.implicitWidth), Converters.levelIndentation(row.node?.level ?? 0))
         Layout.rightMargin: Theme.smallSpacing
         Layout.alignment: Qt.AlignVCenter
         horizontalAlignment: Text.AlignRight

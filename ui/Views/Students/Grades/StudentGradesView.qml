@@ -37,16 +37,17 @@ Page {
         }
     ]
 
-    // Only the rows in sight are made; the next student's grades take over the same rows.
+    // Only the rows in sight are made, and a reload takes the rows it keeps in place. Rows are not
+    // pooled for the next student: a pooled row given another entry kept the widths of its former
+    // one. A hidden list holds no rows, as it need not follow each student.
     ListView {
         objectName: "GradeNodes"
         anchors.fill: parent
         clip: true
         spacing: Theme.smallSpacing
         boundsBehavior: Flickable.StopAtBounds
-        reuseItems: true
         model: ObjectRowsModel {
-            objects: root.grades !== null ? root.grades.gradeNodes : []
+            objects: root.visible && root.grades !== null ? root.grades.gradeNodes : []
         }
         ScrollBar.vertical: ScrollBar {}
 

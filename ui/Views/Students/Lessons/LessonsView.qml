@@ -43,18 +43,18 @@ Page {
         }
     }
 
-    // The counts above the cards scroll with them; only the cards in sight are made, and the next
-    // student's lessons take over the same cards.
+    // The counts above the cards scroll with them; only the cards in sight are made. Cards are not
+    // pooled for the next student (a pooled item given another entry can keep the layout of its
+    // former one), and a hidden list holds none, as it need not follow each student.
     ListView {
         objectName: "LessonCards"
         anchors.fill: parent
         clip: true
         spacing: Theme.spacing
         boundsBehavior: Flickable.StopAtBounds
-        reuseItems: true
         visible: root.student !== null
         model: ObjectRowsModel {
-            objects: root.student !== null ? root.student.remarks.remarks : []
+            objects: root.visible && root.student !== null ? root.student.remarks.remarks : []
         }
         ScrollBar.vertical: ScrollBar {}
 
