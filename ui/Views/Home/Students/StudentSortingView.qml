@@ -65,6 +65,9 @@ ColumnLayout {
         id: genderBox
         objectName: "StudentSortingGender"
         Layout.fillWidth: true
+        // As wide as its longest choice: the German ones are longer than the panel's other lines.
+        Layout.minimumWidth: widestGender.advanceWidth + genderBox.leftPadding + genderBox.rightPadding
+                             + (genderBox.indicator !== null ? genderBox.indicator.width : 0)
         Layout.topMargin: Theme.spacing
         model: panel.sorting !== null ? panel.sorting.genderSortingStrategies : []
         currentIndex: panel.sorting !== null ? panel.sorting.selectedGenderSortingStrategy : -1
@@ -73,6 +76,18 @@ ColumnLayout {
             if (panel.sorting !== null)
                 panel.sorting.selectedGenderSortingStrategy = index
         }
+        TextMetrics {
+            id: widestGender
+            font: genderBox.font
+            text: {
+                const none = Converters.genderSortingStrategyText(0)
+                const female = Converters.genderSortingStrategyText(1)
+                const male = Converters.genderSortingStrategyText(2)
+                const longer = none.length >= female.length ? none : female
+                return longer.length >= male.length ? longer : male
+            }
+        }
+
         delegate: ItemDelegate {
             id: genderEntry
             required property int modelData
