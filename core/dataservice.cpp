@@ -584,6 +584,29 @@ DbConnection& DataService::Sync()
     return *m_connection;
 }
 
+std::optional<MemoryImage> DataService::MirroredImage() const
+{
+    // A write holding the gate may run on a worker through the connection; only after the gate the
+    // connection is free to look at.
+    if (m_writes.IsHeld() || !m_connection || m_connection->TransactionDepth() > 0 ||
+        PendingOperationCount() > 0 || !m_tables.Complete()) {
+        return std::nullopt;
+    }
+    MemoryImage image = m_tables.Image();
+    image.connectionChanges = m_connection->Raw().getTotalChanges();
+    // A refresh that began while the lists were taken may have replaced some of them.
+    if (!m_tables.Complete() || m_tables.Generation() != image.generation) {
+        return std::nullopt;
+    }
+    return image;
+}
+
+bool DataService::StillMirrors(const MemoryImage& image) const
+{
+    const std::optional<MemoryImage> now = MirroredImage();
+    return now && now->generation == image.generation && now->connectionChanges == image.connectionChanges;
+}
+
 void DataService::InvalidateMetadata()
 {
     if (!m_connection) {

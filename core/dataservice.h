@@ -212,6 +212,12 @@ public:
     // The lists readers filter; each is a snapshot a reader may keep on any thread.
     const MemoryTables& Tables() const { return m_tables; }
     MemoryTables& Tables() { return m_tables; }
+    // The memory lists as an image of the committed database, for a reader of every table that
+    // would otherwise read them all again; none while a write is under way, a change waits to be
+    // mirrored or a table did not load. Called on the thread that writes.
+    std::optional<MemoryImage> MirroredImage() const;
+    // Whether memory is still the image taken then: nothing has been written or refreshed since.
+    bool StillMirrors(const MemoryImage& image) const;
     qsizetype PendingOperationCount() const
     {
         QMutexLocker lock(&m_operationsMutex);

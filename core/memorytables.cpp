@@ -312,13 +312,62 @@ void MemoryTables::ReloadGradingKeys(DbConnection& c)
     gradingKeys.Set(TableMapping::Table<GradingKey>(c));
 }
 
+class MemoryTables::Refresh
+{
+public:
+    explicit Refresh(MemoryTables& tables)
+        : m_tables(tables)
+    {
+        m_tables.m_complete = false;
+        ++m_tables.m_generation;
+    }
+    ~Refresh()
+    {
+        ++m_tables.m_generation;
+        m_tables.m_complete = m_finished && !m_tables.m_loadFailed;
+    }
+    Refresh(const Refresh&) = delete;
+    Refresh& operator=(const Refresh&) = delete;
+    void Finished() { m_finished = true; }
+
+private:
+    MemoryTables& m_tables;
+    bool m_finished = false;
+};
+
+MemoryImage MemoryTables::Image() const
+{
+    MemoryImage image;
+    image.generation = m_generation;
+    image.metadata = metadata.Get();
+    image.contacts = contacts.Get();
+    image.courses = courses.Get();
+    image.courseAncestries = courseAncestries.Get();
+    image.courseMemberships = courseMemberships.Get();
+    image.appointmentRules = appointmentRules.Get();
+    image.appointments = appointments.Get();
+    image.attendances = attendances.Get();
+    image.gradingCriterias = gradingCriterias.Get();
+    image.gradingRecords = gradingRecords.Get();
+    image.checklists = checklists.Get();
+    image.checklistEntries = checklistEntries.Get();
+    image.remarkStatuses = remarkStatuses.Get();
+    image.attendanceRemarks = attendanceRemarks.Get();
+    image.gradingKeys = gradingKeys.Get();
+    return image;
+}
+
 void MemoryTables::InvalidateMetadata(DbConnection& connection)
 {
+    Refresh refresh(*this);
     ReloadMetadata(connection);
+    refresh.Finished();
 }
 
 void MemoryTables::InvalidateAll(DbConnection& c, const KnownPlainTexts* known)
 {
+    Refresh refresh(*this);
+    m_loadFailed = false;
     m_lastReloads.clear();
     m_known = known;
     BackgroundQueue decryptions;
@@ -333,11 +382,13 @@ void MemoryTables::InvalidateAll(DbConnection& c, const KnownPlainTexts* known)
     try {
         ReloadAppointments(c);
     } catch (const Error& e) {
+        m_loadFailed = true;
         qCWarning(lcMemory).noquote() << u"Appointments not loaded: %1"_s.arg(e.Message());
     }
     try {
         ReloadAppointmentRules(c);
     } catch (const Error& e) {
+        m_loadFailed = true;
         qCWarning(lcMemory).noquote() << u"Appointment rules not loaded: %1"_s.arg(e.Message());
     }
     // A database older than the current schema lacks some tables; their lists stay empty until an
@@ -349,6 +400,7 @@ void MemoryTables::InvalidateAll(DbConnection& c, const KnownPlainTexts* known)
             if (!e.Message().startsWith(u"no such table"_s)) {
                 throw;
             }
+            m_loadFailed = true;
             list.Set({});
         }
     };
@@ -371,6 +423,7 @@ void MemoryTables::InvalidateAll(DbConnection& c, const KnownPlainTexts* known)
         try {
             (this->*reload)(c);
         } catch (const DatabaseError&) {
+            m_loadFailed = true;
             if (reload == &MemoryTables::ReloadRemarkStatuses) {
                 remarkStatuses.Set({});
             } else if (reload == &MemoryTables::ReloadAttendanceRemarks) {
@@ -381,6 +434,7 @@ void MemoryTables::InvalidateAll(DbConnection& c, const KnownPlainTexts* known)
         }
     }
     decryptions.Finish();
+    refresh.Finished();
 }
 
 void MemoryTables::DeleteCascadeUpdateCoursesCache(DbConnection& c)
@@ -456,6 +510,7 @@ void MemoryTables::DeleteCascadeUpdateRemarksStatusCache(DbConnection& c)
 
 void MemoryTables::Invalidate(QList<DataOperation> operations, DbConnection& c)
 {
+    Refresh refresh(*this);
     m_lastReloads.clear();
     // 1. The batch as given, without empty entries; the views look at all of it at the end.
     operations.removeIf([](const DataOperation& o) { return !o.item || !o.type; });
@@ -643,6 +698,7 @@ void MemoryTables::Invalidate(QList<DataOperation> operations, DbConnection& c)
     if (exams) {
         ReloadExams(c);
     }
+    refresh.Finished();
 }
 
 } // namespace vellora

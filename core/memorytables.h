@@ -18,6 +18,8 @@
 #include <QList>
 #include <QMutex>
 
+#include <atomic>
+
 #include <cstdint>
 #include <memory>
 
@@ -76,6 +78,30 @@ private:
     List m_list;
 };
 
+// The lists of the tables of a sync file as they were at one moment, held together: each stays as
+// it was while memory moves on. Students are not among them: memory holds them without pictures.
+struct MemoryImage
+{
+    std::uint64_t generation = 0;
+    // The rows the store's connection had changed in all when the image was taken.
+    std::int64_t connectionChanges = 0;
+    Snapshot<Metadata>::List metadata;
+    Snapshot<Contact>::List contacts;
+    Snapshot<Course>::List courses;
+    Snapshot<CourseAncestry>::List courseAncestries;
+    Snapshot<CourseMembership>::List courseMemberships;
+    Snapshot<AppointmentRule>::List appointmentRules;
+    Snapshot<Appointment>::List appointments;
+    Snapshot<Attendance, ChunkedList<Attendance>>::List attendances;
+    Snapshot<GradingCriteria>::List gradingCriterias;
+    Snapshot<GradingRecord>::List gradingRecords;
+    Snapshot<Checklist>::List checklists;
+    Snapshot<ChecklistEntry>::List checklistEntries;
+    Snapshot<RemarkStatus>::List remarkStatuses;
+    Snapshot<AttendanceRemark>::List attendanceRemarks;
+    Snapshot<GradingKey>::List gradingKeys;
+};
+
 // The tables and views the store answers reads from, mirrored in memory and kept in step with the
 // database by the recorded data operations.
 class MemoryTables
@@ -118,6 +144,15 @@ public:
     // What Invalidate re-read last (list names in order), for checking that a batch stays cheap.
     const QStringList& LastReloads() const { return m_lastReloads; }
 
+    // Grows whenever a list is being re-read or patched: two equal readings taken around some work
+    // say that memory did not change in between.
+    std::uint64_t Generation() const { return m_generation.load(); }
+    // False while a refresh runs, after one that failed, and when a table of the database could not
+    // be read: the lists may then differ from the database.
+    bool Complete() const { return m_complete.load(); }
+    // The lists of the tables of a sync file, all of this moment.
+    MemoryImage Image() const;
+
 private:
     template <class T, class Rows>
     void SetPlain(Snapshot<T, Rows>& list, QList<T> rows);
@@ -153,7 +188,15 @@ private:
     void DeleteCascadeUpdateChecklistEntriesCache(DbConnection& c);
     void DeleteCascadeUpdateRemarksStatusCache(DbConnection& c);
 
+    // Marks memory as being refreshed until the returned guard goes; complete again only when the
+    // refresh reached its end and every table was read.
+    class Refresh;
+
     QStringList m_lastReloads;
+    std::atomic<std::uint64_t> m_generation{0};
+    std::atomic<bool> m_complete{false};
+    // A table that the last full load could not read; before the first load, all of them.
+    bool m_loadFailed = true;
     // Set only while InvalidateAll runs.
     const KnownPlainTexts* m_known = nullptr;
     BackgroundQueue* m_decryptions = nullptr;

@@ -3,6 +3,7 @@
 #include "databasefile.h"
 #include "dataservice.h"
 #include "lineblockreader.h"
+#include "memorytables.h"
 #include "syncworkfiles.h"
 #include "tablemapping.h"
 #include "workerpool.h"
@@ -208,34 +209,42 @@ void Anonymize(QList<T>& rows)
     }
 }
 
-template <class T>
-ArchiveEntry BuildFile(DbConnection& connection, bool anonymize, const char* logText)
+// The lines of a table file. Blocks of rows are written on the worker pool, each into a buffer of
+// its own sized from its first line; the file is then one buffer of the exact sum. The first refused
+// row in the table's order decides, as if the rows were written one after the other. Anonymized rows
+// are not checked.
+template <class T, class Rows>
+QByteArray WriteLines(const Rows& rows, bool check)
 {
-    qCInfo(lcSync) << logText;
-    QList<T> rows = ReadRows<T>(connection);
-    if (anonymize) {
-        Anonymize(rows);
-    }
-    // Blocks of rows are written on the worker pool, each into a buffer of its own sized from its
-    // first line; the file is then one buffer of the exact sum. The first refused row in the
-    // table's order decides, as if the rows were written one after the other.
     constexpr qsizetype BlockRows = 2048;
     const qsizetype blockCount = (rows.size() + BlockRows - 1) / BlockRows;
     std::vector<std::string> blocks(static_cast<std::size_t>(blockCount));
     std::vector<std::optional<QString>> refusals(static_cast<std::size_t>(blockCount));
     WorkerPool::For(blockCount, [&](qsizetype b) {
         std::string& out = blocks[std::size_t(b)];
-        const qsizetype end = std::min(rows.size(), (b + 1) * BlockRows);
+        const qsizetype end = std::min(qsizetype(rows.size()), (b + 1) * BlockRows);
         for (qsizetype i = b * BlockRows; i < end; ++i) {
             const T& row = rows.at(i);
-            if (!anonymize) {
+            if (check) {
                 const ModelValidity validity = row.IsValid();
                 if (!validity.valid && !validity.tolerated) {
                     refusals[std::size_t(b)] = validity.message;
                     return;
                 }
             }
-            RecordJson::Append(out, row);
+            if constexpr (std::is_same_v<T, Attendance>) {
+                // A row read from the table is never one made in memory only; memory keeps the
+                // mark on rows it patched in.
+                if (row.IsNew) {
+                    Attendance stored = row;
+                    stored.IsNew = false;
+                    RecordJson::Append(out, stored);
+                } else {
+                    RecordJson::Append(out, row);
+                }
+            } else {
+                RecordJson::Append(out, row);
+            }
             // Other installations read the files as written on Windows.
             out += "\r\n";
             if (i == b * BlockRows) {
@@ -255,7 +264,65 @@ ArchiveEntry BuildFile(DbConnection& connection, bool anonymize, const char* log
     for (const std::string& block : blocks) {
         at = std::copy(block.begin(), block.end(), at);
     }
-    return {ModelSerializerContext::SyncFileName(T::Descriptor()), std::move(file)};
+    return file;
+}
+
+// One table file from rows already read: memory's list, or the rows just read from the database.
+template <class T, class Rows>
+ArchiveEntry FileOf(const Rows& rows, bool anonymize)
+{
+    const QString name = ModelSerializerContext::SyncFileName(T::Descriptor());
+    if (!anonymize) {
+        return {name, WriteLines<T>(rows, true)};
+    }
+    QList<T> changed(rows.begin(), rows.end());
+    Anonymize(changed);
+    return {name, WriteLines<T>(changed, false)};
+}
+
+// One table file; from the list memory holds when there is one, else from the database.
+template <class T, class Rows = QList<T>>
+ArchiveEntry BuildFile(DbConnection& connection, bool anonymize, const char* logText,
+                       const std::shared_ptr<const Rows>& held = nullptr)
+{
+    qCInfo(lcSync) << logText;
+    if (held) {
+        return FileOf<T>(*held, anonymize);
+    }
+    return FileOf<T>(ReadRows<T>(connection), anonymize);
+}
+
+// Memory's list of the table when it holds the rows as they are stored, in the order a read of the
+// table returns them; none when the table is to be read. Memory keeps personal fields decrypted,
+// the file carries them as stored.
+template <class T, class Rows>
+std::shared_ptr<const Rows> Held(const MemoryImage* image, std::shared_ptr<const Rows> MemoryImage::*list)
+{
+    if (!image) {
+        return nullptr;
+    }
+    if constexpr (FieldCipher::HasPersonalFields<T>()) {
+        if (FieldCipher::IsEncrypted(*image->metadata)) {
+            return nullptr;
+        }
+    }
+    const std::shared_ptr<const Rows>& rows = image->*list;
+    if constexpr (std::is_same_v<T, Attendance>) {
+        // Memory appends the attendance rows of a batch from its end; the table, which has no index
+        // of its own, returns them in the order of their keys.
+        // A key held twice is no image of the table.
+        const auto notAfter = [](const Attendance& a, const Attendance& b) { return a.id >= b.id; };
+        if (std::adjacent_find(rows->begin(), rows->end(), notAfter) != rows->end()) {
+            QList<Attendance> sorted(rows->begin(), rows->end());
+            std::sort(sorted.begin(), sorted.end(),
+                      [](const Attendance& a, const Attendance& b) { return a.id < b.id; });
+            if (std::adjacent_find(sorted.begin(), sorted.end(), notAfter) != sorted.end()) {
+                return nullptr;
+            }
+            return std::make_shared<const Rows>(std::move(sorted));
+        }
+    }
+    return rows;
 }
 
 struct LineRefusal
@@ -478,41 +545,82 @@ const RecordType& SyncFolderService::ShapeForDataModel(const RecordType& type, i
     return type;
 }
 
-std::vector<ArchiveEntry> SyncFolderService::BuildSyncFiles(DbConnection& connection, bool anonymize)
+std::vector<ArchiveEntry> SyncFolderService::BuildSyncFiles(DbConnection& connection, bool anonymize,
+                                                            const MemoryImage* image)
 {
+    const MemoryImage* m = image;
+    using I = MemoryImage;
     std::vector<ArchiveEntry> files;
-    files.push_back(BuildFile<Metadata>(connection, anonymize, "Creating metadata sync file"));
+    files.push_back(BuildFile<Metadata>(connection, anonymize, "Creating metadata sync file",
+                                        Held<Metadata>(m, &I::metadata)));
+    // Memory holds the students without their pictures.
     files.push_back(BuildFile<Student>(connection, anonymize, "Creating students sync file"));
-    files.push_back(BuildFile<Contact>(connection, anonymize, "Creating contacts sync file"));
-    files.push_back(BuildFile<Course>(connection, anonymize, "Creating courses sync file"));
-    files.push_back(BuildFile<CourseAncestry>(connection, anonymize, "Creating course ancestries sync file"));
+    files.push_back(BuildFile<Contact>(connection, anonymize, "Creating contacts sync file",
+                                       Held<Contact>(m, &I::contacts)));
     files.push_back(
-        BuildFile<CourseMembership>(connection, anonymize, "Creating course memberships sync file"));
-    files.push_back(
-        BuildFile<AppointmentRule>(connection, anonymize, "Creating appointment rules sync file"));
-    files.push_back(BuildFile<Appointment>(connection, anonymize, "Creating appointments sync file"));
-    files.push_back(BuildFile<Attendance>(connection, anonymize, "Creating attendances sync file"));
-    files.push_back(
-        BuildFile<GradingCriteria>(connection, anonymize, "Creating grading criterias sync file"));
-    files.push_back(BuildFile<GradingRecord>(connection, anonymize, "Creating grading records sync file"));
-    files.push_back(BuildFile<Checklist>(connection, anonymize, "Creating checklists sync file"));
-    files.push_back(BuildFile<ChecklistEntry>(connection, anonymize, "Creating checklist entries sync file"));
-    files.push_back(BuildFile<RemarkStatus>(connection, anonymize, "Creating remark status sync file"));
-    files.push_back(
-        BuildFile<AttendanceRemark>(connection, anonymize, "Creating attendance remarks sync file"));
-    files.push_back(BuildFile<GradingKey>(connection, anonymize, "Creating grading keys sync file"));
+        BuildFile<Course>(connection, anonymize, "Creating courses sync file", Held<Course>(m, &I::courses)));
+    files.push_back(BuildFile<CourseAncestry>(connection, anonymize, "Creating course ancestries sync file",
+                                              Held<CourseAncestry>(m, &I::courseAncestries)));
+    files.push_back(BuildFile<CourseMembership>(connection, anonymize,
+                                                "Creating course memberships sync file",
+                                                Held<CourseMembership>(m, &I::courseMemberships)));
+    files.push_back(BuildFile<AppointmentRule>(connection, anonymize, "Creating appointment rules sync file",
+                                               Held<AppointmentRule>(m, &I::appointmentRules)));
+    files.push_back(BuildFile<Appointment>(connection, anonymize, "Creating appointments sync file",
+                                           Held<Appointment>(m, &I::appointments)));
+    files.push_back(BuildFile<Attendance, ChunkedList<Attendance>>(
+        connection, anonymize, "Creating attendances sync file", Held<Attendance>(m, &I::attendances)));
+    files.push_back(BuildFile<GradingCriteria>(connection, anonymize, "Creating grading criterias sync file",
+                                               Held<GradingCriteria>(m, &I::gradingCriterias)));
+    files.push_back(BuildFile<GradingRecord>(connection, anonymize, "Creating grading records sync file",
+                                             Held<GradingRecord>(m, &I::gradingRecords)));
+    files.push_back(BuildFile<Checklist>(connection, anonymize, "Creating checklists sync file",
+                                         Held<Checklist>(m, &I::checklists)));
+    files.push_back(BuildFile<ChecklistEntry>(connection, anonymize, "Creating checklist entries sync file",
+                                              Held<ChecklistEntry>(m, &I::checklistEntries)));
+    files.push_back(BuildFile<RemarkStatus>(connection, anonymize, "Creating remark status sync file",
+                                            Held<RemarkStatus>(m, &I::remarkStatuses)));
+    files.push_back(BuildFile<AttendanceRemark>(connection, anonymize,
+                                                "Creating attendance remarks sync file",
+                                                Held<AttendanceRemark>(m, &I::attendanceRemarks)));
+    files.push_back(BuildFile<GradingKey>(connection, anonymize, "Creating grading keys sync file",
+                                          Held<GradingKey>(m, &I::gradingKeys)));
     return files;
 }
 
 QCoro::Task<std::vector<ArchiveEntry>> SyncFolderService::CreateSyncFiles(bool anonymize)
 {
     qCInfo(lcSync).noquote() << u"Creating sync files, anonymize: "_s + (anonymize ? u"True"_s : u"False"_s);
+    // Memory already holds the tables; only the students are read, for their pictures. Every table
+    // comes from the same state of the database, never a mix of before and after a change applied
+    // meanwhile: the students are read in one read transaction, and the files count only when
+    // memory was not changed by then. Otherwise, and when memory may differ from the database, the
+    // tables are read again in one read transaction.
+    constexpr int Attempts = 2;
+    for (int attempt = 0; attempt < Attempts; ++attempt) {
+        AsyncDbConnection* connection = m_data.AsyncConnection();
+        if (!connection) {
+            throw InvalidOperationError(u"The database is not open."_s);
+        }
+        const std::optional<MemoryImage> image = m_data.MirroredImage();
+        if (!image) {
+            break;
+        }
+        QCoro::Task<std::vector<ArchiveEntry>> writing =
+            connection->Run([anonymize, image = *image](DbConnection& c) {
+                return c.RunInTransaction(
+                    [anonymize, &image](DbConnection& t) { return BuildSyncFiles(t, anonymize, &image); });
+            });
+        std::vector<ArchiveEntry> files = co_await std::move(writing);
+        if (m_data.StillMirrors(*image)) {
+            co_return files;
+        }
+        qCInfo(lcSync) << "The data changed while the sync files were written; writing them again";
+    }
     AsyncDbConnection* connection = m_data.AsyncConnection();
     if (!connection) {
         throw InvalidOperationError(u"The database is not open."_s);
     }
-    // One read transaction: every table comes from the same state of the database, never a mix of
-    // before and after a change applied meanwhile.
     QCoro::Task<std::vector<ArchiveEntry>> reading = connection->Run([anonymize](DbConnection& c) {
         return c.RunInTransaction([anonymize](DbConnection& t) { return BuildSyncFiles(t, anonymize); });
     });

@@ -20,6 +20,7 @@ class DataService;
 class DbConnection;
 class IMessageBoxService;
 class IStorageFileWrapper;
+struct MemoryImage;
 
 // How a record type travels in a sync folder: its descriptor (which writes and stores it) and
 // the reader of its JSON line; no reader for records that are no table rows.
@@ -47,8 +48,10 @@ public:
                   QString copyName, MetaData metaData);
 
     // The sixteen table files of the database as it is now; throws ModelValidationException for a
-    // record that fails its check (not when anonymizing).
-    static std::vector<ArchiveEntry> BuildSyncFiles(DbConnection& connection, bool anonymize);
+    // record that fails its check (not when anonymizing). The tables the image holds as stored are
+    // written from it, the others read through the connection.
+    static std::vector<ArchiveEntry> BuildSyncFiles(DbConnection& connection, bool anonymize,
+                                                    const MemoryImage* image = nullptr);
 
     // The tolerated records the last import left out, by record type name, in import order.
     const std::vector<std::pair<QString, int>>& SkippedRecords() const { return m_skippedRecords; }

@@ -7,6 +7,7 @@
 #include "syncfiletool.h"
 
 #include "core/dataservice.h"
+#include "core/memorytables.h"
 #include "core/syncfolderservice.h"
 #include "core/tablemapping.h"
 #include "models/modelserializercontext.h"
@@ -22,6 +23,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <map>
 
 using namespace Qt::StringLiterals;
 using namespace vellora;
@@ -45,6 +47,24 @@ const QString& DatabasePath()
     return path;
 }
 
+// The school year with scale times its courses, and so of every row that hangs off a course;
+// made once per scale and run.
+QString ScaledDatabasePath(int scale)
+{
+    if (scale == 1) {
+        return DatabasePath();
+    }
+    static std::map<int, QString> made;
+    auto [at, added] = made.try_emplace(scale);
+    if (added) {
+        at->second = Folder().filePath(u"schoolyear-%1x.db"_s.arg(scale));
+        bench::SchoolYearSize size;
+        size.courses *= scale;
+        QCoro::waitFor(bench::GenerateSchoolYear(at->second, size));
+    }
+    return at->second;
+}
+
 const QString& SyncFilePath()
 {
     static const QString path = [] {
@@ -56,11 +76,14 @@ const QString& SyncFilePath()
 }
 
 // The school year is made before the timing starts: made inside the loop, its generation would be
-// timed as a third of the first iterations' average.
+// timed as a third of the first iterations' average. The argument scales the school year; the time
+// of the writing alone is to grow with the rows, so 2x and 4x take about twice and four times 1x.
 void BM_WriteSyncFile(benchmark::State& state)
 {
     const QString out = Folder().filePath(u"written.vlsync"_s);
-    const QString database = DatabasePath();
+    const QString database = ScaledDatabasePath(int(state.range(0)));
+    double writing = 0;
+    double writingCpu = 0;
     for (auto _ : state) {
         const bench::SyncFileOutcome outcome =
             QCoro::waitFor(bench::WriteSyncFile(database, u"secret"_s, out));
@@ -68,11 +91,75 @@ void BM_WriteSyncFile(benchmark::State& state)
             state.SkipWithError(outcome.messages.join(u'\n').toStdString().c_str());
             return;
         }
+        writing += outcome.writeMilliseconds;
+        writingCpu += outcome.writeCpuMilliseconds;
     }
-    state.counters["db_bytes"] = double(QFileInfo(DatabasePath()).size());
+    state.counters["scale"] = double(state.range(0));
+    state.counters["db_bytes"] = double(QFileInfo(database).size());
     state.counters["file_bytes"] = double(QFileInfo(out).size());
+    // The sync file alone, without copying and opening the database before it.
+    state.counters["write_ms"] = writing / double(state.iterations());
+    state.counters["write_cpu_ms"] = writingCpu / double(state.iterations());
+    bench::RecordMachineLoad(state);
 }
-BENCHMARK(BM_WriteSyncFile)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_WriteSyncFile)
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(4)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
+
+// The sixteen table files alone, of a store that has loaded the school year: written from the lists
+// memory holds (as a sync file is), and read from the database again (as one was), side by side.
+// Arguments: the scale of the school year, and 1 for memory or 0 for the database.
+void BM_SyncTableFiles(benchmark::State& state)
+{
+    const bool fromMemory = state.range(1) == 1;
+    QTemporaryDir folder;
+    QFile::copy(ScaledDatabasePath(int(state.range(0))), folder.filePath(u"db"_s));
+    test::FakeSettings settings;
+    std::unique_ptr<DataService> store = bench::OpenSchoolYear(folder.path(), settings);
+    const std::optional<MemoryImage> image = store->MirroredImage();
+    if (!image) {
+        state.SkipWithError("memory does not mirror the database");
+        return;
+    }
+    // Both ways write the same bytes, or the figures compare nothing.
+    const auto files = [&](const MemoryImage* from) {
+        return store->Connection()->RunInTransaction(
+            [&](DbConnection& c) { return SyncFolderService::BuildSyncFiles(c, false, from); });
+    };
+    const std::vector<ArchiveEntry> read = files(nullptr);
+    const std::vector<ArchiveEntry> held = files(&*image);
+    if (read.size() != held.size() ||
+        !std::equal(read.begin(), read.end(), held.begin(),
+                    [](const auto& a, const auto& b) { return a.Name == b.Name && a.Data == b.Data; })) {
+        state.SkipWithError("the files written from memory differ from those read from the database");
+        return;
+    }
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        bytes = 0;
+        store->Connection()->RunInTransaction([&](DbConnection& c) {
+            for (const ArchiveEntry& file :
+                 SyncFolderService::BuildSyncFiles(c, false, fromMemory ? &*image : nullptr)) {
+                bytes += std::size_t(file.Data.size());
+            }
+            return 0;
+        });
+    }
+    state.counters["scale"] = double(state.range(0));
+    state.counters["table_bytes"] = double(bytes);
+    bench::RecordMachineLoad(state);
+    QCoro::waitFor(store->CloseConnection());
+}
+BENCHMARK(BM_SyncTableFiles)
+    ->ArgsProduct({{1, 2, 4}, {1, 0}})
+    ->ArgNames({"scale", "memory"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(5);
 
 // One automatic upload of the school year to a cloud drive in memory: the whole run, and the
 // longest time the GUI thread was held (goal: none over 16 ms).

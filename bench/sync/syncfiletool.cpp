@@ -175,6 +175,13 @@ double ThreadCpuMilliseconds()
     return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
 }
 
+double ProcessCpuMilliseconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
 QString ErrorText(const std::exception& e)
 {
     return QString::fromUtf8(e.what());
@@ -195,9 +202,14 @@ QCoro::Task<SyncFileOutcome> WriteSyncFile(QString databasePath, QString passwor
         }
         QCoro::Task<void> opening = session.Data().InitConnection(nullptr);
         co_await std::move(opening);
+        QElapsedTimer timer;
+        timer.start();
+        const double cpuBefore = ProcessCpuMilliseconds();
         QCoro::Task<std::unique_ptr<IStorageFileWrapper>> writing = session.Backup().CreateSyncFile(
             false, false, std::make_unique<LocalFileWrapper>(QFileInfo(outPath).absoluteFilePath()));
         co_await std::move(writing);
+        outcome.writeMilliseconds = double(timer.nsecsElapsed()) / 1e6;
+        outcome.writeCpuMilliseconds = ProcessCpuMilliseconds() - cpuBefore;
         QCoro::Task<void> closing = session.Data().CloseConnection();
         co_await std::move(closing);
     } catch (const std::exception& e) {

@@ -12,6 +12,10 @@ struct SyncFileOutcome
 {
     int exitCode = 0;
     QStringList messages;
+    // Writing the sync file alone, after the store has opened the database: wall time, and the CPU
+    // time of all the process's threads meanwhile.
+    double writeMilliseconds = 0;
+    double writeCpuMilliseconds = 0;
 };
 
 // Writes the sync file of the database at databasePath into outPath, encrypted with the password.

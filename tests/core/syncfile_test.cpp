@@ -9,6 +9,7 @@
 #include "core/backupservice.h"
 #include "core/dataservice.h"
 #include "core/eventcreatorservice.h"
+#include "core/memorytables.h"
 #include "core/schemascripts.h"
 #include "core/syncfolderservice.h"
 #include "core/syncstate.h"
@@ -32,6 +33,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QSemaphore>
 #include <QTemporaryDir>
 
 #include <qcoro/qcorotimer.h>
@@ -220,6 +222,8 @@ protected:
             entry.remark = remark;
             TableMapping::Insert(c, entry);
         }
+        // Written past the store: memory reads them as it would have mirrored the store's writes.
+        m_data->InvalidateAll();
     }
 
     virtual SchemaScripts Scripts() const { return SchemaScripts(); }
@@ -749,6 +753,153 @@ TEST_F(SyncFiles, EncryptedDatabaseTravelsWithItsKey)
     EXPECT_TRUE(m_data->IsEncrypted());
     EXPECT_EQ(m_data->EncryptionId(), sourceId);
     EXPECT_EQ(m_data->Tables().students.Get()->at(0).firstName, u"Anna"_s);
+}
+
+// The table files, by name: written from the image where it holds a table, else read from the
+// database table by table.
+std::map<QString, QByteArray> TableFiles(DbConnection& connection, bool anonymize,
+                                         const MemoryImage* image = nullptr)
+{
+    std::map<QString, QByteArray> files;
+    for (auto& [name, content] : SyncFolderService::BuildSyncFiles(connection, anonymize, image)) {
+        files[name] = content;
+    }
+    return files;
+}
+
+// Memory follows the store's writes by patching its lists; the files written from it are the bytes
+// the tables give when read again, in their order, with the values as stored, also encrypted ones.
+TEST_F(SyncFiles, FilesWrittenFromMemoryAreTheBytesOfTheTables)
+{
+    Course course = m_data->Tables().courses.Get()->at(0);
+    course.title = u"5a Maths, second term"_s;
+    m_data->UpdateObject(course);
+    AppointmentRule rule;
+    rule.courseFK = course.id;
+    rule.firstDay = rule.lastDay = DateTime(2024, 3, 15);
+    rule.startTime = TimeSpan::FromHours(8);
+    rule.endTime = TimeSpan::FromHours(9);
+    m_data->InsertObject(rule);
+    Appointment lesson;
+    lesson.appointmentruleFK = rule.id;
+    lesson.courseFK = course.id;
+    lesson.firstDay = lesson.lastDay = rule.firstDay;
+    lesson.startTime = rule.startTime;
+    lesson.endTime = rule.endTime;
+    m_data->InsertObject(lesson);
+    CourseMembership second;
+    second.studentFK = 2;
+    second.courseFK = course.id;
+    m_data->InsertObject(second);
+    Contact father;
+    father.studentFK = 2;
+    father.contactName = u"Father"_s;
+    father.contactContent = u"0172"_s;
+    father.contactType = u"phone"_s;
+    m_data->InsertObject(father);
+    Student carl;
+    carl.firstName = u"Carl"_s;
+    carl.lastName = u"Cramer"_s;
+    carl.picture = u"BBBB"_s;
+    m_data->InsertObject(carl);
+    Contact carlsMother = father;
+    carlsMother.studentFK = carl.id;
+    carlsMother.contactName = u"Mother"_s;
+    m_data->InsertObject(carlsMother);
+    // Deleting a student re-reads the lists below it: done before the attendance batch.
+    m_data->DeleteObject(carl);
+    const std::int32_t firstMembership = m_data->Tables().courseMemberships.Get()->at(0).id;
+    // One batch: memory appends its attendance rows from the batch's end, out of key order.
+    m_data->BeginTransaction();
+    Attendance late;
+    late.appointmentFK = lesson.id;
+    late.coursemembershipFK = firstMembership;
+    late.attendancestatusFK = u"late"_s;
+    late.minutesLate = 5;
+    m_data->InsertObject(late);
+    Attendance absent;
+    absent.appointmentFK = lesson.id;
+    absent.coursemembershipFK = second.id;
+    absent.attendancestatusFK = u"excused_absent"_s;
+    absent.remark = u"ill"_s;
+    // Marked as made in memory; the stored row knows no such mark.
+    absent.IsNew = true;
+    m_data->InsertObject(absent);
+    m_data->Commit();
+    late.remark = u"bus"_s;
+    m_data->UpdateObject(late);
+    const auto attendances = m_data->Tables().attendances.Get();
+    ASSERT_EQ(attendances->size(), 2);
+    ASSERT_GT(attendances->at(0).id, attendances->at(1).id) << "the case of rows out of key order";
+
+    for (const bool encrypted : {false, true}) {
+        SCOPED_TRACE(encrypted ? "encrypted" : "plain");
+        if (encrypted) {
+            Await(m_data->EncryptDatabase());
+            Contact aunt = father;
+            aunt.contactName = u"Aunt"_s;
+            m_data->InsertObject(aunt);
+        }
+        DbConnection& c = *m_data->Connection();
+        const std::optional<MemoryImage> image = m_data->MirroredImage();
+        ASSERT_TRUE(image);
+        for (const bool anonymize : {false, true}) {
+            SCOPED_TRACE(anonymize ? "anonymized" : "as is");
+            const std::map<QString, QByteArray> read = TableFiles(c, anonymize);
+            EXPECT_EQ(TableFiles(c, anonymize, &*image), read);
+            EXPECT_EQ(read.size(), 16u);
+        }
+    }
+}
+
+// Memory refreshed inside an open transaction holds rows a rollback can still take back: the files
+// hold only what was committed.
+TEST_F(SyncFiles, FilesHoldNoRowOfATransactionStillOpen)
+{
+    m_data->BeginTransaction();
+    Course course;
+    course.title = u"Not yet committed"_s;
+    course.courseColor = u"#336699"_s;
+    m_data->InsertObject(course);
+    m_data->InvalidateAll();
+    ASSERT_EQ(m_data->Tables().courses.Get()->size(), 2);
+    const std::vector<ArchiveEntry> files = Await(m_folders->CreateSyncFiles(false));
+    m_data->Rollback();
+    for (const ArchiveEntry& file : files) {
+        EXPECT_FALSE(file.Data.contains("Not yet committed")) << file.Name.toStdString();
+    }
+}
+
+// Memory's lists are taken before the students are read on the worker; a change committed in
+// between is in the files all the same, and so is everything that goes with it.
+TEST_F(SyncFiles, AChangeMadeWhileTheFilesAreWrittenIsInThem)
+{
+    QSemaphore release;
+    // Holds the worker, so that the files are written only after the change below.
+    QCoro::Task<int> holding = m_data->AsyncConnection()->Run([&release](DbConnection&) {
+        release.acquire();
+        return 0;
+    });
+    QCoro::Task<std::vector<ArchiveEntry>> writing = m_folders->CreateSyncFiles(false);
+    Student dora;
+    dora.firstName = u"Dora"_s;
+    dora.lastName = u"Dahl"_s;
+    m_data->InsertObject(dora);
+    Contact contact;
+    contact.studentFK = dora.id;
+    contact.contactName = u"Mother of Dora"_s;
+    contact.contactContent = u"0173"_s;
+    contact.contactType = u"phone"_s;
+    m_data->InsertObject(contact);
+    release.release();
+    Await(std::move(holding));
+    std::map<QString, QByteArray> files;
+    for (auto& [name, content] : Await(std::move(writing))) {
+        files[name] = content;
+    }
+    EXPECT_TRUE(files[u"Student.json"_s].contains("Dora"));
+    EXPECT_TRUE(files[u"Contact.json"_s].contains("Mother of Dora"));
+    EXPECT_EQ(files, TableFiles(*m_data->Connection(), false));
 }
 
 // Empty, cut short or some other file: no password can help, so none is asked for; the message
