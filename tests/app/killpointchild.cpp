@@ -80,6 +80,8 @@ void AddCourses(ServiceProvider& provider, const QString& prefix, int count, int
                            {title, QString(titleLength, u'x')});
     }
     connection.Execute(u"COMMIT"_s);
+    // Written past the store: memory reads them as it would have mirrored the store's writes.
+    provider.GetRequiredService<DataService>().InvalidateAll();
 }
 
 QCoro::Task<int> Run(QStringList arguments)

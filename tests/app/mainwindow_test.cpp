@@ -574,6 +574,8 @@ TEST_F(ProgramWindow, RestoresASyncFileItIsHanded)
     Settings().SetSyncPassword(u"sync password"_s);
     DataService& data = provider.GetRequiredService<DataService>();
     data.Connection()->Execute(u"INSERT INTO Course (title) VALUES ('Handed over')"_s);
+    // Written past the store: memory reads it as it would have mirrored the store's write.
+    data.InvalidateAll();
     const QString file = home.filePath(u"handed.vlsync"_s);
     test::WaitFor(provider.GetRequiredService<IBackupService>().CreateSyncFile(
         false, false, std::make_unique<LocalFileWrapper>(file)));

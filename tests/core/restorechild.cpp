@@ -55,6 +55,8 @@ QCoro::Task<int> Prepare(QString folder)
             source.data->Connection()->Execute(u"INSERT INTO Course (title) VALUES (?)"_s,
                                                {u"New %1"_s.arg(i)});
         }
+        // Written past the store: memory reads them as it would have mirrored the store's writes.
+        source.data->InvalidateAll();
         SyncFolderService folders(*source.data, messages);
         const std::vector<ArchiveEntry> files = co_await folders.CreateSyncFiles(false);
         co_await source.data->CloseConnection();
