@@ -131,7 +131,10 @@ QCoro::Task<void> BackupService::BackupDbFile(QString reason, bool showToast)
 
 QCoro::Task<bool> BackupService::BackupDatabase(QString reason, bool showToast)
 {
-    // The file is read while no connection can write to it.
+    // The file is read while no connection can write to it. A store found closed stays closed: the
+    // backup at start runs before the database is opened, and opening it here only for the start to
+    // open it again would open it twice.
+    const bool wasOpen = m_data.Connection() != nullptr;
     QCoro::Task<void> closing = m_data.CloseConnection();
     co_await std::move(closing);
     QCoro::Task<std::unique_ptr<IStorageFolderWrapper>> gettingLocal = Storage().GetLocalFolder();
@@ -144,8 +147,10 @@ QCoro::Task<bool> BackupService::BackupDatabase(QString reason, bool showToast)
     }
     QCoro::Task<bool> backingUp = BackupDbFile(*database, reason, showToast);
     const bool backedUp = co_await std::move(backingUp);
-    QCoro::Task<void> opening = m_data.OpenConnection();
-    co_await std::move(opening);
+    if (wasOpen) {
+        QCoro::Task<void> opening = m_data.OpenConnection();
+        co_await std::move(opening);
+    }
     co_return backedUp;
 }
 

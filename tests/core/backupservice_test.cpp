@@ -280,6 +280,25 @@ TEST_F(BackupServiceTest, WithoutDatabaseFileNothingIsWrittenAndTheConnectionSta
     EXPECT_TRUE(toast.shown.isEmpty());
 }
 
+// The backup at start runs before the database is opened: it leaves the store closed, so the start
+// opens the database once.
+TEST_F(BackupServiceTest, TheStartUpBackupLeavesAClosedStoreClosed)
+{
+    test::Await(data->InitConnection({}));
+    test::Await(data->CloseConnection());
+    settings.m_LastAutomaticBackup = DateTime(2024, 3, 14);
+    settings.m_IsAutomaticDailyBackupActive = true;
+    settings.m_SeenUpdateHistoryVersion = u"2.1.0.0"_s;
+    for (const QString& password : {QString(), u"secret"_s}) {
+        SCOPED_TRACE(password.toStdString());
+        settings.m_SyncPassword = password;
+        EXPECT_TRUE(test::Await(backups->PerformDbBackupsOnInit()));
+        EXPECT_EQ(data->Connection(), nullptr);
+        EXPECT_EQ(data->AsyncConnection(), nullptr);
+    }
+    EXPECT_EQ(Files(DownloadsFolder()), QStringList{u"20240315_daily.vellora"_s});
+}
+
 TEST_F(BackupServiceTest, ABackupThatDoesNotDecryptToTheDatabaseIsAFailure)
 {
     encryption.corruptOnDecrypt = true;
