@@ -2,6 +2,7 @@
 // frame of its main view with the home page, next to the bare open-and-load of the same database.
 
 #include "fakesettings.h"
+#include "machineload.h"
 #include "schoolyear.h"
 
 #include <QDir>
@@ -45,6 +46,19 @@ double BareLoadMilliseconds()
     const double elapsed = static_cast<double>(timer.nsecsElapsed()) / 1e6;
     QCoro::waitFor(store->CloseConnection());
     return elapsed;
+}
+
+// The same open-and-load in a process of its own, started as the program is: its first load faults
+// in its heap and code as the program's does, which a load repeated in one process does not.
+double ColdBareLoadMilliseconds()
+{
+    QProcess load;
+    load.start(QStringLiteral(VELLORA_OPENLOAD), {QDir(ProgramHome()).filePath(u"local"_s)});
+    if (!load.waitForFinished(60000) || load.exitCode() != 0) {
+        return 0;
+    }
+    static const QRegularExpression figure(uR"(^load: (\d+) ms$)"_s);
+    return figure.match(QString::fromUtf8(load.readAllStandardOutput()).trimmed()).captured(1).toDouble();
 }
 
 // The bare open-and-load of the database the program opens: the store's part of a start.
@@ -121,11 +135,15 @@ void BM_ProgramStartToMainView(benchmark::State& state)
         return;
     }
     std::vector<double> bare;
+    std::vector<double> coldBare;
     for (int i = 0; i < 5; ++i) {
         bare.push_back(BareLoadMilliseconds());
+        coldBare.push_back(ColdBareLoadMilliseconds());
     }
     std::sort(bare.begin(), bare.end());
+    std::sort(coldBare.begin(), coldBare.end());
     const double bareLoad = bare[bare.size() / 2];
+    const double coldBareLoad = coldBare[coldBare.size() / 2];
 
     std::map<std::string, double> sums;
     double total = 0;
@@ -147,6 +165,12 @@ void BM_ProgramStartToMainView(benchmark::State& state)
     }
     state.counters["bareLoad_ms"] = bareLoad;
     state.counters["timesBareLoad"] = total / runs / bareLoad;
+    // The program's opening step against the same load in a process of its own.
+    state.counters["coldBareLoad_ms"] = coldBareLoad;
+    if (coldBareLoad > 0 && sums.count("opening_the_database") > 0) {
+        state.counters["openingTimesColdBareLoad"] = sums["opening_the_database"] / runs / coldBareLoad;
+    }
+    bench::RecordMachineLoad(state);
 }
 BENCHMARK(BM_ProgramStartToMainView)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
 
