@@ -71,8 +71,10 @@ private:
     void OnNewConnection();
     void OnReadyRead(QTcpSocket* socket);
 
-    QTcpServer m_server;
+    // Declared before the server, so that it outlives it: a socket still open when the server goes
+    // says it disconnected while it is freed, and that removes it from here.
     QHash<QTcpSocket*, Connection> m_connections;
+    QTcpServer m_server;
 };
 
 } // namespace vellora::test
