@@ -19,8 +19,10 @@ Button {
     // The glyph's colour while enabled: a flat button on a coloured surface takes what reads there.
     property color foreground: Theme.textColor
 
-    // The menu of the entries, for views and tests that need to know whether it is open.
-    readonly property alias menu: menu
+    // The menu of the entries, for views and tests that need to know whether it is open; made only
+    // for a button with entries, as most buttons run a command and a menu each is costly in long
+    // lists.
+    property MenuEntries menu: null
     readonly property bool commandCanExecute: control.command !== null && control.command.canExecute
 
     enabled: control.command === null || control.commandCanExecute
@@ -52,16 +54,24 @@ Button {
 
     onClicked: {
         if (control.menuItems !== null && control.menuItems !== undefined) {
-            if (menu.visible)
-                menu.close()
+            if (control.menu.visible)
+                control.menu.close()
             else
-                menu.openFor(control.menuItems, control)
+                control.menu.openFor(control.menuItems, control)
         } else if (control.commandCanExecute) {
             control.command.execute(control.commandParameter)
         }
     }
 
-    MenuEntries {
-        id: menu
+    Loader {
+        id: menuLoader
+        active: control.menuItems !== null && control.menuItems !== undefined
+        // qmllint disable unqualified
+        sourceComponent: MenuEntries {
+            id: entriesMenu
+            Component.onCompleted: control.menu = entriesMenu
+            Component.onDestruction: control.menu = null
+        }
+        // qmllint enable unqualified
     }
 }
