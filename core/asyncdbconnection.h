@@ -82,6 +82,14 @@ public:
         return Run([work](DbConnection& connection) mutable { return connection.RunInTransaction(work); });
     }
 
+    // Runs work that only reads in one read transaction of this connection.
+    template <typename Work>
+    auto RunInReadTransaction(Work work)
+    {
+        return Run(
+            [work](DbConnection& connection) mutable { return connection.RunInReadTransaction(work); });
+    }
+
     // Waits for the queued work, then closes the connection.
     QCoro::Task<void> Close();
 

@@ -651,7 +651,7 @@ QCoro::Task<void> DataService::LoadInMemory(std::shared_ptr<const KnownPlainText
             keys->Save();
         }
     };
-    QCoro::Task<void> loading = m_asyncConnection->RunInTransaction(load);
+    QCoro::Task<void> loading = m_asyncConnection->RunInReadTransaction(load);
     co_await std::move(loading);
     ClearPendingOperations();
 }

@@ -38,7 +38,7 @@ QCoro::Task<std::optional<QString>> DataService::GetPictureAsync(std::optional<S
         throw InvalidOperationError(u"The database is not open."_s);
     }
     const std::int32_t id = student->id;
-    QCoro::Task<QList<Student>> reading = m_asyncConnection->RunInTransaction([id](DbConnection& c) {
+    QCoro::Task<QList<Student>> reading = m_asyncConnection->RunInReadTransaction([id](DbConnection& c) {
         return TableMapping::Query<Student>(c, u"SELECT id, picture FROM Student WHERE id = ?"_s, {id});
     });
     QList<Student> rows = co_await std::move(reading);

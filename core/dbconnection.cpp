@@ -187,6 +187,14 @@ void DbConnection::BeginTransaction()
     ++m_transactionDepth;
 }
 
+void DbConnection::BeginReadTransaction()
+{
+    if (m_transactionDepth == 0) {
+        Execute(QStringLiteral("BEGIN"));
+    }
+    ++m_transactionDepth;
+}
+
 void DbConnection::Commit()
 {
     if (m_transactionDepth == 0) {

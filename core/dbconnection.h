@@ -90,6 +90,9 @@ public:
 
     int TransactionDepth() const { return m_transactionDepth; }
     void BeginTransaction();
+    // Begins a transaction that only reads: it takes no write lock, so it sees the last committed
+    // state while another connection holds its transaction open.
+    void BeginReadTransaction();
     void Commit();
     void Rollback();
     // Runs work in a transaction: commit at the end, rollback and rethrow on failure.
@@ -97,6 +100,26 @@ public:
     auto RunInTransaction(Work&& work)
     {
         BeginTransaction();
+        return Finish(std::forward<Work>(work));
+    }
+    // Runs work that only reads in one transaction, so that all it reads is one state of the file.
+    template <typename Work>
+    auto RunInReadTransaction(Work&& work)
+    {
+        BeginReadTransaction();
+        return Finish(std::forward<Work>(work));
+    }
+
+    SQLite::Database& Raw() { return *m_db; }
+
+    static void Bind(SQLite::Statement& statement, const QVariantList& parameters);
+    static QVariant ColumnValue(const SQLite::Column& column);
+
+private:
+    // Ends the transaction just begun around work: commit at the end, rollback and rethrow on failure.
+    template <typename Work>
+    auto Finish(Work&& work)
+    {
         try {
             if constexpr (std::is_void_v<decltype(work(*this))>) {
                 work(*this);
@@ -112,12 +135,6 @@ public:
         }
     }
 
-    SQLite::Database& Raw() { return *m_db; }
-
-    static void Bind(SQLite::Statement& statement, const QVariantList& parameters);
-    static QVariant ColumnValue(const SQLite::Column& column);
-
-private:
     sqlite3_stmt* Prepare(const QString& sql, const QVariantList& parameters);
     QString LastError() const;
 

@@ -608,7 +608,7 @@ QCoro::Task<std::vector<ArchiveEntry>> SyncFolderService::CreateSyncFiles(bool a
         }
         QCoro::Task<std::vector<ArchiveEntry>> writing =
             connection->Run([anonymize, image = *image](DbConnection& c) {
-                return c.RunInTransaction(
+                return c.RunInReadTransaction(
                     [anonymize, &image](DbConnection& t) { return BuildSyncFiles(t, anonymize, &image); });
             });
         std::vector<ArchiveEntry> files = co_await std::move(writing);
@@ -622,7 +622,7 @@ QCoro::Task<std::vector<ArchiveEntry>> SyncFolderService::CreateSyncFiles(bool a
         throw InvalidOperationError(u"The database is not open."_s);
     }
     QCoro::Task<std::vector<ArchiveEntry>> reading = connection->Run([anonymize](DbConnection& c) {
-        return c.RunInTransaction([anonymize](DbConnection& t) { return BuildSyncFiles(t, anonymize); });
+        return c.RunInReadTransaction([anonymize](DbConnection& t) { return BuildSyncFiles(t, anonymize); });
     });
     co_return co_await std::move(reading);
 }

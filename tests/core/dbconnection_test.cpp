@@ -90,4 +90,24 @@ TEST_F(TwoConnections, TransactionsThatReadBeforeTheyWriteAllSucceedSideBySide)
     EXPECT_EQ(Count(u"SELECT count(DISTINCT seen) FROM Note"_s), 2 * Rounds);
 }
 
+// A read transaction takes no write lock: it reads the last committed rows at once while the other
+// connection's transaction is still open (one that took the write lock waited for it and then failed).
+TEST_F(TwoConnections, AReadTransactionReadsTheCommittedRowsBesideAnOpenWrite)
+{
+    DbConnection first(Path());
+    first.Execute(u"INSERT INTO Note (writer, seen) VALUES (1, 0)"_s);
+    first.BeginTransaction();
+    first.Execute(u"INSERT INTO Note (writer, seen) VALUES (1, 1)"_s);
+    int counted = -1;
+    QFuture<QString> reading = OnWorker(Path(), [&counted](DbConnection& connection) {
+        counted = connection.RunInReadTransaction([](DbConnection& c) {
+            return c.ExecuteScalar(u"SELECT count(*) FROM Note"_s).value_or(0).toInt();
+        });
+    });
+    reading.waitForFinished();
+    first.Rollback();
+    EXPECT_EQ(reading.result(), QString());
+    EXPECT_EQ(counted, 1);
+}
+
 } // namespace
