@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 using namespace Qt::StringLiterals;
 
 namespace vellora::test {
@@ -526,8 +528,15 @@ INSTANTIATE_TEST_SUITE_P(Counts, RemarkSum,
 class ReusableRemarks : public AttendanceTab
 {
 protected:
-    ReusableRemarkServices Services() { return {*data, *commands, dialogs, icons, messenger, &logger}; }
-    AttendancesDataService icons{*data};
+    void SetUp() override
+    {
+        AttendanceTab::SetUp();
+        icons.emplace(*data);
+    }
+
+    ReusableRemarkServices Services() { return {*data, *commands, dialogs, *icons, messenger, &logger}; }
+    // Made once the store is open: it keeps the store it is given, which does not exist before SetUp.
+    std::optional<AttendancesDataService> icons;
 };
 
 TEST_F(ReusableRemarks, AddsANewRemarkAtTheEndWithTheFirstIconAndDropsDeletedOnes)
