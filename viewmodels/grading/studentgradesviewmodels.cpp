@@ -20,6 +20,7 @@
 #include <QLocale>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace Qt::StringLiterals;
@@ -62,6 +63,25 @@ QString GradeText(const IVelloraSettingsService& settings, GradingSystemEnum sys
         return u"-"_s;
     }
     return GradingSystemExtensions::GetDisplayGrade(system, RoundingOf(settings), value);
+}
+
+// The lesson of the student's first record of the criterion, from the student's records of the
+// course: what the store's lookup by membership and criterion finds, without searching every
+// record and attendance of the school for each row.
+std::optional<Appointment> LessonOf(const DataService& data, const CourseMembership& membership,
+                                    const QList<GradingRecord>& records, const GradingCriteria& criteria)
+{
+    const auto record = std::find_if(records.begin(), records.end(), [&](const GradingRecord& r) {
+        return r.coursemembershipFK == membership.id && r.gradingcriteriaFK == criteria.id;
+    });
+    if (record == records.end() || !record->attendanceFK) {
+        return std::nullopt;
+    }
+    const std::optional<Attendance> attendance = data.GetAttendance(*record->attendanceFK);
+    if (!attendance || attendance->coursemembershipFK != membership.id) {
+        return std::nullopt;
+    }
+    return data.GetAppointment(*attendance);
 }
 
 } // namespace
@@ -272,13 +292,9 @@ const GradingCriteria& StudentInCourseGradeNodeViewModel::Criteria() const
     return m_rows->at(m_index).Criteria;
 }
 
-const std::optional<Appointment>& StudentInCourseGradeNodeViewModel::Appointment()
+const std::optional<Appointment>& StudentInCourseGradeNodeViewModel::Appointment() const
 {
-    if (!m_appointmentRead) {
-        m_appointmentRead = true;
-        m_appointment = m_services.data.GetAppointment(m_membership, Criteria());
-    }
-    return m_appointment;
+    return m_rows->at(m_index).Lesson;
 }
 
 QString StudentInCourseGradeNodeViewModel::DisplayDate()
@@ -525,7 +541,8 @@ StudentGradeRows StudentInCourseGradesViewModel::ReadRows(const DataService& dat
         if (!criteria.isCategory && !own) {
             continue;
         }
-        rows->push_back({criteria, own, data.GetGradingKey(criteria)});
+        rows->push_back({criteria, own, data.GetGradingKey(criteria),
+                         LessonOf(data, *result.Membership, records, criteria)});
     }
     result.Rows = std::move(rows);
     return result;

@@ -138,7 +138,8 @@ private:
 class StudentInCourseGradesViewModel;
 
 // What one load of a student's grades read, off the GUI thread: the course's criteria in tree
-// order with the student's record and the key of each listed one.
+// order with the student's record, the key and the lesson the grade was given in of each listed
+// one.
 struct StudentGradeRows
 {
     std::optional<CourseMembership> Membership;
@@ -147,6 +148,9 @@ struct StudentGradeRows
         GradingCriteria Criteria;
         std::optional<GradingRecord> Record;
         std::optional<GradingKey> Key;
+        // Read with the rows: its search through the school's records took much of a shown row's
+        // making on the GUI thread.
+        std::optional<vellora::Appointment> Lesson;
     };
     // Shared so that the nodes' triples keep pointing at the same rows while a node lives.
     std::shared_ptr<const std::vector<Row>> Rows;
@@ -203,8 +207,8 @@ public:
     // A new list on every read.
     QList<MenuItemViewModel*> MenuItems();
 
-    // The lesson the grade was given in, looked up once.
-    const std::optional<vellora::Appointment>& Appointment();
+    // The lesson the grade was given in, as the load read it.
+    const std::optional<vellora::Appointment>& Appointment() const;
 
     Command* ShowGradeCommand();
     Command* OverwriteGradeCommand();
@@ -231,8 +235,6 @@ private:
     int m_index = 0;
     std::optional<GradingRecord> m_record;
     GradingSystemEnum m_system = GradingSystemEnum::Unknown;
-    bool m_appointmentRead = false;
-    std::optional<vellora::Appointment> m_appointment;
     QString m_displayGrade;
     QString m_displayRealGrade;
     Command* m_show = nullptr;
