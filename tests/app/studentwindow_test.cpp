@@ -157,6 +157,25 @@ TEST_F(StudentWindow, OpensEditsAndSavesStudentsWithMouseAndKeys)
     QQuickItem* grades = Named(u"GradeNodes"_s);
     ASSERT_NE(grades, nullptr);
     EXPECT_TRUE(QTest::qWaitFor([&] { return grades->property("count").toInt() > 0; }, 5000));
+    // A category's menu offers to overwrite that category's grade; Escape closes it.
+    QQuickItem* more = nullptr;
+    QTest::qWaitFor(
+        [&] {
+            more = FindIf([](QQuickItem* item) {
+                return item->objectName() == u"GradeMenuButton"_s && item->isVisible();
+            });
+            return more != nullptr;
+        },
+        5000);
+    Click(more);
+    QObject* menu = window->Window()->findChild<QObject*>(u"GradeMenu"_s);
+    ASSERT_NE(menu, nullptr);
+    EXPECT_TRUE(menu->property("visible").toBool());
+    QQuickItem* overwrite = MenuEntry(Resources::OverwriteGrade());
+    ASSERT_NE(overwrite, nullptr);
+    EXPECT_TRUE(overwrite->isEnabled());
+    QTest::keyClick(window->Window(), Qt::Key_Escape);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !menu->property("visible").toBool(); }, 5000));
 
     Click(Named(u"RemarksTab"_s));
     TypeInto(Named(u"CourseRemarksEditor"_s), u"Front row"_s);

@@ -13,6 +13,42 @@ RowLayout {
     // next lays out, and keeps rows for the next student's grades, while a node goes with its
     // student. The row then shows nothing until it is given a node again.
     required property StudentInCourseGradeNodeViewModel node
+    // The list's one menu, opened for the category whose button is clicked.
+    required property MenuEntries menu
+
+    // A flat glyph button drawn from plain items: a list makes one or two in every row, and a
+    // styled button with a menu of its own took much of a row's making.
+    component RowButton: Rectangle {
+        id: button
+
+        property string glyph
+        property string text
+
+        signal activated()
+
+        implicitWidth: Theme.whiteButtonSize
+        implicitHeight: Theme.whiteButtonSize
+        radius: 4
+        color: pointer.pressed ? Theme.buttonPressedBg : pointer.containsMouse ? Theme.buttonHoveredBg : "transparent"
+        Accessible.role: Accessible.Button
+        Accessible.name: button.text
+        Accessible.onPressAction: if (button.enabled) button.activated()
+        ToolTip.visible: pointer.containsMouse
+        ToolTip.text: button.text
+        ToolTip.delay: 600
+
+        GlyphText {
+            anchors.fill: parent
+            glyph: button.glyph
+            color: button.enabled ? Theme.textColor : Theme.secondaryTextColor
+        }
+        MouseArea {
+            id: pointer
+            anchors.fill: parent
+            hoverEnabled: true
+            onClicked: button.activated()
+        }
+    }
 
     spacing: 0
 
@@ -113,13 +149,21 @@ RowLayout {
             }
 
             // Its own button: a click here edits the remark and does not open the lesson.
-            IconButton {
+            RowButton {
+                id: remarkButton
+
+                // Made for the rows with a remark only.
+                readonly property Command command: (row.node?.hasRemark ?? false) ? row.node.editRemarkCommand : null
+
                 objectName: "EditRemarkButton"
-                visible: row.node?.hasRemark ?? false
-                white: true
+                visible: remarkButton.command !== null
+                enabled: remarkButton.command === null || remarkButton.command.canExecute
                 glyph: Glyphs.actionCenterNotificationIcon
                 text: Tr.text("EditRemark")
-                command: row.node?.editRemarkCommand ?? null
+                onActivated: {
+                    if (remarkButton.command !== null && remarkButton.command.canExecute)
+                        remarkButton.command.execute(undefined)
+                }
             }
 
             ColumnLayout {
@@ -176,14 +220,20 @@ RowLayout {
                 implicitWidth: Theme.whiteButtonSize
                 implicitHeight: Theme.whiteButtonSize
 
-                IconButton {
+                RowButton {
+                    id: menuButton
                     objectName: "GradeMenuButton"
                     anchors.fill: parent
                     visible: row.node?.isCategory ?? false
-                    white: true
                     glyph: Glyphs.moreIcon
                     text: Tr.text("More")
-                    menuItems: row.node?.menuItems ?? null
+                    // The entries are made when the menu opens, with the state of that moment.
+                    onActivated: {
+                        if (row.menu.visible)
+                            row.menu.close()
+                        else
+                            row.menu.openFor(row.node.menuItems, menuButton)
+                    }
                 }
             }
         }

@@ -51,11 +51,23 @@ Page {
         }
         ScrollBar.vertical: ScrollBar {}
 
+        // The delegates read the list's menu by its id, which qmllint of Qt 6.4 reports as
+        // unqualified access.
+        // qmllint disable unqualified
         delegate: StudentGradeView {
             required property StudentInCourseGradeNodeViewModel object
 
             width: ListView.view.width
             node: object
+            menu: gradeMenu
         }
+        // qmllint enable unqualified
+    }
+
+    // The menu of the categories' rows: one for the list, filled with the entries of the row it
+    // opens for.
+    MenuEntries {
+        id: gradeMenu
+        objectName: "GradeMenu"
     }
 }
