@@ -4,6 +4,7 @@
 #include "core/dataservice.h"
 #include "localization/resources.h"
 #include "viewmodels/common/command.h"
+#include "viewmodels/grading/studentgradesviewmodels.h"
 #include "viewmodels/students/contactpresetsviewmodel.h"
 #include "viewmodels/students/contactviewmodels.h"
 #include "viewmodels/students/editstudentviewmodel.h"
@@ -11,6 +12,7 @@
 #include "viewmodels/students/studentviewmodel.h"
 
 #include <QFile>
+#include <QMap>
 #include <QUrl>
 
 #include <SQLiteCpp/SQLiteCpp.h>
@@ -176,6 +178,28 @@ TEST_F(StudentWindow, OpensEditsAndSavesStudentsWithMouseAndKeys)
     EXPECT_TRUE(overwrite->isEnabled());
     QTest::keyClick(window->Window(), Qt::Key_Escape);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !menu->property("visible").toBool(); }, 5000));
+    // The next student's grades and back: the rows shown are those of the student shown.
+    for (const char* button : {"NextButton", "PreviousButton"}) {
+        Click(Named(QString::fromLatin1(button)));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !page->Grades()->IsLoading(); }, 5000));
+        Settle();
+        QStringList expected;
+        for (const StudentInCourseGradeNodeViewModel* node : page->Grades()->GradeNodes()) {
+            expected << node->DisplayTitle();
+        }
+        // From top to bottom, as the teacher reads them.
+        QMap<qreal, QString> titles;
+        FindIf([&](QQuickItem* item) {
+            if (item->objectName() == u"GradeTitle"_s && item->isVisible()) {
+                titles.insert(item->mapToScene(QPointF()).y(), item->property("text").toString());
+            }
+            return false;
+        });
+        const QStringList shown = titles.values();
+        ASSERT_FALSE(shown.isEmpty()) << button;
+        EXPECT_EQ(shown, expected.mid(0, shown.size())) << button;
+    }
+    ASSERT_EQ(page->Student()->Id(), first);
 
     Click(Named(u"RemarksTab"_s));
     TypeInto(Named(u"CourseRemarksEditor"_s), u"Front row"_s);

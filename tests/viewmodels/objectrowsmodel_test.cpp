@@ -102,6 +102,39 @@ INSTANTIATE_TEST_SUITE_P(
                       RowsCase{"Unchanged", {0, 1}, {0, 1}, {}, {}, {}}),
     [](const ::testing::TestParamInfo<RowsCase>& info) { return std::string(info.param.name); });
 
+// While the next list is read the rows stay, even once their objects are freed, and the list that
+// comes changes them in place; a list given as loaded objects is taken like any other.
+TEST(ObjectRowsModel, KeepsItsRowsWhileTheLoadedObjectsAreNull)
+{
+    ObjectRowsModel model;
+    auto former = std::make_unique<QObject>();
+    QObject other;
+    model.SetObjects({QVariant::fromValue<QObject*>(former.get()), QVariant::fromValue<QObject*>(&other)});
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+    QSignalSpy removed(&model, &QAbstractItemModel::rowsRemoved);
+    QSignalSpy objects(&model, &ObjectRowsModel::objectsChanged);
+
+    for (const QVariant& reading : {QVariant(), QVariant::fromValue(nullptr)}) {
+        model.SetLoadedObjects(reading);
+    }
+    former.reset();
+    EXPECT_EQ(model.rowCount(), 2);
+    EXPECT_TRUE(changed.isEmpty());
+    EXPECT_TRUE(removed.isEmpty());
+    EXPECT_TRUE(objects.isEmpty());
+
+    QObject next;
+    model.SetLoadedObjects(QVariantList{QVariant::fromValue<QObject*>(&next)});
+    ASSERT_EQ(model.rowCount(), 1);
+    EXPECT_EQ(model.data(model.index(0), ObjectRowsModel::ObjectRole).value<QObject*>(), &next);
+    EXPECT_EQ(changed.size(), 1);
+    EXPECT_EQ(removed.size(), 1);
+    EXPECT_EQ(objects.size(), 1);
+    model.SetLoadedObjects(QVariantList{});
+    EXPECT_EQ(model.rowCount(), 0);
+}
+
 // A view may still read a row whose object its owner already freed: it reads no object then.
 TEST(ObjectRowsModel, RowOfAFreedObjectReadsNoObject)
 {

@@ -77,4 +77,17 @@ void ObjectRowsModel::SetObjects(const QVariantList& objects)
     Q_EMIT objectsChanged();
 }
 
+QVariant ObjectRowsModel::LoadedObjects() const
+{
+    return Objects();
+}
+
+void ObjectRowsModel::SetLoadedObjects(const QVariant& objects)
+{
+    if (!objects.isValid() || objects.metaType() == QMetaType::fromType<std::nullptr_t>()) {
+        return;
+    }
+    SetObjects(objects.toList());
+}
+
 } // namespace vellora

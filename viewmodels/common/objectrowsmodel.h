@@ -3,6 +3,7 @@
 #include <QAbstractListModel>
 #include <QList>
 #include <QPointer>
+#include <QVariant>
 #include <QVariantList>
 
 namespace vellora {
@@ -16,6 +17,11 @@ class ObjectRowsModel : public QAbstractListModel
 {
     Q_OBJECT
     Q_PROPERTY(QVariantList objects READ Objects WRITE SetObjects NOTIFY objectsChanged)
+    // The objects once they are read, or null while they are being read: the rows then keep their
+    // items (reading no object once their former objects go), and the list that comes takes them in
+    // place instead of a view making every row again. One binding gives both, so that no order of
+    // updates can empty the rows first.
+    Q_PROPERTY(QVariant loadedObjects READ LoadedObjects WRITE SetLoadedObjects NOTIFY objectsChanged)
 
 public:
     enum Roles
@@ -32,6 +38,9 @@ public:
     QVariantList Objects() const;
     // Entries that hold no object become rows without one.
     void SetObjects(const QVariantList& objects);
+    QVariant LoadedObjects() const;
+    // Null (or nothing) leaves the rows as they are; a list is taken as SetObjects takes it.
+    void SetLoadedObjects(const QVariant& objects);
 
 Q_SIGNALS:
     void objectsChanged();

@@ -61,6 +61,23 @@ Item {
             compare(list.itemAtIndex(3).text, "Gustav")
         }
 
+        // While the next list is read (null) the items stay, and the list read takes them.
+        function test_listKeepsItsItemsWhileTheNextObjectsAreRead() {
+            const list = createTemporaryObject(listComponent, root)
+            list.model.loadedObjects = entries(["Anna", "Ben"])
+            waitForRendering(list)
+            const first = list.itemAtIndex(0)
+            list.model.loadedObjects = null
+            waitForRendering(list)
+            compare(list.count, 2)
+            verify(list.itemAtIndex(0) === first)
+            list.model.loadedObjects = entries(["Clara"])
+            waitForRendering(list)
+            compare(list.count, 1)
+            verify(list.itemAtIndex(0) === first)
+            compare(first.text, "Clara")
+        }
+
         function test_repeaterKeepsItsItemsForNewObjects() {
             const row = createTemporaryObject(repeaterComponent, root)
             row.repeater.model.objects = entries(["Anna", "Ben"])

@@ -39,15 +39,20 @@ Page {
 
     // Only the rows in sight are made, and a reload takes the rows it keeps in place. Rows are not
     // pooled for the next student: a pooled row given another entry kept the widths of its former
-    // one. A hidden list holds no rows, as it need not follow each student.
+    // one. Instead, while the next student's grades are read the first time, the list keeps the
+    // rows it has, unseen, and the grades take them in place once read. A hidden list holds no
+    // rows, as it need not follow each student.
     ListView {
         objectName: "GradeNodes"
         anchors.fill: parent
         clip: true
         spacing: Theme.smallSpacing
         boundsBehavior: Flickable.StopAtBounds
+        visible: root.grades === null || !root.grades.isLoading || root.grades.gradeNodes.length > 0
         model: ObjectRowsModel {
-            objects: root.visible && root.grades !== null ? root.grades.gradeNodes : []
+            loadedObjects: !root.visible || root.grades === null ? []
+                         : root.grades.isLoading && root.grades.gradeNodes.length === 0 ? null
+                         : root.grades.gradeNodes
         }
         ScrollBar.vertical: ScrollBar {}
 
