@@ -1,12 +1,18 @@
 #pragma once
 
-#include "common/asynclock.h"
 #include "viewmodels/common/command.h"
 #include "viewmodels/common/commandfailurereporter.h"
 #include "viewmodels/common/idialogviewmodel.h"
 #include "viewmodels/common/ipage.h"
 #include "viewmodels/courses/courselistmodel.h"
 #include "viewmodels/home/agendaviewmodel.h"
+#include "viewmodels/home/homecourses.h"
+#include "viewmodels/home/homestudents.h"
+#include "viewmodels/shell/addcommands.h"
+#include "viewmodels/shell/navigationbar.h"
+#include "viewmodels/shell/navigationpane.h"
+#include "viewmodels/shell/panedialogs.h"
+#include "viewmodels/shell/syncstatusline.h"
 #include "viewmodels/students/studentlistmodel.h"
 #include "viewmodels/students/studentservices.h"
 #include "viewmodels/sync/shellsyncsettingsviewmodel.h"
@@ -41,7 +47,6 @@ class IToastService;
 class IVelloraSettingsService;
 class Messenger;
 class SyncState;
-class Course;
 
 // The services of the main view model, handed in by the composition root.
 struct MainViewModelServices
@@ -82,10 +87,10 @@ struct MainViewModelDialogs
     std::function<QCoro::Task<void>(std::unique_ptr<IStorageFileWrapper>)> importStudents;
 };
 
-// The view model of the shell: what the navigation bar shows for the current page, the navigation
-// pane (open, pinned, the sync line), the page and add commands, the notices and the update history
-// at start, and the course and student lists of the home page, whose navigation-bar view model it
-// also is. One for the whole run; it works without a window.
+// The view model of the shell and of the home page, which the main view, the navigation bar and
+// the home page bind: it holds a part for each concern (the navigation bar, the pane and its
+// dialogs, the sync line, the home page's courses and students, the add commands) and hands each
+// property and command on to its part. One for the whole run; it works without a window.
 class MainViewModel : public QObject, public INavigationViewModel, public IPage
 {
     Q_OBJECT
@@ -183,111 +188,100 @@ public:
     QString Color() const override { return QStringLiteral("#3B3B3B"); }
     QString Initials() const override { return QString(); }
 
-    QString NavigationBarTitle() const;
-    QString NavigationBarSubtitle() const;
-    QString NavigationBarInitials() const;
-    QString NavBarColor() const;
-    bool CanNavigateUpOfPage() const;
-    bool CanNavigateLateralOfPage() const;
-    bool CanSwitchContextOfPage() const;
-    bool CanNavigateBack() const;
-    QVariant NavigationBarImage() const { return m_navigationBarImage; }
-    // The menu of the current page when it offers one, made anew at every navigation.
-    QList<QObject*> MenuItems() const { return m_menuItems; }
+    QString NavigationBarTitle() const { return m_bar.Title(); }
+    QString NavigationBarSubtitle() const { return m_bar.Subtitle(); }
+    QString NavigationBarInitials() const { return m_bar.Initials(); }
+    QString NavBarColor() const { return m_bar.Color(); }
+    bool CanNavigateUpOfPage() const { return m_bar.CanNavigateUp(); }
+    bool CanNavigateLateralOfPage() const { return m_bar.CanNavigateLateral(); }
+    bool CanSwitchContextOfPage() const { return m_bar.CanSwitchContext(); }
+    bool CanNavigateBack() const { return m_bar.CanNavigateBack(); }
+    QVariant NavigationBarImage() const { return m_bar.Image(); }
+    QList<QObject*> MenuItems() const { return m_bar.MenuItems(); }
 
-    bool IsPaneOpen() const { return m_isPaneOpen; }
-    void SetIsPaneOpen(bool open);
-    bool IsNavigationPanePinned() const;
-    // Stores the setting and tells the main view; the same value does nothing.
-    void SetIsNavigationPanePinned(bool pinned);
-    bool ShowHideOverlayButton() const { return !IsNavigationPanePinned(); }
-    // The program's name without the word "Beta".
-    QString ApplicationTitle() const;
+    bool IsPaneOpen() const { return m_pane.IsOpen(); }
+    void SetIsPaneOpen(bool open) { m_pane.SetIsOpen(open); }
+    bool IsNavigationPanePinned() const { return m_pane.IsPinned(); }
+    void SetIsNavigationPanePinned(bool pinned) { m_pane.SetIsPinned(pinned); }
+    bool ShowHideOverlayButton() const { return m_pane.ShowHideOverlayButton(); }
+    QString ApplicationTitle() const { return m_pane.ApplicationTitle(); }
 
-    bool IsSyncInProgress() const;
-    // Automatic sync is switched on and the sync provider is signed in.
-    bool IsAutoSyncActive() const;
-    QString SyncStatusText() const;
-    QString SyncStatusTextColor() const;
-    QString LastSyncText() const;
+    bool IsSyncInProgress() const { return m_syncLine.IsSyncInProgress(); }
+    bool IsAutoSyncActive() const { return m_syncLine.IsAutoSyncActive(); }
+    QString SyncStatusText() const { return m_syncLine.Text(); }
+    QString SyncStatusTextColor() const { return m_syncLine.TextColor(); }
+    QString LastSyncText() const { return m_syncLine.LastSyncText(); }
 
-    CourseListModel* Courses() const { return m_courses; }
-    bool HasCourses() const;
-    bool HasActiveCourses() const;
-    bool HasHiddenCourses() const;
-    bool ShowHiddenCourses() const;
-    // None counts as false: hidden courses are then hidden.
-    void SetShowHiddenCourses(std::optional<bool> show);
+    CourseListModel* Courses() const { return m_courses.List(); }
+    bool HasCourses() const { return m_courses.HasCourses(); }
+    bool HasActiveCourses() const { return m_courses.HasActiveCourses(); }
+    bool HasHiddenCourses() const { return m_courses.HasHiddenCourses(); }
+    bool ShowHiddenCourses() const { return m_courses.ShowHiddenCourses(); }
+    void SetShowHiddenCourses(std::optional<bool> show) { m_courses.SetShowHiddenCourses(show); }
     QVariant ShowHiddenCoursesValue() const { return ShowHiddenCourses(); }
+    // A null value is none.
     void SetShowHiddenCoursesValue(const QVariant& show);
 
     AgendaViewModel* Agenda() const { return m_agenda; }
+    // The agenda needs the add commands of this view model, so it is made after it and handed in.
+    void SetAgenda(AgendaViewModel* agenda);
     // Made at the first read: the sync settings behind it need the sync services.
     ShellSyncSettingsViewModel* ShellSyncSettings();
     void SetShellSyncSettings(std::function<ShellSyncSettingsViewModel*()> make)
     {
         m_makeShellSyncSettings = std::move(make);
     }
-    // The agenda needs the add commands of this view model, so it is made after it and handed in.
-    void SetAgenda(AgendaViewModel* agenda);
 
-    StudentListModel* Students() const { return m_students; }
+    StudentListModel* Students() const { return m_students.List(); }
     // For the student list's view when it is shown: builds the list unless it was built before.
-    Q_INVOKABLE void loadStudents() { ReloadStudents(false); }
-    // The last list built had a student; true before the first.
-    bool HasStudents() const { return m_hasStudents; }
-    QString StudentQueryText() const { return m_studentQueryText; }
-    // A different text filters the list anew.
-    void SetStudentQueryText(const QString& text);
-    bool StudentQueryFilterForActiveCourses() const { return m_studentQueryFilterForActiveCourses; }
-    void SetStudentQueryFilterForActiveCourses(bool filter);
-    bool ShowStudentsFilterOptions() const { return m_showStudentsFilterOptions; }
-    // Closing the filter panel clears the query.
-    void SetShowStudentsFilterOptions(bool show);
-    int SelectedStudentsCount() const;
-    QString DeleteStudentsMessage() const;
-    // The ids of the ticked students, in list order.
-    QList<int> SelectedStudentIds() const;
-    // Builds the student list when forced or never built; one build at a time, in the order asked.
-    QCoro::Task<void> LoadStudents(bool force);
+    Q_INVOKABLE void loadStudents() { m_students.Reload(false); }
+    bool HasStudents() const { return m_students.HasStudents(); }
+    QString StudentQueryText() const { return m_students.QueryText(); }
+    void SetStudentQueryText(const QString& text) { m_students.SetQueryText(text); }
+    bool StudentQueryFilterForActiveCourses() const { return m_students.FilterForActiveCourses(); }
+    void SetStudentQueryFilterForActiveCourses(bool filter) { m_students.SetFilterForActiveCourses(filter); }
+    bool ShowStudentsFilterOptions() const { return m_students.ShowFilterOptions(); }
+    void SetShowStudentsFilterOptions(bool show) { m_students.SetShowFilterOptions(show); }
+    int SelectedStudentsCount() const { return m_students.SelectedCount(); }
+    QString DeleteStudentsMessage() const { return m_students.DeleteMessage(); }
+    QList<int> SelectedStudentIds() const { return m_students.SelectedIds(); }
+    QCoro::Task<void> LoadStudents(bool force) { return m_students.Load(force); }
 
-    bool IsGrading() const { return m_isGrading; }
-    bool IsAddingAttendance() const { return m_isAddingAttendance; }
+    bool IsGrading() const { return m_add.IsGrading(); }
+    bool IsAddingAttendance() const { return m_add.IsAddingAttendance(); }
 
-    Command* ShowHomeCommand() const { return m_showHome; }
-    Command* ShowScheduleCommand() const { return m_showSchedule; }
-    Command* ShowStudentsCommand() const { return m_showStudents; }
-    Command* ShowNewCoursesCommand() const { return m_showNewCourses; }
-    Command* ShowChecklistsCommand() const { return m_showChecklists; }
-    Command* ShowPreferencesCommand() const { return m_showPreferences; }
-    Command* ShowFeedbackCommand() const { return m_showFeedback; }
-    Command* ShowUpdateHistoryCommand() const { return m_showUpdateHistory; }
-    Command* NavigateBackCommand() const { return m_navigateBack; }
-    Command* NavigateUpCommand() const { return m_navigateUp; }
-    Command* ShowPaneCommand() const { return m_showPane; }
-    Command* NextItemCommand() const { return m_nextItem; }
-    Command* PreviousItemCommand() const { return m_previousItem; }
-    Command* ShowSwitchContextUiCommand() const { return m_showSwitchContextUi; }
-    Command* StartAutoSyncCommand() const { return m_startAutoSync; }
-    Command* AddCourseCommand() const { return m_addCourse; }
-    Command* AddGradeCommand() const { return m_addGrade; }
-    Command* AddAttendanceCommand() const { return m_addAttendance; }
-    Command* AddStudentCommand() const { return m_addStudent; }
-    Command* ImportStudentsFromCsvCommand() const { return m_importStudentsFromCsv; }
-    Command* DeleteSelectedStudentsCommand() const { return m_deleteSelectedStudents; }
+    Command* ShowHomeCommand() const { return m_pane.ShowHomeCommand(); }
+    Command* ShowScheduleCommand() const { return m_pane.ShowScheduleCommand(); }
+    Command* ShowStudentsCommand() const { return m_pane.ShowStudentsCommand(); }
+    Command* ShowNewCoursesCommand() const { return m_pane.ShowNewCoursesCommand(); }
+    Command* ShowChecklistsCommand() const { return m_pane.ShowChecklistsCommand(); }
+    Command* ShowPreferencesCommand() const { return m_pane.ShowPreferencesCommand(); }
+    Command* ShowFeedbackCommand() const { return m_paneDialogs.ShowFeedbackCommand(); }
+    Command* ShowUpdateHistoryCommand() const { return m_paneDialogs.ShowUpdateHistoryCommand(); }
+    Command* NavigateBackCommand() const { return m_bar.NavigateBackCommand(); }
+    Command* NavigateUpCommand() const { return m_bar.NavigateUpCommand(); }
+    Command* ShowPaneCommand() const { return m_pane.ShowPaneCommand(); }
+    Command* NextItemCommand() const { return m_bar.NextItemCommand(); }
+    Command* PreviousItemCommand() const { return m_bar.PreviousItemCommand(); }
+    Command* ShowSwitchContextUiCommand() const { return m_bar.ShowSwitchContextUiCommand(); }
+    Command* StartAutoSyncCommand() const { return m_syncLine.StartAutoSyncCommand(); }
+    Command* AddCourseCommand() const { return m_add.AddCourseCommand(); }
+    Command* AddGradeCommand() const { return m_add.AddGradeCommand(); }
+    Command* AddAttendanceCommand() const { return m_add.AddAttendanceCommand(); }
+    Command* AddStudentCommand() const { return m_add.AddStudentCommand(); }
+    Command* ImportStudentsFromCsvCommand() const { return m_students.ImportFromCsvCommand(); }
+    Command* DeleteSelectedStudentsCommand() const { return m_students.DeleteSelectedCommand(); }
 
     // Posts a refresh of the page's title, subtitle and picture; returns at once.
-    void UpdateTitles();
+    void UpdateTitles() { m_bar.UpdateTitles(); }
     // The sync line follows the settings and the sync state again.
-    Q_INVOKABLE void UpdateAutoSyncProperties();
+    Q_INVOKABLE void UpdateAutoSyncProperties() { m_syncLine.Update(); }
 
     // At start, once the main view is shown: the notices about students.
     QCoro::Task<void> CheckForStartupNotifications();
-    // At start: the release notes, once after the program was updated. The version counts as seen
-    // only when the notes showed or were not due, so notes that could not show come again.
-    QCoro::Task<void> CheckForUpdateHistory();
-    QCoro::Task<void> ShowFeedbackDialog();
-    QCoro::Task<void> ShowUpdateHistory();
+    QCoro::Task<void> CheckForUpdateHistory() { return m_paneDialogs.CheckForUpdateHistory(); }
+    QCoro::Task<void> ShowFeedbackDialog() { return m_paneDialogs.ShowFeedbackDialog(); }
+    QCoro::Task<void> ShowUpdateHistory() { return m_paneDialogs.ShowUpdateHistory(); }
 
 Q_SIGNALS:
     void navigationBarChanged();
@@ -307,36 +301,7 @@ Q_SIGNALS:
     void isAddingAttendanceChanged();
 
 private:
-    // True when the notes were shown: there is a dialog for them and no other dialog is open.
-    QCoro::Task<bool> TryShowUpdateHistory();
-    INavigationViewModel* CurrentPage() const;
-    void OnNavigation();
-    void RefreshTitles();
-    void RefreshMenu();
-    void OnSyncStatus();
-    void OnSignInStatus(int loginCause);
-    void OnSyncFinished();
-
-    void BuildCourses();
-    void OnCourseAdded(const Course& course);
-    void OnCourseDeleted(const Course& course);
-    void OnShowHideCourse(const Course& course);
-    void CourseKindsChanged();
-
-    // Rebuilds the student list without waiting; a failed build is logged.
-    void ReloadStudents(bool force);
-    QCoro::Task<void> ReloadStudentsLogged(bool force);
-    QCoro::Task<void> DeleteSelectedStudents();
-
-    void SetIsGrading(bool grading);
-    void SetIsAddingAttendance(bool adding);
-    QCoro::Task<void> AddCourse();
-    QCoro::Task<void> AddGrade();
-    QCoro::Task<void> AddAttendance();
-    QCoro::Task<void> AddStudent();
-    QCoro::Task<void> ImportStudentsFromCsv();
-
-    void CreateCommands();
+    void ForwardChanges();
     void RegisterMessages();
 
     // Tells the teacher, and the log, of a command that failed where nothing else shows it.
@@ -352,49 +317,17 @@ private:
     };
 
     MainViewModelServices m_services;
-    MainViewModelDialogs m_dialogs;
     FailureReporter m_failureReporter{m_services};
-    CourseListModel* m_courses;
+    NavigationBar m_bar;
+    NavigationPane m_pane;
+    SyncStatusLine m_syncLine;
+    HomeCourses m_courses;
+    HomeStudents m_students;
+    AddCommands m_add;
+    PaneDialogs m_paneDialogs;
     QPointer<AgendaViewModel> m_agenda;
     std::function<ShellSyncSettingsViewModel*()> m_makeShellSyncSettings;
     ShellSyncSettingsViewModel* m_shellSyncSettings = nullptr;
-    StudentListModel* m_students;
-    AsyncLock m_studentsLock;
-    bool m_studentsBuilt = false;
-    bool m_hasStudents = true;
-    QString m_studentQueryText;
-    bool m_studentQueryFilterForActiveCourses = true;
-    bool m_showStudentsFilterOptions = false;
-    QVariant m_navigationBarImage;
-    // Parent of the current menu's entries, replaced with the menu.
-    QObject* m_menuOwner = nullptr;
-    QList<QObject*> m_menuItems;
-    bool m_isPaneOpen = false;
-    bool m_isGrading = false;
-    bool m_isAddingAttendance = false;
-    bool m_isAddingCourse = false;
-
-    Command* m_showHome = nullptr;
-    Command* m_showSchedule = nullptr;
-    Command* m_showStudents = nullptr;
-    Command* m_showNewCourses = nullptr;
-    Command* m_showChecklists = nullptr;
-    Command* m_showPreferences = nullptr;
-    Command* m_showFeedback = nullptr;
-    Command* m_showUpdateHistory = nullptr;
-    Command* m_navigateBack = nullptr;
-    Command* m_navigateUp = nullptr;
-    Command* m_showPane = nullptr;
-    Command* m_nextItem = nullptr;
-    Command* m_previousItem = nullptr;
-    Command* m_showSwitchContextUi = nullptr;
-    Command* m_startAutoSync = nullptr;
-    Command* m_addCourse = nullptr;
-    Command* m_addGrade = nullptr;
-    Command* m_addAttendance = nullptr;
-    Command* m_addStudent = nullptr;
-    Command* m_importStudentsFromCsv = nullptr;
-    Command* m_deleteSelectedStudents = nullptr;
 };
 
 } // namespace vellora

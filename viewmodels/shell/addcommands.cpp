@@ -1,0 +1,159 @@
+#include "viewmodels/shell/addcommands.h"
+
+#include "viewmodels/common/command.h"
+#include "viewmodels/common/commands.h"
+#include "viewmodels/common/icontentdialogservice.h"
+#include "viewmodels/common/messenger.h"
+#include "viewmodels/home/homecourses.h"
+#include "viewmodels/shell/shellmessages.h"
+
+#include "localization/resources.h"
+
+#include <QPointer>
+
+namespace vellora {
+
+namespace {
+
+// Sets a flag for the time a dialog is shown, and clears it also when showing failed, so that a
+// failed dialog never leaves its add button dead for the rest of the run.
+class DialogFlag
+{
+public:
+    DialogFlag(std::function<void(bool)> set)
+        : m_set(std::move(set))
+    {
+        m_set(true);
+    }
+    ~DialogFlag() { m_set(false); }
+    DialogFlag(const DialogFlag&) = delete;
+    DialogFlag& operator=(const DialogFlag&) = delete;
+
+private:
+    std::function<void(bool)> m_set;
+};
+
+// Primary text with the dialog's save command, "Cancel" with its cancel command.
+DialogRequest SaveCancelRequest(IDialogViewModel& viewModel, QString title, QString templateName,
+                                QString primaryText)
+{
+    DialogRequest request;
+    request.DataContext = viewModel.DialogContext();
+    request.Title = std::move(title);
+    request.Template = std::move(templateName);
+    request.PrimaryText = std::move(primaryText);
+    request.PrimaryCommand = viewModel.DialogSaveCommand();
+    request.SecondaryText = Resources::Cancel();
+    request.SecondaryCommand = viewModel.DialogCancelCommand();
+    return request;
+}
+
+} // namespace
+
+AddCommands::AddCommands(IContentDialogService& contentDialogService, Messenger& messenger,
+                         const HomeCourses& courses, Dialogs dialogs, QObject* parent)
+    : QObject(parent)
+    , m_contentDialogService(contentDialogService)
+    , m_messenger(messenger)
+    , m_courses(courses)
+    , m_dialogs(std::move(dialogs))
+{
+    m_addCourse = new Command([this]() { return AddCourse(); },
+                              [this] { return !m_isAddingCourse && bool(m_dialogs.addCourse); }, this);
+    m_addGrade =
+        new Command([this]() { return AddGrade(); },
+                    [this] { return !m_isGrading && HasActiveCourses() && bool(m_dialogs.addGrade); }, this);
+    m_addAttendance = new Command(
+        [this]() { return AddAttendance(); },
+        [this] { return !m_isAddingAttendance && HasActiveCourses() && bool(m_dialogs.addAttendance); },
+        this);
+    m_addStudent =
+        new Command([this]() { return AddStudent(); }, [this] { return bool(m_dialogs.addStudent); }, this);
+    connect(&courses, &HomeCourses::changed, this, [this] {
+        m_addAttendance->raiseCanExecuteChanged();
+        m_addGrade->raiseCanExecuteChanged();
+    });
+}
+
+bool AddCommands::HasActiveCourses() const
+{
+    return m_courses.HasActiveCourses();
+}
+
+void AddCommands::SetIsAddingCourse(bool adding)
+{
+    m_isAddingCourse = adding;
+    m_addCourse->raiseCanExecuteChanged();
+}
+
+void AddCommands::SetIsGrading(bool grading)
+{
+    if (m_isGrading != grading) {
+        m_isGrading = grading;
+        Q_EMIT isGradingChanged();
+        m_addGrade->raiseCanExecuteChanged();
+    }
+}
+
+void AddCommands::SetIsAddingAttendance(bool adding)
+{
+    if (m_isAddingAttendance != adding) {
+        m_isAddingAttendance = adding;
+        Q_EMIT isAddingAttendanceChanged();
+        m_addAttendance->raiseCanExecuteChanged();
+    }
+}
+
+QCoro::Task<void> AddCommands::AddCourse()
+{
+    QPointer<AddCommands> self(this);
+    const DialogFlag flag([self](bool adding) {
+        if (self) {
+            self->SetIsAddingCourse(adding);
+        }
+    });
+    const std::unique_ptr<IDialogViewModel> viewModel = m_dialogs.addCourse();
+    // The new course reaches the list through CourseAddedMessage.
+    co_await m_contentDialogService.ShowAsync(SaveCancelRequest(
+        *viewModel, Resources::AddCourse(), QStringLiteral("AddCourseTemplate"), Resources::Add()));
+}
+
+QCoro::Task<void> AddCommands::AddGrade()
+{
+    if (m_isGrading || !HasActiveCourses()) {
+        co_return;
+    }
+    QPointer<AddCommands> self(this);
+    const DialogFlag flag([self](bool grading) {
+        if (self) {
+            self->SetIsGrading(grading);
+        }
+    });
+    const std::unique_ptr<IDialogViewModel> viewModel = m_dialogs.addGrade();
+    co_await m_contentDialogService.ShowAsync(SaveCancelRequest(
+        *viewModel, Resources::GradeNow(), QStringLiteral("AddGradeDialogTemplate"), Resources::GradeNow()));
+}
+
+QCoro::Task<void> AddCommands::AddAttendance()
+{
+    QPointer<AddCommands> self(this);
+    const DialogFlag flag([self](bool adding) {
+        if (self) {
+            self->SetIsAddingAttendance(adding);
+        }
+    });
+    const std::unique_ptr<IDialogViewModel> viewModel = m_dialogs.addAttendance();
+    co_await m_contentDialogService.ShowAsync(SaveCancelRequest(*viewModel, Resources::EnterAttendance(),
+                                                                QStringLiteral("AddAttendanceDialogTemplate"),
+                                                                Resources::Enter()));
+}
+
+QCoro::Task<void> AddCommands::AddStudent()
+{
+    m_messenger.Send(DeactivateNativeTextBoxesMessage{});
+    const std::unique_ptr<IAddStudentDialogViewModel> viewModel = m_dialogs.addStudent();
+    viewModel->SetShowCourseSelection(true);
+    co_await Commands::AddStudentCommandExecute(*viewModel, m_contentDialogService, m_messenger);
+}
+
+} // namespace vellora
