@@ -1,6 +1,15 @@
 #include "viewmodels/home/homestudents.h"
 
 #include "homestore.h"
+#include "shellfakes.h"
+
+#include "core/commandservice.h"
+#include "core/eventcreatorservice.h"
+#include "viewmodels/common/command.h"
+#include "viewmodels/students/studentlistmodel.h"
+#include "viewmodels/students/studentviewmodel.h"
+
+#include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
@@ -41,6 +50,34 @@ TEST_F(HomeStudentsTest, ListsTheStudentsOfShownCurrentCoursesOnce)
     // Without the filter every student that matches is listed, also those of no or hidden courses.
     EXPECT_EQ(Names(HomeStudents::Find(*data, false, u"kurz"_s)), (QStringList{u"Both"_s, u"Nobody"_s}));
     EXPECT_EQ(HomeStudents::Find(*data, false, std::nullopt).size(), 4);
+}
+
+// The list's view asks for the list each time it is shown: a list built before stays with its
+// rows and ticks, and only a forced build makes it anew.
+TEST_F(HomeStudentsTest, KeepsABuiltListAndItsTicksUntilItIsBuiltAnew)
+{
+    Enrol(AddCourse(QStringLiteral("Math")), AddStudent(QStringLiteral("Anna"), QStringLiteral("Meyer")));
+    EventCreatorService creator;
+    CommandService commands(*data, creator);
+    FakeDialogs dialogs;
+    FakeFilePicker picker;
+    HomeStudents students(HomeStudentsServices{*data, commands, dialogs, picker,
+                                               StudentServices{data.get(), &commands, &settings}},
+                          {});
+    Await(students.Load(false));
+    ASSERT_EQ(students.List()->rowCount(), 1);
+    StudentViewModel* row = students.List()->At(0);
+    row->SetIsSelected(true);
+    Await(students.Load(false));
+    EXPECT_EQ(students.List()->At(0), row);
+    EXPECT_EQ(students.SelectedCount(), 1);
+
+    QSignalSpy selected(&students, &HomeStudents::selectedCountChanged);
+    Await(students.Load(true));
+    EXPECT_EQ(students.SelectedCount(), 0);
+    EXPECT_EQ(selected.size(), 1);
+    EXPECT_FALSE(students.DeleteSelectedCommand()->canExecute());
+    EXPECT_FALSE(students.ImportFromCsvCommand()->canExecute()) << "no import without its dialogs";
 }
 
 } // namespace

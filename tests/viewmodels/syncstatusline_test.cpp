@@ -1,8 +1,16 @@
 #include "viewmodels/shell/syncstatusline.h"
 
+#include "fakedispatcher.h"
+#include "fakenavigation.h"
 #include "fakesettings.h"
 #include "localization/localizedstrings.h"
 #include "mainfakes.h"
+
+#include "contracts/iautosyncservice.h"
+#include "core/syncstate.h"
+#include "viewmodels/common/command.h"
+
+#include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
@@ -83,6 +91,70 @@ TEST(SyncStatusLine, LastSyncShowsTheLocalTimeUnderAFixedHeading)
     settings.m_LastSyncDate = DateTime(2026, 12, 14, 8, 5, 0, 0, DateTimeKind::Utc);
     EXPECT_EQ(SyncStatusLine::LastSyncText(settings),
               QStringLiteral("Letzte Synchronisierung:\n12/14/2026 9:05 AM"));
+}
+
+// Counts the forced syncs.
+class FakeAutoSync final : public IAutoSyncService
+{
+public:
+    int forced = 0;
+    QCoro::Task<void> Activate() override { co_return; }
+    void Deactivate() override {}
+    QCoro::Task<void> ForceAutoSync() override
+    {
+        ++forced;
+        co_return;
+    }
+    QCoro::Task<void> EnsureAutoSyncUploadOnClose(bool) override { co_return; }
+    void TellUploadMissedAtClose() override {}
+};
+
+// The line over a sync state whose announcements reach it through a queue, as from background work.
+class SyncStatusLineStateTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { LocalizedStrings::SetLanguage(QStringLiteral("en")); }
+
+    FakeSettings settings;
+    FakeNavigation navigation;
+    FakeOutside outside;
+    QueuedDispatcher dispatcher;
+    FakeAutoSync autoSync;
+    SyncState syncState{navigation, outside, settings};
+    std::unique_ptr<SyncStatusLine> line =
+        std::make_unique<SyncStatusLine>(settings, syncState, dispatcher, &autoSync);
+};
+
+// A second sync must not start over a running one: the button follows the sync state once the
+// GUI thread has taken its announcement.
+TEST_F(SyncStatusLineStateTest, StartsASyncOnlyWhileNoneRuns)
+{
+    Command* start = line->StartAutoSyncCommand();
+    ASSERT_TRUE(start->canExecute());
+    EXPECT_TRUE(Await(start->ExecuteAsync()));
+    EXPECT_EQ(autoSync.forced, 1);
+
+    QSignalSpy canExecute(start, &Command::canExecuteChanged);
+    Await(syncState.StartSync());
+    dispatcher.RunAll();
+    EXPECT_GE(canExecute.size(), 1);
+    EXPECT_FALSE(start->canExecute());
+    EXPECT_EQ(line->Text(), QStringLiteral("Sync running..."));
+    EXPECT_FALSE(Await(start->ExecuteAsync()));
+    EXPECT_EQ(autoSync.forced, 1);
+
+    syncState.SetIsSyncInProgress(false);
+    syncState.PublishSyncChange();
+    dispatcher.RunAll();
+    EXPECT_TRUE(start->canExecute());
+}
+
+TEST_F(SyncStatusLineStateTest, AStatusPostedBeforeTheLineWentDoesNothing)
+{
+    syncState.PublishSyncChange();
+    ASSERT_FALSE(dispatcher.queue.empty());
+    line.reset();
+    dispatcher.RunAll();
 }
 
 } // namespace
