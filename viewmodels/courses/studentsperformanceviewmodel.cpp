@@ -1,5 +1,7 @@
 #include "viewmodels/courses/studentsperformanceviewmodel.h"
 
+#include "viewmodels/common/keyedrows.h"
+
 #include "viewmodels/common/command.h"
 #include "viewmodels/common/icontentdialogservice.h"
 #include "viewmodels/common/menuitemviewmodel.h"
@@ -411,6 +413,10 @@ QHash<int, QByteArray> StudentPerformanceTableModel::roleNames() const
 void StudentPerformanceTableModel::Reset(QList<StudentPerformanceViewModel*> rows,
                                          QList<StudentPerformanceHeaderViewModel*> headers)
 {
+    if (headers.size() == m_headers.size()) {
+        Change(std::move(rows), std::move(headers));
+        return;
+    }
     beginResetModel();
     const QList<StudentPerformanceViewModel*> oldRows = std::exchange(m_rows, std::move(rows));
     const QList<StudentPerformanceHeaderViewModel*> oldHeaders = std::exchange(m_headers, std::move(headers));
@@ -419,6 +425,66 @@ void StudentPerformanceTableModel::Reset(QList<StudentPerformanceViewModel*> row
         Follow(row);
     }
     for (StudentPerformanceViewModel* row : oldRows) {
+        if (!m_rows.contains(row)) {
+            row->disconnect(this);
+            row->deleteLater();
+        }
+    }
+    for (StudentPerformanceHeaderViewModel* header : oldHeaders) {
+        if (!m_headers.contains(header)) {
+            header->deleteLater();
+        }
+    }
+}
+
+void StudentPerformanceTableModel::Change(QList<StudentPerformanceViewModel*> rows,
+                                          QList<StudentPerformanceHeaderViewModel*> headers)
+{
+    const QList<StudentPerformanceHeaderViewModel*> oldHeaders = std::exchange(m_headers, std::move(headers));
+    const bool newHeaders = oldHeaders != m_headers;
+    if (newHeaders && !m_headers.isEmpty()) {
+        Q_EMIT headerDataChanged(Qt::Horizontal, 0, static_cast<int>(m_headers.size() - 1));
+    }
+    QList<int> shown;
+    for (const StudentPerformanceViewModel* row : std::as_const(m_rows)) {
+        shown.append(row->StudentId());
+    }
+    QList<int> students;
+    for (const StudentPerformanceViewModel* row : std::as_const(rows)) {
+        students.append(row->StudentId());
+    }
+    QList<StudentPerformanceViewModel*> gone;
+    ChangeKeyedRows(shown, students,
+                    {[&](int at) {
+                         beginRemoveRows({}, at, at);
+                         gone.append(m_rows.takeAt(at));
+                         endRemoveRows();
+                     },
+                     [&](int from, int to) {
+                         beginMoveRows({}, from, from, {}, to > from ? to + 1 : to);
+                         m_rows.move(from, to);
+                         endMoveRows();
+                     },
+                     [&](int at, int source) {
+                         beginInsertRows({}, at, at);
+                         m_rows.insert(at, rows.at(source));
+                         endInsertRows();
+                     }});
+    // The rows are in the new order; a student who stays takes the new row in the same place.
+    bool replaced = false;
+    for (qsizetype at = 0; at < m_rows.size(); ++at) {
+        if (m_rows.at(at) != rows.at(at)) {
+            gone.append(std::exchange(m_rows[at], rows.at(at)));
+            replaced = true;
+        }
+    }
+    for (StudentPerformanceViewModel* row : std::as_const(m_rows)) {
+        Follow(row);
+    }
+    if ((replaced || newHeaders) && !m_rows.isEmpty() && !m_headers.isEmpty()) {
+        Q_EMIT dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+    }
+    for (StudentPerformanceViewModel* row : std::as_const(gone)) {
         if (!m_rows.contains(row)) {
             row->disconnect(this);
             row->deleteLater();

@@ -101,8 +101,10 @@ private:
 };
 
 // The grid's rows as a table for the views: one row per student in the students' order, one
-// column per header (the six attendance counts first). A changed student replaces its own row; a
-// new set of columns or a full load resets the table.
+// column per header (the six attendance counts first). A changed student replaces its own row. A
+// new table of as many columns changes the rows in place: a student who stays keeps his place
+// (or moves), only the students who joined or left are inserted or removed; a new number of
+// columns resets the table.
 class StudentPerformanceTableModel : public QAbstractTableModel
 {
     Q_OBJECT
@@ -135,6 +137,7 @@ public:
     void Remove(qsizetype at);
 
 private:
+    void Change(QList<StudentPerformanceViewModel*> rows, QList<StudentPerformanceHeaderViewModel*> headers);
     void Follow(StudentPerformanceViewModel* row);
     void RowChanged(StudentPerformanceViewModel* row);
 
