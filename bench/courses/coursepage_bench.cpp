@@ -78,7 +78,7 @@ void BM_OpenCoursePage(benchmark::State& state)
             state.SkipWithError("the course page did not load");
             break;
         }
-        state.counters["lessons"] = static_cast<double>(page->Course()->AgendaAppointments().size());
+        state.counters["lessons"] = static_cast<double>(page->AgendaAppointments().size());
         state.counters["students"] = static_cast<double>(page->Course()->StudentRows().size());
         view.reset();
         state.ResumeTiming();
@@ -96,7 +96,7 @@ void BM_ScrollToTodaysLesson(benchmark::State& state)
     auto view = ShowPage(engine, page.get(), CoursePage);
     view->grabWindow();
     QQuickItem* lessons = Find(*view, "LessonsList");
-    const int today = page->Course()->NearestAppointmentIndex();
+    const int today = page->NearestAppointmentIndex();
     if (lessons == nullptr || today < 0) {
         state.SkipWithError("no lesson list or no lesson today or later");
         return;

@@ -13,6 +13,8 @@
 #include "viewmodels/common/messenger.h"
 #include "viewmodels/courses/coursepageviewmodel.h"
 #include "viewmodels/courses/courseviewmodel.h"
+#include "viewmodels/courses/studentsperformanceviewmodel.h"
+#include "viewmodels/schedule/schedulemessages.h"
 #include "viewmodels/students/studentmessages.h"
 
 #include "contracts/iemailservice.h"
@@ -141,9 +143,9 @@ TEST_F(CoursePageWindow, ShowsTodaysLessonThenTheStudentsWhoFollowTheirCourse)
 
     QQuickItem* lessons = Find(view, u"LessonsList"_s);
     ASSERT_NE(lessons, nullptr);
-    EXPECT_EQ(lessons->property("count").toInt(), page->Course()->AgendaAppointments().size());
+    EXPECT_EQ(lessons->property("count").toInt(), page->AgendaAppointments().size());
     // The list starts at the first lesson of today or later, not at the top.
-    const int today = page->Course()->NearestAppointmentIndex();
+    const int today = page->NearestAppointmentIndex();
     ASSERT_GT(today, 0);
     QTRY_VERIFY_WITH_TIMEOUT(lessons->property("contentY").toReal() > 0, 2000);
     int topIndex = -1;
@@ -173,6 +175,57 @@ TEST_F(CoursePageWindow, ShowsTodaysLessonThenTheStudentsWhoFollowTheirCourse)
     messenger.Send(StudentChangedMessage{clara, course, StudentChangedMessage::Added});
     QTRY_COMPARE_WITH_TIMEOUT(students->property("count").toInt(), 3, 2000);
     EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
+}
+
+// A lesson added while the page is open is one card more: the cards shown stay the same items,
+// so the list keeps its place.
+TEST_F(CoursePageWindow, ALessonAddedKeepsTheCardsShown)
+{
+    auto page = NewPage();
+    QCoro::waitFor(page->Init(QString::number(course.id)));
+    QQuickView view;
+    Show(view, *page);
+    QQuickItem* lessons = Find(view, u"LessonsList"_s);
+    ASSERT_NE(lessons, nullptr);
+    const int today = page->NearestAppointmentIndex();
+    const int count = lessons->property("count").toInt();
+    QQuickItem* card = nullptr;
+    QTRY_VERIFY_WITH_TIMEOUT(QMetaObject::invokeMethod(lessons, "itemAtIndex",
+                                                       Q_RETURN_ARG(QQuickItem*, card), Q_ARG(int, today)) &&
+                                 card != nullptr,
+                             2000);
+    QCoro::waitFor(commands->AddLessons(course.id, u"R 12"_s, DateTime(2026, 5, 4), DateTime(2026, 5, 4),
+                                        TimeSpan::FromHours(8), TimeSpan::FromMinutes(8 * 60 + 45),
+                                        AppointmentRuleRepetitionEnum::Once, false));
+    messenger.Send(UpdateScheduleMessage{});
+    QTRY_COMPARE_WITH_TIMEOUT(lessons->property("count").toInt(), count + 1, 2000);
+    QQuickItem* after = nullptr;
+    QMetaObject::invokeMethod(lessons, "itemAtIndex", Q_RETURN_ARG(QQuickItem*, after), Q_ARG(int, today));
+    EXPECT_EQ(after, card);
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
+}
+
+// The grade calculation is offered beside students only: a course without them hides it.
+TEST_F(CoursePageWindow, TheGradeCalculationShowsOnlyBesideStudents)
+{
+    const Course empty = *QCoro::waitFor(commands->AddCourse(u"Art"_s, u"#FF33B5E5"_s, 1));
+    const struct
+    {
+        int courseId;
+        bool shown;
+    } cases[] = {{course.id, true}, {empty.id, false}};
+    for (const auto& c : cases) {
+        auto page = NewPage();
+        QCoro::waitFor(page->Init(QString::number(c.courseId)));
+        QQuickView view;
+        Show(view, *page);
+        QQuickItem* calculation = Find(view, u"GradeCalculation"_s);
+        ASSERT_NE(calculation, nullptr);
+        QTRY_COMPARE_WITH_TIMEOUT(page->StudentsPerformance()->IsLoaded(), true, 2000);
+        EXPECT_EQ(calculation->isVisible() || calculation->property("visible").toBool(), c.shown)
+            << c.courseId;
+        EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
+    }
 }
 
 TEST_F(CoursePageWindow, ADeletedCourseShowsItsTabsAndNothingElse)

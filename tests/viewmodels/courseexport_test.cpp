@@ -8,6 +8,7 @@
 #include "platform/excelworkbook.h"
 #include "platform/localfilewrapper.h"
 #include "viewmodels/courses/courseexcelexport.h"
+#include "viewmodels/courses/coursepageviewmodel.h"
 #include "viewmodels/courses/exportcoursetoexcelviewmodel.h"
 #include "viewmodels/lesson/courseappointmentviewmodel.h"
 #include "viewmodels/schedule/appointmentviewmodel.h"
@@ -708,10 +709,10 @@ TEST_F(CourseExportTest, TheGradingButtonsOpenTheLessonOnItsGradingTab)
 {
     const Course course = AddCourse(u"Maths"_s);
     const Appointment lesson = AddLesson(course, DateTime(2026, 9, 14));
-    const auto viewModel = ViewModelOf(course);
-    Await(viewModel->LoadAgendaAppointments());
-    ASSERT_EQ(viewModel->AgendaAppointments().size(), 1);
-    AppointmentViewModel* card = viewModel->AgendaAppointments().first();
+    CoursePageViewModel page(*data, pages, messenger, [this, course] { return ViewModelOf(course); });
+    Await(page.Init(QString::number(course.id)));
+    ASSERT_EQ(page.AgendaAppointments().size(), 1);
+    AppointmentViewModel* card = page.AgendaAppointments().first();
     ASSERT_TRUE(Run(card->ShowAppointmentGradingCommand()));
     EXPECT_EQ(pages.calls.last(), u"NavigateTo Views.CourseDetailView"_s);
     const QString parameter = pages.lastParameter.toString();

@@ -1,11 +1,22 @@
 #include "coursefixture.h"
 
+#include "fakenavigation.h"
+
 #include "localization/resources.h"
+#include "viewmodels/courses/courselessonsmodel.h"
+#include "viewmodels/courses/coursepageviewmodel.h"
 #include "viewmodels/courses/studentperformanceviewmodel.h"
 #include "viewmodels/schedule/appointmentviewmodel.h"
 #include "viewmodels/schedule/schedulemessages.h"
 #include "viewmodels/students/studentmessages.h"
 #include "viewmodels/students/studentviewmodel.h"
+
+#include <QAbstractItemModelTester>
+#include <QCoreApplication>
+#include <QPointer>
+#include <QSignalSpy>
+
+#include <functional>
 
 namespace vellora::test {
 namespace {
@@ -35,10 +46,25 @@ protected:
                                    start + TimeSpan::FromMinutes(45), repetition, false));
     }
 
-    static QStringList Days(const CourseViewModel& viewModel)
+    std::unique_ptr<CoursePageViewModel> NewPage()
+    {
+        return std::make_unique<CoursePageViewModel>(*data, navigation, messenger, [this] {
+            return std::make_unique<CourseViewModel>(settings, Services());
+        });
+    }
+
+    // The page of the course, its lessons and students read.
+    std::unique_ptr<CoursePageViewModel> PageOf(const Course& course)
+    {
+        auto page = NewPage();
+        Await(page->Init(QString::number(course.id)));
+        return page;
+    }
+
+    static QStringList Days(const CoursePageViewModel& page)
     {
         QStringList days;
-        for (const AppointmentViewModel* lesson : viewModel.AgendaAppointments()) {
+        for (const AppointmentViewModel* lesson : page.AgendaAppointments()) {
             days << lesson->FirstDayWithTime().ToQDateTime().toString(QStringLiteral("MM-dd hh:mm"));
         }
         return days;
@@ -52,6 +78,8 @@ protected:
         }
         return names;
     }
+
+    FakeNavigation navigation;
 };
 
 TEST_F(CourseTabsTest, LessonsComeInOrderOfTheirStart)
@@ -63,12 +91,12 @@ TEST_F(CourseTabsTest, LessonsComeInOrderOfTheirStart)
                TimeSpan::FromHours(8));
     AddLessons(AddCourse(u"Other"_qs), DateTime(2026, 9, 16), DateTime(2026, 9, 16),
                AppointmentRuleRepetitionEnum::Once);
-    const auto viewModel = ViewModelOf(course);
-    EXPECT_FALSE(viewModel->IsAgendaLoaded());
-    Await(viewModel->LoadAgendaAppointments());
-    EXPECT_EQ(Days(*viewModel),
+    const auto page = NewPage();
+    EXPECT_FALSE(page->IsAgendaLoaded());
+    Await(page->Init(QString::number(course.id)));
+    EXPECT_EQ(Days(*page),
               (QStringList{u"09-15 10:00"_qs, u"09-16 08:00"_qs, u"09-16 10:00"_qs, u"09-17 10:00"_qs}));
-    EXPECT_TRUE(viewModel->HasAppointments());
+    EXPECT_TRUE(page->HasAppointments());
 }
 
 TEST_F(CourseTabsTest, TheNearestLessonIsTheFirstOfTodayOrLater)
@@ -88,31 +116,145 @@ TEST_F(CourseTabsTest, TheNearestLessonIsTheFirstOfTodayOrLater)
     for (const auto& c : cases) {
         const Course course = AddCourse(QString::fromLatin1(c.name));
         AddLessons(course, c.first, c.last);
-        const auto viewModel = ViewModelOf(course);
-        // Asking for the nearest lesson loads the list first.
-        AppointmentViewModel* nearest = Await(viewModel->GetNearestAgendaAppointment());
-        EXPECT_EQ(viewModel->NearestAppointmentIndex(), c.nearest) << c.name;
-        EXPECT_EQ(nearest, c.nearest < 0 ? nullptr : viewModel->AgendaAppointments().at(c.nearest)) << c.name;
-        EXPECT_EQ(viewModel->AgendaAppointments().size(), 3) << c.name;
+        const auto page = PageOf(course);
+        AppointmentViewModel* nearest = Await(page->GetNearestAgendaAppointment());
+        EXPECT_EQ(page->NearestAppointmentIndex(), c.nearest) << c.name;
+        EXPECT_EQ(nearest, c.nearest < 0 ? nullptr : page->AgendaAppointments().at(c.nearest)) << c.name;
+        EXPECT_EQ(page->AgendaAppointments().size(), 3) << c.name;
     }
 }
 
 TEST_F(CourseTabsTest, ALoadedLessonListFollowsScheduleChanges)
 {
     const Course course = AddCourse(u"Maths"_qs);
-    const auto viewModel = ViewModelOf(course);
-    Await(viewModel->LoadAgendaAppointments());
-    EXPECT_FALSE(viewModel->HasAppointments());
+    const auto page = PageOf(course);
+    EXPECT_FALSE(page->HasAppointments());
 
     AddLessons(course, DateTime(2026, 9, 16), DateTime(2026, 9, 16), AppointmentRuleRepetitionEnum::Once);
     messenger.Send(UpdateScheduleMessage{});
-    EXPECT_TRUE(viewModel->HasAppointments());
-    EXPECT_EQ(viewModel->AgendaAppointments().size(), 1);
+    EXPECT_TRUE(page->HasAppointments());
+    EXPECT_EQ(page->AgendaAppointments().size(), 1);
 
     // A list never read stays unread.
-    const auto unread = ViewModelOf(course);
+    const auto unread = NewPage();
     messenger.Send(UpdateScheduleMessage{});
     EXPECT_FALSE(unread->IsAgendaLoaded());
+}
+
+// The lessons tab's rows follow a change of the schedule in place: one lesson added is one row
+// inserted, one gone is one row removed, a lesson on another day moves its row, a new room changes
+// its row, and the list is never reset. A lesson gone is freed only after its row left.
+TEST_F(CourseTabsTest, TheLessonRowsFollowEachChangeInPlace)
+{
+    const struct
+    {
+        const char* name;
+        std::function<void(const Course&, const QList<Appointment>&)> change;
+        int inserted;
+        int removed;
+        int moved;
+        QList<int> changed; // the rows changed, after the change
+        QStringList days;
+    } cases[] = {
+        {"nothing changed",
+         [](const Course&, const QList<Appointment>&) {},
+         0,
+         0,
+         0,
+         {},
+         {u"09-15 08:00"_qs, u"09-16 08:00"_qs, u"09-17 08:00"_qs}},
+        {"a lesson added",
+         [this](const Course& course, const QList<Appointment>&) {
+             AddLessons(course, DateTime(2026, 9, 16), DateTime(2026, 9, 16),
+                        AppointmentRuleRepetitionEnum::Once, TimeSpan::FromHours(10));
+         },
+         1,
+         0,
+         0,
+         {},
+         {u"09-15 08:00"_qs, u"09-16 08:00"_qs, u"09-16 10:00"_qs, u"09-17 08:00"_qs}},
+        {"a lesson deleted",
+         [this](const Course&, const QList<Appointment>& lessons) {
+             Await(commands->DeleteAppointment(lessons.at(1).id));
+         },
+         0,
+         1,
+         0,
+         {},
+         {u"09-15 08:00"_qs, u"09-17 08:00"_qs}},
+        {"a lesson moved to a later day",
+         [this](const Course&, const QList<Appointment>& lessons) {
+             Await(commands->ChangeAppointmentDay(lessons.at(0).id, DateTime(2026, 9, 18)));
+         },
+         0,
+         0,
+         1,
+         {2},
+         {u"09-16 08:00"_qs, u"09-17 08:00"_qs, u"09-18 08:00"_qs}},
+        {"a lesson in another room",
+         [this](const Course&, const QList<Appointment>& lessons) {
+             Await(commands->ChangeAppointmentLocation(lessons.at(1).id, u"R 12"_qs));
+         },
+         0,
+         0,
+         0,
+         {1},
+         {u"09-15 08:00"_qs, u"09-16 08:00"_qs, u"09-17 08:00"_qs}},
+    };
+    for (const auto& c : cases) {
+        const Course course = AddCourse(QString::fromLatin1(c.name));
+        AddLessons(course, DateTime(2026, 9, 15), DateTime(2026, 9, 17));
+        const auto page = PageOf(course);
+        QAbstractItemModel* rows = page->AgendaAppointmentsModel();
+        QAbstractItemModelTester tester(rows, QAbstractItemModelTester::FailureReportingMode::Fatal);
+        QList<Appointment> lessons;
+        QList<QPointer<AppointmentViewModel>> before;
+        for (AppointmentViewModel* lesson : page->AgendaAppointments()) {
+            lessons << lesson->Appointment();
+            before << lesson;
+        }
+        QSignalSpy inserted(rows, &QAbstractItemModel::rowsInserted);
+        QSignalSpy removed(rows, &QAbstractItemModel::rowsRemoved);
+        QSignalSpy moved(rows, &QAbstractItemModel::rowsMoved);
+        QSignalSpy changed(rows, &QAbstractItemModel::dataChanged);
+        QSignalSpy resets(rows, &QAbstractItemModel::modelReset);
+        QList<QPointer<AppointmentViewModel>> readWhileRemoved;
+        QObject::connect(
+            rows, &QAbstractItemModel::rowsAboutToBeRemoved, rows, [&](const QModelIndex&, int first, int) {
+                readWhileRemoved << rows->data(rows->index(first, 0), CourseLessonsModel::LessonRole)
+                                        .value<AppointmentViewModel*>();
+            });
+        c.change(course, lessons);
+        messenger.Send(UpdateScheduleMessage{});
+
+        EXPECT_EQ(Days(*page), c.days) << c.name;
+        EXPECT_EQ(inserted.count(), c.inserted) << c.name;
+        EXPECT_EQ(removed.count(), c.removed) << c.name;
+        EXPECT_EQ(moved.count(), c.moved) << c.name;
+        EXPECT_EQ(resets.count(), 0) << c.name;
+        QList<int> changedRows;
+        for (const QList<QVariant>& call : changed) {
+            for (int row = call.at(0).toModelIndex().row(); row <= call.at(1).toModelIndex().row(); ++row) {
+                changedRows << row;
+            }
+        }
+        EXPECT_EQ(changedRows, c.changed) << c.name;
+        // The lessons of untouched rows are the ones shown before.
+        for (AppointmentViewModel* lesson : page->AgendaAppointments()) {
+            const int at = static_cast<int>(page->AgendaAppointments().indexOf(lesson));
+            if (!c.changed.contains(at)) {
+                EXPECT_TRUE(before.contains(lesson)) << c.name << " row " << at;
+            }
+        }
+        // A removed row's lesson is still alive while the views let go of the row.
+        for (const QPointer<AppointmentViewModel>& lesson : readWhileRemoved) {
+            EXPECT_FALSE(lesson.isNull()) << c.name;
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        for (const QPointer<AppointmentViewModel>& lesson : before) {
+            EXPECT_EQ(lesson.isNull(), !page->AgendaAppointments().contains(lesson.data())) << c.name;
+        }
+    }
 }
 
 TEST_F(CourseTabsTest, TermCommandsFollowTheTermsOfTheClass)
@@ -246,12 +388,12 @@ TEST_F(CourseTabsTest, NextAndPreviousNameTheNeighbourInTheCoursesLists)
     Enrol(other, AddStudent(u"Ann"_qs, u"Elsewhere"_qs));
     const auto viewModel = ViewModelOf(course);
     const auto stranger = ViewModelOf(other);
-    Await(viewModel->LoadAgendaAppointments());
+    const auto page = PageOf(course);
+    const auto strangerPage = PageOf(other);
     Await(viewModel->LoadStudentRows(false));
-    Await(stranger->LoadAgendaAppointments());
     Await(stranger->LoadStudentRows(false));
-    const auto lesson = [](const CourseViewModel& c, int i) {
-        return QVariant::fromValue<QObject*>(c.AgendaAppointments().at(i));
+    const auto lesson = [](const CoursePageViewModel& p, int i) {
+        return QVariant::fromValue<QObject*>(p.AgendaAppointments().at(i));
     };
     const auto student = [](const CourseViewModel& c, int i) {
         return QVariant::fromValue<QObject*>(c.StudentRows().at(i)->Student());
@@ -265,7 +407,7 @@ TEST_F(CourseTabsTest, NextAndPreviousNameTheNeighbourInTheCoursesLists)
         EXPECT_FALSE(m.Course);
         studentsShown << m.Student.firstName.value_or(QString());
     });
-    const auto id = [&](int i) { return viewModel->AgendaAppointments().at(i)->Appointment().id; };
+    const auto id = [&](int i) { return page->AgendaAppointments().at(i)->Appointment().id; };
 
     const struct
     {
@@ -274,18 +416,18 @@ TEST_F(CourseTabsTest, NextAndPreviousNameTheNeighbourInTheCoursesLists)
         std::optional<int> next; // index of the lesson shown by next; none: disabled
         std::optional<int> previous;
     } lessons[] = {
-        {"first", lesson(*viewModel, 0), 1, std::nullopt},
-        {"middle", lesson(*viewModel, 1), 2, 0},
-        {"last", lesson(*viewModel, 2), std::nullopt, 1},
-        {"another course's", lesson(*stranger, 0), 0, std::nullopt},
+        {"first", lesson(*page, 0), 1, std::nullopt},
+        {"middle", lesson(*page, 1), 2, 0},
+        {"last", lesson(*page, 2), std::nullopt, 1},
+        {"another course's", lesson(*strangerPage, 0), 0, std::nullopt},
         {"none", QVariant(), std::nullopt, std::nullopt},
     };
     for (const auto& c : lessons) {
         lessonsShown.clear();
-        EXPECT_EQ(viewModel->canShowNextAppointment(c.lesson), c.next.has_value()) << c.name;
-        EXPECT_EQ(viewModel->canShowPreviousAppointment(c.lesson), c.previous.has_value()) << c.name;
-        Run(viewModel->ShowNextAppointmentCommand(), c.lesson);
-        Run(viewModel->ShowPreviousAppointmentCommand(), c.lesson);
+        EXPECT_EQ(page->canShowNextAppointment(c.lesson), c.next.has_value()) << c.name;
+        EXPECT_EQ(page->canShowPreviousAppointment(c.lesson), c.previous.has_value()) << c.name;
+        Run(page->ShowNextAppointmentCommand(), c.lesson);
+        Run(page->ShowPreviousAppointmentCommand(), c.lesson);
         QList<int> expected;
         if (c.next) {
             expected << id(*c.next);
@@ -321,8 +463,8 @@ TEST_F(CourseTabsTest, NextAndPreviousNameTheNeighbourInTheCoursesLists)
 // after a failure to show it.
 TEST_F(CourseTabsTest, TheAttendanceLegendOpensOnceAtATime)
 {
-    const auto viewModel = ViewModelOf(AddCourse(u"Maths"_qs));
-    Command* legend = viewModel->ShowAttendanceLegendCommand();
+    const auto page = PageOf(AddCourse(u"Maths"_qs));
+    Command* legend = page->ShowAttendanceLegendCommand();
     ASSERT_TRUE(legend->canExecute());
     legend->execute();
     ASSERT_EQ(dialogs.shown.size(), 1u);
@@ -330,15 +472,15 @@ TEST_F(CourseTabsTest, TheAttendanceLegendOpensOnceAtATime)
     EXPECT_EQ(dialogs.shown.front().title, u"Legend"_qs);
     EXPECT_EQ(dialogs.shown.front().primaryText, u"Close"_qs);
     EXPECT_FALSE(dialogs.shown.front().primaryCommand);
-    EXPECT_TRUE(viewModel->IsShowingLegend());
+    EXPECT_TRUE(page->IsShowingLegend());
     EXPECT_FALSE(legend->canExecute());
     dialogs.Finish(1);
-    EXPECT_FALSE(viewModel->IsShowingLegend());
+    EXPECT_FALSE(page->IsShowingLegend());
     EXPECT_TRUE(legend->canExecute());
 
     dialogs.failNext = true;
     EXPECT_FALSE(Run(legend));
-    EXPECT_FALSE(viewModel->IsShowingLegend());
+    EXPECT_FALSE(page->IsShowingLegend());
     EXPECT_TRUE(legend->canExecute());
 }
 

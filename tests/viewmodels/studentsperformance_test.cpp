@@ -1,6 +1,7 @@
 #include "gradingfixture.h"
 
 #include "viewmodels/common/menuitemviewmodel.h"
+#include "viewmodels/courses/coursepageviewmodel.h"
 #include "viewmodels/courses/courseviewmodel.h"
 #include "viewmodels/courses/studentsperformanceviewmodel.h"
 #include "viewmodels/grading/choosegradeviewmodels.h"
@@ -14,6 +15,9 @@
 #include <QDeadlineTimer>
 #include <QSignalSpy>
 #include <QThreadPool>
+
+#include <functional>
+#include <optional>
 
 namespace vellora::test {
 namespace {
@@ -299,26 +303,36 @@ TEST_F(StudentsPerformanceTest, ShowAllGradesRendersTheCardsGradesAgainWithoutNe
     EXPECT_EQ(grid->Rows(), rows);
 }
 
-// The course page's students tab: the course makes its grid on first use and keeps it; a course
-// without the grid's factory has none.
-TEST_F(StudentsPerformanceTest, ACourseMakesItsStudentsGridOnceForItsCourse)
+// The course page's students tab: the page makes the grid of its course on first use and keeps
+// it; a course without the grid's factory has none.
+TEST_F(StudentsPerformanceTest, TheCoursePageMakesItsStudentsGridOnceForItsCourse)
 {
-    const auto viewModel = ViewModelOf(course);
-    EXPECT_EQ(viewModel->StudentsPerformance(), nullptr);
     CourseGradingFactories factories;
     int made = 0;
     factories.studentsPerformance = [this, &made](QObject* parent) {
         ++made;
         return new StudentsPerformanceViewModel(StudentsPerformanceServices{Grading(), {}}, parent);
     };
-    viewModel->SetGradingFactories(factories);
-    StudentsPerformanceViewModel* grid = viewModel->StudentsPerformance();
+    bool withGrid = false;
+    CoursePageViewModel page(*data, pages, messenger, [&] {
+        auto viewModel = std::make_unique<CourseViewModel>(settings, Services());
+        if (withGrid) {
+            viewModel->SetGradingFactories(factories);
+        }
+        return viewModel;
+    });
+    Await(page.Init(QString::number(course.id)));
+    EXPECT_EQ(page.StudentsPerformance(), nullptr);
+    withGrid = true;
+    Await(page.Init(QString::number(course.id)));
+    StudentsPerformanceViewModel* grid = page.StudentsPerformance();
     ASSERT_NE(grid, nullptr);
-    EXPECT_EQ(viewModel->StudentsPerformance(), grid);
+    EXPECT_EQ(page.StudentsPerformance(), grid);
     EXPECT_EQ(made, 1);
     EXPECT_EQ(grid->Course().id, course.id);
-    EXPECT_EQ(grid->parent(), viewModel.get());
-    Await(grid->LoadStudents(false));
+    EXPECT_EQ(grid->parent(), &page);
+    // The page reads the rows once it opened the course.
+    EXPECT_TRUE(grid->IsLoaded());
     EXPECT_EQ(Names(*grid), (QStringList{u"Anna Adler"_s, u"Bert Berg"_s, u"Carl Cramer"_s}));
 }
 
@@ -451,6 +465,116 @@ TEST_F(StudentsPerformanceTest, StudentsJoinOnceAndLeaveOneRowAtATime)
     EXPECT_TRUE(grid->Rows().isEmpty());
     EXPECT_FALSE(grid->HasStudents());
     EXPECT_GE(hasStudents.count(), 1);
+}
+
+// The students tab's rows follow a change in place, also when the whole grid is read again (back
+// from a student's page, or after a student left through a card's menu): a student who joined is
+// one row inserted, one who left one row removed, a new name one row changed (and moved when the
+// order wants it), and the table is never reset while its columns stay.
+TEST_F(StudentsPerformanceTest, TheRowsFollowEachChangeOfTheStudentsInPlace)
+{
+    enum class Then
+    {
+        ReadAgain,
+        Message,
+    };
+    using Change = std::function<std::optional<StudentChangedMessage>(const Course&, const QList<Student>&)>;
+    const struct
+    {
+        const char* name;
+        Change change;
+        Then then;
+        int inserted;
+        int removed;
+        int moved;
+        QStringList names;
+    } cases[] = {
+        {"read again unchanged",
+         [](const Course&, const QList<Student>&) { return std::nullopt; },
+         Then::ReadAgain,
+         0,
+         0,
+         0,
+         {u"Anna Adler"_s, u"Bert Berg"_s, u"Carl Cramer"_s}},
+        {"a student joined",
+         [this](const Course& of, const QList<Student>&) {
+             Enrol(of, AddStudent(u"Bea"_s, u"Bauer"_s));
+             return std::nullopt;
+         },
+         Then::ReadAgain,
+         1,
+         0,
+         0,
+         {u"Anna Adler"_s, u"Bea Bauer"_s, u"Bert Berg"_s, u"Carl Cramer"_s}},
+        {"a student left",
+         [this](const Course& of, const QList<Student>& members) {
+             Await(commands->LeaveCourse(of.id, members.at(0).id));
+             return std::nullopt;
+         },
+         Then::ReadAgain,
+         0,
+         1,
+         0,
+         {u"Anna Adler"_s, u"Carl Cramer"_s}},
+        {"a student renamed and read again",
+         [this](const Course&, const QList<Student>& members) {
+             Await(commands->RenameStudent(members.at(1).id, u"Anna"_s, u"Zander"_s, std::nullopt));
+             return std::nullopt;
+         },
+         Then::ReadAgain,
+         0,
+         0,
+         1,
+         {u"Bert Berg"_s, u"Carl Cramer"_s, u"Anna Zander"_s}},
+        {"a student renamed and told",
+         [this](const Course& of, const QList<Student>& members) -> std::optional<StudentChangedMessage> {
+             const std::optional<Student> renamed =
+                 Await(commands->RenameStudent(members.at(0).id, u"Bert"_s, u"Brandt"_s, std::nullopt));
+             return StudentChangedMessage{*renamed, of, StudentChangedMessage::Changed};
+         },
+         Then::Message,
+         0,
+         0,
+         0,
+         {u"Anna Adler"_s, u"Bert Brandt"_s, u"Carl Cramer"_s}},
+    };
+    for (const auto& c : cases) {
+        const Course of = AddCourse(QString::fromLatin1(c.name));
+        QList<Student> members;
+        for (const auto& [first, last] : {std::pair{u"Bert"_s, u"Berg"_s}, std::pair{u"Anna"_s, u"Adler"_s},
+                                          std::pair{u"Carl"_s, u"Cramer"_s}}) {
+            members << AddStudent(first, last);
+            Enrol(of, members.last());
+        }
+        const auto grid = Grid(of);
+        QAbstractItemModel* rows = grid->SortedStudents();
+        QAbstractItemModelTester tester(rows, QAbstractItemModelTester::FailureReportingMode::Fatal);
+        QSignalSpy inserted(rows, &QAbstractItemModel::rowsInserted);
+        QSignalSpy removed(rows, &QAbstractItemModel::rowsRemoved);
+        QSignalSpy moved(rows, &QAbstractItemModel::rowsMoved);
+        QSignalSpy changed(rows, &QAbstractItemModel::dataChanged);
+        QSignalSpy resets(rows, &QAbstractItemModel::modelReset);
+        const std::optional<StudentChangedMessage> message = c.change(of, members);
+        if (c.then == Then::ReadAgain) {
+            Await(grid->LoadStudents(true));
+        } else {
+            ASSERT_TRUE(message.has_value()) << c.name;
+            messenger.Send(*message);
+            ASSERT_TRUE(Until([&] { return !changed.isEmpty(); })) << c.name;
+        }
+
+        EXPECT_EQ(Names(*grid), c.names) << c.name;
+        EXPECT_EQ(inserted.count(), c.inserted) << c.name;
+        EXPECT_EQ(removed.count(), c.removed) << c.name;
+        EXPECT_EQ(moved.count(), c.moved) << c.name;
+        EXPECT_EQ(resets.count(), 0) << c.name;
+        if (c.then == Then::Message) {
+            // One row: the renamed student's.
+            ASSERT_EQ(changed.count(), 1) << c.name;
+            EXPECT_EQ(changed.first().at(0).toModelIndex().row(), 1) << c.name;
+            EXPECT_EQ(changed.first().at(1).toModelIndex().row(), 1) << c.name;
+        }
+    }
 }
 
 // Five students graded for one item: next steps forward, saving a grade too, and the batch ends

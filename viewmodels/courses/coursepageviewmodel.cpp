@@ -1,13 +1,28 @@
 #include "viewmodels/courses/coursepageviewmodel.h"
 
+#include "viewmodels/common/commands.h"
+#include "viewmodels/common/icontentdialogservice.h"
 #include "viewmodels/common/messenger.h"
+#include "viewmodels/courses/courselessonsmodel.h"
 #include "viewmodels/courses/coursemessages.h"
 #include "viewmodels/courses/courseviewmodel.h"
+#include "viewmodels/courses/studentsperformanceviewmodel.h"
+#include "viewmodels/grading/gradingcategoryviewmodels.h"
+#include "viewmodels/grading/gradingmessages.h"
+#include "viewmodels/schedule/addlessonviewmodel.h"
+#include "viewmodels/schedule/appointmentviewmodel.h"
+#include "viewmodels/schedule/schedulemessages.h"
 
 #include "common/error.h"
 #include "contracts/inavigationservice.h"
 #include "core/dataservice.h"
+#include "localization/resources.h"
 
+#include <QHash>
+#include <QPointer>
+
+#include <algorithm>
+#include <exception>
 #include <limits>
 
 using namespace Qt::StringLiterals;
@@ -21,6 +36,27 @@ CoursePageViewModel::CoursePageViewModel(DataService& data, INavigationService& 
     , m_navigation(navigation)
     , m_messenger(messenger)
     , m_createCourse(std::move(createCourse))
+    , m_lessons(new CourseLessonsModel(this))
+{
+    const auto withCourse = [this] { return m_course != nullptr && m_course->Services().has_value(); };
+    m_addLesson =
+        new Command([this]() { return AddLesson(); },
+                    [this, withCourse] { return withCourse() && bool(m_course->Dialogs().addLesson); }, this);
+    m_nextAppointment =
+        new Command([this](QVariant lesson) { ShowNeighbourAppointment(lesson, 1); }, withCourse, this);
+    m_previousAppointment =
+        new Command([this](QVariant lesson) { ShowNeighbourAppointment(lesson, -1); }, withCourse, this);
+    m_showLegend = new Command([this]() { return ShowAttendanceLegend(); },
+                               [this, withCourse] { return withCourse() && !m_isShowingLegend; }, this);
+    RegisterMessages();
+}
+
+CoursePageViewModel::~CoursePageViewModel()
+{
+    m_messenger.UnregisterAll(this);
+}
+
+void CoursePageViewModel::RegisterMessages()
 {
     m_messenger.Register<SelectCourseTermMessage>(this, [this](const SelectCourseTermMessage& message) {
         // Only the page of the course the term was chosen for: a course page further down the
@@ -29,11 +65,41 @@ CoursePageViewModel::CoursePageViewModel(DataService& data, INavigationService& 
             m_navigation.NavigateToCourse(message.Chosen.id, QString(), true);
         }
     });
-}
-
-CoursePageViewModel::~CoursePageViewModel()
-{
-    m_messenger.UnregisterAll(this);
+    // A loaded lesson list follows every change of the schedule; one never read stays unread.
+    m_messenger.Register<UpdateScheduleMessage>(this, [this](const UpdateScheduleMessage&) {
+        if (m_agendaLoaded) {
+            LoadAgendaAppointments();
+        }
+    });
+    m_messenger.Register<CourseAppointmentsChangedMessage>(
+        this, [this](const CourseAppointmentsChangedMessage& message) {
+            if (m_agendaLoaded && m_course && message.Course.id == m_course->CourseId()) {
+                LoadAgendaAppointments();
+            }
+        });
+    m_messenger.Register<ResetAppointmentMessage>(this, [this](const ResetAppointmentMessage& message) {
+        for (AppointmentViewModel* appointment : m_lessons->Lessons()) {
+            if (appointment->Appointment().id == message.Appointment.id) {
+                appointment->SetAppointment(message.Appointment);
+                appointment->Reset(false, message.GradesChanged);
+            }
+        }
+    });
+    // A new scale changes every node and, for a course that had no final score, the tree itself.
+    m_messenger.Register<GradingNodeMessage>(
+        this,
+        [this](const GradingNodeMessage& message) {
+            if (!m_course || m_editGradingTree == nullptr ||
+                message.Criteria.courseFK.value_or(m_course->CourseId()) != m_course->CourseId()) {
+                return;
+            }
+            GradingTreeViewModel* old = std::exchange(m_editGradingTree, nullptr);
+            EditGradingTree();
+            Q_EMIT editGradingTreeChanged();
+            // The old tree's dialog may still be closing.
+            old->deleteLater();
+        },
+        GradingTokens::EditGradingSystem);
 }
 
 int CoursePageViewModel::CourseIdOf(const QVariant& parameter)
@@ -48,6 +114,24 @@ int CoursePageViewModel::CourseIdOf(const QVariant& parameter)
     return static_cast<int>(id);
 }
 
+void CoursePageViewModel::DropCourseTabs()
+{
+    // The views may still bind them until they take the new course.
+    for (QObject* tab :
+         std::initializer_list<QObject*>{m_studentsPerformance, m_editGradingTree, m_gradingKeys}) {
+        if (tab != nullptr) {
+            tab->deleteLater();
+        }
+    }
+    m_studentsPerformance = nullptr;
+    m_editGradingTree = nullptr;
+    m_gradingKeys = nullptr;
+    for (MenuItemViewModel* item : std::as_const(m_addStudentMenuItems)) {
+        item->deleteLater();
+    }
+    m_addStudentMenuItems.clear();
+}
+
 QCoro::Task<void> CoursePageViewModel::Init(QVariant parameter)
 {
     const int id = CourseIdOf(parameter);
@@ -57,15 +141,46 @@ QCoro::Task<void> CoursePageViewModel::Init(QVariant parameter)
         course->SetCourse(*record);
         course->UpdateVisibility();
     }
-    m_course = std::move(course);
-    Q_EMIT courseChanged();
+    DropCourseTabs();
+    std::unique_ptr<CourseViewModel> old = std::exchange(m_course, std::move(course));
     if (m_course) {
-        // The tabs show what the course holds once it is read; the lessons tab then scrolls to
-        // the nearest lesson.
-        co_await m_course->LoadAgendaAppointments();
-        if (StudentsPerformanceViewModel* students = m_course->StudentsPerformance()) {
-            co_await students->LoadStudents(false);
-        }
+        // A new title or colour shows on every card, read from the course once it took them: the
+        // messenger calls its recipients in the order they registered.
+        m_messenger.Unregister<ResetCourseMessage>(this);
+        m_messenger.Register<ResetCourseMessage>(this, [this](const ResetCourseMessage& message) {
+            if (m_agendaLoaded && m_course && message.Course && message.Course->id == m_course->CourseId()) {
+                LoadAgendaAppointments();
+            }
+        });
+        m_addStudentMenuItems = {
+            new MenuItemViewModel(Resources::AddStudentHeader(), m_course->AddStudentCommand(), {}, this),
+            new MenuItemViewModel(Resources::AddExistingStudent(), m_course->ShowImportStudentDialogCommand(),
+                                  {}, this),
+        };
+    }
+    Q_EMIT courseChanged();
+    Q_EMIT editGradingTreeChanged();
+    Q_EMIT gradingKeysChanged();
+    for (Command* command : {m_addLesson, m_nextAppointment, m_previousAppointment, m_showLegend}) {
+        command->raiseCanExecuteChanged();
+    }
+    if (old) {
+        // Its commands and menus may still be bound until the views take the new course.
+        old.release()->deleteLater();
+    }
+    // The tabs show what the course holds once it is read; the lessons tab then scrolls to the
+    // nearest lesson.
+    co_await LoadAgendaAppointments();
+    if (StudentsPerformanceViewModel* students = StudentsPerformance()) {
+        co_await students->LoadStudents(false);
+    }
+}
+
+QCoro::Task<void> CoursePageViewModel::Reinit()
+{
+    // Back from a student's or a lesson's page: the cards show what was changed there.
+    if (StudentsPerformanceViewModel* students = m_studentsPerformance) {
+        co_await students->LoadStudents(true);
     }
 }
 
@@ -90,14 +205,214 @@ QList<MenuItemViewModel*> CoursePageViewModel::GetMenuItems(QObject* owner)
     return m_course ? m_course->GetMenuItems(owner) : QList<MenuItemViewModel*>();
 }
 
-QCoro::Task<void> CoursePageViewModel::Reinit()
+// ---- Lessons ------------------------------------------------------------------------------------
+
+QCoro::Task<void> CoursePageViewModel::LoadAgendaAppointments()
 {
-    // Back from a student's or a lesson's page: the cards show what was changed there.
+    QList<AppointmentViewModel*> list;
+    if (m_course && m_course->Services()) {
+        const CourseViewModelServices& services = *m_course->Services();
+        const vellora::Course& course = m_course->Course();
+        const AppointmentServices appointmentServices{m_data,
+                                                      services.commandService,
+                                                      services.dialogService,
+                                                      services.messageBoxService,
+                                                      services.navigationService,
+                                                      services.messenger};
+        // One read of each rule, not one per lesson.
+        QHash<int, AppointmentRule> rules;
+        for (const Appointment& appointment : m_data.GetAppointments(course, true)) {
+            auto rule = rules.constFind(appointment.appointmentruleFK);
+            if (rule == rules.constEnd()) {
+                const std::optional<AppointmentRule> stored = m_data.GetAppointmentRule(appointment);
+                if (!stored) {
+                    continue; // a lesson without its series cannot be shown or changed
+                }
+                rule = rules.insert(appointment.appointmentruleFK, *stored);
+            }
+            auto* viewModel = new AppointmentViewModel(appointmentServices);
+            viewModel->Init(course, appointment, *rule, false);
+            viewModel->SetMenuItemsCreator(m_menuItemsCreator);
+            if (viewModel->HasGrades()) {
+                viewModel->SetGradeText(QString());
+            }
+            list.append(viewModel);
+        }
+        std::stable_sort(list.begin(), list.end(),
+                         [](const AppointmentViewModel* a, const AppointmentViewModel* b) {
+                             return a->FirstDayWithTime() < b->FirstDayWithTime();
+                         });
+    }
+    m_lessons->SetLessons(std::move(list));
+    m_hasAppointments = !m_lessons->Lessons().isEmpty();
+    m_agendaLoaded = true;
+    Q_EMIT agendaAppointmentsChanged();
     if (m_course) {
-        if (StudentsPerformanceViewModel* students = m_course->StudentsPerformance()) {
-            co_await students->LoadStudents(true);
+        // Continuing a course needs a series of lessons.
+        m_course->ContinueCourseCommand()->raiseCanExecuteChanged();
+    }
+    m_nextAppointment->raiseCanExecuteChanged();
+    m_previousAppointment->raiseCanExecuteChanged();
+    co_return;
+}
+
+const QList<AppointmentViewModel*>& CoursePageViewModel::AgendaAppointments() const
+{
+    return m_lessons->Lessons();
+}
+
+QAbstractItemModel* CoursePageViewModel::AgendaAppointmentsModel() const
+{
+    return m_lessons;
+}
+
+QCoro::Task<AppointmentViewModel*> CoursePageViewModel::GetNearestAgendaAppointment()
+{
+    if (!m_agendaLoaded) {
+        co_await LoadAgendaAppointments();
+    }
+    const int index = NearestAppointmentIndex();
+    co_return index < 0 ? nullptr : AgendaAppointments().at(index);
+}
+
+int CoursePageViewModel::NearestAppointmentIndex() const
+{
+    const DateTime today = DateTime::Today();
+    const QList<AppointmentViewModel*>& lessons = AgendaAppointments();
+    for (qsizetype i = 0; i < lessons.size(); ++i) {
+        if (lessons.at(i)->FirstDay().Date() >= today) {
+            return static_cast<int>(i);
         }
     }
+    return -1;
+}
+
+std::optional<qsizetype> CoursePageViewModel::AppointmentPosition(const QVariant& appointment) const
+{
+    const auto* lesson = qobject_cast<const AppointmentViewModel*>(appointment.value<QObject*>());
+    if (lesson == nullptr || !m_agendaLoaded) {
+        return std::nullopt;
+    }
+    const int id = lesson->Appointment().id;
+    const QList<AppointmentViewModel*>& lessons = AgendaAppointments();
+    const auto found = std::find_if(lessons.cbegin(), lessons.cend(), [id](const AppointmentViewModel* a) {
+        return a->Appointment().id == id;
+    });
+    return found == lessons.cend() ? -1 : found - lessons.cbegin();
+}
+
+bool CoursePageViewModel::canShowNextAppointment(const QVariant& appointment) const
+{
+    const std::optional<qsizetype> at = AppointmentPosition(appointment);
+    return at && *at + 1 < AgendaAppointments().size();
+}
+
+bool CoursePageViewModel::canShowPreviousAppointment(const QVariant& appointment) const
+{
+    const std::optional<qsizetype> at = AppointmentPosition(appointment);
+    return at && *at > 0;
+}
+
+void CoursePageViewModel::ShowNeighbourAppointment(const QVariant& appointment, int step)
+{
+    if (step > 0 ? !canShowNextAppointment(appointment) : !canShowPreviousAppointment(appointment)) {
+        return;
+    }
+    const qsizetype at = *AppointmentPosition(appointment) + step;
+    m_messenger.Send(SelectAppointmentMessage{AgendaAppointments().at(at)->Appointment()});
+}
+
+QCoro::Task<void> CoursePageViewModel::AddLesson()
+{
+    IContentDialogService& dialogs = m_course->Services()->dialogService;
+    const vellora::Course course = m_course->Course();
+    auto factory = m_course->Dialogs().addLesson;
+    co_await Commands::AddLessonCommand(
+        [factory, course](DateTime day) -> std::unique_ptr<IDialogViewModel> { return factory(course, day); },
+        dialogs, DateTime::Today());
+}
+
+// ---- Students -----------------------------------------------------------------------------------
+
+StudentsPerformanceViewModel* CoursePageViewModel::StudentsPerformance()
+{
+    if (m_studentsPerformance == nullptr && m_course && m_course->GradingFactories().studentsPerformance) {
+        m_studentsPerformance = m_course->GradingFactories().studentsPerformance(this);
+        m_studentsPerformance->SetCourse(m_course->Course());
+    }
+    return m_studentsPerformance;
+}
+
+QVariantList CoursePageViewModel::AddStudentMenuItemObjects() const
+{
+    QVariantList items;
+    for (MenuItemViewModel* item : m_addStudentMenuItems) {
+        items << QVariant::fromValue<QObject*>(item);
+    }
+    return items;
+}
+
+void CoursePageViewModel::SetIsShowingLegend(bool showing)
+{
+    if (m_isShowingLegend != showing) {
+        m_isShowingLegend = showing;
+        Q_EMIT isShowingLegendChanged();
+        m_showLegend->raiseCanExecuteChanged();
+    }
+}
+
+QCoro::Task<void> CoursePageViewModel::ShowAttendanceLegend()
+{
+    QPointer<CoursePageViewModel> self(this);
+    IContentDialogService& dialogs = m_course->Services()->dialogService;
+    SetIsShowingLegend(true);
+    DialogRequest request;
+    request.DataContext = this;
+    request.Title = Resources::AttendanceLegend();
+    request.Template = u"AttendanceLegendTemplate"_s;
+    request.PrimaryText = Resources::Close();
+    // The legend can be opened again after any end of the dialog, also a failed one.
+    std::exception_ptr failure;
+    try {
+        co_await dialogs.ShowAsync(std::move(request));
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (self) {
+        SetIsShowingLegend(false);
+    }
+    if (failure) {
+        std::rethrow_exception(failure);
+    }
+}
+
+// ---- Grading ------------------------------------------------------------------------------------
+
+GradingTreeViewModel* CoursePageViewModel::EditGradingTree()
+{
+    if (m_editGradingTree == nullptr && m_course && m_course->GradingFactories().gradingTree) {
+        std::unique_ptr<GradingTreeViewModel> tree = m_course->GradingFactories().gradingTree();
+        tree->SetCourse(m_course->Course());
+        tree->SetMode(0);
+        tree->SetStudent(std::nullopt);
+        tree->SetCreateFinalScore(!m_data.GetFinalScoreCriteria(m_course->Course()).has_value());
+        tree->Reset();
+        m_editGradingTree = tree.release();
+        m_editGradingTree->setParent(this);
+    }
+    return m_editGradingTree;
+}
+
+GradingKeysViewModel* CoursePageViewModel::GradingKeys()
+{
+    if (m_gradingKeys == nullptr && m_course && m_course->GradingFactories().gradingKeys) {
+        std::unique_ptr<GradingKeysViewModel> keys = m_course->GradingFactories().gradingKeys();
+        keys->SetCourse(m_course->Course());
+        keys->UpdateGradingKeys();
+        m_gradingKeys = keys.release();
+        m_gradingKeys->setParent(this);
+    }
+    return m_gradingKeys;
 }
 
 } // namespace vellora

@@ -7,7 +7,6 @@
 #include "viewmodels/courses/editcourseviewmodel.h"
 #include "viewmodels/courses/exportcoursetoexcelviewmodel.h"
 #include "viewmodels/courses/studentperformanceviewmodel.h"
-#include "viewmodels/schedule/appointmentviewmodel.h"
 #include "viewmodels/schedule/schedulemessages.h"
 #include "viewmodels/students/studentmessages.h"
 
@@ -80,8 +79,6 @@ void CourseViewModel::CreateCommands()
     m_exportToExcel =
         new Command([this]() { return ExportToExcel(); },
                     [this] { return m_services.has_value() && bool(m_dialogs.exportToExcel); }, this);
-    m_addLesson = new Command([this]() { return AddLesson(); },
-                              [this] { return m_services.has_value() && bool(m_dialogs.addLesson); }, this);
     m_addStudent = new Command([this]() { return AddStudent(); },
                                [this] { return m_services.has_value() && bool(m_dialogs.addStudent); }, this);
     m_importStudents = new Command(
@@ -100,20 +97,10 @@ void CourseViewModel::CreateCommands()
         [this]() { return DeleteTerm(); },
         [this] { return HasMultipleTerms() && m_services->dataService.IsLastTerm(m_course); }, this);
     connect(this, &CourseViewModel::courseChanged, this, [this] { m_menuEntries.Invalidate(); });
-    m_showLegend = new Command([this]() { return ShowAttendanceLegend(); },
-                               [this] { return m_services.has_value() && !m_isShowingLegend; }, this);
-    m_nextAppointment =
-        new Command([this](QVariant lesson) { ShowNeighbourAppointment(lesson, 1); }, available, this);
-    m_previousAppointment =
-        new Command([this](QVariant lesson) { ShowNeighbourAppointment(lesson, -1); }, available, this);
     m_nextStudent =
         new Command([this](QVariant student) { ShowNeighbourStudent(student, 1); }, available, this);
     m_previousStudent =
         new Command([this](QVariant student) { ShowNeighbourStudent(student, -1); }, available, this);
-    m_addStudentMenuItems = {
-        new MenuItemViewModel(Resources::AddStudentHeader(), m_addStudent, {}, this),
-        new MenuItemViewModel(Resources::AddExistingStudent(), m_importStudents, {}, this),
-    };
 }
 
 void CourseViewModel::RegisterMessages()
@@ -133,25 +120,6 @@ void CourseViewModel::RegisterMessages()
     // A new order of names: the students are sorted again on their next read.
     messenger.Register<StudentNameSortingChangedMessage>(
         this, [this](const StudentNameSortingChangedMessage&) { DropStudents(); });
-    messenger.Register<UpdateScheduleMessage>(this, [this](const UpdateScheduleMessage&) {
-        if (m_agendaLoaded) {
-            LoadAgendaAppointments();
-        }
-    });
-    messenger.Register<CourseAppointmentsChangedMessage>(
-        this, [this](const CourseAppointmentsChangedMessage& message) {
-            if (m_agendaLoaded && message.Course.id == m_course.id) {
-                LoadAgendaAppointments();
-            }
-        });
-    messenger.Register<ResetAppointmentMessage>(this, [this](const ResetAppointmentMessage& message) {
-        for (AppointmentViewModel* appointment : std::as_const(m_appointments)) {
-            if (appointment->Appointment().id == message.Appointment.id) {
-                appointment->SetAppointment(message.Appointment);
-                appointment->Reset(false, message.GradesChanged);
-            }
-        }
-    });
     messenger.Register<TermsChangedMessage>(this, [this](const TermsChangedMessage&) {
         Q_EMIT courseChanged();
         RefreshTermCommands();
@@ -162,9 +130,6 @@ void CourseViewModel::RegisterMessages()
             m_course.courseId = message.Course->courseId;
             m_course.courseColor = message.Course->courseColor;
             Q_EMIT courseChanged();
-            if (m_agendaLoaded) {
-                LoadAgendaAppointments();
-            }
         }
     });
 }

@@ -32,8 +32,6 @@ class AddStudentToCourseViewModel;
 class ExportCourseToExcelViewModel;
 class StudentsPickerViewModel;
 
-class AgendaMenuItemsCreator;
-class AppointmentViewModel;
 class Command;
 class StudentPerformanceViewModel;
 class DataService;
@@ -120,32 +118,17 @@ class CourseViewModel : public QObject, public IHasMenuItems
     Q_PROPERTY(vellora::Command* deleteCommand READ DeleteCommand CONSTANT)
     Q_PROPERTY(vellora::Command* sendMailToAllStudentsCommand READ SendMailToAllStudentsCommand CONSTANT)
     Q_PROPERTY(vellora::Command* exportToExcelCommand READ ExportToExcelCommand CONSTANT)
-    // The course page: its lessons, oldest first, and its students with their attendance.
-    Q_PROPERTY(QVariantList agendaAppointments READ AgendaAppointmentObjects NOTIFY agendaAppointmentsChanged)
-    Q_PROPERTY(bool hasAppointments READ HasAppointments NOTIFY agendaAppointmentsChanged)
-    Q_PROPERTY(int nearestAppointmentIndex READ NearestAppointmentIndex NOTIFY agendaAppointmentsChanged)
+    // Its students with their attendance, read by the course detail pane.
     Q_PROPERTY(QVariantList studentRows READ StudentRowObjects NOTIFY studentRowsChanged)
     Q_PROPERTY(bool hasStudentRows READ HasStudentRows NOTIFY studentRowsChanged)
-    Q_PROPERTY(QVariantList addStudentMenuItems READ AddStudentMenuItemObjects CONSTANT)
-    Q_PROPERTY(vellora::Command* addLessonCommand READ AddLessonCommand CONSTANT)
     Q_PROPERTY(vellora::Command* addStudentCommand READ AddStudentCommand CONSTANT)
     Q_PROPERTY(vellora::Command* showImportStudentDialogCommand READ ShowImportStudentDialogCommand CONSTANT)
     Q_PROPERTY(vellora::Command* continueCourseCommand READ ContinueCourseCommand CONSTANT)
     Q_PROPERTY(vellora::Command* chooseTermCommand READ ChooseTermCommand CONSTANT)
     Q_PROPERTY(vellora::Command* showDeleteTermFlyoutCommand READ ShowDeleteTermFlyoutCommand CONSTANT)
-    Q_PROPERTY(vellora::Command* showAttendanceLegendCommand READ ShowAttendanceLegendCommand CONSTANT)
-    Q_PROPERTY(bool isShowingLegend READ IsShowingLegend NOTIFY isShowingLegendChanged)
-    // Each takes the lesson (an AppointmentViewModel) or the student (a StudentViewModel) shown.
-    Q_PROPERTY(vellora::Command* showNextAppointmentCommand READ ShowNextAppointmentCommand CONSTANT)
-    Q_PROPERTY(vellora::Command* showPreviousAppointmentCommand READ ShowPreviousAppointmentCommand CONSTANT)
+    // Each takes the student shown (a StudentViewModel).
     Q_PROPERTY(vellora::Command* showNextStudentCommand READ ShowNextStudentCommand CONSTANT)
     Q_PROPERTY(vellora::Command* showPreviousStudentCommand READ ShowPreviousStudentCommand CONSTANT)
-    // The grading tabs: the tree in its edit mode and the keys; none without their factories.
-    Q_PROPERTY(
-        vellora::GradingTreeViewModel* editGradingTree READ EditGradingTree NOTIFY editGradingTreeChanged)
-    Q_PROPERTY(vellora::GradingKeysViewModel* gradingKeys READ GradingKeys NOTIFY gradingKeysChanged)
-    // The students tab: a row per student with attendance counts, remark sums and grades.
-    Q_PROPERTY(vellora::StudentsPerformanceViewModel* studentsPerformance READ StudentsPerformance CONSTANT)
 
 public:
     // A tile: texts, colour and visibility only; the commands cannot execute.
@@ -198,26 +181,14 @@ public:
     // Shown unless the course is hidden while the setting HideCourses is on.
     Q_INVOKABLE void UpdateVisibility();
 
-    // The menu of every lesson of the course; the schedule's, which can continue a series.
-    void SetMenuItemsCreator(const AgendaMenuItemsCreator* creator) { m_menuItemsCreator = creator; }
     void SetDialogs(CourseViewModelDialogs dialogs);
-    // What the student rows of the course page read (pictures, settings, opening a student).
+    const CourseViewModelDialogs& Dialogs() const { return m_dialogs; }
+    // What the student rows read (pictures, settings, opening a student).
     void SetStudentServices(const StudentServices& services) { m_studentServices = services; }
+    // None for a tile.
+    const std::optional<CourseViewModelServices>& Services() const { return m_services; }
 
-    // ---- Lessons (the course page's first tab) ----
-    // Builds the lesson list anew from the store: every lesson of the course that no blocking
-    // appointment cancels, ordered by day and start, numbered from 1.
-    QCoro::Task<void> LoadAgendaAppointments();
-    const QList<AppointmentViewModel*>& AgendaAppointments() const { return m_appointments; }
-    bool IsAgendaLoaded() const { return m_agendaLoaded; }
-    bool HasAppointments() const { return m_hasAppointments; }
-    // The first lesson on today or later (loading the list first when needed); none when all
-    // lessons lie in the past.
-    QCoro::Task<AppointmentViewModel*> GetNearestAgendaAppointment();
-    // Its position in AgendaAppointments, -1 without one.
-    int NearestAppointmentIndex() const;
-
-    // ---- Students (the course page's second tab) ----
+    // ---- Students ----
     // One row per student of the course in the settings' order, with the attendance counts;
     // built anew when reload is set or no rows exist yet.
     QCoro::Task<void> LoadStudentRows(bool reload);
@@ -236,7 +207,6 @@ public:
     Command* SendMailToAllStudentsCommand() const { return m_sendMail; }
     // Opens the spreadsheet export of the course; executable with the export's factory only.
     Command* ExportToExcelCommand() const { return m_exportToExcel; }
-    Command* AddLessonCommand() const { return m_addLesson; }
     Command* AddStudentCommand() const { return m_addStudent; }
     Command* ShowImportStudentDialogCommand() const { return m_importStudents; }
     // Executable for the last term of a class that has at least one lesson series.
@@ -245,22 +215,12 @@ public:
     Command* ChooseTermCommand() const { return m_chooseTerm; }
     // Executable for the last term of a class of several terms.
     Command* ShowDeleteTermFlyoutCommand() const { return m_deleteTerm; }
-    QList<MenuItemViewModel*> AddStudentMenuItems() const { return m_addStudentMenuItems; }
-    // The legend of the attendance symbols; not twice at once.
-    Command* ShowAttendanceLegendCommand() const { return m_showLegend; }
-    bool IsShowingLegend() const { return m_isShowingLegend; }
-
-    // The lesson or student after or before the given one: the lesson page or student page is
-    // told to show it (SelectAppointmentMessage, SelectStudentMessage). Lessons are found by
-    // appointment id in AgendaAppointments, students by student id in Students; one that is not in
-    // its list counts as before the first, so next shows the first and previous shows nothing.
-    Command* ShowNextAppointmentCommand() const { return m_nextAppointment; }
-    Command* ShowPreviousAppointmentCommand() const { return m_previousAppointment; }
+    // The student after or before the given one: the student page is told to show it
+    // (SelectStudentMessage). Students are found by student id in Students; one that is not in
+    // the list counts as before the first, so next shows the first and previous shows nothing.
     Command* ShowNextStudentCommand() const { return m_nextStudent; }
     Command* ShowPreviousStudentCommand() const { return m_previousStudent; }
     // Whether the commands can run for this parameter.
-    Q_INVOKABLE bool canShowNextAppointment(const QVariant& appointment) const;
-    Q_INVOKABLE bool canShowPreviousAppointment(const QVariant& appointment) const;
     Q_INVOKABLE bool canShowNextStudent(const QVariant& student) const;
     Q_INVOKABLE bool canShowPreviousStudent(const QVariant& student) const;
 
@@ -268,15 +228,9 @@ public:
     static QString PeriodText(const DataService& data, const vellora::Course& course);
     static QString TermTitleText(const DataService& data, const vellora::Course& course);
 
-    // ---- Grading (the course page's last two tabs) ----
+    // ---- Grading: the factories of the course page's tabs and of the detail pane's tree ----
     void SetGradingFactories(CourseGradingFactories factories) { m_gradingFactories = std::move(factories); }
     const CourseGradingFactories& GradingFactories() const { return m_gradingFactories; }
-    // The course's tree in its edit mode, made on first use: a course without final score shows
-    // one not stored yet. A new scale of the course makes it anew.
-    GradingTreeViewModel* EditGradingTree();
-    GradingKeysViewModel* GradingKeys();
-    // Made on first use for the course and kept; none without its factory.
-    StudentsPerformanceViewModel* StudentsPerformance();
 
     // The addresses a mail to the course goes to: each student's first mail address, trimmed, in
     // the students' order, each address once.
@@ -287,11 +241,7 @@ Q_SIGNALS:
     void isVisibleInUIChanged();
     void deleteAllStudentsChanged();
     void studentsChanged();
-    void agendaAppointmentsChanged();
     void studentRowsChanged();
-    void isShowingLegendChanged();
-    void editGradingTreeChanged();
-    void gradingKeysChanged();
 
 private:
     void CreateCommands();
@@ -300,9 +250,7 @@ private:
     QList<QObject*> MenuItemObjects();
     // The same for QML, which reads a list of objects as a variant list.
     QVariantList MenuItemList();
-    QVariantList AgendaAppointmentObjects() const;
     QVariantList StudentRowObjects() const;
-    QVariantList AddStudentMenuItemObjects() const;
     void RefreshTermCommands();
     void OnStudentChanged(const Student& student, int kind);
     StudentPerformanceViewModel* MakeStudentRow(const Student& student);
@@ -313,19 +261,14 @@ private:
     QCoro::Task<void> EditCourse();
     QCoro::Task<void> SendMailToAllStudents();
     QCoro::Task<void> ExportToExcel();
-    QCoro::Task<void> AddLesson();
     QCoro::Task<void> AddStudent();
     QCoro::Task<void> ImportStudents();
     QCoro::Task<void> ContinueCourse();
     QCoro::Task<void> ChooseTerm();
     QCoro::Task<void> DeleteTerm();
-    QCoro::Task<void> ShowAttendanceLegend();
-    void SetIsShowingLegend(bool showing);
-    // The position of the parameter's lesson or student in its list; -1 when it is not there,
-    // none without a parameter of the kind.
-    std::optional<qsizetype> AppointmentPosition(const QVariant& appointment) const;
+    // The position of the parameter's student in the list; -1 when it is not there, none without
+    // a student.
     std::optional<qsizetype> StudentPosition(const QVariant& student) const;
-    void ShowNeighbourAppointment(const QVariant& appointment, int step);
     void ShowNeighbourStudent(const QVariant& student, int step);
 
     IVelloraSettingsService& m_settings;
@@ -343,38 +286,22 @@ private:
     Command* m_delete = nullptr;
     Command* m_sendMail = nullptr;
     Command* m_exportToExcel = nullptr;
-    Command* m_addLesson = nullptr;
     Command* m_addStudent = nullptr;
     Command* m_importStudents = nullptr;
     Command* m_continueCourse = nullptr;
     Command* m_chooseTerm = nullptr;
     Command* m_deleteTerm = nullptr;
-    Command* m_showLegend = nullptr;
-    Command* m_nextAppointment = nullptr;
-    Command* m_previousAppointment = nullptr;
     Command* m_nextStudent = nullptr;
     Command* m_previousStudent = nullptr;
-    bool m_isShowingLegend = false;
     MenuEntryCache m_menuEntries{this};
-    QList<MenuItemViewModel*> m_addStudentMenuItems;
     bool m_isPickerOpen = false;
 
-    const AgendaMenuItemsCreator* m_menuItemsCreator = nullptr;
     CourseViewModelDialogs m_dialogs;
     StudentServices m_studentServices;
-    QList<AppointmentViewModel*> m_appointments;
-    QObject* m_appointmentsOwner = nullptr;
-    bool m_agendaLoaded = false;
-    bool m_hasAppointments = true;
     QList<StudentPerformanceViewModel*> m_studentRows;
     bool m_rowsLoaded = false;
 
-    void RegisterGradingMessages();
     CourseGradingFactories m_gradingFactories;
-    GradingTreeViewModel* m_editGradingTree = nullptr;
-    GradingKeysViewModel* m_gradingKeys = nullptr;
-    StudentsPerformanceViewModel* m_studentsPerformance = nullptr;
-    bool m_gradingMessagesRegistered = false;
 };
 
 // A no-course entry of a course choice ("All courses/classes", "General todo"): a course view

@@ -1,5 +1,4 @@
-// The parts of a course view model that only the course page uses: its lessons, its student rows
-// and the commands of its menus (lessons, students, terms).
+// The students of a course and the commands that change its students and terms.
 #include "viewmodels/courses/courseviewmodel.h"
 
 #include "viewmodels/common/commands.h"
@@ -9,10 +8,6 @@
 #include "viewmodels/courses/choosetermviewmodel.h"
 #include "viewmodels/courses/coursemessages.h"
 #include "viewmodels/courses/studentperformanceviewmodel.h"
-#include "viewmodels/home/agendamenuitemscreator.h"
-#include "viewmodels/schedule/addlessonviewmodel.h"
-#include "viewmodels/schedule/appointmentviewmodel.h"
-#include "viewmodels/schedule/schedulemessages.h"
 #include "viewmodels/shell/shellmessages.h"
 #include "viewmodels/students/addstudenttocourseviewmodel.h"
 #include "viewmodels/students/studentmessages.h"
@@ -24,11 +19,9 @@
 #include "core/dataservice.h"
 #include "localization/resources.h"
 
-#include <QHash>
 #include <QPointer>
 
 #include <algorithm>
-#include <exception>
 
 using namespace Qt::StringLiterals;
 
@@ -37,123 +30,9 @@ namespace vellora {
 void CourseViewModel::SetDialogs(CourseViewModelDialogs dialogs)
 {
     m_dialogs = std::move(dialogs);
-    m_addLesson->raiseCanExecuteChanged();
     m_addStudent->raiseCanExecuteChanged();
     m_importStudents->raiseCanExecuteChanged();
     m_exportToExcel->raiseCanExecuteChanged();
-}
-
-// ---- Lessons ------------------------------------------------------------------------------------
-
-QCoro::Task<void> CourseViewModel::LoadAgendaAppointments()
-{
-    if (!m_services) {
-        co_return;
-    }
-    const CourseViewModelServices& services = *m_services;
-    DataService& data = services.dataService;
-    const AppointmentServices appointmentServices{data,
-                                                  services.commandService,
-                                                  services.dialogService,
-                                                  services.messageBoxService,
-                                                  services.navigationService,
-                                                  services.messenger};
-    auto* owner = new QObject(this);
-    QList<AppointmentViewModel*> list;
-    // One read of each rule, not one per lesson.
-    QHash<int, AppointmentRule> rules;
-    for (const Appointment& appointment : data.GetAppointments(m_course, true)) {
-        auto rule = rules.constFind(appointment.appointmentruleFK);
-        if (rule == rules.constEnd()) {
-            const std::optional<AppointmentRule> stored = data.GetAppointmentRule(appointment);
-            if (!stored) {
-                continue; // a lesson without its series cannot be shown or changed
-            }
-            rule = rules.insert(appointment.appointmentruleFK, *stored);
-        }
-        auto* viewModel = new AppointmentViewModel(appointmentServices, owner);
-        viewModel->Init(m_course, appointment, *rule, false);
-        viewModel->SetMenuItemsCreator(m_menuItemsCreator);
-        if (viewModel->HasGrades()) {
-            viewModel->SetGradeText(QString());
-        }
-        list.append(viewModel);
-    }
-    std::stable_sort(list.begin(), list.end(),
-                     [](const AppointmentViewModel* a, const AppointmentViewModel* b) {
-                         return a->FirstDayWithTime() < b->FirstDayWithTime();
-                     });
-    // The views may still hold the previous entries until they take the new list.
-    if (m_appointmentsOwner != nullptr) {
-        m_appointmentsOwner->deleteLater();
-    }
-    m_appointmentsOwner = owner;
-    m_appointments = std::move(list);
-    m_hasAppointments = !m_appointments.isEmpty();
-    m_agendaLoaded = true;
-    Q_EMIT agendaAppointmentsChanged();
-    m_continueCourse->raiseCanExecuteChanged();
-    m_nextAppointment->raiseCanExecuteChanged();
-    m_previousAppointment->raiseCanExecuteChanged();
-}
-
-std::optional<qsizetype> CourseViewModel::AppointmentPosition(const QVariant& appointment) const
-{
-    const auto* lesson = qobject_cast<const AppointmentViewModel*>(appointment.value<QObject*>());
-    if (lesson == nullptr || !m_agendaLoaded) {
-        return std::nullopt;
-    }
-    const int id = lesson->Appointment().id;
-    const auto found =
-        std::find_if(m_appointments.cbegin(), m_appointments.cend(),
-                     [id](const AppointmentViewModel* a) { return a->Appointment().id == id; });
-    return found == m_appointments.cend() ? -1 : found - m_appointments.cbegin();
-}
-
-bool CourseViewModel::canShowNextAppointment(const QVariant& appointment) const
-{
-    const std::optional<qsizetype> at = AppointmentPosition(appointment);
-    return at && *at + 1 < m_appointments.size();
-}
-
-bool CourseViewModel::canShowPreviousAppointment(const QVariant& appointment) const
-{
-    const std::optional<qsizetype> at = AppointmentPosition(appointment);
-    return at && *at > 0;
-}
-
-void CourseViewModel::ShowNeighbourAppointment(const QVariant& appointment, int step)
-{
-    if (step > 0 ? !canShowNextAppointment(appointment) : !canShowPreviousAppointment(appointment)) {
-        return;
-    }
-    const qsizetype at = *AppointmentPosition(appointment) + step;
-    m_services->messenger.Send(SelectAppointmentMessage{m_appointments.at(at)->Appointment()});
-}
-
-QCoro::Task<AppointmentViewModel*> CourseViewModel::GetNearestAgendaAppointment()
-{
-    if (!m_agendaLoaded) {
-        co_await LoadAgendaAppointments();
-    }
-    const int index = NearestAppointmentIndex();
-    co_return index < 0 ? nullptr : m_appointments.at(index);
-}
-
-int CourseViewModel::NearestAppointmentIndex() const
-{
-    const DateTime today = DateTime::Today();
-    for (qsizetype i = 0; i < m_appointments.size(); ++i) {
-        if (m_appointments.at(i)->FirstDay().Date() >= today) {
-            return static_cast<int>(i);
-        }
-    }
-    return -1;
-}
-
-QVariantList CourseViewModel::AgendaAppointmentObjects() const
-{
-    return ObjectList(m_appointments);
 }
 
 // ---- Students -----------------------------------------------------------------------------------
@@ -245,11 +124,6 @@ QVariantList CourseViewModel::StudentRowObjects() const
     return ObjectList(m_studentRows);
 }
 
-QVariantList CourseViewModel::AddStudentMenuItemObjects() const
-{
-    return ObjectList(m_addStudentMenuItems);
-}
-
 // ---- Commands of the page -----------------------------------------------------------------------
 
 void CourseViewModel::RefreshTermCommands()
@@ -257,16 +131,6 @@ void CourseViewModel::RefreshTermCommands()
     m_continueCourse->raiseCanExecuteChanged();
     m_chooseTerm->raiseCanExecuteChanged();
     m_deleteTerm->raiseCanExecuteChanged();
-}
-
-QCoro::Task<void> CourseViewModel::AddLesson()
-{
-    const CourseViewModelServices services = *m_services;
-    const vellora::Course course = m_course;
-    auto factory = m_dialogs.addLesson;
-    co_await Commands::AddLessonCommand(
-        [factory, course](DateTime day) -> std::unique_ptr<IDialogViewModel> { return factory(course, day); },
-        services.dialogService, DateTime::Today());
 }
 
 QCoro::Task<void> CourseViewModel::AddStudent()
@@ -420,42 +284,6 @@ void CourseViewModel::ShowNeighbourStudent(const QVariant& student, int step)
     }
     const qsizetype at = *StudentPosition(student) + step;
     m_services->messenger.Send(SelectStudentMessage{Students().at(at), std::nullopt});
-}
-
-// ---- The attendance legend ----------------------------------------------------------------------
-
-void CourseViewModel::SetIsShowingLegend(bool showing)
-{
-    if (m_isShowingLegend != showing) {
-        m_isShowingLegend = showing;
-        Q_EMIT isShowingLegendChanged();
-        m_showLegend->raiseCanExecuteChanged();
-    }
-}
-
-QCoro::Task<void> CourseViewModel::ShowAttendanceLegend()
-{
-    QPointer<CourseViewModel> self(this);
-    IContentDialogService& dialogs = m_services->dialogService;
-    SetIsShowingLegend(true);
-    DialogRequest request;
-    request.DataContext = this;
-    request.Title = Resources::AttendanceLegend();
-    request.Template = u"AttendanceLegendTemplate"_s;
-    request.PrimaryText = Resources::Close();
-    // The legend can be opened again after any end of the dialog, also a failed one.
-    std::exception_ptr failure;
-    try {
-        co_await dialogs.ShowAsync(std::move(request));
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (self) {
-        SetIsShowingLegend(false);
-    }
-    if (failure) {
-        std::rethrow_exception(failure);
-    }
 }
 
 } // namespace vellora

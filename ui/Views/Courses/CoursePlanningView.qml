@@ -7,11 +7,13 @@ import Vellora.UI
 Page {
     id: view
 
-    property CourseViewModel course: null
-    readonly property bool hasAppointments: view.course === null || view.course.hasAppointments
+    // The course page; without its course the list stays empty and offers nothing to add.
+    property CoursePageViewModel page: null
+    readonly property bool hasCourse: view.page !== null && view.page.course !== null
+    readonly property bool hasAppointments: view.page === null || view.page.hasAppointments
 
     title: Tr.text("Lessons")
-    addCommand: view.course !== null ? view.course.addLessonCommand : null
+    addCommand: view.hasCourse ? view.page.addLessonCommand : null
 
     ListView {
         id: lessons
@@ -21,7 +23,7 @@ Page {
         spacing: Theme.smallSpacing
         visible: view.hasAppointments
         boundsBehavior: Flickable.StopAtBounds
-        model: view.course !== null ? view.course.agendaAppointments : []
+        model: view.page !== null ? view.page.agendaAppointments : null
         ScrollBar.vertical: ScrollBar {}
 
         delegate: LessonInCourseView {
@@ -36,8 +38,8 @@ Page {
         id: scrollTimer
         interval: 0
         onTriggered: {
-            if (view.course !== null && view.course.nearestAppointmentIndex >= 0)
-                lessons.positionViewAtIndex(view.course.nearestAppointmentIndex, ListView.Beginning)
+            if (view.page !== null && view.page.nearestAppointmentIndex >= 0)
+                lessons.positionViewAtIndex(view.page.nearestAppointmentIndex, ListView.Beginning)
         }
     }
 
@@ -47,7 +49,7 @@ Page {
         verticalAlignment: Qt.AlignTop
         header: Tr.text("HintBoxNoLessonsHeader")
         text: Tr.text("HintBoxNoLessonsText")
-        command: view.course !== null ? view.course.addLessonCommand : null
+        command: view.hasCourse ? view.page.addLessonCommand : null
         glyph: Glyphs.addIcon
     }
 }

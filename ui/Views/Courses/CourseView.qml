@@ -25,20 +25,20 @@ Rectangle {
             currentIndex: tabs.currentIndex
 
             CoursePlanningView {
-                course: page.viewModel.course
+                page: page.viewModel
             }
             StudentsInCourseView {
                 objectName: "StudentsInCourseView"
-                course: page.viewModel.course
+                page: page.viewModel
                 options: page.viewModel.optionsSettings
             }
             GradingTreeView {
                 objectName: "GradingTreeView"
-                viewModel: page.viewModel.course !== null ? page.viewModel.course.editGradingTree : null
+                viewModel: page.viewModel.editGradingTree
             }
             GradingKeysView {
                 objectName: "GradingKeysView"
-                viewModel: page.viewModel.course !== null ? page.viewModel.course.gradingKeys : null
+                viewModel: page.viewModel.gradingKeys
             }
         }
 

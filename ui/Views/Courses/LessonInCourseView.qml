@@ -8,13 +8,13 @@ import Vellora.UI
 Item {
     id: card
 
-    required property AppointmentViewModel modelData
+    required property AppointmentViewModel lesson
     required property int index
 
     implicitHeight: Math.max(48, content.implicitHeight + 10)
 
     TapHandler {
-        onTapped: card.modelData.showAppointmentCommand.execute(undefined)
+        onTapped: card.lesson.showAppointmentCommand.execute(undefined)
     }
 
     Text {
@@ -25,8 +25,8 @@ Item {
         horizontalAlignment: Text.AlignRight
         verticalAlignment: Text.AlignVCenter
         text: String(card.index + 1)
-        color: card.modelData.isPaleColor ? Theme.secondaryTextColor
-                                          : Converters.textColorOnLight(card.modelData.color)
+        color: card.lesson.isPaleColor ? Theme.secondaryTextColor
+                                          : Converters.textColorOnLight(card.lesson.color)
         font.pixelSize: Theme.smallFontSize
     }
 
@@ -36,9 +36,9 @@ Item {
         width: 8
         height: parent.height
         radius: Theme.controlRadius
-        color: card.modelData.color
+        color: card.lesson.color
         border.color: Theme.lightGrey
-        border.width: card.modelData.isPaleColor ? 1 : 0
+        border.width: card.lesson.isPaleColor ? 1 : 0
     }
 
     Rectangle {
@@ -62,21 +62,21 @@ Item {
             Text {
                 Layout.row: 0
                 Layout.column: 0
-                text: card.modelData.displayStartTime
+                text: card.lesson.displayStartTime
                 color: Theme.textColor
                 font.pixelSize: Theme.fontSize
             }
             Text {
                 Layout.row: 1
                 Layout.column: 0
-                text: card.modelData.displayEndTime
+                text: card.lesson.displayEndTime
                 color: Theme.secondaryTextColor
                 font.pixelSize: Theme.fontSize
             }
             Text {
                 Layout.row: 0
                 Layout.column: 1
-                text: card.modelData.displayShortDate
+                text: card.lesson.displayShortDate
                 color: Theme.textColor
                 font.pixelSize: Theme.fontSize
                 font.weight: Font.DemiBold
@@ -86,7 +86,7 @@ Item {
                 Layout.row: 0
                 Layout.column: 2
                 Layout.fillWidth: true
-                text: card.modelData.room.length > 0 ? "| " + card.modelData.room : ""
+                text: card.lesson.room.length > 0 ? "| " + card.lesson.room : ""
                 color: Theme.textColor
                 font.pixelSize: Theme.fontSize
                 font.weight: Font.Light
@@ -97,7 +97,7 @@ Item {
                 Layout.column: 1
                 Layout.columnSpan: 2
                 Layout.fillWidth: true
-                text: card.modelData.descriptionShort
+                text: card.lesson.descriptionShort
                 color: Theme.textColor
                 font.pixelSize: Theme.fontSize
                 elide: Text.ElideRight
@@ -109,7 +109,7 @@ Item {
                 Layout.alignment: Qt.AlignRight | Qt.AlignVCenter
                 implicitWidth: canceled.implicitWidth + 10
                 implicitHeight: canceled.implicitHeight + 4
-                visible: card.modelData.isCanceled
+                visible: card.lesson.isCanceled
                 color: Theme.attentionBg
 
                 Column {
@@ -124,7 +124,7 @@ Item {
                     }
                     Text {
                         width: Math.min(implicitWidth, 200)
-                        text: card.modelData.cancelReason
+                        text: card.lesson.cancelReason
                         color: Theme.attentionFg
                         font.pixelSize: Theme.smallFontSize
                         elide: Text.ElideRight
@@ -140,8 +140,8 @@ Item {
                 glyph: Glyphs.certificateIcon
                 text: Tr.text("Grading")
                 // Dimmed while no grade was given in the lesson, and still usable.
-                command: card.modelData.showAppointmentGradingCommand
-                opacity: card.modelData.hasGrades ? 1 : 0.2
+                command: card.lesson.showAppointmentGradingCommand
+                opacity: card.lesson.hasGrades ? 1 : 0.2
             }
             IconButton {
                 id: lessonMore
@@ -154,7 +154,7 @@ Item {
                 glyph: Glyphs.moreIcon
                 text: Tr.text("More")
                 // The menu is built when it opens, with the state of that moment.
-                onClicked: lessonMenu.openFor(card.modelData.menuItems, lessonMore)
+                onClicked: lessonMenu.openFor(card.lesson.menuItems, lessonMore)
 
                 MenuEntries {
                     id: lessonMenu

@@ -8,14 +8,16 @@ import Vellora.UI
 Page {
     id: view
 
-    property CourseViewModel course: null
+    // The course page; without its course the list stays empty and offers nothing to add.
+    property CoursePageViewModel page: null
     // The application's options; the grade settings are offered beside the students while set.
     property OptionsSettingsViewModel options: null
-    readonly property StudentsPerformanceViewModel performance: view.course !== null ? view.course.studentsPerformance : null
+    readonly property CourseViewModel course: view.page !== null ? view.page.course : null
+    readonly property StudentsPerformanceViewModel performance: view.page !== null ? view.page.studentsPerformance : null
     readonly property bool hasStudents: view.performance === null || view.performance.hasStudents
 
     title: Tr.text("Students")
-    addMenuItems: view.course !== null ? view.course.addStudentMenuItems : null
+    addMenuItems: view.course !== null ? view.page.addStudentMenuItems : null
     topRightContent: [
         IconButton {
             objectName: "AttendanceLegendButton"
@@ -23,13 +25,14 @@ Page {
             visible: view.course !== null
             glyph: Glyphs.statusCircleQuestionMarkIcon
             text: Tr.text("AttendanceLegend")
-            command: view.course !== null ? view.course.showAttendanceLegendCommand : null
+            command: view.course !== null ? view.page.showAttendanceLegendCommand : null
         },
         // Left of the legend: the slot lays its items out from the right.
         Loader {
             objectName: "GradeCalculation"
             active: view.options !== null
-            visible: view.course !== null && view.course.hasStudentRows
+            // Only beside students: a course without them has no grades to calculate.
+            visible: view.performance !== null && view.performance.hasStudents
             // The component reads the page's id (unqualified for qmllint of Qt 6.4, bound in 6.5).
             // qmllint disable unqualified
             sourceComponent: ChooseGradeCalculationControl {

@@ -1,0 +1,117 @@
+#include "viewmodels/courses/courselessonsmodel.h"
+
+#include "viewmodels/common/keyedrows.h"
+#include "viewmodels/schedule/appointmentviewmodel.h"
+
+#include <QHash>
+
+using namespace Qt::StringLiterals;
+
+namespace vellora {
+
+namespace {
+
+// Whether a row may keep its lesson for the fresh one: everything the card shows comes from these.
+bool ShowsTheSame(const AppointmentViewModel& shown, const AppointmentViewModel& fresh)
+{
+    return shown.Appointment() == fresh.Appointment() && shown.AppointmentRule() == fresh.AppointmentRule() &&
+           shown.Course() == fresh.Course() && shown.HasGrades() == fresh.HasGrades() &&
+           shown.GradeText() == fresh.GradeText();
+}
+
+} // namespace
+
+CourseLessonsModel::CourseLessonsModel(QObject* parent)
+    : QAbstractListModel(parent)
+{}
+
+int CourseLessonsModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : static_cast<int>(m_lessons.size());
+}
+
+QVariant CourseLessonsModel::data(const QModelIndex& index, int role) const
+{
+    Q_ASSERT(checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid));
+    if (role != LessonRole) {
+        return {};
+    }
+    return QVariant::fromValue<QObject*>(m_lessons.at(index.row()));
+}
+
+QHash<int, QByteArray> CourseLessonsModel::roleNames() const
+{
+    return {{LessonRole, "lesson"_ba}};
+}
+
+void CourseLessonsModel::SetLessons(QList<AppointmentViewModel*> lessons)
+{
+    if (m_lessons.isEmpty() || lessons.isEmpty()) {
+        // All new or all gone: one step for the whole list.
+        QList<AppointmentViewModel*> gone;
+        if (!m_lessons.isEmpty()) {
+            beginRemoveRows({}, 0, static_cast<int>(m_lessons.size() - 1));
+            gone = std::exchange(m_lessons, {});
+            endRemoveRows();
+        }
+        if (!lessons.isEmpty()) {
+            beginInsertRows({}, 0, static_cast<int>(lessons.size() - 1));
+            for (AppointmentViewModel* lesson : std::as_const(lessons)) {
+                lesson->setParent(this);
+            }
+            m_lessons = std::move(lessons);
+            endInsertRows();
+        }
+        for (AppointmentViewModel* lesson : gone) {
+            lesson->deleteLater();
+        }
+        return;
+    }
+    QHash<int, AppointmentViewModel*> shown;
+    QList<int> rows;
+    for (AppointmentViewModel* lesson : std::as_const(m_lessons)) {
+        shown.insert(lesson->Appointment().id, lesson);
+        rows.append(lesson->Appointment().id);
+    }
+    QList<int> keys;
+    for (AppointmentViewModel*& lesson : lessons) {
+        keys.append(lesson->Appointment().id);
+        AppointmentViewModel* old = shown.value(keys.last());
+        if (old != nullptr && ShowsTheSame(*old, *lesson)) {
+            // Never shown: nothing binds it yet.
+            delete lesson;
+            lesson = old;
+        } else {
+            lesson->setParent(this);
+        }
+    }
+    QList<AppointmentViewModel*> gone;
+    ChangeKeyedRows(rows, keys,
+                    {[&](int at) {
+                         beginRemoveRows({}, at, at);
+                         gone.append(m_lessons.takeAt(at));
+                         endRemoveRows();
+                     },
+                     [&](int from, int to) {
+                         beginMoveRows({}, from, from, {}, to > from ? to + 1 : to);
+                         m_lessons.move(from, to);
+                         endMoveRows();
+                     },
+                     [&](int at, int source) {
+                         beginInsertRows({}, at, at);
+                         m_lessons.insert(at, lessons.at(source));
+                         endInsertRows();
+                     }});
+    // The rows are in the new order now; a row whose lesson changed takes the fresh one.
+    for (int row = 0; row < m_lessons.size(); ++row) {
+        if (m_lessons.at(row) != lessons.at(row)) {
+            gone.append(std::exchange(m_lessons[row], lessons.at(row)));
+            Q_EMIT dataChanged(index(row), index(row), {LessonRole});
+        }
+    }
+    for (AppointmentViewModel* lesson : std::as_const(gone)) {
+        lesson->deleteLater();
+    }
+}
+
+} // namespace vellora
