@@ -1,5 +1,6 @@
-// The course page in a window: its lessons scrolled to today's, a lesson's menu, the students tab
-// following a student who joins, and the page of a course that no longer exists.
+// The course page in a window: its lessons scrolled to today's and following a lesson added, a
+// lesson's menu, the students tab following a student who joins, the grade calculation beside
+// students only, and the page of a course that no longer exists.
 
 #include "qmlwarnings.h"
 
@@ -153,6 +154,21 @@ TEST_F(CoursePageWindow, ShowsTodaysLessonThenTheStudentsWhoFollowTheirCourse)
                               Q_ARG(qreal, lessons->property("contentY").toReal() + 5));
     EXPECT_EQ(topIndex, today);
 
+    // A lesson added while the page is open is one card more: the cards shown stay the same items,
+    // so the list keeps its place.
+    const int count = lessons->property("count").toInt();
+    QQuickItem* card = nullptr;
+    QMetaObject::invokeMethod(lessons, "itemAtIndex", Q_RETURN_ARG(QQuickItem*, card), Q_ARG(int, today));
+    ASSERT_NE(card, nullptr);
+    QCoro::waitFor(commands->AddLessons(course.id, u"R 12"_s, DateTime(2026, 5, 4), DateTime(2026, 5, 4),
+                                        TimeSpan::FromHours(8), TimeSpan::FromMinutes(8 * 60 + 45),
+                                        AppointmentRuleRepetitionEnum::Once, false));
+    messenger.Send(UpdateScheduleMessage{});
+    QTRY_COMPARE_WITH_TIMEOUT(lessons->property("count").toInt(), count + 1, 2000);
+    QQuickItem* after = nullptr;
+    QMetaObject::invokeMethod(lessons, "itemAtIndex", Q_RETURN_ARG(QQuickItem*, after), Q_ARG(int, today));
+    EXPECT_EQ(after, card);
+
     // A lesson's more button opens the lesson's menu.
     QQuickItem* more = nullptr;
     QTRY_VERIFY_WITH_TIMEOUT((more = Find(view, u"MoreButton"_s)) != nullptr, 2000);
@@ -174,34 +190,6 @@ TEST_F(CoursePageWindow, ShowsTodaysLessonThenTheStudentsWhoFollowTheirCourse)
         *QCoro::waitFor(commands->AddNewStudentToCourse(u"Clara"_s, u"Adler"_s, course, Gender::Undefined));
     messenger.Send(StudentChangedMessage{clara, course, StudentChangedMessage::Added});
     QTRY_COMPARE_WITH_TIMEOUT(students->property("count").toInt(), 3, 2000);
-    EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
-}
-
-// A lesson added while the page is open is one card more: the cards shown stay the same items,
-// so the list keeps its place.
-TEST_F(CoursePageWindow, ALessonAddedKeepsTheCardsShown)
-{
-    auto page = NewPage();
-    QCoro::waitFor(page->Init(QString::number(course.id)));
-    QQuickView view;
-    Show(view, *page);
-    QQuickItem* lessons = Find(view, u"LessonsList"_s);
-    ASSERT_NE(lessons, nullptr);
-    const int today = page->NearestAppointmentIndex();
-    const int count = lessons->property("count").toInt();
-    QQuickItem* card = nullptr;
-    QTRY_VERIFY_WITH_TIMEOUT(QMetaObject::invokeMethod(lessons, "itemAtIndex",
-                                                       Q_RETURN_ARG(QQuickItem*, card), Q_ARG(int, today)) &&
-                                 card != nullptr,
-                             2000);
-    QCoro::waitFor(commands->AddLessons(course.id, u"R 12"_s, DateTime(2026, 5, 4), DateTime(2026, 5, 4),
-                                        TimeSpan::FromHours(8), TimeSpan::FromMinutes(8 * 60 + 45),
-                                        AppointmentRuleRepetitionEnum::Once, false));
-    messenger.Send(UpdateScheduleMessage{});
-    QTRY_COMPARE_WITH_TIMEOUT(lessons->property("count").toInt(), count + 1, 2000);
-    QQuickItem* after = nullptr;
-    QMetaObject::invokeMethod(lessons, "itemAtIndex", Q_RETURN_ARG(QQuickItem*, after), Q_ARG(int, today));
-    EXPECT_EQ(after, card);
     EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
 }
 

@@ -424,17 +424,7 @@ void StudentPerformanceTableModel::Reset(QList<StudentPerformanceViewModel*> row
     for (StudentPerformanceViewModel* row : std::as_const(m_rows)) {
         Follow(row);
     }
-    for (StudentPerformanceViewModel* row : oldRows) {
-        if (!m_rows.contains(row)) {
-            row->disconnect(this);
-            row->deleteLater();
-        }
-    }
-    for (StudentPerformanceHeaderViewModel* header : oldHeaders) {
-        if (!m_headers.contains(header)) {
-            header->deleteLater();
-        }
-    }
+    Release(oldRows, oldHeaders);
 }
 
 void StudentPerformanceTableModel::Change(QList<StudentPerformanceViewModel*> rows,
@@ -484,13 +474,19 @@ void StudentPerformanceTableModel::Change(QList<StudentPerformanceViewModel*> ro
     if ((replaced || newHeaders) && !m_rows.isEmpty() && !m_headers.isEmpty()) {
         Q_EMIT dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
     }
-    for (StudentPerformanceViewModel* row : std::as_const(gone)) {
+    Release(gone, oldHeaders);
+}
+
+void StudentPerformanceTableModel::Release(const QList<StudentPerformanceViewModel*>& rows,
+                                           const QList<StudentPerformanceHeaderViewModel*>& headers)
+{
+    for (StudentPerformanceViewModel* row : rows) {
         if (!m_rows.contains(row)) {
             row->disconnect(this);
             row->deleteLater();
         }
     }
-    for (StudentPerformanceHeaderViewModel* header : oldHeaders) {
+    for (StudentPerformanceHeaderViewModel* header : headers) {
         if (!m_headers.contains(header)) {
             header->deleteLater();
         }

@@ -139,6 +139,9 @@ public:
 private:
     void Change(QList<StudentPerformanceViewModel*> rows, QList<StudentPerformanceHeaderViewModel*> headers);
     void Follow(StudentPerformanceViewModel* row);
+    // Frees the rows and headers given that the table no longer holds, once the views let go.
+    void Release(const QList<StudentPerformanceViewModel*>& rows,
+                 const QList<StudentPerformanceHeaderViewModel*>& headers);
     void RowChanged(StudentPerformanceViewModel* row);
 
     QList<StudentPerformanceViewModel*> m_rows;
