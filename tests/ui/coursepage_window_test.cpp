@@ -207,11 +207,12 @@ TEST_F(CoursePageWindow, TheGradeCalculationShowsOnlyBesideStudents)
         QCoro::waitFor(page->Init(QString::number(c.courseId)));
         QQuickView view;
         Show(view, *page);
+        Click(view, Find(view, u"StudentsTab"_s));
+        QTRY_VERIFY_WITH_TIMEOUT(Find(view, u"StudentsInCourseView"_s)->isVisible(), 2000);
         QQuickItem* calculation = Find(view, u"GradeCalculation"_s);
         ASSERT_NE(calculation, nullptr);
-        QTRY_COMPARE_WITH_TIMEOUT(page->StudentsPerformance()->IsLoaded(), true, 2000);
-        EXPECT_EQ(calculation->isVisible() || calculation->property("visible").toBool(), c.shown)
-            << c.courseId;
+        QTRY_VERIFY_WITH_TIMEOUT(page->StudentsPerformance()->IsLoaded(), 2000);
+        EXPECT_EQ(calculation->isVisible(), c.shown) << c.courseId;
         EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
     }
 }

@@ -239,10 +239,13 @@ TEST_F(CourseTabsTest, TheLessonRowsFollowEachChangeInPlace)
             }
         }
         EXPECT_EQ(changedRows, c.changed) << c.name;
-        // The lessons of untouched rows are the ones shown before.
+        // The lessons shown before in rows not changed are the same objects.
         for (AppointmentViewModel* lesson : page->AgendaAppointments()) {
             const int at = static_cast<int>(page->AgendaAppointments().indexOf(lesson));
-            if (!c.changed.contains(at)) {
+            const bool shownBefore = std::any_of(lessons.begin(), lessons.end(), [&](const Appointment& a) {
+                return a.id == lesson->Appointment().id;
+            });
+            if (shownBefore && !c.changed.contains(at)) {
                 EXPECT_TRUE(before.contains(lesson)) << c.name << " row " << at;
             }
         }

@@ -244,7 +244,8 @@ QCoro::Task<void> CoursePageViewModel::LoadAgendaAppointments()
                          });
     }
     m_lessons->SetLessons(std::move(list));
-    m_hasAppointments = !m_lessons->Lessons().isEmpty();
+    // A page without its course has nothing to hint at.
+    m_hasAppointments = !m_course || !m_lessons->Lessons().isEmpty();
     m_agendaLoaded = true;
     Q_EMIT agendaAppointmentsChanged();
     if (m_course) {

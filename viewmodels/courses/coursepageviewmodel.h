@@ -96,7 +96,7 @@ public:
     CourseLessonsModel* Lessons() const { return m_lessons; }
     QAbstractItemModel* AgendaAppointmentsModel() const;
     bool IsAgendaLoaded() const { return m_agendaLoaded; }
-    // True until the first load; then whether the course has lessons.
+    // True until the first load and without a course; then whether the course has lessons.
     bool HasAppointments() const { return m_hasAppointments; }
     // The first lesson on today or later (loading the list first when needed); none when all
     // lessons lie in the past.
