@@ -117,15 +117,13 @@ int CoursePageViewModel::CourseIdOf(const QVariant& parameter)
 void CoursePageViewModel::DropCourseTabs()
 {
     // The views may still bind them until they take the new course.
-    for (QObject* tab :
-         std::initializer_list<QObject*>{m_studentsPerformance, m_editGradingTree, m_gradingKeys}) {
+    for (QObject* tab : std::initializer_list<QObject*>{m_studentsPerformance, m_editGradingTree}) {
         if (tab != nullptr) {
             tab->deleteLater();
         }
     }
     m_studentsPerformance = nullptr;
     m_editGradingTree = nullptr;
-    m_gradingKeys = nullptr;
     for (MenuItemViewModel* item : std::as_const(m_addStudentMenuItems)) {
         item->deleteLater();
     }
@@ -160,7 +158,6 @@ QCoro::Task<void> CoursePageViewModel::Init(QVariant parameter)
     }
     Q_EMIT courseChanged();
     Q_EMIT editGradingTreeChanged();
-    Q_EMIT gradingKeysChanged();
     for (Command* command : {m_addLesson, m_nextAppointment, m_previousAppointment, m_showLegend}) {
         command->raiseCanExecuteChanged();
     }
@@ -402,18 +399,6 @@ GradingTreeViewModel* CoursePageViewModel::EditGradingTree()
         m_editGradingTree->setParent(this);
     }
     return m_editGradingTree;
-}
-
-GradingKeysViewModel* CoursePageViewModel::GradingKeys()
-{
-    if (m_gradingKeys == nullptr && m_course && m_course->GradingFactories().gradingKeys) {
-        std::unique_ptr<GradingKeysViewModel> keys = m_course->GradingFactories().gradingKeys();
-        keys->SetCourse(m_course->Course());
-        keys->UpdateGradingKeys();
-        m_gradingKeys = keys.release();
-        m_gradingKeys->setParent(this);
-    }
-    return m_gradingKeys;
 }
 
 } // namespace vellora

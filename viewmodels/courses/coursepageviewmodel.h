@@ -51,10 +51,10 @@ class CoursePageViewModel : public QObject, public IPage, public INavigationView
     Q_PROPERTY(QVariantList addStudentMenuItems READ AddStudentMenuItemObjects NOTIFY courseChanged)
     Q_PROPERTY(vellora::Command* showAttendanceLegendCommand READ ShowAttendanceLegendCommand CONSTANT)
     Q_PROPERTY(bool isShowingLegend READ IsShowingLegend NOTIFY isShowingLegendChanged)
-    // The grading tabs: the tree in its edit mode and the keys; none without their factories.
+    // The grading tree tab: the tree in its edit mode; none without its factory. The keys tab
+    // shows the course's keys.
     Q_PROPERTY(
         vellora::GradingTreeViewModel* editGradingTree READ EditGradingTree NOTIFY editGradingTreeChanged)
-    Q_PROPERTY(vellora::GradingKeysViewModel* gradingKeys READ GradingKeys NOTIFY gradingKeysChanged)
 
 public:
     // Makes the view model of a course, with its services, ready to be given the record. The
@@ -126,14 +126,12 @@ public:
     // The course's tree in its edit mode, made on first use: a course without final score shows
     // one not stored yet. A new scale of the course makes it anew.
     GradingTreeViewModel* EditGradingTree();
-    GradingKeysViewModel* GradingKeys();
 
 Q_SIGNALS:
     void courseChanged();
     void agendaAppointmentsChanged();
     void isShowingLegendChanged();
     void editGradingTreeChanged();
-    void gradingKeysChanged();
 
 private:
     void RegisterMessages();
@@ -166,7 +164,6 @@ private:
     bool m_isShowingLegend = false;
 
     GradingTreeViewModel* m_editGradingTree = nullptr;
-    GradingKeysViewModel* m_gradingKeys = nullptr;
 };
 
 } // namespace vellora

@@ -129,6 +129,9 @@ class CourseViewModel : public QObject, public IHasMenuItems
     // Each takes the student shown (a StudentViewModel).
     Q_PROPERTY(vellora::Command* showNextStudentCommand READ ShowNextStudentCommand CONSTANT)
     Q_PROPERTY(vellora::Command* showPreviousStudentCommand READ ShowPreviousStudentCommand CONSTANT)
+    // The course's grading keys, for the course page and the course detail pane; none without
+    // their factory.
+    Q_PROPERTY(vellora::GradingKeysViewModel* gradingKeys READ GradingKeys NOTIFY gradingKeysChanged)
 
 public:
     // A tile: texts, colour and visibility only; the commands cannot execute.
@@ -231,6 +234,8 @@ public:
     // ---- Grading: the factories of the course page's tabs and of the detail pane's tree ----
     void SetGradingFactories(CourseGradingFactories factories) { m_gradingFactories = std::move(factories); }
     const CourseGradingFactories& GradingFactories() const { return m_gradingFactories; }
+    // Made on first use for the course and kept.
+    GradingKeysViewModel* GradingKeys();
 
     // The addresses a mail to the course goes to: each student's first mail address, trimmed, in
     // the students' order, each address once.
@@ -242,6 +247,7 @@ Q_SIGNALS:
     void deleteAllStudentsChanged();
     void studentsChanged();
     void studentRowsChanged();
+    void gradingKeysChanged();
 
 private:
     void CreateCommands();
@@ -302,6 +308,7 @@ private:
     bool m_rowsLoaded = false;
 
     CourseGradingFactories m_gradingFactories;
+    GradingKeysViewModel* m_gradingKeys = nullptr;
 };
 
 // A no-course entry of a course choice ("All courses/classes", "General todo"): a course view

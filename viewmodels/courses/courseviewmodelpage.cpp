@@ -1,4 +1,4 @@
-// The students of a course and the commands that change its students and terms.
+// The students of a course, its grading keys and the commands that change its students and terms.
 #include "viewmodels/courses/courseviewmodel.h"
 
 #include "viewmodels/common/commands.h"
@@ -248,6 +248,20 @@ QCoro::Task<void> CourseViewModel::DeleteTerm()
         services.navigationService.NavigateToCourse(terms.last().id, QString(), true);
     }
     services.messenger.Send(TermsChangedMessage{});
+}
+
+// ---- Grading keys -------------------------------------------------------------------------------
+
+GradingKeysViewModel* CourseViewModel::GradingKeys()
+{
+    if (m_gradingKeys == nullptr && m_gradingFactories.gradingKeys) {
+        std::unique_ptr<GradingKeysViewModel> keys = m_gradingFactories.gradingKeys();
+        keys->SetCourse(m_course);
+        keys->UpdateGradingKeys();
+        m_gradingKeys = keys.release();
+        m_gradingKeys->setParent(this);
+    }
+    return m_gradingKeys;
 }
 
 // ---- Neighbouring students ----------------------------------------------------------------------

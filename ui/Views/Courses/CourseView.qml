@@ -38,7 +38,7 @@ Rectangle {
             }
             GradingKeysView {
                 objectName: "GradingKeysView"
-                viewModel: page.viewModel.gradingKeys
+                viewModel: page.viewModel.course !== null ? page.viewModel.course.gradingKeys : null
             }
         }
 
