@@ -3,6 +3,7 @@
 #include "viewmodels/common/commands.h"
 #include "viewmodels/common/icontentdialogservice.h"
 #include "viewmodels/common/messenger.h"
+#include "viewmodels/common/objectlist.h"
 #include "viewmodels/courses/courselessonsmodel.h"
 #include "viewmodels/courses/coursemessages.h"
 #include "viewmodels/courses/courseviewmodel.h"
@@ -343,11 +344,7 @@ StudentsPerformanceViewModel* CoursePageViewModel::StudentsPerformance()
 
 QVariantList CoursePageViewModel::AddStudentMenuItemObjects() const
 {
-    QVariantList items;
-    for (MenuItemViewModel* item : m_addStudentMenuItems) {
-        items << QVariant::fromValue<QObject*>(item);
-    }
-    return items;
+    return ObjectList(m_addStudentMenuItems);
 }
 
 void CoursePageViewModel::SetIsShowingLegend(bool showing)
