@@ -246,11 +246,6 @@ FocusScope {
 
                             width: internal.dayWidth
                             sourceComponent: root.fullDayItemTemplate
-                            onLoaded: {
-                                const control = fullDayItem.item as FullDayAppointmentControl;
-                                if (control)
-                                    control.modelData = Qt.binding(() => fullDayItem.modelData);
-                            }
                         }
                     }
                 }
@@ -337,48 +332,13 @@ FocusScope {
             }
 
             // The week grid: weekend and half-day shading, 24 hour cells per day.
-            // qmllint disable unqualified
-            Repeater {
+            WeekGrid {
                 objectName: "WeekGrid"
-                // The columns and their hour cells are kept from week to week.
-                model: layout.daysPerWeek
-
-                Item {
-                    id: dayColumn
-
-                    required property int index
-                    // 0 work day, 1 weekend day, 2 half day (shaded from noon).
-                    readonly property int dayState: layout.days[dayColumn.index]?.state ?? 0
-
-                    x: Math.round(dayColumn.index * internal.dayWidth)
-                    width: internal.dayWidth
-                    height: internal.gridHeight
-
-                    WeekendControl {
-                        theme: root.theme
-                        visible: dayColumn.dayState !== 0
-                        y: dayColumn.dayState === 2 ? dayColumn.height / 2 : 0
-                        width: dayColumn.width
-                        height: dayColumn.dayState === 2 ? dayColumn.height / 2 : dayColumn.height
-                    }
-                    Repeater {
-                        model: 24
-
-                        HourCell {
-                            id: cell
-
-                            required property int index
-
-                            theme: root.theme
-                            // Whole pixels keep every line one pixel wide.
-                            y: Math.round(cell.index * internal.gridHeight / 24)
-                            width: Math.round(internal.dayWidth) + 1
-                            height: Math.round((cell.index + 1) * internal.gridHeight / 24) - cell.y + 1
-                        }
-                    }
-                }
+                anchors.fill: parent
+                days: layout.days
+                lineColor: root.theme.hourCellBorder
+                shadeColor: root.theme.weekendFill
             }
-            // qmllint enable unqualified
 
             // The timed items, placed by the layout as fractions of a day.
             // qmllint disable unqualified
@@ -407,6 +367,8 @@ FocusScope {
 
                     readonly property Thickness groupMargin: root.appointmentGroupMargin
                     readonly property Thickness itemMargin: root.theme.appointmentMargin
+                    // The AppointmentControl made in this slot reads the item and its state from it.
+                    readonly property CalendarTheme theme: root.theme
                     // The box of the item's overlap group, in pixels.
                     readonly property real groupWidth: Math.max(0, internal.dayWidth - slot.groupMargin.left - slot.groupMargin.right)
                     readonly property real groupPixels: Math.max(0, slot.groupHeight * internal.gridHeight - slot.groupMargin.top - slot.groupMargin.bottom)
@@ -416,20 +378,6 @@ FocusScope {
                     width: Math.max(0, slot.groupWidth / slot.columnCount - slot.itemMargin.left - slot.itemMargin.right)
                     height: Math.max(0, slot.itemHeight / slot.groupHeight * slot.groupPixels - slot.itemMargin.top - slot.itemMargin.bottom)
                     sourceComponent: root.itemTemplate ?? defaultItem
-                    onLoaded: {
-                        const control = slot.item as AppointmentControl;
-                        if (!control)
-                            return;
-                        control.theme = root.theme;
-                        control.modelData = Qt.binding(() => slot.modelData);
-                        control.itemIndex = Qt.binding(() => slot.itemIndex);
-                        control.selected = Qt.binding(() => slot.selected);
-                        control.begin = Qt.binding(() => slot.begin);
-                        control.end = Qt.binding(() => slot.end);
-                        control.beginText = Qt.binding(() => slot.beginText);
-                        control.text = Qt.binding(() => slot.text);
-                        control.color = Qt.binding(() => slot.color);
-                    }
 
                     MouseArea {
                         anchors.fill: parent

@@ -1,8 +1,13 @@
 import QtQuick
 import QtQuick.Templates as T
 
-// The control of one all-day item; its look comes from the calendar's full-day item template.
+// The control of one all-day item, made by the calendar in the slot of the item's day; its look
+// comes from the calendar's full-day item template.
 T.Control {
-    property var modelData
+    id: control
+
+    // The item of the calendar's slot (this control's parent), there when the look is built.
+    readonly property var slot: control.parent
+    property var modelData: control.slot?.modelData
     property date day
 }

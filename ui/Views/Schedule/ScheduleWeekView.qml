@@ -28,7 +28,10 @@ Item {
             AppointmentControl {
                 id: timed
 
+                // Sized as it is made: its texts are then laid out once, at their width.
                 contentItem: AppointmentInScheduleView {
+                    width: timed.availableWidth
+                    height: timed.availableHeight
                     appointment: timed.modelData as AppointmentViewModel
                 }
             }
