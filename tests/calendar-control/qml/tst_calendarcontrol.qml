@@ -33,6 +33,22 @@ Item {
         }
     }
 
+    // A timed item's control whose look notes the text its control had when the look was made.
+    Component {
+        id: notingTemplate
+
+        AppointmentControl {
+            id: noting
+
+            contentItem: Text {
+                property string madeWith: "not made"
+
+                text: noting.text
+                Component.onCompleted: madeWith = noting.text
+            }
+        }
+    }
+
     // Items as objects with change signals: a moved item is laid out again.
     property list<QtObject> objectItems: [
         QtObject {
@@ -211,6 +227,21 @@ Item {
             compare(calendar.selectedItem.text, "PE");
             compare(findChild(calendar, "ItemsGrid").count, 2);
             verify(placed(calendar, 1).selected);
+        }
+
+        function test_itemControlHasItsItemWhenItsLookIsMade() {
+            const calendar = createCalendar({
+                items: [at(0, 8, 9, "Maths"), at(1, 10, 11, "Art")],
+                itemTemplate: notingTemplate
+            });
+            const art = placed(calendar, 1).item;
+            compare(art.contentItem.madeWith, "Art", "a look made empty is made a second time for its item");
+            compare(art.modelData.text, "Art");
+            compare(art.itemIndex, 1);
+            verify(!art.selected);
+            calendar.selectedIndex = 1;
+            verify(art.selected, "the control follows its slot");
+            compare(art.theme, calendar.theme, "the calendar's theme, not one of its own");
         }
 
         function test_objectItemThatMovesIsPlacedAgain() {
