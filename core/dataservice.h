@@ -18,7 +18,14 @@
 
 #include "contracts/commandresults.h"
 #include "contracts/gradingresults.h"
+#include "contracts/iappointmentstore.h"
+#include "contracts/iattendancestore.h"
+#include "contracts/icheckliststore.h"
+#include "contracts/icoursestore.h"
 #include "contracts/idataservice.h"
+#include "contracts/igradingstore.h"
+#include "contracts/istoreversion.h"
+#include "contracts/istudentstore.h"
 #include "contracts/isyncstate.h"
 #include "contracts/platformerrors.h"
 #include "contracts/scheduleaggregates.h"
@@ -73,7 +80,15 @@ struct StoreEnvironment
 using BackupCallback = std::function<QCoro::Task<void>(QString reason, bool showToast)>;
 
 // The local store: the database file, its two connections and its schema.
-class DataService : public QObject, public IDataService
+class DataService : public QObject,
+                    public IDataService,
+                    public IStudentStore,
+                    public ICourseStore,
+                    public IAppointmentStore,
+                    public IGradingStore,
+                    public IAttendanceStore,
+                    public IChecklistStore,
+                    public IStoreVersion
 {
     Q_OBJECT
 
@@ -114,7 +129,7 @@ public:
                                         std::optional<int> importedVersion);
     std::optional<int> GetSchemaVersion() const;
     // The schema version, else what the data tells, else what the tables show.
-    std::optional<int> DetermineDataModelVersion();
+    std::optional<int> DetermineDataModelVersion() override;
 
     // Reloads every in-memory list inside one transaction of the asynchronous connection; an
     // encrypted text found in known is taken from there instead of being decrypted.
@@ -158,7 +173,7 @@ public:
     // ---- Student pictures (dataservicepictures.cpp) -------------------------------------------
     // The student's picture, from the recent pictures or else read from the database; none for no
     // student or no row.
-    QCoro::Task<std::optional<QString>> GetPictureAsync(std::optional<Student> student);
+    QCoro::Task<std::optional<QString>> GetPictureAsync(std::optional<Student> student) override;
     void ChangePicture(int studentId, const QString& picture);
     // Stores the empty text.
     void DeletePicture(int studentId);
@@ -212,6 +227,47 @@ public:
     // The lists readers filter; each is a snapshot a reader may keep on any thread.
     const MemoryTables& Tables() const { return m_tables; }
     MemoryTables& Tables() { return m_tables; }
+    std::shared_ptr<const QList<Course>> CourseList() const override { return m_tables.courses.Get(); }
+    std::shared_ptr<const QList<Appointment>> AppointmentList() const override
+    {
+        return m_tables.appointments.Get();
+    }
+    std::shared_ptr<const QList<AppointmentRule>> AppointmentRuleList() const override
+    {
+        return m_tables.appointmentRules.Get();
+    }
+    std::shared_ptr<const QList<BlockerEvents>> BlockerEventList() const override
+    {
+        return m_tables.blockerEvents.Get();
+    }
+    std::shared_ptr<const QList<GradingCriteria>> GradingCriteriaList() const override
+    {
+        return m_tables.gradingCriterias.Get();
+    }
+    std::shared_ptr<const QList<GradingRecord>> GradingRecordList() const override
+    {
+        return m_tables.gradingRecords.Get();
+    }
+    std::shared_ptr<const QList<GradingKey>> GradingKeyList() const override
+    {
+        return m_tables.gradingKeys.Get();
+    }
+    std::shared_ptr<const QList<ExamsDueInAppointment>> ExamList() const override
+    {
+        return m_tables.examsDueInAppointment.Get();
+    }
+    std::shared_ptr<const ChunkedList<Attendance>> AttendanceList() const override
+    {
+        return m_tables.attendances.Get();
+    }
+    std::shared_ptr<const QList<AttendanceRemark>> AttendanceRemarkList() const override
+    {
+        return m_tables.attendanceRemarks.Get();
+    }
+    std::shared_ptr<const QList<RemarkStatus>> RemarkStatusList() const override
+    {
+        return m_tables.remarkStatuses.Get();
+    }
     // The memory lists as an image of the committed database, for a reader of every table that
     // would otherwise read them all again; none while a write is under way, a change waits to be
     // mirrored or a table did not load. Called on the thread that writes.
@@ -254,14 +310,14 @@ public:
     // Deletes the key and every node that uses it, with their grades.
     void DeleteGradingKey(int gradingKeyId);
 
-    std::optional<GradingCriteria> GetFinalScoreCriteria(const Course& course) const;
-    std::optional<GradingCriteria> GetGradingCriteria(int id) const;
-    bool GradingCriteriaExists(int id) const;
+    std::optional<GradingCriteria> GetFinalScoreCriteria(const Course& course) const override;
+    std::optional<GradingCriteria> GetGradingCriteria(int id) const override;
+    bool GradingCriteriaExists(int id) const override;
     // The node's children in list order.
-    QList<GradingCriteria> GetGradingCriterias(const GradingCriteria& node) const;
+    QList<GradingCriteria> GetGradingCriterias(const GradingCriteria& node) const override;
     // The course's tree flattened: a node, then its graded items in list order, then its categories
     // by title, each with its subtree; Level set (root 1). Empty without a root.
-    QList<GradingCriteria> GetGradingCriterias(const Course& course) const;
+    QList<GradingCriteria> GetGradingCriterias(const Course& course) const override;
     void AddChildrenGradingCriterias(QList<GradingCriteria>& list, const GradingCriteria& node,
                                      bool recursive) const;
     // The same, drawing the children from nodes already in tree order.
@@ -271,17 +327,19 @@ public:
     QList<GradingCriteria> GetGradingCriterias(const QList<GradingCriteria>& list,
                                                const GradingCriteria& node) const;
     // The nodes that use the key.
-    QList<GradingCriteria> GetGradingCriterias(const GradingKey& key) const;
-    std::optional<GradingCriteria> GetParent(const Course& course, const GradingCriteria& node) const;
+    QList<GradingCriteria> GetGradingCriterias(const GradingKey& key) const override;
+    std::optional<GradingCriteria> GetParent(const Course& course,
+                                             const GradingCriteria& node) const override;
     // The categories a node may move below: neither the root, nor the node, nor its descendants.
     QList<GradingCriteria> GetPossibleParents(const Course& course, const GradingCriteria& node) const;
     // The course's graded items that have a grade given in the lesson, in tree order.
-    QList<GradingCriteria> GetGradedCriterias(const Course& course, const Appointment& appointment) const;
-    bool HasGrades(const Course& course, const Appointment& appointment) const;
-    bool HasGrades(const Appointment& appointment, QString& title) const;
-    QList<GradingKey> GetGradingKeys(const Course& course) const;
-    QList<GradingKey> GetGradingKeys(const Course& course, const QString& gradingSystem) const;
-    std::optional<GradingKey> GetGradingKey(const GradingCriteria& node) const;
+    QList<GradingCriteria> GetGradedCriterias(const Course& course,
+                                              const Appointment& appointment) const override;
+    bool HasGrades(const Course& course, const Appointment& appointment) const override;
+    bool HasGrades(const Appointment& appointment, QString& title) const override;
+    QList<GradingKey> GetGradingKeys(const Course& course) const override;
+    QList<GradingKey> GetGradingKeys(const Course& course, const QString& gradingSystem) const override;
+    std::optional<GradingKey> GetGradingKey(const GradingCriteria& node) const override;
 
     AddNewGradeResult AddNewGrade(int gradingCategoryId, const QString& title, int appointmentId,
                                   const QList<int>& studentIds, int courseId, bool gradeMissingStudents,
@@ -309,13 +367,13 @@ public:
     void DeleteGradingRecord(int gradingRecordId);
 
     std::optional<GradingRecord> GetGradingRecord(const GradingCriteria& node,
-                                                  const CourseMembership& membership) const;
+                                                  const CourseMembership& membership) const override;
     std::optional<GradingRecord> GetGradingRecord(const GradingCriteria& node,
-                                                  const Attendance& attendance) const;
-    QList<GradingRecord> GetGradingRecords(const CourseMembership& membership) const;
-    QList<GradingRecord> GetGradingRecords(const QList<CourseMembership>& memberships) const;
-    QList<GradingRecord> GetGradingRecords(const GradingCriteria& node) const;
-    QList<ContinueGradeAggregate> GetGradingCriteriasToContinue(const Course& course) const;
+                                                  const Attendance& attendance) const override;
+    QList<GradingRecord> GetGradingRecords(const CourseMembership& membership) const override;
+    QList<GradingRecord> GetGradingRecords(const QList<CourseMembership>& memberships) const override;
+    QList<GradingRecord> GetGradingRecords(const GradingCriteria& node) const override;
+    QList<ContinueGradeAggregate> GetGradingCriteriasToContinue(const Course& course) const override;
     // The given record, the stored one, or a new one not stored yet (second: true).
     std::pair<GradingRecord, bool>
     CreateGradingRecordOnDemand(const GradingCriteria& node, const std::optional<GradingRecord>& record,
@@ -369,20 +427,20 @@ public:
     GradingCriteria CopyGradingTree(const Course& source, const Course& target);
     void CopyGradingCriteria(const GradingCriteria& node, const GradingCriteria& newParent);
     void CopyGradingKeys(const Course& source, const Course& target);
-    std::optional<Course> GetCourse(int id) const;
+    std::optional<Course> GetCourse(int id) const override;
     std::optional<Course> GetCourse(const AppointmentRule& rule) const;
-    std::optional<Course> GetCourse(const Appointment& appointment) const;
-    QList<Course> GetCourses(bool allTerms, bool includeHidden) const;
-    QList<Course> GetCourses(const Student& student, bool allTerms, bool includeHidden) const;
+    std::optional<Course> GetCourse(const Appointment& appointment) const override;
+    QList<Course> GetCourses(bool allTerms, bool includeHidden) const override;
+    QList<Course> GetCourses(const Student& student, bool allTerms, bool includeHidden) const override;
     // Throws InvalidOperationError when no membership has the id.
     CourseMembership GetCourseMembership(int id) const;
-    std::optional<CourseMembership> GetCourseMembership(int courseId, int studentId) const;
-    QList<CourseMembership> GetCourseMemberships(int courseId) const;
+    std::optional<CourseMembership> GetCourseMembership(int courseId, int studentId) const override;
+    QList<CourseMembership> GetCourseMemberships(int courseId) const override;
     QList<CourseMembership> GetCourseMemberships(const Student& student) const;
     // The terms of the course's chain, oldest first.
-    QList<Course> GetTerms(int courseId);
-    std::optional<Course> GetRootCourse(const Course& course) const;
-    bool IsLastTerm(const Course& course) const;
+    QList<Course> GetTerms(int courseId) override;
+    std::optional<Course> GetRootCourse(const Course& course) const override;
+    bool IsLastTerm(const Course& course) const override;
 
     // ---- Students and contacts (dataservicestudents.cpp) ----
     bool AddStudentToCourse(int courseId, int studentId);
@@ -420,17 +478,17 @@ public:
                           int studentId);
     void DeleteContact(int contactId);
     void DeleteContacts(int studentId);
-    std::optional<Student> GetStudent(int id) const;
-    QList<Student> GetStudents(int courseId) const;
-    QList<Contact> GetContacts(int studentId) const;
+    std::optional<Student> GetStudent(int id) const override;
+    QList<Student> GetStudents(int courseId) const override;
+    QList<Contact> GetContacts(int studentId) const override;
     static Gender ToGender(const std::optional<QString>& text);
     // Students whose first or last name contains the text, case ignored; all for an empty text.
-    QList<Student> GetStudents(const std::optional<QString>& search) const;
-    QList<Contact> GetContacts(int studentId, const QString& type) const;
+    QList<Student> GetStudents(const std::optional<QString>& search) const override;
+    QList<Contact> GetContacts(int studentId, const QString& type) const override;
     Gender GetGender(int studentId);
     // The students of the shown current courses that have a birthday, each once, with where the
     // birthday falls in this year relative to the week of today.
-    QList<StudentBirthdayAggregate> GetStudentsWithBirthdays1Week() const;
+    QList<StudentBirthdayAggregate> GetStudentsWithBirthdays1Week() const override;
     static BirthdayType GetBirthdayType(const DateTime& date, const DateTime& today,
                                         const DateTime& weekStart, const DateTime& weekEnd);
     // A birthday of an import file in one of its documented forms, in the stored date form; the
@@ -438,7 +496,6 @@ public:
     static std::optional<QString> NormalizeImportedBirthday(const std::optional<QString>& text);
 
     // ---- Appointments, rules and recurrence (dataserviceappointments.cpp) ----
-    static DateTime CalculateNextDateTime(int frequency, const DateTime& date);
     QList<Appointment> GenerateAppointments(DbConnection& connection, const AppointmentRule& rule);
     AppointmentRule InsertAppointmentRule(const std::optional<QString>& title,
                                           const std::optional<QString>& description,
@@ -484,33 +541,35 @@ public:
                                const std::optional<QString>& room, bool isCourseAppointment,
                                bool isTimeChanged, bool isDouble);
     Appointment CreateAdHocLesson(const DateTime& date, int courseId, bool createMissingAttendances);
-    std::optional<Appointment> GetAppointment(int id) const;
-    std::optional<Appointment> GetAppointment(const Attendance& attendance) const;
+    std::optional<Appointment> GetAppointment(int id) const override;
+    std::optional<Appointment> GetAppointment(const Attendance& attendance) const override;
     // The lesson in which the member was graded for the item, or none.
     std::optional<Appointment> GetAppointment(const CourseMembership& membership,
-                                              const GradingCriteria& criteria) const;
+                                              const GradingCriteria& criteria) const override;
     bool IsDoubleLessonByAttendance(int attendanceId) const;
-    std::optional<AppointmentRule> GetAppointmentRule(const Appointment& appointment) const;
-    QList<AppointmentRule> GetAppointmentRules(const Course& course) const;
-    QList<Appointment> GetAppointments(const AppointmentRule& rule) const;
-    QList<Appointment> GetAppointments(const Course& course, bool removeBlocked = false) const;
-    QList<Appointment> GetAppointments(const DateTime& date, bool removeBlocked) const;
+    std::optional<AppointmentRule> GetAppointmentRule(const Appointment& appointment) const override;
+    QList<AppointmentRule> GetAppointmentRules(const Course& course) const override;
+    QList<Appointment> GetAppointments(const AppointmentRule& rule) const override;
+    QList<Appointment> GetAppointments(const Course& course, bool removeBlocked = false) const override;
+    QList<Appointment> GetAppointments(const DateTime& date, bool removeBlocked) const override;
     QList<Appointment> GetAppointmentsBetween(const DateTime& from, const DateTime& to) const;
     // True when no blocker covers the span (the name reads the other way); the blocker of the
     // appointment except, if given, is not counted.
     bool IsBlocked(const DateTime& start, const DateTime& end,
                    std::optional<std::int32_t> except = std::nullopt) const;
-    std::optional<BlockerEvents> GetBlockerEvent(const DateTime& start, const DateTime& end,
-                                                 std::optional<std::int32_t> except = std::nullopt) const;
+    std::optional<BlockerEvents>
+    GetBlockerEvent(const DateTime& start, const DateTime& end,
+                    std::optional<std::int32_t> except = std::nullopt) const override;
     QList<Appointment> RemoveBlockedAppointments(const QList<Appointment>& list, bool checkRule) const;
-    bool IsDoubleLesson(const Appointment& appointment) const;
-    bool IsBlockingLessons(const Appointment& appointment) const;
+    bool IsDoubleLesson(const Appointment& appointment) const override;
+    bool IsBlockingLessons(const Appointment& appointment) const override;
     // The schedule entries of the days: the unblocked appointments of each day and the birthdays
     // of the students of the shown current courses; all-day entries first, then by day.
     QList<CourseAppointmentAppointmentRuleAggregate>
-    GetCourseAppointmentAppointmentRules(const std::optional<QList<DateTime>>& days) const;
+    GetCourseAppointmentAppointmentRules(const std::optional<QList<DateTime>>& days) const override;
     // The span of the course's lessons; none without lessons.
-    void GetPeriod(const Course& course, std::optional<DateTime>& start, std::optional<DateTime>& end) const;
+    void GetPeriod(const Course& course, std::optional<DateTime>& start,
+                   std::optional<DateTime>& end) const override;
 
     // ---- Holidays (dataserviceholidays.cpp) ----
     // Every holiday of the two embedded lists, the first list's then the second's.
@@ -549,41 +608,44 @@ public:
     void DeleteRemarkStatus(int remarkStatusId);
 
     // Attendance lookups.
-    std::optional<Attendance> GetAttendance(int attendanceId) const;
+    std::optional<Attendance> GetAttendance(int attendanceId) const override;
     // The stored row, or with create a new unsaved one (IsNew, status "present"), else none.
     std::optional<Attendance> GetAttendance(const CourseMembership& membership,
-                                            const Appointment& appointment, bool create) const;
-    std::optional<Attendance> GetAttendanceOfIds(int courseMembershipId, int appointmentId, bool create);
+                                            const Appointment& appointment, bool create) const override;
+    std::optional<Attendance> GetAttendanceOfIds(int courseMembershipId, int appointmentId,
+                                                 bool create) override;
     // The event form: id 0 is the row in memory or a new one, any other id the stored row.
     Attendance GetAttendance(int courseMembershipId, int appointmentId, int attendanceId);
     void InsertOrUpdateAttendance(Attendance& attendance);
 
     // Attendance reads.
-    QList<Attendance> GetAttendances(const Appointment& appointment) const;
+    QList<Attendance> GetAttendances(const Appointment& appointment) const override;
     QList<Attendance> GetAttendances(const std::optional<CourseMembership>& membership,
-                                     bool onlyNoteworthy) const;
+                                     bool onlyNoteworthy) const override;
     // Every student of the course in the settings' student order, with the attendance in the lesson.
     QList<std::pair<Student, Attendance>> GetAttendances(const Course& course,
-                                                         const Appointment& appointment);
+                                                         const Appointment& appointment) override;
     bool HasRemark(const Attendance& attendance) const;
-    QList<Attendance> GetAttendancesWithRelevantInfo(const Course& course, const Student& student) const;
-    int GetLateCount(const QList<Attendance>& attendances) const;
-    int GetLateExcusedCount(const QList<Attendance>& attendances) const;
+    QList<Attendance> GetAttendancesWithRelevantInfo(const Course& course,
+                                                     const Student& student) const override;
+    int GetLateCount(const QList<Attendance>& attendances) const override;
+    int GetLateExcusedCount(const QList<Attendance>& attendances) const override;
     int GetMissingCount(const QList<Attendance>& attendances) const;
-    int GetMissingNoExcuseCount(const QList<Attendance>& attendances) const;
-    int GetMissingWithExcuseCount(const QList<Attendance>& attendances) const;
-    int GetNoHomeworkCount(const QList<Attendance>& attendances) const;
-    int GetNoMaterialCount(const QList<Attendance>& attendances) const;
+    int GetMissingNoExcuseCount(const QList<Attendance>& attendances) const override;
+    int GetMissingWithExcuseCount(const QList<Attendance>& attendances) const override;
+    int GetNoHomeworkCount(const QList<Attendance>& attendances) const override;
+    int GetNoMaterialCount(const QList<Attendance>& attendances) const override;
     QList<AttendanceStateStatistic> GetStateStatistic(const CourseMembership& membership);
     QList<AttendanceStateStatistic>
-    GenerateAttendanceStateStatistics(const CourseMembership& membership) const;
-    QList<NotableStateAttendances> GetNotableStateAttendances() const;
+    GenerateAttendanceStateStatistics(const CourseMembership& membership) const override;
+    QList<NotableStateAttendances> GetNotableStateAttendances() const override;
     QList<StudentAttendanceAggregate>
-    GetStudentsAndAttendances(const Course& course, const QList<NotableStateAttendances>& rows) const;
-    QList<AttendanceRemark> GetAttendanceRemarks(const Attendance& attendance) const;
-    QList<RemarkStatus> GetRemarkStatuses(const Attendance& attendance) const;
+    GetStudentsAndAttendances(const Course& course,
+                              const QList<NotableStateAttendances>& rows) const override;
+    QList<AttendanceRemark> GetAttendanceRemarks(const Attendance& attendance) const override;
+    QList<RemarkStatus> GetRemarkStatuses(const Attendance& attendance) const override;
     int GetAttendanceRemarksSum(const Student& student, const CourseMembership& membership,
-                                const RemarkStatus& status) const;
+                                const RemarkStatus& status) const override;
 
     // Checklists, to-do lists and seating plans.
     Checklist AddChecklist(int courseId, const std::optional<QString>& title, const DateTime& dueDate);
@@ -601,18 +663,19 @@ public:
     void RemoveChecklistEntry(int checklistEntryId);
     // Replaces the course's seating plan; a null seat (as an event may carry) is skipped.
     void UpdateSeatingPlan(int courseId, const QList<std::optional<Seat>>& seats);
-    QList<Checklist> GetChecklists(const QString& type) const;
+    QList<Checklist> GetChecklists(const QString& type) const override;
     // The lists of that type of every term of the course's chain.
-    QList<Checklist> GetChecklists(const Course& course, const QString& type) const;
-    QList<ChecklistEntry> GetChecklistEntries(const Checklist& checklist) const;
+    QList<Checklist> GetChecklists(const Course& course, const QString& type) const override;
+    QList<ChecklistEntry> GetChecklistEntries(const Checklist& checklist) const override;
     // Entries without a student (to-do items) are paired with none.
-    QList<ChecklistEntryStudentAggregate> GetChecklistEntriesAndStudents(const Checklist& checklist) const;
-    std::optional<Checklist> GetTodoList(const Appointment& appointment) const;
+    QList<ChecklistEntryStudentAggregate>
+    GetChecklistEntriesAndStudents(const Checklist& checklist) const override;
+    std::optional<Checklist> GetTodoList(const Appointment& appointment) const override;
     // The entries' texts joined by "\r\n".
-    QString GetTodos(const Checklist& checklist) const;
+    QString GetTodos(const Checklist& checklist) const override;
     std::optional<Checklist> GetSeatingPlanCheckklist(const Course& course) const;
     // Seats without a place are skipped (and logged); of two seats in one cell the first is kept.
-    QList<Seat> LoadSeatingPlan(const Course& course) const;
+    QList<Seat> LoadSeatingPlan(const Course& course) const override;
 
     // Lesson plans.
     Appointment UpdateLessonPlan(int appointmentId, const std::optional<QString>& topic,
@@ -620,7 +683,7 @@ public:
     Appointment UpdateLessonPreparations(int appointmentId, const std::optional<QString>& preparations);
     Appointment UpdateOneNotePage(int appointmentId, const std::optional<QString>& pageId);
     Appointment RemoveOneNotePage(int appointmentId);
-    bool HasLessonPlan(const Appointment& appointment) const;
+    bool HasLessonPlan(const Appointment& appointment) const override;
     QCoro::Task<MoveLessonsResult> MoveLessons(int courseId, int startingAppointmentId);
     QCoro::Task<MoveLessonsResult> MoveLessonsBackward(int courseId, int startingAppointmentId);
     QCoro::Task<MoveLessonsResult> MoveLessons(DateTime firstDate, DateTime lastDate);

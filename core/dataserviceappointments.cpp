@@ -1,6 +1,7 @@
 #include "dataservice.h"
 #include "eventdispatch.h"
 #include "lessonblocking.h"
+#include "recurrence.h"
 
 #include "contracts/v1.h"
 
@@ -108,53 +109,6 @@ void RegisterAppointmentEvents(EventDispatch& d)
     d.On<V1::AdhocLessonCreated>([](DataService& s, const V1::AdhocLessonCreated& e) {
         return s.CreateAdHocLesson(e.Date, e.CourseId, e.CreateMissingAttendances);
     });
-}
-
-namespace {
-
-// The n-th date of a series after its first one, or none when the series has a single date.
-// Weekly and daily steps are whole calendar days on the zone-less date, so a lesson never moves
-// across a daylight-saving change. Monthly and yearly dates are counted from the first date, so
-// a series on the 31st comes back to the 31st after a shorter month.
-std::optional<DateTime> Occurrence(int frequency, const DateTime& first, const DateTime& previous, int n)
-{
-    switch (static_cast<AppointmentRuleRepetitionEnum>(frequency)) {
-    case AppointmentRuleRepetitionEnum::Unknown:
-    case AppointmentRuleRepetitionEnum::Once:
-        return std::nullopt;
-    case AppointmentRuleRepetitionEnum::EveryDay:
-        return previous.AddDays(1);
-    case AppointmentRuleRepetitionEnum::EveryWorkDay: {
-        DateTime next = previous.AddDays(1);
-        if (next.DayOfWeek() == DayOfWeek::Sunday) {
-            next = next.AddDays(1);
-        }
-        return next;
-    }
-    case AppointmentRuleRepetitionEnum::EveryWeek:
-        return previous.AddDays(7);
-    case AppointmentRuleRepetitionEnum::EveryTwoWeeks:
-        return previous.AddDays(14);
-    case AppointmentRuleRepetitionEnum::EveryThreeWeeks:
-        return previous.AddDays(21);
-    case AppointmentRuleRepetitionEnum::EveryFourWeeks:
-        return previous.AddDays(28);
-    case AppointmentRuleRepetitionEnum::EveryMonth:
-        return first.AddMonths(n);
-    case AppointmentRuleRepetitionEnum::EveryYear:
-        return first.AddYears(n);
-    }
-    throw InvalidOperationError(u"Unknown repetition %1"_s.arg(frequency));
-}
-
-} // namespace
-
-DateTime DataService::CalculateNextDateTime(int frequency, const DateTime& date)
-{
-    if (const auto next = Occurrence(frequency, date, date, 1)) {
-        return *next;
-    }
-    throw InvalidOperationError(u"A series of repetition %1 has no next date"_s.arg(frequency));
 }
 
 QList<Appointment> DataService::GenerateAppointments(DbConnection& connection, const AppointmentRule& rule)

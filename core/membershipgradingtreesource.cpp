@@ -1,14 +1,14 @@
 #include "membershipgradingtreesource.h"
 
-#include "dataservice.h"
+#include "contracts/igradingstore.h"
 
 namespace vellora {
 
-MembershipGradingTreeSource::MembershipGradingTreeSource(const DataService& data,
+MembershipGradingTreeSource::MembershipGradingTreeSource(const IGradingStore& data,
                                                          const CourseMembership& membership)
-    : m_criterias(data.Tables().gradingCriterias.Get())
-    , m_records(data.Tables().gradingRecords.Get())
-    , m_keys(data.Tables().gradingKeys.Get())
+    : m_criterias(data.GradingCriteriaList())
+    , m_records(data.GradingRecordList())
+    , m_keys(data.GradingKeyList())
 {
     for (const GradingRecord& record : *m_records) {
         if (record.coursemembershipFK == membership.id &&

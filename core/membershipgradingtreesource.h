@@ -8,7 +8,7 @@
 
 namespace vellora {
 
-class DataService;
+class IGradingStore;
 
 // One course membership's grading tree as the store's in-memory lists hold it, for the data form of
 // GradingSystemExtensions::GetCumulativeGrade. It keeps the snapshots it points into, so the
@@ -16,7 +16,7 @@ class DataService;
 class MembershipGradingTreeSource final : public GradingTreeSource
 {
 public:
-    MembershipGradingTreeSource(const DataService& data, const CourseMembership& membership);
+    MembershipGradingTreeSource(const IGradingStore& data, const CourseMembership& membership);
 
     const GradingRecord* GetGradingRecord(const GradingCriteria& node) override;
     std::vector<std::pair<const GradingCriteria*, const GradingKey*>>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "chunkedlist.h"
+#include "common/chunkedlist.h"
 #include "dbconnection.h"
 #include "fieldencryption.h"
 

@@ -4,6 +4,8 @@
 #include "app/serviceprovider.h"
 #include "app/typename.h"
 
+#include "contracts/storereads.h"
+
 #include <QObject>
 #include <QString>
 
@@ -15,6 +17,25 @@ namespace vellora::composition {
 
 using Row = CompositionRoot::Row;
 using Group = CompositionRoot::Group;
+
+// The store's reads as the groups a services struct names, each resolved as its own interface:
+// `GradingServices{StoreReadsOf(s), ...}`.
+class StoreReadsOf
+{
+public:
+    explicit StoreReadsOf(ServiceProvider& provider)
+        : m_provider(provider)
+    {}
+
+    template <class... Groups>
+    operator StoreReads<Groups...>() const
+    {
+        return StoreReads<Groups...>(m_provider.GetRequiredService<typename Groups::Interface>()...);
+    }
+
+private:
+    ServiceProvider& m_provider;
+};
 
 // A row that registers a contract; both names come from the types, the implementation's from what
 // the factory makes.

@@ -309,13 +309,20 @@ std::vector<Row> SharedRows()
                 return std::make_unique<VelloraSettingsService>(s.GetRequiredService<ISettingsService>(),
                                                                 s.GetRequiredService<SecretProtector>());
             }),
-        // View models read the store through its own type until each has its narrow interface.
-        Registration<IDataService, DataService>(g, Lifetime::Singleton,
-                                                [](ServiceProvider& p) {
-                                                    p.Add<DataService>(Lifetime::Singleton, &MakeDataService);
-                                                    p.AddForward<IDataService, DataService>(
-                                                        Lifetime::Singleton);
-                                                }),
+        // One store serves the command service's writes and each group of the view models' reads.
+        Registration<IDataService, DataService>(
+            g, Lifetime::Singleton,
+            [](ServiceProvider& p) {
+                p.Add<DataService>(Lifetime::Singleton, &MakeDataService);
+                p.AddForward<IDataService, DataService>(Lifetime::Singleton);
+                p.AddForward<IStudentStore, DataService>(Lifetime::Singleton);
+                p.AddForward<ICourseStore, DataService>(Lifetime::Singleton);
+                p.AddForward<IAppointmentStore, DataService>(Lifetime::Singleton);
+                p.AddForward<IGradingStore, DataService>(Lifetime::Singleton);
+                p.AddForward<IAttendanceStore, DataService>(Lifetime::Singleton);
+                p.AddForward<IChecklistStore, DataService>(Lifetime::Singleton);
+                p.AddForward<IStoreVersion, DataService>(Lifetime::Singleton);
+            }),
         Service<ICommandService>(g,
                                  [](ServiceProvider& s) {
                                      return std::make_unique<CommandService>(

@@ -1,4 +1,4 @@
-#include "core/chunkedlist.h"
+#include "common/chunkedlist.h"
 #include "core/storelookups.h"
 #include "models/attendance.h"
 

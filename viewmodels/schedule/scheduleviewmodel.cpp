@@ -21,6 +21,7 @@
 #include "contracts/inavigationservice.h"
 #include "contracts/ivellorasettingsservice.h"
 #include "core/dataservice.h"
+#include "core/recurrence.h"
 #include "localization/resources.h"
 
 #include <QLocale>
@@ -556,7 +557,7 @@ QCoro::Task<void> ScheduleViewModel::ExtendAppointmentRule(AppointmentViewModel*
     }
     const Appointment a = viewModel->Appointment();
     const AppointmentRule rule = viewModel->AppointmentRule();
-    const DateTime next = DataService::CalculateNextDateTime(rule.frequency, a.firstDay);
+    const DateTime next = NextOccurrence(rule.frequency, a.firstDay);
     std::unique_ptr<IDialogViewModel> dialog;
     QString title;
     QString templateName;

@@ -4,7 +4,7 @@
 #include "models/appointmentrule.h"
 #include "models/attendance.h"
 
-#include "core/chunkedlist.h"
+#include "common/chunkedlist.h"
 
 #include <QList>
 #include <QString>
