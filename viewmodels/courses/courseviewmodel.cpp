@@ -181,7 +181,7 @@ QString CourseViewModel::ShowHideText() const
     return m_course.isHidden ? Resources::UnhideCourse() : Resources::HideCourse();
 }
 
-QString CourseViewModel::PeriodText(const DataService& data, const vellora::Course& course)
+QString CourseViewModel::PeriodText(const ICourseStore& data, const vellora::Course& course)
 {
     std::optional<DateTime> first;
     std::optional<DateTime> last;
@@ -196,7 +196,7 @@ QString CourseViewModel::PeriodText(const DataService& data, const vellora::Cour
     return text;
 }
 
-QString CourseViewModel::TermTitleText(const DataService& data, const vellora::Course& course)
+QString CourseViewModel::TermTitleText(const ICourseStore& data, const vellora::Course& course)
 {
     return data.IsLastTerm(course) ? Resources::CourseTermCurrent() : PeriodText(data, course);
 }

@@ -10,6 +10,7 @@
 #include "viewmodels/students/studentservices.h"
 
 #include "common/datetime.h"
+#include "contracts/icoursestore.h"
 
 #include "models/course.h"
 #include "models/student.h"
@@ -143,7 +144,7 @@ public:
     const vellora::Course& Course() const { return m_course; }
     void SetCourse(const vellora::Course& course);
     // The store a tile reads its period and term texts from (a course with services reads its own).
-    void SetTermTextSource(const DataService& data) { m_termTexts = &data; }
+    void SetTermTextSource(const ICourseStore& data) { m_termTexts = &data; }
 
     int CourseId() const { return m_course.id; }
     QString Title() const { return m_course.title.value_or(QString()); }
@@ -228,8 +229,8 @@ public:
     Q_INVOKABLE bool canShowPreviousStudent(const QVariant& student) const;
 
     // The period and term texts of a course as every list of terms shows them.
-    static QString PeriodText(const DataService& data, const vellora::Course& course);
-    static QString TermTitleText(const DataService& data, const vellora::Course& course);
+    static QString PeriodText(const ICourseStore& data, const vellora::Course& course);
+    static QString TermTitleText(const ICourseStore& data, const vellora::Course& course);
 
     // ---- Grading: the factories of the course page's tabs and of the detail pane's tree ----
     void SetGradingFactories(CourseGradingFactories factories) { m_gradingFactories = std::move(factories); }
@@ -279,7 +280,7 @@ private:
 
     IVelloraSettingsService& m_settings;
     std::optional<CourseViewModelServices> m_services;
-    const DataService* m_termTexts = nullptr;
+    const ICourseStore* m_termTexts = nullptr;
     vellora::Course m_course;
     bool m_isVisibleInUI = true;
     bool m_deleteAllStudents = false;
