@@ -389,8 +389,8 @@ std::vector<Row> SharedRows()
             g,
             [](ServiceProvider& s) {
                 RequestScopeServices services{
-                    s.GetRequiredService<DataService>(), s.GetRequiredService<IVelloraSettingsService>(),
-                    CourseServicesOf(s), ContactServicesOf(s), StudentServicesOf(s, nullptr)};
+                    StoreReadsOf(s), s.GetRequiredService<IVelloraSettingsService>(), CourseServicesOf(s),
+                    ContactServicesOf(s), StudentServicesOf(s, nullptr)};
                 // The sync service needs the open database: asked for
                 // at the first online backup shown.
                 services.studentsInCourse = StudentInCourseServicesOf(s);

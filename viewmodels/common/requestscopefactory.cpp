@@ -5,7 +5,6 @@
 
 #include "common/error.h"
 #include "common/naturalsortcomparer.h"
-#include "core/dataservice.h"
 
 #include <algorithm>
 
@@ -35,7 +34,7 @@ std::unique_ptr<CourseViewModel> RequestScopeFactory::CreateCourse(const Course&
 
 std::unique_ptr<CourseViewModel> RequestScopeFactory::CreateCourse(int courseId)
 {
-    const std::optional<Course> course = m_services.data.GetCourse(courseId);
+    const std::optional<Course> course = m_services.data.courses->GetCourse(courseId);
     if (!course) {
         return nullptr;
     }
@@ -44,7 +43,7 @@ std::unique_ptr<CourseViewModel> RequestScopeFactory::CreateCourse(int courseId)
 
 QList<CourseViewModel*> RequestScopeFactory::CreateCourses(bool allTerms, bool includeHidden, QObject* parent)
 {
-    QList<Course> records = m_services.data.GetCourses(allTerms, includeHidden);
+    QList<Course> records = m_services.data.courses->GetCourses(allTerms, includeHidden);
     NaturalSortComparer order;
     std::stable_sort(records.begin(), records.end(), [&order](const Course& x, const Course& y) {
         return order.Compare(x.title.value_or(QString()), y.title.value_or(QString())) < 0;
@@ -73,7 +72,7 @@ std::unique_ptr<StudentViewModel> RequestScopeFactory::CreateStudent(const Stude
 
 std::unique_ptr<StudentViewModel> RequestScopeFactory::CreateStudent(int studentId)
 {
-    const std::optional<Student> student = m_services.data.GetStudent(studentId);
+    const std::optional<Student> student = m_services.data.students->GetStudent(studentId);
     if (!student) {
         return nullptr;
     }
@@ -83,8 +82,8 @@ std::unique_ptr<StudentViewModel> RequestScopeFactory::CreateStudent(int student
 std::unique_ptr<StudentInCourseViewModel> RequestScopeFactory::CreateStudentInCourse(int studentId,
                                                                                      int courseId)
 {
-    const std::optional<Student> student = m_services.data.GetStudent(studentId);
-    const std::optional<Course> course = m_services.data.GetCourse(courseId);
+    const std::optional<Student> student = m_services.data.students->GetStudent(studentId);
+    const std::optional<Course> course = m_services.data.courses->GetCourse(courseId);
     if (!student || !course) {
         return nullptr;
     }

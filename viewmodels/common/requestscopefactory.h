@@ -8,19 +8,20 @@
 #include "viewmodels/students/studentservices.h"
 #include "viewmodels/sync/manageonlinebackupsviewmodel.h"
 
+#include "contracts/storereads.h"
+
 #include <functional>
 
 #include <optional>
 
 namespace vellora {
 
-class DataService;
 class IVelloraSettingsService;
 
 // What the view models made by the factory are given.
 struct RequestScopeServices
 {
-    DataService& data;
+    StoreReads<StudentReads, CourseReads> data;
     IVelloraSettingsService& settings;
     // Absent where courses are only shown (tests, the gallery): the course commands then cannot run.
     std::optional<CourseViewModelServices> courses;
