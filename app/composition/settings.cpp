@@ -31,7 +31,7 @@ std::unique_ptr<FeedbackViewModel> MakeFeedback(ServiceProvider& s)
         s.GetRequiredService<ILauncherService>(), s.GetRequiredService<IApplicationInfoService>(),
         s.GetRequiredService<IVelloraSettingsService>(), s.GetRequiredService<IEmailService>(),
         s.GetRequiredService<IStoreAppService>(), s.GetRequiredService<ICultureService>(),
-        s.GetRequiredService<DataService>(), s.GetRequiredService<IMessageBoxService>()});
+        s.GetRequiredService<IStoreVersion>(), s.GetRequiredService<IMessageBoxService>()});
 }
 
 std::unique_ptr<UpdateHistoryViewModel> MakeUpdateHistory(ServiceProvider& s)

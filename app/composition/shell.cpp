@@ -90,8 +90,7 @@ void ComposeShell(Feature& feature)
 {
     feature.Shared<MainViewModel>(&MakeMain);
     feature.Shared<SearchViewModel>([](ServiceProvider& s) {
-        return std::make_unique<SearchViewModel>(s.GetRequiredService<DataService>(),
-                                                 s.GetRequiredService<INavigationService>(),
+        return std::make_unique<SearchViewModel>(StoreReadsOf(s), s.GetRequiredService<INavigationService>(),
                                                  s.GetRequiredService<IRequestScopeFactory>());
     });
     feature.Transient<CheckLoginPasswordViewModel>([](ServiceProvider& s) {

@@ -7,8 +7,8 @@
 #include "contracts/ilauncherservice.h"
 #include "contracts/imessageboxservice.h"
 #include "contracts/istoreappservice.h"
+#include "contracts/istoreversion.h"
 #include "contracts/ivellorasettingsservice.h"
-#include "core/dataservice.h"
 #include "localization/icultureservice.h"
 #include "localization/resources.h"
 
@@ -23,7 +23,7 @@ FeedbackViewModel::FeedbackViewModel(Services services, FeedbackAddresses addres
     , m_addresses(std::move(addresses))
     , m_systemName(systemName.isEmpty() ? QSysInfo::prettyProductName() : std::move(systemName))
 {
-    const std::optional<int> stored = m_services.dataService.DetermineDataModelVersion();
+    const std::optional<int> stored = m_services.storeVersion.DetermineDataModelVersion();
     m_displayTitle =
         Resources::Feedback() + u' ' + m_services.applicationInfoService.GetApplicationVersion() + u'_' +
         QString::number(m_services.settingsService.DataModelVersion()) + u'_' +

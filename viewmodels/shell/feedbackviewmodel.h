@@ -10,7 +10,7 @@
 namespace vellora {
 
 class Command;
-class DataService;
+class IStoreVersion;
 class IApplicationInfoService;
 class ICultureService;
 class IEmailService;
@@ -56,7 +56,7 @@ public:
         IEmailService& emailService;
         IStoreAppService& storeAppService;
         ICultureService& cultureService;
-        DataService& dataService;
+        IStoreVersion& storeVersion;
         IMessageBoxService& messageBoxService;
     };
 

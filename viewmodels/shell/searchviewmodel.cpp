@@ -2,8 +2,9 @@
 
 namespace vellora {
 
-SearchViewModel::SearchViewModel(DataService& data, INavigationService& navigation,
-                                 IRequestScopeFactory& factory, QObject* parent)
+SearchViewModel::SearchViewModel(StoreReads<StudentReads, CourseReads, AppointmentReads> data,
+                                 INavigationService& navigation, IRequestScopeFactory& factory,
+                                 QObject* parent)
     : QObject(parent)
     , m_data(data)
     , m_navigation(navigation)

@@ -1,11 +1,12 @@
 #pragma once
 
+#include "contracts/storereads.h"
+
 #include <QList>
 #include <QObject>
 
 namespace vellora {
 
-class DataService;
 class INavigationService;
 class IRequestScopeFactory;
 
@@ -20,8 +21,8 @@ class SearchViewModel : public QObject
         QList<QObject*> filteredAppointments READ FilteredAppointments NOTIFY filteredAppointmentsChanged)
 
 public:
-    SearchViewModel(DataService& data, INavigationService& navigation, IRequestScopeFactory& factory,
-                    QObject* parent = nullptr);
+    SearchViewModel(StoreReads<StudentReads, CourseReads, AppointmentReads> data,
+                    INavigationService& navigation, IRequestScopeFactory& factory, QObject* parent = nullptr);
 
     QList<QObject*> FilteredStudents() const { return m_filteredStudents; }
     QList<QObject*> FilteredCourses() const { return m_filteredCourses; }
@@ -34,7 +35,7 @@ Q_SIGNALS:
 
 private:
     // Kept for the search that fills the lists.
-    DataService& m_data;
+    StoreReads<StudentReads, CourseReads, AppointmentReads> m_data;
     INavigationService& m_navigation;
     IRequestScopeFactory& m_factory;
     QList<QObject*> m_filteredStudents;

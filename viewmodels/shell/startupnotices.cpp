@@ -5,7 +5,6 @@
 #include "contracts/ilogger.h"
 #include "contracts/itoastservice.h"
 #include "contracts/ivellorasettingsservice.h"
-#include "core/dataservice.h"
 #include "localization/resources.h"
 
 #include <exception>
@@ -25,36 +24,36 @@ struct ProblemCheck
     QStringView keyPart;
     QString (*title)();
     QString (*text)();
-    int (*count)(const DataService&, const QList<Attendance>&);
+    int (*count)(const IAttendanceStore&, const QList<Attendance>&);
 };
 
 const ProblemCheck ProblemChecks[] = {
     {&IVelloraSettingsService::CheckForUnexcusedAbsence, u"_missing_", &Resources::RemarksMissingNoExcuse,
      &Resources::NotificationUnexcusedAbsence,
-     [](const DataService& data, const QList<Attendance>& attendances) {
+     [](const IAttendanceStore& data, const QList<Attendance>& attendances) {
          return data.GetMissingNoExcuseCount(attendances);
      }},
     // Excused lateness is not counted.
     {&IVelloraSettingsService::CheckForUnexcusedLateness, u"_late_", &Resources::RemarksLate,
      &Resources::NotificationUnexcusedLateness,
-     [](const DataService& data, const QList<Attendance>& attendances) {
+     [](const IAttendanceStore& data, const QList<Attendance>& attendances) {
          return data.GetLateCount(attendances);
      }},
     {&IVelloraSettingsService::CheckForNoHomework, u"_nohomework_", &Resources::RemarksNoHomework,
      &Resources::NotificationNoHomework,
-     [](const DataService& data, const QList<Attendance>& attendances) {
+     [](const IAttendanceStore& data, const QList<Attendance>& attendances) {
          return data.GetNoHomeworkCount(attendances);
      }},
     {&IVelloraSettingsService::CheckForNoMaterial, u"_nomaterial_", &Resources::RemarksNoMaterial,
      &Resources::NotificationNoMaterial,
-     [](const DataService& data, const QList<Attendance>& attendances) {
+     [](const IAttendanceStore& data, const QList<Attendance>& attendances) {
          return data.GetNoMaterialCount(attendances);
      }},
 };
 
 } // namespace
 
-StartupNotices::StartupNotices(DataService& data, IVelloraSettingsService& settings, ICachingService& cache,
+StartupNotices::StartupNotices(Reads data, IVelloraSettingsService& settings, ICachingService& cache,
                                IToastService& toasts, DisplayName displayName, ILogger* logger)
     : m_data(data)
     , m_settings(settings)
@@ -117,7 +116,7 @@ QCoro::Task<void> StartupNotices::CheckforBirthdays()
     }
     QList<StudentBirthdayAggregate> entries;
     try {
-        entries = m_data.GetStudentsWithBirthdays1Week();
+        entries = m_data.students->GetStudentsWithBirthdays1Week();
     } catch (const std::exception& error) {
         LogFailure(error, u"birthdays", QString());
         co_return;
@@ -156,7 +155,7 @@ QCoro::Task<void> StartupNotices::CheckforStudentProblems()
     }
     QList<Course> courses;
     try {
-        courses = m_data.GetCourses(false, false);
+        courses = m_data.courses->GetCourses(false, false);
     } catch (const std::exception& error) {
         LogFailure(error, u"courses", QString());
         co_return;
@@ -164,7 +163,7 @@ QCoro::Task<void> StartupNotices::CheckforStudentProblems()
     for (const Course& course : std::as_const(courses)) {
         QList<Student> students;
         try {
-            students = m_data.GetStudents(course.id);
+            students = m_data.students->GetStudents(course.id);
         } catch (const std::exception& error) {
             LogFailure(error, u"students of a course", QString::number(course.id));
             continue;
@@ -182,7 +181,8 @@ QCoro::Task<void> StartupNotices::CheckStudent(const Course& course, const Stude
     const Student studentCopy = student;
     QList<Attendance> attendances;
     try {
-        attendances = m_data.GetAttendances(m_data.GetCourseMembership(courseCopy.id, studentCopy.id), false);
+        attendances = m_data.attendances->GetAttendances(
+            m_data.courses->GetCourseMembership(courseCopy.id, studentCopy.id), false);
     } catch (const std::exception& error) {
         LogFailure(error, u"attendances", ProblemKey(courseCopy.id, studentCopy.id, u"", 0));
         co_return;
@@ -193,7 +193,7 @@ QCoro::Task<void> StartupNotices::CheckStudent(const Course& course, const Stude
         }
         QString key;
         try {
-            const int count = check.count(m_data, attendances);
+            const int count = check.count(*m_data.attendances, attendances);
             if (count < ProblemThreshold) {
                 continue;
             }

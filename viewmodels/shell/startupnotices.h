@@ -1,6 +1,7 @@
 #pragma once
 
 #include "contracts/scheduleaggregates.h"
+#include "contracts/storereads.h"
 
 #include <QString>
 #include <QStringView>
@@ -11,7 +12,6 @@
 
 namespace vellora {
 
-class DataService;
 class ICachingService;
 class ILogger;
 class IToastService;
@@ -30,8 +30,9 @@ class StartupNotices
 {
 public:
     using DisplayName = std::function<QString(const Student&)>;
+    using Reads = StoreReads<StudentReads, CourseReads, AttendanceReads>;
 
-    StartupNotices(DataService& data, IVelloraSettingsService& settings, ICachingService& cache,
+    StartupNotices(Reads data, IVelloraSettingsService& settings, ICachingService& cache,
                    IToastService& toasts, DisplayName displayName, ILogger* logger = nullptr);
 
     // The birthday check, then the student check.
@@ -53,7 +54,7 @@ private:
     QCoro::Task<void> CheckStudent(const Course& course, const Student& student);
     void LogFailure(const std::exception& error, QStringView what, const QString& key);
 
-    DataService& m_data;
+    Reads m_data;
     IVelloraSettingsService& m_settings;
     ICachingService& m_cache;
     IToastService& m_toasts;
