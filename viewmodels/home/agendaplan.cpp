@@ -1,6 +1,5 @@
 #include "viewmodels/home/agendaplan.h"
 
-#include "core/dataservice.h"
 #include "core/lessonblocking.h"
 
 #include <QHash>
@@ -10,11 +9,11 @@
 
 namespace vellora {
 
-AgendaSource AgendaSource::Take(const DataService& data)
+AgendaSource AgendaSource::Take(const StoreReads<CourseReads, AppointmentReads, GradingReads>& data)
 {
-    const MemoryTables& tables = data.Tables();
-    return AgendaSource{tables.appointments.Get(), tables.appointmentRules.Get(), tables.courses.Get(),
-                        tables.blockerEvents.Get(), tables.examsDueInAppointment.Get()};
+    return AgendaSource{data.appointments->AppointmentList(), data.appointments->AppointmentRuleList(),
+                        data.courses->CourseList(), data.appointments->BlockerEventList(),
+                        data.grading->ExamList()};
 }
 
 bool AgendaSource::SameLists(const AgendaSource& other) const

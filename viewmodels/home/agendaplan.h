@@ -7,6 +7,8 @@
 
 #include "common/datetime.h"
 
+#include "contracts/storereads.h"
+
 #include <QList>
 #include <QString>
 
@@ -14,8 +16,6 @@
 #include <optional>
 
 namespace vellora {
-
-class DataService;
 
 // The store's lists the agenda reads, taken together at one moment. The lists are immutable, so a
 // worker thread reads them while the store goes on changing, and two sources taken before and
@@ -28,7 +28,7 @@ struct AgendaSource
     std::shared_ptr<const QList<BlockerEvents>> blockers;
     std::shared_ptr<const QList<ExamsDueInAppointment>> exams;
 
-    static AgendaSource Take(const DataService& data);
+    static AgendaSource Take(const StoreReads<CourseReads, AppointmentReads, GradingReads>& data);
     // The same lists: an agenda built from either is the same.
     bool SameLists(const AgendaSource& other) const;
 };
