@@ -30,19 +30,20 @@ namespace vellora::composition {
 
 AppointmentServices AppointmentServicesOf(ServiceProvider& s)
 {
-    return AppointmentServices{
-        s.GetRequiredService<DataService>(),           s.GetRequiredService<ICommandService>(),
-        s.GetRequiredService<IContentDialogService>(), s.GetRequiredService<IMessageBoxService>(),
-        s.GetRequiredService<INavigationService>(),    s.GetRequiredService<Messenger>()};
+    return AppointmentServices{StoreReadsOf(s),
+                               s.GetRequiredService<ICommandService>(),
+                               s.GetRequiredService<IContentDialogService>(),
+                               s.GetRequiredService<IMessageBoxService>(),
+                               s.GetRequiredService<INavigationService>(),
+                               s.GetRequiredService<Messenger>()};
 }
 
 std::unique_ptr<AddLessonViewModel> MakeAddLesson(ServiceProvider& s, std::optional<Course> course,
                                                   DateTime date)
 {
     auto viewModel = std::make_unique<AddLessonViewModel>(AddLessonServices{
-        s.GetRequiredService<DataService>(), s.GetRequiredService<ICommandService>(),
-        s.GetRequiredService<IMessageBoxService>(), s.GetRequiredService<IVelloraSettingsService>(),
-        s.GetRequiredService<Messenger>()});
+        StoreReadsOf(s), s.GetRequiredService<ICommandService>(), s.GetRequiredService<IMessageBoxService>(),
+        s.GetRequiredService<IVelloraSettingsService>(), s.GetRequiredService<Messenger>()});
     viewModel->Init(course, date);
     return viewModel;
 }

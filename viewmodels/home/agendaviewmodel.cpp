@@ -10,7 +10,6 @@
 #include "viewmodels/schedule/schedulemessages.h"
 
 #include "contracts/inavigationservice.h"
-#include "core/dataservice.h"
 #include "localization/resources.h"
 
 #include <QtConcurrent/QtConcurrentRun>

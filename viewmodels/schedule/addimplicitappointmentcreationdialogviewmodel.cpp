@@ -7,7 +7,6 @@
 #include "common/datetimeextensions.h"
 #include "common/error.h"
 #include "contracts/icommandservice.h"
-#include "core/dataservice.h"
 
 #include <QPointer>
 
@@ -123,7 +122,7 @@ void AddImplicitAppointmentCreationDialogViewModel::LoadAppointments()
         return;
     }
     const Course course = m_selectedCourse->Course();
-    for (const Appointment& appointment : m_services.data.GetAppointments(course)) {
+    for (const Appointment& appointment : m_services.data.appointments->GetAppointments(course)) {
         if (appointment.firstDay.Date() == m_selectedDate.Date()) {
             auto* viewModel = new AppointmentViewModel(m_services, this);
             viewModel->Init(course, appointment, std::nullopt, false);

@@ -8,7 +8,6 @@
 #include "contracts/icommandservice.h"
 #include "contracts/imessageboxservice.h"
 #include "contracts/ivellorasettingsservice.h"
-#include "core/dataservice.h"
 #include "localization/resources.h"
 
 #include <QDate>
@@ -30,12 +29,12 @@ AddLessonViewModel::AddLessonViewModel(AddLessonServices services, QObject* pare
 void AddLessonViewModel::Init(const std::optional<Course>& course, const DateTime& date)
 {
     m_hideCourseSwitcher = course.has_value();
-    m_courses = m_services.data.GetCourses(false, false);
+    m_courses = m_services.data.courses->GetCourses(false, false);
     std::stable_sort(m_courses.begin(), m_courses.end(), [](const Course& a, const Course& b) {
         return a.title.value_or(QString()).localeAwareCompare(b.title.value_or(QString())) < 0;
     });
     if (course) {
-        m_selectedCourse = m_services.data.GetCourse(course->id);
+        m_selectedCourse = m_services.data.courses->GetCourse(course->id);
     } else if (!m_courses.isEmpty()) {
         m_selectedCourse = m_courses.first();
     }
@@ -230,8 +229,8 @@ QCoro::Task<void> AddLessonViewModel::Save()
 {
     const Course course = *m_selectedCourse;
     if (IsOnce()) {
-        if (const std::optional<BlockerEvents> blocker =
-                m_services.data.GetBlockerEvent(m_startsAt + m_startsAtTime, m_startsAt + m_endsAtTime)) {
+        if (const std::optional<BlockerEvents> blocker = m_services.data.appointments->GetBlockerEvent(
+                m_startsAt + m_startsAtTime, m_startsAt + m_endsAtTime)) {
             co_await m_services.messageBoxes.ShowAsync(
                 Resources::Format(Resources::NewLessonIsBlockedWarningDescription(),
                                   blocker->title.value_or(QString())),
@@ -240,7 +239,7 @@ QCoro::Task<void> AddLessonViewModel::Save()
         }
     }
     QSet<int> before;
-    for (const Appointment& existing : m_services.data.GetAppointments(course)) {
+    for (const Appointment& existing : m_services.data.appointments->GetAppointments(course)) {
         before.insert(existing.id);
     }
     const DateTime lastDay = IsOnce() ? m_startsAt : m_lastDay;
@@ -262,14 +261,15 @@ QCoro::Task<void> AddLessonViewModel::CancelOnCancelledDays(Course course, QSet<
     // A day the teacher cancelled as a whole stays cancelled: a lesson added to it later is
     // cancelled with the day's reason. A day counts as cancelled when it holds other entries and
     // every one of them is cancelled.
-    QList<Appointment> added = m_services.data.GetAppointments(course);
+    QList<Appointment> added = m_services.data.appointments->GetAppointments(course);
     added.removeIf([&before](const Appointment& a) { return before.contains(a.id) || a.cancellation; });
     QSet<int> addedIds;
     for (const Appointment& a : added) {
         addedIds.insert(a.id);
     }
     for (const Appointment& lesson : std::as_const(added)) {
-        QList<Appointment> others = m_services.data.GetAppointments(lesson.firstDay.Date(), false);
+        QList<Appointment> others =
+            m_services.data.appointments->GetAppointments(lesson.firstDay.Date(), false);
         others.removeIf([&addedIds](const Appointment& a) { return addedIds.contains(a.id); });
         const bool cancelled =
             !others.isEmpty() && std::all_of(others.cbegin(), others.cend(), [](const Appointment& a) {

@@ -9,6 +9,8 @@
 #include "common/datetime.h"
 #include "common/timespan.h"
 
+#include "contracts/storereads.h"
+
 #include <QDateTime>
 #include <QList>
 #include <QObject>
@@ -22,7 +24,6 @@
 
 namespace vellora {
 
-class DataService;
 class ICommandService;
 class IMessageBoxService;
 class IVelloraSettingsService;
@@ -43,7 +44,7 @@ enum class AppointmentRuleDuration
 
 struct AddLessonServices
 {
-    DataService& data;
+    StoreReads<CourseReads, AppointmentReads> data;
     ICommandService& commands;
     IMessageBoxService& messageBoxes;
     IVelloraSettingsService& settings;

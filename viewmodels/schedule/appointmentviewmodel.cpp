@@ -15,7 +15,6 @@
 #include "contracts/icommandservice.h"
 #include "contracts/imessageboxservice.h"
 #include "contracts/inavigationservice.h"
-#include "core/dataservice.h"
 #include "localization/resources.h"
 #include "models/appointmentrule.h"
 
@@ -67,14 +66,14 @@ void AppointmentViewModel::Init(std::optional<vellora::Course> course,
 {
     m_appointment = appointment;
     if (!rule) {
-        rule = m_services.data.GetAppointmentRule(appointment);
+        rule = m_services.data.appointments->GetAppointmentRule(appointment);
     }
     if (!rule) {
         throw ArgumentError(QStringLiteral("_appointmentRule"));
     }
     m_rule = *rule;
     if (!course && !isCloud && !isBirthday) {
-        course = m_services.data.GetCourse(appointment);
+        course = m_services.data.courses->GetCourse(appointment);
     }
     m_course = std::move(course);
     m_isCloud = isCloud;
@@ -97,7 +96,7 @@ void AppointmentViewModel::Reset(bool quiet, bool reloadGrades)
     }
     if (reloadGrades) {
         QString title;
-        m_hasGrades = m_services.data.HasGrades(m_appointment, title);
+        m_hasGrades = m_services.data.grading->HasGrades(m_appointment, title);
         m_gradeText = m_hasGrades ? title : QString();
         if (!quiet) {
             Q_EMIT changed();
@@ -107,7 +106,7 @@ void AppointmentViewModel::Reset(bool quiet, bool reloadGrades)
 
 bool AppointmentViewModel::CanMoveLessons() const
 {
-    return IsCourseAppointment() && m_services.data.HasLessonPlan(m_appointment);
+    return IsCourseAppointment() && m_services.data.appointments->HasLessonPlan(m_appointment);
 }
 
 void AppointmentViewModel::SetFirstDay(const DateTime& day)
@@ -289,12 +288,12 @@ QString AppointmentViewModel::CancelAppointmentDescription() const
 
 QString AppointmentViewModel::IsDoubleText() const
 {
-    return Checked(m_services.data.IsDoubleLesson(m_appointment), Resources::IsDoubleLesson());
+    return Checked(m_services.data.appointments->IsDoubleLesson(m_appointment), Resources::IsDoubleLesson());
 }
 
 QString AppointmentViewModel::IsThisDoubleText() const
 {
-    return Checked(m_services.data.IsDoubleLesson(m_appointment), Resources::LessonThis());
+    return Checked(m_services.data.appointments->IsDoubleLesson(m_appointment), Resources::LessonThis());
 }
 
 QString AppointmentViewModel::IsThisRuleDoubleText() const
@@ -304,12 +303,14 @@ QString AppointmentViewModel::IsThisRuleDoubleText() const
 
 QString AppointmentViewModel::IsBlockingText() const
 {
-    return Checked(m_services.data.IsBlockingLessons(m_appointment), Resources::IsBlockingLessons());
+    return Checked(m_services.data.appointments->IsBlockingLessons(m_appointment),
+                   Resources::IsBlockingLessons());
 }
 
 QString AppointmentViewModel::IsThisBlockingLessonsText() const
 {
-    return Checked(m_services.data.IsBlockingLessons(m_appointment), Resources::AppointmentThis());
+    return Checked(m_services.data.appointments->IsBlockingLessons(m_appointment),
+                   Resources::AppointmentThis());
 }
 
 QString AppointmentViewModel::IsThisRuleBlockingLessonsText() const
@@ -358,7 +359,7 @@ QString AppointmentViewModel::GetAppointmentDeletionMessage() const
 
 QString AppointmentViewModel::OccurrenceList(std::optional<DateTime> from) const
 {
-    QList<vellora::Appointment> occurrences = m_services.data.GetAppointments(m_rule);
+    QList<vellora::Appointment> occurrences = m_services.data.appointments->GetAppointments(m_rule);
     std::stable_sort(occurrences.begin(), occurrences.end(),
                      [](const auto& a, const auto& b) { return a.firstDay < b.firstDay; });
     QStringList lines;
@@ -485,8 +486,9 @@ Command* AppointmentViewModel::AcceptCancelCommand()
 
 Command* AppointmentViewModel::ToggleIsDoubleCommand()
 {
-    return Cached("toggleDouble",
-                  [this] { return SetIsDouble(!m_services.data.IsDoubleLesson(m_appointment)); });
+    return Cached("toggleDouble", [this] {
+        return SetIsDouble(!m_services.data.appointments->IsDoubleLesson(m_appointment));
+    });
 }
 
 Command* AppointmentViewModel::ToggleIsDoubleRuleCommand()
@@ -496,8 +498,9 @@ Command* AppointmentViewModel::ToggleIsDoubleRuleCommand()
 
 Command* AppointmentViewModel::ToggleIsBlockingLessonsCommand()
 {
-    return Cached("toggleBlocking",
-                  [this] { return SetIsBlockingLessons(!m_services.data.IsBlockingLessons(m_appointment)); });
+    return Cached("toggleBlocking", [this] {
+        return SetIsBlockingLessons(!m_services.data.appointments->IsBlockingLessons(m_appointment));
+    });
 }
 
 Command* AppointmentViewModel::ToggleIsBlockingLessonsRuleCommand()
@@ -536,7 +539,8 @@ QCoro::Task<void> AppointmentViewModel::Cancel()
         }
     }
     // The stored record now carries the reason (and, after a move, no plan).
-    if (const std::optional<vellora::Appointment> stored = m_services.data.GetAppointment(m_appointment.id)) {
+    if (const std::optional<vellora::Appointment> stored =
+            m_services.data.appointments->GetAppointment(m_appointment.id)) {
         m_appointment = *stored;
     }
     if (m_course) {
@@ -550,7 +554,8 @@ QCoro::Task<void> AppointmentViewModel::Cancel()
 QCoro::Task<void> AppointmentViewModel::Accept()
 {
     co_await m_services.commands.AcceptAppointment(m_appointment.id);
-    if (const std::optional<vellora::Appointment> stored = m_services.data.GetAppointment(m_appointment.id)) {
+    if (const std::optional<vellora::Appointment> stored =
+            m_services.data.appointments->GetAppointment(m_appointment.id)) {
         m_appointment = *stored;
     }
     if (m_course) {
@@ -574,7 +579,7 @@ QCoro::Task<void> AppointmentViewModel::MoveLessonPlans(bool forward)
     }
     if (result && result->Outcome() == 1) {
         if (const std::optional<vellora::Appointment> stored =
-                m_services.data.GetAppointment(m_appointment.id)) {
+                m_services.data.appointments->GetAppointment(m_appointment.id)) {
             m_appointment = *stored;
         }
         m_services.messenger.Send(ResetAppointmentMessage{m_appointment, false, true});

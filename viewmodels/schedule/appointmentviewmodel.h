@@ -10,6 +10,8 @@
 #include "common/datetime.h"
 #include "common/timespan.h"
 
+#include "contracts/storereads.h"
+
 #include <QDateTime>
 #include <QHash>
 #include <QList>
@@ -26,7 +28,6 @@
 namespace vellora {
 
 class AgendaMenuItemsCreator;
-class DataService;
 class ICommandService;
 class IContentDialogService;
 class IMessageBoxService;
@@ -37,7 +38,7 @@ class Messenger;
 // What an occurrence's view model works with.
 struct AppointmentServices
 {
-    DataService& data;
+    StoreReads<CourseReads, AppointmentReads, GradingReads> data;
     ICommandService& commands;
     IContentDialogService& dialogs;
     IMessageBoxService& messageBoxes;

@@ -20,7 +20,6 @@
 #include "contracts/imessageboxservice.h"
 #include "contracts/inavigationservice.h"
 #include "contracts/ivellorasettingsservice.h"
-#include "core/dataservice.h"
 #include "core/recurrence.h"
 #include "localization/resources.h"
 
@@ -208,10 +207,10 @@ void ScheduleViewModel::SetLoadError(const QString& error)
 QCoro::Task<void> ScheduleViewModel::LoadSchedule(QList<DateTime> days)
 {
     const std::uint64_t generation = ++m_loadGeneration;
-    DataService& data = m_services.appointments.data;
+    const auto data = m_services.appointments.data;
     const QPointer<ScheduleViewModel> alive(this);
-    auto reading =
-        QtConcurrent::run([&data, days]() { return data.GetCourseAppointmentAppointmentRules(days); });
+    auto reading = QtConcurrent::run(
+        [data, days]() { return data.appointments->GetCourseAppointmentAppointmentRules(days); });
     Track(QFuture<void>(reading));
     QList<CourseAppointmentAppointmentRuleAggregate> entries = co_await reading;
     if (!alive) {
@@ -282,14 +281,14 @@ QCoro::Task<void> ScheduleViewModel::LoadAgendaDaysOnce()
 {
     do {
         m_agendaAgain = false;
-        DataService& data = m_services.appointments.data;
+        const auto data = m_services.appointments.data;
         const DateTime today = DateTime::Today();
         using DayEntries = QList<QList<Appointment>>;
         const QPointer<ScheduleViewModel> alive(this);
-        auto reading = QtConcurrent::run([&data, today]() {
+        auto reading = QtConcurrent::run([data, today]() {
             DayEntries result;
             for (int i = 0; i < 30; ++i) {
-                QList<Appointment> list = data.GetAppointments(today.AddDays(i), true);
+                QList<Appointment> list = data.appointments->GetAppointments(today.AddDays(i), true);
                 std::stable_sort(list.begin(), list.end(), [](const Appointment& a, const Appointment& b) {
                     if (a.isAllDay != b.isAllDay) {
                         return a.isAllDay;
@@ -457,7 +456,7 @@ Command* ScheduleViewModel::AddLessonCommand()
         [this](QVariant parameter) -> QCoro::Task<void> {
             std::optional<Course> course;
             if (parameter.canConvert<int>() && parameter.toInt() > 0) {
-                course = m_services.appointments.data.GetCourse(parameter.toInt());
+                course = m_services.appointments.data.courses->GetCourse(parameter.toInt());
             }
             m_isAddingLesson = true;
             AddLessonCommand()->raiseCanExecuteChanged();
@@ -478,7 +477,8 @@ Command* ScheduleViewModel::AddLessonCommand()
                 m_services.appointments.dialogs, CalendarMode(), m_currentDate);
         },
         [this] {
-            return !m_isAddingLesson && !m_services.appointments.data.GetCourses(false, false).isEmpty();
+            return !m_isAddingLesson &&
+                   !m_services.appointments.data.courses->GetCourses(false, false).isEmpty();
         });
 }
 
