@@ -24,7 +24,7 @@ namespace vellora::composition {
 ChecklistServices ChecklistServicesOf(ServiceProvider& s)
 {
     return ChecklistServices{
-        s.GetRequiredService<DataService>(),
+        StoreReadsOf(s),
         s.GetRequiredService<ICommandService>(),
         s.GetRequiredService<IContentDialogService>(),
         s.GetRequiredService<IMessageBoxService>(),

@@ -4,7 +4,6 @@
 
 #include "common/naturalsortcomparer.h"
 #include "contracts/icommandservice.h"
-#include "core/dataservice.h"
 #include "localization/resources.h"
 
 #include <algorithm>
@@ -25,7 +24,7 @@ void AddCoreChecklistViewModel::Init(const std::optional<vellora::Course>& cours
 {
     if (course) {
         auto* chosen = new CourseViewModel(m_services.settings, this);
-        chosen->SetTermTextSource(m_services.data);
+        chosen->SetTermTextSource(*m_services.data.courses);
         chosen->SetCourse(*course);
         chosen->UpdateVisibility();
         m_selectedCourseTaken = true;
@@ -50,7 +49,7 @@ void AddCoreChecklistViewModel::SetTitle(const QString& title)
 const QList<CourseViewModel*>& AddCoreChecklistViewModel::Courses()
 {
     if (!m_courses) {
-        QList<vellora::Course> records = m_services.data.GetCourses(false, false);
+        QList<vellora::Course> records = m_services.data.courses->GetCourses(false, false);
         NaturalSortComparer order;
         std::stable_sort(
             records.begin(), records.end(), [&order](const vellora::Course& a, const vellora::Course& b) {
@@ -59,7 +58,7 @@ const QList<CourseViewModel*>& AddCoreChecklistViewModel::Courses()
         QList<CourseViewModel*> courses;
         for (const vellora::Course& record : std::as_const(records)) {
             auto* course = new CourseViewModel(m_services.settings, this);
-            course->SetTermTextSource(m_services.data);
+            course->SetTermTextSource(*m_services.data.courses);
             course->SetCourse(record);
             course->UpdateVisibility();
             courses.append(course);

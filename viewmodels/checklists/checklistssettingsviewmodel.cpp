@@ -13,7 +13,6 @@
 #include "contracts/idispatcherservice.h"
 #include "contracts/ilogger.h"
 #include "contracts/ivellorasettingsservice.h"
-#include "core/dataservice.h"
 #include "core/syncstate.h"
 #include "localization/resources.h"
 
@@ -60,7 +59,7 @@ bool InWindow(const std::optional<DateTime>& day, const std::optional<DateTime>&
 
 // Every card of the courses and the general to-do lists dated from the start on, read in the
 // order the page shows them before sorting. Runs on a worker: plain records only.
-QList<ChecklistCardData> Gather(DataService* data, const QList<Course>& courses,
+QList<ChecklistCardData> Gather(const ChecklistServices::Reads& data, const QList<Course>& courses,
                                 std::optional<DateTime> start, const QList<NotableStateAttendances>& notable,
                                 const StudentViewModelComparer& order)
 {
@@ -72,7 +71,7 @@ QList<ChecklistCardData> Gather(DataService* data, const QList<Course>& courses,
         return order(*a.Student, *b.Student);
     };
     for (const Course& course : courses) {
-        for (const Course& term : data->GetTerms(course.id)) {
+        for (const Course& term : data.courses->GetTerms(course.id)) {
             // The lessons with noteworthy attendances, in the order they were first met.
             QList<int> lessons;
             std::map<int, QList<NotableStateAttendances>> rowsOf;
@@ -86,7 +85,7 @@ QList<ChecklistCardData> Gather(DataService* data, const QList<Course>& courses,
                 rowsOf[row.appointmentId].append(row);
             }
             for (int lessonId : std::as_const(lessons)) {
-                const std::optional<Appointment> lesson = data->GetAppointment(lessonId);
+                const std::optional<Appointment> lesson = data.appointments->GetAppointment(lessonId);
                 if (!lesson || !InWindow(lesson->firstDay, start)) {
                     continue;
                 }
@@ -95,7 +94,7 @@ QList<ChecklistCardData> Gather(DataService* data, const QList<Course>& courses,
                 card.course = term;
                 card.appointment = lesson;
                 card.rows = rowsOf[lessonId];
-                card.items.Attendances = data->GetStudentsAndAttendances(term, card.rows);
+                card.items.Attendances = data.attendances->GetStudentsAndAttendances(term, card.rows);
                 std::stable_sort(
                     card.items.Attendances.begin(), card.items.Attendances.end(),
                     [&order](const StudentAttendanceAggregate& a, const StudentAttendanceAggregate& b) {
@@ -104,7 +103,7 @@ QList<ChecklistCardData> Gather(DataService* data, const QList<Course>& courses,
                 cards.append(std::move(card));
             }
         }
-        for (const Checklist& list : data->GetChecklists(course, Checklist::ChecklistType())) {
+        for (const Checklist& list : data.checklists->GetChecklists(course, Checklist::ChecklistType())) {
             if (!InWindow(list.dueDate, start)) {
                 continue;
             }
@@ -112,14 +111,14 @@ QList<ChecklistCardData> Gather(DataService* data, const QList<Course>& courses,
             card.kind = ChecklistCardData::StudentChecklist;
             card.course = course;
             card.checklist = list;
-            card.items.Entries = data->GetChecklistEntriesAndStudents(list);
+            card.items.Entries = data.checklists->GetChecklistEntriesAndStudents(list);
             std::stable_sort(card.items.Entries.begin(), card.items.Entries.end(), studentOrder);
             cards.append(std::move(card));
         }
-        for (const Checklist& list : data->GetChecklists(course, Checklist::TodoType())) {
+        for (const Checklist& list : data.checklists->GetChecklists(course, Checklist::TodoType())) {
             ChecklistCardData card;
             if (list.appointmentFK) {
-                card.appointment = data->GetAppointment(*list.appointmentFK);
+                card.appointment = data.appointments->GetAppointment(*list.appointmentFK);
                 if (!card.appointment || !InWindow(card.appointment->firstDay, start)) {
                     continue;
                 }
@@ -132,7 +131,7 @@ QList<ChecklistCardData> Gather(DataService* data, const QList<Course>& courses,
             cards.append(std::move(card));
         }
     }
-    for (const Checklist& list : data->GetChecklists(Checklist::TodoType())) {
+    for (const Checklist& list : data.checklists->GetChecklists(Checklist::TodoType())) {
         if (list.courseFK || !InWindow(list.dueDate, start)) {
             continue;
         }
@@ -145,7 +144,7 @@ QList<ChecklistCardData> Gather(DataService* data, const QList<Course>& courses,
         if (card.kind != ChecklistCardData::Todo) {
             continue;
         }
-        QList<ChecklistEntry> entries = data->GetChecklistEntries(card.checklist);
+        QList<ChecklistEntry> entries = data.checklists->GetChecklistEntries(card.checklist);
         std::stable_sort(entries.begin(), entries.end(),
                          [](const ChecklistEntry& a, const ChecklistEntry& b) { return a.id < b.id; });
         for (const ChecklistEntry& entry : std::as_const(entries)) {
@@ -317,9 +316,9 @@ QCoro::Task<void> ChecklistsSettingsViewModel::RunLoad(bool reload)
     if (!self) {
         co_return;
     }
-    DataService* data = &m_services.lists.data;
+    const ChecklistServices::Reads data = m_services.lists.data;
     QFuture<QList<NotableStateAttendances>> reading =
-        QtConcurrent::run([data] { return data->GetNotableStateAttendances(); });
+        QtConcurrent::run([data] { return data.attendances->GetNotableStateAttendances(); });
     QList<NotableStateAttendances> rows = co_await reading;
     if (!self) {
         co_return;
@@ -330,9 +329,9 @@ QCoro::Task<void> ChecklistsSettingsViewModel::RunLoad(bool reload)
 
 void ChecklistsSettingsViewModel::GetCourses()
 {
-    DataService& data = m_services.lists.data;
+    const ChecklistServices::Reads& data = m_services.lists.data;
     IVelloraSettingsService& settings = m_services.lists.settings;
-    QList<Course> records = data.GetCourses(false, false);
+    QList<Course> records = data.courses->GetCourses(false, false);
     NaturalSortComparer order;
     std::stable_sort(records.begin(), records.end(), [&order](const Course& a, const Course& b) {
         return order.Compare(a.title.value_or(QString()), b.title.value_or(QString())) < 0;
@@ -340,7 +339,7 @@ void ChecklistsSettingsViewModel::GetCourses()
     QList<CourseViewModel*> courses{new DummySelectionItemViewModel(settings, Resources::AllCourses(), this)};
     for (const Course& record : std::as_const(records)) {
         auto* course = new CourseViewModel(settings, this);
-        course->SetTermTextSource(data);
+        course->SetTermTextSource(*data.courses);
         course->SetCourse(record);
         course->UpdateVisibility();
         courses.append(course);
@@ -373,7 +372,7 @@ QCoro::Task<void> ChecklistsSettingsViewModel::LoadSelectedChecklists(bool reloa
     }
     const TimeFilterViewModel* filter = SelectedTimeFilter();
     const std::optional<DateTime> start = filter != nullptr ? filter->StartDate() : std::nullopt;
-    DataService* data = &m_services.lists.data;
+    const ChecklistServices::Reads data = m_services.lists.data;
     const QList<NotableStateAttendances> notable = m_notableAttendances;
     const StudentViewModelComparer order = StudentViewModelComparer::FromSettings(m_services.lists.settings);
     QFuture<QList<ChecklistCardData>> reading = QtConcurrent::run(

@@ -17,7 +17,6 @@
 #include "contracts/imessageboxservice.h"
 #include "contracts/ivellorasettingsservice.h"
 #include "contracts/platformerrors.h"
-#include "core/dataservice.h"
 #include "localization/resources.h"
 
 #include <QTimer>
@@ -43,7 +42,7 @@ QString DayTitle(const DateTime& day)
            DateTimeExtensions::ToDayString(day, true) + u" "_s + QString::number(day.Year());
 }
 
-QString TermSuffixOf(DataService& data, const Course& course)
+QString TermSuffixOf(ICourseStore& data, const Course& course)
 {
     if (data.GetTerms(course.id).size() > 1) {
         return u" - "_s + CourseViewModel::TermTitleText(data, course);
@@ -285,7 +284,7 @@ void CoreCheckListViewModel::SetSelectedQDate(const QDateTime& date)
 QString CoreCheckListViewModel::TermSuffix()
 {
     if (!m_termSuffix) {
-        m_termSuffix = m_course ? TermSuffixOf(m_services.data, *m_course) : QString();
+        m_termSuffix = m_course ? TermSuffixOf(*m_services.data.courses, *m_course) : QString();
     }
     return *m_termSuffix;
 }
@@ -462,12 +461,12 @@ QCoro::Task<void> ChecklistViewModel::ShowAddChecklistItemDialogCommandExecute()
 
 std::function<ChecklistItemsData()> ChecklistViewModel::ItemsReader() const
 {
-    const DataService* data = &m_services.data;
+    const ChecklistServices::Reads data = m_services.data;
     const vellora::Checklist list = m_checklist;
     const StudentViewModelComparer order = StudentViewModelComparer::FromSettings(m_services.settings);
     return [data, list, order] {
         ChecklistItemsData result;
-        result.Entries = data->GetChecklistEntriesAndStudents(list);
+        result.Entries = data.checklists->GetChecklistEntriesAndStudents(list);
         SortByStudent(result.Entries, order);
         return result;
     };
@@ -490,7 +489,7 @@ void TodoListViewModel::Init(const vellora::Checklist& checklist,
 {
     std::optional<vellora::Appointment> appointment;
     if (checklist.appointmentFK) {
-        appointment = m_services.data.GetAppointment(*checklist.appointmentFK);
+        appointment = m_services.data.appointments->GetAppointment(*checklist.appointmentFK);
     }
     Init(checklist, course, appointment);
 }
@@ -548,7 +547,7 @@ QString TodoListViewModel::DeleteDescription()
 QCoro::Task<void> TodoListViewModel::ShowEditChecklistFlyoutCommandExecute()
 {
     SetEditTitle(m_checklist.title.value_or(QString()));
-    SetEditTodos(m_services.data.GetTodos(m_checklist));
+    SetEditTodos(m_services.data.checklists->GetTodos(m_checklist));
     QPointer<TodoListViewModel> self(this);
     const QString title = Resources::EditTodos();
     const QString watermark = Resources::TodosWatermark();
@@ -609,10 +608,10 @@ QCoro::Task<void> TodoListViewModel::SaveChecklistCommandExecute()
 
 std::function<ChecklistItemsData()> TodoListViewModel::ItemsReader() const
 {
-    const DataService* data = &m_services.data;
+    const ChecklistServices::Reads data = m_services.data;
     const vellora::Checklist list = m_checklist;
     return [data, list] {
-        QList<ChecklistEntry> entries = data->GetChecklistEntries(list);
+        QList<ChecklistEntry> entries = data.checklists->GetChecklistEntries(list);
         std::stable_sort(entries.begin(), entries.end(),
                          [](const ChecklistEntry& a, const ChecklistEntry& b) { return a.id < b.id; });
         ChecklistItemsData result;
@@ -642,7 +641,7 @@ QString AttendanceListViewModel::DisplayTitle()
 {
     if (!m_title) {
         m_title = DayTitle(Appointment.firstDay) + u" "_s + Course.title.value_or(QString()) +
-                  TermSuffixOf(m_services.data, Course);
+                  TermSuffixOf(*m_services.data.courses, Course);
     }
     return *m_title;
 }
@@ -670,13 +669,13 @@ QCoro::Task<void> AttendanceListViewModel::ShowEditChecklistFlyoutCommandExecute
 
 std::function<ChecklistItemsData()> AttendanceListViewModel::ItemsReader() const
 {
-    const DataService* data = &m_services.data;
+    const ChecklistServices::Reads data = m_services.data;
     const vellora::Course course = Course;
     const QList<NotableStateAttendances> rows = Attendances;
     const StudentViewModelComparer order = StudentViewModelComparer::FromSettings(m_services.settings);
     return [data, course, rows, order] {
         ChecklistItemsData result;
-        result.Attendances = data->GetStudentsAndAttendances(course, rows);
+        result.Attendances = data.attendances->GetStudentsAndAttendances(course, rows);
         std::stable_sort(result.Attendances.begin(), result.Attendances.end(),
                          [&order](const StudentAttendanceAggregate& a, const StudentAttendanceAggregate& b) {
                              return order(a.Student, b.Student);

@@ -6,6 +6,7 @@
 #include "viewmodels/students/studentviewmodel.h"
 
 #include "common/datetime.h"
+#include "contracts/storereads.h"
 #include "models/appointment.h"
 #include "models/attendance.h"
 #include "models/attendanceaggregates.h"
@@ -30,7 +31,6 @@
 namespace vellora {
 
 class BaseChecklistItemViewModel;
-class DataService;
 class ICommandService;
 class IContentDialogService;
 class ILogger;
@@ -43,7 +43,8 @@ class StudentsPickerViewModel;
 // What the lists, their entries and their dialogs work with.
 struct ChecklistServices
 {
-    DataService& data;
+    using Reads = StoreReads<CourseReads, AppointmentReads, AttendanceReads, ChecklistReads>;
+    Reads data;
     ICommandService& commands;
     IContentDialogService& dialogs;
     IMessageBoxService& messageBoxes;

@@ -6,7 +6,6 @@
 #include "viewmodels/common/messenger.h"
 
 #include "contracts/icommandservice.h"
-#include "core/dataservice.h"
 #include "localization/resources.h"
 
 #include <QPointer>
@@ -120,12 +119,12 @@ void CourseAppointmentPreparationsViewModel::UpdateSelectedItem(const QVariant& 
 QCoro::Task<void> CourseAppointmentPreparationsViewModel::LoadInternalAsync()
 {
     QPointer<CourseAppointmentPreparationsViewModel> self(this);
-    const DataService* data = &m_services.lists.data;
+    const auto data = m_services.lists.data;
     std::optional<Checklist> list;
     for (;;) {
         const vellora::Appointment lesson = m_lesson;
         QFuture<std::optional<Checklist>> reading =
-            QtConcurrent::run([data, lesson] { return data->GetTodoList(lesson); });
+            QtConcurrent::run([data, lesson] { return data.checklists->GetTodoList(lesson); });
         list = co_await reading;
         if (!self) {
             co_return;
