@@ -49,7 +49,7 @@ namespace {
 
 AttendanceServices AttendanceServicesOf(ServiceProvider& s)
 {
-    return AttendanceServices{s.GetRequiredService<DataService>(),
+    return AttendanceServices{StoreReadsOf(s),
                               s.GetRequiredService<ICommandService>(),
                               s.GetRequiredService<IContentDialogService>(),
                               s.GetRequiredService<IDispatcherService>(),
@@ -102,16 +102,15 @@ std::unique_ptr<CourseAppointmentLessonPlanningViewModel> MakePlanning(ServicePr
         s.GetRequiredService<IAssetsService>(), s.GetRequiredService<IVelloraSettingsService>(),
         s.GetRequiredService<IContentDialogService>(), s.GetRequiredService<IDispatcherService>(),
         [&s] { return MakeSelectOneNotePage(s); }});
-    return std::make_unique<CourseAppointmentLessonPlanningViewModel>(
-        LessonPlanningServices{s.GetRequiredService<DataService>(), s.GetRequiredService<ICommandService>(),
-                               s.GetRequiredService<IMessageBoxService>(), s.GetRequiredService<Messenger>(),
-                               LoggerOf(s), std::move(oneNote)});
+    return std::make_unique<CourseAppointmentLessonPlanningViewModel>(LessonPlanningServices{
+        StoreReadsOf(s), s.GetRequiredService<ICommandService>(), s.GetRequiredService<IMessageBoxService>(),
+        s.GetRequiredService<Messenger>(), LoggerOf(s), std::move(oneNote)});
 }
 
 std::unique_ptr<CourseAppointmentViewModel> MakeLessonPage(ServiceProvider& s)
 {
     LessonPageServices services{
-        s.GetRequiredService<DataService>(),
+        StoreReadsOf(s),
         s.GetRequiredService<INavigationService>(),
         s.GetRequiredService<IDispatcherService>(),
         s.GetRequiredService<IMessageBoxService>(),
@@ -128,17 +127,17 @@ std::unique_ptr<CourseAppointmentViewModel> MakeLessonPage(ServiceProvider& s)
 std::unique_ptr<EditSeatingPlanViewModel> MakeEditSeatingPlan(ServiceProvider& s)
 {
     return std::make_unique<EditSeatingPlanViewModel>(EditSeatingPlanServices{
-        s.GetRequiredService<DataService>(), s.GetRequiredService<ICommandService>(),
-        s.GetRequiredService<IModelFactory>(), s.GetRequiredService<IVelloraSettingsService>(),
-        s.GetRequiredService<INavigationService>(), s.GetRequiredService<IMessageBoxService>(),
-        s.GetRequiredService<Messenger>(), StudentServicesOf(s), LoggerOf(s)});
+        StoreReadsOf(s), s.GetRequiredService<ICommandService>(), s.GetRequiredService<IModelFactory>(),
+        s.GetRequiredService<IVelloraSettingsService>(), s.GetRequiredService<INavigationService>(),
+        s.GetRequiredService<IMessageBoxService>(), s.GetRequiredService<Messenger>(), StudentServicesOf(s),
+        LoggerOf(s)});
 }
 
 } // namespace
 
 ReusableRemarkServices ReusableRemarkServicesOf(ServiceProvider& s)
 {
-    return ReusableRemarkServices{s.GetRequiredService<DataService>(),
+    return ReusableRemarkServices{StoreReadsOf(s),
                                   s.GetRequiredService<ICommandService>(),
                                   s.GetRequiredService<IContentDialogService>(),
                                   s.GetRequiredService<IAttendancesDataService>(),
@@ -164,7 +163,7 @@ void ComposeLesson(Feature& feature)
     feature.Transient<RemarkStatusViewModel>(
         [](ServiceProvider&) { return std::make_unique<RemarkStatusViewModel>(); });
     feature.Transient<RemarkStatusSumViewModel>([](ServiceProvider& s) {
-        return std::make_unique<RemarkStatusSumViewModel>(s.GetRequiredService<DataService>());
+        return std::make_unique<RemarkStatusSumViewModel>(s.GetRequiredService<IAttendanceStore>());
     });
     feature.Transient<StudentDetailRemarkStatusViewModel>([](ServiceProvider& s) {
         return std::make_unique<StudentDetailRemarkStatusViewModel>(ReusableRemarkServicesOf(s));
@@ -175,7 +174,7 @@ void ComposeLesson(Feature& feature)
     // No page shows the lessons list yet; it is composed for the one that will.
     feature.Shared<LessonsMasterDetailViewModel>([](ServiceProvider& s) {
         return std::make_unique<LessonsMasterDetailViewModel>(LessonsListServices{
-            s.GetRequiredService<DataService>(), s.GetRequiredService<IScheduleDataService>(),
+            StoreReadsOf(s), s.GetRequiredService<IScheduleDataService>(),
             s.GetRequiredService<IContentDialogService>(), [&s](std::optional<Course> course, DateTime date) {
                 return MakeAddLesson(s, std::move(course), date);
             }});

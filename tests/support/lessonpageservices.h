@@ -5,6 +5,8 @@
 #include "viewmodels/lesson/courseappointmentviewmodel.h"
 #include "viewmodels/schedule/appointmentviewmodel.h"
 
+#include "core/dataservice.h"
+
 #include <memory>
 
 namespace vellora::test {

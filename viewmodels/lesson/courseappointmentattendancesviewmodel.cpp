@@ -10,7 +10,6 @@
 #include "contracts/ilogger.h"
 #include "contracts/inavigationservice.h"
 #include "contracts/ivellorasettingsservice.h"
-#include "core/dataservice.h"
 #include "localization/resources.h"
 
 #include <QPointer>
@@ -232,14 +231,15 @@ void CourseAppointmentAttendancesViewModel::UpdateSelectedItem(const QVariant& i
 QCoro::Task<void> CourseAppointmentAttendancesViewModel::LoadInternalAsync()
 {
     QPointer<CourseAppointmentAttendancesViewModel> self(this);
-    DataService& data = m_services.rows.data;
+    const auto data = m_services.rows.data;
     const vellora::Course course = Course;
     for (;;) {
         const vellora::Appointment lesson = m_appointment;
         using Read = std::pair<QList<std::pair<Student, Attendance>>, QList<CourseMembership>>;
         // Named: GCC 12 destroys temporaries made inside a co_await expression twice.
-        QFuture<Read> reading = QtConcurrent::run([&data, course, lesson]() {
-            return Read{data.GetAttendances(course, lesson), data.GetCourseMemberships(course.id)};
+        QFuture<Read> reading = QtConcurrent::run([data, course, lesson]() {
+            return Read{data.attendances->GetAttendances(course, lesson),
+                        data.courses->GetCourseMemberships(course.id)};
         });
         Read read = co_await reading;
         if (!self) {
@@ -279,12 +279,12 @@ QCoro::Task<void> CourseAppointmentAttendancesViewModel::LoadInternalAsync()
 QCoro::Task<void> CourseAppointmentAttendancesViewModel::UpdateInternalAsync()
 {
     QPointer<CourseAppointmentAttendancesViewModel> self(this);
-    DataService& data = m_services.rows.data;
+    const auto data = m_services.rows.data;
     const vellora::Course course = Course;
     for (;;) {
         const vellora::Appointment lesson = m_appointment;
-        QFuture<QList<std::pair<Student, Attendance>>> reading =
-            QtConcurrent::run([&data, course, lesson]() { return data.GetAttendances(course, lesson); });
+        QFuture<QList<std::pair<Student, Attendance>>> reading = QtConcurrent::run(
+            [data, course, lesson]() { return data.attendances->GetAttendances(course, lesson); });
         QList<std::pair<Student, Attendance>> pairs = co_await reading;
         if (!self) {
             co_return;
@@ -325,7 +325,7 @@ void CourseAppointmentAttendancesViewModel::UpdateSeatingPlan()
 {
     QList<Seat> seats;
     try {
-        seats = m_services.rows.data.LoadSeatingPlan(Course);
+        seats = m_services.rows.data.checklists->LoadSeatingPlan(Course);
     } catch (const std::exception& error) {
         // A plan that cannot be read shows as none; the tab stays usable.
         if (m_services.logger != nullptr) {

@@ -24,7 +24,6 @@
 #include "contracts/isyncstate.h"
 #include "contracts/ivellorasettingsservice.h"
 #include "contracts/iwebauthenticationservice.h"
-#include "core/dataservice.h"
 #include "localization/resources.h"
 
 #include <QFileInfo>
@@ -100,7 +99,8 @@ void CourseAppointmentLessonPlanningViewModel::UpdateSelectedItem(const QVariant
 
 void CourseAppointmentLessonPlanningViewModel::UpdateUI()
 {
-    if (const std::optional<vellora::Appointment> stored = m_services.data.GetAppointment(m_appointment.id)) {
+    if (const std::optional<vellora::Appointment> stored =
+            m_services.data.appointments->GetAppointment(m_appointment.id)) {
         m_appointment = *stored;
     }
     Q_EMIT topicChanged();
@@ -173,7 +173,7 @@ QCoro::Task<bool> CourseAppointmentLessonPlanningViewModel::SaveChanges(vellora:
     QPointer<CourseAppointmentLessonPlanningViewModel> self(this);
     Messenger& messenger = m_services.messenger;
     IMessageBoxService& boxes = m_services.messageBoxes;
-    DataService& data = m_services.data;
+    const auto data = m_services.data;
     ILogger* logger = m_services.logger;
     QString failure;
     try {
@@ -195,7 +195,7 @@ QCoro::Task<bool> CourseAppointmentLessonPlanningViewModel::SaveChanges(vellora:
         }
     }
     if (self && m_appointment.id == lesson.id) {
-        if (const std::optional<vellora::Appointment> before = data.GetAppointment(lesson.id)) {
+        if (const std::optional<vellora::Appointment> before = data.appointments->GetAppointment(lesson.id)) {
             m_appointment.descriptionShort = before->descriptionShort;
             m_appointment.descriptionLong = before->descriptionLong;
         }

@@ -7,6 +7,8 @@
 #include "models/appointment.h"
 #include "models/course.h"
 
+#include "contracts/storereads.h"
+
 #include <QFuture>
 #include <QList>
 #include <QObject>
@@ -21,7 +23,6 @@
 
 namespace vellora {
 
-class DataService;
 class IAssetsService;
 class ICachingService;
 class ICommandService;
@@ -74,7 +75,7 @@ struct ContinueOneNoteLoginMessage
 // What the lesson plan tab works with.
 struct LessonPlanningServices
 {
-    DataService& data;
+    StoreReads<AppointmentReads> data;
     ICommandService& commands;
     IMessageBoxService& messageBoxes;
     Messenger& messenger;

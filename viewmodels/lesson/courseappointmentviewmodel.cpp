@@ -16,7 +16,6 @@
 #include "contracts/ilogger.h"
 #include "contracts/imessageboxservice.h"
 #include "contracts/inavigationservice.h"
-#include "core/dataservice.h"
 #include "localization/resources.h"
 
 #include <QPointer>
@@ -124,11 +123,12 @@ QCoro::Task<void> CourseAppointmentViewModel::Open(QString text)
     if (parameter.ShowGrading) {
         SetInitialFacetteIndex(GradingTab);
     }
-    const std::optional<vellora::Course> course = m_services.data.GetCourse(parameter.CourseId);
+    const std::optional<vellora::Course> course = m_services.data.courses->GetCourse(parameter.CourseId);
     if (!course) {
         throw ArgumentError(u"There is no course %1."_s.arg(parameter.CourseId));
     }
-    const std::optional<vellora::Appointment> lesson = m_services.data.GetAppointment(parameter.LessonId);
+    const std::optional<vellora::Appointment> lesson =
+        m_services.data.appointments->GetAppointment(parameter.LessonId);
     if (!lesson || lesson->courseFK != course->id) {
         throw ArgumentError(u"There is no lesson %1 of course %2."_s.arg(parameter.LessonId).arg(course->id));
     }
@@ -188,7 +188,7 @@ QCoro::Task<void> CourseAppointmentViewModel::Open(QString text)
 
 QCoro::Task<void> CourseAppointmentViewModel::Reinit()
 {
-    if (m_currentAppointment && !m_services.data.GetAppointment(m_currentAppointment->id)) {
+    if (m_currentAppointment && !m_services.data.appointments->GetAppointment(m_currentAppointment->id)) {
         co_await m_services.navigation.GoBack();
         co_return;
     }
@@ -197,11 +197,11 @@ QCoro::Task<void> CourseAppointmentViewModel::Reinit()
 
 QCoro::Task<QVariantList> CourseAppointmentViewModel::GetItems()
 {
-    DataService& data = m_services.data;
+    const auto data = m_services.data;
     const vellora::Course course = m_course;
     // Named: GCC 12 destroys temporaries made inside a co_await expression twice.
     QFuture<QList<vellora::Appointment>> reading =
-        QtConcurrent::run([&data, course]() { return data.GetAppointments(course, true); });
+        QtConcurrent::run([data, course]() { return data.appointments->GetAppointments(course, true); });
     QList<vellora::Appointment> lessons = co_await reading;
     // Stable: lessons that start together keep the store's order.
     std::stable_sort(lessons.begin(), lessons.end(),
@@ -295,7 +295,7 @@ QString CourseAppointmentViewModel::Room() const
         return own;
     }
     if (!m_rule) {
-        m_rule = m_services.data.GetAppointmentRule(*m_currentAppointment);
+        m_rule = m_services.data.appointments->GetAppointmentRule(*m_currentAppointment);
     }
     return *m_rule ? (*m_rule)->room.value_or(QString()) : QString();
 }

@@ -8,6 +8,8 @@
 #include "models/appointmentrule.h"
 #include "models/course.h"
 
+#include "contracts/storereads.h"
+
 #include <QObject>
 #include <QString>
 
@@ -22,7 +24,6 @@ class CourseAppointmentAttendancesViewModel;
 class CourseAppointmentGradingViewModel;
 class CourseAppointmentLessonPlanningViewModel;
 class CourseAppointmentPreparationsViewModel;
-class DataService;
 class ILogger;
 class IMessageBoxService;
 class INavigationService;
@@ -31,7 +32,7 @@ class Messenger;
 // What the lesson page works with.
 struct LessonPageServices
 {
-    DataService& data;
+    StoreReads<CourseReads, AppointmentReads> data;
     INavigationService& navigation;
     IDispatcherService& dispatcher;
     IMessageBoxService& messageBoxes;

@@ -7,7 +7,6 @@
 #include "contracts/icommandservice.h"
 #include "contracts/idispatcherservice.h"
 #include "contracts/imessageboxservice.h"
-#include "core/dataservice.h"
 #include "localization/resources.h"
 
 #include <QVariantMap>
@@ -225,12 +224,13 @@ void EditAttendanceViewModel::Start(QCoro::Task<void> task, vellora::Attendance 
 vellora::Attendance EditAttendanceViewModel::StoredAttendance(const vellora::Attendance& fallback) const
 {
     if (Attendance.id != 0) {
-        if (std::optional<vellora::Attendance> stored = m_services.data.GetAttendance(Attendance.id)) {
+        if (std::optional<vellora::Attendance> stored =
+                m_services.data.attendances->GetAttendance(Attendance.id)) {
             return *stored;
         }
     }
     if (std::optional<vellora::Attendance> stored =
-            m_services.data.GetAttendanceOfIds(MembershipId(), Appointment.id, false)) {
+            m_services.data.attendances->GetAttendanceOfIds(MembershipId(), Appointment.id, false)) {
         if (stored->id != 0) {
             return *stored;
         }
@@ -243,7 +243,7 @@ bool EditAttendanceViewModel::HasRemarks() const
     if (!Attendance.remark.value_or(QString()).isEmpty()) {
         return true;
     }
-    return Attendance.id != 0 && !m_services.data.GetAttendanceRemarks(Attendance).isEmpty();
+    return Attendance.id != 0 && !m_services.data.attendances->GetAttendanceRemarks(Attendance).isEmpty();
 }
 
 QString EditAttendanceViewModel::RemarksIcon() const
@@ -281,7 +281,7 @@ QVariantList EditAttendanceViewModel::AttendanceStati()
 QList<vellora::RemarkStatus> EditAttendanceViewModel::RemarkStatusRecords(bool onlyVisible) const
 {
     QList<RemarkStatus> statuses;
-    for (const RemarkStatus& status : *m_services.data.Tables().remarkStatuses.Get()) {
+    for (const RemarkStatus& status : *m_services.data.attendances->RemarkStatusList()) {
         if (!onlyVisible || status.showInAttendance) {
             statuses.append(status);
         }
@@ -392,7 +392,7 @@ bool EditAttendanceViewModel::IsChecked(const RemarkStatusViewModel& entry) cons
     if (Attendance.id == 0 || !entry.RemarkStatus()) {
         return false;
     }
-    const QList<AttendanceRemark> remarks = m_services.data.GetAttendanceRemarks(Attendance);
+    const QList<AttendanceRemark> remarks = m_services.data.attendances->GetAttendanceRemarks(Attendance);
     return std::any_of(remarks.begin(), remarks.end(),
                        [&](const AttendanceRemark& remark) { return remark.remarkStatusFK == entry.Id(); });
 }
@@ -482,7 +482,7 @@ void EditAttendanceViewModel::Update(const vellora::Appointment& appointment,
     Appointment = appointment;
     Attendance = attendance;
     ResetMinutesLate();
-    if (std::optional<vellora::Student> student = m_services.data.GetStudent(Student.id)) {
+    if (std::optional<vellora::Student> student = m_services.data.students->GetStudent(Student.id)) {
         Student = *student;
     }
     QPointer<EditAttendanceViewModel> self(this);

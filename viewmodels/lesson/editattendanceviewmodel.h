@@ -8,6 +8,8 @@
 #include "models/remarkstatus.h"
 #include "models/student.h"
 
+#include "contracts/storereads.h"
+
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -22,7 +24,6 @@
 
 namespace vellora {
 
-class DataService;
 class ICommandService;
 class IContentDialogService;
 class IDispatcherService;
@@ -33,7 +34,7 @@ class StudentViewModel;
 // What the attendance rows work with.
 struct AttendanceServices
 {
-    DataService& data;
+    StoreReads<StudentReads, CourseReads, AttendanceReads, ChecklistReads> data;
     ICommandService& commands;
     IContentDialogService& dialogs;
     IDispatcherService& dispatcher;

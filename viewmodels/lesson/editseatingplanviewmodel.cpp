@@ -12,7 +12,6 @@
 #include "contracts/imodelfactory.h"
 #include "contracts/inavigationservice.h"
 #include "contracts/ivellorasettingsservice.h"
-#include "core/dataservice.h"
 #include "localization/resources.h"
 
 #include <QPointer>
@@ -192,7 +191,7 @@ QCoro::Task<void> EditSeatingPlanViewModel::Init(QVariant parameter)
         throw ArgumentError(
             u"The seating plan editor cannot open \"%1\": it is no course id."_s.arg(parameter.toString()));
     }
-    const std::optional<vellora::Course> course = m_services.data.GetCourse(courseId);
+    const std::optional<vellora::Course> course = m_services.data.courses->GetCourse(courseId);
     if (!course) {
         throw ArgumentError(u"There is no course %1."_s.arg(courseId));
     }
@@ -209,7 +208,7 @@ QCoro::Task<void> EditSeatingPlanViewModel::Init(QVariant parameter)
 QCoro::Task<void> EditSeatingPlanViewModel::Load()
 {
     QPointer<EditSeatingPlanViewModel> self(this);
-    DataService& data = m_services.data;
+    const auto data = m_services.data;
     const vellora::Course course = m_course;
     struct Read
     {
@@ -219,12 +218,12 @@ QCoro::Task<void> EditSeatingPlanViewModel::Load()
         QString error;
     };
     // Named: GCC 12 destroys temporaries made inside a co_await expression twice.
-    QFuture<Read> reading = QtConcurrent::run([&data, course]() {
+    QFuture<Read> reading = QtConcurrent::run([data, course]() {
         Read read;
         try {
-            read.students = data.GetStudents(course.id);
-            read.memberships = data.GetCourseMemberships(course.id);
-            read.plan = data.LoadSeatingPlan(course);
+            read.students = data.students->GetStudents(course.id);
+            read.memberships = data.courses->GetCourseMemberships(course.id);
+            read.plan = data.checklists->LoadSeatingPlan(course);
         } catch (const std::exception& error) {
             read.error = MessageOf(error);
         }
@@ -337,7 +336,7 @@ QCoro::Task<bool> EditSeatingPlanViewModel::Save()
             placed.append({student->Id(), seat->first, seat->second});
         }
     }
-    DataService& data = m_services.data;
+    const auto data = m_services.data;
     ICommandService& commands = m_services.commands;
     const IModelFactory& models = m_services.models;
     Messenger& messenger = m_services.messenger;
@@ -346,11 +345,11 @@ QCoro::Task<bool> EditSeatingPlanViewModel::Save()
     QString failure;
     try {
         QFuture<QList<std::optional<CourseMembership>>> reading =
-            QtConcurrent::run([&data, courseId, placed]() {
+            QtConcurrent::run([data, courseId, placed]() {
                 QList<std::optional<CourseMembership>> memberships;
                 memberships.reserve(placed.size());
                 for (const Placed& p : placed) {
-                    memberships.append(data.GetCourseMembership(courseId, p.studentId));
+                    memberships.append(data.courses->GetCourseMembership(courseId, p.studentId));
                 }
                 return memberships;
             });

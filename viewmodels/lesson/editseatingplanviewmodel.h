@@ -9,6 +9,8 @@
 #include "models/course.h"
 #include "models/seat.h"
 
+#include "contracts/storereads.h"
+
 #include <QAbstractListModel>
 #include <QList>
 #include <QObject>
@@ -18,7 +20,6 @@
 
 namespace vellora {
 
-class DataService;
 class ICommandService;
 class ILogger;
 class IMessageBoxService;
@@ -94,7 +95,7 @@ private:
 // What the editor works with.
 struct EditSeatingPlanServices
 {
-    DataService& data;
+    StoreReads<StudentReads, CourseReads, ChecklistReads> data;
     ICommandService& commands;
     const IModelFactory& models;
     IVelloraSettingsService& settings;

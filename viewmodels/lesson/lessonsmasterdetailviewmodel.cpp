@@ -5,7 +5,6 @@
 
 #include "common/error.h"
 #include "contracts/ischeduledataservice.h"
-#include "core/dataservice.h"
 #include "localization/resources.h"
 
 #include <QPointer>
@@ -71,12 +70,12 @@ QList<QObject*> LessonsMasterDetailViewModel::AllItems() const
 QCoro::Task<void> LessonsMasterDetailViewModel::LoadItems()
 {
     QPointer<LessonsMasterDetailViewModel> self(this);
-    DataService& data = m_services.data;
+    const auto data = m_services.data;
     IScheduleDataService& schedule = m_services.schedule;
     using Read = std::pair<QList<Course>, QList<std::shared_ptr<const AppointmentAggregate>>>;
     // Named: GCC 12 destroys temporaries made inside a co_await expression twice.
-    QFuture<Read> reading = QtConcurrent::run([&data, &schedule]() {
-        return Read{data.GetCourses(false, false), schedule.GetAllNotBlockedAppointments()};
+    QFuture<Read> reading = QtConcurrent::run([data, &schedule]() {
+        return Read{data.courses->GetCourses(false, false), schedule.GetAllNotBlockedAppointments()};
     });
     const Read read = co_await reading;
     if (!self) {
@@ -160,7 +159,7 @@ QCoro::Task<void> LessonsMasterDetailViewModel::AddItemCommandExecute()
     QPointer<LessonsMasterDetailViewModel> self(this);
     std::optional<Course> course;
     if (const ItemFilterViewModel* filter = SelectedFilter(); filter != nullptr && filter->CourseId()) {
-        course = m_services.data.GetCourse(*filter->CourseId());
+        course = m_services.data.courses->GetCourse(*filter->CourseId());
     }
     const std::unique_ptr<AddLessonViewModel> dialog = m_services.createAddLesson(course, DateTime::Today());
     DialogRequest request;

@@ -7,6 +7,8 @@
 #include "models/appointmentaggregate.h"
 #include "models/course.h"
 
+#include "contracts/storereads.h"
+
 #include <QList>
 #include <QObject>
 
@@ -17,7 +19,6 @@
 namespace vellora {
 
 class AddLessonViewModel;
-class DataService;
 class IContentDialogService;
 class IScheduleDataService;
 
@@ -66,7 +67,7 @@ private:
 // What the lessons list works with.
 struct LessonsListServices
 {
-    DataService& data;
+    StoreReads<CourseReads> data;
     IScheduleDataService& schedule;
     IContentDialogService& dialogs;
     // The add-lesson dialog for the course (none: the teacher chooses) and day.

@@ -3,7 +3,6 @@
 #include "viewmodels/lesson/editattendanceviewmodel.h"
 
 #include "core/attendancesdataservice.h"
-#include "core/dataservice.h"
 
 #include <cstdint>
 
@@ -79,7 +78,7 @@ Command* RemarkStatusViewModel::ToggleAttendanceRemarkCommand()
     return m_toggle;
 }
 
-RemarkStatusSumViewModel::RemarkStatusSumViewModel(const DataService& data, QObject* parent)
+RemarkStatusSumViewModel::RemarkStatusSumViewModel(const IAttendanceStore& data, QObject* parent)
     : QObject(parent)
     , m_data(data)
 {}

@@ -16,7 +16,7 @@
 
 namespace vellora {
 
-class DataService;
+class IAttendanceStore;
 class EditAttendanceViewModel;
 
 // One reusable remark as the lists show it; inside an attendance's editor (its parent) also whether
@@ -90,7 +90,7 @@ class RemarkStatusSumViewModel : public QObject
     Q_PROPERTY(QString sumWithPercentString READ SumWithPercentString CONSTANT)
 
 public:
-    explicit RemarkStatusSumViewModel(const DataService& data, QObject* parent = nullptr);
+    explicit RemarkStatusSumViewModel(const IAttendanceStore& data, QObject* parent = nullptr);
 
     vellora::RemarkStatus RemarkStatus;
     vellora::Student Student;
@@ -109,7 +109,7 @@ public:
     static QString SumWithPercent(int count, int lessonCount);
 
 private:
-    const DataService& m_data;
+    const IAttendanceStore& m_data;
     std::optional<int> m_sum;
 };
 

@@ -10,7 +10,6 @@
 #include "contracts/iattendancesdataservice.h"
 #include "contracts/icommandservice.h"
 #include "contracts/ilogger.h"
-#include "core/dataservice.h"
 #include "localization/resources.h"
 
 #include <QPointer>
@@ -238,8 +237,7 @@ EditReusableRemarksViewModel::~EditReusableRemarksViewModel()
 const QList<StudentDetailRemarkStatusViewModel*>& EditReusableRemarksViewModel::RemarkStatuus()
 {
     if (!m_entries) {
-        QList<RemarkStatus> statuses(m_services.data.Tables().remarkStatuses.Get()->begin(),
-                                     m_services.data.Tables().remarkStatuses.Get()->end());
+        QList<RemarkStatus> statuses = *m_services.data.attendances->RemarkStatusList();
         std::stable_sort(statuses.begin(), statuses.end(), [](const RemarkStatus& a, const RemarkStatus& b) {
             return QString::localeAwareCompare(a.title.value_or(QString()), b.title.value_or(QString())) < 0;
         });

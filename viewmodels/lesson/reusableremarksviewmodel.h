@@ -5,6 +5,8 @@
 #include "models/attendanceaggregates.h"
 #include "models/remarkstatus.h"
 
+#include "contracts/storereads.h"
+
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -18,7 +20,6 @@
 
 namespace vellora {
 
-class DataService;
 class IAttendancesDataService;
 class ICommandService;
 class IContentDialogService;
@@ -28,7 +29,7 @@ class Messenger;
 // What the reusable remarks' settings work with.
 struct ReusableRemarkServices
 {
-    DataService& data;
+    StoreReads<AttendanceReads> data;
     ICommandService& commands;
     IContentDialogService& dialogs;
     IAttendancesDataService& attendances;
