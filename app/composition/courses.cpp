@@ -37,10 +37,9 @@ CourseViewModelServices CourseServicesOf(ServiceProvider& s)
 std::unique_ptr<ExportCourseToExcelViewModel> MakeExportCourseToExcel(ServiceProvider& s)
 {
     return std::make_unique<ExportCourseToExcelViewModel>(ExportCourseToExcelViewModel::Services{
-        s.GetRequiredService<DataService>(), s.GetRequiredService<IExcelService>(),
-        s.GetRequiredService<IContentDialogService>(), s.GetRequiredService<IVelloraSettingsService>(),
-        s.GetRequiredService<IMessageBoxService>(), s.GetRequiredService<IFileSavePickerService>(),
-        s.GetRequiredService<ILauncherService>()});
+        StoreReadsOf(s), s.GetRequiredService<IExcelService>(), s.GetRequiredService<IContentDialogService>(),
+        s.GetRequiredService<IVelloraSettingsService>(), s.GetRequiredService<IMessageBoxService>(),
+        s.GetRequiredService<IFileSavePickerService>(), s.GetRequiredService<ILauncherService>()});
 }
 
 std::unique_ptr<CourseViewModel> MakeCourse(ServiceProvider& s)

@@ -44,7 +44,7 @@ ContactServices ContactServicesOf(ServiceProvider& s)
 
 StudentServices StudentServicesOf(ServiceProvider& s, IRequestScopeFactory* factory)
 {
-    StudentServices services{&s.GetRequiredService<DataService>(),
+    StudentServices services{StoreReadsOf(s),
                              &s.GetRequiredService<ICommandService>(),
                              &s.GetRequiredService<IVelloraSettingsService>(),
                              &s.GetRequiredService<IBase64ByteToImageSourceService>(),
@@ -83,7 +83,7 @@ StudentInCourseServices StudentInCourseServicesOf(ServiceProvider& s)
 StudentAvatarServices StudentAvatarServicesOf(ServiceProvider& s)
 {
     StudentAvatarServices services;
-    services.data = &s.GetRequiredService<DataService>();
+    services.data = StoreReadsOf(s);
     services.commands = &s.GetRequiredService<ICommandService>();
     services.settings = &s.GetRequiredService<IVelloraSettingsService>();
     services.photos = &s.GetRequiredService<IStudentImageService>();
@@ -115,11 +115,10 @@ std::unique_ptr<EditStudentViewModel> MakeEditStudent(ServiceProvider& s)
 
 std::unique_ptr<StudentPageViewModel> MakeStudentPage(ServiceProvider& s)
 {
-    return std::make_unique<StudentPageViewModel>(
-        StudentPageServices{s.GetRequiredService<DataService>(), s.GetRequiredService<ICommandService>(),
-                            s.GetRequiredService<INavigationService>(), s.GetRequiredService<Messenger>(),
-                            s.GetRequiredService<IRequestScopeFactory>(), LoggerOf(s),
-                            &s.GetRequiredService<OptionsSettingsViewModel>()});
+    return std::make_unique<StudentPageViewModel>(StudentPageServices{
+        StoreReadsOf(s), s.GetRequiredService<ICommandService>(), s.GetRequiredService<INavigationService>(),
+        s.GetRequiredService<Messenger>(), s.GetRequiredService<IRequestScopeFactory>(), LoggerOf(s),
+        &s.GetRequiredService<OptionsSettingsViewModel>()});
 }
 
 } // namespace

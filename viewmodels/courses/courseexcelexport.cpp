@@ -4,7 +4,6 @@
 
 #include "common/stringextensions.h"
 #include "contracts/iexcelservice.h"
-#include "core/dataservice.h"
 #include "core/membershipgradingtreesource.h"
 #include "localization/resources.h"
 #include "models/attendance.h"
@@ -90,7 +89,7 @@ struct CourseExcelExport::Lessons
     QHash<int, std::optional<CourseMembership>> Memberships;
 };
 
-CourseExcelExport::CourseExcelExport(const DataService& data, IExcelService& excel, CourseExportInput input,
+CourseExcelExport::CourseExcelExport(Reads data, IExcelService& excel, CourseExportInput input,
                                      StatusSink status, std::shared_ptr<const std::atomic_bool> cancelled)
     : m_data(data)
     , m_excel(excel)
@@ -180,11 +179,11 @@ const CourseExcelExport::Lessons& CourseExcelExport::CourseLessons()
     auto lessons = std::make_unique<Lessons>();
     // A lesson without its series is not listed on the course page either.
     QHash<int, bool> hasRule;
-    for (const Appointment& appointment : m_data.GetAppointments(m_input.Course, true)) {
+    for (const Appointment& appointment : m_data.appointments->GetAppointments(m_input.Course, true)) {
         auto known = hasRule.constFind(appointment.appointmentruleFK);
         if (known == hasRule.constEnd()) {
             known = hasRule.insert(appointment.appointmentruleFK,
-                                   m_data.GetAppointmentRule(appointment).has_value());
+                                   m_data.appointments->GetAppointmentRule(appointment).has_value());
         }
         if (*known) {
             lessons->List.append(appointment);
@@ -196,13 +195,13 @@ const CourseExcelExport::Lessons& CourseExcelExport::CourseLessons()
                      });
     for (const CourseExportStudent& student : std::as_const(m_input.Students)) {
         const std::optional<CourseMembership> membership =
-            m_data.GetCourseMembership(m_input.Course.id, student.Student.id);
+            m_data.courses->GetCourseMembership(m_input.Course.id, student.Student.id);
         lessons->Memberships.insert(student.Student.id, membership);
         QHash<int, Attendance>& byLesson = lessons->Attendances[student.Student.id];
         if (!membership) {
             continue;
         }
-        for (const Attendance& attendance : m_data.GetAttendances(membership, false)) {
+        for (const Attendance& attendance : m_data.attendances->GetAttendances(membership, false)) {
             if (!byLesson.contains(attendance.appointmentFK)) {
                 byLesson.insert(attendance.appointmentFK, attendance);
             }
@@ -241,7 +240,7 @@ void CourseExcelExport::ExportCourseBook()
             continue;
         }
         sheet.SetDateTime(row, 1, lesson.firstDay);
-        const int column = m_data.IsDoubleLesson(lesson) ? 3 : 2;
+        const int column = m_data.appointments->IsDoubleLesson(lesson) ? 3 : 2;
         sheet.SetNumber(row, column, static_cast<int>((lesson.endTime - lesson.startTime).TotalMinutes()));
         sheet.SetHorizontalAlignment(row, column, ExcelHorizontalAlignment::Center);
         if (lesson.descriptionShort) {
@@ -280,7 +279,7 @@ void CourseExcelExport::ExportCourseBook()
             if (const QString remark = attendance->remark.value_or(QString()); !remark.isEmpty()) {
                 parts << remark;
             }
-            for (const RemarkStatus& status : m_data.GetRemarkStatuses(*attendance)) {
+            for (const RemarkStatus& status : m_data.attendances->GetRemarkStatuses(*attendance)) {
                 if (!status.HasIcon()) {
                     parts << status.title.value_or(QString());
                 }
@@ -404,7 +403,7 @@ void CourseExcelExport::ExportContactList()
     IExcelWorksheet& sheet = CourseSheet(t.ContactInfo, t.ContactInfo);
     const auto contacts = [this](int studentId, const QString& type) {
         QStringList parts;
-        for (const Contact& contact : m_data.GetContacts(studentId, type)) {
+        for (const Contact& contact : m_data.students->GetContacts(studentId, type)) {
             parts << contact.contactName.value_or(QString()) + u": "_s +
                          contact.contactContent.value_or(QString());
         }
@@ -488,16 +487,16 @@ void CourseExcelExport::ExportSeparateStudents()
 
     QList<RemarkStatus> marked;
     QList<RemarkStatus> textual;
-    for (const RemarkStatus& status : *m_data.Tables().remarkStatuses.Get()) {
+    for (const RemarkStatus& status : *m_data.attendances->RemarkStatusList()) {
         (status.showInAttendance ? marked : textual) << status;
     }
     const int m = static_cast<int>(marked.size());
-    const QList<Appointment> allLessons = m_data.GetAppointments(m_input.Course);
+    const QList<Appointment> allLessons = m_data.appointments->GetAppointments(m_input.Course);
     QHash<int, Appointment> lessonById;
     for (const Appointment& lesson : allLessons) {
         lessonById.insert(lesson.id, lesson);
     }
-    const QList<GradingCriteria> criterias = m_data.GetGradingCriterias(m_input.Course);
+    const QList<GradingCriteria> criterias = m_data.grading->GetGradingCriterias(m_input.Course);
     const int roundingMode = GradeRoundingMode::For(m_input.FavorStudents);
 
     for (qsizetype index = 0; index < m_input.Students.size(); ++index) {
@@ -512,7 +511,7 @@ void CourseExcelExport::ExportSeparateStudents()
         sheet.SetBold(1, 1, true);
 
         const std::optional<CourseMembership> membership =
-            m_data.GetCourseMembership(m_input.Course.id, student.id);
+            m_data.courses->GetCourseMembership(m_input.Course.id, student.id);
         const std::pair<QString, int> counts[] = {
             {t.AcronymMissing, counters.MissingNoExcuseCount},
             {t.AcronymExcused, counters.MissingWithExcuseCount},
@@ -527,16 +526,18 @@ void CourseExcelExport::ExportSeparateStudents()
         }
         for (int k = 0; k < m; ++k) {
             sheet.SetText(2, 8 + k, marked.at(k).title.value_or(QString()));
-            sheet.SetNumber(3, 8 + k,
-                            membership ? m_data.GetAttendanceRemarksSum(student, *membership, marked.at(k))
-                                       : 0);
+            sheet.SetNumber(
+                3, 8 + k,
+                membership ? m_data.attendances->GetAttendanceRemarksSum(student, *membership, marked.at(k))
+                           : 0);
             sheet.SetHorizontalAlignment(3, 8 + k, ExcelHorizontalAlignment::Center);
         }
         sheet.SetText(2, 8 + m, t.Remarks);
 
         // The lessons at which something was noted, by start.
         QList<std::pair<Appointment, Attendance>> entries;
-        for (const Attendance& attendance : m_data.GetAttendancesWithRelevantInfo(m_input.Course, student)) {
+        for (const Attendance& attendance :
+             m_data.attendances->GetAttendancesWithRelevantInfo(m_input.Course, student)) {
             if (const auto lesson = lessonById.constFind(attendance.appointmentFK);
                 lesson != lessonById.constEnd()) {
                 entries.append({*lesson, attendance});
@@ -573,7 +574,7 @@ void CourseExcelExport::ExportSeparateStudents()
                 sheet.SetText(row, 7, u"x"_s);
             }
             QSet<int> given;
-            for (const AttendanceRemark& remark : m_data.GetAttendanceRemarks(attendance)) {
+            for (const AttendanceRemark& remark : m_data.attendances->GetAttendanceRemarks(attendance)) {
                 given.insert(remark.remarkStatusFK);
             }
             for (int k = 0; k < m; ++k) {
@@ -601,12 +602,12 @@ void CourseExcelExport::ExportSeparateStudents()
         // The student's grades in the course's tree.
         int lastRow = legendRow;
         if (membership) {
-            MembershipGradingTreeSource source(m_data, *membership);
+            MembershipGradingTreeSource source(*m_data.grading, *membership);
             int gradeRow = legendRow + 3;
             for (const GradingCriteria& node : criterias) {
                 const GradingSystemEnum scale =
                     GradingSystemExtensions::GetGradingSystem(node.gradingsystemFK);
-                const std::optional<GradingKey> key = m_data.GetGradingKey(node);
+                const std::optional<GradingKey> key = m_data.grading->GetGradingKey(node);
                 const double value = GradingSystemExtensions::GetCumulativeGrade(
                     scale, node, true, source, m_input.Behavior, roundingMode, key ? &*key : nullptr);
                 const QString grade = GradingSystemExtensions::GetDisplayGrade(scale, roundingMode, value);
@@ -692,12 +693,12 @@ void CourseExcelExport::ExportGradesOverview()
         QList<Grade> Grades;
     };
     QList<Column> columns;
-    const QList<GradingCriteria> criterias = m_data.GetGradingCriterias(m_input.Course);
+    const QList<GradingCriteria> criterias = m_data.grading->GetGradingCriterias(m_input.Course);
     for (const GradingCriteria& node : criterias) {
         const GradingSystemEnum scale = GradingSystemExtensions::GetGradingSystem(node.gradingsystemFK);
-        const std::optional<GradingKey> key = m_data.GetGradingKey(node);
+        const std::optional<GradingKey> key = m_data.grading->GetGradingKey(node);
         Column* column = nullptr;
-        for (const GradingRecord& record : m_data.GetGradingRecords(node)) {
+        for (const GradingRecord& record : m_data.grading->GetGradingRecords(node)) {
             CheckForCancellation();
             if (column == nullptr) {
                 columns.append(Column{record.date, {}});
@@ -731,14 +732,14 @@ void CourseExcelExport::ExportGradesOverview()
         }
     }
     sheet.SetText(2, k + 3, t.FinalScore);
-    if (const std::optional<GradingCriteria> root = m_data.GetFinalScoreCriteria(m_input.Course)) {
+    if (const std::optional<GradingCriteria> root = m_data.grading->GetFinalScoreCriteria(m_input.Course)) {
         const GradingSystemEnum scale = GradingSystemExtensions::GetGradingSystem(root->gradingsystemFK);
         const int roundingMode = GradeRoundingMode::For(m_input.FavorStudents);
         for (int i = 0; i < n; ++i) {
             const vellora::Student& student = m_input.Students.at(i).Student;
             QString text = u"-"_s;
-            if (const auto membership = m_data.GetCourseMembership(m_input.Course.id, student.id)) {
-                MembershipGradingTreeSource source(m_data, *membership);
+            if (const auto membership = m_data.courses->GetCourseMembership(m_input.Course.id, student.id)) {
+                MembershipGradingTreeSource source(*m_data.grading, *membership);
                 const double value = GradingSystemExtensions::GetCumulativeGrade(
                     scale, *root, true, source, m_input.Behavior, roundingMode, nullptr);
                 if (!GradingSystemExtensions::IsNoGrade(value)) {
@@ -775,27 +776,28 @@ void CourseExcelExport::ExportGradesAndCategoriesOverview()
         sheet.SetText(i + 4, 1, student.firstName.value_or(QString()));
         sheet.SetText(i + 4, 2, student.lastName.value_or(QString()));
         rowOf.insert(student.id, i + 4);
-        memberships << m_data.GetCourseMembership(m_input.Course.id, student.id);
+        memberships << m_data.courses->GetCourseMembership(m_input.Course.id, student.id);
     }
     // With no students the titles share the first row with the sheet's title.
     const int headerRow = n == 0 ? 1 : n + 4;
-    const std::optional<GradingCriteria> root = m_data.GetFinalScoreCriteria(m_input.Course);
+    const std::optional<GradingCriteria> root = m_data.grading->GetFinalScoreCriteria(m_input.Course);
     const GradingSystemEnum scaleA =
         root ? GradingSystemExtensions::GetGradingSystem(root->gradingsystemFK) : GradingSystemEnum::Unknown;
     const int roundingMode = GradeRoundingMode::For(m_input.FavorStudents);
     std::vector<std::unique_ptr<MembershipGradingTreeSource>> sources;
     for (const auto& membership : std::as_const(memberships)) {
-        sources.push_back(membership ? std::make_unique<MembershipGradingTreeSource>(m_data, *membership)
-                                     : nullptr);
+        sources.push_back(membership
+                              ? std::make_unique<MembershipGradingTreeSource>(*m_data.grading, *membership)
+                              : nullptr);
     }
 
     int column = 3;
-    for (const GradingCriteria& node : m_data.GetGradingCriterias(m_input.Course)) {
-        const QList<GradingRecord> records = m_data.GetGradingRecords(node);
+    for (const GradingCriteria& node : m_data.grading->GetGradingCriterias(m_input.Course)) {
+        const QList<GradingRecord> records = m_data.grading->GetGradingRecords(node);
         if (records.isEmpty() && !node.isCategory) {
             continue;
         }
-        const std::optional<GradingKey> key = m_data.GetGradingKey(node);
+        const std::optional<GradingKey> key = m_data.grading->GetGradingKey(node);
         const GradingKey* keyOf = key ? &*key : nullptr;
         sheet.SetText(headerRow, column,
                       u"  "_s.repeated(std::max(0, node.Level - 1)) + node.title.value_or(QString()));

@@ -7,6 +7,8 @@
 #include "models/gradecalculationbehavior.h"
 #include "models/student.h"
 
+#include "contracts/storereads.h"
+
 #include <QList>
 #include <QLocale>
 #include <QSet>
@@ -19,7 +21,6 @@
 
 namespace vellora {
 
-class DataService;
 class IExcelService;
 class IExcelWorkbook;
 class IExcelWorksheet;
@@ -130,8 +131,10 @@ class CourseExcelExport
 public:
     using StatusSink = std::function<void(const QString&)>;
 
-    CourseExcelExport(const DataService& data, IExcelService& excel, CourseExportInput input,
-                      StatusSink status = {}, std::shared_ptr<const std::atomic_bool> cancelled = {});
+    using Reads = StoreReads<StudentReads, CourseReads, AppointmentReads, GradingReads, AttendanceReads>;
+
+    CourseExcelExport(Reads data, IExcelService& excel, CourseExportInput input, StatusSink status = {},
+                      std::shared_ptr<const std::atomic_bool> cancelled = {});
     ~CourseExcelExport();
 
     // Every part that is on, one after the other; none when no part is on. The step text of the
@@ -164,7 +167,7 @@ private:
     struct Lessons;
     const Lessons& CourseLessons();
 
-    const DataService& m_data;
+    Reads m_data;
     IExcelService& m_excel;
     CourseExportInput m_input;
     StatusSink m_status;

@@ -10,7 +10,6 @@
 #include "contracts/ilauncherservice.h"
 #include "contracts/imessageboxservice.h"
 #include "contracts/ivellorasettingsservice.h"
-#include "core/dataservice.h"
 #include "localization/resources.h"
 
 #include <QMetaObject>
@@ -150,7 +149,8 @@ CourseExportInput ExportCourseToExcelViewModel::CollectInput() const
         input.Course = m_course->Course();
         for (const Student& student : m_course->Students()) {
             std::optional<std::int32_t> membershipId;
-            if (const auto membership = m_services.data.GetCourseMembership(input.Course.id, student.id)) {
+            if (const auto membership =
+                    m_services.data.courses->GetCourseMembership(input.Course.id, student.id)) {
                 membershipId = membership->id;
             }
             input.Students.append(
@@ -203,7 +203,7 @@ QCoro::Task<void> ExportCourseToExcelViewModel::ConfirmExportToExcel()
     bool noData = false;
     try {
         CourseExportInput input = CollectInput();
-        const DataService& data = m_services.data;
+        const auto data = m_services.data;
         IExcelService& excel = m_services.excel;
         auto status = [self](const QString& step) {
             if (self) {
@@ -213,7 +213,7 @@ QCoro::Task<void> ExportCourseToExcelViewModel::ConfirmExportToExcel()
         // The worker sees the store's copies and the plain input only. The future is kept in a
         // variable: a lambda inside a co_await expression is a temporary the compiler mishandles.
         QFuture<ExportRun> running =
-            QtConcurrent::run([&data, &excel, input = std::move(input), status, cancelled]() {
+            QtConcurrent::run([data, &excel, input = std::move(input), status, cancelled]() {
                 ExportRun result;
                 CourseExcelExport writer(data, excel, input, status, cancelled);
                 try {

@@ -16,7 +16,6 @@
 namespace vellora {
 
 class CourseViewModel;
-class DataService;
 class IContentDialogService;
 class IExcelService;
 class IFileSavePickerService;
@@ -55,7 +54,7 @@ class ExportCourseToExcelViewModel : public QObject, public IDialogViewModel
 public:
     struct Services
     {
-        const DataService& data;
+        CourseExcelExport::Reads data;
         IExcelService& excel;
         IContentDialogService& dialogs;
         IVelloraSettingsService& settings;

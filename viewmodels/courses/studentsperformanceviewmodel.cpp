@@ -774,7 +774,7 @@ void StudentsPerformanceViewModel::ReloadCells()
 StudentPerformanceViewModel* StudentsPerformanceViewModel::MakeRow(StudentPerformanceRowData data)
 {
     StudentAvatarViewModel* avatar = nullptr;
-    if (m_services.avatars.data != nullptr) {
+    if (m_services.avatars.data.students != nullptr) {
         avatar = new StudentAvatarViewModel(m_services.avatars);
         avatar->Init(&data.Student);
     }

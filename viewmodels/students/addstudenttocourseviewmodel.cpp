@@ -10,7 +10,6 @@
 
 #include "contracts/icommandservice.h"
 #include "contracts/imessageboxservice.h"
-#include "core/dataservice.h"
 #include "localization/resources.h"
 
 #include <QLocale>
@@ -94,7 +93,7 @@ CourseListModel* AddStudentToCourseViewModel::Courses()
 {
     if (!m_coursesBuilt) {
         m_coursesBuilt = true;
-        m_courses->Reset(m_services.students.data->GetCourses(false, false));
+        m_courses->Reset(m_services.students.data.courses->GetCourses(false, false));
     }
     return m_courses;
 }
@@ -133,7 +132,7 @@ bool AddStudentToCourseViewModel::ValidateName()
         return false;
     }
     if (!m_students) {
-        m_students = m_services.students.data->GetStudents(std::optional<QString>());
+        m_students = m_services.students.data.students->GetStudents(std::optional<QString>());
     }
     const QLocale locale;
     const QString first = locale.toLower(m_firstName);

@@ -1,7 +1,5 @@
 #include "viewmodels/students/attendancecounters.h"
 
-#include "core/dataservice.h"
-
 #include <QHash>
 #include <QLocale>
 
@@ -11,14 +9,14 @@ using namespace Qt::StringLiterals;
 
 namespace vellora {
 
-AttendanceCounters::Source AttendanceCounters::Source::Take(const DataService& data, std::int32_t courseId,
-                                                            std::optional<std::int32_t> membershipId)
+AttendanceCounters::Source
+AttendanceCounters::Source::Take(const StoreReads<AppointmentReads, AttendanceReads>& data,
+                                 std::int32_t courseId, std::optional<std::int32_t> membershipId)
 {
-    const MemoryTables& tables = data.Tables();
     Source source;
-    source.appointments = tables.appointments.Get();
-    source.rules = tables.appointmentRules.Get();
-    source.attendances = tables.attendances.Get();
+    source.appointments = data.appointments->AppointmentList();
+    source.rules = data.appointments->AppointmentRuleList();
+    source.attendances = data.attendances->AttendanceList();
     source.courseId = courseId;
     source.membershipId = membershipId;
     return source;

@@ -5,6 +5,7 @@
 #include "models/attendance.h"
 
 #include "common/chunkedlist.h"
+#include "contracts/storereads.h"
 
 #include <QList>
 #include <QString>
@@ -14,8 +15,6 @@
 #include <optional>
 
 namespace vellora {
-
-class DataService;
 
 // The attendance counts of one student in one course, computed from copies of the store's lists so
 // that the counting can run on any thread.
@@ -32,7 +31,7 @@ struct AttendanceCounters
         std::optional<std::int32_t> membershipId;
 
         // The store's lists as they are now; cheap, the lists are shared, not copied.
-        static Source Take(const DataService& data, std::int32_t courseId,
+        static Source Take(const StoreReads<AppointmentReads, AttendanceReads>& data, std::int32_t courseId,
                            std::optional<std::int32_t> membershipId);
     };
 

@@ -15,7 +15,6 @@
 #include "contracts/icommandservice.h"
 #include "contracts/inavigationservice.h"
 #include "contracts/istudentimageservice.h"
-#include "core/dataservice.h"
 #include "localization/resources.h"
 
 #include <QCollator>
@@ -65,7 +64,7 @@ QCoro::Task<void> EditStudentViewModel::Init(QVariant parameter)
     if (!isNumber) {
         co_return;
     }
-    const std::optional<Student> student = m_services.students.data->GetStudent(id);
+    const std::optional<Student> student = m_services.students.data.students->GetStudent(id);
     if (!student) {
         co_return;
     }
@@ -100,7 +99,7 @@ QCoro::Task<void> EditStudentViewModel::Reset()
         // Lists read students without their photo; the page shows and keeps the stored one.
         SetIsLoadingImage(true);
         try {
-            picture = co_await m_services.students.data->GetPictureAsync(student);
+            picture = co_await m_services.students.data.students->GetPictureAsync(student);
         } catch (const std::exception& error) {
             if (self) {
                 SetErrorMessage(
@@ -352,7 +351,7 @@ const QList<ContactBaseViewModel*>& EditStudentViewModel::Contacts()
         QList<ContactBaseViewModel*> entries;
         IRequestScopeFactory* factory = m_services.students.factory;
         if (m_student && factory != nullptr) {
-            QList<vellora::Contact> contacts = m_services.students.data->GetContacts(m_student->id);
+            QList<vellora::Contact> contacts = m_services.students.data.students->GetContacts(m_student->id);
             const QCollator collator{QLocale()};
             std::stable_sort(contacts.begin(), contacts.end(),
                              [&collator](const Contact& x, const Contact& y) {
@@ -467,7 +466,7 @@ QCoro::Task<bool> EditStudentViewModel::SaveToDBObject()
     const std::optional<DateTime> birthday = m_birthday;
     const std::optional<QString> picture = m_image;
     const Gender gender = m_gender;
-    DataService* data = m_services.students.data;
+    const auto data = m_services.students.data;
     Messenger* messenger = m_services.messenger;
     m_isSaving = true;
     RefreshSaveCommands();
@@ -490,7 +489,7 @@ QCoro::Task<bool> EditStudentViewModel::SaveToDBObject()
         co_return false;
     }
     // The lists that show the student read it anew.
-    const std::optional<Student> stored = data->GetStudent(student.id);
+    const std::optional<Student> stored = data.students->GetStudent(student.id);
     if (self && stored) {
         m_student = *stored;
         m_student->picture = picture;
@@ -502,7 +501,7 @@ QCoro::Task<bool> EditStudentViewModel::SaveToDBObject()
         if (picture != student.picture) {
             messenger->Send(StudentImageChangedMessage{withPicture});
         }
-        for (const Course& course : data->GetCourses(*stored, true, true)) {
+        for (const Course& course : data.courses->GetCourses(*stored, true, true)) {
             messenger->Send(StudentChangedMessage{withPicture, course, StudentChangedMessage::Changed});
         }
     }

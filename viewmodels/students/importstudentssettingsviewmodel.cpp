@@ -17,7 +17,6 @@
 #include "contracts/istoragefilewrapper.h"
 #include "contracts/itoastservice.h"
 #include "contracts/ivellorasettingsservice.h"
-#include "core/dataservice.h"
 #include "localization/resources.h"
 
 #include <QCollator>
@@ -100,7 +99,7 @@ CourseListModel* ImportStudentsSettingsViewModel::Courses()
 {
     if (!m_coursesBuilt) {
         m_coursesBuilt = true;
-        m_courses->Reset(m_services.students.data->GetCourses(false, false));
+        m_courses->Reset(m_services.students.data.courses->GetCourses(false, false));
     }
     return m_courses;
 }
@@ -186,7 +185,7 @@ QCoro::Task<void> ImportStudentsSettingsViewModel::Run(std::unique_ptr<IStorageF
         co_return;
     }
     QList<StudentImportRow> rows = StudentCsvImport::WithoutExisting(
-        read.Rows, m_services.students.data->GetStudents(std::optional<QString>()));
+        read.Rows, m_services.students.data.students->GetStudents(std::optional<QString>()));
     if (rows.isEmpty()) {
         co_await ShowError(Resources::CSVImportStudentErrorNoNewStudentsFound());
         co_return;

@@ -11,7 +11,6 @@
 #include "contracts/icommandservice.h"
 #include "contracts/istudentimageservice.h"
 #include "contracts/ivellorasettingsservice.h"
-#include "core/dataservice.h"
 #include "localization/resources.h"
 
 #include <QLoggingCategory>
@@ -105,7 +104,7 @@ QCoro::Task<void> StudentAvatarViewModel::LoadPicture(bool makeImage)
     }
     const bool hadPicture = HasImage();
     if (!m_pictureRead) {
-        std::optional<QString> picture = co_await m_services.data->GetPictureAsync(m_student);
+        std::optional<QString> picture = co_await m_services.data.students->GetPictureAsync(m_student);
         if (!self) {
             holder.Dismiss();
             co_return;

@@ -6,6 +6,8 @@
 #include "common/asynclock.h"
 #include "models/student.h"
 
+#include "contracts/storereads.h"
+
 #include <QImage>
 #include <QList>
 #include <QObject>
@@ -20,7 +22,6 @@
 
 namespace vellora {
 
-class DataService;
 class EditStudentNameViewModel;
 class ICommandService;
 class IContentDialogService;
@@ -32,7 +33,7 @@ class StudentImageStore;
 // What an avatar reads and opens. The name dialog is made fresh for each showing.
 struct StudentAvatarServices
 {
-    DataService* data = nullptr;
+    StoreReads<StudentReads> data;
     ICommandService* commands = nullptr;
     IVelloraSettingsService* settings = nullptr;
     IStudentImageService* photos = nullptr;

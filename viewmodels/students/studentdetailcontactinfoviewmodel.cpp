@@ -10,7 +10,6 @@
 
 #include "common/error.h"
 #include "contracts/icommandservice.h"
-#include "core/dataservice.h"
 #include "localization/resources.h"
 
 #include <QCollator>
@@ -549,11 +548,12 @@ void StudentDetailContactInfoViewModel::ResetContacts()
     // The address line is made from the stored record: an address edited since the tab was made
     // would otherwise come back as it was.
     QList<vellora::Contact> contacts;
-    if (m_services.data != nullptr) {
-        if (const std::optional<vellora::Student> stored = m_services.data->GetStudent(m_student.id)) {
+    if (m_services.data.students != nullptr) {
+        if (const std::optional<vellora::Student> stored =
+                m_services.data.students->GetStudent(m_student.id)) {
             m_student = *stored;
         }
-        contacts = m_services.data->GetContacts(m_student.id);
+        contacts = m_services.data.students->GetContacts(m_student.id);
     }
     const QCollator collator{QLocale()};
     std::stable_sort(

@@ -6,6 +6,8 @@
 #include "models/gender.h"
 #include "models/student.h"
 
+#include "contracts/storereads.h"
+
 #include <QDateTime>
 #include <QList>
 #include <QObject>
@@ -21,7 +23,6 @@ namespace vellora {
 
 class Command;
 class ContactPresetsViewModel;
-class DataService;
 class ICommandService;
 class IContentDialogService;
 class IEmailService;
@@ -32,7 +33,7 @@ class Messenger;
 // What the contact tab of a student reads, stores, asks and opens.
 struct StudentContactInfoServices
 {
-    DataService* data = nullptr;
+    StoreReads<StudentReads> data;
     ICommandService* commands = nullptr;
     IContentDialogService* dialogs = nullptr;
     Messenger* messenger = nullptr;

@@ -19,7 +19,6 @@
 #include "contracts/igradingdataservice.h"
 #include "contracts/inavigationservice.h"
 #include "contracts/ivellorasettingsservice.h"
-#include "core/dataservice.h"
 #include "localization/resources.h"
 #include "viewmodels/schedule/optionssettingsviewmodel.h"
 
@@ -237,9 +236,9 @@ void StudentDetailTermViewModel::Init(const StudentCourseAggregate& studentCours
 void StudentDetailTermViewModel::ReadRemarks()
 {
     QString remarks;
-    if (m_services.data != nullptr && m_studentCourse.Student) {
+    if (m_services.data.courses != nullptr && m_studentCourse.Student) {
         if (const std::optional<CourseMembership> membership =
-                m_services.data->GetCourseMembership(m_term.id, m_studentCourse.Student->id)) {
+                m_services.data.courses->GetCourseMembership(m_term.id, m_studentCourse.Student->id)) {
             remarks = membership->remark.value_or(QString());
         }
     }
@@ -592,7 +591,9 @@ StudentDetailHeaderViewModel* StudentDetailViewModel::Header()
 {
     if (m_header == nullptr) {
         StudentAvatarServices avatars = m_detail.avatars;
-        avatars.data = avatars.data != nullptr ? avatars.data : m_services.data;
+        if (avatars.data.students == nullptr) {
+            avatars.data = m_services.data;
+        }
         avatars.commands = avatars.commands != nullptr ? avatars.commands : m_services.commands;
         avatars.settings = avatars.settings != nullptr ? avatars.settings : m_services.settings;
         avatars.imageStore = avatars.imageStore != nullptr ? avatars.imageStore : m_services.imageStore;

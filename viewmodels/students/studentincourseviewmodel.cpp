@@ -16,7 +16,6 @@
 #include "common/error.h"
 #include "contracts/icommandservice.h"
 #include "contracts/inavigationservice.h"
-#include "core/dataservice.h"
 #include "localization/resources.h"
 
 #include <QCollator>
@@ -36,8 +35,8 @@ namespace vellora {
 // ---- One noted lesson ---------------------------------------------------------------------------
 
 StudentInCourseRemarkViewModel::StudentInCourseRemarkViewModel(
-    const DataService& data, std::function<std::unique_ptr<AppointmentViewModel>()> createAppointment,
-    QObject* parent)
+    StoreReads<AttendanceReads> data,
+    std::function<std::unique_ptr<AppointmentViewModel>()> createAppointment, QObject* parent)
     : QObject(parent)
     , m_data(data)
     , m_createAppointment(std::move(createAppointment))
@@ -94,7 +93,7 @@ const QList<RemarkStatusViewModel*>& StudentInCourseRemarkViewModel::RemarkStatu
 {
     if (!m_remarkStatuus) {
         QList<RemarkStatusViewModel*> entries;
-        for (const RemarkStatus& status : m_data.GetRemarkStatuses(m_attendance)) {
+        for (const RemarkStatus& status : m_data.attendances->GetRemarkStatuses(m_attendance)) {
             auto* entry = new RemarkStatusViewModel(this);
             entry->Init(nullptr, status);
             entries << entry;
@@ -251,7 +250,7 @@ QString StudentInCourseViewModel::Color() const
 const std::optional<CourseMembership>& StudentInCourseViewModel::GetCourseMembership()
 {
     if (!m_membership) {
-        m_membership = Services().data->GetCourseMembership(CourseModel.id, Id());
+        m_membership = Services().data.courses->GetCourseMembership(CourseModel.id, Id());
     }
     return *m_membership;
 }
@@ -312,7 +311,7 @@ QCoro::Task<void> StudentInCourseViewModel::LoadAttendances()
         membershipId = membership->id;
     }
     AttendanceCounters::Source source =
-        AttendanceCounters::Source::Take(*Services().data, CourseModel.id, membershipId);
+        AttendanceCounters::Source::Take(Services().data, CourseModel.id, membershipId);
     QString error;
     try {
         QFuture<AttendanceCounters> counting =
@@ -373,7 +372,7 @@ QString StudentInCourseViewModel::NoMaterialCountPercent() const
 StudentInCourseRemarksViewModel* StudentInCourseViewModel::Remarks()
 {
     if (m_remarks == nullptr) {
-        DataService& data = *Services().data;
+        const auto data = Services().data;
         if (Services().factory != nullptr) {
             m_remarksCourse = Services().factory->CreateCourse(CourseModel).release();
         } else {
@@ -382,12 +381,12 @@ StudentInCourseRemarksViewModel* StudentInCourseViewModel::Remarks()
         }
         m_remarksCourse->setParent(this);
         const QList<vellora::Attendance> attendances =
-            data.GetAttendancesWithRelevantInfo(CourseModel, GetStudent());
-        const QList<vellora::Appointment> lessons = data.GetAppointments(CourseModel);
+            data.attendances->GetAttendancesWithRelevantInfo(CourseModel, GetStudent());
+        const QList<vellora::Appointment> lessons = data.appointments->GetAppointments(CourseModel);
         const auto createAppointment = m_courseServices.createAppointment;
         m_remarks = new StudentInCourseRemarksViewModel(
             m_remarksCourse, GetStudent(), lessons, attendances,
-            [&data, createAppointment] {
+            [data, createAppointment] {
                 return std::make_unique<StudentInCourseRemarkViewModel>(data, createAppointment);
             },
             this);
@@ -403,18 +402,18 @@ bool StudentInCourseViewModel::HasRemarks()
 const QList<RemarkStatusSumViewModel*>& StudentInCourseViewModel::RemarkStatuus()
 {
     if (!m_remarkStatuus) {
-        const DataService& data = *Services().data;
-        QList<RemarkStatus> statuses = *data.Tables().remarkStatuses.Get();
+        const auto data = Services().data;
+        QList<RemarkStatus> statuses = *data.attendances->RemarkStatusList();
         const QCollator collator{QLocale()};
         std::stable_sort(
             statuses.begin(), statuses.end(), [&collator](const RemarkStatus& x, const RemarkStatus& y) {
                 return collator.compare(x.title.value_or(QString()), y.title.value_or(QString())) < 0;
             });
         const std::optional<CourseMembership>& membership = GetCourseMembership();
-        const int lessonCount = static_cast<int>(data.GetAppointments(CourseModel).size());
+        const int lessonCount = static_cast<int>(data.appointments->GetAppointments(CourseModel).size());
         QList<RemarkStatusSumViewModel*> sums;
         for (const RemarkStatus& status : std::as_const(statuses)) {
-            auto* sum = new RemarkStatusSumViewModel(data, this);
+            auto* sum = new RemarkStatusSumViewModel(*data.attendances, this);
             sum->RemarkStatus = status;
             sum->Student = GetStudent();
             sum->CourseMembership = membership.value_or(CourseMembership{});

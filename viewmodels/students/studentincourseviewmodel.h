@@ -9,6 +9,8 @@
 #include "models/course.h"
 #include "models/remarkstatus.h"
 
+#include "contracts/storereads.h"
+
 #include <QList>
 #include <QObject>
 #include <QVariantList>
@@ -61,7 +63,7 @@ class StudentInCourseRemarkViewModel : public QObject
     Q_PROPERTY(vellora::Command* showAppointmentCommand READ ShowAppointmentCommand CONSTANT)
 
 public:
-    StudentInCourseRemarkViewModel(const DataService& data,
+    StudentInCourseRemarkViewModel(StoreReads<AttendanceReads> data,
                                    std::function<std::unique_ptr<AppointmentViewModel>()> createAppointment,
                                    QObject* parent = nullptr);
     ~StudentInCourseRemarkViewModel() override;
@@ -95,7 +97,7 @@ private:
     QVariantList RemarkStatusObjects();
     AppointmentViewModel* AppointmentEntry() const;
 
-    const DataService& m_data;
+    StoreReads<AttendanceReads> m_data;
     std::function<std::unique_ptr<AppointmentViewModel>()> m_createAppointment;
     CourseViewModel* m_course = nullptr;
     vellora::Student m_student;

@@ -14,7 +14,6 @@
 #include "common/error.h"
 #include "contracts/ilogger.h"
 #include "contracts/inavigationservice.h"
-#include "core/dataservice.h"
 #include "localization/resources.h"
 
 using namespace Qt::StringLiterals;
@@ -115,12 +114,12 @@ QCoro::Task<void> StudentPageViewModel::Reinit()
         if (m_student != nullptr) {
             const int studentId = m_student->Id();
             if (HasCourse()) {
-                stays = m_services.data.GetCourseMembership(m_courseId, studentId).has_value();
+                stays = m_services.data.courses->GetCourseMembership(m_courseId, studentId).has_value();
                 if (stays) {
                     Show(studentId, m_courseId);
                 }
             } else {
-                stays = m_services.data.GetStudent(studentId).has_value();
+                stays = m_services.data.students->GetStudent(studentId).has_value();
                 if (stays) {
                     Show(studentId, std::nullopt);
                 }

@@ -6,6 +6,8 @@
 #include "models/course.h"
 #include "models/student.h"
 
+#include "contracts/storereads.h"
+
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -18,7 +20,6 @@ namespace vellora {
 
 class Command;
 class CourseViewModel;
-class DataService;
 class ICommandService;
 class ILogger;
 class INavigationService;
@@ -32,7 +33,7 @@ class StudentViewModel;
 // What the student page works with.
 struct StudentPageServices
 {
-    DataService& data;
+    StoreReads<StudentReads, CourseReads> data;
     ICommandService& commands;
     INavigationService& navigation;
     Messenger& messenger;

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "contracts/storereads.h"
+
 namespace vellora {
 
-class DataService;
 class ICommandService;
 class IVelloraSettingsService;
 class IBase64ByteToImageSourceService;
@@ -14,7 +15,7 @@ class StudentImageStore;
 // model so that wrapping a few thousand students costs a copy of a few pointers.
 struct StudentServices
 {
-    DataService* data = nullptr;
+    StoreReads<StudentReads, CourseReads, AppointmentReads, AttendanceReads> data;
     ICommandService* commands = nullptr;
     IVelloraSettingsService* settings = nullptr;
     IBase64ByteToImageSourceService* images = nullptr;

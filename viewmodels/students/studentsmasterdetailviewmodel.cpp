@@ -16,7 +16,6 @@
 #include "contracts/icoursemembershipdataservice.h"
 #include "contracts/igradingdataservice.h"
 #include "contracts/ivellorasettingsservice.h"
-#include "core/dataservice.h"
 #include "localization/resources.h"
 
 #include <QPointer>
@@ -66,13 +65,13 @@ QCoro::Task<void> StudentsMasterDetailViewModel::LoadItems()
     FilteredItems()->Reset({});
     ClearMultiSelection();
     DropMenus();
-    DataService& data = *m_services.data;
+    const auto data = m_services.data;
     QList<ItemFilterViewModel*> filters{
         new ItemFilterViewModel(Resources::AllCourses(), QString(), std::nullopt, this)};
     m_courseStudents.clear();
     m_activeStudents.clear();
     // Hidden courses are neither filters nor make their students active.
-    QList<Course> courses = data.GetCourses(false, false);
+    QList<Course> courses = data.courses->GetCourses(false, false);
     std::stable_sort(courses.begin(), courses.end(), [](const Course& x, const Course& y) {
         return QString::localeAwareCompare(x.title.value_or(QString()), y.title.value_or(QString())) < 0;
     });
@@ -80,12 +79,12 @@ QCoro::Task<void> StudentsMasterDetailViewModel::LoadItems()
         filters << new ItemFilterViewModel(course.title.value_or(QString()),
                                            course.courseColor.value_or(QString()), course.id, this);
         QSet<int>& students = m_courseStudents[course.id];
-        for (const Student& student : data.GetStudents(course.id)) {
+        for (const Student& student : data.students->GetStudents(course.id)) {
             students.insert(student.id);
             m_activeStudents.insert(student.id);
         }
     }
-    m_all->Reset(data.GetStudents(std::nullopt));
+    m_all->Reset(data.students->GetStudents(std::nullopt));
     SetFilters(std::move(filters));
     Refresh(true);
     co_return;

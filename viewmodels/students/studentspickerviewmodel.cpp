@@ -7,8 +7,6 @@
 #include "viewmodels/students/studentviewmodel.h"
 #include "viewmodels/students/studentviewmodelhelper.h"
 
-#include "core/dataservice.h"
-
 #include <QLocale>
 
 namespace vellora {
@@ -65,7 +63,7 @@ StudentListModel* StudentsPickerViewModel::Students()
     if (!m_studentsBuilt) {
         m_studentsBuilt = true;
         // Every student, not only those outside the course: the command skips members.
-        QList<Student> students = m_services.data->GetStudents(std::optional<QString>());
+        QList<Student> students = m_services.data.students->GetStudents(std::optional<QString>());
         if (!m_queryText.isEmpty()) {
             const QLocale locale;
             QList<Student> matching;
@@ -114,7 +112,7 @@ CourseListModel* StudentsPickerViewModel::Courses()
     if (!m_coursesBuilt) {
         m_coursesBuilt = true;
         // The course the picker was opened for is offered too.
-        m_courses->Reset(m_services.data->GetCourses(false, false));
+        m_courses->Reset(m_services.data.courses->GetCourses(false, false));
     }
     return m_courses;
 }
@@ -179,8 +177,8 @@ QList<Student> StudentsPickerViewModel::ChosenStudents()
         }
     } else if (const std::optional<Course> course = SelectedCourse();
                course && Mode() == StudentImportMode::ByCourse) {
-        students = StudentViewModelHelper::GetSortedStudents(m_services.data->GetStudents(course->id),
-                                                             *m_services.settings);
+        students = StudentViewModelHelper::GetSortedStudents(
+            m_services.data.students->GetStudents(course->id), *m_services.settings);
     }
     return students;
 }

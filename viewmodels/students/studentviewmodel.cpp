@@ -11,7 +11,6 @@
 #include "contracts/icommandservice.h"
 #include "contracts/inavigationservice.h"
 #include "contracts/ivellorasettingsservice.h"
-#include "core/dataservice.h"
 
 #include <QCollator>
 #include <QLocale>
@@ -187,7 +186,7 @@ QCoro::Task<void> StudentViewModel::LoadPicture(bool wantImage)
         co_return;
     }
     if (!m_pictureFetched) {
-        std::optional<QString> picture = co_await m_services.data->GetPictureAsync(m_student);
+        std::optional<QString> picture = co_await m_services.data.students->GetPictureAsync(m_student);
         if (!self) {
             co_return;
         }
@@ -236,7 +235,7 @@ QCoro::Task<QImage> StudentViewModel::LoadImageSource()
 const QList<Course>& StudentViewModel::Courses() const
 {
     if (!m_courses) {
-        m_courses = m_services.data->GetCourses(m_student, false, true);
+        m_courses = m_services.data.courses->GetCourses(m_student, false, true);
     }
     return *m_courses;
 }
@@ -286,7 +285,7 @@ QList<ContactBaseViewModel*> StudentViewModel::MakeContacts(const QList<Contact>
 const QList<ContactBaseViewModel*>& StudentViewModel::Contacts()
 {
     if (!m_contacts) {
-        QList<Contact> contacts = m_services.data->GetContacts(m_student.id);
+        QList<Contact> contacts = m_services.data.students->GetContacts(m_student.id);
         const QCollator collator{QLocale()};
         std::stable_sort(contacts.begin(), contacts.end(), [&collator](const Contact& x, const Contact& y) {
             return collator.compare(x.contactType.value_or(QString()), y.contactType.value_or(QString())) < 0;
@@ -299,7 +298,7 @@ const QList<ContactBaseViewModel*>& StudentViewModel::Contacts()
 const QList<ContactBaseViewModel*>& StudentViewModel::PhoneContacts()
 {
     if (!m_phoneContacts) {
-        m_phoneContacts = MakeContacts(m_services.data->GetContacts(m_student.id, u"phone"_s));
+        m_phoneContacts = MakeContacts(m_services.data.students->GetContacts(m_student.id, u"phone"_s));
     }
     return *m_phoneContacts;
 }
@@ -307,7 +306,7 @@ const QList<ContactBaseViewModel*>& StudentViewModel::PhoneContacts()
 const QList<ContactBaseViewModel*>& StudentViewModel::EmailContacts()
 {
     if (!m_emailContacts) {
-        m_emailContacts = MakeContacts(m_services.data->GetContacts(m_student.id, u"mail"_s));
+        m_emailContacts = MakeContacts(m_services.data.students->GetContacts(m_student.id, u"mail"_s));
     }
     return *m_emailContacts;
 }
