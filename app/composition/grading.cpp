@@ -22,7 +22,7 @@ namespace vellora::composition {
 
 GradingServices GradingServicesOf(ServiceProvider& s)
 {
-    return GradingServices{s.GetRequiredService<DataService>(),
+    return GradingServices{StoreReadsOf(s),
                            s.GetRequiredService<ICommandService>(),
                            s.GetRequiredService<IContentDialogService>(),
                            s.GetRequiredService<IMessageBoxService>(),

@@ -10,7 +10,6 @@
 
 #include "common/error.h"
 #include "contracts/ivellorasettingsservice.h"
-#include "core/dataservice.h"
 #include "localization/resources.h"
 
 #include <cmath>
@@ -182,7 +181,7 @@ QCoro::Task<void> StudentPerformanceGradeCellViewModel::Clicked()
     const vellora::Student student = m_student;
     const GradingCriteria criteria = m_criteria;
     const std::optional<CourseMembership> membership =
-        services.data.GetCourseMembership(course.id, student.id);
+        services.data.courses->GetCourseMembership(course.id, student.id);
     if (!membership) {
         co_return; // the student left the course meanwhile
     }
@@ -197,13 +196,15 @@ QCoro::Task<void> StudentPerformanceGradeCellViewModel::Clicked()
         co_await services.dialogs.ShowAsync(std::move(request));
         grade.release()->deleteLater();
     } else {
-        const std::optional<Appointment> lesson = services.data.GetAppointment(*membership, criteria);
+        const std::optional<Appointment> lesson =
+            services.data.appointments->GetAppointment(*membership, criteria);
         std::optional<Attendance> attendance;
         if (lesson) {
-            attendance = services.data.GetAttendance(*membership, *lesson, true);
+            attendance = services.data.attendances->GetAttendance(*membership, *lesson, true);
         }
         const std::optional<GradingRecord> record =
-            m_grade ? m_grade->Entry().Record : services.data.GetGradingRecord(criteria, *membership);
+            m_grade ? m_grade->Entry().Record
+                    : services.data.grading->GetGradingRecord(criteria, *membership);
         auto grade = std::make_unique<StudentInCourseAppointmentGradeViewModel>(services);
         grade->Init(course, lesson, student, attendance, criteria, record, *membership);
         co_await grade->ExecuteChooseGradeCommandAsync();

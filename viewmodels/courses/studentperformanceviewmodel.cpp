@@ -14,7 +14,6 @@
 
 #include "contracts/icommandservice.h"
 #include "contracts/inavigationservice.h"
-#include "core/dataservice.h"
 #include "localization/resources.h"
 #include "models/studenthelper.h"
 
@@ -24,10 +23,11 @@ using namespace Qt::StringLiterals;
 
 namespace vellora {
 
-StudentPerformanceViewModel::StudentPerformanceViewModel(DataService& data, const Course& course,
-                                                         StudentViewModel* student, QObject* parent)
+StudentPerformanceViewModel::StudentPerformanceViewModel(StoreReads<AttendanceReads> data,
+                                                         const Course& course, StudentViewModel* student,
+                                                         QObject* parent)
     : QObject(parent)
-    , m_data(&data)
+    , m_data(data)
     , m_course(course)
     , m_record(student->GetStudent())
     , m_student(student)
@@ -40,7 +40,7 @@ StudentPerformanceViewModel::StudentPerformanceViewModel(GradingServices service
                                                          StudentAvatarViewModel* avatar, QObject* parent)
     : QObject(parent)
     , m_services(services)
-    , m_data(&services.data)
+    , m_data(services.data)
     , m_course(course)
     , m_record(row.Student)
     , m_avatar(avatar)
@@ -68,13 +68,14 @@ void StudentPerformanceViewModel::Reload()
     if (m_student == nullptr) {
         return;
     }
-    const QList<Attendance> attendances = m_data->GetAttendancesWithRelevantInfo(m_course, m_record);
-    m_missingNoExcuse = m_data->GetMissingNoExcuseCount(attendances);
-    m_missingWithExcuse = m_data->GetMissingWithExcuseCount(attendances);
-    m_late = m_data->GetLateCount(attendances);
-    m_lateExcused = m_data->GetLateExcusedCount(attendances);
-    m_noHomework = m_data->GetNoHomeworkCount(attendances);
-    m_noMaterial = m_data->GetNoMaterialCount(attendances);
+    const QList<Attendance> attendances =
+        m_data.attendances->GetAttendancesWithRelevantInfo(m_course, m_record);
+    m_missingNoExcuse = m_data.attendances->GetMissingNoExcuseCount(attendances);
+    m_missingWithExcuse = m_data.attendances->GetMissingWithExcuseCount(attendances);
+    m_late = m_data.attendances->GetLateCount(attendances);
+    m_lateExcused = m_data.attendances->GetLateExcusedCount(attendances);
+    m_noHomework = m_data.attendances->GetNoHomeworkCount(attendances);
+    m_noMaterial = m_data.attendances->GetNoMaterialCount(attendances);
     m_minutesLate = 0;
     m_minutesLateExcused = 0;
     for (const Attendance& attendance : attendances) {
@@ -228,7 +229,7 @@ void StudentPerformanceViewModel::LoadCells(const QList<StudentPerformanceColumn
             m_cells << cell;
             if (count > 0) {
                 // The count was read with the table; the card shows it without reading the store.
-                auto* sum = new RemarkStatusSumViewModel(*m_data, this);
+                auto* sum = new RemarkStatusSumViewModel(*m_data.attendances, this);
                 sum->RemarkStatus = *column.Status;
                 sum->Student = m_record;
                 sum->CourseMembership = m_row.Membership;
@@ -355,8 +356,8 @@ QCoro::Task<void> StudentPerformanceViewModel::RemoveStudentFromCourse()
     const GradingServices services = *m_services;
     const vellora::Course course = m_course;
     const vellora::Student student = m_record;
-    const QString courseText =
-        course.title.value_or(QString()) + u" - "_s + CourseViewModel::TermTitleText(services.data, course);
+    const QString courseText = course.title.value_or(QString()) + u" - "_s +
+                               CourseViewModel::TermTitleText(*services.data.courses, course);
     QString message = Resources::Format(Resources::RemoveStundentFromCourse(),
                                         StudentExtensions::FullName(student), courseText);
     const int answer = co_await services.dialogs.ShowConfirmationDialog(

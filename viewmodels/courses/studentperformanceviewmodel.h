@@ -10,6 +10,8 @@
 #include "models/course.h"
 #include "models/remarkstatus.h"
 
+#include "contracts/storereads.h"
+
 #include <QHash>
 #include <QList>
 #include <QObject>
@@ -23,7 +25,6 @@
 namespace vellora {
 
 class Command;
-class DataService;
 class MenuItemViewModel;
 class RemarkStatusSumViewModel;
 
@@ -89,8 +90,8 @@ class StudentPerformanceViewModel : public QObject
 
 public:
     // A card: takes the student view model over.
-    StudentPerformanceViewModel(DataService& data, const Course& course, StudentViewModel* student,
-                                QObject* parent = nullptr);
+    StudentPerformanceViewModel(StoreReads<AttendanceReads> data, const Course& course,
+                                StudentViewModel* student, QObject* parent = nullptr);
     // A row of the grid: takes the avatar over (which may be none).
     StudentPerformanceViewModel(GradingServices services, const Course& course, StudentPerformanceRowData row,
                                 StudentAvatarViewModel* avatar, QObject* parent = nullptr);
@@ -171,7 +172,7 @@ private:
     QCoro::Task<void> RemoveStudentFromCourse();
 
     std::optional<GradingServices> m_services;
-    DataService* m_data = nullptr;
+    StoreReads<AttendanceReads> m_data;
     vellora::Course m_course;
     vellora::Student m_record;
     StudentViewModel* m_student = nullptr;

@@ -21,7 +21,6 @@
 #include "contracts/icommandservice.h"
 #include "contracts/inavigationservice.h"
 #include "contracts/ivellorasettingsservice.h"
-#include "core/dataservice.h"
 #include "localization/resources.h"
 #include "models/studenthelper.h"
 
@@ -68,10 +67,10 @@ double OpacityOfLevel(int level)
 
 // The remark statuses that get a column: those whose icon key names an icon, by title. Headers and
 // cells both take this one list.
-QList<RemarkStatus> ColumnStatuses(const DataService& data)
+QList<RemarkStatus> ColumnStatuses(const IAttendanceStore& data)
 {
     QList<RemarkStatus> statuses;
-    for (const RemarkStatus& status : *data.Tables().remarkStatuses.Get()) {
+    for (const RemarkStatus& status : *data.RemarkStatusList()) {
         if (status.HasIcon() && RemarkStatusViewModel::IconOf(status.icon)) {
             statuses << status;
         }
@@ -84,16 +83,16 @@ QList<RemarkStatus> ColumnStatuses(const DataService& data)
 }
 
 // How often each remark status was given per membership: one pass over the attendances and remarks.
-QHash<int, QHash<int, int>> RemarkCounts(const DataService& data, const QSet<int>& memberships)
+QHash<int, QHash<int, int>> RemarkCounts(const IAttendanceStore& data, const QSet<int>& memberships)
 {
     QHash<int, int> membershipOfAttendance;
-    for (const Attendance& attendance : *data.Tables().attendances.Get()) {
+    for (const Attendance& attendance : *data.AttendanceList()) {
         if (memberships.contains(attendance.coursemembershipFK)) {
             membershipOfAttendance.insert(attendance.id, attendance.coursemembershipFK);
         }
     }
     QHash<int, QHash<int, int>> counts;
-    for (const AttendanceRemark& remark : *data.Tables().attendanceRemarks.Get()) {
+    for (const AttendanceRemark& remark : *data.AttendanceRemarkList()) {
         const auto membership = membershipOfAttendance.constFind(remark.attendanceFK);
         if (membership != membershipOfAttendance.constEnd()) {
             ++counts[*membership][remark.remarkStatusFK];
@@ -110,7 +109,8 @@ struct GradeSource
     // The first record of each membership and node.
     QHash<QPair<int, int>, GradingRecord> FirstRecords;
 
-    GradeSource(const DataService& data, QList<GradingCriteria> criteria, const QList<GradingRecord>& records)
+    GradeSource(const IGradingStore& data, QList<GradingCriteria> criteria,
+                const QList<GradingRecord>& records)
         : Criteria(std::move(criteria))
     {
         for (const GradingCriteria& node : std::as_const(Criteria)) {
@@ -141,7 +141,7 @@ struct GradeSource
     }
 };
 
-StudentPerformanceRowData ReadRow(const DataService& data, const GradeSource& grades,
+StudentPerformanceRowData ReadRow(const IAttendanceStore& data, const GradeSource& grades,
                                   const QHash<int, QHash<int, int>>& counts,
                                   const CourseMembership& membership, const Student& student)
 {
@@ -166,14 +166,14 @@ struct StudentsPerformanceViewModel::Table
     // Memberships whose student the store does not have.
     QList<int> Orphans;
 
-    static Table Read(const DataService& data, const vellora::Course& course)
+    static Table Read(const Reads& data, const vellora::Course& course)
     {
         Table table;
-        table.Criteria = data.GetGradingCriterias(course);
-        table.Statuses = ColumnStatuses(data);
-        const QList<CourseMembership> memberships = data.GetCourseMemberships(course.id);
-        const QList<Student> students = data.GetStudents(course.id);
-        const QList<GradingRecord> records = data.GetGradingRecords(memberships);
+        table.Criteria = data.grading->GetGradingCriterias(course);
+        table.Statuses = ColumnStatuses(*data.attendances);
+        const QList<CourseMembership> memberships = data.courses->GetCourseMemberships(course.id);
+        const QList<Student> students = data.students->GetStudents(course.id);
+        const QList<GradingRecord> records = data.grading->GetGradingRecords(memberships);
         for (const GradingRecord& record : records) {
             table.GradedCriteria.insert(record.gradingcriteriaFK);
         }
@@ -181,8 +181,8 @@ struct StudentsPerformanceViewModel::Table
         for (const CourseMembership& membership : memberships) {
             membershipIds.insert(membership.id);
         }
-        const QHash<int, QHash<int, int>> counts = RemarkCounts(data, membershipIds);
-        const GradeSource grades(data, table.Criteria, records);
+        const QHash<int, QHash<int, int>> counts = RemarkCounts(*data.attendances, membershipIds);
+        const GradeSource grades(*data.grading, table.Criteria, records);
         for (const CourseMembership& membership : memberships) {
             const auto student = std::find_if(students.begin(), students.end(),
                                               [&](const Student& s) { return s.id == membership.studentFK; });
@@ -190,14 +190,14 @@ struct StudentsPerformanceViewModel::Table
                 table.Orphans << membership.id;
                 continue;
             }
-            table.Rows << ReadRow(data, grades, counts, membership, *student);
+            table.Rows << ReadRow(*data.attendances, grades, counts, membership, *student);
         }
         return table;
     }
 };
 
 std::shared_ptr<StudentsPerformanceViewModel::Table>
-StudentsPerformanceViewModel::ReadTable(const DataService& data, const vellora::Course& course)
+StudentsPerformanceViewModel::ReadTable(const Reads& data, const vellora::Course& course)
 {
     return std::make_shared<Table>(Table::Read(data, course));
 }
@@ -671,12 +671,12 @@ QCoro::Task<void> StudentsPerformanceViewModel::LoadStudents(bool force)
         co_return;
     }
     Q_EMIT hasStudentsChanged();
-    const DataService* data = &m_services.grading.data;
+    const auto data = m_services.grading.data;
     const vellora::Course course = m_course;
     // The work is made before the wait: a lambda with records inside a co_await expression is freed
     // twice by the compiler.
     QFuture<std::shared_ptr<Table>> reading =
-        QtConcurrent::run([data, course] { return ReadTable(*data, course); });
+        QtConcurrent::run([data, course] { return ReadTable(data, course); });
     const std::shared_ptr<Table> table = co_await reading;
     if (!self) {
         co_return;
@@ -805,20 +805,20 @@ QCoro::Task<void> StudentsPerformanceViewModel::UpdateStudentGrades(int studentI
     if (!self) {
         co_return;
     }
-    const DataService* data = &m_services.grading.data;
+    const auto data = m_services.grading.data;
     const vellora::Course course = m_course;
     const QList<GradingCriteria> criteria = m_criteria;
     QFuture<std::optional<StudentPerformanceRowData>> reading =
         QtConcurrent::run([data, course, criteria, studentId]() -> std::optional<StudentPerformanceRowData> {
             const std::optional<CourseMembership> membership =
-                data->GetCourseMembership(course.id, studentId);
-            const std::optional<Student> student = data->GetStudent(studentId);
+                data.courses->GetCourseMembership(course.id, studentId);
+            const std::optional<Student> student = data.students->GetStudent(studentId);
             if (!membership || !student) {
                 return std::nullopt;
             }
-            const GradeSource grades(*data, criteria, data->GetGradingRecords(*membership));
-            const QHash<int, QHash<int, int>> counts = RemarkCounts(*data, {membership->id});
-            return ReadRow(*data, grades, counts, *membership, *student);
+            const GradeSource grades(*data.grading, criteria, data.grading->GetGradingRecords(*membership));
+            const QHash<int, QHash<int, int>> counts = RemarkCounts(*data.attendances, {membership->id});
+            return ReadRow(*data.attendances, grades, counts, *membership, *student);
         });
     const std::optional<StudentPerformanceRowData> read = co_await reading;
     if (!self) {
@@ -853,10 +853,10 @@ QCoro::Task<void> StudentsPerformanceViewModel::AttendanceChanged(int courseMemb
         co_return;
     }
     row->SetIsAttendancesLoading(true);
-    const DataService* data = &m_services.grading.data;
+    const auto data = m_services.grading.data;
     const CourseMembership membership = row->Membership();
-    QFuture<QList<AttendanceStateStatistic>> counting =
-        QtConcurrent::run([data, membership] { return data->GenerateAttendanceStateStatistics(membership); });
+    QFuture<QList<AttendanceStateStatistic>> counting = QtConcurrent::run(
+        [data, membership] { return data.attendances->GenerateAttendanceStateStatistics(membership); });
     const QList<AttendanceStateStatistic> statistics = co_await counting;
     if (row) {
         row->ApplyStatistics(statistics);
@@ -875,19 +875,19 @@ QCoro::Task<void> StudentsPerformanceViewModel::StudentJoined(vellora::Student s
     if (!self || RowIndexOfStudent(student.id) >= 0) {
         co_return;
     }
-    const DataService* data = &m_services.grading.data;
+    const auto data = m_services.grading.data;
     const vellora::Course course = m_course;
     const QList<GradingCriteria> criteria = m_criteria;
     QFuture<std::optional<StudentPerformanceRowData>> reading =
         QtConcurrent::run([data, course, criteria, student]() -> std::optional<StudentPerformanceRowData> {
             const std::optional<CourseMembership> membership =
-                data->GetCourseMembership(course.id, student.id);
+                data.courses->GetCourseMembership(course.id, student.id);
             if (!membership) {
                 return std::nullopt;
             }
-            const GradeSource grades(*data, criteria, data->GetGradingRecords(*membership));
-            const QHash<int, QHash<int, int>> counts = RemarkCounts(*data, {membership->id});
-            return ReadRow(*data, grades, counts, *membership, student);
+            const GradeSource grades(*data.grading, criteria, data.grading->GetGradingRecords(*membership));
+            const QHash<int, QHash<int, int>> counts = RemarkCounts(*data.attendances, {membership->id});
+            return ReadRow(*data.attendances, grades, counts, *membership, student);
         });
     const std::optional<StudentPerformanceRowData> read = co_await reading;
     if (!self || !read || RowIndexOfStudent(student.id) >= 0) {

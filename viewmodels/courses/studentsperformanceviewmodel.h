@@ -5,6 +5,7 @@
 #include "viewmodels/students/studentavatarviewmodel.h"
 
 #include "common/asynclock.h"
+#include "contracts/storereads.h"
 #include "models/course.h"
 #include "models/grading.h"
 
@@ -24,7 +25,6 @@
 namespace vellora {
 
 class Command;
-class DataService;
 class MenuItemViewModel;
 class StudentInCourseAppointmentGradeViewModel;
 
@@ -209,7 +209,8 @@ public:
 
     // What a full read finds, read off the GUI thread; public for the benchmark that measures it.
     struct Table;
-    static std::shared_ptr<Table> ReadTable(const DataService& data, const vellora::Course& course);
+    using Reads = StoreReads<StudentReads, CourseReads, GradingReads, AttendanceReads>;
+    static std::shared_ptr<Table> ReadTable(const Reads& data, const vellora::Course& course);
 
 Q_SIGNALS:
     void headerItemsChanged();

@@ -5,7 +5,6 @@
 #include "viewmodels/grading/gradingmessages.h"
 
 #include "contracts/icommandservice.h"
-#include "core/dataservice.h"
 #include "localization/resources.h"
 
 #include <QCollator>
@@ -27,7 +26,7 @@ int ClampMaxPoints(std::optional<int> maxPoints)
     return maxPoints && *maxPoints >= 1 ? *maxPoints : 0;
 }
 
-QList<GradingKeySelectionViewModel*> LoadGradingKeys(const DataService& data, const Course& course,
+QList<GradingKeySelectionViewModel*> LoadGradingKeys(const IGradingStore& data, const Course& course,
                                                      QObject* parent)
 {
     QList<GradingKey> keys;
@@ -113,7 +112,7 @@ void AddGradeAtDateDialogViewModel::SetWeight(std::optional<int> weight)
 const QList<GradingKeySelectionViewModel*>& AddGradeAtDateDialogViewModel::LoadGradingKeys()
 {
     const QList<GradingKeySelectionViewModel*> old = m_keys;
-    m_keys = GradeEntryRules::LoadGradingKeys(m_services.data, Course, this);
+    m_keys = GradeEntryRules::LoadGradingKeys(*m_services.data.grading, Course, this);
     m_selectedKey = nullptr;
     Q_EMIT gradingKeysChanged();
     SetSelectedGradingKey(m_keys.first());

@@ -30,7 +30,7 @@ int ClampWeight(std::optional<int> weight);
 // None and anything below 1 count as 0.
 int ClampMaxPoints(std::optional<int> maxPoints);
 // The course's keys of the scale, by name in the current language, after the no-key entry.
-QList<GradingKeySelectionViewModel*> LoadGradingKeys(const DataService& data, const Course& course,
+QList<GradingKeySelectionViewModel*> LoadGradingKeys(const IGradingStore& data, const Course& course,
                                                      QObject* parent);
 // Why the choice of key and maximum cannot be saved; empty when it can.
 QString KeyError(const GradingKeySelectionViewModel* key, int maxPoints);

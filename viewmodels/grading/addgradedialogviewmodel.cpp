@@ -16,11 +16,12 @@
 #include "contracts/imessageboxservice.h"
 #include "contracts/inavigationservice.h"
 #include "contracts/ivellorasettingsservice.h"
-#include "core/dataservice.h"
 #include "localization/resources.h"
 #include "models/attendance.h"
 
 #include <QtConcurrent/QtConcurrentRun>
+
+#include <qcoro/qcorofuture.h>
 
 #include <algorithm>
 #include <memory>
@@ -200,7 +201,7 @@ void AddGradeDialogViewModel::LoadGradingKeys()
     m_keys.clear();
     m_selectedKey = nullptr;
     if (SelectedCourse() != nullptr) {
-        m_keys = GradeEntryRules::LoadGradingKeys(m_grading.data, SelectedCourse()->Course(), this);
+        m_keys = GradeEntryRules::LoadGradingKeys(*m_grading.data.grading, SelectedCourse()->Course(), this);
     }
     Q_EMIT gradingKeysChanged();
     SetSelectedGradingKey(m_keys.value(0, nullptr));
@@ -294,7 +295,7 @@ QList<StudentViewModel*> AddGradeDialogViewModel::MakeStudents(const QList<Stude
 QList<StudentViewModel*> AddGradeDialogViewModel::GetStudents()
 {
     if (!m_allStudents && SelectedCourse() != nullptr) {
-        m_allStudents = MakeStudents(m_grading.data.GetStudents(SelectedCourse()->Course().id));
+        m_allStudents = MakeStudents(m_grading.data.students->GetStudents(SelectedCourse()->Course().id));
     }
     return m_allStudents.value_or(QList<StudentViewModel*>());
 }
@@ -411,7 +412,7 @@ QCoro::Task<void> AddGradeDialogViewModel::LoadGradesToContinue()
     m_selectedGradeToContinue = nullptr;
     if (SelectedCourse() != nullptr) {
         GetStudents();
-        const DataService* data = &m_grading.data;
+        const auto data = m_grading.data;
         const int courseId = SelectedCourse()->Course().id;
         // Only the id crosses to the worker, and only the read items come back.
         const std::shared_ptr<QList<ContinueGradeAggregate>> grades =
@@ -419,7 +420,7 @@ QCoro::Task<void> AddGradeDialogViewModel::LoadGradesToContinue()
                 Course course;
                 course.id = courseId;
                 return std::make_shared<QList<ContinueGradeAggregate>>(
-                    data->GetGradingCriteriasToContinue(course));
+                    data.grading->GetGradingCriteriasToContinue(course));
             });
         if (!self) {
             co_return;
@@ -455,7 +456,7 @@ void AddGradeDialogViewModel::SelectedCourseChanged()
 int AddGradeDialogViewModel::CourseStudentCount() const
 {
     return SelectedCourse() != nullptr
-               ? static_cast<int>(m_grading.data.GetStudents(SelectedCourse()->Course().id).size())
+               ? static_cast<int>(m_grading.data.students->GetStudents(SelectedCourse()->Course().id).size())
                : 0;
 }
 
@@ -504,7 +505,7 @@ QCoro::Task<void> AddGradeDialogViewModel::PerformSave(Course course, Appointmen
         // An item that nobody would get a record of would show nowhere: it is not made.
         if (!m_gradeMissingStudents) {
             QSet<int> absent;
-            for (const Attendance& attendance : grading.data.GetAttendances(lesson)) {
+            for (const Attendance& attendance : grading.data.attendances->GetAttendances(lesson)) {
                 const AttendanceStatusEnum status =
                     AttendanceStatusExtensions::GetAttendanceStatus(attendance.attendancestatusFK);
                 if (status == AttendanceStatusEnum::Missing || status == AttendanceStatusEnum::Excused) {
@@ -514,7 +515,7 @@ QCoro::Task<void> AddGradeDialogViewModel::PerformSave(Course course, Appointmen
             bool anyPresent = false;
             const QList<int> targets = ids.isEmpty() ? [&] {
                 QList<int> all;
-                for (const Student& student : grading.data.GetStudents(course.id)) {
+                for (const Student& student : grading.data.students->GetStudents(course.id)) {
                     all.append(student.id);
                 }
                 return all;
@@ -522,7 +523,7 @@ QCoro::Task<void> AddGradeDialogViewModel::PerformSave(Course course, Appointmen
                                                      : ids;
             for (int studentId : targets) {
                 const std::optional<CourseMembership> membership =
-                    grading.data.GetCourseMembership(course.id, studentId);
+                    grading.data.courses->GetCourseMembership(course.id, studentId);
                 if (membership && !absent.contains(membership->id)) {
                     anyPresent = true;
                     break;

@@ -9,7 +9,6 @@
 
 #include "common/datetimeextensions.h"
 #include "contracts/icommandservice.h"
-#include "core/dataservice.h"
 #include "localization/resources.h"
 #include "models/attendance.h"
 #include "models/gradingsystemextensions.h"
@@ -35,21 +34,21 @@ void CloseTopDialog(IContentDialogService& dialogs)
 
 // The day of the lesson at which the student was first graded for the item; none when the record
 // is linked to no lesson.
-std::optional<DateTime> ExaminedAt(const DataService& data, const GradingCriteria& criteria,
-                                   const CourseMembership& membership)
+std::optional<DateTime> ExaminedAt(const StudentInCourseAppointmentGradeViewModel::ExamReads& data,
+                                   const GradingCriteria& criteria, const CourseMembership& membership)
 {
     if (criteria.id <= 0 || membership.id <= 0) {
         return std::nullopt;
     }
-    const std::optional<GradingRecord> first = data.GetGradingRecord(criteria, membership);
+    const std::optional<GradingRecord> first = data.grading->GetGradingRecord(criteria, membership);
     if (!first || !first->attendanceFK) {
         return std::nullopt;
     }
-    const std::optional<Attendance> attendance = data.GetAttendance(*first->attendanceFK);
+    const std::optional<Attendance> attendance = data.attendances->GetAttendance(*first->attendanceFK);
     if (!attendance) {
         return std::nullopt;
     }
-    const std::optional<Appointment> lesson = data.GetAppointment(*attendance);
+    const std::optional<Appointment> lesson = data.appointments->GetAppointment(*attendance);
     if (!lesson) {
         return std::nullopt;
     }
@@ -253,14 +252,14 @@ void StudentInCourseAppointmentGradeViewModel::Init(const vellora::Course& cours
     m_membershipId = membership.id;
     m_membership = membership;
     m_system = GradingSystemExtensions::GetGradingSystem(criteria.gradingsystemFK);
-    m_key = m_services.data.GetGradingKey(criteria);
+    m_key = m_services.data.grading->GetGradingKey(criteria);
     m_examinedAt = ExaminedAt(m_services.data, criteria, membership);
     m_remarks = record ? record->remark.value_or(QString()) : QString();
     DropChoosers();
 }
 
 StudentInCourseAppointmentGradeViewModel::Refresh StudentInCourseAppointmentGradeViewModel::ReadRefresh(
-    const DataService& data, const CourseMembership& membership,
+    const ExamReads& data, const CourseMembership& membership,
     const std::optional<vellora::Appointment>& appointment,
     const std::optional<vellora::Attendance>& attendance, const std::optional<GradingCriteria>& criteria)
 {
@@ -270,9 +269,9 @@ StudentInCourseAppointmentGradeViewModel::Refresh StudentInCourseAppointmentGrad
     refresh.Criteria = criteria;
     if (criteria) {
         if (attendance) {
-            refresh.Record = data.GetGradingRecord(*criteria, *attendance);
+            refresh.Record = data.grading->GetGradingRecord(*criteria, *attendance);
         }
-        refresh.Key = data.GetGradingKey(*criteria);
+        refresh.Key = data.grading->GetGradingKey(*criteria);
         refresh.ExaminedAt = ExaminedAt(data, *criteria, membership);
     }
     return refresh;
@@ -456,7 +455,7 @@ int StudentInCourseAppointmentGradeViewModel::AttendanceId() const
     // there is one now, else link none rather than a row 0 that does not exist.
     if (m_appointment) {
         if (const std::optional<vellora::Attendance> stored =
-                m_services.data.GetAttendance(m_membership, *m_appointment, false)) {
+                m_services.data.attendances->GetAttendance(m_membership, *m_appointment, false)) {
             return stored->id;
         }
     }

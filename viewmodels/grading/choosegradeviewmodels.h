@@ -209,7 +209,8 @@ public:
     };
     // Reads the student's record of the item at the attendance, the item's key and where the
     // student was first graded for it; no item reads no record.
-    static Refresh ReadRefresh(const DataService& data, const CourseMembership& membership,
+    using ExamReads = StoreReads<AppointmentReads, GradingReads, AttendanceReads>;
+    static Refresh ReadRefresh(const ExamReads& data, const CourseMembership& membership,
                                const std::optional<vellora::Appointment>& appointment,
                                const std::optional<vellora::Attendance>& attendance,
                                const std::optional<GradingCriteria>& criteria);

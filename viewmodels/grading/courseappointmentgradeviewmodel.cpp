@@ -8,7 +8,6 @@
 #include "viewmodels/schedule/schedulemessages.h"
 
 #include "contracts/icommandservice.h"
-#include "core/dataservice.h"
 #include "localization/resources.h"
 #include "models/gradingsystemextensions.h"
 
@@ -30,8 +29,8 @@ void CourseAppointmentGradeViewModel::Init(const vellora::Course& course,
     m_course = course;
     m_appointment = appointment;
     m_criteria = criteria;
-    m_parent = m_services.data.GetParent(course, criteria);
-    m_key = m_services.data.GetGradingKey(criteria);
+    m_parent = m_services.data.grading->GetParent(course, criteria);
+    m_key = m_services.data.grading->GetGradingKey(criteria);
 }
 
 QString CourseAppointmentGradeViewModel::Color() const
@@ -127,7 +126,7 @@ QCoro::Task<void> CourseAppointmentGradeViewModel::ShowEditGradingCategoryDialog
         if (self && saved) {
             m_criteria = node->GradingCriteria();
             if (m_criteria.gradingcriteriaFK) {
-                m_parent = services.data.GetGradingCriteria(*m_criteria.gradingcriteriaFK);
+                m_parent = services.data.grading->GetGradingCriteria(*m_criteria.gradingcriteriaFK);
             }
             Q_EMIT textsChanged();
         }

@@ -17,7 +17,6 @@
 #include "contracts/ilogger.h"
 #include "contracts/inavigationservice.h"
 #include "contracts/ivellorasettingsservice.h"
-#include "core/dataservice.h"
 #include "localization/resources.h"
 #include "models/gradingsystemextensions.h"
 
@@ -187,9 +186,9 @@ QCoro::Task<void> CourseAppointmentGradingViewModel::LoadInternalAsync()
         // Named: GCC 12 destroys temporaries made inside a co_await expression twice.
         QFuture<Read> reading = QtConcurrent::run([grading, course, lesson, thread]() {
             Read read;
-            DataService& data = grading.data;
-            if (data.HasGrades(course, lesson)) {
-                for (const GradingCriteria& criteria : data.GetGradedCriterias(course, lesson)) {
+            const auto data = grading.data;
+            if (data.grading->HasGrades(course, lesson)) {
+                for (const GradingCriteria& criteria : data.grading->GetGradedCriterias(course, lesson)) {
                     auto* item = new CourseAppointmentGradeViewModel(grading);
                     item->Init(course, lesson, criteria);
                     item->moveToThread(thread);
@@ -201,9 +200,9 @@ QCoro::Task<void> CourseAppointmentGradingViewModel::LoadInternalAsync()
                 read.Items.isEmpty()
                     ? std::nullopt
                     : std::optional<GradingCriteria>(read.Items.last().Item->GradingCriteria());
-            const QList<CourseMembership> memberships = data.GetCourseMemberships(course.id);
+            const QList<CourseMembership> memberships = data.courses->GetCourseMemberships(course.id);
             // Every member in the settings' student order, with an unsaved attendance where none is stored.
-            for (const auto& [student, attendance] : data.GetAttendances(course, lesson)) {
+            for (const auto& [student, attendance] : data.attendances->GetAttendances(course, lesson)) {
                 const auto membership =
                     std::find_if(memberships.begin(), memberships.end(),
                                  [&](const CourseMembership& m) { return m.studentFK == student.id; });
@@ -212,7 +211,7 @@ QCoro::Task<void> CourseAppointmentGradingViewModel::LoadInternalAsync()
                 }
                 std::optional<GradingRecord> record;
                 if (shown && attendance.id > 0) {
-                    record = data.GetGradingRecord(*shown, attendance);
+                    record = data.grading->GetGradingRecord(*shown, attendance);
                 }
                 auto* row = new Row(grading);
                 row->Init(course, lesson, student, attendance, shown.value_or(GradingCriteria()), record,
@@ -274,8 +273,9 @@ QCoro::Task<void> CourseAppointmentGradingViewModel::UpdateInternalAsync()
         const vellora::Appointment lesson = m_appointment;
         QFuture<QList<ReadItem>> reading = QtConcurrent::run([grading, course, lesson, thread]() {
             QList<ReadItem> items;
-            if (grading.data.HasGrades(course, lesson)) {
-                for (const GradingCriteria& criteria : grading.data.GetGradedCriterias(course, lesson)) {
+            if (grading.data.grading->HasGrades(course, lesson)) {
+                for (const GradingCriteria& criteria :
+                     grading.data.grading->GetGradedCriterias(course, lesson)) {
                     auto* item = new CourseAppointmentGradeViewModel(grading);
                     item->Init(course, lesson, criteria);
                     item->moveToThread(thread);
@@ -343,7 +343,7 @@ void CourseAppointmentGradingViewModel::UpdateUI()
 QCoro::Task<void> CourseAppointmentGradingViewModel::UpdateGrades(std::optional<GradingCriteria> criteria)
 {
     QPointer<CourseAppointmentGradingViewModel> self(this);
-    DataService& data = m_services.grading.data;
+    const auto data = m_services.grading.data;
     const vellora::Appointment lesson = m_appointment;
     QList<CourseMembership> memberships;
     memberships.reserve(m_rows.size());
@@ -351,10 +351,11 @@ QCoro::Task<void> CourseAppointmentGradingViewModel::UpdateGrades(std::optional<
         memberships << row->Membership();
     }
     using Refreshes = QHash<int, Row::Refresh>;
-    QFuture<Refreshes> reading = QtConcurrent::run([&data, memberships, lesson, criteria]() {
+    QFuture<Refreshes> reading = QtConcurrent::run([data, memberships, lesson, criteria]() {
         Refreshes refreshes;
         for (const CourseMembership& membership : memberships) {
-            const std::optional<Attendance> attendance = data.GetAttendance(membership, lesson, true);
+            const std::optional<Attendance> attendance =
+                data.attendances->GetAttendance(membership, lesson, true);
             refreshes.insert(membership.id, Row::ReadRefresh(data, membership, lesson, attendance, criteria));
         }
         return refreshes;
@@ -916,7 +917,7 @@ void CourseAppointmentGradingViewModel::UpdateSeatingPlan()
 {
     QList<Seat> seats;
     try {
-        seats = m_services.grading.data.LoadSeatingPlan(Course);
+        seats = m_services.grading.data.checklists->LoadSeatingPlan(Course);
     } catch (const std::exception& error) {
         // A plan that cannot be read shows as none; the tab stays usable.
         if (m_services.logger != nullptr) {

@@ -8,7 +8,6 @@
 
 #include "common/error.h"
 #include "contracts/igradingdataservice.h"
-#include "core/dataservice.h"
 #include "localization/resources.h"
 
 using namespace Qt::StringLiterals;
@@ -102,7 +101,7 @@ QVariantList CourseDetailGradingCategoryViewModel::MenuItemObjects()
 bool CourseDetailGradingCategoryViewModel::CanAddGradingCategory() const
 {
     // Read from the store: the aggregate leaves nothing out, but it may be older than the store.
-    const QList<GradingCriteria> children = m_services.data.GetGradingCriterias(Criteria());
+    const QList<GradingCriteria> children = m_services.data.grading->GetGradingCriterias(Criteria());
     return std::none_of(children.cbegin(), children.cend(),
                         [](const GradingCriteria& child) { return !child.isCategory; });
 }

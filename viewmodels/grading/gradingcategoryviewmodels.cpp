@@ -10,7 +10,6 @@
 #include "contracts/icommandservice.h"
 #include "contracts/ilogger.h"
 #include "contracts/imessageboxservice.h"
-#include "core/dataservice.h"
 #include "localization/resources.h"
 #include "models/gradingsystemextensions.h"
 
@@ -119,7 +118,7 @@ bool GradingCategoryViewModel::HasSubCategories() const
     if (m_criteria.id <= 0) {
         return false;
     }
-    const QList<vellora::GradingCriteria> children = m_services.data.GetGradingCriterias(m_criteria);
+    const QList<vellora::GradingCriteria> children = m_services.data.grading->GetGradingCriterias(m_criteria);
     return std::any_of(children.cbegin(), children.cend(), [](const auto& c) { return c.isCategory; });
 }
 
@@ -128,7 +127,7 @@ bool GradingCategoryViewModel::CanAddCategories() const
     if (!m_criteria.isCategory || m_criteria.id <= 0) {
         return false;
     }
-    const QList<vellora::GradingCriteria> children = m_services.data.GetGradingCriterias(m_criteria);
+    const QList<vellora::GradingCriteria> children = m_services.data.grading->GetGradingCriterias(m_criteria);
     return std::none_of(children.cbegin(), children.cend(), [](const auto& c) { return !c.isCategory; });
 }
 
@@ -290,7 +289,7 @@ QCoro::Task<void> EditGradingCategoryViewModel::Save()
     const GradingServices services = m_services;
     const GradingCategoryViewModel* parent = Parent();
     const int parentCriteriaId = parent != nullptr ? parent->GradingCriteria().id : -1;
-    if (!services.data.GradingCriteriaExists(m_criteria.id)) {
+    if (!services.data.grading->GradingCriteriaExists(m_criteria.id)) {
         co_await services.commands.AddGradingCategory(Course().id, parentCriteriaId, m_title, m_description,
                                                       m_weight);
         co_return;
@@ -583,7 +582,8 @@ QCoro::Task<void> EditFinalScoreViewModel::ConfirmChangesCommandExecute()
     if (!self) {
         co_return;
     }
-    if (const std::optional<vellora::GradingCriteria> root = services.data.GetFinalScoreCriteria(Course())) {
+    if (const std::optional<vellora::GradingCriteria> root =
+            services.data.grading->GetFinalScoreCriteria(Course())) {
         m_criteria = *root;
     } else {
         m_criteria.gradingsystemFK = GradingSystemExtensions::GetDBId(chosen);

@@ -6,7 +6,6 @@
 
 #include "contracts/icommandservice.h"
 #include "contracts/imessageboxservice.h"
-#include "core/dataservice.h"
 #include "localization/resources.h"
 #include "models/gradingsystemextensions.h"
 #include "viewmodels/common/icontentdialogservice.h"
@@ -372,7 +371,7 @@ QCoro::Task<void> GradingKeyViewModel::DeleteGradingKeyCommandExecute()
     const GradingServices services = m_services;
     const vellora::GradingKey key = m_key;
     const vellora::Course course = m_course;
-    const QList<GradingCriteria> nodes = services.data.GetGradingCriterias(key);
+    const QList<GradingCriteria> nodes = services.data.grading->GetGradingCriterias(key);
     const QString description = nodes.isEmpty()
                                     ? Resources::DeleteGradingKeyDescription()
                                     : Resources::Format(Resources::DeleteGradingKeyWithGradesDescription(),
@@ -404,7 +403,7 @@ GradingKeysViewModel::~GradingKeysViewModel()
 
 void GradingKeysViewModel::UpdateGradingKeys()
 {
-    const QList<GradingKey> keys = m_services.data.GetGradingKeys(m_course);
+    const QList<GradingKey> keys = m_services.data.grading->GetGradingKeys(m_course);
     const QList<GradingKeyViewModel*> old = m_keys;
     m_keys.clear();
     for (const GradingKey& key : keys) {
@@ -443,7 +442,7 @@ Command* GradingKeysViewModel::AddGradingKeyCommand()
 QCoro::Task<void> GradingKeysViewModel::AddGradingKeyCommandExecute()
 {
     const GradingServices services = m_services;
-    const std::optional<GradingCriteria> root = services.data.GetFinalScoreCriteria(m_course);
+    const std::optional<GradingCriteria> root = services.data.grading->GetFinalScoreCriteria(m_course);
     const GradingSystemEnum system =
         GradingSystemExtensions::GetGradingSystem(root ? root->gradingsystemFK : std::optional<QString>());
     auto editor = std::make_unique<AddGradingKeyViewModel>(services);

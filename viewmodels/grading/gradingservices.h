@@ -1,8 +1,9 @@
 #pragma once
 
+#include "contracts/storereads.h"
+
 namespace vellora {
 
-class DataService;
 class ICommandService;
 class IContentDialogService;
 class IGradeCalculationService;
@@ -18,7 +19,9 @@ class Messenger;
 // sub-category itself.
 struct GradingServices
 {
-    DataService& data;
+    using Reads = StoreReads<StudentReads, CourseReads, AppointmentReads, GradingReads, AttendanceReads,
+                             ChecklistReads>;
+    Reads data;
     ICommandService& commands;
     IContentDialogService& dialogs;
     IMessageBoxService& messageBox;

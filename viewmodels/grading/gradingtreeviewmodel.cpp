@@ -5,7 +5,6 @@
 
 #include "common/datetime.h"
 #include "common/error.h"
-#include "core/dataservice.h"
 #include "models/gradingsystemextensions.h"
 
 #include <QHash>
@@ -85,7 +84,7 @@ void GradingTreeViewModel::Reset()
     const QList<GradingCategoryViewModel*> old = m_nodes;
     m_nodes.clear();
     m_finalScore = nullptr;
-    const QList<GradingCriteria> all = m_services.data.GetGradingCriterias(m_course);
+    const QList<GradingCriteria> all = m_services.data.grading->GetGradingCriterias(m_course);
     if (m_createFinalScore && all.isEmpty()) {
         // A course without final score: a node over a criterion not stored yet, which choosing
         // the scale stores.
@@ -164,14 +163,14 @@ GradingTreeViewModel::SortedChildren(const QList<GradingCategoryViewModel*>& chi
         return sorted;
     }
     const std::optional<CourseMembership> membership =
-        m_services.data.GetCourseMembership(m_course.id, m_student->id);
+        m_services.data.courses->GetCourseMembership(m_course.id, m_student->id);
     const qint64 today = DateTime::Today().Ticks();
     QHash<const GradingCategoryViewModel*, qint64> when;
     for (const GradingCategoryViewModel* child : children) {
         qint64 ticks = today;
         if (membership && !child->GradingCriteria().isCategory) {
             if (const std::optional<vellora::Appointment> lesson =
-                    m_services.data.GetAppointment(*membership, child->GradingCriteria())) {
+                    m_services.data.appointments->GetAppointment(*membership, child->GradingCriteria())) {
                 ticks = lesson->firstDay.Ticks() + lesson->startTime.Ticks();
             }
         }

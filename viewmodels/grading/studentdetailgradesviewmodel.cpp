@@ -9,7 +9,6 @@
 #include "contracts/igradingdataservice.h"
 #include "contracts/inavigationservice.h"
 #include "contracts/ivellorasettingsservice.h"
-#include "core/dataservice.h"
 #include "localization/resources.h"
 #include "models/gradingsystemextensions.h"
 
@@ -138,7 +137,7 @@ QCoro::Task<void> StudentDetailGradeViewModel::ChangeGrade()
 {
     QPointer<StudentDetailGradeViewModel> self(this);
     const GradingServices services = m_services;
-    DataService& data = services.data;
+    const auto data = services.data;
     const GradingCriteria criteria = m_node->Criteria;
     if (criteria.isCategory) {
         auto* grade = new GradeViewModel(services, this);
@@ -156,14 +155,15 @@ QCoro::Task<void> StudentDetailGradeViewModel::ChangeGrade()
         Refresh();
         co_return;
     }
-    const std::optional<CourseMembership> membership = data.GetCourseMembership(m_course.id, m_student.id);
+    const std::optional<CourseMembership> membership =
+        data.courses->GetCourseMembership(m_course.id, m_student.id);
     if (!membership) {
         co_return;
     }
-    const std::optional<Appointment> lesson = data.GetAppointment(*membership, criteria);
+    const std::optional<Appointment> lesson = data.appointments->GetAppointment(*membership, criteria);
     std::optional<Attendance> attendance;
     if (lesson) {
-        attendance = data.GetAttendance(*membership, *lesson, true);
+        attendance = data.attendances->GetAttendance(*membership, *lesson, true);
     }
     auto* grade = new StudentInCourseAppointmentGradeViewModel(services, this);
     grade->Init(m_course, lesson, m_student, attendance, criteria, m_node->Record, *membership);
@@ -178,12 +178,14 @@ QCoro::Task<void> StudentDetailGradeViewModel::ChangeGrade()
 
 QCoro::Task<void> StudentDetailGradeViewModel::ShowLesson()
 {
-    DataService& data = m_services.data;
-    const std::optional<CourseMembership> membership = data.GetCourseMembership(m_course.id, m_student.id);
+    const auto data = m_services.data;
+    const std::optional<CourseMembership> membership =
+        data.courses->GetCourseMembership(m_course.id, m_student.id);
     if (!membership) {
         co_return;
     }
-    const std::optional<Appointment> lesson = data.GetAppointment(*membership, m_node->Criteria);
+    const std::optional<Appointment> lesson =
+        data.appointments->GetAppointment(*membership, m_node->Criteria);
     if (!lesson) {
         co_return;
     }

@@ -12,13 +12,14 @@
 #include "contracts/icommandservice.h"
 #include "contracts/inavigationservice.h"
 #include "contracts/ivellorasettingsservice.h"
-#include "core/dataservice.h"
 #include "core/membershipgradingtreesource.h"
 #include "localization/resources.h"
 #include "models/gradecalculationbehavior.h"
 
 #include <QLocale>
 #include <QtConcurrent/QtConcurrentRun>
+
+#include <qcoro/qcorofuture.h>
 
 #include <algorithm>
 #include <cmath>
@@ -68,8 +69,9 @@ QString GradeText(const IVelloraSettingsService& settings, GradingSystemEnum sys
 // The lesson of the student's first record of the criterion, from the student's records of the
 // course: what the store's lookup by membership and criterion finds, without searching every
 // record and attendance of the school for each row.
-std::optional<Appointment> LessonOf(const DataService& data, const CourseMembership& membership,
-                                    const QList<GradingRecord>& records, const GradingCriteria& criteria)
+std::optional<Appointment> LessonOf(const StoreReads<AppointmentReads, AttendanceReads>& data,
+                                    const CourseMembership& membership, const QList<GradingRecord>& records,
+                                    const GradingCriteria& criteria)
 {
     const auto record = std::find_if(records.begin(), records.end(), [&](const GradingRecord& r) {
         return r.coursemembershipFK == membership.id && r.gradingcriteriaFK == criteria.id;
@@ -77,11 +79,11 @@ std::optional<Appointment> LessonOf(const DataService& data, const CourseMembers
     if (record == records.end() || !record->attendanceFK) {
         return std::nullopt;
     }
-    const std::optional<Attendance> attendance = data.GetAttendance(*record->attendanceFK);
+    const std::optional<Attendance> attendance = data.attendances->GetAttendance(*record->attendanceFK);
     if (!attendance || attendance->coursemembershipFK != membership.id) {
         return std::nullopt;
     }
-    return data.GetAppointment(*attendance);
+    return data.appointments->GetAppointment(*attendance);
 }
 
 } // namespace
@@ -96,27 +98,28 @@ GradeViewModel::GradeViewModel(GradingServices services, QObject* parent)
 void GradeViewModel::Init(const vellora::Course& course, const vellora::Student& student,
                           const GradingCriteria& criteria)
 {
-    DataService& data = m_services.data;
+    const auto data = m_services.data;
     m_course = course;
     m_student = student;
     m_criteria = criteria;
-    const std::optional<CourseMembership> membership = data.GetCourseMembership(course.id, student.id);
+    const std::optional<CourseMembership> membership =
+        data.courses->GetCourseMembership(course.id, student.id);
     if (!membership) {
         throw ArgumentError(u"The student is no member of the course."_s);
     }
     m_membership = *membership;
     m_system = GradingSystemExtensions::GetGradingSystem(criteria.gradingsystemFK);
-    m_key = data.GetGradingKey(criteria);
+    m_key = data.grading->GetGradingKey(criteria);
 
     m_record.reset();
-    m_appointment = data.GetAppointment(m_membership, criteria);
+    m_appointment = data.appointments->GetAppointment(m_membership, criteria);
     if (m_appointment) {
-        m_attendance = data.GetAttendance(m_membership, *m_appointment, true);
+        m_attendance = data.attendances->GetAttendance(m_membership, *m_appointment, true);
         if (m_attendance) {
-            m_record = data.GetGradingRecord(criteria, *m_attendance);
+            m_record = data.grading->GetGradingRecord(criteria, *m_attendance);
         }
     }
-    const std::optional<GradingRecord> own = data.GetGradingRecord(criteria, m_membership);
+    const std::optional<GradingRecord> own = data.grading->GetGradingRecord(criteria, m_membership);
     m_overwriteGrade = own ? own->grade : std::nullopt;
     if (!m_record) {
         m_record = own;
@@ -144,7 +147,7 @@ ChooseGradeViewModel* GradeViewModel::ChooseOverwriteGrade()
 
 double GradeViewModel::CumulativeGrade() const
 {
-    MembershipGradingTreeSource source(m_services.data, m_membership);
+    MembershipGradingTreeSource source(*m_services.data.grading, m_membership);
     return GradingSystemExtensions::GetCumulativeGrade(
         m_system, m_criteria, true, source, BehaviorOf(m_services.settings), RoundingOf(m_services.settings),
         m_key ? &*m_key : nullptr);
@@ -199,7 +202,7 @@ QCoro::Task<void> GradeViewModel::ConfirmOverwriteGrade()
             m_record = stored;
         }
     } else if (const std::optional<GradingRecord> own =
-                   services.data.GetGradingRecord(criteria, m_membership)) {
+                   services.data.grading->GetGradingRecord(criteria, m_membership)) {
         // No grade chosen: the teacher's grade goes and the calculated one counts again.
         co_await services.commands.CalculateGrade(own->id);
         if (self) {
@@ -424,7 +427,7 @@ QCoro::Task<void> StudentInCourseGradeNodeViewModel::OverwriteGrade()
 {
     QPointer<StudentInCourseGradeNodeViewModel> self(this);
     const GradingServices services = m_services;
-    const std::optional<Student> student = services.data.GetStudent(m_membership.studentFK);
+    const std::optional<Student> student = services.data.students->GetStudent(m_membership.studentFK);
     if (!student) {
         co_return;
     }
@@ -453,7 +456,8 @@ QCoro::Task<void> StudentInCourseGradeNodeViewModel::RemoveOverwrittenGrade()
     if (answer != 1 || !self) {
         co_return;
     }
-    if (const std::optional<GradingRecord> own = services.data.GetGradingRecord(Criteria(), m_membership)) {
+    if (const std::optional<GradingRecord> own =
+            services.data.grading->GetGradingRecord(Criteria(), m_membership)) {
         co_await services.commands.CalculateGrade(own->id);
     }
     if (!self) {
@@ -512,11 +516,12 @@ StudentInCourseGradesViewModel::~StudentInCourseGradesViewModel()
     m_services.messenger.UnregisterAll(this);
 }
 
-StudentGradeRows StudentInCourseGradesViewModel::ReadRows(const DataService& data, int courseId,
-                                                          int studentId)
+StudentGradeRows StudentInCourseGradesViewModel::ReadRows(
+    const StoreReads<CourseReads, AppointmentReads, GradingReads, AttendanceReads>& data, int courseId,
+    int studentId)
 {
     StudentGradeRows result;
-    result.Membership = data.GetCourseMembership(courseId, studentId);
+    result.Membership = data.courses->GetCourseMembership(courseId, studentId);
     auto rows = std::make_shared<std::vector<StudentGradeRows::Row>>();
     if (!result.Membership) {
         result.Rows = std::move(rows);
@@ -524,8 +529,8 @@ StudentGradeRows StudentInCourseGradesViewModel::ReadRows(const DataService& dat
     }
     vellora::Course course;
     course.id = courseId;
-    const QList<GradingCriteria> criterias = data.GetGradingCriterias(course);
-    const QList<GradingRecord> records = data.GetGradingRecords(*result.Membership);
+    const QList<GradingCriteria> criterias = data.grading->GetGradingCriterias(course);
+    const QList<GradingRecord> records = data.grading->GetGradingRecords(*result.Membership);
     rows->reserve(criterias.size());
     for (const GradingCriteria& criteria : criterias) {
         std::optional<GradingRecord> own;
@@ -541,7 +546,7 @@ StudentGradeRows StudentInCourseGradesViewModel::ReadRows(const DataService& dat
         if (!criteria.isCategory && !own) {
             continue;
         }
-        rows->push_back({criteria, own, data.GetGradingKey(criteria),
+        rows->push_back({criteria, own, data.grading->GetGradingKey(criteria),
                          LessonOf(data, *result.Membership, records, criteria)});
     }
     result.Rows = std::move(rows);
@@ -556,14 +561,14 @@ QCoro::Task<void> StudentInCourseGradesViewModel::LoadGrades()
         co_return;
     }
     SetIsLoading(true);
-    const DataService* data = &m_services.data;
+    const auto data = m_services.data;
     const int courseId = Course.id;
     const int studentId = Student.id;
     std::shared_ptr<StudentGradeRows> rows;
     try {
         // Only ids cross to the worker, and only the read rows come back.
         rows = co_await QtConcurrent::run([data, courseId, studentId] {
-            return std::make_shared<StudentGradeRows>(ReadRows(*data, courseId, studentId));
+            return std::make_shared<StudentGradeRows>(ReadRows(data, courseId, studentId));
         });
     } catch (...) {
         // A failed load must not leave the page loading for ever.

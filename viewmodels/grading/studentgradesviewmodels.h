@@ -270,7 +270,9 @@ public:
     const std::vector<GradingNodeTriple>& Triples() const { return m_triples; }
 
     // What a load reads, without any view model: also the benchmark's entry.
-    static StudentGradeRows ReadRows(const DataService& data, int courseId, int studentId);
+    static StudentGradeRows
+    ReadRows(const StoreReads<CourseReads, AppointmentReads, GradingReads, AttendanceReads>& data,
+             int courseId, int studentId);
 
 Q_SIGNALS:
     void gradeNodesChanged();
