@@ -65,9 +65,8 @@ StudentsPerformanceViewModel* MakeStudentsPerformance(ServiceProvider& s, QObjec
 std::unique_ptr<AddCourseViewModel> MakeAddCourse(ServiceProvider& s)
 {
     return std::make_unique<AddCourseViewModel>(
-        s.GetRequiredService<DataService>(), s.GetRequiredService<ICommandService>(),
-        s.GetRequiredService<IMessageBoxService>(), s.GetRequiredService<IVelloraSettingsService>(),
-        s.GetRequiredService<Messenger>());
+        StoreReadsOf(s), s.GetRequiredService<ICommandService>(), s.GetRequiredService<IMessageBoxService>(),
+        s.GetRequiredService<IVelloraSettingsService>(), s.GetRequiredService<Messenger>());
 }
 
 void ComposeCourses(Feature& feature)
@@ -78,8 +77,8 @@ void ComposeCourses(Feature& feature)
     feature.Transient<ExportCourseToExcelViewModel>(&MakeExportCourseToExcel);
     feature.Shared<CoursesMasterDetailViewModel>([](ServiceProvider& s) {
         return std::make_unique<CoursesMasterDetailViewModel>(CoursesMasterDetailViewModel::Services{
-            s.GetRequiredService<DataService>(), s.GetRequiredService<IVelloraSettingsService>(),
-            CourseServicesOf(s), [&s] { return MakeCourse(s); },
+            StoreReadsOf(s), s.GetRequiredService<IVelloraSettingsService>(), CourseServicesOf(s),
+            [&s] { return MakeCourse(s); },
             [&s]() -> std::unique_ptr<IDialogViewModel> { return MakeAddCourse(s); },
             [&s](QObject* parent) { return MakeStudentsPerformance(s, parent); }});
     });

@@ -66,7 +66,7 @@ StudentInCourseServices StudentInCourseServicesOf(ServiceProvider& s)
         return std::make_unique<AppointmentViewModel>(AppointmentServicesOf(s));
     };
     services.createChooseTerm = [&s] {
-        return std::make_unique<ChooseTermViewModel>(s.GetRequiredService<DataService>(),
+        return std::make_unique<ChooseTermViewModel>(s.GetRequiredService<ICourseStore>(),
                                                      s.GetRequiredService<IVelloraSettingsService>(),
                                                      s.GetRequiredService<Messenger>());
     };

@@ -8,7 +8,6 @@
 #include "common/naturalsortcomparer.h"
 #include "contracts/icommandservice.h"
 #include "contracts/imessageboxservice.h"
-#include "core/dataservice.h"
 #include "localization/resources.h"
 #include "models/gradingsystemextensions.h"
 
@@ -19,7 +18,7 @@
 
 namespace vellora {
 
-AddCourseViewModel::AddCourseViewModel(DataService& data, ICommandService& commands,
+AddCourseViewModel::AddCourseViewModel(StoreReads<CourseReads, GradingReads> data, ICommandService& commands,
                                        IMessageBoxService& messageBoxes, IVelloraSettingsService& settings,
                                        Messenger& messenger, QObject* parent)
     : QObject(parent)
@@ -92,7 +91,7 @@ void AddCourseViewModel::SetGradingSystemIndex(int index)
 
 bool AddCourseViewModel::IsImportPossible() const
 {
-    return !m_data.GetCourses(true, false).isEmpty();
+    return !m_data.courses->GetCourses(true, false).isEmpty();
 }
 
 void AddCourseViewModel::SetIsInImportFromCourseMode(bool importMode)
@@ -111,7 +110,7 @@ void AddCourseViewModel::SetIsInImportFromCourseMode(bool importMode)
 const QList<CourseViewModel*>& AddCourseViewModel::Courses()
 {
     if (!m_courses) {
-        QList<Course> records = m_data.GetCourses(false, false);
+        QList<Course> records = m_data.courses->GetCourses(false, false);
         NaturalSortComparer order;
         std::stable_sort(records.begin(), records.end(), [&order](const Course& x, const Course& y) {
             return order.Compare(x.title.value_or(QString()), y.title.value_or(QString())) < 0;
@@ -139,7 +138,7 @@ QStringList AddCourseViewModel::CourseTitles()
 
 GradingSystemEnum AddCourseViewModel::GradingSystemOf(const CourseViewModel& course) const
 {
-    const std::optional<GradingCriteria> root = m_data.GetFinalScoreCriteria(course.Course());
+    const std::optional<GradingCriteria> root = m_data.grading->GetFinalScoreCriteria(course.Course());
     // A course without a final score has no grading system to copy: the teacher chooses one.
     return root ? GradingSystemExtensions::GetGradingSystem(root->gradingsystemFK)
                 : GradingSystemEnum::Unknown;

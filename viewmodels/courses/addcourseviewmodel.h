@@ -6,6 +6,8 @@
 
 #include "models/gradingsystemenum.h"
 
+#include "contracts/storereads.h"
+
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -16,7 +18,6 @@
 namespace vellora {
 
 class CourseViewModel;
-class DataService;
 class ICommandService;
 class IMessageBoxService;
 class IVelloraSettingsService;
@@ -54,8 +55,9 @@ public:
     Command* DialogSaveCommand() override { return SaveCommand(); }
     Command* DialogCancelCommand() override { return CancelSaveCommand(); }
 
-    AddCourseViewModel(DataService& data, ICommandService& commands, IMessageBoxService& messageBoxes,
-                       IVelloraSettingsService& settings, Messenger& messenger, QObject* parent = nullptr);
+    AddCourseViewModel(StoreReads<CourseReads, GradingReads> data, ICommandService& commands,
+                       IMessageBoxService& messageBoxes, IVelloraSettingsService& settings,
+                       Messenger& messenger, QObject* parent = nullptr);
 
     QString Title() const { return m_title; }
     void SetTitle(const QString& title);
@@ -115,7 +117,7 @@ private:
     void LeaveImportMode();
     GradingSystemEnum GradingSystemOf(const CourseViewModel& course) const;
 
-    DataService& m_data;
+    StoreReads<CourseReads, GradingReads> m_data;
     ICommandService& m_commands;
     IMessageBoxService& m_messageBoxes;
     IVelloraSettingsService& m_settings;

@@ -5,13 +5,11 @@
 #include "viewmodels/courses/courseviewmodel.h"
 #include "viewmodels/students/studentmessages.h"
 
-#include "core/dataservice.h"
-
 using namespace Qt::StringLiterals;
 
 namespace vellora {
 
-ChooseTermViewModel::ChooseTermViewModel(DataService& data, IVelloraSettingsService& settings,
+ChooseTermViewModel::ChooseTermViewModel(ICourseStore& data, IVelloraSettingsService& settings,
                                          Messenger& messenger, QObject* parent)
     : QObject(parent)
     , m_data(data)

@@ -15,7 +15,7 @@
 namespace vellora {
 
 class CourseViewModel;
-class DataService;
+class ICourseStore;
 class IVelloraSettingsService;
 class Messenger;
 
@@ -37,7 +37,7 @@ public:
     QObject* DialogContext() override { return this; }
     Command* DialogSaveCommand() override { return ConfirmCommand(); }
 
-    ChooseTermViewModel(DataService& data, IVelloraSettingsService& settings, Messenger& messenger,
+    ChooseTermViewModel(ICourseStore& data, IVelloraSettingsService& settings, Messenger& messenger,
                         QObject* parent = nullptr);
 
     // Lists the terms of the course's class.
@@ -64,7 +64,7 @@ Q_SIGNALS:
     void selectedTermChanged();
 
 private:
-    DataService& m_data;
+    ICourseStore& m_data;
     IVelloraSettingsService& m_settings;
     Messenger& m_messenger;
     Course m_course;

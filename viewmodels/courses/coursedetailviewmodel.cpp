@@ -6,7 +6,6 @@
 
 #include "common/error.h"
 #include "contracts/ivellorasettingsservice.h"
-#include "core/dataservice.h"
 #include "localization/resources.h"
 
 #include <QPointer>
@@ -118,7 +117,7 @@ void CourseDetailViewModel::LoadAllTerms()
 {
     const QList<CourseDetailTermViewModel*> old = std::exchange(m_terms, {});
     m_selectedTerm = nullptr;
-    const QList<vellora::Course> terms = m_services.data.GetTerms(m_course->CourseId());
+    const QList<vellora::Course> terms = m_services.data.courses->GetTerms(m_course->CourseId());
     m_hasUnloadedTerms = terms.size() > 1;
     CourseDetailTermViewModel* current = nullptr;
     int currentCount = 0;
@@ -127,8 +126,8 @@ void CourseDetailViewModel::LoadAllTerms()
         std::unique_ptr<CourseViewModel> course = m_services.createCourse();
         course->SetCourse(*term);
         course->UpdateVisibility();
-        const QString title =
-            isCurrent ? Resources::CourseTermCurrent() : CourseViewModel::PeriodText(m_services.data, *term);
+        const QString title = isCurrent ? Resources::CourseTermCurrent()
+                                        : CourseViewModel::PeriodText(*m_services.data.courses, *term);
         auto* entry = new CourseDetailTermViewModel(std::move(course), title, isCurrent,
                                                     m_services.createPerformance, this);
         m_terms << entry;
@@ -210,7 +209,7 @@ void CourseDetailViewModel::SetShowAllGrades(bool show)
 
 bool CourseDetailViewModel::HasStudents() const
 {
-    return !m_services.data.GetStudents(m_course->CourseId()).isEmpty();
+    return !m_services.data.students->GetStudents(m_course->CourseId()).isEmpty();
 }
 
 QCoro::Task<void> CourseDetailViewModel::UpdateStudents()

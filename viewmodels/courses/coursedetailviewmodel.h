@@ -8,6 +8,8 @@
 
 #include "models/course.h"
 
+#include "contracts/storereads.h"
+
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -20,7 +22,6 @@
 
 namespace vellora {
 
-class DataService;
 class IVelloraSettingsService;
 class Messenger;
 
@@ -95,7 +96,7 @@ class CourseDetailViewModel : public DetailViewModel
 public:
     struct Services
     {
-        DataService& data;
+        StoreReads<StudentReads, CourseReads> data;
         IVelloraSettingsService& settings;
         // Tells the grade views of a changed ShowAllGrades; may be null.
         Messenger* messenger = nullptr;

@@ -10,7 +10,6 @@
 #include "common/naturalsortcomparer.h"
 #include "contracts/icommandservice.h"
 #include "contracts/ivellorasettingsservice.h"
-#include "core/dataservice.h"
 #include "localization/resources.h"
 
 #include <QLoggingCategory>
@@ -53,7 +52,7 @@ QCoro::Task<void> CoursesMasterDetailViewModel::LoadItems()
     // The shown rows let go of the old rows before these are deleted.
     ClearMultiSelection();
     FilteredItems()->Reset({});
-    m_all->Reset(m_services.data.GetCourses(false, true));
+    m_all->Reset(m_services.data.courses->GetCourses(false, true));
     SetFilters({new ItemFilterViewModel(Resources::AllCourses(), QString(), std::nullopt, this)});
     Refresh(true);
     co_return;

@@ -12,6 +12,8 @@
 
 #include "contracts/navigationeventargs.h"
 
+#include "contracts/storereads.h"
+
 #include <QObject>
 
 #include <functional>
@@ -21,7 +23,6 @@ namespace vellora {
 
 class StudentsPerformanceViewModel;
 
-class DataService;
 class IVelloraSettingsService;
 class Messenger;
 
@@ -34,7 +35,7 @@ class CoursesMasterDetailViewModel : public MasterDetailViewModel
 public:
     struct Services
     {
-        DataService& data;
+        StoreReads<StudentReads, CourseReads> data;
         IVelloraSettingsService& settings;
         // What the rows need to count their students and open their course.
         std::optional<CourseViewModelServices> courses;
