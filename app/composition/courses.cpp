@@ -25,7 +25,7 @@ namespace vellora::composition {
 
 CourseViewModelServices CourseServicesOf(ServiceProvider& s)
 {
-    return CourseViewModelServices{s.GetRequiredService<DataService>(),
+    return CourseViewModelServices{StoreReadsOf(s),
                                    s.GetRequiredService<ICommandService>(),
                                    s.GetRequiredService<IContentDialogService>(),
                                    s.GetRequiredService<IMessageBoxService>(),
@@ -90,7 +90,7 @@ void ComposeCourses(Feature& feature)
     feature.Page(
         {u"Views.CourseView"_s, u"Views/Courses/CourseView.qml"_s, [](ServiceProvider& s) -> QObject* {
              auto* page = new CoursePageViewModel(
-                 s.GetRequiredService<DataService>(), s.GetRequiredService<INavigationService>(),
+                 StoreReadsOf(s), s.GetRequiredService<INavigationService>(),
                  s.GetRequiredService<Messenger>(), [&s] { return MakeCourse(s); });
              page->SetOptionsSettings(&s.GetRequiredService<OptionsSettingsViewModel>());
              return page;

@@ -16,7 +16,6 @@
 
 #include "common/error.h"
 #include "contracts/inavigationservice.h"
-#include "core/dataservice.h"
 #include "localization/resources.h"
 
 #include <QHash>
@@ -30,7 +29,7 @@ using namespace Qt::StringLiterals;
 
 namespace vellora {
 
-CoursePageViewModel::CoursePageViewModel(DataService& data, INavigationService& navigation,
+CoursePageViewModel::CoursePageViewModel(StoreReads<CourseReads, AppointmentReads, GradingReads> data, INavigationService& navigation,
                                          Messenger& messenger, CourseFactory createCourse, QObject* parent)
     : QObject(parent)
     , m_data(data)
@@ -135,7 +134,7 @@ QCoro::Task<void> CoursePageViewModel::Init(QVariant parameter)
 {
     const int id = CourseIdOf(parameter);
     std::unique_ptr<CourseViewModel> course;
-    if (const std::optional<vellora::Course> record = m_data.GetCourse(id)) {
+    if (const std::optional<vellora::Course> record = m_data.courses->GetCourse(id)) {
         course = m_createCourse();
         course->SetCourse(*record);
         course->UpdateVisibility();
@@ -219,10 +218,10 @@ QCoro::Task<void> CoursePageViewModel::LoadAgendaAppointments()
                                                       services.messenger};
         // One read of each rule, not one per lesson.
         QHash<int, AppointmentRule> rules;
-        for (const Appointment& appointment : m_data.GetAppointments(course, true)) {
+        for (const Appointment& appointment : m_data.appointments->GetAppointments(course, true)) {
             auto rule = rules.constFind(appointment.appointmentruleFK);
             if (rule == rules.constEnd()) {
-                const std::optional<AppointmentRule> stored = m_data.GetAppointmentRule(appointment);
+                const std::optional<AppointmentRule> stored = m_data.appointments->GetAppointmentRule(appointment);
                 if (!stored) {
                     continue; // a lesson without its series cannot be shown or changed
                 }
@@ -390,7 +389,7 @@ GradingTreeViewModel* CoursePageViewModel::EditGradingTree()
         tree->SetCourse(m_course->Course());
         tree->SetMode(0);
         tree->SetStudent(std::nullopt);
-        tree->SetCreateFinalScore(!m_data.GetFinalScoreCriteria(m_course->Course()).has_value());
+        tree->SetCreateFinalScore(!m_data.grading->GetFinalScoreCriteria(m_course->Course()).has_value());
         tree->Reset();
         m_editGradingTree = tree.release();
         m_editGradingTree->setParent(this);

@@ -6,6 +6,7 @@
 #include "viewmodels/schedule/optionssettingsviewmodel.h"
 
 #include "contracts/navigationeventargs.h"
+#include "contracts/storereads.h"
 
 #include <QAbstractItemModel>
 #include <QObject>
@@ -22,7 +23,6 @@ class AgendaMenuItemsCreator;
 class AppointmentViewModel;
 class Command;
 class CourseLessonsModel;
-class DataService;
 class INavigationService;
 class Messenger;
 
@@ -61,7 +61,7 @@ public:
     // page's dialogs and grading tabs are made by the factories the course carries.
     using CourseFactory = std::function<std::unique_ptr<CourseViewModel>()>;
 
-    CoursePageViewModel(DataService& data, INavigationService& navigation, Messenger& messenger,
+    CoursePageViewModel(StoreReads<CourseReads, AppointmentReads, GradingReads> data, INavigationService& navigation, Messenger& messenger,
                         CourseFactory createCourse, QObject* parent = nullptr);
     ~CoursePageViewModel() override;
 
@@ -143,7 +143,7 @@ private:
     QCoro::Task<void> ShowAttendanceLegend();
     void SetIsShowingLegend(bool showing);
 
-    DataService& m_data;
+    StoreReads<CourseReads, AppointmentReads, GradingReads> m_data;
     INavigationService& m_navigation;
     Messenger& m_messenger;
     CourseFactory m_createCourse;

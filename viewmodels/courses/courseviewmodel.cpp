@@ -17,7 +17,6 @@
 #include "contracts/imessageboxservice.h"
 #include "contracts/inavigationservice.h"
 #include "contracts/ivellorasettingsservice.h"
-#include "core/dataservice.h"
 #include "localization/resources.h"
 #include "models/studenthelper.h"
 
@@ -48,7 +47,7 @@ CourseViewModel::CourseViewModel(IVelloraSettingsService& settings, const Course
     : QObject(parent)
     , m_settings(settings)
     , m_services(services)
-    , m_termTexts(&services.dataService)
+    , m_termTexts(services.dataService.courses)
 {
     CreateCommands();
     RegisterMessages();
@@ -87,15 +86,15 @@ void CourseViewModel::CreateCommands()
     m_continueCourse =
         new Command([this]() { return ContinueCourse(); },
                     [this] {
-                        return m_services && m_services->dataService.IsLastTerm(m_course) &&
-                               !m_services->dataService.GetAppointmentRules(m_course).isEmpty();
+                        return m_services && m_services->dataService.courses->IsLastTerm(m_course) &&
+                               !m_services->dataService.appointments->GetAppointmentRules(m_course).isEmpty();
                     },
                     this);
     m_chooseTerm =
         new Command([this]() { return ChooseTerm(); }, [this] { return HasMultipleTerms(); }, this);
     m_deleteTerm = new Command(
         [this]() { return DeleteTerm(); },
-        [this] { return HasMultipleTerms() && m_services->dataService.IsLastTerm(m_course); }, this);
+        [this] { return HasMultipleTerms() && m_services->dataService.courses->IsLastTerm(m_course); }, this);
     connect(this, &CourseViewModel::courseChanged, this, [this] { m_menuEntries.Invalidate(); });
     m_nextStudent =
         new Command([this](QVariant student) { ShowNeighbourStudent(student, 1); }, available, this);
@@ -218,7 +217,7 @@ QString CourseViewModel::DisplayCourseTermTitle() const
 
 bool CourseViewModel::HasMultipleTerms() const
 {
-    return m_services && m_services->dataService.GetTerms(m_course.id).size() > 1;
+    return m_services && m_services->dataService.courses->GetTerms(m_course.id).size() > 1;
 }
 
 bool CourseViewModel::HasStudents() const
@@ -246,7 +245,7 @@ const QList<Student>& CourseViewModel::Students() const
     if (!m_students) {
         QList<Student> students;
         if (m_services) {
-            students = m_services->dataService.GetStudents(m_course.id);
+            students = m_services->dataService.students->GetStudents(m_course.id);
             const StudentComparer order(
                 static_cast<GenderSortingStrategy>(m_settings.GenderSortingStrategy()),
                 m_settings.SortByFirstName(), m_settings.SortByIdFirst());
@@ -292,7 +291,7 @@ QStringList CourseViewModel::MailRecipients() const
         return addresses;
     }
     for (const Student& student : Students()) {
-        const QList<Contact> mails = m_services->dataService.GetContacts(student.id, u"mail"_s);
+        const QList<Contact> mails = m_services->dataService.students->GetContacts(student.id, u"mail"_s);
         if (mails.isEmpty()) {
             continue;
         }

@@ -11,6 +11,7 @@
 
 #include "common/datetime.h"
 #include "contracts/icoursestore.h"
+#include "contracts/storereads.h"
 
 #include "models/course.h"
 #include "models/student.h"
@@ -35,7 +36,6 @@ class StudentsPickerViewModel;
 
 class Command;
 class StudentPerformanceViewModel;
-class DataService;
 class ICommandService;
 class IContentDialogService;
 class IEmailService;
@@ -48,7 +48,7 @@ class Messenger;
 // dialogs and pages. Lists that only draw tiles go without.
 struct CourseViewModelServices
 {
-    DataService& dataService;
+    StoreReads<StudentReads, CourseReads, AppointmentReads, GradingReads, AttendanceReads> dataService;
     ICommandService& commandService;
     IContentDialogService& dialogService;
     IMessageBoxService& messageBoxService;

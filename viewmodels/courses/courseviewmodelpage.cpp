@@ -16,7 +16,6 @@
 
 #include "contracts/icommandservice.h"
 #include "contracts/inavigationservice.h"
-#include "core/dataservice.h"
 #include "localization/resources.h"
 
 #include <QPointer>
@@ -40,7 +39,7 @@ void CourseViewModel::SetDialogs(CourseViewModelDialogs dialogs)
 StudentPerformanceViewModel* CourseViewModel::MakeStudentRow(const Student& student)
 {
     StudentServices services = m_studentServices;
-    services.data = &m_services->dataService;
+    services.data = m_services->dataService;
     services.commands = &m_services->commandService;
     services.settings = &m_settings;
     auto* studentViewModel = new StudentViewModel(services);
@@ -181,7 +180,7 @@ QCoro::Task<void> CourseViewModel::ImportStudents()
         }
     } else if (picker->Mode() == StudentImportMode::ByCourse) {
         if (const std::optional<vellora::Course> source = picker->SelectedCourse()) {
-            for (const Student& student : services.dataService.GetStudents(source->id)) {
+            for (const Student& student : services.dataService.students->GetStudents(source->id)) {
                 ids << student.id;
             }
         }
@@ -218,7 +217,7 @@ QCoro::Task<void> CourseViewModel::ContinueCourse()
 QCoro::Task<void> CourseViewModel::ChooseTerm()
 {
     const CourseViewModelServices services = *m_services;
-    ChooseTermViewModel chooser(services.dataService, m_settings, services.messenger);
+    ChooseTermViewModel chooser(*services.dataService.courses, m_settings, services.messenger);
     chooser.Init(m_course);
     DialogRequest request;
     request.DataContext = &chooser;
@@ -241,9 +240,9 @@ QCoro::Task<void> CourseViewModel::DeleteTerm()
     if (result != 1) {
         co_return;
     }
-    const std::optional<vellora::Course> root = services.dataService.GetRootCourse(course);
+    const std::optional<vellora::Course> root = services.dataService.courses->GetRootCourse(course);
     co_await services.commandService.DeleteTerm(course.id);
-    const QList<vellora::Course> terms = services.dataService.GetTerms(root ? root->id : course.id);
+    const QList<vellora::Course> terms = services.dataService.courses->GetTerms(root ? root->id : course.id);
     if (!terms.isEmpty()) {
         services.navigationService.NavigateToCourse(terms.last().id, QString(), true);
     }
