@@ -89,9 +89,9 @@ void ComposeCourses(Feature& feature)
     // A new view model for every navigation to a course.
     feature.Page(
         {u"Views.CourseView"_s, u"Views/Courses/CourseView.qml"_s, [](ServiceProvider& s) -> QObject* {
-             auto* page = new CoursePageViewModel(
-                 StoreReadsOf(s), s.GetRequiredService<INavigationService>(),
-                 s.GetRequiredService<Messenger>(), [&s] { return MakeCourse(s); });
+             auto* page =
+                 new CoursePageViewModel(StoreReadsOf(s), s.GetRequiredService<INavigationService>(),
+                                         s.GetRequiredService<Messenger>(), [&s] { return MakeCourse(s); });
              page->SetOptionsSettings(&s.GetRequiredService<OptionsSettingsViewModel>());
              return page;
          }});

@@ -42,7 +42,7 @@ namespace {
 std::unique_ptr<MainViewModel> MakeMain(ServiceProvider& s)
 {
     MainViewModelServices services{
-        s.GetRequiredService<DataService>(),
+        StoreReadsOf(s),
         s.GetRequiredService<INavigationService>(),
         s.GetRequiredService<IVelloraSettingsService>(),
         s.GetRequiredService<IDispatcherService>(),

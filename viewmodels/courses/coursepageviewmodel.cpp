@@ -29,8 +29,9 @@ using namespace Qt::StringLiterals;
 
 namespace vellora {
 
-CoursePageViewModel::CoursePageViewModel(StoreReads<CourseReads, AppointmentReads, GradingReads> data, INavigationService& navigation,
-                                         Messenger& messenger, CourseFactory createCourse, QObject* parent)
+CoursePageViewModel::CoursePageViewModel(StoreReads<CourseReads, AppointmentReads, GradingReads> data,
+                                         INavigationService& navigation, Messenger& messenger,
+                                         CourseFactory createCourse, QObject* parent)
     : QObject(parent)
     , m_data(data)
     , m_navigation(navigation)
@@ -221,7 +222,8 @@ QCoro::Task<void> CoursePageViewModel::LoadAgendaAppointments()
         for (const Appointment& appointment : m_data.appointments->GetAppointments(course, true)) {
             auto rule = rules.constFind(appointment.appointmentruleFK);
             if (rule == rules.constEnd()) {
-                const std::optional<AppointmentRule> stored = m_data.appointments->GetAppointmentRule(appointment);
+                const std::optional<AppointmentRule> stored =
+                    m_data.appointments->GetAppointmentRule(appointment);
                 if (!stored) {
                     continue; // a lesson without its series cannot be shown or changed
                 }

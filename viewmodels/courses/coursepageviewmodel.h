@@ -61,8 +61,9 @@ public:
     // page's dialogs and grading tabs are made by the factories the course carries.
     using CourseFactory = std::function<std::unique_ptr<CourseViewModel>()>;
 
-    CoursePageViewModel(StoreReads<CourseReads, AppointmentReads, GradingReads> data, INavigationService& navigation, Messenger& messenger,
-                        CourseFactory createCourse, QObject* parent = nullptr);
+    CoursePageViewModel(StoreReads<CourseReads, AppointmentReads, GradingReads> data,
+                        INavigationService& navigation, Messenger& messenger, CourseFactory createCourse,
+                        QObject* parent = nullptr);
     ~CoursePageViewModel() override;
 
     // The course id of a page parameter: the text before the first "___", blanks around it and a

@@ -2,12 +2,12 @@
 
 #include "viewmodels/courses/courselistmodel.h"
 
+#include "contracts/icoursestore.h"
 #include "contracts/ivellorasettingsservice.h"
-#include "core/dataservice.h"
 
 namespace vellora {
 
-HomeCourses::HomeCourses(DataService& dataService, IVelloraSettingsService& settingsService, QObject* parent)
+HomeCourses::HomeCourses(ICourseStore& dataService, IVelloraSettingsService& settingsService, QObject* parent)
     : QObject(parent)
     , m_dataService(dataService)
     , m_settingsService(settingsService)

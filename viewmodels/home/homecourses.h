@@ -9,7 +9,7 @@
 namespace vellora {
 
 class CourseListModel;
-class DataService;
+class ICourseStore;
 class IVelloraSettingsService;
 
 // The course tiles of the home page: every course of the current terms, hidden ones included, and
@@ -20,7 +20,7 @@ class HomeCourses : public QObject
     Q_OBJECT
 
 public:
-    HomeCourses(DataService& dataService, IVelloraSettingsService& settingsService,
+    HomeCourses(ICourseStore& dataService, IVelloraSettingsService& settingsService,
                 QObject* parent = nullptr);
 
     CourseListModel* List() const { return m_list; }
@@ -44,7 +44,7 @@ Q_SIGNALS:
     void showHiddenCoursesChanged();
 
 private:
-    DataService& m_dataService;
+    ICourseStore& m_dataService;
     IVelloraSettingsService& m_settingsService;
     CourseListModel* m_list;
 };

@@ -9,7 +9,6 @@
 #include "contracts/ifileopenpickerservice.h"
 #include "contracts/ilogger.h"
 #include "contracts/istoragefilewrapper.h"
-#include "core/dataservice.h"
 #include "localization/resources.h"
 
 #include <QLocale>
@@ -164,18 +163,18 @@ QCoro::Task<void> HomeStudents::ImportFromCsv()
     }
 }
 
-QList<Student> HomeStudents::Find(const DataService& data, bool activeCoursesOnly,
+QList<Student> HomeStudents::Find(const StoreReads<StudentReads, CourseReads>& data, bool activeCoursesOnly,
                                   const std::optional<QString>& query)
 {
     if (!activeCoursesOnly) {
-        return data.GetStudents(query);
+        return data.students->GetStudents(query);
     }
     const QLocale locale;
     const QString needle = locale.toLower(query.value_or(QString()));
     QSet<int> listed;
     QList<Student> students;
-    for (const Course& course : data.GetCourses(false, false)) {
-        for (const Student& student : data.GetStudents(course.id)) {
+    for (const Course& course : data.courses->GetCourses(false, false)) {
+        for (const Student& student : data.students->GetStudents(course.id)) {
             if (listed.contains(student.id)) {
                 continue;
             }

@@ -3,6 +3,7 @@
 #include "viewmodels/students/studentservices.h"
 
 #include "common/asynclock.h"
+#include "contracts/storereads.h"
 #include "models/student.h"
 
 #include <QList>
@@ -18,7 +19,6 @@
 namespace vellora {
 
 class Command;
-class DataService;
 class ICommandService;
 class IContentDialogService;
 class IFileOpenPickerService;
@@ -29,7 +29,7 @@ class StudentListModel;
 // The services of the home page's student list, handed in by its owner.
 struct HomeStudentsServices
 {
-    DataService& dataService;
+    StoreReads<StudentReads, CourseReads> dataService;
     ICommandService& commandService;
     IContentDialogService& contentDialogService;
     IFileOpenPickerService& fileOpenPickerService;
@@ -78,7 +78,7 @@ public:
     // The students of the list, not yet in order. With activeCoursesOnly: each student of the shown
     // current courses once, whose first or last name contains the query (case ignored in the
     // current culture). Otherwise every student the store finds for the query.
-    static QList<Student> Find(const DataService& data, bool activeCoursesOnly,
+    static QList<Student> Find(const StoreReads<StudentReads, CourseReads>& data, bool activeCoursesOnly,
                                const std::optional<QString>& query);
 
 Q_SIGNALS:

@@ -24,7 +24,7 @@ MainViewModel::MainViewModel(MainViewModelServices services, MainViewModelDialog
              services.messenger)
     , m_syncLine(services.settingsService, services.syncState, services.dispatcherService,
                  services.autoSyncService)
-    , m_courses(services.dataService, services.settingsService)
+    , m_courses(*services.dataService.courses, services.settingsService)
     , m_students(HomeStudentsServices{services.dataService, services.commandService,
                                       services.contentDialogService, services.fileOpenPickerService,
                                       services.studentServices, services.logger},

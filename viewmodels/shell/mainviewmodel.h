@@ -18,6 +18,7 @@
 #include "viewmodels/sync/shellsyncsettingsviewmodel.h"
 
 #include "contracts/navigationeventargs.h"
+#include "contracts/storereads.h"
 
 #include <QObject>
 #include <QPointer>
@@ -32,7 +33,6 @@
 
 namespace vellora {
 
-class DataService;
 class IApplicationInfoService;
 class IAutoSyncService;
 class ICachingService;
@@ -51,7 +51,7 @@ class SyncState;
 // The services of the main view model, handed in by the composition root.
 struct MainViewModelServices
 {
-    DataService& dataService;
+    StoreReads<StudentReads, CourseReads, AttendanceReads> dataService;
     INavigationService& navigationService;
     IVelloraSettingsService& settingsService;
     IDispatcherService& dispatcherService;
