@@ -296,7 +296,7 @@ ArchiveEntry BuildFile(DbConnection& connection, bool anonymize, const char* log
 // table returns them; none when the table is to be read. Memory keeps personal fields decrypted,
 // the file carries them as stored.
 template <class T, class Rows>
-std::shared_ptr<const Rows> Held(const MemoryImage* image, std::shared_ptr<const Rows> MemoryImage::*list)
+std::shared_ptr<const Rows> Held(const MemoryImage* image, SnapshotList<Rows> MemoryImage::*list)
 {
     if (!image) {
         return nullptr;

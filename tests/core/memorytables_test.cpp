@@ -287,6 +287,36 @@ TEST_F(MemoryTablesTest, ReadersOnOtherThreadsSeeConsistentSnapshots)
     ExpectMemoryEqualsDatabase();
 }
 
+// A loop over a list read straight from memory, `*Tables().x.Get()`, as the store's queries and the
+// course export on its worker write it, keeps the rows it began with while a write replaces the
+// list, here within the loop and in the program also on another thread. The address checker fails
+// a loop that reads rows the write freed.
+TEST_F(MemoryTablesTest, ALoopOverAListKeepsItsRowsWhileAWriteReplacesTheList)
+{
+    Attendance first = NewAttendance(0);
+    Attendance second = NewAttendance(1);
+    service->InsertObject(first);
+    service->InsertObject(second);
+    QList<int> members;
+    for (const Attendance& attendance : *service->Tables().attendances.Get()) {
+        Attendance changed = attendance;
+        changed.minutesLate = 5;
+        service->UpdateObject(changed);
+        members << attendance.coursemembershipFK;
+    }
+    EXPECT_EQ(members, (QList<int>{memberships[0].id, memberships[1].id}));
+
+    QStringList days;
+    for (const Appointment& appointment : *service->Tables().appointments.Get()) {
+        Appointment moved = appointment;
+        moved.firstDay = appointment.firstDay.AddDays(1);
+        service->UpdateObject(moved);
+        days << appointment.firstDay.ToString(u"yyyy-MM-dd"_s);
+    }
+    EXPECT_EQ(days, QStringList{u"2026-05-11"_s});
+    ExpectMemoryEqualsDatabase();
+}
+
 TEST_F(MemoryTablesTest, AnAttendanceInsertedAndDeletedInOneBatchStaysAway)
 {
     service->BeginTransaction();
