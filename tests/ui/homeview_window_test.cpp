@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 
 Q_IMPORT_QML_PLUGIN(Vellora_UIPlugin)
 
@@ -131,6 +132,59 @@ TEST_F(HomeWindow, ShowsTheWeekOpensATappedCourseAndMakesTheLessonAttendanceIsEn
                             [courseId](const Appointment& a) { return a.courseFK == courseId; }));
     EXPECT_EQ(Days().first(), u"2026-03-04"_s) << "the agenda reloads on the schedule's message";
     EXPECT_EQ(home.navigation.stack.back().key, u"Views.CourseDetailView"_s);
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
+}
+
+// A cancelled lesson says so in its agenda row, with the reason, in place of its room: also when
+// the row is built cancelled, as after a start of the program.
+TEST_F(HomeWindow, ACancelledLessonShowsItsMarkerInPlaceOfItsRoom)
+{
+    const AgendaListModel& items = *home.agenda->Items();
+    const auto lessonRow = [&items](std::optional<int> id) {
+        for (int i = 0; i < items.rowCount(); ++i) {
+            const auto* entry = qobject_cast<AgendaItemAppointmentViewModel*>(items.At(i));
+            if (entry != nullptr && (id ? entry->Appointment()->Appointment().id == *id
+                                        : !entry->Appointment()->Room().isEmpty())) {
+                return i;
+            }
+        }
+        return -1;
+    };
+    ASSERT_TRUE(QCoro::waitFor([&]() -> QCoro::Task<bool> {
+        co_await home.agenda->LoadAgenda();
+        co_return true;
+    }()));
+    int row = lessonRow(std::nullopt);
+    ASSERT_GE(row, 0) << "a lesson with a room";
+    const int id =
+        qobject_cast<AgendaItemAppointmentViewModel*>(items.At(row))->Appointment()->Appointment().id;
+    ASSERT_TRUE(QCoro::waitFor([&]() -> QCoro::Task<bool> {
+        co_await home.commands->CancelAppointment(id, u"Trip"_s);
+        co_return true;
+    }()));
+
+    QQuickView view;
+    ASSERT_NE(Show(view, u"qrc:/Vellora/UI/Views/Home/HomeView.qml"_s, home.main.get(), {1100, 760}),
+              nullptr);
+    row = lessonRow(id);
+    ASSERT_GE(row, 0);
+    auto* list = view.rootObject()->findChild<QQuickItem*>(u"AgendaList"_s);
+    ASSERT_NE(list, nullptr);
+    QQuickItem* line = nullptr;
+    QMetaObject::invokeMethod(list, "itemAtIndex", Q_RETURN_ARG(QQuickItem*, line), Q_ARG(int, row));
+    ASSERT_NE(line, nullptr);
+    auto* marker = line->findChild<QQuickItem*>(u"CanceledMarker"_s);
+    ASSERT_NE(marker, nullptr);
+    EXPECT_TRUE(marker->isVisible());
+    EXPECT_GT(marker->width(), 0.0);
+    EXPECT_GT(marker->height(), 0.0);
+    QStringList texts;
+    for (const QQuickItem* text : marker->findChildren<QQuickItem*>()) {
+        if (text->isVisible() && text->width() > 0 && text->property("text").isValid()) {
+            texts << text->property("text").toString();
+        }
+    }
+    EXPECT_EQ(texts, (QStringList{u"Canceled"_s, u"Trip"_s}));
     EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
 }
 

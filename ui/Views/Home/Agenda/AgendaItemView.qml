@@ -93,8 +93,11 @@ Rectangle {
                     font.pixelSize: Theme.fontSize
                     font.weight: Font.DemiBold
                 }
+                // The room and the marker are bounded by the card's width, which the list gives:
+                // a bound on the layout's own width was read before the layout had one and kept
+                // the marker at no width, so a cancelled lesson showed neither room nor marker.
                 Text {
-                    Layout.maximumWidth: content.width / 3
+                    Layout.maximumWidth: root.width / 3
                     visible: !root.appointment.isCanceled && root.entry.agendaRoom.length > 0
                     text: root.entry.agendaRoom
                     elide: Text.ElideRight
@@ -104,7 +107,7 @@ Rectangle {
                 }
                 Rectangle {
                     objectName: "CanceledMarker"
-                    Layout.maximumWidth: content.width / 2
+                    Layout.maximumWidth: root.width / 2
                     implicitWidth: canceledRow.implicitWidth
                     implicitHeight: canceledRow.implicitHeight
                     visible: root.appointment.isCanceled
@@ -122,7 +125,7 @@ Rectangle {
                         }
                         Text {
                             rightPadding: Theme.smallSpacing
-                            width: Math.min(implicitWidth, content.width / 2 - x)
+                            width: Math.min(implicitWidth, root.width / 2 - x)
                             text: root.appointment.cancelReason
                             elide: Text.ElideRight
                             color: Theme.attentionFg
