@@ -18,30 +18,35 @@ Q_SIGNALS:
 
 } // namespace
 
-AsyncLock::AsyncLock() = default;
+AsyncLock::AsyncLock()
+    : m_state(std::make_shared<State>())
+{}
+
 AsyncLock::~AsyncLock() = default;
 
 QCoro::Task<AsyncLock::Holder> AsyncLock::Acquire()
 {
-    if (!m_held) {
-        m_held = true;
-        co_return Holder(this);
+    // Not the lock itself: it may be gone when a waiter is woken.
+    const std::shared_ptr<State> state = m_state;
+    if (!state->held) {
+        state->held = true;
+        co_return Holder(state);
     }
     auto wakeup = std::make_shared<Wakeup>();
-    m_waiters.push_back(wakeup);
+    state->waiters.push_back(wakeup);
     co_await qCoro(wakeup.get(), &Wakeup::woken);
     // Release handed the slot over without freeing it.
-    co_return Holder(this);
+    co_return Holder(state);
 }
 
-void AsyncLock::Release()
+void AsyncLock::Release(State& state)
 {
-    if (m_waiters.empty()) {
-        m_held = false;
+    if (state.waiters.empty()) {
+        state.held = false;
         return;
     }
-    const std::shared_ptr<QObject> next = m_waiters.front();
-    m_waiters.pop_front();
+    const std::shared_ptr<QObject> next = state.waiters.front();
+    state.waiters.pop_front();
     // The next waiter resumes from the event loop, not inside the releasing caller.
     QTimer::singleShot(0, next.get(), [next] { Q_EMIT static_cast<Wakeup*>(next.get())->woken(); });
 }

@@ -6,37 +6,41 @@
 
 #include <deque>
 #include <memory>
+#include <utility>
 
 namespace vellora {
 
 // A lock with one slot for coroutines on one thread: waiting suspends the coroutine, never the
-// thread, and waiters get the slot in the order they asked for it.
+// thread, and waiters get the slot in the order they asked for it. A holder or waiter may outlive
+// the lock (its owner went while a load ran): freeing the slot then does nothing.
 class AsyncLock
 {
+    struct State;
+
 public:
     class Holder
     {
     public:
-        explicit Holder(AsyncLock* lock)
-            : m_lock(lock)
+        explicit Holder(std::weak_ptr<State> state)
+            : m_state(std::move(state))
         {}
         Holder(Holder&& other) noexcept
-            : m_lock(std::exchange(other.m_lock, nullptr))
+            : m_state(std::move(other.m_state))
         {}
         Holder(const Holder&) = delete;
         Holder& operator=(const Holder&) = delete;
         Holder& operator=(Holder&&) = delete;
-        // The lock went with its owner: nothing is left to free.
-        void Dismiss() { m_lock = nullptr; }
+        // Leaves the slot as it is.
+        void Dismiss() { m_state.reset(); }
         ~Holder()
         {
-            if (m_lock != nullptr) {
-                m_lock->Release();
+            if (const std::shared_ptr<State> state = m_state.lock()) {
+                Release(*state);
             }
         }
 
     private:
-        AsyncLock* m_lock;
+        std::weak_ptr<State> m_state;
     };
 
     AsyncLock();
@@ -44,14 +48,20 @@ public:
 
     // Completes when the slot is this caller's; the holder frees it.
     QCoro::Task<Holder> Acquire();
-    bool IsHeld() const { return m_held; }
+    bool IsHeld() const { return m_state->held; }
 
 private:
-    void Release();
+    // Shared with the holders and the waiters, which may outlive the lock.
+    struct State
+    {
+        bool held = false;
+        // Each waiter waits for the signal of its own object.
+        std::deque<std::shared_ptr<QObject>> waiters;
+    };
 
-    bool m_held = false;
-    // Each waiter waits for the signal of its own object.
-    std::deque<std::shared_ptr<QObject>> m_waiters;
+    static void Release(State& state);
+
+    std::shared_ptr<State> m_state;
 };
 
 } // namespace vellora

@@ -5,6 +5,7 @@
 #include "viewmodels/students/studentavatarviewmodel.h"
 #include "viewmodels/students/studentmessages.h"
 
+#include "common/error.h"
 #include "contracts/istudentimageservice.h"
 #include "dialogservicestub.h"
 #include "localization/localizedstrings.h"
@@ -33,6 +34,9 @@ public:
         if (holdDecoding) {
             co_await qCoro(this, &FakePhotos::opened);
         }
+        if (failDecoding) {
+            throw Error(u"The picture is damaged"_s);
+        }
         if (!student.picture || student.picture->isEmpty()) {
             co_return QImage();
         }
@@ -55,6 +59,7 @@ public:
 
     PictureResult next;
     bool holdDecoding = false;
+    bool failDecoding = false;
     int decoded = 0;
     int captures = 0;
     int choices = 0;
@@ -211,24 +216,30 @@ TEST_F(StudentAvatarTest, ManyReadsLoadThePictureOnce)
     EXPECT_EQ(photos.decoded, 3);
 }
 
-// A grid replaces its rows while their photos are still read: a load that resumes after its avatar
-// went leaves the avatar's lock alone (it freed it once more, and the program crashed).
+// A grid replaces its rows while their photos are still read: a load that resumes or fails after
+// its avatar went leaves the avatar's lock alone (it freed it once more, and the program crashed; a
+// failing one released the lock of the freed avatar, which the address checker reports).
 TEST_F(StudentAvatarTest, ALoadOutlivingItsAvatarLeavesTheLockAlone)
 {
     StorePicture();
-    photos.holdDecoding = true;
-    auto vm = Avatar();
-    auto held = vm->LoadPicture(true);
-    auto queued = vm->LoadPicture(true);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return photos.decoded == 1; }));
-    vm.reset();
-    photos.Open();
-    Settle();
-    // A new avatar's lock works as before.
-    photos.holdDecoding = false;
-    auto next = Avatar();
-    WaitFor(next->LoadPicture(true));
-    EXPECT_TRUE(next->HasImage());
+    for (const bool fails : {false, true}) {
+        photos.decoded = 0;
+        photos.holdDecoding = true;
+        photos.failDecoding = fails;
+        auto vm = Avatar();
+        auto held = vm->LoadPicture(true);
+        auto queued = vm->LoadPicture(true);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return photos.decoded == 1; })) << fails;
+        vm.reset();
+        photos.Open();
+        Settle();
+        // A new avatar's lock works as before.
+        photos.holdDecoding = false;
+        photos.failDecoding = false;
+        auto next = Avatar();
+        WaitFor(next->LoadPicture(true));
+        EXPECT_TRUE(next->HasImage()) << fails;
+    }
 }
 
 TEST_F(StudentAvatarTest, CaptureRunsOnceAndStoresThePhoto)
