@@ -12,6 +12,7 @@
 #include "waitfor.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QImage>
 #include <QTemporaryDir>
 
@@ -46,6 +47,17 @@ protected:
         data = StartEmptyStore(dir, settings);
         commands = std::make_unique<CommandService>(*data, creator);
         services = StudentServices{data.get(), commands.get(), &settings, &images, &imageStore};
+    }
+
+    // A read a test left running (a picture a view asked for) ends while the store is there:
+    // closing waits for the store's queued work, and the events after it let its callers resume,
+    // instead of in the next test after this store was freed.
+    void TearDown() override
+    {
+        if (data) {
+            WaitFor(data->CloseConnection());
+        }
+        QCoreApplication::processEvents();
     }
 
     Course NewCourse(const QString& title, bool hidden = false)
