@@ -77,7 +77,12 @@ protected:
         environment.insert(u"TMPDIR"_s, Path(u"tmp"_s));
         environment.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
         if (killAfter >= 0) {
+#ifdef VELLORA_SANITIZER_RUNTIME
+            environment.insert(u"LD_PRELOAD"_s,
+                               QStringLiteral(VELLORA_SANITIZER_RUNTIME " " VELLORA_KILL_SHIM));
+#else
             environment.insert(u"LD_PRELOAD"_s, QStringLiteral(VELLORA_KILL_SHIM));
+#endif
             environment.insert(u"VELLORA_KILL_UNDER"_s, home);
             environment.insert(u"VELLORA_KILL_AFTER"_s, QString::number(killAfter));
             environment.insert(u"VELLORA_KILL_REPORT"_s, Path(u"count"_s));
