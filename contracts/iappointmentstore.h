@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/snapshotlist.h"
+
 #include "contracts/scheduleaggregates.h"
 
 #include "models/appointment.h"
@@ -47,9 +49,9 @@ public:
 
     // The lists as memory holds them now; each stays as it is while memory moves on, so a worker
     // thread may read it.
-    virtual std::shared_ptr<const QList<Appointment>> AppointmentList() const = 0;
-    virtual std::shared_ptr<const QList<AppointmentRule>> AppointmentRuleList() const = 0;
-    virtual std::shared_ptr<const QList<BlockerEvents>> BlockerEventList() const = 0;
+    virtual SnapshotList<QList<Appointment>> AppointmentList() const = 0;
+    virtual SnapshotList<QList<AppointmentRule>> AppointmentRuleList() const = 0;
+    virtual SnapshotList<QList<BlockerEvents>> BlockerEventList() const = 0;
 };
 
 } // namespace vellora

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/snapshotlist.h"
+
 #include "models/appointment.h"
 #include "models/attendance.h"
 #include "models/attendanceaggregates.h"
@@ -55,9 +57,9 @@ public:
 
     // The lists as memory holds them now; each stays as it is while memory moves on, so a worker
     // thread may read it.
-    virtual std::shared_ptr<const ChunkedList<Attendance>> AttendanceList() const = 0;
-    virtual std::shared_ptr<const QList<AttendanceRemark>> AttendanceRemarkList() const = 0;
-    virtual std::shared_ptr<const QList<RemarkStatus>> RemarkStatusList() const = 0;
+    virtual SnapshotList<ChunkedList<Attendance>> AttendanceList() const = 0;
+    virtual SnapshotList<QList<AttendanceRemark>> AttendanceRemarkList() const = 0;
+    virtual SnapshotList<QList<RemarkStatus>> RemarkStatusList() const = 0;
 };
 
 } // namespace vellora

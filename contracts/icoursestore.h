@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/snapshotlist.h"
+
 #include "models/appointment.h"
 #include "models/course.h"
 #include "models/student.h"
@@ -25,7 +27,7 @@ public:
     virtual QList<Course> GetCourses(const Student& student, bool allTerms, bool includeHidden) const = 0;
     // Every course of every term, as memory holds it now; the list stays as it is while memory
     // moves on.
-    virtual std::shared_ptr<const QList<Course>> CourseList() const = 0;
+    virtual SnapshotList<QList<Course>> CourseList() const = 0;
     virtual std::optional<CourseMembership> GetCourseMembership(int courseId, int studentId) const = 0;
     virtual QList<CourseMembership> GetCourseMemberships(int courseId) const = 0;
     // The terms of the course's chain, oldest first.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/snapshotlist.h"
+
 #include "contracts/gradingresults.h"
 
 #include "models/appointment.h"
@@ -51,11 +53,11 @@ public:
     virtual QList<ContinueGradeAggregate> GetGradingCriteriasToContinue(const Course& course) const = 0;
     // The lists as memory holds them now; each stays as it is while memory moves on, so a worker
     // thread may read it.
-    virtual std::shared_ptr<const QList<GradingCriteria>> GradingCriteriaList() const = 0;
-    virtual std::shared_ptr<const QList<GradingRecord>> GradingRecordList() const = 0;
-    virtual std::shared_ptr<const QList<GradingKey>> GradingKeyList() const = 0;
+    virtual SnapshotList<QList<GradingCriteria>> GradingCriteriaList() const = 0;
+    virtual SnapshotList<QList<GradingRecord>> GradingRecordList() const = 0;
+    virtual SnapshotList<QList<GradingKey>> GradingKeyList() const = 0;
     // The lessons' first graded items.
-    virtual std::shared_ptr<const QList<ExamsDueInAppointment>> ExamList() const = 0;
+    virtual SnapshotList<QList<ExamsDueInAppointment>> ExamList() const = 0;
 };
 
 } // namespace vellora

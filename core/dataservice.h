@@ -227,44 +227,38 @@ public:
     // The lists readers filter; each is a snapshot a reader may keep on any thread.
     const MemoryTables& Tables() const { return m_tables; }
     MemoryTables& Tables() { return m_tables; }
-    std::shared_ptr<const QList<Course>> CourseList() const override { return m_tables.courses.Get(); }
-    std::shared_ptr<const QList<Appointment>> AppointmentList() const override
-    {
-        return m_tables.appointments.Get();
-    }
-    std::shared_ptr<const QList<AppointmentRule>> AppointmentRuleList() const override
+    SnapshotList<QList<Course>> CourseList() const override { return m_tables.courses.Get(); }
+    SnapshotList<QList<Appointment>> AppointmentList() const override { return m_tables.appointments.Get(); }
+    SnapshotList<QList<AppointmentRule>> AppointmentRuleList() const override
     {
         return m_tables.appointmentRules.Get();
     }
-    std::shared_ptr<const QList<BlockerEvents>> BlockerEventList() const override
+    SnapshotList<QList<BlockerEvents>> BlockerEventList() const override
     {
         return m_tables.blockerEvents.Get();
     }
-    std::shared_ptr<const QList<GradingCriteria>> GradingCriteriaList() const override
+    SnapshotList<QList<GradingCriteria>> GradingCriteriaList() const override
     {
         return m_tables.gradingCriterias.Get();
     }
-    std::shared_ptr<const QList<GradingRecord>> GradingRecordList() const override
+    SnapshotList<QList<GradingRecord>> GradingRecordList() const override
     {
         return m_tables.gradingRecords.Get();
     }
-    std::shared_ptr<const QList<GradingKey>> GradingKeyList() const override
-    {
-        return m_tables.gradingKeys.Get();
-    }
-    std::shared_ptr<const QList<ExamsDueInAppointment>> ExamList() const override
+    SnapshotList<QList<GradingKey>> GradingKeyList() const override { return m_tables.gradingKeys.Get(); }
+    SnapshotList<QList<ExamsDueInAppointment>> ExamList() const override
     {
         return m_tables.examsDueInAppointment.Get();
     }
-    std::shared_ptr<const ChunkedList<Attendance>> AttendanceList() const override
+    SnapshotList<ChunkedList<Attendance>> AttendanceList() const override
     {
         return m_tables.attendances.Get();
     }
-    std::shared_ptr<const QList<AttendanceRemark>> AttendanceRemarkList() const override
+    SnapshotList<QList<AttendanceRemark>> AttendanceRemarkList() const override
     {
         return m_tables.attendanceRemarks.Get();
     }
-    std::shared_ptr<const QList<RemarkStatus>> RemarkStatusList() const override
+    SnapshotList<QList<RemarkStatus>> RemarkStatusList() const override
     {
         return m_tables.remarkStatuses.Get();
     }

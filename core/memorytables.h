@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/chunkedlist.h"
+#include "common/snapshotlist.h"
 #include "dbconnection.h"
 #include "fieldencryption.h"
 
@@ -19,10 +20,8 @@
 #include <QMutex>
 
 #include <atomic>
-
 #include <cstdint>
 #include <memory>
-#include <utility>
 
 namespace vellora {
 
@@ -50,28 +49,6 @@ struct DataOperation
     {
         return {std::make_shared<const T>(item), &T::Descriptor(), kind};
     }
-};
-
-// The rows of one moment, shared: they stay as they were while the snapshot moves on, for as long
-// as a handle to them lives.
-template <class Rows>
-class SnapshotList : public std::shared_ptr<const Rows>
-{
-    using Base = std::shared_ptr<const Rows>;
-
-public:
-    using Base::Base;
-    SnapshotList(Base rows) noexcept
-        : Base(std::move(rows))
-    {}
-
-    const Rows& operator*() const& noexcept { return Base::operator*(); }
-    // The rows of a handle that is about to go are handed out as a share of their own (one
-    // reference count; the lists are implicitly shared, no row is copied). A loop over
-    // `*snapshot.Get()` or a reference bound to it would otherwise read rows that the handle freed at
-    // the end of its statement, once a write had replaced the snapshot in the meantime, on this
-    // thread or another.
-    const Rows operator*() const&& { return Base::operator*(); }
 };
 
 // An immutable list that readers on any thread take as a snapshot; writers replace it whole.

@@ -1,3 +1,5 @@
+#include "contracts/iappointmentstore.h"
+#include "contracts/iattendancestore.h"
 #include "core/dataservice.h"
 #include "storefixtures.h"
 #include "storetestsupport.h"
@@ -314,6 +316,26 @@ TEST_F(MemoryTablesTest, ALoopOverAListKeepsItsRowsWhileAWriteReplacesTheList)
         days << appointment.firstDay.ToString(u"yyyy-MM-dd"_s);
     }
     EXPECT_EQ(days, QStringList{u"2026-05-11"_s});
+
+    // The same loops through the read interfaces the view models hold.
+    const IAttendanceStore& attendances = *service;
+    QList<int> minutes;
+    for (const Attendance& attendance : *attendances.AttendanceList()) {
+        Attendance changed = attendance;
+        changed.minutesLate = 7;
+        service->UpdateObject(changed);
+        minutes << attendance.minutesLate;
+    }
+    EXPECT_EQ(minutes, (QList<int>{5, 5}));
+    const IAppointmentStore& appointments = *service;
+    days.clear();
+    for (const Appointment& appointment : *appointments.AppointmentList()) {
+        Appointment moved = appointment;
+        moved.firstDay = appointment.firstDay.AddDays(1);
+        service->UpdateObject(moved);
+        days << appointment.firstDay.ToString(u"yyyy-MM-dd"_s);
+    }
+    EXPECT_EQ(days, QStringList{u"2026-05-12"_s});
     ExpectMemoryEqualsDatabase();
 }
 
