@@ -23,6 +23,18 @@ using TestApplication = QCoreApplication;
 #include <ctime>
 
 // Tests are deterministic: one language, one time zone with daylight saving, and scratch folders.
+#if defined(VELLORA_TEST_WEBENGINE) && defined(__SANITIZE_ADDRESS__)
+// The web engine's own library allocates and frees a web page's parts with operators of different
+// sizes (inside its web contents adapter, as a page goes), which the address checker reports as a
+// type mismatch of new and delete. No suppression file can name that report, and it lies wholly
+// inside the engine, so the programs that show a web page leave this one check out; every other
+// check, and this one in every other program, stays on.
+extern "C" const char* __asan_default_options()
+{
+    return "new_delete_type_mismatch=0";
+}
+#endif
+
 int main(int argc, char* argv[])
 {
     qputenv("TZ", "Europe/Berlin");
