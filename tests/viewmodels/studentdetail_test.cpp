@@ -410,6 +410,39 @@ TEST_F(StudentDetailLessons, ListsNoteworthyLessonsWithTheirMarksAndOpensThem)
     EXPECT_EQ(remarkSums, (QStringList{u"Talking 1 1"_s, u"Quietly helped others with the homework 0 1"_s}));
 }
 
+// A row draws an icon only for the marks it is given, so the list holds each mark that applies,
+// in the order the row shows them, and nothing for a lesson the student was present at.
+TEST(StudentDetailLessonMarks, ListsTheMarksThatApplyInTheRowsOrder)
+{
+    using Mark = StudentDetailLessonViewModel::AttendanceMark;
+    const struct
+    {
+        AttendanceStatusEnum status;
+        bool homeworkMissing;
+        bool materialMissing;
+        QList<int> marks;
+    } cases[] = {
+        {AttendanceStatusEnum::Present, false, false, {}},
+        {AttendanceStatusEnum::Late, false, false, {Mark::Late}},
+        {AttendanceStatusEnum::ExcusedLate, false, false, {Mark::LateExcused}},
+        {AttendanceStatusEnum::Missing, false, false, {Mark::MissingWithoutExcuse}},
+        {AttendanceStatusEnum::Excused, false, false, {Mark::Excused}},
+        {AttendanceStatusEnum::Present, true, true, {Mark::HomeworkMissing, Mark::MaterialMissing}},
+        {AttendanceStatusEnum::Late, false, true, {Mark::Late, Mark::MaterialMissing}},
+    };
+    for (const auto& example : cases) {
+        StudentLessonAggregate lesson;
+        lesson.Attendance.attendancestatusFK = AttendanceStatusExtensions::GetDBId(example.status);
+        lesson.Attendance.homeworkMissing = example.homeworkMissing;
+        lesson.Attendance.materialsMissing = example.materialMissing;
+        StudentDetailLessonViewModel row(StudentServices{}, StudentDetailServices{});
+        row.Init(Course{}, lesson);
+        EXPECT_EQ(row.AttendanceMarks(), example.marks)
+            << AttendanceStatusExtensions::GetDBId(example.status).toStdString() << " "
+            << example.homeworkMissing << example.materialMissing;
+    }
+}
+
 TEST_F(StudentDetailLessons, AReusableRemarkChangeTheStoreRefusesIsTakenBackAndReported)
 {
     const RemarkStatus talking = Status(u"Talking"_s, u"talking"_s);

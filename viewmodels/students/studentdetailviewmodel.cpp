@@ -25,6 +25,7 @@
 #include <QPointer>
 
 #include <algorithm>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -132,6 +133,25 @@ QString StudentDetailLessonViewModel::DisplayTime() const
 {
     return TwoDigitTime(m_lesson.Appointment.startTime) + u" - "_s +
            TwoDigitTime(m_lesson.Appointment.endTime);
+}
+
+QList<int> StudentDetailLessonViewModel::AttendanceMarks() const
+{
+    const std::pair<bool, AttendanceMark> marks[] = {
+        {IsLate(), Late},
+        {IsLateExcused(), LateExcused},
+        {IsMissingWithoutExcuse(), MissingWithoutExcuse},
+        {IsExcused(), Excused},
+        {IsHomeworkMissing(), HomeworkMissing},
+        {IsMaterialMissing(), MaterialMissing},
+    };
+    QList<int> shown;
+    for (const auto& [applies, mark] : marks) {
+        if (applies) {
+            shown << mark;
+        }
+    }
+    return shown;
 }
 
 QCoro::Task<void> StudentDetailLessonViewModel::OpenLesson()

@@ -166,6 +166,8 @@ class StudentDetailLessonViewModel : public QObject
     Q_OBJECT
     Q_PROPERTY(QString displayDate READ DisplayDate CONSTANT)
     Q_PROPERTY(QString displayTime READ DisplayTime CONSTANT)
+    // Day and time as one text, the row's accessible name.
+    Q_PROPERTY(QString displayDateTime READ DisplayDateTime CONSTANT)
     Q_PROPERTY(QString displayTitle READ DisplayTitle CONSTANT)
     Q_PROPERTY(QString courseColor READ CourseColor CONSTANT)
     Q_PROPERTY(QString remark READ Remark CONSTANT)
@@ -176,10 +178,23 @@ class StudentDetailLessonViewModel : public QObject
     Q_PROPERTY(bool isExcused READ IsExcused CONSTANT)
     Q_PROPERTY(bool isHomeworkMissing READ IsHomeworkMissing CONSTANT)
     Q_PROPERTY(bool isMaterialMissing READ IsMaterialMissing CONSTANT)
+    // The marks that apply, in the order the row shows them; a row makes an icon only for these.
+    Q_PROPERTY(QList<int> attendanceMarks READ AttendanceMarks CONSTANT)
     Q_PROPERTY(QVariantList remarkStatuus READ RemarkStatuusObjects CONSTANT)
     Q_PROPERTY(vellora::Command* openLessonCommand READ OpenLessonCommand CONSTANT)
 
 public:
+    enum AttendanceMark
+    {
+        Late,
+        LateExcused,
+        MissingWithoutExcuse,
+        Excused,
+        HomeworkMissing,
+        MaterialMissing,
+    };
+    Q_ENUM(AttendanceMark)
+
     StudentDetailLessonViewModel(const StudentServices& services, const StudentDetailServices& detail,
                                  QObject* parent = nullptr);
 
@@ -188,6 +203,7 @@ public:
     QString DisplayDate() const;
     // Start and end as two-digit hours and minutes: "08:05 - 08:50".
     QString DisplayTime() const;
+    QString DisplayDateTime() const { return DisplayDate() + QLatin1Char(' ') + DisplayTime(); }
     QString DisplayTitle() const { return m_lesson.Appointment.descriptionShort.value_or(QString()); }
     QString CourseColor() const { return m_term.courseColor.value_or(QString()); }
     // The attendance's remark and the titles of its reusable remarks without icon.
@@ -200,6 +216,7 @@ public:
     bool IsExcused() const { return m_lesson.IsExcused(); }
     bool IsHomeworkMissing() const { return m_lesson.Attendance.homeworkMissing; }
     bool IsMaterialMissing() const { return m_lesson.Attendance.materialsMissing; }
+    QList<int> AttendanceMarks() const;
     const QList<StudentDetailRemarkStatusViewModel*>& RemarkStatuus() const { return m_remarkStatuus; }
 
     // Opens the lesson page on this lesson of the term ("term id___lesson id").

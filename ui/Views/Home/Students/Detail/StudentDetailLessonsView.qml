@@ -5,6 +5,9 @@ import Vellora.UI
 
 // The student's noteworthy lessons of a term, earliest first: day in the course's colour, time,
 // topic, remark, the attendance marks and the reusable remarks' icons. A tap opens the lesson.
+// A term lists dozens of lessons, all made when the pane shows the next student, so a row is a
+// few plain items placed by hand: the text column at the left, and at the right the time over the
+// marks, that column as wide as the wider of the two.
 ColumnLayout {
     id: root
 
@@ -19,105 +22,106 @@ ColumnLayout {
             id: row
 
             required property StudentDetailLessonViewModel modelData
+            readonly property real sideWidth: Math.ceil(Math.max(time.implicitWidth, marks.implicitWidth))
+            readonly property real textWidth: row.width - row.sideWidth - Theme.spacing
 
             objectName: "StudentDetailLesson"
             Layout.fillWidth: true
-            implicitHeight: grid.implicitHeight + 2 * Theme.narrowSpacing + 1
+            implicitHeight: title.y + Math.max(title.implicitHeight + Theme.tinySpacing
+                                               + (remark.visible ? remark.implicitHeight : 0),
+                                               marks.implicitHeight) + Theme.narrowSpacing + 1
             Accessible.role: Accessible.Button
-            Accessible.name: row.modelData.displayDate + " " + row.modelData.displayTime
+            Accessible.name: row.modelData.displayDateTime
 
             TapHandler {
                 onTapped: row.modelData.openLessonCommand.execute(undefined)
             }
 
-            GridLayout {
-                id: grid
-                anchors.left: parent.left
-                anchors.right: parent.right
-                anchors.top: parent.top
-                anchors.topMargin: Theme.narrowSpacing
-                columns: 2
-                columnSpacing: Theme.spacing
-                rowSpacing: Theme.tinySpacing
+            Text {
+                id: date
+                objectName: "StudentDetailLessonDate"
+                y: Theme.narrowSpacing
+                width: row.textWidth
+                text: row.modelData.displayDate
+                color: Converters.textColorOnLight(row.modelData.courseColor)
+                font.pixelSize: Theme.fontSize
+            }
+            Text {
+                id: time
+                objectName: "StudentDetailLessonTime"
+                x: row.width - row.sideWidth
+                y: Theme.narrowSpacing
+                text: row.modelData.displayTime
+                opacity: 0.6
+                color: Theme.textColor
+                font.pixelSize: Theme.fontSize
+            }
+            Text {
+                id: title
+                y: date.y + Math.max(date.implicitHeight, time.implicitHeight) + Theme.tinySpacing
+                width: row.textWidth
+                text: row.modelData.displayTitle
+                wrapMode: Text.Wrap
+                opacity: 0.6
+                color: Theme.textColor
+                font.pixelSize: Theme.fontSize
+            }
+            Row {
+                id: marks
+                x: row.width - Math.ceil(marks.implicitWidth)
+                y: title.y
+                spacing: Theme.narrowSpacing
 
-                Text {
-                    objectName: "StudentDetailLessonDate"
-                    Layout.fillWidth: true
-                    text: row.modelData.displayDate
-                    color: Converters.textColorOnLight(row.modelData.courseColor)
-                    font.pixelSize: Theme.fontSize
-                }
-                Text {
-                    objectName: "StudentDetailLessonTime"
-                    text: row.modelData.displayTime
-                    opacity: 0.6
-                    color: Theme.textColor
-                    font.pixelSize: Theme.fontSize
-                }
-                Text {
-                    Layout.fillWidth: true
-                    text: row.modelData.displayTitle
-                    wrapMode: Text.Wrap
-                    opacity: 0.6
-                    color: Theme.textColor
-                    font.pixelSize: Theme.fontSize
-                }
-                Row {
-                    Layout.rowSpan: 2
-                    Layout.alignment: Qt.AlignRight | Qt.AlignTop
-                    spacing: Theme.narrowSpacing
+                Repeater {
+                    model: row.modelData.attendanceMarks
 
-                    Repeater {
-                        model: [
-                            { glyph: Glyphs.clockIcon, modifier: "?", shown: row.modelData.isLate },
-                            { glyph: Glyphs.clockIcon, modifier: "E", shown: row.modelData.isLateExcused },
-                            { glyph: Glyphs.contactIcon, modifier: "?", shown: row.modelData.isMissingWithoutExcuse },
-                            { glyph: Glyphs.contactIcon, modifier: "E", shown: row.modelData.isExcused },
-                            { glyph: Glyphs.dictionaryIcon, modifier: "?", shown: row.modelData.isHomeworkMissing },
-                            { glyph: Glyphs.libraryIcon, modifier: "?", shown: row.modelData.isMaterialMissing }
-                        ]
+                    ModifiedIconControl {
+                        id: mark
 
-                        ModifiedIconControl {
-                            required property var modelData
+                        required property int modelData
 
-                            visible: modelData.shown
-                            width: Theme.smallAttendanceIconFontSize
-                            height: Theme.smallAttendanceIconFontSize
-                            glyph: modelData.glyph
-                            showModifier: true
-                            modifierIcon: modelData.modifier
-                        }
+                        width: Theme.smallAttendanceIconFontSize
+                        height: Theme.smallAttendanceIconFontSize
+                        // The mark's number is its StudentDetailLessonViewModel.AttendanceMark:
+                        // late, late excused, missing, excused, homework and material missing.
+                        glyph: mark.modelData < 2 ? Glyphs.clockIcon
+                             : mark.modelData < 4 ? Glyphs.contactIcon
+                             : mark.modelData === 4 ? Glyphs.dictionaryIcon : Glyphs.libraryIcon
+                        showModifier: true
+                        modifierIcon: mark.modelData === 1 || mark.modelData === 3 ? "E" : "?"
                     }
-                    Repeater {
-                        model: row.modelData.remarkStatuus
+                }
+                Repeater {
+                    model: row.modelData.remarkStatuus
 
-                        GlyphText {
-                            id: status
+                    GlyphText {
+                        id: status
 
-                            required property StudentDetailRemarkStatusViewModel modelData
+                        required property StudentDetailRemarkStatusViewModel modelData
 
-                            anchors.verticalCenter: parent.verticalCenter
-                            visible: status.modelData.hasIcon
-                            glyph: status.modelData.icon
-                            color: Theme.gradeTextFg
-                            ToolTip.visible: statusHover.hovered
-                            ToolTip.text: status.modelData.title
+                        anchors.verticalCenter: parent.verticalCenter
+                        visible: status.modelData.hasIcon
+                        glyph: status.modelData.icon
+                        color: Theme.gradeTextFg
+                        ToolTip.visible: statusHover.hovered
+                        ToolTip.text: status.modelData.title
 
-                            HoverHandler {
-                                id: statusHover
-                            }
+                        HoverHandler {
+                            id: statusHover
                         }
                     }
                 }
-                Text {
-                    objectName: "StudentDetailLessonRemark"
-                    Layout.fillWidth: true
-                    visible: row.modelData.hasRemark
-                    text: row.modelData.remark
-                    wrapMode: Text.Wrap
-                    color: Theme.textColor
-                    font.pixelSize: Theme.fontSize
-                }
+            }
+            Text {
+                id: remark
+                objectName: "StudentDetailLessonRemark"
+                y: title.y + title.implicitHeight + Theme.tinySpacing
+                width: row.textWidth
+                visible: row.modelData.hasRemark
+                text: row.modelData.remark
+                wrapMode: Text.Wrap
+                color: Theme.textColor
+                font.pixelSize: Theme.fontSize
             }
             Rectangle {
                 anchors.left: parent.left
