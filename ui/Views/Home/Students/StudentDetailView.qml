@@ -137,6 +137,10 @@ Item {
             currentIndex: tabs.currentIndex
 
             StudentDetailOverview {
+                // The tab's width from the start, which the stack gives it once laid out: the terms
+                // and their lessons are laid out at it at once, not at each width the layouts above
+                // pass through first.
+                width: pane.width
                 detail: pane.detail
             }
             // Made while its tab is shown: stepping through students on the overview reads no

@@ -56,12 +56,14 @@ ColumnLayout {
                 color: Theme.textColor
                 font.pixelSize: Theme.fontSize
             }
+            // Until the row has its width the texts need not wrap: a text wraps at no width of zero or
+            // less anyway, but would be laid out again on every change of it.
             Text {
                 id: title
                 y: date.y + Math.max(date.implicitHeight, time.implicitHeight) + Theme.tinySpacing
                 width: row.textWidth
                 text: row.modelData.displayTitle
-                wrapMode: Text.Wrap
+                wrapMode: row.textWidth > 0 ? Text.Wrap : Text.NoWrap
                 opacity: 0.6
                 color: Theme.textColor
                 font.pixelSize: Theme.fontSize
@@ -119,7 +121,7 @@ ColumnLayout {
                 width: row.textWidth
                 visible: row.modelData.hasRemark
                 text: row.modelData.remark
-                wrapMode: Text.Wrap
+                wrapMode: row.textWidth > 0 ? Text.Wrap : Text.NoWrap
                 color: Theme.textColor
                 font.pixelSize: Theme.fontSize
             }

@@ -28,6 +28,9 @@ Flickable {
             StudentDetailTermView {
                 required property StudentDetailTermViewModel modelData
 
+                // Its width at once, before the column lays it out: otherwise it is laid out at its
+                // implicit width first, and every lesson row with it.
+                width: parent.width
                 Layout.fillWidth: true
                 Layout.bottomMargin: Theme.spacing
                 term: modelData

@@ -72,7 +72,9 @@ ColumnLayout {
 
     GridLayout {
         Layout.fillWidth: true
-        columns: width > 900 ? 2 : 1
+        // By the term's width, which is the grid's and is known before the grid is laid out: the
+        // cards and their lessons are then laid out once, not once in each number of columns.
+        columns: root.width > 900 ? 2 : 1
         columnSpacing: 0
         rowSpacing: 0
 
