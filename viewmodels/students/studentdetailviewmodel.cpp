@@ -3,6 +3,7 @@
 #include "viewmodels/common/icontentdialogservice.h"
 #include "viewmodels/common/menuitemviewmodel.h"
 #include "viewmodels/common/messenger.h"
+#include "viewmodels/courses/coursecolor.h"
 #include "viewmodels/courses/courseselectionviewmodel.h"
 #include "viewmodels/courses/courseviewmodel.h"
 #include "viewmodels/grading/studentdetailgradesviewmodel.h"
@@ -109,10 +110,13 @@ StudentDetailLessonViewModel::StudentDetailLessonViewModel(const StudentServices
     , m_detail(detail)
 {}
 
-void StudentDetailLessonViewModel::Init(const vellora::Course& term, const StudentLessonAggregate& lesson)
+void StudentDetailLessonViewModel::Init(const vellora::Course& term, const StudentLessonAggregate& lesson,
+                                        QString dateColor)
 {
     m_term = term;
     m_lesson = lesson;
+    m_dateColor =
+        !dateColor.isEmpty() ? std::move(dateColor) : CourseColorExtensions::TextColorOnLight(CourseColor());
     for (const RemarkStatus& status : m_lesson.RemarkStatuses) {
         if (m_detail.createRemarkStatus) {
             StudentDetailRemarkStatusViewModel* entry = m_detail.createRemarkStatus(this);
@@ -195,9 +199,10 @@ void StudentDetailLessonsViewModel::LoadLessons()
     const std::shared_ptr<const StudentLessonsAggregate> aggregate =
         m_detail.attendances->GetNoteworthyStudentLessonsAggregate(m_term, *m_studentCourse.Student);
     QList<StudentDetailLessonViewModel*> lessons;
+    const QString dateColor = CourseColorExtensions::TextColorOnLight(m_term.courseColor.value_or(QString()));
     for (const StudentLessonAggregate& lesson : aggregate->Lessons) {
         auto* entry = new StudentDetailLessonViewModel(m_services, m_detail, this);
-        entry->Init(m_term, lesson);
+        entry->Init(m_term, lesson, dateColor);
         lessons << entry;
     }
     const QList<StudentDetailLessonViewModel*> old = std::exchange(m_lessons, lessons);

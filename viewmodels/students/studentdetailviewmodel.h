@@ -170,6 +170,8 @@ class StudentDetailLessonViewModel : public QObject
     Q_PROPERTY(QString displayDateTime READ DisplayDateTime CONSTANT)
     Q_PROPERTY(QString displayTitle READ DisplayTitle CONSTANT)
     Q_PROPERTY(QString courseColor READ CourseColor CONSTANT)
+    // The day's colour: the course's, darkened until it reads on the card.
+    Q_PROPERTY(QString dateColor READ DateColor CONSTANT)
     Q_PROPERTY(QString remark READ Remark CONSTANT)
     Q_PROPERTY(bool hasRemark READ HasRemark CONSTANT)
     Q_PROPERTY(bool isLate READ IsLate CONSTANT)
@@ -198,7 +200,9 @@ public:
     StudentDetailLessonViewModel(const StudentServices& services, const StudentDetailServices& detail,
                                  QObject* parent = nullptr);
 
-    void Init(const vellora::Course& term, const StudentLessonAggregate& lesson);
+    // dateColor: the course's colour as the day's text colour, worked out once for the term's
+    // lessons; empty works it out for this lesson.
+    void Init(const vellora::Course& term, const StudentLessonAggregate& lesson, QString dateColor = {});
 
     QString DisplayDate() const;
     // Start and end as two-digit hours and minutes: "08:05 - 08:50".
@@ -206,6 +210,7 @@ public:
     QString DisplayDateTime() const { return DisplayDate() + QLatin1Char(' ') + DisplayTime(); }
     QString DisplayTitle() const { return m_lesson.Appointment.descriptionShort.value_or(QString()); }
     QString CourseColor() const { return m_term.courseColor.value_or(QString()); }
+    QString DateColor() const { return m_dateColor; }
     // The attendance's remark and the titles of its reusable remarks without icon.
     QString Remark() const { return m_lesson.RemarkText; }
     // A reusable remark without icon shows nowhere else, so it counts as a remark too.
@@ -230,6 +235,7 @@ private:
     StudentDetailServices m_detail;
     vellora::Course m_term;
     StudentLessonAggregate m_lesson;
+    QString m_dateColor;
     QList<StudentDetailRemarkStatusViewModel*> m_remarkStatuus;
     Command* m_open = nullptr;
 };

@@ -43,7 +43,7 @@ ColumnLayout {
                 y: Theme.narrowSpacing
                 width: row.textWidth
                 text: row.modelData.displayDate
-                color: Converters.textColorOnLight(row.modelData.courseColor)
+                color: row.modelData.dateColor
                 font.pixelSize: Theme.fontSize
             }
             Text {
