@@ -53,8 +53,10 @@ Item {
             }
             Text {
                 objectName: "StudentDetailName"
-                Layout.fillWidth: true
-                Layout.maximumWidth: implicitWidth
+                // As wide as the name, shrunk (and elided) only where the row is short: a width
+                // that fills up to the name kept the width of the student shown before.
+                Layout.preferredWidth: implicitWidth
+                Layout.minimumWidth: 0
                 text: pane.student.displayName
                 elide: Text.ElideRight
                 maximumLineCount: 1
