@@ -4,6 +4,40 @@
 
 namespace vellora {
 
+namespace {
+
+// The roles whose values differ between the shown row and its new state. A turn of the week gives
+// most rows a new item at the same place: an item control then rebinds only its item, and the
+// bindings of its place are not evaluated again.
+QList<int> ChangedRoles(const CalendarItemModel::Row& shown, const CalendarItemModel::Row& next)
+{
+    using Model = CalendarItemModel;
+    QList<int> roles;
+    const auto note = [&roles](bool differs, int role) {
+        if (differs) {
+            roles.push_back(role);
+        }
+    };
+    note(shown.Item != next.Item || shown.Item.metaType() != next.Item.metaType(), Model::ModelDataRole);
+    note(shown.Placed.ItemIndex != next.Placed.ItemIndex, Model::ItemIndexRole);
+    note(shown.Placed.Day != next.Placed.Day, Model::DayRole);
+    note(shown.Placed.Top != next.Placed.Top, Model::TopRole);
+    note(shown.Placed.Height != next.Placed.Height, Model::HeightRole);
+    note(shown.GroupTop != next.GroupTop, Model::GroupTopRole);
+    note(shown.GroupHeight != next.GroupHeight, Model::GroupHeightRole);
+    note(shown.Placed.Column != next.Placed.Column, Model::ColumnRole);
+    note(shown.Placed.ColumnCount != next.Placed.ColumnCount, Model::ColumnCountRole);
+    note(shown.Placed.ClippedAtEnd != next.Placed.ClippedAtEnd, Model::ClippedRole);
+    note(shown.Begin != next.Begin, Model::BeginRole);
+    note(shown.End != next.End, Model::EndRole);
+    note(shown.BeginText != next.BeginText, Model::BeginTextRole);
+    note(shown.Text != next.Text, Model::TextRole);
+    note(shown.Color != next.Color, Model::ColorRole);
+    return roles;
+}
+
+} // namespace
+
 int CalendarItemModel::rowCount(const QModelIndex& parent) const
 {
     return parent.isValid() ? 0 : static_cast<int>(m_rows.size());
@@ -92,9 +126,10 @@ void CalendarItemModel::SetRows(std::vector<Row> rows)
             ++row;
             ++next;
         } else {
-            if (!(m_rows[row] == rows[next])) {
-                m_rows[row] = std::move(rows[next]);
-                emit dataChanged(index(position), index(position));
+            const QList<int> roles = ChangedRoles(m_rows[row], rows[next]);
+            m_rows[row] = std::move(rows[next]);
+            if (!roles.isEmpty()) {
+                emit dataChanged(index(position), index(position), roles);
             }
             ++row;
             ++next;

@@ -52,7 +52,6 @@ public:
         QString BeginText;
         QString Text;
         QColor Color;
-        friend bool operator==(const Row&, const Row&) = default;
     };
 
     using QAbstractListModel::QAbstractListModel;
@@ -62,7 +61,7 @@ public:
     QHash<int, QByteArray> roleNames() const override;
 
     // Rows sorted by item index, merged into the current ones: a row whose item index stays keeps its
-    // control, which only moves or shows its new data.
+    // control, which only moves or shows its new data. A changed row names the roles that changed.
     void SetRows(std::vector<Row> rows);
     void SetSelectedItemIndex(int itemIndex);
     const std::vector<Row>& Rows() const { return m_rows; }

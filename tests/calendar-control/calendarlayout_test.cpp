@@ -9,7 +9,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
+#include <set>
 #include <vector>
 
 using namespace vellora;
@@ -173,6 +175,87 @@ TEST_F(CalendarLayoutItems, ANewWeekWithItsItemsKeepsEveryRow)
     LetTheWeekBeLaidOut();
     EXPECT_EQ(Labels(layout).front(), QStringLiteral("Mon 18"));
     EXPECT_EQ(layout.timedItems()->rowCount(), 0);
+}
+
+// Every value of every row, by role.
+std::vector<std::map<int, QVariant>> RowValues(const QAbstractItemModel& model)
+{
+    std::vector<std::map<int, QVariant>> rows;
+    const QList<int> roles = model.roleNames().keys();
+    for (int row = 0; row < model.rowCount(); ++row) {
+        std::map<int, QVariant>& values = rows.emplace_back();
+        for (const int role : roles) {
+            values[role] = model.index(row, 0).data(role);
+        }
+    }
+    return rows;
+}
+
+// A changed row names exactly the roles whose values changed: an item control updates only what
+// was named, so a role left out would keep showing the week before, and one named in vain makes
+// its bindings run again for nothing.
+TEST_F(CalendarLayoutItems, AChangedRowNamesTheRolesThatChanged)
+{
+    struct Item
+    {
+        int Day;
+        int Begin;
+        int End;
+        const char* Text;
+    };
+    struct Case
+    {
+        const char* Name;
+        std::vector<Item> Next; // none: the shown items given again
+    };
+    const Case cases[] = {
+        {"the next week at the same times", {{7, 8, 10, "Maths"}, {7, 11, 12, "Art"}, {8, 8, 9, "PE"}}},
+        {"another lesson in one place", {{7, 8, 10, "Maths"}, {7, 11, 12, "Music"}, {8, 8, 9, "PE"}}},
+        {"one lesson later", {{7, 8, 10, "Maths"}, {7, 9, 11, "Art"}, {8, 8, 9, "PE"}}},
+        {"another day", {{7, 8, 10, "Maths"}, {7, 11, 12, "Art"}, {9, 8, 9, "PE"}}},
+        {"the same items again", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        std::vector<std::unique_ptr<FakeAppointment>> next;
+        for (const Item& item : c.Next) {
+            next.push_back(std::make_unique<FakeAppointment>(At(item.Day, item.Begin), At(item.Day, item.End),
+                                                             QString::fromLatin1(item.Text)));
+        }
+        const bool sameItems = c.Next.empty();
+        const auto before = RowValues(*layout.timedItems());
+        std::map<int, std::set<int>> named;
+        const QMetaObject::Connection spy = QObject::connect(
+            layout.timedItems(), &QAbstractItemModel::dataChanged,
+            [&named](const QModelIndex& first, const QModelIndex& last, const QList<int>& roles) {
+                ASSERT_FALSE(roles.isEmpty()) << "every role named as changed";
+                for (int row = first.row(); row <= last.row(); ++row) {
+                    named[row].insert(roles.begin(), roles.end());
+                }
+            });
+        if (!sameItems) {
+            layout.setCurrentWeek(At(c.Next.front().Day, 12));
+            layout.setItems(AsList(next));
+        } else {
+            layout.setItems(AsList(items));
+        }
+        QObject::disconnect(spy);
+        const auto after = RowValues(*layout.timedItems());
+        ASSERT_EQ(after.size(), before.size());
+        for (std::size_t row = 0; row < after.size(); ++row) {
+            std::set<int> changed;
+            for (const auto& [role, value] : after[row]) {
+                const QVariant& old = before[row].at(role);
+                if (value != old || value.metaType() != old.metaType()) {
+                    changed.insert(role);
+                }
+            }
+            EXPECT_EQ(named[static_cast<int>(row)], changed) << "row " << row;
+        }
+        if (!sameItems) {
+            items = std::move(next);
+        }
+    }
 }
 
 TEST_F(CalendarLayoutItems, ItemsGivenAgainWithoutOneNoLongerShowIt)
