@@ -13,6 +13,7 @@
 #include <QQmlListReference>
 
 #include <algorithm>
+#include <array>
 
 namespace vellora {
 
@@ -40,6 +41,50 @@ QVariant ReadMember(const QVariant& item, const char* name)
     }
     return {};
 }
+
+} // namespace
+
+// The members the calendar reads from a timed item. For an object they are looked up once for its
+// class: a week gives a hundred items and more of one class, and a lookup by name for each of their
+// four members took longer than reading them.
+struct CalendarLayout::ItemMembers
+{
+    static constexpr std::array<const char*, 4> Names{"begin", "end", "text", "color"};
+    const QMetaObject* Meta = nullptr;
+    std::array<QMetaProperty, Names.size()> Properties;
+
+    void Resolve(const QObject* object)
+    {
+        if (object->metaObject() == Meta) {
+            return;
+        }
+        Meta = object->metaObject();
+        for (std::size_t i = 0; i < Names.size(); ++i) {
+            const int index = Meta->indexOfProperty(Names[i]);
+            Properties[i] = index >= 0 ? Meta->property(index) : QMetaProperty();
+        }
+    }
+
+    // The members in the order of Names.
+    std::array<QVariant, Names.size()> Read(const QVariant& item)
+    {
+        std::array<QVariant, Names.size()> values;
+        if (const QObject* object = item.value<QObject*>()) {
+            Resolve(object);
+            for (std::size_t i = 0; i < Names.size(); ++i) {
+                values[i] = Properties[i].isValid() ? Properties[i].read(object) : object->property(Names[i]);
+            }
+        } else if (item.canConvert<QVariantMap>()) {
+            const QVariantMap map = item.toMap();
+            for (std::size_t i = 0; i < Names.size(); ++i) {
+                values[i] = map.value(QLatin1StringView(Names[i]));
+            }
+        }
+        return values;
+    }
+};
+
+namespace {
 
 QDateTime ToDateTime(const QVariant& value)
 {
@@ -325,20 +370,26 @@ void CalendarLayout::ReadItems()
     m_entries.clear();
     const QVariantList list = ToList(m_itemsValue);
     m_entries.reserve(static_cast<std::size_t>(list.size()));
-    const int slot = metaObject()->indexOfSlot("OnItemChanged()");
+    const QMetaMethod slot = metaObject()->method(metaObject()->indexOfSlot("OnItemChanged()"));
+    const QLocale locale;
+    ItemMembers members;
     for (const QVariant& value : list) {
         Entry entry{PlainValue(value), {}, {}, {}, {}, {}, {}};
-        ReadEntry(entry);
+        ReadEntry(entry, members, locale);
         // An item that changes its time or text is laid out again, as an added item would be.
         if (QObject* object = entry.Item.value<QObject*>()) {
             m_itemConnections.push_back(
                 connect(object, &QObject::destroyed, this, [this, object] { OnItemDestroyed(object); }));
-            for (const char* name : {"begin", "end", "text", "color"}) {
-                const QMetaObject* meta = object->metaObject();
-                const int property = meta->indexOfProperty(name);
-                if (property >= 0 && meta->property(property).hasNotifySignal()) {
-                    m_itemConnections.push_back(connect(object, meta->property(property).notifySignal(), this,
-                                                        metaObject()->method(slot)));
+            // Members that share one change signal are watched through one connection: each would
+            // lay the week out again for the same change.
+            std::array<int, ItemMembers::Names.size()> watched{};
+            std::size_t count = 0;
+            for (const QMetaProperty& property : members.Properties) {
+                const int signal = property.isValid() ? property.notifySignalIndex() : -1;
+                if (signal >= 0 &&
+                    std::find(watched.begin(), watched.begin() + count, signal) == watched.begin() + count) {
+                    watched[count++] = signal;
+                    m_itemConnections.push_back(connect(object, property.notifySignal(), this, slot));
                 }
             }
         }
@@ -348,12 +399,19 @@ void CalendarLayout::ReadItems()
 
 void CalendarLayout::ReadEntry(Entry& entry) const
 {
-    entry.Begin = ToDateTime(ReadMember(entry.Item, "begin"));
-    entry.End = ToDateTime(ReadMember(entry.Item, "end"));
-    entry.BeginText = QLocale().toString(entry.Begin.time(), QLocale::ShortFormat);
-    entry.Text = ReadMember(entry.Item, "text").toString();
-    const QVariant color = PlainValue(ReadMember(entry.Item, "color"));
-    entry.Color = color.canConvert<QColor>() ? color.value<QColor>() : QColor(Qt::transparent);
+    ItemMembers members;
+    ReadEntry(entry, members, QLocale());
+}
+
+void CalendarLayout::ReadEntry(Entry& entry, ItemMembers& members, const QLocale& locale) const
+{
+    const auto [begin, end, text, color] = members.Read(entry.Item);
+    entry.Begin = ToDateTime(begin);
+    entry.End = ToDateTime(end);
+    entry.BeginText = locale.toString(entry.Begin.time(), QLocale::ShortFormat);
+    entry.Text = text.toString();
+    const QVariant plainColor = PlainValue(color);
+    entry.Color = plainColor.canConvert<QColor>() ? plainColor.value<QColor>() : QColor(Qt::transparent);
     entry.Span.HasBegin = entry.Begin.isValid();
     entry.Span.HasEnd = entry.End.isValid();
     entry.Span.Begin = entry.Span.HasBegin ? DateTimeHelper::WallClockMsecs(entry.Begin) : 0;

@@ -5,6 +5,7 @@
 #include "xoffsetthresholdconverter.h"
 
 #include <QDateTime>
+#include <QLocale>
 #include <QMetaObject>
 #include <QObject>
 #include <QPointF>
@@ -158,7 +159,9 @@ private:
     // Lays out whatever a waiting week change left.
     void LayOutPending();
     void ReadItems();
+    struct ItemMembers;
     void ReadEntry(Entry& entry) const;
+    void ReadEntry(Entry& entry, ItemMembers& members, const QLocale& locale) const;
     void CreateWeek();
     void UpdateItems();
     void UpdateFullDayItems();
