@@ -3,6 +3,7 @@
 #include "common/error.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 using namespace Qt::StringLiterals;
@@ -110,14 +111,20 @@ QStringList CourseColorExtensions::PaletteStrings()
 
 namespace {
 
-// Relative luminance after the sRGB curve.
+// Relative luminance after the sRGB curve. The curve's value of each of the 256 channel values is
+// worked out once: the darkening search of a text colour takes it 120 times, and every item of the
+// schedule's week asks for its course's text colour.
 double Luminance(std::uint8_t red, std::uint8_t green, std::uint8_t blue)
 {
-    const auto linear = [](std::uint8_t channel) {
-        const double c = channel / 255.0;
-        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * linear(red) + 0.7152 * linear(green) + 0.0722 * linear(blue);
+    static const std::array<double, 256> linear = [] {
+        std::array<double, 256> values{};
+        for (std::size_t channel = 0; channel < values.size(); ++channel) {
+            const double c = static_cast<double>(channel) / 255.0;
+            values[channel] = c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+        }
+        return values;
+    }();
+    return 0.2126 * linear[red] + 0.7152 * linear[green] + 0.0722 * linear[blue];
 }
 
 } // namespace
