@@ -1,11 +1,11 @@
 import QtQuick
-import QtQuick.Templates as T
 import Vellora.Calendar
 
 // The control of one timed item. The calendar makes it in the slot of the item's place and the
-// control shows the slot's item and state; the default look is an accent-coloured box with the start
-// time and the text, which a template may replace (contentItem).
-T.Control {
+// control shows the slot's item and state in its content item, which the calendar's template gives
+// (the default look: an accent-coloured box with the start time and the text, AppointmentLook).
+// The slot also holds the item's begin and end.
+CalendarItemControl {
     id: control
 
     // The calendar's slot of this item (its parent). Bound here rather than set once the control is
@@ -15,8 +15,6 @@ T.Control {
     property var modelData: control.slot?.modelData
     property int itemIndex: control.slot?.itemIndex ?? -1
     property bool selected: control.slot?.selected ?? false
-    property date begin: control.slot ? control.slot.begin : new Date(NaN)
-    property date end: control.slot ? control.slot.end : new Date(NaN)
     property string beginText: control.slot?.beginText ?? ""
     property string text: control.slot?.text ?? ""
     // Transparent lets the accent colour show.
@@ -29,8 +27,4 @@ T.Control {
     Accessible.name: control.beginText + " " + control.text
     Accessible.selectable: true
     Accessible.selected: control.selected
-
-    contentItem: AppointmentLook {
-        control: control
-    }
 }

@@ -395,6 +395,12 @@ FocusScope {
     Component {
         id: defaultItem
 
-        AppointmentControl {}
+        AppointmentControl {
+            id: defaultControl
+
+            contentItem: AppointmentLook {
+                control: defaultControl
+            }
+        }
     }
 }

@@ -1,9 +1,9 @@
 import QtQuick
-import QtQuick.Templates as T
+import Vellora.Calendar
 
 // The control of one all-day item, made by the calendar in the slot of the item's day; its look
-// comes from the calendar's full-day item template.
-T.Control {
+// is the content item the calendar's full-day item template gives.
+CalendarItemControl {
     id: control
 
     // The item of the calendar's slot (this control's parent), there when the look is built.

@@ -28,10 +28,8 @@ Item {
             AppointmentControl {
                 id: timed
 
-                // Sized as it is made: its texts are then laid out once, at their width.
+                // Sized by the control as it is made: its texts are then laid out once, at their width.
                 contentItem: AppointmentInScheduleView {
-                    width: timed.availableWidth
-                    height: timed.availableHeight
                     appointment: timed.modelData as AppointmentViewModel
                 }
             }
