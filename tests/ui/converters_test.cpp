@@ -179,6 +179,34 @@ TEST(Converters, FlagsAndLayout)
     EXPECT_EQ(Converters::imageSource(QStringLiteral(":/a/b.png")), QUrl(QStringLiteral("qrc:/a/b.png")));
 }
 
+// A wrapped text of the week shrinks until its longest word fits: the word with the most
+// characters, the first of equally long ones, between the spaces of script's \s (not between
+// every Unicode space-like character: a next line or a zero-width space joins).
+TEST(Converters, LongestWordIsTheFirstWithTheMostCharacters)
+{
+    struct Case
+    {
+        const char16_t* text;
+        const char16_t* longest;
+    };
+    const Case cases[] = {
+        {u"", u""},
+        {u"Plan: Practice fractions", u"Practice"},
+        {u"ab cd", u"ab"},
+        {u"  leading  and trailing  ", u"trailing"},
+        {u"line\nbreak\ttab", u"break"},
+        {u"short\u00a0longerword", u"longerword"},
+        {u"word\u2009thin", u"word"},
+        {u"a\ufeffbbbb", u"bbbb"},
+        {u"x\u0085yyyyy", u"x\u0085yyyyy"},
+        {u"ab\u200bzero cd", u"ab\u200bzero"},
+    };
+    for (const Case& c : cases) {
+        const QString text = QString::fromUtf16(c.text);
+        EXPECT_EQ(Converters::longestWord(text), QString::fromUtf16(c.longest)) << text.toStdString();
+    }
+}
+
 // A colour text that does not parse falls back to grey; the view still loads.
 TEST(Converters, ColourTextsParseOrFallBack)
 {
