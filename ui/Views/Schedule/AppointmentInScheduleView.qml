@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import QtQuick.Templates as T
 import Vellora.UI
 
 // One lesson or appointment in the week: a strip and border in the course colour, the title and
@@ -9,10 +8,17 @@ import Vellora.UI
 // and the "more" button with the item's menu. A tap opens the lesson. Texts break between words
 // only; a word wider than a narrow item shrinks its text instead of being split. The calendar hands
 // the item over only after making the control, so each binding reads it with a guard.
+// A page turn gives each of the week's items its next occurrence: the values read below filter the
+// turn, so a binding that reads one of them runs again only when the new occurrence shows
+// something else there.
 Item {
     id: root
 
     required property AppointmentViewModel appointment
+    readonly property string calendarColor: root.appointment?.calendarColor ?? ""
+    readonly property bool isCanceled: root.appointment?.isCanceled ?? false
+    readonly property bool showsDescriptions: root.appointment?.showDescriptionInSchedule ?? false
+    readonly property bool isCourseAppointment: root.appointment?.isCourseAppointment ?? false
 
     clip: true
 
@@ -20,20 +26,20 @@ Item {
         anchors.fill: parent
         color: Theme.cardBg
         border.width: 1
-        border.color: root.appointment?.calendarColor ?? "transparent"
+        border.color: root.calendarColor || "transparent"
     }
 
     Rectangle {
         id: strip
         width: 4
         height: parent.height
-        color: root.appointment?.calendarColor ?? "transparent"
+        color: root.calendarColor || "transparent"
     }
 
     // A cancelled item fades its colours but keeps its texts readable above the fading.
     Rectangle {
         anchors.fill: parent
-        visible: root.appointment?.isCanceled ?? false
+        visible: root.isCanceled
         color: Theme.attentionBg
         opacity: Theme.attentionBgOpacity
     }
@@ -47,11 +53,10 @@ Item {
         Text {
             Layout.fillWidth: true
             text: root.appointment?.scheduleTitleAndRoom ?? ""
-            color: root.appointment?.isCanceled ?? false ? Theme.secondaryTextColor
-                                                        : Converters.textColorOnLight(root.appointment?.calendarColor ?? "")
+            color: root.isCanceled ? Theme.secondaryTextColor : Converters.textColorOnLight(root.calendarColor)
             font.pixelSize: Theme.smallFontSize
             font.weight: Font.DemiBold
-            font.strikeout: root.appointment?.isCanceled ?? false
+            font.strikeout: root.isCanceled
             elide: Text.ElideRight
         }
 
@@ -61,7 +66,7 @@ Item {
         // qmllint disable unqualified
         Loader {
             Layout.fillWidth: true
-            active: root.appointment?.isCanceled ?? false
+            active: root.isCanceled
             visible: active
             sourceComponent: RowLayout {
                 spacing: Theme.narrowSpacing
@@ -86,10 +91,12 @@ Item {
         // qmllint enable unqualified
 
         WordWrapText {
+            id: description
             Layout.fillWidth: true
             Layout.topMargin: Theme.tinySpacing
-            visible: (root.appointment?.showDescriptionInSchedule ?? false) && (root.appointment?.description ?? "").length > 0
-            text: root.appointment?.description ?? ""
+            visible: description.text.length > 0
+            // Hidden texts are left empty: a week would lay them out for each of its items.
+            text: root.showsDescriptions ? root.appointment?.description ?? "" : ""
             color: Theme.textColor
             weight: Font.Light
             maximumLineCount: 2
@@ -98,8 +105,8 @@ Item {
         WordWrapText {
             Layout.fillWidth: true
             Layout.fillHeight: true
-            visible: (root.appointment?.showDescriptionInSchedule ?? false) && (root.appointment?.isCourseAppointment ?? false)
-            text: root.appointment?.descriptionLong ?? ""
+            visible: root.showsDescriptions && root.isCourseAppointment
+            text: root.showsDescriptions && root.isCourseAppointment ? root.appointment?.descriptionLong ?? "" : ""
             color: Theme.secondaryTextColor
             weight: Font.Light
         }
