@@ -1,6 +1,7 @@
 #include "programwindow.h"
 
 #include "app/dialogservice.h"
+#include "contracts/icommandservice.h"
 #include "contracts/inavigationservice.h"
 #include "core/dataservice.h"
 #include "localization/resources.h"
@@ -8,6 +9,8 @@
 #include "viewmodels/common/menuitemviewmodel.h"
 #include "viewmodels/schedule/acceptcanceldaysviewmodel.h"
 #include "viewmodels/schedule/appointmentviewmodel.h"
+#include "viewmodels/schedule/scheduleviewmodel.h"
+#include "viewmodels/schedule/scheduleweekmodel.h"
 
 #include <algorithm>
 #include <functional>
@@ -34,6 +37,7 @@ protected:
     ~ScheduleWindow() override { DateTime::SetClock({}); }
 
     DataService& Data() { return provider.GetRequiredService<DataService>(); }
+    INavigationService& Navigation() { return provider.GetRequiredService<INavigationService>(); }
     DialogService& Dialogs()
     {
         return dynamic_cast<DialogService&>(provider.GetRequiredService<IContentDialogService>());
@@ -233,6 +237,66 @@ TEST_F(ScheduleWindow, AddsAWeeklyLessonMovesOneOccurrenceAndCancelsADay)
     ASSERT_TRUE(WaitForPage(u"Views.HomeView"_s));
     Settle();
     EXPECT_EQ(Named(u"WeekCalendar"_s), nullptr);
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
+}
+
+// A page turn gives each drawn item the occurrence of the next week in its place, and the item
+// shows only what that occurrence has: over a week with a cancelled lesson and weeks without, a
+// turned week looks exactly as the same week opened afresh.
+TEST_F(ScheduleWindow, ATurnedWeekLooksAsTheSameWeekOpenedAfresh)
+{
+    // Cancel this week's Tuesday lessons; those of the weeks around it stay as they are.
+    ICommandService& commands = provider.GetRequiredService<ICommandService>();
+    // A birthday notice would stand over the week in some of the pictures only.
+    Settings().SetShowBirthdayNotifications(false);
+    StartUp({1400, 900});
+    for (const Appointment& lesson : Data().GetAppointments(DateTime(2026, 3, 3), true)) {
+        if (lesson.IsLesson()) {
+            test::WaitFor(commands.CancelAppointment(lesson.id, u"Excursion"_s));
+        }
+    }
+    auto& schedule = provider.GetRequiredService<ScheduleViewModel>();
+    // Every load of a page's week reads the schedule's entries first.
+    int loads = 0;
+    QObject::connect(&schedule, &ScheduleViewModel::visibleAppointmentsChanged, &schedule,
+                     [&loads] { ++loads; });
+    const auto pictureAfter = [&](const std::function<void()>& change) {
+        const int before = loads;
+        change();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return loads > before; }, 5000));
+        Settle();
+        // The week's days above the row of the week number and the zoom buttons, whose label moves
+        // by a fraction of a pixel with the width of the number it showed before.
+        const QQuickItem* calendar = Named(u"WeekCalendar"_s);
+        const QQuickItem* zoom = Named(u"ZoomInButton"_s);
+        if (calendar == nullptr || zoom == nullptr) {
+            ADD_FAILURE() << "no week shown";
+            return QImage();
+        }
+        QRect days = calendar->mapRectToScene(QRectF(0, 0, calendar->width(), calendar->height())).toRect();
+        days.setBottom(static_cast<int>(zoom->mapToScene(QPointF(0, 0)).y()) - 1);
+        return window->Window()->grabWindow().copy(days);
+    };
+    const auto openAfresh = [&] {
+        return pictureAfter([&] {
+            test::WaitFor(Navigation().NavigateTo(u"Views.HomeView"_s));
+            Settle();
+            test::WaitFor(Navigation().NavigateTo(u"Views.ScheduleView"_s));
+        });
+    };
+    const auto turn = [&](Command* command) { return pictureAfter([command] { command->execute(); }); };
+
+    const QImage cancelledWeek = openAfresh();
+    const QImage turnedToNext = turn(schedule.NextPageCommand());
+    EXPECT_TRUE(turn(schedule.PreviousPageCommand()) == cancelledWeek)
+        << "the cancelled lessons of the week turned back to";
+    const QImage turnedToPrevious = turn(schedule.PreviousPageCommand());
+
+    EXPECT_TRUE(openAfresh() == turnedToPrevious) << "the week before, turned to from the cancelled one";
+    turn(schedule.NextPageCommand());
+    turn(schedule.NextPageCommand());
+    EXPECT_TRUE(openAfresh() == turnedToNext) << "the week after, turned to from the cancelled one";
+    EXPECT_FALSE(turnedToNext == cancelledWeek);
     EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
 }
 
