@@ -405,6 +405,19 @@ INSTANTIATE_TEST_SUITE_P(
                       1,
                       QDate(2026, 10, 26),
                       {DateTime(2026, 10, 16), DateTime(2026, 10, 26), DateTime(2026, 10, 30)}},
+        // Onto the Sundays of the changes themselves: 08:00 is not eight hours after midnight there.
+        WallClockCase{"OccurrenceOntoTheSpringChange",
+                      DateTime(2026, 3, 20),
+                      DateTime(2026, 4, 3),
+                      1,
+                      QDate(2026, 3, 29),
+                      {DateTime(2026, 3, 20), DateTime(2026, 3, 29), DateTime(2026, 4, 3)}},
+        WallClockCase{"OccurrenceOntoTheAutumnChange",
+                      DateTime(2026, 10, 16),
+                      DateTime(2026, 10, 30),
+                      1,
+                      QDate(2026, 10, 25),
+                      {DateTime(2026, 10, 16), DateTime(2026, 10, 25), DateTime(2026, 10, 30)}},
         // Tuesdays to Thursdays, each within its own week, on both sides of each change.
         WallClockCase{
             "SeriesOverTheSpringChange",

@@ -236,12 +236,28 @@ bool AppointmentViewModel::IsPaleColor() const
     return QColor(Color()).lightness() > 240;
 }
 
+namespace {
+
+// The day's clock at that many minutes after its midnight (24:00 is the next midnight). Counted on
+// the clock, not in elapsed time: on the days the clocks change, 08:00 is seven or nine hours
+// after midnight, and a lesson at 08:00 is drawn at 08:00.
+QDateTime OnTheClock(const QDateTime& day, qint64 minutes)
+{
+    if (minutes >= 24 * 60) {
+        return QDateTime(day.date().addDays(1), QTime(0, 0), day.timeSpec());
+    }
+    return QDateTime(day.date(), QTime(static_cast<int>(minutes / 60), static_cast<int>(minutes % 60)),
+                     day.timeSpec());
+}
+
+} // namespace
+
 QDateTime AppointmentViewModel::Begin() const
 {
     QDateTime begin = m_firstDay.ToQDateTime();
     if (!IsAllDay()) {
-        begin = begin.addSecs(
-            std::clamp<qint64>(static_cast<qint64>(m_startTime.TotalMinutes()), 0, 24 * 60 - 1) * 60);
+        begin = OnTheClock(
+            begin, std::clamp<qint64>(static_cast<qint64>(m_startTime.TotalMinutes()), 0, 24 * 60 - 1));
     }
     return begin;
 }
@@ -257,7 +273,7 @@ QDateTime AppointmentViewModel::End() const
     // Ends past midnight are shown up to midnight; an end at or before the begin gets a quarter
     // of an hour so the item stays visible.
     const qint64 endMinutes = std::clamp<qint64>(static_cast<qint64>(m_endTime.TotalMinutes()), 0, 24 * 60);
-    QDateTime end = endDay.addSecs(endMinutes * 60);
+    QDateTime end = OnTheClock(endDay, endMinutes);
     const QDateTime begin = Begin();
     if (end <= begin) {
         end = std::min(begin.addSecs(15 * 60), begin.date().startOfDay().addDays(1));
