@@ -191,7 +191,7 @@ TEST(Converters, LongestWordIsTheFirstWithTheMostCharacters)
     };
     const Case cases[] = {
         {u"", u""},
-        {u"Plan: Practice fractions", u"Practice"},
+        {u"Plan: Practice sums", u"Practice"},
         {u"ab cd", u"ab"},
         {u"  leading  and trailing  ", u"trailing"},
         {u"line\nbreak\ttab", u"break"},
