@@ -13,6 +13,8 @@ Item {
     // The body; with resizing on it only takes its own height, otherwise the rest of the card.
     default property alias content: body.data
     property bool isResizing: true
+    // Where the body begins in the card, for a body that makes only what a scroller shows of it.
+    readonly property real bodyTop: layout.y + body.y
 
     implicitWidth: layout.implicitWidth + 2 * Theme.spacing
     implicitHeight: layout.implicitHeight + 2 * Theme.spacing

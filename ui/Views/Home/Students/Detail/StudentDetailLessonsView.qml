@@ -1,40 +1,63 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Layouts
 import Vellora.UI
 
 // The student's noteworthy lessons of a term, earliest first: day in the course's colour, time,
 // topic, remark, the attendance marks and the reusable remarks' icons. A tap opens the lesson.
-// A term lists dozens of lessons, all made when the pane shows the next student, so a row is a
-// few plain items placed by hand: the text column at the left, and at the right the time over the
-// marks, that column as wide as the wider of the two.
-ColumnLayout {
+// A term lists dozens of lessons and the pane shows a handful, so the column works out each row's
+// height from its texts (measured with the texts below, set up as the row's) and makes only the
+// rows in or near the part the pane shows; the term's card is as tall as with every row made. A
+// row is a few plain items placed by hand: the text column at the left, and at the right the time
+// over the marks, that column as wide as the wider of the two. Its arithmetic is the column's.
+LessonRowsLayout {
     id: root
 
-    required property StudentDetailLessonsViewModel lessons
+    lineText: lineMeasure
+    wrappingText: wrappingMeasure
+    glyphText: glyphMeasure
+    spacing: Theme.spacing
+    narrowSpacing: Theme.narrowSpacing
+    tinySpacing: Theme.tinySpacing
+    markSize: Theme.smallAttendanceIconFontSize
 
-    spacing: 0
+    Text {
+        id: lineMeasure
+        visible: false
+        font.pixelSize: Theme.fontSize
+    }
+    Text {
+        id: wrappingMeasure
+        visible: false
+        wrapMode: wrappingMeasure.width > 0 ? Text.Wrap : Text.NoWrap
+        font.pixelSize: Theme.fontSize
+    }
+    GlyphText {
+        id: glyphMeasure
+        visible: false
+    }
 
     Repeater {
-        model: root.lessons.lessons
+        model: root.shownRows
 
         Item {
             id: row
 
-            required property StudentDetailLessonViewModel modelData
+            required property StudentDetailLessonViewModel lesson
+            required property int rowIndex
             readonly property real sideWidth: Math.ceil(Math.max(time.implicitWidth, marks.implicitWidth))
             readonly property real textWidth: row.width - row.sideWidth - Theme.spacing
 
             objectName: "StudentDetailLesson"
-            Layout.fillWidth: true
+            y: root.tops[row.rowIndex]
+            width: root.width
             implicitHeight: title.y + Math.max(title.implicitHeight + Theme.tinySpacing
                                                + (remark.visible ? remark.implicitHeight : 0),
                                                marks.implicitHeight) + Theme.narrowSpacing + 1
             Accessible.role: Accessible.Button
-            Accessible.name: row.modelData.displayDateTime
+            Accessible.name: row.lesson.displayDateTime
 
             TapHandler {
-                onTapped: row.modelData.openLessonCommand.execute(undefined)
+                onTapped: row.lesson.openLessonCommand.execute(undefined)
             }
 
             Text {
@@ -42,8 +65,8 @@ ColumnLayout {
                 objectName: "StudentDetailLessonDate"
                 y: Theme.narrowSpacing
                 width: row.textWidth
-                text: row.modelData.displayDate
-                color: row.modelData.dateColor
+                text: row.lesson.displayDate
+                color: row.lesson.dateColor
                 font.pixelSize: Theme.fontSize
             }
             Text {
@@ -51,7 +74,7 @@ ColumnLayout {
                 objectName: "StudentDetailLessonTime"
                 x: row.width - row.sideWidth
                 y: Theme.narrowSpacing
-                text: row.modelData.displayTime
+                text: row.lesson.displayTime
                 opacity: 0.6
                 color: Theme.textColor
                 font.pixelSize: Theme.fontSize
@@ -62,7 +85,7 @@ ColumnLayout {
                 id: title
                 y: date.y + Math.max(date.implicitHeight, time.implicitHeight) + Theme.tinySpacing
                 width: row.textWidth
-                text: row.modelData.displayTitle
+                text: row.lesson.displayTitle
                 wrapMode: row.textWidth > 0 ? Text.Wrap : Text.NoWrap
                 opacity: 0.6
                 color: Theme.textColor
@@ -75,7 +98,7 @@ ColumnLayout {
                 spacing: Theme.narrowSpacing
 
                 Repeater {
-                    model: row.modelData.attendanceMarks
+                    model: row.lesson.attendanceMarks
 
                     ModifiedIconControl {
                         id: mark
@@ -94,7 +117,7 @@ ColumnLayout {
                     }
                 }
                 Repeater {
-                    model: row.modelData.remarkStatuus
+                    model: row.lesson.remarkStatuus
 
                     GlyphText {
                         id: status
@@ -119,8 +142,8 @@ ColumnLayout {
                 objectName: "StudentDetailLessonRemark"
                 y: title.y + title.implicitHeight + Theme.tinySpacing
                 width: row.textWidth
-                visible: row.modelData.hasRemark
-                text: row.modelData.remark
+                visible: row.lesson.hasRemark
+                text: row.lesson.remark
                 wrapMode: row.textWidth > 0 ? Text.Wrap : Text.NoWrap
                 color: Theme.textColor
                 font.pixelSize: Theme.fontSize

@@ -26,6 +26,8 @@ Flickable {
             model: root.detail.terms
 
             StudentDetailTermView {
+                id: termView
+
                 required property StudentDetailTermViewModel modelData
 
                 // Its width at once, before the column lays it out: otherwise it is laid out at its
@@ -34,6 +36,8 @@ Flickable {
                 Layout.fillWidth: true
                 Layout.bottomMargin: Theme.spacing
                 term: modelData
+                shownTop: root.contentY - column.y - termView.y
+                shownBottom: root.contentY + root.height - column.y - termView.y
             }
         }
 

@@ -10,6 +10,10 @@ ColumnLayout {
     id: root
 
     required property StudentDetailTermViewModel term
+    // The part of the term that the pane's scroller shows, in the term's coordinates: the lessons
+    // make the rows in it. All of it without a scroller.
+    property real shownTop: 0
+    property real shownBottom: Infinity
 
     spacing: 0
 
@@ -71,6 +75,7 @@ ColumnLayout {
     }
 
     GridLayout {
+        id: cards
         Layout.fillWidth: true
         // By the term's width, which is the grid's and is known before the grid is laid out: the
         // cards and their lessons are then laid out once, not once in each number of columns.
@@ -143,6 +148,7 @@ ColumnLayout {
         }
 
         CardControl {
+            id: lessonsCard
             objectName: "StudentDetailLessons"
             Layout.fillWidth: true
             Layout.preferredWidth: 1
@@ -150,6 +156,7 @@ ColumnLayout {
             header: Tr.text("Lessons")
 
             ColumnLayout {
+                id: lessonsColumn
                 anchors.left: parent.left
                 anchors.right: parent.right
                 spacing: 0
@@ -164,8 +171,17 @@ ColumnLayout {
                     font.pixelSize: Theme.fontSize
                 }
                 StudentDetailLessonsView {
+                    id: lessonRows
+                    // Where the rows begin in the term. Anything above them that changes its
+                    // height moves one of these, so the shown part follows it.
+                    readonly property real termTop: cards.y + lessonsCard.y + lessonsCard.bodyTop
+                                                    + lessonsColumn.y + lessonRows.y
+
+                    objectName: "StudentDetailLessonRows"
                     Layout.fillWidth: true
                     lessons: root.term.lessons
+                    shownTop: root.shownTop - lessonRows.termTop
+                    shownBottom: root.shownBottom - lessonRows.termTop
                 }
             }
         }

@@ -1,0 +1,312 @@
+#include "lessonrowslayout.h"
+
+#include "viewmodels/lesson/reusableremarksviewmodel.h"
+#include "viewmodels/students/studentdetailviewmodel.h"
+
+#include <algorithm>
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+namespace vellora {
+
+int ShownLessonRows::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : m_last - m_first;
+}
+
+QVariant ShownLessonRows::data(const QModelIndex& index, int role) const
+{
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid)) {
+        return {};
+    }
+    const int row = m_first + index.row();
+    switch (role) {
+    case LessonRole:
+        return QVariant::fromValue(m_lessons.at(row).data());
+    case RowIndexRole:
+        return row;
+    default:
+        return {};
+    }
+}
+
+QHash<int, QByteArray> ShownLessonRows::roleNames() const
+{
+    return {{LessonRole, "lesson"}, {RowIndexRole, "rowIndex"}};
+}
+
+void ShownLessonRows::Show(const QList<QPointer<QObject>>& lessons, int first, int last)
+{
+    if (lessons != m_lessons || last <= m_first || first >= m_last) {
+        // Other lessons, or no row in common with those shown: every row anew.
+        beginResetModel();
+        m_lessons = lessons;
+        m_first = first;
+        m_last = last;
+        endResetModel();
+        return;
+    }
+    // The rows that went out of reach go, those that came into reach join at either end; the rows
+    // in between keep their delegates.
+    if (first > m_first) {
+        beginRemoveRows({}, 0, first - m_first - 1);
+        m_first = first;
+        endRemoveRows();
+    }
+    if (last < m_last) {
+        beginRemoveRows({}, last - m_first, m_last - m_first - 1);
+        m_last = last;
+        endRemoveRows();
+    }
+    if (first < m_first) {
+        beginInsertRows({}, 0, m_first - first - 1);
+        m_first = first;
+        endInsertRows();
+    }
+    if (last > m_last) {
+        beginInsertRows({}, m_last - m_first, last - m_first - 1);
+        m_last = last;
+        endInsertRows();
+    }
+}
+
+LessonRowsLayout::LessonRowsLayout(QQuickItem* parent)
+    : QQuickItem(parent)
+    , m_shown(new ShownLessonRows(this))
+{
+    connect(this, &LessonRowsLayout::measuresChanged, this, &LessonRowsLayout::Remeasure);
+    connect(this, &LessonRowsLayout::shownChanged, this, [this] { polish(); });
+}
+
+void LessonRowsLayout::SetLessons(StudentDetailLessonsViewModel* lessons)
+{
+    if (lessons == m_lessonsModel) {
+        return;
+    }
+    if (m_lessonsModel != nullptr) {
+        disconnect(m_lessonsModel, nullptr, this, nullptr);
+    }
+    m_lessonsModel = lessons;
+    if (lessons != nullptr) {
+        connect(lessons, &StudentDetailLessonsViewModel::lessonsChanged, this,
+                &LessonRowsLayout::ReadLessons);
+        // Rows that outlive their lessons show none.
+        connect(lessons, &QObject::destroyed, this, [this] {
+            m_lessonsModel = nullptr;
+            ReadLessons();
+        });
+    }
+    Q_EMIT lessonsChanged();
+    ReadLessons();
+}
+
+void LessonRowsLayout::ReadLessons()
+{
+    m_lessons.clear();
+    for (const QMetaObject::Connection& connection : std::as_const(m_statusConnections)) {
+        disconnect(connection);
+    }
+    m_statusConnections.clear();
+    if (m_lessonsModel != nullptr) {
+        for (StudentDetailLessonViewModel* lesson : m_lessonsModel->Lessons()) {
+            m_lessons << lesson;
+            // A reusable remark renamed or given another icon changes what its row shows.
+            for (StudentDetailRemarkStatusViewModel* status : lesson->RemarkStatuus()) {
+                m_statusConnections << connect(status,
+                                               &StudentDetailRemarkStatusViewModel::remarkStatusChanged, this,
+                                               &LessonRowsLayout::Remeasure);
+            }
+        }
+    }
+    Remeasure();
+}
+
+void LessonRowsLayout::SetLineText(QQuickItem* text)
+{
+    if (text != m_lineText) {
+        m_lineText = text;
+        Q_EMIT measuresChanged();
+    }
+}
+
+void LessonRowsLayout::SetWrappingText(QQuickItem* text)
+{
+    if (text != m_wrappingText) {
+        m_wrappingText = text;
+        Q_EMIT measuresChanged();
+    }
+}
+
+void LessonRowsLayout::SetGlyphText(QQuickItem* text)
+{
+    if (text != m_glyphText) {
+        m_glyphText = text;
+        Q_EMIT measuresChanged();
+    }
+}
+
+void LessonRowsLayout::SetShownTop(qreal top)
+{
+    if (top != m_shownTop) {
+        m_shownTop = top;
+        Q_EMIT shownChanged();
+    }
+}
+
+void LessonRowsLayout::SetShownBottom(qreal bottom)
+{
+    if (bottom != m_shownBottom) {
+        m_shownBottom = bottom;
+        Q_EMIT shownChanged();
+    }
+}
+
+void LessonRowsLayout::componentComplete()
+{
+    QQuickItem::componentComplete();
+    Remeasure();
+}
+
+void LessonRowsLayout::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry)
+{
+    QQuickItem::geometryChange(newGeometry, oldGeometry);
+    // The texts wrap at the width.
+    if (newGeometry.width() != oldGeometry.width()) {
+        Remeasure();
+    }
+}
+
+void LessonRowsLayout::Remeasure()
+{
+    m_measured = false;
+    polish();
+}
+
+void LessonRowsLayout::updatePolish()
+{
+    if (!m_measured) {
+        Measure();
+    }
+    ShowReachedRows();
+}
+
+void LessonRowsLayout::Measure()
+{
+    m_measured = true;
+    m_lines.clear();
+    m_glyphs.clear();
+    QList<qreal> heights;
+    QList<qreal> tops;
+    heights.reserve(m_lessons.size());
+    tops.reserve(m_lessons.size());
+    qreal top = 0;
+    for (const QPointer<StudentDetailLessonViewModel>& lesson : std::as_const(m_lessons)) {
+        const qreal height = lesson ? RowHeight(*lesson) : 0;
+        tops << top;
+        heights << height;
+        top += height;
+    }
+    m_heights = heights;
+    if (tops != m_tops) {
+        m_tops = tops;
+        Q_EMIT topsChanged();
+    }
+    setImplicitHeight(top);
+}
+
+// The row's own arithmetic, on the sizes its texts take: the day over the topic and the remark at the
+// left; at the right the time over the marks, that column as wide as the wider of the two.
+qreal LessonRowsLayout::RowHeight(const StudentDetailLessonViewModel& lesson)
+{
+    const QSizeF date = LineSize(lesson.DisplayDate());
+    const QSizeF time = LineSize(lesson.DisplayTime());
+    // The marks in a row: the attendance marks, then the reusable remarks' icons; as a row places
+    // them, one without size takes no place.
+    qreal marksWidth = 0;
+    qreal marksHeight = 0;
+    const auto place = [&](const QSizeF& size) {
+        if (size.width() == 0 || size.height() == 0) {
+            return;
+        }
+        marksWidth += size.width();
+        marksWidth += m_narrowSpacing;
+        marksHeight = std::max(marksHeight, size.height());
+    };
+    for (qsizetype i = 0, marks = lesson.AttendanceMarks().size(); i < marks; ++i) {
+        place(QSizeF(m_markSize, m_markSize));
+    }
+    for (const StudentDetailRemarkStatusViewModel* status : lesson.RemarkStatuus()) {
+        if (status->HasIcon()) {
+            place(GlyphSize(status->Icon()));
+        }
+    }
+    if (marksWidth != 0) {
+        marksWidth -= m_narrowSpacing;
+    }
+    const qreal sideWidth = std::ceil(std::max(time.width(), marksWidth));
+    const qreal textWidth = width() - sideWidth - m_spacing;
+    const qreal titleTop = m_narrowSpacing + std::max(date.height(), time.height()) + m_tinySpacing;
+    const qreal texts = WrappedHeight(lesson.DisplayTitle(), textWidth) + m_tinySpacing +
+                        (lesson.HasRemark() ? WrappedHeight(lesson.Remark(), textWidth) : 0);
+    return titleTop + std::max(texts, marksHeight) + m_narrowSpacing + 1;
+}
+
+QSizeF LessonRowsLayout::LineSize(const QString& text)
+{
+    if (m_lineText == nullptr) {
+        return {};
+    }
+    auto found = m_lines.constFind(text);
+    if (found == m_lines.constEnd()) {
+        m_lineText->setProperty("text", text);
+        found = m_lines.insert(text, QSizeF(m_lineText->implicitWidth(), m_lineText->implicitHeight()));
+    }
+    return *found;
+}
+
+QSizeF LessonRowsLayout::GlyphSize(const QString& glyph)
+{
+    if (m_glyphText == nullptr) {
+        return {};
+    }
+    auto found = m_glyphs.constFind(glyph);
+    if (found == m_glyphs.constEnd()) {
+        m_glyphText->setProperty("glyph", glyph);
+        found = m_glyphs.insert(glyph, QSizeF(m_glyphText->implicitWidth(), m_glyphText->implicitHeight()));
+    }
+    return *found;
+}
+
+qreal LessonRowsLayout::WrappedHeight(const QString& text, qreal width)
+{
+    if (m_wrappingText == nullptr) {
+        return 0;
+    }
+    m_wrappingText->setWidth(width);
+    m_wrappingText->setProperty("text", text);
+    return m_wrappingText->implicitHeight();
+}
+
+void LessonRowsLayout::ShowReachedRows()
+{
+    QList<QPointer<QObject>> lessons;
+    lessons.reserve(m_lessons.size());
+    for (const QPointer<StudentDetailLessonViewModel>& lesson : std::as_const(m_lessons)) {
+        lessons << lesson.data();
+    }
+    // The first row whose bottom lies below the reach's top, and the first whose top lies below
+    // its bottom.
+    const qreal reach = (m_shownBottom - m_shownTop) / 4;
+    const qreal from = m_shownTop - reach;
+    const qreal to = m_shownBottom + reach;
+    int first = 0;
+    while (first < m_tops.size() && m_tops.at(first) + m_heights.at(first) <= from) {
+        ++first;
+    }
+    const auto end = std::lower_bound(m_tops.cbegin() + first, m_tops.cend(), to);
+    const int last = std::max(first, static_cast<int>(end - m_tops.cbegin()));
+    m_shown->Show(lessons, first, last);
+}
+
+} // namespace vellora

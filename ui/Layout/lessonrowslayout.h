@@ -1,0 +1,144 @@
+#pragma once
+
+#include "viewmodels/students/studentdetailviewmodel.h"
+
+#include <QAbstractListModel>
+#include <QHash>
+#include <QList>
+#include <QMetaObject>
+#include <QPointer>
+#include <QQuickItem>
+#include <QSizeF>
+#include <QtQml/qqmlregistration.h>
+
+#include <limits>
+
+namespace vellora {
+
+// The rows of a lesson column that lie in or near the part of the column shown: each row's
+// lesson and its place among all rows. Rows that stay shown while the column scrolls stay rows of
+// the model, so their delegates are kept; only those that come into reach or leave it are added or
+// removed.
+class ShownLessonRows : public QAbstractListModel
+{
+    Q_OBJECT
+    QML_ANONYMOUS
+
+public:
+    enum Role
+    {
+        LessonRole = Qt::UserRole + 1,
+        RowIndexRole,
+    };
+    Q_ENUM(Role)
+
+    using QAbstractListModel::QAbstractListModel;
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+    // Shows the rows [first, last) of the lessons; new lessons replace every row.
+    void Show(const QList<QPointer<QObject>>& lessons, int first, int last);
+
+private:
+    QList<QPointer<QObject>> m_lessons;
+    int m_first = 0;
+    int m_last = 0;
+};
+
+// A term's noteworthy lessons as a column of rows placed by hand, of which only the rows in or near
+// the part a scroller shows are made. A term lists dozens of lessons and the pane shows a handful:
+// making every row took most of a step to the next student. Each row's height is worked out here
+// from the texts it shows, measured with text items set up as the row's own (a single line, a
+// wrapping text, a glyph), by the row's own arithmetic; so the column is as tall as with every row
+// made, and a row made later, when the pane scrolls to it, lands where it would have been.
+class LessonRowsLayout : public QQuickItem
+{
+    Q_OBJECT
+    QML_ELEMENT
+    // The term's lessons, earliest first.
+    Q_PROPERTY(
+        vellora::StudentDetailLessonsViewModel* lessons READ Lessons WRITE SetLessons NOTIFY lessonsChanged)
+    // Texts set up as the row's: a line of the day or the time, a wrapping topic or remark, and a
+    // reusable remark's glyph. They are only measured, never shown.
+    Q_PROPERTY(QQuickItem* lineText READ LineText WRITE SetLineText NOTIFY measuresChanged)
+    Q_PROPERTY(QQuickItem* wrappingText READ WrappingText WRITE SetWrappingText NOTIFY measuresChanged)
+    Q_PROPERTY(QQuickItem* glyphText READ GlyphText WRITE SetGlyphText NOTIFY measuresChanged)
+    // The row's measures: between the texts and the time column, inside it, and an attendance
+    // mark's side.
+    Q_PROPERTY(qreal spacing MEMBER m_spacing NOTIFY measuresChanged)
+    Q_PROPERTY(qreal narrowSpacing MEMBER m_narrowSpacing NOTIFY measuresChanged)
+    Q_PROPERTY(qreal tinySpacing MEMBER m_tinySpacing NOTIFY measuresChanged)
+    Q_PROPERTY(qreal markSize MEMBER m_markSize NOTIFY measuresChanged)
+    // The part of the column shown, in the column's coordinates. The rows up to a quarter of its
+    // height beyond it are made as well, so that a short scroll finds them made.
+    Q_PROPERTY(qreal shownTop READ ShownTop WRITE SetShownTop NOTIFY shownChanged)
+    Q_PROPERTY(qreal shownBottom READ ShownBottom WRITE SetShownBottom NOTIFY shownChanged)
+    // The top of each row.
+    Q_PROPERTY(QList<qreal> tops READ Tops NOTIFY topsChanged)
+    Q_PROPERTY(vellora::ShownLessonRows* shownRows READ ShownRows CONSTANT)
+
+public:
+    explicit LessonRowsLayout(QQuickItem* parent = nullptr);
+
+    StudentDetailLessonsViewModel* Lessons() const { return m_lessonsModel; }
+    void SetLessons(StudentDetailLessonsViewModel* lessons);
+    QQuickItem* LineText() const { return m_lineText; }
+    void SetLineText(QQuickItem* text);
+    QQuickItem* WrappingText() const { return m_wrappingText; }
+    void SetWrappingText(QQuickItem* text);
+    QQuickItem* GlyphText() const { return m_glyphText; }
+    void SetGlyphText(QQuickItem* text);
+    qreal ShownTop() const { return m_shownTop; }
+    void SetShownTop(qreal top);
+    qreal ShownBottom() const { return m_shownBottom; }
+    void SetShownBottom(qreal bottom);
+    const QList<qreal>& Tops() const { return m_tops; }
+    ShownLessonRows* ShownRows() const { return m_shown; }
+
+Q_SIGNALS:
+    void lessonsChanged();
+    void measuresChanged();
+    void shownChanged();
+    void topsChanged();
+
+protected:
+    void componentComplete() override;
+    void geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) override;
+    void updatePolish() override;
+
+private:
+    // Takes the rows of the lessons anew.
+    void ReadLessons();
+    // The rows are measured again before the next frame.
+    void Remeasure();
+    void Measure();
+    qreal RowHeight(const StudentDetailLessonViewModel& lesson);
+    QSizeF LineSize(const QString& text);
+    QSizeF GlyphSize(const QString& glyph);
+    qreal WrappedHeight(const QString& text, qreal width);
+    void ShowReachedRows();
+
+    QPointer<StudentDetailLessonsViewModel> m_lessonsModel;
+    QList<QPointer<StudentDetailLessonViewModel>> m_lessons;
+    QList<QMetaObject::Connection> m_statusConnections;
+    QPointer<QQuickItem> m_lineText;
+    QPointer<QQuickItem> m_wrappingText;
+    QPointer<QQuickItem> m_glyphText;
+    qreal m_spacing = 0;
+    qreal m_narrowSpacing = 0;
+    qreal m_tinySpacing = 0;
+    qreal m_markSize = 0;
+    qreal m_shownTop = 0;
+    qreal m_shownBottom = std::numeric_limits<qreal>::infinity();
+    QList<qreal> m_tops;
+    QList<qreal> m_heights;
+    // Measured once per measuring: many lessons share their times and every day has one height.
+    QHash<QString, QSizeF> m_lines;
+    QHash<QString, QSizeF> m_glyphs;
+    bool m_measured = false;
+    ShownLessonRows* m_shown;
+};
+
+} // namespace vellora
