@@ -79,10 +79,12 @@ AttendancesDataService::GetStudentAttendanceSumAggregate(const Course& course,
     sums->MissingWithExcuseCount = m_data.GetMissingWithExcuseCount(attendances);
     sums->MissingNoExcuseCount = m_data.GetMissingNoExcuseCount(attendances);
     sums->NoMaterialCount = m_data.GetNoMaterialCount(attendances);
+    const QHash<std::int32_t, int> remarkSums =
+        membership ? m_data.GetAttendanceRemarksSums(*membership) : QHash<std::int32_t, int>();
     for (const RemarkStatus& status : *m_data.Tables().remarkStatuses.Get()) {
         StudentRemarkStatusAggregate count;
         count.RemarkStatus = status;
-        count.Count = membership ? m_data.GetAttendanceRemarksSum(student, *membership, status) : 0;
+        count.Count = remarkSums.value(status.id);
         count.HasIcon = status.HasIcon();
         count.Icon = GetRemarkStatusIcon(status);
         sums->RemarkStatuses.push_back(count);
@@ -103,12 +105,14 @@ AttendancesDataService::GetNoteworthyStudentLessonsAggregate(const Course& cours
     lessons->Course = course;
     lessons->Student = student;
     const auto appointments = m_data.Tables().appointments.Get();
-    for (const Attendance& attendance : m_data.GetAttendancesWithRelevantInfo(course, student)) {
+    const QList<Attendance> attendances = m_data.GetAttendancesWithRelevantInfo(course, student);
+    const QHash<std::int32_t, QList<RemarkStatus>> remarkStatuses = m_data.GetRemarkStatuses(attendances);
+    for (const Attendance& attendance : attendances) {
         const auto appointment = StoreLookups::FindById(*appointments, attendance.appointmentFK);
         if (!appointment) {
             continue; // its lesson is gone with the next commit's cascade
         }
-        const QList<RemarkStatus> statuses = m_data.GetRemarkStatuses(attendance);
+        const QList<RemarkStatus> statuses = remarkStatuses.value(attendance.id);
         StudentLessonAggregate lesson;
         lesson.Student = student;
         lesson.Appointment = *appointment;

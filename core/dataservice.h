@@ -640,6 +640,11 @@ public:
     QList<RemarkStatus> GetRemarkStatuses(const Attendance& attendance) const override;
     int GetAttendanceRemarksSum(const Student& student, const CourseMembership& membership,
                                 const RemarkStatus& status) const override;
+    // GetRemarkStatuses of each of the attendances, by attendance id, and GetAttendanceRemarksSum of
+    // every remark status, by its id: one pass over the remarks for all of them, where a pass for
+    // each lesson of a student's term and each status made a step through the students slow.
+    QHash<std::int32_t, QList<RemarkStatus>> GetRemarkStatuses(const QList<Attendance>& attendances) const;
+    QHash<std::int32_t, int> GetAttendanceRemarksSums(const CourseMembership& membership) const;
 
     // Checklists, to-do lists and seating plans.
     Checklist AddChecklist(int courseId, const std::optional<QString>& title, const DateTime& dueDate);

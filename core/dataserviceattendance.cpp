@@ -571,6 +571,54 @@ QList<RemarkStatus> DataService::GetRemarkStatuses(const Attendance& attendance)
     return result;
 }
 
+QHash<std::int32_t, QList<RemarkStatus>>
+DataService::GetRemarkStatuses(const QList<Attendance>& attendances) const
+{
+    QHash<std::int32_t, QSet<std::int32_t>> ids;
+    for (const Attendance& attendance : attendances) {
+        ids.insert(attendance.id, {});
+    }
+    const auto remarks = m_tables.attendanceRemarks.Get();
+    for (const AttendanceRemark& remark : *remarks) {
+        if (const auto found = ids.find(remark.attendanceFK); found != ids.end()) {
+            found->insert(remark.remarkStatusFK);
+        }
+    }
+    QHash<std::int32_t, QList<RemarkStatus>> result;
+    const auto statuses = m_tables.remarkStatuses.Get();
+    for (auto entry = ids.cbegin(); entry != ids.cend(); ++entry) {
+        QList<RemarkStatus>& ofAttendance = result[entry.key()];
+        if (entry->isEmpty()) {
+            continue;
+        }
+        for (const RemarkStatus& status : *statuses) {
+            if (entry->contains(status.id)) {
+                ofAttendance.append(status);
+            }
+        }
+    }
+    return result;
+}
+
+QHash<std::int32_t, int> DataService::GetAttendanceRemarksSums(const CourseMembership& membership) const
+{
+    QSet<std::int32_t> attendanceIds;
+    const auto attendances = m_tables.attendances.Get();
+    for (const Attendance& attendance : *attendances) {
+        if (attendance.coursemembershipFK == membership.id) {
+            attendanceIds.insert(attendance.id);
+        }
+    }
+    QHash<std::int32_t, int> sums;
+    const auto remarks = m_tables.attendanceRemarks.Get();
+    for (const AttendanceRemark& remark : *remarks) {
+        if (attendanceIds.contains(remark.attendanceFK)) {
+            ++sums[remark.remarkStatusFK];
+        }
+    }
+    return sums;
+}
+
 int DataService::GetAttendanceRemarksSum(const Student& /*student*/, const CourseMembership& membership,
                                          const RemarkStatus& status) const
 {

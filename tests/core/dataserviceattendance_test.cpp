@@ -219,6 +219,59 @@ TEST_F(AttendanceTest, RemarkStatusesAttachOnceToggleAndGoWithTheirStatus)
     EXPECT_TRUE(service->GetRemarkStatuses(attendance).isEmpty());
 }
 
+// The answers for many attendances at once are those for each alone: a status given in two
+// lessons counts twice, one given to another student not at all, and an attendance lists its
+// statuses in the order of the statuses, whatever order they were given in.
+TEST_F(AttendanceTest, RemarkStatusesAndSumsForManyAttendancesAreThoseForEachAlone)
+{
+    const RemarkStatus star =
+        Apply([](DataService& s) { return s.CreateRemarkStatus(u"Star"_s, true, u"star"_s); });
+    const RemarkStatus talk =
+        Apply([](DataService& s) { return s.CreateRemarkStatus(u"Talk"_s, false, {}); });
+    const RemarkStatus late =
+        Apply([](DataService& s) { return s.CreateRemarkStatus(u"Late"_s, false, {}); });
+    const struct
+    {
+        const RemarkStatus& status;
+        const Appointment& lesson;
+        int member;
+    } given[] = {
+        {talk, single, 0}, {star, single, 0}, {star, doubled, 0}, {late, doubled, 1}, {talk, doubled, 1},
+    };
+    for (const auto& remark : given) {
+        Apply([&](DataService& s) {
+            s.AddAttendanceRemark(remark.status.id, remark.lesson.id, memberships[remark.member].id);
+        });
+    }
+    // One more attendance without any status.
+    SetStatus(2, single, AttendanceStatusEnum::Late);
+    const QList<Attendance> attendances = Stored();
+    ASSERT_EQ(attendances.size(), 4);
+
+    const QHash<std::int32_t, QList<RemarkStatus>> statuses = service->GetRemarkStatuses(attendances);
+    EXPECT_EQ(statuses.size(), attendances.size());
+    for (const Attendance& attendance : attendances) {
+        QStringList titles;
+        for (const RemarkStatus& status : statuses.value(attendance.id)) {
+            titles << status.title.value_or(QString());
+        }
+        QStringList alone;
+        for (const RemarkStatus& status : service->GetRemarkStatuses(attendance)) {
+            alone << status.title.value_or(QString());
+        }
+        EXPECT_EQ(titles, alone) << "attendance " << attendance.id;
+    }
+    for (int member = 0; member < 3; ++member) {
+        const QHash<std::int32_t, int> sums = service->GetAttendanceRemarksSums(memberships[member]);
+        for (const RemarkStatus& status : {star, talk, late}) {
+            EXPECT_EQ(sums.value(status.id),
+                      service->GetAttendanceRemarksSum(students[member], memberships[member], status))
+                << "member " << member << ", " << status.title->toStdString();
+        }
+    }
+    EXPECT_EQ(service->GetAttendanceRemarksSums(memberships[0]).value(star.id), 2);
+}
+
 TEST_F(AttendanceTest, NotableRowsAreTheLateAndUnexcusedOnes)
 {
     SetStatus(0, single, AttendanceStatusEnum::Late);
