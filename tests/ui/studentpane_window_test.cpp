@@ -158,6 +158,9 @@ protected:
         view->resize(size);
         view->setSource(QUrl(u"qrc:/Vellora/UI/Views/Home/Students/Detail/StudentDetailOverview.qml"_s));
         EXPECT_EQ(view->status(), QQuickView::Ready) << warnings.text().toStdString();
+        for (const QQmlError& error : view->errors()) {
+            ADD_FAILURE() << error.toString().toStdString();
+        }
         view->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(view.get()));
         Settle(*view);

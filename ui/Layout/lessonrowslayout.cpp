@@ -26,6 +26,8 @@ QVariant ShownLessonRows::data(const QModelIndex& index, int role) const
         return QVariant::fromValue(m_lessons.at(row).data());
     case RowIndexRole:
         return row;
+    case TopRole:
+        return m_tops.at(row);
     default:
         return {};
     }
@@ -33,15 +35,17 @@ QVariant ShownLessonRows::data(const QModelIndex& index, int role) const
 
 QHash<int, QByteArray> ShownLessonRows::roleNames() const
 {
-    return {{LessonRole, "lesson"}, {RowIndexRole, "rowIndex"}};
+    return {{LessonRole, "lesson"}, {RowIndexRole, "rowIndex"}, {TopRole, "rowTop"}};
 }
 
-void ShownLessonRows::Show(const QList<QPointer<QObject>>& lessons, int first, int last)
+void ShownLessonRows::Show(const QList<QPointer<QObject>>& lessons, const QList<qreal>& tops, int first,
+                           int last)
 {
-    if (lessons != m_lessons || last <= m_first || first >= m_last) {
-        // Other lessons, or no row in common with those shown: every row anew.
+    if (lessons != m_lessons || tops != m_tops || last <= m_first || first >= m_last) {
+        // Other lessons, rows measured anew, or no row in common with those shown: every row anew.
         beginResetModel();
         m_lessons = lessons;
+        m_tops = tops;
         m_first = first;
         m_last = last;
         endResetModel();
@@ -75,7 +79,7 @@ LessonRowsLayout::LessonRowsLayout(QQuickItem* parent)
     : QQuickItem(parent)
     , m_shown(new ShownLessonRows(this))
 {
-    connect(this, &LessonRowsLayout::measuresChanged, this, &LessonRowsLayout::Remeasure);
+    connect(this, &LessonRowsLayout::measuresChanged, this, &LessonRowsLayout::MeasuringChanged);
     connect(this, &LessonRowsLayout::shownChanged, this, [this] { polish(); });
 }
 
@@ -126,6 +130,7 @@ void LessonRowsLayout::SetLineText(QQuickItem* text)
 {
     if (text != m_lineText) {
         m_lineText = text;
+        WatchFont(text);
         Q_EMIT measuresChanged();
     }
 }
@@ -134,6 +139,7 @@ void LessonRowsLayout::SetWrappingText(QQuickItem* text)
 {
     if (text != m_wrappingText) {
         m_wrappingText = text;
+        WatchFont(text);
         Q_EMIT measuresChanged();
     }
 }
@@ -142,8 +148,24 @@ void LessonRowsLayout::SetGlyphText(QQuickItem* text)
 {
     if (text != m_glyphText) {
         m_glyphText = text;
+        WatchFont(text);
         Q_EMIT measuresChanged();
     }
+}
+
+void LessonRowsLayout::WatchFont(QQuickItem* text)
+{
+    // The font follows the user's text size.
+    if (text != nullptr) {
+        connect(text, SIGNAL(fontChanged(QFont)), this, SLOT(MeasuringChanged()));
+    }
+}
+
+void LessonRowsLayout::MeasuringChanged()
+{
+    m_lines.clear();
+    m_glyphs.clear();
+    Remeasure();
 }
 
 void LessonRowsLayout::SetShownTop(qreal top)
@@ -185,6 +207,11 @@ void LessonRowsLayout::Remeasure()
 
 void LessonRowsLayout::updatePolish()
 {
+    // A column is given its width by the layout it lies in, which may lay it out after its first
+    // polish: the rows are measured and made at a width only.
+    if (width() <= 0) {
+        return;
+    }
     if (!m_measured) {
         Measure();
     }
@@ -194,8 +221,6 @@ void LessonRowsLayout::updatePolish()
 void LessonRowsLayout::Measure()
 {
     m_measured = true;
-    m_lines.clear();
-    m_glyphs.clear();
     QList<qreal> heights;
     QList<qreal> tops;
     heights.reserve(m_lessons.size());
@@ -208,10 +233,7 @@ void LessonRowsLayout::Measure()
         top += height;
     }
     m_heights = heights;
-    if (tops != m_tops) {
-        m_tops = tops;
-        Q_EMIT topsChanged();
-    }
+    m_tops = tops;
     setImplicitHeight(top);
 }
 
@@ -297,7 +319,7 @@ void LessonRowsLayout::ShowReachedRows()
     }
     // The first row whose bottom lies below the reach's top, and the first whose top lies below
     // its bottom.
-    const qreal reach = (m_shownBottom - m_shownTop) / 4;
+    const qreal reach = (m_shownBottom - m_shownTop) / 8;
     const qreal from = m_shownTop - reach;
     const qreal to = m_shownBottom + reach;
     int first = 0;
@@ -306,7 +328,7 @@ void LessonRowsLayout::ShowReachedRows()
     }
     const auto end = std::lower_bound(m_tops.cbegin() + first, m_tops.cend(), to);
     const int last = std::max(first, static_cast<int>(end - m_tops.cbegin()));
-    m_shown->Show(lessons, first, last);
+    m_shown->Show(lessons, m_tops, first, last);
 }
 
 } // namespace vellora

@@ -16,9 +16,9 @@
 namespace vellora {
 
 // The rows of a lesson column that lie in or near the part of the column shown: each row's
-// lesson and its place among all rows. Rows that stay shown while the column scrolls stay rows of
-// the model, so their delegates are kept; only those that come into reach or leave it are added or
-// removed.
+// lesson, its place among all rows and its top. Rows that stay shown while the column scrolls stay
+// rows of the model, so their delegates are kept; only those that come into reach or leave it are
+// added or removed.
 class ShownLessonRows : public QAbstractListModel
 {
     Q_OBJECT
@@ -29,6 +29,7 @@ public:
     {
         LessonRole = Qt::UserRole + 1,
         RowIndexRole,
+        TopRole,
     };
     Q_ENUM(Role)
 
@@ -38,11 +39,13 @@ public:
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-    // Shows the rows [first, last) of the lessons; new lessons replace every row.
-    void Show(const QList<QPointer<QObject>>& lessons, int first, int last);
+    // Shows the rows [first, last) of the lessons at their tops; other lessons or tops replace every
+    // row.
+    void Show(const QList<QPointer<QObject>>& lessons, const QList<qreal>& tops, int first, int last);
 
 private:
     QList<QPointer<QObject>> m_lessons;
+    QList<qreal> m_tops;
     int m_first = 0;
     int m_last = 0;
 };
@@ -71,12 +74,10 @@ class LessonRowsLayout : public QQuickItem
     Q_PROPERTY(qreal narrowSpacing MEMBER m_narrowSpacing NOTIFY measuresChanged)
     Q_PROPERTY(qreal tinySpacing MEMBER m_tinySpacing NOTIFY measuresChanged)
     Q_PROPERTY(qreal markSize MEMBER m_markSize NOTIFY measuresChanged)
-    // The part of the column shown, in the column's coordinates. The rows up to a quarter of its
+    // The part of the column shown, in the column's coordinates. The rows up to an eighth of its
     // height beyond it are made as well, so that a short scroll finds them made.
     Q_PROPERTY(qreal shownTop READ ShownTop WRITE SetShownTop NOTIFY shownChanged)
     Q_PROPERTY(qreal shownBottom READ ShownBottom WRITE SetShownBottom NOTIFY shownChanged)
-    // The top of each row.
-    Q_PROPERTY(QList<qreal> tops READ Tops NOTIFY topsChanged)
     Q_PROPERTY(vellora::ShownLessonRows* shownRows READ ShownRows CONSTANT)
 
 public:
@@ -94,14 +95,12 @@ public:
     void SetShownTop(qreal top);
     qreal ShownBottom() const { return m_shownBottom; }
     void SetShownBottom(qreal bottom);
-    const QList<qreal>& Tops() const { return m_tops; }
     ShownLessonRows* ShownRows() const { return m_shown; }
 
 Q_SIGNALS:
     void lessonsChanged();
     void measuresChanged();
     void shownChanged();
-    void topsChanged();
 
 protected:
     void componentComplete() override;
@@ -113,6 +112,9 @@ private:
     void ReadLessons();
     // The rows are measured again before the next frame.
     void Remeasure();
+    // The texts measure otherwise (another font): what they measured is forgotten.
+    Q_SLOT void MeasuringChanged();
+    void WatchFont(QQuickItem* text);
     void Measure();
     qreal RowHeight(const StudentDetailLessonViewModel& lesson);
     QSizeF LineSize(const QString& text);
@@ -134,7 +136,8 @@ private:
     qreal m_shownBottom = std::numeric_limits<qreal>::infinity();
     QList<qreal> m_tops;
     QList<qreal> m_heights;
-    // Measured once per measuring: many lessons share their times and every day has one height.
+    // Kept until the texts measure otherwise: many lessons share their times, and the rows are
+    // measured again at each width.
     QHash<QString, QSizeF> m_lines;
     QHash<QString, QSizeF> m_glyphs;
     bool m_measured = false;

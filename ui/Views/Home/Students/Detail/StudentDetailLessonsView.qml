@@ -44,11 +44,12 @@ LessonRowsLayout {
 
             required property StudentDetailLessonViewModel lesson
             required property int rowIndex
+            required property real rowTop
             readonly property real sideWidth: Math.ceil(Math.max(time.implicitWidth, marks.implicitWidth))
             readonly property real textWidth: row.width - row.sideWidth - Theme.spacing
 
             objectName: "StudentDetailLesson"
-            y: root.tops[row.rowIndex]
+            y: row.rowTop
             width: root.width
             implicitHeight: title.y + Math.max(title.implicitHeight + Theme.tinySpacing
                                                + (remark.visible ? remark.implicitHeight : 0),

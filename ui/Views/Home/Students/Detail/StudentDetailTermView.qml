@@ -178,6 +178,9 @@ ColumnLayout {
                                                     + lessonsColumn.y + lessonRows.y
 
                     objectName: "StudentDetailLessonRows"
+                    // Its width at once: it takes its height only once it has a width, and the
+                    // column leaves an item without size alone until its size changes.
+                    width: lessonsColumn.width
                     Layout.fillWidth: true
                     lessons: root.term.lessons
                     shownTop: root.shownTop - lessonRows.termTop
