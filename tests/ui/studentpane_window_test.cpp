@@ -335,5 +335,35 @@ TEST_F(StudentPaneWindow, RowsInViewShowTheirLessonsWhereEveryRowWouldLie)
     EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
 }
 
+// The user's larger text size makes every text taller and wraps it sooner: the rows are measured
+// again, each where the one before it ends.
+TEST_F(StudentPaneWindow, ALargerTextSizeMeasuresTheRowsAgain)
+{
+    warnings.attach(engine);
+    auto detail = NewDetail();
+    const QList<StudentDetailLessonViewModel*> lessons = detail->Terms().first()->Lessons()->Lessons();
+    auto view = Show(*detail, QSize(620, 600));
+    QQuickItem* column = Named(*view, u"StudentDetailLessonRows"_s);
+    ASSERT_NE(column, nullptr);
+    const qreal before = column->height();
+
+    QObject* theme = engine.singletonInstance<QObject*>(qmlTypeId("Vellora.UI", 1, 0, "Theme"));
+    ASSERT_NE(theme, nullptr);
+    const QVariant scaling = theme->property("uiScaling");
+    theme->setProperty("uiScaling", 4);
+    Settle(*view);
+    EXPECT_GT(column->height(), before);
+    const QList<QQuickItem*> rows = Rows(*view);
+    ASSERT_GE(rows.size(), 2);
+    for (int i = 0; i + 1 < rows.size(); ++i) {
+        EXPECT_EQ(rows.at(i + 1)->property("rowIndex").toInt(), rows.at(i)->property("rowIndex").toInt() + 1);
+        EXPECT_EQ(rows.at(i + 1)->y(), rows.at(i)->y() + rows.at(i)->implicitHeight())
+            << "row " << rows.at(i + 1)->property("rowIndex").toInt() << " lies where the row before it ends";
+    }
+    theme->setProperty("uiScaling", scaling);
+    view.reset();
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
+}
+
 } // namespace
 } // namespace vellora::test
