@@ -361,6 +361,19 @@ TEST_F(StudentWindow, TheStudentPageStoresEachEditOfTheChosenStudent)
     ASSERT_NE(name, nullptr);
     EXPECT_TRUE(name->property("text").toString().contains(lastName));
 
+    // The picture opens the photo menu, made on this first use; Escape closes it.
+    Click(Named(u"StudentDetailPicture"_s));
+    ASSERT_NE(MenuEntry(Resources::ChoosePhoto()), nullptr);
+    EXPECT_NE(MenuEntry(Resources::DeletePhoto()), nullptr);
+    QTest::keyClick(window->Window(), Qt::Key_Escape);
+    Settle();
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            const QObject* menu = window->Window()->findChild<QObject*>(u"StudentDetailPhotoMenu"_s);
+            return menu != nullptr && !menu->property("visible").toBool();
+        },
+        5000));
+
     // Renamed in the name dialog, which opens on the first name.
     Click(Named(u"StudentDetailEditName"_s));
     ASSERT_TRUE(QTest::qWaitFor([&] { return OpenDialogs() == 1; }, 5000));

@@ -44,11 +44,20 @@ Item {
                     imageSource: pane.student.imageSource
                     initials: pane.student.initials
                 }
-                onClicked: photoMenu.visible ? photoMenu.close() : photoMenu.openFor(pane.avatar.menuItems, picture)
+                onClicked: {
+                    photoMenu.active = true
+                    const menu = photoMenu.item as MenuEntries
+                    menu.visible ? menu.close() : menu.openFor(pane.avatar.menuItems, picture)
+                }
 
-                MenuEntries {
+                // Made on first use: a step to the next student makes a new pane, and the photo
+                // menu is seldom opened.
+                Loader {
                     id: photoMenu
-                    objectName: "StudentDetailPhotoMenu"
+                    active: false
+                    sourceComponent: MenuEntries {
+                        objectName: "StudentDetailPhotoMenu"
+                    }
                 }
             }
             Text {
