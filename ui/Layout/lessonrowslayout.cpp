@@ -3,12 +3,45 @@
 #include "viewmodels/lesson/reusableremarksviewmodel.h"
 #include "viewmodels/students/studentdetailviewmodel.h"
 
+#include <QFont>
+
 #include <algorithm>
 #include <cmath>
 
 using namespace Qt::StringLiterals;
 
 namespace vellora {
+
+namespace {
+
+// A text as a text item measured it: in its font, wrapped at a width or on one line.
+struct MeasuredText
+{
+    QFont font;
+    std::optional<qreal> width;
+    QString text;
+
+    bool operator==(const MeasuredText& other) const = default;
+};
+
+size_t qHash(const MeasuredText& key, size_t seed = 0)
+{
+    return qHashMulti(seed, key.font, key.width.value_or(-1), key.width.has_value(), key.text);
+}
+
+// The texts measured, shared by every lesson column: the students of a course share their lessons,
+// so the next student's rows are mostly texts measured already. The font is part of what is
+// measured, so the user's text size measures anew.
+QHash<MeasuredText, QSizeF>& MeasuredTexts()
+{
+    static QHash<MeasuredText, QSizeF> measured;
+    return measured;
+}
+
+// The lessons of many courses at a few widths; past it the measures start afresh.
+constexpr qsizetype MostMeasuredTexts = 20000;
+
+} // namespace
 
 int ShownLessonRows::rowCount(const QModelIndex& parent) const
 {
@@ -79,7 +112,7 @@ LessonRowsLayout::LessonRowsLayout(QQuickItem* parent)
     : QQuickItem(parent)
     , m_shown(new ShownLessonRows(this))
 {
-    connect(this, &LessonRowsLayout::measuresChanged, this, &LessonRowsLayout::MeasuringChanged);
+    connect(this, &LessonRowsLayout::measuresChanged, this, &LessonRowsLayout::Remeasure);
     connect(this, &LessonRowsLayout::shownChanged, this, [this] { polish(); });
 }
 
@@ -157,15 +190,8 @@ void LessonRowsLayout::WatchFont(QQuickItem* text)
 {
     // The font follows the user's text size.
     if (text != nullptr) {
-        connect(text, SIGNAL(fontChanged(QFont)), this, SLOT(MeasuringChanged()));
+        connect(text, SIGNAL(fontChanged(QFont)), this, SLOT(Remeasure()));
     }
-}
-
-void LessonRowsLayout::MeasuringChanged()
-{
-    m_lines.clear();
-    m_glyphs.clear();
-    Remeasure();
 }
 
 void LessonRowsLayout::SetShownTop(qreal top)
@@ -221,6 +247,12 @@ void LessonRowsLayout::updatePolish()
 void LessonRowsLayout::Measure()
 {
     m_measured = true;
+    const auto fontOf = [](const QQuickItem* text) {
+        return text != nullptr ? text->property("font").value<QFont>() : QFont();
+    };
+    m_lineFont = fontOf(m_lineText);
+    m_wrappingFont = fontOf(m_wrappingText);
+    m_glyphFont = fontOf(m_glyphText);
     QList<qreal> heights;
     QList<qreal> tops;
     heights.reserve(m_lessons.size());
@@ -276,38 +308,38 @@ qreal LessonRowsLayout::RowHeight(const StudentDetailLessonViewModel& lesson)
 
 QSizeF LessonRowsLayout::LineSize(const QString& text)
 {
-    if (m_lineText == nullptr) {
-        return {};
-    }
-    auto found = m_lines.constFind(text);
-    if (found == m_lines.constEnd()) {
-        m_lineText->setProperty("text", text);
-        found = m_lines.insert(text, QSizeF(m_lineText->implicitWidth(), m_lineText->implicitHeight()));
-    }
-    return *found;
+    return MeasuredSize(m_lineText, "text", m_lineFont, std::nullopt, text);
 }
 
 QSizeF LessonRowsLayout::GlyphSize(const QString& glyph)
 {
-    if (m_glyphText == nullptr) {
-        return {};
-    }
-    auto found = m_glyphs.constFind(glyph);
-    if (found == m_glyphs.constEnd()) {
-        m_glyphText->setProperty("glyph", glyph);
-        found = m_glyphs.insert(glyph, QSizeF(m_glyphText->implicitWidth(), m_glyphText->implicitHeight()));
-    }
-    return *found;
+    return MeasuredSize(m_glyphText, "glyph", m_glyphFont, std::nullopt, glyph);
 }
 
 qreal LessonRowsLayout::WrappedHeight(const QString& text, qreal width)
 {
-    if (m_wrappingText == nullptr) {
-        return 0;
+    return MeasuredSize(m_wrappingText, "text", m_wrappingFont, width, text).height();
+}
+
+QSizeF LessonRowsLayout::MeasuredSize(QQuickItem* item, const char* property, const QFont& font,
+                                      std::optional<qreal> width, const QString& text)
+{
+    if (item == nullptr) {
+        return {};
     }
-    m_wrappingText->setWidth(width);
-    m_wrappingText->setProperty("text", text);
-    return m_wrappingText->implicitHeight();
+    QHash<MeasuredText, QSizeF>& measured = MeasuredTexts();
+    const MeasuredText key{font, width, text};
+    if (const auto found = measured.constFind(key); found != measured.constEnd()) {
+        return *found;
+    }
+    if (measured.size() >= MostMeasuredTexts) {
+        measured.clear();
+    }
+    if (width) {
+        item->setWidth(*width);
+    }
+    item->setProperty(property, text);
+    return *measured.insert(key, QSizeF(item->implicitWidth(), item->implicitHeight()));
 }
 
 void LessonRowsLayout::ShowReachedRows()

@@ -3,6 +3,7 @@
 #include "viewmodels/students/studentdetailviewmodel.h"
 
 #include <QAbstractListModel>
+#include <QFont>
 #include <QHash>
 #include <QList>
 #include <QMetaObject>
@@ -12,6 +13,7 @@
 #include <QtQml/qqmlregistration.h>
 
 #include <limits>
+#include <optional>
 
 namespace vellora {
 
@@ -111,15 +113,18 @@ private:
     // Takes the rows of the lessons anew.
     void ReadLessons();
     // The rows are measured again before the next frame.
-    void Remeasure();
-    // The texts measure otherwise (another font): what they measured is forgotten.
-    Q_SLOT void MeasuringChanged();
+    Q_SLOT void Remeasure();
+    // The font of a measuring text follows the user's text size.
     void WatchFont(QQuickItem* text);
     void Measure();
     qreal RowHeight(const StudentDetailLessonViewModel& lesson);
     QSizeF LineSize(const QString& text);
     QSizeF GlyphSize(const QString& glyph);
     qreal WrappedHeight(const QString& text, qreal width);
+    // The implicit size of the item showing the text in its property, wrapped at the width if one
+    // is given; the measures are kept.
+    QSizeF MeasuredSize(QQuickItem* item, const char* property, const QFont& font, std::optional<qreal> width,
+                        const QString& text);
     void ShowReachedRows();
 
     QPointer<StudentDetailLessonsViewModel> m_lessonsModel;
@@ -136,10 +141,10 @@ private:
     qreal m_shownBottom = std::numeric_limits<qreal>::infinity();
     QList<qreal> m_tops;
     QList<qreal> m_heights;
-    // Kept until the texts measure otherwise: many lessons share their times, and the rows are
-    // measured again at each width.
-    QHash<QString, QSizeF> m_lines;
-    QHash<QString, QSizeF> m_glyphs;
+    // The measuring texts' fonts while the rows are measured.
+    QFont m_lineFont;
+    QFont m_wrappingFont;
+    QFont m_glyphFont;
     bool m_measured = false;
     ShownLessonRows* m_shown;
 };
