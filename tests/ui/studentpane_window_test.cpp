@@ -1,13 +1,15 @@
 // The lessons of the student pane's term in a window: a term lists more lessons than the pane
 // shows, and only the rows in view are made. Scrolled from the first lesson to the last, every row
-// in view is made, shows its own lesson and lies where it lies with every row made; the lessons
-// card is as tall as all rows together, at each width the rows wrap at.
+// in view is made, shows its own lesson and lies where it lies with every row made, and the last
+// opens its lesson; the lessons card is as tall as all rows together, at each width the rows wrap
+// at and at a larger text size.
 
 #include "qmlwarnings.h"
 
 #include "core/commandservice.h"
 #include "core/dataservice.h"
 #include "core/eventcreatorservice.h"
+#include "fakenavigation.h"
 #include "fakesettings.h"
 #include "localization/localizedstrings.h"
 #include "nullshellservices.h"
@@ -177,7 +179,9 @@ protected:
             return new StudentDetailRemarkStatusViewModel(
                 ReusableRemarkServices{*data, *commands, dialogs, attendances, messenger}, parent);
         };
-        auto detail = std::make_unique<StudentDetailViewModel>(StudentServices{}, services, student);
+        StudentServices students;
+        students.navigation = &navigation;
+        auto detail = std::make_unique<StudentDetailViewModel>(students, services, student);
         StudentCourseAggregate aggregate;
         aggregate.Student = student;
         auto chain = std::make_shared<CourseAggregate>();
@@ -231,6 +235,7 @@ protected:
     std::unique_ptr<DataService> data;
     std::unique_ptr<CommandService> commands;
     NoDialogs dialogs;
+    FakeNavigation navigation;
     Messenger messenger;
     TableAttendances attendances;
     Student student;
@@ -330,6 +335,19 @@ TEST_F(StudentPaneWindow, RowsInViewShowTheirLessonsWhereEveryRowWouldLie)
                 break;
             }
         }
+
+        // A tap on the last row, made as the pane scrolled to it, opens its lesson.
+        const QList<QQuickItem*> rows = Rows(*view);
+        ASSERT_FALSE(rows.isEmpty());
+        QQuickItem* last = rows.last();
+        ASSERT_EQ(last->property("rowIndex").toInt(), LessonCount - 1);
+        const QPointF centre = last->mapToScene(QPointF(last->width() / 2, last->height() / 2));
+        ASSERT_LT(centre.y(), view->height());
+        QTest::mouseClick(view.get(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+        QCoreApplication::processEvents();
+        ASSERT_FALSE(navigation.calls.isEmpty());
+        EXPECT_EQ(navigation.calls.last(),
+                  u"InternalNavigate Views.NewLessonsView %1___%2"_s.arg(term.id).arg(100 + LessonCount - 1));
         view.reset();
     }
     EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();

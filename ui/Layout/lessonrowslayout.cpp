@@ -8,8 +8,6 @@
 #include <algorithm>
 #include <cmath>
 
-using namespace Qt::StringLiterals;
-
 namespace vellora {
 
 namespace {
@@ -270,7 +268,9 @@ void LessonRowsLayout::Measure()
 }
 
 // The row's own arithmetic, on the sizes its texts take: the day over the topic and the remark at the
-// left; at the right the time over the marks, that column as wide as the wider of the two.
+// left; at the right the time over the marks, that column as wide as the wider of the two. The row
+// of StudentDetailLessonsView.qml lays itself out by the same arithmetic, and a change to one is a
+// change to the other: the pane's window test finds rows that do not lie where the column put them.
 qreal LessonRowsLayout::RowHeight(const StudentDetailLessonViewModel& lesson)
 {
     const QSizeF date = LineSize(lesson.DisplayDate());

@@ -4,11 +4,12 @@ import Vellora.UI
 
 // The student's noteworthy lessons of a term, earliest first: day in the course's colour, time,
 // topic, remark, the attendance marks and the reusable remarks' icons. A tap opens the lesson.
-// A term lists dozens of lessons and the pane shows a handful, so the column works out each row's
-// height from its texts (measured with the texts below, set up as the row's) and makes only the
-// rows in or near the part the pane shows; the term's card is as tall as with every row made. A
-// row is a few plain items placed by hand: the text column at the left, and at the right the time
-// over the marks, that column as wide as the wider of the two. Its arithmetic is the column's.
+// A term lists dozens of lessons and the pane shows a handful, so the column makes only the rows
+// in or near the part the pane shows. It works out every row's height from the row's texts,
+// measured with the texts below (set up as the row's own), by the row's arithmetic below: the
+// term's card is as tall as with every row made. A row is a few plain items placed by hand: the
+// text column at the left, and at the right the time over the marks, that column as wide as the
+// wider of the two.
 LessonRowsLayout {
     id: root
 
@@ -50,7 +51,7 @@ LessonRowsLayout {
 
             objectName: "StudentDetailLesson"
             y: row.rowTop
-            width: root.width
+            width: parent.width
             implicitHeight: title.y + Math.max(title.implicitHeight + Theme.tinySpacing
                                                + (remark.visible ? remark.implicitHeight : 0),
                                                marks.implicitHeight) + Theme.narrowSpacing + 1

@@ -36,8 +36,12 @@ Flickable {
                 Layout.fillWidth: true
                 Layout.bottomMargin: Theme.spacing
                 term: modelData
+                // The part of the term in view. The term reads the scroller's id, which qmllint
+                // of Qt 6.4 reports as unqualified access.
+                // qmllint disable unqualified
                 shownTop: root.contentY - column.y - termView.y
                 shownBottom: root.contentY + root.height - column.y - termView.y
+                // qmllint enable unqualified
             }
         }
 
