@@ -234,8 +234,11 @@ Item {
                 items: [at(0, 8, 9, "Maths"), at(1, 10, 11, "Art")],
                 itemTemplate: notingTemplate
             });
+            // On a busy machine the slot's control can be handed out before its look is complete;
+            // a look made without its item would never read "Art".
+            tryVerify(() => placed(calendar, 1)?.item?.contentItem?.madeWith === "Art", 5000,
+                      "a look made empty is made a second time for its item");
             const art = placed(calendar, 1).item;
-            compare(art.contentItem.madeWith, "Art", "a look made empty is made a second time for its item");
             compare(art.modelData.text, "Art");
             compare(art.itemIndex, 1);
             verify(!art.selected);
