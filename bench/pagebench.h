@@ -12,6 +12,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <ctime>
 #include <functional>
 #include <memory>
 
@@ -28,16 +29,30 @@ struct PageEngine : QQmlEngine
 std::unique_ptr<QQuickView> ShowPage(QQmlEngine& engine, QObject* viewModel, const QString& file,
                                      QSize size = QSize(1024, 760));
 
-// Runs the event loop until the condition holds; the longest single step (one event handled) goes
-// to `longest`, in nanoseconds.
+// The GUI thread's own CPU time so far, in nanoseconds.
+inline qint64 ThreadCpuNanoseconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
+// Runs the event loop until the condition holds; the longest single step goes to `longest`, in
+// nanoseconds. A step is one pass of the event loop, which also waits there for a worker's answer;
+// `longestCpu`, when given, takes the longest step's CPU time of the GUI thread, which leaves that
+// wait out: the time the window could not answer.
 template <typename Condition>
-void RunUntil(Condition condition, qint64& longest)
+void RunUntil(Condition condition, qint64& longest, qint64* longestCpu = nullptr)
 {
     QElapsedTimer step;
     while (!condition()) {
         step.start();
+        const qint64 cpuBefore = ThreadCpuNanoseconds();
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
         longest = std::max(longest, step.nsecsElapsed());
+        if (longestCpu != nullptr) {
+            *longestCpu = std::max(*longestCpu, ThreadCpuNanoseconds() - cpuBefore);
+        }
     }
 }
 

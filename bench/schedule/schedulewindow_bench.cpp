@@ -102,6 +102,7 @@ void BM_SchedulePageTurn(benchmark::State& state)
     SchoolYear& year = Year();
     PageEngine engine;
     qint64 longest = 0;
+    qint64 longestCpu = 0;
     double items = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -118,11 +119,12 @@ void BM_SchedulePageTurn(benchmark::State& state)
             const QDateTime before = week.CurrentWeek();
             const int seen = filled;
             schedule->NextPageCommand()->execute();
-            RunUntil([&] { return filled > seen && week.CurrentWeek() != before; }, longest);
+            RunUntil([&] { return filled > seen && week.CurrentWeek() != before; }, longest, &longestCpu);
             benchmark::DoNotOptimize(page->grabWindow());
             items += double(week.Items().size());
         }
     }
+    state.counters["longest_step_cpu_ms"] = double(longestCpu) / 1e6;
     state.counters["turns"] = 20;
     state.counters["items_per_week"] = items / (20.0 * double(state.iterations()));
     state.counters["longest_step_ms"] = double(longest) / 1e6;
