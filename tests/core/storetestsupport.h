@@ -2,6 +2,7 @@
 
 #include "core/dataservice.h"
 #include "core/dbconnection.h"
+#include "emptystore.h"
 #include "fakesettings.h"
 
 #include <QString>
@@ -61,18 +62,6 @@ T Await(QCoro::Task<T> task)
     if constexpr (!std::is_void_v<T>) {
         return std::move(*result);
     }
-}
-
-// A started store in the folder without demo rows: the settings say the database was deleted.
-inline std::unique_ptr<DataService> StartEmptyStore(const QTemporaryDir& dir, test::FakeSettings& settings)
-{
-    StoreEnvironment environment;
-    environment.localFolder = dir.path();
-    environment.temporaryFolder = dir.path();
-    settings.m_DatabaseHasBeenDeleted = true;
-    auto store = std::make_unique<DataService>(settings, environment);
-    Await(store->InitConnection({}));
-    return store;
 }
 
 // Text of a checked-in reference file.

@@ -2,6 +2,7 @@
 // lesson's menu, the students tab following a student who joins, the grade calculation beside
 // students only, and the page of a course that no longer exists.
 
+#include "emptystore.h"
 #include "qmlwarnings.h"
 
 #include "core/commandservice.h"
@@ -54,12 +55,7 @@ protected:
     {
         LocalizedStrings::SetLanguage(u"en"_s);
         DateTime::SetClock([] { return DateTime(2026, 3, 4, 12, 0, 0, 0, DateTimeKind::Utc); });
-        StoreEnvironment environment;
-        environment.localFolder = dir.path();
-        environment.temporaryFolder = dir.path();
-        settings.m_DatabaseHasBeenDeleted = true;
-        data = std::make_unique<DataService>(settings, environment);
-        QCoro::waitFor(data->InitConnection({}));
+        data = StartEmptyStore(dir, settings);
         commands = std::make_unique<CommandService>(*data, creator);
         course = *QCoro::waitFor(commands->AddCourse(u"Maths"_s, u"#FF33B5E5"_s, 1));
         // A lesson every school day from January to April; today is a Wednesday in March.

@@ -3,6 +3,7 @@
 // takes the keys either way.
 
 #include "qmlwarnings.h"
+#include "quickitems.h"
 
 #include "viewmodels/common/contentdialogmodel.h"
 
@@ -55,20 +56,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     }
 
-    // By the visual tree: the repeater's dialogs are no QObject children of the layer.
-    static QQuickItem* Named(QQuickItem* item, const QString& name)
-    {
-        if (item->objectName() == name) {
-            return item;
-        }
-        for (QQuickItem* child : item->childItems()) {
-            if (QQuickItem* found = Named(child, name)) {
-                return found;
-            }
-        }
-        return nullptr;
-    }
-    QQuickItem* Named(const QString& name) { return Named(layer.get(), name); }
+    QQuickItem* Named(const QString& name) { return FindItemNamed(layer.get(), name); }
 
     QQmlEngine engine;
     QmlWarnings warnings;

@@ -4,7 +4,9 @@
 // opens its lesson; the lessons card is as tall as all rows together, at each width the rows wrap
 // at and at a larger text size.
 
+#include "emptystore.h"
 #include "qmlwarnings.h"
+#include "quickitems.h"
 
 #include "core/commandservice.h"
 #include "core/dataservice.h"
@@ -132,12 +134,7 @@ protected:
     void SetUp() override
     {
         LocalizedStrings::SetLanguage(u"en"_s);
-        StoreEnvironment environment;
-        environment.localFolder = dir.path();
-        environment.temporaryFolder = dir.path();
-        settings.m_DatabaseHasBeenDeleted = true;
-        data = std::make_unique<DataService>(settings, environment);
-        QCoro::waitFor(data->InitConnection({}));
+        data = StartEmptyStore(dir, settings);
         commands = std::make_unique<CommandService>(*data, creator);
 
         student.id = 7;
@@ -199,20 +196,10 @@ protected:
         QCoreApplication::processEvents();
     }
 
-    // The first item of the name in the window's tree of items, which holds what the repeaters made.
-    static QQuickItem* Named(QQuickItem* item, const QString& name)
+    static QQuickItem* Named(QQuickView& view, const QString& name)
     {
-        if (item->objectName() == name) {
-            return item;
-        }
-        for (QQuickItem* child : item->childItems()) {
-            if (QQuickItem* found = Named(child, name)) {
-                return found;
-            }
-        }
-        return nullptr;
+        return FindItemNamed(view.rootObject(), name);
     }
-    static QQuickItem* Named(QQuickView& view, const QString& name) { return Named(view.rootObject(), name); }
 
     // The rows made, by their place in the term.
     static QList<QQuickItem*> Rows(QQuickView& view)

@@ -1,5 +1,6 @@
 // The students picker in a window: filter by typing, tick two students, confirm.
 
+#include "emptystore.h"
 #include "qmlwarnings.h"
 
 #include "core/commandservice.h"
@@ -37,12 +38,7 @@ protected:
     void SetUp() override
     {
         LocalizedStrings::SetLanguage(u"en"_s);
-        StoreEnvironment environment;
-        environment.localFolder = dir.path();
-        environment.temporaryFolder = dir.path();
-        settings.m_DatabaseHasBeenDeleted = true;
-        data = std::make_unique<DataService>(settings, environment);
-        QCoro::waitFor(data->InitConnection({}));
+        data = StartEmptyStore(dir, settings);
         commands = std::make_unique<CommandService>(*data, creator);
         const Course course = *QCoro::waitFor(commands->AddCourse(u"Math"_s, u"#112233"_s, 1));
         for (const auto& [first, last] : {std::pair{u"Anna"_s, u"Berg"_s},
