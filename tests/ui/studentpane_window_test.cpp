@@ -7,6 +7,7 @@
 #include "emptystore.h"
 #include "qmlwarnings.h"
 #include "quickitems.h"
+#include "storepageservices.h"
 
 #include "core/commandservice.h"
 #include "core/dataservice.h"
@@ -134,8 +135,7 @@ protected:
     void SetUp() override
     {
         LocalizedStrings::SetLanguage(u"en"_s);
-        data = StartEmptyStore(dir, settings);
-        commands = std::make_unique<CommandService>(*data, creator);
+        store.Use(StartEmptyStore(store.folder, store.settings));
 
         student.id = 7;
         student.firstName = u"Lena"_s;
@@ -169,15 +169,17 @@ protected:
     std::unique_ptr<StudentDetailViewModel> NewDetail()
     {
         StudentDetailServices services;
-        services.messenger = &messenger;
-        services.dialogs = &dialogs;
+        services.messenger = &store.messenger;
+        services.dialogs = &store.dialogs;
         services.attendances = &attendances;
         services.createRemarkStatus = [this](QObject* parent) {
-            return new StudentDetailRemarkStatusViewModel(
-                ReusableRemarkServices{*data, *commands, dialogs, attendances, messenger}, parent);
+            return new StudentDetailRemarkStatusViewModel(ReusableRemarkServices{*store.data, *store.commands,
+                                                                                 store.dialogs, attendances,
+                                                                                 store.messenger},
+                                                          parent);
         };
         StudentServices students;
-        students.navigation = &navigation;
+        students.navigation = &store.navigation;
         auto detail = std::make_unique<StudentDetailViewModel>(students, services, student);
         StudentCourseAggregate aggregate;
         aggregate.Student = student;
@@ -216,14 +218,7 @@ protected:
         return rows;
     }
 
-    QTemporaryDir dir;
-    FakeSettings settings;
-    EventCreatorService creator;
-    std::unique_ptr<DataService> data;
-    std::unique_ptr<CommandService> commands;
-    NoDialogs dialogs;
-    FakeNavigation navigation;
-    Messenger messenger;
+    StorePageServices store;
     TableAttendances attendances;
     Student student;
     Course term;
@@ -332,8 +327,8 @@ TEST_F(StudentPaneWindow, RowsInViewShowTheirLessonsWhereEveryRowWouldLie)
         ASSERT_LT(centre.y(), view->height());
         QTest::mouseClick(view.get(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
         QCoreApplication::processEvents();
-        ASSERT_FALSE(navigation.calls.isEmpty());
-        EXPECT_EQ(navigation.calls.last(),
+        ASSERT_FALSE(store.navigation.calls.isEmpty());
+        EXPECT_EQ(store.navigation.calls.last(),
                   u"InternalNavigate Views.NewLessonsView %1___%2"_s.arg(term.id).arg(100 + LessonCount - 1));
         view.reset();
     }
