@@ -90,5 +90,46 @@ TEST_P(DialogLayerWindow, KeepsTheButtonsInViewAndScrollsOnlyWhatDoesNotFit)
 INSTANTIATE_TEST_SUITE_P(Heights, DialogLayerWindow, ::testing::Values(Height{260, true}, Height{700, false}),
                          [](const auto& info) { return std::to_string(info.param.window); });
 
+// The button that opened a dialog lies under the pointer while the dialog is open: without the
+// layer taking the hover, the button kept it and showed its tooltip over the dialog.
+TEST(DialogLayerOverAButton, TakesTheHoverFromTheButtonBelow)
+{
+    QQmlEngine engine;
+    engine.addImportPath(u"qrc:/"_s);
+    QmlWarnings warnings;
+    warnings.attach(engine);
+    ContentDialogModel dialog(
+        u"Edit remark"_s, QString(), QUrl(), nullptr,
+        ContentDialogModel::Buttons{u"Save"_s, nullptr, u"Cancel"_s, nullptr, {}, nullptr}, false, false,
+        QString());
+    QQuickWindow window;
+    window.resize(500, 400);
+    QQmlComponent component(&engine);
+    component.setData(
+        "import QtQuick\nimport Vellora.UI\nItem {\n"
+        "    anchors.fill: parent\n"
+        "    IconButton { objectName: \"Opener\"; x: 20; y: 20; hoverEnabled: true; text: \"Edit remark\" }\n"
+        "    DialogLayer { objectName: \"Layer\"; anchors.fill: parent }\n"
+        "}",
+        QUrl());
+    std::unique_ptr<QQuickItem> root(qobject_cast<QQuickItem*>(component.create()));
+    ASSERT_NE(root, nullptr) << component.errorString().toStdString();
+    root->setParentItem(window.contentItem());
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QQuickItem* opener = FindItemNamed(root.get(), u"Opener"_s);
+    ASSERT_NE(opener, nullptr);
+    const QPoint centre = opener->mapToScene(QPointF(opener->width() / 2, opener->height() / 2)).toPoint();
+    QTest::mouseMove(&window, centre);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return opener->property("hovered").toBool(); }, 2000));
+
+    FindItemNamed(root.get(), u"Layer"_s)
+        ->setProperty("dialogs", QVariantList{QVariant::fromValue<QObject*>(&dialog)});
+    // The pointer stays where it was, as after the click that opened the dialog.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !opener->property("hovered").toBool(); }, 2000));
+    root.reset();
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
+}
+
 } // namespace
 } // namespace vellora::test

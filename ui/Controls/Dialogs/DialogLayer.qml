@@ -20,9 +20,12 @@ Item {
         color: Theme.scrimBg
         opacity: Theme.scrimOpacity
 
+        // Takes the hover too: the button that opened the dialog lies under the pointer and would
+        // keep its hover, and with it its tooltip over the dialog.
         MouseArea {
             anchors.fill: parent
             acceptedButtons: Qt.AllButtons
+            hoverEnabled: true
             onWheel: (wheel) => wheel.accepted = true
         }
     }
