@@ -346,38 +346,15 @@ FocusScope {
                 objectName: "ItemsGrid"
                 model: layout.timedItems
 
-                Loader {
+                CalendarItemSlot {
                     id: slot
 
-                    required property var modelData
-                    required property int itemIndex
-                    required property int day
-                    required property real itemTop
-                    required property real itemHeight
-                    required property real groupTop
-                    required property real groupHeight
-                    required property int column
-                    required property int columnCount
-                    required property bool selected
-                    required property date begin
-                    required property date end
-                    required property string beginText
-                    required property string text
-                    required property color color
-
-                    readonly property Thickness groupMargin: root.appointmentGroupMargin
-                    readonly property Thickness itemMargin: root.theme.appointmentMargin
-                    // The AppointmentControl made in this slot reads the item and its state from it.
-                    readonly property CalendarTheme theme: root.theme
-                    // The box of the item's overlap group, in pixels.
-                    readonly property real groupWidth: Math.max(0, internal.dayWidth - slot.groupMargin.left - slot.groupMargin.right)
-                    readonly property real groupPixels: Math.max(0, slot.groupHeight * internal.gridHeight - slot.groupMargin.top - slot.groupMargin.bottom)
-
-                    x: slot.day * internal.dayWidth + slot.groupMargin.left + slot.column * slot.groupWidth / slot.columnCount + slot.itemMargin.left
-                    y: slot.groupTop * internal.gridHeight + slot.groupMargin.top + (slot.itemTop - slot.groupTop) / slot.groupHeight * slot.groupPixels + slot.itemMargin.top
-                    width: Math.max(0, slot.groupWidth / slot.columnCount - slot.itemMargin.left - slot.itemMargin.right)
-                    height: Math.max(0, slot.itemHeight / slot.groupHeight * slot.groupPixels - slot.itemMargin.top - slot.itemMargin.bottom)
-                    sourceComponent: root.itemTemplate ?? defaultItem
+                    theme: root.theme
+                    groupMargin: root.appointmentGroupMargin
+                    itemMargin: root.theme.appointmentMargin
+                    dayWidth: internal.dayWidth
+                    gridHeight: internal.gridHeight
+                    itemTemplate: root.itemTemplate ?? defaultItem
 
                     MouseArea {
                         anchors.fill: parent

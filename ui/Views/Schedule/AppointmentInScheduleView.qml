@@ -7,7 +7,9 @@ import Vellora.UI
 // room, the topic and plan of a lesson, the cancellation with its reason under a struck-out title,
 // and the "more" button with the item's menu. A tap opens the lesson. Texts break between words
 // only; a word wider than a narrow item shrinks its text instead of being split. The calendar hands
-// the item over only after making the control, so each binding reads it with a guard.
+// the item over only after making the control, so each binding reads it with a guard, written as a
+// condition: the QML compiler of Qt 6.4 compiles no optional chaining ("?.") to C++, and a binding
+// left to the script engine runs slower and leaves garbage for its collector at every page turn.
 // A page turn gives each of the week's items its next occurrence: the values read below filter the
 // turn, so a binding that reads one of them runs again only when the new occurrence shows
 // something else there.
@@ -15,10 +17,10 @@ Item {
     id: root
 
     required property AppointmentViewModel appointment
-    readonly property string calendarColor: root.appointment?.calendarColor ?? ""
-    readonly property bool isCanceled: root.appointment?.isCanceled ?? false
-    readonly property bool showsDescriptions: root.appointment?.showDescriptionInSchedule ?? false
-    readonly property bool isCourseAppointment: root.appointment?.isCourseAppointment ?? false
+    readonly property string calendarColor: root.appointment ? root.appointment.calendarColor : ""
+    readonly property bool isCanceled: root.appointment ? root.appointment.isCanceled : false
+    readonly property bool showsDescriptions: root.appointment ? root.appointment.showDescriptionInSchedule : false
+    readonly property bool isCourseAppointment: root.appointment ? root.appointment.isCourseAppointment : false
 
     clip: true
 
@@ -52,7 +54,7 @@ Item {
 
         Text {
             Layout.fillWidth: true
-            text: root.appointment?.scheduleTitleAndRoom ?? ""
+            text: root.appointment ? root.appointment.scheduleTitleAndRoom : ""
             color: root.isCanceled ? Theme.secondaryTextColor : Converters.textColorOnLight(root.calendarColor)
             font.pixelSize: Theme.smallFontSize
             font.weight: Font.DemiBold
@@ -81,7 +83,7 @@ Item {
                 }
                 Text {
                     Layout.fillWidth: true
-                    text: root.appointment?.cancelReason ?? ""
+                    text: root.appointment ? root.appointment.cancelReason : ""
                     color: Theme.attentionFg
                     font.pixelSize: Theme.smallFontSize
                     elide: Text.ElideRight
@@ -96,7 +98,7 @@ Item {
             Layout.topMargin: Theme.tinySpacing
             visible: description.text.length > 0
             // Hidden texts are left empty: a week would lay them out for each of its items.
-            text: root.showsDescriptions ? root.appointment?.description ?? "" : ""
+            text: root.showsDescriptions ? (root.appointment ? root.appointment.description : "") : ""
             color: Theme.textColor
             weight: Font.Light
             maximumLineCount: 2
@@ -106,7 +108,7 @@ Item {
             Layout.fillWidth: true
             Layout.fillHeight: true
             visible: root.showsDescriptions && root.isCourseAppointment
-            text: root.showsDescriptions && root.isCourseAppointment ? root.appointment?.descriptionLong ?? "" : ""
+            text: root.showsDescriptions && root.isCourseAppointment ? (root.appointment ? root.appointment.descriptionLong : "") : ""
             color: Theme.secondaryTextColor
             weight: Font.Light
         }
@@ -131,7 +133,7 @@ Item {
         anchors.bottom: parent.bottom
         width: 24
         height: 24
-        visible: (root.appointment?.isEditable ?? false) && root.height >= 24
+        visible: (root.appointment ? root.appointment.isEditable : false) && root.height >= 24
         radius: 4
         color: moreArea.pressed ? Theme.buttonPressedBg : moreArea.containsMouse ? Theme.buttonHoveredBg : "transparent"
         Accessible.role: Accessible.Button

@@ -1,0 +1,169 @@
+#include "calendaritemslot.h"
+
+#include <QQmlComponent>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QQmlInfo>
+
+#include <algorithm>
+
+namespace vellora {
+
+CalendarItemSlot::CalendarItemSlot(QQuickItem* parent)
+    : QQuickItem(parent)
+{
+    connect(this, &CalendarItemSlot::placingChanged, this, &CalendarItemSlot::Place);
+}
+
+CalendarItemSlot::~CalendarItemSlot()
+{
+    // The control before the context its bindings run in.
+    delete m_item;
+    delete m_itemContext;
+}
+
+void CalendarItemSlot::SetTheme(QObject* theme)
+{
+    if (theme == m_theme) {
+        return;
+    }
+    m_theme = theme;
+    emit themeChanged();
+}
+
+void CalendarItemSlot::SetGroupMargin(Thickness* margin)
+{
+    SetMargin(m_groupMargin, margin);
+}
+
+void CalendarItemSlot::SetItemMargin(Thickness* margin)
+{
+    SetMargin(m_itemMargin, margin);
+}
+
+void CalendarItemSlot::SetMargin(QPointer<Thickness>& member, Thickness* margin)
+{
+    if (margin == member) {
+        return;
+    }
+    if (member != nullptr) {
+        disconnect(member, &Thickness::changed, this, &CalendarItemSlot::placingChanged);
+    }
+    member = margin;
+    if (margin != nullptr) {
+        connect(margin, &Thickness::changed, this, &CalendarItemSlot::placingChanged);
+    }
+    emit placingChanged();
+}
+
+void CalendarItemSlot::SetItemTemplate(QQmlComponent* itemTemplate)
+{
+    if (itemTemplate == m_itemTemplate) {
+        return;
+    }
+    m_itemTemplate = itemTemplate;
+    if (isComponentComplete()) {
+        DropItem();
+        MakeItem();
+    }
+    emit itemTemplateChanged();
+}
+
+void CalendarItemSlot::componentComplete()
+{
+    QQuickItem::componentComplete();
+    Place();
+    MakeItem();
+}
+
+void CalendarItemSlot::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry)
+{
+    QQuickItem::geometryChange(newGeometry, oldGeometry);
+    if (m_item != nullptr && newGeometry.size() != oldGeometry.size()) {
+        m_item->setSize(newGeometry.size());
+    }
+}
+
+// The same arithmetic, in the same order, as the week's layout has always been drawn with, so that
+// every item stands on the same pixels.
+void CalendarItemSlot::Place()
+{
+    if (!isComponentComplete()) {
+        return;
+    }
+    const auto side = [](const QPointer<Thickness>& margin, qreal (Thickness::*member)() const) {
+        return margin != nullptr ? (margin->*member)() : 0.0;
+    };
+    const qreal groupLeft = side(m_groupMargin, &Thickness::Left);
+    const qreal groupTop = side(m_groupMargin, &Thickness::Top);
+    const qreal groupRight = side(m_groupMargin, &Thickness::Right);
+    const qreal groupBottom = side(m_groupMargin, &Thickness::Bottom);
+    const qreal itemLeft = side(m_itemMargin, &Thickness::Left);
+    const qreal itemTop = side(m_itemMargin, &Thickness::Top);
+    const qreal itemRight = side(m_itemMargin, &Thickness::Right);
+    const qreal itemBottom = side(m_itemMargin, &Thickness::Bottom);
+
+    const qreal groupWidth = std::max(0.0, m_dayWidth - groupLeft - groupRight);
+    const qreal groupPixels = std::max(0.0, m_groupHeight * m_gridHeight - groupTop - groupBottom);
+    const qreal x = m_day * m_dayWidth + groupLeft + m_column * groupWidth / m_columnCount + itemLeft;
+    const qreal y = m_groupTop * m_gridHeight + groupTop +
+                    (m_itemTop - m_groupTop) / m_groupHeight * groupPixels + itemTop;
+    const qreal width = std::max(0.0, groupWidth / m_columnCount - itemLeft - itemRight);
+    const qreal height = std::max(0.0, m_itemHeight / m_groupHeight * groupPixels - itemTop - itemBottom);
+    setPosition(QPointF(x, y));
+    setSize(QSizeF(width, height));
+}
+
+void CalendarItemSlot::MakeItem()
+{
+    if (m_itemTemplate == nullptr) {
+        return;
+    }
+    // As a Loader does: the control's context is a child of the template's, with the slot as its
+    // context object.
+    QQmlContext* creationContext = m_itemTemplate->creationContext();
+    if (creationContext == nullptr) {
+        creationContext = qmlContext(this);
+    }
+    auto* context = new QQmlContext(creationContext, this);
+    context->setContextObject(this);
+    QObject* object = m_itemTemplate->beginCreate(context);
+    auto* item = qobject_cast<QQuickItem*>(object);
+    if (item == nullptr) {
+        if (object != nullptr) {
+            m_itemTemplate->completeCreate();
+            delete object;
+            qmlWarning(this) << "the item template does not make an Item";
+        }
+        delete context;
+        return;
+    }
+    QQmlEngine::setObjectOwnership(item, QQmlEngine::CppOwnership);
+    item->setParent(this);
+    // The control's bindings find their slot as its parent as they first run.
+    item->setParentItem(this);
+    item->setSize(size());
+    m_itemTemplate->completeCreate();
+    m_item = item;
+    m_itemContext = context;
+    emit itemChanged();
+}
+
+void CalendarItemSlot::DropItem()
+{
+    if (m_item == nullptr) {
+        return;
+    }
+    QQuickItem* item = m_item;
+    m_item = nullptr;
+    item->setParentItem(nullptr);
+    item->setVisible(false);
+    item->deleteLater();
+    if (m_itemContext != nullptr) {
+        m_itemContext->deleteLater();
+        m_itemContext = nullptr;
+    }
+    emit itemChanged();
+}
+
+} // namespace vellora

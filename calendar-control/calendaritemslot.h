@@ -1,0 +1,121 @@
+#pragma once
+
+#include "thickness.h"
+
+#include <QColor>
+#include <QDateTime>
+#include <QPointer>
+#include <QQuickItem>
+#include <QtQmlIntegration>
+
+class QQmlComponent;
+class QQmlContext;
+
+namespace vellora {
+
+// The place of one timed item in the week. The calendar makes a slot for each row of its layout: the
+// row's item, state and placing (fractions of a day and of the item's overlap group) are set on the
+// slot's required members from the calendar's item model, the slot turns them into its box with the
+// day width, grid height and margins the calendar gives, and makes the item's control from the
+// calendar's template, sized with the slot. The control (an AppointmentControl) reads the item and
+// its state from its slot.
+// In C++ rather than a Loader with script bindings: a page turn gives each of a week's hundred
+// items and more its next occurrence, and the placing and every binding on the slot's members ran
+// again in the script engine; typed members let the controls' bindings compile ahead of time.
+class CalendarItemSlot : public QQuickItem
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QVariant modelData MEMBER m_modelData NOTIFY modelDataChanged REQUIRED FINAL)
+    Q_PROPERTY(int itemIndex MEMBER m_itemIndex NOTIFY itemIndexChanged REQUIRED FINAL)
+    Q_PROPERTY(bool selected MEMBER m_selected NOTIFY selectedChanged REQUIRED FINAL)
+    Q_PROPERTY(QDateTime begin MEMBER m_begin NOTIFY beginChanged REQUIRED FINAL)
+    Q_PROPERTY(QDateTime end MEMBER m_end NOTIFY endChanged REQUIRED FINAL)
+    Q_PROPERTY(QString beginText MEMBER m_beginText NOTIFY beginTextChanged REQUIRED FINAL)
+    Q_PROPERTY(QString text MEMBER m_text NOTIFY textChanged REQUIRED FINAL)
+    Q_PROPERTY(QColor color MEMBER m_color NOTIFY colorChanged REQUIRED FINAL)
+    // The placing: the day column, the item's and its group's top and height as fractions of the
+    // day, and the item's column among its group's.
+    Q_PROPERTY(int day MEMBER m_day NOTIFY placingChanged REQUIRED FINAL)
+    Q_PROPERTY(qreal itemTop MEMBER m_itemTop NOTIFY placingChanged REQUIRED FINAL)
+    Q_PROPERTY(qreal itemHeight MEMBER m_itemHeight NOTIFY placingChanged REQUIRED FINAL)
+    Q_PROPERTY(qreal groupTop MEMBER m_groupTop NOTIFY placingChanged REQUIRED FINAL)
+    Q_PROPERTY(qreal groupHeight MEMBER m_groupHeight NOTIFY placingChanged REQUIRED FINAL)
+    Q_PROPERTY(int column MEMBER m_column NOTIFY placingChanged REQUIRED FINAL)
+    Q_PROPERTY(int columnCount MEMBER m_columnCount NOTIFY placingChanged REQUIRED FINAL)
+    // Given by the calendar.
+    Q_PROPERTY(QObject* theme READ Theme WRITE SetTheme NOTIFY themeChanged FINAL)
+    Q_PROPERTY(
+        vellora::Thickness* groupMargin READ GroupMargin WRITE SetGroupMargin NOTIFY placingChanged FINAL)
+    Q_PROPERTY(vellora::Thickness* itemMargin READ ItemMargin WRITE SetItemMargin NOTIFY placingChanged FINAL)
+    Q_PROPERTY(qreal dayWidth MEMBER m_dayWidth NOTIFY placingChanged FINAL)
+    Q_PROPERTY(qreal gridHeight MEMBER m_gridHeight NOTIFY placingChanged FINAL)
+    Q_PROPERTY(
+        QQmlComponent* itemTemplate READ ItemTemplate WRITE SetItemTemplate NOTIFY itemTemplateChanged FINAL)
+    // The control made from the template.
+    Q_PROPERTY(QQuickItem* item READ Item NOTIFY itemChanged FINAL)
+
+public:
+    explicit CalendarItemSlot(QQuickItem* parent = nullptr);
+    ~CalendarItemSlot() override;
+
+    QObject* Theme() const { return m_theme; }
+    void SetTheme(QObject* theme);
+    Thickness* GroupMargin() const { return m_groupMargin; }
+    void SetGroupMargin(Thickness* margin);
+    Thickness* ItemMargin() const { return m_itemMargin; }
+    void SetItemMargin(Thickness* margin);
+    QQmlComponent* ItemTemplate() const { return m_itemTemplate; }
+    void SetItemTemplate(QQmlComponent* itemTemplate);
+    QQuickItem* Item() const { return m_item; }
+
+signals:
+    void modelDataChanged();
+    void itemIndexChanged();
+    void selectedChanged();
+    void beginChanged();
+    void endChanged();
+    void beginTextChanged();
+    void textChanged();
+    void colorChanged();
+    void placingChanged();
+    void themeChanged();
+    void itemTemplateChanged();
+    void itemChanged();
+
+protected:
+    void componentComplete() override;
+    void geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) override;
+
+private:
+    void Place();
+    void MakeItem();
+    void DropItem();
+    void SetMargin(QPointer<Thickness>& member, Thickness* margin);
+
+    QVariant m_modelData;
+    int m_itemIndex = -1;
+    bool m_selected = false;
+    QDateTime m_begin;
+    QDateTime m_end;
+    QString m_beginText;
+    QString m_text;
+    QColor m_color;
+    int m_day = 0;
+    qreal m_itemTop = 0;
+    qreal m_itemHeight = 0;
+    qreal m_groupTop = 0;
+    qreal m_groupHeight = 0;
+    int m_column = 0;
+    int m_columnCount = 1;
+    QPointer<QObject> m_theme;
+    QPointer<Thickness> m_groupMargin;
+    QPointer<Thickness> m_itemMargin;
+    qreal m_dayWidth = 0;
+    qreal m_gridHeight = 0;
+    QPointer<QQmlComponent> m_itemTemplate;
+    QPointer<QQuickItem> m_item;
+    QPointer<QQmlContext> m_itemContext;
+};
+
+} // namespace vellora
