@@ -5,6 +5,7 @@
 #include "platform/crashreporter.h"
 #include "platform/crashreportinitializer.h"
 #include "platform/knownfolders.h"
+#include "platform/localtimezone.h"
 #include "platform/programguard.h"
 #include "platform/singleinstance.h"
 #include "serviceprovider.h"
@@ -77,6 +78,7 @@ int main(int argc, char* argv[])
 {
     QElapsedTimer started;
     started.start();
+    ReadLocalTimeZoneOnce();
     // A web view shares the window's graphics context, which must be settled before the
     // application object. The web engine itself is loaded only when a page is shown.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);

@@ -1,5 +1,7 @@
 // The entry of the page benchmarks: a GUI application drawing offscreen with the program's style
-// and QML modules.
+// and QML modules, reading the time zone once as the program does.
+#include "platform/localtimezone.h"
+
 #include <QGuiApplication>
 #include <QQuickStyle>
 #include <QtQml/qqmlextensionplugin.h>
@@ -14,6 +16,7 @@ using namespace Qt::StringLiterals;
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    vellora::ReadLocalTimeZoneOnce();
     QGuiApplication app(argc, argv);
     QQuickStyle::setStyle(u"Vellora.Style"_s);
     benchmark::Initialize(&argc, argv);
