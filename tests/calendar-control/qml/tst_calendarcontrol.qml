@@ -123,6 +123,39 @@ Item {
             verify(pe.width > maths.width, "an item alone takes its day's width");
         }
 
+        // A calendar zoomed, given fewer days or other margins after its items are placed places
+        // them where one made so from the start does.
+        function test_placedItemsFollowTheZoomTheDaysAndTheMargins() {
+            const items = [at(0, 8, 10, "Maths"), at(0, 9, 11, "Art"), at(3, 13.5, 14.25, "PE")];
+            const changes = [
+                { zoomFactor: 2 },
+                { daysPerWeek: 5 },
+                { zoomFactor: 0.5, weekendIsVisible: false }
+            ];
+            for (const change of changes) {
+                const changed = createCalendar({ items: items });
+                for (const key in change)
+                    changed[key] = change[key];
+                const made = createCalendar(Object.assign({ items: items }, change));
+                for (let index = 0; index < items.length; ++index) {
+                    const later = placed(changed, index), fresh = placed(made, index);
+                    const what = JSON.stringify(change) + " " + items[index].text;
+                    compare(later.x, fresh.x, what);
+                    compare(later.y, fresh.y, what);
+                    compare(later.width, fresh.width, what);
+                    compare(later.height, fresh.height, what);
+                    compare(later.item.width, fresh.width, what + ": the control sized with its slot");
+                    compare(later.item.height, fresh.height, what + ": the control sized with its slot");
+                }
+            }
+            const calendar = createCalendar({ items: items });
+            const art = placed(calendar, 1), x = art.x, width = art.width;
+            calendar.theme.appointmentMargin.left = 5;
+            compare(placed(calendar, 1).x, x + 5, "a wider margin moves the item");
+            compare(placed(calendar, 1).width, width - 5);
+            calendar.theme.appointmentMargin.left = 0;
+        }
+
         function test_workingDayFillsTheViewAndIsScrolledTo() {
             const calendar = createCalendar({});
             const main = calendar.mainScrollViewer;
