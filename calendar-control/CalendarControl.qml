@@ -154,10 +154,13 @@ FocusScope {
 
         // Every day in one form: with its weekday when all of them fit their columns, else (a month
         // of days) the number alone.
+        // The shown days, taken over into script once for each week: each reading of the layout's
+        // list makes all of its days again.
+        readonly property var days: layout.days
         readonly property bool namesFit: {
             let widest = 0;
-            for (let i = 0; i < layout.days.length; ++i)
-                widest = Math.max(widest, labelFont.advanceWidth(layout.days[i].label));
+            for (const day of dayHeader.days)
+                widest = Math.max(widest, labelFont.advanceWidth(day.label));
             return widest + 2 * root.theme.textMargin <= internal.dayWidth;
         }
 
@@ -174,7 +177,7 @@ FocusScope {
                 id: dayLabel
 
                 required property int index
-                readonly property var day: layout.days[dayLabel.index]
+                readonly property var day: dayHeader.days[dayLabel.index]
 
                 x: dayLabel.index * internal.dayWidth - main.contentX
                 width: internal.dayWidth

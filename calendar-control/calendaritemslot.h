@@ -17,8 +17,8 @@ namespace vellora {
 // row's item, state and placing (fractions of a day and of the item's overlap group) are set on the
 // slot's required members from the calendar's item model, the slot turns them into its box with the
 // day width, grid height and margins the calendar gives, and makes the item's control from the
-// calendar's template, sized with the slot. The control (an AppointmentControl) reads the item and
-// its state from its slot.
+// calendar's template, sized with the slot. The control (an AppointmentControl, TimedItemControl)
+// shows the item and its state from its slot.
 // In C++ rather than a Loader with script bindings: a page turn gives each of a week's hundred
 // items and more its next occurrence, and the placing and every binding on the slot's members ran
 // again in the script engine; typed members let the controls' bindings compile ahead of time.
@@ -59,6 +59,12 @@ public:
     explicit CalendarItemSlot(QQuickItem* parent = nullptr);
     ~CalendarItemSlot() override;
 
+    const QVariant& ModelData() const { return m_modelData; }
+    int ItemIndex() const { return m_itemIndex; }
+    bool Selected() const { return m_selected; }
+    const QString& BeginText() const { return m_beginText; }
+    const QString& Text() const { return m_text; }
+    const QColor& Color() const { return m_color; }
     QObject* Theme() const { return m_theme; }
     void SetTheme(QObject* theme);
     Thickness* GroupMargin() const { return m_groupMargin; }

@@ -9,12 +9,17 @@ Text {
 
     property real baseSize: Theme.smallFontSize
     property int weight: Font.Normal
-    // Read apart from the font, which changes with the size worked out from the longest word.
-    readonly property string family: control.font.family
-    // Measured in C++: a week of the schedule shows two of these texts in each of its hundred items
-    // and more, and splitting each text into its words in script took a part of every page turn.
-    readonly property real longestWordWidth: Converters.longestWordWidth(control.text, control.family,
-                                                                         control.weight, control.baseSize)
+    // Measured in C++ at the base size (the font's own size follows from it): a week of the schedule
+    // shows two of these texts in each of its hundred items and more.
+    readonly property real longestWordWidth: longestWord.advanceWidth
+
+    LongestWordMetrics {
+        id: longestWord
+        text: control.text
+        family: control.font.family
+        weight: control.weight
+        pixelSize: control.baseSize
+    }
 
     // Only a word too wide even at the smallest size is split, rather than cut at the edge.
     wrapMode: control.longestWordWidth * 0.65 <= control.width - control.leftPadding - control.rightPadding

@@ -5,8 +5,6 @@
 #include "models/gradingsystemextensions.h"
 #include "viewmodels/courses/coursecolor.h"
 
-#include <QFont>
-#include <QFontMetricsF>
 #include <QLocale>
 #include <QLoggingCategory>
 #include <QTimeZone>
@@ -14,7 +12,6 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <optional>
 
 Q_LOGGING_CATEGORY(lcConverters, "vellora.ui.converters")
 
@@ -345,29 +342,6 @@ QString Converters::longestWord(const QString& text)
         }
     }
     return text.mid(longestStart, longestLength);
-}
-
-double Converters::longestWordWidth(const QString& text, const QString& family, int weight, int pixelSize)
-{
-    // The metrics of the last font asked for: a week's texts all ask for the same one, and finding
-    // a font's engine took longer than measuring the word.
-    struct LastFont
-    {
-        QString family;
-        int weight = -1;
-        int pixelSize = -1;
-        std::optional<QFontMetricsF> metrics;
-    };
-    thread_local LastFont last;
-    if (!last.metrics || last.family != family || last.weight != weight || last.pixelSize != pixelSize) {
-        QFont font;
-        font.setFamily(family);
-        font.setWeight(static_cast<QFont::Weight>(weight));
-        if (pixelSize > 0)
-            font.setPixelSize(pixelSize);
-        last = LastFont{family, weight, pixelSize, QFontMetricsF(font)};
-    }
-    return last.metrics->horizontalAdvance(longestWord(text));
 }
 
 QUrl Converters::imageSource(const QString& text)

@@ -90,10 +90,6 @@ public:
     // by white space as JavaScript's \s parts them (tabs, line breaks, no-break and other Unicode
     // spaces, the byte order mark).
     static QString longestWord(const QString& text);
-    // The advance of the text's longest word in a font of that family, weight and pixel size (as a
-    // TextMetrics measures it): a wrapped text shrinks until that word fits its line.
-    Q_INVOKABLE static double longestWordWidth(const QString& text, const QString& family, int weight,
-                                               int pixelSize);
     // An embedded picture by its path or URL ("qrc:/…", ":/…"); an empty URL for an empty text.
     Q_INVOKABLE static QUrl imageSource(const QString& text);
 

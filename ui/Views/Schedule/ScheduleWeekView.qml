@@ -30,7 +30,7 @@ Item {
 
                 // Sized by the control as it is made: its texts are then laid out once, at their width.
                 contentItem: AppointmentInScheduleView {
-                    appointment: timed.modelData as AppointmentViewModel
+                    appointment: timed.modelObject as AppointmentViewModel
                 }
             }
         }
