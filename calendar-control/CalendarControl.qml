@@ -152,11 +152,11 @@ FocusScope {
         height: root.theme.dayHeaderHeight
         clip: true
 
-        // Every day in one form: with its weekday when all of them fit their columns, else (a month
-        // of days) the number alone.
         // The shown days, taken over into script once for each week: each reading of the layout's
         // list makes all of its days again.
         readonly property var days: layout.days
+        // Every day in one form: with its weekday when all of them fit their columns, else (a month
+        // of days) the number alone.
         readonly property bool namesFit: {
             let widest = 0;
             for (const day of dayHeader.days)
