@@ -216,23 +216,29 @@ void CalendarLayout::setCurrentWeek(const QDateTime& week)
         return;
     }
     m_currentWeek = week;
+    QueueWeekIfMoved();
+    emit currentWeekChanged();
+}
+
+void CalendarLayout::QueueWeekIfMoved()
+{
     // Another time in the shown week changes nothing on screen. A new week is laid out when its
     // items follow, or on the next turn of the event loop when none do: laid out at once, the old
     // week's items would leave the new week empty and every item control would be made again.
-    if (m_complete && WeekStart() != m_shownWeekStart) {
-        m_pendingWeek = true;
-        if (!m_layoutQueued) {
-            m_layoutQueued = true;
-            QMetaObject::invokeMethod(
-                this,
-                [this] {
-                    m_layoutQueued = false;
-                    LayOutPending();
-                },
-                Qt::QueuedConnection);
-        }
+    if (!m_complete || WeekStart() == m_shownWeekStart) {
+        return;
     }
-    emit currentWeekChanged();
+    m_pendingWeek = true;
+    if (!m_layoutQueued) {
+        m_layoutQueued = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                m_layoutQueued = false;
+                LayOutPending();
+            },
+            Qt::QueuedConnection);
+    }
 }
 
 void CalendarLayout::setDaysPerWeek(int days)
@@ -248,11 +254,13 @@ void CalendarLayout::setDaysPerWeek(int days)
 
 void CalendarLayout::setFirstDayOfWeek(Qt::DayOfWeek day)
 {
-    // Takes effect with the next change of the week or the number of days, as the host sets them after.
+    // A day view moves its first day with its day, in either order: the week is laid out once, as
+    // for a new week.
     if (day == m_firstDayOfWeek) {
         return;
     }
     m_firstDayOfWeek = day;
+    QueueWeekIfMoved();
     emit firstDayOfWeekChanged();
 }
 

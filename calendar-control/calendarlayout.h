@@ -155,6 +155,9 @@ private:
     void OnItemDestroyed(QObject* object);
     void Rebuild();
     // Builds the days of a week change that waited for its items; its items are then due.
+    // Lays out the week on its own start once it has moved (from a change of the shown time or of
+    // the first day of the week).
+    void QueueWeekIfMoved();
     void TakePendingWeek();
     // Lays out whatever a waiting week change left.
     void LayOutPending();

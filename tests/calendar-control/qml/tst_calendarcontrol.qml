@@ -328,6 +328,22 @@ Item {
             verify(month.every(label => /^[0-9]+$/.test(label)), "every day in the same form: " + month);
         }
 
+        // A day view is a week of one day that starts on it: its host moves the day and its first
+        // day of the week, in either order, and the view shows the new day.
+        function test_aDayViewShowsTheDayItIsMovedTo() {
+            const orders = [["currentWeek", "firstDayOfWeek"], ["firstDayOfWeek", "currentWeek"]];
+            for (const order of orders) {
+                // Thursday 7 March 2024, then Saturday 9 March.
+                const calendar = createCalendar({ daysPerWeek: 1, firstDayOfWeek: 4, currentWeek: new Date(2024, 2, 7, 12, 0) });
+                compare(dayLabels(calendar).length, 1);
+                verify(dayLabels(calendar)[0].endsWith(" 7"), dayLabels(calendar)[0]);
+                const moved = { currentWeek: new Date(2024, 2, 9, 12, 0), firstDayOfWeek: 6 };
+                for (const key of order)
+                    calendar[key] = moved[key];
+                tryVerify(() => dayLabels(calendar)[0].endsWith(" 9"), 1000, order + ": " + dayLabels(calendar)[0]);
+            }
+        }
+
         function test_weekOfASelectedItemIsShownWhenScrolledTo() {
             const calendar = createCalendar({
                 items: [at(0, 8, 9, "This week"), at(14, 15, 16, "In two weeks")],
