@@ -1,3 +1,4 @@
+#include "ui/Controls/longestwordmetrics.h"
 #include "ui/Converters/converters.h"
 
 #include "localization/localizedstrings.h"
@@ -182,7 +183,7 @@ TEST(Converters, FlagsAndLayout)
 // A wrapped text of the week shrinks until its longest word fits: the word with the most
 // characters, the first of equally long ones, between the spaces of script's \s (not between
 // every Unicode space-like character: a next line or a zero-width space joins).
-TEST(Converters, LongestWordIsTheFirstWithTheMostCharacters)
+TEST(LongestWordMetrics, LongestWordIsTheFirstWithTheMostCharacters)
 {
     struct Case
     {
@@ -203,7 +204,7 @@ TEST(Converters, LongestWordIsTheFirstWithTheMostCharacters)
     };
     for (const Case& c : cases) {
         const QString text = QString::fromUtf16(c.text);
-        EXPECT_EQ(Converters::longestWord(text), QString::fromUtf16(c.longest)) << text.toStdString();
+        EXPECT_EQ(LongestWordMetrics::LongestWord(text), QString::fromUtf16(c.longest)) << text.toStdString();
     }
 }
 

@@ -1,13 +1,38 @@
 #include "longestwordmetrics.h"
 
-#include "ui/Converters/converters.h"
-
 #include <QFont>
 #include <QFontMetricsF>
 
 #include <optional>
 
 namespace vellora {
+
+namespace {
+
+bool IsScriptWhiteSpace(char16_t c)
+{
+    switch (c) {
+    case 0x0009:
+    case 0x000A:
+    case 0x000B:
+    case 0x000C:
+    case 0x000D:
+    case 0x0020:
+    case 0x00A0:
+    case 0x1680:
+    case 0x2028:
+    case 0x2029:
+    case 0x202F:
+    case 0x205F:
+    case 0x3000:
+    case 0xFEFF:
+        return true;
+    default:
+        return c >= 0x2000 && c <= 0x200A;
+    }
+}
+
+} // namespace
 
 LongestWordMetrics::LongestWordMetrics(QObject* parent)
     : QObject(parent)
@@ -72,6 +97,23 @@ void LongestWordMetrics::Update()
     emit advanceWidthChanged();
 }
 
+QString LongestWordMetrics::LongestWord(const QString& text)
+{
+    qsizetype longestStart = 0;
+    qsizetype longestLength = 0;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i <= text.size(); ++i) {
+        if (i == text.size() || IsScriptWhiteSpace(text.at(i).unicode())) {
+            if (i - start > longestLength) {
+                longestStart = start;
+                longestLength = i - start;
+            }
+            start = i + 1;
+        }
+    }
+    return text.mid(longestStart, longestLength);
+}
+
 qreal LongestWordMetrics::Measure(const QString& text, const QString& family, int weight, int pixelSize)
 {
     // The metrics of the last font asked for: a week's texts all ask for the same one, and finding
@@ -93,7 +135,7 @@ qreal LongestWordMetrics::Measure(const QString& text, const QString& family, in
         }
         last = LastFont{family, weight, pixelSize, QFontMetricsF(font)};
     }
-    return last.metrics->horizontalAdvance(Converters::longestWord(text));
+    return last.metrics->horizontalAdvance(LongestWord(text));
 }
 
 } // namespace vellora

@@ -36,6 +36,10 @@ public:
     void SetPixelSize(int pixelSize);
     qreal AdvanceWidth() const { return m_advanceWidth; }
 
+    // The word of a text with the most characters, the first of equally long ones; words are parted
+    // by white space as JavaScript's \s parts them (tabs, line breaks, no-break and other Unicode
+    // spaces, the byte order mark).
+    static QString LongestWord(const QString& text);
     // The advance of the text's longest word in that font.
     static qreal Measure(const QString& text, const QString& family, int weight, int pixelSize);
 

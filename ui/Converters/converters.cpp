@@ -300,50 +300,6 @@ QColor Converters::textColorOnLight(const QString& color)
     return QColor::fromString(CourseColorExtensions::TextColorOnLight(color));
 }
 
-namespace {
-
-bool IsScriptWhiteSpace(char16_t c)
-{
-    switch (c) {
-    case 0x0009:
-    case 0x000A:
-    case 0x000B:
-    case 0x000C:
-    case 0x000D:
-    case 0x0020:
-    case 0x00A0:
-    case 0x1680:
-    case 0x2028:
-    case 0x2029:
-    case 0x202F:
-    case 0x205F:
-    case 0x3000:
-    case 0xFEFF:
-        return true;
-    default:
-        return c >= 0x2000 && c <= 0x200A;
-    }
-}
-
-} // namespace
-
-QString Converters::longestWord(const QString& text)
-{
-    qsizetype longestStart = 0;
-    qsizetype longestLength = 0;
-    qsizetype start = 0;
-    for (qsizetype i = 0; i <= text.size(); ++i) {
-        if (i == text.size() || IsScriptWhiteSpace(text.at(i).unicode())) {
-            if (i - start > longestLength) {
-                longestStart = start;
-                longestLength = i - start;
-            }
-            start = i + 1;
-        }
-    }
-    return text.mid(longestStart, longestLength);
-}
-
 QUrl Converters::imageSource(const QString& text)
 {
     if (text.isEmpty())

@@ -86,10 +86,6 @@ public:
     Q_INVOKABLE static QColor readableTextColor(const QString& background);
     // A course colour for text on the light surfaces: darkened until it reads (4.5:1).
     Q_INVOKABLE static QColor textColorOnLight(const QString& color);
-    // The word of a text with the most characters, the first of equally long ones; words are parted
-    // by white space as JavaScript's \s parts them (tabs, line breaks, no-break and other Unicode
-    // spaces, the byte order mark).
-    static QString longestWord(const QString& text);
     // An embedded picture by its path or URL ("qrc:/…", ":/…"); an empty URL for an empty text.
     Q_INVOKABLE static QUrl imageSource(const QString& text);
 
