@@ -1,13 +1,12 @@
 #include "filepickerservice.h"
 
+#include "common/awaitsignal.h"
 #include "platform/localfilewrapper.h"
 #include "platform/localfolderwrapper.h"
 
 #include <QDir>
 #include <QMetaMethod>
 #include <QStandardPaths>
-
-#include <qcoro/qcorosignal.h>
 
 using namespace Qt::StringLiterals;
 
@@ -140,7 +139,7 @@ QCoro::Task<std::optional<QString>> FileDialogRequests::Ask(void (FileDialogRequ
     m_open = true;
     Q_EMIT requestChanged();
     Q_EMIT(this->*request)();
-    const QUrl file = co_await qCoro(this, &FileDialogRequests::finished);
+    const QUrl file = co_await AwaitSignal(this, &FileDialogRequests::finished);
     co_return LocalPathOf(file);
 }
 

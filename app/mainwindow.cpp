@@ -13,6 +13,7 @@
 #include "toastservice.h"
 #include "webviewbroker.h"
 
+#include "common/awaitsignal.h"
 #include "common/error.h"
 #include "contracts/iapplicationinfoservice.h"
 #include "contracts/iautosyncservice.h"
@@ -43,7 +44,6 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 
-#include <qcoro/qcorosignal.h>
 #include <qcoro/qcorotimer.h>
 
 using namespace Qt::StringLiterals;
@@ -223,7 +223,7 @@ void MainWindow::BeginLoad(const QUrl& source)
 QCoro::Task<bool> MainWindow::WindowReady()
 {
     if (!m_loadDone) {
-        co_await qCoro(this, &MainWindow::Loaded);
+        co_await AwaitSignal(this, &MainWindow::Loaded);
     }
     co_return m_window != nullptr;
 }
@@ -429,7 +429,7 @@ QCoro::Task<void> MainWindow::MakeMainView(MainViewModel& viewModel)
     }
     QQmlComponent& component = *m_mainViewComponent;
     if (component.isLoading()) {
-        co_await qCoro(&component, &QQmlComponent::statusChanged);
+        co_await AwaitSignal(&component, &QQmlComponent::statusChanged);
     }
     QObject* made = component.isReady() ? component.beginCreate(qmlContext(m_window)) : nullptr;
     auto* view = qobject_cast<QQuickItem*>(made);
@@ -507,9 +507,8 @@ QCoro::Task<void> MainWindow::FinishBeforeClose()
         }
     }
     while (sync != nullptr && sync->IsSyncInProgress() && !deadline.hasExpired()) {
-        auto changed =
-            qCoro(sync, &SyncState::UpdateSyncStatus, std::chrono::milliseconds(deadline.remainingTime()));
-        co_await std::move(changed);
+        const std::chrono::milliseconds left(deadline.remainingTime());
+        co_await AwaitSignal(sync, &SyncState::UpdateSyncStatus, left);
         if (!self) {
             co_return;
         }

@@ -16,13 +16,13 @@
 #include "localization/resources.h"
 #include "platform/encryptionservice.h"
 
+#include "common/awaitsignal.h"
 #include "contracts/istorageservice.h"
 #include "dialogservicestub.h"
 #include "homestore.h"
 
 #include <QSignalSpy>
 
-#include <qcoro/qcorosignal.h>
 #include <qcoro/qcorotimer.h>
 
 #include <gtest/gtest.h>
@@ -68,7 +68,7 @@ public:
     {
         shown << u"Progress "_s + title;
         ++openProgress;
-        co_await qCoro(this, &SettingsDialogs::Closed);
+        co_await AwaitSignal(this, &SettingsDialogs::Closed);
         --openProgress;
     }
     // Ends every progress dialog shown: a test lets one end before it shows the next.
