@@ -197,7 +197,11 @@ MainWindow::~MainWindow()
         navigation->SetHost(nullptr);
     }
     m_host.reset();
-    delete m_window.data();
+    if (QQuickWindow* window = m_window.data()) {
+        // The filter reads m_window: it must not see the events of a window half destroyed.
+        window->removeEventFilter(this);
+        delete window;
+    }
 }
 
 bool MainWindow::Load(const QUrl& source)
