@@ -97,7 +97,8 @@ public:
     QStringList OfferPendingReports();
 
     // Installs the handlers that write a report when the program dies of an uncaught exception or
-    // a fatal signal.
+    // a fatal signal. A fatal signal's report also holds the faulting thread's stack (addresses with
+    // their module, offset and build id), the faulting address and the last breadcrumbs.
     void InstallFatalHandlers();
 
 private:
@@ -108,6 +109,8 @@ private:
     std::deque<Breadcrumb> m_breadcrumbs;
     QNetworkAccessManager* m_network = nullptr;
     bool m_sending = false;
+    // Whether breadcrumbs also go to the fatal-signal handler's report (the installing client).
+    bool m_keepsSignalBreadcrumbs = false;
 };
 
 } // namespace vellora
