@@ -81,6 +81,11 @@ char g_signalReportPath[4096];
 char g_signalReportPartPath[4096];
 char g_signalEventId[40];
 int g_probePipe[2] = {-1, -1};
+// What handled each signal before ours (a sanitizer's handler, say), handed the signal after the
+// report is written.
+using SignalAction = struct sigaction;
+SignalAction g_previousActions[NSIG];
+bool g_handlersInstalled = false;
 std::atomic<pid_t> g_handlingThread{0};
 
 constexpr int MaxFrames = 64;
@@ -95,6 +100,12 @@ struct ModuleEntry
     std::uintptr_t base;
     char path[512];
     char buildId[2 * 32 + 1];
+    // The exported symbols, which name the frames of the libraries (Qt's among them) in the report
+    // itself; the rest the build id resolves offline.
+    std::uintptr_t symbols;
+    std::uintptr_t strings;
+    std::size_t stringsSize;
+    std::size_t symbolCount;
 };
 
 struct ModuleTable
@@ -167,6 +178,73 @@ void ReadBuildId(const char* notes, std::size_t size, std::size_t align, char* h
     }
 }
 
+// The number of symbols of a GNU hash table: past the highest bucket's chain to its end.
+std::size_t GnuHashSymbolCount(const std::uint32_t* table)
+{
+    const std::uint32_t buckets = table[0];
+    const std::uint32_t first = table[1];
+    const std::uint32_t bloomWords = table[2];
+    const auto* bucket = table + 4 + bloomWords * (sizeof(ElfW(Addr)) / 4);
+    const std::uint32_t* chain = bucket + buckets;
+    std::uint32_t highest = 0;
+    for (std::uint32_t i = 0; i < buckets; ++i) {
+        highest = std::max(highest, bucket[i]);
+    }
+    if (highest < first) {
+        return first;
+    }
+    while ((chain[highest - first] & 1U) == 0) {
+        ++highest;
+    }
+    return highest + 1;
+}
+
+void ReadSymbolTable(const dl_phdr_info* info, ModuleEntry& entry)
+{
+    entry.symbols = entry.strings = 0;
+    entry.stringsSize = entry.symbolCount = 0;
+    const ElfW(Dyn)* dynamic = nullptr;
+    for (int i = 0; i < info->dlpi_phnum; ++i) {
+        if (info->dlpi_phdr[i].p_type == PT_DYNAMIC) {
+            dynamic = reinterpret_cast<const ElfW(Dyn)*>(info->dlpi_addr + info->dlpi_phdr[i].p_vaddr);
+        }
+    }
+    if (dynamic == nullptr) {
+        return;
+    }
+    // The loader relocates these addresses in place for most objects, not for all (the vDSO).
+    const auto address = [info](ElfW(Addr) value) {
+        return value < info->dlpi_addr ? info->dlpi_addr + value : value;
+    };
+    const std::uint32_t* hash = nullptr;
+    const std::uint32_t* gnuHash = nullptr;
+    for (const ElfW(Dyn)* it = dynamic; it->d_tag != DT_NULL; ++it) {
+        switch (it->d_tag) {
+        case DT_SYMTAB:
+            entry.symbols = address(it->d_un.d_ptr);
+            break;
+        case DT_STRTAB:
+            entry.strings = address(it->d_un.d_ptr);
+            break;
+        case DT_STRSZ:
+            entry.stringsSize = it->d_un.d_val;
+            break;
+        case DT_HASH:
+            hash = reinterpret_cast<const std::uint32_t*>(address(it->d_un.d_ptr));
+            break;
+        case DT_GNU_HASH:
+            gnuHash = reinterpret_cast<const std::uint32_t*>(address(it->d_un.d_ptr));
+            break;
+        default:
+            break;
+        }
+    }
+    if (entry.symbols == 0 || entry.strings == 0) {
+        return;
+    }
+    entry.symbolCount = hash != nullptr ? hash[1] : gnuHash != nullptr ? GnuHashSymbolCount(gnuHash) : 0;
+}
+
 int CollectModule(dl_phdr_info* info, std::size_t, void* data)
 {
     auto* table = static_cast<ModuleTable*>(data);
@@ -192,6 +270,7 @@ int CollectModule(dl_phdr_info* info, std::size_t, void* data)
     if (entry.end == 0) {
         return 0;
     }
+    ReadSymbolTable(info, entry);
     // The program itself is the first object, and the loader gives it no name.
     const char* name = info->dlpi_name;
     if ((name == nullptr || name[0] == '\0') && table->count == 0) {
@@ -282,15 +361,23 @@ void KeepBreadcrumbForSignals(const Breadcrumb& crumb)
 
 // Copies readable memory only: a pointer from a broken stack may point anywhere, and reading it
 // directly would fault inside the handler. The kernel checks the address for write().
+// The system calls themselves: a sanitizer's wrapper of write() would check the address first.
 bool ReadMemory(std::uintptr_t address, void* target, std::size_t size)
 {
     if (g_probePipe[1] < 0 || address == 0) {
         return false;
     }
-    if (::write(g_probePipe[1], reinterpret_cast<const void*>(address), size) != static_cast<ssize_t>(size)) {
+    if (::syscall(SYS_write, g_probePipe[1], address, size) != static_cast<long>(size)) {
         return false;
     }
-    return ::read(g_probePipe[0], target, size) == static_cast<ssize_t>(size);
+    return ::syscall(SYS_read, g_probePipe[0], target, size) == static_cast<long>(size);
+}
+
+bool Readable(std::uintptr_t address, std::size_t size)
+{
+    char first = 0;
+    char last = 0;
+    return size > 0 && ReadMemory(address, &first, 1) && ReadMemory(address + size - 1, &last, 1);
 }
 
 // Text written to the report file from the handler, through a small buffer.
@@ -415,7 +502,49 @@ void WriteTimestamp(SignalWriter& out)
 
 // An address with the module it lies in, its offset from the module's base and the module's build
 // id: `addr2line -e <module> <offset>` names the place without this process.
-void WriteFrame(SignalWriter& out, const ModuleTable* modules, std::uintptr_t address)
+// The exported function an address lies in, as "name+0xoffset" (the name as the linker has it).
+void WriteSymbol(SignalWriter& out, const ModuleEntry& entry, std::uintptr_t address)
+{
+    if (entry.symbolCount == 0 || !Readable(entry.symbols, entry.symbolCount * sizeof(ElfW(Sym))) ||
+        !Readable(entry.strings, entry.stringsSize)) {
+        return;
+    }
+    const auto* symbols = reinterpret_cast<const ElfW(Sym)*>(entry.symbols);
+    const ElfW(Sym)* found = nullptr;
+    for (std::size_t i = 0; i < entry.symbolCount; ++i) {
+        const ElfW(Sym)& symbol = symbols[i];
+        const int type = ELF64_ST_TYPE(symbol.st_info);
+        if ((type != STT_FUNC && type != STT_GNU_IFUNC) || symbol.st_shndx == SHN_UNDEF ||
+            symbol.st_name >= entry.stringsSize) {
+            continue;
+        }
+        const std::uintptr_t start = entry.base + symbol.st_value;
+        if (address >= start && address < start + std::max<std::uintptr_t>(symbol.st_size, 1) &&
+            (found == nullptr || symbol.st_value > found->st_value)) {
+            found = &symbol;
+        }
+    }
+    if (found == nullptr) {
+        return;
+    }
+    out.Text(",\"symbol\":\"");
+    const char* name = reinterpret_cast<const char*>(entry.strings) + found->st_name;
+    const std::size_t limit = std::min<std::size_t>(entry.stringsSize - found->st_name, 512);
+    for (std::size_t i = 0; i < limit && name[i] != '\0'; ++i) {
+        const auto c = static_cast<unsigned char>(name[i]);
+        if (c < 0x20 || c >= 0x7f || c == '"' || c == '\\') {
+            out.Text("\\u00");
+            out.Unsigned(c, 16, 2);
+        } else {
+            out.Text(&name[i], 1);
+        }
+    }
+    out.Text("+0x");
+    out.Unsigned(address - entry.base - found->st_value, 16);
+    out.Text("\"");
+}
+
+void WriteFrame(SignalWriter& out, const ModuleTable* modules, std::uintptr_t address, bool withSymbol)
 {
     out.Text("{\"address\":");
     out.Hex(address);
@@ -431,6 +560,9 @@ void WriteFrame(SignalWriter& out, const ModuleTable* modules, std::uintptr_t ad
                     out.Text(",\"build_id\":\"");
                     out.Text(entry.buildId);
                     out.Text("\"");
+                }
+                if (withSymbol) {
+                    WriteSymbol(out, entry, address);
                 }
                 break;
             }
@@ -501,11 +633,11 @@ void WriteSignalReport(int fd, const SignalFacts& facts, void* const* frames, in
     }
     if (facts.pc != 0) {
         out.Text(",\"pc\":");
-        WriteFrame(out, modules, facts.pc);
+        WriteFrame(out, modules, facts.pc, frames != nullptr);
     }
     if (facts.hasCaller) {
         out.Text(",\"caller\":");
-        WriteFrame(out, modules, facts.caller);
+        WriteFrame(out, modules, facts.caller, frames != nullptr);
     }
     if (frames != nullptr) {
         out.Text(",\"frames\":[");
@@ -513,7 +645,7 @@ void WriteSignalReport(int fd, const SignalFacts& facts, void* const* frames, in
             if (i > 0) {
                 out.Text(",");
             }
-            WriteFrame(out, modules, reinterpret_cast<std::uintptr_t>(frames[i]));
+            WriteFrame(out, modules, reinterpret_cast<std::uintptr_t>(frames[i]), true);
         }
         out.Text("]");
     }
@@ -561,8 +693,8 @@ __attribute__((no_sanitize("address", "thread"))) void OnFatalSignal(int signalN
             facts.hasCaller = true;
 #endif
         }
-        // First the report without the stack, from prepared memory only; then the stack, which
-        // needs the unwinder and may fail on a broken stack.
+        // First the report without the stack, from prepared memory only; then the stack with the
+        // symbols, which needs the unwinder and may fail on a broken stack.
         const int fd = ::open(g_signalReportPath, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
         if (fd >= 0) {
             WriteSignalReport(fd, facts, nullptr, 0);
@@ -585,14 +717,14 @@ __attribute__((no_sanitize("address", "thread"))) void OnFatalSignal(int signalN
             ::rename(g_signalReportPartPath, g_signalReportPath);
         }
     }
-    struct sigaction standard
-    {};
-    standard.sa_handler = SIG_DFL;
-    sigemptyset(&standard.sa_mask);
-    ::sigaction(signalNumber, &standard, nullptr);
+    // The handler before ours (mostly the default, which ends the process) takes the signal: a
+    // fault raises itself again at the same instruction once this returns, a sent signal is sent
+    // again (blocked until then).
+    ::sigaction(signalNumber, &g_previousActions[signalNumber], nullptr);
     errno = savedErrno;
-    // Blocked until the handler returns; a fault raises itself again at the same instruction.
-    ::raise(signalNumber);
+    if (info == nullptr || info->si_code <= 0) {
+        ::raise(signalNumber);
+    }
 }
 
 // A stack of its own for the handler, so that a stack overflow still leaves a report. Only a
@@ -865,8 +997,7 @@ void CrashReporter::InstallFatalHandlers()
     InstallAlternateStack();
 
     g_previousTerminate = std::set_terminate(&OnTerminate);
-    struct sigaction action
-    {};
+    SignalAction action{};
     action.sa_sigaction = &OnFatalSignal;
     action.sa_flags = SA_SIGINFO | SA_ONSTACK;
     sigemptyset(&action.sa_mask);
@@ -874,8 +1005,9 @@ void CrashReporter::InstallFatalHandlers()
         sigaddset(&action.sa_mask, signalNumber);
     }
     for (const int signalNumber : {SIGSEGV, SIGABRT, SIGFPE, SIGILL, SIGBUS}) {
-        ::sigaction(signalNumber, &action, nullptr);
+        ::sigaction(signalNumber, &action, g_handlersInstalled ? nullptr : &g_previousActions[signalNumber]);
     }
+    g_handlersInstalled = true;
 }
 
 } // namespace vellora

@@ -85,6 +85,8 @@ bool SameFile(const QString& a, const QString& b)
 
 struct Crash
 {
+    // Killed by the signal, or ended by a sanitizer's handler that took it after the report.
+    bool died = false;
     QJsonObject report;
     QString output;
     QString error;
@@ -105,9 +107,11 @@ Crash RunChild(const QString& folder, const QString& mode)
         child.waitForFinished();
         crash.error = u"timed out"_s;
     }
-    if (child.exitStatus() != QProcess::CrashExit) {
-        crash.error += u"ended with %1"_s.arg(child.exitCode());
-    }
+    crash.died = child.exitStatus() == QProcess::CrashExit;
+#ifdef __SANITIZE_ADDRESS__
+    // AddressSanitizer's handler, which ours hands the signal to, ends the process with 1.
+    crash.died |= child.exitCode() == 1;
+#endif
     crash.output = QString::fromUtf8(child.readAllStandardOutput());
     crash.error += QString::fromUtf8(child.readAllStandardError());
     QFile file(QDir(folder).filePath(u"crash-signal-%1.json"_s.arg(pid)));
@@ -165,20 +169,24 @@ TEST_F(CrashSignal, FaultNamesItsFunctionModuleAndBuildId)
         QString mode;
         QString module;
         QString function;
+        // The exported function the report itself names, if any.
+        QString symbol;
     };
     const Case cases[] = {
-        {u"null"_s, QStringLiteral(VELLORA_CRASH_CHILD), u"WriteThroughNull"_s},
+        {u"null"_s, QStringLiteral(VELLORA_CRASH_CHILD), u"WriteThroughNull"_s, {}},
         // Loaded after the reporter started: the module table follows.
-        {u"module"_s, QStringLiteral(VELLORA_CRASH_MODULE), u"vellora_crash_in_module"_s},
+        {u"module"_s, QStringLiteral(VELLORA_CRASH_MODULE), u"vellora_crash_in_module"_s,
+         u"vellora_crash_in_module+0x"_s},
         // On the alternate stack, as the thread's own is used up.
-        {u"overflow"_s, QStringLiteral(VELLORA_CRASH_CHILD), u"Recurse"_s},
+        {u"overflow"_s, QStringLiteral(VELLORA_CRASH_CHILD), u"Recurse"_s, {}},
+        {u"posted"_s, QStringLiteral(VELLORA_CRASH_CHILD), u"WriteThroughNull"_s, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mode.toStdString());
         const QTemporaryDir dir(folder.filePath(c.mode));
         const Crash crash = RunChild(dir.path(), c.mode);
-        ASSERT_TRUE(crash.error.isEmpty() || !crash.report.isEmpty()) << qPrintable(crash.error);
-        EXPECT_FALSE(crash.report.isEmpty()) << qPrintable(crash.error);
+        ASSERT_FALSE(crash.report.isEmpty()) << qPrintable(crash.error);
+        EXPECT_TRUE(crash.died) << qPrintable(crash.error);
         ExpectSignalAndBreadcrumbs(crash.report);
         const QJsonObject pc = crash.report.value(u"pc"_s).toObject();
         EXPECT_TRUE(SameFile(pc.value(u"module"_s).toString(), c.module))
@@ -188,6 +196,8 @@ TEST_F(CrashSignal, FaultNamesItsFunctionModuleAndBuildId)
         const QJsonArray frames = crash.report.value(u"frames"_s).toArray();
         ASSERT_FALSE(frames.isEmpty());
         EXPECT_EQ(frames.at(0).toObject(), pc);
+        EXPECT_EQ(pc.value(u"symbol"_s).toString().left(c.symbol.size()), c.symbol);
+        EXPECT_EQ(pc.contains(u"symbol"_s), !c.symbol.isEmpty());
         const QString function = FunctionAt(c.module, Number(pc.value(u"offset"_s)));
         if (!function.isNull()) {
             EXPECT_TRUE(function.contains(c.function)) << qPrintable(function);
@@ -204,6 +214,16 @@ TEST_F(CrashSignal, FaultNamesItsFunctionModuleAndBuildId)
             }
             EXPECT_TRUE(reachedMain || function.isNull());
         }
+        if (c.mode == u"posted"_s) {
+            // The library frames below carry their names: the event loop's delivery.
+            bool delivered = false;
+            for (const QJsonValue& frame : frames) {
+                const QJsonObject item = frame.toObject();
+                delivered |= item.value(u"module"_s).toString().contains(u"libQt6Core"_s) &&
+                             item.value(u"symbol"_s).toString().contains(u"sendPostedEvents"_s);
+            }
+            EXPECT_TRUE(delivered);
+        }
     }
 }
 
@@ -213,6 +233,7 @@ TEST_F(CrashSignal, JumpToAnUnmappedAddressNamesTheCaller)
 {
     const Crash crash = RunChild(folder.path(), u"jump"_s);
     ASSERT_FALSE(crash.report.isEmpty()) << qPrintable(crash.error);
+    EXPECT_TRUE(crash.died) << qPrintable(crash.error);
     ExpectSignalAndBreadcrumbs(crash.report);
     ASSERT_TRUE(crash.output.startsWith(u"target "_s)) << qPrintable(crash.output);
     const QString target = crash.output.mid(7).trimmed();

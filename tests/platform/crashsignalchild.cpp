@@ -7,12 +7,15 @@
 //   jump      a call through a pointer to an unmapped address (printed first as "target 0x…")
 //   overflow  a recursion that overflows the stack
 //   module    a write through a null pointer in MODULE, a library loaded after the reporter started
+//   posted    a write through a null pointer in a call the event loop delivers
 //
 // The report goes to FOLDER, the log to FOLDER/logs.
 
 #include "platform/crashreporter.h"
 #include "platform/crashreportinitializer.h"
 #include "platform/loggersetup.h"
+
+#include <QCoreApplication>
 
 #include <climits>
 #include <cstdio>
@@ -67,7 +70,7 @@ std::uintptr_t UnmappedAddress()
 int main(int argc, char** argv)
 {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: %s null|jump|overflow|module FOLDER [MODULE]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s null|jump|overflow|module|posted FOLDER [MODULE]\n", argv[0]);
         return 2;
     }
     const char* mode = argv[1];
@@ -102,6 +105,11 @@ int main(int argc, char** argv)
         return CallThroughABadPointer(address);
     } else if (std::strcmp(mode, "overflow") == 0) {
         return Recurse(0);
+    } else if (std::strcmp(mode, "posted") == 0) {
+        QCoreApplication application(argc, argv);
+        QMetaObject::invokeMethod(
+            &application, [] { WriteThroughNull(); }, Qt::QueuedConnection);
+        return QCoreApplication::exec();
     } else if (inModule != nullptr) {
         inModule();
     }
