@@ -89,7 +89,7 @@ bool g_handlersInstalled = false;
 std::atomic<pid_t> g_handlingThread{0};
 
 constexpr int MaxFrames = 64;
-constexpr int MaxModules = 1024;
+constexpr int MaxModules = 512;
 
 // A loaded ELF object: where it lies in memory, the base its addresses are relative to (what
 // addr2line takes), its path as a JSON string body and its GNU build id in hex.
