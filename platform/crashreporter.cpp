@@ -608,6 +608,62 @@ struct SignalFacts
     std::uintptr_t caller = 0;
 };
 
+// The unwinder reads the code at the interrupted pc (to tell a signal frame), and faults where
+// there is none: after a call to an unmapped address it has to start as if that call had
+// returned, at the caller with the return address popped. The interrupted state, which the kernel
+// resumes from, is put back afterwards.
+class ReturnFromUnmappedPc
+{
+public:
+    ReturnFromUnmappedPc(void* context, const SignalFacts& facts)
+        : m_machine(static_cast<ucontext_t*>(context))
+    {
+        if (m_machine == nullptr || !facts.hasCaller || Readable(facts.pc, 1)) {
+            return;
+        }
+#if defined(__x86_64__)
+        m_pc = m_machine->uc_mcontext.gregs[REG_RIP];
+        m_sp = m_machine->uc_mcontext.gregs[REG_RSP];
+        m_machine->uc_mcontext.gregs[REG_RIP] = static_cast<greg_t>(facts.caller);
+        m_machine->uc_mcontext.gregs[REG_RSP] += static_cast<greg_t>(sizeof(std::uintptr_t));
+        m_moved = true;
+#elif defined(__aarch64__)
+        m_pc = m_machine->uc_mcontext.pc;
+        m_machine->uc_mcontext.pc = facts.caller;
+        m_moved = true;
+#endif
+    }
+    ~ReturnFromUnmappedPc()
+    {
+        if (!m_moved) {
+            return;
+        }
+#if defined(__x86_64__)
+        m_machine->uc_mcontext.gregs[REG_RIP] = m_pc;
+        m_machine->uc_mcontext.gregs[REG_RSP] = m_sp;
+#elif defined(__aarch64__)
+        m_machine->uc_mcontext.pc = m_pc;
+#endif
+    }
+    ReturnFromUnmappedPc(const ReturnFromUnmappedPc&) = delete;
+    ReturnFromUnmappedPc& operator=(const ReturnFromUnmappedPc&) = delete;
+
+    bool Moved() const
+    {
+        return m_moved;
+    }
+
+private:
+    ucontext_t* m_machine;
+    bool m_moved = false;
+#if defined(__x86_64__)
+    greg_t m_pc = 0;
+    greg_t m_sp = 0;
+#elif defined(__aarch64__)
+    decltype(mcontext_t::pc) m_pc = 0;
+#endif
+};
+
 void WriteSignalReport(int fd, const SignalFacts& facts, void* const* frames, int frameCount)
 {
     const int current = g_currentModules.load(std::memory_order_acquire);
@@ -701,10 +757,18 @@ __attribute__((no_sanitize("address", "thread"))) void OnFatalSignal(int signalN
             ::close(fd);
         }
         void* frames[MaxFrames];
-        int frameCount = ::backtrace(frames, MaxFrames);
+        int frameCount = 0;
+        std::uintptr_t first = facts.pc;
+        {
+            const ReturnFromUnmappedPc returned(context, facts);
+            frameCount = ::backtrace(frames, MaxFrames);
+            if (returned.Moved()) {
+                first = facts.caller;
+            }
+        }
         // The frames of this handler and of the kernel's signal return come before the interrupted one.
         for (int i = 0; i < frameCount; ++i) {
-            if (reinterpret_cast<std::uintptr_t>(frames[i]) == facts.pc) {
+            if (reinterpret_cast<std::uintptr_t>(frames[i]) == first) {
                 std::memmove(frames, frames + i, static_cast<std::size_t>(frameCount - i) * sizeof frames[0]);
                 frameCount -= i;
                 break;

@@ -252,6 +252,18 @@ TEST_F(CrashSignal, JumpToAnUnmappedAddressNamesTheCaller)
     if (!function.isNull()) {
         EXPECT_TRUE(function.contains(u"CallThroughABadPointer"_s)) << qPrintable(function);
     }
+    // The stack from the caller on, up to main().
+    const QJsonArray frames = crash.report.value(u"frames"_s).toArray();
+    ASSERT_FALSE(frames.isEmpty());
+    EXPECT_EQ(frames.at(0).toObject(), caller);
+    bool reachedMain = false;
+    for (const QJsonValue& frame : frames) {
+        const QJsonObject item = frame.toObject();
+        if (SameFile(item.value(u"module"_s).toString(), child)) {
+            reachedMain |= FunctionAt(child, Number(item.value(u"offset"_s)) - 1) == u"main"_s;
+        }
+    }
+    EXPECT_TRUE(reachedMain || function.isNull());
 #endif
 }
 
