@@ -14,6 +14,7 @@
 #include <optional>
 #include <vector>
 
+class QJsonObject;
 class QNetworkAccessManager;
 
 namespace vellora {
@@ -27,6 +28,9 @@ struct Breadcrumb
     QString Message;
     QString Level;
     std::optional<QMap<QString, QString>> Data;
+
+    // As a report holds it: the same in an event's report and in a fatal signal's.
+    QJsonObject ToJson() const;
 };
 
 // One crash report.
