@@ -1,4 +1,5 @@
 #include "fakesavepicker.h"
+#include "germancnumbers.h"
 #include "gradingfixture.h"
 #include "spreadsheetreader.h"
 
@@ -568,6 +569,58 @@ TEST_F(CourseExportTest, CategoriesOverviewShadesLevelsAndShowsRealGradesInTheLo
         }
         EXPECT_TRUE(sawHomework) << c.language;
     }
+}
+
+// A German teacher's export: the program's language, its number format and the C library's numbers
+// (a German desktop's) all German. An independent reader reads the file with the numbers the sheets
+// show: the minutes of a double lesson, the counts, a category's calculated grade, the widths.
+TEST_F(CourseExportTest, AWorkbookExportedInGermanReadsBackWithItsNumbers)
+{
+    // The default tree is made in English, so its nodes are found by their English titles.
+    const Course course = AddGradedCourse(u"Chemie 8c"_s);
+    const Appointment lesson = AddLesson(course, DateTime(2026, 9, 14), u"Säuren"_s, {}, {}, true);
+    const CourseMembership mia = Enrol(course, AddStudent(u"Mia"_s, u"Weber"_s));
+    Note(mia, lesson, AttendanceStatusEnum::Late, true);
+    // Two items of equal weight under one category: "2" and "3" give 2.5.
+    Grade(Node(course, u"Homework"_s), mia, 4, DateTime(2026, 9, 20));
+    Grade(Node(course, u"Oral"_s), mia, 3, DateTime(2026, 9, 21));
+    const QString participation = Node(course, u"Class Participation"_s).title.value_or(QString());
+
+    LocalizedStrings::SetLanguage(u"de"_s);
+    QLocale::setDefault(QLocale(u"de"_s));
+    const GermanCNumbers german;
+    const auto courseViewModel = ViewModelOf(course);
+    ExportCourseToExcelViewModel viewModel(ExportServices());
+    viewModel.SetCourse(courseViewModel.get());
+    viewModel.SetIncludeCourseBook(true);
+    viewModel.SetIncludeSeparateStudents(true);
+    viewModel.SetIncludeGradesAndCategoriesOverview(true);
+    viewModel.SetIncludeRealGrades(true);
+    picker.path = out.filePath(u"chemie.xlsx"_s);
+    EXPECT_TRUE(Run(viewModel.ConfirmExportToExcelCommand()));
+    QLocale::setDefault(QLocale(u"en"_s));
+    EXPECT_TRUE(outside.calls.filter(u"Box"_s).isEmpty()) << outside.calls.join(u'\n').toStdString();
+
+    const QJsonObject book = ReadSpreadsheet(picker.path);
+    const QString courseBook = u"Kursbuch"_s;
+    const QString student = u"Mia Weber"_s;
+    ASSERT_EQ(book[u"sheets"_s].toArray(),
+              (QJsonArray{courseBook, student, Resources::GradesAndCategoriesOverview()}));
+    EXPECT_EQ(Value(book, courseBook, "C2").toDouble(), 90.0) << "a double lesson's minutes";
+    EXPECT_EQ(Value(book, student, "D3").toDouble(), 1.0) << "late once";
+    EXPECT_EQ(Value(book, student, "F3").toDouble(), 1.0) << "no homework once";
+    EXPECT_NEAR(book[u"widths"_s].toObject()[student].toObject()[u"A"_s].toDouble(), 28.43, 0.72);
+    // The category's row below the legend: its calculated grade a number, not a text. (Its value
+    // is the grade arithmetic's, checked with the grades in both languages.)
+    QString row;
+    for (int r = 7; r < 20 && row.isEmpty(); ++r) {
+        if (Value(book, student, QByteArray("A" + QByteArray::number(r)).constData()) == participation) {
+            row = QString::number(r);
+        }
+    }
+    ASSERT_FALSE(row.isEmpty()) << "no row of " << participation.toStdString();
+    const QJsonObject real = book[u"cells"_s].toObject()[student + u"!C"_s + row].toObject();
+    EXPECT_EQ(real[u"type"_s].toString(), u"n"_s) << real[u"value"_s].toString().toStdString();
 }
 
 // The workbook of a small course with every part on, as an independent reader sees it, against
