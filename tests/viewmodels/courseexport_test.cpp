@@ -437,10 +437,29 @@ TEST_F(CourseExportTest, EveryStudentGetsASheetOfAValidName)
     } cases[] = {
         {"two equal names", {u"Anna Arm"_s, u"Anna Arm"_s}, {}, {u"Anna Arm"_s, u"Anna Arm (2)"_s}},
         {"a 40-character name", {forty, forty}, {}, {forty.left(31), forty.left(27) + u" (2)"_s}},
-        {"a Cyrillic name", {u"Иван Петров"_s, u"Олег"_s}, {}, {u"Student"_s, u"Student (2)"_s}},
-        {"special characters", {u"Ann/Marie: O'Neil"_s}, {}, {u"AnnMarie ONeil"_s}},
+        {"German letters",
+         {u"Mia Größer"_s, u"Zeynep Öztürk"_s, u"Finn Weiß"_s, u"ÄÜ Ärger"_s},
+         {},
+         {u"Mia Größer"_s, u"Zeynep Öztürk"_s, u"Finn Weiß"_s, u"ÄÜ Ärger"_s}},
+        {"letters of other languages",
+         {u"Zoë Çelik"_s, u"Łukasz Nowak"_s, u"Иван Петров"_s, u"Ægir Þórsson"_s},
+         {},
+         {u"Zoë Çelik"_s, u"Łukasz Nowak"_s, u"Иван Петров"_s, u"Ægir Þórsson"_s}},
+        {"signs of names", {u"Anna-Lena O'Neil, Jr."_s}, {}, {u"Anna-Lena O'Neil, Jr."_s}},
+        {"signs a sheet name may not hold", {u"Ann/Marie: [O*Neil?] \\x"_s}, {}, {u"AnnMarie ONeil x"_s}},
+        {"apostrophes and control characters at the ends",
+         {u"'Anna Arm'"_s, u"\tBen\nBerg "_s},
+         {},
+         {u"Anna Arm"_s, u"Ben Berg"_s}},
+        {"nothing left", {u"[*?]"_s, u"''"_s}, {}, {u"Student"_s, u"Student (2)"_s}},
+        // 30 letters and one outside the basic plane: cut before it, never in its middle.
+        {"a character of two units at the end",
+         {QString(30, u'a') + u"\U0001D49C"_s, QString(29, u'b') + u"\U0001D49C"_s},
+         {},
+         {QString(30, u'a'), QString(29, u'b') + u"\U0001D49C"_s}},
         {"a part's name", {u"Attendance"_s}, {u"Attendance"_s}, {u"Attendance (2)"_s}},
         {"letter case", {u"anna arm"_s, u"Anna Arm"_s}, {}, {u"anna arm"_s, u"Anna Arm (2)"_s}},
+        {"letter case of umlauts", {u"Öl Ärger"_s, u"öl ärger"_s}, {}, {u"Öl Ärger"_s, u"öl ärger (2)"_s}},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(CourseExcelExport::StudentSheetNames(c.displayNames, u"Student"_s, c.reserved), c.expected)
@@ -452,13 +471,14 @@ TEST_F(CourseExportTest, EveryStudentGetsASheetOfAValidName)
     Enrol(course, AddStudent(u"Anna"_s, u"Arm"_s));
     Enrol(course, AddStudent(u"Иван"_s, u"Петров"_s));
     Enrol(course, AddStudent(u"Grades"_s, u"overview"_s));
+    Enrol(course, AddStudent(u"Zeynep"_s, u"Öztürk"_s));
     CourseExportOptions options;
     options.SeparateStudents = true;
     options.GradesOverview = true;
     const QJsonObject book = Export(course, options);
     EXPECT_EQ(book[u"sheets"_s].toArray(),
-              (QJsonArray{u"Anna Arm"_s, u"Anna Arm (2)"_s, u"Grades overview (2)"_s, u"Student"_s,
-                          u"Grades overview"_s}));
+              (QJsonArray{u"Anna Arm"_s, u"Anna Arm (2)"_s, u"Grades overview (2)"_s, u"Zeynep Öztürk"_s,
+                          u"Иван Петров"_s, u"Grades overview"_s}));
 }
 
 TEST_F(CourseExportTest, GradesOverviewOrdersColumnsByFirstDateAndLeavesOutNonMembers)
