@@ -42,6 +42,7 @@ protected:
         ASSERT_NE(dialog, nullptr);
         ASSERT_TRUE(QTest::qWaitFor([dialog] { return dialog->property("visible").toBool(); }, 5000));
         EXPECT_EQ(dialog->property("defaultSuffix").toString(), u"xlsx"_s);
+        EXPECT_EQ(dialog->property("nameFilters").toStringList(), QStringList{u"Excel workbook (*.xlsx)"_s});
         // The dialog's own choice is made in its popup, which a test cannot reach reliably: the
         // choice is put in and the dialog answers as on the teacher's OK.
         dialog->setProperty("selectedFile", QUrl::fromLocalFile(path));

@@ -825,6 +825,9 @@ TEST_F(CourseExportTest, ACancelledPickerKeepsTheDialogOpen)
     EXPECT_TRUE(Run(viewModel.ConfirmExportToExcelCommand()));
     EXPECT_EQ(picker.opened, 1);
     EXPECT_EQ(picker.extension, u"xlsx"_s);
+    // The dialog's filter names the file type.
+    EXPECT_EQ(picker.choices,
+              (std::vector<std::pair<QString, QStringList>>{{u"Excel workbook"_s, {u".xlsx"_s}}}));
     EXPECT_EQ(picker.suggested, u"Maths 7b"_s);
     EXPECT_EQ(viewModel.ExportStep(), u"Cancelled"_s);
     EXPECT_FALSE(viewModel.IsProgressRunning());

@@ -184,6 +184,7 @@ QCoro::Task<void> ExportCourseToExcelViewModel::ConfirmExportToExcel()
     SetExportStep(Resources::ExcelExportStepCreateFile());
 
     std::unique_ptr<IFileSavePicker> picker = m_services.savePicker.CreateFileSavePicker();
+    picker->FileTypeChoices().push_back({Resources::ExcelWorkbookFileType(), {u".xlsx"_s}});
     picker->SetDefaultFileExtension(u"xlsx"_s);
     picker->SetSuggestedFileName(StringExtensions::CleanFileName(m_course ? m_course->Title() : QString()));
     std::unique_ptr<IStorageFileWrapper> picked = co_await picker->PickSaveFileAsync();
