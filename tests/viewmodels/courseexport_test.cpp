@@ -117,7 +117,7 @@ protected:
 
     ExportCourseToExcelViewModel::Services ExportServices()
     {
-        return {*data, excel, exportDialogs, settings, outside, picker, outside};
+        return {*data, excel, exportDialogs, settings, outside, picker, outside, toasts};
     }
 
     // The lesson of the day at 8:00 (45 or 90 minutes), with topic, description and cancellation.
@@ -243,6 +243,7 @@ protected:
     TestExcel excel;
     ExportDialogs exportDialogs;
     FakeSavePicker picker;
+    FakeToasts toasts;
     std::unique_ptr<CourseViewModel> course_;
 };
 
@@ -854,6 +855,51 @@ TEST_F(CourseExportTest, ASavedExportClosesTheDialog)
     EXPECT_EQ(exportDialogs.finished, (QList<std::pair<QObject*, int>>{{&viewModel, 2}}));
     EXPECT_FALSE(viewModel.IsProgressRunning());
     EXPECT_TRUE(outside.calls.filter(u"Box"_s).isEmpty());
+}
+
+// After the dialog has closed, the saved workbook is opened, and the teacher is told where it is:
+// in a notice when a program took it, in a message when none did.
+TEST_F(CourseExportTest, TheSavedWorkbookIsOpenedAndItsPlaceIsTold)
+{
+    const Course course = AddCourse(u"Maths"_s);
+    Enrol(course, AddStudent(u"Anna"_s, u"Arm"_s));
+    const struct
+    {
+        const char* name;
+        bool launches;
+        bool fails;
+        bool toast;
+    } cases[] = {
+        {"a program opens it", true, false, true},
+        {"no program takes it", false, false, false},
+        {"the opener fails", false, true, false},
+    };
+    for (const auto& c : cases) {
+        outside.calls.clear();
+        toasts.shown.clear();
+        exportDialogs.finished.clear();
+        outside.launches = c.launches;
+        outside.launchFails = c.fails;
+        const auto courseViewModel = ViewModelOf(course);
+        ExportCourseToExcelViewModel viewModel(ExportServices());
+        viewModel.SetCourse(courseViewModel.get());
+        viewModel.SetIncludeContactList(true);
+        picker.path = out.filePath(u"maths.xlsx"_s);
+        EXPECT_TRUE(Run(viewModel.ConfirmExportToExcelCommand()));
+        ASSERT_TRUE(QFile::exists(picker.path)) << c.name;
+        EXPECT_EQ(exportDialogs.finished.size(), 1) << c.name;
+        const QString path = QDir::toNativeSeparators(picker.path);
+        QStringList expected{u"LaunchFile "_s + picker.path};
+        if (c.toast) {
+            EXPECT_EQ(toasts.shown, QStringList{u" | The workbook was saved to "_s + path + u"."_s})
+                << c.name;
+        } else {
+            EXPECT_TRUE(toasts.shown.isEmpty()) << c.name;
+            expected << u"Box Workbook not opened | The workbook was saved to "_s + path +
+                            u", but no program opened it. Open it from there with a spreadsheet program."_s;
+        }
+        EXPECT_EQ(outside.calls, expected) << c.name;
+    }
 }
 
 TEST_F(CourseExportTest, CancelWhileRunningWritesNoFile)
