@@ -82,7 +82,14 @@ private:
 
 QString FileDialogRequests::NameFilter(const QString& name, const QStringList& patterns)
 {
-    const QString joined = patterns.join(u' ');
+    // Callers name a file type by its extensions (".xlsx"), as file names end; the dialog matches
+    // patterns, and ".xlsx" alone would match no file but one of that very name.
+    QStringList globs;
+    for (const QString& pattern : patterns) {
+        const bool extension = pattern.startsWith(u'.') && !pattern.contains(u'*') && !pattern.contains(u'?');
+        globs << (extension ? u'*' + pattern : pattern);
+    }
+    const QString joined = globs.join(u' ');
     return name.isEmpty() ? joined : u"%1 (%2)"_s.arg(name, joined);
 }
 
