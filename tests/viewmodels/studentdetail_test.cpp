@@ -664,6 +664,20 @@ TEST_F(StudentDetailGrades, AnotherCalculationModeReadsTheGradesAgainTheSameOneD
     EXPECT_EQ(term->Grades()->LoadedGradeCalculationBehavior(), home.settings.GradeCalculationBehavior());
     EXPECT_NE(term->GradeRows().at(0)->Grade(), before.at(0)->Grade()) << "a tree built anew";
     EXPECT_TRUE(term->GradesError().isEmpty());
+
+    // Rounded to tenths, the categories below the final score are calculated again, not served
+    // as calculated before.
+    home.settings.SetGradeCalculationBehavior(2);
+    term->gradeCalculationChosen();
+    int calculated = 0;
+    for (const StudentDetailGradeRowViewModel* row : term->GradeRows()) {
+        const QString exact = row->Grade()->DisplayExactGrade();
+        if (row->Level() == 1 && row->Grade()->IsCategory() && !exact.isEmpty()) {
+            EXPECT_EQ(exact.size() - exact.indexOf(u'.'), 2) << exact.toStdString();
+            ++calculated;
+        }
+    }
+    EXPECT_GT(calculated, 0);
 }
 
 } // namespace
