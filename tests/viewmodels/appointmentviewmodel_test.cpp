@@ -189,6 +189,7 @@ struct ScopeTextCase
     QString menuTitle;
     QString series;
     QString fromHere;
+    QString shortDate;
 };
 
 class ScopeTexts : public AppointmentViewModelTest, public ::testing::WithParamInterface<ScopeTextCase>
@@ -218,6 +219,8 @@ TEST_P(ScopeTexts, ReadAsSentencesInTheLanguage)
         << viewModel->ContextMenuTitle().toStdString();
     EXPECT_EQ(viewModel->AppointmentChangeSeriesString(), texts.series);
     EXPECT_EQ(viewModel->AppointmentChangeSeriesBeginningHereString(), texts.fromHere);
+    // The course page's lesson card names the day as the agenda does, its weekday first.
+    EXPECT_EQ(viewModel->DisplayShortDate(), texts.shortDate);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -225,12 +228,14 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ScopeTextCase{"en", QLocale(QLocale::English, QLocale::UnitedStates),
                                     QStringLiteral("Tue, 1. Dec. (09:00 - 09:45) - "),
                                     QStringLiteral("All lessons on Tuesday at 09:00"),
-                                    QStringLiteral("This and all following lessons on Tuesday at 09:00")},
+                                    QStringLiteral("This and all following lessons on Tuesday at 09:00"),
+                                    QStringLiteral("Tue, 1. Dec")},
                       ScopeTextCase{
                           "de", QLocale(QLocale::German, QLocale::Germany),
                           QStringLiteral("Di, 1. Dez. (09:00 - 09:45) - "),
                           QStringLiteral("Alle Unterrichtsstunden am Dienstag um 09:00 Uhr"),
-                          QStringLiteral("Diese und alle folgenden Stunden am Dienstag um 09:00 Uhr")}),
+                          QStringLiteral("Diese und alle folgenden Stunden am Dienstag um 09:00 Uhr"),
+                          QStringLiteral("Di, 1. Dez")}),
     [](const ::testing::TestParamInfo<ScopeTextCase>& info) { return info.param.name; });
 
 TEST_F(AppointmentViewModelTest, DeleteWarningsListExactlyWhatGoes)
