@@ -468,10 +468,13 @@ void MainWindow::Reopen()
     if (!m_window) {
         return;
     }
-    if (m_window->visibility() == QWindow::Minimized) {
-        m_window->showNormal();
+    // QWindow::show() is showNormal() on a desktop: it would drop a maximised state. Only a
+    // minimised window is lifted, back to the state it had.
+    const Qt::WindowStates states = m_window->windowStates();
+    if (states & Qt::WindowMinimized) {
+        m_window->setWindowStates(states & ~Qt::WindowMinimized);
     }
-    m_window->show();
+    m_window->setVisible(true);
     m_window->raise();
     m_window->requestActivate();
 }
