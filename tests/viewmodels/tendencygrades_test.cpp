@@ -154,7 +154,6 @@ TEST_F(TendencyGrades, EveryGradeKeepsItsValueFromEntryToExportInBothLanguages)
     ASSERT_EQ(GradingSystemExtensions::GetDisplayValues(scale).size(), std::size(Tendencies));
     for (const bool german : {false, true}) {
         ProgramLanguage language(german);
-        ASSERT_TRUE(language.Available()) << "the machine lacks the German locale (package locales-all)";
         ASSERT_EQ(ProgramLanguage::DecimalPoint(), german ? ',' : '.');
         SCOPED_TRACE(german ? "German" : "English");
 
