@@ -31,6 +31,7 @@
 #include <QUrl>
 #include <QtQml/qqmlextensionplugin.h>
 
+#include <clocale>
 #include <cstdio>
 #include <memory>
 
@@ -84,6 +85,11 @@ int main(int argc, char* argv[])
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
     QGuiApplication app(argc, argv);
+    // The application object takes the C library's locale from the environment, and under a German
+    // one printf and strtod write and read decimal commas; the libraries that write file formats
+    // through them (the spreadsheet writer among them) then write files other programs refuse.
+    // Qt's own number texts follow QLocale, which this does not touch.
+    std::setlocale(LC_NUMERIC, "C");
     QGuiApplication::setApplicationName(u"Vellora"_s);
     QGuiApplication::setOrganizationName(u"Orvanta"_s);
     QGuiApplication::setApplicationVersion(QStringLiteral(VELLORA_VERSION));
