@@ -14,6 +14,7 @@
 #include "contracts/ivellorasettingsservice.h"
 #include "localization/cultureservice.h"
 #include "localization/icultureservice.h"
+#include "localization/qtdialogtexts.h"
 #include "ui/QmlTypes/studentimageprovider.h"
 #include "viewmodels/students/studentimagestore.h"
 
@@ -164,6 +165,9 @@ int RunProgram(int argc, char* argv[], QGuiApplication& app, const QCommandLineP
         }
     }
     InitCulture(provider);
+    // Qt's file dialog and standard buttons in the program's language.
+    QtDialogTexts qtDialogTexts;
+    QCoreApplication::installTranslator(&qtDialogTexts);
 
     ArgumentServer argumentServer(logger.get());
     if (!isSelfTest && single) {

@@ -1,9 +1,11 @@
 #include "languagefixture.h"
 
 #include "localization/localizedstrings.h"
+#include "localization/qtdialogtexts.h"
 #include "localization/resources.h"
 #include "localization/resourcesinstance.h"
 
+#include <QCoreApplication>
 #include <QString>
 
 #include <atomic>
@@ -149,6 +151,28 @@ TEST_F(LanguageSwitching, ReadsFromOtherThreadsWhileSwitching)
     for (std::thread& reader : readers)
         reader.join();
     EXPECT_EQ(wrong.load(), 0);
+}
+
+// Qt's own dialogs read their texts through the application's translators.
+TEST_F(LanguageFixture, QtsDialogsSpeakTheProgramsLanguage)
+{
+    QtDialogTexts texts;
+    QCoreApplication::installTranslator(&texts);
+    const auto qt = [](const char* context, const char* source) {
+        return QCoreApplication::translate(context, source);
+    };
+    LocalizedStrings::SetLanguage(QStringLiteral("de"));
+    EXPECT_EQ(qt("FileDialog", "File name"), QStringLiteral("Dateiname"));
+    EXPECT_EQ(qt("FileDialog", "Filter"), QStringLiteral("Filter"));
+    EXPECT_EQ(qt("QPlatformTheme", "Open"), QStringLiteral("\u00d6ffnen"));
+    EXPECT_EQ(qt("QPlatformTheme", "Save"), QStringLiteral("Speichern"));
+    EXPECT_EQ(qt("QPlatformTheme", "Cancel"), QStringLiteral("Abbrechen"));
+    // What the table does not hold is left to Qt.
+    EXPECT_EQ(qt("QPlatformTheme", "Discard"), QStringLiteral("Discard"));
+    EXPECT_EQ(qt("FileDialog", "Cancel"), QStringLiteral("Cancel"));
+    LocalizedStrings::SetLanguage(QStringLiteral("en"));
+    EXPECT_EQ(qt("QPlatformTheme", "Cancel"), QStringLiteral("Cancel"));
+    QCoreApplication::removeTranslator(&texts);
 }
 
 } // namespace
