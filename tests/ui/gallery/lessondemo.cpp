@@ -24,6 +24,7 @@
 #include "viewmodels/lesson/courseappointmentviewmodel.h"
 #include "viewmodels/lesson/editattendanceviewmodel.h"
 #include "viewmodels/schedule/appointmentviewmodel.h"
+#include "viewmodels/students/studentincourseviewmodel.h"
 #include "viewmodels/students/studentviewmodel.h"
 
 #include <QTemporaryDir>
@@ -127,7 +128,7 @@ public:
                 return std::make_unique<CourseAppointmentAttendancesViewModel>(AttendanceFacetServices{
                     AttendanceServices{*data, *commands, dialogs, dispatcher, boxes,
                                        [this] {
-                                           return std::make_unique<StudentViewModel>(
+                                           return std::make_unique<StudentInCourseViewModel>(
                                                StudentServices{data.get(), commands.get(), &settings, &images,
                                                                &GalleryImageStore()});
                                        }},
