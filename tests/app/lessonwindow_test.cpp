@@ -127,6 +127,29 @@ protected:
             provider.GetRequiredService<INavigationService>().CurrentViewModel());
     }
 
+    // The lesson's topic and its free-text preparations as the database file holds them.
+    std::pair<QString, QString> StoredPlan(int lessonId)
+    {
+        SQLite::Database db(Data().DBPath().toStdString(), SQLite::OPEN_READONLY);
+        SQLite::Statement query(db, (u"SELECT descriptionShort, preparations FROM \"%1\" WHERE id = ?"_s.arg(
+                                         TableMapping::TableOf(Appointment::Descriptor())))
+                                        .toStdString());
+        query.bind(1, lessonId);
+        if (!query.executeStep()) {
+            return {};
+        }
+        return {QString::fromStdString(query.getColumn(0).getString()),
+                QString::fromStdString(query.getColumn(1).getString())};
+    }
+    // Replaces the text of the focused box by the typed one.
+    void Retype(QQuickItem* box, const QString& text)
+    {
+        Click(box);
+        QTest::keySequence(window->Window(), QKeySequence::SelectAll);
+        Type(text);
+        Settle();
+    }
+
     StoredAttendance Stored(int membershipId, int lessonId)
     {
         SQLite::Database db(Data().DBPath().toStdString(), SQLite::OPEN_READONLY);
@@ -257,6 +280,49 @@ TEST_F(LessonWindow, MarksStudentsOfALessonTappedInTheAgendaAndOfTheNextOne)
     // Nothing of this lesson went to the first one, nor the other way round.
     EXPECT_TRUE(Stored(benIn, lessonId).status != u"unexcused_absent"_s);
     EXPECT_EQ(Stored(annaIn, nextId).minutesLate, 0);
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
+}
+
+// A topic and preparations edited on a lesson, then the next lesson and back: the page shows what
+// was stored, and the next keystroke edits the stored text, not the one the page read at first.
+TEST_F(LessonWindow, ShowsTheEditedTopicAndPreparationsAfterNextAndPrevious)
+{
+    StartUp(QSize(1280, 800));
+    const auto found = CourseWithLessons();
+    ASSERT_TRUE(found.has_value());
+    const Course& course = found->first;
+    const int lessonId = found->second.at(0).id;
+    // Older free-text preparations, which the tab shows in a box.
+    Data().UpdateLessonPreparations(lessonId, u"Pack exams"_s);
+    ASSERT_TRUE(OpenLesson(course.id, lessonId));
+
+    Click(Named(u"LessonPlanningTab"_s));
+    Retype(WaitForNamed(u"TopicEntryDefault"_s), u"Fractions"_s);
+    Click(Named(u"PreparationsTab"_s));
+    Retype(WaitForNamed(u"PreparationsText"_s), u"Print sheets"_s);
+    // Moving on stores what the boxes hold.
+    Click(Named(u"NextButton"_s));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Page()->CurrentAppointment()->id != lessonId; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return StoredPlan(lessonId).first == u"Fractions"_s; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return StoredPlan(lessonId).second == u"Print sheets"_s; }, 5000));
+    Click(Named(u"PreviousButton"_s));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Page()->CurrentAppointment()->id == lessonId; }, 5000));
+    Settle();
+    EXPECT_TRUE(Named(u"NavigationBarSubtitle"_s)->property("text").toString().endsWith(u" Fractions"_s))
+        << Named(u"NavigationBarSubtitle"_s)->property("text").toString().toStdString();
+    QQuickItem* box = WaitForNamed(u"PreparationsText"_s);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->property("text").toString(), u"Print sheets"_s);
+    // One more letter at the end of the box.
+    Click(box);
+    QTest::keyClick(window->Window(), Qt::Key_End, Qt::ControlModifier);
+    Type(u"!"_s);
+    // The box gives its text up when it loses the focus.
+    Click(Named(u"LessonPlanningTab"_s));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return StoredPlan(lessonId).second == u"Print sheets!"_s; }, 5000))
+        << StoredPlan(lessonId).second.toStdString();
+    EXPECT_EQ(WaitForNamed(u"TopicEntryDefault"_s)->property("text").toString(), u"Fractions"_s);
+    EXPECT_EQ(StoredPlan(lessonId).first, u"Fractions"_s);
     EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
 }
 
