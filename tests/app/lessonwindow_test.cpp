@@ -283,6 +283,31 @@ TEST_F(LessonWindow, MarksStudentsOfALessonTappedInTheAgendaAndOfTheNextOne)
     EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
 }
 
+// The hints of the attendance tab name what their buttons do, as the grades tab's do.
+TEST_F(LessonWindow, NamesTheButtonsOfTheAttendanceHints)
+{
+    StartUp(QSize(1280, 800));
+    const auto found = CourseWithLessons();
+    ASSERT_TRUE(found.has_value());
+    const Course& course = found->first;
+    const int lessonId = found->second.at(0).id;
+    Data().UpdateSeatingPlan(course.id, {});
+    Settings().SetShowSeatingPlan(true);
+    ASSERT_TRUE(OpenLesson(course.id, lessonId));
+    QQuickItem* noPlan = WaitForNamed(u"SeatingPlanEmptyHintBox"_s);
+    ASSERT_NE(noPlan, nullptr);
+    EXPECT_EQ(noPlan->property("text").toString(), u"Create seating plan"_s);
+
+    for (const Student& student : Data().GetStudents(course.id)) {
+        Data().RemoveStudentFromCourse(course.id, student.id);
+    }
+    ASSERT_TRUE(OpenLesson(course.id, lessonId));
+    QQuickItem* noStudents = WaitForNamed(u"NoStudentsHint"_s);
+    ASSERT_NE(noStudents, nullptr);
+    EXPECT_EQ(noStudents->property("text").toString(), u"Add student"_s);
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
+}
+
 // A topic and preparations edited on a lesson, then the next lesson and back: the page shows what
 // was stored, and the next keystroke edits the stored text, not the one the page read at first.
 TEST_F(LessonWindow, ShowsTheEditedTopicAndPreparationsAfterNextAndPrevious)
