@@ -45,8 +45,12 @@ Item {
             Layout.fillWidth: true
             spacing: Theme.spacing
 
+            // The term and the calculation's label give up width first on a narrow pane.
             ComboBox {
                 objectName: "CourseDetailTerms"
+                Layout.fillWidth: true
+                Layout.minimumWidth: 140
+                Layout.maximumWidth: 260
                 Layout.preferredWidth: 260
                 model: pane.detail.loadedTermTitles
                 currentIndex: pane.detail.selectedTermIndex
@@ -74,7 +78,8 @@ Item {
             // The grade settings, only beside students: a course without them has no grades.
             Text {
                 objectName: "CourseDetailGradeCalculationLabel"
-                Layout.maximumWidth: 220
+                Layout.fillWidth: true
+                Layout.maximumWidth: Math.min(220, implicitWidth)
                 visible: pane.detail.hasStudents && pane.options !== null
                 text: Tr.text("GradeCalculation")
                 elide: Text.ElideRight
