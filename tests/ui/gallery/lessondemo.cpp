@@ -203,7 +203,8 @@ QVariantMap LessonPageProperties(QObject& owner, LessonShot shot)
     }
     return {{u"viewModel"_s, QVariant::fromValue<QObject*>(demo->Open())},
             {u"dialogs"_s, QVariantList()},
-            {u"tab"_s, shot == LessonShot::Planning                                     ? 2
+            {u"tab"_s, shot == LessonShot::OneNote                                      ? 3
+                       : shot == LessonShot::Planning                                   ? 2
                        : shot == LessonShot::Grading || shot == LessonShot::GradingPlan ? 1
                                                                                         : 0}};
 }

@@ -17,6 +17,8 @@ enum class LessonShot
     // The grading tab with a test given to most students, some graded, as a list or on the plan.
     Grading,
     GradingPlan,
+    // The OneNote tab of a teacher not signed in to OneNote.
+    OneNote,
 };
 QVariantMap LessonPageProperties(QObject& owner, LessonShot shot);
 
