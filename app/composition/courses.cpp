@@ -82,7 +82,8 @@ void ComposeCourses(Feature& feature)
             StoreReadsOf(s), s.GetRequiredService<IVelloraSettingsService>(), CourseServicesOf(s),
             [&s] { return MakeCourse(s); },
             [&s]() -> std::unique_ptr<IDialogViewModel> { return MakeAddCourse(s); },
-            [&s](QObject* parent) { return MakeStudentsPerformance(s, parent); }});
+            [&s](QObject* parent) { return MakeStudentsPerformance(s, parent); },
+            &s.GetRequiredService<OptionsSettingsViewModel>()});
     });
     feature.Transient<StudentsPerformanceViewModel>([](ServiceProvider& s) {
         return std::unique_ptr<StudentsPerformanceViewModel>(MakeStudentsPerformance(s, nullptr));

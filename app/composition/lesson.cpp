@@ -49,12 +49,13 @@ namespace {
 
 AttendanceServices AttendanceServicesOf(ServiceProvider& s)
 {
-    return AttendanceServices{StoreReadsOf(s),
-                              s.GetRequiredService<ICommandService>(),
-                              s.GetRequiredService<IContentDialogService>(),
-                              s.GetRequiredService<IDispatcherService>(),
-                              s.GetRequiredService<IMessageBoxService>(),
-                              [&s] { return s.GetRequiredService<IRequestScopeFactory>().CreateStudent(); }};
+    return AttendanceServices{
+        StoreReadsOf(s),
+        s.GetRequiredService<ICommandService>(),
+        s.GetRequiredService<IContentDialogService>(),
+        s.GetRequiredService<IDispatcherService>(),
+        s.GetRequiredService<IMessageBoxService>(),
+        [&s] { return std::make_unique<StudentInCourseViewModel>(StudentServicesOf(s)); }};
 }
 
 std::unique_ptr<CourseAppointmentAttendancesViewModel> MakeAttendances(ServiceProvider& s)

@@ -205,6 +205,52 @@ TEST_F(CoursesWindow, DeletesOneCourseFromItsRowMenuAndClosesTheQuestion)
 // The grid of "Math 2b" on the course page: a category's grade overwritten from its cell, a grade
 // added at a date from a header, and that grade given to the students one after the other with the
 // keyboard; each read back from the database file.
+// The detail pane offers the grade calculation and "Show all grades" beside the students of a
+// course, and neither for a course without students.
+TEST_F(CoursesWindow, OffersTheGradeCalculationBesideStudentsOnly)
+{
+    StartUp(QSize(1280, 800));
+    test::WaitFor(provider.GetRequiredService<ICommandService>().AddCourse(u"Zz empty"_s, u"#FF336699"_s, 1));
+    test::WaitFor(Navigation().NavigateTo(u"Views.NewCoursesPage"_s));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ShownRows() > 0; }, 5000));
+    const struct
+    {
+        QString search;
+        bool shown;
+    } cases[] = {{u"Math 2b"_s, true}, {u"Zz empty"_s, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.search.toStdString());
+        Click(Named(u"MasterDetailSearch"_s));
+        Enter(c.search);
+        ASSERT_EQ(ShownRows(), 1);
+        auto* detail = qobject_cast<CourseDetailViewModel*>(List().Detail());
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return detail != nullptr && detail->SelectedTerm() != nullptr; }, 5000));
+        Settle();
+        QQuickItem* calculation = Item(u"CourseDetailGradeCalculation"_s);
+        ASSERT_NE(calculation, nullptr);
+        EXPECT_EQ(calculation->isVisible(), c.shown);
+        EXPECT_EQ(Item(u"CourseDetailShowAllGrades"_s)->isVisible(), c.shown);
+    }
+
+    // Another calculation chosen beside the students is the program's setting.
+    Click(Named(u"MasterDetailSearch"_s));
+    Enter(u"Math 2b"_s);
+    const int before = Settings().GradeCalculationBehavior();
+    QQuickItem* calculation = WaitForNamed(u"CourseDetailGradeCalculation"_s);
+    ASSERT_NE(calculation, nullptr);
+    Click(calculation);
+    QQuickItem* other = WaitFor([&](QQuickItem* item) {
+        return item->inherits("QQuickItemDelegate") && item->property("highlighted").isValid() &&
+               item->property("text").toString() ==
+                   calculation->property("model").toStringList().value(before == 0 ? 1 : 0);
+    });
+    ASSERT_NE(other, nullptr);
+    Click(other);
+    EXPECT_EQ(Settings().GradeCalculationBehavior(), before == 0 ? 1 : 0);
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
+}
+
 TEST_F(CoursesWindow, EntersGradesInThePerformanceGrid)
 {
     StartUp(QSize(1280, 800));

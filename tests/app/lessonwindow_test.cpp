@@ -3,16 +3,25 @@
 #include "contracts/inavigationservice.h"
 #include "core/dataservice.h"
 #include "core/tablemapping.h"
+#include "models/appointment.h"
 #include "models/attendance.h"
+#include "models/grading.h"
+#include "models/gradingsystemenum.h"
 #include "models/remarkstatus.h"
+#include "models/seat.h"
+#include "viewmodels/common/irequestscopefactory.h"
+#include "viewmodels/grading/courseappointmentgradingviewmodel.h"
 #include "viewmodels/home/agendaitemviewmodel.h"
 #include "viewmodels/lesson/courseappointmentattendancesviewmodel.h"
 #include "viewmodels/lesson/courseappointmentviewmodel.h"
 #include "viewmodels/lesson/editattendanceviewmodel.h"
 #include "viewmodels/schedule/appointmentviewmodel.h"
+#include "viewmodels/students/studentsmasterdetailviewmodel.h"
+#include "viewmodels/students/studentviewmodel.h"
 
 #include <SQLiteCpp/SQLiteCpp.h>
 
+#include <algorithm>
 #include <functional>
 
 using namespace Qt::StringLiterals;
@@ -31,12 +40,57 @@ struct StoredAttendance
 };
 
 // The teacher's way through the lesson page of the real program over the demo school: a lesson
-// tapped in the agenda, students marked with mouse and keys, the next lesson; each step is read
-// back from the database file.
+// tapped in the agenda, students marked with mouse and keys, the next lesson, the tab's hints, a
+// topic and preparations kept over Next and Previous, and students tapped on their cards and
+// seats; each step is read back from the database file.
 class LessonWindow : public ProgramWindow
 {
 protected:
     DataService& Data() { return provider.GetRequiredService<DataService>(); }
+    INavigationService& Navigation() { return provider.GetRequiredService<INavigationService>(); }
+
+    // A course of the demo school with a few students and two lessons that take place, the
+    // lessons in the page's order.
+    std::optional<std::pair<Course, QList<Appointment>>> CourseWithLessons()
+    {
+        for (const Course& candidate : Data().GetCourses(false, false)) {
+            QList<Appointment> taking = Data().GetAppointments(candidate, true);
+            std::stable_sort(taking.begin(), taking.end(), [](const Appointment& a, const Appointment& b) {
+                return a.FirstDayWithTime() < b.FirstDayWithTime();
+            });
+            if (Data().GetStudents(candidate.id).size() >= 2 && taking.size() >= 2) {
+                return std::pair{candidate, taking};
+            }
+        }
+        return std::nullopt;
+    }
+    // Opens the lesson page and waits until its tabs are loaded.
+    bool OpenLesson(int courseId, int lessonId)
+    {
+        test::WaitFor(Navigation().InternalNavigate(u"Views.CourseDetailView"_s,
+                                                    u"%1___%2"_s.arg(courseId).arg(lessonId)));
+        const bool loaded = QTest::qWaitFor(
+            [&] {
+                return Page() != nullptr && Page()->Attendances()->IsLoaded() &&
+                       Page()->Grading()->IsLoaded();
+            },
+            5000);
+        // The tabs take their places once the page has them.
+        Settle();
+        return loaded;
+    }
+    // The visible item of the QML type whose row is the student's.
+    QQuickItem* StudentItem(const char* type, int studentId)
+    {
+        return WaitFor([&](QQuickItem* item) {
+            if (!QString::fromLatin1(item->metaObject()->className()).startsWith(QLatin1StringView(type))) {
+                return false;
+            }
+            auto* row = item->property("row").value<QObject*>();
+            return row != nullptr && row->property("studentVM").value<QObject*>() != nullptr &&
+                   row->property("studentVM").value<QObject*>()->property("id").toInt() == studentId;
+        });
+    }
 
     // The attendance card of the row'th student in the list.
     QQuickItem* Card(int row)
@@ -71,6 +125,29 @@ protected:
     {
         return qobject_cast<CourseAppointmentViewModel*>(
             provider.GetRequiredService<INavigationService>().CurrentViewModel());
+    }
+
+    // The lesson's topic and its free-text preparations as the database file holds them.
+    std::pair<QString, QString> StoredPlan(int lessonId)
+    {
+        SQLite::Database db(Data().DBPath().toStdString(), SQLite::OPEN_READONLY);
+        SQLite::Statement query(db, (u"SELECT descriptionShort, preparations FROM \"%1\" WHERE id = ?"_s.arg(
+                                         TableMapping::TableOf(Appointment::Descriptor())))
+                                        .toStdString());
+        query.bind(1, lessonId);
+        if (!query.executeStep()) {
+            return {};
+        }
+        return {QString::fromStdString(query.getColumn(0).getString()),
+                QString::fromStdString(query.getColumn(1).getString())};
+    }
+    // Replaces the text of the focused box by the typed one.
+    void Retype(QQuickItem* box, const QString& text)
+    {
+        Click(box);
+        QTest::keySequence(window->Window(), QKeySequence::SelectAll);
+        Type(text);
+        Settle();
     }
 
     StoredAttendance Stored(int membershipId, int lessonId)
@@ -203,6 +280,131 @@ TEST_F(LessonWindow, MarksStudentsOfALessonTappedInTheAgendaAndOfTheNextOne)
     // Nothing of this lesson went to the first one, nor the other way round.
     EXPECT_TRUE(Stored(benIn, lessonId).status != u"unexcused_absent"_s);
     EXPECT_EQ(Stored(annaIn, nextId).minutesLate, 0);
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
+}
+
+// The hints of the attendance tab name what their buttons do, as the grades tab's do.
+TEST_F(LessonWindow, NamesTheButtonsOfTheAttendanceHints)
+{
+    StartUp(QSize(1280, 800));
+    const auto found = CourseWithLessons();
+    ASSERT_TRUE(found.has_value());
+    const Course& course = found->first;
+    const int lessonId = found->second.at(0).id;
+    Data().UpdateSeatingPlan(course.id, {});
+    Settings().SetShowSeatingPlan(true);
+    ASSERT_TRUE(OpenLesson(course.id, lessonId));
+    QQuickItem* noPlan = WaitForNamed(u"SeatingPlanEmptyHintBox"_s);
+    ASSERT_NE(noPlan, nullptr);
+    EXPECT_EQ(noPlan->property("text").toString(), u"Create seating plan"_s);
+
+    for (const Student& student : Data().GetStudents(course.id)) {
+        Data().RemoveStudentFromCourse(course.id, student.id);
+    }
+    ASSERT_TRUE(OpenLesson(course.id, lessonId));
+    QQuickItem* noStudents = WaitForNamed(u"NoStudentsHint"_s);
+    ASSERT_NE(noStudents, nullptr);
+    EXPECT_EQ(noStudents->property("text").toString(), u"Add student"_s);
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
+}
+
+// A topic and preparations edited on a lesson, then the next lesson and back: the page shows what
+// was stored, and the next keystroke edits the stored text, not the one the page read at first.
+TEST_F(LessonWindow, ShowsTheEditedTopicAndPreparationsAfterNextAndPrevious)
+{
+    StartUp(QSize(1280, 800));
+    const auto found = CourseWithLessons();
+    ASSERT_TRUE(found.has_value());
+    const Course& course = found->first;
+    const int lessonId = found->second.at(0).id;
+    // Older free-text preparations, which the tab shows in a box.
+    Data().UpdateLessonPreparations(lessonId, u"Pack exams"_s);
+    ASSERT_TRUE(OpenLesson(course.id, lessonId));
+
+    Click(Named(u"LessonPlanningTab"_s));
+    Retype(WaitForNamed(u"TopicEntryDefault"_s), u"Fractions"_s);
+    Click(Named(u"PreparationsTab"_s));
+    Retype(WaitForNamed(u"PreparationsText"_s), u"Print sheets"_s);
+    // Moving on stores what the boxes hold.
+    Click(Named(u"NextButton"_s));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Page()->CurrentAppointment()->id != lessonId; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return StoredPlan(lessonId).first == u"Fractions"_s; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return StoredPlan(lessonId).second == u"Print sheets"_s; }, 5000));
+    Click(Named(u"PreviousButton"_s));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Page()->CurrentAppointment()->id == lessonId; }, 5000));
+    Settle();
+    EXPECT_TRUE(Named(u"NavigationBarSubtitle"_s)->property("text").toString().endsWith(u" Fractions"_s))
+        << Named(u"NavigationBarSubtitle"_s)->property("text").toString().toStdString();
+    QQuickItem* box = WaitForNamed(u"PreparationsText"_s);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->property("text").toString(), u"Print sheets"_s);
+    // One more letter at the end of the box.
+    Click(box);
+    QTest::keyClick(window->Window(), Qt::Key_End, Qt::ControlModifier);
+    Type(u"!"_s);
+    // The box gives its text up when it loses the focus.
+    Click(Named(u"LessonPlanningTab"_s));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return StoredPlan(lessonId).second == u"Print sheets!"_s; }, 5000))
+        << StoredPlan(lessonId).second.toStdString();
+    EXPECT_EQ(WaitForNamed(u"TopicEntryDefault"_s)->property("text").toString(), u"Fractions"_s);
+    EXPECT_EQ(StoredPlan(lessonId).first, u"Fractions"_s);
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
+}
+
+// A student in two courses, tapped on a lesson of the one: the card and the seat of the attendance
+// tab, the row and the seat of the grades tab all open him in the lesson's course, although the
+// student's own choice would be the other one.
+TEST_F(LessonWindow, OpensAStudentTappedOnTheLessonPageInTheLessonsCourse)
+{
+    StartUp(QSize(1280, 800));
+    const auto found = CourseWithLessons();
+    ASSERT_TRUE(found.has_value());
+    const Course& course = found->first;
+    const int lessonId = found->second.at(0).id;
+    const Student student = Data().GetStudents(course.id).at(0);
+    const Course other = Data().AddCourse(u"Zoology"_s, u"#FF339966"_s, std::nullopt, 1, false, false);
+    ASSERT_TRUE(Data().AddStudentToCourse(other.id, student.id));
+    // Without the lesson's course the student opens in the other one.
+    ASSERT_EQ(provider.GetRequiredService<IRequestScopeFactory>().CreateStudent(student)->CourseToShow()->id,
+              other.id);
+    const CourseMembership membership = *Data().GetCourseMembership(course.id, student.id);
+    Seat seat;
+    seat.courseMembershipFK = membership.id;
+    seat.column = 0;
+    seat.row = 0;
+    Data().UpdateSeatingPlan(course.id, {seat});
+    // A grade at the lesson, so that the grades tab shows the student.
+    const QList<GradingCriteria> tree = Data().GetGradingCriterias(course);
+    const auto root =
+        std::find_if(tree.begin(), tree.end(), [](const GradingCriteria& c) { return c.IsFinalScore(); });
+    ASSERT_NE(root, tree.end());
+    const GradingCriteria quiz =
+        Data().AddGrade(GradingSystemEnum::Germany1To6, root->id, u"Quiz"_s, QString(), 1);
+    const Attendance present =
+        Data().SetAttendanceStatus(membership.id, lessonId, 0, AttendanceStatusEnum::Present);
+    Data().UpdateGrade(quiz.id, -1, membership.id, present.id, lessonId, 2, std::nullopt);
+    Settings().SetShowSeatingPlan(false);
+
+    const QString expected = u"%1___%2___Views.StudentInCourseGradesView"_s.arg(course.id).arg(student.id);
+    const auto tapOpensLessonsCourse = [&](const char* type, const char* tab) {
+        SCOPED_TRACE(type);
+        ASSERT_TRUE(OpenLesson(course.id, lessonId));
+        Click(Named(QString::fromLatin1(tab)));
+        QQuickItem* item = StudentItem(type, student.id);
+        ASSERT_NE(item, nullptr);
+        StudentsMasterDetailPage::NavigationParameter().reset();
+        // On the avatar, away from the buttons.
+        Click(item, QPointF(15, 15));
+        ASSERT_TRUE(WaitForPage(u"Views.NewStudentsPage"_s));
+        EXPECT_EQ(StudentsMasterDetailPage::NavigationParameter().value_or(QString()), expected);
+        test::WaitFor(Navigation().GoBack());
+        Settle();
+    };
+    tapOpensLessonsCourse("AttendanceView_", "AttendanceTab");
+    tapOpensLessonsCourse("EditGradeView_", "GradingTab");
+    Settings().SetShowSeatingPlan(true);
+    tapOpensLessonsCourse("VerticalAttendanceSeatView_", "AttendanceTab");
+    tapOpensLessonsCourse("VerticalGradeSeatView_", "GradingTab");
     EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
 }
 

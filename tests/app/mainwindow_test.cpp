@@ -434,6 +434,10 @@ TEST_F(ProgramWindow, ShowsTheDemoWeekOnTheHomePageAndOpensATappedCourse)
     QQuickItem* tile = nullptr;
     QMetaObject::invokeMethod(tiles, "itemAtIndex", Q_RETURN_ARG(QQuickItem*, tile), Q_ARG(int, 0));
     ASSERT_NE(tile, nullptr);
+    // Counted on a worker: the tile shows the count once it is known.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return course->StudentCount().has_value(); }, 5000));
+    Settle();
+    EXPECT_FALSE(course->DisplayStudentsCountLong().isEmpty());
     EXPECT_TRUE(ShowsText(tile, course->DisplayStudentsCountLong()))
         << course->DisplayStudentsCountLong().toStdString();
     EXPECT_TRUE(QTest::qWaitFor([this] { return Main().HasStudents(); }, 5000));

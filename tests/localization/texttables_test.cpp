@@ -4,6 +4,7 @@
 #include "localization/resources.h"
 #include "localization/resourcesinstance.h"
 
+#include <QDirIterator>
 #include <QFile>
 #include <QRegularExpression>
 #include <QSet>
@@ -62,6 +63,43 @@ TEST(TextTables, EveryKeyThatOtherPartsNameIsInTheTables)
         ++checked;
         EXPECT_TRUE(english.contains(key) && german.contains(key)) << key.toStdString();
     }
+    EXPECT_GT(checked, 400);
+}
+
+// Every key a view asks for by name, read from the views themselves: a key missing from a table
+// shows the key itself to the teacher, and an icon button without its text has no tooltip and no
+// accessible name.
+TEST(TextTables, EveryKeyThatAViewAsksForIsInBothTables)
+{
+    const QHash<QString, QString> english = ResourcesInstance::GetResourceDictionary_en();
+    const QHash<QString, QString> german = ResourcesInstance::GetResourceDictionary_de();
+    // The arguments of Tr.text(...) without nested calls; each quoted text in them is a key, so a
+    // choice between two keys counts both.
+    static const QRegularExpression call(u"\\bTr\\.text\\(([^()]*)\\)"_s);
+    static const QRegularExpression quoted(u"\"([^\"\\\\]*)\""_s);
+    int checked = 0;
+    for (const QString folder : {u"ui"_s, u"app"_s}) {
+        QDirIterator files(QStringLiteral(VELLORA_SOURCE_DIR) + u'/' + folder, {u"*.qml"_s}, QDir::Files,
+                           QDirIterator::Subdirectories);
+        while (files.hasNext()) {
+            const QString path = files.next();
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly | QIODevice::Text)) << path.toStdString();
+            const QString text = QString::fromUtf8(file.readAll());
+            for (const QRegularExpressionMatch& match : call.globalMatch(text)) {
+                for (const QRegularExpressionMatch& key : quoted.globalMatch(match.captured(1))) {
+                    ++checked;
+                    EXPECT_TRUE(english.contains(key.captured(1)))
+                        << key.captured(1).toStdString() << " of " << path.toStdString()
+                        << " has no English text";
+                    EXPECT_TRUE(german.contains(key.captured(1)))
+                        << key.captured(1).toStdString() << " of " << path.toStdString()
+                        << " has no German text";
+                }
+            }
+        }
+    }
+    // The views were found and read.
     EXPECT_GT(checked, 400);
 }
 

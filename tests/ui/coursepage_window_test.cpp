@@ -1,6 +1,6 @@
 // The course page in a window: its lessons scrolled to today's and following a lesson added, a
 // lesson's menu, the students tab following a student who joins, the grade calculation beside
-// students only, and the page of a course that no longer exists.
+// students only, the keys list of the term shown, and the page of a course that no longer exists.
 
 #include "emptystore.h"
 #include "qmlwarnings.h"
@@ -16,6 +16,8 @@
 #include "viewmodels/courses/coursepageviewmodel.h"
 #include "viewmodels/courses/courseviewmodel.h"
 #include "viewmodels/courses/studentsperformanceviewmodel.h"
+#include "viewmodels/grading/gradingkeyviewmodels.h"
+#include "viewmodels/grading/gradingmessages.h"
 #include "viewmodels/schedule/schedulemessages.h"
 #include "viewmodels/students/studentmessages.h"
 
@@ -211,6 +213,35 @@ TEST_F(CoursePageWindow, TheGradeCalculationShowsOnlyBesideStudents)
         EXPECT_EQ(calculation->isVisible(), c.shown) << c.courseId;
         EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
     }
+}
+
+// The keys list of a term follows the key changes only while it is the one shown: the list of the
+// term shown before stops when another term's takes its place, and the last one when the view goes.
+TEST_F(CoursePageWindow, OnlyTheShownKeysListFollowsKeyChanges)
+{
+    const GradingServices grading{*data, *commands, dialogs, messageBoxes, settings, navigation, messenger};
+    GradingKeysViewModel earlier(grading);
+    GradingKeysViewModel current(grading);
+    earlier.SetCourse(course);
+    current.SetCourse(course);
+    {
+        QQuickView view;
+        view.engine()->addImportPath(u"qrc:/"_s);
+        warnings.attach(*view.engine());
+        view.setInitialProperties({{u"viewModel"_s, QVariant::fromValue<QObject*>(&earlier)}});
+        view.setSource(QUrl(u"qrc:/Vellora/UI/Views/Grading/GradingKeysView.qml"_s));
+        ASSERT_EQ(view.status(), QQuickView::Ready) << warnings.text().toStdString();
+        EXPECT_TRUE(messenger.IsRegistered<GradingKeysChangedMessage>(&earlier));
+        view.rootObject()->setProperty("viewModel", QVariant::fromValue<QObject*>(&current));
+        EXPECT_FALSE(messenger.IsRegistered<GradingKeysChangedMessage>(&earlier));
+        EXPECT_TRUE(messenger.IsRegistered<GradingKeysChangedMessage>(&current));
+        // Back to the earlier term: it follows again, the other one no more.
+        view.rootObject()->setProperty("viewModel", QVariant::fromValue<QObject*>(&earlier));
+        EXPECT_TRUE(messenger.IsRegistered<GradingKeysChangedMessage>(&earlier));
+        EXPECT_FALSE(messenger.IsRegistered<GradingKeysChangedMessage>(&current));
+        EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
+    }
+    EXPECT_FALSE(messenger.IsRegistered<GradingKeysChangedMessage>(&earlier));
 }
 
 TEST_F(CoursePageWindow, ADeletedCourseShowsItsTabsAndNothingElse)

@@ -101,7 +101,11 @@ TEST_F(AddAttendanceTest, ADayWithoutLessonMakesOneAllDayLessonOnIt)
     EXPECT_TRUE(data->GetAppointmentRule(today.first())->isAllDay);
     EXPECT_EQ(updates, 1) << "the schedule and the agenda reload";
     EXPECT_EQ(closed, 1);
-    EXPECT_TRUE(navigation.IsCurrentPage(u"Views.CourseDetailView"_s));
+    // The new lesson's page is opened, by the key the navigation routes to the lesson page (whose
+    // name the window's IsCurrentPage would compare, not this key).
+    EXPECT_EQ(navigation.calls.last(), u"NavigateTo Views.CourseDetailView"_s);
+    EXPECT_EQ(navigation.lastParameter.toString(),
+              AddAttendanceDialogViewModel::LessonPageParameter(math.id, today.first().id));
 }
 
 TEST_F(AddAttendanceTest, ADateReloadsTheLessonsOnlyWhenTheDayChanges)

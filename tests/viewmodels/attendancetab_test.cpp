@@ -13,6 +13,7 @@
 #include <QAbstractItemModelTester>
 #include <QPointer>
 #include <QSignalSpy>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -260,13 +261,45 @@ TEST(SeatGrid, RefusesTilesOutsideTheGridOrOnATakenCell)
 
 TEST_F(AttendanceTab, FollowsStudentAndAttendanceMessagesOfItsCourse)
 {
+    const Attendance annas = Store(annaIn, monday, u"present"_s);
     auto tab = Loaded(monday);
     const Course other = AddCourse(u"Other"_s);
+    const auto statusOf = [&](const Student& student) {
+        for (const EditAttendanceViewModel* row : tab->Attendances()->Rows()) {
+            if (row->Student.id == student.id) {
+                return row->Attendance.attendancestatusFK.value_or(QString());
+            }
+        }
+        return QString();
+    };
+
+    // An attendance changed elsewhere: the tab reads it again only when it is one of its rows'.
+    Attendance changed = annas;
+    changed.attendancestatusFK = u"unexcused_absent"_s;
+    data->UpdateObject(changed);
+    Attendance foreign = changed;
+    foreign.id = annas.id + 1000;
+    messenger.Send(AttendanceChangedMessage{foreign});
+    Settle();
+    EXPECT_EQ(statusOf(anna), u"present"_s);
+    messenger.Send(AttendanceChangedMessage{changed});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return statusOf(anna) == u"unexcused_absent"_s; }, 5000));
+
+    // A student who joins this course gets a row; one who joins another course does not.
+    const Student carl = AddStudent(u"Carl"_s, u"Dorn"_s);
+    Enrol(other, carl);
+    messenger.Send(StudentChangedMessage{carl, other, StudentChangedMessage::Added});
+    Settle();
+    EXPECT_EQ(tab->Attendances()->rowCount(), 2);
+    Enrol(course, carl);
+    messenger.Send(StudentChangedMessage{carl, course, StudentChangedMessage::Added});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return tab->Attendances()->rowCount() == 3; }, 5000));
+
     messenger.Send(StudentChangedMessage{anna, other, StudentChangedMessage::Removed});
     messenger.Send(StudentChangedMessage{anna, std::nullopt, StudentChangedMessage::Removed});
-    EXPECT_EQ(tab->Attendances()->rowCount(), 2);
+    EXPECT_EQ(tab->Attendances()->rowCount(), 3);
     messenger.Send(StudentChangedMessage{anna, course, StudentChangedMessage::Removed});
-    EXPECT_EQ(tab->Attendances()->rowCount(), 1);
+    EXPECT_EQ(tab->Attendances()->rowCount(), 2);
 }
 
 // One row, its changes and what the store holds after them.

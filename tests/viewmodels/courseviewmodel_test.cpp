@@ -4,6 +4,10 @@
 #include "viewmodels/courses/coursecolor.h"
 #include "viewmodels/students/studentmessages.h"
 
+#include <QSignalSpy>
+#include <QTest>
+#include <QThread>
+
 #include <cmath>
 
 namespace vellora::test {
@@ -168,6 +172,7 @@ TEST_F(CourseStoreTest, StudentsFollowTheOrderSettingsAndChangeMessages)
     Enrol(AddCourse(u"Other"_qs), AddStudent(u"Ben"_qs, u"Baker"_qs));
     const auto viewModel = ViewModelOf(course);
     EXPECT_EQ(viewModel->StudentNames(), (QStringList{u"Zoe Adams"_qs, u"Anna Young"_qs}));
+    Await(viewModel->LoadStudentCount());
     EXPECT_EQ(viewModel->DisplayStudentsCountLong(), u"Students: 2"_qs);
 
     // A changed setting takes effect once it is announced, or once the students are read again.
@@ -179,11 +184,82 @@ TEST_F(CourseStoreTest, StudentsFollowTheOrderSettingsAndChangeMessages)
     Enrol(course, AddStudent(u"Carl"_qs, u"Miller"_qs));
     messenger.Send(StudentChangedMessage{});
     EXPECT_EQ(viewModel->StudentNames(), (QStringList{u"Zoe Adams"_qs, u"Carl Miller"_qs, u"Anna Young"_qs}));
+    Await(viewModel->LoadStudentCount());
     EXPECT_EQ(viewModel->DisplayStudentsCount(), u"(3)"_qs);
 
     const auto empty = ViewModelOf(AddCourse(u"Empty"_qs));
     EXPECT_FALSE(empty->HasStudents());
+    Await(empty->LoadStudentCount());
     EXPECT_EQ(empty->DisplayStudentsCountLong(), u"No students"_qs);
+}
+
+// The store's students as a worker reads them, with the thread of each course's read.
+class ThreadRecordingStudents final : public IStudentStore
+{
+public:
+    explicit ThreadRecordingStudents(const IStudentStore& store)
+        : m_store(store)
+    {}
+
+    mutable QList<QThread*> courseReads;
+
+    std::optional<Student> GetStudent(int id) const override { return m_store.GetStudent(id); }
+    QList<Student> GetStudents(int courseId) const override
+    {
+        courseReads << QThread::currentThread();
+        return m_store.GetStudents(courseId);
+    }
+    QList<Student> GetStudents(const std::optional<QString>& search) const override
+    {
+        return m_store.GetStudents(search);
+    }
+    QList<Contact> GetContacts(int studentId) const override { return m_store.GetContacts(studentId); }
+    QList<Contact> GetContacts(int studentId, const QString& type) const override
+    {
+        return m_store.GetContacts(studentId, type);
+    }
+    QList<StudentBirthdayAggregate> GetStudentsWithBirthdays1Week() const override
+    {
+        return m_store.GetStudentsWithBirthdays1Week();
+    }
+    QCoro::Task<std::optional<QString>> GetPictureAsync(std::optional<Student>) override
+    {
+        co_return std::nullopt;
+    }
+
+private:
+    const IStudentStore& m_store;
+};
+
+// The tiles' count is read on a worker, without sorting the students on the GUI thread, and is read
+// again after the students changed.
+TEST_F(CourseStoreTest, CountsItsStudentsOffTheGuiThread)
+{
+    const Course course = AddCourse(u"History"_qs);
+    Enrol(course, AddStudent(u"Zoe"_qs, u"Adams"_qs));
+    Enrol(course, AddStudent(u"Anna"_qs, u"Young"_qs));
+    ThreadRecordingStudents students(*data);
+    CourseViewModelServices services = Services();
+    services.dataService.students = &students;
+    CourseViewModel viewModel(settings, services);
+    viewModel.SetCourse(course);
+    QSignalSpy counted(&viewModel, &CourseViewModel::studentCountChanged);
+
+    viewModel.DisplayStudentsCountLong();
+    ASSERT_TRUE(counted.wait(5000));
+    EXPECT_EQ(viewModel.DisplayStudentsCountLong(), u"Students: 2"_qs);
+    EXPECT_EQ(viewModel.DisplayStudentsCount(), u"(2)"_qs);
+    ASSERT_EQ(students.courseReads.size(), 1);
+    EXPECT_NE(students.courseReads.first(), QThread::currentThread());
+
+    // A student joins: the count is read again, on a worker too.
+    Enrol(course, AddStudent(u"Carl"_qs, u"Miller"_qs));
+    messenger.Send(StudentChangedMessage{});
+    EXPECT_FALSE(viewModel.DisplayStudentsCount().isEmpty());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return viewModel.DisplayStudentsCount() == u"(3)"_qs; }, 5000));
+    for (QThread* thread : std::as_const(students.courseReads)) {
+        EXPECT_NE(thread, QThread::currentThread());
+    }
 }
 
 // ---- Commands -----------------------------------------------------------------------------------

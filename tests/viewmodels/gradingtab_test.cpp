@@ -8,13 +8,16 @@
 #include "viewmodels/grading/courseappointmentgradingviewmodel.h"
 #include "viewmodels/grading/gradingmessages.h"
 #include "viewmodels/lesson/lessonmessages.h"
+#include "viewmodels/lesson/seatgridmodel.h"
 #include "viewmodels/schedule/schedulemessages.h"
 #include "viewmodels/shell/shellmessages.h"
 #include "viewmodels/students/studentmessages.h"
 
 #include "models/gradingsystemextensions.h"
+#include "models/seat.h"
 #include "waitfor.h"
 
+#include <QAbstractItemModelTester>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QLocale>
@@ -256,6 +259,49 @@ TEST_F(GradingTab, ZoomStopsAtItsBoundsAndDisablesTheButton)
     EXPECT_EQ(tab->SeatingPlanOptionText(), u"Show list"_s);
     // No plan stored: the hint shows.
     EXPECT_TRUE(tab->ShowNoSeatingPlanHint());
+}
+
+// The plan of the grades tab: each student's row on his seat, the columns and rows without a seat
+// narrow, and a seat of someone who is not in the course left out with a warning.
+TEST_F(GradingTab, PlacesTheRowsOnTheirSeatsAndSkipsSeatsItCannotPlace)
+{
+    Give(u"Vocabulary"_s, monday, {anna, cleo});
+    const auto seatOf = [](const CourseMembership& membership, int column, int row) {
+        Seat seat;
+        seat.courseMembershipFK = membership.id;
+        seat.column = column;
+        seat.row = row;
+        return seat;
+    };
+    const CourseMembership cleoIn = *data->GetCourseMembership(course.id, cleo.id);
+    const CourseMembership elsewhere = Enrol(AddCourse(u"Other"_s), AddStudent(u"Dora"_s, u"Eck"_s));
+    data->UpdateSeatingPlan(course.id, {seatOf(annaIn, 2, 0), seatOf(cleoIn, 5, 3), seatOf(elsewhere, 7, 7)});
+    settings.SetShowSeatingPlan(true);
+    FakeLogger logger;
+    auto tab = std::make_unique<CourseAppointmentGradingViewModel>(GradingFacetServices{Grading(), &logger});
+    tab->Course = course;
+    tab->SetAppointment(monday);
+    WaitFor(tab->LoadAsync());
+
+    const SeatGridModel& grid = *tab->SeatGrid();
+    QAbstractItemModelTester tester(tab->SeatGrid());
+    ASSERT_EQ(grid.rowCount(), 2);
+    EXPECT_FALSE(tab->ShowNoSeatingPlanHint());
+    QList<int> seated;
+    for (const SeatGridModel::Tile& tile : grid.Tiles()) {
+        auto* row = qobject_cast<Row*>(tile.Item.data());
+        ASSERT_NE(row, nullptr);
+        EXPECT_TRUE(tab->Grades().contains(row));
+        seated << row->GetStudent().id;
+    }
+    EXPECT_EQ(seated, (QList<int>{anna.id, cleo.id}));
+    const double w = CourseAppointmentGradingViewModel::TileWidth;
+    const double h = CourseAppointmentGradingViewModel::TileHeight;
+    EXPECT_EQ(grid.ColumnWidths(), (QList<double>{20, 20, w, 20, 20, w, 20, 20, 20, 20}));
+    EXPECT_EQ(grid.RowHeights(), (QList<double>{h, 20, 20, h, 20, 20, 20, 20, 20, 20}));
+    EXPECT_TRUE(logger.lines.contains(
+        u"3 Grades for %1 in 3 attendances not found. Skipping seat at column 7, row 7."_s.arg(elsewhere.id)))
+        << logger.lines.join(u'\n').toStdString();
 }
 
 TEST_F(GradingTab, BatchGradingVisitsOnlyTheRowsWithARecord)

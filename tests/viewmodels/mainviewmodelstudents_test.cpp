@@ -130,6 +130,20 @@ TEST_F(MainStudentsTest, RebuildsTheListOnEveryStudentChange)
     EXPECT_EQ(Names(), (QStringList{u"Ben Abel"_s, u"Anna Meyer"_s, u"Carl Zeller"_s}));
 }
 
+// The home and portrait student list takes a new name order as soon as the order is changed.
+TEST_F(MainStudentsTest, ReordersTheListWhenTheNameOrderChanges)
+{
+    const Course math = AddCourse(u"Math"_s);
+    Enrol(math, AddStudent(u"Anna"_s, u"Meyer"_s));
+    Enrol(math, AddStudent(u"Ben"_s, u"Abel"_s));
+    Start();
+    Await(main->LoadStudents(false));
+    ASSERT_EQ(Names(), (QStringList{u"Ben Abel"_s, u"Anna Meyer"_s}));
+    settings.m_SortByFirstName = true;
+    messenger.Send(StudentNameSortingChangedMessage{});
+    EXPECT_EQ(Names(), (QStringList{u"Anna Meyer"_s, u"Ben Abel"_s}));
+}
+
 TEST_F(MainStudentsTest, NamesStudentsInNoticesAsTheSettingsSay)
 {
     DateTime::SetClock([] { return DateTime(2026, 12, 9, 12, 0, 0, 0, DateTimeKind::Utc); });

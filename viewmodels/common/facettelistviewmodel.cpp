@@ -68,8 +68,19 @@ QCoro::Task<void> FacetteListViewModel::LoadItems(bool setInitialSelectedItem)
     RaiseStepCommands();
 }
 
-void FacetteListViewModel::SetSelectedItem(const QVariant& item)
+void FacetteListViewModel::SetSelectedItem(const QVariant& selected)
 {
+    // A copy: the argument may be an element of the list, which is replaced below.
+    const QVariant wanted = selected;
+    // The list keeps the fresh record too, so that the next move finds its place in it.
+    const QVariant item = StoredItem(wanted);
+    if (item != wanted) {
+        const qsizetype index = m_items.indexOf(wanted);
+        if (index >= 0) {
+            m_items[index] = item;
+            Q_EMIT itemsChanged();
+        }
+    }
     if (m_selectedItem != item) {
         m_selectedItem = item;
         Q_EMIT selectedItemChanged();

@@ -72,6 +72,9 @@ protected:
     virtual void UpdateSelectedItem(const QVariant& item);
     virtual void SetInitialSelectedItem();
     virtual QCoro::Task<QVariantList> GetItems();
+    // The item as it is stored now: the list is read once, but its records may have been changed
+    // since (on this very page), and a move must show what is stored. The item itself by default.
+    virtual QVariant StoredItem(const QVariant& item) const { return item; }
 
     // Takes the facet over; facets are added in tab order by Init.
     void AddFacette(FacetteItemViewModel* facette);

@@ -5,6 +5,7 @@
 #include "viewmodels/common/menuitemviewmodel.h"
 #include "viewmodels/courses/courseviewmodel.h"
 #include "viewmodels/courses/studentsperformanceviewmodel.h"
+#include "viewmodels/schedule/optionssettingsviewmodel.h"
 
 #include "models/course.h"
 
@@ -92,6 +93,8 @@ class CourseDetailViewModel : public DetailViewModel
     Q_PROPERTY(vellora::Command* loadAllTermsCommand READ LoadAllTermsCommand CONSTANT)
     Q_PROPERTY(bool showAllGrades READ ShowAllGrades WRITE SetShowAllGrades NOTIFY showAllGradesChanged)
     Q_PROPERTY(bool hasStudents READ HasStudents NOTIFY hasStudentsChanged)
+    // The application's options, whose grade calculation the pane offers beside the students.
+    Q_PROPERTY(vellora::OptionsSettingsViewModel* optionsSettings READ OptionsSettings CONSTANT)
 
 public:
     struct Services
@@ -104,6 +107,8 @@ public:
         std::function<std::unique_ptr<CourseViewModel>()> createCourse;
         // A term's performance grid, not yet given its course; may be empty.
         std::function<StudentsPerformanceViewModel*(QObject* parent)> createPerformance;
+        // The application's options; without them the pane offers no grade calculation.
+        OptionsSettingsViewModel* options = nullptr;
     };
 
     // The course shown is the running term of its chain.
@@ -136,6 +141,7 @@ public:
     bool ShowAllGrades() const;
     void SetShowAllGrades(bool show);
     bool HasStudents() const;
+    OptionsSettingsViewModel* OptionsSettings() const { return m_services.options; }
     // Reads the students of every term anew, one term after the other.
     QCoro::Task<void> UpdateStudents();
 

@@ -125,9 +125,12 @@ DetailViewModel* CoursesMasterDetailViewModel::MakeDetail(QObject* row)
     if (shown == nullptr || !m_services.createCourse) {
         return nullptr;
     }
-    CourseDetailViewModel::Services services{m_services.data, m_services.settings,
+    CourseDetailViewModel::Services services{m_services.data,
+                                             m_services.settings,
                                              m_services.courses ? &m_services.courses->messenger : nullptr,
-                                             m_services.createCourse, m_services.createPerformance};
+                                             m_services.createCourse,
+                                             m_services.createPerformance,
+                                             m_services.options};
     auto* detail = new CourseDetailViewModel(std::move(services), shown->Course(), this);
     detail->Load().then([] {},
                         [id = shown->CourseId()](const std::exception& error) {

@@ -45,6 +45,8 @@ public:
         std::function<std::unique_ptr<IDialogViewModel>()> addCourse;
         // A term's performance grid for the detail pane; without it the pane shows none.
         std::function<StudentsPerformanceViewModel*(QObject* parent)> createPerformance = {};
+        // The application's options, for the grade calculation of the detail pane; may be null.
+        OptionsSettingsViewModel* options = nullptr;
     };
 
     explicit CoursesMasterDetailViewModel(Services services, QObject* parent = nullptr);

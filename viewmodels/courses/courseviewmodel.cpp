@@ -20,13 +20,21 @@
 #include "localization/resources.h"
 #include "models/studenthelper.h"
 
+#include <QLoggingCategory>
 #include <QPointer>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <qcoro/qcorofuture.h>
 
 #include <algorithm>
 
 using namespace Qt::StringLiterals;
 
 namespace vellora {
+
+namespace {
+Q_LOGGING_CATEGORY(lcCourseCount, "vellora.courses.count")
+} // namespace
 
 namespace {
 
@@ -51,6 +59,8 @@ CourseViewModel::CourseViewModel(IVelloraSettingsService& settings, const Course
 {
     CreateCommands();
     RegisterMessages();
+    // First: the count is dropped before a view reads the texts again.
+    connect(this, &CourseViewModel::studentsChanged, this, &CourseViewModel::DropStudentCount);
 }
 
 CourseViewModel::~CourseViewModel()
@@ -267,13 +277,80 @@ QStringList CourseViewModel::StudentNames() const
 
 QString CourseViewModel::DisplayStudentsCount() const
 {
-    return u"("_s + QString::number(Students().size()) + u')';
+    StartStudentCount();
+    if (!m_studentCount) {
+        return QString();
+    }
+    return u"("_s + QString::number(*m_studentCount) + u')';
 }
 
 QString CourseViewModel::DisplayStudentsCountLong() const
 {
-    const qsizetype count = Students().size();
+    StartStudentCount();
+    if (!m_studentCount) {
+        return QString();
+    }
+    const int count = *m_studentCount;
     return count == 0 ? Resources::NoStudents() : Resources::Students() + u": "_s + QString::number(count);
+}
+
+void CourseViewModel::StartStudentCount() const
+{
+    if ((m_studentCount && !m_isCountStale) || m_isCounting || !m_services) {
+        return;
+    }
+    // A getter starts it; its failure is told here, as nobody waits for it.
+    const_cast<CourseViewModel*>(this)->LoadStudentCount().then(
+        [] {},
+        [id = m_course.id](const std::exception& error) {
+            qCWarning(lcCourseCount) << "The students of course" << id
+                                     << "could not be counted:" << error.what();
+        });
+}
+
+QCoro::Task<void> CourseViewModel::LoadStudentCount()
+{
+    if ((m_studentCount && !m_isCountStale) || m_isCounting || !m_services) {
+        co_return;
+    }
+    m_isCounting = true;
+    QPointer<CourseViewModel> self(this);
+    const int generation = m_countGeneration;
+    const StoreReads<StudentReads> data = m_services->dataService;
+    const int courseId = m_course.id;
+    // Named: GCC 12 destroys temporaries made inside a co_await expression twice.
+    QFuture<int> counting = QtConcurrent::run(
+        [data, courseId] { return static_cast<int>(data.students->GetStudents(courseId).size()); });
+    int count = 0;
+    try {
+        count = co_await counting;
+    } catch (...) {
+        if (self) {
+            self->m_isCounting = false;
+        }
+        throw;
+    }
+    if (!self) {
+        co_return;
+    }
+    m_isCounting = false;
+    if (generation == m_countGeneration) {
+        m_studentCount = count;
+        m_isCountStale = false;
+    }
+    // Told after the current binding has ended: the getter that started the count may be reading
+    // still. A count of students that changed meanwhile is not kept: the views read, and so count,
+    // again.
+    QMetaObject::invokeMethod(
+        this, [this] { Q_EMIT studentCountChanged(); }, Qt::QueuedConnection);
+}
+
+void CourseViewModel::DropStudentCount()
+{
+    // The last count stays shown until the new one is known.
+    ++m_countGeneration;
+    m_isCountStale = true;
+    Q_EMIT studentCountChanged();
 }
 
 void CourseViewModel::DropStudents()
@@ -281,6 +358,9 @@ void CourseViewModel::DropStudents()
     if (m_students) {
         m_students.reset();
         Q_EMIT studentsChanged();
+    } else {
+        // The count is read without the list.
+        DropStudentCount();
     }
 }
 

@@ -109,8 +109,9 @@ class CourseViewModel : public QObject, public IHasMenuItems
     Q_PROPERTY(bool deleteAllStudents READ DeleteAllStudents WRITE SetDeleteAllStudents NOTIFY
                    deleteAllStudentsChanged)
     Q_PROPERTY(QStringList studentNames READ StudentNames NOTIFY studentsChanged)
-    Q_PROPERTY(QString displayStudentsCount READ DisplayStudentsCount NOTIFY studentsChanged)
-    Q_PROPERTY(QString displayStudentsCountLong READ DisplayStudentsCountLong NOTIFY studentsChanged)
+    // Empty until the count is known: the first read starts it off the GUI thread.
+    Q_PROPERTY(QString displayStudentsCount READ DisplayStudentsCount NOTIFY studentCountChanged)
+    Q_PROPERTY(QString displayStudentsCountLong READ DisplayStudentsCountLong NOTIFY studentCountChanged)
     Q_PROPERTY(QVariantList menuItems READ MenuItemList NOTIFY courseChanged)
     Q_PROPERTY(vellora::Command* showCommand READ ShowCommand CONSTANT)
     Q_PROPERTY(vellora::Command* showHideCommand READ ShowHideCommand CONSTANT)
@@ -179,8 +180,15 @@ public:
     // GenderSortingStrategy; read from the store on first use and kept until a change message.
     const QList<Student>& Students() const;
     QStringList StudentNames() const;
+    // "(12)" and "Students: 12" once the count is known, empty before; a read while it is unknown
+    // starts LoadStudentCount.
     QString DisplayStudentsCount() const;
     QString DisplayStudentsCountLong() const;
+    // Counts the course's members on a worker thread, without building Students, and keeps the
+    // count until the students change (the last one stays shown until the next is known); a count
+    // known or under way is not started again.
+    QCoro::Task<void> LoadStudentCount();
+    std::optional<int> StudentCount() const { return m_studentCount; }
 
     // Shown unless the course is hidden while the setting HideCourses is on.
     Q_INVOKABLE void UpdateVisibility();
@@ -247,6 +255,7 @@ Q_SIGNALS:
     void isVisibleInUIChanged();
     void deleteAllStudentsChanged();
     void studentsChanged();
+    void studentCountChanged();
     void studentRowsChanged();
     void gradingKeysChanged();
 
@@ -254,6 +263,9 @@ private:
     void CreateCommands();
     void RegisterMessages();
     void DropStudents();
+    // The count texts are read anew after a change of the students.
+    void DropStudentCount();
+    void StartStudentCount() const;
     QList<QObject*> MenuItemObjects();
     // The same for QML, which reads a list of objects as a variant list.
     QVariantList MenuItemList();
@@ -285,6 +297,11 @@ private:
     bool m_isVisibleInUI = true;
     bool m_deleteAllStudents = false;
     mutable std::optional<QList<Student>> m_students;
+    std::optional<int> m_studentCount;
+    bool m_isCountStale = false;
+    bool m_isCounting = false;
+    // Raised by every change of the students, so that a count started before one is not kept.
+    int m_countGeneration = 0;
 
     Command* m_show = nullptr;
     Command* m_showHide = nullptr;

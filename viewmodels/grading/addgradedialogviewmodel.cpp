@@ -574,7 +574,9 @@ void AddGradeDialogViewModel::SendUpdates()
 QCoro::Task<void> AddGradeDialogViewModel::NavigateToConcreteView(Course course, Appointment lesson)
 {
     INavigationService& navigation = m_grading.navigation;
-    if (m_suppressNavigation || navigation.IsCurrentPage(u"Views.CourseDetailView"_s)) {
+    // No guard on the page in front: the lesson page's name is never that of the key it is opened
+    // with, so a dialog opened on a lesson page suppresses the navigation itself.
+    if (m_suppressNavigation) {
         co_return;
     }
     const QString parameter = QString::number(course.id) + u"___"_s + QString::number(lesson.id) +

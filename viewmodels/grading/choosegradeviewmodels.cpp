@@ -9,6 +9,7 @@
 
 #include "common/datetimeextensions.h"
 #include "contracts/icommandservice.h"
+#include "contracts/inavigationservice.h"
 #include "localization/resources.h"
 #include "models/attendance.h"
 #include "models/gradingsystemextensions.h"
@@ -576,6 +577,19 @@ Command* StudentInCourseAppointmentGradeViewModel::EditRemarkCommand()
             new Command([this]() { return EditRemark(); }, [this] { return !m_isEditingRemark; }, this);
     }
     return m_editRemark;
+}
+
+Command* StudentInCourseAppointmentGradeViewModel::ShowCommand()
+{
+    if (m_show == nullptr) {
+        m_show = new Command(
+            [this] {
+                m_services.navigation.NavigateToStudent(m_course.id, m_student.id,
+                                                        QStringLiteral("Views.StudentInCourseGradesView"));
+            },
+            {}, this);
+    }
+    return m_show;
 }
 
 Command* StudentInCourseAppointmentGradeViewModel::GradePreviousStudentCommand()

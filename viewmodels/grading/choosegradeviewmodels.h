@@ -173,6 +173,7 @@ class StudentInCourseAppointmentGradeViewModel : public QObject, public IGradeOw
     Q_PROPERTY(vellora::Command* gradeNextStudentCommand READ GradeNextStudentCommand CONSTANT)
     Q_PROPERTY(vellora::Command* chooseGradeCommand READ ChooseGradeCommand CONSTANT)
     Q_PROPERTY(vellora::Command* editRemarkCommand READ EditRemarkCommand CONSTANT)
+    Q_PROPERTY(vellora::Command* showCommand READ ShowCommand CONSTANT)
     Q_PROPERTY(vellora::StudentViewModel* studentVM READ StudentVM CONSTANT)
     Q_PROPERTY(bool isSelected READ IsSelected WRITE SetIsSelected NOTIFY isSelectedChanged)
     Q_PROPERTY(bool hasBeenExaminedAtAll READ HasBeenExaminedAtAll NOTIFY gradeChanged)
@@ -269,6 +270,9 @@ public:
     Command* EditRemarkCommand();
     Command* GradePreviousStudentCommand();
     Command* GradeNextStudentCommand();
+    // The student's grades within this row's course: a student in several courses opens in the one
+    // the lesson belongs to, not in the one his own view model would choose.
+    Command* ShowCommand();
 
 Q_SIGNALS:
     void gradeChanged();
@@ -309,6 +313,7 @@ private:
     Command* m_editRemark = nullptr;
     Command* m_previous = nullptr;
     Command* m_next = nullptr;
+    Command* m_show = nullptr;
     std::optional<DateTime> m_examinedAt;
     bool m_isSelected = false;
     std::function<std::unique_ptr<StudentViewModel>()> m_createStudent;

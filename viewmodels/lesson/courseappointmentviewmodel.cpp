@@ -216,6 +216,17 @@ QCoro::Task<QVariantList> CourseAppointmentViewModel::GetItems()
     co_return items;
 }
 
+QVariant CourseAppointmentViewModel::StoredItem(const QVariant& item) const
+{
+    if (item.metaType() != QMetaType::fromType<vellora::Appointment>()) {
+        return item;
+    }
+    const std::optional<vellora::Appointment> stored =
+        m_services.data.appointments->GetAppointment(item.value<vellora::Appointment>().id);
+    // A lesson deleted meanwhile is shown as it was read; Reinit closes the page for it.
+    return stored ? QVariant::fromValue(*stored) : item;
+}
+
 void CourseAppointmentViewModel::UpdateSelectedItem(const QVariant& item)
 {
     CallBeforeSelectedItemChange();

@@ -127,6 +127,8 @@ protected:
     QCoro::Task<QVariantList> GetItems() override;
     void UpdateSelectedItem(const QVariant& item) override;
     void SetInitialSelectedItem() override {}
+    // The lesson as stored: its topic or preparations may have been changed since the list was read.
+    QVariant StoredItem(const QVariant& item) const override;
 
 private:
     QCoro::Task<void> Open(QString text);

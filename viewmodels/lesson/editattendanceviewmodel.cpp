@@ -2,7 +2,7 @@
 
 #include "viewmodels/common/icontentdialogservice.h"
 #include "viewmodels/lesson/remarkstatusviewmodel.h"
-#include "viewmodels/students/studentviewmodel.h"
+#include "viewmodels/students/studentincourseviewmodel.h"
 
 #include "contracts/icommandservice.h"
 #include "contracts/idispatcherservice.h"
@@ -47,6 +47,7 @@ StudentViewModel* EditAttendanceViewModel::StudentVM()
         m_studentVM = m_services.createStudent();
         if (m_studentVM) {
             m_studentVM->Init(Student);
+            m_studentVM->CourseModel = Course;
         }
     }
     return m_studentVM.get();

@@ -29,6 +29,7 @@ class IContentDialogService;
 class IDispatcherService;
 class IMessageBoxService;
 class RemarkStatusViewModel;
+class StudentInCourseViewModel;
 class StudentViewModel;
 
 // What the attendance rows work with.
@@ -39,8 +40,9 @@ struct AttendanceServices
     IContentDialogService& dialogs;
     IDispatcherService& dispatcher;
     IMessageBoxService& messageBoxes;
-    // A student view model with the program's services, not yet given its student.
-    std::function<std::unique_ptr<StudentViewModel>()> createStudent;
+    // A student view model with the program's services, not yet given its student or course; the
+    // row gives it the lesson's course, so that a tap opens the student there.
+    std::function<std::unique_ptr<StudentInCourseViewModel>()> createStudent;
 };
 
 // One student's attendance in one lesson: status, minutes late, homework and material, the free
@@ -189,7 +191,7 @@ private:
     int m_minutesLate = 0;
     QString m_editRemark;
     bool m_isDialogOpen = false;
-    std::unique_ptr<StudentViewModel> m_studentVM;
+    std::unique_ptr<StudentInCourseViewModel> m_studentVM;
     std::optional<QList<RemarkStatusViewModel*>> m_remarkStatuus;
     std::optional<QList<RemarkStatusViewModel*>> m_visibleRemarkStatuus;
     Command* m_editAttendance = nullptr;

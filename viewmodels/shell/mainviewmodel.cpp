@@ -107,6 +107,9 @@ void MainViewModel::RegisterMessages()
     });
     messenger.Register<ReloadStudentMasterDetailMessage>(
         this, [this](const ReloadStudentMasterDetailMessage&) { m_students.Reload(true); });
+    // Placed in the name order of the moment: a changed order is a new list.
+    messenger.Register<StudentNameSortingChangedMessage>(
+        this, [this](const StudentNameSortingChangedMessage&) { m_students.Reload(true); });
 
     // A sync ends on background work: the lists are read again on the GUI thread.
     connect(

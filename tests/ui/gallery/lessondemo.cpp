@@ -24,6 +24,7 @@
 #include "viewmodels/lesson/courseappointmentviewmodel.h"
 #include "viewmodels/lesson/editattendanceviewmodel.h"
 #include "viewmodels/schedule/appointmentviewmodel.h"
+#include "viewmodels/students/studentincourseviewmodel.h"
 #include "viewmodels/students/studentviewmodel.h"
 
 #include <QTemporaryDir>
@@ -132,7 +133,7 @@ public:
                 return std::make_unique<CourseAppointmentAttendancesViewModel>(AttendanceFacetServices{
                     AttendanceServices{*data, *commands, dialogs, dispatcher, boxes,
                                        [this] {
-                                           return std::make_unique<StudentViewModel>(
+                                           return std::make_unique<StudentInCourseViewModel>(
                                                StudentServices{data.get(), commands.get(), &settings, &images,
                                                                &GalleryImageStore()});
                                        }},
@@ -210,9 +211,10 @@ QVariantMap LessonPageProperties(QObject& owner, LessonShot shot)
     }
     return {{u"viewModel"_s, QVariant::fromValue<QObject*>(demo->Open())},
             {u"dialogs"_s, QVariantList()},
-            {u"tab"_s, shot == LessonShot::Planning ? 2
-                       : grading                    ? 1
-                                                    : 0}};
+            {u"tab"_s, shot == LessonShot::OneNote    ? 3
+                       : shot == LessonShot::Planning ? 2
+                       : grading                      ? 1
+                                                      : 0}};
 }
 
 QVariantMap LessonDialogProperties(QObject& owner, LessonDialog kind)

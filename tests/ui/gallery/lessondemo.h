@@ -20,6 +20,8 @@ enum class LessonShot
     // The same with grades that carry a tendency ("1+", "2-").
     GradingTendency,
     GradingTendencyPlan,
+    // The OneNote tab of a teacher not signed in to OneNote.
+    OneNote,
 };
 QVariantMap LessonPageProperties(QObject& owner, LessonShot shot);
 

@@ -12,9 +12,24 @@ Page {
     title: Tr.text("GradingKeys")
     addCommand: view.viewModel !== null ? view.viewModel.addGradingKeyCommand : null
 
-    onViewModelChanged: if (view.viewModel !== null) view.viewModel.startListening()
-    Component.onCompleted: if (view.viewModel !== null) view.viewModel.startListening()
-    Component.onDestruction: if (view.viewModel !== null) view.viewModel.stopListening()
+    // The list that follows the key changes: the one shown, and only it. Another term's list
+    // stops when it is replaced, or it would read its keys anew on every change until the pane
+    // closes.
+    property GradingKeysViewModel listening: null
+
+    function listenTo(keys: GradingKeysViewModel) {
+        if (view.listening === keys)
+            return
+        if (view.listening !== null)
+            view.listening.stopListening()
+        view.listening = keys
+        if (keys !== null)
+            keys.startListening()
+    }
+
+    onViewModelChanged: view.listenTo(view.viewModel)
+    Component.onCompleted: view.listenTo(view.viewModel)
+    Component.onDestruction: view.listenTo(null)
 
     ListView {
         objectName: "GradingKeysListView"

@@ -4,14 +4,16 @@ import QtQuick.Layouts
 import Vellora.UI
 
 // The pane beside the course list: the course's title in its colour, the term shown (the running
-// term first; "Show all terms" offers the older ones) with the term's menu, and the term's students
-// performance grid and grading setup in tabs.
+// term first; "Show all terms" offers the older ones) with the term's menu, the grade calculation
+// and "Show all grades" while the course has students, and the term's students performance grid
+// and grading setup in tabs.
 Item {
     id: pane
 
     required property CourseDetailViewModel detail
     readonly property CourseDetailTermViewModel term: pane.detail.selectedTerm
     readonly property CourseViewModel termCourse: pane.term !== null ? pane.term.course : null
+    readonly property OptionsSettingsViewModel options: pane.detail.optionsSettings
 
     ColumnLayout {
         anchors.fill: parent
@@ -43,8 +45,12 @@ Item {
             Layout.fillWidth: true
             spacing: Theme.spacing
 
+            // The term and the calculation's label give up width first on a narrow pane.
             ComboBox {
                 objectName: "CourseDetailTerms"
+                Layout.fillWidth: true
+                Layout.minimumWidth: 140
+                Layout.maximumWidth: 260
                 Layout.preferredWidth: 260
                 model: pane.detail.loadedTermTitles
                 currentIndex: pane.detail.selectedTermIndex
@@ -69,8 +75,29 @@ Item {
             Item {
                 Layout.fillWidth: true
             }
+            // The grade settings, only beside students: a course without them has no grades.
+            Text {
+                objectName: "CourseDetailGradeCalculationLabel"
+                Layout.fillWidth: true
+                Layout.maximumWidth: Math.min(220, implicitWidth)
+                visible: pane.detail.hasStudents && pane.options !== null
+                text: Tr.text("GradeCalculation")
+                elide: Text.ElideRight
+                color: Theme.textColor
+                font.pixelSize: Theme.fontSize
+            }
+            ComboBox {
+                objectName: "CourseDetailGradeCalculation"
+                visible: pane.detail.hasStudents && pane.options !== null
+                model: pane.options !== null ? pane.options.gradeCalculationBehaviors : []
+                currentIndex: pane.options !== null ? pane.options.selectedGradeCalculationBehavior : -1
+                font.pixelSize: Theme.fontSize
+                Accessible.name: Tr.text("GradeCalculation")
+                onActivated: index => pane.options.selectedGradeCalculationBehavior = index
+            }
             Switch {
                 objectName: "CourseDetailShowAllGrades"
+                visible: pane.detail.hasStudents
                 text: Tr.text("SettingsShowAllGrades")
                 font.pixelSize: Theme.fontSize
                 checked: pane.detail.showAllGrades

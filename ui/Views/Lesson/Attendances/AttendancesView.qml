@@ -66,6 +66,7 @@ Page {
         visible: view.viewModel !== null && view.viewModel.isLoadedHasNoItems
         verticalAlignment: Qt.AlignTop
         header: Tr.text("HintBoxNoStudentsHeader")
+        text: Tr.text("AddStudentHeader")
         command: view.viewModel !== null ? view.viewModel.addStudentCommand : null
         glyph: Glyphs.addIcon
     }
@@ -123,6 +124,7 @@ Page {
             visible: view.viewModel !== null && view.viewModel.showNoSeatingPlanHint
             verticalAlignment: Qt.AlignTop
             header: Tr.text("NoSeatingPlanYet")
+            text: Tr.text("AddSeatingPlan")
             command: view.viewModel !== null ? view.viewModel.editSeatingPlanCommand : null
             glyph: Glyphs.addIcon
         }

@@ -16,10 +16,7 @@ Item {
     implicitHeight: card.visible ? Math.max(card.avatarSize, layout.implicitHeight) + 5 : 0
 
     TapHandler {
-        onTapped: {
-            if (card.student !== null)
-                card.student.showCommand.execute(undefined)
-        }
+        onTapped: card.row.showCommand.execute(undefined)
     }
 
     Rectangle {

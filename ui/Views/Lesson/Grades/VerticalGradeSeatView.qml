@@ -14,10 +14,7 @@ Item {
     visible: tile.row.hasBeenExamined
 
     TapHandler {
-        onTapped: {
-            if (tile.student !== null)
-                tile.student.showCommand.execute(undefined)
-        }
+        onTapped: tile.row.showCommand.execute(undefined)
     }
 
     Rectangle {
