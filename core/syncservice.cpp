@@ -2,6 +2,8 @@
 
 #include "databasefile.h"
 
+#include "core/cloud/httptransport.h"
+
 #include "contracts/ibackupservice.h"
 #include "contracts/ilogger.h"
 #include "contracts/imessageboxservice.h"
@@ -108,6 +110,40 @@ QString AllMessagesOf(std::exception_ptr error)
     } catch (...) {
         return u"Unknown error"_s;
     }
+}
+
+bool IsIncompleteDownload(std::exception_ptr error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const HttpRequestError& e) {
+        return e.IsIncompleteTransfer();
+    } catch (...) {
+        return false;
+    }
+}
+
+// A download is whole only when it has the size the listing gave (0: not given): a file cut short
+// must fail as a download, not later as a wrong password or a damaged archive.
+QCoro::Task<void> EnsureListedSize(IStorageFileWrapper* file, const CloudFile& listed)
+{
+    if (file == nullptr || listed.Size <= 0) {
+        co_return;
+    }
+    QCoro::Task<quint64> gettingSize = file->GetSizeAsync();
+    const quint64 size = co_await std::move(gettingSize);
+    if (size != static_cast<quint64>(listed.Size)) {
+        throw HttpRequestError(Resources::SyncDownloadIncomplete(), 0, QNetworkReply::NoError, true);
+    }
+}
+
+// What a failed download tells the teacher.
+QString DownloadFailureText(std::exception_ptr error)
+{
+    if (IsIncompleteDownload(error)) {
+        return Resources::SyncDownloadIncomplete();
+    }
+    return AllMessagesOf(error);
 }
 
 } // namespace
@@ -933,7 +969,9 @@ SyncService::PerformDownload(ICloudDriveService& drive, bool showMessages, const
         SetStep(Resources::SyncStepDownload());
         QCoro::Task<std::unique_ptr<IStorageFileWrapper>> downloading =
             drive.DownloadFile(StorageFolderKind::Temporary, newest->Id, localName, transfer.Token());
-        co_await std::move(downloading);
+        const std::unique_ptr<IStorageFileWrapper> local = co_await std::move(downloading);
+        QCoro::Task<void> checking = EnsureListedSize(local.get(), *newest);
+        co_await std::move(checking);
         co_return DownloadResult{true, localName};
     } catch (...) {
         failure = std::current_exception();
@@ -981,7 +1019,9 @@ QCoro::Task<SyncService::DownloadResult> SyncService::PerformWebDavDownload(bool
         SetStep(Resources::SyncStepDownload());
         QCoro::Task<std::unique_ptr<IStorageFileWrapper>> downloading = m_services.webDav.DownloadFile(
             StorageFolderKind::Temporary, SyncFolder.toString(), newest->Id, localName, transfer.Token());
-        co_await std::move(downloading);
+        const std::unique_ptr<IStorageFileWrapper> local = co_await std::move(downloading);
+        QCoro::Task<void> checkingSize = EnsureListedSize(local.get(), *newest);
+        co_await std::move(checkingSize);
         co_return DownloadResult{true, localName};
     } catch (...) {
         failure = std::current_exception();
@@ -999,7 +1039,7 @@ QCoro::Task<SyncService::DownloadResult> SyncService::PerformWebDavDownload(bool
         } else {
             const QString message = MessageOf(failure);
             const QString text =
-                message.contains(u"405") ? Resources::WebDavNoAccess() : AllMessagesOf(failure);
+                message.contains(u"405") ? Resources::WebDavNoAccess() : DownloadFailureText(failure);
             QCoro::Task<void> telling = m_services.messageBox.ShowAsync(
                 step + u"\n\n"_s + text, Resources::SyncDownloadFailedCaption());
             co_await std::move(telling);
@@ -1020,7 +1060,7 @@ QCoro::Task<void> SyncService::HandleDownloadException(std::exception_ptr error,
     if (m_services.logger != nullptr) {
         m_services.logger->Error(u"Sync - PerformDownload {Step}: {Error}"_s, step, MessageOf(error));
     }
-    QCoro::Task<void> telling = m_services.messageBox.ShowAsync(step + u' ' + AllMessagesOf(error),
+    QCoro::Task<void> telling = m_services.messageBox.ShowAsync(step + u' ' + DownloadFailureText(error),
                                                                 Resources::SyncDownloadFailedCaption());
     co_await std::move(telling);
 }

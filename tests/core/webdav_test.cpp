@@ -240,6 +240,107 @@ TEST_F(WebDavTest, SyncServiceKeepsOneFileADayAndDownloadsItBack)
     EXPECT_EQ(downloaded.readAll(), QByteArray(world.files.size, 'x'));
 }
 
+// A WebDAV folder "/dav/Vellora/Sync/" holding one sync file, served by the fake server: the faults
+// a real server shows only under a bad network.
+struct FakeDavFolder
+{
+    static QByteArray Entry(const QByteArray& href, bool collection, qint64 length)
+    {
+        return "<D:response><D:href>" + href + "</D:href><D:propstat><D:prop><D:resourcetype>" +
+               (collection ? "<D:collection/>" : "") + "</D:resourcetype><D:getcontentlength>" +
+               QByteArray::number(length) +
+               "</D:getcontentlength><D:getlastmodified>Fri, 15 Mar 2024 10:00:00 GMT</D:getlastmodified>"
+               "</D:prop><D:status>HTTP/1.1 200 OK</D:status></D:propstat></D:response>";
+    }
+
+    // Answers the listings; a GET of the file gets `file`.
+    test::FakeHttpResponse Answer(const test::FakeHttpRequest& request) const
+    {
+        if (request.Method == "PROPFIND") {
+            QByteArray path = request.Path();
+            if (!path.endsWith('/')) {
+                path += '/';
+            }
+            QByteArray entries = Entry(path, true, 0);
+            if (request.Header("depth") != "0") {
+                if (path == "/dav/") {
+                    entries += Entry("/dav/Vellora/", true, 0);
+                } else if (path == "/dav/Vellora/") {
+                    entries += Entry("/dav/Vellora/Sync/", true, 0);
+                } else if (path == "/dav/Vellora/Sync/") {
+                    entries += Entry("/dav/Vellora/Sync/vellora-sync-20240315.vlsync", false, listedSize);
+                }
+            }
+            return {207,
+                    "<?xml version=\"1.0\"?><D:multistatus xmlns:D=\"DAV:\">" + entries + "</D:multistatus>",
+                    "application/xml"};
+        }
+        if (request.Method == "GET") {
+            return file;
+        }
+        return test::FakeHttpResponse::WithStatus(200);
+    }
+
+    qint64 listedSize = 100;
+    test::FakeHttpResponse file;
+};
+
+// A sync file that does not arrive whole is a failed download, named as such, and is never handed
+// to the restore (where it would fail as a wrong password).
+TEST(WebDavFaults, ADownloadCutShortIsNeitherRestoredNorCalledAWrongPassword)
+{
+    LocalizedStrings::SetLanguage(u"en"_s);
+    struct Case
+    {
+        const char* name;
+        QByteArray raw;
+        QByteArray body;
+    };
+    const Case cases[] = {
+        {"connection closed halfway",
+         "HTTP/1.1 200 OK\r\nContent-Length: 100\r\nConnection: close\r\n\r\n" + QByteArray(50, 'x'),
+         {}},
+        {"shorter than listed", {}, QByteArray(50, 'x')},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeDavFolder dav;
+        dav.file.Raw = c.raw;
+        dav.file.Body = c.body;
+        dav.file.ContentType = "application/octet-stream";
+        test::FakeHttpServer server;
+        server.handler = [&dav](const test::FakeHttpRequest& request) { return dav.Answer(request); };
+        FileStorageService storage;
+        WebDavService service(storage);
+        WebDavDrive drive(service);
+        test::SyncWorld world;
+        world.settings.m_CloudProvider = 2;
+        world.settings.m_SyncPassword = u"secret"_s;
+        world.settings.m_WebDavServerUrl = server.BaseUrl() + u"/dav/"_s;
+        world.settings.m_WebDavUsername = u"teacher"_s;
+        world.settings.m_WebDavPassword = u"dav-test"_s;
+        SyncServiceServices services = world.Services();
+        services.providers = {&world.oneDrive, &world.googleLegacy, &world.google, &drive};
+        SyncService sync(SyncServiceServices{services.state,
+                                             services.settings,
+                                             services.messageBox,
+                                             services.dialogs,
+                                             services.network,
+                                             services.backup,
+                                             services.toast,
+                                             services.oauth,
+                                             service,
+                                             services.providers,
+                                             {},
+                                             nullptr});
+        EXPECT_FALSE(WaitFor(sync.Download(drive, true, false)));
+        EXPECT_TRUE(world.files.extracted.isEmpty());
+        ASSERT_EQ(world.messages.shown.size(), 1);
+        EXPECT_TRUE(world.messages.shown.front().contains(Resources::SyncDownloadIncomplete()))
+            << world.messages.shown.front().toStdString();
+    }
+}
+
 TEST(WebDavListing, ReadsHrefTimeSizeAndKind)
 {
     const QByteArray xml = R"(<?xml version="1.0" encoding="utf-8"?>
