@@ -137,6 +137,18 @@ QCoro::Task<void> EnsureListedSize(IStorageFileWrapper* file, const CloudFile& l
     }
 }
 
+// No connection could be made at all; a transfer that broke off is incomplete, not offline.
+bool IsConnectionFailure(std::exception_ptr error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const HttpRequestError& e) {
+        return e.IsConnectionError() && !e.IsIncompleteTransfer();
+    } catch (...) {
+        return false;
+    }
+}
+
 // What a failed download tells the teacher.
 QString DownloadFailureText(std::exception_ptr error)
 {
@@ -262,6 +274,12 @@ QString SyncService::CloudFileName(const QString& localName)
 
 QCoro::Task<bool> SyncService::LoadSignInState(ICloudDriveService& provider, LoginCause cause)
 {
+    QCoro::Task<bool> checking = CheckSignIn(provider, cause, false);
+    co_return co_await std::move(checking);
+}
+
+QCoro::Task<bool> SyncService::CheckSignIn(ICloudDriveService& provider, LoginCause cause, bool interactive)
+{
     QCoro::Task<void> starting = m_services.state.StartSignIn(cause);
     co_await std::move(starting);
     std::exception_ptr failure;
@@ -276,8 +294,10 @@ QCoro::Task<bool> SyncService::LoadSignInState(ICloudDriveService& provider, Log
             QCoro::Task<void> refreshing = RefreshAccessToken(provider);
             co_await std::move(refreshing);
         }
-        if (!m_services.state.IsSignedIn() && !m_signInOffered) {
-            m_signInOffered = true;
+        if (!m_services.state.IsSignedIn() && (interactive || !m_signInOffered)) {
+            if (!interactive) {
+                m_signInOffered = true;
+            }
             QCoro::Task<void> signingIn = Login(provider, cause);
             co_await std::move(signingIn);
         }
@@ -667,7 +687,7 @@ QCoro::Task<bool> SyncService::Upload(ICloudDriveService& provider, bool interac
         ProgressDialog dialog(m_services.dialogs, interactive);
         std::exception_ptr failure;
         try {
-            QCoro::Task<bool> checking = LoadSignInState(provider, LoginCause::Sync);
+            QCoro::Task<bool> checking = CheckSignIn(provider, LoginCause::Sync, interactive);
             if (co_await std::move(checking)) {
                 if (IsWebDav(provider)) {
                     QCoro::Task<bool> uploading = PerformWebDavUpload(provider, interactive);
@@ -885,7 +905,7 @@ QCoro::Task<bool> SyncService::Download(ICloudDriveService& provider, bool inter
         ProgressDialog dialog(m_services.dialogs, interactive);
         std::exception_ptr failure;
         try {
-            QCoro::Task<bool> checking = LoadSignInState(provider, LoginCause::Sync);
+            QCoro::Task<bool> checking = CheckSignIn(provider, LoginCause::Sync, interactive);
             if (co_await std::move(checking)) {
                 DownloadResult result;
                 if (IsWebDav(provider)) {
@@ -1050,6 +1070,11 @@ QCoro::Task<SyncService::DownloadResult> SyncService::PerformWebDavDownload(bool
 
 QCoro::Task<void> SyncService::HandleDownloadException(std::exception_ptr error, const Transfer& transfer)
 {
+    if (IsConnectionFailure(error)) {
+        QCoro::Task<void> telling = ShowNoNetwork();
+        co_await std::move(telling);
+        co_return;
+    }
     if (transfer.WasCanceled(error)) {
         QCoro::Task<void> telling =
             m_services.messageBox.ShowAsync(QString(), Resources::SyncDownloadCanceledCaption());
