@@ -1,5 +1,6 @@
 #include "schedulefixture.h"
 
+#include "viewmodels/common/ipage.h"
 #include "viewmodels/courses/addcourseviewmodel.h"
 #include "viewmodels/schedule/schedulepaging.h"
 #include "viewmodels/schedule/scheduleweekmodel.h"
@@ -304,6 +305,26 @@ TEST_F(ScheduleViewModelTest, WeekShowsAllDayItemsOncePerDayBirthdaysFirst)
     }
     EXPECT_EQ(allDay, (QStringList{QStringLiteral("19 days"), QStringLiteral("20 birthday"),
                                    QStringLiteral("20 days"), QStringLiteral("21 days")}));
+}
+
+// The lesson page above the schedule changes lessons without a message to the schedule; when it
+// closes, the week shown again reloads (the shell's Reinit of the page in front).
+TEST_F(ScheduleViewModelTest, TheWeekReloadsWhenItsPageIsInFrontAgain)
+{
+    const Course course = AddCourse(QStringLiteral("Maths"));
+    AddSeries(course, DateTime(2026, 10, 19), DateTime(2026, 10, 19));
+    settings.m_CalendarMode = 1;
+    auto schedule = NewSchedule();
+    schedule->SetCurrentDate(DateTime(2026, 10, 19));
+    ScheduleWeekModel week(*schedule);
+    Await(week.Reload());
+    ASSERT_EQ(week.Items().size(), 1);
+
+    AddSeries(course, DateTime(2026, 10, 20), DateTime(2026, 10, 20));
+    auto* page = dynamic_cast<IPage*>(static_cast<QObject*>(&week));
+    ASSERT_NE(page, nullptr) << "the shell reaches no Reinit of the week";
+    Await(page->Reinit());
+    EXPECT_EQ(week.Items().size(), 2);
 }
 
 TEST_F(ScheduleViewModelTest, DayModeShowsOneColumnStartingOnTheShownDay)
