@@ -6,6 +6,7 @@
 #include "viewmodels/schedule/scheduleweekmodel.h"
 #include "viewmodels/shell/mainviewmodel.h"
 
+#include "contracts/icalendarservice.h"
 #include "localization/resources.h"
 #include "viewmodels/shell/shellmessages.h"
 
@@ -325,6 +326,40 @@ TEST_F(ScheduleViewModelTest, TheWeekReloadsWhenItsPageIsInFrontAgain)
     ASSERT_NE(page, nullptr) << "the shell reaches no Reinit of the week";
     Await(page->Reinit());
     EXPECT_EQ(week.Items().size(), 2);
+}
+
+// An entry of an outside calendar is not stored here: a tap opens the system calendar at its start.
+TEST_F(ScheduleViewModelTest, TappingACloudItemOpensTheSystemCalendarAtItsStart)
+{
+    struct RecordingCalendar final : ICalendarService
+    {
+        QList<DateTime> shown;
+        QCoro::Task<void> ShowAppointment(DateTime start) override
+        {
+            shown << start;
+            co_return;
+        }
+    } calendar;
+    AppointmentServices services = Services();
+    services.calendar = &calendar;
+    AppointmentViewModel item(services);
+    Appointment appointment;
+    appointment.id = -1;
+    appointment.descriptionShort = QStringLiteral("Staff meeting");
+    appointment.firstDay = DateTime(2024, 1, 16);
+    appointment.lastDay = DateTime(2024, 1, 16);
+    appointment.startTime = TimeSpan(9, 0, 0);
+    appointment.endTime = TimeSpan(10, 0, 0);
+    AppointmentRule rule;
+    rule.id = -1;
+    rule.firstDay = appointment.firstDay;
+    rule.lastDay = appointment.lastDay;
+    rule.startTime = appointment.startTime;
+    rule.endTime = appointment.endTime;
+    item.Init(std::nullopt, appointment, rule, true, false);
+    // The tap runs the command.
+    EXPECT_TRUE(Await(item.ShowAppointmentCommand()->ExecuteAsync()));
+    EXPECT_EQ(calendar.shown, QList<DateTime>{DateTime(2024, 1, 16, 9, 0, 0)});
 }
 
 TEST_F(ScheduleViewModelTest, DayModeShowsOneColumnStartingOnTheShownDay)
