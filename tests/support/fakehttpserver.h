@@ -35,9 +35,9 @@ struct FakeHttpResponse
     int Status = 200;
     QByteArray Body;
     QByteArray ContentType = "application/json";
-    QList<QPair<QByteArray, QByteArray>> Headers;
+    QList<QPair<QByteArray, QByteArray>> Headers{};
     // Sent as it is in place of the answer made of the fields above: a server that breaks the rules.
-    QByteArray Raw;
+    QByteArray Raw{};
     // The connection stays open after the answer, as a server that hangs does.
     bool KeepOpen = false;
     // When above 0, the answer goes out this many bytes every 20 ms: a slow server.
