@@ -84,6 +84,8 @@ ApplicationWindow {
         id: saveFile
         objectName: "SaveFileDialog"
         fileMode: FileDialog.SaveFile
+        // The dialog's own button would read "Open" in save mode too.
+        acceptLabel: Tr.text("Save")
         nameFilters: appWindow.fileDialogs.nameFilters
         defaultSuffix: appWindow.fileDialogs.defaultSuffix
         selectedFile: appWindow.fileDialogs.suggestedFile

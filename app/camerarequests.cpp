@@ -1,5 +1,6 @@
 #include "camerarequests.h"
 
+#include "common/awaitsignal.h"
 #include "common/error.h"
 #include "common/programmodules.h"
 #include "localization/resources.h"
@@ -9,8 +10,6 @@
 #include <QMetaMethod>
 #include <QPointer>
 #include <QUuid>
-
-#include <qcoro/qcorosignal.h>
 
 using namespace Qt::StringLiterals;
 
@@ -57,7 +56,7 @@ QCoro::Task<QString> CameraRequests::Capture()
     }
     m_active = true;
     Q_EMIT activeChanged();
-    co_await qCoro(this, &CameraRequests::ended);
+    co_await AwaitSignal(this, &CameraRequests::ended);
     co_return m_photo;
 }
 

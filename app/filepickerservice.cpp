@@ -1,13 +1,12 @@
 #include "filepickerservice.h"
 
+#include "common/awaitsignal.h"
 #include "platform/localfilewrapper.h"
 #include "platform/localfolderwrapper.h"
 
 #include <QDir>
 #include <QMetaMethod>
 #include <QStandardPaths>
-
-#include <qcoro/qcorosignal.h>
 
 using namespace Qt::StringLiterals;
 
@@ -83,7 +82,14 @@ private:
 
 QString FileDialogRequests::NameFilter(const QString& name, const QStringList& patterns)
 {
-    const QString joined = patterns.join(u' ');
+    // Callers name a file type by its extensions (".xlsx"), as file names end; the dialog matches
+    // patterns, and ".xlsx" alone would match no file but one of that very name.
+    QStringList globs;
+    for (const QString& pattern : patterns) {
+        const bool extension = pattern.startsWith(u'.') && !pattern.contains(u'*') && !pattern.contains(u'?');
+        globs << (extension ? u'*' + pattern : pattern);
+    }
+    const QString joined = globs.join(u' ');
     return name.isEmpty() ? joined : u"%1 (%2)"_s.arg(name, joined);
 }
 
@@ -140,7 +146,7 @@ QCoro::Task<std::optional<QString>> FileDialogRequests::Ask(void (FileDialogRequ
     m_open = true;
     Q_EMIT requestChanged();
     Q_EMIT(this->*request)();
-    const QUrl file = co_await qCoro(this, &FileDialogRequests::finished);
+    const QUrl file = co_await AwaitSignal(this, &FileDialogRequests::finished);
     co_return LocalPathOf(file);
 }
 

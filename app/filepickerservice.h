@@ -38,7 +38,8 @@ public:
     // Called by the window's dialog; an empty URL means cancelled.
     Q_INVOKABLE void finish(const QUrl& file);
 
-    // The dialog's filter entry: "Images (*.png *.jpg)", or the patterns alone without a name.
+    // The dialog's filter entry: "Images (*.png *.jpg)", or the patterns alone without a name; an
+    // extension (".xlsx") becomes its pattern ("*.xlsx").
     static QString NameFilter(const QString& name, const QStringList& patterns);
     // The local path of a dialog's answer; none for a cancel or anything that is not a local file.
     static std::optional<QString> LocalPathOf(const QUrl& file);

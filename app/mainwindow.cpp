@@ -13,6 +13,7 @@
 #include "toastservice.h"
 #include "webviewbroker.h"
 
+#include "common/awaitsignal.h"
 #include "common/error.h"
 #include "contracts/iapplicationinfoservice.h"
 #include "contracts/iautosyncservice.h"
@@ -43,7 +44,6 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 
-#include <qcoro/qcorosignal.h>
 #include <qcoro/qcorotimer.h>
 
 using namespace Qt::StringLiterals;
@@ -197,7 +197,11 @@ MainWindow::~MainWindow()
         navigation->SetHost(nullptr);
     }
     m_host.reset();
-    delete m_window.data();
+    if (QQuickWindow* window = m_window.data()) {
+        // The filter reads m_window: it must not see the events of a window half destroyed.
+        window->removeEventFilter(this);
+        delete window;
+    }
 }
 
 bool MainWindow::Load(const QUrl& source)
@@ -223,7 +227,7 @@ void MainWindow::BeginLoad(const QUrl& source)
 QCoro::Task<bool> MainWindow::WindowReady()
 {
     if (!m_loadDone) {
-        co_await qCoro(this, &MainWindow::Loaded);
+        co_await AwaitSignal(this, &MainWindow::Loaded);
     }
     co_return m_window != nullptr;
 }
@@ -429,7 +433,7 @@ QCoro::Task<void> MainWindow::MakeMainView(MainViewModel& viewModel)
     }
     QQmlComponent& component = *m_mainViewComponent;
     if (component.isLoading()) {
-        co_await qCoro(&component, &QQmlComponent::statusChanged);
+        co_await AwaitSignal(&component, &QQmlComponent::statusChanged);
     }
     QObject* made = component.isReady() ? component.beginCreate(qmlContext(m_window)) : nullptr;
     auto* view = qobject_cast<QQuickItem*>(made);
@@ -464,10 +468,13 @@ void MainWindow::Reopen()
     if (!m_window) {
         return;
     }
-    if (m_window->visibility() == QWindow::Minimized) {
-        m_window->showNormal();
+    // QWindow::show() is showNormal() on a desktop: it would drop a maximised state. Only a
+    // minimised window is lifted, back to the state it had.
+    const Qt::WindowStates states = m_window->windowStates();
+    if (states & Qt::WindowMinimized) {
+        m_window->setWindowStates(states & ~Qt::WindowMinimized);
     }
-    m_window->show();
+    m_window->setVisible(true);
     m_window->raise();
     m_window->requestActivate();
 }
@@ -507,9 +514,8 @@ QCoro::Task<void> MainWindow::FinishBeforeClose()
         }
     }
     while (sync != nullptr && sync->IsSyncInProgress() && !deadline.hasExpired()) {
-        auto changed =
-            qCoro(sync, &SyncState::UpdateSyncStatus, std::chrono::milliseconds(deadline.remainingTime()));
-        co_await std::move(changed);
+        const std::chrono::milliseconds left(deadline.remainingTime());
+        co_await AwaitSignal(sync, &SyncState::UpdateSyncStatus, left);
         if (!self) {
             co_return;
         }

@@ -3,12 +3,11 @@
 #include "common/error.h"
 #include "common/guithreadcall.h"
 
+#include "common/awaitsignal.h"
 #include "common/programmodules.h"
 
 #include <QMetaMethod>
 #include <QPointer>
-
-#include <qcoro/qcorosignal.h>
 
 using namespace Qt::StringLiterals;
 
@@ -62,7 +61,7 @@ QCoro::Task<std::optional<QUrl>> SignInRequests::SignIn(QUrl request, QUrl callb
     SetPageHost(m_request.host());
     m_active = true;
     Q_EMIT activeChanged();
-    co_await qCoro(this, &SignInRequests::ended);
+    co_await AwaitSignal(this, &SignInRequests::ended);
     co_return m_result;
 }
 

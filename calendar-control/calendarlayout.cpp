@@ -5,6 +5,7 @@
 #include "scrollarea.h"
 
 #include "common/datetime.h"
+#include "common/datetimeextensions.h"
 
 #include <QAbstractItemModel>
 #include <QJSValue>
@@ -379,11 +380,10 @@ void CalendarLayout::ReadItems()
     const QVariantList list = ToList(m_itemsValue);
     m_entries.reserve(static_cast<std::size_t>(list.size()));
     const QMetaMethod slot = metaObject()->method(metaObject()->indexOfSlot("OnItemChanged()"));
-    const QLocale locale;
     ItemMembers members;
     for (const QVariant& value : list) {
         Entry entry{PlainValue(value), {}, {}, {}, {}, {}, {}};
-        ReadEntry(entry, members, locale);
+        ReadEntry(entry, members);
         // An item that changes its time or text is laid out again, as an added item would be.
         if (QObject* object = entry.Item.value<QObject*>()) {
             m_itemConnections.push_back(
@@ -408,15 +408,15 @@ void CalendarLayout::ReadItems()
 void CalendarLayout::ReadEntry(Entry& entry) const
 {
     ItemMembers members;
-    ReadEntry(entry, members, QLocale());
+    ReadEntry(entry, members);
 }
 
-void CalendarLayout::ReadEntry(Entry& entry, ItemMembers& members, const QLocale& locale) const
+void CalendarLayout::ReadEntry(Entry& entry, ItemMembers& members) const
 {
     const auto [begin, end, text, color] = members.Read(entry.Item);
     entry.Begin = ToDateTime(begin);
     entry.End = ToDateTime(end);
-    entry.BeginText = locale.toString(entry.Begin.time(), QLocale::ShortFormat);
+    entry.BeginText = DateTimeExtensions::ToTimeString(entry.Begin.time());
     entry.Text = text.toString();
     const QVariant plainColor = PlainValue(color);
     entry.Color = plainColor.canConvert<QColor>() ? plainColor.value<QColor>() : QColor(Qt::transparent);
@@ -442,7 +442,7 @@ void CalendarLayout::CreateWeek()
     const QLocale locale;
     QStringList hourLabels;
     for (int hour = 0; hour < 24; ++hour) {
-        hourLabels.push_back(locale.toString(QTime(hour, 0), QLocale::ShortFormat));
+        hourLabels.push_back(DateTimeExtensions::ToTimeString(QTime(hour, 0)));
     }
     // The labels change only with the language: the same ones keep their items.
     if (hourLabels != m_hourLabels) {
@@ -456,8 +456,9 @@ void CalendarLayout::CreateWeek()
     for (int day = 0; day < m_daysPerWeek; ++day) {
         const int weekday = (first + day) % 7;
         const QDate date = start.addDays(day);
-        const QString label = locale.dayName(weekday == 0 ? 7 : weekday, QLocale::ShortFormat) + u' ' +
-                              QString::number(date.day());
+        // The program's short day names, as every other page writes them ("Di", not Qt's "Di.").
+        const QString label = DateTimeExtensions::DayOfWeekToString(static_cast<DayOfWeek>(weekday), true) +
+                              u' ' + QString::number(date.day());
         m_days.push_back(QVariantMap{
             {QStringLiteral("date"), date},
             {QStringLiteral("label"), label},

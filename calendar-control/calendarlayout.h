@@ -164,7 +164,7 @@ private:
     void ReadItems();
     struct ItemMembers;
     void ReadEntry(Entry& entry) const;
-    void ReadEntry(Entry& entry, ItemMembers& members, const QLocale& locale) const;
+    void ReadEntry(Entry& entry, ItemMembers& members) const;
     void CreateWeek();
     void UpdateItems();
     void UpdateFullDayItems();

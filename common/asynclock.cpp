@@ -1,8 +1,8 @@
 #include "asynclock.h"
 
-#include <QTimer>
+#include "common/awaitsignal.h"
 
-#include <qcoro/qcorosignal.h>
+#include <QTimer>
 
 namespace vellora {
 
@@ -34,7 +34,7 @@ QCoro::Task<AsyncLock::Holder> AsyncLock::Acquire()
     }
     auto wakeup = std::make_shared<Wakeup>();
     state->waiters.push_back(wakeup);
-    co_await qCoro(wakeup.get(), &Wakeup::woken);
+    co_await AwaitSignal(wakeup.get(), &Wakeup::woken);
     // Release handed the slot over without freeing it.
     co_return Holder(state);
 }

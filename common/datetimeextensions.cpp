@@ -105,6 +105,11 @@ QString MonthName(int month, bool abbreviated)
     return locale.monthName(month, QLocale::ShortFormat);
 }
 
+QString ToTimeString(const QTime& time)
+{
+    return time.isValid() ? time.toString(u"HH:mm"_s) : QString();
+}
+
 QString ToDayString(const DateTime& dt, bool abbreviated)
 {
     return u"%1. %2"_s.arg(dt.Day()).arg(MonthName(dt.Month(), abbreviated));

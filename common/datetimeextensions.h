@@ -3,6 +3,7 @@
 #include "datetime.h"
 
 #include <QString>
+#include <QTime>
 
 #include <optional>
 
@@ -26,6 +27,9 @@ QString ToDayString(const DateTime& dt, bool abbreviated);
 QString ToDayStringLong(const DateTime& dt, bool abbreviated);
 // The current culture's month name; German abbreviations are the short forms without a full stop.
 QString MonthName(int month, bool abbreviated);
+// A time of day as the whole program shows it, in both languages: "08:05", "14:30" (24 hours, no
+// seconds), so that the week's axis, the pickers and the texts of lessons agree.
+QString ToTimeString(const QTime& time);
 
 // Weeks start on Monday and week 1 is the week that holds 1 January (1 Jan 2016 is week 1).
 int WeekOfYear(const DateTime& dt);

@@ -214,10 +214,13 @@ Decimal Decimal::FromDouble(double value)
 {
     if (!std::isfinite(value))
         throw ArgumentError(QStringLiteral("Value was either too large or too small for a Decimal."));
-    // printf rounds the exact binary value correctly (ties to even) to 15 significant digits.
+    // to_chars rounds the exact binary value correctly (ties to even) to 15 significant digits,
+    // and, unlike printf, writes a decimal point whatever the C library's numeric locale is: the
+    // program runs under the user's locale, whose decimal comma read as a digit here turned 5.7
+    // into 46.7.
     char text[40];
-    std::snprintf(text, sizeof text, "%.14e", value);
-    const std::string_view view(text);
+    const auto written = std::to_chars(text, text + sizeof text, value, std::chars_format::scientific, 14);
+    const std::string_view view(text, static_cast<std::size_t>(written.ptr - text));
     const bool negative = view.front() == '-';
     std::uint64_t digits = 0;
     std::size_t position = negative ? 1 : 0;

@@ -14,8 +14,10 @@
 namespace vellora {
 
 // The grading trees of the grade pages: a course's tree of criteria and, from it, one student's tree
-// with his records, the lessons he was graded in and the grading keys. Both are cached until
-// Invalidate; changed data does not refresh them.
+// with his records, the lessons he was graded in and the grading keys. Both are cached while the
+// store's lists they were built from stay unchanged: after any write to them (a grade, a category,
+// a weight, a key, through whichever page or a sync) the next request builds them anew, so no
+// caller has to declare them stale.
 class IGradingDataService
 {
 public:
@@ -36,6 +38,7 @@ public:
                                   GradingCriteriaRecordAggregate& node) = 0;
     // "<course id>_<student id>".
     virtual QString GetStudentGradingTreeCacheKey(const Course& course, const Student& student) const = 0;
+    // Drops the cached trees at once (a benchmark measuring the build).
     virtual void Invalidate() = 0;
 };
 

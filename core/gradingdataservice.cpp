@@ -84,6 +84,40 @@ struct GradingDataService::Index
     }
 };
 
+// The lists the cached trees were built from. Every write replaces the list it changes, so the
+// trees are current exactly while each of these is still the list in memory: a grade, a category, a
+// weight or a key written on any page, by a sync or a restore, makes the next request build anew.
+struct GradingDataService::TreeState
+{
+    Snapshot<Course>::List courses;
+    Snapshot<CourseAncestry>::List courseAncestries;
+    Snapshot<GradingCriteria>::List criterias;
+    Snapshot<GradingRecord>::List records;
+    decltype(MemoryTables::attendances)::List attendances;
+    Snapshot<Appointment>::List appointments;
+    Snapshot<GradingKey>::List keys;
+    Snapshot<CourseMembership>::List memberships;
+
+    explicit TreeState(const MemoryTables& tables)
+        : courses(tables.courses.Get())
+        , courseAncestries(tables.courseAncestries.Get())
+        , criterias(tables.gradingCriterias.Get())
+        , records(tables.gradingRecords.Get())
+        , attendances(tables.attendances.Get())
+        , appointments(tables.appointments.Get())
+        , keys(tables.gradingKeys.Get())
+        , memberships(tables.courseMemberships.Get())
+    {}
+
+    bool IsCurrent(const MemoryTables& tables) const
+    {
+        return criterias == tables.gradingCriterias.Get() && records == tables.gradingRecords.Get() &&
+               keys == tables.gradingKeys.Get() && memberships == tables.courseMemberships.Get() &&
+               attendances == tables.attendances.Get() && appointments == tables.appointments.Get() &&
+               courses == tables.courses.Get() && courseAncestries == tables.courseAncestries.Get();
+    }
+};
+
 // One membership's part of the index.
 struct GradingDataService::MembershipData
 {
@@ -114,8 +148,18 @@ GradingDataService::GradingDataService(const DataService& data)
     : m_data(data)
 {}
 
+void GradingDataService::DropStaleTrees()
+{
+    if (!m_treeState || !m_treeState->IsCurrent(m_data.Tables())) {
+        CourseGradingTrees.clear();
+        StudentGradingTrees.clear();
+        m_treeState = std::make_shared<const TreeState>(m_data.Tables());
+    }
+}
+
 std::shared_ptr<CourseGradingTreeAggregate> GradingDataService::GetCourseGradingTree(const Course& course)
 {
+    DropStaleTrees();
     if (const auto cached = CourseGradingTrees.constFind(course.id); cached != CourseGradingTrees.cend()) {
         return cached.value();
     }
@@ -153,6 +197,7 @@ GradingDataService::GetGradingCriteriaAggregates(const QList<GradingCriteria>& c
 std::shared_ptr<StudentGradingTreeAggregate> GradingDataService::GetStudentGradingTree(const Course& course,
                                                                                        const Student& student)
 {
+    DropStaleTrees();
     const QString key = GetStudentGradingTreeCacheKey(course, student);
     if (const auto cached = StudentGradingTrees.constFind(key); cached != StudentGradingTrees.cend()) {
         return cached.value();
@@ -235,6 +280,7 @@ void GradingDataService::Invalidate()
 {
     CourseGradingTrees.clear();
     StudentGradingTrees.clear();
+    m_treeState.reset();
 }
 
 } // namespace vellora

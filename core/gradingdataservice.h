@@ -38,12 +38,16 @@ public:
 private:
     struct Index;
     struct MembershipData;
+    struct TreeState;
     const Index& CurrentIndex();
+    // Drops the cached trees when a list they were built from was written since.
+    void DropStaleTrees();
     template <class Node>
     void Copy(const GradingCriteriaAggregate& courseNode, Node& studentNode, const MembershipData& data);
 
     const DataService& m_data;
     std::shared_ptr<const Index> m_index;
+    std::shared_ptr<const TreeState> m_treeState;
 };
 
 } // namespace vellora

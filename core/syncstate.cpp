@@ -1,11 +1,10 @@
 #include "syncstate.h"
 
+#include "common/awaitsignal.h"
 #include "contracts/imessageboxservice.h"
 #include "contracts/inavigationservice.h"
 #include "contracts/ivellorasettingsservice.h"
 #include "localization/resources.h"
-
-#include <qcoro/qcorosignal.h>
 
 using namespace Qt::StringLiterals;
 
@@ -42,7 +41,7 @@ QCoro::Task<void> SyncState::StartSignIn(LoginCause cause)
     // One sign-in at a time; waiters wake in turn on the same thread, and the first to run takes
     // the slot, so the others wait again.
     while (m_signInRunning) {
-        co_await qCoro(this, &SyncState::SignInReleased);
+        co_await AwaitSignal(this, &SyncState::SignInReleased);
     }
     m_signInRunning = true;
     m_isSignedInChecking = true;

@@ -1,6 +1,7 @@
 #include "localization/resources.h"
 
 #include "common/datetime.h"
+#include "common/datetimeextensions.h"
 #include "localization/texttables.h"
 
 #include <QLocale>
@@ -74,12 +75,11 @@ QString ShortDate(const QDate& date)
     return locale.toString(date, format);
 }
 
-// A date with its time as the short date and the short time of the locale: the default text of
-// a point in time ("16.12.2026 21:24" in German). A teacher reads no seconds anywhere.
+// A date with its time as the short date of the locale and the program's time of day: the default
+// text of a point in time ("16.12.2026 21:24" in German). A teacher reads no seconds anywhere.
 QString DateAndTime(const QDate& date, const QTime& time)
 {
-    const QLocale locale;
-    return ShortDate(date) + u' ' + locale.toString(time, QLocale::ShortFormat);
+    return ShortDate(date) + u' ' + DateTimeExtensions::ToTimeString(time);
 }
 
 } // namespace

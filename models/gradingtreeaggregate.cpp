@@ -14,6 +14,13 @@ bool GradingCriteriaRecordAggregate::Calculate(
     return true;
 }
 
+void GradingCriteriaRecordAggregate::ForgetCalculation()
+{
+    IsCalculated = false;
+    for (const auto& child : Children)
+        child->ForgetCalculation();
+}
+
 QString GradingCriteriaRecordAggregate::ToString() const
 {
     QString text = Criteria.title.value_or(QString()) + u' ';

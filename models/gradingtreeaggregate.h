@@ -64,6 +64,8 @@ public:
 
     // Runs calculate once for every node not yet calculated, children before their parent.
     bool Calculate(const std::function<void(GradingCriteriaRecordAggregate&)>& calculate);
+    // Marks this node and all below it as not calculated: the next Calculate computes them again.
+    void ForgetCalculation();
     // The title, a blank, and the record's grade where there is one.
     QString ToString() const;
 };
@@ -72,6 +74,9 @@ class StudentGradingTreeAggregate : public GradingTreeAggregate<GradingCriteriaR
 {
 public:
     vellora::CourseMembership CourseMembership;
+    // The calculation settings and language the nodes' grades were calculated under; a tree served
+    // again under others is calculated anew.
+    QString CalculatedUnder;
 };
 
 } // namespace vellora

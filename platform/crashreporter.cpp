@@ -1,6 +1,7 @@
 #include "crashreporter.h"
 
 #include "contracts/ilogger.h"
+#include "fatalsignalreport.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -18,11 +19,7 @@
 
 #include <csignal>
 #include <cstdio>
-#include <cstring>
 #include <exception>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -33,41 +30,11 @@ namespace {
 QMutex g_instanceMutex;
 std::unique_ptr<CrashReporter> g_instance;
 
-// Prepared at installation, so that the signal handler only has to call async-signal-safe
-// functions.
-char g_signalReportPath[4096];
 std::terminate_handler g_previousTerminate = nullptr;
 
 QString TimestampText(const DateTime& value)
 {
     return value.ToString(u"yyyy-MM-ddTHH:mm:ss.fffZ");
-}
-
-void OnFatalSignal(int signalNumber)
-{
-    const int fd = ::open(g_signalReportPath, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd >= 0) {
-        char text[128];
-        const char* name = signalNumber == SIGSEGV   ? "SIGSEGV"
-                           : signalNumber == SIGABRT ? "SIGABRT"
-                           : signalNumber == SIGFPE  ? "SIGFPE"
-                           : signalNumber == SIGILL  ? "SIGILL"
-                                                     : "SIGBUS";
-        // snprintf is not on the async-signal-safe list; build the text by hand.
-        const char head[] = "{\"level\":\"fatal\",\"message\":\"Fatal signal ";
-        const char tail[] = "\"}\n";
-        size_t length = 0;
-        std::memcpy(text, head, sizeof head - 1);
-        length += sizeof head - 1;
-        std::memcpy(text + length, name, std::strlen(name));
-        length += std::strlen(name);
-        std::memcpy(text + length, tail, sizeof tail - 1);
-        length += sizeof tail - 1;
-        [[maybe_unused]] const ssize_t written = ::write(fd, text, length);
-        ::close(fd);
-    }
-    std::signal(signalNumber, SIG_DFL);
-    std::raise(signalNumber);
 }
 
 void OnTerminate()
@@ -99,6 +66,24 @@ void OnTerminate()
 
 } // namespace
 
+QJsonObject Breadcrumb::ToJson() const
+{
+    QJsonObject item;
+    item.insert(u"timestamp"_s, TimestampText(Timestamp));
+    item.insert(u"type"_s, Type);
+    item.insert(u"category"_s, Category);
+    item.insert(u"message"_s, Message);
+    item.insert(u"level"_s, Level);
+    if (Data) {
+        QJsonObject data;
+        for (auto it = Data->cbegin(); it != Data->cend(); ++it) {
+            data.insert(it.key(), it.value());
+        }
+        item.insert(u"data"_s, data);
+    }
+    return item;
+}
+
 QByteArray CrashEvent::ToJson() const
 {
     QJsonObject root;
@@ -116,20 +101,7 @@ QByteArray CrashEvent::ToJson() const
     root.insert(u"tags"_s, tags);
     QJsonArray crumbs;
     for (const Breadcrumb& crumb : Breadcrumbs) {
-        QJsonObject item;
-        item.insert(u"timestamp"_s, TimestampText(crumb.Timestamp));
-        item.insert(u"type"_s, crumb.Type);
-        item.insert(u"category"_s, crumb.Category);
-        item.insert(u"message"_s, crumb.Message);
-        item.insert(u"level"_s, crumb.Level);
-        if (crumb.Data) {
-            QJsonObject data;
-            for (auto it = crumb.Data->cbegin(); it != crumb.Data->cend(); ++it) {
-                data.insert(it.key(), it.value());
-            }
-            item.insert(u"data"_s, data);
-        }
-        crumbs.append(item);
+        crumbs.append(crumb.ToJson());
     }
     root.insert(u"breadcrumbs"_s, crumbs);
     return QJsonDocument(root).toJson(QJsonDocument::Compact);
@@ -168,6 +140,9 @@ void CrashReporter::AddBreadcrumb(const Breadcrumb& breadcrumb)
         return;
     }
     QMutexLocker lock(&m_mutex);
+    if (m_keepsSignalBreadcrumbs) {
+        FatalSignalReport::KeepBreadcrumb(*kept);
+    }
     m_breadcrumbs.push_back(std::move(*kept));
     while (static_cast<int>(m_breadcrumbs.size()) > m_options.MaxBreadcrumbs) {
         m_breadcrumbs.pop_front();
@@ -288,15 +263,12 @@ QCoro::Task<int> CrashReporter::SendPendingReportsAsync(QNetworkAccessManager* n
 
 void CrashReporter::InstallFatalHandlers()
 {
-    QDir().mkpath(m_options.ReportFolder);
-    const QByteArray path =
-        QFile::encodeName(QDir(m_options.ReportFolder)
-                              .filePath(u"crash-signal-%1.json"_s.arg(QCoreApplication::applicationPid())));
-    std::strncpy(g_signalReportPath, path.constData(), sizeof g_signalReportPath - 1);
     g_previousTerminate = std::set_terminate(&OnTerminate);
-    for (const int signalNumber : {SIGSEGV, SIGABRT, SIGFPE, SIGILL, SIGBUS}) {
-        std::signal(signalNumber, &OnFatalSignal);
-    }
+    // Under the lock, so that each breadcrumb reaches the signal report once: those kept so far
+    // with the installation, each later one as it comes.
+    QMutexLocker lock(&m_mutex);
+    FatalSignalReport::Install(m_options.ReportFolder, m_options.MaxBreadcrumbs, m_breadcrumbs);
+    m_keepsSignalBreadcrumbs = true;
 }
 
 } // namespace vellora

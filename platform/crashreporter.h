@@ -14,6 +14,7 @@
 #include <optional>
 #include <vector>
 
+class QJsonObject;
 class QNetworkAccessManager;
 
 namespace vellora {
@@ -27,6 +28,9 @@ struct Breadcrumb
     QString Message;
     QString Level;
     std::optional<QMap<QString, QString>> Data;
+
+    // As a report holds it: the same in an event's report and in a fatal signal's.
+    QJsonObject ToJson() const;
 };
 
 // One crash report.
@@ -97,7 +101,8 @@ public:
     QStringList OfferPendingReports();
 
     // Installs the handlers that write a report when the program dies of an uncaught exception or
-    // a fatal signal.
+    // a fatal signal. A fatal signal's report also holds the faulting thread's stack (addresses with
+    // their module, offset and build id), the faulting address and the last breadcrumbs.
     void InstallFatalHandlers();
 
 private:
@@ -108,6 +113,8 @@ private:
     std::deque<Breadcrumb> m_breadcrumbs;
     QNetworkAccessManager* m_network = nullptr;
     bool m_sending = false;
+    // Whether breadcrumbs also go to the fatal-signal handler's report (the installing client).
+    bool m_keepsSignalBreadcrumbs = false;
 };
 
 } // namespace vellora

@@ -13,6 +13,7 @@
 #include <xlsxwriter.h>
 
 #include <cstdio>
+#include <locale.h>
 #include <map>
 #include <tuple>
 
@@ -130,6 +131,41 @@ int NumberFormatOf(const ExcelCell& cell)
     }
     return 0;
 }
+
+// The library writes every number of the file (cell values, times of day, column widths, row
+// heights, page margins) with the C library's printf, which follows the process's locale: under a
+// German one that is "0,7", which no spreadsheet program reads. The file format has its own
+// notation, so the writing thread uses the C numbers while the workbook is written; the rest of
+// the process keeps its locale.
+class FileFormatNumbers
+{
+public:
+    FileFormatNumbers()
+    {
+        locale_t own = duplocale(LC_GLOBAL_LOCALE);
+        if (own != locale_t(nullptr)) {
+            m_numbers = newlocale(LC_NUMERIC_MASK, "C", own);
+            if (m_numbers == locale_t(nullptr)) {
+                freelocale(own);
+            }
+        }
+        if (m_numbers == locale_t(nullptr)) {
+            throw IoError(u"Cannot write the workbook: no C number format"_s);
+        }
+        m_previous = uselocale(m_numbers);
+    }
+    ~FileFormatNumbers()
+    {
+        uselocale(m_previous);
+        freelocale(m_numbers);
+    }
+    FileFormatNumbers(const FileFormatNumbers&) = delete;
+    FileFormatNumbers& operator=(const FileFormatNumbers&) = delete;
+
+private:
+    locale_t m_numbers = locale_t(nullptr);
+    locale_t m_previous = locale_t(nullptr);
+};
 
 void Check(lxw_error error, const QString& what)
 {
@@ -281,6 +317,7 @@ void ExcelWorkbook::WriteXlsx(const ExcelWorkbookData& data, const QString& path
     temporary.close();
 
     {
+        const FileFormatNumbers numbers;
         std::unique_ptr<lxw_workbook, WorkbookCloser> workbook(
             workbook_new(QFile::encodeName(temporaryPath).constData()));
         if (!workbook) {

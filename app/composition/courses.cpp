@@ -5,6 +5,7 @@
 #include "contracts/ifilesavepickerservice.h"
 #include "contracts/ilauncherservice.h"
 #include "contracts/inavigationservice.h"
+#include "contracts/itoastservice.h"
 #include "core/dataservice.h"
 #include "viewmodels/common/irequestscopefactory.h"
 #include "viewmodels/common/messenger.h"
@@ -39,7 +40,8 @@ std::unique_ptr<ExportCourseToExcelViewModel> MakeExportCourseToExcel(ServicePro
     return std::make_unique<ExportCourseToExcelViewModel>(ExportCourseToExcelViewModel::Services{
         StoreReadsOf(s), s.GetRequiredService<IExcelService>(), s.GetRequiredService<IContentDialogService>(),
         s.GetRequiredService<IVelloraSettingsService>(), s.GetRequiredService<IMessageBoxService>(),
-        s.GetRequiredService<IFileSavePickerService>(), s.GetRequiredService<ILauncherService>()});
+        s.GetRequiredService<IFileSavePickerService>(), s.GetRequiredService<ILauncherService>(),
+        s.GetRequiredService<IToastService>()});
 }
 
 std::unique_ptr<CourseViewModel> MakeCourse(ServiceProvider& s)

@@ -10,7 +10,6 @@
 #include "contracts/itoastservice.h"
 #include "contracts/iwebauthenticationservice.h"
 #include "core/dataservice.h"
-#include "localization/icultureservice.h"
 #include "viewmodels/common/messenger.h"
 #include "viewmodels/common/uiscaler.h"
 #include "viewmodels/schedule/acceptcanceldaysviewmodel.h"
@@ -128,7 +127,6 @@ void ComposeSchedule(Feature& feature)
         services.dialogs = &s.GetRequiredService<IContentDialogService>();
         services.messageBox = &s.GetRequiredService<IMessageBoxService>();
         services.encryption = &s.GetRequiredService<IEncryptionService>();
-        services.culture = &s.GetRequiredService<ICultureService>();
         services.cache = &s.GetRequiredService<ICachingService>();
         services.scaler = &s.GetRequiredService<UiScaler>();
         // The store is asked only when the option is read: the options may be made before it opens.

@@ -67,7 +67,7 @@ struct SchoolYear : bench::SchoolYearPages
     std::unique_ptr<ExportCourseToExcelViewModel> NewExport()
     {
         auto exporter = std::make_unique<ExportCourseToExcelViewModel>(ExportCourseToExcelViewModel::Services{
-            *data, excel, dialogs, settings, messageBoxes, picker, launcher});
+            *data, excel, dialogs, settings, messageBoxes, picker, launcher, toasts});
         exporter->SetCourse(course.get());
         return exporter;
     }
@@ -75,6 +75,7 @@ struct SchoolYear : bench::SchoolYearPages
     Course largest;
     NoMail mail;
     test::NoLauncher launcher;
+    test::NoToasts toasts;
     test::FakeSavePicker picker;
     ExcelService excel;
     QTemporaryDir out;

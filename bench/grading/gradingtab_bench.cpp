@@ -5,6 +5,7 @@
 #include "schoolyearpages.h"
 #include "waitfor.h"
 
+#include "common/awaitsignal.h"
 #include "viewmodels/grading/choosegradeviewmodels.h"
 #include "viewmodels/grading/courseappointmentgradingviewmodel.h"
 
@@ -13,7 +14,6 @@
 #include <QPointer>
 
 #include <benchmark/benchmark.h>
-#include <qcoro/qcorosignal.h>
 
 using namespace Qt::StringLiterals;
 using namespace vellora;
@@ -36,7 +36,7 @@ public:
         ++shown;
         ++open;
         top = request.DataContext;
-        const int result = co_await qCoro(this, &ChooserDialogs::Closed);
+        const int result = co_await AwaitSignal(this, &ChooserDialogs::Closed);
         --open;
         co_return result;
     }

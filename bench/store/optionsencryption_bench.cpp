@@ -15,6 +15,7 @@
 #include "viewmodels/common/messenger.h"
 #include "viewmodels/schedule/optionssettingsviewmodel.h"
 
+#include "common/awaitsignal.h"
 #include "dialogservicestub.h"
 
 #include <QCoreApplication>
@@ -25,8 +26,6 @@
 #include <QTimer>
 
 #include <benchmark/benchmark.h>
-
-#include <qcoro/qcorosignal.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -59,7 +58,7 @@ public:
     QCoro::Task<void> ShowProgressDialog(QString) override
     {
         open = true;
-        co_await qCoro(this, &ProgressDialogs::Closed);
+        co_await AwaitSignal(this, &ProgressDialogs::Closed);
         open = false;
     }
     void CloseTopDialog(bool) override

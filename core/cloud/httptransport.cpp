@@ -1,14 +1,13 @@
 #include "httptransport.h"
 
+#include "common/awaitsignal.h"
+#include "localization/resources.h"
+
 #include <QHostAddress>
 #include <QHttpMultiPart>
 #include <QNetworkAccessManager>
 #include <QTimer>
 #include <QUrlQuery>
-
-#include "localization/resources.h"
-
-#include <qcoro/qcorosignal.h>
 
 using namespace Qt::StringLiterals;
 
@@ -236,7 +235,7 @@ QCoro::Task<HttpResponse> SendHttp(QNetworkAccessManager& client, QNetworkReques
     if (reply->isFinished()) {
         pump.OnFinished();
     } else {
-        co_await qCoro(&pump, &ReplyPump::done);
+        co_await AwaitSignal(&pump, &ReplyPump::done);
     }
     if (pump.sinkFailure) {
         std::rethrow_exception(pump.sinkFailure);

@@ -5,6 +5,7 @@
 #include "contracts/inavigationservice.h"
 #include "core/dataservice.h"
 
+#include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QTemporaryDir>
@@ -42,11 +43,36 @@ protected:
         ASSERT_NE(dialog, nullptr);
         ASSERT_TRUE(QTest::qWaitFor([dialog] { return dialog->property("visible").toBool(); }, 5000));
         EXPECT_EQ(dialog->property("defaultSuffix").toString(), u"xlsx"_s);
+        EXPECT_EQ(dialog->property("nameFilters").toStringList(), QStringList{u"Excel workbook (*.xlsx)"_s});
         // The dialog's own choice is made in its popup, which a test cannot reach reliably: the
         // choice is put in and the dialog answers as on the teacher's OK.
         dialog->setProperty("selectedFile", QUrl::fromLocalFile(path));
         QMetaObject::invokeMethod(dialog, "accepted");
         QMetaObject::invokeMethod(dialog, "close");
+    }
+
+    // Once saved, the program says where the file is: in a notice when a program opened it, else in
+    // a message (this machine may have no opener), which is closed with its button.
+    void ExpectToldWhereSaved(const QString& path)
+    {
+        const QString shown = QDir::toNativeSeparators(path);
+        QQuickItem* told = WaitFor(
+            [&](QQuickItem* item) {
+                const char* property = item->objectName() == u"Toast"_s ? "message" : "text";
+                return item->property(property).toString().contains(shown);
+            },
+            nullptr, 20000);
+        ASSERT_NE(told, nullptr) << "nothing says where the file was saved";
+        for (QQuickItem* box = told; box != nullptr; box = box->parentItem()) {
+            if (box->objectName() == u"Toast"_s) {
+                return;
+            }
+            if (QQuickItem* ok = Named(u"PrimaryButton"_s, box)) {
+                Click(ok);
+                return;
+            }
+        }
+        ADD_FAILURE() << "the message has no button";
     }
 
     QTemporaryDir files;
@@ -69,6 +95,7 @@ TEST_F(CourseExportWindow, ExportsTheTickedPartsIntoTheAnsweredFile)
     const QString path = files.filePath(u"course.xlsx"_s);
     Click(Named(u"PrimaryButton"_s));
     AnswerSaveDialog(path);
+    ExpectToldWhereSaved(path);
     ASSERT_TRUE(QTest::qWaitFor([&] { return OpenDialogs() == 0; }, 20000)) << "the dialog closes when saved";
     ASSERT_TRUE(QFile::exists(path));
     const QJsonObject book = test::ReadSpreadsheet(path);
@@ -89,6 +116,7 @@ TEST_F(CourseExportWindow, ExportsTheTickedPartsIntoTheAnsweredFile)
     QTest::keyClick(window->Window(), Qt::Key_Return);
     const QString second = files.filePath(u"second.xlsx"_s);
     AnswerSaveDialog(second);
+    ExpectToldWhereSaved(second);
     ASSERT_TRUE(QTest::qWaitFor([&] { return OpenDialogs() == 0; }, 20000));
     EXPECT_EQ(test::ReadSpreadsheet(second)[u"sheets"_s].toArray(),
               (QJsonArray{u"Course book"_s, u"Attendance"_s, u"Contact info"_s}));

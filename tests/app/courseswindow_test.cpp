@@ -180,6 +180,28 @@ TEST_F(CoursesWindow, FindsHidesShowsAndDeletesCoursesWithMouseAndKeys)
     EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
 }
 
+// One course deleted from its row's menu: the question's dialog binds the row's view model, which
+// the list must not free under it while its delete command still runs.
+TEST_F(CoursesWindow, DeletesOneCourseFromItsRowMenuAndClosesTheQuestion)
+{
+    StartUp(QSize(1200, 800));
+    const Course doomed = *test::WaitFor(
+        provider.GetRequiredService<ICommandService>().AddCourse(u"Zz delete me"_s, u"#FF336699"_s, 1));
+    test::WaitFor(Navigation().NavigateTo(u"Views.NewCoursesPage"_s));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ShownRows() > 1; }, 5000));
+    const int all = ShownRows();
+
+    Click(Named(u"CourseItemMenu"_s, Row(doomed.id)));
+    PickMenuEntry(u"Delete"_s);
+    ASSERT_TRUE(WaitForDialogs(1));
+    Click(Named(u"PrimaryButton"_s));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !IsStored(doomed.id); }, 5000));
+    EXPECT_TRUE(WaitForDialogs(0)) << "the question stays open";
+    EXPECT_EQ(ShownRows(), all - 1);
+    EXPECT_TRUE(Navigation().IsCurrentPage(u"Views.NewCoursesPage"_s));
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
+}
+
 // The grid of "Math 2b" on the course page: a category's grade overwritten from its cell, a grade
 // added at a date from a header, and that grade given to the students one after the other with the
 // keyboard; each read back from the database file.

@@ -138,6 +138,9 @@ TEST_F(GradingWindow, KeysAndCategoriesOfACourseAreSetUpOnItsPage)
     editor->SetMaximumPoints(40);
     EXPECT_EQ(editor->Name(), u"Test 40"_s);
     SavePicture(u"grading-key-editor-en.png"_s);
+    // Each row reads "1 from 84 %" in the language of the window.
+    EXPECT_NE(WithText(u"from"_s, "QQuickText"), nullptr);
+    EXPECT_EQ(WithText(u"ab"_s, "QQuickText"), nullptr);
     Key(Qt::Key_Return);
     ASSERT_TRUE(WaitForDialogs(0));
     ASSERT_TRUE(Keys()->HasGradingKeys());

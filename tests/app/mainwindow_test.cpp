@@ -126,6 +126,38 @@ TEST_F(ProgramWindow, OpensMaximisedWhenClosedMaximisedAndStoresTheSizeOnClose)
     EXPECT_EQ(Settings().WindowHeight(), 777);
 }
 
+struct ReopenCase
+{
+    const char* name;
+    Qt::WindowStates before;
+    Qt::WindowStates after;
+};
+
+class ReopenedWindow : public ProgramWindow, public ::testing::WithParamInterface<ReopenCase>
+{};
+
+// A later start hands its file to this one, which comes forward: a minimised window is lifted to
+// the state it had, any other keeps its state.
+TEST_P(ReopenedWindow, ComesForwardInTheStateItHad)
+{
+    StartUp(QSize(1200, 800));
+    window->Window()->setWindowStates(GetParam().before);
+    Settle();
+    window->Activate({});
+    Settle();
+    EXPECT_EQ(window->Window()->windowStates(), GetParam().after);
+    EXPECT_TRUE(window->Window()->isVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ReopenedWindow,
+                         ::testing::Values(ReopenCase{"Normal", Qt::WindowNoState, Qt::WindowNoState},
+                                           ReopenCase{"Maximised", Qt::WindowMaximized, Qt::WindowMaximized},
+                                           ReopenCase{"Minimised", Qt::WindowMinimized, Qt::WindowNoState},
+                                           ReopenCase{"MinimisedFromMaximised",
+                                                      Qt::WindowMinimized | Qt::WindowMaximized,
+                                                      Qt::WindowMaximized}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // A close waits for a running sync, but never longer than the close wait.
 TEST_F(ProgramWindow, ClosesOnceARunningSyncHasEnded)
 {

@@ -111,6 +111,35 @@ TEST_F(SettingsWindow, ChangesTheOptionsFromThePreferences)
     EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
 }
 
+// German chosen in English: the settings say it applies from the next start, and until then the
+// shell, the open page and every page opened afterwards stay English, so the window never speaks two
+// languages.
+TEST_F(SettingsWindow, KeepsTheWholeWindowInOneLanguageUntilTheNextStart)
+{
+    StartUp(QSize(1280, 800));
+    OpenFromPane(u"Preferences"_s);
+    ASSERT_NE(WaitForNamed(u"SettingsTabControl"_s), nullptr);
+    QQuickItem* language = Named(u"LanguageComboBox"_s);
+    ASSERT_NE(language, nullptr);
+    ScrollTo(language);
+    ASSERT_NE(Item(u"RequiresRestart"_s), nullptr);
+    EXPECT_FALSE(Item(u"RequiresRestart"_s)->isVisible());
+    Click(language);
+    Click(WithText(u"German"_s, "QQuickItemDelegate"));
+    EXPECT_EQ(Settings().Language(), u"de"_s);
+    QQuickItem* hint = Named(u"RequiresRestart"_s);
+    ASSERT_NE(hint, nullptr);
+    EXPECT_TRUE(hint->isVisible());
+    EXPECT_EQ(hint->property("text").toString(), u"Applies from the next start"_s);
+
+    EXPECT_EQ(Main().NavigationBarTitle(), u"Settings"_s);
+    OpenFromPane(u"Courses/Classes"_s);
+    ASSERT_TRUE(WaitForPage(u"Views.NewCoursesPage"_s));
+    Settle();
+    EXPECT_EQ(Main().NavigationBarTitle(), u"Courses/Classes"_s);
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
+}
+
 TEST_F(SettingsWindow, AddsAndNamesAReusableRemarkAndOpensOnTheSyncTabWhenAsked)
 {
     StartUp(QSize(1280, 800));

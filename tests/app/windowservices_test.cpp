@@ -468,6 +468,45 @@ protected:
     {
         return Dialog(dialogName)->property("nameFilters").toStringList();
     }
+    // The texts of the buttons the teacher sees in the open dialog's button row.
+    QStringList DialogButtonTexts() const
+    {
+        QStringList texts;
+        const std::function<void(QQuickItem*, bool)> walk = [&](QQuickItem* item, bool inButtonRow) {
+            if (!item->isVisible()) {
+                return;
+            }
+            inButtonRow = inButtonRow || item->inherits("QQuickDialogButtonBox");
+            if (inButtonRow && item->inherits("QQuickAbstractButton")) {
+                texts << item->property("text").toString();
+            }
+            for (QQuickItem* child : item->childItems()) {
+                walk(child, inButtonRow);
+            }
+        };
+        walk(window->Window()->contentItem(), false);
+        return texts;
+    }
+    // Opens the save dialog with one choice given as an extension, as the program's callers name it.
+    QObject* OpenSaveDialog(const QString& typeName, const QString& extension)
+    {
+        savePicker = provider.GetRequiredService<IFileSavePickerService>().CreateFileSavePicker();
+        savePicker->FileTypeChoices().emplace_back(typeName, QStringList{extension});
+        savePicker->SetDefaultFileExtension(extension);
+        savePicker->SetSuggestedFileName(u"Maths 7b"_s);
+        saving =
+            std::make_unique<Running<std::unique_ptr<IStorageFileWrapper>>>(savePicker->PickSaveFileAsync());
+        QObject* dialog = Dialog(u"SaveFileDialog"_s);
+        if (dialog == nullptr ||
+            !QTest::qWaitFor([dialog] { return dialog->property("visible").toBool(); }, 5000)) {
+            ADD_FAILURE() << "no save dialog";
+            return nullptr;
+        }
+        return dialog;
+    }
+
+    std::unique_ptr<IFileSavePicker> savePicker;
+    std::unique_ptr<Running<std::unique_ptr<IStorageFileWrapper>>> saving;
 
     QTemporaryDir files;
 };
@@ -517,6 +556,35 @@ TEST_F(Pickers, TheSaveDialogOffersTheChoicesInOrderWithTheSuggestedName)
         Answer(u"SaveFileDialog"_s, answer);
         ASSERT_TRUE(picking.Finish(5000));
         ExpectPicked(picking.Result(), answer);
+    }
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
+}
+
+// The save dialog's button says what it does, in the program's language, and a file type named by
+// its extension filters the files of that type.
+TEST_F(Pickers, TheSaveDialogSaysSaveAndFiltersByTheNamedType)
+{
+    const struct
+    {
+        const char* language;
+        const char* save;
+        const char* open;
+    } cases[] = {{"en", "Save", "Open"}, {"de", "Speichern", "Öffnen"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        Show(QString::fromLatin1(c.language));
+        QObject* dialog = OpenSaveDialog(u"Excel workbook"_s, u".xlsx"_s);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(FiltersOf(u"SaveFileDialog"_s), QStringList{u"Excel workbook (*.xlsx)"_s});
+        EXPECT_EQ(dialog->property("defaultSuffix").toString(), u"xlsx"_s);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !DialogButtonTexts().isEmpty(); }, 5000));
+        const QStringList buttons = DialogButtonTexts();
+        EXPECT_TRUE(buttons.contains(QString::fromUtf8(c.save))) << buttons.join(u", "_s).toStdString();
+        EXPECT_FALSE(buttons.contains(QString::fromUtf8(c.open))) << buttons.join(u", "_s).toStdString();
+        Answer(u"SaveFileDialog"_s, QString());
+        ASSERT_TRUE(saving->Finish(5000));
+        EXPECT_EQ(saving->Result(), nullptr);
+        window.reset();
     }
     EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
 }

@@ -63,7 +63,7 @@ TEST(CalendarLayout, ShadesTheRegionalWeekendAndHidesIt)
         QString FirstLabel;
     };
     const Case cases[] = {
-        {"de_DE", Qt::Monday, {0, 0, 0, 0, 0, 1, 1}, {0, 1, 2, 3, 4}, QStringLiteral("Mo. 4")},
+        {"de_DE", Qt::Monday, {0, 0, 0, 0, 0, 1, 1}, {0, 1, 2, 3, 4}, QStringLiteral("Mo 4")},
         {"en_US", Qt::Sunday, {1, 0, 0, 0, 0, 0, 1}, {1, 2, 3, 4, 5}, QStringLiteral("Sun 3")},
         {"ar_SA", Qt::Sunday, {0, 0, 0, 0, 1, 1, 0}, {0, 1, 2, 3, 6}, {}},
         {"th_TH", Qt::Monday, {0, 0, 0, 0, 0, 2, 1}, {0, 1, 2, 3, 4, 5}, {}},
@@ -105,7 +105,9 @@ TEST(CalendarLayout, ColumnsFollowTheWeekAndTheNumberOfDays)
     layout.setDaysPerWeek(9);
     EXPECT_EQ(Labels(layout).at(7), QStringLiteral("Wed 13")) << "days beyond seven wrap the weekdays";
     EXPECT_EQ(layout.hourLabels().size(), 24);
-    EXPECT_EQ(layout.hourLabels().at(13), QStringLiteral("1:00 PM"));
+    // The axis writes the hours as every lesson's time reads, 24 hours in both languages.
+    EXPECT_EQ(layout.hourLabels().at(13), QStringLiteral("13:00"));
+    EXPECT_EQ(layout.hourLabels().at(6), QStringLiteral("06:00"));
 }
 
 class CalendarLayoutItems : public testing::Test

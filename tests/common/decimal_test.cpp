@@ -4,8 +4,10 @@
 
 #include <QString>
 
+#include <clocale>
 #include <cmath>
 #include <limits>
+#include <string>
 
 using namespace vellora;
 using namespace Qt::StringLiterals;
@@ -80,6 +82,37 @@ TEST(Decimal, ConvertsDoublesWithFifteenSignificantDigits)
     EXPECT_THROW(Decimal::FromDouble(std::numeric_limits<double>::infinity()), ArgumentError);
     // The "no grade" marker has no decimal form.
     EXPECT_THROW(Decimal::FromDouble(-std::numeric_limits<double>::max()), OverflowError);
+}
+
+// The program runs under the user's C locale (Qt sets it from the environment), where a German
+// user's printf writes a decimal comma: the conversion must not depend on it.
+TEST(Decimal, ConvertsDoublesAlikeUnderEveryNumericLocale)
+{
+    const std::string previous = std::setlocale(LC_NUMERIC, nullptr);
+    for (const char* locale : {"C.UTF-8", "de_DE.UTF-8"}) {
+        SCOPED_TRACE(locale);
+        ASSERT_NE(std::setlocale(LC_NUMERIC, locale), nullptr)
+            << "the machine lacks the locale (package locales-all)";
+        struct Case
+        {
+            double value;
+            const char* written;
+        };
+        const Case cases[] = {
+            {1.0, "1"},
+            {5.7, "5.7"},
+            {0.7, "0.7"},
+            {2.3, "2.3"},
+            {7.0 / 3.0, "2.33333333333333"},
+            {-2.5, "-2.5"},
+            {6.0, "6"},
+            {1e20, "100000000000000000000"},
+        };
+        for (const Case& c : cases)
+            EXPECT_EQ(Decimal::FromDouble(c.value).ToString(), QString::fromLatin1(c.written)) << c.value;
+        EXPECT_EQ((Decimal::FromDouble(6.0) / Decimal::FromDouble(2.0)).ToDouble(), 3.0);
+    }
+    std::setlocale(LC_NUMERIC, previous.c_str());
 }
 
 TEST(Decimal, ConvertsBackToTheNearestDouble)

@@ -3,6 +3,9 @@
 #include "core/membershipgradingtreesource.h"
 #include "gradingfixture.h"
 
+#include <functional>
+#include <vector>
+
 using namespace Qt::StringLiterals;
 using namespace vellora;
 using namespace vellora::test;
@@ -100,7 +103,8 @@ TEST_F(GradingServicesTest, AStudentTreeKeepsCategoriesAndOnlyTheGradedItems)
     EXPECT_EQ(Find(*tree->Root, tests.id)->Children.size(), 2u) << "the ungraded item is left out";
     EXPECT_EQ(dataService->GetStudentGradingTreeCacheKey(course, students[0]),
               QString::number(course.id) + u'_' + QString::number(students[0].id));
-    EXPECT_EQ(dataService->GetStudentGradingTree(course, students[0]), tree) << "cached until Invalidate";
+    EXPECT_EQ(dataService->GetStudentGradingTree(course, students[0]), tree)
+        << "cached while the store is unchanged";
 
     // A changed grade reaches a node on request.
     GradingRecord changed = record;
@@ -108,6 +112,54 @@ TEST_F(GradingServicesTest, AStudentTreeKeepsCategoriesAndOnlyTheGradedItems)
     service->UpdateObject(changed);
     auto& copy = const_cast<GradingCriteriaRecordAggregate&>(*node);
     EXPECT_EQ(dataService->UdateGradingNodeGradingRecord(course, students[0], copy).Record->grade, One);
+}
+
+// Whatever page writes a category, a weight, a grade or a key, the next request of any page gets a
+// tree of the written data, without anyone declaring the cached trees stale; trees of an unchanged
+// store are served from the cache.
+TEST_F(GradingServicesTest, EveryWriteOfTheStoreReachesTheCachedTrees)
+{
+    const GradingCriteria first = Node(tests, u"First"_s, false);
+    Record(first, 0, Two);
+    const auto courseTree = [&] { return dataService->GetCourseGradingTree(course); };
+    const auto studentTree = [&] { return dataService->GetStudentGradingTree(course, students[0]); };
+    const auto countBelow = [](const auto& node) { return node.Children.size(); };
+    struct Step
+    {
+        const char* what;
+        std::function<void()> write;
+        std::function<bool()> seen;
+    };
+    GradingCriteria added;
+    GradingRecord graded;
+    const std::vector<Step> steps = {
+        {"a category added", [&] { added = Node(root, u"Oral"_s, true, 3); },
+         [&] { return countBelow(*courseTree()->Root) == 2 && countBelow(*studentTree()->Root) == 2; }},
+        {"a weight changed", [&] { service->UpdateGradingCriteriaWeight(tests.id, 5); },
+         [&] { return studentTree()->Root->Children.back()->Criteria.weight == 5; }},
+        {"a lesson graded", [&] { graded = Record(Node(added, u"Talk"_s, false), 0, One); },
+         [&] {
+             const auto& oral = *studentTree()->Root->Children.front();
+             return oral.Children.size() == 1 && oral.Children.front()->Record == graded;
+         }},
+        {"a grade changed",
+         [&] {
+             graded.grade = Three;
+             service->UpdateObject(graded);
+         },
+         [&] { return studentTree()->Root->Children.front()->Children.front()->Record->grade == Three; }},
+        {"a key added", [&] { Key(u"10;0"_s, 10, false); }, [&] { return true; }},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        const auto before = studentTree();
+        const auto beforeCourse = courseTree();
+        EXPECT_EQ(studentTree(), before) << "served from the cache while nothing changed";
+        step.write();
+        EXPECT_NE(studentTree(), before);
+        EXPECT_NE(courseTree(), beforeCourse);
+        EXPECT_TRUE(step.seen());
+    }
 }
 
 TEST_F(GradingServicesTest, CalculatesWeightedMeansOverwrittenGradesAndTexts)

@@ -2,6 +2,7 @@
 
 #include "platform/await.h"
 
+#include "common/awaitsignal.h"
 #include "contracts/imessageboxservice.h"
 #include "fakenavigation.h"
 #include "platform/secretprotector.h"
@@ -10,8 +11,6 @@
 
 #include <QObject>
 #include <QTemporaryDir>
-
-#include <qcoro/qcorosignal.h>
 
 #include <gtest/gtest.h>
 
@@ -44,12 +43,12 @@ public:
     QCoro::Task<void> ShowAsync(QString message, QString title) override
     {
         shown << title + u": "_s + message;
-        co_await qCoro(&m_closer, &Closer::closed);
+        co_await AwaitSignal(&m_closer, &Closer::closed);
     }
     QCoro::Task<MessagingResult> ShowAsync(QString message, QString title, MessageBoxButtons) override
     {
         shown << title + u": "_s + message;
-        co_await qCoro(&m_closer, &Closer::closed);
+        co_await AwaitSignal(&m_closer, &Closer::closed);
         co_return MessagingResult::OK;
     }
 

@@ -113,12 +113,12 @@ TEST_P(ProgramCulture, FollowsTheProgramsLanguageNotTheSystemLocale)
 
 INSTANTIATE_TEST_SUITE_P(
     SystemLocales, ProgramCulture,
-    ::testing::Values(SystemLocaleCase{"C", QLocale::c(), u"en"_s, u"6:00 AM"_s, u"12/14/2026 8:05 AM"_s,
+    ::testing::Values(SystemLocaleCase{"C", QLocale::c(), u"en"_s, u"6:00 AM"_s, u"12/14/2026 08:05"_s,
                                        u"4/23/2009"_s},
                       SystemLocaleCase{"en_US", QLocale(QLocale::English, QLocale::UnitedStates), u"en"_s,
-                                       u"6:00 AM"_s, u"12/14/2026 8:05 AM"_s, u"4/23/2009"_s},
+                                       u"6:00 AM"_s, u"12/14/2026 08:05"_s, u"4/23/2009"_s},
                       SystemLocaleCase{"fr_FR", QLocale(QLocale::French, QLocale::France), u"en"_s,
-                                       u"6:00 AM"_s, u"12/14/2026 8:05 AM"_s, u"4/23/2009"_s},
+                                       u"6:00 AM"_s, u"12/14/2026 08:05"_s, u"4/23/2009"_s},
                       SystemLocaleCase{"de_DE", QLocale(QLocale::German, QLocale::Germany), u"de"_s,
                                        u"06:00"_s, u"14.12.2026 08:05"_s, u"23.04.2009"_s},
                       SystemLocaleCase{"de_AT", QLocale(QLocale::German, QLocale::Austria), u"de"_s,

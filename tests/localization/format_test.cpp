@@ -61,7 +61,7 @@ TEST_F(ResourcesFormatArguments, FormatsPointsInTimeAsDateAndTime)
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     EXPECT_EQ(Resources::Format(u"am {0}"_s, moment), u"am 29.03.2026 14:05"_s);
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    EXPECT_EQ(Resources::Format(u"at {0}"_s, moment), u"at 3/29/2026 2:05 PM"_s);
+    EXPECT_EQ(Resources::Format(u"at {0}"_s, moment), u"at 3/29/2026 14:05"_s);
 }
 
 TEST_F(ResourcesFormatArguments, FillsATextOfTheTablesInTheLanguageInUse)

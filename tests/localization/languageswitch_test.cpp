@@ -46,7 +46,7 @@ TEST_P(LanguageSwitch, OnlyExactlyDeSelectsGerman)
     EXPECT_EQ(LocalizedStrings::ResourcesInstance().TextPaste(),
               language.german ? u"Einfügen"_s : u"Paste"_s);
     EXPECT_EQ(LocalizedStrings::Lookup(u"RequiresRestart"_s),
-              language.german ? u"Erfordert einen Neustart"_s : u"Requires restart"_s);
+              language.german ? u"Gilt ab dem nächsten Start"_s : u"Applies from the next start"_s);
     EXPECT_EQ(Resources::LanguageGerman(), language.german ? u"Deutsch"_s : u"German"_s);
     EXPECT_EQ(Resources::LanguageEnglish(), language.german ? u"Englisch"_s : u"English"_s);
 }

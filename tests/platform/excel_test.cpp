@@ -1,4 +1,5 @@
 #include "await.h"
+#include "germancnumbers.h"
 #include "spreadsheetreader.h"
 
 #include "platform/excelservice.h"
@@ -110,6 +111,40 @@ TEST_F(Spreadsheet, SavedWorkbookReadsBackWithCellsFormatsSheetsAndMerges)
     EXPECT_NEAR(widths[u"B"_s].toDouble(), 50.0, 0.72);
     EXPECT_NEAR(widths[u"A"_s].toDouble(), 28.43, 0.72);
     EXPECT_EQ(book[u"heights"_s].toObject()[u"Course book"_s].toObject()[u"1"_s].toDouble(), 35.0);
+}
+
+// A German desktop gives the C library decimal commas; the file format has its own notation
+// whatever the program's language: numbers, times of day, column widths, row heights and the page
+// margins every sheet carries. Each workbook is saved on a worker thread, as the export does.
+TEST_F(Spreadsheet, NumbersAreWrittenInTheFormatsNotationUnderAGermanLocale)
+{
+    const test::GermanCNumbers german;
+    auto workbook = service.CreateWorkbook(u"Noten"_s);
+    IExcelWorksheet& sheet = workbook->GetOrCreateWorksheet(u"Noten"_s);
+    sheet.SetText(1, 1, u"Anna"_s);
+    sheet.SetNumber(1, 2, 56.07);
+    sheet.SetNumber(1, 3, -0.5);
+    sheet.SetNumber(1, 4, 1234567.25);
+    sheet.SetDateTime(2, 1, DateTime(2024, 3, 31, 12, 0, 0));
+    sheet.IncreaseColumnWidth(0, 20);
+    sheet.IncreaseRowHeight(0, 20);
+    workbook->GetOrCreateWorksheet(u"Zweite"_s).SetNumber(1, 1, 0.25);
+
+    const QString path = Path(u"german.xlsx"_s);
+    LocalFileWrapper file(path);
+    Await(workbook->Save(file));
+    workbook->Close();
+
+    const QJsonObject book = ReadBack(path);
+    ASSERT_EQ(book[u"sheets"_s].toArray(), (QJsonArray{u"Noten"_s, u"Zweite"_s}));
+    const QJsonObject cells = book[u"cells"_s].toObject();
+    EXPECT_EQ(cells[u"Noten!B1"_s].toObject()[u"value"_s].toDouble(), 56.07);
+    EXPECT_EQ(cells[u"Noten!C1"_s].toObject()[u"value"_s].toDouble(), -0.5);
+    EXPECT_EQ(cells[u"Noten!D1"_s].toObject()[u"value"_s].toDouble(), 1234567.25);
+    EXPECT_EQ(cells[u"Noten!A2"_s].toObject()[u"value"_s].toString(), u"2024-03-31T12:00:00"_s);
+    EXPECT_EQ(cells[u"Zweite!A1"_s].toObject()[u"value"_s].toDouble(), 0.25);
+    EXPECT_NEAR(book[u"widths"_s].toObject()[u"Noten"_s].toObject()[u"A"_s].toDouble(), 28.43, 0.72);
+    EXPECT_EQ(book[u"heights"_s].toObject()[u"Noten"_s].toObject()[u"1"_s].toDouble(), 35.0);
 }
 
 TEST_F(Spreadsheet, FirstSheetIsNamedByTheCallerOrByTheLibraryDefault)

@@ -9,6 +9,8 @@
 #include <QCoro/QCoroTask>
 #include <QDir>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QNetworkAccessManager>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -338,7 +340,11 @@ TEST(CrashReportingDeathTest, FatalSignalLeavesAReportFile)
     ASSERT_EQ(reports.size(), 1);
     QFile file(QDir(folder.path()).filePath(reports.at(0)));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(file.readAll(), QByteArray("{\"level\":\"fatal\",\"message\":\"Fatal signal SIGSEGV\"}\n"));
+    QJsonParseError parsed;
+    const QJsonObject report = QJsonDocument::fromJson(file.readAll(), &parsed).object();
+    EXPECT_EQ(parsed.error, QJsonParseError::NoError) << qPrintable(parsed.errorString());
+    EXPECT_EQ(report.value(u"level"_s).toString(), u"fatal"_s);
+    EXPECT_EQ(report.value(u"message"_s).toString(), u"Fatal signal SIGSEGV"_s);
 }
 
 // What main() does with a failure that escapes it, after a step was logged.

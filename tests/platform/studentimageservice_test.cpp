@@ -6,6 +6,7 @@
 #include "platform/picturepickerservice.h"
 #include "platform/studentimageservice.h"
 
+#include "common/awaitsignal.h"
 #include "contracts/icameracaptureservice.h"
 #include "contracts/platformerrors.h"
 
@@ -17,8 +18,6 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
-
-#include <qcoro/qcorosignal.h>
 
 #include <gtest/gtest.h>
 
@@ -44,7 +43,7 @@ public:
     QCoro::Task<ImageCapturedEventArgs> CaptureFileAsync(int) override
     {
         ++opened;
-        const QByteArray photo = co_await qCoro(this, &FakeCamera::Answered);
+        const QByteArray photo = co_await AwaitSignal(this, &FakeCamera::Answered);
         ImageCapturedEventArgs args;
         if (!photo.isEmpty()) {
             auto buffer = std::make_shared<QBuffer>();

@@ -9,12 +9,14 @@
 
 #include <chrono>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace vellora::test {
 
 // The save dialog, answered at once: with the file at `path`, or cancelled when `path` is empty;
 // with `stayOpen`, never answered while the picker lives, so that a caller waits in it. Records
-// what the caller suggested and how often the dialog opened.
+// what the caller suggested and offered and how often the dialog opened.
 class FakeSavePicker final : public IFileSavePickerService
 {
 public:
@@ -22,6 +24,7 @@ public:
     bool stayOpen = false;
     QString suggested;
     QString extension;
+    std::vector<std::pair<QString, QStringList>> choices;
     int opened = 0;
 
     std::unique_ptr<IFileSavePicker> CreateFileSavePicker() override
@@ -42,6 +45,7 @@ private:
         void SetSettingsIdentifier(const QString&) override {}
         QCoro::Task<std::unique_ptr<IStorageFileWrapper>> PickSaveFileAsync() override
         {
+            m_owner.choices = m_choices;
             return m_owner.Answer();
         }
 

@@ -5,6 +5,7 @@
 #include "contracts/idispatcherservice.h"
 #include "contracts/ilauncherservice.h"
 #include "contracts/imessageboxservice.h"
+#include "contracts/itoastservice.h"
 
 #include <cstdio>
 #include <functional>
@@ -56,6 +57,13 @@ public:
     QCoro::Task<bool> LaunchUriAsync(QUrl) override { co_return false; }
     QCoro::Task<bool> LaunchFileAsync(IStorageFileWrapper&) override { co_return false; }
     QCoro::Task<bool> LaunchFolderAsync(IStorageFolderWrapper&) override { co_return false; }
+};
+
+// Notices that nobody sees.
+class NoToasts final : public IToastService
+{
+public:
+    void Show(const QString&, const QString&, ToastDuration, std::function<void()>) override {}
 };
 
 // Runs the work at once.

@@ -232,19 +232,27 @@ TEST(Converters, DayAndWeekDayTexts)
     LanguageScope scope("de");
     EXPECT_EQ(Converters::dayText(date, false), QStringLiteral("5. März 2024"));
     EXPECT_EQ(Converters::weekDayText(date, false), QStringLiteral("Dienstag"));
+    // The short forms of the agenda and the lesson page, not Qt's "5. März" and "Di.".
+    EXPECT_EQ(Converters::dayText(date, true), QStringLiteral("5. Mär"));
+    EXPECT_EQ(Converters::weekDayText(date, true), QStringLiteral("Di"));
+    EXPECT_EQ(Converters::dayText(QDate(2024, 9, 5), true), QStringLiteral("5. Sep"));
 }
 
-// The date picker's text names the day of the week and the whole year.
-TEST(Converters, PickerDatesNameTheWeekdayAndTheWholeYear)
+// The date picker's text names the day as the agenda and the lesson page do, with the whole year;
+// its time picker writes the time as the lessons and the week's axis do.
+TEST(Converters, PickersWriteDaysAndTimesAsThePagesDo)
 {
     const QDate date(2024, 3, 5);
     {
         LanguageScope scope("en");
-        EXPECT_EQ(Converters::dateText(date), QStringLiteral("Tue, 3/5/2024"));
+        EXPECT_EQ(Converters::dateText(date), QStringLiteral("Tue, 5. Mar 2024"));
         EXPECT_EQ(Converters::dateText(QDate()), QString());
+        EXPECT_EQ(Converters::timeText(13 * 60 + 5), QStringLiteral("13:05"));
+        EXPECT_EQ(Converters::timeText(8 * 60), QStringLiteral("08:00"));
     }
     LanguageScope scope("de");
-    EXPECT_EQ(Converters::dateText(date), QStringLiteral("Di., 05.03.2024"));
+    EXPECT_EQ(Converters::dateText(date), QStringLiteral("Di, 5. Mär 2024"));
+    EXPECT_EQ(Converters::timeText(13 * 60 + 5), QStringLiteral("13:05"));
 }
 
 TEST(Converters, TimeOfDay)

@@ -256,6 +256,42 @@ TEST_F(AgendaTest, AChangeDuringALoadIsNotLost)
     EXPECT_EQ(Lines(*agenda).size(), 6);
 }
 
+// What the home page meets at start: loads asked for while the first one builds, of which the last
+// finds nothing changed and ends at once, so the list says "loaded" twice in one pass of the event
+// loop. Each waiting load is resumed by the first and must not be reached by the second once it has
+// ended (the waits' frames are freed by then).
+TEST_F(AgendaTest, LoadsAskedForDuringALoadEndOnceEachAndLeaveNothingBehind)
+{
+    Lesson(DateTime(2026, 9, 9));
+    auto agenda = NewAgenda();
+    for (int start = 0; start < 10; ++start) {
+        QSignalSpy loaded(agenda.get(), &AgendaViewModel::loaded);
+        if (start > 0) {
+            Lesson(DateTime(2026, 9, 10 + start % 5));
+        }
+        QCoro::Task<void> first = agenda->LoadAgenda();
+        int ended = 0;
+        std::vector<QCoro::Task<void>> waiting;
+        for (int caller = 0; caller < 3; ++caller) {
+            waiting.push_back([](AgendaViewModel& agenda, int& ended) -> QCoro::Task<void> {
+                co_await agenda.LoadAgenda();
+                ++ended;
+            }(*agenda, ended));
+        }
+        Await(std::move(first));
+        for (QCoro::Task<void>& task : waiting) {
+            Await(std::move(task));
+        }
+        waiting.clear();
+        // The emissions still queued for the ended waits are delivered now.
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(ended, 3);
+        EXPECT_GE(loaded.count(), 2) << "one round builds, the next finds nothing new";
+        EXPECT_EQ(Lines(*agenda), LoadedLines());
+    }
+}
+
 TEST_F(AgendaTest, TheAddMenuOffersAppointmentLessonAndTheAdhocEntries)
 {
     Command attendance([] {}, {});

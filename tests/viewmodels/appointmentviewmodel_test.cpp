@@ -5,6 +5,8 @@
 #include "viewmodels/schedule/changelessonplanquickviewmodel.h"
 #include "viewmodels/schedule/edittitlenotesviewmodel.h"
 
+#include <QScopeGuard>
+
 #include <gtest/gtest.h>
 
 namespace vellora::test {
@@ -178,7 +180,8 @@ TEST_F(AppointmentViewModelTest, ScopeTextsNameTheSeriesDayAfterAnOccurrenceMove
 }
 
 // The scope entries and the title of a lesson's menu read as sentences in both languages: a blank
-// before "o'clock", one full stop after a short month that has its own ("Dez.").
+// before "Uhr", no "o'clock" after an English time, one full stop after a short month that has
+// its own ("Dez.").
 struct ScopeTextCase
 {
     const char* name;
@@ -186,6 +189,7 @@ struct ScopeTextCase
     QString menuTitle;
     QString series;
     QString fromHere;
+    QString shortDate;
 };
 
 class ScopeTexts : public AppointmentViewModelTest, public ::testing::WithParamInterface<ScopeTextCase>
@@ -215,19 +219,23 @@ TEST_P(ScopeTexts, ReadAsSentencesInTheLanguage)
         << viewModel->ContextMenuTitle().toStdString();
     EXPECT_EQ(viewModel->AppointmentChangeSeriesString(), texts.series);
     EXPECT_EQ(viewModel->AppointmentChangeSeriesBeginningHereString(), texts.fromHere);
+    // The course page's lesson card names the day as the agenda does, its weekday first.
+    EXPECT_EQ(viewModel->DisplayShortDate(), texts.shortDate);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Languages, ScopeTexts,
-    ::testing::Values(
-        ScopeTextCase{"en", QLocale(QLocale::English, QLocale::UnitedStates),
-                      QStringLiteral("Tue, 1. Dec. (09:00 - 09:45) - "),
-                      QStringLiteral("All lessons on Tuesday at 09:00 o'clock"),
-                      QStringLiteral("This and all following lessons on Tuesday at 09:00 o'clock")},
-        ScopeTextCase{"de", QLocale(QLocale::German, QLocale::Germany),
-                      QStringLiteral("Di, 1. Dez. (09:00 - 09:45) - "),
-                      QStringLiteral("Alle Unterrichtsstunden am Dienstag um 09:00 Uhr"),
-                      QStringLiteral("Diese und alle folgenden Stunden am Dienstag um 09:00 Uhr")}),
+    ::testing::Values(ScopeTextCase{"en", QLocale(QLocale::English, QLocale::UnitedStates),
+                                    QStringLiteral("Tue, 1. Dec. (09:00 - 09:45) - "),
+                                    QStringLiteral("All lessons on Tuesday at 09:00"),
+                                    QStringLiteral("This and all following lessons on Tuesday at 09:00"),
+                                    QStringLiteral("Tue, 1. Dec")},
+                      ScopeTextCase{
+                          "de", QLocale(QLocale::German, QLocale::Germany),
+                          QStringLiteral("Di, 1. Dez. (09:00 - 09:45) - "),
+                          QStringLiteral("Alle Unterrichtsstunden am Dienstag um 09:00 Uhr"),
+                          QStringLiteral("Diese und alle folgenden Stunden am Dienstag um 09:00 Uhr"),
+                          QStringLiteral("Di, 1. Dez")}),
     [](const ::testing::TestParamInfo<ScopeTextCase>& info) { return info.param.name; });
 
 TEST_F(AppointmentViewModelTest, DeleteWarningsListExactlyWhatGoes)
@@ -373,8 +381,11 @@ TEST_F(AppointmentViewModelTest, TitleAndNotesChangeInEachScope)
 
 TEST_F(AppointmentViewModelTest, MenuOffersTheScopesOfARepeatingLesson)
 {
+    // In German on Thursdays, whose scope label is longer than a menu header may be.
+    LocalizedStrings::SetLanguage(QStringLiteral("de"));
+    const auto english = qScopeGuard([] { LocalizedStrings::SetLanguage(QStringLiteral("en")); });
     const Course course = AddCourse(QStringLiteral("Maths"));
-    const QList<Appointment> lessons = AddSeries(course, DateTime(2026, 9, 8), DateTime(2026, 9, 29));
+    const QList<Appointment> lessons = AddSeries(course, DateTime(2026, 9, 10), DateTime(2026, 10, 1));
     auto viewModel = ViewModelOf(lessons[1]);
     QObject owner;
     QStringList headers;

@@ -2,6 +2,7 @@
 
 #include "lessonfixture.h"
 
+#include "common/awaitsignal.h"
 #include "tests/support/dialogservicestub.h"
 #include "viewmodels/checklists/addchecklistviewmodels.h"
 #include "viewmodels/checklists/checklistmessages.h"
@@ -11,8 +12,6 @@
 
 #include <QObject>
 #include <QPointer>
-
-#include <qcoro/qcorosignal.h>
 
 #include <deque>
 
@@ -46,7 +45,7 @@ public:
     {
         shown.push_back({request.Title, request.Template, request.DataContext, request.PrimaryCommand});
         ++open;
-        const int result = co_await qCoro(this, &ChecklistDialogs::Finished);
+        const int result = co_await AwaitSignal(this, &ChecklistDialogs::Finished);
         --open;
         co_return result;
     }
@@ -76,7 +75,7 @@ public:
     {
         texts << title + QStringLiteral(" | ") + initialText;
         if (holdTextDialogs) {
-            co_await qCoro(this, &ChecklistDialogs::Finished);
+            co_await AwaitSignal(this, &ChecklistDialogs::Finished);
             co_return InputTextResult{2, initialText};
         }
         if (answers.empty()) {

@@ -1,4 +1,5 @@
 #include "fakesavepicker.h"
+#include "germancnumbers.h"
 #include "gradingfixture.h"
 #include "spreadsheetreader.h"
 
@@ -116,7 +117,7 @@ protected:
 
     ExportCourseToExcelViewModel::Services ExportServices()
     {
-        return {*data, excel, exportDialogs, settings, outside, picker, outside};
+        return {*data, excel, exportDialogs, settings, outside, picker, outside, toasts};
     }
 
     // The lesson of the day at 8:00 (45 or 90 minutes), with topic, description and cancellation.
@@ -242,6 +243,7 @@ protected:
     TestExcel excel;
     ExportDialogs exportDialogs;
     FakeSavePicker picker;
+    FakeToasts toasts;
     std::unique_ptr<CourseViewModel> course_;
 };
 
@@ -436,10 +438,29 @@ TEST_F(CourseExportTest, EveryStudentGetsASheetOfAValidName)
     } cases[] = {
         {"two equal names", {u"Anna Arm"_s, u"Anna Arm"_s}, {}, {u"Anna Arm"_s, u"Anna Arm (2)"_s}},
         {"a 40-character name", {forty, forty}, {}, {forty.left(31), forty.left(27) + u" (2)"_s}},
-        {"a Cyrillic name", {u"Иван Петров"_s, u"Олег"_s}, {}, {u"Student"_s, u"Student (2)"_s}},
-        {"special characters", {u"Ann/Marie: O'Neil"_s}, {}, {u"AnnMarie ONeil"_s}},
+        {"German letters",
+         {u"Mia Größer"_s, u"Zeynep Öztürk"_s, u"Finn Weiß"_s, u"ÄÜ Ärger"_s},
+         {},
+         {u"Mia Größer"_s, u"Zeynep Öztürk"_s, u"Finn Weiß"_s, u"ÄÜ Ärger"_s}},
+        {"letters of other languages",
+         {u"Zoë Çelik"_s, u"Łukasz Nowak"_s, u"Иван Петров"_s, u"Ægir Þórsson"_s},
+         {},
+         {u"Zoë Çelik"_s, u"Łukasz Nowak"_s, u"Иван Петров"_s, u"Ægir Þórsson"_s}},
+        {"signs of names", {u"Anna-Lena O'Neil, Jr."_s}, {}, {u"Anna-Lena O'Neil, Jr."_s}},
+        {"signs a sheet name may not hold", {u"Ann/Marie: [O*Neil?] \\x"_s}, {}, {u"AnnMarie ONeil x"_s}},
+        {"apostrophes and control characters at the ends",
+         {u"'Anna Arm'"_s, u"\tBen\nBerg "_s},
+         {},
+         {u"Anna Arm"_s, u"Ben Berg"_s}},
+        {"nothing left", {u"[*?]"_s, u"''"_s}, {}, {u"Student"_s, u"Student (2)"_s}},
+        // 30 letters and one outside the basic plane: cut before it, never in its middle.
+        {"a character of two units at the end",
+         {QString(30, u'a') + u"\U0001D49C"_s, QString(29, u'b') + u"\U0001D49C"_s},
+         {},
+         {QString(30, u'a'), QString(29, u'b') + u"\U0001D49C"_s}},
         {"a part's name", {u"Attendance"_s}, {u"Attendance"_s}, {u"Attendance (2)"_s}},
         {"letter case", {u"anna arm"_s, u"Anna Arm"_s}, {}, {u"anna arm"_s, u"Anna Arm (2)"_s}},
+        {"letter case of umlauts", {u"Öl Ärger"_s, u"öl ärger"_s}, {}, {u"Öl Ärger"_s, u"öl ärger (2)"_s}},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(CourseExcelExport::StudentSheetNames(c.displayNames, u"Student"_s, c.reserved), c.expected)
@@ -451,13 +472,14 @@ TEST_F(CourseExportTest, EveryStudentGetsASheetOfAValidName)
     Enrol(course, AddStudent(u"Anna"_s, u"Arm"_s));
     Enrol(course, AddStudent(u"Иван"_s, u"Петров"_s));
     Enrol(course, AddStudent(u"Grades"_s, u"overview"_s));
+    Enrol(course, AddStudent(u"Zeynep"_s, u"Öztürk"_s));
     CourseExportOptions options;
     options.SeparateStudents = true;
     options.GradesOverview = true;
     const QJsonObject book = Export(course, options);
     EXPECT_EQ(book[u"sheets"_s].toArray(),
-              (QJsonArray{u"Anna Arm"_s, u"Anna Arm (2)"_s, u"Grades overview (2)"_s, u"Student"_s,
-                          u"Grades overview"_s}));
+              (QJsonArray{u"Anna Arm"_s, u"Anna Arm (2)"_s, u"Grades overview (2)"_s, u"Zeynep Öztürk"_s,
+                          u"Иван Петров"_s, u"Grades overview"_s}));
 }
 
 TEST_F(CourseExportTest, GradesOverviewOrdersColumnsByFirstDateAndLeavesOutNonMembers)
@@ -568,6 +590,58 @@ TEST_F(CourseExportTest, CategoriesOverviewShadesLevelsAndShowsRealGradesInTheLo
         }
         EXPECT_TRUE(sawHomework) << c.language;
     }
+}
+
+// A German teacher's export: the program's language, its number format and the C library's numbers
+// (a German desktop's) all German. An independent reader reads the file with the numbers the sheets
+// show: the minutes of a double lesson, the counts, a category's calculated grade, the widths.
+TEST_F(CourseExportTest, AWorkbookExportedInGermanReadsBackWithItsNumbers)
+{
+    // The default tree is made in English, so its nodes are found by their English titles.
+    const Course course = AddGradedCourse(u"Chemie 8c"_s);
+    const Appointment lesson = AddLesson(course, DateTime(2026, 9, 14), u"Säuren"_s, {}, {}, true);
+    const CourseMembership mia = Enrol(course, AddStudent(u"Mia"_s, u"Weber"_s));
+    Note(mia, lesson, AttendanceStatusEnum::Late, true);
+    // Two items of equal weight under one category: "2" and "3" give 2.5.
+    Grade(Node(course, u"Homework"_s), mia, 4, DateTime(2026, 9, 20));
+    Grade(Node(course, u"Oral"_s), mia, 3, DateTime(2026, 9, 21));
+    const QString participation = Node(course, u"Class Participation"_s).title.value_or(QString());
+
+    LocalizedStrings::SetLanguage(u"de"_s);
+    QLocale::setDefault(QLocale(u"de"_s));
+    const GermanCNumbers german;
+    const auto courseViewModel = ViewModelOf(course);
+    ExportCourseToExcelViewModel viewModel(ExportServices());
+    viewModel.SetCourse(courseViewModel.get());
+    viewModel.SetIncludeCourseBook(true);
+    viewModel.SetIncludeSeparateStudents(true);
+    viewModel.SetIncludeGradesAndCategoriesOverview(true);
+    viewModel.SetIncludeRealGrades(true);
+    picker.path = out.filePath(u"chemie.xlsx"_s);
+    EXPECT_TRUE(Run(viewModel.ConfirmExportToExcelCommand()));
+    QLocale::setDefault(QLocale(u"en"_s));
+    EXPECT_TRUE(outside.calls.filter(u"Box"_s).isEmpty()) << outside.calls.join(u'\n').toStdString();
+
+    const QJsonObject book = ReadSpreadsheet(picker.path);
+    const QString courseBook = u"Kursbuch"_s;
+    const QString student = u"Mia Weber"_s;
+    ASSERT_EQ(book[u"sheets"_s].toArray(),
+              (QJsonArray{courseBook, student, Resources::GradesAndCategoriesOverview()}));
+    EXPECT_EQ(Value(book, courseBook, "C2").toDouble(), 90.0) << "a double lesson's minutes";
+    EXPECT_EQ(Value(book, student, "D3").toDouble(), 1.0) << "late once";
+    EXPECT_EQ(Value(book, student, "F3").toDouble(), 1.0) << "no homework once";
+    EXPECT_NEAR(book[u"widths"_s].toObject()[student].toObject()[u"A"_s].toDouble(), 28.43, 0.72);
+    // The category's row below the legend: its calculated grade a number, not a text. (Its value
+    // is the grade arithmetic's, checked with the grades in both languages.)
+    QString row;
+    for (int r = 7; r < 20 && row.isEmpty(); ++r) {
+        if (Value(book, student, QByteArray("A" + QByteArray::number(r)).constData()) == participation) {
+            row = QString::number(r);
+        }
+    }
+    ASSERT_FALSE(row.isEmpty()) << "no row of " << participation.toStdString();
+    const QJsonObject real = book[u"cells"_s].toObject()[student + u"!C"_s + row].toObject();
+    EXPECT_EQ(real[u"type"_s].toString(), u"n"_s) << real[u"value"_s].toString().toStdString();
 }
 
 // The workbook of a small course with every part on, as an independent reader sees it, against
@@ -752,6 +826,9 @@ TEST_F(CourseExportTest, ACancelledPickerKeepsTheDialogOpen)
     EXPECT_TRUE(Run(viewModel.ConfirmExportToExcelCommand()));
     EXPECT_EQ(picker.opened, 1);
     EXPECT_EQ(picker.extension, u"xlsx"_s);
+    // The dialog's filter names the file type.
+    EXPECT_EQ(picker.choices,
+              (std::vector<std::pair<QString, QStringList>>{{u"Excel workbook"_s, {u".xlsx"_s}}}));
     EXPECT_EQ(picker.suggested, u"Maths 7b"_s);
     EXPECT_EQ(viewModel.ExportStep(), u"Cancelled"_s);
     EXPECT_FALSE(viewModel.IsProgressRunning());
@@ -778,6 +855,51 @@ TEST_F(CourseExportTest, ASavedExportClosesTheDialog)
     EXPECT_EQ(exportDialogs.finished, (QList<std::pair<QObject*, int>>{{&viewModel, 2}}));
     EXPECT_FALSE(viewModel.IsProgressRunning());
     EXPECT_TRUE(outside.calls.filter(u"Box"_s).isEmpty());
+}
+
+// After the dialog has closed, the saved workbook is opened, and the teacher is told where it is:
+// in a notice when a program took it, in a message when none did.
+TEST_F(CourseExportTest, TheSavedWorkbookIsOpenedAndItsPlaceIsTold)
+{
+    const Course course = AddCourse(u"Maths"_s);
+    Enrol(course, AddStudent(u"Anna"_s, u"Arm"_s));
+    const struct
+    {
+        const char* name;
+        bool launches;
+        bool fails;
+        bool toast;
+    } cases[] = {
+        {"a program opens it", true, false, true},
+        {"no program takes it", false, false, false},
+        {"the opener fails", false, true, false},
+    };
+    for (const auto& c : cases) {
+        outside.calls.clear();
+        toasts.shown.clear();
+        exportDialogs.finished.clear();
+        outside.launches = c.launches;
+        outside.launchFails = c.fails;
+        const auto courseViewModel = ViewModelOf(course);
+        ExportCourseToExcelViewModel viewModel(ExportServices());
+        viewModel.SetCourse(courseViewModel.get());
+        viewModel.SetIncludeContactList(true);
+        picker.path = out.filePath(u"maths.xlsx"_s);
+        EXPECT_TRUE(Run(viewModel.ConfirmExportToExcelCommand()));
+        ASSERT_TRUE(QFile::exists(picker.path)) << c.name;
+        EXPECT_EQ(exportDialogs.finished.size(), 1) << c.name;
+        const QString path = QDir::toNativeSeparators(picker.path);
+        QStringList expected{u"LaunchFile "_s + picker.path};
+        if (c.toast) {
+            EXPECT_EQ(toasts.shown, QStringList{u" | The workbook was saved to "_s + path + u"."_s})
+                << c.name;
+        } else {
+            EXPECT_TRUE(toasts.shown.isEmpty()) << c.name;
+            expected << u"Box Workbook not opened | The workbook was saved to "_s + path +
+                            u", but no program opened it. Open it from there with a spreadsheet program."_s;
+        }
+        EXPECT_EQ(outside.calls, expected) << c.name;
+    }
 }
 
 TEST_F(CourseExportTest, CancelWhileRunningWritesNoFile)

@@ -131,7 +131,16 @@ public:
     }
     // Whether something on this computer opens what is launched.
     bool launches = true;
-    QCoro::Task<bool> LaunchFileAsync(IStorageFileWrapper&) override { co_return false; }
+    // A file opened: as the desktop's launcher, true when a program took it, or the error it raises.
+    QCoro::Task<bool> LaunchFileAsync(IStorageFileWrapper& file) override
+    {
+        calls << QStringLiteral("LaunchFile ") + file.Path();
+        if (launchFails) {
+            throw Error(QStringLiteral("No application opens it."));
+        }
+        co_return launches;
+    }
+    bool launchFails = false;
     QCoro::Task<bool> LaunchFolderAsync(IStorageFolderWrapper&) override { co_return false; }
 
     QCoro::Task<void> Send(QString address, QString subject) override

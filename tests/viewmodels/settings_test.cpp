@@ -16,13 +16,13 @@
 #include "localization/resources.h"
 #include "platform/encryptionservice.h"
 
+#include "common/awaitsignal.h"
 #include "contracts/istorageservice.h"
 #include "dialogservicestub.h"
 #include "homestore.h"
 
 #include <QSignalSpy>
 
-#include <qcoro/qcorosignal.h>
 #include <qcoro/qcorotimer.h>
 
 #include <gtest/gtest.h>
@@ -68,7 +68,7 @@ public:
     {
         shown << u"Progress "_s + title;
         ++openProgress;
-        co_await qCoro(this, &SettingsDialogs::Closed);
+        co_await AwaitSignal(this, &SettingsDialogs::Closed);
         --openProgress;
     }
     // Ends every progress dialog shown: a test lets one end before it shows the next.
@@ -170,7 +170,6 @@ protected:
         services.dialogs = &dialogs;
         services.messageBox = &shell;
         services.encryption = &encryption;
-        services.culture = &shell;
         services.cache = &cache;
         services.scaler = &scaler;
         services.isEncrypted = [this] { return encrypted; };
@@ -283,9 +282,10 @@ TEST_F(OptionsTest, AnOptionChangesAndTellsOnlyWhenItsValueChanges)
     EXPECT_EQ(messages, QStringList{u"Sorting"_s});
 }
 
-// The language: nothing is chosen while the setting is empty; a choice switches the texts, is
-// stored and shows the restart hint, which stays for the rest of the run.
-TEST_F(OptionsTest, ChoosingALanguageStoresItAndAsksForARestart)
+// The language: nothing is chosen while the setting is empty; a choice is stored for the next
+// start and shows the hint, which stays for the rest of the run; no text changes before that start,
+// so the window never speaks two languages.
+TEST_F(OptionsTest, ChoosingALanguageStoresItForTheNextStart)
 {
     OptionsSettingsViewModel& o = Options();
     ASSERT_EQ(o.Languages().size(), 2);
@@ -301,10 +301,14 @@ TEST_F(OptionsTest, ChoosingALanguageStoresItAndAsksForARestart)
     EXPECT_TRUE(shell.calls.isEmpty()) << "the language shown, chosen again, changes nothing";
     o.SetSelectedLanguageIndex(0);
     EXPECT_EQ(settings.m_Language, u"de"_s);
-    EXPECT_EQ(shell.calls, QStringList{u"Language de"_s});
+    EXPECT_TRUE(shell.calls.isEmpty()) << "the language is switched only at the next start";
+    EXPECT_EQ(Resources::Language(), u"en"_s);
+    EXPECT_EQ(Resources::Cancel(), u"Cancel"_s);
+    EXPECT_EQ(LocalizedStrings::Lookup(u"Cancel"_s), u"Cancel"_s);
     EXPECT_TRUE(o.IsLanguageChanged());
+    EXPECT_EQ(o.SelectedLanguageIndex(), 0);
     o.SetSelectedLanguageIndex(0);
-    EXPECT_EQ(shell.calls.size(), 1) << "the same entry again changes nothing";
+    EXPECT_EQ(hint.count(), 1) << "the same entry again changes nothing";
     o.SetSelectedLanguageIndex(1);
     EXPECT_EQ(settings.m_Language, u"en"_s);
     EXPECT_TRUE(o.IsLanguageChanged());

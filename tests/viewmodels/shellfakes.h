@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/awaitsignal.h"
 #include "common/error.h"
 #include "contracts/ifileopenpickerservice.h"
 #include "contracts/inavigationservice.h"
@@ -15,8 +16,6 @@
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
-
-#include <qcoro/qcorosignal.h>
 
 #include <functional>
 #include <memory>
@@ -164,7 +163,7 @@ public:
                          !request.PrimaryCommand.isNull(), request.SecondaryText,
                          !request.SecondaryCommand.isNull(), request.KeepOpenOnPrimary, request.DataContext});
         ++openDialogs;
-        const int result = co_await qCoro(this, &FakeDialogs::Finished);
+        const int result = co_await AwaitSignal(this, &FakeDialogs::Finished);
         --openDialogs;
         co_return result;
     }

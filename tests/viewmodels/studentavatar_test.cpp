@@ -5,6 +5,7 @@
 #include "viewmodels/students/studentavatarviewmodel.h"
 #include "viewmodels/students/studentmessages.h"
 
+#include "common/awaitsignal.h"
 #include "common/error.h"
 #include "contracts/istudentimageservice.h"
 #include "dialogservicestub.h"
@@ -13,8 +14,6 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
-
-#include <qcoro/qcorosignal.h>
 
 using namespace Qt::StringLiterals;
 
@@ -32,7 +31,7 @@ public:
     {
         ++decoded;
         if (holdDecoding) {
-            co_await qCoro(this, &FakePhotos::opened);
+            co_await AwaitSignal(this, &FakePhotos::opened);
         }
         if (failDecoding) {
             throw Error(u"The picture is damaged"_s);
@@ -45,7 +44,7 @@ public:
     QCoro::Task<PictureResult> CapturePhoto() override
     {
         ++captures;
-        co_await qCoro(this, &FakePhotos::opened);
+        co_await AwaitSignal(this, &FakePhotos::opened);
         co_return next;
     }
     QCoro::Task<PictureResult> ChoosePhoto(bool) override

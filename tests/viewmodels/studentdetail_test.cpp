@@ -11,6 +11,7 @@
 #include "core/gradecalculationservice.h"
 #include "core/gradingdataservice.h"
 #include "localization/resources.h"
+#include "models/gradingsystemextensions.h"
 #include "viewmodels/common/commandfailurereporter.h"
 #include "viewmodels/common/menuitemviewmodel.h"
 #include "viewmodels/courses/courseselectionviewmodel.h"
@@ -513,23 +514,32 @@ TEST_F(StudentDetailLessons, BackOnTopThePaneShowsWhatALessonPageChangedInTheSam
 class StudentDetailGrades : public ::testing::Test
 {
 protected:
-    std::unique_ptr<StudentDetailViewModel> GradedDetail()
+    // The student's pane as a page opened on him shows it.
+    std::unique_ptr<StudentDetailViewModel> Open(const Student& student)
+    {
+        StudentDetailServices detail;
+        detail.gradingData = &gradingData;
+        detail.createGrades = [this](QObject* parent) {
+            GradingServices grading{*home.data,    *home.commands,  home.dialogs,  home.outside,
+                                    home.settings, home.navigation, home.messenger};
+            grading.gradingData = &gradingData;
+            grading.gradeCalculation = &calculation;
+            return new StudentDetailGradesViewModel(grading, parent);
+        };
+        auto pane = std::make_unique<StudentDetailViewModel>(
+            StudentServices{home.data.get(), home.commands.get(), &home.settings}, detail, student);
+        pane->Init(*memberships.GetStudentCourse(student));
+        return pane;
+    }
+    std::unique_ptr<StudentDetailViewModel> GradedDetail(Student* shown = nullptr)
     {
         for (const Course& course : home.data->GetCourses(false, false)) {
             for (const Student& student : home.data->GetStudents(course.id)) {
-                StudentDetailServices detail;
-                detail.gradingData = &gradingData;
-                detail.createGrades = [this](QObject* parent) {
-                    GradingServices grading{*home.data,    *home.commands,  home.dialogs,  home.outside,
-                                            home.settings, home.navigation, home.messenger};
-                    grading.gradingData = &gradingData;
-                    grading.gradeCalculation = &calculation;
-                    return new StudentDetailGradesViewModel(grading, parent);
-                };
-                auto pane = std::make_unique<StudentDetailViewModel>(
-                    StudentServices{home.data.get(), home.commands.get(), &home.settings}, detail, student);
-                pane->Init(*memberships.GetStudentCourse(student));
+                auto pane = Open(student);
                 if (!pane->Terms().isEmpty() && pane->Terms().at(0)->GradeRows().size() > 2) {
+                    if (shown != nullptr) {
+                        *shown = student;
+                    }
                     return pane;
                 }
             }
@@ -580,6 +590,61 @@ TEST_F(StudentDetailGrades, OpensCategoriesOfCategoriesAndTogglesEachLevel)
     EXPECT_EQ(term->GradeRows().size(), rows.size() + grades) << "the opened category stays open";
 }
 
+// The course pages add a category, change a weight and grade a lesson; the student's grades opened
+// afterwards show all three, as the course's grid does.
+TEST_F(StudentDetailGrades, WhatTheCoursePagesChangeReachesTheStudentsGrades)
+{
+    Student student;
+    const auto before = GradedDetail(&student);
+    ASSERT_NE(before, nullptr);
+    StudentDetailTermViewModel* term = before->Terms().at(0);
+    const Course course = term->Course();
+    StudentDetailGradeViewModel* finalScore = term->GradeRows().at(0)->Grade();
+    StudentDetailGradeViewModel* firstCategory = term->GradeRows().at(1)->Grade();
+    const int weight = firstCategory->Node().Criteria.weight + 4;
+    const GradingCriteria root = finalScore->Node().Criteria;
+    const GradingCriteria category = firstCategory->Node().Criteria;
+    const CourseMembership membership = *home.data->GetCourseMembership(course.id, student.id);
+
+    const auto added = WaitFor(home.commands->AddGradingCategory(course.id, root.id, u"Homework"_s, {}, 9));
+    ASSERT_TRUE(added);
+    ASSERT_TRUE(WaitFor(home.commands->EditGradingCategory(
+        category.id, category.title, category.description, root.id,
+        GradingSystemExtensions::GetGradingSystem(category.gradingsystemFK), weight)));
+    const auto item = WaitFor(
+        home.commands->AddNewGradeAtDate(added->id, u"Essay"_s, course.id, DateTime(2026, 3, 2), -1, -1, 1));
+    ASSERT_TRUE(item);
+    const int best = static_cast<int>(GradingSystemExtensions::GetDisplayValues(
+                                          GradingSystemExtensions::GetGradingSystem(root.gradingsystemFK))
+                                          .size() -
+                                      1);
+    ASSERT_TRUE(WaitFor(home.commands->ChangeGrade(item->id, -1, membership.id, -1, -1, best, QString())));
+
+    const auto after = Open(student);
+    ASSERT_FALSE(after->Terms().isEmpty());
+    StudentDetailTermViewModel* shown = after->Terms().at(0);
+    ASSERT_EQ(shown->Course().id, course.id);
+    StudentDetailGradeViewModel* homework = nullptr;
+    StudentDetailGradeViewModel* changed = nullptr;
+    for (StudentDetailGradeViewModel* grade : shown->Grades()->Grades().at(0)->Grades()) {
+        if (grade->Node().Criteria.id == added->id) {
+            homework = grade;
+        }
+        if (grade->Node().Criteria.id == category.id) {
+            changed = grade;
+        }
+    }
+    ASSERT_NE(homework, nullptr) << "the new category";
+    ASSERT_EQ(homework->Grades().size(), 1);
+    EXPECT_EQ(homework->Grades().at(0)->DisplayName(), u"Essay"_s) << "the graded lesson";
+    EXPECT_EQ(homework->DisplayWeight(), u"9"_s);
+    EXPECT_NE(homework->DisplayGrade(), u"-"_s);
+    ASSERT_NE(changed, nullptr);
+    EXPECT_EQ(changed->DisplayWeight(), QString::number(weight)) << "the new weight";
+    EXPECT_NE(shown->Grades()->Grades().at(0)->DisplayExactGrade(), finalScore->DisplayExactGrade())
+        << "a final score of the new grades";
+}
+
 TEST_F(StudentDetailGrades, AnotherCalculationModeReadsTheGradesAgainTheSameOneDoesNot)
 {
     const auto detail = GradedDetail();
@@ -599,6 +664,20 @@ TEST_F(StudentDetailGrades, AnotherCalculationModeReadsTheGradesAgainTheSameOneD
     EXPECT_EQ(term->Grades()->LoadedGradeCalculationBehavior(), home.settings.GradeCalculationBehavior());
     EXPECT_NE(term->GradeRows().at(0)->Grade(), before.at(0)->Grade()) << "a tree built anew";
     EXPECT_TRUE(term->GradesError().isEmpty());
+
+    // Rounded to tenths, the categories below the final score are calculated again, not served
+    // as calculated before.
+    home.settings.SetGradeCalculationBehavior(2);
+    term->gradeCalculationChosen();
+    int calculated = 0;
+    for (const StudentDetailGradeRowViewModel* row : term->GradeRows()) {
+        const QString exact = row->Grade()->DisplayExactGrade();
+        if (row->Level() == 1 && row->Grade()->IsCategory() && !exact.isEmpty()) {
+            EXPECT_EQ(exact.size() - exact.indexOf(u'.'), 2) << exact.toStdString();
+            ++calculated;
+        }
+    }
+    EXPECT_GT(calculated, 0);
 }
 
 } // namespace

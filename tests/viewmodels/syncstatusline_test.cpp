@@ -10,6 +10,7 @@
 #include "core/syncstate.h"
 #include "viewmodels/common/command.h"
 
+#include <QLocale>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -80,18 +81,49 @@ TEST(SyncStatusLine, LastSyncIsEmptyBeforeTheFirstSync)
     EXPECT_EQ(SyncStatusLine::LastSyncText(settings), QString());
 }
 
-TEST(SyncStatusLine, LastSyncShowsTheLocalTimeUnderAFixedHeading)
+struct LastSyncCase
 {
-    LocalizedStrings::SetLanguage(QStringLiteral("en"));
+    const char* name;
+    QString language;
+    QLocale locale;
+    QString summer;
+    QString winter;
+};
+
+class LastSyncLine : public ::testing::TestWithParam<LastSyncCase>
+{
+protected:
+    void TearDown() override
+    {
+        LocalizedStrings::SetLanguage(QStringLiteral("en"));
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    }
+};
+
+// The heading is in the program's language like the rest of the pane, the date and time in its
+// formats.
+TEST_P(LastSyncLine, ShowsTheLocalTimeUnderTheHeadingOfTheLanguage)
+{
+    LocalizedStrings::SetLanguage(GetParam().language);
+    QLocale::setDefault(GetParam().locale);
     FakeSettings settings;
     // Stored without a kind, the date counts as UTC: 22:15 UTC in summer is 00:15 the next day in Berlin.
     settings.m_LastSyncDate = DateTime(2026, 7, 3, 22, 15, 7);
-    EXPECT_EQ(SyncStatusLine::LastSyncText(settings),
-              QStringLiteral("Letzte Synchronisierung:\n7/4/2026 12:15 AM"));
+    EXPECT_EQ(SyncStatusLine::LastSyncText(settings), GetParam().summer);
     settings.m_LastSyncDate = DateTime(2026, 12, 14, 8, 5, 0, 0, DateTimeKind::Utc);
-    EXPECT_EQ(SyncStatusLine::LastSyncText(settings),
-              QStringLiteral("Letzte Synchronisierung:\n12/14/2026 9:05 AM"));
+    EXPECT_EQ(SyncStatusLine::LastSyncText(settings), GetParam().winter);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Languages, LastSyncLine,
+    ::testing::Values(LastSyncCase{"en", QStringLiteral("en"),
+                                   QLocale(QLocale::English, QLocale::UnitedStates),
+                                   QStringLiteral("Last sync:\n7/4/2026 00:15"),
+                                   QStringLiteral("Last sync:\n12/14/2026 09:05")},
+                      LastSyncCase{"de", QStringLiteral("de"), QLocale(QLocale::German, QLocale::Germany),
+                                   QStringLiteral("Letzte Synchronisierung:\n04.07.2026 00:15"),
+                                   QStringLiteral("Letzte Synchronisierung:\n14.12.2026 09:05")}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // Counts the forced syncs.
 class FakeAutoSync final : public IAutoSyncService

@@ -1,14 +1,34 @@
 import QtQuick
+import QtQuick.Controls
 import QtQuick.Controls.Basic as Basic
+import Vellora.UI
 
 // The Basic spin box, except that
 // - the number shown is selected when the box takes the keys other than by a click (a dialog
 //   opening on it, Tab), so a typed number replaces it instead of being written next to it;
 // - a number typed and taken with Enter is its value before anyone else acts on that Enter: the
 //   spin box itself reads typed text only when the key is released, by which time a dialog had
-//   already saved the number shown before.
+//   already saved the number shown before;
+// - it holds whole numbers (weights, points, minutes) in digits only, in every language: the Basic
+//   box writes and reads the language's group separator, so a German "0.5" was read as 5 and a
+//   typed comma vanished ("0,5" became "05"). A typed decimal stays as typed, is not taken, and a
+//   tip says why.
 Basic.SpinBox {
     id: control
+
+    // The text in the box is a decimal or has other characters than digits.
+    readonly property bool typedNoWholeNumber: {
+        const input = control.contentItem as TextInput
+        return control.editable && input !== null && !/^-?[0-9]*$/.test(input.text)
+    }
+
+    inputMethodHints: Qt.ImhDigitsOnly
+    validator: RegularExpressionValidator { regularExpression: /-?[0-9]*([.,][0-9]*)?/ }
+    textFromValue: (value, locale) => Number(value).toFixed(0)
+    valueFromText: (text, locale) => /^-?[0-9]+$/.test(text.trim()) ? parseInt(text, 10) : control.value
+
+    ToolTip.visible: control.typedNoWholeNumber && control.activeFocus
+    ToolTip.text: Tr.text("WholeNumbersOnly")
 
     onActiveFocusChanged: if (control.activeFocus) selectLater.restart()
 

@@ -1,5 +1,6 @@
 #include "converters.h"
 
+#include "common/datetimeextensions.h"
 #include "localization/resources.h"
 #include "models/attendance.h"
 #include "models/gradingsystemextensions.h"
@@ -313,22 +314,17 @@ QString Converters::dayText(QDate date, bool abbreviate)
 {
     if (!date.isValid())
         return QString();
-    const QLocale locale;
-    if (abbreviate)
-        return QStringLiteral("%1. %2")
-            .arg(date.day())
-            .arg(locale.monthName(date.month(), QLocale::ShortFormat));
-    return QStringLiteral("%1. %2 %3")
-        .arg(date.day())
-        .arg(locale.monthName(date.month(), QLocale::LongFormat))
-        .arg(date.year());
+    // The forms and month names of the view models' texts ("5. Mär", not Qt's "5. März").
+    const DateTime day(date.year(), date.month(), date.day());
+    return abbreviate ? DateTimeExtensions::ToDayString(day, true)
+                      : DateTimeExtensions::ToDayStringLong(day, false);
 }
 
 QString Converters::weekDayText(QDate date, bool abbreviate)
 {
     if (!date.isValid())
         return QString();
-    return QLocale().dayName(date.dayOfWeek(), abbreviate ? QLocale::ShortFormat : QLocale::LongFormat);
+    return DateTimeExtensions::DayOfWeekToString(DateTime(date.year(), date.month(), date.day()), abbreviate);
 }
 
 QString Converters::dateText(QDate date)
@@ -336,14 +332,11 @@ QString Converters::dateText(QDate date)
     if (!date.isValid()) {
         return {};
     }
-    // The locale's short form with its day of the week and the whole year: "Tue, 3/3/2026",
-    // "Di., 03.03.2026". A two-digit year alone is easily misread in a plan that spans years.
-    const QLocale locale;
-    QString format = locale.dateFormat(QLocale::ShortFormat);
-    if (!format.contains(u"yyyy"_s)) {
-        format.replace(u"yy"_s, u"yyyy"_s);
-    }
-    return locale.toString(date, u"ddd, "_s + format);
+    // The day as the agenda and the lesson page name it, with the whole year: "Tue, 3. Mar 2026",
+    // "Di, 3. Mär 2026". A two-digit year alone is easily misread in a plan that spans years.
+    const DateTime day(date.year(), date.month(), date.day());
+    return DateTimeExtensions::DayOfWeekToString(day, true) + u", "_s +
+           DateTimeExtensions::ToDayStringLong(day, true);
 }
 
 QString Converters::monthText(int year, int month)
@@ -355,7 +348,7 @@ QString Converters::monthText(int year, int month)
 QString Converters::timeText(int minutes)
 {
     const int clamped = std::clamp(minutes, 0, 24 * 60 - 1);
-    return QLocale().toString(QTime(clamped / 60, clamped % 60), QLocale::ShortFormat);
+    return DateTimeExtensions::ToTimeString(QTime(clamped / 60, clamped % 60));
 }
 
 QStringList Converters::clockNumberTexts(int count)

@@ -34,6 +34,46 @@ QString Trimmed(const std::optional<QString>& text)
     return text.value_or(QString()).trimmed();
 }
 
+// The first characters of a text up to a count of UTF-16 units, never half a character.
+QString Leading(const QString& text, qsizetype count)
+{
+    if (count < text.size() && count > 0 && text.at(count - 1).isHighSurrogate()) {
+        --count;
+    }
+    return text.left(count);
+}
+
+// A name as a sheet may carry it: every letter, digit, blank and sign of the name except those the
+// file format forbids ([ ] : * ? / \), control characters as blanks, no apostrophe at either end,
+// no blank at either end, and no more characters than the format allows.
+QString SheetNameOf(QStringView text)
+{
+    static constexpr QStringView forbidden = u"[]:*?/\\";
+    QString name;
+    name.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            name.append(c);
+            name.append(text.at(++i));
+        } else if (c.isSurrogate() || forbidden.contains(c)) {
+            continue;
+        } else if (c.category() == QChar::Other_Control) {
+            name.append(u' ');
+        } else {
+            name.append(c);
+        }
+    }
+    const auto trim = [](QString value) {
+        value = value.trimmed();
+        while (value.startsWith(u'\'') || value.endsWith(u'\'')) {
+            value = value.startsWith(u'\'') ? value.mid(1).trimmed() : value.chopped(1).trimmed();
+        }
+        return value;
+    };
+    return trim(Leading(trim(name), kMaxSheetName));
+}
+
 } // namespace
 
 CourseExportTexts CourseExportTexts::FromResources()
@@ -437,15 +477,14 @@ QStringList CourseExcelExport::StudentSheetNames(const QStringList& displayNames
     };
     QStringList names;
     for (const QString& displayName : displayNames) {
-        QString base = StringExtensions::RemoveSpecialCharacters(displayName).trimmed();
+        QString base = SheetNameOf(displayName);
         if (base.isEmpty()) {
-            base = StringExtensions::RemoveSpecialCharacters(fallback).trimmed();
+            base = SheetNameOf(fallback);
         }
-        base = base.left(kMaxSheetName).trimmed();
         QString name = base;
         for (int n = 2; name.isEmpty() || isTaken(name); ++n) {
             const QString suffix = u" (%1)"_s.arg(n);
-            name = base.left(kMaxSheetName - suffix.size()).trimmed() + suffix;
+            name = Leading(base, kMaxSheetName - suffix.size()).trimmed() + suffix;
         }
         taken << name;
         names << name;

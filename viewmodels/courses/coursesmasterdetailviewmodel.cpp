@@ -77,6 +77,22 @@ void CoursesMasterDetailViewModel::ShowHideCourse(const Course& course)
     Refresh(true);
 }
 
+void CoursesMasterDetailViewModel::RemoveCourse(int courseId)
+{
+    QObject* row = nullptr;
+    for (QObject* each : SelectedItems()) {
+        if (IdOf(each) == courseId) {
+            row = each;
+        }
+    }
+    if (row != nullptr) {
+        removeItemsFromMultiSelection({row});
+    }
+    if (m_all->Remove(courseId)) {
+        Refresh(true);
+    }
+}
+
 bool CoursesMasterDetailViewModel::Accepts(QObject* row, const ItemFilterViewModel*,
                                            const QString& search) const
 {
@@ -206,9 +222,10 @@ CoursesMasterDetailPage::CoursesMasterDetailPage(CoursesMasterDetailViewModel& l
             Q_EMIT isSearchPanelVisibleChanged();
         }
     });
-    // A course deleted from its row's menu leaves the list.
+    // A course deleted from its row's menu leaves the list. Reading the list again would free every
+    // row's view model at once, also the one the open delete question binds while its command runs.
     m_messenger.Register<Course>(
-        this, [this](const Course&) { Reload(); }, CourseDeletedToken);
+        this, [this](const Course& course) { m_list.RemoveCourse(course.id); }, CourseDeletedToken);
 }
 
 CoursesMasterDetailPage::~CoursesMasterDetailPage()

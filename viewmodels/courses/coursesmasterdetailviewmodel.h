@@ -62,6 +62,9 @@ public:
     void UpdateCourse(const Course& course);
     // Takes over a course's changed hidden flag and filters again, keeping the selection.
     void ShowHideCourse(const Course& course);
+    // Drops the deleted course's row and keeps the others; the row's view model is freed later,
+    // because the delete question that binds it is still running its command.
+    void RemoveCourse(int courseId);
 
 protected:
     bool Accepts(QObject* row, const ItemFilterViewModel* filter, const QString& search) const override;

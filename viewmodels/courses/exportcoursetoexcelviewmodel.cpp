@@ -9,9 +9,11 @@
 #include "contracts/ifilesavepickerservice.h"
 #include "contracts/ilauncherservice.h"
 #include "contracts/imessageboxservice.h"
+#include "contracts/itoastservice.h"
 #include "contracts/ivellorasettingsservice.h"
 #include "localization/resources.h"
 
+#include <QDir>
 #include <QMetaObject>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -32,10 +34,28 @@ struct ExportRun
     QString Step;
 };
 
-QCoro::Task<void> Launch(ILauncherService& launcher, std::shared_ptr<IStorageFileWrapper> file)
+// Opens the saved workbook and says where it is: in a notice when a program took it, in a message
+// when none did, so the teacher can find the file either way. Holds only services that outlive the
+// dialog's view model.
+QCoro::Task<void> OpenSaved(ILauncherService& launcher, IToastService& toasts,
+                            IMessageBoxService& messageBoxes, std::shared_ptr<IStorageFileWrapper> file)
 {
-    // Whether a program took the file does not matter any more: it has been saved.
-    co_await launcher.LaunchFileAsync(*file);
+    const QString path = QDir::toNativeSeparators(file->Path());
+    bool opened = false;
+    try {
+        QCoro::Task<bool> opening = launcher.LaunchFileAsync(*file);
+        opened = co_await std::move(opening);
+    } catch (const std::exception&) {
+        // A launcher that fails is told like one that found no program: the file is there.
+    }
+    if (opened) {
+        toasts.Show(Resources::Format(Resources::ExcelExportSaved(), path), ToastDuration::Long);
+    } else {
+        QCoro::Task<void> telling =
+            messageBoxes.ShowAsync(Resources::Format(Resources::ExcelExportNotOpened(), path),
+                                   Resources::ExcelExportNotOpenedTitle());
+        co_await std::move(telling);
+    }
 }
 
 } // namespace
@@ -184,6 +204,7 @@ QCoro::Task<void> ExportCourseToExcelViewModel::ConfirmExportToExcel()
     SetExportStep(Resources::ExcelExportStepCreateFile());
 
     std::unique_ptr<IFileSavePicker> picker = m_services.savePicker.CreateFileSavePicker();
+    picker->FileTypeChoices().push_back({Resources::ExcelWorkbookFileType(), {u".xlsx"_s}});
     picker->SetDefaultFileExtension(u"xlsx"_s);
     picker->SetSuggestedFileName(StringExtensions::CleanFileName(m_course ? m_course->Title() : QString()));
     std::unique_ptr<IStorageFileWrapper> picked = co_await picker->PickSaveFileAsync();
@@ -201,6 +222,7 @@ QCoro::Task<void> ExportCourseToExcelViewModel::ConfirmExportToExcel()
     m_cancelled = cancelled;
     QString error;
     bool noData = false;
+    std::shared_ptr<IStorageFileWrapper> saved;
     try {
         CourseExportInput input = CollectInput();
         const auto data = m_services.data;
@@ -249,8 +271,8 @@ QCoro::Task<void> ExportCourseToExcelViewModel::ConfirmExportToExcel()
             run.Workbook->Close();
             if (!saveError.isEmpty()) {
                 error = saveError;
-            } else if (self) {
-                Launch(m_services.launcher, file).then([] {}, [](const std::exception&) {});
+            } else {
+                saved = file;
             }
         }
     } catch (const std::exception& failure) {
@@ -269,8 +291,14 @@ QCoro::Task<void> ExportCourseToExcelViewModel::ConfirmExportToExcel()
         co_return;
     }
     SetIsProgressRunning(false);
+    // The dialog may be freed once it is finished; the opening needs only the services.
+    const Services services = m_services;
     if (m_cancelled && !m_cancelled->load()) {
         m_services.dialogs.FinishDialogOf(this, 2);
+    }
+    if (saved) {
+        OpenSaved(services.launcher, services.toasts, services.messageBoxes, saved)
+            .then([] {}, [](const std::exception&) {});
     }
 }
 

@@ -21,11 +21,12 @@ class IExcelService;
 class IFileSavePickerService;
 class ILauncherService;
 class IMessageBoxService;
+class IToastService;
 class IVelloraSettingsService;
 
 // The spreadsheet export of one course: which parts the workbook gets (each a setting, so the
 // choice survives the dialog), the save picker, the run on a worker thread with its step texts and
-// cancellation, the failure message, and the opening of the saved file.
+// cancellation, the failure message, and the opening of the saved file with a word of where it is.
 class ExportCourseToExcelViewModel : public QObject, public IDialogViewModel
 {
     Q_OBJECT
@@ -61,6 +62,8 @@ public:
         IMessageBoxService& messageBoxes;
         IFileSavePickerService& savePicker;
         ILauncherService& launcher;
+        // Says where the saved workbook is.
+        IToastService& toasts;
     };
 
     explicit ExportCourseToExcelViewModel(const Services& services, QObject* parent = nullptr);

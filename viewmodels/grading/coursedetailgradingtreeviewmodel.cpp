@@ -238,7 +238,6 @@ void CourseDetailGradingTreeViewModel::Load(const vellora::Course& course)
         throw InvalidOperationError(u"The course's grading tree needs the grading data."_s);
     }
     m_course = course;
-    m_services.gradingData->Invalidate();
     Reset(m_services.gradingData->GetCourseGradingTree(course));
     Follow();
 }

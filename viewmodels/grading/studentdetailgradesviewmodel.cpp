@@ -12,6 +12,8 @@
 #include "localization/resources.h"
 #include "models/gradingsystemextensions.h"
 
+#include <QLocale>
+
 using namespace Qt::StringLiterals;
 
 namespace vellora {
@@ -211,7 +213,16 @@ void StudentDetailGradesViewModel::LoadGrades()
                 m_system = GradingSystemExtensions::GetGradingSystem(m_tree->Root->Criteria.gradingsystemFK);
                 IGradeCalculationService* calculation = m_services.gradeCalculation;
                 const GradingSystemEnum system = m_system;
-                // Nodes of a tree served again from the cache are calculated already and skipped.
+                const QString under =
+                    QString::number(m_services.settings.GradeCalculationBehavior()) +
+                    (m_services.settings.FavorStudentsWhenRounding() ? u"_1_"_s : u"_0_"_s) +
+                    QLocale().name();
+                if (m_tree->CalculatedUnder != under) {
+                    m_tree->Root->ForgetCalculation();
+                    m_tree->CalculatedUnder = under;
+                }
+                // Nodes of a tree served again from the cache under the same settings are
+                // calculated already and skipped.
                 m_tree->Root->Calculate([calculation, system](GradingCriteriaRecordAggregate& node) {
                     if (calculation != nullptr) {
                         calculation->CalculateRealGradeAndEnrich(system, node);

@@ -9,12 +9,12 @@
 #include "viewmodels/schedule/addlessonviewmodel.h"
 #include "viewmodels/schedule/schedulemessages.h"
 
+#include "common/awaitsignal.h"
 #include "contracts/inavigationservice.h"
 #include "localization/resources.h"
 
 #include <QtConcurrent/QtConcurrentRun>
 #include <qcoro/qcorofuture.h>
-#include <qcoro/qcorosignal.h>
 
 namespace vellora {
 
@@ -108,7 +108,7 @@ QCoro::Task<void> AgendaViewModel::LoadAgenda()
     // The running load takes this request into its next round.
     const QPointer<AgendaViewModel> self(this);
     while (self && m_served < mine) {
-        co_await qCoro(this, &AgendaViewModel::loaded);
+        co_await AwaitSignal(this, &AgendaViewModel::loaded);
     }
 }
 

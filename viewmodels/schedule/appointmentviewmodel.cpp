@@ -159,8 +159,9 @@ QString AppointmentViewModel::DisplayTitle() const
 
 QString AppointmentViewModel::DisplayShortDate() const
 {
-    return DateTimeExtensions::ToDayString(m_firstDay, true) + QStringLiteral(", ") +
-           DateTimeExtensions::DayOfWeekToString(m_firstDay, true);
+    // The day of the week first, as the agenda and the lesson page name a lesson's day.
+    return DateTimeExtensions::DayOfWeekToString(m_firstDay, true) + QStringLiteral(", ") +
+           DateTimeExtensions::ToDayString(m_firstDay, true);
 }
 
 QString AppointmentViewModel::ContextMenuTitle() const
@@ -381,12 +382,11 @@ QString AppointmentViewModel::OccurrenceList(std::optional<DateTime> from) const
     std::stable_sort(occurrences.begin(), occurrences.end(),
                      [](const auto& a, const auto& b) { return a.firstDay < b.firstDay; });
     QStringList lines;
-    const QLocale locale;
     for (const vellora::Appointment& occurrence : occurrences) {
         if (from && occurrence.firstDay < *from) {
             continue;
         }
-        lines.append(locale.toString(occurrence.FirstDayWithTime().ToQDateTime(), QLocale::ShortFormat));
+        lines.append(Resources::FormatArgument(occurrence.FirstDayWithTime().ToQDateTime()));
     }
     return lines.join(u'\n');
 }

@@ -17,7 +17,6 @@
 #include "contracts/iencryptionservice.h"
 #include "contracts/imessageboxservice.h"
 #include "contracts/ivellorasettingsservice.h"
-#include "localization/icultureservice.h"
 #include "localization/resources.h"
 #include "models/gender.h"
 
@@ -479,10 +478,10 @@ void OptionsSettingsViewModel::SetSelectedLanguage(LanguageViewModel* language)
     if (language == nullptr || language == SelectedLanguage()) {
         return;
     }
+    // Only stored: the next start applies it to the whole window at once. Switching the texts now
+    // would give every page built from here on the new language and leave the shell, the open
+    // pages and every text a view model keeps in the old one.
     m_selectedLanguage = language;
-    if (m_services.culture != nullptr) {
-        m_services.culture->SetLanguage(language->Code());
-    }
     Q_EMIT selectedLanguageChanged();
     m_services.settings.SetLanguage(language->Code());
     if (!m_isLanguageChanged) {

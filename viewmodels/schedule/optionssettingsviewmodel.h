@@ -21,7 +21,6 @@ class Command;
 class ICachingService;
 class ICommandService;
 class IContentDialogService;
-class ICultureService;
 class IEncryptionService;
 class IMessageBoxService;
 class IVelloraSettingsService;
@@ -39,7 +38,6 @@ struct OptionsSettingsServices
     IContentDialogService* dialogs = nullptr;
     IMessageBoxService* messageBox = nullptr;
     IEncryptionService* encryption = nullptr;
-    ICultureService* culture = nullptr;
     ICachingService* cache = nullptr;
     UiScaler* scaler = nullptr;
     // The database's local encryption: whether it is on, and switching it on or off.
@@ -210,8 +208,9 @@ public:
     const QList<LanguageViewModel*>& Languages();
     // The stored language's entry, found once and then kept; none while the setting is empty.
     LanguageViewModel* SelectedLanguage();
-    // Switches the texts fetched from now on and stores the code; the texts on screen keep their
-    // language until the next start, which IsLanguageChanged tells from the first change on.
+    // Stores the code for the next start, which shows the whole window in it; until then every
+    // text stays in the language the program started with, as IsLanguageChanged tells from the
+    // first change on.
     void SetSelectedLanguage(LanguageViewModel* language);
     int SelectedLanguageIndex();
     void SetSelectedLanguageIndex(int index);

@@ -112,8 +112,7 @@ QString SyncStatusLine::LastSyncText(const IVelloraSettingsService& settings)
     if (!IsSet(lastSync)) {
         return QString();
     }
-    // The same fixed text in both languages: the line has always read so.
-    return QStringLiteral("Letzte Synchronisierung:\n") + Resources::FormatArgument(lastSync.ToLocalTime());
+    return Resources::LastSyncHeading() + u'\n' + Resources::FormatArgument(lastSync.ToLocalTime());
 }
 
 } // namespace vellora

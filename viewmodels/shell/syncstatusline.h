@@ -44,7 +44,7 @@ public:
     // White while either date is unknown, orange when data changed after the last sync, else green.
     // Neither a running sync nor the automatic-sync switch changes it.
     static QString TextColor(const IVelloraSettingsService& settings);
-    // "Letzte Synchronisierung:" and a line break, then the last sync in local time as short date
+    // "Last sync:" in the program's language and a line break, then the last sync in local time as short date
     // and long time; the empty text before the first sync.
     static QString LastSyncText(const IVelloraSettingsService& settings);
     // A stored date counts as unknown while it holds the default value.

@@ -322,10 +322,7 @@ void StudentDetailTermViewModel::gradeCalculationChosen()
         m_grades->LoadedGradeCalculationBehavior() == m_services.settings->GradeCalculationBehavior()) {
         return;
     }
-    // The cached trees were calculated under the old mode.
-    if (m_detail.gradingData != nullptr) {
-        m_detail.gradingData->Invalidate();
-    }
+    // A tree calculated under the old mode is calculated again as it loads.
     LoadGrades();
     Q_EMIT gradeRowsChanged();
 }

@@ -12,6 +12,7 @@
 #include "viewmodels/lesson/remarkstatusviewmodel.h"
 #include "viewmodels/schedule/appointmentviewmodel.h"
 
+#include "common/awaitsignal.h"
 #include "common/datetimeextensions.h"
 #include "common/error.h"
 #include "contracts/icommandservice.h"
@@ -24,7 +25,6 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <qcoro/qcorofuture.h>
-#include <qcoro/qcorosignal.h>
 
 #include <algorithm>
 
@@ -299,7 +299,7 @@ QCoro::Task<void> StudentInCourseViewModel::LoadAttendances()
 {
     QPointer<StudentInCourseViewModel> self(this);
     while (m_loadingGate) {
-        co_await qCoro(this, &StudentInCourseViewModel::isAttendancesLoadingChanged);
+        co_await AwaitSignal(this, &StudentInCourseViewModel::isAttendancesLoadingChanged);
         if (!self) {
             co_return;
         }

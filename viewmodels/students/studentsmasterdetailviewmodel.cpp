@@ -121,10 +121,8 @@ void StudentsMasterDetailViewModel::RefreshDetail()
     const std::optional<int> shown = old != nullptr && old->SelectedCourse() != nullptr
                                          ? std::optional(old->SelectedCourse()->Course.id)
                                          : std::nullopt;
-    // The grading trees are cached until told; a page above may have changed grades.
-    if (m_editing.detail.gradingData != nullptr) {
-        m_editing.detail.gradingData->Invalidate();
-    }
+    // A page above may have changed grades: the rebuilt detail reads the trees of the store's
+    // current lists.
     RebuildDetail();
     if (auto* detail = qobject_cast<StudentDetailViewModel*>(Detail()); detail != nullptr && shown) {
         detail->ShowCourse(*shown);

@@ -7,6 +7,7 @@
 #include "viewmodels/students/studentimagestore.h"
 #include "viewmodels/students/studentviewmodelhelper.h"
 
+#include "common/awaitsignal.h"
 #include "contracts/ibase64bytetoimagesourceservice.h"
 #include "contracts/icommandservice.h"
 #include "contracts/inavigationservice.h"
@@ -16,8 +17,6 @@
 #include <QLocale>
 #include <QLoggingCategory>
 #include <QPointer>
-
-#include <qcoro/qcorosignal.h>
 
 #include <algorithm>
 
@@ -164,7 +163,7 @@ QCoro::Task<void> StudentViewModel::LoadPicture(bool wantImage)
 {
     QPointer<StudentViewModel> self(this);
     while (m_loading) {
-        co_await qCoro(this, &StudentViewModel::pictureLoadFinished);
+        co_await AwaitSignal(this, &StudentViewModel::pictureLoadFinished);
         if (!self) {
             co_return;
         }

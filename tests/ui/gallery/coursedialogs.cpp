@@ -46,6 +46,7 @@ public:
     ExcelService excel;
     test::FakeSavePicker savePicker;
     test::NoLauncher launcher;
+    test::NoToasts toasts;
     std::unique_ptr<CourseViewModel> course;
 };
 
@@ -107,7 +108,8 @@ QVariantMap ExportCourseDialogProperties(QObject& owner, bool running)
     store->settings.SetExcelExportGradesAndCategoriesUseColor(true);
     auto* viewModel = new ExportCourseToExcelViewModel(
         ExportCourseToExcelViewModel::Services{*store->data, parts->excel, store->dialogs, store->settings,
-                                               store->outside, parts->savePicker, parts->launcher},
+                                               store->outside, parts->savePicker, parts->launcher,
+                                               parts->toasts},
         parts);
     viewModel->SetCourse(parts->course.get());
     if (running) {

@@ -13,12 +13,14 @@
 #include <QLocale>
 #include <QQmlEngine>
 #include <QQmlError>
+#include <QQuickItem>
 #include <QQuickStyle>
 #include <QQuickView>
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -30,6 +32,8 @@ Q_IMPORT_QML_PLUGIN(Vellora_CalendarPlugin)
 
 namespace vellora::gallery {
 namespace {
+
+using namespace Qt::StringLiterals;
 
 struct GalleryCase
 {
@@ -75,17 +79,13 @@ void Settle(QQuickView& view)
     }
 }
 
-TEST_P(Gallery, RendersPageWithoutQmlWarnings)
+// Shows the page in the view in the language, with its demo data made for the owner.
+void Show(const GalleryPage& page, const QString& language, QObject& owner, QQuickView& view,
+          test::QmlWarnings& warnings)
 {
-    const GalleryPage& page = GalleryPages().at(GetParam().page);
-    const QString& language = GetParam().language;
     LocalizedStrings::SetLanguage(language);
     QLocale::setDefault(language == u"de" ? QLocale(QLocale::German, QLocale::Germany)
                                           : QLocale(QLocale::English, QLocale::UnitedStates));
-
-    test::QmlWarnings warnings;
-    QObject owner;
-    QQuickView view;
     view.engine()->addImportPath(QStringLiteral("qrc:/"));
     view.engine()->addImageProvider(StudentImageStore::ProviderId(),
                                     new StudentImageProvider(GalleryImageStore()));
@@ -102,6 +102,16 @@ TEST_P(Gallery, RendersPageWithoutQmlWarnings)
     ASSERT_EQ(view.status(), QQuickView::Ready) << errors.join(u'\n').toStdString();
     view.show();
     Settle(view);
+}
+
+TEST_P(Gallery, RendersPageWithoutQmlWarnings)
+{
+    const GalleryPage& page = GalleryPages().at(GetParam().page);
+    const QString& language = GetParam().language;
+    test::QmlWarnings warnings;
+    QObject owner;
+    QQuickView view;
+    ASSERT_NO_FATAL_FAILURE(Show(page, language, owner, view, warnings));
 
     const QImage image = view.grabWindow();
     ASSERT_FALSE(image.isNull());
@@ -121,6 +131,63 @@ INSTANTIATE_TEST_SUITE_P(Pages, Gallery, testing::ValuesIn(AllCases()),
                                      c = '_';
                              return name;
                          });
+
+// The visible items of that name below the item, in tree order.
+void FindVisible(QQuickItem* item, const QString& name, QList<QQuickItem*>& found)
+{
+    if (!item->isVisible())
+        return;
+    if (item->objectName() == name)
+        found << item;
+    for (QQuickItem* child : item->childItems())
+        FindVisible(child, name, found);
+}
+
+// A grade with a tendency ("1+", "2-", "6+") shows whole on its button, in the lesson's grade list
+// and on its seating plan, in both languages: the buttons' padding left too little room for two
+// characters, which the list showed as a blank and the plan as "…".
+class GalleryGrades : public testing::Test
+{
+protected:
+    static void SetUpTestSuite() { QQuickStyle::setStyle(QStringLiteral("Vellora.Style")); }
+
+    void TearDown() override
+    {
+        LocalizedStrings::SetLanguage(QStringLiteral("en"));
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    }
+};
+
+TEST_F(GalleryGrades, GradesWithATendencyShowWholeOnTheirButtons)
+{
+    const QStringList expected{u"1+"_s, u"2-"_s, u"6+"_s};
+    for (const QString page : {u"lesson-grading-tendency"_s, u"lesson-grading-tendency-plan"_s}) {
+        for (const QString language : {u"en"_s, u"de"_s}) {
+            SCOPED_TRACE((page + u' ' + language).toStdString());
+            const auto found = std::find_if(GalleryPages().begin(), GalleryPages().end(),
+                                            [&](const GalleryPage& p) { return p.name == page; });
+            ASSERT_NE(found, GalleryPages().end());
+            test::QmlWarnings warnings;
+            QObject owner;
+            QQuickView view;
+            ASSERT_NO_FATAL_FAILURE(Show(*found, language, owner, view, warnings));
+            QList<QQuickItem*> buttons;
+            FindVisible(view.rootObject(), u"StudentGradeButton"_s, buttons);
+            QStringList shown;
+            for (QQuickItem* button : buttons) {
+                const QString text = button->property("text").toString();
+                const auto* content = button->property("contentItem").value<QQuickItem*>();
+                ASSERT_NE(content, nullptr);
+                EXPECT_FALSE(content->property("truncated").toBool()) << text.toStdString();
+                EXPECT_GE(content->width(), content->property("contentWidth").toReal()) << text.toStdString();
+                shown << text;
+            }
+            shown.sort();
+            EXPECT_EQ(shown, expected);
+            EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
+        }
+    }
+}
 
 } // namespace
 } // namespace vellora::gallery

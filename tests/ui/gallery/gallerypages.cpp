@@ -134,6 +134,8 @@ const std::vector<GalleryPage>& GalleryPages()
         {QStringLiteral("lesson-remark-dialog"), QStringLiteral("qrc:/Vellora/Gallery/LessonGallery.qml"), {1100, 760}, [](QObject& owner) { return LessonDialogProperties(owner, LessonDialog::Remark); }},
         {QStringLiteral("lesson-grading"), QStringLiteral("qrc:/Vellora/Gallery/LessonGallery.qml"), {1100, 760}, [](QObject& owner) { return LessonPageProperties(owner, LessonShot::Grading); }},
         {QStringLiteral("lesson-grading-plan"), QStringLiteral("qrc:/Vellora/Gallery/LessonGallery.qml"), {1100, 760}, [](QObject& owner) { return LessonPageProperties(owner, LessonShot::GradingPlan); }},
+        {QStringLiteral("lesson-grading-tendency"), QStringLiteral("qrc:/Vellora/Gallery/LessonGallery.qml"), {1100, 760}, [](QObject& owner) { return LessonPageProperties(owner, LessonShot::GradingTendency); }},
+        {QStringLiteral("lesson-grading-tendency-plan"), QStringLiteral("qrc:/Vellora/Gallery/LessonGallery.qml"), {1100, 760}, [](QObject& owner) { return LessonPageProperties(owner, LessonShot::GradingTendencyPlan); }},
         {QStringLiteral("lesson-students-to-grade"), QStringLiteral("qrc:/Vellora/Gallery/LessonGallery.qml"), {1100, 760}, [](QObject& owner) { return LessonDialogProperties(owner, LessonDialog::StudentsToGrade); }},
         {QStringLiteral("lesson-legend"), QStringLiteral("qrc:/Vellora/Gallery/LessonGallery.qml"), {1100, 900}, [](QObject& owner) { return LessonDialogProperties(owner, LessonDialog::Legend); }},
         {QStringLiteral("checklists"), QStringLiteral("qrc:/Vellora/Gallery/ChecklistsGallery.qml"), {1100, 900}, [](QObject& owner) { return ChecklistsPageProperties(owner, ChecklistsShot::Cards); }},

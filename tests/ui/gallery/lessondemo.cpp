@@ -87,9 +87,13 @@ public:
         data->UpdateSeatingPlan(course.id, seats);
     }
 
-    // A vocabulary test for all but the last two students, five of them graded.
-    void GiveATest()
+    // A vocabulary test for all but the last two students, the first five of them graded; with
+    // tendencies, on the scale with "+" and "-" grades, each graded with one of them.
+    void GiveATest(bool tendencies = false)
     {
+        if (tendencies) {
+            test::WaitFor(commands->ChangeGradingScheme(course.id, GradingSystemEnum::Germany1To6Tendency));
+        }
         const QList<Student> students = data->GetStudents(course.id);
         QList<int> ids;
         for (qsizetype i = 0; i + 2 < students.size(); ++i) {
@@ -105,12 +109,13 @@ public:
         const std::optional<AddNewGradeResult> added =
             test::WaitFor(commands->AddNewGrade(category, lesson.id, ids, course.id, title, false, -1, 0, 1));
         const QList<GradingRecord> records = data->GetGradingRecords(added->GradingCriteria);
-        const int grades[] = {5, 4, 4, 2, 3};
-        for (qsizetype i = 0; i < records.size() && i < 5; ++i) {
+        // "1+", "2-", "6+" on the scale with tendencies.
+        const QList<int> grades = tendencies ? QList<int>{16, 11, 1} : QList<int>{5, 4, 4, 2, 3};
+        for (qsizetype i = 0; i < records.size() && i < grades.size(); ++i) {
             const GradingRecord& record = records.at(i);
             test::WaitFor(commands->ChangeGrade(record.gradingcriteriaFK, record.id,
                                                 record.coursemembershipFK, record.attendanceFK.value_or(-1),
-                                                lesson.id, grades[i], std::nullopt));
+                                                lesson.id, grades.at(i), std::nullopt));
         }
     }
 
@@ -176,10 +181,13 @@ QVariantMap LessonPageProperties(QObject& owner, LessonShot shot)
 {
     auto* demo = new LessonDemo(owner);
     demo->MarkSome();
-    if (shot == LessonShot::Grading || shot == LessonShot::GradingPlan) {
-        demo->GiveATest();
+    const bool tendencies = shot == LessonShot::GradingTendency || shot == LessonShot::GradingTendencyPlan;
+    const bool grading = shot == LessonShot::Grading || shot == LessonShot::GradingPlan || tendencies;
+    if (grading) {
+        demo->GiveATest(tendencies);
     }
-    if (shot == LessonShot::Plan || shot == LessonShot::GradingPlan) {
+    if (shot == LessonShot::Plan || shot == LessonShot::GradingPlan ||
+        shot == LessonShot::GradingTendencyPlan) {
         demo->SeatEveryone();
         demo->settings.SetShowSeatingPlan(true);
     }
@@ -202,9 +210,9 @@ QVariantMap LessonPageProperties(QObject& owner, LessonShot shot)
     }
     return {{u"viewModel"_s, QVariant::fromValue<QObject*>(demo->Open())},
             {u"dialogs"_s, QVariantList()},
-            {u"tab"_s, shot == LessonShot::Planning                                     ? 2
-                       : shot == LessonShot::Grading || shot == LessonShot::GradingPlan ? 1
-                                                                                        : 0}};
+            {u"tab"_s, shot == LessonShot::Planning ? 2
+                       : grading                    ? 1
+                                                    : 0}};
 }
 
 QVariantMap LessonDialogProperties(QObject& owner, LessonDialog kind)

@@ -17,6 +17,9 @@ enum class LessonShot
     // The grading tab with a test given to most students, some graded, as a list or on the plan.
     Grading,
     GradingPlan,
+    // The same with grades that carry a tendency ("1+", "2-").
+    GradingTendency,
+    GradingTendencyPlan,
 };
 QVariantMap LessonPageProperties(QObject& owner, LessonShot shot);
 

@@ -54,7 +54,6 @@ public:
             services.dialogs = &dialogs;
             services.messageBox = &outside;
             services.encryption = &encryption;
-            services.culture = &outside;
             services.scaler = &scaler;
             services.isEncrypted = [this] { return data->IsEncrypted(); };
             return new OptionsSettingsViewModel(std::move(services), u"de"_s, this);

@@ -28,6 +28,7 @@
 #include "viewmodels/students/studentspickerviewmodel.h"
 #include "viewmodels/students/studentviewmodel.h"
 
+#include "common/awaitsignal.h"
 #include "platform/localfilewrapper.h"
 
 #include <QBuffer>
@@ -37,8 +38,6 @@
 #include <QImage>
 #include <QPainter>
 #include <QTemporaryDir>
-
-#include <qcoro/qcorosignal.h>
 
 using namespace Qt::StringLiterals;
 
@@ -53,7 +52,7 @@ public:
     using DialogServiceStub::ShowAsync;
     QCoro::Task<int> ShowAsync(DialogRequest) override
     {
-        co_return co_await qCoro(this, &OpenDialogs::Closed);
+        co_return co_await AwaitSignal(this, &OpenDialogs::Closed);
     }
 
 Q_SIGNALS:

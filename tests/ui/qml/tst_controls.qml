@@ -34,6 +34,7 @@ Item {
     Component { id: spyComponent; SignalSpy {} }
     Component { id: comboComponent; ComboBox { width: 200; hoverEnabled: true; model: ["Maths", "English", "Art"] } }
     Component { id: delegateComponent; ItemDelegate { width: 200; text: "Maths" } }
+    Component { id: spinBoxComponent; SpinBox { width: 160; from: 0; to: 100000; editable: true } }
     // As the remark boxes sit in their pages: filling a column, opened on a stored remark.
     Component { id: multiLineComponent; ColumnLayout {
             property alias field: field
@@ -49,6 +50,37 @@ Item {
 
         function command(canExecute) {
             return createTemporaryObject(commandComponent, root, {executable: canExecute})
+        }
+
+        // A whole-number box (a weight, maximum points) reads and writes digits only in every
+        // language: a typed decimal is kept as typed, not taken, and a tip says why.
+        function test_spinBoxTakesWholeNumbersOnly_data() {
+            return [
+                {tag: "de 0.5", locale: "de_DE", typed: "0.5", value: 3, shown: "0.5", tip: true},
+                {tag: "de 0,5", locale: "de_DE", typed: "0,5", value: 3, shown: "0,5", tip: true},
+                {tag: "en 0,5", locale: "en_US", typed: "0,5", value: 3, shown: "0,5", tip: true},
+                {tag: "en 0.5", locale: "en_US", typed: "0.5", value: 3, shown: "0.5", tip: true},
+                {tag: "de 12", locale: "de_DE", typed: "12", value: 12, shown: "12", tip: false},
+                {tag: "de 2500", locale: "de_DE", typed: "2500", value: 2500, shown: "2500", tip: false},
+                {tag: "en 2500", locale: "en_US", typed: "2500", value: 2500, shown: "2500", tip: false},
+                {tag: "de letters", locale: "de_DE", typed: "a1", value: 1, shown: "1", tip: false},
+            ]
+        }
+        function test_spinBoxTakesWholeNumbersOnly(data) {
+            const box = createTemporaryObject(spinBoxComponent, root, {value: 3, locale: Qt.locale(data.locale)})
+            const spy = createTemporaryObject(spyComponent, root, {target: box, signalName: "valueModified"})
+            box.forceActiveFocus(Qt.TabFocusReason)
+            tryVerify(() => box.contentItem.selectedText === "3")
+            keyClick(Qt.Key_Delete)
+            for (let i = 0; i < data.typed.length; ++i)
+                keyClick(data.typed[i])
+            compare(box.contentItem.text, data.shown)
+            compare(box.ToolTip.visible, data.tip)
+            keyClick(Qt.Key_Return)
+            compare(box.value, data.value)
+            compare(spy.count, data.value === 3 ? 0 : 1)
+            box.value = 1000
+            compare(box.displayText, "1000")
         }
 
         // The toggle runs its command once per click, with its new state, and never when the

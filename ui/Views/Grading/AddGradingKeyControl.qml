@@ -4,7 +4,7 @@ import QtQuick.Layouts
 import Vellora.UI
 
 // The grading-key editor's content: the name, points or percent, the maximum points and one
-// minimum per grade, best grade first, read as one table of grade, "ab", minimum and unit. A line
+// minimum per grade, best grade first, read as one table of grade, "from", minimum and unit. A line
 // says when the minimums do not fall or a percent key lacks its maximum.
 ColumnLayout {
     id: root
@@ -110,7 +110,7 @@ ColumnLayout {
                     Label {
                         Layout.leftMargin: Theme.smallSpacing
                         Layout.rightMargin: Theme.smallSpacing
-                        text: "ab"
+                        text: Tr.text("GradingKeyMinimumFrom")
                         color: Theme.secondaryTextColor
                         font.pixelSize: Theme.fontSize
                     }

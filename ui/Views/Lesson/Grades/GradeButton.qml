@@ -11,7 +11,11 @@ Button {
 
     implicitWidth: button.size
     implicitHeight: button.size
+    // All of them: the style's buttons set a horizontal padding of their own, which left a square of
+    // 40 too little room for a grade of two characters ("1+" showed blank or as "…").
     padding: 0
+    horizontalPadding: 0
+    verticalPadding: 0
     flat: true
     text: button.row.displayGrade
     enabled: button.row.chooseGradeCommand.canExecute

@@ -1,0 +1,134 @@
+"""Starts the real program again and again on a school year's database with a holiday region,
+WebDAV sync settings and, every other start, the start-up password on, in English and German, and
+fails on any start that dies (a signal, a crash report) or does not reach its main view.
+
+The program runs in a real X window on a display of the test's own (Xvfb) with a window manager
+(openbox), maximised in half of the starts: the window manager answers the maximising after the
+window is shown, so the home page is laid out anew while its first loads run, as on a teacher's
+desktop. Offscreen the window has its final size at once and that race never shows. Without Xvfb
+and openbox the starts run offscreen.
+
+A start that dies now and then is what a teacher meets as "it closes by itself": the count of starts
+makes it likely that a race between the start-up steps and the first page shows.
+
+usage: startloop.py <vellora-schoolyear> <vellora> <starts> [--long]
+With --long the run happens only when VELLORA_LONG_TESTS=1 (else it is skipped, exit code 77).
+"""
+import json
+import os
+import pathlib
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+from contextlib import contextmanager
+
+SKIPPED = 77
+
+
+def entry(kind: str, value) -> dict:
+    return {"type": kind, "value": value}
+
+
+def settings(protect_startup: bool, language: str, maximized: bool = False) -> dict:
+    return {
+        "WindowIsMaximized": entry("boolean", maximized),
+        "Language": entry("string", language),
+        "Holiday": entry("string", "baden_wuerttemberg"),
+        "CheckForHolidaysPerformed": entry("boolean", True),
+        # WebDAV on a port nobody listens on: the sync's start-up steps run and fail quietly.
+        "CloudProvider": entry("int32", 2),
+        "WebDavServerUrl": entry("string", "http://127.0.0.1:9/vellora"),
+        "WebDavUsername": entry("string", "teacher"),
+        "IsAutoSyncSetup": entry("boolean", True),
+        "IsAutoSyncActive": entry("boolean", True),
+        "CheckForNewerOnlineBackup": entry("boolean", True),
+        "ProtectStartup": entry("boolean", protect_startup),
+    }
+
+
+@contextmanager
+def display(scratch: pathlib.Path):
+    """A display of our own with a window manager, or None when the tools are missing."""
+    if shutil.which("Xvfb") is None or shutil.which("openbox") is None:
+        print("no Xvfb or openbox: the starts run offscreen")
+        yield None
+        return
+    number = 150 + os.getpid() % 500
+    while os.path.exists(f"/tmp/.X11-unix/X{number}") or os.path.exists(f"/tmp/.X{number}-lock"):
+        number += 1
+    name = f":{number}"
+    server = subprocess.Popen(["Xvfb", name, "-screen", "0", "1600x1000x24", "-nolisten", "tcp"],
+                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    manager = None
+    try:
+        for _ in range(100):
+            if os.path.exists(f"/tmp/.X11-unix/X{number}"):
+                break
+            time.sleep(0.05)
+        manager = subprocess.Popen(["openbox"], env=dict(os.environ, DISPLAY=name, HOME=str(scratch)),
+                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        time.sleep(0.5)
+        yield name
+    finally:
+        for process in (manager, server):
+            if process is not None:
+                process.terminate()
+                process.wait(timeout=10)
+
+
+def describe(run: subprocess.CompletedProcess) -> str:
+    if run.returncode < 0:
+        return f"died of {signal.Signals(-run.returncode).name}"
+    return f"ended with {run.returncode}"
+
+
+def main() -> int:
+    schoolyear, program, starts = sys.argv[1], sys.argv[2], int(sys.argv[3])
+    if "--long" in sys.argv[4:] and os.environ.get("VELLORA_LONG_TESTS") != "1":
+        print("the long start loop runs only with VELLORA_LONG_TESTS=1")
+        return SKIPPED
+    failures = []
+    with tempfile.TemporaryDirectory() as scratch, display(pathlib.Path(scratch)) as shown_on:
+        database = pathlib.Path(scratch) / "schoolyear.db"
+        subprocess.run([schoolyear, str(database)], check=True, timeout=300)
+        for start in range(starts):
+            protect = start % 2 == 1
+            language = "de" if start % 4 >= 2 else "en"
+            maximized = start % 8 < 4
+            home = pathlib.Path(scratch) / f"home-{start}"
+            local = home / "local"
+            local.mkdir(parents=True)
+            shutil.copy(database, local / "db")
+            (home / "settings").mkdir()
+            (home / "settings" / "settings.json").write_text(
+                json.dumps(settings(protect, language, maximized), indent=2), encoding="utf-8")
+            environment = dict(os.environ, VELLORA_HOME=str(home),
+                               LANG="de_DE.UTF-8" if language == "de" else "C.UTF-8")
+            if shown_on is not None:
+                environment.update(QT_QPA_PLATFORM="xcb", DISPLAY=shown_on, XDG_RUNTIME_DIR=str(home / "run"))
+                (home / "run").mkdir(mode=0o700)
+            else:
+                environment.update(QT_QPA_PLATFORM="offscreen")
+            run = subprocess.run([program, "--self-test"], env=environment, capture_output=True, text=True,
+                                 timeout=120)
+            reports = [p.name for p in home.rglob("crash-*.json")]
+            what = (f"start {start + 1} ({language}, start-up password {'on' if protect else 'off'}, "
+                    f"{'maximised' if maximized else 'as last closed'})")
+            if run.returncode != 0 or reports:
+                tail = "\n".join(run.stderr.splitlines()[-40:])
+                failures.append(f"{what} {describe(run)}, crash reports {reports}:\n{tail}")
+                print(failures[-1], file=sys.stderr)
+            else:
+                print(f"{what}: main view reached")
+            shutil.rmtree(home, ignore_errors=True)
+    if failures:
+        print(f"{len(failures)} of {starts} starts failed", file=sys.stderr)
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
