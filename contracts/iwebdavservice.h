@@ -22,8 +22,9 @@ class IWebDavService
 public:
     virtual ~IWebDavService() = default;
 
-    // Checks the credentials; the message carries the server's status ("401", "404") or the
-    // client's error text.
+    // Checks the folder of the address with the credentials; a failure's message says, in the
+    // program's language, what is wrong (the user name or password, the folder, the address, the
+    // connection or the certificate).
     virtual QCoro::Task<WebDavLoginResult>
     PerformWebDavLogin(QString serverUrl, QString userName, QString password, bool acceptAnyCertificate) = 0;
     // Creates the folder path when missing; answers its address.

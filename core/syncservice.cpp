@@ -2,6 +2,8 @@
 
 #include "databasefile.h"
 
+#include "core/cloud/httptransport.h"
+
 #include "contracts/ibackupservice.h"
 #include "contracts/ilogger.h"
 #include "contracts/imessageboxservice.h"
@@ -108,6 +110,52 @@ QString AllMessagesOf(std::exception_ptr error)
     } catch (...) {
         return u"Unknown error"_s;
     }
+}
+
+bool IsIncompleteDownload(std::exception_ptr error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const HttpRequestError& e) {
+        return e.IsIncompleteTransfer();
+    } catch (...) {
+        return false;
+    }
+}
+
+// A download is whole only when it has the size the listing gave (0: not given): a file cut short
+// must fail as a download, not later as a wrong password or a damaged archive.
+QCoro::Task<void> EnsureListedSize(IStorageFileWrapper* file, const CloudFile& listed)
+{
+    if (file == nullptr || listed.Size <= 0) {
+        co_return;
+    }
+    QCoro::Task<quint64> gettingSize = file->GetSizeAsync();
+    const quint64 size = co_await std::move(gettingSize);
+    if (size != static_cast<quint64>(listed.Size)) {
+        throw HttpRequestError(Resources::SyncDownloadIncomplete(), 0, QNetworkReply::NoError, true);
+    }
+}
+
+// No connection could be made at all; a transfer that broke off is incomplete, not offline.
+bool IsConnectionFailure(std::exception_ptr error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const HttpRequestError& e) {
+        return e.IsConnectionError() && !e.IsIncompleteTransfer();
+    } catch (...) {
+        return false;
+    }
+}
+
+// What a failed download tells the teacher.
+QString DownloadFailureText(std::exception_ptr error)
+{
+    if (IsIncompleteDownload(error)) {
+        return Resources::SyncDownloadIncomplete();
+    }
+    return AllMessagesOf(error);
 }
 
 } // namespace
@@ -226,6 +274,12 @@ QString SyncService::CloudFileName(const QString& localName)
 
 QCoro::Task<bool> SyncService::LoadSignInState(ICloudDriveService& provider, LoginCause cause)
 {
+    QCoro::Task<bool> checking = CheckSignIn(provider, cause, false);
+    co_return co_await std::move(checking);
+}
+
+QCoro::Task<bool> SyncService::CheckSignIn(ICloudDriveService& provider, LoginCause cause, bool interactive)
+{
     QCoro::Task<void> starting = m_services.state.StartSignIn(cause);
     co_await std::move(starting);
     std::exception_ptr failure;
@@ -240,8 +294,10 @@ QCoro::Task<bool> SyncService::LoadSignInState(ICloudDriveService& provider, Log
             QCoro::Task<void> refreshing = RefreshAccessToken(provider);
             co_await std::move(refreshing);
         }
-        if (!m_services.state.IsSignedIn() && !m_signInOffered) {
-            m_signInOffered = true;
+        if (!m_services.state.IsSignedIn() && (interactive || !m_signInOffered)) {
+            if (!interactive) {
+                m_signInOffered = true;
+            }
             QCoro::Task<void> signingIn = Login(provider, cause);
             co_await std::move(signingIn);
         }
@@ -631,7 +687,7 @@ QCoro::Task<bool> SyncService::Upload(ICloudDriveService& provider, bool interac
         ProgressDialog dialog(m_services.dialogs, interactive);
         std::exception_ptr failure;
         try {
-            QCoro::Task<bool> checking = LoadSignInState(provider, LoginCause::Sync);
+            QCoro::Task<bool> checking = CheckSignIn(provider, LoginCause::Sync, interactive);
             if (co_await std::move(checking)) {
                 if (IsWebDav(provider)) {
                     QCoro::Task<bool> uploading = PerformWebDavUpload(provider, interactive);
@@ -849,7 +905,7 @@ QCoro::Task<bool> SyncService::Download(ICloudDriveService& provider, bool inter
         ProgressDialog dialog(m_services.dialogs, interactive);
         std::exception_ptr failure;
         try {
-            QCoro::Task<bool> checking = LoadSignInState(provider, LoginCause::Sync);
+            QCoro::Task<bool> checking = CheckSignIn(provider, LoginCause::Sync, interactive);
             if (co_await std::move(checking)) {
                 DownloadResult result;
                 if (IsWebDav(provider)) {
@@ -933,7 +989,9 @@ SyncService::PerformDownload(ICloudDriveService& drive, bool showMessages, const
         SetStep(Resources::SyncStepDownload());
         QCoro::Task<std::unique_ptr<IStorageFileWrapper>> downloading =
             drive.DownloadFile(StorageFolderKind::Temporary, newest->Id, localName, transfer.Token());
-        co_await std::move(downloading);
+        const std::unique_ptr<IStorageFileWrapper> local = co_await std::move(downloading);
+        QCoro::Task<void> checking = EnsureListedSize(local.get(), *newest);
+        co_await std::move(checking);
         co_return DownloadResult{true, localName};
     } catch (...) {
         failure = std::current_exception();
@@ -981,7 +1039,9 @@ QCoro::Task<SyncService::DownloadResult> SyncService::PerformWebDavDownload(bool
         SetStep(Resources::SyncStepDownload());
         QCoro::Task<std::unique_ptr<IStorageFileWrapper>> downloading = m_services.webDav.DownloadFile(
             StorageFolderKind::Temporary, SyncFolder.toString(), newest->Id, localName, transfer.Token());
-        co_await std::move(downloading);
+        const std::unique_ptr<IStorageFileWrapper> local = co_await std::move(downloading);
+        QCoro::Task<void> checkingSize = EnsureListedSize(local.get(), *newest);
+        co_await std::move(checkingSize);
         co_return DownloadResult{true, localName};
     } catch (...) {
         failure = std::current_exception();
@@ -999,7 +1059,7 @@ QCoro::Task<SyncService::DownloadResult> SyncService::PerformWebDavDownload(bool
         } else {
             const QString message = MessageOf(failure);
             const QString text =
-                message.contains(u"405") ? Resources::WebDavNoAccess() : AllMessagesOf(failure);
+                message.contains(u"405") ? Resources::WebDavNoAccess() : DownloadFailureText(failure);
             QCoro::Task<void> telling = m_services.messageBox.ShowAsync(
                 step + u"\n\n"_s + text, Resources::SyncDownloadFailedCaption());
             co_await std::move(telling);
@@ -1010,6 +1070,11 @@ QCoro::Task<SyncService::DownloadResult> SyncService::PerformWebDavDownload(bool
 
 QCoro::Task<void> SyncService::HandleDownloadException(std::exception_ptr error, const Transfer& transfer)
 {
+    if (IsConnectionFailure(error)) {
+        QCoro::Task<void> telling = ShowNoNetwork();
+        co_await std::move(telling);
+        co_return;
+    }
     if (transfer.WasCanceled(error)) {
         QCoro::Task<void> telling =
             m_services.messageBox.ShowAsync(QString(), Resources::SyncDownloadCanceledCaption());
@@ -1020,7 +1085,7 @@ QCoro::Task<void> SyncService::HandleDownloadException(std::exception_ptr error,
     if (m_services.logger != nullptr) {
         m_services.logger->Error(u"Sync - PerformDownload {Step}: {Error}"_s, step, MessageOf(error));
     }
-    QCoro::Task<void> telling = m_services.messageBox.ShowAsync(step + u' ' + AllMessagesOf(error),
+    QCoro::Task<void> telling = m_services.messageBox.ShowAsync(step + u' ' + DownloadFailureText(error),
                                                                 Resources::SyncDownloadFailedCaption());
     co_await std::move(telling);
 }

@@ -94,6 +94,9 @@ private:
     class Transfer;
 
     static bool IsWebDav(const ICloudDriveService& provider);
+    // The sign-in check; when not signed in, the sign-in is offered to an interactive caller each
+    // time and to the silent ones once per start.
+    QCoro::Task<bool> CheckSignIn(ICloudDriveService& provider, LoginCause cause, bool interactive);
     IOAuthService& OAuthOf(ICloudDriveService& provider);
     QCoro::Task<void> RefreshAccessToken(ICloudDriveService& provider);
     void SetStep(const QString& step);
@@ -129,8 +132,8 @@ private:
     SyncServiceServices m_services;
     // The running transfers' cancellations; CancelSync reaches all of them.
     std::vector<std::shared_ptr<CancellationSource>> m_transfers;
-    // A sign-in that the sign-in check starts by itself is offered once per start: a failing one
-    // would otherwise open the browser or the log-in dialog at every automatic tick.
+    // A sign-in that a silent sign-in check starts by itself is offered once per start: a failing
+    // one would otherwise open the browser or the log-in dialog at every automatic tick.
     bool m_signInOffered = false;
 };
 

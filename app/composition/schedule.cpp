@@ -3,6 +3,7 @@
 
 #include "contracts/icachingservice.h"
 #include "contracts/icalendarproviders.h"
+#include "contracts/icalendarservice.h"
 #include "contracts/iencryptionservice.h"
 #include "contracts/inetworkservice.h"
 #include "contracts/ioauthloginservice.h"
@@ -34,7 +35,8 @@ AppointmentServices AppointmentServicesOf(ServiceProvider& s)
                                s.GetRequiredService<IContentDialogService>(),
                                s.GetRequiredService<IMessageBoxService>(),
                                s.GetRequiredService<INavigationService>(),
-                               s.GetRequiredService<Messenger>()};
+                               s.GetRequiredService<Messenger>(),
+                               &s.GetRequiredService<ICalendarService>()};
 }
 
 std::unique_ptr<AddLessonViewModel> MakeAddLesson(ServiceProvider& s, std::optional<Course> course,

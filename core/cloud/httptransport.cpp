@@ -1,6 +1,7 @@
 #include "httptransport.h"
 
 #include "common/awaitsignal.h"
+#include "localization/resources.h"
 
 #include <QHostAddress>
 #include <QHttpMultiPart>
@@ -47,6 +48,8 @@ public:
     QByteArray body;
     bool canceled = false;
     std::exception_ptr sinkFailure;
+    // Bytes of the body received, in memory or in the sink.
+    std::int64_t Received() const { return m_written + body.size(); }
 
 Q_SIGNALS:
     void done();
@@ -63,6 +66,10 @@ private:
 
     void OnReadyRead()
     {
+        // A transfer that timed out is closed before it reports its end.
+        if (!m_reply->isOpen()) {
+            return;
+        }
         if (!Streams()) {
             body += m_reply->readAll();
             return;
@@ -99,6 +106,28 @@ private:
     QTimer m_poll;
     std::int64_t m_written = 0;
 };
+
+// Qt names an error status (401, 404, 500 …) with an error of its own, and a server that refuses a
+// request may close the connection while the request is still being sent (a 413 for a large upload):
+// an error status is the answer, whatever came with it. Below 400 any error means the body did not
+// arrive whole (the connection closed, the transfer timed out).
+bool IsTransferFailure(QNetworkReply::NetworkError error, int status)
+{
+    return error != QNetworkReply::NoError && status < 400;
+}
+
+// Whether fewer bytes came than the answer announced. A compressed body is unpacked on its way in,
+// so its length says nothing about what arrived; answers without a body announce nothing.
+bool IsShorterThanAnnounced(const QNetworkReply& reply, const QByteArray& method, int status,
+                            std::int64_t received)
+{
+    if (method == "HEAD" || status >= 400 || status == 204 || status == 304 || status < 200 ||
+        reply.hasRawHeader("Content-Encoding")) {
+        return false;
+    }
+    const QVariant announced = reply.header(QNetworkRequest::ContentLengthHeader);
+    return announced.isValid() && announced.toLongLong() != received;
+}
 
 } // namespace
 
@@ -218,8 +247,17 @@ QCoro::Task<HttpResponse> SendHttp(QNetworkAccessManager& client, QNetworkReques
     if (!status.isValid()) {
         throw HttpRequestError(reply->errorString(), 0, reply->error());
     }
+    const int statusCode = status.toInt();
+    if (IsTransferFailure(reply->error(), statusCode) ||
+        IsShorterThanAnnounced(*reply, method, statusCode, pump.Received())) {
+        // A transfer timeout shows as a cancellation, which nobody asked for here.
+        const QNetworkReply::NetworkError error = reply->error() == QNetworkReply::OperationCanceledError
+                                                      ? QNetworkReply::TimeoutError
+                                                      : reply->error();
+        throw HttpRequestError(Resources::TransferIncomplete(), statusCode, error, true);
+    }
     HttpResponse response;
-    response.StatusCode = status.toInt();
+    response.StatusCode = statusCode;
     response.ReasonPhrase =
         QString::fromUtf8(reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toByteArray());
     response.Body = std::move(pump.body);

@@ -45,10 +45,12 @@ class HttpRequestError : public IoError
 {
 public:
     HttpRequestError(const QString& message, int statusCode,
-                     QNetworkReply::NetworkError networkError = QNetworkReply::NoError)
+                     QNetworkReply::NetworkError networkError = QNetworkReply::NoError,
+                     bool incomplete = false)
         : IoError(message)
         , m_statusCode(statusCode)
         , m_networkError(networkError)
+        , m_incomplete(incomplete)
     {}
     int StatusCode() const { return m_statusCode; }
     QNetworkReply::NetworkError NetworkError() const { return m_networkError; }
@@ -56,10 +58,14 @@ public:
     bool IsCertificateError() const { return m_networkError == QNetworkReply::SslHandshakeFailedError; }
     // No connection could be made, or it broke off.
     bool IsConnectionError() const;
+    // An answer began but its body did not arrive whole: the connection broke off, the server
+    // stopped sending, or fewer bytes came than it announced.
+    bool IsIncompleteTransfer() const { return m_incomplete; }
 
 private:
     int m_statusCode;
     QNetworkReply::NetworkError m_networkError;
+    bool m_incomplete;
 };
 
 // The body of a request: fixed bytes, or a stream read while the request is sent.
@@ -96,7 +102,8 @@ bool MaySendSecretsTo(const QUrl& url);
 
 // Sends one request and waits for its answer on the calling thread's event loop. A request that
 // gets no answer (refused, unreachable, TLS failure, cancelled) fails with HttpRequestError or
-// OperationCanceledError.
+// OperationCanceledError; so does one whose answer's body did not arrive whole
+// (IsIncompleteTransfer), since a part of a file or a listing must never pass for all of it.
 QCoro::Task<HttpResponse> SendHttp(QNetworkAccessManager& client, QNetworkRequest request, QByteArray method,
                                    HttpContent content, HttpReceive receive = {});
 

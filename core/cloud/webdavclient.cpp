@@ -1,5 +1,7 @@
 #include "webdavclient.h"
 
+#include "localization/resources.h"
+
 #include <QAuthenticator>
 #include <QLocale>
 #include <QNetworkAccessManager>
@@ -73,7 +75,50 @@ QUrl WebDavClient::Resolve(const QString& path) const
     if (path.isEmpty()) {
         return m_base;
     }
-    return m_base.resolved(QUrl(path));
+    // Each segment encoded on its own keeps the "/" between them, and a ":" in the first one from
+    // reading as a scheme.
+    QByteArray encoded;
+    const QStringList segments = path.split(u'/');
+    for (qsizetype i = 0; i < segments.size(); ++i) {
+        if (i > 0) {
+            encoded += '/';
+        }
+        encoded += QUrl::toPercentEncoding(segments.at(i));
+    }
+    return m_base.resolved(QUrl::fromEncoded(encoded, QUrl::StrictMode));
+}
+
+QUrl WebDavClient::Member(const QUrl& folder, const QString& name)
+{
+    QByteArray encoded = folder.toEncoded();
+    if (!encoded.endsWith('/')) {
+        encoded += '/';
+    }
+    return QUrl::fromEncoded(encoded + QUrl::toPercentEncoding(name), QUrl::StrictMode);
+}
+
+QUrl WebDavClient::ResolveHref(const QString& href) const
+{
+    return m_base.resolved(QUrl::fromEncoded(href.toUtf8(), QUrl::TolerantMode));
+}
+
+QString WebDavClient::LastSegmentName(QStringView address)
+{
+    while (address.endsWith(u'/')) {
+        address.chop(1);
+    }
+    return QUrl::fromPercentEncoding(address.mid(address.lastIndexOf(u'/') + 1).toUtf8());
+}
+
+QUrl WebDavClient::ParseServerAddress(const QString& text)
+{
+    // Tolerant: a blank becomes %20 and a typed %20 stays what it is.
+    const QUrl address(text.trimmed(), QUrl::TolerantMode);
+    if (!address.isValid() || address.isRelative() ||
+        (address.scheme() != u"http"_s && address.scheme() != u"https"_s) || address.host().isEmpty()) {
+        return QUrl();
+    }
+    return address;
 }
 
 QNetworkRequest WebDavClient::Request(const QUrl& address) const
@@ -90,6 +135,18 @@ QCoro::Task<HttpResponse> WebDavClient::Options()
     co_return co_await std::move(sending);
 }
 
+QCoro::Task<HttpResponse> WebDavClient::PropfindSelf()
+{
+    QNetworkRequest request = Request(m_base);
+    request.setRawHeader("Depth", "0");
+    const QByteArray body = "<?xml version=\"1.0\" encoding=\"utf-8\"?>"
+                            "<D:propfind xmlns:D=\"DAV:\"><D:prop><D:resourcetype/></D:prop></D:propfind>";
+    QCoro::Task<HttpResponse> sending =
+        SendHttp(*m_client, std::move(request), "PROPFIND",
+                 HttpContent::FromBytes(body, "application/xml; charset=utf-8"));
+    co_return co_await std::move(sending);
+}
+
 QCoro::Task<std::vector<WebDavResource>> WebDavClient::Propfind(QString path)
 {
     QNetworkRequest request = Request(Resolve(path));
@@ -101,8 +158,7 @@ QCoro::Task<std::vector<WebDavResource>> WebDavClient::Propfind(QString path)
                  HttpContent::FromBytes(body, "application/xml; charset=utf-8"));
     const HttpResponse response = co_await std::move(sending);
     if (!response.IsSuccessStatusCode()) {
-        throw HttpRequestError(u"%1 %2"_s.arg(response.StatusCode).arg(response.ReasonPhrase),
-                               response.StatusCode);
+        throw StatusError(response);
     }
     co_return ParseMultistatus(response.Body);
 }
@@ -131,6 +187,30 @@ QCoro::Task<HttpResponse> WebDavClient::Get(QString path, QIODevice& sink, Cance
     QCoro::Task<HttpResponse> sending =
         SendHttp(*m_client, std::move(request), "GET", HttpContent::None(), std::move(receive));
     co_return co_await std::move(sending);
+}
+
+HttpRequestError WebDavClient::StatusError(const HttpResponse& response)
+{
+    QString message;
+    switch (response.StatusCode) {
+    case 401:
+        message = Resources::WebDavWrongLogin();
+        break;
+    case 403:
+        message = Resources::Format(Resources::WebDavAccessDenied(), response.Url.path(QUrl::FullyDecoded));
+        break;
+    case 405:
+        message = Resources::WebDavNoAccess();
+        break;
+    case 413:
+        message = Resources::WebDavFileTooLarge();
+        break;
+    default:
+        message = Resources::Format(Resources::WebDavServerAnswer(),
+                                    u"%1 %2"_s.arg(response.StatusCode).arg(response.ReasonPhrase).trimmed());
+        break;
+    }
+    return HttpRequestError(message, response.StatusCode);
 }
 
 std::vector<WebDavResource> WebDavClient::ParseMultistatus(const QByteArray& xml)

@@ -30,9 +30,10 @@ struct WebDavResource
 };
 
 // A thin WebDAV client over one server address: PROPFIND, MKCOL, PUT, GET and OPTIONS. Paths are
-// relative references resolved against the server address. The server's authentication challenge
-// is answered once per request with the client's credentials, which are never logged; a
-// certificate the system does not trust is accepted only when the client was made to.
+// plain texts ("Vellora/Sync", a folder name with a blank as typed) resolved against the server
+// address; this class is the one place where their segments are percent-encoded and decoded. The server's
+// authentication challenge is answered once per request with the client's credentials, which are never
+// logged; a certificate the system does not trust is accepted only when the client was made to.
 class WebDavClient final : public QObject
 {
     Q_OBJECT
@@ -42,16 +43,32 @@ public:
     ~WebDavClient() override;
 
     const QUrl& BaseAddress() const { return m_base; }
-    // The absolute address of a path below the server address.
+    // The absolute address of a plain path below the server address.
     QUrl Resolve(const QString& path) const;
+    // The address of the member of that plain name in the folder at the address.
+    static QUrl Member(const QUrl& folder, const QString& name);
+    // The address a server sent in a listing, absolute.
+    QUrl ResolveHref(const QString& href) const;
+    // The plain name of the last segment of an address or an href ("a%20b.vlsync" -> "a b.vlsync").
+    static QString LastSegmentName(QStringView address);
+    // A server address as a teacher types it, blanks and all, or with its blanks as %20: both are
+    // the same address. Invalid when it is no absolute http or https address of a host.
+    static QUrl ParseServerAddress(const QString& text);
 
     QCoro::Task<HttpResponse> Options();
+    // Depth 0 on the server address itself: whether the folder is there and may be read with the
+    // credentials. The answer is returned whatever its status.
+    QCoro::Task<HttpResponse> PropfindSelf();
     // Depth 1: the folder and its members. Throws HttpRequestError on an error status.
     QCoro::Task<std::vector<WebDavResource>> Propfind(QString path);
     QCoro::Task<HttpResponse> Mkcol(QString path);
     QCoro::Task<HttpResponse> Put(QUrl address, std::unique_ptr<QIODevice> body);
     // Streams a successful answer's body into the sink.
     QCoro::Task<HttpResponse> Get(QString path, QIODevice& sink, CancellationToken cancel);
+
+    // The failure of an error status, in words a teacher understands, in the program's language;
+    // the message keeps the status number where it has no words of its own.
+    static HttpRequestError StatusError(const HttpResponse& response);
 
     // Reads a PROPFIND multistatus answer.
     static std::vector<WebDavResource> ParseMultistatus(const QByteArray& xml);

@@ -2,7 +2,6 @@
 
 #include "core/cloud/drivetransfers.h"
 
-#include "common/stringextensions.h"
 #include "contracts/ilogger.h"
 #include "contracts/istorageservice.h"
 #include "contracts/platformerrors.h"
@@ -21,11 +20,6 @@ const QString NotServed = u"Not used in WebDAV"_s;
 bool IsNotFound(const HttpRequestError& error)
 {
     return error.StatusCode() == 404;
-}
-
-QString StatusText(const HttpResponse& response)
-{
-    return u"%1 %2"_s.arg(response.StatusCode).arg(response.ReasonPhrase);
 }
 
 // Joins a base and a path with exactly one "/" between them.
@@ -59,30 +53,32 @@ WebDavClient& WebDavService::Client() const
 
 QString WebDavService::NameOf(const WebDavResource& resource)
 {
-    return QUrl::fromPercentEncoding(StringExtensions::LastSeparatedPart(resource.Href, u"/").toUtf8());
+    return WebDavClient::LastSegmentName(resource.Href);
 }
 
 QCoro::Task<WebDavLoginResult> WebDavService::PerformWebDavLogin(QString serverUrl, QString userName,
                                                                  QString password, bool acceptAnyCertificate)
 {
-    const QUrl address(serverUrl, QUrl::StrictMode);
-    if (!address.isValid() || address.isRelative() ||
-        (address.scheme() != u"http"_s && address.scheme() != u"https"_s) || address.host().isEmpty()) {
-        co_return WebDavLoginResult(false, u"Invalid URI: The format of the URI could not be determined."_s);
+    const QUrl address = WebDavClient::ParseServerAddress(serverUrl);
+    if (!address.isValid()) {
+        co_return WebDavLoginResult(false, Resources::Format(Resources::InvalidUrl(), serverUrl));
     }
     m_client = std::make_unique<WebDavClient>(address, userName, password, acceptAnyCertificate);
+    // The login asks for what the sync will use: the folder itself, with the credentials. OPTIONS
+    // would not do, as servers answer it without looking at the path or (some) at the password.
+    const QString folder = address.path(QUrl::FullyDecoded);
     try {
-        QCoro::Task<HttpResponse> asking = m_client->Options();
+        QCoro::Task<HttpResponse> asking = m_client->PropfindSelf();
         const HttpResponse response = co_await std::move(asking);
         if (response.IsSuccessStatusCode()) {
             co_return WebDavLoginResult(true, QString());
         }
-        if (response.StatusCode == 405) {
-            co_return WebDavLoginResult(false, Resources::WebDavNoAccess());
+        // 409: a parent of the folder is missing.
+        if (response.StatusCode == 404 || response.StatusCode == 409) {
+            co_return WebDavLoginResult(false, Resources::Format(Resources::WebDavFolderNotFound(), folder));
         }
-        // 401 (the sync service names the wrong password), 404 (no folder at that address) and
-        // every other status are failures: nothing could be stored there.
-        co_return WebDavLoginResult(false, StatusText(response));
+        // 401 names the credentials, 403 the folder, 405 an address that is no WebDAV folder.
+        co_return WebDavLoginResult(false, WebDavClient::StatusError(response).Message());
     } catch (const HttpRequestError& error) {
         if (error.IsCertificateError()) {
             co_return WebDavLoginResult(false, Resources::WebDavCertificateError());
@@ -144,9 +140,9 @@ QCoro::Task<QString> WebDavService::CreateFolder(QString path)
 {
     QCoro::Task<bool> creating = FolderExists(path, true);
     if (!co_await std::move(creating)) {
-        throw IoError(u"The folder \"%1\" could not be created on the WebDAV server."_s.arg(path));
+        throw IoError(Resources::Format(Resources::WebDavFolderNotCreated(), path));
     }
-    co_return JoinOnce(Client().BaseAddress().toString(), path);
+    co_return QString::fromLatin1(Client().Resolve(path).toEncoded());
 }
 
 CloudFile WebDavService::ToCloudFile(const WebDavResource& resource) const
@@ -154,7 +150,7 @@ CloudFile WebDavService::ToCloudFile(const WebDavResource& resource) const
     if (!resource.LastModified) {
         throw FormatError(u"The WebDAV server gave no time for \"%1\"."_s.arg(resource.Href));
     }
-    return CloudFile{NameOf(resource), Client().BaseAddress().resolved(QUrl(resource.Href)).toString(),
+    return CloudFile{NameOf(resource), QString::fromLatin1(Client().ResolveHref(resource.Href).toEncoded()),
                      resource.ContentLength, *resource.LastModified};
 }
 
@@ -210,17 +206,17 @@ QCoro::Task<std::optional<CloudFile>> WebDavService::HasNewerFile(QString fileNa
 
 QCoro::Task<bool> WebDavService::UploadFile(QString fileName, IStorageFileWrapper& file, QString folder)
 {
-    const QUrl target(JoinOnce(folder, fileName), QUrl::StrictMode);
+    // The folder is an address of CreateFolder, already encoded; the name is plain.
+    const QUrl target = WebDavClient::Member(QUrl::fromEncoded(folder.toUtf8(), QUrl::StrictMode), fileName);
     if (!target.isValid() || target.isRelative()) {
-        throw UriFormatError(u"Invalid URI: \"%1\" is no address."_s.arg(folder));
+        throw UriFormatError(Resources::Format(Resources::InvalidUrl(), folder));
     }
     QCoro::Task<std::unique_ptr<QIODevice>> opening = file.OpenStreamForReadAsync();
     std::unique_ptr<QIODevice> stream = co_await std::move(opening);
     QCoro::Task<HttpResponse> putting = Client().Put(target, std::move(stream));
     const HttpResponse response = co_await std::move(putting);
     if (!response.IsSuccessStatusCode()) {
-        throw HttpRequestError(u"%1: %2"_s.arg(response.StatusCode).arg(response.ReasonPhrase),
-                               response.StatusCode);
+        throw WebDavClient::StatusError(response);
     }
     co_return true;
 }
@@ -231,13 +227,12 @@ WebDavService::DownloadFile(StorageFolderKind folderKind, QString folderPath, QS
 {
     QCoro::Task<LocalDownload> creating = CreateLocalDownload(m_storage, folderKind, fileName);
     LocalDownload local = co_await std::move(creating);
-    const QString remote = JoinOnce(folderPath, StringExtensions::LastSeparatedPart(fileAddress, u"/"));
+    const QString remote = JoinOnce(folderPath, WebDavClient::LastSegmentName(fileAddress));
     QCoro::Task<HttpResponse> getting = Client().Get(remote, *local.Stream, std::move(cancel));
     const HttpResponse response = co_await std::move(getting);
     if (!response.IsSuccessStatusCode()) {
         // The error page must not become a sync file: the old local content stays.
-        throw HttpRequestError(u"%1: %2"_s.arg(response.StatusCode).arg(response.ReasonPhrase),
-                               response.StatusCode);
+        throw WebDavClient::StatusError(response);
     }
     local.Stream->close();
     co_return std::move(local.File);

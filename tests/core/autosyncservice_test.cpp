@@ -218,13 +218,22 @@ TEST_F(AutoSyncServiceTest, ATickDuringASyncDoesNothing)
     ChangedSecondsAgo(60);
     Await(autoSync->Activate());
     Settle();
-    const int uploads = static_cast<int>(oneDrive.uploads.size());
+    const qsizetype uploads = oneDrive.uploads.size();
+    // A change after that upload, older than the quiet period: the next tick's upload is due.
+    g_now = g_now.AddMinutes(10);
     ChangedSecondsAgo(60);
     Await(state.StartSync());
     timer->Fire();
-    QCoreApplication::processEvents();
-    EXPECT_EQ(oneDrive.uploads.size(), uploads);
+    // Settle waits for the end of the sync held here: give the tick's work time of its own.
+    for (QDeadlineTimer deadline(300); !deadline.hasExpired();) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    EXPECT_EQ(oneDrive.uploads.size(), uploads) << "a tick uploaded while a sync ran";
     state.FinishSync();
+    // Once the sync has ended the same tick uploads.
+    timer->Fire();
+    Settle();
+    EXPECT_EQ(oneDrive.uploads.size(), uploads + 1);
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "platform/filestorageservice.h"
 #include "platform/webauthenticationservice.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 
 #include <gtest/gtest.h>
@@ -384,15 +385,31 @@ TEST_F(DriveTest, OneDriveUserNameAndQuota)
     EXPECT_EQ(WaitFor(oneDrive.GetUserName()), QString());
 }
 
+// A slow server: the whole file would take about four seconds; the cancellation comes after the
+// first pieces have arrived and stops the transfer there.
 TEST_F(DriveTest, CancellingStopsARunningDownload)
 {
-    server.handler = [](const FakeHttpRequest&) {
-        return FakeHttpResponse{200, QByteArray(10, 'x'), "text/plain"};
+    const QByteArray file(200'000, 'x');
+    server.handler = [&file](const FakeHttpRequest&) {
+        FakeHttpResponse response{200, file, "application/octet-stream"};
+        response.BytesPerTick = 1024;
+        return response;
     };
     CancellationSource cancel;
-    cancel.Cancel();
+    std::uint64_t received = 0;
+    oneDrive.AddDownloadProgressHandler([&](const TransferProgressChangedEventArgs& progress) {
+        received = progress.BytesTransferred;
+        if (received >= 4096) {
+            cancel.Cancel();
+        }
+    });
+    QElapsedTimer clock;
+    clock.start();
     EXPECT_THROW(WaitFor(oneDrive.DownloadFile(StorageFolderKind::Temporary, u"b"_s, u"d"_s, cancel.Token())),
                  OperationCanceledError);
+    EXPECT_LT(clock.elapsed(), 2000);
+    EXPECT_GE(received, 4096u);
+    EXPECT_LT(received, static_cast<std::uint64_t>(file.size()));
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 
 #include "common/jsonreader.h"
 #include "contracts/platformerrors.h"
+#include "localization/resources.h"
 #include "platform/filestorageservice.h"
 
 #include <QBuffer>
@@ -274,6 +275,54 @@ TEST(HttpTransport, StreamsOnlyASuccessfulBodyIntoTheSink)
         } else {
             EXPECT_TRUE(sink.data().isEmpty());
             EXPECT_EQ(response.Body, R"({"error":"gone"})");
+        }
+    }
+}
+
+// An answer is whole only when its body is: a connection that breaks off after the status line, or
+// a server that stops sending, fails the request, streamed or not.
+TEST(HttpTransport, AnAnswerCutShortIsAFailureNotAResponse)
+{
+    struct Case
+    {
+        const char* name;
+        QByteArray raw;
+        bool keepOpen;
+    };
+    const QByteArray head =
+        "HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\nContent-Length: 100\r\n"
+        "Connection: close\r\n\r\n";
+    const Case cases[] = {
+        {"connection closed halfway", head + QByteArray(50, 'x'), false},
+        {"no body at all", head, false},
+        {"server stops sending", head + QByteArray(50, 'x'), true},
+    };
+    for (const Case& c : cases) {
+        for (const bool streamed : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (streamed ? ", streamed" : ", in memory"));
+            FakeHttpServer server;
+            server.handler = [&c](const FakeHttpRequest&) {
+                FakeHttpResponse response;
+                response.Raw = c.raw;
+                response.KeepOpen = c.keepOpen;
+                return response;
+            };
+            QNetworkAccessManager client;
+            client.setTransferTimeout(300);
+            QBuffer sink;
+            sink.open(QIODevice::WriteOnly);
+            HttpReceive receive;
+            if (streamed) {
+                receive.Sink = &sink;
+            }
+            try {
+                WaitFor(SendHttp(client, QNetworkRequest(QUrl(server.BaseUrl() + u"/file"_s)), "GET",
+                                 HttpContent::None(), std::move(receive)));
+                ADD_FAILURE() << "a cut answer counted as complete";
+            } catch (const HttpRequestError& error) {
+                EXPECT_TRUE(error.IsIncompleteTransfer());
+                EXPECT_EQ(error.Message(), Resources::TransferIncomplete());
+            }
         }
     }
 }

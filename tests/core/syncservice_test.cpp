@@ -1,7 +1,9 @@
 #include "core/syncservice.h"
 
+#include "core/cloud/httptransport.h"
 #include "core/syncstate.h"
 #include "localization/localizedstrings.h"
+#include "localization/resources.h"
 #include "platform/await.h"
 
 #include "syncfakes.h"
@@ -215,6 +217,52 @@ TEST_F(SyncServiceTest, DownloadCountsAsSyncOnlyWhenTheDataWereReplaced)
     }
 }
 
+// No connection during a download is the no-network box, whether the newest file or a chosen
+// online backup is fetched; a download that broke off is named as incomplete.
+TEST_F(SyncServiceTest, DownloadFailuresNameTheirCause)
+{
+    struct Case
+    {
+        const char* name;
+        std::exception_ptr error;
+        QString title;
+        QString text;
+    };
+    const Case cases[] = {
+        {"connection refused",
+         std::make_exception_ptr(
+             HttpRequestError(u"Connection refused"_s, 0, QNetworkReply::ConnectionRefusedError)),
+         Resources::NoInternetConnection(), Resources::NoInternetConnectionDescription()},
+        {"host not found",
+         std::make_exception_ptr(HttpRequestError(u"Host not found"_s, 0, QNetworkReply::HostNotFoundError)),
+         Resources::NoInternetConnection(), Resources::NoInternetConnectionDescription()},
+        {"cut short",
+         std::make_exception_ptr(HttpRequestError(Resources::TransferIncomplete(), 200,
+                                                  QNetworkReply::RemoteHostClosedError, true)),
+         Resources::SyncDownloadFailedCaption(), Resources::SyncDownloadIncomplete()},
+    };
+    PutOnline(oneDrive, 60);
+    for (const Case& c : cases) {
+        for (const bool chosen : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (chosen ? ", a chosen backup" : ", the newest file"));
+            messages.shown.clear();
+            files.extracted.clear();
+            oneDrive.downloadError = c.error;
+            if (chosen) {
+                Await(sync->DownloadCloudFile(u"id-vellora-sync-20240315.vlsync"_s, u"chosen"_s));
+            } else {
+                EXPECT_FALSE(Await(sync->Download(oneDrive, true, true)));
+            }
+            ASSERT_EQ(messages.shown.size(), 1);
+            // Title, then the step reached (if any) and the text.
+            EXPECT_TRUE(messages.shown.front().startsWith(c.title + u": "_s))
+                << messages.shown.front().toStdString();
+            EXPECT_TRUE(messages.shown.front().endsWith(c.text)) << messages.shown.front().toStdString();
+            EXPECT_TRUE(files.extracted.isEmpty());
+        }
+    }
+}
+
 TEST_F(SyncServiceTest, NewerDataOnlineWithAutomaticSync)
 {
     struct Case
@@ -358,6 +406,27 @@ TEST_F(SyncServiceTest, ASignInIsOfferedOncePerStart)
     EXPECT_FALSE(Await(sync->Upload(oneDrive, false)));
     EXPECT_FALSE(Await(sync->Upload(oneDrive, false)));
     EXPECT_EQ(oauth.logins, 1);
+    EXPECT_TRUE(oneDrive.uploads.isEmpty());
+}
+
+// The once-per-start rule keeps the automatic ticks from opening a sign-in again and again; a
+// teacher who presses Upload or Download after closing a sign-in is offered it again, each time.
+TEST_F(SyncServiceTest, AnInteractiveTransferOffersTheSignInEachTime)
+{
+    settings.m_RefreshToken.clear();
+    EXPECT_FALSE(Await(sync->Upload(oneDrive, false)));
+    EXPECT_EQ(oauth.logins, 1);
+    EXPECT_FALSE(Await(sync->Upload(oneDrive, true)));
+    EXPECT_FALSE(Await(sync->Download(oneDrive, true, true)));
+    EXPECT_FALSE(Await(sync->Upload(oneDrive, true)));
+    EXPECT_EQ(oauth.logins, 4);
+    // The WebDAV log-in dialog as well.
+    settings.m_CloudProvider = 2;
+    EXPECT_FALSE(Await(sync->Upload(webDavProvider, true)));
+    EXPECT_FALSE(Await(sync->Download(webDavProvider, true, true)));
+    EXPECT_EQ(dialogs.webDavDialogs.size(), 2);
+    EXPECT_FALSE(Await(sync->Upload(webDavProvider, false)));
+    EXPECT_EQ(dialogs.webDavDialogs.size(), 2);
     EXPECT_TRUE(oneDrive.uploads.isEmpty());
 }
 

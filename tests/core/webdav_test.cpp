@@ -21,8 +21,8 @@ namespace {
 
 using test::WaitFor;
 
-// The Apache httpd with mod_dav that the test fixture "webdav" started; its folder is named by
-// VELLORA_WEBDAV_DIR.
+// The real WebDAV server that a test fixture started (Apache httpd with mod_dav, or lighttpd with
+// mod_webdav: the suite runs against each); its folder is named by VELLORA_WEBDAV_DIR.
 class WebDavTest : public ::testing::Test
 {
 protected:
@@ -72,32 +72,86 @@ protected:
     WebDavService service{storage};
 };
 
+// The login asks the folder it will use, with the credentials: what is wrong is named there, in
+// the program's language, and not at the first upload.
 TEST_F(WebDavTest, LoginOutcomes)
 {
     struct Case
     {
         const char* name;
-        bool https;
+        QString url;
         QString password;
         bool acceptAny;
         bool success;
         QString message;
     };
-    const Case cases[] = {
-        {"basic auth over http", false, u"dav-test"_s, false, true, QString()},
-        {"wrong password", false, u"wrong"_s, false, false, u"401 Unauthorized"_s},
-        {"self-signed certificate", true, u"dav-test"_s, false, false, Resources::WebDavCertificateError()},
-        {"self-signed certificate accepted", true, u"dav-test"_s, true, true, QString()},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const WebDavLoginResult result = Login(c.https ? httpsUrl : httpUrl, c.password, c.acceptAny);
-        EXPECT_EQ(result.IsSuccess, c.success);
-        EXPECT_EQ(result.Message, c.message);
+    const QString missing = QUrl(httpUrl + u"missing/"_s).path();
+    for (const char* language : {"en", "de"}) {
+        LocalizedStrings::SetLanguage(QString::fromLatin1(language));
+        const Case cases[] = {
+            {"basic auth over http", httpUrl, u"dav-test"_s, false, true, QString()},
+            {"wrong password", httpUrl, u"wrong"_s, false, false, Resources::WebDavWrongLogin()},
+            {"wrong folder", httpUrl + u"missing/"_s, u"dav-test"_s, false, false,
+             Resources::Format(Resources::WebDavFolderNotFound(), missing)},
+            {"wrong folder and password", httpUrl + u"missing/"_s, u"wrong"_s, false, false,
+             Resources::WebDavWrongLogin()},
+            {"self-signed certificate", httpsUrl, u"dav-test"_s, false, false,
+             Resources::WebDavCertificateError()},
+            {"self-signed certificate accepted", httpsUrl, u"dav-test"_s, true, true, QString()},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(language) + ": " + c.name);
+            const WebDavLoginResult result = Login(c.url, c.password, c.acceptAny);
+            EXPECT_EQ(result.IsSuccess, c.success);
+            EXPECT_EQ(result.Message, c.message);
+        }
     }
 }
 
-TEST(WebDavLogin, MissingFolderUnreachableServerAndBadAddressFail)
+// A folder name that needs percent-encoding works typed plainly or encoded, and the files land in
+// the folder of that name.
+TEST_F(WebDavTest, FolderWithABlankWorksTypedEitherWay)
+{
+    const QString name = u"Mein Ordner ü"_s;
+    WaitFor(service.CreateFolder(name));
+    ASSERT_TRUE(QFileInfo(served + u'/' + name).isDir());
+    const QByteArray payload = "the whole sync file";
+    for (const QString& typed : {httpUrl + name + u'/', httpUrl + u"Mein%20Ordner%20%C3%BC/"_s}) {
+        SCOPED_TRACE(typed.toStdString());
+        const WebDavLoginResult login = Login(typed, u"dav-test"_s);
+        ASSERT_TRUE(login.IsSuccess) << login.Message.toStdString();
+        const QString address = WaitFor(service.CreateFolder(u"Vellora/Sync"_s));
+        Upload(u"vellora-sync-20240315.vlsync"_s, payload, address);
+        EXPECT_TRUE(
+            QFileInfo::exists(served + u'/' + name + u"/Vellora/Sync/vellora-sync-20240315.vlsync"_s));
+        const std::optional<CloudFile> newest =
+            WaitFor(service.GetNewestFile(u"Vellora/Sync"_s, u".vlsync"_s, u"vellora-sync-"_s));
+        ASSERT_TRUE(newest);
+        EXPECT_EQ(newest->Name, u"vellora-sync-20240315.vlsync"_s);
+        auto local = WaitFor(service.DownloadFile(StorageFolderKind::Temporary, u"Vellora/Sync"_s, newest->Id,
+                                                  u"restored"_s, {}));
+        QFile file(local->Path());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), payload);
+    }
+}
+
+// A server's upload limit (its folder "small" takes no more than 4 KB) is named, not a bare 413.
+TEST_F(WebDavTest, AnUploadTooLargeForTheServerSaysSo)
+{
+    ASSERT_TRUE(Login(QUrl(httpUrl).resolved(QUrl(u"../"_s)).toString(), u"dav-test"_s).IsSuccess);
+    const QString address = WaitFor(service.CreateFolder(u"small"_s));
+    auto file = test::WriteLocalFile(scratch.path(), u"large.vlsync"_s, QByteArray(300'000, 'x'));
+    try {
+        WaitFor(service.UploadFile(u"large.vlsync"_s, *file, address));
+        FAIL() << "the upload was taken";
+    } catch (const HttpRequestError& error) {
+        EXPECT_EQ(error.StatusCode(), 413);
+        EXPECT_EQ(error.Message(), Resources::WebDavFileTooLarge());
+    }
+}
+
+TEST(WebDavLogin, UnreachableServerAndBadAddressFail)
 {
     LocalizedStrings::SetLanguage(u"en"_s);
     FileStorageService storage;
@@ -117,10 +171,10 @@ TEST(WebDavLogin, MissingFolderUnreachableServerAndBadAddressFail)
         QString message;
     };
     const Case cases[] = {
-        {server.BaseUrl() + u"/missing/"_s, u"404 Not Found"_s},
+        // Where PROPFIND is no method of the address (no WebDAV there).
         {server.BaseUrl() + u"/readonly/"_s, Resources::WebDavNoAccess()},
         {u"http://127.0.0.1:%1/dav/"_s.arg(closedPort), Resources::WebDavTimeoutError()},
-        {u"nas/dav/"_s, u"Invalid URI: The format of the URI could not be determined."_s},
+        {u"nas/dav/"_s, Resources::Format(Resources::InvalidUrl(), u"nas/dav/"_s)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.url.toStdString());
@@ -238,6 +292,107 @@ TEST_F(WebDavTest, SyncServiceKeepsOneFileADayAndDownloadsItBack)
         QDir(storage.GetTemporaryFolderPath()).filePath(world.files.extracted.front().section(u'|', 0, 0)));
     ASSERT_TRUE(downloaded.open(QIODevice::ReadOnly));
     EXPECT_EQ(downloaded.readAll(), QByteArray(world.files.size, 'x'));
+}
+
+// A WebDAV folder "/dav/Vellora/Sync/" holding one sync file, served by the fake server: the faults
+// a real server shows only under a bad network.
+struct FakeDavFolder
+{
+    static QByteArray Entry(const QByteArray& href, bool collection, qint64 length)
+    {
+        return "<D:response><D:href>" + href + "</D:href><D:propstat><D:prop><D:resourcetype>" +
+               (collection ? "<D:collection/>" : "") + "</D:resourcetype><D:getcontentlength>" +
+               QByteArray::number(length) +
+               "</D:getcontentlength><D:getlastmodified>Fri, 15 Mar 2024 10:00:00 GMT</D:getlastmodified>"
+               "</D:prop><D:status>HTTP/1.1 200 OK</D:status></D:propstat></D:response>";
+    }
+
+    // Answers the listings; a GET of the file gets `file`.
+    test::FakeHttpResponse Answer(const test::FakeHttpRequest& request) const
+    {
+        if (request.Method == "PROPFIND") {
+            QByteArray path = request.Path();
+            if (!path.endsWith('/')) {
+                path += '/';
+            }
+            QByteArray entries = Entry(path, true, 0);
+            if (request.Header("depth") != "0") {
+                if (path == "/dav/") {
+                    entries += Entry("/dav/Vellora/", true, 0);
+                } else if (path == "/dav/Vellora/") {
+                    entries += Entry("/dav/Vellora/Sync/", true, 0);
+                } else if (path == "/dav/Vellora/Sync/") {
+                    entries += Entry("/dav/Vellora/Sync/vellora-sync-20240315.vlsync", false, listedSize);
+                }
+            }
+            return {207,
+                    "<?xml version=\"1.0\"?><D:multistatus xmlns:D=\"DAV:\">" + entries + "</D:multistatus>",
+                    "application/xml"};
+        }
+        if (request.Method == "GET") {
+            return file;
+        }
+        return test::FakeHttpResponse::WithStatus(200);
+    }
+
+    qint64 listedSize = 100;
+    test::FakeHttpResponse file;
+};
+
+// A sync file that does not arrive whole is a failed download, named as such, and is never handed
+// to the restore (where it would fail as a wrong password).
+TEST(WebDavFaults, ADownloadCutShortIsNeitherRestoredNorCalledAWrongPassword)
+{
+    LocalizedStrings::SetLanguage(u"en"_s);
+    struct Case
+    {
+        const char* name;
+        QByteArray raw;
+        QByteArray body;
+    };
+    const Case cases[] = {
+        {"connection closed halfway",
+         "HTTP/1.1 200 OK\r\nContent-Length: 100\r\nConnection: close\r\n\r\n" + QByteArray(50, 'x'),
+         {}},
+        {"shorter than listed", {}, QByteArray(50, 'x')},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeDavFolder dav;
+        dav.file.Raw = c.raw;
+        dav.file.Body = c.body;
+        dav.file.ContentType = "application/octet-stream";
+        test::FakeHttpServer server;
+        server.handler = [&dav](const test::FakeHttpRequest& request) { return dav.Answer(request); };
+        FileStorageService storage;
+        WebDavService service(storage);
+        WebDavDrive drive(service);
+        test::SyncWorld world;
+        world.settings.m_CloudProvider = 2;
+        world.settings.m_SyncPassword = u"secret"_s;
+        world.settings.m_WebDavServerUrl = server.BaseUrl() + u"/dav/"_s;
+        world.settings.m_WebDavUsername = u"teacher"_s;
+        world.settings.m_WebDavPassword = u"dav-test"_s;
+        SyncServiceServices services = world.Services();
+        services.providers = {&world.oneDrive, &world.googleLegacy, &world.google, &drive};
+        SyncService sync(SyncServiceServices{services.state,
+                                             services.settings,
+                                             services.messageBox,
+                                             services.dialogs,
+                                             services.network,
+                                             services.backup,
+                                             services.toast,
+                                             services.oauth,
+                                             service,
+                                             services.providers,
+                                             {},
+                                             nullptr});
+        EXPECT_FALSE(WaitFor(sync.Download(drive, true, false)));
+        EXPECT_TRUE(world.files.extracted.isEmpty());
+        ASSERT_EQ(world.messages.shown.size(), 1);
+        EXPECT_TRUE(world.messages.shown.front().contains(Resources::SyncDownloadIncomplete()))
+            << world.messages.shown.front().toStdString();
+    }
 }
 
 TEST(WebDavListing, ReadsHrefTimeSizeAndKind)

@@ -1,8 +1,10 @@
 #include "fakehttpserver.h"
 
 #include <QHostAddress>
+#include <QPointer>
 #include <QStringList>
 #include <QTcpSocket>
+#include <QTimer>
 
 namespace vellora::test {
 
@@ -127,8 +129,26 @@ void FakeHttpServer::OnReadyRead(QTcpSocket* socket)
     }
     out += "Content-Length: " + QByteArray::number(response.Body.size()) + "\r\nConnection: close\r\n\r\n";
     out += response.Body;
-    socket->write(out);
-    socket->disconnectFromHost();
+    Send(socket, response.Raw.isEmpty() ? out : response.Raw, response);
+}
+
+void FakeHttpServer::Send(QTcpSocket* socket, QByteArray out, const FakeHttpResponse& response)
+{
+    if (response.BytesPerTick <= 0 || out.size() <= response.BytesPerTick) {
+        socket->write(out);
+        if (!response.KeepOpen) {
+            socket->disconnectFromHost();
+        }
+        return;
+    }
+    socket->write(out.left(response.BytesPerTick));
+    // The socket may go (the client gave up) before the rest is due.
+    QPointer<QTcpSocket> alive(socket);
+    QTimer::singleShot(20, this, [this, alive, rest = out.mid(response.BytesPerTick), response] {
+        if (alive && alive->state() == QAbstractSocket::ConnectedState) {
+            Send(alive, rest, response);
+        }
+    });
 }
 
 } // namespace vellora::test

@@ -35,7 +35,13 @@ struct FakeHttpResponse
     int Status = 200;
     QByteArray Body;
     QByteArray ContentType = "application/json";
-    QList<QPair<QByteArray, QByteArray>> Headers;
+    QList<QPair<QByteArray, QByteArray>> Headers{};
+    // Sent as it is in place of the answer made of the fields above: a server that breaks the rules.
+    QByteArray Raw{};
+    // The connection stays open after the answer, as a server that hangs does.
+    bool KeepOpen = false;
+    // When above 0, the answer goes out this many bytes every 20 ms: a slow server.
+    int BytesPerTick = 0;
 
     static FakeHttpResponse Json(const QByteArray& body, int status = 200) { return {status, body}; }
     static FakeHttpResponse WithStatus(int status) { return {status, {}, "text/plain"}; }
@@ -70,6 +76,7 @@ private:
     };
     void OnNewConnection();
     void OnReadyRead(QTcpSocket* socket);
+    void Send(QTcpSocket* socket, QByteArray out, const FakeHttpResponse& response);
 
     // Declared before the server, so that it outlives it: a socket still open when the server goes
     // says it disconnected while it is freed, and that removes it from here.

@@ -82,6 +82,8 @@ public:
     bool uploadWaitsForCancel = false;
     // The error every member throws, when set.
     QString failWith;
+    // The error a download throws, when set.
+    std::exception_ptr downloadError;
     std::map<QString, StoredCloudFile> files;
     QStringList uploads;
     QStringList deleted;
@@ -124,6 +126,9 @@ public:
     DownloadFile(StorageFolderKind, QString fileId, QString fileName, CancellationToken cancel) override
     {
         Fail();
+        if (downloadError) {
+            std::rethrow_exception(downloadError);
+        }
         cancel.ThrowIfCancellationRequested();
         const QString name = fileId.startsWith(u"id-"_s) ? fileId.mid(3) : fileId;
         co_return WriteLocalFile(localFolder, fileName, files.at(name).Bytes);

@@ -1,10 +1,12 @@
 #include "schedulefixture.h"
 
+#include "viewmodels/common/ipage.h"
 #include "viewmodels/courses/addcourseviewmodel.h"
 #include "viewmodels/schedule/schedulepaging.h"
 #include "viewmodels/schedule/scheduleweekmodel.h"
 #include "viewmodels/shell/mainviewmodel.h"
 
+#include "contracts/icalendarservice.h"
 #include "localization/resources.h"
 #include "viewmodels/shell/shellmessages.h"
 
@@ -304,6 +306,60 @@ TEST_F(ScheduleViewModelTest, WeekShowsAllDayItemsOncePerDayBirthdaysFirst)
     }
     EXPECT_EQ(allDay, (QStringList{QStringLiteral("19 days"), QStringLiteral("20 birthday"),
                                    QStringLiteral("20 days"), QStringLiteral("21 days")}));
+}
+
+// The lesson page above the schedule changes lessons without a message to the schedule; when it
+// closes, the week shown again reloads (the shell's Reinit of the page in front).
+TEST_F(ScheduleViewModelTest, TheWeekReloadsWhenItsPageIsInFrontAgain)
+{
+    const Course course = AddCourse(QStringLiteral("Maths"));
+    AddSeries(course, DateTime(2026, 10, 19), DateTime(2026, 10, 19));
+    settings.m_CalendarMode = 1;
+    auto schedule = NewSchedule();
+    schedule->SetCurrentDate(DateTime(2026, 10, 19));
+    ScheduleWeekModel week(*schedule);
+    Await(week.Reload());
+    ASSERT_EQ(week.Items().size(), 1);
+
+    AddSeries(course, DateTime(2026, 10, 20), DateTime(2026, 10, 20));
+    auto* page = dynamic_cast<IPage*>(static_cast<QObject*>(&week));
+    ASSERT_NE(page, nullptr) << "the shell reaches no Reinit of the week";
+    Await(page->Reinit());
+    EXPECT_EQ(week.Items().size(), 2);
+}
+
+// An entry of an outside calendar is not stored here: a tap opens the system calendar at its start.
+TEST_F(ScheduleViewModelTest, TappingACloudItemOpensTheSystemCalendarAtItsStart)
+{
+    struct RecordingCalendar final : ICalendarService
+    {
+        QList<DateTime> shown;
+        QCoro::Task<void> ShowAppointment(DateTime start) override
+        {
+            shown << start;
+            co_return;
+        }
+    } calendar;
+    AppointmentServices services = Services();
+    services.calendar = &calendar;
+    AppointmentViewModel item(services);
+    Appointment appointment;
+    appointment.id = -1;
+    appointment.descriptionShort = QStringLiteral("Staff meeting");
+    appointment.firstDay = DateTime(2024, 1, 16);
+    appointment.lastDay = DateTime(2024, 1, 16);
+    appointment.startTime = TimeSpan(9, 0, 0);
+    appointment.endTime = TimeSpan(10, 0, 0);
+    AppointmentRule rule;
+    rule.id = -1;
+    rule.firstDay = appointment.firstDay;
+    rule.lastDay = appointment.lastDay;
+    rule.startTime = appointment.startTime;
+    rule.endTime = appointment.endTime;
+    item.Init(std::nullopt, appointment, rule, true, false);
+    // The tap runs the command.
+    EXPECT_TRUE(Await(item.ShowAppointmentCommand()->ExecuteAsync()));
+    EXPECT_EQ(calendar.shown, QList<DateTime>{DateTime(2024, 1, 16, 9, 0, 0)});
 }
 
 TEST_F(ScheduleViewModelTest, DayModeShowsOneColumnStartingOnTheShownDay)

@@ -324,6 +324,18 @@ TEST_F(SyncPagesTest, SyncMenuUploadRunsThePagesUpload)
 
 // The online backups page
 
+TEST_F(SyncPagesTest, ManageOnlineBackupsIsPushedOverTheSettings)
+{
+    SyncSettingsViewModel& page = MakeSettings();
+    navigation.stack = {{u"Views.SettingsView"_s, u"Views.SyncView"_s}};
+    Await(page.ManageOnlineBackupsCommand()->ExecuteAsync());
+    ASSERT_EQ(navigation.stack.size(), 2u);
+    EXPECT_EQ(navigation.stack.front().key, u"Views.SettingsView"_s);
+    EXPECT_EQ(navigation.stack.back().key, u"Views.ManageOnlineBackupsView"_s);
+    Await(navigation.GoBack());
+    EXPECT_TRUE(navigation.IsCurrentPage(u"Views.SettingsView"_s));
+}
+
 TEST_F(SyncPagesTest, OnlineBackupsListTheSyncFilesByTheirDay)
 {
     MakeSync(dialogs);

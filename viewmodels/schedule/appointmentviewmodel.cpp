@@ -1,5 +1,7 @@
 #include "viewmodels/schedule/appointmentviewmodel.h"
 
+#include "contracts/icalendarservice.h"
+
 #include "viewmodels/common/command.h"
 #include "viewmodels/common/icontentdialogservice.h"
 #include "viewmodels/common/menuitemviewmodel.h"
@@ -432,13 +434,20 @@ Command* AppointmentViewModel::ShowAppointmentCommand()
     return Cached(
         "show",
         [this]() -> QCoro::Task<void> {
-            if (m_course && !m_isCloud) {
+            if (m_isCloud) {
+                // Nothing of it is stored here: the system calendar shows it at its time.
+                if (m_services.calendar != nullptr) {
+                    co_await m_services.calendar->ShowAppointment(FirstDayWithTime());
+                }
+                co_return;
+            }
+            if (m_course) {
                 co_await m_services.navigation.NavigateTo(
                     QStringLiteral("Views.CourseDetailView"),
                     QStringLiteral("%1___%2").arg(m_course->id).arg(m_appointment.id));
             }
         },
-        [this] { return m_course.has_value(); });
+        [this] { return m_course.has_value() || m_isCloud; });
 }
 
 Command* AppointmentViewModel::ShowAppointmentGradingCommand()

@@ -28,6 +28,7 @@
 namespace vellora {
 
 class AgendaMenuItemsCreator;
+class ICalendarService;
 class ICommandService;
 class IContentDialogService;
 class IMessageBoxService;
@@ -44,6 +45,8 @@ struct AppointmentServices
     IMessageBoxService& messageBoxes;
     INavigationService& navigation;
     Messenger& messenger;
+    // Opens an entry of an outside calendar; the lists that show none need none.
+    ICalendarService* calendar = nullptr;
 };
 
 // One occurrence of a lesson or appointment (or an entry of an outside calendar): the values it

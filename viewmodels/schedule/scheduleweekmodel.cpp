@@ -75,6 +75,15 @@ void ScheduleWeekModel::StartReload()
     }(this);
 }
 
+QCoro::Task<void> ScheduleWeekModel::Reinit()
+{
+    try {
+        co_await Reload();
+    } catch (...) {
+        // As in StartReload: the week keeps what it showed, and a failure must not close the page.
+    }
+}
+
 QCoro::Task<void> ScheduleWeekModel::Reload()
 {
     const QList<DateTime> days = m_schedule.VisibleDays();

@@ -2,6 +2,7 @@
 
 #include "common/datetime.h"
 #include "contracts/navigationeventargs.h"
+#include "viewmodels/common/ipage.h"
 
 #include <QDateTime>
 #include <QList>
@@ -18,8 +19,9 @@ class ScheduleViewModel;
 
 // What the week calendar of the schedule page shows: the shown days of the schedule's date and mode,
 // their timed items and, per day, their all-day items (birthdays first, an appointment over several
-// days once on each of its days). Reloads when the date or mode changes or the schedule asks.
-class ScheduleWeekModel : public QObject, public INavigationViewModel
+// days once on each of its days). Reloads when the date or mode changes or the schedule asks, and
+// when its page is in front again: the page above it (a lesson) may have changed what it shows.
+class ScheduleWeekModel : public QObject, public INavigationViewModel, public IPage
 {
     Q_OBJECT
     Q_PROPERTY(QVariantList items READ ItemList NOTIFY itemsChanged)
@@ -39,6 +41,10 @@ public:
     QString Color() const override { return NavigationOfSchedule().Color(); }
     QString Initials() const override { return NavigationOfSchedule().Initials(); }
     bool CanNavigateLateral() const override { return NavigationOfSchedule().CanNavigateLateral(); }
+
+    // The page builds the first week itself (reload).
+    QCoro::Task<void> Init(QVariant) override { co_return; }
+    QCoro::Task<void> Reinit() override;
 
     QList<QObject*> Items() const { return m_items; }
     QList<QObject*> FullDayItems() const { return m_fullDayItems; }

@@ -59,9 +59,10 @@ SyncSettingsViewModel::SyncSettingsViewModel(SyncSettingsServices services, QObj
     m_signOut = new Command([this] { return SignOut(); }, idle, this);
     m_upload = new Command([this] { return Upload(); }, passwordSetAndIdle, this);
     m_download = new Command([this] { return Download(); }, passwordSetAndIdle, this);
-    m_manageOnlineBackups =
-        new Command([this]() { return m_services.navigation.NavigateTo(u"Views.ManageOnlineBackupsView"_s); },
-                    [this] { return PasswordSetAndIdle() && !SelectedCloudServiceIsWebDav(); }, this);
+    // Pushed over the settings, so Back returns to them.
+    m_manageOnlineBackups = new Command(
+        [this]() { return m_services.navigation.InternalNavigate(u"Views.ManageOnlineBackupsView"_s); },
+        [this] { return PasswordSetAndIdle() && !SelectedCloudServiceIsWebDav(); }, this);
     m_openSettings = new Command(
         [this]() {
             return m_services.navigation.InternalNavigate(u"Views.SettingsView"_s, u"Views.SyncView"_s);
