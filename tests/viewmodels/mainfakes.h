@@ -17,6 +17,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 // Await (which passes a task's error on) and readable texts in failures.
 #include "core/storetestsupport.h"
 
@@ -28,9 +30,16 @@ class FakeCache final : public ICachingService
 public:
     QHash<QString, QString> entries; // "<sub-folder>/<key>"
     bool failReads = false;
+    // Awaited by every read before it answers, as a read of the disk waits for its worker.
+    std::function<QCoro::Task<void>()> beforeRead;
+    int reads = 0;
 
     QCoro::Task<QString> GetText(QString subFolder, QString key) override
     {
+        ++reads;
+        if (beforeRead) {
+            co_await beforeRead();
+        }
         if (failReads) {
             throw Error(QStringLiteral("The cache cannot be read"));
         }

@@ -1,12 +1,26 @@
 #include "viewmodels/shell/startupnotices.h"
 
+#include "common/awaitsignal.h"
 #include "homestore.h"
 #include "localization/localizedstrings.h"
 
+#include <QCoreApplication>
+#include <QObject>
+
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace vellora::test {
 namespace {
+
+// Holds the cache's reads until it is opened.
+class ReadGate : public QObject
+{
+    Q_OBJECT
+Q_SIGNALS:
+    void opened();
+};
 
 // Today is Wednesday 9 December 2026: this week runs from Monday the 7th to Sunday the 13th.
 const DateTime Today(2026, 12, 9);
@@ -199,5 +213,32 @@ TEST_F(StartupNoticesTest, AFailingCacheEndsNothingButItsNotice)
     EXPECT_EQ(logger.lines.size(), 2) << logger.lines.join(u'\n').toStdString();
 }
 
+// The checks run unawaited after the start; a program closed while one waits for the cache frees
+// the services under it, and the check must touch none of them when the read comes back.
+TEST_F(StartupNoticesTest, AProgramClosedDuringACheckTouchesNoServiceAfterwards)
+{
+    const Course course = AddCourse(QStringLiteral("7a"));
+    Enrol(course, AddStudent(QStringLiteral("Tia"), QStringLiteral("Berg"), DateTime(2014, 12, 9)));
+    Enrol(course, AddStudent(QStringLiteral("Finn"), QStringLiteral("Berg"), DateTime(2013, 12, 11)));
+    ReadGate gate;
+    cache.beforeRead = [&gate]() -> QCoro::Task<void> { co_await AwaitSignal(&gate, &ReadGate::opened); };
+    bool alive = true;
+    auto toasts = std::make_unique<FakeToasts>();
+    StartupNotices notices(*data, settings, cache, *toasts, displayName, &logger, [&alive] { return alive; });
+    QCoro::Task<void> checking = notices.CheckForStartupNotifications();
+    ASSERT_FALSE(checking.isReady());
+    alive = false;
+    toasts.reset();
+    Q_EMIT gate.opened();
+    for (int pass = 0; pass < 10 && !checking.isReady(); ++pass) {
+        QCoreApplication::processEvents();
+    }
+    EXPECT_TRUE(checking.isReady());
+    EXPECT_EQ(cache.reads, 1) << "no further read once the program has closed";
+    EXPECT_TRUE(cache.entries.isEmpty()) << "nothing recorded as shown that was not shown";
+}
+
 } // namespace
 } // namespace vellora::test
+
+#include "startupnotices_test.moc"

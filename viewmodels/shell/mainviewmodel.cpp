@@ -167,13 +167,15 @@ ShellSyncSettingsViewModel* MainViewModel::ShellSyncSettings()
 QCoro::Task<void> MainViewModel::CheckForStartupNotifications()
 {
     const IVelloraSettingsService& settings = m_services.settingsService;
+    // The services outlive this view model, which the program's close frees first.
+    const QPointer<MainViewModel> self(this);
     StartupNotices notices(
         m_services.dataService, m_services.settingsService, m_services.cachingService,
         m_services.toastService,
         [&settings](const Student& student) {
             return StudentViewModelHelper::GetDisplayName(student, settings);
         },
-        m_services.logger);
+        m_services.logger, [self] { return !self.isNull(); });
     co_await notices.CheckForStartupNotifications();
 }
 

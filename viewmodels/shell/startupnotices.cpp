@@ -54,13 +54,14 @@ const ProblemCheck ProblemChecks[] = {
 } // namespace
 
 StartupNotices::StartupNotices(Reads data, IVelloraSettingsService& settings, ICachingService& cache,
-                               IToastService& toasts, DisplayName displayName, ILogger* logger)
+                               IToastService& toasts, DisplayName displayName, ILogger* logger, Alive alive)
     : m_data(data)
     , m_settings(settings)
     , m_cache(cache)
     , m_toasts(toasts)
     , m_displayName(std::move(displayName))
     , m_logger(logger)
+    , m_alive(std::move(alive))
 {}
 
 QString StartupNotices::BirthdayKey(int studentId, BirthdayType kind, int year)
@@ -96,17 +97,20 @@ QString StartupNotices::BirthdayText(const StudentBirthdayAggregate& entry, cons
 QCoro::Task<void> StartupNotices::CheckForStartupNotifications()
 {
     co_await CheckforBirthdays();
-    co_await CheckforStudentProblems();
+    if (!Gone()) {
+        co_await CheckforStudentProblems();
+    }
 }
 
 QCoro::Task<bool> StartupNotices::IsInCache(QString key)
 {
+    // Counted as shown once the services are gone: nothing is shown then.
     const QString shown = co_await m_cache.GetText(NoticeStore, key);
-    if (!shown.isEmpty()) {
+    if (!shown.isEmpty() || Gone()) {
         co_return true;
     }
     co_await m_cache.InsertText(NoticeStore, key, QStringLiteral("shown"));
-    co_return false;
+    co_return Gone();
 }
 
 QCoro::Task<void> StartupNotices::CheckforBirthdays()
@@ -125,6 +129,9 @@ QCoro::Task<void> StartupNotices::CheckforBirthdays()
         // A birthday outside the three weeks around today has no notice text; it is not announced.
         if (entry.BirthdayType == BirthdayType::None) {
             continue;
+        }
+        if (Gone()) {
+            co_return;
         }
         co_await CheckBirthday(entry);
     }
@@ -169,6 +176,9 @@ QCoro::Task<void> StartupNotices::CheckforStudentProblems()
             continue;
         }
         for (const Student& student : std::as_const(students)) {
+            if (Gone()) {
+                co_return;
+            }
             co_await CheckStudent(course, student);
         }
     }
@@ -188,6 +198,9 @@ QCoro::Task<void> StartupNotices::CheckStudent(const Course& course, const Stude
         co_return;
     }
     for (const ProblemCheck& check : ProblemChecks) {
+        if (Gone()) {
+            co_return;
+        }
         if (!(m_settings.*check.enabled)()) {
             continue;
         }

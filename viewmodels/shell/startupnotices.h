@@ -30,10 +30,14 @@ class StartupNotices
 {
 public:
     using DisplayName = std::function<QString(const Student&)>;
+    // Whether the services handed in are still there; the checks run unawaited after the start, and
+    // a program that closes meanwhile frees the services under a check waiting for the cache.
+    using Alive = std::function<bool()>;
     using Reads = StoreReads<StudentReads, CourseReads, AttendanceReads>;
 
     StartupNotices(Reads data, IVelloraSettingsService& settings, ICachingService& cache,
-                   IToastService& toasts, DisplayName displayName, ILogger* logger = nullptr);
+                   IToastService& toasts, DisplayName displayName, ILogger* logger = nullptr,
+                   Alive alive = {});
 
     // The birthday check, then the student check.
     QCoro::Task<void> CheckForStartupNotifications();
@@ -53,6 +57,7 @@ private:
     QCoro::Task<void> CheckBirthday(StudentBirthdayAggregate entry);
     QCoro::Task<void> CheckStudent(const Course& course, const Student& student);
     void LogFailure(const std::exception& error, QStringView what, const QString& key);
+    bool Gone() const { return m_alive && !m_alive(); }
 
     Reads m_data;
     IVelloraSettingsService& m_settings;
@@ -60,6 +65,7 @@ private:
     IToastService& m_toasts;
     DisplayName m_displayName;
     ILogger* m_logger;
+    Alive m_alive;
 };
 
 } // namespace vellora
