@@ -116,6 +116,11 @@ void CourseViewModel::RegisterMessages()
             OnStudentChanged(*message.Student, message.Kind);
         }
     });
+    messenger.Register<StudentsAddedMessage>(this, [this](const StudentsAddedMessage& message) {
+        if (message.Course.id == m_course.id) {
+            OnStudentsAdded(message.Students);
+        }
+    });
     // A new order of names: the students are sorted again on their next read.
     messenger.Register<StudentNameSortingChangedMessage>(
         this, [this](const StudentNameSortingChangedMessage&) { DropStudents(); });
@@ -137,6 +142,7 @@ void CourseViewModel::SetCourse(const vellora::Course& course)
 {
     m_course = course;
     m_students.reset();
+    m_studentCount.reset();
     Q_EMIT courseChanged();
     Q_EMIT studentsChanged();
     RefreshTermCommands();
@@ -222,7 +228,7 @@ bool CourseViewModel::HasMultipleTerms() const
 
 bool CourseViewModel::HasStudents() const
 {
-    return !Students().isEmpty();
+    return StudentCount() > 0;
 }
 
 QString CourseViewModel::DeleteMessage() const
@@ -239,6 +245,18 @@ void CourseViewModel::SetDeleteAllStudents(bool deleteAllStudents)
 }
 
 // ---- Students -----------------------------------------------------------------------------------
+
+qsizetype CourseViewModel::StudentCount() const
+{
+    if (m_students) {
+        return m_students->size();
+    }
+    // The pane's counts need no order: a course of thousands is not sorted for its number.
+    if (!m_studentCount) {
+        m_studentCount = m_services ? m_services->dataService.students->GetStudents(m_course.id).size() : 0;
+    }
+    return *m_studentCount;
+}
 
 const QList<Student>& CourseViewModel::Students() const
 {
@@ -267,19 +285,20 @@ QStringList CourseViewModel::StudentNames() const
 
 QString CourseViewModel::DisplayStudentsCount() const
 {
-    return u"("_s + QString::number(Students().size()) + u')';
+    return u"("_s + QString::number(StudentCount()) + u')';
 }
 
 QString CourseViewModel::DisplayStudentsCountLong() const
 {
-    const qsizetype count = Students().size();
+    const qsizetype count = StudentCount();
     return count == 0 ? Resources::NoStudents() : Resources::Students() + u": "_s + QString::number(count);
 }
 
 void CourseViewModel::DropStudents()
 {
-    if (m_students) {
+    if (m_students || m_studentCount) {
         m_students.reset();
+        m_studentCount.reset();
         Q_EMIT studentsChanged();
     }
 }

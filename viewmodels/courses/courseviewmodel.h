@@ -178,6 +178,8 @@ public:
     // The course's students in the order of the settings SortByFirstName, SortByIdFirst and
     // GenderSortingStrategy; read from the store on first use and kept until a change message.
     const QList<Student>& Students() const;
+    // The number of the course's students, read without putting them in order.
+    qsizetype StudentCount() const;
     QStringList StudentNames() const;
     QString DisplayStudentsCount() const;
     QString DisplayStudentsCountLong() const;
@@ -260,6 +262,7 @@ private:
     QVariantList StudentRowObjects() const;
     void RefreshTermCommands();
     void OnStudentChanged(const Student& student, int kind);
+    void OnStudentsAdded(const QList<Student>& students);
     StudentPerformanceViewModel* MakeStudentRow(const Student& student);
 
     QCoro::Task<void> ToggleIsHidden();
@@ -285,6 +288,7 @@ private:
     bool m_isVisibleInUI = true;
     bool m_deleteAllStudents = false;
     mutable std::optional<QList<Student>> m_students;
+    mutable std::optional<qsizetype> m_studentCount;
 
     Command* m_show = nullptr;
     Command* m_showHide = nullptr;
