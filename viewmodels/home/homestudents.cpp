@@ -125,11 +125,14 @@ QCoro::Task<void> HomeStudents::LoadSortedOnWorker()
     }
     const std::optional<QString> query =
         m_queryText.isNull() ? std::nullopt : std::optional<QString>(m_queryText);
-    // The worker gets the records and the order of this moment, nothing of the list.
-    QList<Student> students = Find(m_services.dataService, m_filterForActiveCourses, query);
+    // The worker reads the store's lists of this moment and sorts in the order of this moment; it
+    // gets nothing of the list.
+    const StoreReads<StudentReads, CourseReads> data = m_services.dataService;
+    const bool activeCoursesOnly = m_filterForActiveCourses;
     const StudentViewModelComparer order =
         StudentViewModelComparer::FromSettings(*m_services.studentServices.settings);
-    QFuture<QList<Student>> sorting = QtConcurrent::run([students = std::move(students), order]() mutable {
+    QFuture<QList<Student>> sorting = QtConcurrent::run([data, activeCoursesOnly, query, order] {
+        QList<Student> students = Find(data, activeCoursesOnly, query);
         std::stable_sort(students.begin(), students.end(), order);
         return students;
     });

@@ -387,8 +387,10 @@ QCoro::Task<int> ImportStudentsSettingsViewModel::ImportSelected()
         SetProgress(0, 0);
         Q_EMIT selectionChanged();
     }
-    // One message for the whole import: every page that lists the course's students follows once.
+    // One message for the whole import: every page that lists the course's students follows once,
+    // in a turn of the event loop of its own.
     if (!added.isEmpty()) {
+        co_await QCoro::sleepFor(std::chrono::milliseconds(0));
         services.messenger->Send(StudentsAddedMessage{added, *course});
     }
     if (failure) {
