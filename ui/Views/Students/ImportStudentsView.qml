@@ -71,6 +71,18 @@ ColumnLayout {
         font.pixelSize: Theme.fontSize
     }
 
+    ComboBox {
+        id: courseBox
+        objectName: "courseBox"
+        enabled: !root.viewModel.importing
+        Layout.fillWidth: true
+        model: root.viewModel.courses
+        textRole: "title"
+        currentIndex: root.viewModel.selectedCourseIndex
+        displayText: currentIndex < 0 ? Tr.text("ImportStudentInNoCourse") : currentText
+        onActivated: index => root.viewModel.selectedCourseIndex = index
+    }
+
     // While Import writes the ticked students: how far it is.
     ColumnLayout {
         objectName: "importProgress"
@@ -92,17 +104,5 @@ ColumnLayout {
             to: Math.max(1, root.viewModel.importTotal)
             value: root.viewModel.importedCount
         }
-    }
-
-    ComboBox {
-        id: courseBox
-        objectName: "courseBox"
-        enabled: !root.viewModel.importing
-        Layout.fillWidth: true
-        model: root.viewModel.courses
-        textRole: "title"
-        currentIndex: root.viewModel.selectedCourseIndex
-        displayText: currentIndex < 0 ? Tr.text("ImportStudentInNoCourse") : currentText
-        onActivated: index => root.viewModel.selectedCourseIndex = index
     }
 }
