@@ -224,6 +224,45 @@ TEST_F(ImportStudentsTest, ALargeImportShowsProgressAndLetsTheWindowRun)
     EXPECT_TRUE(messageBoxes.shown.isEmpty());
 }
 
+// A step that fails ends the import with the failure told; the students of the steps before it stay
+// stored, leave the preview and reach the pages, and the rest wait in the preview.
+TEST_F(ImportStudentsTest, AFailedStepKeepsTheStepsStoredBeforeIt)
+{
+    PressingDialogs pressing;
+    vm = std::make_unique<ImportStudentsSettingsViewModel>(ImportStudentsSettingsViewModel::Services{
+        services, &parser, &pressing, &messageBoxes, &toasts, &messenger});
+    constexpr int count = 1200;
+    QByteArray file = "firstname,lastname\n";
+    for (int i = 0; i < count; ++i) {
+        file += QByteArray("Pupil") + QByteArray::number(i) + ",Import\n";
+    }
+    // The course goes away after the first step, so the next one cannot be stored.
+    bool deleted = false;
+    QObject::connect(vm.get(), &ImportStudentsSettingsViewModel::progressChanged, recipient.get(), [&] {
+        if (!deleted && vm->ImportedCount() > 0) {
+            deleted = true;
+            data->DeleteObject(math);
+        }
+    });
+    Import(file);
+
+    ASSERT_TRUE(deleted);
+    ASSERT_EQ(messageBoxes.shown.size(), 1);
+    EXPECT_TRUE(messageBoxes.shown.first().startsWith(
+        u"Error while importing: The formatting of the file seems to be invalid. - \"Course "_s))
+        << messageBoxes.shown.first().toStdString();
+    EXPECT_TRUE(toasts.shown.isEmpty());
+    ASSERT_EQ(batches.size(), 1);
+    const int stored = static_cast<int>(batches.first().count(u',')) + 1;
+    EXPECT_GT(stored, 0);
+    EXPECT_LT(stored, count);
+    EXPECT_EQ(data->GetStudents(std::optional<QString>()).size(), stored + 1);
+    EXPECT_EQ(vm->Students()->rowCount(), count - stored);
+    EXPECT_EQ(vm->SelectedCount(), count - stored);
+    EXPECT_FALSE(vm->Importing());
+    EXPECT_EQ(pressing.shown, 1);
+}
+
 struct MessageCase
 {
     const char* name;
