@@ -155,7 +155,7 @@ QCoro::Task<void> ImportStudentsSettingsViewModel::ImportFile(std::unique_ptr<IS
         failure = QString::fromUtf8(error.what());
     }
     if (failure) {
-        // Nothing of a failed import is stored; the rows stay until the next import.
+        // What was stored before the failure stays; the rows not stored wait until the next import.
         co_await services.messageBoxes->ShowAsync(Resources::CSVImportStudentErrorInvalidFormat() +
                                                       u" - \""_s + *failure + u"\"\r\n "_s,
                                                   Resources::CsvImportError());
