@@ -5,13 +5,19 @@
 #include "models/student.h"
 #include "platform/localfilewrapper.h"
 #include "viewmodels/common/contentdialogmodel.h"
+#include "viewmodels/shell/mainviewmodel.h"
 #include "viewmodels/students/addstudenttocourseviewmodel.h"
 #include "viewmodels/students/importstudentssettingsviewmodel.h"
+#include "viewmodels/students/studentlistmodel.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLocale>
+#include <QTimer>
 
 #include <qcoro/qcorotask.h>
+
+#include <iostream>
 
 using namespace Qt::StringLiterals;
 
@@ -181,10 +187,16 @@ TEST_P(ImportInTheProgram, ListsTheFilesStudentsAndImportsTheTickedOne)
         texts << row->property("text").toString();
         const QRectF rect = row->mapRectToScene(QRectF(0, 0, row->width(), row->height()));
         EXPECT_TRUE(row->isVisible() && rect.height() > 0 && shown.contains(rect)) << i;
-        EXPECT_FALSE(row->property("checked").toBool()) << i;
+        EXPECT_TRUE(row->property("checked").toBool()) << i << ": the file's students come ticked";
     }
     EXPECT_EQ(texts, c.rows);
+    EXPECT_TRUE(Item(u"PrimaryButton"_s)->isEnabled());
 
+    // Nobody ticked: nothing to import.
+    Click(Item(u"selectAll"_s));
+    EXPECT_EQ(import.SelectedCount(), 0);
+    EXPECT_FALSE(Item(u"importRow1"_s)->property("checked").toBool());
+    EXPECT_FALSE(Item(u"PrimaryButton"_s)->isEnabled());
     Click(Item(u"importRow1"_s));
     EXPECT_EQ(import.SelectedCount(), 1);
     EXPECT_TRUE(Item(u"importRow1"_s)->property("checked").toBool());
@@ -206,6 +218,67 @@ TEST_P(ImportInTheProgram, ListsTheFilesStudentsAndImportsTheTickedOne)
     EXPECT_EQ(StudentsNamed(u"Yara"_s, u"Öztürk"_s) + StudentsNamed(u"Jonte"_s, u"Schäfer"_s) +
                   StudentsNamed(u"Ilvy"_s, u"Schneider"_s),
               1);
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
+}
+
+// A school's whole roll through the dialog: the window keeps drawing and taking events while the
+// students are written, shows how far the import is, and is done when the home list shows them.
+TEST_F(StudentDialogsInTheProgram, ALargeFileImportsWhileTheWindowKeepsDrawing)
+{
+    StartUp({1280, 800});
+    constexpr int count = 400;
+    const QString path = home.filePath(u"roll.csv"_s);
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        QByteArray text = "firstname,lastname,email\r\n";
+        for (int i = 0; i < count; ++i) {
+            text += "Roll" + QByteArray::number(i) + ",Pupil,r" + QByteArray::number(i) + "@example.com\r\n";
+        }
+        file.write(text);
+    }
+    const int before = Main().Students()->rowCount();
+    auto& import = provider.GetRequiredService<ImportStudentsSettingsViewModel>();
+    QCoro::Task<void> running = import.ImportFile(std::make_unique<LocalFileWrapper>(path));
+    ASSERT_TRUE(WaitForDialog());
+    Settle();
+    ASSERT_EQ(import.SelectedCount(), count);
+    QQuickItem* progress = Item(u"importProgress"_s);
+    ASSERT_NE(progress, nullptr);
+    EXPECT_FALSE(progress->isVisible());
+
+    // The longest time the GUI thread did not come back to its event loop, and what it drew.
+    qint64 longest = 0;
+    int frames = 0;
+    bool progressShown = false;
+    QElapsedTimer sinceTurn;
+    QTimer turn;
+    QObject::connect(&turn, &QTimer::timeout, [&] {
+        longest = std::max(longest, sinceTurn.restart());
+        progressShown = progressShown || (import.Importing() && progress->isVisible());
+    });
+    const QMetaObject::Connection drawn =
+        QObject::connect(window->Window(), &QQuickWindow::frameSwapped, [&] { ++frames; });
+    QElapsedTimer took;
+    took.start();
+    sinceTurn.start();
+    turn.start(0);
+    Click(Item(u"PrimaryButton"_s));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return running.isReady() && Main().Students()->rowCount() == before + count; }, 30000));
+    const qint64 elapsed = took.elapsed();
+    turn.stop();
+    QObject::disconnect(drawn);
+
+    EXPECT_TRUE(progressShown);
+    EXPECT_GT(frames, 2);
+    // Generous for a loaded test machine; the benchmark holds the real figures.
+    EXPECT_LT(longest, 1000) << "ms without an event-loop turn";
+    EXPECT_LT(elapsed, 15000);
+    EXPECT_EQ(StudentsNamed(u"Roll0"_s, u"Pupil"_s), 1);
+    EXPECT_EQ(OpenDialogs(), 0);
+    std::cout << "imported " << count << " students in " << elapsed << " ms, longest GUI step " << longest
+              << " ms, " << frames << " frames\n";
     EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
 }
 

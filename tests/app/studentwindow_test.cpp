@@ -259,7 +259,7 @@ TEST_F(StudentWindow, OpensEditsAndSavesStudentsWithMouseAndKeys)
     EXPECT_EQ(Query(u"select gender from Student where id = %1"_s.arg(first)), gender);
 
     // The home list: a CSV file imported through the import button, its open dialog and the
-    // import dialog with one row ticked.
+    // import dialog with one row left ticked.
     test::WaitFor(Navigation().NavigateTo(u"Views.LegacyStudentsView"_s));
     Settle();
     const QString path = home.filePath(u"students.csv"_s);
@@ -290,8 +290,9 @@ TEST_F(StudentWindow, OpensEditsAndSavesStudentsWithMouseAndKeys)
         },
         5000));
     Settle();
-    // By last name: Jonte Schäfer first.
-    Click(Named(u"importRow0"_s));
+    // By last name: Jonte Schäfer first. Both come ticked; Ilvy Schneider is unticked.
+    EXPECT_TRUE(Named(u"importRow0"_s)->property("checked").toBool());
+    Click(Named(u"importRow1"_s));
     Click(Named(u"PrimaryButton"_s));
     EXPECT_TRUE(QTest::qWaitFor(
         [&] { return Query(u"select count(*) from Student where firstName = 'Jonte'"_s) == u"1"_s; }, 5000));

@@ -302,6 +302,18 @@ TEST_F(AttendanceTab, FollowsStudentAndAttendanceMessagesOfItsCourse)
     EXPECT_EQ(tab->Attendances()->rowCount(), 2);
 }
 
+TEST_F(AttendanceTab, TakesAnImportsStudentsInOneMessage)
+{
+    auto tab = Loaded(monday);
+    const Student carla = AddStudent(u"Carla"_s, u"Diaz"_s);
+    const Student dora = AddStudent(u"Dora"_s, u"Ernst"_s);
+    Enrol(course, carla);
+    Enrol(course, dora);
+    messenger.Send(StudentsAddedMessage{{carla, dora}, AddCourse(u"Other"_s)});
+    messenger.Send(StudentsAddedMessage{{carla, dora}, course});
+    EXPECT_TRUE(WaitUntil([&] { return tab->Attendances()->rowCount() == 4; }));
+}
+
 // One row, its changes and what the store holds after them.
 class AttendanceRow : public AttendanceTab
 {};

@@ -354,6 +354,22 @@ TEST_F(CourseTabsTest, StudentCardsCountAttendanceAndFollowMembershipChanges)
     messenger.Send(StudentChangedMessage{zoe, course, StudentChangedMessage::Removed});
     EXPECT_EQ(Names(*viewModel), (QStringList{u"Anna Miller"_qs, u"Tom Young"_qs}));
 
+    // An import's students join at their places with one change of the rows; another course's
+    // import changes nothing.
+    const Student bea = AddStudent(u"Bea"_qs, u"Zorn"_qs);
+    const Student carl = AddStudent(u"Carl"_qs, u"Adler"_qs);
+    Enrol(course, bea);
+    Enrol(course, carl);
+    QSignalSpy rowsChanged(viewModel.get(), &CourseViewModel::studentRowsChanged);
+    messenger.Send(StudentsAddedMessage{{bea, carl}, AddCourse(u"Another"_qs)});
+    EXPECT_EQ(viewModel->StudentRows().size(), 2);
+    const StudentPerformanceViewModel* miller = viewModel->StudentRows().first();
+    messenger.Send(StudentsAddedMessage{{bea, carl}, course});
+    EXPECT_EQ(Names(*viewModel),
+              (QStringList{u"Carl Adler"_qs, u"Anna Miller"_qs, u"Tom Young"_qs, u"Bea Zorn"_qs}));
+    EXPECT_EQ(viewModel->StudentRows().at(1), miller);
+    EXPECT_EQ(rowsChanged.count(), 1);
+
     const auto empty = ViewModelOf(AddCourse(u"Empty"_qs));
     Await(empty->LoadStudentRows(false));
     EXPECT_FALSE(empty->HasStudentRows());

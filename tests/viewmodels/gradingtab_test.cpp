@@ -482,6 +482,19 @@ TEST_F(GradingTab, ANewItemOfTheLessonJoinsByTitleAndIsSelected)
     EXPECT_FALSE(tab->Grades().at(0)->HasBeenExamined());
 }
 
+TEST_F(GradingTab, TakesAnImportsStudentsInOneMessage)
+{
+    auto tab = Tab(monday);
+    const Student dora = AddStudent(u"Dora"_s, u"Ernst"_s);
+    const Student emil = AddStudent(u"Emil"_s, u"Fuchs"_s);
+    Enrol(course, dora);
+    Enrol(course, emil);
+    messenger.Send(StudentsAddedMessage{{dora, emil}, course});
+    ASSERT_TRUE(WaitUntil([&] { return tab->Grades().size() == 5; }));
+    Settle();
+    EXPECT_EQ(Shown(*tab), (QStringList{u"Anna -"_s, u"Ben -"_s, u"Cleo -"_s, u"Dora -"_s, u"Emil -"_s}));
+}
+
 TEST_F(GradingTab, AStudentWhoLeavesTakesHisRowAlong)
 {
     auto tab = Tab(monday);

@@ -13,6 +13,7 @@
 
 #include <QAbstractItemModelTester>
 #include <QFile>
+#include <QTimer>
 
 using namespace Qt::StringLiterals;
 
@@ -33,6 +34,13 @@ protected:
         recipient = std::make_unique<QObject>();
         messenger.Register<StudentChangedMessage>(recipient.get(), [this](const StudentChangedMessage& m) {
             sent << m.Student->firstName.value_or(QString());
+        });
+        messenger.Register<StudentsAddedMessage>(recipient.get(), [this](const StudentsAddedMessage& m) {
+            QStringList names;
+            for (const Student& student : m.Students) {
+                names << student.firstName.value_or(QString());
+            }
+            batches << m.Course.title.value_or(QString()) + u": "_s + names.join(u", "_s);
         });
     }
     void TearDown() override { LocalizedStrings::SetLanguage(u"en"_s); }
@@ -74,6 +82,7 @@ protected:
     std::unique_ptr<ImportStudentsSettingsViewModel> vm;
     std::unique_ptr<QObject> recipient;
     QStringList sent;
+    QStringList batches;
 };
 
 TEST_F(ImportStudentsTest, ImportsTwoOfFiveThenTheRestWaits)
@@ -88,9 +97,16 @@ TEST_F(ImportStudentsTest, ImportsTwoOfFiveThenTheRestWaits)
         if (round++ == 0) {
             QAbstractItemModelTester tester(vm->Students(),
                                             QAbstractItemModelTester::FailureReportingMode::Fatal);
+            // The file's students come ticked.
+            EXPECT_EQ(vm->SelectedCount(), 5);
+            EXPECT_TRUE(vm->AllSelected());
+            EXPECT_TRUE(vm->Students()->At(2)->IsSelected());
             EXPECT_TRUE(request.PrimaryCommand->canExecute());
+            vm->SetAllSelected(false);
+            EXPECT_FALSE(request.PrimaryCommand->canExecute());
             vm->SetRowChecked(vm->Students()->At(3), true);
             vm->SetRowChecked(vm->Students()->At(0), true);
+            EXPECT_TRUE(request.PrimaryCommand->canExecute());
             return 1;
         }
         return 2;
@@ -99,9 +115,11 @@ TEST_F(ImportStudentsTest, ImportsTwoOfFiveThenTheRestWaits)
            "Carl,Mohr,x,\nDora,Cook,w,\nFinn,Ernst,,");
     EXPECT_EQ(previews, (QStringList{u"Ben Adler, Dora Cook, Finn Ernst, Carl Mohr, Eva Zorn"_s,
                                      u"Dora Cook, Finn Ernst, Eva Zorn"_s}));
-    EXPECT_EQ(toasts.shown, (QStringList{u"2 students have been imported in course/class Math."_s}));
-    // The last ticked row first.
-    EXPECT_EQ(sent, (QStringList{u"Ben"_s, u"Carl"_s}));
+    EXPECT_EQ(toasts.shown, (QStringList{u"2 students have been imported in course/class Math. 3 students of "
+                                         u"the file have not been imported yet."_s}));
+    // One message for the import, the last ticked row first.
+    EXPECT_EQ(batches, (QStringList{u"Math: Ben, Carl"_s}));
+    EXPECT_TRUE(sent.isEmpty());
     EXPECT_EQ(MathStudents(), (QStringList{u"Anna Berg"_s, u"Ben Adler"_s, u"Carl Mohr"_s}));
     const Student ben = data->GetStudents(math.id)[1];
     EXPECT_EQ(ben.gender, static_cast<int>(Gender::Male));
@@ -110,20 +128,21 @@ TEST_F(ImportStudentsTest, ImportsTwoOfFiveThenTheRestWaits)
     EXPECT_TRUE(messageBoxes.shown.isEmpty());
 }
 
-TEST_F(ImportStudentsTest, ImportWithNothingTickedToastsZeroAndAsksAgain)
+TEST_F(ImportStudentsTest, ImportWithNothingTickedIsNotOfferedAndTellsNothing)
 {
     int round = 0;
-    dialogs.answer = [&](const DialogRequest&) {
+    dialogs.answer = [&](const DialogRequest& request) {
         if (round++ == 0) {
-            return 1;
+            vm->SetAllSelected(false);
+            EXPECT_FALSE(request.PrimaryCommand->canExecute());
+            return 1; // as if Import were pressed all the same
         }
         vm->SetAllSelected(true);
         EXPECT_TRUE(vm->AllSelected());
         return 1;
     };
     Import("vorname;nachname;adresse\nTom;Test;Weg 1\nUlf;Ohm;\"Am Hang 3; Haus 2\"");
-    EXPECT_EQ(toasts.shown, (QStringList{u"0 students have been imported in course/class Math."_s,
-                                         u"2 students have been imported in course/class Math."_s}));
+    EXPECT_EQ(toasts.shown, (QStringList{u"2 students have been imported in course/class Math."_s}));
     EXPECT_EQ(dialogs.shown.size(), 2u);
     EXPECT_EQ(data->GetStudents(math.id).size(), 3);
 }
@@ -138,6 +157,110 @@ TEST_F(ImportStudentsTest, AnAddressWithASemicolonInACommaFileImports)
     Import("firstname,lastname,address\nTom,Test,Hauptstr. 5; Haus 2");
     ASSERT_EQ(data->GetStudents(math.id).size(), 2);
     EXPECT_EQ(data->GetStudents(math.id)[1].address, u"Hauptstr. 5; Haus 2"_s);
+}
+
+// Dialogs that press Import as the window does: the primary command runs while the dialog is open,
+// and the dialog closes when it is done.
+class PressingDialogs final : public DialogServiceStub
+{
+public:
+    using DialogServiceStub::ShowAsync;
+    int shown = 0;
+    QCoro::Task<int> ShowAsync(DialogRequest request) override
+    {
+        ++shown;
+        if (shown > 1 || !request.PrimaryCommand) {
+            co_return 2;
+        }
+        auto running = request.PrimaryCommand->ExecuteAsync();
+        const bool succeeded = co_await std::move(running);
+        co_return succeeded ? 1 : 0;
+    }
+};
+
+// A large file through the dialog's Import: the students are written in steps with the event loop
+// between them while the dialog tells how far it is, and the pages hear of the import once.
+TEST_F(ImportStudentsTest, ALargeImportShowsProgressAndLetsTheWindowRun)
+{
+    PressingDialogs pressing;
+    vm = std::make_unique<ImportStudentsSettingsViewModel>(ImportStudentsSettingsViewModel::Services{
+        services, &parser, &pressing, &messageBoxes, &toasts, &messenger});
+    constexpr int count = 1200;
+    QByteArray file = "firstname,lastname,email\n";
+    for (int i = 0; i < count; ++i) {
+        file += QByteArray("Pupil") + QByteArray::number(i) + ",Import,p" + QByteArray::number(i) +
+                "@example.com\n";
+    }
+    QList<std::pair<int, int>> progress;
+    QStringList texts;
+    QObject::connect(vm.get(), &ImportStudentsSettingsViewModel::progressChanged, recipient.get(), [&] {
+        progress.append({vm->ImportedCount(), vm->ImportTotal()});
+        texts << vm->ProgressText();
+    });
+    int turns = 0;
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&] { turns += vm->Importing() ? 1 : 0; });
+    ticker.start(0);
+    Import(file);
+    ticker.stop();
+
+    EXPECT_EQ(data->GetStudents(math.id).size(), count + 1);
+    ASSERT_GE(progress.size(), 4) << "a start, steps and an end";
+    EXPECT_EQ(progress.first(), (std::pair<int, int>{0, count}));
+    EXPECT_EQ(texts.first(), u"Importing students: 0 of 1200"_s);
+    EXPECT_EQ(progress.last(), (std::pair<int, int>{0, 0}));
+    EXPECT_FALSE(vm->Importing());
+    for (qsizetype i = 1; i + 1 < progress.size(); ++i) {
+        EXPECT_GT(progress.at(i).first, progress.at(i - 1).first) << i;
+        EXPECT_EQ(progress.at(i).second, count) << i;
+    }
+    EXPECT_EQ(progress.at(progress.size() - 2).first, count);
+    EXPECT_GT(turns, 0) << "the event loop ran between the steps";
+    EXPECT_TRUE(sent.isEmpty());
+    ASSERT_EQ(batches.size(), 1);
+    EXPECT_EQ(batches.first().count(u',') + 1, count);
+    EXPECT_EQ(toasts.shown, (QStringList{u"1200 students have been imported in course/class Math."_s}));
+    EXPECT_EQ(pressing.shown, 1);
+    EXPECT_TRUE(messageBoxes.shown.isEmpty());
+}
+
+// A step that fails ends the import with the failure told; the students of the steps before it stay
+// stored, leave the preview and reach the pages, and the rest wait in the preview.
+TEST_F(ImportStudentsTest, AFailedStepKeepsTheStepsStoredBeforeIt)
+{
+    PressingDialogs pressing;
+    vm = std::make_unique<ImportStudentsSettingsViewModel>(ImportStudentsSettingsViewModel::Services{
+        services, &parser, &pressing, &messageBoxes, &toasts, &messenger});
+    constexpr int count = 1200;
+    QByteArray file = "firstname,lastname\n";
+    for (int i = 0; i < count; ++i) {
+        file += QByteArray("Pupil") + QByteArray::number(i) + ",Import\n";
+    }
+    // The course goes away after the first step, so the next one cannot be stored.
+    bool deleted = false;
+    QObject::connect(vm.get(), &ImportStudentsSettingsViewModel::progressChanged, recipient.get(), [&] {
+        if (!deleted && vm->ImportedCount() > 0) {
+            deleted = true;
+            data->DeleteObject(math);
+        }
+    });
+    Import(file);
+
+    ASSERT_TRUE(deleted);
+    ASSERT_EQ(messageBoxes.shown.size(), 1);
+    EXPECT_TRUE(messageBoxes.shown.first().startsWith(
+        u"Error while importing: The formatting of the file seems to be invalid. - \"Course "_s))
+        << messageBoxes.shown.first().toStdString();
+    EXPECT_TRUE(toasts.shown.isEmpty());
+    ASSERT_EQ(batches.size(), 1);
+    const int stored = static_cast<int>(batches.first().count(u',')) + 1;
+    EXPECT_GT(stored, 0);
+    EXPECT_LT(stored, count);
+    EXPECT_EQ(data->GetStudents(std::optional<QString>()).size(), stored + 1);
+    EXPECT_EQ(vm->Students()->rowCount(), count - stored);
+    EXPECT_EQ(vm->SelectedCount(), count - stored);
+    EXPECT_FALSE(vm->Importing());
+    EXPECT_EQ(pressing.shown, 1);
 }
 
 struct MessageCase

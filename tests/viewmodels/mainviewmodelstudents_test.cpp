@@ -6,6 +6,8 @@
 #include "viewmodels/students/studentviewmodel.h"
 
 #include <QAbstractItemModelTester>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QSignalSpy>
 
 using namespace Qt::StringLiterals;
@@ -128,6 +130,18 @@ TEST_F(MainStudentsTest, RebuildsTheListOnEveryStudentChange)
     // A deleted course rebuilds it.
     messenger.Send(math, CourseDeletedToken);
     EXPECT_EQ(Names(), (QStringList{u"Ben Abel"_s, u"Anna Meyer"_s, u"Carl Zeller"_s}));
+    // An import tells of all its students in one message.
+    const Student dana = AddStudent(u"Dana"_s, u"Adler"_s);
+    const Student emil = AddStudent(u"Emil"_s, u"Ort"_s);
+    Enrol(math, dana);
+    Enrol(math, emil);
+    messenger.Send(StudentsAddedMessage{{dana, emil}, math});
+    const QStringList all{u"Ben Abel"_s, u"Dana Adler"_s, u"Anna Meyer"_s, u"Emil Ort"_s, u"Carl Zeller"_s};
+    QDeadlineTimer deadline(5000);
+    while (Names() != all && !deadline.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    EXPECT_EQ(Names(), all);
 }
 
 // The home and portrait student list takes a new name order as soon as the order is changed.

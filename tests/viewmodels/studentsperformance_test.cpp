@@ -467,6 +467,23 @@ TEST_F(StudentsPerformanceTest, StudentsJoinOnceAndLeaveOneRowAtATime)
     EXPECT_GE(hasStudents.count(), 1);
 }
 
+// An import's students join the grid together, each at its place of the order.
+TEST_F(StudentsPerformanceTest, AnImportsStudentsJoinInOneMessage)
+{
+    const auto grid = Grid(course);
+    QAbstractItemModelTester tester(grid->SortedStudents(),
+                                    QAbstractItemModelTester::FailureReportingMode::Fatal);
+    const Student bea = AddStudent(u"Bea"_s, u"Bauer"_s);
+    const Student zoe = AddStudent(u"Zoe"_s, u"Zander"_s);
+    Enrol(course, bea);
+    Enrol(course, zoe);
+    messenger.Send(StudentsAddedMessage{{zoe, bea}, AddCourse(u"Choir"_s)});
+    messenger.Send(StudentsAddedMessage{{zoe, bea}, course});
+    ASSERT_TRUE(Until([&] { return grid->Rows().size() == 5; }));
+    EXPECT_EQ(Names(*grid), (QStringList{u"Anna Adler"_s, u"Bea Bauer"_s, u"Bert Berg"_s, u"Carl Cramer"_s,
+                                         u"Zoe Zander"_s}));
+}
+
 // The students tab's rows follow a change in place, also when the whole grid is read again (back
 // from a student's page, or after a student left through a card's menu): a student who joined is
 // one row inserted, one who left one row removed, a new name one row changed (and moved when the

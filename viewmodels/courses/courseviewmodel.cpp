@@ -126,6 +126,11 @@ void CourseViewModel::RegisterMessages()
             OnStudentChanged(*message.Student, message.Kind);
         }
     });
+    messenger.Register<StudentsAddedMessage>(this, [this](const StudentsAddedMessage& message) {
+        if (message.Course.id == m_course.id) {
+            OnStudentsAdded(message.Students);
+        }
+    });
     // A new order of names: the students are sorted again on their next read.
     messenger.Register<StudentNameSortingChangedMessage>(
         this, [this](const StudentNameSortingChangedMessage&) { DropStudents(); });

@@ -272,6 +272,7 @@ private:
     QVariantList StudentRowObjects() const;
     void RefreshTermCommands();
     void OnStudentChanged(const Student& student, int kind);
+    void OnStudentsAdded(const QList<Student>& students);
     StudentPerformanceViewModel* MakeStudentRow(const Student& student);
 
     QCoro::Task<void> ToggleIsHidden();

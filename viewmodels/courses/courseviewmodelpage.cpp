@@ -18,7 +18,9 @@
 #include "contracts/inavigationservice.h"
 #include "localization/resources.h"
 
+#include <QHash>
 #include <QPointer>
+#include <QSet>
 
 #include <algorithm>
 
@@ -115,6 +117,47 @@ void CourseViewModel::OnStudentChanged(const Student& student, int kind)
         }
     }
     m_studentRows.insert(at, MakeStudentRow(*place));
+    Q_EMIT studentRowsChanged();
+}
+
+void CourseViewModel::OnStudentsAdded(const QList<Student>& students)
+{
+    m_students.reset();
+    Q_EMIT studentsChanged();
+    if (!m_rowsLoaded) {
+        return;
+    }
+    QSet<int> joined;
+    for (const Student& student : students) {
+        joined.insert(student.id);
+    }
+    // One pass over the sorted students: the listed rows stay as they are, the new students get a
+    // row at their place, and the list changes once however many joined.
+    QHash<int, StudentPerformanceViewModel*> listed;
+    for (StudentPerformanceViewModel* row : std::as_const(m_studentRows)) {
+        listed.insert(row->StudentId(), row);
+    }
+    QList<StudentPerformanceViewModel*> rows;
+    rows.reserve(m_studentRows.size() + students.size());
+    bool grew = false;
+    for (const Student& student : Students()) {
+        if (StudentPerformanceViewModel* row = listed.take(student.id)) {
+            rows.append(row);
+        } else if (joined.contains(student.id)) {
+            rows.append(MakeStudentRow(student));
+            grew = true;
+        }
+    }
+    if (!grew) {
+        return;
+    }
+    // A row whose student the store no longer lists in the course is kept, as a single join keeps it.
+    for (StudentPerformanceViewModel* row : std::as_const(m_studentRows)) {
+        if (listed.contains(row->StudentId())) {
+            rows.append(row);
+        }
+    }
+    m_studentRows = std::move(rows);
     Q_EMIT studentRowsChanged();
 }
 

@@ -591,6 +591,12 @@ void StudentsPerformanceViewModel::RegisterMessages()
             break;
         }
     });
+    // Many students at once: the rows are read again in one go, not joined one by one.
+    messenger.Register<StudentsAddedMessage>(this, [this](const StudentsAddedMessage& message) {
+        if (message.Course.id == m_course.id && m_loaded) {
+            Start(LoadStudents(true), "load the students");
+        }
+    });
     // A student who left the course through a row's menu is told about without a course.
     messenger.Register<ReloadStudentMasterDetailMessage>(
         this, [this](const ReloadStudentMasterDetailMessage&) {

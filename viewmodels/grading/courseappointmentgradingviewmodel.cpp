@@ -106,6 +106,11 @@ void CourseAppointmentGradingViewModel::RegisterMessages()
             RemoveStudent(message.Student->id);
         }
     });
+    messenger.Register<StudentsAddedMessage>(this, [this, logger](const StudentsAddedMessage& message) {
+        if (message.Course.id == Course.id) {
+            Detach(AddStudent(), logger, u"Reading the grades after students joined"_s);
+        }
+    });
     messenger.Register<GradeChangedMessage>(this, [this, logger](const GradeChangedMessage& message) {
         if (message.Course.id != Course.id || !message.Appointment ||
             message.Appointment->id != m_appointment.id || message.Value != 0) {

@@ -4,6 +4,7 @@
 #include "viewmodels/common/icontentdialogservice.h"
 #include "viewmodels/students/studentlistmodel.h"
 #include "viewmodels/students/studentviewmodel.h"
+#include "viewmodels/students/studentviewmodelhelper.h"
 
 #include "contracts/icommandservice.h"
 #include "contracts/ifileopenpickerservice.h"
@@ -14,6 +15,9 @@
 #include <QLocale>
 #include <QPointer>
 #include <QSet>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <qcoro/qcorofuture.h>
 
 #include <algorithm>
 
@@ -108,11 +112,57 @@ QCoro::Task<void> HomeStudents::Load(bool force)
     const std::optional<QString> query =
         m_queryText.isNull() ? std::nullopt : std::optional<QString>(m_queryText);
     // Placed in the order the settings give at this moment.
-    m_list->Reset(Find(m_services.dataService, m_filterForActiveCourses, query));
+    Show(StudentViewModelHelper::GetSortedStudents(
+        Find(m_services.dataService, m_filterForActiveCourses, query), *m_services.studentServices.settings));
+}
+
+QCoro::Task<void> HomeStudents::LoadSortedOnWorker()
+{
+    QPointer<HomeStudents> self(this);
+    const AsyncLock::Holder slot = co_await m_lock.Acquire();
+    if (!self) {
+        co_return;
+    }
+    const std::optional<QString> query =
+        m_queryText.isNull() ? std::nullopt : std::optional<QString>(m_queryText);
+    // The worker reads the store's lists of this moment and sorts in the order of this moment; it
+    // gets nothing of the list.
+    const StoreReads<StudentReads, CourseReads> data = m_services.dataService;
+    const bool activeCoursesOnly = m_filterForActiveCourses;
+    const StudentViewModelComparer order =
+        StudentViewModelComparer::FromSettings(*m_services.studentServices.settings);
+    QFuture<QList<Student>> sorting = QtConcurrent::run([data, activeCoursesOnly, query, order] {
+        QList<Student> students = Find(data, activeCoursesOnly, query);
+        std::stable_sort(students.begin(), students.end(), order);
+        return students;
+    });
+    const QList<Student> sorted = co_await sorting;
+    if (self) {
+        Show(sorted);
+    }
+}
+
+void HomeStudents::Show(const QList<Student>& sorted)
+{
+    m_list->ResetSorted(sorted);
     m_built = true;
     m_hasStudents = m_list->rowCount() > 0;
     Q_EMIT hasStudentsChanged();
     m_deleteSelected->raiseCanExecuteChanged();
+}
+
+void HomeStudents::ReloadInBackground()
+{
+    [](QPointer<HomeStudents> self) -> QCoro::Task<void> {
+        ILogger* logger = self->m_services.logger;
+        try {
+            co_await self->LoadSortedOnWorker();
+        } catch (const std::exception& error) {
+            if (self && logger != nullptr) {
+                logger->Error(error, u"The student list could not be built");
+            }
+        }
+    }(this);
 }
 
 void HomeStudents::Reload(bool force)

@@ -71,6 +71,10 @@ public:
     QCoro::Task<void> Load(bool force);
     // The same without waiting; a failed build is logged.
     void Reload(bool force);
+    // Builds the list anew after many students came at once: they are put in order on a worker, so
+    // that a large import does not hold the window; the list changes when they are. In line with
+    // the other builds; a failed build is logged.
+    void ReloadInBackground();
 
     Command* DeleteSelectedCommand() const { return m_deleteSelected; }
     Command* ImportFromCsvCommand() const { return m_importFromCsv; }
@@ -90,6 +94,8 @@ Q_SIGNALS:
 
 private:
     QCoro::Task<void> ReloadLogged(bool force);
+    QCoro::Task<void> LoadSortedOnWorker();
+    void Show(const QList<Student>& sorted);
     QCoro::Task<void> DeleteSelected();
     QCoro::Task<void> ImportFromCsv();
 

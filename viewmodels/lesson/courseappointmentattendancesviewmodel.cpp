@@ -155,6 +155,11 @@ void CourseAppointmentAttendancesViewModel::RegisterMessages()
             break;
         }
     });
+    messenger.Register<StudentsAddedMessage>(this, [this](const StudentsAddedMessage& message) {
+        if (message.Course.id == Course.id) {
+            Detach(AddStudent(), m_services.logger, u"Reading the attendance after students joined"_s);
+        }
+    });
     messenger.Register<AttendanceChangedMessage>(this, [this](const AttendanceChangedMessage& message) {
         const QList<EditAttendanceViewModel*>& rows = m_rows->Rows();
         if (std::any_of(rows.begin(), rows.end(), [&](EditAttendanceViewModel* row) {

@@ -105,6 +105,11 @@ void MainViewModel::RegisterMessages()
         m_students.Reload(true);
         m_bar.UpdateTitles();
     });
+    // An import's students come at once, maybe thousands: the list is put in order on a worker.
+    messenger.Register<StudentsAddedMessage>(this, [this](const StudentsAddedMessage&) {
+        m_students.ReloadInBackground();
+        m_bar.UpdateTitles();
+    });
     messenger.Register<ReloadStudentMasterDetailMessage>(
         this, [this](const ReloadStudentMasterDetailMessage&) { m_students.Reload(true); });
     // Placed in the name order of the moment: a changed order is a new list.

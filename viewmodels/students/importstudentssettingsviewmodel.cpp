@@ -20,10 +20,18 @@
 #include "localization/resources.h"
 
 #include <QCollator>
+#include <QElapsedTimer>
 #include <QLocale>
 #include <QPointer>
+#include <QSet>
+
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <qcoro/qcorofuture.h>
+#include <qcoro/qcorotimer.h>
 
 #include <algorithm>
+#include <chrono>
 
 using namespace Qt::StringLiterals;
 
@@ -35,9 +43,16 @@ ImportStudentsSettingsViewModel::ImportStudentsSettingsViewModel(const Services&
     , m_students(new StudentToImportListModel(this))
     , m_courses(new CourseListModel(*services.students.settings, this))
 {
-    // Pressing Import only answers the dialog; the import loop does the work. Without a course
-    // there is nothing to import into, so the button waits for one.
-    m_importCommand = new Command([] {}, [this] { return SelectedCourse().has_value(); }, this);
+    // Import writes the ticked students while the dialog stays open with its progress; the dialog
+    // closes when they are stored. Without a course or a ticked student there is nothing to import,
+    // so the button waits for both.
+    m_importCommand =
+        new Command([this]() { return ImportFromDialog(); },
+                    [this] { return !Importing() && !m_selected.isEmpty() && SelectedCourse(); }, this);
+    connect(this, &ImportStudentsSettingsViewModel::selectionChanged, m_importCommand,
+            &Command::raiseCanExecuteChanged);
+    connect(this, &ImportStudentsSettingsViewModel::progressChanged, m_importCommand,
+            &Command::raiseCanExecuteChanged);
     m_services.messenger->Register<CourseAddedMessage>(
         this, [this](const CourseAddedMessage&) { CoursesChanged(); });
     m_services.messenger->Register<Course>(
@@ -64,15 +79,11 @@ bool ImportStudentsSettingsViewModel::AllSelected() const
 void ImportStudentsSettingsViewModel::SetAllSelected(bool selected)
 {
     m_selectingAll = true;
-    for (StudentToImportViewModel* row : std::as_const(m_selected)) {
-        row->SetIsSelected(false);
-    }
+    m_students->SetAllSelected(false);
     m_selected.clear();
     if (selected) {
-        for (StudentToImportViewModel* row : m_students->Rows()) {
-            m_selected.append(row);
-            row->SetIsSelected(true);
-        }
+        m_selected = m_students->Rows();
+        m_students->SetAllSelected(true);
     }
     m_selectingAll = false;
     Q_EMIT selectionChanged();
@@ -144,7 +155,7 @@ QCoro::Task<void> ImportStudentsSettingsViewModel::ImportFile(std::unique_ptr<IS
         failure = QString::fromUtf8(error.what());
     }
     if (failure) {
-        // Nothing of a failed import is stored; the rows stay until the next import.
+        // What was stored before the failure stays; the rows not stored wait until the next import.
         co_await services.messageBoxes->ShowAsync(Resources::CSVImportStudentErrorInvalidFormat() +
                                                       u" - \""_s + *failure + u"\"\r\n "_s,
                                                   Resources::CsvImportError());
@@ -191,13 +202,24 @@ QCoro::Task<void> ImportStudentsSettingsViewModel::Run(std::unique_ptr<IStorageF
         co_return;
     }
     const bool byFirstName = m_services.students.settings->SortByFirstName();
-    const QCollator collator{QLocale()};
-    std::stable_sort(rows.begin(), rows.end(), [&](const StudentImportRow& x, const StudentImportRow& y) {
-        return collator.compare(byFirstName ? x.FirstName : x.LastName,
-                                byFirstName ? y.FirstName : y.LastName) < 0;
+    // Thousands of rows are put in order on a worker, with a collator of its own.
+    QFuture<QList<StudentImportRow>> sorting = QtConcurrent::run([rows = std::move(rows), byFirstName,
+                                                                  locale = QLocale()]() mutable {
+        const QCollator collator{locale};
+        std::stable_sort(rows.begin(), rows.end(), [&](const StudentImportRow& x, const StudentImportRow& y) {
+            return collator.compare(byFirstName ? x.FirstName : x.LastName,
+                                    byFirstName ? y.FirstName : y.LastName) < 0;
+        });
+        return rows;
     });
+    rows = co_await sorting;
+    if (!self) {
+        co_return;
+    }
     m_students->Reset(rows);
-    Q_EMIT selectionChanged();
+    // The file was chosen to be imported: its students come ticked, and the teacher unticks those
+    // who do not belong.
+    SetAllSelected(true);
     m_selectedCourseIndex = Courses()->rowCount() > 0 ? 0 : -1;
     Q_EMIT selectedCourseChanged();
     m_importCommand->raiseCanExecuteChanged();
@@ -211,20 +233,29 @@ QCoro::Task<void> ImportStudentsSettingsViewModel::Run(std::unique_ptr<IStorageF
         request.PrimaryText = Resources::Import();
         request.PrimaryCommand = m_importCommand;
         request.SecondaryText = Resources::Cancel();
+        m_importedInDialog.reset();
+        m_importFailure = nullptr;
         const int result = co_await services.dialogs->ShowAsync(std::move(request));
         if (!self) {
             co_return;
         }
         if (result == 1) {
             const std::optional<Course> course = SelectedCourse();
-            const int imported = co_await ImportSelected();
+            if (const std::exception_ptr failure = std::exchange(m_importFailure, nullptr)) {
+                std::rethrow_exception(failure);
+            }
+            // A dialog answered without running its command (Enter on a service that only
+            // closes) still imports what is ticked.
+            int imported = 0;
+            if (m_importedInDialog) {
+                imported = *m_importedInDialog;
+            } else {
+                imported = co_await ImportSelected();
+            }
             if (!self) {
                 co_return;
             }
-            services.toasts->Show(QString(),
-                                  Resources::Format(Resources::CSVImportStudentSuccessfull(), imported,
-                                                    course ? course->title.value_or(QString()) : QString()),
-                                  ToastDuration::Short);
+            ShowImported(imported, course);
         } else if (result == 2) {
             Reset();
             co_return;
@@ -235,21 +266,67 @@ QCoro::Task<void> ImportStudentsSettingsViewModel::Run(std::unique_ptr<IStorageF
     }
 }
 
+QString ImportStudentsSettingsViewModel::ProgressText() const
+{
+    return Importing()
+               ? Resources::Format(Resources::CSVImportStudentProgress(), m_importedCount, m_importTotal)
+               : QString();
+}
+
+void ImportStudentsSettingsViewModel::SetProgress(int imported, int total)
+{
+    if (imported != m_importedCount || total != m_importTotal) {
+        m_importedCount = imported;
+        m_importTotal = total;
+        Q_EMIT progressChanged();
+    }
+}
+
+void ImportStudentsSettingsViewModel::ShowImported(int imported, const std::optional<Course>& course)
+{
+    // Nothing imported is nothing to tell; the dialog comes back with its rows.
+    if (imported <= 0) {
+        return;
+    }
+    QString message = Resources::Format(Resources::CSVImportStudentSuccessfull(), imported,
+                                        course ? course->title.value_or(QString()) : QString());
+    if (const int remaining = m_students->rowCount(); remaining > 0) {
+        message += u' ' + Resources::Format(Resources::CSVImportStudentRemaining(), remaining);
+    }
+    m_services.toasts->Show(QString(), message, ToastDuration::Short);
+}
+
+QCoro::Task<void> ImportStudentsSettingsViewModel::ImportFromDialog()
+{
+    QPointer<ImportStudentsSettingsViewModel> self(this);
+    std::exception_ptr failure;
+    int imported = 0;
+    try {
+        imported = co_await ImportSelected();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (self) {
+        // The dialog closes either way; the import loop tells the teacher what happened.
+        m_importedInDialog = imported;
+        m_importFailure = failure;
+    }
+}
+
 QCoro::Task<int> ImportStudentsSettingsViewModel::ImportSelected()
 {
     QPointer<ImportStudentsSettingsViewModel> self(this);
     const Services services = m_services;
     const std::optional<Course> course = SelectedCourse();
-    if (!course) {
+    if (!course || m_selected.isEmpty()) {
         co_return 0;
     }
-    // From the last ticked row to the first, so the newest tick lands first in the store; all rows
-    // in one import, so a failure leaves none of them behind.
+    // From the last ticked row to the first, so the newest tick lands first in the store.
     const QList<StudentToImportViewModel*> rows(m_selected.crbegin(), m_selected.crend());
     QList<ImportedStudent> students;
     students.reserve(rows.size());
     for (const StudentToImportViewModel* row : rows) {
-        const StudentImportRow values = row->Row();
+        const StudentImportRow& values = row->Row();
         ImportedStudent student;
         student.FirstName = values.FirstName;
         student.LastName = values.LastName;
@@ -262,23 +339,64 @@ QCoro::Task<int> ImportStudentsSettingsViewModel::ImportSelected()
         student.Gender = values.Gender;
         students.append(std::move(student));
     }
-    auto importing = services.students.commands->ImportStudents(course->id, students);
-    const QList<Student> added = co_await std::move(importing);
-    const int imported = int(rows.size());
-    if (!self) {
-        co_return imported;
-    }
-    for (StudentToImportViewModel* row : rows) {
-        m_selected.removeOne(row);
-        m_students->Remove(row);
-    }
-    for (const Student& student : added) {
-        services.messenger->Send(StudentChangedMessage{student, *course, StudentChangedMessage::Added});
+    const int total = static_cast<int>(students.size());
+    // The students are stored in steps of about 45 ms, each its own transaction, with the event loop
+    // between them: the window draws the progress and takes input while a large file is written.
+    // A step's commit costs about the same however many students it holds, so a step never gets
+    // small. A failure keeps the steps stored before it, as it keeps earlier imports.
+    constexpr qint64 stepMilliseconds = 45;
+    constexpr qsizetype smallestStep = 100;
+    qsizetype step = smallestStep;
+    qsizetype done = 0;
+    QList<Student> added;
+    added.reserve(total);
+    SetProgress(0, total);
+    std::exception_ptr failure;
+    try {
+        while (done < total) {
+            const qsizetype count = std::min<qsizetype>(step, total - done);
+            QElapsedTimer timer;
+            timer.start();
+            auto importing =
+                services.students.commands->ImportStudents(course->id, students.mid(done, count));
+            const QList<Student> stored = co_await std::move(importing);
+            const qint64 took = std::max<qint64>(timer.elapsed(), 1);
+            added.append(stored);
+            done += count;
+            if (!self) {
+                break;
+            }
+            SetProgress(static_cast<int>(done), total);
+            // At most twice or half the last step: one slow commit on a busy machine does not make
+            // the next step long or short.
+            step = std::clamp<qsizetype>(count * stepMilliseconds / took, std::max(count / 2, smallestStep),
+                                         count * 2);
+            co_await QCoro::sleepFor(std::chrono::milliseconds(0));
+            if (!self) {
+                break;
+            }
+        }
+    } catch (...) {
+        failure = std::current_exception();
     }
     if (self) {
+        // The stored rows leave the preview at once, whatever comes after them.
+        const QSet<StudentToImportViewModel*> gone(rows.begin(), rows.begin() + done);
+        m_selected.removeIf([&gone](StudentToImportViewModel* row) { return gone.contains(row); });
+        m_students->Remove(gone);
+        SetProgress(0, 0);
         Q_EMIT selectionChanged();
     }
-    co_return imported;
+    // One message for the whole import: every page that lists the course's students follows once,
+    // in a turn of the event loop of its own.
+    if (!added.isEmpty()) {
+        co_await QCoro::sleepFor(std::chrono::milliseconds(0));
+        services.messenger->Send(StudentsAddedMessage{added, *course});
+    }
+    if (failure) {
+        std::rethrow_exception(failure);
+    }
+    co_return static_cast<int>(done);
 }
 
 } // namespace vellora

@@ -12,6 +12,7 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <exception>
 #include <memory>
 #include <optional>
 
@@ -39,6 +40,11 @@ class ImportStudentsSettingsViewModel : public QObject
                    selectedCourseChanged)
     Q_PROPERTY(QString skippedLinesText READ SkippedLinesText NOTIFY skippedLinesTextChanged)
     Q_PROPERTY(vellora::Command* importCommand READ ImportCommand CONSTANT)
+    // While the ticked students are written: how many of how many are stored.
+    Q_PROPERTY(bool importing READ Importing NOTIFY progressChanged)
+    Q_PROPERTY(int importedCount READ ImportedCount NOTIFY progressChanged)
+    Q_PROPERTY(int importTotal READ ImportTotal NOTIFY progressChanged)
+    Q_PROPERTY(QString progressText READ ProgressText NOTIFY progressChanged)
 
 public:
     struct Services
@@ -77,17 +83,26 @@ public:
     std::optional<Course> SelectedCourse();
     // Says how many lines of the file could not be read; empty when every line could.
     QString SkippedLinesText() const { return m_skippedLinesText; }
-    // The dialog's primary button; it needs a course to import into.
+    // The dialog's primary button: imports the ticked students while the dialog stays open and
+    // shows the progress; it needs a course and at least one ticked student.
     Command* ImportCommand() const { return m_importCommand; }
+    bool Importing() const { return m_importTotal > 0; }
+    int ImportedCount() const { return m_importedCount; }
+    int ImportTotal() const { return m_importTotal; }
+    QString ProgressText() const;
 
 Q_SIGNALS:
     void selectionChanged();
     void selectedCourseChanged();
     void skippedLinesTextChanged();
+    void progressChanged();
 
 private:
     QCoro::Task<void> Run(std::unique_ptr<IStorageFileWrapper> file);
+    QCoro::Task<void> ImportFromDialog();
     QCoro::Task<int> ImportSelected();
+    void SetProgress(int imported, int total);
+    void ShowImported(int imported, const std::optional<Course>& course);
     QCoro::Task<void> ShowError(QString message);
     void CoursesChanged();
 
@@ -100,6 +115,12 @@ private:
     int m_selectedCourseIndex = -1;
     QString m_skippedLinesText;
     Command* m_importCommand = nullptr;
+    int m_importedCount = 0;
+    int m_importTotal = 0;
+    // What the dialog's Import did while it was shown: the number imported, or its failure, which
+    // the import loop reports once the dialog is closed.
+    std::optional<int> m_importedInDialog;
+    std::exception_ptr m_importFailure;
 };
 
 } // namespace vellora

@@ -81,7 +81,11 @@ void StudentListModel::RowChanged(StudentViewModel* vm, const QList<int>& roles)
 
 void StudentListModel::Reset(const QList<Student>& students)
 {
-    const QList<Student> sorted = StudentViewModelHelper::GetSortedStudents(students, *m_services.settings);
+    ResetSorted(StudentViewModelHelper::GetSortedStudents(students, *m_services.settings));
+}
+
+void StudentListModel::ResetSorted(const QList<Student>& sorted)
+{
     beginResetModel();
     const QList<StudentViewModel*> old = std::exchange(m_rows, {});
     m_rows.reserve(sorted.size());

@@ -40,6 +40,8 @@ public:
 
     // Replaces every row by the students, sorted.
     void Reset(const QList<Student>& students);
+    // The same for students already in the order the settings give.
+    void ResetSorted(const QList<Student>& sorted);
     // Adds the student at its place unless it is listed.
     void Insert(const Student& student);
     // False when the student is not listed.

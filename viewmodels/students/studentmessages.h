@@ -3,6 +3,8 @@
 #include "models/course.h"
 #include "models/student.h"
 
+#include <QList>
+
 #include <optional>
 
 namespace vellora {
@@ -21,6 +23,14 @@ struct StudentChangedMessage
     std::optional<vellora::Student> Student;
     std::optional<vellora::Course> Course;
     int Kind = Changed;
+};
+
+// Students joined one course at once, as an import adds them: pages follow with one update for the
+// whole list, where a message per student would make each of them rebuild once per student.
+struct StudentsAddedMessage
+{
+    QList<vellora::Student> Students;
+    vellora::Course Course;
 };
 
 // A student's names or school id changed.

@@ -5,6 +5,7 @@
 #include <QAbstractListModel>
 #include <QList>
 #include <QObject>
+#include <QSet>
 
 namespace vellora {
 
@@ -57,6 +58,10 @@ public:
 
     void Reset(const QList<StudentImportRow>& rows);
     void Remove(StudentToImportViewModel* row);
+    // Removes these rows with one change per run of neighbouring rows.
+    void Remove(const QSet<StudentToImportViewModel*>& rows);
+    // Ticks or unticks every row with one change for the list.
+    void SetAllSelected(bool selected);
     const QList<StudentToImportViewModel*>& Rows() const { return m_rows; }
     StudentToImportViewModel* At(int row) const { return m_rows.at(row); }
 
@@ -65,6 +70,7 @@ Q_SIGNALS:
 
 private:
     QList<StudentToImportViewModel*> m_rows;
+    bool m_settingAll = false;
 };
 
 } // namespace vellora

@@ -4,7 +4,8 @@ import QtQuick.Layouts
 import Vellora.UI
 
 // The preview of a student import: how many lines of the file could not be read, a tick for all
-// students, the new students with a tick each, and the course to import into.
+// students, the new students with a tick each, and the course to import into; while the ticked
+// students are written, how many are stored.
 ColumnLayout {
     id: root
 
@@ -25,6 +26,7 @@ ColumnLayout {
     CheckBox {
         id: allBox
         objectName: "selectAll"
+        enabled: !root.viewModel.importing
         text: Tr.text("SelectAll")
         checked: root.viewModel.allSelected
         onToggled: root.viewModel.allSelected = checked
@@ -32,6 +34,7 @@ ColumnLayout {
 
     ListView {
         objectName: "importList"
+        enabled: !root.viewModel.importing
         Layout.fillWidth: true
         Layout.fillHeight: true
         // A layout gives a list no height of its own: ask for the rows' height, up to a screenful
@@ -71,11 +74,35 @@ ColumnLayout {
     ComboBox {
         id: courseBox
         objectName: "courseBox"
+        enabled: !root.viewModel.importing
         Layout.fillWidth: true
         model: root.viewModel.courses
         textRole: "title"
         currentIndex: root.viewModel.selectedCourseIndex
         displayText: currentIndex < 0 ? Tr.text("ImportStudentInNoCourse") : currentText
         onActivated: index => root.viewModel.selectedCourseIndex = index
+    }
+
+    // While Import writes the ticked students: how far it is.
+    ColumnLayout {
+        objectName: "importProgress"
+        Layout.fillWidth: true
+        visible: root.viewModel.importing
+        spacing: Theme.spacing / 2
+
+        Text {
+            Layout.fillWidth: true
+            wrapMode: Text.Wrap
+            text: root.viewModel.progressText
+            color: Theme.textColor
+            font.pixelSize: Theme.fontSize
+        }
+
+        ProgressBar {
+            Layout.fillWidth: true
+            from: 0
+            to: Math.max(1, root.viewModel.importTotal)
+            value: root.viewModel.importedCount
+        }
     }
 }
