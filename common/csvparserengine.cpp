@@ -2,6 +2,8 @@
 
 #include "icsvparserservice.h"
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace vellora {
@@ -54,9 +56,19 @@ void AppendQuoted(QString& field, QStringView piece)
 
 qsizetype CSVParserEngine::AnalyzeField(QStringList& fields, QStringView text) const
 {
-    // Each character is looked at once, and every search starts where the last one ended, so a long
-    // record of many fields takes time in proportion to its length.
+    // The next delimiter, quote and line feed are each searched once and kept until the parse has
+    // passed them, so a long record of many fields takes time in proportion to its length.
     const qsizetype size = text.size();
+    qsizetype position = 0;
+    qsizetype nextDelimiter = -2; // -2: not searched yet; -1: none in the rest of the text
+    qsizetype nextQuote = -2;
+    qsizetype nextLineFeed = -2;
+    const auto next = [&](qsizetype& found, QChar character) {
+        if (found != -1 && found < position) {
+            found = text.indexOf(character, position);
+        }
+        return found < 0 ? size : found;
+    };
     QString field;
     // Where the unquoted end of the field begins: carriage returns there belong to the line end.
     qsizetype unquotedFrom = 0;
@@ -65,7 +77,6 @@ qsizetype CSVParserEngine::AnalyzeField(QStringList& fields, QStringView text) c
     // three fields.
     bool fieldOpen = false;
     bool atFieldStart = true;
-    qsizetype position = 0;
     const auto endField = [&](bool anotherFollows) {
         fields.append(field);
         field.clear();
@@ -96,8 +107,8 @@ qsizetype CSVParserEngine::AnalyzeField(QStringList& fields, QStringView text) c
             // A quoted field runs to the next lone quote; two quotes in a row stand for one.
             ++position;
             for (;;) {
-                const qsizetype closing = text.indexOf(m_quoteCharacter, position);
-                if (closing < 0) {
+                const qsizetype closing = next(nextQuote, m_quoteCharacter);
+                if (closing == size) {
                     throw CsvParseError(u"A quoted field has no closing quote character"_s);
                 }
                 AppendQuoted(field, text.sliced(position, closing - position));
@@ -112,12 +123,14 @@ qsizetype CSVParserEngine::AnalyzeField(QStringList& fields, QStringView text) c
             unquotedFrom = field.size();
             continue;
         }
-        const qsizetype start = position;
-        while (position < size && text[position] != m_delimiter && text[position] != m_quoteCharacter &&
-               text[position] != u'\n') {
-            ++position;
+        const qsizetype end = std::min({next(nextDelimiter, m_delimiter), next(nextQuote, m_quoteCharacter),
+                                        next(nextLineFeed, QChar(u'\n'))});
+        if (field.isEmpty()) {
+            field = text.sliced(position, end - position).toString();
+        } else {
+            field.append(text.sliced(position, end - position));
         }
-        field.append(text.sliced(start, position - start));
+        position = end;
     }
     if (fieldOpen) {
         // The normal end of a record: the last field loses the line end's carriage return.
