@@ -2,6 +2,8 @@
 
 #include "icsvparserservice.h"
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace vellora {
@@ -21,72 +23,127 @@ QList<QStringView> CSVParserEngine::ExtractRecords(QChar separator, QStringView 
     }
 }
 
-QStringList CSVParserEngine::ExtractFields(QChar delimiter, QChar quoteCharacter, QStringView line)
+QStringList CSVParserEngine::ExtractFields(QChar delimiter, QChar quoteCharacter, QStringView text,
+                                           qsizetype* consumed)
 {
     m_delimiter = delimiter;
     m_quoteCharacter = quoteCharacter;
     QStringList fields;
-    if (!line.isEmpty()) {
-        AnalyzeField(fields, line);
+    const qsizetype length = AnalyzeField(fields, text);
+    if (consumed) {
+        *consumed = length;
     }
     return fields;
 }
 
-void CSVParserEngine::AnalyzeField(QStringList& fields, QStringView line) const
+namespace {
+
+// Appends a piece of a quoted field; a line break written as CR LF becomes a line feed.
+void AppendQuoted(QString& field, QStringView piece)
 {
-    // The next delimiter and the next quote are each searched once and kept until the parse has
-    // passed them: searching the rest of the line again for every field made a long line of many
-    // fields take time growing with the square of its length.
+    if (!piece.contains(u'\r')) {
+        field.append(piece);
+        return;
+    }
+    for (qsizetype i = 0; i < piece.size(); ++i) {
+        if (!(piece[i] == u'\r' && i + 1 < piece.size() && piece[i + 1] == u'\n')) {
+            field.append(piece[i]);
+        }
+    }
+}
+
+} // namespace
+
+qsizetype CSVParserEngine::AnalyzeField(QStringList& fields, QStringView text) const
+{
+    // The next delimiter, quote and line feed are each searched once and kept until the parse has
+    // passed them, so a long record of many fields takes time in proportion to its length.
+    const qsizetype size = text.size();
     qsizetype position = 0;
-    qsizetype nextDelimiter = -2; // -2: not searched yet; -1: none in the rest of the line
+    qsizetype nextDelimiter = -2; // -2: not searched yet; -1: none in the rest of the text
     qsizetype nextQuote = -2;
+    qsizetype nextLineFeed = -2;
     const auto next = [&](qsizetype& found, QChar character) {
         if (found != -1 && found < position) {
-            found = line.indexOf(character, position);
+            found = text.indexOf(character, position);
         }
-        return found;
+        return found < 0 ? size : found;
     };
-    // Set when the parse has just passed a delimiter: a field follows it, empty when the line ends
-    // there ("a,b," has three fields whether the line ended in CR LF or a bare LF).
-    bool fieldFollows = false;
-    while (position < line.size()) {
-        const qsizetype delimiter = next(nextDelimiter, m_delimiter);
-        const qsizetype quote = next(nextQuote, m_quoteCharacter);
-        if (delimiter < 0 && quote < 0) {
-            // The normal end of a line: the last field loses its line-end characters.
-            QString last = line.sliced(position).toString();
-            last.remove(u'\n');
-            last.remove(u'\r');
-            fields.append(last);
-            return;
+    QString field;
+    // Where the unquoted end of the field begins: carriage returns there belong to the line end.
+    qsizetype unquotedFrom = 0;
+    // Whether a field is still to be appended when the record ends: not at the record's very start,
+    // nor right after a quote that ended an unquoted field; but after a delimiter, since "a,b," has
+    // three fields.
+    bool fieldOpen = false;
+    bool atFieldStart = true;
+    const auto endField = [&](bool anotherFollows) {
+        fields.append(field);
+        field.clear();
+        unquotedFrom = 0;
+        fieldOpen = anotherFollows;
+        atFieldStart = true;
+    };
+    while (position < size) {
+        const QChar c = text[position];
+        if (c == u'\n') {
+            ++position;
+            break;
         }
-        if (quote < 0 || (delimiter >= 0 && delimiter < quote)) {
-            fields.append(line.sliced(position, delimiter - position).toString());
-            position = delimiter + 1;
-            fieldFollows = true;
+        if (c == m_delimiter) {
+            endField(true);
+            ++position;
             continue;
         }
-        if (quote > position) {
-            // A quote inside a field ends the field; the quote itself is dropped.
-            fields.append(line.sliced(position, quote - position).toString());
-            position = quote + 1;
-            fieldFollows = false;
+        if (c == m_quoteCharacter && !atFieldStart) {
+            // A quote inside an unquoted field ends the field; the quote itself is dropped.
+            endField(false);
+            ++position;
             continue;
         }
-        const qsizetype closing = line.indexOf(m_quoteCharacter, position + 1);
-        if (closing < 0) {
-            throw CsvParseError(u"A quoted field has no closing quote character"_s);
+        fieldOpen = true;
+        atFieldStart = false;
+        if (c == m_quoteCharacter) {
+            // A quoted field runs to the next lone quote; two quotes in a row stand for one.
+            ++position;
+            for (;;) {
+                const qsizetype closing = next(nextQuote, m_quoteCharacter);
+                if (closing == size) {
+                    throw CsvParseError(u"A quoted field has no closing quote character"_s);
+                }
+                AppendQuoted(field, text.sliced(position, closing - position));
+                position = closing + 1;
+                if (position < size && text[position] == m_quoteCharacter) {
+                    field.append(m_quoteCharacter);
+                    ++position;
+                    continue;
+                }
+                break;
+            }
+            unquotedFrom = field.size();
+            continue;
         }
-        nextQuote = closing;
-        fields.append(line.sliced(position + 1, closing - position - 1).toString());
-        // The character after the closing quote (the delimiter or the line's carriage return) is
-        // skipped.
-        position = closing + 2;
-        fieldFollows = closing + 1 < line.size() && line[closing + 1] == m_delimiter;
+        const qsizetype end = std::min({next(nextDelimiter, m_delimiter), next(nextQuote, m_quoteCharacter),
+                                        next(nextLineFeed, QChar(u'\n'))});
+        if (field.isEmpty()) {
+            field = text.sliced(position, end - position).toString();
+        } else {
+            field.append(text.sliced(position, end - position));
+        }
+        position = end;
     }
-    if (fieldFollows) {
-        fields.append(QString());
+    if (fieldOpen) {
+        // The normal end of a record: the last field loses the line end's carriage return.
+        qsizetype kept = unquotedFrom;
+        for (qsizetype i = unquotedFrom; i < field.size(); ++i) {
+            if (field[i] != u'\r') {
+                field[kept++] = field[i];
+            }
+        }
+        field.truncate(kept);
+        fields.append(field);
     }
+    return position;
 }
 
 } // namespace vellora

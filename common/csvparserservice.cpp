@@ -17,6 +17,18 @@ bool IsBlank(QStringView line)
     return line.trimmed().isEmpty();
 }
 
+// The row of a record's fields, or nothing when their number differs from the number of columns.
+std::optional<CsvRow> RowOf(const CsvColumns& columns, QStringList fields)
+{
+    if (fields.size() != columns.Count()) {
+        return std::nullopt;
+    }
+    if (const auto& duplicate = columns.DuplicateName()) {
+        throw CsvParseError(u"The column name \"%1\" appears twice in the header row"_s.arg(*duplicate));
+    }
+    return CsvRow(columns, std::move(fields));
+}
+
 struct ParseOutcome
 {
     CsvParseResult result;
@@ -80,35 +92,46 @@ QStringList CSVParserService::LoadFieldNamesFromHeaderRow() const
 CsvParseResult CSVParserService::ParseRows(const QStringList& names)
 {
     const CsvColumns columns(names);
-    const QList<QStringView> lines = CSVParserEngine::ExtractRecords(u'\n', m_text);
+    const QStringView text(m_text);
     CsvParseResult result;
-    result.Rows.reserve(lines.size());
-    for (qsizetype i = m_hasHeaderRow ? 1 : 0; i < lines.size(); ++i) {
+    qsizetype position = 0;
+    // The file's line where the record being read begins; a quoted field may span lines.
+    int line = 1;
+    if (m_hasHeaderRow) {
+        // The header is the first line as it stands, split without quote handling.
+        const qsizetype end = text.indexOf(u'\n');
+        if (end < 0) {
+            return result;
+        }
+        position = end + 1;
+        line = 2;
+    }
+    for (;;) {
+        qsizetype length = 0;
         std::optional<CsvRow> row;
         try {
-            row = ParseLineIntoDictionary(columns, lines[i]);
+            row = RowOf(columns, m_engine.ExtractFields(m_delimiter, m_quoteCharacter, text.sliced(position),
+                                                        &length));
         } catch (const CsvParseError& error) {
-            throw CsvParseError(error.Message(), static_cast<int>(i + 1));
+            throw CsvParseError(error.Message(), line);
         }
+        const QStringView record = text.sliced(position, length);
         if (row) {
             result.Rows.append(std::move(*row));
-        } else if (!IsBlank(lines[i])) {
+        } else if (!IsBlank(record)) {
             ++result.DroppedRowCount;
         }
+        if (!record.endsWith(u'\n')) {
+            return result;
+        }
+        position += length;
+        line += static_cast<int>(record.count(u'\n'));
     }
-    return result;
 }
 
 std::optional<CsvRow> CSVParserService::ParseLineIntoDictionary(const CsvColumns& columns, QStringView line)
 {
-    QStringList fields = ParseLine(line);
-    if (fields.size() != columns.Count()) {
-        return std::nullopt;
-    }
-    if (const auto& duplicate = columns.DuplicateName()) {
-        throw CsvParseError(u"The column name \"%1\" appears twice in the header row"_s.arg(*duplicate));
-    }
-    return CsvRow(columns, std::move(fields));
+    return RowOf(columns, ParseLine(line));
 }
 
 QStringList CSVParserService::ParseLine(QStringView line)

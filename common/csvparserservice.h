@@ -5,9 +5,10 @@
 
 namespace vellora {
 
-// Turns a delimited text into rows keyed by the header's column names. The header row is split at
-// the delimiter without quote handling; data lines go through CSVParserEngine; lines whose field
-// count differs from the header's yield no row.
+// Turns a delimited text into rows keyed by the header's column names. The header row (the first
+// line) is split at the delimiter without quote handling; the records after it go through
+// CSVParserEngine, where a quoted field may span lines; records whose field count differs from the
+// header's yield no row.
 class CSVParserService final : public ICSVParserService
 {
 public:
@@ -27,9 +28,10 @@ public:
     // The column names of the first line: white space at its end removed, split at the delimiter.
     QStringList LoadFieldNamesFromHeaderRow() const;
     CsvParseResult ParseRows(const QStringList& names);
-    // The row of one line, or nothing when its field count differs from the number of columns.
+    // The row of one record, or nothing when its field count differs from the number of columns.
     // Throws CsvParseError when the row fits but two column names are equal.
     std::optional<CsvRow> ParseLineIntoDictionary(const CsvColumns& columns, QStringView line);
+    // The fields of the record that `line` starts with.
     QStringList ParseLine(QStringView line);
 
 private:

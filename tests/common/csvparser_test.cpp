@@ -55,6 +55,34 @@ TEST(CSVParserEngine, SplitsLinesOfTheDialect)
     EXPECT_EQ(engine.ExtractFields(u',', u'\'', u"'a,b',\"c\r"), (QStringList{u"a,b"_s, u"\"c"_s}));
 }
 
+// A quoted field as spreadsheets write it: it may hold the delimiter, quote characters written
+// twice and line breaks. Text after the closing quote belongs to the same field.
+TEST(CSVParserEngine, QuotedFieldsHoldQuotesAndLineBreaks)
+{
+    struct Case
+    {
+        const char* name;
+        QString line;
+        QStringList fields;
+    };
+    const Case cases[] = {
+        {"doubled quotes", u"\"Anna \"\"Ani\"\"\",Berg\r"_s, {u"Anna \"Ani\""_s, u"Berg"_s}},
+        {"only a doubled quote", u"\"\"\"\",x\r"_s, {u"\""_s, u"x"_s}},
+        {"doubled quote ends the last field", u"a,\"b\"\"\"\r"_s, {u"a"_s, u"b\""_s}},
+        {"doubled quote and delimiter", u"\"x,\"\"y\"\"\",z"_s, {u"x,\"y\""_s, u"z"_s}},
+        {"line feed", u"\"Weg 1\n12345 Köln\",x\r"_s, {u"Weg 1\n12345 Köln"_s, u"x"_s}},
+        {"CR LF becomes a line feed", u"\"a\r\nb\r\n\",c\r"_s, {u"a\nb\n"_s, u"c"_s}},
+        {"line break in the last field", u"a,\"b\nc\"\r"_s, {u"a"_s, u"b\nc"_s}},
+        {"text after the closing quote", u"\"a\" b,c\r"_s, {u"a b"_s, u"c"_s}},
+    };
+    CSVParserEngine engine;
+    for (const auto& c : cases) {
+        EXPECT_EQ(engine.ExtractFields(u',', u'"', c.line), c.fields) << c.name;
+    }
+    EXPECT_EQ(engine.ExtractFields(u';', u'\'', u"'it''s; a\nb';c\r"),
+              (QStringList{u"it's; a\nb"_s, u"c"_s}));
+}
+
 TEST(CSVParserEngine, MissingClosingQuoteIsAnError)
 {
     CSVParserEngine engine;
@@ -115,6 +143,32 @@ TEST(CSVParserService, ParsesAStudentListWithWindowsLineEnds)
     EXPECT_EQ(ValuesOf(result.Rows[0]), (QStringList{u"Anna"_s, u"Müller; Berg"_s, u"01.02.2010"_s}));
     EXPECT_EQ(ValuesOf(result.Rows[1]), (QStringList{u"Ben"_s, u"Schulz"_s, u""_s}));
     EXPECT_EQ(ValuesOf(result.Rows[2]), (QStringList{u"Clara"_s, u"Ortiz"_s, u"03.04.2011"_s}));
+}
+
+// A record ends at a line feed outside quotes: a quoted address over two lines is one field, and an
+// error names the file's line where its record starts.
+TEST(CSVParserService, RecordsSpanLinesInsideQuotes)
+{
+    CSVParserService parser;
+    parser.SetDelimiter(u';');
+    const QString text = u"Vorname;Nachname;Adresse\r\n"
+                         u"Jörg;Müller;\"Hauptstraße 5\n12345 Köln\"\r\n"
+                         u"\"Anna \"\"Ani\"\"\";Berg;\"Weg 1;\r\nHinterhaus\"\r\n"
+                         u"Tom;Test;\r\n"_s;
+    const CsvParseResult result = ParseNow(parser, text);
+    ASSERT_EQ(result.Rows.size(), 3);
+    EXPECT_EQ(result.DroppedRowCount, 0);
+    EXPECT_EQ(ValuesOf(result.Rows[0]),
+              (QStringList{u"Jörg"_s, u"Müller"_s, u"Hauptstraße 5\n12345 Köln"_s}));
+    EXPECT_EQ(ValuesOf(result.Rows[1]), (QStringList{u"Anna \"Ani\""_s, u"Berg"_s, u"Weg 1;\nHinterhaus"_s}));
+    EXPECT_EQ(ValuesOf(result.Rows[2]), (QStringList{u"Tom"_s, u"Test"_s, u""_s}));
+
+    try {
+        ParseNow(parser, u"a;b\r\n\"x\ny\";1\r\n1;2\r\n\"open;2\r\n3;4\r\n"_s);
+        ADD_FAILURE() << "no error";
+    } catch (const CsvParseError& error) {
+        EXPECT_EQ(error.LineNumber(), 5) << error.what();
+    }
 }
 
 TEST(CSVParserService, RowsLookUpColumnsIgnoringCase)

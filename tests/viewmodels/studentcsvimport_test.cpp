@@ -3,7 +3,12 @@
 #include "common/csvparserservice.h"
 #include "localization/localizedstrings.h"
 
+#include <QDir>
+#include <QFile>
 #include <QLocale>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 
 #include <qcoro/qcorotask.h>
 
@@ -159,6 +164,129 @@ INSTANTIATE_TEST_SUITE_P(
         FileCase{"NoKnownColumn", "en", "given,family\nAnna,Berg", {}},
         FileCase{"Umlauts", "de", "vorname,nachname\nJörg,Müßig", {Row(u"Jörg"_s, u"Müßig"_s)}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// What a spreadsheet writes as "CSV (UTF-8)" or, on "ANSI", as Windows-1252; a byte-order mark is
+// taken off. Bytes that are no UTF-8 are never replaced by U+FFFD.
+TEST(ImportFile, DecodesUtf8OrWindows1252)
+{
+    struct Case
+    {
+        const char* name;
+        QByteArray bytes;
+        QString text;
+    };
+    const Case cases[] = {
+        {"ASCII", "firstname", u"firstname"_s},
+        {"UTF-8",
+         "M\xC3\xBCller \xC5\xA0"
+         "ebek \xE2\x82\xAC",
+         u"Müller Šebek €"_s},
+        {"UTF-8 with byte-order mark",
+         "\xEF\xBB\xBF"
+         "M\xC3\xBCller",
+         u"Müller"_s},
+        {"only a byte-order mark", "\xEF\xBB\xBF", u""_s},
+        {"Windows-1252", "M\xFCller", u"Müller"_s},
+        {"Windows-1252 beyond Latin-1",
+         "\x8A"
+         "ebek \x84Zur Post\x93 \x80 \x9C",
+         u"Šebek „Zur Post“ € œ"_s},
+        {"bytes Windows-1252 leaves free", "\x81\x8D\x8F\x90\x9D", u"\u0081\u008D\u008F\u0090\u009D"_s},
+        {"one byte that is no UTF-8 decides", "J\xC3\xB6rg M\xFCller", u"JÃ¶rg Müller"_s},
+        {"a sequence cut short", "Caf\xC3", u"CafÃ"_s},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(StudentCsvImport::DecodeText(c.bytes), c.text) << c.name;
+    }
+}
+
+// Files a spreadsheet wrote from studentlists/classlist.fods, in both delimiters and both encodings.
+QByteArray FileBytes(const QString& path)
+{
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+    return file.readAll();
+}
+
+// The same file as another spreadsheet writes it on "CSV UTF-8": a byte-order mark first and every
+// record ended by CR LF, while a line break inside a quoted cell stays a bare line feed.
+QByteArray WithWindowsLineEnds(const QByteArray& bytes, bool byteOrderMark)
+{
+    QByteArray result = byteOrderMark ? QByteArray("\xEF\xBB\xBF") : QByteArray();
+    bool quoted = false;
+    for (const char c : bytes) {
+        quoted ^= c == '"';
+        if (c == '\n' && !quoted) {
+            result += '\r';
+        }
+        result += c;
+    }
+    return result;
+}
+
+QList<StudentImportRow> ClassListRows()
+{
+    StudentImportRow jorg = Row(u"Jörg"_s, u"Müller"_s);
+    jorg.Address = u"Hauptstraße 5\n12345 Köln"_s;
+    jorg.Phone = u"0151 234"_s;
+    StudentImportRow anna = Row(u"Anna \"Ani\""_s, u"Šebek"_s);
+    anna.Address = u"Café „Zur Post“; Hinterhaus, 2. Stock"_s;
+    anna.Phone = u""_s;
+    StudentImportRow tom = Row(u"Tom"_s, u"Test"_s);
+    tom.Address = u"Weg 1"_s;
+    tom.Phone = u"030 1234"_s;
+    return {jorg, anna, tom};
+}
+
+const char* const ClassListForms[] = {"comma-utf8", "semicolon-utf8", "comma-windows1252",
+                                      "semicolon-windows1252"};
+
+TEST(ImportFile, ReadsClassListsAsSpreadsheetsWriteThem)
+{
+    const QDir lists(QStringLiteral(VELLORA_STUDENT_LISTS_DIR));
+    for (const char* form : ClassListForms) {
+        const QByteArray bytes =
+            FileBytes(lists.filePath(u"classlist-%1.csv"_s.arg(QLatin1StringView(form))));
+        for (const bool windows : {false, true}) {
+            const QByteArray written =
+                windows ? WithWindowsLineEnds(bytes, QByteArray(form).endsWith("utf8")) : bytes;
+            const StudentImportFile file = ReadFile(written);
+            EXPECT_EQ(file.Rows, ClassListRows()) << form << (windows ? " with CR LF" : "");
+            EXPECT_EQ(file.SkippedLineCount, 0) << form;
+        }
+    }
+}
+
+// Where the spreadsheet program is installed, the files are made anew from the spreadsheet.
+TEST(ImportFile, ReadsClassListsTheSpreadsheetProgramWritesNow)
+{
+    const QString program = QStandardPaths::findExecutable(u"soffice"_s);
+    if (program.isEmpty()) {
+        GTEST_SKIP() << "no spreadsheet program to write the files";
+    }
+    QTemporaryDir scratch;
+    ASSERT_TRUE(scratch.isValid());
+    const QString source = QStringLiteral(VELLORA_STUDENT_LISTS_DIR "/classlist.fods");
+    const std::pair<const char*, const char*> filters[] = {
+        {"comma-utf8", "44,34,76"},
+        {"semicolon-utf8", "59,34,76"},
+        {"comma-windows1252", "44,34,1"},
+        {"semicolon-windows1252", "59,34,1"},
+    };
+    for (const auto& [form, options] : filters) {
+        const QString out = scratch.filePath(QLatin1StringView(form));
+        QProcess convert;
+        convert.start(program,
+                      {u"-env:UserInstallation=file://"_s + scratch.filePath(u"profile"_s), u"--headless"_s,
+                       u"--convert-to"_s, u"csv:Text - txt - csv (StarCalc):"_s + QLatin1StringView(options),
+                       u"--outdir"_s, out, source});
+        ASSERT_TRUE(convert.waitForFinished(120000)) << form;
+        const QByteArray bytes = FileBytes(QDir(out).filePath(u"classlist.csv"_s));
+        const StudentImportFile file = ReadFile(bytes);
+        EXPECT_EQ(file.Rows, ClassListRows()) << form << ": " << bytes.toStdString();
+        EXPECT_EQ(file.SkippedLineCount, 0) << form;
+    }
+}
 
 // A file without the name columns keeps its header, so the teacher can be told what it names.
 TEST(ImportFile, KeepsTheHeaderOfAFileWithoutNameColumns)

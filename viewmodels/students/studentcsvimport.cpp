@@ -4,6 +4,7 @@
 #include "localization/resourcesinstance.h"
 
 #include <QSet>
+#include <QStringDecoder>
 
 #include <utility>
 #include <vector>
@@ -110,9 +111,26 @@ QStringList HeaderNames(const QString& text, QChar delimiter)
 
 QString StudentCsvImport::DecodeText(const QByteArray& bytes)
 {
-    QString text = QString::fromUtf8(bytes);
-    if (text.startsWith(QChar(0xFEFF))) {
-        text.remove(0, 1);
+    QByteArrayView data(bytes);
+    if (data.startsWith("\xEF\xBB\xBF")) {
+        data = data.sliced(3);
+    }
+    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    QString text = utf8.decode(data);
+    if (!utf8.hasError()) {
+        return text;
+    }
+    // Not UTF-8: spreadsheets save "ANSI" text in Windows-1252, whose umlauts UTF-8 would turn into
+    // replacement characters. Its bytes 0x80 to 0x9F differ from Latin-1; the five it leaves free
+    // stand for the control characters of their number, as Windows reads them.
+    static constexpr char16_t High[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                          0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+                                          0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                          0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+    text.resize(data.size());
+    for (qsizetype i = 0; i < data.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(data[i]);
+        text[i] = QChar(byte >= 0x80 && byte < 0xA0 ? High[byte - 0x80] : char16_t(byte));
     }
     return text;
 }

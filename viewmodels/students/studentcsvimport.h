@@ -49,7 +49,8 @@ struct StudentImportFile
 // not count ("First name" is "firstname", "E-Mail" is "email").
 namespace StudentCsvImport {
 
-// The text of the file's bytes as UTF-8, without a byte-order mark.
+// The text of the file's bytes, without a byte-order mark: read as UTF-8 when the whole file is
+// valid UTF-8, else as Windows-1252.
 QString DecodeText(const QByteArray& bytes);
 // Parses the text with the delimiter its header line uses. Fails with CsvParseError for a quoted
 // field without its closing quote or a header that names a column twice.
