@@ -1,5 +1,5 @@
 # Installs the build into a scratch prefix and checks what a desktop needs: the program, its desktop
-# entry with the file types and the link scheme it takes, and file types that the desktop's MIME
+# entry with the file types and the link scheme it takes, its metainfo, and file types that the desktop's MIME
 # database accepts; and that the program reads the web engine and the media back end only from
 # its own modules, installed where the program looks for them.
 file(REMOVE_RECURSE "${STAGE}")
@@ -9,7 +9,8 @@ if(NOT result EQUAL 0)
     message(FATAL_ERROR "The install failed: ${result}")
 endif()
 
-foreach(installed bin/vellora share/applications/vellora.desktop share/mime/packages/vellora.xml)
+foreach(installed bin/vellora share/applications/vellora.desktop share/mime/packages/vellora.xml
+                  share/metainfo/example.vellora.Vellora.metainfo.xml)
     if(NOT EXISTS "${STAGE}/${installed}")
         message(FATAL_ERROR "Not installed: ${installed}")
     endif()
