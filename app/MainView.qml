@@ -86,6 +86,17 @@ Item {
                 Layout.fillWidth: true
                 Layout.margins: Theme.smallSpacing
 
+                Image {
+                    objectName: "PaneLogo"
+                    Layout.leftMargin: 4
+                    Layout.preferredWidth: 30
+                    Layout.preferredHeight: 30
+                    source: "Assets/icon-64.png"
+                    fillMode: Image.PreserveAspectFit
+                    smooth: true
+                    mipmap: true
+                }
+
                 Text {
                     Layout.fillWidth: true
                     Layout.leftMargin: Theme.spacing

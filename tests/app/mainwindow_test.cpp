@@ -35,6 +35,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QImage>
 #include <QLocale>
 #include <QQmlEngine>
@@ -181,6 +182,27 @@ TEST_F(ProgramWindow, ClosesAfterTheCloseWaitWhileASyncStillRuns)
     window->Window()->close();
     EXPECT_TRUE(QTest::qWaitFor([this] { return !window->Window()->isVisible(); }, 3000));
     EXPECT_TRUE(sync.IsSyncInProgress());
+}
+
+// The window carries the program's icon in the sizes a task bar picks from, the splash its picture
+// and the pane its logo: pictures that are missing leave a blank where they belong, without a word.
+TEST_F(ProgramWindow, ShowsTheProgramsIconSplashPictureAndPaneLogo)
+{
+    constexpr int ImageReady = 1; // Image.Ready of Qt Quick
+    Load();
+    const QIcon icon = window->Window()->icon();
+    for (int size : {16, 32, 48, 64, 128, 256}) {
+        EXPECT_EQ(icon.pixmap(QSize(size, size)).size(), QSize(size, size)) << size;
+        EXPECT_TRUE(icon.availableSizes().contains(QSize(size, size))) << size;
+    }
+    ASSERT_NE(Item(u"SplashPicture"_s), nullptr);
+    EXPECT_EQ(Item(u"SplashPicture"_s)->property("status").toInt(), ImageReady);
+    EXPECT_EQ(Item(u"SplashPicture"_s)->property("sourceSize").toSize(), QSize(600, 360));
+    StartUp({1280, 800});
+    ASSERT_NE(Item(u"PaneLogo"_s), nullptr);
+    EXPECT_EQ(Item(u"PaneLogo"_s)->property("status").toInt(), ImageReady);
+    EXPECT_EQ(Item(u"PaneLogo"_s)->property("sourceSize").toSize(), QSize(64, 64));
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
 }
 
 TEST_F(ProgramWindow, StartsUpToTheHomePageWithoutWarnings)
