@@ -44,6 +44,7 @@ Item {
         enabled: !mainView.dialogsOpen
 
         NavigationBar {
+            objectName: "NavigationBar"
             Layout.fillWidth: true
             viewModel: mainView.viewModel
         }
