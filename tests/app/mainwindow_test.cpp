@@ -191,6 +191,9 @@ TEST_F(ProgramWindow, ShowsTheProgramsIconSplashPictureAndPaneLogo)
 {
     constexpr int ImageReady = 1; // Image.Ready of Qt Quick
     Load();
+    window->Window()->resize({1024, 720});
+    window->Window()->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window->Window()));
     const QIcon icon = window->Window()->icon();
     for (int size : {16, 32, 48, 64, 128, 256}) {
         EXPECT_EQ(icon.pixmap(QSize(size, size)).size(), QSize(size, size)) << size;
@@ -199,7 +202,11 @@ TEST_F(ProgramWindow, ShowsTheProgramsIconSplashPictureAndPaneLogo)
     ASSERT_NE(Item(u"SplashPicture"_s), nullptr);
     EXPECT_EQ(Item(u"SplashPicture"_s)->property("status").toInt(), ImageReady);
     EXPECT_EQ(Item(u"SplashPicture"_s)->property("sourceSize").toSize(), QSize(600, 360));
-    StartUp({1280, 800});
+    SavePicture(u"splash.png"_s);
+
+    test::WaitFor(window->StartUp());
+    ASSERT_TRUE(window->IsMainViewShown()) << window->Startup().ErrorText().toStdString();
+    Settle();
     ASSERT_NE(Item(u"PaneLogo"_s), nullptr);
     EXPECT_EQ(Item(u"PaneLogo"_s)->property("status").toInt(), ImageReady);
     EXPECT_EQ(Item(u"PaneLogo"_s)->property("sourceSize").toSize(), QSize(64, 64));
