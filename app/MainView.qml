@@ -44,6 +44,7 @@ Item {
         enabled: !mainView.dialogsOpen
 
         NavigationBar {
+            objectName: "NavigationBar"
             Layout.fillWidth: true
             viewModel: mainView.viewModel
         }
@@ -85,6 +86,17 @@ Item {
             RowLayout {
                 Layout.fillWidth: true
                 Layout.margins: Theme.smallSpacing
+
+                Image {
+                    objectName: "PaneLogo"
+                    Layout.leftMargin: 4
+                    Layout.preferredWidth: 30
+                    Layout.preferredHeight: 30
+                    source: "Assets/icon-64.png"
+                    fillMode: Image.PreserveAspectFit
+                    smooth: true
+                    mipmap: true
+                }
 
                 Text {
                     Layout.fillWidth: true

@@ -14,12 +14,16 @@ Rectangle {
     // The menu entries as a plain list: the tools do not know the view model's object list type.
     readonly property var menuItems: bar.menuSource.menuItems
     readonly property var menuSource: bar.viewModel
+    // The page's colour; a page that names none (it is no navigation page, or leaves the colour
+    // open) stands under the shell's colour, never under an empty one, which is black.
+    readonly property color background: bar.viewModel.navBarColor.length > 0 ? bar.viewModel.navBarColor
+                                                                            : Theme.shellBg
     // Texts and glyphs in black or white, whichever reads on the page's colour: a course's page
     // takes the course's colour, which may be pale.
-    readonly property color foreground: Converters.readableTextColor(bar.viewModel.navBarColor)
+    readonly property color foreground: Converters.readableTextColor(bar.background.toString())
 
     implicitHeight: Math.max(40, Theme.avatarControlSize)
-    color: bar.viewModel.navBarColor
+    color: bar.background
 
     component BarButton: ToolButton {
         id: barButton

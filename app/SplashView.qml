@@ -3,7 +3,7 @@ import QtQuick.Controls
 import Vellora.UI
 import Vellora.App
 
-// The first content of the window: the program's name and a running bar while settings, backups and
+// The first content of the window: the program's picture and name and a running bar while settings, backups and
 // the database are brought up; a start-up step that failed is shown with what to do.
 Item {
     id: splash
@@ -14,6 +14,17 @@ Item {
         anchors.centerIn: parent
         width: Math.min(splash.width - 40, 420)
         spacing: Theme.spacing
+
+        Image {
+            objectName: "SplashPicture"
+            width: 300
+            height: 180
+            anchors.horizontalCenter: parent.horizontalCenter
+            source: "Assets/splash.png"
+            fillMode: Image.PreserveAspectFit
+            smooth: true
+            mipmap: true
+        }
 
         Text {
             width: parent.width

@@ -27,14 +27,20 @@ std::vector<Row> BuildRows()
     }
 
     std::vector<Row> rows = ServiceRows();
-    // Every view model of the program in its order; those no feature has built yet wait for theirs.
+    // Every view model of the program in its order: registered by its feature, made outside the
+    // container (by its holder or a typed factory), or, not built yet, waiting for its feature.
     QHash<QString, const Row*> built;
     for (const Row& row : features.ViewModels()) {
         built.insert(row.Contract, &row);
     }
+    const QSet<QString>& madeOutside = ViewModelsMadeOutsideTheContainer();
     for (const ViewModelName& viewModel : ProgramViewModels()) {
         const Row* row = built.take(viewModel.Name);
-        if (row == nullptr) {
+        if (row == nullptr && madeOutside.contains(viewModel.Name)) {
+            Row made{viewModel.Name, viewModel.Name, viewModel.Lifetime, Group::ViewModel, {}, {}};
+            made.MadeOutsideTheContainer = true;
+            rows.push_back(std::move(made));
+        } else if (row == nullptr) {
             rows.push_back(Waiting(viewModel.Name, viewModel.Name, Group::ViewModel,
                                    u"its feature's view models, registered as each is built"_s,
                                    viewModel.Lifetime));

@@ -34,9 +34,13 @@ public:
         QString Implementation;
         vellora::Lifetime Lifetime;
         CompositionRoot::Group Group;
-        // Empty when the row registers; else what it waits for.
+        // Empty when the row registers or its holder makes it; else what it waits for.
         QString WaitsFor;
         std::function<void(ServiceProvider&)> Register;
+        // A view model that is built and runs but is never resolved from the container: the view
+        // model that holds it (a row, a cell, a detail page's part) or its feature's typed factory
+        // makes it with the data it is handed.
+        bool MadeOutsideTheContainer = false;
     };
 
     static const std::vector<Row>& Registrations();

@@ -94,6 +94,8 @@ int main(int argc, char* argv[])
     QGuiApplication::setApplicationName(u"Vellora"_s);
     QGuiApplication::setOrganizationName(u"Orvanta"_s);
     QGuiApplication::setApplicationVersion(QStringLiteral(VELLORA_VERSION));
+    // Names the desktop entry, whose icon a Wayland desktop shows for the window.
+    QGuiApplication::setDesktopFileName(u"vellora"_s);
     // The program's own controls style; what it does not restyle comes from Basic.
     QQuickStyle::setStyle(u"Vellora.Style"_s);
 

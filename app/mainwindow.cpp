@@ -40,6 +40,7 @@
 
 #include <QDeadlineTimer>
 #include <QEvent>
+#include <QIcon>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -53,6 +54,16 @@ namespace vellora {
 namespace {
 
 const QUrl MainViewSource(u"qrc:/Vellora/App/MainView.qml"_s);
+
+// The program's icon in the sizes a window manager and a task bar pick from.
+QIcon ProgramIcon()
+{
+    QIcon icon;
+    for (int size : {16, 32, 48, 64, 128, 256}) {
+        icon.addFile(u":/Vellora/App/Assets/icon-%1.png"_s.arg(size), QSize(size, size));
+    }
+    return icon;
+}
 
 StartupSteps StepsOf(ServiceProvider& provider, StartupSteps::Step showMainView,
                      std::function<QCoro::Task<bool>()> windowReady)
@@ -266,6 +277,7 @@ bool MainWindow::Create(QQmlComponent& component)
         Q_EMIT Loaded(false);
         return false;
     }
+    m_window->setIcon(ProgramIcon());
     if (dialogs) {
         dialogs->attachHost();
     }

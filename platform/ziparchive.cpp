@@ -166,6 +166,12 @@ QByteArray Assemble(const std::vector<QString>& names, const SourceFor& sourceFo
             zip_source_free(data);
             fail(names[i] + u": "_s + QString::fromUtf8(zip_strerror(archive)));
         }
+        // libzip stores a new entry as readable and writable by everybody, which unzip and file
+        // managers hand on to the unpacked files: store plain files writable by their owner.
+        if (zip_file_set_external_attributes(archive, static_cast<zip_uint64_t>(index), 0, ZIP_OPSYS_UNIX,
+                                             zip_uint32_t(S_IFREG | 0644) << 16) != 0) {
+            fail(QString::fromUtf8(zip_strerror(archive)));
+        }
         if (deflate && zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE,
                                                 DeflateLevel) != 0) {
             fail(QString::fromUtf8(zip_strerror(archive)));

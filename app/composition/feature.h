@@ -7,6 +7,7 @@
 #include "contracts/storereads.h"
 
 #include <QObject>
+#include <QSet>
 #include <QString>
 
 #include <functional>
@@ -155,5 +156,8 @@ struct ViewModelName
     vellora::Lifetime Lifetime;
 };
 const std::vector<ViewModelName>& ProgramViewModels();
+// The program's view models that are built and run but that the container does not make: the view
+// model holding them, or their feature's typed factory, makes them with the data it hands them.
+const QSet<QString>& ViewModelsMadeOutsideTheContainer();
 
 } // namespace vellora::composition

@@ -1,5 +1,37 @@
 #include "feature.h"
 
+#include "viewmodels/checklists/checklistssettingsviewmodel.h"
+#include "viewmodels/checklists/checklistviewmodels.h"
+#include "viewmodels/common/masterdetailviewmodel.h"
+#include "viewmodels/courses/choosetermviewmodel.h"
+#include "viewmodels/courses/coursedetailviewmodel.h"
+#include "viewmodels/courses/courseselectionviewmodel.h"
+#include "viewmodels/courses/coursesortingviewmodel.h"
+#include "viewmodels/courses/courseviewmodel.h"
+#include "viewmodels/courses/editcourseviewmodel.h"
+#include "viewmodels/courses/studentperformancecells.h"
+#include "viewmodels/courses/studentperformanceviewmodel.h"
+#include "viewmodels/courses/studentsperformanceviewmodel.h"
+#include "viewmodels/grading/addgradedialogviewmodel.h"
+#include "viewmodels/grading/choosegradeviewmodels.h"
+#include "viewmodels/grading/gradingkeyviewmodels.h"
+#include "viewmodels/home/addattendancedialogviewmodel.h"
+#include "viewmodels/home/agendaitemviewmodel.h"
+#include "viewmodels/home/agendamenuitemscreator.h"
+#include "viewmodels/home/agendaviewmodel.h"
+#include "viewmodels/lesson/editattendanceviewmodel.h"
+#include "viewmodels/lesson/selectonenotepageviewmodel.h"
+#include "viewmodels/schedule/acceptcanceldaysviewmodel.h"
+#include "viewmodels/schedule/addappointmentviewmodel.h"
+#include "viewmodels/schedule/addlessonviewmodel.h"
+#include "viewmodels/schedule/appointmentviewmodel.h"
+#include "viewmodels/schedule/changelessonplanquickviewmodel.h"
+#include "viewmodels/students/studentdetailcontactinfoviewmodel.h"
+#include "viewmodels/students/studentdetailviewmodel.h"
+#include "viewmodels/students/studentincourseviewmodel.h"
+#include "viewmodels/students/studentsortingviewmodel.h"
+#include "viewmodels/students/studenttoimportviewmodel.h"
+
 #include <QStringList>
 
 using namespace Qt::StringLiterals;
@@ -209,6 +241,73 @@ const std::vector<ViewModelName>& ProgramViewModels()
         }
         return all;
     }();
+    return names;
+}
+
+const QSet<QString>& ViewModelsMadeOutsideTheContainer()
+{
+    // Named through their types, so that the list cannot name a view model that is not built.
+    static const QSet<QString> names{
+        TypeName<AgendaViewModel>(),
+        TypeName<AgendaMenuItemsCreator>(),
+        TypeName<EditCourseViewModel>(),
+        TypeName<AddAppointmentViewModel>(),
+        TypeName<AppointmentViewModel>(),
+        TypeName<AttendanceViewModel>(),
+        TypeName<AddAttendanceDialogViewModel>(),
+        TypeName<StudentInCourseRemarkViewModel>(),
+        TypeName<StudentInCourseRemarksViewModel>(),
+        TypeName<ChooseGradeViewModel>(),
+        TypeName<GradeToChooseViewModel>(),
+        TypeName<AttendanceListViewModel>(),
+        TypeName<AttendanceListItemViewModel>(),
+        TypeName<ChecklistViewModel>(),
+        TypeName<ChecklistItemViewModel>(),
+        TypeName<TodoListViewModel>(),
+        TypeName<TodoListItemViewModel>(),
+        TypeName<DummySelectionItemViewModel>(),
+        TypeName<TimeFilterViewModel>(),
+        TypeName<StudentToImportViewModel>(),
+        TypeName<StudentPerformanceViewModel>(),
+        TypeName<StudentPerformanceGradeViewModel>(),
+        TypeName<GradeToContinueViewModel>(),
+        TypeName<OneNoteNotebookViewModel>(),
+        TypeName<OneNotePageViewModel>(),
+        TypeName<OneNoteSectionViewModel>(),
+        TypeName<AcceptCancelDaysViewModel>(),
+        TypeName<StudentPerformanceCellViewModel>(),
+        TypeName<StudentPerformanceGradeCellViewModel>(),
+        TypeName<ChangeLessonPlanQuickViewModel>(),
+        TypeName<AddLessonViewModel>(),
+        TypeName<ChooseTermViewModel>(),
+        TypeName<GradingKeySelectionViewModel>(),
+        TypeName<ChoosePointsViewModel>(),
+        TypeName<StudentDetailViewModel>(),
+        TypeName<StudentDetailTermViewModel>(),
+        TypeName<StudentSortingViewModel>(),
+        TypeName<ItemFilterViewModel>(),
+        TypeName<StudentDetailContactInfoViewModel>(),
+        TypeName<PhoneContactInfoViewModel>(),
+        TypeName<EmailContactInfoViewModel>(),
+        TypeName<AddressContactInfoViewModel>(),
+        TypeName<CourseSelectionViewModel>(),
+        TypeName<StudentDetailHeaderViewModel>(),
+        TypeName<CourseTermViewModel>(),
+        TypeName<StudentDetailAttendanceSumViewModel>(),
+        TypeName<StudentDetailAttendanceRemarkStatusSumViewModel>(),
+        TypeName<StudentDetailLessonsViewModel>(),
+        TypeName<StudentDetailLessonViewModel>(),
+        TypeName<EditEmailContactInfoViewModel>(),
+        TypeName<EditPhoneContactInfoViewModel>(),
+        TypeName<AddEmailContactInfoViewModel>(),
+        TypeName<AddPhoneContactInfoViewModel>(),
+        TypeName<CourseDetailViewModel>(),
+        TypeName<CourseSortingViewModel>(),
+        TypeName<CourseDetailTermViewModel>(),
+        TypeName<StudentPerformanceHeaderViewModel>(),
+        TypeName<AgendaItemDayViewModel>(),
+        TypeName<AgendaItemAppointmentViewModel>(),
+    };
     return names;
 }
 

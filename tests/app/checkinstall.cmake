@@ -1,6 +1,6 @@
 # Installs the build into a scratch prefix and checks what a desktop needs: the program, its desktop
-# entry with the file types and the link scheme it takes, and file types that the desktop's MIME
-# database accepts; and that the program reads the web engine and the media back end only from
+# entry with the file types and the link scheme it takes, its icons, its metainfo, and file types
+# that the desktop's MIME database accepts; and that the program reads the web engine and the media back end only from
 # its own modules, installed where the program looks for them.
 file(REMOVE_RECURSE "${STAGE}")
 execute_process(COMMAND "${CMAKE_COMMAND}" --install "${BUILD_DIR}" --prefix "${STAGE}"
@@ -9,11 +9,36 @@ if(NOT result EQUAL 0)
     message(FATAL_ERROR "The install failed: ${result}")
 endif()
 
-foreach(installed bin/vellora share/applications/vellora.desktop share/mime/packages/vellora.xml)
+foreach(installed bin/vellora share/applications/vellora.desktop share/mime/packages/vellora.xml
+                  share/metainfo/example.vellora.Vellora.metainfo.xml)
     if(NOT EXISTS "${STAGE}/${installed}")
         message(FATAL_ERROR "Not installed: ${installed}")
     endif()
 endforeach()
+
+# The icon the desktop entry names, in each size a desktop looks for: a PNG of that size (its
+# header's width and height) and the drawing itself.
+foreach(size 16 22 24 32 48 64 128 256 512)
+    set(icon "${STAGE}/share/icons/hicolor/${size}x${size}/apps/vellora.png")
+    if(NOT EXISTS "${icon}")
+        message(FATAL_ERROR "Not installed: the ${size} pixel icon")
+    endif()
+    file(READ "${icon}" header LIMIT 24 HEX)
+    math(EXPR expected "${size}" OUTPUT_FORMAT HEXADECIMAL)
+    string(SUBSTRING "${expected}" 2 -1 expected)
+    string(LENGTH "${expected}" digits)
+    while(digits LESS 8)
+        string(PREPEND expected "0")
+        math(EXPR digits "${digits} + 1")
+    endwhile()
+    string(SUBSTRING "${header}" 32 16 dimensions)
+    if(NOT header MATCHES "^89504e470d0a1a0a" OR NOT dimensions STREQUAL "${expected}${expected}")
+        message(FATAL_ERROR "The ${size} pixel icon is no PNG of that size: ${header}")
+    endif()
+endforeach()
+if(NOT EXISTS "${STAGE}/share/icons/hicolor/scalable/apps/vellora.svg")
+    message(FATAL_ERROR "Not installed: the scalable icon")
+endif()
 
 find_program(READELF readelf REQUIRED)
 function(linked_libraries binary out)
@@ -42,7 +67,7 @@ foreach(pair "libvellora_webengine.so;libQt6WebEngineCore" "libvellora_camera.so
 endforeach()
 
 file(READ "${STAGE}/share/applications/vellora.desktop" entry)
-foreach(expected "Exec=vellora %u" "x-scheme-handler/velloraplus;" "application/x-vellora-sync;"
+foreach(expected "Exec=vellora %u" "Icon=vellora\n" "x-scheme-handler/velloraplus;" "application/x-vellora-sync;"
                  "application/x-vellora-backup;" "text/csv;")
     string(FIND "${entry}" "${expected}" found)
     if(found EQUAL -1)

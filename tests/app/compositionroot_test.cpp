@@ -20,6 +20,11 @@
 #include "viewmodels/students/studentspickerviewmodel.h"
 #include "viewmodels/students/studentviewmodel.h"
 
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QRegularExpression>
+#include <QSet>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -319,9 +324,56 @@ TEST(CompositionRoot, ItsTableHoldsTheProgramsRegistrationsInOrder)
     for (std::size_t i = 0; i < rows.size(); ++i) {
         EXPECT_EQ(rows[i].Contract, ProgramRegistrations[i].contract) << i;
         EXPECT_EQ(rows[i].Lifetime, ProgramRegistrations[i].lifetime) << rows[i].Contract.toStdString();
-        // A row either registers or says what it waits for.
-        EXPECT_NE(rows[i].Register == nullptr, rows[i].WaitsFor.isEmpty()) << rows[i].Contract.toStdString();
+        // A row registers, or is a view model made outside the container, or says what it waits for.
+        EXPECT_EQ(int(rows[i].Register != nullptr) + int(rows[i].MadeOutsideTheContainer) +
+                      int(!rows[i].WaitsFor.isEmpty()),
+                  1)
+            << rows[i].Contract.toStdString();
     }
+}
+
+// The classes the view models' sources define, by name.
+QSet<QString> DefinedViewModelClasses()
+{
+    static const QRegularExpression definition(uR"(^\s*class\s+(\w+)\b[^;]*$)"_s,
+                                               QRegularExpression::MultilineOption);
+    QSet<QString> classes;
+    QDirIterator files(QStringLiteral(VELLORA_SOURCE_DIR "/viewmodels"), {u"*.h"_s}, QDir::Files,
+                       QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        QFile file(files.next());
+        if (!file.open(QIODevice::ReadOnly)) {
+            continue;
+        }
+        const QString text = QString::fromUtf8(file.readAll());
+        for (const QRegularExpressionMatch& match : definition.globalMatch(text)) {
+            classes.insert(match.captured(1));
+        }
+    }
+    return classes;
+}
+
+// The table tells which view models are still to come: one whose class is built and runs (registered,
+// or made outside the container by its holder or a typed factory) must not be listed as waiting for
+// its feature, and one said to be made outside the container must be built.
+TEST(CompositionRoot, ListsNoBuiltViewModelAsWaiting)
+{
+    const QSet<QString> defined = DefinedViewModelClasses();
+    ASSERT_TRUE(defined.contains(u"MainViewModel"_s)) << "the view models' sources are not where expected";
+    int madeOutside = 0;
+    for (const CompositionRoot::Row& row : CompositionRoot::Registrations()) {
+        if (row.Group != CompositionRoot::Group::ViewModel) {
+            continue;
+        }
+        EXPECT_FALSE(!row.WaitsFor.isEmpty() && defined.contains(row.Contract))
+            << row.Contract.toStdString() << " is built but listed as waiting";
+        if (row.MadeOutsideTheContainer) {
+            ++madeOutside;
+            EXPECT_TRUE(defined.contains(row.Contract)) << row.Contract.toStdString();
+            EXPECT_TRUE(row.WaitsFor.isEmpty() && row.Register == nullptr) << row.Contract.toStdString();
+        }
+    }
+    EXPECT_GT(madeOutside, 0);
 }
 
 TEST(CompositionRoot, SharesSingletonsAndAnswersTheLaterMessageBoxRegistration)

@@ -35,6 +35,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QImage>
 #include <QLocale>
 #include <QQmlEngine>
@@ -71,7 +72,8 @@ public:
     QCoro::Task<void> Reinit() override { co_return; }
     QString Title() const override { return title; }
     QString Subtitle() const override { return subtitle; }
-    QString Color() const override { return u"#1F6F8B"_s; }
+    QString color = u"#1F6F8B"_s;
+    QString Color() const override { return color; }
     QString Initials() const override { return initials; }
     QList<MenuItemViewModel*> GetMenuItems(QObject* owner) override
     {
@@ -181,6 +183,34 @@ TEST_F(ProgramWindow, ClosesAfterTheCloseWaitWhileASyncStillRuns)
     window->Window()->close();
     EXPECT_TRUE(QTest::qWaitFor([this] { return !window->Window()->isVisible(); }, 3000));
     EXPECT_TRUE(sync.IsSyncInProgress());
+}
+
+// The window carries the program's icon in the sizes a task bar picks from, the splash its picture
+// and the pane its logo: pictures that are missing leave a blank where they belong, without a word.
+TEST_F(ProgramWindow, ShowsTheProgramsIconSplashPictureAndPaneLogo)
+{
+    constexpr int ImageReady = 1; // Image.Ready of Qt Quick
+    Load();
+    window->Window()->resize({1024, 720});
+    window->Window()->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window->Window()));
+    const QIcon icon = window->Window()->icon();
+    for (int size : {16, 32, 48, 64, 128, 256}) {
+        EXPECT_EQ(icon.pixmap(QSize(size, size)).size(), QSize(size, size)) << size;
+        EXPECT_TRUE(icon.availableSizes().contains(QSize(size, size))) << size;
+    }
+    ASSERT_NE(Item(u"SplashPicture"_s), nullptr);
+    EXPECT_EQ(Item(u"SplashPicture"_s)->property("status").toInt(), ImageReady);
+    EXPECT_EQ(Item(u"SplashPicture"_s)->property("sourceSize").toSize(), QSize(600, 360));
+    SavePicture(u"splash.png"_s);
+
+    test::WaitFor(window->StartUp());
+    ASSERT_TRUE(window->IsMainViewShown()) << window->Startup().ErrorText().toStdString();
+    Settle();
+    ASSERT_NE(Item(u"PaneLogo"_s), nullptr);
+    EXPECT_EQ(Item(u"PaneLogo"_s)->property("status").toInt(), ImageReady);
+    EXPECT_EQ(Item(u"PaneLogo"_s)->property("sourceSize").toSize(), QSize(64, 64));
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
 }
 
 TEST_F(ProgramWindow, StartsUpToTheHomePageWithoutWarnings)
@@ -742,6 +772,41 @@ INSTANTIATE_TEST_SUITE_P(Cases, NavigationBarOfAPage,
                                            BarCase{"Avatar", u"Class 7b"_s, u"AB"_s, {}},
                                            BarCase{"Menu", {}, {}, {u"Print"_s}}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A page that is no navigation page at all, and one that names no colour.
+class PlainPage final : public QObject, public IPage
+{
+public:
+    QCoro::Task<void> Init(QVariant) override { co_return; }
+};
+
+// The bar of a page that gives it no colour is the shell's, its buttons readable on it: an empty
+// colour drew a black bar with black buttons.
+TEST_F(NavigationBarOfAPage, TakesTheShellsColourFromAPageThatGivesNone)
+{
+    StartUp({1000, 700});
+    const std::vector<std::pair<const char*, std::function<QObject*()>>> pages{
+        {"NoNavigationContract", [] { return new PlainPage; }},
+        {"NoColour",
+         [] {
+             auto* page = new BarPage;
+             page->color.clear();
+             return page;
+         }},
+    };
+    for (const auto& [name, factory] : pages) {
+        const QString key = u"Views.Test"_s + QString::fromLatin1(name);
+        provider.GetRequiredService<PageRegistry>().Register(
+            key, PageDefinition{key, QUrl(u"qrc:/Vellora/ShellTest/shellqml/TestPage.qml"_s), factory});
+        test::WaitFor(provider.GetRequiredService<INavigationService>().InternalNavigate(key));
+        Settle();
+        QQuickItem* bar = Item(u"NavigationBar"_s);
+        ASSERT_NE(bar, nullptr);
+        EXPECT_EQ(bar->property("color").value<QColor>(), QColor(0x3B, 0x3B, 0x3B)) << name;
+        EXPECT_EQ(bar->property("foreground").value<QColor>(), QColor(Qt::white)) << name;
+    }
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
+}
 
 TEST_F(NavigationBarOfAPage, KeepsOneOverflowMenuWithTheLatestPagesItems)
 {

@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 using namespace Qt::StringLiterals;
 using vellora::test::Await;
 
@@ -230,6 +232,63 @@ TEST_F(ZipFiles, EachEntryHasACapOfItsOwn)
     LocalFolderWrapper out(MakeFolder(u"bomb"_s));
     EXPECT_THROW(Await(archive.UnzipToFolder(out)), IoError);
     EXPECT_TRUE(Tree(Scratch(u"bomb"_s)).isEmpty());
+}
+
+// The host and the file mode each entry's central directory record gives to an unpacking tool.
+struct StoredMode
+{
+    QString name;
+    int host = -1;
+    quint32 mode = 0;
+};
+
+std::vector<StoredMode> StoredModes(const QByteArray& archive)
+{
+    const auto u16 = [&](qsizetype at) {
+        return quint32(quint8(archive[at])) | quint32(quint8(archive[at + 1])) << 8;
+    };
+    const auto u32 = [&](qsizetype at) { return u16(at) | u16(at + 2) << 16; };
+    std::vector<StoredMode> modes;
+    for (qsizetype at = archive.indexOf("PK\x01\x02"); at >= 0 && at + 46 <= archive.size();
+         at = archive.indexOf("PK\x01\x02", at + 46)) {
+        const qsizetype nameLength = u16(at + 28);
+        modes.push_back(
+            {QString::fromUtf8(archive.mid(at + 46, nameLength)), int(u16(at + 4) >> 8), u32(at + 38) >> 16});
+    }
+    return modes;
+}
+
+// The students' files in a sync file are handed to other tools too: unpacked with unzip they must
+// not be writable by every user of the machine. Both ways of writing (one entry, several deflated
+// apart and joined) store plain files readable by all and writable by their owner only.
+TEST_F(ZipFiles, EntriesAreStoredAsFilesWritableByTheirOwnerOnly)
+{
+    for (const std::size_t count : {std::size_t{1}, std::size_t{3}}) {
+        std::vector<ZipArchive::Entry> entries;
+        for (std::size_t i = 0; i < count; ++i) {
+            entries.push_back(
+                {u"Student%1.json"_s.arg(i), QByteArray("{\"id\":") + QByteArray::number(i) + '}'});
+        }
+        const QString path = WriteArchive(u"modes%1.vlsync"_s.arg(count), entries);
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const std::vector<StoredMode> modes = StoredModes(file.readAll());
+        ASSERT_EQ(modes.size(), count);
+        for (const StoredMode& stored : modes) {
+            EXPECT_EQ(stored.host, 3) << "Unix" << count << " entries, " << stored.name.toStdString();
+            EXPECT_EQ(stored.mode, quint32(S_IFREG | 0644))
+                << count << " entries, " << stored.name.toStdString() << ": " << std::oct << stored.mode;
+        }
+
+        // As unzip sets them, whatever the user's umask.
+        const QString out = MakeFolder(u"unpacked%1"_s.arg(count));
+        const ToolResult extract =
+            RunTool(u"/bin/sh"_s, {u"-c"_s, u"umask 0 && unzip -q \"$0\" -d \"$1\""_s, path, out}, Scratch());
+        ASSERT_EQ(extract.exitCode, 0) << extract.output.toStdString();
+        const QFileInfo unpacked(out + u"/Student0.json"_s);
+        EXPECT_FALSE(unpacked.permissions() & (QFileDevice::WriteOther | QFileDevice::WriteGroup))
+            << count << " entries: " << std::hex << int(unpacked.permissions());
+    }
 }
 
 TEST_F(ZipFiles, BrokenArchiveFails)
