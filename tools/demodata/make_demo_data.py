@@ -161,6 +161,8 @@ def build():
             data1.append(insert("Appointment", row))
             de1.append(f"UPDATE Appointment SET descriptionShort = {q(topics_de[n])}, descriptionLong = "
                        f"{q('Plan: ' + topics_de[n] + '. Einstieg, Übungen, Hausaufgaben.')} WHERE id = {appointment_id};")
+            if row["cancellation"]:
+                de1.append(f"UPDATE Appointment SET cancellation = 'Krankheit' WHERE id = {appointment_id};")
             lessons[rid].append(appointment_id)
 
     # One attendance per student and lesson; a few carry something.
@@ -186,6 +188,20 @@ def build():
                     de1.append(f"UPDATE Attendance SET remark = {q(remark[1])} WHERE id = {attendance_id};")
 
     # A grading tree per course under "Overall Grade".
+    criteria_de = {"Overall Grade": "Gesamtnote", "Written": "Schriftlich", "Oral": "Mündlich",
+                   "Test: fractions": "Test: Brüche", "Test: equations": "Test: Gleichungen",
+                   "Final test": "Abschlusstest", "Participation February": "Mitarbeit Februar",
+                   "Participation March": "Mitarbeit März", "Participation April": "Mitarbeit April",
+                   "Participation May": "Mitarbeit Mai", "Presentation": "Referat", "Exams": "Klausuren",
+                   "Exam: the early republic": "Klausur: die frühe Republik",
+                   "Exam: the middle years": "Klausur: die mittleren Jahre", "Final exam": "Abschlussklausur",
+                   "Participation": "Mitarbeit", "Term 1": "Halbjahr 1", "Term 2": "Halbjahr 2",
+                   "Paper": "Hausarbeit", "Debate": "Debatte", "Source work": "Quellenarbeit"}
+
+    def criterion(row):
+        data1.append(insert("GradingCriteria", row))
+        de1.append(f"UPDATE GradingCriteria SET title = {q(criteria_de[row['title']])} WHERE id = {row['id']};")
+
     criteria_id = 0
     trees = {}
     for cid, scale, categories in (
@@ -197,20 +213,17 @@ def build():
                                                        "Source work"])])):
         criteria_id += 1
         root = criteria_id
-        data1.append(insert("GradingCriteria", {"id": root, "courseFK": cid, "gradingsystemFK": scale,
-                                                "gradingcriteriaFK": None, "title": "Overall Grade", "weight": 1,
-                                                "isCategory": 1}))
+        criterion({"id": root, "courseFK": cid, "gradingsystemFK": scale, "gradingcriteriaFK": None,
+                   "title": "Overall Grade", "weight": 1, "isCategory": 1})
         for title, weight, items in categories:
             criteria_id += 1
             category = criteria_id
-            data1.append(insert("GradingCriteria", {"id": category, "courseFK": None, "gradingsystemFK": scale,
-                                                    "gradingcriteriaFK": root, "title": title, "weight": weight,
-                                                    "isCategory": 1}))
+            criterion({"id": category, "courseFK": None, "gradingsystemFK": scale, "gradingcriteriaFK": root,
+                       "title": title, "weight": weight, "isCategory": 1})
             for item in items:
                 criteria_id += 1
-                data1.append(insert("GradingCriteria", {"id": criteria_id, "courseFK": None, "gradingsystemFK": scale,
-                                                        "gradingcriteriaFK": category, "title": item, "weight": 1,
-                                                        "isCategory": 0}))
+                criterion({"id": criteria_id, "courseFK": None, "gradingsystemFK": scale,
+                           "gradingcriteriaFK": category, "title": item, "weight": 1, "isCategory": 0})
                 trees.setdefault(cid, []).append((criteria_id, item))
     assert criteria_id == 23, criteria_id
 
