@@ -279,8 +279,11 @@ TEST_F(AppointmentViewModelTest, CancelNeedsAReasonAndAcceptClearsIt)
     dialogs.fill = [](QObject* content) {
         qobject_cast<AppointmentViewModel*>(content)->SetOverwriteCancelReason(QStringLiteral("Ill"));
     };
+    // A lesson is cancelled as a lesson, in the menu and on the dialog's button.
+    EXPECT_EQ(viewModel->AcceptCancelHeader(), QStringLiteral("Cancel this lesson"));
     Await(viewModel->AcceptCancelCommand()->ExecuteAsync());
     EXPECT_EQ(dialogs.shown.back().templateName, QStringLiteral("CancelAppointmentTemplate"));
+    EXPECT_EQ(dialogs.shown.back().primaryText, QStringLiteral("Cancel this lesson"));
     EXPECT_EQ(data->GetAppointment(lessons[0].id)->cancellation, QStringLiteral("Ill"));
     EXPECT_TRUE(viewModel->IsCanceled());
 

@@ -41,6 +41,7 @@ public:
         QString templateName;
         QString message;
         QPointer<QObject> dataContext;
+        QString primaryText;
     };
     std::vector<Shown> shown;
     std::deque<int> answers;
@@ -64,7 +65,8 @@ public:
 
     QCoro::Task<int> ShowAsync(DialogRequest request) override
     {
-        shown.push_back({request.Title, request.Template, request.Description, request.DataContext});
+        shown.push_back(
+            {request.Title, request.Template, request.Description, request.DataContext, request.PrimaryText});
         if (fill && request.DataContext) {
             fill(request.DataContext);
         }

@@ -296,7 +296,8 @@ QString AppointmentViewModel::AcceptAppointmentHeader() const
 
 QString AppointmentViewModel::AcceptCancelHeader() const
 {
-    return IsCanceled() ? Resources::Accept() : Resources::CancelAppointment();
+    // A lesson is not called an appointment where it is cancelled.
+    return IsCanceled() ? Resources::Accept() : CancelAppointmentHeader();
 }
 
 QString AppointmentViewModel::CancelAppointmentDescription() const
@@ -539,7 +540,7 @@ QCoro::Task<void> AppointmentViewModel::ShowCancelDialog()
     request.DataContext = this;
     request.Title = CancelAppointmentHeader();
     request.Template = QStringLiteral("CancelAppointmentTemplate");
-    request.PrimaryText = Resources::CancelAppointment();
+    request.PrimaryText = CancelAppointmentHeader();
     request.PrimaryCommand = CancelAppointmentCommand();
     request.SecondaryText = Resources::Cancel();
     co_await m_services.dialogs.ShowAsync(std::move(request));
