@@ -50,13 +50,17 @@ htpasswd -cb "$folder/htpasswd" teacher dav-test >/dev/null 2>&1
 openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj "/CN=127.0.0.1" \
     -keyout "$folder/server.key" -out "$folder/server.crt" >/dev/null 2>&1
 
+# A server that does not listen within half a minute (a loaded machine starts it slowly) fails the
+# start, so its tests are not run against a port nobody answers on.
 wait_listening() {
-    for _ in $(seq 50); do
+    for _ in $(seq 300); do
         if python3 -c "import socket; socket.create_connection(('127.0.0.1', $1), 1)" 2>/dev/null; then
             return 0
         fi
         sleep 0.1
     done
+    echo "the $kind server in $folder does not listen on port $1" >&2
+    return 1
 }
 
 write_urls() {
