@@ -138,7 +138,10 @@ QCoro::Task<void> ActivationHandler::Route(Activation activation)
                                                  : m_targets.restoreBackup;
         const quint64 maxBytes =
             activation.kind == Kind::StudentList ? MaxStudentListBytes : MaxSyncOrBackupBytes;
-        QCoro::Task<void> opening = OpenFile(activation.path, maxBytes, target);
+        // A restore that fails says why: the program stays open on the old data, and the teacher
+        // would otherwise see only its progress dialog come and go.
+        QCoro::Task<void> opening =
+            OpenFile(activation.path, maxBytes, target, activation.kind != Kind::StudentList);
         co_await std::move(opening);
         break;
     }
@@ -161,7 +164,7 @@ QCoro::Task<void> ActivationHandler::Route(Activation activation)
 }
 
 QCoro::Task<void> ActivationHandler::OpenFile(QString path, quint64 maxBytes,
-                                              const ActivationTargets::FileTarget& target)
+                                              const ActivationTargets::FileTarget& target, bool tellFailure)
 {
     if (!target) {
         if (m_logger) {
@@ -201,8 +204,33 @@ QCoro::Task<void> ActivationHandler::OpenFile(QString path, quint64 maxBytes,
         co_await std::move(telling);
         co_return;
     }
-    QCoro::Task<void> opening = target(std::move(file));
-    co_await std::move(opening);
+    std::exception_ptr failure;
+    QString message;
+    try {
+        QCoro::Task<void> opening = target(std::move(file));
+        co_await std::move(opening);
+    } catch (const std::exception& error) {
+        failure = std::current_exception();
+        message = QString::fromUtf8(error.what());
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!failure) {
+        co_return;
+    }
+    if (!tellFailure) {
+        std::rethrow_exception(failure);
+    }
+    if (m_logger) {
+        m_logger->Warning(u"The file {Path} handed to the program was not restored: {Reason}"_s, path,
+                          message);
+    }
+    QString text = Text(u"ActivationRestoreFailed"_s).replace(u"{0}"_s, path);
+    if (!message.isEmpty()) {
+        text += u"\n\n"_s + message;
+    }
+    QCoro::Task<void> telling = m_messages.ShowAsync(text, Text(u"RestoreFailed"_s));
+    co_await std::move(telling);
 }
 
 QCoro::Task<void> ActivationHandler::TellNotOpened(QString line)

@@ -104,7 +104,9 @@ public:
 
 private:
     QCoro::Task<void> Route(Activation activation);
-    QCoro::Task<void> OpenFile(QString path, quint64 maxBytes, const ActivationTargets::FileTarget& target);
+    // Hands the file to the target; with tellFailure a failure of the target is told to the user.
+    QCoro::Task<void> OpenFile(QString path, quint64 maxBytes, const ActivationTargets::FileTarget& target,
+                               bool tellFailure);
     // Files handed over together that cannot be opened are told in one message, not one each.
     QCoro::Task<void> TellNotOpened(QString line);
     QCoro::Task<void> ResetStartupPassword();

@@ -14,6 +14,7 @@
 #include "localization/resources.h"
 
 #include <QLoggingCategory>
+#include <QRegularExpression>
 
 #include <qcoro/qcorotimer.h>
 
@@ -62,6 +63,11 @@ public:
 private:
     QString m_backupName;
 };
+
+// The name a backup is written under until it is whole and checked.
+constexpr QStringView UnfinishedSuffix = u".part";
+// The first bytes of every database file.
+const QByteArray DatabaseHeader("SQLite format 3\0", 16);
 
 } // namespace
 
@@ -226,22 +232,20 @@ BackupService::BackupDbFileToCustomFolder(IStorageFileWrapper& database, QString
         // either, since the user chose where backups go; the failure is said, not kept silent.
         throw BackupError(Resources::Format(Resources::BackupFolderUnreachable(), path), true);
     }
-    std::unique_ptr<IStorageFileWrapper> backup;
-    try {
-        QCoro::Task<std::unique_ptr<IStorageFileWrapper>> creating =
-            folder->CreateFileAsync(fileName, CreationCollisionOption::FailIfExists);
-        backup = co_await std::move(creating);
-    } catch (const Error& e) {
-        if (e.Message() != u"File already exists"_s) {
-            throw;
+    QCoro::Task<std::unique_ptr<IStorageFileWrapper>> finding = folder->GetFileAsync(fileName);
+    std::unique_ptr<IStorageFileWrapper> existing = co_await std::move(finding);
+    if (existing) {
+        QCoro::Task<bool> reading = IsReadableBackup(*existing);
+        if (co_await std::move(reading)) {
+            // The backup of that day and reason lies there already; it stays as it is.
+            co_return CustomFolderOutcome::AlreadyThere;
         }
+        // An empty or unreadable file of that name (a write cut short by a crash, or another
+        // program's file) is no backup: the new one takes its place.
+        qCWarning(lcBackup).noquote() << u"Replacing %1: it is no readable backup"_s.arg(existing->Path());
     }
-    if (!backup) {
-        // The backup of that day and reason lies there already; it stays as it is. It was checked
-        // when it was written: a backup that failed its check or its write is never left there.
-        co_return CustomFolderOutcome::AlreadyThere;
-    }
-    QCoro::Task<void> writing = WriteBackupDbFile(database, *backup, u"BackupDbFileToCustomFolder"_s);
+    QCoro::Task<void> writing =
+        WriteBackupDbFile(database, *folder, fileName, u"BackupDbFileToCustomFolder"_s);
     co_await std::move(writing);
     co_return CustomFolderOutcome::Written;
 }
@@ -257,26 +261,62 @@ QCoro::Task<void> BackupService::BackupDbFileToDownloadsFolder(IStorageFileWrapp
     }
     const QString folderName = ApplicationInfo().GetAppName();
     std::unique_ptr<IStorageFileWrapper> backup;
+    std::unique_ptr<IStorageFolderWrapper> folder;
     try {
-        // A second backup of the same day and reason gets " (1)" before the extension, and so on.
-        QCoro::Task<std::unique_ptr<IStorageFileWrapper>> creating = downloads->CreateFileInDownloads(
-            folderName, fileName, CreationCollisionOption::GenerateUniqueName);
+        // A file of that name that is no readable backup is replaced; beside a real one, a second
+        // backup of the same day and reason gets " (1)" before the extension, and so on.
+        CreationCollisionOption collision = CreationCollisionOption::GenerateUniqueName;
+        if (!folderName.isEmpty()) {
+            QCoro::Task<std::unique_ptr<IStorageFolderWrapper>> gettingFolder =
+                downloads->GetDownloadsFolder(folderName);
+            folder = co_await std::move(gettingFolder);
+        }
+        if (folder) {
+            QCoro::Task<std::unique_ptr<IStorageFileWrapper>> finding = folder->GetFileAsync(fileName);
+            std::unique_ptr<IStorageFileWrapper> existing = co_await std::move(finding);
+            if (existing) {
+                QCoro::Task<bool> reading = IsReadableBackup(*existing);
+                if (!co_await std::move(reading)) {
+                    qCWarning(lcBackup).noquote()
+                        << u"Replacing %1: it is no readable backup"_s.arg(existing->Path());
+                    collision = CreationCollisionOption::ReplaceExisting;
+                }
+            }
+        }
+        QCoro::Task<std::unique_ptr<IStorageFileWrapper>> creating =
+            downloads->CreateFileInDownloads(folderName, fileName, collision);
         backup = co_await std::move(creating);
     } catch (const Error& e) {
         throw BackupError(e.Message(), true);
     }
-    if (!backup) {
+    if (!backup || !folder) {
         throw BackupError(
             u"There is no downloads folder named \"%1\" to write the backup to."_s.arg(folderName), true);
     }
-    QCoro::Task<void> writing = WriteBackupDbFile(database, *backup, u"BackupDbFileToDownloadsFolder"_s);
+    QCoro::Task<void> writing =
+        WriteBackupDbFile(database, *folder, backup->Name(), u"BackupDbFileToDownloadsFolder"_s);
     co_await std::move(writing);
 }
 
-QCoro::Task<void> BackupService::WriteBackupDbFile(IStorageFileWrapper& database, IStorageFileWrapper& backup,
+QCoro::Task<void> BackupService::WriteBackupDbFile(IStorageFileWrapper& database,
+                                                   IStorageFolderWrapper& folder, QString name,
                                                    QString methodName)
 {
     qCInfo(lcBackup).noquote() << u"%1: Writing backup DB file"_s.arg(methodName);
+    // Written under a name of its own and given its real name only when whole and checked: a crash
+    // on the way leaves no file that a later start would take for the day's backup. What a crash
+    // left of an earlier write goes first, with the temporary file its writing used.
+    static const QRegularExpression unfinishedName(u"\\.vellora\\.part(\\.[A-Za-z0-9]{6})?$"_s);
+    QCoro::Task<std::vector<std::unique_ptr<IStorageFileWrapper>>> listing = folder.GetFilesAsync(u"*"_s);
+    for (std::unique_ptr<IStorageFileWrapper>& left : co_await std::move(listing)) {
+        if (unfinishedName.match(left->Name()).hasMatch()) {
+            QCoro::Task<void> removing = DeleteQuietly(left.get());
+            co_await std::move(removing);
+        }
+    }
+    QCoro::Task<std::unique_ptr<IStorageFileWrapper>> creating =
+        folder.CreateFileAsync(name + UnfinishedSuffix.toString(), CreationCollisionOption::ReplaceExisting);
+    std::unique_ptr<IStorageFileWrapper> unfinished = co_await std::move(creating);
     // What was encrypted is hashed on the way, so the check compares the backup with exactly the
     // bytes it was made of, without holding the database in memory.
     std::shared_ptr<QIODevice> original;
@@ -286,22 +326,66 @@ QCoro::Task<void> BackupService::WriteBackupDbFile(IStorageFileWrapper& database
         QCoro::Task<std::unique_ptr<QIODevice>> opening = database.OpenStreamForReadAsync();
         original = co_await std::move(opening);
         hashed = std::make_shared<HashingDevice>(original.get());
-        // Written a piece at a time into a file that replaces the backup only once all of it is
-        // written: a failed write leaves no half backup.
-        QCoro::Task<qint64> encrypting = CipherInto(true, m_settings.SyncPassword(), hashed, backup);
+        QCoro::Task<qint64> encrypting = CipherInto(true, m_settings.SyncPassword(), hashed, *unfinished);
         co_await std::move(encrypting);
     } catch (...) {
         failure = std::current_exception();
     }
     if (failure) {
-        // An empty backup created for this write must not stay: the next backup of the day would
-        // find it, keep it and report success.
-        QCoro::Task<void> removing = DeleteQuietly(&backup);
+        QCoro::Task<void> removing = DeleteQuietly(unfinished.get());
         co_await std::move(removing);
         std::rethrow_exception(failure);
     }
-    QCoro::Task<void> validating = ValidateBackupDbFile(hashed->Result(), hashed->Length(), backup);
-    co_await std::move(validating);
+    std::exception_ptr checkFailure;
+    std::optional<QString> unreadable;
+    try {
+        QCoro::Task<void> validating = ValidateBackupDbFile(hashed->Result(), hashed->Length(), *unfinished);
+        co_await std::move(validating);
+    } catch (const InvalidBackup& e) {
+        unreadable = e.Message();
+    } catch (...) {
+        // One that reads back to other bytes is kept under the backup's name for the user to judge.
+        checkFailure = std::current_exception();
+    }
+    if (unreadable) {
+        // Written but not readable back: it would never restore, so it takes no backup's name.
+        QCoro::Task<void> removing = DeleteQuietly(unfinished.get());
+        co_await std::move(removing);
+        throw InvalidBackup(name, *unreadable);
+    }
+    // A file of that name that is no readable backup is replaced.
+    QCoro::Task<std::unique_ptr<IStorageFileWrapper>> finding = folder.GetFileAsync(name);
+    std::unique_ptr<IStorageFileWrapper> replaced = co_await std::move(finding);
+    if (replaced) {
+        QCoro::Task<void> removing = replaced->DeleteAsync();
+        co_await std::move(removing);
+    }
+    QCoro::Task<void> naming = unfinished->Rename(name);
+    co_await std::move(naming);
+    if (checkFailure) {
+        std::rethrow_exception(checkFailure);
+    }
+}
+
+QCoro::Task<bool> BackupService::IsReadableBackup(IStorageFileWrapper& file)
+{
+    const QString password = m_settings.SyncPassword();
+    try {
+        QCoro::Task<std::unique_ptr<QIODevice>> opening = file.OpenStreamForReadAsync();
+        std::shared_ptr<QIODevice> encrypted = co_await std::move(opening);
+        const IEncryptionService* encryption = &m_encryption;
+        QCoro::Task<QByteArray> decrypting = RunOnWorker([encryption, password, encrypted] {
+            HashingDevice discarded;
+            HeadKeepingDevice through(discarded, DatabaseHeader.size());
+            encryption->DecryptStream(password, *encrypted, through);
+            return through.Head();
+        });
+        co_return co_await std::move(decrypting) == DatabaseHeader;
+    } catch (const std::exception& e) {
+        qCInfo(lcBackup).noquote() << u"%1 does not decrypt: %2"_s.arg(file.Path(),
+                                                                       QString::fromUtf8(e.what()));
+        co_return false;
+    }
 }
 
 QCoro::Task<void> BackupService::ValidateBackupDbFile(QByteArray databaseHash, qint64 databaseLength,

@@ -153,8 +153,11 @@ private:
     QCoro::Task<CustomFolderOutcome> BackupDbFileToCustomFolder(IStorageFileWrapper& database,
                                                                 QString fileName);
     QCoro::Task<void> BackupDbFileToDownloadsFolder(IStorageFileWrapper& database, QString fileName);
-    QCoro::Task<void> WriteBackupDbFile(IStorageFileWrapper& database, IStorageFileWrapper& backup,
-                                        QString methodName);
+    // Writes the backup into the folder under the name, replacing a file there that is no backup.
+    QCoro::Task<void> WriteBackupDbFile(IStorageFileWrapper& database, IStorageFolderWrapper& folder,
+                                        QString name, QString methodName);
+    // Whether the file decrypts with the sync password to a database file.
+    QCoro::Task<bool> IsReadableBackup(IStorageFileWrapper& file);
     // Throws when the backup does not decrypt to the database.
     QCoro::Task<void> ValidateBackupDbFile(QByteArray databaseHash, qint64 databaseLength,
                                            IStorageFileWrapper& backup);

@@ -1,6 +1,7 @@
 #include "syncservice.h"
 
 #include "databasefile.h"
+#include "syncworkfiles.h"
 
 #include "core/cloud/httptransport.h"
 
@@ -17,9 +18,12 @@
 #include "contracts/iwebdavservice.h"
 #include "contracts/platformerrors.h"
 
+#include "common/runblocking.h"
 #include "common/stringextensions.h"
 #include "localization/resources.h"
 
+#include <QDir>
+#include <QFile>
 #include <QJsonValue>
 
 #include <algorithm>
@@ -677,6 +681,18 @@ QCoro::Task<void> SyncService::DeleteTemporary(std::unique_ptr<IStorageFileWrapp
     }
 }
 
+QCoro::Task<void> SyncService::RemoveDownload(QString localName)
+{
+    if (m_services.downloadFolder.isEmpty()) {
+        co_return;
+    }
+    const QString path = QDir(m_services.downloadFolder).filePath(localName);
+    QCoro::Task<bool> removing = RunBlocking([path] { return !QFile::exists(path) || QFile::remove(path); });
+    if (!co_await std::move(removing) && m_services.logger != nullptr) {
+        m_services.logger->Warning(u"Sync - the download {File} cannot be removed"_s, path);
+    }
+}
+
 QCoro::Task<bool> SyncService::Upload(ICloudDriveService& provider, bool interactive)
 {
     QCoro::Task<void> starting = m_services.state.StartSync();
@@ -917,13 +933,24 @@ QCoro::Task<bool> SyncService::Download(ICloudDriveService& provider, bool inter
                     result = co_await std::move(downloading);
                 }
                 if (result.Succeeded && !result.FileName.isEmpty()) {
-                    QCoro::Task<bool> restoring = m_services.backup.Extract(result.FileName, confirm);
-                    // The data count as synchronised only when the online data did replace them: a
-                    // declined restore keeps the local changes due for upload.
-                    if (co_await std::move(restoring)) {
-                        m_services.settings.SetLastSyncDate(DateTime::UtcNow());
+                    std::exception_ptr restoreFailure;
+                    try {
+                        QCoro::Task<bool> restoring = m_services.backup.Extract(result.FileName, confirm);
+                        // The data count as synchronised only when the online data did replace them:
+                        // a declined restore keeps the local changes due for upload.
+                        if (co_await std::move(restoring)) {
+                            m_services.settings.SetLastSyncDate(DateTime::UtcNow());
+                        }
+                        handedOver = true;
+                    } catch (...) {
+                        restoreFailure = std::current_exception();
                     }
-                    handedOver = true;
+                    // Restored or not, the download has served: a year's photos stay no longer.
+                    QCoro::Task<void> removing = RemoveDownload(result.FileName);
+                    co_await std::move(removing);
+                    if (restoreFailure) {
+                        std::rethrow_exception(restoreFailure);
+                    }
                 }
             }
         } catch (...) {
@@ -956,7 +983,8 @@ QCoro::Task<bool> SyncService::Download(ICloudDriveService& provider, bool inter
 QCoro::Task<SyncService::DownloadResult>
 SyncService::PerformDownload(ICloudDriveService& drive, bool showMessages, const Transfer& transfer)
 {
-    const QString localName = DatabaseFile::RandomFileName() + u"syncdownload"_s;
+    const QString localName =
+        DatabaseFile::RandomFileName() + QString::fromUtf16(SyncWorkFiles::DownloadSuffix);
     std::exception_ptr failure;
     try {
         SetStep(Resources::SyncStepDetermineFolders());
@@ -996,6 +1024,8 @@ SyncService::PerformDownload(ICloudDriveService& drive, bool showMessages, const
     } catch (...) {
         failure = std::current_exception();
     }
+    QCoro::Task<void> removing = RemoveDownload(localName);
+    co_await std::move(removing);
     if (showMessages) {
         QCoro::Task<void> handling = HandleDownloadException(failure, transfer);
         co_await std::move(handling);
@@ -1009,7 +1039,8 @@ SyncService::PerformDownload(ICloudDriveService& drive, bool showMessages, const
 QCoro::Task<SyncService::DownloadResult> SyncService::PerformWebDavDownload(bool showMessages,
                                                                             const Transfer& transfer)
 {
-    const QString localName = DatabaseFile::RandomFileName() + u"syncdownload"_s;
+    const QString localName =
+        DatabaseFile::RandomFileName() + QString::fromUtf16(SyncWorkFiles::DownloadSuffix);
     std::exception_ptr failure;
     try {
         SetStep(Resources::SyncStepDetermineFolders());
@@ -1046,6 +1077,8 @@ QCoro::Task<SyncService::DownloadResult> SyncService::PerformWebDavDownload(bool
     } catch (...) {
         failure = std::current_exception();
     }
+    QCoro::Task<void> removing = RemoveDownload(localName);
+    co_await std::move(removing);
     const QString step = m_services.state.SyncStep();
     if (m_services.logger != nullptr) {
         m_services.logger->Log(showMessages ? LogLevel::Error : LogLevel::Warning,

@@ -43,6 +43,9 @@ struct SyncServiceServices
     // Leaves an empty local database (after an upload with DeleteLocalDataAfterUpload on).
     std::function<QCoro::Task<void>()> deleteDatabase;
     ILogger* logger = nullptr;
+    // The temporary folder the downloads are written to; each is removed there after its restore
+    // or its failure. Empty: they are left to the start-up clean-up.
+    QString downloadFolder;
 };
 
 // The sync folder "Vellora/Sync" of the chosen cloud drive or WebDAV server: signing in and out,
@@ -92,6 +95,8 @@ private:
         QString FileName;
     };
     class Transfer;
+    // Removes a downloaded sync file, or what a failed download left of it; failures are logged.
+    QCoro::Task<void> RemoveDownload(QString localName);
 
     static bool IsWebDav(const ICloudDriveService& provider);
     // The sign-in check; when not signed in, the sign-in is offered to an interactive caller each

@@ -19,6 +19,7 @@ void ClearLeftovers(const QString& temporaryFolder)
                                    SyncFilePrefix, MovedAsidePrefix}) {
         patterns << QString::fromUtf16(prefix) + u'*';
     }
+    patterns << u'*' + QString::fromUtf16(DownloadSuffix);
     const QFileInfoList leftovers = folder.entryInfoList(patterns, QDir::Files | QDir::Dirs | QDir::Hidden |
                                                                        QDir::System | QDir::NoDotAndDotDot);
     for (const QFileInfo& leftover : leftovers) {

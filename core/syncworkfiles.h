@@ -12,10 +12,12 @@ inline constexpr char16_t DecryptedPrefix[] = u"unsync";            // a decrypt
 inline constexpr char16_t LocalCopyPrefix[] = u"localsync";         // a copy of the user's sync file
 inline constexpr char16_t SyncFilePrefix[] = u"vellora-sync-";      // a sync file made for upload
 inline constexpr char16_t MovedAsidePrefix[] = u"dbb";              // the database a restore replaced
+// The name a downloaded sync file ends with, after a random beginning.
+inline constexpr char16_t DownloadSuffix[] = u"syncdownload";
 
-// Removes every work file and folder of the names above from the temporary folder: left there by
-// a run that a crash or a kill cut short, they would stay in the clear for good. Runs at start-up,
-// before any sync; the logs and notices that share the folder stay. Failures are logged only.
+// Removes every work file and folder of the names above (and downloads) from the temporary folder: left there
+// by a run that a crash or a kill cut short, they would stay in the clear for good. Runs at start-up, before
+// any sync; the logs and notices that share the folder stay. Failures are logged only.
 void ClearLeftovers(const QString& temporaryFolder);
 
 } // namespace vellora::SyncWorkFiles

@@ -294,6 +294,7 @@ Row SyncServiceRow(Group group)
                 clients.Providers(),
                 [data]() { return data->DeleteDatabase(); },
                 LoggerOf(s),
+                s.GetRequiredService<IStorageService>().GetTemporaryFolderPath(),
             };
             auto sync = std::make_unique<SyncService>(std::move(services));
             ServiceProvider* provider = &s;

@@ -2,9 +2,11 @@
 #include "app/handedfile.h"
 #include "platform/filestorageservice.h"
 
+#include "common/error.h"
 #include "contracts/ilogger.h"
 #include "contracts/imessageboxservice.h"
 #include "fakesettings.h"
+#include "localization/localizedstrings.h"
 #include "waitfor.h"
 
 #include <QFile>
@@ -71,10 +73,12 @@ class AnsweringMessages final : public IMessageBoxService
 public:
     MessagingResult answer = MessagingResult::No;
     QStringList shown;
+    QStringList titles;
 
-    QCoro::Task<void> ShowAsync(QString message, QString) override
+    QCoro::Task<void> ShowAsync(QString message, QString title) override
     {
         shown << message;
+        titles << title;
         co_return;
     }
     QCoro::Task<MessagingResult> ShowAsync(QString message, QString, MessageBoxButtons) override
@@ -184,6 +188,45 @@ TEST_F(Activation, RefusesAHugeFileBeforeReadingIt)
 }
 
 // Hundreds of files handed over at once that cannot be opened stack no pile of boxes.
+// A sync file or backup whose restore fails (it decrypts but holds no archive, the disk fills while
+// it is unpacked) is told in the program's language with the cause; the program stays on its data.
+TEST_F(Activation, TellsARestoreThatFailsInTheProgramsLanguage)
+{
+    struct Case
+    {
+        const char* language;
+        QString file;
+        QString title;
+        QString first;
+    };
+    const Case cases[] = {
+        {"en", u"data.vlsync"_s, u"Restore failed"_s, u"was not restored."_s},
+        {"de", u"db.vellora"_s, u"Wiederherstellen fehlgeschlagen"_s, u"wurde nicht wiederhergestellt."_s},
+    };
+    const auto failing = [](std::unique_ptr<IStorageFileWrapper> file) -> QCoro::Task<void> {
+        throw IoError(
+            u"\"%1\" is damaged or is not a sync file.\n\nNo space left on device"_s.arg(file->Name()));
+        co_return;
+    };
+    targets.restoreSyncFile = failing;
+    targets.restoreBackup = failing;
+    ActivationHandler handler = Handler();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.language);
+        LocalizedStrings::SetLanguage(QString::fromUtf8(c.language));
+        messages.shown.clear();
+        messages.titles.clear();
+        const QString path = MakeFile(c.file);
+        test::WaitFor(handler.Handle(path));
+        ASSERT_EQ(messages.shown.size(), 1);
+        EXPECT_EQ(messages.titles.front(), c.title);
+        EXPECT_TRUE(messages.shown.front().contains(path + u' ' + c.first))
+            << messages.shown.front().toStdString();
+        EXPECT_TRUE(messages.shown.front().endsWith(u"No space left on device"_s));
+    }
+    LocalizedStrings::SetLanguage(u"en"_s);
+}
+
 TEST_F(Activation, GathersTheFilesThatCannotBeOpenedIntoOneMessage)
 {
     ActivationHandler handler = Handler();

@@ -3,6 +3,7 @@
 // no start removes. Each case runs the work once to count its points, then kills it at a sample of
 // them (every point when VELLORA_KILL_SWEEP=full, as the benchmark target kill_sweep runs it).
 
+#include <QDate>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -13,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <set>
 
@@ -27,6 +29,7 @@ struct Outcome
     int exitCode = 0;
     QStringList courses;
     QStringList settings;
+    QStringList backups;
     QString errors;
 };
 
@@ -104,6 +107,8 @@ protected:
                 outcome.courses << line.mid(7);
             } else if (line.startsWith(u"setting "_s)) {
                 outcome.settings << line.mid(8);
+            } else if (line.startsWith(u"backup "_s)) {
+                outcome.backups << line.mid(7);
             }
         }
         if (counted) {
@@ -135,11 +140,12 @@ protected:
         return found;
     }
 
-    // The points tried: all of them in the full sweep, else about a dozen spread over the run.
-    static std::vector<long> Points(long total)
+    // The points tried: all of them in the full sweep or when asked, else about a dozen spread
+    // over the run.
+    static std::vector<long> Points(long total, bool every)
     {
         std::set<long> points;
-        const bool full = qEnvironmentVariable("VELLORA_KILL_SWEEP") == u"full"_s;
+        const bool full = every || qEnvironmentVariable("VELLORA_KILL_SWEEP") == u"full"_s;
         const long step = full ? 1 : std::max(1L, total / 12);
         for (long n = 1; n <= total; n += step) {
             points.insert(n);
@@ -157,9 +163,11 @@ protected:
     };
 
     // Kills the work at each point on a fresh copy of the pristine home, then starts the program
-    // again: it must open, on the old or the new state, with nothing plain left.
+    // again (the check, by default a plain start): it must open, on the old or the new state, with
+    // nothing plain left.
     Figures Sweep(const char* name, const QString& pristine, const QStringList& work,
-                  const std::function<int(const Outcome&)>& judge)
+                  const std::function<int(const Outcome&)>& judge, const QStringList& check = {u"open"_s},
+                  bool every = false)
     {
         Figures figures;
         const QString home = Path(u"home"_s);
@@ -168,7 +176,7 @@ protected:
         const Outcome whole = Run(home, work, 0, &figures.points);
         EXPECT_EQ(whole.exitCode, 0) << whole.errors.toStdString();
         EXPECT_GT(figures.points, 0) << "the shim saw no file change";
-        for (const long n : Points(figures.points)) {
+        for (const long n : Points(figures.points, every)) {
             SCOPED_TRACE(testing::Message()
                          << name << " killed after file change " << n << " of " << figures.points);
             QDir(home).removeRecursively();
@@ -176,12 +184,13 @@ protected:
             QDir().mkpath(Path(u"tmp"_s));
             EXPECT_TRUE(CopyFolder(pristine, home));
             Run(home, work, n);
-            const Outcome after = Run(home, {u"open"_s});
+            const Outcome after = Run(home, check);
             ++figures.tried;
             EXPECT_EQ(after.exitCode, 0) << after.errors.toStdString();
             const int state = judge(after);
             EXPECT_NE(state, 0) << after.courses.join(u", "_s).toStdString() << " / "
-                                << after.settings.join(u", "_s).toStdString();
+                                << after.settings.join(u", "_s).toStdString() << " / "
+                                << after.backups.join(u", "_s).toStdString();
             (state == 1 ? figures.old : figures.changed) += state != 0 ? 1 : 0;
             EXPECT_EQ(Leftovers(home).join(u", "_s).toStdString(), "");
             if (HasFailure()) {
@@ -256,6 +265,42 @@ TEST_F(KillPoints, ARestoreOfADatabaseBackupLeavesTheOldOrTheNewCourses)
     Sweep("backup restore", Path(u"pristine"_s), {u"loadbackup"_s, file}, [&](const Outcome& o) {
         return o.courses == before.courses ? 1 : o.courses == source.courses ? 2 : 0;
     });
+}
+
+// Killed at any point of the start's daily backup, the next start of the day finds the day's
+// backup whole, or writes it: never an empty or cut file that counts as the day's backup.
+TEST_F(KillPoints, ADailyBackupLeavesAWholeBackupOfTheDayAfterTheNextStart)
+{
+    const QString today = QDate::currentDate().toString(u"yyyyMMdd"_s);
+    struct Case
+    {
+        const char* name;
+        QString chosen; // the backup folder set; empty: the default one
+        QString folder;
+    };
+    const Case cases[] = {
+        {"daily backup, chosen folder", Path(u"home/backups"_s), Path(u"home/backups"_s)},
+        {"daily backup, default folder", QString(), Path(u"home/downloads/Vellora"_s)},
+    };
+    for (const Case& c : cases) {
+        const QString pristine = Started(QString::fromUtf8(c.name));
+        const Outcome prepared = Run(pristine, {u"backupsettings"_s, c.chosen});
+        ASSERT_EQ(prepared.exitCode, 0) << prepared.errors.toStdString();
+        const Figures figures = Sweep(
+            c.name, pristine, {u"dailybackup"_s, c.folder},
+            [&](const Outcome& o) {
+                // Every file of the folder is a whole backup (a second one of the day may lie in the
+                // default folder under a number), no unfinished one is left, and the day's counts.
+                const bool whole = std::all_of(o.backups.begin(), o.backups.end(),
+                                               [](const QString& b) { return b.endsWith(u".vellora ok"_s); });
+                return whole && o.backups.contains(today + u"_daily.vellora ok"_s) &&
+                               o.settings.contains(u"LastAutomaticBackup "_s + today)
+                           ? 2
+                           : 0;
+            },
+            {u"dailybackup"_s, c.folder}, true);
+        EXPECT_EQ(figures.tried, figures.points);
+    }
 }
 
 TEST_F(KillPoints, ASettingsSaveLeavesTheOldOrTheNewValue)

@@ -8,6 +8,9 @@
 //   settings VALUE       save the sync password and one plain setting as VALUE
 //   syncfile OUT TITLE   start, add 40 courses "TITLE n", write the sync file of the result to OUT
 //   backup OUT TITLE     as syncfile, but write a database backup (the encrypted database) to OUT
+//   backupsettings [DIR] start, then make the daily backup due, into DIR (empty: the default
+//                        folder), with a sync password
+//   dailybackup DIR      the start's backups only, then list the files in the backup folder DIR
 //
 // Prints "course <title>" lines in id order and "setting <name> <value>" lines after the work.
 
@@ -16,14 +19,17 @@
 #include "platform/knownfolders.h"
 #include "platform/localfilewrapper.h"
 
+#include "contracts/iapplicationinfoservice.h"
 #include "contracts/ibackupservice.h"
 #include "contracts/iencryptionservice.h"
 #include "contracts/imessageboxservice.h"
 #include "contracts/ivellorasettingsservice.h"
+#include "core/backupservice.h"
 #include "core/dataservice.h"
 #include "fakenavigation.h"
 #include "nullshellservices.h"
 
+#include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QTimer>
@@ -84,6 +90,31 @@ void AddCourses(ServiceProvider& provider, const QString& prefix, int count, int
     provider.GetRequiredService<DataService>().InvalidateAll();
 }
 
+// Each file of the backup folder, "ok" when it decrypts to the database, then the day of the last
+// daily backup.
+void ListBackups(ServiceProvider& provider, const QString& path)
+{
+    IVelloraSettingsService& settings = provider.GetRequiredService<IVelloraSettingsService>();
+    QFile database(provider.GetRequiredService<DataService>().DBPath());
+    const QByteArray plain = database.open(QIODevice::ReadOnly) ? database.readAll() : QByteArray();
+    const QDir folder(path);
+    for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden, QDir::Name)) {
+        QFile file(folder.filePath(name));
+        QByteArray decrypted;
+        try {
+            decrypted = file.open(QIODevice::ReadOnly)
+                            ? provider.GetRequiredService<IEncryptionService>().Decrypt(
+                                  settings.SyncPassword(), file.readAll())
+                            : QByteArray();
+        } catch (const std::exception&) {
+        }
+        std::printf("backup %s %s\n", qPrintable(name),
+                    !plain.isEmpty() && decrypted == plain ? "ok" : "bad");
+    }
+    std::printf("setting LastAutomaticBackup %s\n",
+                qPrintable(settings.LastAutomaticBackup().ToString(u"yyyyMMdd")));
+}
+
 QCoro::Task<int> Run(QStringList arguments)
 {
     ServiceProvider provider;
@@ -99,9 +130,24 @@ QCoro::Task<int> Run(QStringList arguments)
         List(provider, false);
         co_return 0;
     }
+    if (mode == u"dailybackup"_s) {
+        auto* backups = dynamic_cast<BackupService*>(provider.GetService<IBackupService>().get());
+        QCoro::Task<bool> backingUp = backups->PerformDbBackupsOnInit();
+        co_await std::move(backingUp);
+        ListBackups(provider, arguments.value(1));
+        co_return 0;
+    }
     QCoro::Task<void> opening = Open(provider);
     co_await std::move(opening);
-    if (mode == u"commit"_s) {
+    if (mode == u"backupsettings"_s) {
+        IVelloraSettingsService& settings = provider.GetRequiredService<IVelloraSettingsService>();
+        settings.SetSyncPassword(u"sync password"_s);
+        settings.SetSeenUpdateHistoryVersion(
+            provider.GetRequiredService<IApplicationInfoService>().GetApplicationVersion());
+        settings.SetIsAutomaticDailyBackupActive(true);
+        settings.SetAutomaticDailyBackupFolderPath(arguments.value(1));
+        settings.SetLastAutomaticBackup(DateTime::Today().AddDays(-1).SpecifyKind(DateTimeKind::Unspecified));
+    } else if (mode == u"commit"_s) {
         AddCourses(provider, u"Added"_s, 300, 2000);
     } else if (mode == u"restore"_s) {
         LocalFileWrapper file(arguments.value(1));

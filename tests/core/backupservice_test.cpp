@@ -394,6 +394,46 @@ TEST_F(BackupServiceTest, AFailedWriteLeavesNoEmptyBackupThatWouldPassForTheDays
     EXPECT_EQ(toast.shown, QStringList{u"|Backup has been created|5"_s});
 }
 
+// A file of today's backup name that is empty (a write cut short by a crash) or holds no backup is
+// never taken for the day's backup: the start writes the backup in its place.
+TEST_F(BackupServiceTest, AnEmptyOrUnreadableFileOfTheDaysNameIsReplacedByTheBackup)
+{
+    struct Case
+    {
+        const char* name;
+        const char* customFolder; // below the scratch folder; empty: the default folder
+        QByteArray content;
+    };
+    const Case cases[] = {
+        {"custom folder, an empty file", "Custom", QByteArray()},
+        {"custom folder, other bytes", "Custom", QByteArray("no backup at all, only words")},
+        {"default folder, an empty file", "", QByteArray()},
+        {"default folder, other bytes", "", QByteArray(5000, 'x')},
+    };
+    test::Await(data->InitConnection({}));
+    test::Await(data->CloseConnection());
+    settings.m_SeenUpdateHistoryVersion = u"2.1.0.0"_s;
+    settings.m_IsAutomaticDailyBackupActive = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool custom = qstrlen(c.customFolder) > 0;
+        const QString folder = custom ? dir.filePath(QString::fromUtf8(c.customFolder)) : DownloadsFolder();
+        QDir(folder).removeRecursively();
+        QDir().mkpath(folder);
+        settings.m_AutomaticDailyBackupFolderPath = custom ? folder : QString();
+        QFile bad(QDir(folder).filePath(u"20240315_daily.vellora"_s));
+        ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+        bad.write(c.content);
+        bad.close();
+        settings.m_LastAutomaticBackup = DateTime(2024, 3, 14);
+        EXPECT_TRUE(test::Await(backups->PerformDbBackupsOnInit()));
+        EXPECT_EQ(Files(folder), QStringList{u"20240315_daily.vellora"_s});
+        EXPECT_EQ(encryption.Decrypt(u"secret"_s, Read(bad.fileName())), Read(data->DBPath()));
+        EXPECT_EQ(settings.m_LastAutomaticBackup, DateTime(2024, 3, 15));
+    }
+    EXPECT_TRUE(messageBox.shown.isEmpty()) << messageBox.shown.join(u'\n').toStdString();
+}
+
 TEST_F(BackupServiceTest, AnUpdateIsBackedUpBeforeTheFirstScriptRuns)
 {
     {

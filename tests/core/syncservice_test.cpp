@@ -263,6 +263,55 @@ TEST_F(SyncServiceTest, DownloadFailuresNameTheirCause)
     }
 }
 
+// A downloaded sync file is removed once it has served, restored or not, and what a failed
+// download wrote is removed too: each would stay in the temporary folder for good.
+TEST_F(SyncServiceTest, ADownloadLeavesNoFileInTheTemporaryFolder)
+{
+    enum class Outcome
+    {
+        Restored,
+        Declined,
+        RestoreFails,
+        DownloadBreaks,
+    };
+    struct Case
+    {
+        const char* name;
+        bool webDav;
+        Outcome outcome;
+    };
+    const Case cases[] = {
+        {"WebDAV, restored", true, Outcome::Restored},
+        {"WebDAV, declined", true, Outcome::Declined},
+        {"WebDAV, the restore fails", true, Outcome::RestoreFails},
+        {"WebDAV, the download breaks off", true, Outcome::DownloadBreaks},
+        {"cloud drive, restored", false, Outcome::Restored},
+        {"cloud drive, the restore fails", false, Outcome::RestoreFails},
+    };
+    settings.m_WebDavServerUrl = u"https://dav.example.org"_s;
+    settings.m_WebDavUsername = u"teacher"_s;
+    settings.m_WebDavPassword = u"pw"_s;
+    const QDir temporary(dir.filePath(u"temp"_s));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        settings.m_CloudProvider = c.webDav ? 2 : 0;
+        files.extracted.clear();
+        files.restores = c.outcome != Outcome::Declined;
+        files.extractThrows = c.outcome == Outcome::RestoreFails;
+        webDav.downloadBreaks = c.outcome == Outcome::DownloadBreaks;
+        webDav.folderExists = true;
+        webDav.files[u"vellora-sync-20240315.vlsync"_s] =
+            test::StoredCloudFile{"online", Now.AddMinutes(-30)};
+        PutOnline(oneDrive, 60);
+        Await(sync->Download(c.webDav ? static_cast<ICloudDriveService&>(webDavProvider)
+                                      : static_cast<ICloudDriveService&>(oneDrive),
+                             false, true));
+        EXPECT_EQ(files.extracted.size(), c.outcome == Outcome::DownloadBreaks ? 0 : 1);
+        EXPECT_EQ(temporary.entryList(QDir::Files), QStringList());
+        EXPECT_FALSE(state.IsSyncInProgress());
+    }
+}
+
 TEST_F(SyncServiceTest, NewerDataOnlineWithAutomaticSync)
 {
     struct Case

@@ -84,6 +84,8 @@ public:
     QString failWith;
     // The error a download throws, when set.
     std::exception_ptr downloadError;
+    // A download that fails once part of the file is written, as a cut connection does.
+    bool downloadBreaks = false;
     std::map<QString, StoredCloudFile> files;
     QStringList uploads;
     QStringList deleted;
@@ -217,6 +219,8 @@ public:
     // The size the server reports for a stored file; -1 for the real size.
     std::int64_t reportedSize = -1;
     QString failWith;
+    // A download that fails once part of the file is written, as a cut connection does.
+    bool downloadBreaks = false;
     std::map<QString, StoredCloudFile> files;
     QStringList uploads;
 
@@ -272,8 +276,12 @@ public:
     {
         Fail();
         cancel.ThrowIfCancellationRequested();
-        co_return WriteLocalFile(localFolder, fileName,
-                                 files.at(fileAddress.mid(fileAddress.lastIndexOf(u'/') + 1)).Bytes);
+        const QByteArray& bytes = files.at(fileAddress.mid(fileAddress.lastIndexOf(u'/') + 1)).Bytes;
+        if (downloadBreaks) {
+            WriteLocalFile(localFolder, fileName, bytes.left(bytes.size() / 2));
+            throw IoError(u"The connection was closed."_s);
+        }
+        co_return WriteLocalFile(localFolder, fileName, bytes);
     }
 
 private:
@@ -418,6 +426,7 @@ public:
     qsizetype size = 1000;
     bool writeFails = false;
     bool restores = true;
+    bool extractThrows = false;
     QStringList extracted; // "name|confirm"
     QStringList loaded;
     int written = 0;
@@ -436,6 +445,9 @@ public:
     QCoro::Task<bool> Extract(QString syncFileName, bool confirm, QString) override
     {
         extracted << syncFileName + (confirm ? u"|confirm"_s : u"|at once"_s);
+        if (extractThrows) {
+            throw IoError(u"No space left on device"_s);
+        }
         co_return restores;
     }
     QCoro::Task<bool> LoadBackupFile(IStorageFileWrapper*) override { co_return restores; }
@@ -534,7 +546,8 @@ struct SyncWorld
                                    webDav,
                                    {&oneDrive, &googleLegacy, &google, &webDavProvider},
                                    std::move(deleteDatabase),
-                                   logger};
+                                   logger,
+                                   dir.filePath(u"temp"_s)};
     }
 
     QTemporaryDir dir;
