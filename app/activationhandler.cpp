@@ -54,6 +54,11 @@ ActivationHandler::Activation ActivationHandler::Classify(const QString& argumen
     QString path;
     if (argument.startsWith(u"file:"_s)) {
         path = QUrl(argument).toLocalFile();
+        if (!QDir::isAbsolutePath(path)) {
+            // "file:lists/class.csv" names a file relative to whatever folder the program runs in:
+            // no file of the teacher's, and no redirect of a sign-in either.
+            return activation;
+        }
     } else if (QDir::isAbsolutePath(argument)) {
         path = QDir::cleanPath(argument);
     }

@@ -1,8 +1,11 @@
 #include "asynclock.h"
 
 #include "common/awaitsignal.h"
+#include "common/guithreadcall.h"
 
 #include <QTimer>
+
+#include <utility>
 
 namespace vellora {
 
@@ -22,7 +25,16 @@ AsyncLock::AsyncLock()
     : m_state(std::make_shared<State>())
 {}
 
-AsyncLock::~AsyncLock() = default;
+AsyncLock::~AsyncLock()
+{
+    // A waiter left waiting would keep its coroutine, and the frames awaiting it, for ever.
+    m_state->gone = true;
+    const std::deque<std::shared_ptr<QObject>> waiters = std::exchange(m_state->waiters, {});
+    for (const std::shared_ptr<QObject>& waiter : waiters) {
+        // The wait resumes from the event loop (the signal is awaited through a queued connection).
+        Q_EMIT static_cast<Wakeup*>(waiter.get())->woken();
+    }
+}
 
 QCoro::Task<AsyncLock::Holder> AsyncLock::Acquire()
 {
@@ -35,6 +47,9 @@ QCoro::Task<AsyncLock::Holder> AsyncLock::Acquire()
     auto wakeup = std::make_shared<Wakeup>();
     state->waiters.push_back(wakeup);
     co_await AwaitSignal(wakeup.get(), &Wakeup::woken);
+    if (state->gone) {
+        throw OperationCanceledError(QStringLiteral("The lock was destroyed while a caller waited for it."));
+    }
     // Release handed the slot over without freeing it.
     co_return Holder(state);
 }

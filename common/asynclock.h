@@ -12,7 +12,8 @@ namespace vellora {
 
 // A lock with one slot for coroutines on one thread: waiting suspends the coroutine, never the
 // thread, and waiters get the slot in the order they asked for it. A holder or waiter may outlive
-// the lock (its owner went while a load ran): freeing the slot then does nothing.
+// the lock (its owner went while a load ran): freeing the slot then does nothing, and a waiter
+// ends with OperationCanceledError instead of waiting for ever.
 class AsyncLock
 {
     struct State;
@@ -46,7 +47,8 @@ public:
     AsyncLock();
     ~AsyncLock();
 
-    // Completes when the slot is this caller's; the holder frees it.
+    // Completes when the slot is this caller's; the holder frees it. Throws OperationCanceledError
+    // when the lock goes while the caller waits: its owner is gone too.
     QCoro::Task<Holder> Acquire();
     bool IsHeld() const { return m_state->held; }
 
@@ -55,6 +57,8 @@ private:
     struct State
     {
         bool held = false;
+        // The lock was destroyed: the waiters are woken to end.
+        bool gone = false;
         // Each waiter waits for the signal of its own object.
         std::deque<std::shared_ptr<QObject>> waiters;
     };

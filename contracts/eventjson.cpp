@@ -199,6 +199,23 @@ nlohmann::json Parse(QStringView text)
     return Json::Parse(view);
 }
 
+namespace {
+
+// An offset is written in whole minutes, so a local offset with seconds (the local mean times
+// before the zones, +00:53:28 in Berlin until 1893) loses them: read back as an instant, such a
+// time would move by those seconds on every write and read. A time that carries the local offset
+// cut short in this way is the local wall-clock time it shows.
+bool IsLocalOffsetCutShort(const DateTime& wall, std::int64_t offsetTicks)
+{
+    const int local = wall.SpecifyKind(DateTimeKind::Local).ToQDateTime().offsetFromUtc();
+    if (local % 60 == 0)
+        return false;
+    const int written = local / 60 * 60;
+    return written * TimeSpan::TicksPerSecond == offsetTicks;
+}
+
+} // namespace
+
 QString FormatDateTime(const DateTime& value)
 {
     return value.ToString(u"yyyy'-'MM'-'dd'T'HH':'mm':'ss.FFFFFFFK");
@@ -240,6 +257,8 @@ std::optional<DateTime> ParseDateTime(QStringView text)
     const std::int64_t offset =
         (offsetHours * TimeSpan::TicksPerHour + offsetMinutes * TimeSpan::TicksPerMinute) *
         (suffix[0] == u'-' ? -1 : 1);
+    if (IsLocalOffsetCutShort(wall, offset))
+        return wall.SpecifyKind(DateTimeKind::Local);
     const std::int64_t utcTicks = wall.Ticks() - offset;
     if (utcTicks < 0 || utcTicks > DateTime::MaxTicks)
         return std::nullopt;

@@ -1,3 +1,5 @@
+#include "addresssanitizer.h"
+
 #include <QLocale>
 #include <QStandardPaths>
 #include <QtGlobal>
@@ -23,7 +25,7 @@ using TestApplication = QCoreApplication;
 #include <ctime>
 
 // Tests are deterministic: one language, one time zone with daylight saving, and scratch folders.
-#if defined(VELLORA_TEST_WEBENGINE) && defined(__SANITIZE_ADDRESS__)
+#if defined(VELLORA_TEST_WEBENGINE) && VELLORA_ADDRESS_SANITIZER
 // The web engine's own library allocates and frees a web page's parts with operators of different
 // sizes (inside its web contents adapter, as a page goes), which the address checker reports as a
 // type mismatch of new and delete. No suppression file can name that report, and it lies wholly

@@ -40,7 +40,31 @@ std::optional<std::uint64_t> ParseUnsigned(const QString& text)
     return value;
 }
 
+QString NormalHost(const QUrl& url)
+{
+    QString host = url.host(QUrl::EncodeUnicode).toLower();
+    while (host.endsWith(u'.')) {
+        host.chop(1);
+    }
+    return host;
+}
+
+int EffectivePort(const QUrl& url)
+{
+    return url.port(url.scheme() == u"https"_s ? 443 : url.scheme() == u"http"_s ? 80 : -1);
+}
+
 } // namespace
+
+bool IsServiceAddress(const QUrl& address, const QUrl& service)
+{
+    if (!address.isValid() || !service.isValid() || address.isRelative() || service.isRelative()) {
+        return false;
+    }
+    const QString host = NormalHost(address);
+    return !host.isEmpty() && MaySendSecretsTo(service) && address.scheme() == service.scheme() &&
+           host == NormalHost(service) && EffectivePort(address) == EffectivePort(service);
+}
 
 nlohmann::json ParseJsonBody(const QByteArray& body)
 {
@@ -102,8 +126,8 @@ QNetworkRequest CloudService::GetRequest(const QString& url, bool authorize) con
     }
     QNetworkRequest request(address);
     if (authorize) {
-        if (!MaySendSecretsTo(address)) {
-            throw NotSupportedError(u"An access token is sent only over https."_s);
+        if (!IsServiceAddress(address, QUrl(ServiceHost(), QUrl::StrictMode))) {
+            throw NotSupportedError(u"An access token is sent only to its service, over https."_s);
         }
         request.setRawHeader("Authorization", "Bearer " + AccessToken().toUtf8());
         // A redirect to another host comes back to the caller, which follows it without the token.

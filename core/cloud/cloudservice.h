@@ -51,8 +51,8 @@ public:
                                    HttpReceive receive = {});
 
     // The request with the bearer token (when asked) and the headers that keep caches out of the
-    // way. Throws UriFormatError for an address that is not absolute, and refuses to put the token
-    // on an address that is neither TLS nor this machine.
+    // way. Throws UriFormatError for an address that is not absolute, and NotSupportedError for a
+    // token asked on an address that is not the service's own (IsServiceAddress).
     QNetworkRequest GetRequest(const QString& url, bool authorize) const;
     QNetworkAccessManager& GetHttpClient();
 
@@ -76,6 +76,10 @@ public:
     void AddUploadProgressHandler(ProgressHandler handler);
 
 protected:
+    // The configured address of the service the token was issued for ("https://host[:port]"); the
+    // token goes nowhere else. Empty: the token goes nowhere.
+    virtual QString ServiceHost() const { return QString(); }
+
     virtual std::string GetModifiedDateTimePropertyName() const;
     virtual std::string GetNamePropertyName() const;
     virtual std::string GetSizePropertyName() const;
@@ -97,6 +101,13 @@ private:
     std::vector<ProgressHandler> m_downloadHandlers;
     std::vector<ProgressHandler> m_uploadHandlers;
 };
+
+// Whether a request to the address may carry the bearer token of the service configured at
+// `service`: an absolute address with the service's scheme, host (compared in its normal form:
+// lower case, ASCII, no final dot) and port, the service itself on https or on this machine.
+// Addresses taken from answers (next-page links, download links, page content) pass through here,
+// so that an answer cannot send the token to a host it names.
+bool IsServiceAddress(const QUrl& address, const QUrl& service);
 
 // Parses an answer body; throws JsonError when it is not JSON.
 nlohmann::json ParseJsonBody(const QByteArray& body);

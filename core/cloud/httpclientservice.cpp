@@ -1,5 +1,6 @@
 #include "httpclientservice.h"
 
+#include "core/cloud/cloudservice.h"
 #include "core/cloud/drivetransfers.h"
 
 #include "contracts/ivellorasettingsservice.h"
@@ -31,12 +32,8 @@ HttpClientService::DownloadFile(QString url, StorageFolderKind folderKind, QStri
     }
     QNetworkRequest request(address);
     // The addresses come from page content: the token goes only where it was issued for.
-    const QUrl own(m_settings.MicrosoftGraphHost(), QUrl::StrictMode);
-    const bool ownHost = address.host().compare(own.host(), Qt::CaseInsensitive) == 0 &&
-                         address.port(address.scheme() == u"https"_s ? 443 : 80) ==
-                             own.port(own.scheme() == u"https"_s ? 443 : 80) &&
-                         address.scheme() == own.scheme();
-    if (!bearerToken.isEmpty() && ownHost && MaySendSecretsTo(address)) {
+    const bool ownHost = IsServiceAddress(address, QUrl(m_settings.MicrosoftGraphHost(), QUrl::StrictMode));
+    if (!bearerToken.isEmpty() && ownHost) {
         request.setRawHeader("Authorization", "Bearer " + bearerToken.toUtf8());
         request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                              QNetworkRequest::SameOriginRedirectPolicy);
@@ -70,8 +67,9 @@ QCoro::Task<QString> SimpleApiClient::GetJsonAsync(QString url)
 {
     const QUrl address = m_base.resolved(QUrl(url));
     QNetworkRequest request(address);
-    if (!MaySendSecretsTo(address)) {
-        throw NotSupportedError(u"An access token is sent only over https."_s);
+    // Links of answers are resolved here too: the token goes to the base address's host only.
+    if (!IsServiceAddress(address, m_base)) {
+        throw NotSupportedError(u"An access token is sent only to its service, over https."_s);
     }
     request.setRawHeader("Authorization", "Bearer " + m_getToken().toUtf8());
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);

@@ -39,7 +39,8 @@ public:
     ~SimpleApiClient();
 
     // The body of a GET of the address (relative to the base address, or absolute); an error
-    // status fails as HttpRequestError.
+    // status fails as HttpRequestError. The token goes only to the base address's own host
+    // (IsServiceAddress): any other address, a scheme-relative one too, fails as NotSupportedError.
     QCoro::Task<QString> GetJsonAsync(QString url);
 
 private:

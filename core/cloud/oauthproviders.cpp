@@ -136,6 +136,11 @@ QString GoogleCloudServicev2::ApiAddress(QStringView path) const
     return JoinHost(m_settings.GoogleApisHost(), path);
 }
 
+QString GoogleCloudServicev2::ServiceHost() const
+{
+    return m_settings.GoogleApisHost();
+}
+
 QList<QPair<QString, QString>> GoogleCloudServicev2::GetAccessTokenForm(LoginCause cause,
                                                                         const QString& code) const
 {
@@ -240,6 +245,11 @@ QString MicrosoftCloudService::RedirectUri() const
 QString MicrosoftCloudService::GraphAddress(QStringView path) const
 {
     return JoinHost(m_settings.MicrosoftGraphHost(), u"v1.0/me/"_s + path.toString());
+}
+
+QString MicrosoftCloudService::ServiceHost() const
+{
+    return m_settings.MicrosoftGraphHost();
 }
 
 QList<QPair<QString, QString>> MicrosoftCloudService::GetAccessTokenForm(LoginCause cause,

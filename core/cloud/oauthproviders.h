@@ -41,6 +41,8 @@ public:
 protected:
     // The address of a path on the Google APIs host.
     QString ApiAddress(QStringView path) const;
+    // The Google APIs host: the only one the token goes to.
+    QString ServiceHost() const override;
     IVelloraSettingsService& Settings() const { return m_settings; }
 
 private:
@@ -88,6 +90,8 @@ public:
 protected:
     // The address of a path below the user's root of the Graph service ("/v1.0/me/").
     QString GraphAddress(QStringView path) const;
+    // The Graph host: the only one the token goes to.
+    QString ServiceHost() const override;
     IVelloraSettingsService& Settings() const { return m_settings; }
 
 private:

@@ -67,14 +67,8 @@ QString OneNoteService::SiteCacheKey(const QString& siteId)
 
 QCoro::Task<QString> OneNoteService::Get(QString path)
 {
-    if (path.startsWith(u"http"_s)) {
-        const QString root = ServiceRoot();
-        // A link of an answer is followed only on the service, which alone gets the token.
-        if (!path.startsWith(root)) {
-            throw NotSupportedError(u"A link of the answer leads away from the service."_s);
-        }
-        path = path.mid(root.size());
-    }
+    // A link of an answer goes to the client as it is: the client alone decides, on the parsed
+    // address, whether it lies on the service, which alone gets the token.
     SimpleApiClient client{QUrl(ServiceRoot()), [this] { return AccessToken(); }};
     QCoro::Task<QString> getting = client.GetJsonAsync(std::move(path));
     co_return co_await std::move(getting);

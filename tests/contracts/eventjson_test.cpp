@@ -3,6 +3,7 @@
 #include "contracts/eventjson.h"
 #include "contracts/serializationjsoncontext.h"
 #include "contracts/v1.h"
+#include "contracts/webapijson.h"
 
 #include <gtest/gtest.h>
 
@@ -73,6 +74,43 @@ TEST(EventJsonDateTime, ReadsOtherIsoFormsAndOffsetsAsLocalTime)
         EXPECT_FALSE(EventJson::ParseDateTime(QString::fromUtf16(bad)).has_value())
             << QString::fromUtf16(bad).toStdString();
     }
+}
+
+// Before 1893 Berlin kept its mean solar time, +00:53:28; the text carries +00:53. A local time
+// of then reads back as the same wall-clock time, however often it is written and read (the
+// calendar cache writes its times the same way), and an offset of another zone is still an instant.
+TEST(EventJsonDateTime, LocalTimesOfAnOffsetWithSecondsDoNotDrift)
+{
+    struct Case
+    {
+        DateTime value;
+        const char16_t* text;
+    };
+    const Case cases[] = {
+        {At(1850, 6, 1, 12, 0, 0, 0, DateTimeKind::Local), u"1850-06-01T12:00:00+00:53"},
+        {At(1893, 3, 31, 23, 59, 59, 5'000'000, DateTimeKind::Local), u"1893-03-31T23:59:59.5+00:53"},
+        {At(1, 1, 2, 0, 0, 0, 0, DateTimeKind::Local), u"0001-01-02T00:00:00+00:53"},
+        {At(1893, 4, 2, 12, 0, 0, 0, DateTimeKind::Local), u"1893-04-02T12:00:00+01:00"},
+    };
+    for (const Case& c : cases) {
+        const QString text = QString::fromUtf16(c.text);
+        SCOPED_TRACE(text.toStdString());
+        DateTime value = c.value;
+        for (int round = 0; round < 3; ++round) {
+            EXPECT_EQ(EventJson::FormatDateTime(value), text);
+            EXPECT_EQ(WebApiJson::FormatDateTime(value), text);
+            const auto read = EventJson::ParseDateTime(EventJson::FormatDateTime(value));
+            ASSERT_TRUE(read.has_value());
+            EXPECT_TRUE(EventJson::SameValue(*read, c.value));
+            value =
+                WebApiJson::ParseDateTime(nlohmann::json(WebApiJson::FormatDateTime(*read).toStdString()));
+            EXPECT_TRUE(EventJson::SameValue(value, c.value));
+        }
+    }
+    // Another zone's offset of the same era names an instant, shown in the local time of then.
+    const auto read = EventJson::ParseDateTime(u"1850-06-01T12:00:00+01:00");
+    ASSERT_TRUE(read.has_value());
+    EXPECT_TRUE(EventJson::SameValue(*read, At(1850, 6, 1, 11, 53, 28, 0, DateTimeKind::Local)));
 }
 
 // Other devices read this text: the "+" of a local offset is escaped like any string character,

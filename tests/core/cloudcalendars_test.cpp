@@ -202,6 +202,23 @@ TEST_F(CloudCalendars, EveryPageOfAnEventListIsRead)
     EXPECT_TRUE(CacheFiles().isEmpty());
 }
 
+// A continuation that names another host, however it is spelt, is not followed with the token.
+TEST_F(CloudCalendars, AContinuationNeverTakesTheTokenElsewhere)
+{
+    FakeHttpServer elsewhere;
+    elsewhere.handler = [](const FakeHttpRequest&) { return FakeHttpResponse::Json(R"({"value":[]})"); };
+    const QByteArray other = "127.0.0.1:" + QByteArray::number(elsewhere.Port()) + "/v1.0/me/calendarview";
+    const QByteArray base = server.BaseUrl().toUtf8() + "/v1.0/";
+    for (const QByteArray& link : {base + "//" + other, "//" + other, "HTTP://" + other, "http://" + other}) {
+        SCOPED_TRACE(link.toStdString());
+        WaitFor(cache.Clear());
+        answers[OutlookWeek] = FakeHttpResponse::Json(R"({"value":[],"@odata.nextLink":")" + link + R"("})");
+        EXPECT_THROW(WaitFor(outlook.GetEvents(QString(), monday, sunday)), Error);
+        EXPECT_TRUE(elsewhere.requests.empty());
+        elsewhere.requests.clear();
+    }
+}
+
 TEST_F(CloudCalendars, CalendarListsAndProviderFaces)
 {
     answers["/calendar/v3/users/me/calendarList"] = FakeHttpResponse::Json(

@@ -371,6 +371,43 @@ TEST_F(DriveTest, OneDriveListsEveryPageAndOnlyFiles)
     EXPECT_EQ(server.Lines().at(1), u"GET /next?page=2"_s);
 }
 
+// Addresses that an answer names (the next page of a listing, the download address of a file) get
+// the token only on the drive's own host, however another host is spelt.
+TEST_F(DriveTest, AddressesOfAnAnswerNeverTakeTheTokenElsewhere)
+{
+    test::FakeHttpServer elsewhere;
+    elsewhere.handler = [](const FakeHttpRequest&) { return FakeHttpResponse{200, "x", "text/plain"}; };
+    const QByteArray other = "127.0.0.1:" + QByteArray::number(elsewhere.Port()) + "/next";
+    const QByteArray own = server.BaseUrl().toUtf8();
+    const QByteArray links[] = {"http://" + other, "HTTP://" + other, "//" + other, own + "@" + other,
+                                "http://localhost:" + QByteArray::number(elsewhere.Port()) + "/next"};
+    QByteArray link;
+    server.handler = [&link](const FakeHttpRequest& request) {
+        if (request.Path() == "/v1.0/me/drive/items/F/children") {
+            return FakeHttpResponse::Json(R"({"@odata.nextLink":")" + link + R"(","value":[]})");
+        }
+        if (request.Path() == "/drive/v2/files/b") {
+            return FakeHttpResponse::Json(R"({"id":"b","downloadUrl":")" + link + R"("})");
+        }
+        return FakeHttpResponse{200, "own", "text/plain"};
+    };
+    for (const QByteArray& hostile : links) {
+        SCOPED_TRACE(hostile.toStdString());
+        link = hostile;
+        EXPECT_THROW(WaitFor(oneDrive.GetFiles(u"F"_s, u".vlsync"_s, QString())), Error);
+        EXPECT_THROW(WaitFor(v2.DownloadFile(StorageFolderKind::Temporary, u"b"_s, u"d.vlsync"_s, {})),
+                     Error);
+        EXPECT_TRUE(elsewhere.requests.empty());
+        elsewhere.requests.clear();
+    }
+    // On the own host the download goes with the token.
+    link = own + "/download/b";
+    auto local = WaitFor(v2.DownloadFile(StorageFolderKind::Temporary, u"b"_s, u"d.vlsync"_s, {}));
+    EXPECT_EQ(WaitFor(local->ReadAllBytesAsync()), "own");
+    EXPECT_EQ(server.requests.back().Target, "/download/b");
+    EXPECT_EQ(server.requests.back().Header("authorization"), "Bearer token");
+}
+
 TEST_F(DriveTest, OneDriveUserNameAndQuota)
 {
     server.handler = [](const FakeHttpRequest& request) {

@@ -33,6 +33,8 @@ class ListingCloud final : public CloudService
 public:
     using CloudService::CloudService;
     std::vector<CloudFile> files;
+    // The service's own host, the only one the token goes to.
+    QString host;
 
     QCoro::Task<std::vector<CloudFile>> GetFiles(QString, QString, QString) override
     {
@@ -42,6 +44,7 @@ public:
     }
 
 protected:
+    QString ServiceHost() const override { return host; }
     std::string GetModifiedDateTimePropertyName() const override { return "modifiedTime"; }
     std::string GetNamePropertyName() const override { return "name"; }
     std::string GetSizePropertyName() const override { return "size"; }
@@ -67,6 +70,7 @@ TEST(CloudRequests, CarryNoCacheHeadersAndTheTokenOnlyWhenAsked)
     FakeHttpServer server;
     server.handler = [](const FakeHttpRequest&) { return FakeHttpResponse::Json("{}"); };
     ListingCloud cloud;
+    cloud.host = server.BaseUrl();
     cloud.SetAccessToken(u"token-1"_s);
     WaitFor(cloud.Get(server.BaseUrl() + u"/a"_s));
     WaitFor(cloud.Put(server.BaseUrl() + u"/b"_s, HttpContent::FromBytes("x"), false));
@@ -84,6 +88,7 @@ TEST(CloudRequests, ErrorStatusIsAnAnswerNotAFailure)
     FakeHttpServer server;
     server.handler = [](const FakeHttpRequest&) { return FakeHttpResponse::Json(R"({"error":1})", 404); };
     ListingCloud cloud;
+    cloud.host = server.BaseUrl();
     cloud.SetAccessToken(u"t"_s);
     const HttpResponse response = WaitFor(cloud.Get(server.BaseUrl() + u"/missing"_s));
     EXPECT_EQ(response.StatusCode, 404);
@@ -91,15 +96,48 @@ TEST(CloudRequests, ErrorStatusIsAnAnswerNotAFailure)
     EXPECT_THROW(response.EnsureSuccessStatusCode(), HttpRequestError);
 }
 
-TEST(CloudRequests, TokenGoesOnlyOverTlsOrToThisMachine)
+// The token goes only to the service's own host, and only over TLS or on this machine; the
+// address is compared as parsed, so no spelling of another host passes.
+TEST(CloudRequests, TokenGoesOnlyToTheServiceOverTlsOrOnThisMachine)
 {
+    struct Case
+    {
+        const char* service;
+        const char* address;
+        bool token;
+    };
+    const Case cases[] = {
+        {"https://example.org", "https://example.org/x", true},
+        {"https://example.org/", "https://EXAMPLE.org.:443/x", true},
+        {"https://example.org", "HTTPS://example.org/x", true},
+        {"http://127.0.0.1:8", "http://127.0.0.1:8/x", true},
+        {"http://localhost:8", "http://localhost:8/x", true},
+        {"https://example.org", "http://example.org/x", false},
+        {"https://example.org", "https://example.org:8443/x", false},
+        {"https://example.org", "https://example.org.elsewhere.example/x", false},
+        {"https://example.org", "https://example.org@elsewhere.example/x", false},
+        {"https://example.org", "https://elsewhere.example/x", false},
+        {"http://example.org", "http://example.org/x", false},
+        {"http://127.0.0.1:8", "http://127.0.0.1:9/x", false},
+        {"", "https://example.org/x", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.service) + " " + c.address);
+        ListingCloud cloud;
+        cloud.host = QString::fromUtf8(c.service);
+        cloud.SetAccessToken(u"t"_s);
+        const QString address = QString::fromUtf8(c.address);
+        if (c.token) {
+            EXPECT_EQ(cloud.GetRequest(address, true).rawHeader("Authorization"), "Bearer t");
+        } else {
+            EXPECT_THROW(cloud.GetRequest(address, true), NotSupportedError);
+        }
+        EXPECT_FALSE(cloud.GetRequest(address, false).hasRawHeader("Authorization"));
+    }
     ListingCloud cloud;
-    cloud.SetAccessToken(u"t"_s);
-    EXPECT_THROW(cloud.GetRequest(u"http://example.org/x"_s, true), NotSupportedError);
-    EXPECT_NO_THROW(cloud.GetRequest(u"http://example.org/x"_s, false));
-    EXPECT_NO_THROW(cloud.GetRequest(u"https://example.org/x"_s, true));
-    EXPECT_NO_THROW(cloud.GetRequest(u"http://127.0.0.1:8/x"_s, true));
+    cloud.host = u"https://example.org"_s;
     EXPECT_THROW(cloud.GetRequest(u"files/x"_s, true), UriFormatError);
+    EXPECT_THROW(cloud.GetRequest(u"//example.org/x"_s, true), UriFormatError);
 }
 
 TEST(CloudRequests, ServerThatIsGoneFailsTheRequest)
@@ -110,6 +148,7 @@ TEST(CloudRequests, ServerThatIsGoneFailsTheRequest)
         port = server.Port();
     }
     ListingCloud cloud;
+    cloud.host = u"http://127.0.0.1:%1"_s.arg(port);
     cloud.SetAccessToken(u"t"_s);
     try {
         WaitFor(cloud.Get(u"http://127.0.0.1:%1/x"_s.arg(port)));
@@ -239,6 +278,7 @@ TEST(ProgressContent, StreamsAnUploadToTheServer)
     auto content =
         std::make_unique<ProgressHttpContent>(std::move(source), 1024, [&last](std::int64_t n) { last = n; });
     ListingCloud cloud;
+    cloud.host = server.BaseUrl();
     cloud.SetAccessToken(u"t"_s);
     const HttpResponse response = WaitFor(cloud.Send("POST", server.BaseUrl() + u"/upload"_s,
                                                      HttpContent::FromStream(std::move(content)), true));

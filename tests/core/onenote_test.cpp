@@ -143,6 +143,38 @@ TEST_F(OneNote, ASectionGivesAllItsPagesInOrder)
     EXPECT_TRUE(WaitFor(service.GetPagesFromSection(u"x"_s)).empty());
 }
 
+// A link of an answer that names another host, however it is spelt, is not followed: the token
+// goes only to the configured service.
+TEST_F(OneNote, LinksOfAnAnswerNeverTakeTheTokenElsewhere)
+{
+    FakeHttpServer elsewhere;
+    elsewhere.handler = [](const FakeHttpRequest&) { return FakeHttpResponse::Json(R"({"value":[]})"); };
+    const QByteArray other = "127.0.0.1:" + QByteArray::number(elsewhere.Port()) + "/v1.0/next";
+    const QByteArray own = "127.0.0.1:" + QByteArray::number(server.Port());
+    const QByteArray links[] = {
+        "//" + other,                  // scheme-relative
+        "HTTP://" + other,             // the scheme in capitals
+        Root() + "/" + "//" + other,   // the root, then a scheme-relative link
+        "http://" + own + "@" + other, // the own host as user name
+        "http://" + other,             // plainly elsewhere
+    };
+    for (const QByteArray& link : links) {
+        SCOPED_TRACE(link.toStdString());
+        answers["/v1.0/me/onenote/sections/x" + Selection + "&top=100"] =
+            FakeHttpResponse::Json(R"({"@odata.nextLink":")" + link + R"(","value":[{"id":"a"}]})");
+        WaitFor(service.GetPagesFromSection(u"x"_s));
+        EXPECT_TRUE(elsewhere.requests.empty());
+        elsewhere.requests.clear();
+    }
+    // The own host, spelt in capitals, is still the own host.
+    ServePages("me/onenote/sections/y" + Selection + "&top=100", 3, 2);
+    answers["/v1.0/me/onenote/sections/y" + Selection + "&top=100"] = FakeHttpResponse::Json(
+        R"({"@odata.nextLink":"HTTP://127.0.0.1:)" + QByteArray::number(server.Port()) +
+        R"(/v1.0/next?from=2","value":[{"id":"a"},{"id":"b"}]})");
+    EXPECT_EQ(WaitFor(service.GetPagesFromSection(u"y"_s)).size(), 3u);
+    EXPECT_EQ(server.requests.back().Header("authorization"), "Bearer token");
+}
+
 TEST_F(OneNote, ContentSplitsIntoHtmlAndInk)
 {
     using Pair = std::pair<QString, QString>;

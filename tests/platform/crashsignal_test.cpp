@@ -2,6 +2,8 @@
 // must name where it died (module, offset and build id, resolvable offline), hold the last log
 // lines in order, and stay valid JSON.
 
+#include "addresssanitizer.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -108,7 +110,7 @@ Crash RunChild(const QString& folder, const QString& mode)
         crash.error = u"timed out"_s;
     }
     crash.died = child.exitStatus() == QProcess::CrashExit;
-#ifdef __SANITIZE_ADDRESS__
+#if VELLORA_ADDRESS_SANITIZER
     // AddressSanitizer's handler, which ours hands the signal to, ends the process with 1.
     crash.died |= child.exitCode() == 1;
 #endif

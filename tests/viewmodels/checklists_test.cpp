@@ -2,6 +2,7 @@
 
 #include "viewmodels/courses/courseviewmodel.h"
 #include "viewmodels/lesson/lessonmessages.h"
+#include "viewmodels/students/studentviewmodel.h"
 
 #include "contracts/platformerrors.h"
 
@@ -181,6 +182,31 @@ TEST_F(ChecklistsPage, AFailedGatheringIsShownAndLoggedAndEndsTheLoading)
     EXPECT_EQ(page.LoadErrorText(), u"The checklists could not be loaded: the pictures are locked"_s);
     ASSERT_FALSE(logger.lines.isEmpty());
     EXPECT_TRUE(logger.lines.last().contains(u"could not be loaded"_s));
+}
+
+// A student's view model that fails while a list's entries are made loses nothing: the list and
+// the entries made before the failure go with it.
+TEST_F(ChecklistsPage, AListWhoseEntriesFailIsFreed)
+{
+    AddStudentChecklist(u"Trip"_s, DateTime(2024, 3, 20));
+    ChecklistsPageServices services = PageServices();
+    QList<QPointer<StudentViewModel>> made;
+    services.lists.createStudent = [&made](const Student&) -> std::unique_ptr<StudentViewModel> {
+        if (!made.isEmpty()) {
+            throw Error(u"the pictures are locked"_s);
+        }
+        auto student = std::make_unique<StudentViewModel>(StudentServices{});
+        made << student.get();
+        return student;
+    };
+    {
+        ChecklistsSettingsViewModel page(std::move(services));
+        WaitFor(page.Load(false));
+        EXPECT_FALSE(page.HasChecklists());
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(made.size(), 1);
+    EXPECT_TRUE(made.first().isNull());
 }
 
 TEST_F(ChecklistsPage, LeavingExcusesTheTickedLateAndAbsentOnly)

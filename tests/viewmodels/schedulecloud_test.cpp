@@ -145,6 +145,55 @@ TEST(CloudEntries, AllDayEventsAreClampedAndSplitIntoDays)
     EXPECT_EQ(google.size() + outlook.size() + days.size(), 12);
 }
 
+// All-day events that reach far beyond the shown week (a broken or hostile calendar answer) give
+// an entry for each shown day they cover and none for the days after the week: an end in 4048
+// would otherwise become some 740,000 entries.
+TEST(CloudEntries, AllDayEventsFarBeyondTheWeekGiveOnlyItsDays)
+{
+    QList<DateTime> week;
+    for (int i = 0; i < 7; ++i) {
+        week << DateTime(2025, 1, 13).AddDays(i);
+    }
+    struct Case
+    {
+        const char* name;
+        DateTime first;
+        DateTime endExclusive;
+        std::vector<int> shownDays; // the days of January 2025 with an entry
+    };
+    const Case cases[] = {
+        {"to 4048", DateTime(2025, 1, 15), DateTime(4048, 1, 18), {15, 16, 17, 18, 19}},
+        {"from 1900 to 9999", DateTime(1900, 1, 1), DateTime(9999, 12, 31), {13, 14, 15, 16, 17, 18, 19}},
+        {"past the week's end", DateTime(2025, 1, 17), DateTime(2025, 1, 22), {17, 18, 19}},
+        {"one day", DateTime(2025, 1, 13), DateTime(2025, 1, 14), {13}},
+    };
+    const auto daysOf = [](const QList<CourseAppointmentAppointmentRuleAggregate>& entries) {
+        std::vector<int> days;
+        for (const Shown& shown : ShownOf(entries)) {
+            EXPECT_TRUE(shown.allDay);
+            EXPECT_EQ(shown.lastDay, shown.firstDay.AddDays(1));
+            days.push_back(shown.firstDay.Year() == 2025 && shown.firstDay.Month() == 1 ? shown.firstDay.Day()
+                                                                                        : -1);
+        }
+        return days;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(daysOf(ScheduleCloudCalendars::FromGoogle({AllDay("G", c.first, c.endExclusive)}, week)),
+                  c.shownDays);
+        EXPECT_EQ(daysOf(ScheduleCloudCalendars::FromOutlook(
+                      {Outlook("O", c.first.SpecifyKind(DateTimeKind::Local),
+                               c.endExclusive.SpecifyKind(DateTimeKind::Local))},
+                      week)),
+                  c.shownDays);
+    }
+    // An event that begins long after the week stays one entry of its first day.
+    const auto later = ShownOf(
+        ScheduleCloudCalendars::FromGoogle({AllDay("G", DateTime(3000, 1, 1), DateTime(4048, 1, 1))}, week));
+    ASSERT_EQ(later.size(), 1u);
+    EXPECT_EQ(later[0].firstDay, DateTime(3000, 1, 1));
+}
+
 class ScheduleCloudTest : public ScheduleTest
 {
 protected:

@@ -385,18 +385,26 @@ QCoro::Task<void> ChecklistsSettingsViewModel::LoadSelectedChecklists(bool reloa
 
     QList<ChecklistItemGroup*> cards;
     cards.reserve(read.size());
-    for (qsizetype i = 0; i < read.size(); ++i) {
-        cards.append(new ChecklistItemGroup(MakeList(read.at(i)), this));
-        if ((i + 1) % CardsPerStep == 0 && i + 1 < read.size()) {
-            co_await LetTheWindowDraw();
-            if (!self) {
-                co_return;
-            }
-            if (gathering != m_gathering) {
-                qDeleteAll(cards);
-                co_return;
+    try {
+        for (qsizetype i = 0; i < read.size(); ++i) {
+            // Owned until its card takes it: making the entries may throw (a student's view model).
+            std::unique_ptr<BaseChecklistViewModel> list = MakeList(read.at(i));
+            cards.append(new ChecklistItemGroup(list.release(), this));
+            if ((i + 1) % CardsPerStep == 0 && i + 1 < read.size()) {
+                co_await LetTheWindowDraw();
+                if (!self) {
+                    co_return;
+                }
+                if (gathering != m_gathering) {
+                    qDeleteAll(cards);
+                    co_return;
+                }
             }
         }
+    } catch (...) {
+        // The cards made so far show nothing and would stay until the page goes.
+        qDeleteAll(cards);
+        throw;
     }
     std::stable_sort(cards.begin(), cards.end(), [](ChecklistItemGroup* a, ChecklistItemGroup* b) {
         const std::optional<DateTime> x = a->List()->SortCriteria();
@@ -421,28 +429,28 @@ QCoro::Task<void> ChecklistsSettingsViewModel::StorePendingChanges()
     }
 }
 
-BaseChecklistViewModel* ChecklistsSettingsViewModel::MakeList(const ChecklistCardData& card)
+std::unique_ptr<BaseChecklistViewModel> ChecklistsSettingsViewModel::MakeList(const ChecklistCardData& card)
 {
-    BaseChecklistViewModel* list = nullptr;
+    std::unique_ptr<BaseChecklistViewModel> list;
     switch (card.kind) {
     case ChecklistCardData::Attendance: {
-        auto* attendance = new AttendanceListViewModel(m_services.lists);
+        auto attendance = std::make_unique<AttendanceListViewModel>(m_services.lists);
         attendance->Course = *card.course;
         attendance->Appointment = *card.appointment;
         attendance->Attendances = card.rows;
-        list = attendance;
+        list = std::move(attendance);
         break;
     }
     case ChecklistCardData::StudentChecklist: {
-        auto* checklist = new ChecklistViewModel(m_services.lists);
+        auto checklist = std::make_unique<ChecklistViewModel>(m_services.lists);
         checklist->Init(card.checklist, card.course);
-        list = checklist;
+        list = std::move(checklist);
         break;
     }
     case ChecklistCardData::Todo: {
-        auto* todo = new TodoListViewModel(m_services.lists);
+        auto todo = std::make_unique<TodoListViewModel>(m_services.lists);
         todo->Init(card.checklist, card.course, card.appointment);
-        list = todo;
+        list = std::move(todo);
         break;
     }
     }

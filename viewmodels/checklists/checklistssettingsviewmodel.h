@@ -170,7 +170,7 @@ private:
     void StartLoad(bool reload);
     void StartLoadSelectedChecklists();
     void GetCourses();
-    BaseChecklistViewModel* MakeList(const ChecklistCardData& card);
+    std::unique_ptr<BaseChecklistViewModel> MakeList(const ChecklistCardData& card);
     void ReplaceChecklists(QList<ChecklistItemGroup*> cards);
     void SetLoadErrorText(const QString& text);
     void LoadFailed(const std::exception& error);

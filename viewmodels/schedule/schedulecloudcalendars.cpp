@@ -21,6 +21,7 @@
 
 #include <cxxabi.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <typeinfo>
 
@@ -90,6 +91,12 @@ CourseAppointmentAppointmentRuleAggregate Entry(int id, const std::optional<QStr
     entry.IsCloud = true;
     entry.Date = firstShown;
     return entry;
+}
+
+// Midnight after the last shown day: the end of the shown range.
+DateTime AfterShown(const QList<DateTime>& days)
+{
+    return days.last().Date().AddDays(1);
 }
 
 } // namespace
@@ -425,6 +432,7 @@ ScheduleCloudCalendars::FromGoogle(std::vector<GoogleCalendarEvent> events, cons
         return entries;
     }
     const DateTime first = days.first();
+    const DateTime stop = AfterShown(days);
     std::vector<GoogleCalendarEvent> copies;
     for (GoogleCalendarEvent& event : events) {
         if (!event.Start || !event.End || !event.Start->Date || !event.End->Date) {
@@ -432,6 +440,11 @@ ScheduleCloudCalendars::FromGoogle(std::vector<GoogleCalendarEvent> events, cons
         }
         if (*event.Start->Date < first) {
             event.Start->Date = first;
+        }
+        // Days after the shown ones are never shown: an end centuries away (a broken or hostile
+        // calendar) would otherwise become a copy for every day up to it.
+        if (*event.End->Date > stop) {
+            event.End->Date = std::max(stop, event.Start->Date->Date().AddDays(1));
         }
         // The end day is exclusive: Monday to Thursday is three days.
         const int days = static_cast<int>(
@@ -474,6 +487,7 @@ ScheduleCloudCalendars::FromOutlook(std::vector<OutlookEvent> events, const QLis
         return entries;
     }
     const DateTime first = days.first();
+    const DateTime stop = AfterShown(days);
     struct Span
     {
         const OutlookEvent* event;
@@ -492,6 +506,10 @@ ScheduleCloudCalendars::FromOutlook(std::vector<OutlookEvent> events, const QLis
             start = first;
         }
         if (start.TimeOfDay() == TimeSpan() && end.TimeOfDay() == TimeSpan() && start < end) {
+            // As for Google: no copies for days after the shown ones.
+            if (end > stop) {
+                end = std::max(stop, start.AddDays(1));
+            }
             const int days = static_cast<int>((end.Ticks() - start.Ticks()) / TimeSpan::TicksPerDay);
             for (int k = 1; k < days; ++k) {
                 copies.push_back({&event, start.AddDays(k), start.AddDays(k + 1)});
