@@ -229,6 +229,15 @@ QCoro::Task<HttpResponse> SendHttp(QNetworkAccessManager& client, QNetworkReques
     } else {
         reply = client.sendCustomRequest(request, method);
     }
+    // The request's body lives as long as its reply: the network thread may still read from it after
+    // the reply has finished (a server that answers a large upload with 413 and closes the connection
+    // while it is being sent), and the reply is deleted only later.
+    if (content.Stream) {
+        content.Stream.release()->setParent(reply);
+    }
+    if (content.MultiPart) {
+        QObject::connect(reply, &QObject::destroyed, reply, [body = content.MultiPart] { Q_UNUSED(body); });
+    }
     std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> owned(
         reply, [](QNetworkReply* r) { r->deleteLater(); });
     ReplyPump pump(reply, receive);
