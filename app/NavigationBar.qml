@@ -59,6 +59,7 @@ Rectangle {
 
         BarButton {
             objectName: "ShowHideOverlayButton"
+            Accessible.name: Tr.text("OpenNavigation")
             foreground: bar.foreground
             glyph: Glyphs.hamburgerIcon
             command: bar.viewModel.showPaneCommand
@@ -125,6 +126,7 @@ Rectangle {
             BarButton {
                 id: switchContext
                 objectName: "SwitchContextButton"
+            Accessible.name: Tr.text("SwitchCourse")
                 foreground: bar.foreground
                 glyph: Glyphs.chevronDownIcon
                 command: bar.viewModel.showSwitchContextUiCommand
@@ -133,6 +135,7 @@ Rectangle {
             }
             BarButton {
                 objectName: "PreviousButton"
+            Accessible.name: Tr.text("PreviousPage")
                 foreground: bar.foreground
                 glyph: Glyphs.previousIcon
                 command: bar.viewModel.previousItemCommand
@@ -140,6 +143,7 @@ Rectangle {
             }
             BarButton {
                 objectName: "NextButton"
+            Accessible.name: Tr.text("NextPage")
                 foreground: bar.foreground
                 glyph: Glyphs.nextIcon
                 command: bar.viewModel.nextItemCommand
@@ -149,6 +153,7 @@ Rectangle {
             BarButton {
                 id: more
                 objectName: "MoreButton"
+            Accessible.name: Tr.text("More")
                 foreground: bar.foreground
                 glyph: Glyphs.moreIcon
                 visible: bar.menuItems.length > 0
