@@ -5,6 +5,7 @@
 // room; an attendance row names its student and the student's state.
 #include "programwindow.h"
 
+#include "contracts/icommandservice.h"
 #include "contracts/inavigationservice.h"
 #include "core/dataservice.h"
 #include "localization/icultureservice.h"
@@ -26,6 +27,7 @@
 
 #include <SQLiteCpp/SQLiteCpp.h>
 
+#include <algorithm>
 #include <functional>
 
 using namespace Qt::StringLiterals;
@@ -212,10 +214,19 @@ protected:
         if (!item->isVisible() || !item->isEnabled()) {
             return;
         }
-        if (TakesTaps(item) && item->width() > 0 && item->height() > 0) {
+        if (TakesTaps(item) && item->width() > 0 && item->height() > 0 && !Exempt(item)) {
             bool covered = false;
             for (QQuickItem* up = item; up != nullptr && !covered; up = up->parentItem()) {
                 covered = standing.contains(up);
+            }
+            // Or a control lies on it, made beside it (the week's items on their slots).
+            const QRectF area = item->mapRectToScene(item->boundingRect());
+            const QList<QQuickItem*> siblings =
+                item->parentItem() != nullptr ? item->parentItem()->childItems() : QList<QQuickItem*>();
+            for (QQuickItem* sibling : siblings) {
+                const QRectF on = sibling->mapRectToScene(sibling->boundingRect());
+                covered = covered || (standing.contains(sibling) && area.contains(on) &&
+                                      on.width() * on.height() >= area.width() * area.height() / 2);
             }
             EXPECT_TRUE(covered) << "a tappable item missing from the accessibility tree on "
                                  << page.toStdString() << ": " << PathOf(item).toStdString();
@@ -225,6 +236,17 @@ protected:
         }
     }
 
+    // Taps that do nothing a teacher asks for: the scrim under a dialog swallows them, and a tap
+    // on the week's empty grid drops the selection.
+    static bool Exempt(QQuickItem* item)
+    {
+        const QQuickItem* parent = item->parentItem();
+        const QQuickItem* grandparent = parent != nullptr ? parent->parentItem() : nullptr;
+        return (parent != nullptr && parent->objectName() == u"ScrollableGrid"_s) ||
+               (grandparent != nullptr &&
+                QString::fromLatin1(grandparent->metaObject()->className()).startsWith(u"DialogLayer"_s));
+    }
+
     static bool TakesTaps(QQuickItem* item)
     {
         const auto left = [](const QObject* object) {
@@ -232,6 +254,12 @@ protected:
         };
         if (item->inherits("QQuickMouseArea")) {
             return left(item);
+        }
+        // A table's own handler on its content moves the current cell; its cells are the controls.
+        const QQuickItem* parent = item->parentItem();
+        if (parent != nullptr && parent->inherits("QQuickTableView") &&
+            parent->property("contentItem").value<QQuickItem*>() == item) {
+            return false;
         }
         for (QObject* child : item->children()) {
             if (child->inherits("QQuickTapHandler") && child->property("enabled").toBool() && left(child)) {
@@ -336,6 +364,41 @@ TEST_P(AccessibilityWindow, NamesEveryControlOfTheLessonPageAndEachStudentsRow)
                !agenda->Appointment()->IsCanceled();
     });
     ASSERT_NE(entry, nullptr);
+    // A test at the lesson for all its students, so that the grading tab lists them.
+    const Appointment lesson = qvariant_cast<AgendaItemAppointmentViewModel*>(entry->property("entry"))
+                                   ->Appointment()
+                                   ->Appointment();
+    ASSERT_TRUE(lesson.courseFK.has_value());
+    std::optional<Course> course;
+    for (const Course& c : Data().GetCourses(false, false)) {
+        if (c.id == *lesson.courseFK) {
+            course = c;
+        }
+    }
+    ASSERT_TRUE(course.has_value());
+    int category = 0;
+    for (const GradingCriteria& node : Data().GetGradingCriterias(*course)) {
+        if (category == 0 && node.isCategory && node.gradingcriteriaFK.has_value()) {
+            category = node.id;
+        }
+    }
+    QList<int> ids;
+    for (const Student& student : Data().GetStudents(course->id)) {
+        ids << student.id;
+    }
+    ASSERT_TRUE(test::WaitFor(provider.GetRequiredService<ICommandService>().AddNewGrade(
+                                  category, lesson.id, ids, course->id, u"Test"_s, false, -1, 0, 1))
+                    .has_value());
+    // And everyone on the seating plan, so that the tabs show their students' tiles.
+    QList<std::optional<Seat>> seats;
+    for (const CourseMembership& membership : Data().GetCourseMemberships(course->id)) {
+        Seat seat;
+        seat.courseMembershipFK = membership.id;
+        seat.column = static_cast<int>(seats.size()) % 6;
+        seat.row = static_cast<int>(seats.size()) / 6;
+        seats.append(seat);
+    }
+    Data().UpdateSeatingPlan(course->id, seats);
     qvariant_cast<AgendaItemAppointmentViewModel*>(entry->property("entry"))
         ->Appointment()
         ->ShowAppointmentCommand()
@@ -363,15 +426,45 @@ TEST_P(AccessibilityWindow, NamesEveryControlOfTheLessonPageAndEachStudentsRow)
     }
     EXPECT_TRUE(names.contains(expected))
         << "no row named \"" << expected.toStdString() << "\" among: " << names.join(u" | "_s).toStdString();
+    // The same on the seating plan's tiles.
+    Click(Named(u"SeatingPlanToggle"_s));
+    ASSERT_NE(WaitForNamed(u"SeatingPlanScrollViewer"_s), nullptr);
+    Settle();
+    names.clear();
+    for (QAccessibleInterface* node : CheckTree(u"lesson, attendance, seating plan"_s)) {
+        names << node->text(QAccessible::Name);
+    }
+    EXPECT_TRUE(names.contains(expected))
+        << "no tile named \"" << expected.toStdString() << "\" among: " << names.join(u" | "_s).toStdString();
+    Click(Named(u"SeatingPlanToggle"_s));
+    ASSERT_FALSE(Settings().ShowSeatingPlan());
 
     QQuickItem* grading = Named(u"GradingTab"_s);
     ASSERT_NE(grading, nullptr);
-    if (grading->isEnabled()) {
-        Click(grading);
-        ASSERT_NE(WaitForNamed(u"GradesView"_s), nullptr);
-        Settle();
-        CheckTree(u"lesson, grading"_s);
-    }
+    ASSERT_TRUE(grading->isEnabled());
+    Click(grading);
+    ASSERT_NE(WaitForNamed(u"GradesView"_s), nullptr);
+    // The students graded for the lesson's first grade, each named with the grade.
+    ASSERT_NE(WaitFor([](QQuickItem* item) {
+                  return item->property("row").isValid() && item->objectName().isEmpty() &&
+                         Find(item, u"StudentGradeButton"_s) != nullptr;
+              }),
+              nullptr);
+    Settle();
+    // A student's card or tile: a button of the tree standing for a row, itself no button control.
+    const auto students = [](const QList<QAccessibleInterface*>& found) {
+        return std::count_if(found.begin(), found.end(), [](QAccessibleInterface* node) {
+            return node->object() != nullptr && node->object()->property("row").isValid() &&
+                   node->role() == QAccessible::Button && !node->object()->inherits("QQuickAbstractButton");
+        });
+    };
+    EXPECT_EQ(students(CheckTree(u"lesson, grading"_s)), ids.size())
+        << "not every student's card in the grading tab's tree";
+    Click(Named(u"SeatingPlanToggle"_s));
+    ASSERT_NE(WaitForNamed(u"SeatingPlanScrollViewer"_s), nullptr);
+    Settle();
+    EXPECT_EQ(students(CheckTree(u"lesson, grading, seating plan"_s)), ids.size())
+        << "not every student's tile in the grading tab's tree";
     EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
 }
 
