@@ -63,6 +63,7 @@ Rectangle {
 
         BarButton {
             objectName: "ShowHideOverlayButton"
+            Accessible.name: Tr.text("OpenNavigation")
             foreground: bar.foreground
             glyph: Glyphs.hamburgerIcon
             command: bar.viewModel.showPaneCommand
@@ -129,6 +130,7 @@ Rectangle {
             BarButton {
                 id: switchContext
                 objectName: "SwitchContextButton"
+            Accessible.name: Tr.text("SwitchCourse")
                 foreground: bar.foreground
                 glyph: Glyphs.chevronDownIcon
                 command: bar.viewModel.showSwitchContextUiCommand
@@ -137,6 +139,7 @@ Rectangle {
             }
             BarButton {
                 objectName: "PreviousButton"
+            Accessible.name: Tr.text("PreviousPage")
                 foreground: bar.foreground
                 glyph: Glyphs.previousIcon
                 command: bar.viewModel.previousItemCommand
@@ -144,6 +147,7 @@ Rectangle {
             }
             BarButton {
                 objectName: "NextButton"
+            Accessible.name: Tr.text("NextPage")
                 foreground: bar.foreground
                 glyph: Glyphs.nextIcon
                 command: bar.viewModel.nextItemCommand
@@ -153,6 +157,7 @@ Rectangle {
             BarButton {
                 id: more
                 objectName: "MoreButton"
+            Accessible.name: Tr.text("More")
                 foreground: bar.foreground
                 glyph: Glyphs.moreIcon
                 visible: bar.menuItems.length > 0

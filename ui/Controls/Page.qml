@@ -43,6 +43,9 @@ Item {
             color: Theme.textColor
             font.pixelSize: Theme.tabItemHeaderFontSize
             font.weight: Font.DemiBold
+            Accessible.role: Accessible.Heading
+            Accessible.name: frame.title
+            Accessible.onPressAction: frame.titleTapped()
 
             TapHandler {
                 onTapped: frame.titleTapped()

@@ -50,6 +50,9 @@ Item {
                     color: Theme.cardBg
                     border.color: Theme.lightGrey
                     border.width: 1
+                    Accessible.role: Accessible.Button
+                    Accessible.name: toast.title.length > 0 ? toast.title + ", " + toast.message : toast.message
+                    Accessible.onPressAction: toastLayer.toasts.activate(toast.index)
 
                     Column {
                         id: content

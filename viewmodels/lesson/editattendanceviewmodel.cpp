@@ -37,7 +37,14 @@ void Tell(IMessageBoxService& boxes, const QString& reason)
 EditAttendanceViewModel::EditAttendanceViewModel(AttendanceServices services, QObject* parent)
     : QObject(parent)
     , m_services(std::move(services))
-{}
+{
+    for (auto changed :
+         {&EditAttendanceViewModel::studentChanged, &EditAttendanceViewModel::statiChanged,
+          &EditAttendanceViewModel::minutesLateChanged, &EditAttendanceViewModel::isHomeworkMissingChanged,
+          &EditAttendanceViewModel::isMaterialMissingChanged}) {
+        connect(this, changed, this, &EditAttendanceViewModel::accessibleNameChanged);
+    }
+}
 
 EditAttendanceViewModel::~EditAttendanceViewModel() = default;
 
@@ -141,6 +148,30 @@ void EditAttendanceViewModel::ResetMinutesLate()
 QString EditAttendanceViewModel::IsLateText() const
 {
     return u"%1 min"_s.arg(m_minutesLate);
+}
+
+QString EditAttendanceViewModel::AccessibleName()
+{
+    QStringList parts;
+    if (StudentViewModel* student = StudentVM()) {
+        parts << student->DisplayName();
+    }
+    const AttendanceStatusEnum status = AttendanceStatus();
+    const int minutes = Attendance.minutesLate;
+    if (status == AttendanceStatusEnum::Late && minutes > 0) {
+        parts << Resources::Format(Resources::AccessibleLateMinutes(), minutes);
+    } else if (status == AttendanceStatusEnum::ExcusedLate && minutes > 0) {
+        parts << Resources::Format(Resources::AccessibleExcusedLateMinutes(), minutes);
+    } else {
+        parts << AttendanceStatusExtensions::GetTitle(status);
+    }
+    if (IsHomeworkMissing()) {
+        parts << Resources::RemarksNoHomework();
+    }
+    if (IsMaterialMissing()) {
+        parts << Resources::RemarksNoMaterial();
+    }
+    return parts.join(u", "_s);
 }
 
 QString EditAttendanceViewModel::SelectedAttendanceIcon() const

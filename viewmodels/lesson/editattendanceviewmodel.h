@@ -60,6 +60,7 @@ class EditAttendanceViewModel : public QObject
     Q_PROPERTY(int minutesLate READ MinutesLate WRITE SetMinutesLate NOTIFY minutesLateChanged)
     Q_PROPERTY(bool isLate READ IsLate NOTIFY statiChanged)
     Q_PROPERTY(QString isLateText READ IsLateText NOTIFY statiChanged)
+    Q_PROPERTY(QString accessibleName READ AccessibleName NOTIFY accessibleNameChanged)
     Q_PROPERTY(QString selectedAttendanceIcon READ SelectedAttendanceIcon NOTIFY statiChanged)
     Q_PROPERTY(QString selectedAttendanceModifierIcon READ SelectedAttendanceModifierIcon NOTIFY statiChanged)
     Q_PROPERTY(bool isHomeworkMissing READ IsHomeworkMissing WRITE SetIsHomeworkMissing NOTIFY
@@ -111,6 +112,9 @@ public:
     void ResetMinutesLate();
     bool IsLate() const { return AttendanceStatus() == AttendanceStatusEnum::Late; }
     QString IsLateText() const;
+    // What a screen reader says for the row: the student, the attendance (with the minutes of a
+    // late one) and a missing homework or material.
+    QString AccessibleName();
     QString SelectedAttendanceIcon() const;
     QString SelectedAttendanceModifierIcon() const;
     bool IsHomeworkMissing() const { return Attendance.homeworkMissing; }
@@ -161,6 +165,7 @@ Q_SIGNALS:
     void statiChanged();
     void isHomeworkMissingChanged();
     void isMaterialMissingChanged();
+    void accessibleNameChanged();
     void remarksChanged();
     void editRemarkChanged();
     void remarkStatuusChanged();

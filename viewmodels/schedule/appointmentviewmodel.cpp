@@ -219,6 +219,27 @@ QString AppointmentViewModel::Room() const
     return m_room.isEmpty() ? m_rule.room.value_or(QString()) : m_room;
 }
 
+QString AppointmentViewModel::AccessibleName() const
+{
+    QStringList parts{AppointmentTitle()};
+    if (IsAllDay()) {
+        parts << Time();
+    } else if (m_startTime != m_endTime) {
+        parts << Resources::Format(Resources::AccessibleTimeRange(), TimeText(m_startTime),
+                                   TimeText(m_endTime));
+    } else {
+        parts << TimeText(m_startTime);
+    }
+    if (!Room().isEmpty()) {
+        parts << Resources::Format(Resources::AccessibleRoom(), Room());
+    }
+    if (IsCanceled()) {
+        parts << Resources::AppointmentCanceled() + u' ' + CancelReason();
+    }
+    parts.removeAll(QString());
+    return parts.join(QStringLiteral(", "));
+}
+
 QString AppointmentViewModel::TitleColor() const
 {
     return m_course && m_course->courseColor ? *m_course->courseColor : DefaultTitleColor;

@@ -65,6 +65,7 @@ class AppointmentViewModel : public QObject
     Q_PROPERTY(QString displayEndTime READ DisplayEndTime NOTIFY changed FINAL)
     Q_PROPERTY(QString displayShortDate READ DisplayShortDate NOTIFY changed FINAL)
     Q_PROPERTY(QString room READ Room NOTIFY changed FINAL)
+    Q_PROPERTY(QString accessibleName READ AccessibleName NOTIFY changed FINAL)
     Q_PROPERTY(QString description READ Description NOTIFY changed FINAL)
     Q_PROPERTY(QString descriptionShort READ DescriptionShort NOTIFY changed FINAL)
     Q_PROPERTY(QString descriptionLong READ DescriptionLong NOTIFY changed FINAL)
@@ -152,6 +153,8 @@ public:
     QString Description() const;
     QString DescriptionLong() const { return m_descriptionLong; }
     QString Room() const;
+    // What a screen reader says for the appointment: title, time, room and a cancellation.
+    QString AccessibleName() const;
     bool ShowDescriptionInSchedule() const { return !IsAllDay(); }
     QString TitleColor() const;
     QString CalendarColor() const;

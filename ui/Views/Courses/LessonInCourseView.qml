@@ -12,6 +12,9 @@ Item {
     required property int index
 
     implicitHeight: Math.max(48, content.implicitHeight + 10)
+    Accessible.role: Accessible.Button
+    Accessible.name: card.lesson.displayShortDate + ", " + card.lesson.accessibleName
+    Accessible.onPressAction: card.lesson.showAppointmentCommand.execute(undefined)
 
     TapHandler {
         onTapped: card.lesson.showAppointmentCommand.execute(undefined)

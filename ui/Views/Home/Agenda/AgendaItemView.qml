@@ -14,6 +14,9 @@ Rectangle {
     implicitHeight: Math.max(48, content.implicitHeight)
     radius: Theme.controlRadius
     color: Theme.cardBg
+    Accessible.role: Accessible.Button
+    Accessible.name: root.appointment.accessibleName
+    Accessible.onPressAction: root.appointment.showAppointmentCommand.execute(undefined)
 
     TapHandler {
         onTapped: root.appointment.showAppointmentCommand.execute(undefined)

@@ -17,7 +17,9 @@ Item {
     objectName: "CourseItem"
     implicitHeight: 48
     opacity: row.course.opacity
+    Accessible.role: Accessible.Button
     Accessible.name: row.course.displayTitle
+    Accessible.onPressAction: row.multiSelection ? row.checkToggled(!row.checked) : row.tapped()
 
     TapHandler {
         onTapped: row.multiSelection ? row.checkToggled(!row.checked) : row.tapped()

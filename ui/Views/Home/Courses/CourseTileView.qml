@@ -17,7 +17,9 @@ Rectangle {
     radius: Theme.controlRadius
     color: tile.course?.color ?? "transparent"
     opacity: tile.course?.opacity ?? 1
+    Accessible.role: Accessible.Button
     Accessible.name: tile.course?.displayTitle ?? ""
+    Accessible.onPressAction: tile.course.showCommand.execute(undefined)
 
     TapHandler {
         onTapped: tile.course.showCommand.execute(undefined)

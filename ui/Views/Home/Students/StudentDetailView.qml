@@ -106,6 +106,7 @@ Item {
                     font.pixelSize: Theme.fontSize
                     font.weight: chip.modelData.isSelected ? Font.DemiBold : Font.Normal
                     opacity: chip.modelData.isSelected ? 1 : 0.6
+                    Accessible.name: chip.modelData.title
                     Accessible.checked: chip.modelData.isSelected
                     onClicked: chip.modelData.selectCourseTermCommand.execute(undefined)
                     background: Rectangle {

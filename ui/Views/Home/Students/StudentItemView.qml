@@ -18,7 +18,9 @@ Item {
 
     objectName: "StudentItem"
     implicitHeight: Math.max(Theme.avatarControlSize, 44) + 10
+    Accessible.role: Accessible.Button
     Accessible.name: row.student.displayName
+    Accessible.onPressAction: row.multiSelection ? row.checkToggled(!row.checked) : row.tapped()
 
     TapHandler {
         onTapped: row.multiSelection ? row.checkToggled(!row.checked) : row.tapped()

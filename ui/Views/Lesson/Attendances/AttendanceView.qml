@@ -18,6 +18,9 @@ Item {
                                  > nameText.implicitWidth + 30 + (card.remarkCount + 4) * (card.buttonSize + 4)
 
     implicitHeight: layout.implicitHeight + 8
+    Accessible.role: Accessible.Button
+    Accessible.name: card.row.accessibleName
+    Accessible.onPressAction: if (card.student !== null) card.student.showCommand.execute(undefined)
 
     TapHandler {
         onTapped: {

@@ -10,6 +10,9 @@ Item {
 
     required property EditAttendanceViewModel row
     readonly property StudentViewModel student: tile.row.studentVM
+    Accessible.role: Accessible.Button
+    Accessible.name: tile.row.accessibleName
+    Accessible.onPressAction: if (tile.student !== null) tile.student.showCommand.execute(undefined)
 
     TapHandler {
         onTapped: {

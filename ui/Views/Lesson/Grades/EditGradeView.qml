@@ -14,6 +14,9 @@ Item {
 
     visible: card.row.hasBeenExamined
     implicitHeight: card.visible ? Math.max(card.avatarSize, layout.implicitHeight) + 5 : 0
+    Accessible.role: Accessible.Button
+    Accessible.name: card.student !== null ? card.student.displayName + (card.row.displayGrade.length > 0 ? ", " + card.row.displayGrade : "") : ""
+    Accessible.onPressAction: if (card.student !== null) card.student.showCommand.execute(undefined)
 
     TapHandler {
         onTapped: card.row.showCommand.execute(undefined)

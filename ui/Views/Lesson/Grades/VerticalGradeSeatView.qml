@@ -12,6 +12,9 @@ Item {
     readonly property StudentViewModel student: tile.row.studentVM
 
     visible: tile.row.hasBeenExamined
+    Accessible.role: Accessible.Button
+    Accessible.name: tile.student !== null ? tile.student.displayName + (tile.row.displayGrade.length > 0 ? ", " + tile.row.displayGrade : "") : ""
+    Accessible.onPressAction: if (tile.student !== null) tile.student.showCommand.execute(undefined)
 
     TapHandler {
         onTapped: tile.row.showCommand.execute(undefined)

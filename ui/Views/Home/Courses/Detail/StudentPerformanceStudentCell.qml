@@ -32,6 +32,9 @@ Rectangle {
         height: 40
         initials: root.student !== null ? root.student.initials : ""
         imageSource: root.student !== null && root.student.avatar !== null ? root.student.avatar.imageSource : ""
+        Accessible.role: Accessible.Button
+        Accessible.name: root.student !== null ? root.student.displayName : ""
+        Accessible.onPressAction: root.student.showCommand.execute(undefined)
 
         TapHandler {
             onTapped: root.student.showCommand.execute(undefined)

@@ -1,0 +1,514 @@
+// What a screen reader finds in the real program over the demo school, read through Qt's
+// accessibility interface (the tree the platform bridge hands on), in English and German: on each
+// main page every control a teacher can press or focus has a name, in the program's language and
+// not a glyph; nothing tappable is missing from the tree; a lesson card names its course, time and
+// room; an attendance row names its student and the student's state.
+#include "programwindow.h"
+
+#include "contracts/icommandservice.h"
+#include "contracts/inavigationservice.h"
+#include "core/dataservice.h"
+#include "localization/icultureservice.h"
+#include "localization/resources.h"
+#include "models/attendance.h"
+#include "viewmodels/home/agendaitemviewmodel.h"
+#include "viewmodels/lesson/courseappointmentattendancesviewmodel.h"
+#include "viewmodels/lesson/courseappointmentviewmodel.h"
+#include "viewmodels/lesson/editattendanceviewmodel.h"
+#include "viewmodels/schedule/appointmentviewmodel.h"
+#include "viewmodels/students/studentviewmodel.h"
+
+#include <QAccessible>
+#include <QAccessibleActionInterface>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSet>
+
+#include <SQLiteCpp/SQLiteCpp.h>
+
+#include <algorithm>
+#include <functional>
+
+using namespace Qt::StringLiterals;
+
+namespace vellora {
+namespace {
+
+// The roles of controls a teacher acts on; any other element that is focusable or offers an action
+// counts as well.
+bool IsControlRole(QAccessible::Role role)
+{
+    switch (role) {
+    case QAccessible::Button:
+    case QAccessible::CheckBox:
+    case QAccessible::RadioButton:
+    case QAccessible::ComboBox:
+    case QAccessible::EditableText:
+    case QAccessible::SpinBox:
+    case QAccessible::Slider:
+    case QAccessible::Dial:
+    case QAccessible::PageTab:
+    case QAccessible::MenuItem:
+    case QAccessible::Link:
+    case QAccessible::ListItem:
+    case QAccessible::TreeItem:
+    case QAccessible::ButtonMenu:
+    case QAccessible::ButtonDropDown:
+    case QAccessible::ButtonDropGrid:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The texts of a table of the program's languages.
+QSet<QString> TableTexts(const QString& language)
+{
+    QFile file(u":/vellora/localization/%1.json"_s.arg(language));
+    if (!file.open(QIODevice::ReadOnly)) {
+        ADD_FAILURE() << "no text table " << language.toStdString();
+        return {};
+    }
+    QSet<QString> texts;
+    const QJsonObject table = QJsonDocument::fromJson(file.readAll()).object();
+    for (auto it = table.begin(); it != table.end(); ++it) {
+        texts.insert(it.value().toString());
+    }
+    return texts;
+}
+
+// A name made of icon-font glyphs only (the private use area) reads as nothing.
+bool IsGlyph(const QString& name)
+{
+    return !name.isEmpty() && std::all_of(name.begin(), name.end(), [](QChar c) {
+        return (c.unicode() >= 0xE000 && c.unicode() <= 0xF8FF) || c.isSpace();
+    });
+}
+
+class AccessibilityWindow : public ProgramWindow, public ::testing::WithParamInterface<const char*>
+{
+protected:
+    AccessibilityWindow()
+    {
+        // As a screen reader does, before the controls are made: they describe themselves only
+        // while accessibility is active.
+        QAccessible::setActive(true);
+        m_language = QString::fromLatin1(GetParam());
+        provider.GetRequiredService<ICultureService>().SetLanguage(m_language);
+        Settings().SetLanguage(m_language);
+        Settings().SetIsNavigationPanePinned(false);
+        // The texts of the other language that this one does not share.
+        const QSet<QString> own = TableTexts(m_language);
+        for (const QString& text : TableTexts(m_language == u"de"_s ? u"en"_s : u"de"_s)) {
+            if (!own.contains(text)) {
+                m_foreign.insert(text);
+            }
+        }
+    }
+    ~AccessibilityWindow() override
+    {
+        // A page left during the test waits for its deferred deletion, which reads the services:
+        // it goes before they do, not in the next test's event loop.
+        window.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QAccessible::setActive(false);
+    }
+
+    INavigationService& Navigation() { return provider.GetRequiredService<INavigationService>(); }
+    DataService& Data() { return provider.GetRequiredService<DataService>(); }
+
+    // Where an item lies: its QML type and object name, up to the page.
+    static QString PathOf(QObject* object)
+    {
+        QStringList parts;
+        for (auto* item = qobject_cast<QQuickItem*>(object); item != nullptr && parts.size() < 6;
+             item = item->parentItem()) {
+            QString part = QString::fromLatin1(item->metaObject()->className()).section(u'_', 0, 0);
+            if (!item->objectName().isEmpty()) {
+                part += u'#' + item->objectName();
+            }
+            parts.prepend(part);
+        }
+        return parts.join(u" > "_s);
+    }
+
+    // Every element of the tree below `node`, depth first, the hidden ones left out.
+    void Collect(QAccessibleInterface* node, QList<QAccessibleInterface*>& found, int depth = 0)
+    {
+        ASSERT_LT(depth, 200) << "a cycle in the accessibility tree";
+        for (int i = 0; i < node->childCount(); ++i) {
+            QAccessibleInterface* child = node->child(i);
+            if (child == nullptr || !child->isValid() || child->state().invisible) {
+                continue;
+            }
+            found << child;
+            Collect(child, found, depth + 1);
+        }
+    }
+
+    // The controls of the shown page and its bar, each with its name; a failure for each control
+    // without a name, with a name of the other language or a glyph for a name, and for each
+    // tappable item that no control of the tree stands for.
+    QList<QAccessibleInterface*> CheckTree(const QString& page)
+    {
+        Settle();
+        QAccessibleInterface* root = QAccessible::queryAccessibleInterface(window->Window());
+        EXPECT_NE(root, nullptr);
+        if (root == nullptr) {
+            return {};
+        }
+        QList<QAccessibleInterface*> all;
+        Collect(root, all);
+        QList<QAccessibleInterface*> controls;
+        QSet<QObject*> standing;
+        for (QAccessibleInterface* node : all) {
+            const QAccessible::Role role = node->role();
+            if (role == QAccessible::ScrollBar) {
+                continue; // named by its role; the reader scrolls the list itself
+            }
+            const QAccessibleActionInterface* actions = node->actionInterface();
+            const bool control = IsControlRole(role) || node->state().focusable ||
+                                 (actions != nullptr && !actions->actionNames().isEmpty());
+            if (!control) {
+                continue;
+            }
+            controls << node;
+            standing.insert(node->object());
+            const QString name = node->text(QAccessible::Name).trimmed();
+            const std::string where = page.toStdString() + ": " + PathOf(node->object()).toStdString() +
+                                      " (role " + std::to_string(role) + ")";
+            EXPECT_FALSE(name.isEmpty()) << "a control without a name on " << where;
+            EXPECT_FALSE(IsGlyph(name)) << "a control named by a glyph on " << where;
+            EXPECT_FALSE(m_foreign.contains(name) && !DataTexts().contains(name))
+                << "\"" << name.toStdString() << "\" is not " << m_language.toStdString() << " on " << where;
+        }
+        CheckTappables(window->Window()->contentItem(), standing, page);
+        return controls;
+    }
+
+    // The texts the database holds: the demo school's records are English in either language.
+    const QSet<QString>& DataTexts()
+    {
+        if (m_dataTexts.isEmpty()) {
+            SQLite::Database db(Data().DBPath().toStdString(), SQLite::OPEN_READONLY);
+            SQLite::Statement tables(db, "SELECT name FROM sqlite_master WHERE type = 'table'");
+            while (tables.executeStep()) {
+                SQLite::Statement rows(db, "SELECT * FROM \"" + tables.getColumn(0).getString() + "\"");
+                while (rows.executeStep()) {
+                    for (int i = 0; i < rows.getColumnCount(); ++i) {
+                        if (rows.getColumn(i).isText()) {
+                            m_dataTexts.insert(QString::fromStdString(rows.getColumn(i).getString()));
+                        }
+                    }
+                }
+            }
+        }
+        return m_dataTexts;
+    }
+
+    // An item that takes a tap (a tap handler or a mouse area for the left button) is a control of
+    // the tree or lies inside one; else a screen reader cannot reach what it does.
+    void CheckTappables(QQuickItem* item, const QSet<QObject*>& standing, const QString& page)
+    {
+        if (!item->isVisible() || !item->isEnabled()) {
+            return;
+        }
+        if (TakesTaps(item) && item->width() > 0 && item->height() > 0 && !Exempt(item)) {
+            bool covered = false;
+            for (QQuickItem* up = item; up != nullptr && !covered; up = up->parentItem()) {
+                covered = standing.contains(up);
+            }
+            // Or a control lies on it, made beside it (the week's items on their slots).
+            const QRectF area = item->mapRectToScene(item->boundingRect());
+            const QList<QQuickItem*> siblings =
+                item->parentItem() != nullptr ? item->parentItem()->childItems() : QList<QQuickItem*>();
+            for (QQuickItem* sibling : siblings) {
+                const QRectF on = sibling->mapRectToScene(sibling->boundingRect());
+                covered = covered || (standing.contains(sibling) && area.contains(on) &&
+                                      on.width() * on.height() >= area.width() * area.height() / 2);
+            }
+            EXPECT_TRUE(covered) << "a tappable item missing from the accessibility tree on "
+                                 << page.toStdString() << ": " << PathOf(item).toStdString();
+        }
+        for (QQuickItem* child : item->childItems()) {
+            CheckTappables(child, standing, page);
+        }
+    }
+
+    // Taps that do nothing a teacher asks for: the scrim under a dialog swallows them, and a tap
+    // on the week's empty grid drops the selection.
+    static bool Exempt(QQuickItem* item)
+    {
+        const QQuickItem* parent = item->parentItem();
+        const QQuickItem* grandparent = parent != nullptr ? parent->parentItem() : nullptr;
+        return (parent != nullptr && parent->objectName() == u"ScrollableGrid"_s) ||
+               (grandparent != nullptr &&
+                QString::fromLatin1(grandparent->metaObject()->className()).startsWith(u"DialogLayer"_s));
+    }
+
+    static bool TakesTaps(QQuickItem* item)
+    {
+        const auto left = [](const QObject* object) {
+            return (object->property("acceptedButtons").toInt() & Qt::LeftButton) != 0;
+        };
+        if (item->inherits("QQuickMouseArea")) {
+            return left(item);
+        }
+        // A table's own handler on its content moves the current cell; its cells are the controls.
+        const QQuickItem* parent = item->parentItem();
+        if (parent != nullptr && parent->inherits("QQuickTableView") &&
+            parent->property("contentItem").value<QQuickItem*>() == item) {
+            return false;
+        }
+        for (QObject* child : item->children()) {
+            if (child->inherits("QQuickTapHandler") && child->property("enabled").toBool() && left(child)) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // The element of the tree that stands for the item.
+    static QAccessibleInterface* ElementOf(const QList<QAccessibleInterface*>& controls, QQuickItem* item)
+    {
+        for (QAccessibleInterface* node : controls) {
+            if (node->object() == item) {
+                return node;
+            }
+        }
+        return nullptr;
+    }
+
+    void ShowPage(const QString& key, const QVariant& parameter = {})
+    {
+        test::WaitFor(Navigation().NavigateTo(key, parameter));
+        ASSERT_TRUE(WaitForPage(key)) << key.toStdString();
+        Settle();
+    }
+
+    CourseAppointmentViewModel* Lesson()
+    {
+        return qobject_cast<CourseAppointmentViewModel*>(Navigation().CurrentViewModel());
+    }
+
+    QString m_language;
+    QSet<QString> m_foreign;
+    QSet<QString> m_dataTexts;
+};
+
+// The home page with its agenda, course tiles and students; each lesson card of the agenda stands
+// in the tree for its lesson, named by course, time and room.
+TEST_P(AccessibilityWindow, NamesEveryControlOfTheHomePageAndEachLessonCard)
+{
+    StartUp(QSize(1280, 800));
+    ASSERT_NE(WaitFor([](QQuickItem* item) {
+                  return qvariant_cast<AgendaItemAppointmentViewModel*>(item->property("entry")) != nullptr;
+              }),
+              nullptr);
+    const QList<QAccessibleInterface*> controls = CheckTree(u"home"_s);
+    ASSERT_EQ(OpenDialogs(), 0);
+
+    QList<QQuickItem*> cards;
+    FindIf([&](QQuickItem* item) {
+        auto* entry = qvariant_cast<AgendaItemAppointmentViewModel*>(item->property("entry"));
+        if (entry != nullptr && entry->IsCourseAppointment()) {
+            cards << item;
+        }
+        return false;
+    });
+    ASSERT_FALSE(cards.isEmpty());
+    for (QQuickItem* card : cards) {
+        const AppointmentViewModel* lesson =
+            qvariant_cast<AgendaItemAppointmentViewModel*>(card->property("entry"))->Appointment();
+        QAccessibleInterface* element = ElementOf(controls, card);
+        ASSERT_NE(element, nullptr) << "a lesson card is not in the tree: "
+                                    << lesson->AppointmentTitle().toStdString();
+        EXPECT_EQ(element->role(), QAccessible::Button);
+        const QString name = element->text(QAccessible::Name);
+        for (const QString& part : {lesson->AppointmentTitle(), lesson->DisplayStartTime(),
+                                    lesson->DisplayEndTime(), lesson->Room()}) {
+            EXPECT_TRUE(name.contains(part))
+                << "\"" << name.toStdString() << "\" does not name \"" << part.toStdString() << "\"";
+        }
+        if (lesson->IsCanceled()) {
+            EXPECT_TRUE(name.contains(Resources::AppointmentCanceled())) << name.toStdString();
+        }
+        ASSERT_NE(element->actionInterface(), nullptr);
+        EXPECT_TRUE(
+            element->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
+    }
+    // Pressed as a screen reader does, the card opens its lesson.
+    QQuickItem* open = nullptr;
+    for (QQuickItem* card : cards) {
+        if (!qvariant_cast<AgendaItemAppointmentViewModel*>(card->property("entry"))
+                 ->Appointment()
+                 ->IsCanceled()) {
+            open = card;
+        }
+    }
+    ASSERT_NE(open, nullptr);
+    ElementOf(controls, open)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_TRUE(WaitForPage(u"Views.LessonView"_s));
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
+}
+
+// The lesson page on its attendance and grading tabs: each student's row names the student and the
+// attendance, also once the student comes late.
+TEST_P(AccessibilityWindow, NamesEveryControlOfTheLessonPageAndEachStudentsRow)
+{
+    StartUp(QSize(1280, 800));
+    QQuickItem* entry = WaitFor([](QQuickItem* item) {
+        auto* agenda = qvariant_cast<AgendaItemAppointmentViewModel*>(item->property("entry"));
+        return agenda != nullptr && agenda->Appointment()->IsCourseAppointment() &&
+               !agenda->Appointment()->IsCanceled();
+    });
+    ASSERT_NE(entry, nullptr);
+    // A test at the lesson for all its students, so that the grading tab lists them.
+    const Appointment lesson = qvariant_cast<AgendaItemAppointmentViewModel*>(entry->property("entry"))
+                                   ->Appointment()
+                                   ->Appointment();
+    ASSERT_TRUE(lesson.courseFK.has_value());
+    std::optional<Course> course;
+    for (const Course& c : Data().GetCourses(false, false)) {
+        if (c.id == *lesson.courseFK) {
+            course = c;
+        }
+    }
+    ASSERT_TRUE(course.has_value());
+    int category = 0;
+    for (const GradingCriteria& node : Data().GetGradingCriterias(*course)) {
+        if (category == 0 && node.isCategory && node.gradingcriteriaFK.has_value()) {
+            category = node.id;
+        }
+    }
+    QList<int> ids;
+    for (const Student& student : Data().GetStudents(course->id)) {
+        ids << student.id;
+    }
+    ASSERT_TRUE(test::WaitFor(provider.GetRequiredService<ICommandService>().AddNewGrade(
+                                  category, lesson.id, ids, course->id, u"Test"_s, false, -1, 0, 1))
+                    .has_value());
+    // And everyone on the seating plan, so that the tabs show their students' tiles.
+    QList<std::optional<Seat>> seats;
+    for (const CourseMembership& membership : Data().GetCourseMemberships(course->id)) {
+        Seat seat;
+        seat.courseMembershipFK = membership.id;
+        seat.column = static_cast<int>(seats.size()) % 6;
+        seat.row = static_cast<int>(seats.size()) / 6;
+        seats.append(seat);
+    }
+    Data().UpdateSeatingPlan(course->id, seats);
+    qvariant_cast<AgendaItemAppointmentViewModel*>(entry->property("entry"))
+        ->Appointment()
+        ->ShowAppointmentCommand()
+        ->execute(QVariant());
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return Lesson() != nullptr && Lesson()->Attendances()->IsLoaded(); }, 5000));
+    ASSERT_NE(WaitForNamed(u"AttendancesList"_s), nullptr);
+    Settle();
+    CheckTree(u"lesson, attendance"_s);
+
+    // The first student comes ten minutes late.
+    const QList<EditAttendanceViewModel*>& rows = Lesson()->Attendances()->Attendances()->Rows();
+    ASSERT_FALSE(rows.isEmpty());
+    EditAttendanceViewModel* first = rows.front();
+    first->SetAttendanceStatus(AttendanceStatusEnum::Late);
+    first->SetMinutesLate(10);
+    Settle();
+    const QString student = first->StudentVM()->DisplayName();
+    const QString expected = m_language == u"de"_s ? u"%1, 10 Minuten verspätet"_s.arg(student)
+                                                   : u"%1, Late 10 minutes"_s.arg(student);
+    QList<QAccessibleInterface*> controls = CheckTree(u"lesson, attendance"_s);
+    QStringList names;
+    for (QAccessibleInterface* node : controls) {
+        names << node->text(QAccessible::Name);
+    }
+    EXPECT_TRUE(names.contains(expected))
+        << "no row named \"" << expected.toStdString() << "\" among: " << names.join(u" | "_s).toStdString();
+    // The same on the seating plan's tiles.
+    Click(Named(u"SeatingPlanToggle"_s));
+    ASSERT_NE(WaitForNamed(u"SeatingPlanScrollViewer"_s), nullptr);
+    Settle();
+    names.clear();
+    for (QAccessibleInterface* node : CheckTree(u"lesson, attendance, seating plan"_s)) {
+        names << node->text(QAccessible::Name);
+    }
+    EXPECT_TRUE(names.contains(expected))
+        << "no tile named \"" << expected.toStdString() << "\" among: " << names.join(u" | "_s).toStdString();
+    Click(Named(u"SeatingPlanToggle"_s));
+    ASSERT_FALSE(Settings().ShowSeatingPlan());
+
+    QQuickItem* grading = Named(u"GradingTab"_s);
+    ASSERT_NE(grading, nullptr);
+    ASSERT_TRUE(grading->isEnabled());
+    Click(grading);
+    ASSERT_NE(WaitForNamed(u"GradesView"_s), nullptr);
+    // The students graded for the lesson's first grade, each named with the grade.
+    ASSERT_NE(WaitFor([](QQuickItem* item) {
+                  return item->property("row").isValid() && item->objectName().isEmpty() &&
+                         Find(item, u"StudentGradeButton"_s) != nullptr;
+              }),
+              nullptr);
+    Settle();
+    // A student's card or tile: a button of the tree standing for a row, itself no button control.
+    const auto students = [](const QList<QAccessibleInterface*>& found) {
+        return std::count_if(found.begin(), found.end(), [](QAccessibleInterface* node) {
+            return node->object() != nullptr && node->object()->property("row").isValid() &&
+                   node->role() == QAccessible::Button && !node->object()->inherits("QQuickAbstractButton");
+        });
+    };
+    EXPECT_EQ(students(CheckTree(u"lesson, grading"_s)), ids.size())
+        << "not every student's card in the grading tab's tree";
+    Click(Named(u"SeatingPlanToggle"_s));
+    ASSERT_NE(WaitForNamed(u"SeatingPlanScrollViewer"_s), nullptr);
+    Settle();
+    EXPECT_EQ(students(CheckTree(u"lesson, grading, seating plan"_s)), ids.size())
+        << "not every student's tile in the grading tab's tree";
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
+}
+
+// The student page, the course list and a course, the schedule and the settings with the options.
+TEST_P(AccessibilityWindow, NamesEveryControlOfTheStudentCoursesScheduleAndSettingsPages)
+{
+    StartUp(QSize(1280, 800));
+    const QList<Student> students = Data().GetStudents(std::nullopt);
+    ASSERT_FALSE(students.isEmpty());
+    const QList<Course> courses = Data().GetCourses(false, false);
+    ASSERT_FALSE(courses.isEmpty());
+    // A wide window shows the student beside the list of all, a narrow one on a page of its own.
+    Navigation().NavigateToStudent(students.front().id);
+    ASSERT_TRUE(WaitForPage(u"Views.NewStudentsPage"_s));
+    Settle();
+    CheckTree(u"students with a student"_s);
+    Resize(QSize(600, 800));
+    const QList<Student> inCourse = Data().GetStudents(courses.front().id);
+    ASSERT_FALSE(inCourse.isEmpty());
+    Navigation().NavigateToStudent(courses.front().id, inCourse.front().id, QString());
+    ASSERT_TRUE(WaitForPage(u"Views.StudentView"_s));
+    Settle();
+    CheckTree(u"student"_s);
+    Resize(QSize(1280, 800));
+
+    ShowPage(u"Views.NewCoursesPage"_s);
+    CheckTree(u"courses"_s);
+    Navigation().NavigateToCourse(courses.front().id);
+    ASSERT_TRUE(WaitForPage(u"Views.CourseView"_s));
+    Settle();
+    CheckTree(u"course"_s);
+
+    ShowPage(u"Views.ScheduleView"_s);
+    CheckTree(u"schedule"_s);
+
+    ShowPage(u"Views.SettingsView"_s);
+    CheckTree(u"settings"_s);
+    ShowPage(u"Views.OptionsView"_s);
+    CheckTree(u"options"_s);
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, AccessibilityWindow, ::testing::Values("en", "de"),
+                         [](const auto& info) { return std::string(info.param); });
+
+} // namespace
+} // namespace vellora
