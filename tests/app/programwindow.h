@@ -88,6 +88,9 @@ protected:
     ~ProgramWindow() override
     {
         window.reset();
+        // Pages and view models the window handed to deleteLater go while the services they
+        // unregister from are still there, not in the next test's event loop.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         qputenv("VELLORA_HOME", m_oldHome);
         LocalizedStrings::SetLanguage(QStringLiteral("en"));
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));

@@ -11,6 +11,7 @@
 #include "viewmodels/courses/coursemessages.h"
 #include "viewmodels/courses/courseviewmodel.h"
 
+#include <QCoreApplication>
 #include <QList>
 #include <QStringList>
 
@@ -43,6 +44,10 @@ public:
 class CourseStoreTest : public HomeStoreTest
 {
 protected:
+    // What the test's view models handed to deleteLater goes while the messenger they unregister
+    // from is still there, not in the next test's event loop.
+    ~CourseStoreTest() override { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
     void SetUp() override
     {
         LocalizedStrings::SetLanguage(QStringLiteral("en"));
