@@ -24,7 +24,7 @@ wait_gone() {
     done
 }
 
-if [ "$action" = "stop" ]; then
+stop_servers() {
     if [ -f "$folder/httpd.pid" ]; then
         /usr/sbin/apache2 -f "$folder/httpd.conf" -k stop || true
         wait_gone "$folder/httpd.pid"
@@ -34,8 +34,14 @@ if [ "$action" = "stop" ]; then
         kill "$(cat "$folder/lighttpd.pid")" 2>/dev/null || true
         wait_gone "$folder/lighttpd.pid"
     fi
+}
+
+if [ "$action" = "stop" ]; then
+    stop_servers
     exit 0
 fi
+# A server an interrupted run left in this folder would hold its pid file and refuse to start.
+stop_servers
 
 free_port() {
     python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1]); s.close()'
