@@ -42,13 +42,6 @@ using namespace vellora::bench;
 
 namespace {
 
-double GuiThreadCpuMilliseconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
-}
-
 // What the program's event loop deletes when control comes back to it: the pages and view models a
 // navigation dropped with deleteLater. The loop here runs below any event loop, where Qt keeps them.
 void DeleteDropped()

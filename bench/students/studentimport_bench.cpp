@@ -45,13 +45,6 @@ using namespace vellora::bench;
 
 namespace {
 
-double GuiThreadCpuMilliseconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
-}
-
 double ResidentMegabytes()
 {
     std::ifstream statm("/proc/self/statm");

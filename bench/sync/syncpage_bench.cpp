@@ -33,15 +33,9 @@ Q_IMPORT_QML_PLUGIN(Vellora_AppPlugin)
 
 using namespace Qt::StringLiterals;
 using namespace vellora;
+using vellora::bench::GuiThreadCpuMilliseconds;
 
 namespace {
-
-double GuiThreadCpuMilliseconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
-}
 
 // A OneDrive account on a fake Microsoft server: signed in by the stored refresh token, an empty
 // sync folder, uploads in sessions of pieces (the school year's file is above the single-request
