@@ -45,5 +45,9 @@ private:
     std::unique_ptr<MainWindow> m_window;
 };
 
+// The main of a benchmark of the real program: offscreen, with the graphics context a web view shares
+// settled before the application object, as the program starts, then every registered benchmark.
+int RunAsTheProgramStarts(int argc, char** argv);
+
 } // namespace bench
 } // namespace vellora

@@ -242,16 +242,7 @@ const bool Registered = [] {
 
 } // namespace
 
-// As the program starts: the graphics context a web view shares is settled before the application.
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
-    QGuiApplication app(argc, argv);
-    QQuickStyle::setStyle(u"Vellora.Style"_s);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return vellora::bench::RunAsTheProgramStarts(argc, argv);
 }
