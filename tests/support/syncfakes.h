@@ -84,8 +84,6 @@ public:
     QString failWith;
     // The error a download throws, when set.
     std::exception_ptr downloadError;
-    // A download that fails once part of the file is written, as a cut connection does.
-    bool downloadBreaks = false;
     std::map<QString, StoredCloudFile> files;
     QStringList uploads;
     QStringList deleted;
