@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
+#include <QPointer>
 #include <QSet>
 
 using namespace Qt::StringLiterals;
@@ -50,7 +51,12 @@ DataService::DataService(IVelloraSettingsService& settings, StoreEnvironment env
     }
 }
 
-DataService::~DataService() = default;
+DataService::~DataService()
+{
+    // Jobs on the worker hold the lists, the cipher and the key cache by pointer, and those members
+    // go before the connection would: the worker finishes first.
+    m_asyncConnection.reset();
+}
 
 QString DataService::DBPath() const
 {
@@ -651,8 +657,12 @@ QCoro::Task<void> DataService::LoadInMemory(std::shared_ptr<const KnownPlainText
             keys->Save();
         }
     };
+    const QPointer<DataService> self(this);
     QCoro::Task<void> loading = m_asyncConnection->RunInReadTransaction(load);
     co_await std::move(loading);
+    if (!self) {
+        co_return;
+    }
     ClearPendingOperations();
 }
 

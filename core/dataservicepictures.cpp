@@ -13,6 +13,7 @@
 #include "localization/resources.h"
 
 #include <QBuffer>
+#include <QPointer>
 
 #include <exception>
 
@@ -38,10 +39,16 @@ QCoro::Task<std::optional<QString>> DataService::GetPictureAsync(std::optional<S
         throw InvalidOperationError(u"The database is not open."_s);
     }
     const std::int32_t id = student->id;
+    // The store may go while the row is read (a window closed, a test's next store): the read's
+    // answer then resumes this frame after the lists and the cipher are gone.
+    const QPointer<DataService> self(this);
     QCoro::Task<QList<Student>> reading = m_asyncConnection->RunInReadTransaction([id](DbConnection& c) {
         return TableMapping::Query<Student>(c, u"SELECT id, picture FROM Student WHERE id = ?"_s, {id});
     });
     QList<Student> rows = co_await std::move(reading);
+    if (!self) {
+        co_return std::nullopt;
+    }
     if (m_cipher) {
         m_cipher->DecryptList(GetEncryptionState(), rows);
     }

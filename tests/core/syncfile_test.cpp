@@ -1109,6 +1109,20 @@ TEST_F(SyncFiles, PicturesAreReadOnDemandAndKeptInAShortList)
     EXPECT_EQ(Column(c, u"SELECT firstName || picture FROM Student WHERE id = 1"_s), QStringList{u"Anna"_s});
 }
 
+TEST_F(SyncFiles, AStoreThatGoesWhileReadingEndsItsReadsWithoutTouchingItself)
+{
+    Await(m_data->LoadInMemory());
+    const auto students = m_data->Tables().students.Get();
+    ASSERT_FALSE(students->isEmpty());
+    // Reads and a reload still on the worker when the store goes, as when a window closes: their
+    // answers arrive after it and must end with nothing rather than write into it.
+    QCoro::Task<std::optional<QString>> picture = m_data->GetPictureAsync(students->at(0));
+    QCoro::Task<void> loading = m_data->LoadInMemory();
+    m_data.reset();
+    EXPECT_EQ(Await(std::move(picture)), std::nullopt);
+    Await(std::move(loading));
+}
+
 QString PngPicture(int side)
 {
     QImage image(side, side, QImage::Format_RGB32);
