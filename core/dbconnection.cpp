@@ -91,12 +91,45 @@ int DbConnection::Execute(const QString& sql, const QVariantList& parameters)
         if (parameters.isEmpty()) {
             return m_db->exec(sql.toStdString());
         }
-        SQLite::Statement statement(*m_db, sql.toStdString());
-        Bind(statement, parameters);
-        return statement.exec();
+        std::string text = sql.toStdString();
+        std::unique_ptr<SQLite::Statement> statement = TakePrepared(text);
+        if (!statement) {
+            statement = std::make_unique<SQLite::Statement>(*m_db, text);
+        }
+        // A statement that failed is dropped, not kept: it may hold the failed step's state.
+        Bind(*statement, parameters);
+        const int changed = statement->exec();
+        statement->reset();
+        statement->clearBindings();
+        KeepPrepared(std::move(text), std::move(statement));
+        return changed;
     } catch (const SQLite::Exception& e) {
         throw DatabaseError(QString::fromUtf8(e.what()));
     }
+}
+
+std::unique_ptr<SQLite::Statement> DbConnection::TakePrepared(const std::string& sql)
+{
+    QMutexLocker lock(&m_preparedMutex);
+    const auto found = m_prepared.find(sql);
+    if (found == m_prepared.end()) {
+        return nullptr;
+    }
+    std::unique_ptr<SQLite::Statement> statement = std::move(found->second);
+    m_prepared.erase(found);
+    return statement;
+}
+
+void DbConnection::KeepPrepared(std::string sql, std::unique_ptr<SQLite::Statement> statement)
+{
+    // The store's writes are a few dozen texts; a caller that builds texts of its own does not
+    // grow the list without end.
+    constexpr std::size_t mostKept = 64;
+    QMutexLocker lock(&m_preparedMutex);
+    if (m_prepared.size() >= mostKept) {
+        m_prepared.erase(m_prepared.begin());
+    }
+    m_prepared.insert_or_assign(std::move(sql), std::move(statement));
 }
 
 std::optional<QVariant> DbConnection::ExecuteScalar(const QString& sql, const QVariantList& parameters)

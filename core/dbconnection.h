@@ -2,6 +2,7 @@
 
 #include "common/error.h"
 
+#include <QMutex>
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
@@ -12,6 +13,8 @@
 
 #include <memory>
 #include <optional>
+#include <string>
+#include <unordered_map>
 #include <utility>
 
 namespace vellora {
@@ -137,10 +140,18 @@ private:
 
     sqlite3_stmt* Prepare(const QString& sql, const QVariantList& parameters);
     QString LastError() const;
+    std::unique_ptr<SQLite::Statement> TakePrepared(const std::string& sql);
+    void KeepPrepared(std::string sql, std::unique_ptr<SQLite::Statement> statement);
 
     QString m_path;
     std::unique_ptr<SQLite::Database> m_db;
     int m_transactionDepth = 0;
+    // Writes with parameters, prepared once and reset after each run: an import or a sync runs the
+    // same INSERT thousands of times, and preparing it cost more than running it. A statement is
+    // taken out while it runs, so two threads never share one. Declared after the database, so the
+    // statements are finalized before it closes.
+    QMutex m_preparedMutex;
+    std::unordered_map<std::string, std::unique_ptr<SQLite::Statement>> m_prepared;
 };
 
 } // namespace vellora

@@ -111,3 +111,30 @@ TEST_F(TwoConnections, AReadTransactionReadsTheCommittedRowsBesideAnOpenWrite)
 }
 
 } // namespace
+
+// A write with parameters is prepared once and kept: the kept statement must give the same answers
+// as a fresh one after it failed, after the table it writes changed, and after a rollback.
+TEST_F(TwoConnections, AKeptWriteRunsAgainAfterAFailureASchemaChangeAndARollback)
+{
+    DbConnection c(Path());
+    c.Execute(u"CREATE UNIQUE INDEX OneWriter ON Note (writer)"_s);
+    const QString insert = u"INSERT INTO Note (writer, seen) VALUES (?, ?)"_s;
+    EXPECT_EQ(c.Execute(insert, {1, 0}), 1);
+    EXPECT_THROW(c.Execute(insert, {1, 0}), DatabaseError);
+    EXPECT_EQ(c.Execute(insert, {2, 0}), 1);
+
+    c.BeginTransaction();
+    EXPECT_EQ(c.Execute(insert, {3, 0}), 1);
+    c.Rollback();
+    EXPECT_EQ(Count(u"SELECT COUNT(*) FROM Note WHERE writer = 3"_s), 0);
+
+    // The table is made again with its columns in another order; the kept text still writes the
+    // named columns.
+    c.Execute(u"DROP TABLE Note"_s);
+    c.Execute(u"CREATE TABLE Note (seen INTEGER, writer INTEGER, id INTEGER PRIMARY KEY)"_s);
+    EXPECT_EQ(c.Execute(insert, {4, 7}), 1);
+    EXPECT_EQ(Count(u"SELECT seen FROM Note WHERE writer = 4"_s), 7);
+    // A NULL after a value: the bindings of the last run do not carry over.
+    EXPECT_EQ(c.Execute(insert, {5, QVariant()}), 1);
+    EXPECT_EQ(Count(u"SELECT COUNT(*) FROM Note WHERE writer = 5 AND seen IS NULL"_s), 1);
+}
