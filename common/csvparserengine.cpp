@@ -57,17 +57,33 @@ void AppendQuoted(QString& field, QStringView piece)
 qsizetype CSVParserEngine::AnalyzeField(QStringList& fields, QStringView text) const
 {
     // The next delimiter, quote and line feed are each searched once and kept until the parse has
-    // passed them, so a long record of many fields takes time in proportion to its length.
+    // passed them, so a long record of many fields takes time in proportion to its length. Outside
+    // quotes a delimiter or quote is looked for no further than the line's end: the text handed in
+    // is the rest of the file, and a search to its end for a quote the file does not have made each
+    // record cost as much as the whole file.
     const qsizetype size = text.size();
     qsizetype position = 0;
-    qsizetype nextDelimiter = -2; // -2: not searched yet; -1: none in the rest of the text
-    qsizetype nextQuote = -2;
-    qsizetype nextLineFeed = -2;
-    const auto next = [&](qsizetype& found, QChar character) {
-        if (found != -1 && found < position) {
-            found = text.indexOf(character, position);
+    struct NextOf
+    {
+        QChar character;
+        bool searched = false;
+        bool found = false;
+        // Where the character is, or, when not found, how far the search looked.
+        qsizetype at = 0;
+    };
+    NextOf nextDelimiter{m_delimiter};
+    NextOf nextQuote{m_quoteCharacter};
+    NextOf nextLineFeed{QChar(u'\n')};
+    // The next place of the character at or after the position and before limit, or limit.
+    const auto next = [&](NextOf& n, qsizetype limit) {
+        const bool kept = n.searched && n.at >= position && (n.found || n.at >= limit);
+        if (!kept) {
+            const qsizetype hit = text.sliced(position, limit - position).indexOf(n.character);
+            n.searched = true;
+            n.found = hit >= 0;
+            n.at = n.found ? position + hit : limit;
         }
-        return found < 0 ? size : found;
+        return n.found ? std::min(n.at, limit) : limit;
     };
     QString field;
     // Where the unquoted end of the field begins: carriage returns there belong to the line end.
@@ -107,7 +123,7 @@ qsizetype CSVParserEngine::AnalyzeField(QStringList& fields, QStringView text) c
             // A quoted field runs to the next lone quote; two quotes in a row stand for one.
             ++position;
             for (;;) {
-                const qsizetype closing = next(nextQuote, m_quoteCharacter);
+                const qsizetype closing = next(nextQuote, size);
                 if (closing == size) {
                     throw CsvParseError(u"A quoted field has no closing quote character"_s);
                 }
@@ -123,8 +139,8 @@ qsizetype CSVParserEngine::AnalyzeField(QStringList& fields, QStringView text) c
             unquotedFrom = field.size();
             continue;
         }
-        const qsizetype end = std::min({next(nextDelimiter, m_delimiter), next(nextQuote, m_quoteCharacter),
-                                        next(nextLineFeed, QChar(u'\n'))});
+        const qsizetype lineEnd = next(nextLineFeed, size);
+        const qsizetype end = std::min(next(nextDelimiter, lineEnd), next(nextQuote, lineEnd));
         if (field.isEmpty()) {
             field = text.sliced(position, end - position).toString();
         } else {

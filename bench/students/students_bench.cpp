@@ -145,7 +145,12 @@ void BM_ImportCsvIntoCourse(benchmark::State& state)
     bench::RecordMachineLoad(state);
 }
 // Once: every run adds its rows to the store.
-BENCHMARK(BM_ImportCsvIntoCourse)->Arg(2000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ImportCsvIntoCourse)
+    ->Arg(2000)
+    ->Arg(20000)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // The floor of the import: the same rows (student, phone and mail contacts, membership) written as
 // prepared SQL in one transaction into a copy of the same database, nothing read back.
@@ -212,16 +217,16 @@ void BM_ImportSqlFloor(benchmark::State& state)
     state.counters["rows"] = static_cast<double>(rows);
     bench::RecordMachineLoad(state);
 }
-BENCHMARK(BM_ImportSqlFloor)->Arg(2000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ImportSqlFloor)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_ReadCsvFile(benchmark::State& state)
 {
-    const QString text = ImportFile(2000);
+    const QString text = ImportFile(static_cast<int>(state.range(0)));
     CSVParserService parser;
     for (auto _ : state) {
         benchmark::DoNotOptimize(QCoro::waitFor(StudentCsvImport::Read(parser, text)));
     }
 }
-BENCHMARK(BM_ReadCsvFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadCsvFile)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);
 
 } // namespace
