@@ -91,38 +91,28 @@ int DbConnection::Execute(const QString& sql, const QVariantList& parameters)
         if (parameters.isEmpty()) {
             return m_db->exec(sql.toStdString());
         }
-        std::string text = sql.toStdString();
-        std::unique_ptr<SQLite::Statement> statement = TakePrepared(text);
-        if (!statement) {
-            statement = std::make_unique<SQLite::Statement>(*m_db, text);
-        }
-        // A statement that failed is dropped, not kept: it may hold the failed step's state.
-        Bind(*statement, parameters);
-        const int changed = statement->exec();
-        statement->reset();
-        statement->clearBindings();
-        KeepPrepared(std::move(text), std::move(statement));
-        return changed;
     } catch (const SQLite::Exception& e) {
         throw DatabaseError(QString::fromUtf8(e.what()));
     }
-}
-
-std::unique_ptr<SQLite::Statement> DbConnection::TakePrepared(const std::string& sql)
-{
-    QMutexLocker lock(&m_preparedMutex);
-    const auto found = m_prepared.find(sql);
-    if (found == m_prepared.end()) {
-        return nullptr;
+    std::string text = sql.toStdString();
+    Prepared statement = Prepare(text, parameters);
+    const int step = sqlite3_step(statement.get());
+    if (step == SQLITE_ROW) {
+        throw DatabaseError(QStringLiteral("A statement run for its changes answered rows: %1").arg(sql));
     }
-    std::unique_ptr<SQLite::Statement> statement = std::move(found->second);
-    m_prepared.erase(found);
-    return statement;
+    if (step != SQLITE_DONE) {
+        throw DatabaseError(LastError());
+    }
+    const int changed = sqlite3_changes(m_db->getHandle());
+    KeepPrepared(std::move(text), std::move(statement));
+    return changed;
 }
 
-void DbConnection::KeepPrepared(std::string sql, std::unique_ptr<SQLite::Statement> statement)
+void DbConnection::KeepPrepared(std::string sql, Prepared statement)
 {
-    // The store's writes are a few dozen texts; a caller that builds texts of its own does not
+    sqlite3_reset(statement.get());
+    sqlite3_clear_bindings(statement.get());
+    // The store's statements are a few dozen texts; a caller that builds texts of its own does not
     // grow the list without end.
     constexpr std::size_t mostKept = 64;
     QMutexLocker lock(&m_preparedMutex);
@@ -151,21 +141,30 @@ QString DbConnection::LastError() const
     return QString::fromUtf8(sqlite3_errmsg(m_db->getHandle()));
 }
 
-sqlite3_stmt* DbConnection::Prepare(const QString& sql, const QVariantList& parameters)
+DbConnection::Prepared DbConnection::Prepare(const std::string& sql, const QVariantList& parameters)
 {
-    sqlite3_stmt* statement = nullptr;
-    const QByteArray text = sql.toUtf8();
-    if (sqlite3_prepare_v2(m_db->getHandle(), text.constData(), static_cast<int>(text.size()), &statement,
-                           nullptr) != SQLITE_OK) {
-        const QString message = LastError();
-        sqlite3_finalize(statement);
-        throw DatabaseError(message);
+    Prepared statement;
+    {
+        QMutexLocker lock(&m_preparedMutex);
+        if (const auto kept = m_prepared.find(sql); kept != m_prepared.end()) {
+            statement = std::move(kept->second);
+            m_prepared.erase(kept);
+        }
+    }
+    if (!statement) {
+        sqlite3_stmt* prepared = nullptr;
+        const int result = sqlite3_prepare_v2(m_db->getHandle(), sql.data(), static_cast<int>(sql.size()),
+                                              &prepared, nullptr);
+        statement.reset(prepared);
+        if (result != SQLITE_OK) {
+            throw DatabaseError(LastError());
+        }
     }
     int index = 1;
     for (const QVariant& value : parameters) {
         int result = SQLITE_OK;
         if (value.isNull()) {
-            result = sqlite3_bind_null(statement, index);
+            result = sqlite3_bind_null(statement.get(), index);
         } else {
             switch (value.typeId()) {
             case QMetaType::Bool:
@@ -175,30 +174,28 @@ sqlite3_stmt* DbConnection::Prepare(const QString& sql, const QVariantList& para
             case QMetaType::LongLong:
             case QMetaType::Short:
             case QMetaType::Char:
-                result = sqlite3_bind_int64(statement, index, value.toLongLong());
+                result = sqlite3_bind_int64(statement.get(), index, value.toLongLong());
                 break;
             case QMetaType::Double:
             case QMetaType::Float:
-                result = sqlite3_bind_double(statement, index, value.toDouble());
+                result = sqlite3_bind_double(statement.get(), index, value.toDouble());
                 break;
             case QMetaType::QByteArray: {
                 const QByteArray bytes = value.toByteArray();
-                result = sqlite3_bind_blob(statement, index, bytes.constData(),
+                result = sqlite3_bind_blob(statement.get(), index, bytes.constData(),
                                            static_cast<int>(bytes.size()), SQLITE_TRANSIENT);
                 break;
             }
             default: {
                 const QByteArray utf8 = value.toString().toUtf8();
-                result = sqlite3_bind_text(statement, index, utf8.constData(), static_cast<int>(utf8.size()),
-                                           SQLITE_TRANSIENT);
+                result = sqlite3_bind_text(statement.get(), index, utf8.constData(),
+                                           static_cast<int>(utf8.size()), SQLITE_TRANSIENT);
                 break;
             }
             }
         }
         if (result != SQLITE_OK) {
-            const QString message = LastError();
-            sqlite3_finalize(statement);
-            throw DatabaseError(message);
+            throw DatabaseError(LastError());
         }
         ++index;
     }

@@ -74,20 +74,16 @@ public:
     template <typename OnRow>
     void QueryRaw(const QString& sql, const QVariantList& parameters, OnRow&& onRow)
     {
-        sqlite3_stmt* statement = Prepare(sql, parameters);
+        std::string text = sql.toStdString();
+        Prepared statement = Prepare(text, parameters);
         int step = 0;
-        try {
-            while ((step = sqlite3_step(statement)) == SQLITE_ROW) {
-                onRow(statement);
-            }
-        } catch (...) {
-            sqlite3_finalize(statement);
-            throw;
+        while ((step = sqlite3_step(statement.get())) == SQLITE_ROW) {
+            onRow(statement.get());
         }
-        sqlite3_finalize(statement);
         if (step != SQLITE_DONE) {
             throw DatabaseError(LastError());
         }
+        KeepPrepared(std::move(text), std::move(statement));
     }
     qint64 LastInsertRowId() const;
 
@@ -138,20 +134,27 @@ private:
         }
     }
 
-    sqlite3_stmt* Prepare(const QString& sql, const QVariantList& parameters);
+    struct Finalize
+    {
+        void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
+    };
+    using Prepared = std::unique_ptr<sqlite3_stmt, Finalize>;
+    // The kept statement of the text, or a new one, with the parameters bound.
+    Prepared Prepare(const std::string& sql, const QVariantList& parameters);
+    // Resets the statement and keeps it for the next run of its text.
+    void KeepPrepared(std::string sql, Prepared statement);
     QString LastError() const;
-    std::unique_ptr<SQLite::Statement> TakePrepared(const std::string& sql);
-    void KeepPrepared(std::string sql, std::unique_ptr<SQLite::Statement> statement);
 
     QString m_path;
     std::unique_ptr<SQLite::Database> m_db;
     int m_transactionDepth = 0;
-    // Writes with parameters, prepared once and reset after each run: an import or a sync runs the
-    // same INSERT thousands of times, and preparing it cost more than running it. A statement is
-    // taken out while it runs, so two threads never share one. Declared after the database, so the
-    // statements are finalized before it closes.
+    // Statements with parameters, prepared once and reset after each run: an import or a sync runs
+    // the same INSERT and the same read by key thousands of times, and preparing them cost more than
+    // running them. A statement is taken out while it runs, so a nested read of the same text or a
+    // second thread never shares one; one that failed is finalized, not kept. Declared after the
+    // database, so the statements are finalized before it closes.
     QMutex m_preparedMutex;
-    std::unordered_map<std::string, std::unique_ptr<SQLite::Statement>> m_prepared;
+    std::unordered_map<std::string, Prepared> m_prepared;
 };
 
 } // namespace vellora

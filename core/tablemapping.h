@@ -152,20 +152,27 @@ template <class T>
 int Insert(DbConnection& connection, T& item)
 {
     const auto& descriptor = T::Descriptor();
-    const std::vector<int> fields = ColumnFields(descriptor, false);
-    QStringList names;
-    QStringList marks;
+    // A type's columns never change while the program runs: its text is made once, not per row.
+    static const std::pair<std::vector<int>, QString> statement = [&descriptor] {
+        const std::vector<int> fields = ColumnFields(descriptor, false);
+        QStringList names;
+        QStringList marks;
+        for (int field : fields) {
+            names << u'"' + descriptor.Fields()[std::size_t(field)].name + u'"';
+            marks << QStringLiteral("?");
+        }
+        return std::pair{fields,
+                         names.isEmpty()
+                             ? QStringLiteral("INSERT INTO \"%1\" DEFAULT VALUES").arg(TableOf(descriptor))
+                             : QStringLiteral("INSERT INTO \"%1\" (%2) VALUES (%3)")
+                                   .arg(TableOf(descriptor), names.join(u", "), marks.join(u", "))};
+    }();
     QVariantList values;
-    for (int field : fields) {
-        names << u'"' + descriptor.Fields()[std::size_t(field)].name + u'"';
-        marks << QStringLiteral("?");
+    values.reserve(qsizetype(statement.first.size()));
+    for (int field : statement.first) {
         values << ToColumn(GetField(item, field));
     }
-    const QString sql = names.isEmpty()
-                            ? QStringLiteral("INSERT INTO \"%1\" DEFAULT VALUES").arg(TableOf(descriptor))
-                            : QStringLiteral("INSERT INTO \"%1\" (%2) VALUES (%3)")
-                                  .arg(TableOf(descriptor), names.join(u", "), marks.join(u", "));
-    const int inserted = connection.Execute(sql, values);
+    const int inserted = connection.Execute(statement.second, values);
     const int keyIndex = descriptor.PrimaryKeyIndex();
     if (keyIndex >= 0 && descriptor.Fields()[std::size_t(keyIndex)].Has(AutoIncrement)) {
         SetField(item, keyIndex, FieldValue(static_cast<std::int32_t>(connection.LastInsertRowId())));
