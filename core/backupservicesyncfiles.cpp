@@ -27,6 +27,9 @@
 #include <qcoro/qcorofuture.h>
 #include <qcoro/qcorotimer.h>
 
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <exception>
 #include <tuple>
 
@@ -58,6 +61,35 @@ constexpr qsizetype CipherBlockLength = 16;
 constexpr qsizetype EncryptedTrailerLength = 32 + 16;
 // The metadata entry is a few hundred bytes of JSON.
 constexpr quint64 MaxMetadataBytes = 64 * 1024;
+
+// How much of the ciphertext is looked at to tell it from other bytes: enough for the test below to
+// be sure, little enough to read at once.
+constexpr qint64 CipherSampleLength = 64 * 1024;
+
+// Whether the bytes could be ciphertext. A cipher's output holds every byte value about equally
+// often; a text, an error page, a run of one byte or a plain archive's headers never do. The test is
+// the chi-square of the 256 byte counts: for real ciphertext it lies around 255 with a standard
+// deviation of about 23, and past 255 + 10 deviations practically never; any of those other files of
+// a few hundred bytes or more lies far beyond. Too few bytes to tell count as ciphertext.
+bool LooksLikeCipherText(const QByteArray& bytes)
+{
+    constexpr qsizetype Values = 256;
+    if (bytes.size() < Values) {
+        return true;
+    }
+    std::array<qint64, Values> counts{};
+    for (const char byte : bytes) {
+        ++counts[static_cast<unsigned char>(byte)];
+    }
+    const double expected = double(bytes.size()) / Values;
+    double chiSquare = 0;
+    for (const qint64 count : counts) {
+        const double difference = double(count) - expected;
+        chiSquare += difference * difference / expected;
+    }
+    const double degrees = Values - 1;
+    return chiSquare < degrees + 10 * std::sqrt(2 * degrees);
+}
 
 // The first bytes of every SQLite database file.
 bool LooksLikeDatabase(const QByteArray& bytes)
@@ -169,6 +201,39 @@ QCoro::Task<qint64> BackupService::CipherFileInto(bool encrypt, QString password
     std::shared_ptr<QIODevice> input = co_await std::move(opening);
     QCoro::Task<qint64> running = CipherInto(encrypt, password, input, target, std::move(acceptHead));
     co_return co_await std::move(running);
+}
+
+QCoro::Task<BackupService::EncryptedFileVerdict>
+BackupService::JudgeEncryptedFile(IStorageFileWrapper& encrypted, QString password)
+{
+    QCoro::Task<std::unique_ptr<QIODevice>> opening = encrypted.OpenStreamForReadAsync();
+    std::shared_ptr<QIODevice> input = co_await std::move(opening);
+    const IEncryptionService* encryption = &m_encryption;
+    QCoro::Task<QByteArray> judging = RunOnWorker([encryption, input, password] {
+        const qint64 size = input->size();
+        const qint64 cipherLength = size - EncryptedTrailerLength;
+        if (!input->seek(cipherLength)) {
+            throw IoError(u"Cannot read the data: %1"_s.arg(input->errorString()));
+        }
+        const QByteArray trailer = input->read(EncryptedTrailerLength);
+        if (trailer.size() != EncryptedTrailerLength || !input->seek(0)) {
+            throw IoError(u"Cannot read the data: %1"_s.arg(input->errorString()));
+        }
+        // The file's last 16 bytes are the vector that the password and the salt before it derive,
+        // for every file the format allows: when this password derives another one, it is not the
+        // password of the file, or the file is no encrypted file at all.
+        QByteArray key;
+        QByteArray iv;
+        encryption->GenerateKeyMaterial(password, trailer.left(EncryptedTrailerLength - CipherBlockLength),
+                                        IEncryptionService::Iterations, &key, &iv);
+        if (trailer.right(CipherBlockLength) == iv) {
+            return QByteArray::number(int(EncryptedFileVerdict::PasswordFits));
+        }
+        const QByteArray sample = input->read(std::min(cipherLength, CipherSampleLength));
+        return QByteArray::number(int(LooksLikeCipherText(sample) ? EncryptedFileVerdict::PasswordWrong
+                                                                  : EncryptedFileVerdict::NoCipherText));
+    });
+    co_return EncryptedFileVerdict((co_await std::move(judging)).toInt());
 }
 
 QString BackupService::SyncPasswordToDecrypt() const
@@ -342,6 +407,25 @@ QCoro::Task<bool> BackupService::DecryptBackup(IStorageFileWrapper& encrypted, I
                                    Resources::RestoreSyncDecryptionNotPossibleCaption());
         co_await std::move(showing);
         co_return false;
+    }
+    // Judged before decrypting: a wrong password now and then passes the cipher's padding check and
+    // would be called a damaged file, and bytes that are no ciphertext would be called a wrong
+    // password.
+    if (const QString password = m_settings.SyncPassword(); !password.isEmpty()) {
+        QCoro::Task<EncryptedFileVerdict> judging = JudgeEncryptedFile(encrypted, password);
+        const EncryptedFileVerdict verdict = co_await std::move(judging);
+        if (verdict != EncryptedFileVerdict::PasswordFits) {
+            qCInfo(lcSyncFile) << "The sync file is refused before decrypting:"
+                               << (verdict == EncryptedFileVerdict::NoCipherText ? "no ciphertext"
+                                                                                 : "another password");
+            const QString message = verdict == EncryptedFileVerdict::NoCipherText
+                                        ? Resources::Format(Resources::SyncFileNotSyncFile(), shownName)
+                                        : Resources::RestoreSyncDecryptionNotPossibleMessage();
+            QCoro::Task<void> showing =
+                MessageBox().ShowAsync(message, Resources::RestoreSyncDecryptionNotPossibleCaption());
+            co_await std::move(showing);
+            co_return false;
+        }
     }
     bool decrypted = false;
     bool damaged = false;
