@@ -212,6 +212,10 @@ BackupService::JudgeEncryptedFile(IStorageFileWrapper& encrypted, QString passwo
     QCoro::Task<QByteArray> judging = RunOnWorker([encryption, input, password] {
         const qint64 size = input->size();
         const qint64 cipherLength = size - EncryptedTrailerLength;
+        // Whole cipher blocks, then salt and vector: any other length is no encrypted file.
+        if (cipherLength < CipherBlockLength || cipherLength % CipherBlockLength != 0) {
+            return QByteArray::number(int(EncryptedFileVerdict::NoCipherText));
+        }
         if (!input->seek(cipherLength)) {
             throw IoError(u"Cannot read the data: %1"_s.arg(input->errorString()));
         }
@@ -685,6 +689,9 @@ QCoro::Task<bool> BackupService::LoadBackupFile(IStorageFileWrapper* file)
     };
     Stage stage = Stage::BeforeCopy;
     bool decryptionFailed = false;
+    // The file is no backup of this program: no ciphertext, or one of this password that is no
+    // database. No password can help, so none is asked for.
+    bool noBackup = false;
     QString failureMessage;
     try {
         QCoro::Task<void> backingUp = BackupDbFile(BackupReason::Restore, false);
@@ -708,20 +715,30 @@ QCoro::Task<bool> BackupService::LoadBackupFile(IStorageFileWrapper* file)
         stage = Stage::CopyMade;
 
         SetSyncStep(Resources::SyncStepDecryptData());
-        try {
-            // Decrypted a piece at a time straight over the database, which is replaced only once
-            // the whole backup decrypted. A wrong password now and then passes the cipher's
-            // padding check; what comes out is then no database and never replaces the user's.
-            QCoro::Task<qint64> decrypting =
-                CipherFileInto(false, SyncPasswordToDecrypt(), *file, *db,
-                               [](const QByteArray& head) { return LooksLikeDatabase(head); });
-            co_await std::move(decrypting);
-        } catch (const DecryptionException&) {
-            decryptionFailed = true;
-        } catch (const ArgumentError&) {
-            decryptionFailed = true;
+        std::optional<EncryptedFileVerdict> verdict;
+        if (const QString password = m_settings.SyncPassword(); !password.isEmpty()) {
+            QCoro::Task<EncryptedFileVerdict> judging = JudgeEncryptedFile(*file, password);
+            verdict = co_await std::move(judging);
+            noBackup = verdict == EncryptedFileVerdict::NoCipherText;
+            decryptionFailed = verdict == EncryptedFileVerdict::PasswordWrong;
         }
-        if (!decryptionFailed) {
+        if (!noBackup && !decryptionFailed) {
+            try {
+                // Decrypted a piece at a time straight over the database, which is replaced only
+                // once the whole backup decrypted and is a database: what else comes out never
+                // replaces the user's.
+                QCoro::Task<qint64> decrypting =
+                    CipherFileInto(false, SyncPasswordToDecrypt(), *file, *db,
+                                   [](const QByteArray& head) { return LooksLikeDatabase(head); });
+                co_await std::move(decrypting);
+            } catch (const DecryptionException&) {
+                // With a password that fits, what was decrypted is no database.
+                (verdict == EncryptedFileVerdict::PasswordFits ? noBackup : decryptionFailed) = true;
+            } catch (const ArgumentError&) {
+                decryptionFailed = true;
+            }
+        }
+        if (!decryptionFailed && !noBackup) {
             SetSyncStep(Resources::SyncStepImportData());
             stage = Stage::Written;
             DatabaseFile::CheckIsDatabase(m_data.DBPath());
@@ -746,14 +763,17 @@ QCoro::Task<bool> BackupService::LoadBackupFile(IStorageFileWrapper* file)
         }
     }
 
-    if (decryptionFailed) {
+    if (decryptionFailed || noBackup) {
+        const QString message = noBackup
+                                    ? Resources::Format(Resources::BackupFileNotBackupFile(), file->Name())
+                                    : Resources::RestoreBackupDecryptionNotPossibleMessage();
         QCoro::Task<void> showing =
-            MessageBox().ShowAsync(Resources::RestoreBackupDecryptionNotPossibleMessage(),
-                                   Resources::RestoreBackupDecryptionNotPossibleCaption());
+            MessageBox().ShowAsync(message, Resources::RestoreBackupDecryptionNotPossibleCaption());
         co_await std::move(showing);
     }
-    if (decryptionFailed || !failureMessage.isEmpty()) {
-        qCWarning(lcSyncFile).noquote() << u"LoadBackupFile failed: "_s + failureMessage;
+    if (decryptionFailed || noBackup || !failureMessage.isEmpty()) {
+        qCWarning(lcSyncFile).noquote()
+            << u"LoadBackupFile failed: "_s + (noBackup ? u"no backup"_s : failureMessage);
         if (stage != Stage::BeforeCopy) {
             // The user's database comes back whenever the restore did not complete.
             QCoro::Task<void> puttingBack = RestoreSecurityCopy(securityCopy);

@@ -1537,6 +1537,59 @@ TEST_F(BackupRestore, RefusalsPutTheDatabaseBack)
     EXPECT_EQ(m_navigation.calls, QStringList{u"InternalNavigate Views.SettingsView Views.SyncView"_s});
 }
 
+// A refused backup names its cause: only a backup of another password is called a wrong password
+// and sends the teacher to the password; a file that is no backup of the program (no ciphertext,
+// too short, or one of the right password that holds no database) is called so.
+TEST_F(BackupRestore, ARefusedBackupNamesItsCause)
+{
+    QByteArray page;
+    while (page.size() < 48 + 16 * 64) {
+        page += "<html><body>Please sign in</body></html>\n";
+    }
+    page.truncate(48 + 16 * 64);
+    const QString noBackup =
+        u"\"20240315_manual.vellora\" is not a backup of Vellora, or it is damaged. Nothing was restored; your data are as they were."_s;
+    struct Case
+    {
+        const char* name;
+        QByteArray bytes;
+        QString message;
+        bool toThePassword;
+    };
+    const Case cases[] = {
+        {"another password", m_encryption.Encrypt(u"other"_s, FileBytes(DbPath())),
+         Resources::RestoreBackupDecryptionNotPossibleMessage(), true},
+        {"a web page of whole cipher blocks", page, noBackup, false},
+        {"a few bytes", QByteArray("not a backup"), noBackup, false},
+        {"a sync file of the password",
+         m_encryption.Encrypt(u"secret"_s, ZipArchive::Write({MetaEntry(1, 18)})), noBackup, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = m_scratch.path() + u"/20240315_manual.vellora"_s;
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(c.bytes);
+        file.close();
+        Await(m_data->CloseConnection());
+        const QByteArray before = FileBytes(DbPath());
+        Await(m_data->OpenConnection());
+        m_messageBox.shown.clear();
+        m_navigation.calls.clear();
+        std::unique_ptr<IStorageFileWrapper> backup = Await(m_storage.GetFileFromPathAsync(path));
+        EXPECT_FALSE(Await(m_backup->LoadBackupFile(backup.get())));
+        ASSERT_FALSE(m_messageBox.shown.empty());
+        EXPECT_EQ(m_messageBox.shown.back().title, u"Import failed"_s);
+        EXPECT_EQ(m_messageBox.shown.back().message, c.message);
+        EXPECT_EQ(m_navigation.calls.size(), c.toThePassword ? 1 : 0)
+            << m_navigation.calls.join(u' ').toStdString();
+        EXPECT_EQ(m_fileRestores, 0);
+        Await(m_data->CloseConnection());
+        EXPECT_EQ(FileBytes(DbPath()), before);
+        Await(m_data->OpenConnection());
+    }
+}
+
 TEST_F(BackupRestore, AFailingNavigationAfterAWrongPasswordStillPutsTheDatabaseBack)
 {
     const QString backup = MakeBackup(u"other"_s);
