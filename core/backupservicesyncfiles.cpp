@@ -67,10 +67,11 @@ constexpr quint64 MaxMetadataBytes = 64 * 1024;
 constexpr qint64 CipherSampleLength = 64 * 1024;
 
 // Whether the bytes could be ciphertext. A cipher's output holds every byte value about equally
-// often; a text, an error page, a run of one byte or a plain archive's headers never do. The test is
-// the chi-square of the 256 byte counts: for real ciphertext it lies around 255 with a standard
-// deviation of about 23, and past 255 + 10 deviations practically never; any of those other files of
-// a few hundred bytes or more lies far beyond. Too few bytes to tell count as ciphertext.
+// often; a text, an error page or a run of one byte never does. The test is the chi-square of the
+// 256 byte counts: for real ciphertext it lies around 255 with a standard deviation of about 23, and
+// past 255 + 10 deviations practically never, while such a file of a few hundred bytes lies far
+// beyond. Too few bytes to tell count as ciphertext; so do random bytes, which no test can tell from
+// a file of another password.
 bool LooksLikeCipherText(const QByteArray& bytes)
 {
     constexpr qsizetype Values = 256;
