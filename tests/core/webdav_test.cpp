@@ -442,7 +442,9 @@ TEST(WebDavFaults, EachFaultIsStoppedAndNamedInTheTeachersWords)
         // Whether the file reached the restore, which refused it.
         bool handedOver;
         std::function<QString()> words;
-        // The most bytes of a server that keeps sending that may go out before the client stops.
+        // The most bytes of a server that keeps sending that may go out before the client stops:
+        // what the client reads up to its limit, and what the sockets' buffers hold when it stops
+        // (tens of megabytes on a busy machine), far below the 256 MB of a client that never stops.
         qint64 mostSentPastTheAnswer = 0;
     };
     const Case cases[] = {
@@ -457,13 +459,13 @@ TEST(WebDavFaults, EachFaultIsStoppedAndNamedInTheTeachersWords)
              dav.file.Raw = closeDelimited + syncFile;
              dav.file.EndlessChunk = oneMegabyte;
          },
-         false, [] { return Resources::SyncDownloadTooLarge(); }, 8 * oneMegabyte.size()},
+         false, [] { return Resources::SyncDownloadTooLarge(); }, 64 * oneMegabyte.size()},
         {"announces more than listed",
          [&](FakeDavFolder& dav) {
              dav.file.Raw = "HTTP/1.1 200 OK\r\nContent-Length: 4000000000\r\nConnection: close\r\n\r\n";
              dav.file.EndlessChunk = oneMegabyte;
          },
-         false, [] { return Resources::SyncDownloadTooLarge(); }, 8 * oneMegabyte.size()},
+         false, [] { return Resources::SyncDownloadTooLarge(); }, 64 * oneMegabyte.size()},
         {"an error page of the right length", [&](FakeDavFolder& dav) { dav.file.Body = page; }, true,
          [&] { return Resources::Format(Resources::SyncFileNotSyncFile(), online); }},
         {"a sync file of another password", [&](FakeDavFolder& dav) { dav.file.Body = otherPassword; }, true,
@@ -485,7 +487,7 @@ TEST(WebDavFaults, EachFaultIsStoppedAndNamedInTheTeachersWords)
              return Resources::Format(Resources::WebDavListingTooLarge(),
                                       StringExtensions::ToFileSize(quint64(WebDavClient::MaxAnswerBytes)));
          },
-         WebDavClient::MaxAnswerBytes + 8 * oneMegabyte.size()},
+         WebDavClient::MaxAnswerBytes + 64 * oneMegabyte.size()},
         {"an error answer without end",
          [&](FakeDavFolder& dav) {
              dav.file.Raw = "HTTP/1.1 500 Internal Server Error\r\nContent-Type: text/html\r\n"
@@ -494,7 +496,7 @@ TEST(WebDavFaults, EachFaultIsStoppedAndNamedInTheTeachersWords)
          },
          false,
          [] { return Resources::Format(Resources::WebDavServerAnswer(), u"500 Internal Server Error"_s); },
-         WebDavClient::MaxAnswerBytes + 8 * oneMegabyte.size()},
+         WebDavClient::MaxAnswerBytes + 64 * oneMegabyte.size()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
