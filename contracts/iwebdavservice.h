@@ -10,6 +10,7 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 
@@ -38,9 +39,12 @@ public:
                                                                DateTime time) = 0;
     // Stores the file under the name in the folder (an address of CreateFolder); true when done.
     virtual QCoro::Task<bool> UploadFile(QString fileName, IStorageFileWrapper& file, QString folder) = 0;
+    // Downloads the file into the local folder under the name. listedSize is the size the folder's
+    // listing gave (0: none); a server that sends more is stopped there, as one that sends more than
+    // any sync file can be, and the download fails.
     virtual QCoro::Task<std::unique_ptr<IStorageFileWrapper>>
     DownloadFile(StorageFolderKind folderKind, QString folderPath, QString fileAddress, QString fileName,
-                 CancellationToken cancel) = 0;
+                 std::int64_t listedSize, CancellationToken cancel) = 0;
 };
 
 } // namespace vellora

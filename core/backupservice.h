@@ -182,6 +182,15 @@ private:
                                        std::function<bool(const QByteArray&)> acceptHead = {});
     // The sync password, or DecryptionException when none is set (there is no unencrypted form).
     QString SyncPasswordToDecrypt() const;
+    // What an encrypted file of whole cipher blocks says before it is decrypted: whether the
+    // password fits it, and if not, whether it is ciphertext at all.
+    enum class EncryptedFileVerdict
+    {
+        PasswordFits,
+        PasswordWrong,
+        NoCipherText,
+    };
+    QCoro::Task<EncryptedFileVerdict> JudgeEncryptedFile(IStorageFileWrapper& encrypted, QString password);
     void SetSyncStep(const QString& step);
     ISyncFolderService& SyncFolders() const;
     IStorageService& Storage() const;

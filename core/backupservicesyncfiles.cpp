@@ -27,6 +27,9 @@
 #include <qcoro/qcorofuture.h>
 #include <qcoro/qcorotimer.h>
 
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <exception>
 #include <tuple>
 
@@ -58,6 +61,36 @@ constexpr qsizetype CipherBlockLength = 16;
 constexpr qsizetype EncryptedTrailerLength = 32 + 16;
 // The metadata entry is a few hundred bytes of JSON.
 constexpr quint64 MaxMetadataBytes = 64 * 1024;
+
+// How much of the ciphertext is looked at to tell it from other bytes: enough for the test below to
+// be sure, little enough to read at once.
+constexpr qint64 CipherSampleLength = 64 * 1024;
+
+// Whether the bytes could be ciphertext. A cipher's output holds every byte value about equally
+// often; a text, an error page or a run of one byte never does. The test is the chi-square of the
+// 256 byte counts: for real ciphertext it lies around 255 with a standard deviation of about 23, and
+// past 255 + 10 deviations practically never, while such a file of a few hundred bytes lies far
+// beyond. Too few bytes to tell count as ciphertext; so do random bytes, which no test can tell from
+// a file of another password.
+bool LooksLikeCipherText(const QByteArray& bytes)
+{
+    constexpr qsizetype Values = 256;
+    if (bytes.size() < Values) {
+        return true;
+    }
+    std::array<qint64, Values> counts{};
+    for (const char byte : bytes) {
+        ++counts[static_cast<unsigned char>(byte)];
+    }
+    const double expected = double(bytes.size()) / Values;
+    double chiSquare = 0;
+    for (const qint64 count : counts) {
+        const double difference = double(count) - expected;
+        chiSquare += difference * difference / expected;
+    }
+    const double degrees = Values - 1;
+    return chiSquare < degrees + 10 * std::sqrt(2 * degrees);
+}
 
 // The first bytes of every SQLite database file.
 bool LooksLikeDatabase(const QByteArray& bytes)
@@ -169,6 +202,43 @@ QCoro::Task<qint64> BackupService::CipherFileInto(bool encrypt, QString password
     std::shared_ptr<QIODevice> input = co_await std::move(opening);
     QCoro::Task<qint64> running = CipherInto(encrypt, password, input, target, std::move(acceptHead));
     co_return co_await std::move(running);
+}
+
+QCoro::Task<BackupService::EncryptedFileVerdict>
+BackupService::JudgeEncryptedFile(IStorageFileWrapper& encrypted, QString password)
+{
+    QCoro::Task<std::unique_ptr<QIODevice>> opening = encrypted.OpenStreamForReadAsync();
+    std::shared_ptr<QIODevice> input = co_await std::move(opening);
+    const IEncryptionService* encryption = &m_encryption;
+    QCoro::Task<QByteArray> judging = RunOnWorker([encryption, input, password] {
+        const qint64 size = input->size();
+        const qint64 cipherLength = size - EncryptedTrailerLength;
+        // Whole cipher blocks, then salt and vector: any other length is no encrypted file.
+        if (cipherLength < CipherBlockLength || cipherLength % CipherBlockLength != 0) {
+            return QByteArray::number(int(EncryptedFileVerdict::NoCipherText));
+        }
+        if (!input->seek(cipherLength)) {
+            throw IoError(u"Cannot read the data: %1"_s.arg(input->errorString()));
+        }
+        const QByteArray trailer = input->read(EncryptedTrailerLength);
+        if (trailer.size() != EncryptedTrailerLength || !input->seek(0)) {
+            throw IoError(u"Cannot read the data: %1"_s.arg(input->errorString()));
+        }
+        // The file's last 16 bytes are the vector that the password and the salt before it derive,
+        // for every file the format allows: when this password derives another one, it is not the
+        // password of the file, or the file is no encrypted file at all.
+        QByteArray key;
+        QByteArray iv;
+        encryption->GenerateKeyMaterial(password, trailer.left(EncryptedTrailerLength - CipherBlockLength),
+                                        IEncryptionService::Iterations, &key, &iv);
+        if (trailer.right(CipherBlockLength) == iv) {
+            return QByteArray::number(int(EncryptedFileVerdict::PasswordFits));
+        }
+        const QByteArray sample = input->read(std::min(cipherLength, CipherSampleLength));
+        return QByteArray::number(int(LooksLikeCipherText(sample) ? EncryptedFileVerdict::PasswordWrong
+                                                                  : EncryptedFileVerdict::NoCipherText));
+    });
+    co_return EncryptedFileVerdict((co_await std::move(judging)).toInt());
 }
 
 QString BackupService::SyncPasswordToDecrypt() const
@@ -342,6 +412,25 @@ QCoro::Task<bool> BackupService::DecryptBackup(IStorageFileWrapper& encrypted, I
                                    Resources::RestoreSyncDecryptionNotPossibleCaption());
         co_await std::move(showing);
         co_return false;
+    }
+    // Judged before decrypting: a wrong password now and then passes the cipher's padding check and
+    // would be called a damaged file, and bytes that are no ciphertext would be called a wrong
+    // password.
+    if (const QString password = m_settings.SyncPassword(); !password.isEmpty()) {
+        QCoro::Task<EncryptedFileVerdict> judging = JudgeEncryptedFile(encrypted, password);
+        const EncryptedFileVerdict verdict = co_await std::move(judging);
+        if (verdict != EncryptedFileVerdict::PasswordFits) {
+            qCInfo(lcSyncFile) << "The sync file is refused before decrypting:"
+                               << (verdict == EncryptedFileVerdict::NoCipherText ? "no ciphertext"
+                                                                                 : "another password");
+            const QString message = verdict == EncryptedFileVerdict::NoCipherText
+                                        ? Resources::Format(Resources::SyncFileNotSyncFile(), shownName)
+                                        : Resources::RestoreSyncDecryptionNotPossibleMessage();
+            QCoro::Task<void> showing =
+                MessageBox().ShowAsync(message, Resources::RestoreSyncDecryptionNotPossibleCaption());
+            co_await std::move(showing);
+            co_return false;
+        }
     }
     bool decrypted = false;
     bool damaged = false;
@@ -601,6 +690,9 @@ QCoro::Task<bool> BackupService::LoadBackupFile(IStorageFileWrapper* file)
     };
     Stage stage = Stage::BeforeCopy;
     bool decryptionFailed = false;
+    // The file is no backup of this program: no ciphertext, or one of this password that is no
+    // database. No password can help, so none is asked for.
+    bool noBackup = false;
     QString failureMessage;
     try {
         QCoro::Task<void> backingUp = BackupDbFile(BackupReason::Restore, false);
@@ -624,20 +716,30 @@ QCoro::Task<bool> BackupService::LoadBackupFile(IStorageFileWrapper* file)
         stage = Stage::CopyMade;
 
         SetSyncStep(Resources::SyncStepDecryptData());
-        try {
-            // Decrypted a piece at a time straight over the database, which is replaced only once
-            // the whole backup decrypted. A wrong password now and then passes the cipher's
-            // padding check; what comes out is then no database and never replaces the user's.
-            QCoro::Task<qint64> decrypting =
-                CipherFileInto(false, SyncPasswordToDecrypt(), *file, *db,
-                               [](const QByteArray& head) { return LooksLikeDatabase(head); });
-            co_await std::move(decrypting);
-        } catch (const DecryptionException&) {
-            decryptionFailed = true;
-        } catch (const ArgumentError&) {
-            decryptionFailed = true;
+        std::optional<EncryptedFileVerdict> verdict;
+        if (const QString password = m_settings.SyncPassword(); !password.isEmpty()) {
+            QCoro::Task<EncryptedFileVerdict> judging = JudgeEncryptedFile(*file, password);
+            verdict = co_await std::move(judging);
+            noBackup = verdict == EncryptedFileVerdict::NoCipherText;
+            decryptionFailed = verdict == EncryptedFileVerdict::PasswordWrong;
         }
-        if (!decryptionFailed) {
+        if (!noBackup && !decryptionFailed) {
+            try {
+                // Decrypted a piece at a time straight over the database, which is replaced only
+                // once the whole backup decrypted and is a database: what else comes out never
+                // replaces the user's.
+                QCoro::Task<qint64> decrypting =
+                    CipherFileInto(false, SyncPasswordToDecrypt(), *file, *db,
+                                   [](const QByteArray& head) { return LooksLikeDatabase(head); });
+                co_await std::move(decrypting);
+            } catch (const DecryptionException&) {
+                // With a password that fits, what was decrypted is no database.
+                (verdict == EncryptedFileVerdict::PasswordFits ? noBackup : decryptionFailed) = true;
+            } catch (const ArgumentError&) {
+                decryptionFailed = true;
+            }
+        }
+        if (!decryptionFailed && !noBackup) {
             SetSyncStep(Resources::SyncStepImportData());
             stage = Stage::Written;
             DatabaseFile::CheckIsDatabase(m_data.DBPath());
@@ -662,14 +764,17 @@ QCoro::Task<bool> BackupService::LoadBackupFile(IStorageFileWrapper* file)
         }
     }
 
-    if (decryptionFailed) {
+    if (decryptionFailed || noBackup) {
+        const QString message = noBackup
+                                    ? Resources::Format(Resources::BackupFileNotBackupFile(), file->Name())
+                                    : Resources::RestoreBackupDecryptionNotPossibleMessage();
         QCoro::Task<void> showing =
-            MessageBox().ShowAsync(Resources::RestoreBackupDecryptionNotPossibleMessage(),
-                                   Resources::RestoreBackupDecryptionNotPossibleCaption());
+            MessageBox().ShowAsync(message, Resources::RestoreBackupDecryptionNotPossibleCaption());
         co_await std::move(showing);
     }
-    if (decryptionFailed || !failureMessage.isEmpty()) {
-        qCWarning(lcSyncFile).noquote() << u"LoadBackupFile failed: "_s + failureMessage;
+    if (decryptionFailed || noBackup || !failureMessage.isEmpty()) {
+        qCWarning(lcSyncFile).noquote()
+            << u"LoadBackupFile failed: "_s + (noBackup ? u"no backup"_s : failureMessage);
         if (stage != Stage::BeforeCopy) {
             // The user's database comes back whenever the restore did not complete.
             QCoro::Task<void> puttingBack = RestoreSecurityCopy(securityCopy);

@@ -128,7 +128,7 @@ bool IsIncompleteDownload(std::exception_ptr error)
 }
 
 // A download is whole only when it has the size the listing gave (0: not given): a file cut short
-// must fail as a download, not later as a wrong password or a damaged archive.
+// or run on must fail as a download, not later as a wrong password or a damaged archive.
 QCoro::Task<void> EnsureListedSize(IStorageFileWrapper* file, const CloudFile& listed)
 {
     if (file == nullptr || listed.Size <= 0) {
@@ -136,8 +136,11 @@ QCoro::Task<void> EnsureListedSize(IStorageFileWrapper* file, const CloudFile& l
     }
     QCoro::Task<quint64> gettingSize = file->GetSizeAsync();
     const quint64 size = co_await std::move(gettingSize);
-    if (size != static_cast<quint64>(listed.Size)) {
+    if (size < static_cast<quint64>(listed.Size)) {
         throw HttpRequestError(Resources::SyncDownloadIncomplete(), 0, QNetworkReply::NoError, true);
+    }
+    if (size > static_cast<quint64>(listed.Size)) {
+        throw HttpRequestError(Resources::SyncDownloadTooLarge(), 0, QNetworkReply::NoError, false, true);
     }
 }
 
@@ -935,7 +938,8 @@ QCoro::Task<bool> SyncService::Download(ICloudDriveService& provider, bool inter
                 if (result.Succeeded && !result.FileName.isEmpty()) {
                     std::exception_ptr restoreFailure;
                     try {
-                        QCoro::Task<bool> restoring = m_services.backup.Extract(result.FileName, confirm);
+                        QCoro::Task<bool> restoring =
+                            m_services.backup.Extract(result.FileName, confirm, result.ShownName);
                         // The data count as synchronised only when the online data did replace them:
                         // a declined restore keeps the local changes due for upload.
                         if (co_await std::move(restoring)) {
@@ -1020,7 +1024,7 @@ SyncService::PerformDownload(ICloudDriveService& drive, bool showMessages, const
         const std::unique_ptr<IStorageFileWrapper> local = co_await std::move(downloading);
         QCoro::Task<void> checking = EnsureListedSize(local.get(), *newest);
         co_await std::move(checking);
-        co_return DownloadResult{true, localName};
+        co_return DownloadResult{true, localName, newest->Name};
     } catch (...) {
         failure = std::current_exception();
     }
@@ -1068,12 +1072,13 @@ QCoro::Task<SyncService::DownloadResult> SyncService::PerformWebDavDownload(bool
             co_return DownloadResult{};
         }
         SetStep(Resources::SyncStepDownload());
-        QCoro::Task<std::unique_ptr<IStorageFileWrapper>> downloading = m_services.webDav.DownloadFile(
-            StorageFolderKind::Temporary, SyncFolder.toString(), newest->Id, localName, transfer.Token());
+        QCoro::Task<std::unique_ptr<IStorageFileWrapper>> downloading =
+            m_services.webDav.DownloadFile(StorageFolderKind::Temporary, SyncFolder.toString(), newest->Id,
+                                           localName, newest->Size, transfer.Token());
         const std::unique_ptr<IStorageFileWrapper> local = co_await std::move(downloading);
         QCoro::Task<void> checkingSize = EnsureListedSize(local.get(), *newest);
         co_await std::move(checkingSize);
-        co_return DownloadResult{true, localName};
+        co_return DownloadResult{true, localName, newest->Name};
     } catch (...) {
         failure = std::current_exception();
     }

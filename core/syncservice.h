@@ -93,6 +93,8 @@ private:
     {
         bool Succeeded = false;
         QString FileName;
+        // The name the teacher knows the file by, the online one; the local name is a work name.
+        QString ShownName;
     };
     class Transfer;
     // Removes a downloaded sync file, or what a failed download left of it; failures are logged.

@@ -147,8 +147,8 @@ public:
     {
         throw NotSupportedError(NotAvailable);
     }
-    QCoro::Task<std::unique_ptr<IStorageFileWrapper>> DownloadFile(StorageFolderKind, QString, QString,
-                                                                   QString, CancellationToken) override
+    QCoro::Task<std::unique_ptr<IStorageFileWrapper>>
+    DownloadFile(StorageFolderKind, QString, QString, QString, std::int64_t, CancellationToken) override
     {
         throw NotSupportedError(NotAvailable);
     }

@@ -238,7 +238,7 @@ void BM_WebDavRoundTrip(benchmark::State& state)
         state, [&] { test::WaitFor(service.UploadFile(name, file, folder)); },
         [&] {
             test::WaitFor(service.DownloadFile(StorageFolderKind::Temporary, u"bench/Vellora/Sync"_s,
-                                               listed->Id, u"bench-download"_s, {}));
+                                               listed->Id, u"bench-download"_s, listed->Size, {}));
         });
 }
 BENCHMARK(BM_WebDavRoundTrip)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);

@@ -1,6 +1,7 @@
 #include "httptransport.h"
 
 #include "common/awaitsignal.h"
+#include "common/stringextensions.h"
 #include "localization/resources.h"
 
 #include <QHostAddress>
@@ -39,7 +40,7 @@ public:
     void OnFinished()
     {
         m_poll.stop();
-        if (!sinkFailure && !canceled) {
+        if (!sinkFailure && !canceled && !tooLarge && !bodyCut) {
             OnReadyRead();
         }
         Q_EMIT done();
@@ -48,6 +49,10 @@ public:
     QByteArray body;
     bool canceled = false;
     std::exception_ptr sinkFailure;
+    // A success's body passed its limit; the transfer was stopped.
+    bool tooLarge = false;
+    // An error answer's body passed the limit of bodies in memory and was cut there.
+    bool bodyCut = false;
     // Bytes of the body received, in memory or in the sink.
     std::int64_t Received() const { return m_written + body.size(); }
 
@@ -64,14 +69,60 @@ private:
         return status >= 200 && status <= 299;
     }
 
+    bool IsErrorStatus() const
+    {
+        return m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() >= 400;
+    }
+
+    // Stops the transfer once its body is past the limit that applies to it.
+    void StopPastLimit()
+    {
+        if (!Streams() && IsErrorStatus()) {
+            bodyCut = true;
+        } else {
+            tooLarge = true;
+        }
+        m_reply->abort();
+    }
+
+    // Whether the answer announces more than the limit allows: then nothing of it is read. A
+    // compressed body's length says nothing about what it unpacks to; the count below still holds.
+    bool AnnouncesMoreThan(std::int64_t limit) const
+    {
+        if (limit <= 0 || m_reply->hasRawHeader("Content-Encoding")) {
+            return false;
+        }
+        const QVariant announced = m_reply->header(QNetworkRequest::ContentLengthHeader);
+        return announced.isValid() && announced.toLongLong() > limit;
+    }
+
     void OnReadyRead()
     {
         // A transfer that timed out is closed before it reports its end.
-        if (!m_reply->isOpen()) {
+        if (!m_reply->isOpen() || tooLarge || bodyCut) {
             return;
         }
         if (!Streams()) {
-            body += m_reply->readAll();
+            const std::int64_t limit = m_receive.MaxBodyBytes;
+            if (limit <= 0) {
+                body += m_reply->readAll();
+                return;
+            }
+            if (AnnouncesMoreThan(limit)) {
+                StopPastLimit();
+                return;
+            }
+            // Read no further than one byte past the limit: that byte tells it was passed.
+            body += m_reply->read(limit - body.size() + 1);
+            if (body.size() > limit) {
+                body.truncate(limit);
+                StopPastLimit();
+            }
+            return;
+        }
+        const std::int64_t limit = m_receive.MaxSinkBytes;
+        if (AnnouncesMoreThan(limit)) {
+            StopPastLimit();
             return;
         }
         char buffer[ChunkSize];
@@ -79,6 +130,10 @@ private:
             const qint64 read = m_reply->read(buffer, ChunkSize);
             if (read <= 0) {
                 break;
+            }
+            if (limit > 0 && m_written + read > limit) {
+                StopPastLimit();
+                return;
             }
             if (m_receive.Sink->write(buffer, read) != read) {
                 sinkFailure = std::make_exception_ptr(
@@ -253,6 +308,12 @@ QCoro::Task<HttpResponse> SendHttp(QNetworkAccessManager& client, QNetworkReques
         throw OperationCanceledError(u"The operation was canceled."_s);
     }
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (pump.tooLarge) {
+        const std::int64_t limit = receive.Sink != nullptr ? receive.MaxSinkBytes : receive.MaxBodyBytes;
+        throw HttpRequestError(
+            Resources::Format(Resources::TransferTooLarge(), StringExtensions::ToFileSize(quint64(limit))),
+            status.toInt(), QNetworkReply::NoError, false, true);
+    }
     if (!status.isValid()) {
         throw HttpRequestError(reply->errorString(), 0, reply->error());
     }

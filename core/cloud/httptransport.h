@@ -46,11 +46,12 @@ class HttpRequestError : public IoError
 public:
     HttpRequestError(const QString& message, int statusCode,
                      QNetworkReply::NetworkError networkError = QNetworkReply::NoError,
-                     bool incomplete = false)
+                     bool incomplete = false, bool tooLarge = false)
         : IoError(message)
         , m_statusCode(statusCode)
         , m_networkError(networkError)
         , m_incomplete(incomplete)
+        , m_tooLarge(tooLarge)
     {}
     int StatusCode() const { return m_statusCode; }
     QNetworkReply::NetworkError NetworkError() const { return m_networkError; }
@@ -61,11 +62,14 @@ public:
     // An answer began but its body did not arrive whole: the connection broke off, the server
     // stopped sending, or fewer bytes came than it announced.
     bool IsIncompleteTransfer() const { return m_incomplete; }
+    // The answer's body passed the limit the request set (HttpReceive) and was stopped there.
+    bool IsTooLarge() const { return m_tooLarge; }
 
 private:
     int m_statusCode;
     QNetworkReply::NetworkError m_networkError;
     bool m_incomplete;
+    bool m_tooLarge;
 };
 
 // The body of a request: fixed bytes, or a stream read while the request is sent.
@@ -94,6 +98,13 @@ struct HttpReceive
     // Called with the running count after each 1,024 bytes written to the sink.
     std::function<void(std::int64_t)> Progress;
     CancellationToken Cancel;
+    // The most bytes of a body held in memory (a listing, an error page); 0: no limit. A success
+    // whose body passes it fails (IsTooLarge); an error status is still its answer, with the body
+    // cut at the limit. Either way the transfer is stopped there, so a server cannot fill the memory.
+    std::int64_t MaxBodyBytes = 0;
+    // The most bytes streamed into the sink; 0: no limit. Past it the transfer is stopped and fails
+    // (IsTooLarge), so a server that keeps sending cannot fill the disk.
+    std::int64_t MaxSinkBytes = 0;
 };
 
 // Whether a bearer token or another secret may go to the address: only over TLS, or to this
@@ -103,7 +114,8 @@ bool MaySendSecretsTo(const QUrl& url);
 // Sends one request and waits for its answer on the calling thread's event loop. A request that
 // gets no answer (refused, unreachable, TLS failure, cancelled) fails with HttpRequestError or
 // OperationCanceledError; so does one whose answer's body did not arrive whole
-// (IsIncompleteTransfer), since a part of a file or a listing must never pass for all of it.
+// (IsIncompleteTransfer), since a part of a file or a listing must never pass for all of it, and one
+// whose body passes the receive's limits (IsTooLarge).
 QCoro::Task<HttpResponse> SendHttp(QNetworkAccessManager& client, QNetworkRequest request, QByteArray method,
                                    HttpContent content, HttpReceive receive = {});
 

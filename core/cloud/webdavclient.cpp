@@ -1,5 +1,6 @@
 #include "webdavclient.h"
 
+#include "common/stringextensions.h"
 #include "localization/resources.h"
 
 #include <QAuthenticator>
@@ -9,6 +10,8 @@
 #include <QSslError>
 #include <QTimeZone>
 #include <QXmlStreamReader>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -129,9 +132,18 @@ QNetworkRequest WebDavClient::Request(const QUrl& address) const
     return request;
 }
 
+QCoro::Task<HttpResponse> WebDavClient::Send(QNetworkRequest request, QByteArray method, HttpContent content)
+{
+    HttpReceive receive;
+    receive.MaxBodyBytes = MaxAnswerBytes;
+    QCoro::Task<HttpResponse> sending =
+        SendHttp(*m_client, std::move(request), std::move(method), std::move(content), std::move(receive));
+    co_return co_await std::move(sending);
+}
+
 QCoro::Task<HttpResponse> WebDavClient::Options()
 {
-    QCoro::Task<HttpResponse> sending = SendHttp(*m_client, Request(m_base), "OPTIONS", HttpContent::None());
+    QCoro::Task<HttpResponse> sending = Send(Request(m_base), "OPTIONS", HttpContent::None());
     co_return co_await std::move(sending);
 }
 
@@ -142,8 +154,7 @@ QCoro::Task<HttpResponse> WebDavClient::PropfindSelf()
     const QByteArray body = "<?xml version=\"1.0\" encoding=\"utf-8\"?>"
                             "<D:propfind xmlns:D=\"DAV:\"><D:prop><D:resourcetype/></D:prop></D:propfind>";
     QCoro::Task<HttpResponse> sending =
-        SendHttp(*m_client, std::move(request), "PROPFIND",
-                 HttpContent::FromBytes(body, "application/xml; charset=utf-8"));
+        Send(std::move(request), "PROPFIND", HttpContent::FromBytes(body, "application/xml; charset=utf-8"));
     co_return co_await std::move(sending);
 }
 
@@ -153,37 +164,52 @@ QCoro::Task<std::vector<WebDavResource>> WebDavClient::Propfind(QString path)
     request.setRawHeader("Depth", "1");
     const QByteArray body = "<?xml version=\"1.0\" encoding=\"utf-8\"?>"
                             "<D:propfind xmlns:D=\"DAV:\"><D:allprop/></D:propfind>";
-    QCoro::Task<HttpResponse> sending =
-        SendHttp(*m_client, std::move(request), "PROPFIND",
-                 HttpContent::FromBytes(body, "application/xml; charset=utf-8"));
-    const HttpResponse response = co_await std::move(sending);
-    if (!response.IsSuccessStatusCode()) {
-        throw StatusError(response);
+    std::optional<HttpResponse> response;
+    bool tooLarge = false;
+    try {
+        QCoro::Task<HttpResponse> sending = Send(
+            std::move(request), "PROPFIND", HttpContent::FromBytes(body, "application/xml; charset=utf-8"));
+        response = co_await std::move(sending);
+    } catch (const HttpRequestError& error) {
+        if (!error.IsTooLarge()) {
+            throw;
+        }
+        tooLarge = true;
     }
-    co_return ParseMultistatus(response.Body);
+    if (tooLarge) {
+        throw HttpRequestError(Resources::Format(Resources::WebDavListingTooLarge(),
+                                                 StringExtensions::ToFileSize(quint64(MaxAnswerBytes))),
+                               0, QNetworkReply::NoError, false, true);
+    }
+    if (!response->IsSuccessStatusCode()) {
+        throw StatusError(*response);
+    }
+    co_return ParseMultistatus(response->Body);
 }
 
 QCoro::Task<HttpResponse> WebDavClient::Mkcol(QString path)
 {
-    QCoro::Task<HttpResponse> sending =
-        SendHttp(*m_client, Request(Resolve(path)), "MKCOL", HttpContent::None());
+    QCoro::Task<HttpResponse> sending = Send(Request(Resolve(path)), "MKCOL", HttpContent::None());
     co_return co_await std::move(sending);
 }
 
 QCoro::Task<HttpResponse> WebDavClient::Put(QUrl address, std::unique_ptr<QIODevice> body)
 {
     QCoro::Task<HttpResponse> sending =
-        SendHttp(*m_client, Request(address), "PUT", HttpContent::FromStream(std::move(body)));
+        Send(Request(address), "PUT", HttpContent::FromStream(std::move(body)));
     co_return co_await std::move(sending);
 }
 
-QCoro::Task<HttpResponse> WebDavClient::Get(QString path, QIODevice& sink, CancellationToken cancel)
+QCoro::Task<HttpResponse> WebDavClient::Get(QString path, QIODevice& sink, CancellationToken cancel,
+                                            std::int64_t maxBytes)
 {
     QNetworkRequest request = Request(Resolve(path));
     request.setRawHeader("Translate", "t");
     HttpReceive receive;
     receive.Sink = &sink;
     receive.Cancel = std::move(cancel);
+    receive.MaxBodyBytes = MaxAnswerBytes;
+    receive.MaxSinkBytes = maxBytes > 0 ? std::min(maxBytes, MaxDownloadBytes) : MaxDownloadBytes;
     QCoro::Task<HttpResponse> sending =
         SendHttp(*m_client, std::move(request), "GET", HttpContent::None(), std::move(receive));
     co_return co_await std::move(sending);

@@ -63,8 +63,18 @@ public:
     QCoro::Task<std::vector<WebDavResource>> Propfind(QString path);
     QCoro::Task<HttpResponse> Mkcol(QString path);
     QCoro::Task<HttpResponse> Put(QUrl address, std::unique_ptr<QIODevice> body);
-    // Streams a successful answer's body into the sink.
-    QCoro::Task<HttpResponse> Get(QString path, QIODevice& sink, CancellationToken cancel);
+    // Streams a successful answer's body into the sink, no more than maxBytes of it (0: up to
+    // MaxDownloadBytes); a server that sends more is stopped there and the request fails (IsTooLarge).
+    QCoro::Task<HttpResponse> Get(QString path, QIODevice& sink, CancellationToken cancel,
+                                  std::int64_t maxBytes = 0);
+
+    // Every answer held in memory (a listing, an error page) is read no further than this: a
+    // sync folder's listing is a few kilobytes, a home folder of thousands of files a few
+    // megabytes, and a server that floods must not take the memory.
+    static constexpr std::int64_t MaxAnswerBytes = 16LL * 1024 * 1024;
+    // No download is larger: many times a school year with a year of photos (a few hundred
+    // megabytes), yet a server that keeps sending stops long before the disk is full.
+    static constexpr std::int64_t MaxDownloadBytes = 4LL * 1024 * 1024 * 1024;
 
     // The failure of an error status, in words a teacher understands, in the program's language;
     // the message keeps the status number where it has no words of its own.
@@ -75,6 +85,8 @@ public:
 
 private:
     QNetworkRequest Request(const QUrl& address) const;
+    // A request whose answer is held in memory, no more than MaxAnswerBytes of it.
+    QCoro::Task<HttpResponse> Send(QNetworkRequest request, QByteArray method, HttpContent content);
     void OnAuthenticationRequired(QNetworkReply* reply, QAuthenticator* authenticator);
     void OnSslErrors(QNetworkReply* reply, const QList<QSslError>& errors);
 

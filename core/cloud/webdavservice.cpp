@@ -223,16 +223,29 @@ QCoro::Task<bool> WebDavService::UploadFile(QString fileName, IStorageFileWrappe
 
 QCoro::Task<std::unique_ptr<IStorageFileWrapper>>
 WebDavService::DownloadFile(StorageFolderKind folderKind, QString folderPath, QString fileAddress,
-                            QString fileName, CancellationToken cancel)
+                            QString fileName, std::int64_t listedSize, CancellationToken cancel)
 {
     QCoro::Task<LocalDownload> creating = CreateLocalDownload(m_storage, folderKind, fileName);
     LocalDownload local = co_await std::move(creating);
     const QString remote = JoinOnce(folderPath, WebDavClient::LastSegmentName(fileAddress));
-    QCoro::Task<HttpResponse> getting = Client().Get(remote, *local.Stream, std::move(cancel));
-    const HttpResponse response = co_await std::move(getting);
-    if (!response.IsSuccessStatusCode()) {
+    std::optional<HttpResponse> response;
+    bool tooLarge = false;
+    try {
+        QCoro::Task<HttpResponse> getting =
+            Client().Get(remote, *local.Stream, std::move(cancel), listedSize);
+        response = co_await std::move(getting);
+    } catch (const HttpRequestError& error) {
+        if (!error.IsTooLarge()) {
+            throw;
+        }
+        tooLarge = true;
+    }
+    if (tooLarge) {
+        throw HttpRequestError(Resources::SyncDownloadTooLarge(), 0, QNetworkReply::NoError, false, true);
+    }
+    if (!response->IsSuccessStatusCode()) {
         // The error page must not become a sync file: the old local content stays.
-        throw WebDavClient::StatusError(response);
+        throw WebDavClient::StatusError(*response);
     }
     local.Stream->close();
     co_return std::move(local.File);

@@ -31,7 +31,7 @@ public:
     QCoro::Task<bool> UploadFile(QString fileName, IStorageFileWrapper& file, QString folder) override;
     QCoro::Task<std::unique_ptr<IStorageFileWrapper>> DownloadFile(StorageFolderKind folderKind,
                                                                    QString folderPath, QString fileAddress,
-                                                                   QString fileName,
+                                                                   QString fileName, std::int64_t listedSize,
                                                                    CancellationToken cancel) override;
 
     // Whether the last part of the path exists, or was created when asked. A missing parent is

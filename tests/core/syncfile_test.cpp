@@ -15,6 +15,7 @@
 #include "core/syncstate.h"
 #include "core/tablemapping.h"
 #include "localization/localizedstrings.h"
+#include "localization/resources.h"
 #include "models/checklist.h"
 #include "models/contact.h"
 #include "models/course.h"
@@ -471,7 +472,7 @@ TEST_F(SyncFiles, CraftedFilesAreRefusedAndLeaveTheDatabaseUntouched)
         };
     };
     const Refusal cases[] = {
-        {"wrong password", withMeta(1, 18), "other", -1, "Synchronization failed", "Check your password"},
+        {"wrong password", withMeta(1, 18), "other", -1, "Synchronization failed", "The password is wrong"},
         {"its last block damaged, whole blocks long, the password right", withMeta(1, 18), "secret", -1,
          "Synchronization failed", "is damaged or is not a sync file.", 17},
         {"protocol 2 and data model 19", withMeta(2, 19), "secret", -1, "Protocol-Mismatch",
@@ -943,6 +944,59 @@ TEST_F(SyncFiles, AFileThatIsNoSyncFileIsCalledDamagedUnderTheUsersName)
     Await(m_data->CloseConnection());
     EXPECT_EQ(FileBytes(DbPath()), before);
     Await(m_data->OpenConnection());
+}
+
+// A file of whole cipher blocks is judged before it is decrypted: bytes that are no ciphertext are
+// no sync file, and a file of another password is called so, also when the cipher's padding check
+// lets the wrong password through (one time in 256), where it used to be called damaged.
+TEST_F(SyncFiles, ARefusedFileIsCalledAWrongPasswordOnlyWhenItIsOne)
+{
+    const QByteArray archive = ZipArchive::Write({MetaEntry(1, 18)});
+    QByteArray throughThePadding;
+    for (int tries = 0; tries < 10000 && throughThePadding.isEmpty(); ++tries) {
+        const QByteArray blob = m_encryption.Encrypt(u"another"_s, archive);
+        try {
+            m_encryption.Decrypt(u"secret"_s, blob);
+            throughThePadding = blob;
+        } catch (const Error&) {
+        }
+    }
+    ASSERT_FALSE(throughThePadding.isEmpty());
+    QByteArray page;
+    while (page.size() < 48 + 16 * 64) {
+        page += "<html><body>Please sign in</body></html>\n";
+    }
+    page.truncate(48 + 16 * 64);
+    struct Case
+    {
+        const char* name;
+        QByteArray bytes;
+        QString message;
+    };
+    const Case cases[] = {
+        {"another password", m_encryption.Encrypt(u"another"_s, archive),
+         Resources::RestoreSyncDecryptionNotPossibleMessage()},
+        {"another password that passes the padding check", throughThePadding,
+         Resources::RestoreSyncDecryptionNotPossibleMessage()},
+        {"a web page of whole cipher blocks", page,
+         u"\"Class 7b.vlsync\" is not a sync file: it holds no encrypted backup of Vellora. Nothing was restored."_s},
+        {"zeros of whole cipher blocks", QByteArray(48 + 16 * 64, '\0'),
+         u"\"Class 7b.vlsync\" is not a sync file: it holds no encrypted backup of Vellora. Nothing was restored."_s},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile copy(QDir(TemporaryPath()).filePath(u"handed.vlsync"_s));
+        ASSERT_TRUE(copy.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        copy.write(c.bytes);
+        copy.close();
+        m_messageBox.shown.clear();
+        EXPECT_FALSE(Await(m_backup->Extract(u"handed.vlsync"_s, false, u"Class 7b.vlsync"_s)));
+        ASSERT_EQ(m_messageBox.shown.size(), 1u);
+        EXPECT_EQ(m_messageBox.shown[0].title, u"Synchronization failed"_s);
+        EXPECT_EQ(m_messageBox.shown[0].message, c.message);
+        EXPECT_EQ(m_fileRestores, 0);
+        EXPECT_TRUE(WorkingCopies().isEmpty()) << WorkingCopies().join(u' ').toStdString();
+    }
 }
 
 // A contact without a name, as old versions wrote them, is left out like the other incomplete
@@ -1495,6 +1549,59 @@ TEST_F(BackupRestore, RefusalsPutTheDatabaseBack)
     }
     // Only the wrong password takes the user to the sync settings.
     EXPECT_EQ(m_navigation.calls, QStringList{u"InternalNavigate Views.SettingsView Views.SyncView"_s});
+}
+
+// A refused backup names its cause: only a backup of another password is called a wrong password
+// and sends the teacher to the password; a file that is no backup of the program (no ciphertext,
+// too short, or one of the right password that holds no database) is called so.
+TEST_F(BackupRestore, ARefusedBackupNamesItsCause)
+{
+    QByteArray page;
+    while (page.size() < 48 + 16 * 64) {
+        page += "<html><body>Please sign in</body></html>\n";
+    }
+    page.truncate(48 + 16 * 64);
+    const QString noBackup =
+        u"\"20240315_manual.vellora\" is not a backup of Vellora, or it is damaged. Nothing was restored; your data are as they were."_s;
+    struct Case
+    {
+        const char* name;
+        QByteArray bytes;
+        QString message;
+        bool toThePassword;
+    };
+    const Case cases[] = {
+        {"another password", m_encryption.Encrypt(u"other"_s, FileBytes(DbPath())),
+         Resources::RestoreBackupDecryptionNotPossibleMessage(), true},
+        {"a web page of whole cipher blocks", page, noBackup, false},
+        {"a few bytes", QByteArray("not a backup"), noBackup, false},
+        {"a sync file of the password",
+         m_encryption.Encrypt(u"secret"_s, ZipArchive::Write({MetaEntry(1, 18)})), noBackup, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = m_scratch.path() + u"/20240315_manual.vellora"_s;
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(c.bytes);
+        file.close();
+        Await(m_data->CloseConnection());
+        const QByteArray before = FileBytes(DbPath());
+        Await(m_data->OpenConnection());
+        m_messageBox.shown.clear();
+        m_navigation.calls.clear();
+        std::unique_ptr<IStorageFileWrapper> backup = Await(m_storage.GetFileFromPathAsync(path));
+        EXPECT_FALSE(Await(m_backup->LoadBackupFile(backup.get())));
+        ASSERT_FALSE(m_messageBox.shown.empty());
+        EXPECT_EQ(m_messageBox.shown.back().title, u"Import failed"_s);
+        EXPECT_EQ(m_messageBox.shown.back().message, c.message);
+        EXPECT_EQ(m_navigation.calls.size(), c.toThePassword ? 1 : 0)
+            << m_navigation.calls.join(u' ').toStdString();
+        EXPECT_EQ(m_fileRestores, 0);
+        Await(m_data->CloseConnection());
+        EXPECT_EQ(FileBytes(DbPath()), before);
+        Await(m_data->OpenConnection());
+    }
 }
 
 TEST_F(BackupRestore, AFailingNavigationAfterAWrongPasswordStillPutsTheDatabaseBack)

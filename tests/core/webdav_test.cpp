@@ -1,16 +1,26 @@
+#include "core/backupservice.h"
 #include "core/cloud/webdavservice.h"
+#include "core/dataservice.h"
+#include "core/schemascripts.h"
 #include "core/syncservice.h"
 
 #include "fakehttpserver.h"
 #include "syncfakes.h"
 #include "waitfor.h"
 
+#include "common/stringextensions.h"
 #include "localization/localizedstrings.h"
 #include "localization/resources.h"
+#include "platform/encryptionservice.h"
 #include "platform/filestorageservice.h"
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
+#include <QTemporaryDir>
+
+#include <functional>
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -129,7 +139,7 @@ TEST_F(WebDavTest, FolderWithABlankWorksTypedEitherWay)
         ASSERT_TRUE(newest);
         EXPECT_EQ(newest->Name, u"vellora-sync-20240315.vlsync"_s);
         auto local = WaitFor(service.DownloadFile(StorageFolderKind::Temporary, u"Vellora/Sync"_s, newest->Id,
-                                                  u"restored"_s, {}));
+                                                  u"restored"_s, newest->Size, {}));
         QFile file(local->Path());
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         EXPECT_EQ(file.readAll(), payload);
@@ -216,8 +226,8 @@ TEST_F(WebDavTest, NewestIsTheGreatestNameAndDownloadsAreByteIdentical)
     // Without a name beginning the folder itself is still no file.
     EXPECT_EQ(WaitFor(service.GetNewestFile(u"Vellora/Sync"_s, u".vlsync"_s, QString()))->Name, newest->Name);
 
-    auto local = WaitFor(
-        service.DownloadFile(StorageFolderKind::Temporary, u"Vellora/Sync"_s, newest->Id, u"restored"_s, {}));
+    auto local = WaitFor(service.DownloadFile(StorageFolderKind::Temporary, u"Vellora/Sync"_s, newest->Id,
+                                              u"restored"_s, newest->Size, {}));
     ASSERT_TRUE(local);
     QFile file(local->Path());
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -229,7 +239,7 @@ TEST_F(WebDavTest, DownloadOfAMissingFileFailsAndWritesNoErrorPage)
     WaitFor(service.CreateFolder(u"Vellora/Sync"_s));
     auto kept = test::WriteLocalFile(storage.GetTemporaryFolderPath(), u"restored"_s, "earlier");
     EXPECT_THROW(WaitFor(service.DownloadFile(StorageFolderKind::Temporary, u"Vellora/Sync"_s,
-                                              httpUrl + u"Vellora/Sync/gone.vlsync"_s, u"restored"_s, {})),
+                                              httpUrl + u"Vellora/Sync/gone.vlsync"_s, u"restored"_s, 0, {})),
                  HttpRequestError);
     QFile file(kept->Path());
     if (file.open(QIODevice::ReadOnly)) {
@@ -315,6 +325,9 @@ struct FakeDavFolder
             if (!path.endsWith('/')) {
                 path += '/';
             }
+            if (syncListing && path == "/dav/Vellora/Sync/" && request.Header("depth") != "0") {
+                return *syncListing;
+            }
             QByteArray entries = Entry(path, true, 0);
             if (request.Header("depth") != "0") {
                 if (path == "/dav/") {
@@ -337,6 +350,8 @@ struct FakeDavFolder
 
     qint64 listedSize = 100;
     test::FakeHttpResponse file;
+    // In place of the sync folder's listing.
+    std::optional<test::FakeHttpResponse> syncListing;
 };
 
 // A sync file that does not arrive whole is a failed download, named as such, and is never handed
@@ -392,6 +407,146 @@ TEST(WebDavFaults, ADownloadCutShortIsNeitherRestoredNorCalledAWrongPassword)
         ASSERT_EQ(world.messages.shown.size(), 1);
         EXPECT_TRUE(world.messages.shown.front().contains(Resources::SyncDownloadIncomplete()))
             << world.messages.shown.front().toStdString();
+    }
+}
+
+// The sync service, the real WebDAV client and the real restore in front of a server that fails in
+// the ways a bad network or a broken server does: each fault is stopped (no more is read than a
+// listing or the listed file can hold), nothing of it is left in the temporary folder, nothing is
+// restored, and the teacher is told the cause in words.
+TEST(WebDavFaults, EachFaultIsStoppedAndNamedInTheTeachersWords)
+{
+    LocalizedStrings::SetLanguage(u"en"_s);
+    QTemporaryDir home;
+    const QByteArray oldHome = qgetenv("VELLORA_HOME");
+    qputenv("VELLORA_HOME", QFile::encodeName(home.path()));
+    const auto restoreHome = qScopeGuard([&] { qputenv("VELLORA_HOME", oldHome); });
+
+    const EncryptionService encryption;
+    const QByteArray syncFile = encryption.Encrypt(u"secret"_s, QByteArray(20000, 'a'));
+    const QByteArray otherPassword = encryption.Encrypt(u"another"_s, QByteArray(20000, 'a'));
+    QByteArray page;
+    while (page.size() < syncFile.size()) {
+        page += "<html><body><h1>Please sign in to the school network</h1></body></html>\n";
+    }
+    page.truncate(syncFile.size());
+    const QByteArray closeDelimited = "HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\n"
+                                      "Connection: close\r\n\r\n";
+    const QByteArray oneMegabyte(1024 * 1024, 'x');
+    const QString online = u"vellora-sync-20240315.vlsync"_s;
+
+    struct Case
+    {
+        const char* name;
+        std::function<void(FakeDavFolder&)> arrange;
+        // Whether the file reached the restore, which refused it.
+        bool handedOver;
+        std::function<QString()> words;
+        // The most bytes of a server that keeps sending that may go out before the client stops:
+        // what the client reads up to its limit, and what the sockets' buffers hold when it stops
+        // (tens of megabytes on a busy machine), far below the 256 MB of a client that never stops.
+        qint64 mostSentPastTheAnswer = 0;
+    };
+    const Case cases[] = {
+        {"cut short",
+         [&](FakeDavFolder& dav) {
+             dav.file.Raw = "HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(syncFile.size()) +
+                            "\r\nConnection: close\r\n\r\n" + syncFile.left(syncFile.size() / 2);
+         },
+         false, [] { return Resources::SyncDownloadIncomplete(); }},
+        {"keeps sending past the listed size",
+         [&](FakeDavFolder& dav) {
+             dav.file.Raw = closeDelimited + syncFile;
+             dav.file.EndlessChunk = oneMegabyte;
+         },
+         false, [] { return Resources::SyncDownloadTooLarge(); }, 64 * oneMegabyte.size()},
+        {"announces more than listed",
+         [&](FakeDavFolder& dav) {
+             dav.file.Raw = "HTTP/1.1 200 OK\r\nContent-Length: 4000000000\r\nConnection: close\r\n\r\n";
+             dav.file.EndlessChunk = oneMegabyte;
+         },
+         false, [] { return Resources::SyncDownloadTooLarge(); }, 64 * oneMegabyte.size()},
+        {"an error page of the right length", [&](FakeDavFolder& dav) { dav.file.Body = page; }, true,
+         [&] { return Resources::Format(Resources::SyncFileNotSyncFile(), online); }},
+        {"a sync file of another password", [&](FakeDavFolder& dav) { dav.file.Body = otherPassword; }, true,
+         [] { return Resources::RestoreSyncDecryptionNotPossibleMessage(); }},
+        {"a listing without end",
+         [&](FakeDavFolder& dav) {
+             dav.syncListing = test::FakeHttpResponse{};
+             dav.syncListing->Raw = "HTTP/1.1 207 Multi-Status\r\nContent-Type: application/xml\r\n"
+                                    "Connection: close\r\n\r\n<?xml version=\"1.0\"?><D:multistatus "
+                                    "xmlns:D=\"DAV:\">";
+             QByteArray entries;
+             while (entries.size() < oneMegabyte.size()) {
+                 entries += FakeDavFolder::Entry("/dav/Vellora/Sync/other.txt", false, 1);
+             }
+             dav.syncListing->EndlessChunk = entries;
+         },
+         false,
+         [] {
+             return Resources::Format(Resources::WebDavListingTooLarge(),
+                                      StringExtensions::ToFileSize(quint64(WebDavClient::MaxAnswerBytes)));
+         },
+         WebDavClient::MaxAnswerBytes + 64 * oneMegabyte.size()},
+        {"an error answer without end",
+         [&](FakeDavFolder& dav) {
+             dav.file.Raw = "HTTP/1.1 500 Internal Server Error\r\nContent-Type: text/html\r\n"
+                            "Connection: close\r\n\r\n";
+             dav.file.EndlessChunk = page;
+         },
+         false,
+         [] { return Resources::Format(Resources::WebDavServerAnswer(), u"500 Internal Server Error"_s); },
+         WebDavClient::MaxAnswerBytes + 64 * oneMegabyte.size()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeDavFolder dav;
+        dav.listedSize = syncFile.size();
+        dav.file.ContentType = "application/octet-stream";
+        c.arrange(dav);
+        test::FakeHttpServer server;
+        server.handler = [&dav](const test::FakeHttpRequest& request) { return dav.Answer(request); };
+        FileStorageService storage;
+        const QString temporary = storage.GetTemporaryFolderPath();
+        ASSERT_TRUE(QDir().mkpath(temporary));
+        WebDavService service(storage);
+        WebDavDrive drive(service);
+        test::SyncWorld world;
+        world.settings.m_CloudProvider = 2;
+        world.settings.m_SyncPassword = u"secret"_s;
+        world.settings.m_WebDavServerUrl = server.BaseUrl() + u"/dav/"_s;
+        world.settings.m_WebDavUsername = u"teacher"_s;
+        world.settings.m_WebDavPassword = u"dav-test"_s;
+        DataService data(world.settings,
+                         StoreEnvironment{storage.GetLocalFolderPath(), temporary, u"1.0"_s, {}},
+                         SchemaScripts());
+        BackupService backup(
+            data, world.settings, encryption, BackupEnvironment{},
+            SyncFileServices{nullptr, &storage, nullptr, &world.messages, &world.toasts, &world.state});
+        ASSERT_TRUE(WaitFor(service.PerformWebDavLogin(world.settings.m_WebDavServerUrl, u"teacher"_s,
+                                                       u"dav-test"_s, false))
+                        .IsSuccess);
+        SyncService sync(SyncServiceServices{world.state,
+                                             world.settings,
+                                             world.messages,
+                                             world.dialogs,
+                                             world.network,
+                                             backup,
+                                             world.toasts,
+                                             world.oauth,
+                                             service,
+                                             {&world.oneDrive, &world.googleLegacy, &world.google, &drive},
+                                             {},
+                                             nullptr,
+                                             temporary});
+        EXPECT_EQ(WaitFor(sync.Download(drive, true, false)), c.handedOver);
+        EXPECT_EQ(world.settings.m_LastSyncDate.Ticks(), DateTime::MinValue().Ticks());
+        ASSERT_EQ(world.messages.shown.size(), 1) << world.messages.shown.join(u'\n').toStdString();
+        EXPECT_TRUE(world.messages.shown.front().contains(c.words()))
+            << world.messages.shown.front().left(500).toStdString();
+        EXPECT_LE(server.endlessSent, c.mostSentPastTheAnswer);
+        EXPECT_EQ(QDir(temporary).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                  QStringList());
     }
 }
 

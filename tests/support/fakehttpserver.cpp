@@ -134,6 +134,11 @@ void FakeHttpServer::OnReadyRead(QTcpSocket* socket)
 
 void FakeHttpServer::Send(QTcpSocket* socket, QByteArray out, const FakeHttpResponse& response)
 {
+    if (!response.EndlessChunk.isEmpty()) {
+        socket->write(out);
+        SendEndlessly(socket, response, response.EndlessUpTo);
+        return;
+    }
     if (response.BytesPerTick <= 0 || out.size() <= response.BytesPerTick) {
         socket->write(out);
         if (!response.KeepOpen) {
@@ -147,6 +152,27 @@ void FakeHttpServer::Send(QTcpSocket* socket, QByteArray out, const FakeHttpResp
     QTimer::singleShot(20, this, [this, alive, rest = out.mid(response.BytesPerTick), response] {
         if (alive && alive->state() == QAbstractSocket::ConnectedState) {
             Send(alive, rest, response);
+        }
+    });
+}
+
+void FakeHttpServer::SendEndlessly(QTcpSocket* socket, const FakeHttpResponse& response, qint64 left)
+{
+    if (left <= 0) {
+        socket->disconnectFromHost();
+        return;
+    }
+    // Only as fast as the client reads: what waits in the socket's buffer is not yet sent.
+    if (socket->bytesToWrite() < 1024 * 1024) {
+        const QByteArray& chunk = response.EndlessChunk;
+        socket->write(chunk);
+        endlessSent += chunk.size();
+        left -= chunk.size();
+    }
+    QPointer<QTcpSocket> alive(socket);
+    QTimer::singleShot(1, this, [this, alive, response, left] {
+        if (alive && alive->state() == QAbstractSocket::ConnectedState) {
+            SendEndlessly(alive, response, left);
         }
     });
 }

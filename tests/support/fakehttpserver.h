@@ -42,6 +42,10 @@ struct FakeHttpResponse
     bool KeepOpen = false;
     // When above 0, the answer goes out this many bytes every 20 ms: a slow server.
     int BytesPerTick = 0;
+    // When set, this follows the answer again and again until the client goes or EndlessUpTo bytes
+    // of it went out: a server that keeps sending. The server counts them in endlessSent.
+    QByteArray EndlessChunk{};
+    qint64 EndlessUpTo = 256LL * 1024 * 1024;
 
     static FakeHttpResponse Json(const QByteArray& body, int status = 200) { return {status, body}; }
     static FakeHttpResponse WithStatus(int status) { return {status, {}, "text/plain"}; }
@@ -65,6 +69,8 @@ public:
 
     Handler handler;
     std::vector<FakeHttpRequest> requests;
+    // Bytes of EndlessChunk sent so far, over all answers.
+    qint64 endlessSent = 0;
 
     // "METHOD target" of each request, in order.
     QStringList Lines() const;
@@ -77,6 +83,7 @@ private:
     void OnNewConnection();
     void OnReadyRead(QTcpSocket* socket);
     void Send(QTcpSocket* socket, QByteArray out, const FakeHttpResponse& response);
+    void SendEndlessly(QTcpSocket* socket, const FakeHttpResponse& response, qint64 left);
 
     // Declared before the server, so that it outlives it: a socket still open when the server goes
     // says it disconnected while it is freed, and that removes it from here.

@@ -270,6 +270,7 @@ public:
     }
     QCoro::Task<std::unique_ptr<IStorageFileWrapper>> DownloadFile(StorageFolderKind, QString,
                                                                    QString fileAddress, QString fileName,
+                                                                   std::int64_t,
                                                                    CancellationToken cancel) override
     {
         Fail();

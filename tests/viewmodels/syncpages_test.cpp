@@ -97,8 +97,8 @@ public:
         co_return std::nullopt;
     }
     QCoro::Task<bool> UploadFile(QString, IStorageFileWrapper&, QString) override { co_return false; }
-    QCoro::Task<std::unique_ptr<IStorageFileWrapper>> DownloadFile(StorageFolderKind, QString, QString,
-                                                                   QString, CancellationToken) override
+    QCoro::Task<std::unique_ptr<IStorageFileWrapper>>
+    DownloadFile(StorageFolderKind, QString, QString, QString, std::int64_t, CancellationToken) override
     {
         co_return std::unique_ptr<IStorageFileWrapper>();
     }
