@@ -339,6 +339,17 @@ QString Converters::dateText(QDate date)
            DateTimeExtensions::ToDayStringLong(day, true);
 }
 
+QString Converters::shortDateText(QDate date)
+{
+    return DateTimeExtensions::ToShortDateString(date);
+}
+
+QVariant Converters::parseDateText(const QString& text)
+{
+    const std::optional<QDate> date = DateTimeExtensions::ParseDate(text);
+    return date ? QVariant(*date) : QVariant();
+}
+
 QString Converters::monthText(int year, int month)
 {
     return QLocale().standaloneMonthName(month, QLocale::LongFormat) + QLatin1Char(' ') +

@@ -98,6 +98,12 @@ public:
     Q_INVOKABLE static QString weekDayText(QDate date, bool abbreviate);
     // A date in the locale's short form ("3/5/24", "05.03.24"); "" for an invalid date.
     Q_INVOKABLE static QString dateText(QDate date);
+    // A date as it is typed in the current language ("24.12.2026", "12/24/2026"); "" for an
+    // invalid date.
+    Q_INVOKABLE static QString shortDateText(QDate date);
+    // A typed date read in the current language (DateTimeExtensions::ParseDate); undefined (an
+    // invalid QVariant) for a text that is no date, so a typo never becomes a date.
+    Q_INVOKABLE static QVariant parseDateText(const QString& text);
     // A month of a year as a calendar title ("March 2024", "März 2024").
     Q_INVOKABLE static QString monthText(int year, int month);
     // A time of day given in minutes since midnight, in the locale's short form.
