@@ -253,6 +253,29 @@ std::optional<QDate> ParseDate(const QString& text)
     return Valid(year, monthText.toInt(), day.toInt());
 }
 
+std::optional<QTime> ParseTime(const QString& text)
+{
+    static const QRegularExpression parted(u"^\\s*(\\d{1,2})\\s*[:.h ]\\s*(\\d{2})\\s*$"_s);
+    static const QRegularExpression digits(u"^\\s*(\\d{1,4})\\s*$"_s);
+    int hours = -1;
+    int minutes = 0;
+    if (const QRegularExpressionMatch match = parted.match(text); match.hasMatch()) {
+        hours = match.captured(1).toInt();
+        minutes = match.captured(2).toInt();
+    } else if (const QRegularExpressionMatch match = digits.match(text); match.hasMatch()) {
+        // One or two digits are the hour; three or four end in the minutes.
+        const QString number = match.captured(1);
+        hours = number.size() <= 2 ? number.toInt() : number.chopped(2).toInt();
+        minutes = number.size() <= 2 ? 0 : number.right(2).toInt();
+    } else {
+        return std::nullopt;
+    }
+    if (hours > 23 || minutes > 59) {
+        return std::nullopt;
+    }
+    return QTime(hours, minutes);
+}
+
 QString ToDayString(const DateTime& dt, bool abbreviated)
 {
     return u"%1. %2"_s.arg(dt.Day()).arg(MonthName(dt.Month(), abbreviated));

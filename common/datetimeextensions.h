@@ -41,6 +41,10 @@ QString ToShortDateString(const QDate& date);
 // 2026", "Dec 24, 2026"). Two-digit years 00-49 are 2000-2049, 50-99 are 1950-1999. Nothing for a
 // text that is no date or names a day that does not exist (31.02.).
 std::optional<QDate> ParseDate(const QString& text);
+// A time of day as it is typed, on the 24-hour clock the program shows: hours and minutes with
+// : . h or a space between them ("8:15", "14.30"), or digits alone ("8" is 08:00, "815" and
+// "0815" are 08:15). Nothing for a text that is no time or past 23:59.
+std::optional<QTime> ParseTime(const QString& text);
 
 // Weeks start on Monday and week 1 is the week that holds 1 January (1 Jan 2016 is week 1).
 int WeekOfYear(const DateTime& dt);

@@ -207,6 +207,41 @@ TEST(DateTimeExtensions, TypedDatesAreReadInTheLanguage)
     EXPECT_EQ(ToShortDateString(christmas), u"12/24/2026"_s);
 }
 
+// A time is typed on the 24-hour clock the program shows, with or without a separator.
+TEST(DateTimeExtensions, TypedTimesAreReadOnTheTwentyFourHourClock)
+{
+    struct Case
+    {
+        QString typed;
+        QTime time; // invalid: no time
+    };
+    const Case cases[] = {
+        {u"8:15"_s, QTime(8, 15)},
+        {u" 08:15 "_s, QTime(8, 15)},
+        {u"14.30"_s, QTime(14, 30)},
+        {u"14h30"_s, QTime(14, 30)},
+        {u"8"_s, QTime(8, 0)},
+        {u"815"_s, QTime(8, 15)},
+        {u"0815"_s, QTime(8, 15)},
+        {u"2359"_s, QTime(23, 59)},
+        {u"0"_s, QTime(0, 0)},
+        {u"24:00"_s, {}},
+        {u"8:60"_s, {}},
+        {u"8:5"_s, {}},
+        {u"12345"_s, {}},
+        {u"8:15 pm"_s, {}},
+        {u""_s, {}},
+        {u"acht"_s, {}},
+    };
+    for (const auto& c : cases) {
+        const std::optional<QTime> read = ParseTime(c.typed);
+        EXPECT_EQ(read.has_value(), c.time.isValid()) << c.typed.toStdString();
+        if (read && c.time.isValid()) {
+            EXPECT_EQ(*read, c.time) << c.typed.toStdString();
+        }
+    }
+}
+
 TEST(TimeSpanExtensions, ShortTimeTextCountsWholeDaysIntoTheHours)
 {
     struct Case

@@ -362,6 +362,12 @@ QString Converters::timeText(int minutes)
     return DateTimeExtensions::ToTimeString(QTime(clamped / 60, clamped % 60));
 }
 
+int Converters::parseTimeText(const QString& text)
+{
+    const std::optional<QTime> time = DateTimeExtensions::ParseTime(text);
+    return time ? time->hour() * 60 + time->minute() : -1;
+}
+
 QStringList Converters::clockNumberTexts(int count)
 {
     QStringList texts;

@@ -108,6 +108,9 @@ public:
     Q_INVOKABLE static QString monthText(int year, int month);
     // A time of day given in minutes since midnight, in the locale's short form.
     Q_INVOKABLE static QString timeText(int minutes);
+    // A typed time of day (DateTimeExtensions::ParseTime) in minutes since midnight; -1 for a text
+    // that is no time.
+    Q_INVOKABLE static int parseTimeText(const QString& text);
     // The numbers 0 .. count-1 as a clock shows them ("00", "05", "59"), for the time picker's wheels.
     Q_INVOKABLE static QStringList clockNumberTexts(int count);
     // The minutes since midnight of a date-time; -1 for an invalid one.

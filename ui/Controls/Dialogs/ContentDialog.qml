@@ -32,6 +32,32 @@ FocusScope {
     }
     Keys.onEscapePressed: control.dialog.cancel()
 
+    // Tab and Shift+Tab go round the dialog's own controls: the page under it waits, and its
+    // controls stay out of reach until the dialog is closed.
+    Keys.onTabPressed: event => control.moveFocus(event, true)
+    Keys.onBacktabPressed: event => control.moveFocus(event, false)
+
+    function moveFocus(event, forward) {
+        let item = control.Window.activeFocusItem
+        // The focus chain runs through the whole window and comes round to the dialog again.
+        for (let step = 0; item && step < 2000; ++step) {
+            item = item.nextItemInFocusChain(forward)
+            if (item && control.holds(item)) {
+                item.forceActiveFocus(forward ? Qt.TabFocusReason : Qt.BacktabFocusReason)
+                return
+            }
+        }
+        event.accepted = false
+    }
+
+    function holds(item) {
+        for (let around = item; around; around = around.parent) {
+            if (around === control)
+                return true
+        }
+        return false
+    }
+
     Rectangle {
         anchors.fill: parent
         color: Theme.dialogBg
