@@ -98,12 +98,31 @@ protected:
                 control != nullptr && (met.isEmpty() || met.last() != control)) {
                 met << control;
             }
+            ExpectInView(Focused());
             Key(Qt::Key_Tab);
             if (Focused() == first) {
                 break;
             }
         }
         return met;
+    }
+
+    // A card with the keys lies within its list's view, not below the part that shows.
+    static void ExpectInView(QQuickItem* item)
+    {
+        if (item == nullptr ||
+            !QString::fromLatin1(item->metaObject()->className()).startsWith(u"CardTabStop"_s)) {
+            return;
+        }
+        for (QQuickItem* around = item->parentItem(); around != nullptr; around = around->parentItem()) {
+            if (around->inherits("QQuickFlickable")) {
+                const QRectF view = around->mapRectToScene(around->boundingRect());
+                const QRectF card = item->mapRectToScene(item->boundingRect());
+                EXPECT_TRUE(view.adjusted(-1, -1, 1, 1).contains(card))
+                    << "a card with the keys lies outside its list's view";
+                return;
+            }
+        }
     }
 
     static QString Describe(const QQuickItem* item)

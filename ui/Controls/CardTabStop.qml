@@ -19,6 +19,24 @@ Item {
     Keys.onEnterPressed: event => stop.activateByKey(event)
     Keys.onSpacePressed: event => stop.activateByKey(event)
 
+    // A list makes only its cards near the view, and Tab reaches the next one below it: the list
+    // scrolls the card with the keys into view.
+    onActiveFocusChanged: if (stop.activeFocus) stop.showInList()
+
+    function showInList() {
+        for (let around = stop.parent; around; around = around.parent) {
+            if (around instanceof Flickable) {
+                const list = around as Flickable
+                const top = stop.mapToItem(list.contentItem, 0, 0).y
+                if (top < list.contentY)
+                    list.contentY = top
+                else if (top + stop.height > list.contentY + list.height)
+                    list.contentY = top + stop.height - list.height
+                return
+            }
+        }
+    }
+
     function activateByKey(event) {
         if (!event.isAutoRepeat)
             stop.activated()
