@@ -184,6 +184,8 @@ Button {
                 Layout.fillWidth: true
                 font.pixelSize: Theme.smallFontSize
             }
+            // The days read the picker's id (unqualified for qmllint of Qt 6.4).
+            // qmllint disable unqualified
             MonthGrid {
                 id: grid
                 Layout.fillWidth: true
@@ -216,6 +218,7 @@ Button {
                     popup.close()
                 }
             }
+            // qmllint enable unqualified
         }
     }
 }

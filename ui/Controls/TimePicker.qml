@@ -81,6 +81,9 @@ Button {
         component ClockWheel: Tumbler {
             id: wheel
 
+            // Enter on the wheel: the time shown is taken.
+            signal chosen()
+
             function turn(steps) {
                 wheel.currentIndex = ((wheel.currentIndex + steps) % wheel.count + wheel.count) % wheel.count
             }
@@ -90,8 +93,8 @@ Button {
             focusPolicy: Qt.StrongFocus
             Keys.onUpPressed: wheel.turn(-1)
             Keys.onDownPressed: wheel.turn(1)
-            Keys.onReturnPressed: popup.choose()
-            Keys.onEnterPressed: popup.choose()
+            Keys.onReturnPressed: wheel.chosen()
+            Keys.onEnterPressed: wheel.chosen()
 
             WheelHandler {
                 acceptedDevices: PointerDevice.Mouse | PointerDevice.TouchPad
@@ -167,6 +170,7 @@ Button {
                     model: Converters.clockNumberTexts(24)
                     Accessible.name: Tr.text("Hours")
                     Keys.onRightPressed: minuteWheel.forceActiveFocus(Qt.TabFocusReason)
+                    onChosen: popup.choose()
                 }
                 Text {
                     text: ":"
@@ -179,6 +183,7 @@ Button {
                     model: Converters.clockNumberTexts(60)
                     Accessible.name: Tr.text("Minutes")
                     Keys.onLeftPressed: hours.forceActiveFocus(Qt.TabFocusReason)
+                    onChosen: popup.choose()
                 }
             }
             IconButton {
