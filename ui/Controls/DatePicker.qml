@@ -80,6 +80,8 @@ Button {
         }
 
         y: control.height
+        // Within the window: a field near its bottom opened the calendar half out of sight.
+        margins: Theme.smallSpacing
         padding: Theme.mediumSpacing
         modal: false
         focus: true

@@ -55,6 +55,8 @@ Button {
         }
 
         y: control.height
+        // Within the window: a field near its bottom opened the calendar half out of sight.
+        margins: Theme.smallSpacing
         padding: Theme.mediumSpacing
         focus: true
         closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutsideParent
