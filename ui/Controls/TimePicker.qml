@@ -7,8 +7,8 @@ import Vellora.UI
 // popup (opened, closed) and, on accept, the chosen time in minutes since midnight (picked). It
 // shows `minutes` and never writes it: the owner stores the picked time.
 // The wheels turn by drag, by the mouse wheel and by the Up and Down keys (Left and Right go from
-// one to the other), and a click on a value takes it; a time typed above them ("8:15", "0815")
-// sets them. Enter takes the time shown.
+// one to the other; in the field Up and Down turn the minutes), and a click on a value takes it; a
+// time typed above them ("8:15", "0815") sets them. Enter takes the time shown.
 Button {
     id: control
 
@@ -45,6 +45,12 @@ Button {
         function choose() {
             control.picked(hours.currentIndex * 60 + minuteWheel.currentIndex)
             popup.close()
+        }
+
+        // The field says what the wheels show once they were turned.
+        function showInField() {
+            typed.text = Converters.timeText(hours.currentIndex * 60 + minuteWheel.currentIndex)
+            typed.selectAll()
         }
 
         function show(minutes) {
@@ -85,9 +91,12 @@ Button {
 
             // Enter on the wheel: the time shown is taken.
             signal chosen()
+            // The wheel was turned by the mouse wheel, a key or a click, not by a typed time.
+            signal turnedByHand()
 
             function turn(steps) {
                 wheel.currentIndex = ((wheel.currentIndex + steps) % wheel.count + wheel.count) % wheel.count
+                wheel.turnedByHand()
             }
 
             visibleItemCount: 3
@@ -123,7 +132,10 @@ Button {
                     opacity: 1.0 - Math.abs(value.Tumbler.displacement) / (wheel.visibleItemCount / 2)
 
                     TapHandler {
-                        onTapped: wheel.currentIndex = value.index
+                        onTapped: {
+                            wheel.currentIndex = value.index
+                            wheel.turnedByHand()
+                        }
                     }
                 }
             }
@@ -155,6 +167,9 @@ Button {
                     if (minutes >= 0)
                         popup.show(minutes)
                 }
+                // The arrow keys turn the minutes' wheel from the field as on the wheel itself.
+                Keys.onUpPressed: minuteWheel.turn(-1)
+                Keys.onDownPressed: minuteWheel.turn(1)
                 Keys.onReturnPressed: {
                     if (typed.typedMinutes >= 0 || typed.text.length === 0)
                         popup.choose()
@@ -173,6 +188,7 @@ Button {
                     Accessible.name: Tr.text("Hours")
                     Keys.onRightPressed: minuteWheel.forceActiveFocus(Qt.TabFocusReason)
                     onChosen: popup.choose()
+                    onTurnedByHand: popup.showInField()
                 }
                 Text {
                     text: ":"
@@ -186,6 +202,7 @@ Button {
                     Accessible.name: Tr.text("Minutes")
                     Keys.onLeftPressed: hours.forceActiveFocus(Qt.TabFocusReason)
                     onChosen: popup.choose()
+                    onTurnedByHand: popup.showInField()
                 }
             }
             IconButton {
