@@ -35,7 +35,8 @@ Rectangle {
         readonly property bool pale: barButton.foreground.hslLightness < 0.5
         Layout.fillHeight: true
         Layout.preferredWidth: 40
-        focusPolicy: Qt.NoFocus
+        // Tab reaches the bar; a click leaves the keys where they were (in a page's field).
+        focusPolicy: Qt.TabFocus
         Accessible.name: barButton.text
         ToolTip.text: barButton.text
         ToolTip.visible: barButton.text.length > 0 && barButton.hovered

@@ -65,14 +65,10 @@ QLocale NumberLocale()
     return locale;
 }
 
-// The locale's short date with the full year ("16.12.2026", "12/16/2026").
+// The locale's short date with the full year ("16.12.2026", "12/16/2026"), as a date is typed.
 QString ShortDate(const QDate& date)
 {
-    const QLocale locale;
-    QString format = locale.dateFormat(QLocale::ShortFormat);
-    if (!format.contains(u"yyyy"_s))
-        format.replace(u"yy"_s, u"yyyy"_s);
-    return locale.toString(date, format);
+    return DateTimeExtensions::ToShortDateString(date);
 }
 
 // A date with its time as the short date of the locale and the program's time of day: the default

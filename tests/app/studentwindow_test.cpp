@@ -3,6 +3,7 @@
 #include "contracts/inavigationservice.h"
 #include "core/dataservice.h"
 #include "localization/resources.h"
+#include "ui/Converters/converters.h"
 #include "viewmodels/common/command.h"
 #include "viewmodels/grading/studentgradesviewmodels.h"
 #include "viewmodels/students/contactpresetsviewmodel.h"
@@ -477,6 +478,21 @@ TEST_F(StudentWindow, TheStudentPageStoresEachEditOfTheChosenStudent)
     EXPECT_TRUE(QTest::qWaitFor(
         [&] { return Query(u"select ifnull(birthday, '') from Student where id = "_s + id).isEmpty(); },
         5000));
+
+    // Without a birthday the calendar opens twelve years back, where a student's birthday lies, and
+    // a birthday typed in the program's language is taken with Enter.
+    Click(Named(u"StudentDetailBirthdayPicker"_s));
+    QQuickItem* month = WaitForNamed(u"DatePickerMonth"_s);
+    ASSERT_NE(month, nullptr);
+    const QDate back = QDate::currentDate().addYears(-12);
+    EXPECT_EQ(month->property("text").toString().toStdString(),
+              Converters::monthText(back.year(), back.month()).toStdString());
+    Type(u"3/5/2013"_s);
+    QTest::keyClick(window->Window(), Qt::Key_Return);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return Query(u"select birthday from Student where id = "_s + id).startsWith(u"2013-03-05"_s); },
+        5000))
+        << Query(u"select birthday from Student where id = "_s + id).toStdString();
 
     // A grade of the running term's tree, reached by opening the categories.
     Click(Named(u"StudentDetailOverviewTab"_s));

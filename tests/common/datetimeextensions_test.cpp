@@ -149,6 +149,99 @@ TEST(DateTimeExtensions, GermanAbbreviationsHaveNoFullStop)
     EXPECT_EQ(months.join(u' '), u"Jan Feb Mär Apr Mai Jun Jul Aug Sep Okt Nov Dez"_s);
 }
 
+// A date is typed as the language writes it: German day first, English month first, the ISO form
+// and the program's own texts with month names in either; what is no date gives nothing.
+TEST(DateTimeExtensions, TypedDatesAreReadInTheLanguage)
+{
+    struct Case
+    {
+        QString locale;
+        QString typed;
+        QDate date; // invalid: no date
+    };
+    const QDate christmas(2026, 12, 24);
+    const Case cases[] = {
+        {u"de_DE"_s, u"24.12.2026"_s, christmas},
+        {u"de_DE"_s, u" 24.12.26 "_s, christmas},
+        {u"de_DE"_s, u"5.3.2013"_s, QDate(2013, 3, 5)},
+        {u"de_DE"_s, u"05.03.87"_s, QDate(1987, 3, 5)},
+        {u"de_DE"_s, u"2026-12-24"_s, christmas},
+        {u"de_DE"_s, u"Do, 24. Dez 2026"_s, christmas},
+        {u"de_DE"_s, u"24. Dezember 2026"_s, christmas},
+        {u"de_DE"_s, u"3. März 2026"_s, QDate(2026, 3, 3)},
+        {u"de_DE"_s, u"12/24/2026"_s, {}},
+        {u"de_DE"_s, u"31.02.2026"_s, {}},
+        {u"de_DE"_s, u"24.12."_s, {}},
+        {u"de_DE"_s, u"24.12.2026 10:00"_s, {}},
+        {u"de_DE"_s, u"morgen"_s, {}},
+        {u"de_DE"_s, u""_s, {}},
+        {u"en_US"_s, u"12/24/2026"_s, christmas},
+        {u"en_US"_s, u"12/24/26"_s, christmas},
+        {u"en_US"_s, u"3/5/2013"_s, QDate(2013, 3, 5)},
+        {u"en_US"_s, u"2026-12-24"_s, christmas},
+        {u"en_US"_s, u"Thu, 24. Dec 2026"_s, christmas},
+        {u"en_US"_s, u"Dec 24, 2026"_s, christmas},
+        {u"en_US"_s, u"24 december 2026"_s, christmas},
+        {u"en_US"_s, u"24.12.2026"_s, {}},
+        {u"en_US"_s, u"24. Dez 2026"_s, {}},
+        {u"en_US"_s, u"12/24/202"_s, {}},
+        {u"en_US"_s, u"12/24/2026/1"_s, {}},
+    };
+    for (const auto& c : cases) {
+        ScopedLocale locale(c.locale);
+        const std::optional<QDate> read = ParseDate(c.typed);
+        const std::string name = (c.locale + u' ' + c.typed).toStdString();
+        EXPECT_EQ(read.has_value(), c.date.isValid()) << name;
+        if (read && c.date.isValid()) {
+            EXPECT_EQ(*read, c.date) << name;
+        }
+    }
+    // What the field shows reads back as the same day.
+    for (const QString& name : {u"de_DE"_s, u"en_US"_s}) {
+        ScopedLocale locale(name);
+        EXPECT_EQ(ParseDate(ToShortDateString(christmas)), christmas) << name.toStdString();
+    }
+    ScopedLocale german(u"de_DE"_s);
+    EXPECT_EQ(ToShortDateString(christmas), u"24.12.2026"_s);
+    ScopedLocale english(u"en_US"_s);
+    EXPECT_EQ(ToShortDateString(christmas), u"12/24/2026"_s);
+}
+
+// A time is typed on the 24-hour clock the program shows, with or without a separator.
+TEST(DateTimeExtensions, TypedTimesAreReadOnTheTwentyFourHourClock)
+{
+    struct Case
+    {
+        QString typed;
+        QTime time; // invalid: no time
+    };
+    const Case cases[] = {
+        {u"8:15"_s, QTime(8, 15)},
+        {u" 08:15 "_s, QTime(8, 15)},
+        {u"14.30"_s, QTime(14, 30)},
+        {u"14h30"_s, QTime(14, 30)},
+        {u"8"_s, QTime(8, 0)},
+        {u"815"_s, QTime(8, 15)},
+        {u"0815"_s, QTime(8, 15)},
+        {u"2359"_s, QTime(23, 59)},
+        {u"0"_s, QTime(0, 0)},
+        {u"24:00"_s, {}},
+        {u"8:60"_s, {}},
+        {u"8:5"_s, {}},
+        {u"12345"_s, {}},
+        {u"8:15 pm"_s, {}},
+        {u""_s, {}},
+        {u"acht"_s, {}},
+    };
+    for (const auto& c : cases) {
+        const std::optional<QTime> read = ParseTime(c.typed);
+        EXPECT_EQ(read.has_value(), c.time.isValid()) << c.typed.toStdString();
+        if (read && c.time.isValid()) {
+            EXPECT_EQ(*read, c.time) << c.typed.toStdString();
+        }
+    }
+}
+
 TEST(TimeSpanExtensions, ShortTimeTextCountsWholeDaysIntoTheHours)
 {
     struct Case

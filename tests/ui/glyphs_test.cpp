@@ -12,7 +12,7 @@ namespace {
 
 TEST(Glyphs, KeysAreOneCharacterOfThePrivateUseArea)
 {
-    ASSERT_EQ(Glyphs::Entries.size(), 77u);
+    ASSERT_EQ(Glyphs::Entries.size(), 79u);
     QSet<char16_t> points;
     for (const GlyphEntry& entry : Glyphs::Entries) {
         EXPECT_GE(entry.codePoint, 0xE000) << QString::fromUtf16(entry.key).toStdString();

@@ -10,7 +10,6 @@ TabButton {
     property string glyph: Glyphs.helpIcon
 
     padding: 0
-    focusPolicy: Qt.ClickFocus
     // A tab whose page is not there yet shows, dimmed, where it will be.
     opacity: control.enabled ? 1.0 : 0.45
 

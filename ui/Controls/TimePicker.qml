@@ -6,6 +6,9 @@ import Vellora.UI
 // A time field that opens hour and minute wheels. It reports each opening and closing of its
 // popup (opened, closed) and, on accept, the chosen time in minutes since midnight (picked). It
 // shows `minutes` and never writes it: the owner stores the picked time.
+// The wheels turn by drag, by the mouse wheel and by the Up and Down keys (Left and Right go from
+// one to the other; in the field Up and Down turn the minutes), and a click on a value takes it; a
+// time typed above them ("8:15", "0815") sets them. Enter takes the time shown.
 Button {
     id: control
 
@@ -16,7 +19,6 @@ Button {
 
     readonly property alias popupVisible: popup.visible
 
-    focusPolicy: Qt.ClickFocus
     implicitWidth: Math.max(Theme.timePickerMinWidth, implicitContentWidth + leftPadding + rightPadding)
     text: Converters.timeText(control.minutes)
 
@@ -40,14 +42,38 @@ Button {
     Popup {
         id: popup
 
+        function choose() {
+            control.picked(hours.currentIndex * 60 + minuteWheel.currentIndex)
+            popup.close()
+        }
+
+        // The field says what the wheels show once they were turned.
+        function showInField() {
+            typed.text = Converters.timeText(hours.currentIndex * 60 + minuteWheel.currentIndex)
+            typed.selectAll()
+        }
+
+        function show(minutes) {
+            hours.currentIndex = Math.floor(minutes / 60)
+            minuteWheel.currentIndex = minutes % 60
+            hours.positionViewAtIndex(hours.currentIndex, Tumbler.Center)
+            minuteWheel.positionViewAtIndex(minuteWheel.currentIndex, Tumbler.Center)
+        }
+
         y: control.height
+        // Within the window: a field near its bottom opened the calendar half out of sight.
+        margins: Theme.smallSpacing
         padding: Theme.mediumSpacing
         focus: true
         closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutsideParent
+        onAboutToShow: {
+            typed.text = Converters.timeText(control.minutes)
+            typed.selectAll()
+            typed.forceActiveFocus(Qt.PopupFocusReason)
+        }
         onOpened: {
             // Jump to the time at once instead of spinning the wheels there.
-            hours.positionViewAtIndex(Math.floor(control.minutes / 60), Tumbler.Center)
-            minuteWheel.positionViewAtIndex(control.minutes % 60, Tumbler.Center)
+            popup.show(control.minutes)
             control.opened()
         }
         onClosed: control.closed()
@@ -58,36 +84,134 @@ Button {
             radius: Theme.controlRadius
         }
 
+        // A wheel of the clock's numbers that also turns by the mouse wheel and the arrow keys, and
+        // takes a clicked value.
+        component ClockWheel: Tumbler {
+            id: wheel
+
+            // Enter on the wheel: the time shown is taken.
+            signal chosen()
+            // The wheel was turned by the mouse wheel, a key or a click, not by a typed time.
+            signal turnedByHand()
+
+            function turn(steps) {
+                wheel.currentIndex = ((wheel.currentIndex + steps) % wheel.count + wheel.count) % wheel.count
+                wheel.turnedByHand()
+            }
+
+            visibleItemCount: 3
+            font.pixelSize: Theme.fontSize
+            focusPolicy: Qt.StrongFocus
+            Keys.onUpPressed: wheel.turn(-1)
+            Keys.onDownPressed: wheel.turn(1)
+            Keys.onReturnPressed: wheel.chosen()
+            Keys.onEnterPressed: wheel.chosen()
+
+            WheelHandler {
+                acceptedDevices: PointerDevice.Mouse | PointerDevice.TouchPad
+                onWheel: event => {
+                    const steps = Math.round(event.angleDelta.y / 120)
+                    wheel.turn(steps !== 0 ? -steps : (event.angleDelta.y > 0 ? -1 : 1))
+                }
+            }
+
+            // The values read the wheel's id (unqualified for qmllint of Qt 6.4).
+            // qmllint disable unqualified
+            delegate: Component {
+                Text {
+                    id: value
+
+                    required property var modelData
+                    required property int index
+
+                    text: value.modelData
+                    horizontalAlignment: Text.AlignHCenter
+                    verticalAlignment: Text.AlignVCenter
+                    color: Theme.textColor
+                    font: wheel.font
+                    opacity: 1.0 - Math.abs(value.Tumbler.displacement) / (wheel.visibleItemCount / 2)
+
+                    TapHandler {
+                        onTapped: {
+                            wheel.currentIndex = value.index
+                            wheel.turnedByHand()
+                        }
+                    }
+                }
+            }
+            // qmllint enable unqualified
+
+            FocusRing {
+                shown: wheel.activeFocus
+            }
+        }
+
         ColumnLayout {
+            TextField {
+                id: typed
+                objectName: "TimePickerTypedTime"
+
+                // The typed time in minutes since midnight, -1 while the text is no time.
+                readonly property int typedMinutes: Converters.parseTimeText(typed.text)
+
+                Layout.fillWidth: true
+                focus: true
+                font.pixelSize: Theme.fontSize
+                inputMethodHints: Qt.ImhPreferNumbers
+                placeholderText: Tr.text("TypeTime")
+                Accessible.name: Tr.text("TypeTime")
+                color: typed.typedMinutes < 0 && typed.text.length > 0 ? Theme.validationErrorFg : Theme.textColor
+                // Read here, not from typedMinutes: the edit is reported before that follows it.
+                onTextEdited: {
+                    const minutes = Converters.parseTimeText(typed.text)
+                    if (minutes >= 0)
+                        popup.show(minutes)
+                }
+                // The arrow keys turn the minutes' wheel from the field as on the wheel itself.
+                Keys.onUpPressed: minuteWheel.turn(-1)
+                Keys.onDownPressed: minuteWheel.turn(1)
+                Keys.onReturnPressed: {
+                    if (typed.typedMinutes >= 0 || typed.text.length === 0)
+                        popup.choose()
+                }
+                Keys.onEnterPressed: {
+                    if (typed.typedMinutes >= 0 || typed.text.length === 0)
+                        popup.choose()
+                }
+            }
             RowLayout {
                 Layout.alignment: Qt.AlignHCenter
-                Tumbler {
+                ClockWheel {
                     id: hours
+                    objectName: "TimePickerHours"
                     model: Converters.clockNumberTexts(24)
-                    visibleItemCount: 3
-                    font.pixelSize: Theme.fontSize
+                    Accessible.name: Tr.text("Hours")
+                    Keys.onRightPressed: minuteWheel.forceActiveFocus(Qt.TabFocusReason)
+                    onChosen: popup.choose()
+                    onTurnedByHand: popup.showInField()
                 }
                 Text {
                     text: ":"
                     color: Theme.textColor
                     font.pixelSize: Theme.fontSize
                 }
-                Tumbler {
+                ClockWheel {
                     id: minuteWheel
+                    objectName: "TimePickerMinutes"
                     model: Converters.clockNumberTexts(60)
-                    visibleItemCount: 3
-                    font.pixelSize: Theme.fontSize
+                    Accessible.name: Tr.text("Minutes")
+                    Keys.onLeftPressed: hours.forceActiveFocus(Qt.TabFocusReason)
+                    onChosen: popup.choose()
+                    onTurnedByHand: popup.showInField()
                 }
             }
             IconButton {
+                objectName: "TimePickerChoose"
                 Layout.alignment: Qt.AlignHCenter
                 round: true
                 glyph: Glyphs.acceptIcon
                 text: Tr.text("Choose")
-                onClicked: {
-                    control.picked(hours.currentIndex * 60 + minuteWheel.currentIndex)
-                    popup.close()
-                }
+                onClicked: popup.choose()
             }
         }
     }

@@ -3,13 +3,24 @@ import QtQuick.Controls.impl
 import QtQuick.Controls.Basic as Basic
 import Vellora.UI
 
-// White buttons with a light outline, grey while pressed; out of the keyboard's tab order, so Tab
-// moves between the fields of a form. A highlighted button (a dialog's primary one) wears an
-// outline in the accent colour, so it stands out without looking disabled.
+// White buttons with a light outline, grey while pressed. A highlighted button (a dialog's primary
+// one) wears an outline in the accent colour, so it stands out without looking disabled. Tab
+// reaches every button, which then wears the focus ring; Enter presses it as Space does.
 Basic.Button {
     id: control
 
-    focusPolicy: Qt.ClickFocus
+    focusPolicy: Qt.StrongFocus
+    Keys.onReturnPressed: event => control.pressByKey(event)
+    Keys.onEnterPressed: event => control.pressByKey(event)
+
+    function pressByKey(event) {
+        if (!event.isAutoRepeat)
+            ButtonKeys.press(control)
+    }
+
+    FocusRing {
+        shown: control.visualFocus
+    }
     font.pixelSize: Theme.fontSize
     padding: 6
     horizontalPadding: 12

@@ -5,8 +5,12 @@ import Vellora.UI
 Basic.ComboBox {
     id: control
 
-    focusPolicy: Qt.ClickFocus
+    focusPolicy: Qt.StrongFocus
     font.pixelSize: Theme.fontSize
+
+    FocusRing {
+        shown: control.visualFocus
+    }
 
     // A box keeps the keys after an entry is picked with the mouse; Enter on the closed box is the
     // dialog's Enter (its primary button), as in every other field. The open list takes Enter to

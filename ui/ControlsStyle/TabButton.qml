@@ -4,11 +4,22 @@ import QtQuick.Controls.Basic as Basic
 import Vellora.UI
 
 // Tab headers: the selected one in the accent colour, hovered ones in its light shade, no bar
-// under the selected one. Out of the tab order.
+// under the selected one. In the tab order; Enter selects the tab as Space does.
 Basic.TabButton {
     id: control
 
-    focusPolicy: Qt.ClickFocus
+    focusPolicy: Qt.StrongFocus
+    Keys.onReturnPressed: event => control.pressByKey(event)
+    Keys.onEnterPressed: event => control.pressByKey(event)
+
+    function pressByKey(event) {
+        if (!event.isAutoRepeat)
+            ButtonKeys.press(control)
+    }
+
+    FocusRing {
+        shown: control.visualFocus
+    }
     font.pixelSize: Theme.tabItemFontSize
 
     contentItem: IconLabel {

@@ -2,11 +2,22 @@ import QtQuick
 import QtQuick.Controls.Basic as Basic
 import Vellora.UI
 
-// Flat buttons of bars and cards; out of the tab order like every button.
+// Flat buttons of bars and cards; in the tab order like every button, Enter pressing them.
 Basic.ToolButton {
     id: control
 
-    focusPolicy: Qt.ClickFocus
+    focusPolicy: Qt.StrongFocus
+    Keys.onReturnPressed: event => control.pressByKey(event)
+    Keys.onEnterPressed: event => control.pressByKey(event)
+
+    function pressByKey(event) {
+        if (!event.isAutoRepeat)
+            ButtonKeys.press(control)
+    }
+
+    FocusRing {
+        shown: control.visualFocus
+    }
     font.pixelSize: Theme.fontSize
 
     background: Rectangle {

@@ -339,6 +339,17 @@ QString Converters::dateText(QDate date)
            DateTimeExtensions::ToDayStringLong(day, true);
 }
 
+QString Converters::shortDateText(QDate date)
+{
+    return DateTimeExtensions::ToShortDateString(date);
+}
+
+QVariant Converters::parseDateText(const QString& text)
+{
+    const std::optional<QDate> date = DateTimeExtensions::ParseDate(text);
+    return date ? QVariant(*date) : QVariant();
+}
+
 QString Converters::monthText(int year, int month)
 {
     return QLocale().standaloneMonthName(month, QLocale::LongFormat) + QLatin1Char(' ') +
@@ -349,6 +360,12 @@ QString Converters::timeText(int minutes)
 {
     const int clamped = std::clamp(minutes, 0, 24 * 60 - 1);
     return DateTimeExtensions::ToTimeString(QTime(clamped / 60, clamped % 60));
+}
+
+int Converters::parseTimeText(const QString& text)
+{
+    const std::optional<QTime> time = DateTimeExtensions::ParseTime(text);
+    return time ? time->hour() * 60 + time->minute() : -1;
 }
 
 QStringList Converters::clockNumberTexts(int count)

@@ -98,10 +98,19 @@ public:
     Q_INVOKABLE static QString weekDayText(QDate date, bool abbreviate);
     // A date in the locale's short form ("3/5/24", "05.03.24"); "" for an invalid date.
     Q_INVOKABLE static QString dateText(QDate date);
+    // A date as it is typed in the current language ("24.12.2026", "12/24/2026"); "" for an
+    // invalid date.
+    Q_INVOKABLE static QString shortDateText(QDate date);
+    // A typed date read in the current language (DateTimeExtensions::ParseDate); undefined (an
+    // invalid QVariant) for a text that is no date, so a typo never becomes a date.
+    Q_INVOKABLE static QVariant parseDateText(const QString& text);
     // A month of a year as a calendar title ("March 2024", "März 2024").
     Q_INVOKABLE static QString monthText(int year, int month);
     // A time of day given in minutes since midnight, in the locale's short form.
     Q_INVOKABLE static QString timeText(int minutes);
+    // A typed time of day (DateTimeExtensions::ParseTime) in minutes since midnight; -1 for a text
+    // that is no time.
+    Q_INVOKABLE static int parseTimeText(const QString& text);
     // The numbers 0 .. count-1 as a clock shows them ("00", "05", "59"), for the time picker's wheels.
     Q_INVOKABLE static QStringList clockNumberTexts(int count);
     // The minutes since midnight of a date-time; -1 for an invalid one.

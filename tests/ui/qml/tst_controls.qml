@@ -32,6 +32,25 @@ Item {
             readonly property bool isEnabled: hasItems || (command !== null && command.canExecute)
         } }
     Component { id: spyComponent; SignalSpy {} }
+    // A form of the shared controls in reading order, as a page or a dialog lays them out.
+    Component { id: formComponent; Column {
+            property alias field: field
+            property alias button: button
+            property alias iconButton: iconButton
+            property alias toggle: toggle
+            property alias check: check
+            property alias combo: combo
+            property alias tool: tool
+            property alias tab: tab
+            TextField { id: field; width: 200 }
+            Button { id: button; text: "Save" }
+            IconButton { id: iconButton; text: "Add"; glyph: Glyphs.addIcon }
+            IconToggleButton { id: toggle; text: "Filter" }
+            CheckBox { id: check; text: "Students" }
+            ComboBox { id: combo; width: 200; model: ["Maths", "English"] }
+            ToolButton { id: tool; text: "More" }
+            TabButton { id: tab; text: "Lessons"; checkable: false }
+        } }
     Component { id: comboComponent; ComboBox { width: 200; hoverEnabled: true; model: ["Maths", "English", "Art"] } }
     Component { id: delegateComponent; ItemDelegate { width: 200; text: "Maths" } }
     Component { id: spinBoxComponent; SpinBox { width: 160; from: 0; to: 100000; editable: true } }
@@ -81,6 +100,44 @@ Item {
             compare(spy.count, data.value === 3 ? 0 : 1)
             box.value = 1000
             compare(box.displayText, "1000")
+        }
+
+        // Tab reaches every shared control in reading order, Shift+Tab goes back, and the one
+        // with the keys wears the focus ring; Enter and Return press a focused button as Space does.
+        function test_tabReachesEveryControlAndEnterPressesButtons() {
+            const form = createTemporaryObject(formComponent, root)
+            const order = [form.field, form.button, form.iconButton, form.toggle, form.check, form.combo,
+                           form.tool, form.tab]
+            form.field.forceActiveFocus(Qt.TabFocusReason)
+            for (let i = 1; i < order.length; ++i) {
+                keyClick(Qt.Key_Tab)
+                verify(order[i].activeFocus, "Tab " + i + " reaches " + order[i])
+                const ring = findItem(order[i], item => item.shown !== undefined && item.border !== undefined)
+                verify(ring !== null && ring.visible, "the focus ring of " + order[i])
+            }
+            for (let i = order.length - 2; i >= 0; --i) {
+                keyClick(Qt.Key_Backtab)
+                verify(order[i].activeFocus, "Shift+Tab back to " + order[i])
+            }
+
+            const buttons = [form.button, form.iconButton, form.tool, form.tab]
+            for (const button of buttons) {
+                const clicked = createTemporaryObject(spyComponent, root, {target: button, signalName: "clicked"})
+                button.forceActiveFocus(Qt.TabFocusReason)
+                keyClick(Qt.Key_Return)
+                keyClick(Qt.Key_Enter)
+                keyClick(Qt.Key_Space)
+                compare(clicked.count, 3, "Return, Enter and Space press " + button)
+            }
+            form.toggle.forceActiveFocus(Qt.TabFocusReason)
+            keyClick(Qt.Key_Return)
+            verify(form.toggle.checked)
+            keyClick(Qt.Key_Enter)
+            verify(!form.toggle.checked)
+            // A click gives the keys without the ring.
+            mouseClick(form.button)
+            verify(form.button.activeFocus)
+            verify(!findItem(form.button, item => item.shown !== undefined && item.border !== undefined).visible)
         }
 
         // The toggle runs its command once per click, with its new state, and never when the
@@ -231,6 +288,184 @@ Item {
             mouseClick(picker)
             tryVerify(() => picker.popupVisible)
             keyClick(Qt.Key_Escape)
+            tryVerify(() => !picker.popupVisible)
+        }
+
+        // An item of the open popup by its name; a closed popup's items may still be there.
+        function popupItem(name) {
+            const shown = item => {
+                for (let around = item; around; around = around.parent) {
+                    if (!around.visible)
+                        return false
+                }
+                return true
+            }
+            return findItem(root.Window.window.contentItem, item => item.objectName === name && shown(item))
+        }
+
+        // The calendar pages by month and by year, with its buttons and with Page Up and Page
+        // Down (by year with Shift), so a date years away is a few steps off.
+        function test_datePickerPagesByMonthAndYear() {
+            const picker = createTemporaryObject(datePickerComponent, root, {selectedDate: new Date(2024, 2, 5)})
+            mouseClick(picker)
+            tryVerify(() => picker.popupVisible)
+            const month = popupItem("DatePickerMonth")
+            compare(month.text, "March 2024")
+            mouseClick(popupItem("DatePickerNextYear"))
+            compare(month.text, "March 2025")
+            mouseClick(popupItem("DatePickerPreviousMonth"))
+            compare(month.text, "February 2025")
+            keyClick(Qt.Key_PageDown)
+            keyClick(Qt.Key_PageDown)
+            compare(month.text, "April 2025")
+            keyClick(Qt.Key_PageUp, Qt.ShiftModifier)
+            keyClick(Qt.Key_PageUp, Qt.ShiftModifier)
+            compare(month.text, "April 2023")
+            mouseClick(popupItem("DatePickerPreviousYear"))
+            keyClick(Qt.Key_PageUp)
+            keyClick(Qt.Key_PageUp)
+            keyClick(Qt.Key_PageUp)
+            keyClick(Qt.Key_PageUp)
+            compare(month.text, "December 2021")
+            keyClick(Qt.Key_Escape)
+            tryVerify(() => !picker.popupVisible)
+        }
+
+        // A date typed in the program's language and taken with Enter is the pick; a text that is
+        // no date is said to be none, and Enter leaves the calendar open with nothing picked.
+        function test_datePickerTakesATypedDate_data() {
+            return [
+                {tag: "short date", typed: "12/24/2026", date: [2026, 11, 24]},
+                {tag: "two-digit year", typed: "3/5/13", date: [2013, 2, 5]},
+                {tag: "month name", typed: "Dec 24, 2026", date: [2026, 11, 24]},
+                {tag: "day first", typed: "24.12.2026", date: null},
+                {tag: "no day", typed: "2/30/2026", date: null},
+            ]
+        }
+        function test_datePickerTakesATypedDate(data) {
+            const picker = createTemporaryObject(datePickerComponent, root, {selectedDate: new Date(2024, 2, 5)})
+            const picked = createTemporaryObject(spyComponent, root, {target: picker, signalName: "picked"})
+            mouseClick(picker)
+            tryVerify(() => picker.popupVisible)
+            const field = popupItem("DatePickerTypedDate")
+            tryVerify(() => field.activeFocus)
+            compare(field.text, "3/5/2024")
+            compare(field.selectedText, field.text, "a typed date replaces the shown one")
+            for (let i = 0; i < data.typed.length; ++i)
+                keyClick(data.typed[i])
+            compare(field.text, data.typed)
+            compare(findItem(field.parent, item => item.objectName === "DatePickerNotADate").visible, data.date === null)
+            keyClick(Qt.Key_Return)
+            if (data.date === null) {
+                compare(picked.count, 0)
+                verify(picker.popupVisible)
+                keyClick(Qt.Key_Escape)
+            } else {
+                compare(picked.count, 1)
+                const date = picked.signalArguments[0][0]
+                compare([date.getFullYear(), date.getMonth(), date.getDate()], data.date)
+            }
+            tryVerify(() => !picker.popupVisible)
+        }
+
+        // A picker whose owner has no date yet (a birthday) opens on the suggested month, marks no
+        // day and starts with an empty field.
+        function test_datePickerOpensOnTheSuggestedDate() {
+            const picker = createTemporaryObject(datePickerComponent, root,
+                                                 {selectedDate: new Date(2026, 11, 19), suggestedDate: new Date(2014, 11, 1)})
+            mouseClick(picker)
+            tryVerify(() => picker.popupVisible)
+            compare(popupItem("DatePickerMonth").text, "December 2014")
+            compare(popupItem("DatePickerTypedDate").text, "")
+            compare(findItem(root.Window.window.contentItem, item => item.selected === true), null)
+            const suggested = picker.yearsAgo(12)
+            const today = new Date()
+            compare([suggested.getFullYear(), suggested.getMonth(), suggested.getDate()],
+                    [today.getFullYear() - 12, today.getMonth(), 1])
+            keyClick(Qt.Key_Escape)
+            tryVerify(() => !picker.popupVisible)
+        }
+
+        // The wheels turn by the mouse wheel and the arrow keys and take a clicked value; Enter
+        // takes the time they show.
+        function test_timePickerTurnsByWheelKeysAndClicks() {
+            const picker = createTemporaryObject(timePickerComponent, root, {minutes: 8 * 60 + 15})
+            const picked = createTemporaryObject(spyComponent, root, {target: picker, signalName: "picked"})
+            mouseClick(picker)
+            tryVerify(() => picker.popupVisible)
+            const hours = popupItem("TimePickerHours")
+            const minutes = popupItem("TimePickerMinutes")
+            tryCompare(hours, "currentIndex", 8)
+            compare(minutes.currentIndex, 15)
+            // From the field the arrow keys turn the minutes.
+            const field = popupItem("TimePickerTypedTime")
+            tryVerify(() => field.activeFocus)
+            keyClick(Qt.Key_Down)
+            compare(minutes.currentIndex, 16)
+            compare(field.text, "08:16", "the field follows the wheels")
+            keyClick(Qt.Key_Up)
+            compare(minutes.currentIndex, 15)
+            mouseWheel(hours, hours.width / 2, hours.height / 2, 0, -120)
+            compare(hours.currentIndex, 9, "a wheel step down shows the next hour")
+            compare(field.text, "09:15")
+            mouseWheel(minutes, minutes.width / 2, minutes.height / 2, 0, 240)
+            compare(minutes.currentIndex, 13)
+            hours.forceActiveFocus(Qt.TabFocusReason)
+            keyClick(Qt.Key_Down)
+            compare(hours.currentIndex, 10)
+            keyClick(Qt.Key_Right)
+            verify(minutes.activeFocus)
+            keyClick(Qt.Key_Up)
+            keyClick(Qt.Key_Up)
+            compare(minutes.currentIndex, 11)
+            // The value below the middle one of the minutes' wheel, once the wheel has turned there.
+            let below = null
+            tryVerify(() => {
+                below = findItem(minutes, item => item.index === 12 && item.text === "12")
+                return below !== null && Math.abs(Math.abs(below.Tumbler.displacement) - 1) < 0.01
+            })
+            mouseClick(below)
+            tryCompare(minutes, "currentIndex", 12)
+            compare(field.text, "10:12")
+            keyClick(Qt.Key_Return)
+            compare(picked.count, 1)
+            compare(picked.signalArguments[0][0], 10 * 60 + 12)
+            tryVerify(() => !picker.popupVisible)
+        }
+
+        // A time typed above the wheels sets them and is taken with Enter; a text that is no time
+        // takes nothing.
+        function test_timePickerTakesTypedDigits_data() {
+            return [
+                {tag: "digits", typed: "1430", minutes: 14 * 60 + 30},
+                {tag: "colon", typed: "7:05", minutes: 7 * 60 + 5},
+                {tag: "hour", typed: "9", minutes: 9 * 60},
+                {tag: "no time", typed: "2590", minutes: -1},
+            ]
+        }
+        function test_timePickerTakesTypedDigits(data) {
+            const picker = createTemporaryObject(timePickerComponent, root, {minutes: 8 * 60 + 15})
+            const picked = createTemporaryObject(spyComponent, root, {target: picker, signalName: "picked"})
+            mouseClick(picker)
+            tryVerify(() => picker.popupVisible)
+            const field = popupItem("TimePickerTypedTime")
+            tryVerify(() => field.activeFocus)
+            compare(field.text, "08:15")
+            for (let i = 0; i < data.typed.length; ++i)
+                keyClick(data.typed[i])
+            if (data.minutes >= 0) {
+                compare(popupItem("TimePickerHours").currentIndex, Math.floor(data.minutes / 60))
+                compare(popupItem("TimePickerMinutes").currentIndex, data.minutes % 60)
+            }
+            keyClick(Qt.Key_Return)
+            if (data.minutes < 0) {
+                compare(picked.count, 0)
+                verify(picker.popupVisible)
+                keyClick(Qt.Key_Escape)
+            } else {
+                compare(picked.count, 1)
+                compare(picked.signalArguments[0][0], data.minutes)
+            }
             tryVerify(() => !picker.popupVisible)
         }
 

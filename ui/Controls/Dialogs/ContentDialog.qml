@@ -32,6 +32,64 @@ FocusScope {
     }
     Keys.onEscapePressed: control.dialog.cancel()
 
+    // Tab and Shift+Tab go round the dialog's own controls: the focus chain runs through the whole
+    // window, so Tab on the last control (Shift+Tab on the first) went on to the page under the
+    // dialog. The keys come round to the dialog's other end instead; a click elsewhere (a toast's
+    // close button) gives them back to the control that had them.
+    property Item keysInside: null
+
+    Window.onActiveFocusItemChanged: control.keepKeysInside()
+
+    function keepKeysInside() {
+        const item = control.Window.activeFocusItem
+        if (!control.enabled || item === null)
+            return
+        if (control.holds(item)) {
+            control.keysInside = item
+            return
+        }
+        const before = control.keysInside
+        if (before === null || !control.holds(before) || control.inPopup(item))
+            return
+        // Once the window has finished moving the keys: a move made while it does is undone.
+        Qt.callLater(control.bringKeysBack, item, before)
+    }
+
+    function bringKeysBack(item, before) {
+        if (control.Window.activeFocusItem !== item || !control.enabled)
+            return
+        const forward = before.nextItemInFocusChain(true) === item
+        if (!forward && before.nextItemInFocusChain(false) !== item) {
+            before.forceActiveFocus(Qt.OtherFocusReason)
+            return
+        }
+        let next = item
+        for (let step = 0; next !== null && step < 5000; ++step) {
+            next = next.nextItemInFocusChain(forward)
+            if (next !== null && control.holds(next)) {
+                next.forceActiveFocus(forward ? Qt.TabFocusReason : Qt.BacktabFocusReason)
+                return
+            }
+        }
+    }
+
+    function holds(item) {
+        for (let around = item.parent; around; around = around.parent) {
+            if (around === control)
+                return true
+        }
+        return false
+    }
+
+    // Drop-down lists and pickers of the dialog open in the window's overlay.
+    function inPopup(item) {
+        for (let around = item; around; around = around.parent) {
+            if (around === control.Overlay.overlay)
+                return true
+        }
+        return false
+    }
+
     Rectangle {
         anchors.fill: parent
         color: Theme.dialogBg

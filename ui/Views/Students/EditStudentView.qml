@@ -276,6 +276,8 @@ Rectangle {
                             Layout.fillWidth: true
                             selectedDate: root.viewModel.hasBirthday ? root.viewModel.birthday : new Date()
                             text: root.viewModel.hasBirthday ? Converters.dateText(root.viewModel.birthday) : ""
+                            // A student's birthday is looked for about twelve years back, not today.
+                            suggestedDate: root.viewModel.hasBirthday ? null : birthday.yearsAgo(12)
                             onPicked: date => {
                                 root.viewModel.birthday = date
                                 birthday.selectedDate = Qt.binding(() => root.viewModel.hasBirthday ? root.viewModel.birthday : new Date())

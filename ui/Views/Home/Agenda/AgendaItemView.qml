@@ -21,6 +21,9 @@ Rectangle {
     TapHandler {
         onTapped: root.appointment.showAppointmentCommand.execute(undefined)
     }
+    CardTabStop {
+        onActivated: root.appointment.showAppointmentCommand.execute(undefined)
+    }
 
     Rectangle {
         id: bar

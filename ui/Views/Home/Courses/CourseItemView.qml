@@ -28,6 +28,9 @@ Item {
         acceptedButtons: Qt.RightButton
         onTapped: menuButton.menu.openFor(row.course.menuItems, menuButton)
     }
+    CardTabStop {
+        onActivated: row.multiSelection ? row.checkToggled(!row.checked) : row.tapped()
+    }
 
     RowLayout {
         anchors.fill: parent

@@ -24,6 +24,9 @@ Rectangle {
     TapHandler {
         onTapped: tile.course.showCommand.execute(undefined)
     }
+    CardTabStop {
+        onActivated: tile.course.showCommand.execute(undefined)
+    }
 
     GridLayout {
         id: layout

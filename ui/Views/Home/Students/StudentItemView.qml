@@ -30,6 +30,9 @@ Item {
         enabled: row.menuItems.length > 0
         onTapped: menuButton.menu.openFor(row.menuItems, menuButton)
     }
+    CardTabStop {
+        onActivated: row.multiSelection ? row.checkToggled(!row.checked) : row.tapped()
+    }
 
     RowLayout {
         anchors.fill: parent

@@ -28,6 +28,12 @@ Item {
                 card.student.showCommand.execute(undefined)
         }
     }
+    CardTabStop {
+        onActivated: {
+            if (card.student !== null)
+                card.student.showCommand.execute(undefined)
+        }
+    }
 
     Rectangle {
         objectName: "LayoutBorder"

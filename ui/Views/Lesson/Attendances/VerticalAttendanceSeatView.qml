@@ -20,6 +20,12 @@ Item {
                 tile.student.showCommand.execute(undefined)
         }
     }
+    CardTabStop {
+        onActivated: {
+            if (tile.student !== null)
+                tile.student.showCommand.execute(undefined)
+        }
+    }
 
     Rectangle {
         anchors.fill: parent

@@ -21,6 +21,9 @@ Item {
     TapHandler {
         onTapped: card.row.showCommand.execute(undefined)
     }
+    CardTabStop {
+        onActivated: card.row.showCommand.execute(undefined)
+    }
 
     Rectangle {
         objectName: "Band"

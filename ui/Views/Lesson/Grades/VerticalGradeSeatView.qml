@@ -19,6 +19,9 @@ Item {
     TapHandler {
         onTapped: tile.row.showCommand.execute(undefined)
     }
+    CardTabStop {
+        onActivated: tile.row.showCommand.execute(undefined)
+    }
 
     Rectangle {
         anchors.fill: parent

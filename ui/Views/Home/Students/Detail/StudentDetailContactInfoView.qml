@@ -170,6 +170,8 @@ GridLayout {
                     readonly property bool known: root.contactInfo !== null && root.contactInfo.hasBirthday
                     selectedDate: birthday.known ? root.contactInfo.birthday : new Date()
                     text: birthday.known ? Converters.dateText(root.contactInfo.birthday) : Tr.text("EditBirthday")
+                    // A student's birthday is looked for about twelve years back, not today.
+                    suggestedDate: birthday.known ? null : birthday.yearsAgo(12)
                     onPicked: date => root.contactInfo.birthday = date
                 }
                 IconButton {

@@ -1,0 +1,309 @@
+#include "programwindow.h"
+
+#include "app/dialogservice.h"
+#include "contracts/inavigationservice.h"
+#include "core/dataservice.h"
+#include "localization/resources.h"
+#include "models/appointment.h"
+#include "viewmodels/common/contentdialogmodel.h"
+#include "viewmodels/courses/addcourseviewmodel.h"
+
+#include <QSet>
+
+using namespace Qt::StringLiterals;
+
+namespace vellora {
+namespace {
+
+// What a teacher operates: buttons, drop-down and spin boxes, text fields, time wheels, the colour
+// row and the cards that a tap opens.
+bool IsControl(const QQuickItem* item)
+{
+    const QString type = QString::fromLatin1(item->metaObject()->className());
+    return item->inherits("QQuickAbstractButton") || item->inherits("QQuickComboBox") ||
+           item->inherits("QQuickTextField") || item->inherits("QQuickTextArea") ||
+           item->inherits("QQuickSpinBox") || item->inherits("QQuickTumbler") ||
+           type.startsWith(u"CardTabStop"_s) || type.startsWith(u"CourseColorPicker"_s);
+}
+
+// The program's window met by keyboard alone: Tab goes round every enabled control of a page or a
+// dialog in reading order, Enter presses what has the keys, and a course is added without a mouse.
+class KeyboardWindow : public ProgramWindow
+{
+protected:
+    DataService& Data() { return provider.GetRequiredService<DataService>(); }
+    DialogService& Dialogs()
+    {
+        return dynamic_cast<DialogService&>(provider.GetRequiredService<IContentDialogService>());
+    }
+    bool WaitForDialogs(int count)
+    {
+        const bool reached = QTest::qWaitFor([&] { return OpenDialogs() == count; }, 5000);
+        Settle();
+        return reached;
+    }
+    // A key, and what it sets off (the dialog brings the keys back in the next turn of the loop).
+    void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QTest::keyClick(window->Window(), key, modifiers);
+        QCoreApplication::processEvents();
+    }
+    QQuickItem* Focused() { return window->Window()->activeFocusItem(); }
+
+    // The visible, enabled controls below the root in the order of the item tree (a control's own
+    // parts are not counted apart from it); the toasts come and go and are left out.
+    void CollectControls(QQuickItem* item, QList<QQuickItem*>& controls)
+    {
+        if (!item->isVisible() || item->objectName() == u"Toast"_s) {
+            return;
+        }
+        if (IsControl(item)) {
+            if (item->isEnabled() && item->width() > 0 && item->height() > 0) {
+                controls << item;
+            }
+            return;
+        }
+        for (QQuickItem* child : item->childItems()) {
+            CollectControls(child, controls);
+        }
+    }
+    QList<QQuickItem*> Controls(QQuickItem* root)
+    {
+        QList<QQuickItem*> controls;
+        CollectControls(root, controls);
+        return controls;
+    }
+
+    // The control that holds the item with the keys (a spin box's text, a combo's field).
+    static QQuickItem* ControlOf(QQuickItem* item, const QList<QQuickItem*>& controls)
+    {
+        for (QQuickItem* around = item; around != nullptr; around = around->parentItem()) {
+            if (controls.contains(around)) {
+                return around;
+            }
+        }
+        return nullptr;
+    }
+
+    // Tabs once round from the control with the keys and gives the controls met, in their order;
+    // the keys never leave the root on the way (a dialog's page waits under it).
+    QList<QQuickItem*> TabRound(const QList<QQuickItem*>& controls, QQuickItem* root)
+    {
+        QList<QQuickItem*> met;
+        QQuickItem* first = Focused();
+        for (int step = 0; step < 3 * controls.size() + 10; ++step) {
+            EXPECT_TRUE(Focused() != nullptr && root->isAncestorOf(Focused()))
+                << "Tab leaves for " << Describe(Focused()).toStdString();
+            if (QQuickItem* control = ControlOf(Focused(), controls);
+                control != nullptr && (met.isEmpty() || met.last() != control)) {
+                met << control;
+            }
+            ExpectInView(Focused());
+            Key(Qt::Key_Tab);
+            if (Focused() == first) {
+                break;
+            }
+        }
+        return met;
+    }
+
+    // A card with the keys lies within its list's view, not below the part that shows.
+    static void ExpectInView(QQuickItem* item)
+    {
+        if (item == nullptr ||
+            !QString::fromLatin1(item->metaObject()->className()).startsWith(u"CardTabStop"_s)) {
+            return;
+        }
+        for (QQuickItem* around = item->parentItem(); around != nullptr; around = around->parentItem()) {
+            if (around->inherits("QQuickFlickable")) {
+                const QRectF view = around->mapRectToScene(around->boundingRect());
+                const QRectF card = item->mapRectToScene(item->boundingRect());
+                EXPECT_TRUE(view.adjusted(-1, -1, 1, 1).contains(card))
+                    << "a card with the keys lies outside its list's view";
+                return;
+            }
+        }
+    }
+
+    static QString Describe(const QQuickItem* item)
+    {
+        if (item == nullptr) {
+            return u"nothing"_s;
+        }
+        const QString text = item->property("text").toString();
+        return QString::fromLatin1(item->metaObject()->className()) + u" \""_s +
+               (text.isEmpty() ? item->objectName() : text) + u'"';
+    }
+
+    // Every control is met once, in the tree's order (begun wherever the keys were).
+    void ExpectEveryControlInOrder(const QList<QQuickItem*>& controls, const QList<QQuickItem*>& met,
+                                   const char* where)
+    {
+        ASSERT_FALSE(controls.isEmpty()) << where;
+        QStringList missing;
+        for (QQuickItem* control : controls) {
+            if (!met.contains(control)) {
+                missing << Describe(control);
+            }
+        }
+        EXPECT_TRUE(missing.isEmpty())
+            << where << ": Tab never reaches " << missing.join(u", "_s).toStdString();
+        if (!missing.isEmpty() || met.isEmpty()) {
+            return;
+        }
+        const qsizetype start = controls.indexOf(met.first());
+        QList<QQuickItem*> expected = controls.mid(start) + controls.mid(0, start);
+        EXPECT_EQ(met, expected) << where << ": Tab goes round out of order";
+    }
+
+    // In a dialog the next control lies below the one before, or right of it in the same row,
+    // from its first control on.
+    static void ExpectReadingOrder(const QList<QQuickItem*>& controls, QList<QQuickItem*> met,
+                                   const char* where)
+    {
+        const qsizetype first = met.indexOf(controls.value(0));
+        if (first > 0) {
+            met = met.mid(first) + met.mid(0, first);
+        }
+        for (qsizetype i = 1; i < met.size(); ++i) {
+            const QRectF before = met[i - 1]->mapRectToScene(met[i - 1]->boundingRect());
+            const QRectF after = met[i]->mapRectToScene(met[i]->boundingRect());
+            const bool below = after.top() >= before.center().y();
+            const bool rightInRow =
+                std::abs(after.center().y() - before.center().y()) < before.height() / 2 &&
+                after.left() >= before.center().x();
+            EXPECT_TRUE(below || rightInRow) << where << ": " << Describe(met[i]).toStdString() << " follows "
+                                             << Describe(met[i - 1]).toStdString();
+        }
+    }
+
+    QQuickItem* TopDialogItem()
+    {
+        return WaitFor([](QQuickItem* item) {
+            return QString::fromLatin1(item->metaObject()->className()).startsWith(u"ContentDialog"_s) &&
+                   item->isEnabled();
+        });
+    }
+
+    // Tabs until the control is reached; false when a round ends before.
+    bool TabTo(const std::function<bool(QQuickItem*)>& wanted, int steps = 200)
+    {
+        for (int step = 0; step < steps; ++step) {
+            for (QQuickItem* around = Focused(); around != nullptr; around = around->parentItem()) {
+                if (wanted(around)) {
+                    return true;
+                }
+            }
+            Key(Qt::Key_Tab);
+        }
+        return false;
+    }
+};
+
+TEST_F(KeyboardWindow, TabGoesRoundEveryControlOfHomeAndTheLessonPage)
+{
+    StartUp({1280, 800});
+    QQuickItem* root = window->Window()->contentItem();
+    const QList<QQuickItem*> home = Controls(root);
+    Key(Qt::Key_Tab);
+    ExpectEveryControlInOrder(home, TabRound(home, root), "Home");
+
+    // A lesson of a course, on its attendance tab.
+    std::optional<std::pair<int, int>> lesson;
+    for (const Course& course : Data().GetCourses(false, false)) {
+        const QList<Appointment> taking = Data().GetAppointments(course, true);
+        if (!lesson && !taking.isEmpty() && Data().GetStudents(course.id).size() >= 2) {
+            lesson = std::pair{course.id, taking.first().id};
+        }
+    }
+    ASSERT_TRUE(lesson.has_value());
+    test::WaitFor(provider.GetRequiredService<INavigationService>().NavigateTo(
+        u"Views.LessonView"_s, u"Views.CourseDetailView___%1___%2"_s.arg(lesson->first).arg(lesson->second)));
+    ASSERT_TRUE(WaitForPage(u"Views.LessonView"_s));
+    ASSERT_NE(WaitForNamed(u"AttendancesList"_s), nullptr);
+    Settle();
+    const QList<QQuickItem*> page = Controls(root);
+    Key(Qt::Key_Tab);
+    ExpectEveryControlInOrder(page, TabRound(page, root), "the lesson page");
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
+}
+
+TEST_F(KeyboardWindow, AddsACourseByKeyboardAlone)
+{
+    StartUp({1280, 800});
+    const int before = static_cast<int>(Data().GetCourses(true, true).size());
+    // Home's add-course button, reached by Tab and pressed with Enter.
+    QQuickItem* coursesPage = FindIf([](QQuickItem* item) {
+        return item->property("addCommand").isValid() &&
+               item->property("title").toString() == Resources::Courses();
+    });
+    ASSERT_NE(coursesPage, nullptr);
+    QQuickItem* add = Find(coursesPage, u"AddButton"_s);
+    ASSERT_NE(add, nullptr);
+    Key(Qt::Key_Tab);
+    ASSERT_TRUE(TabTo([&](QQuickItem* item) { return item == add; }));
+    Key(Qt::Key_Return);
+    ASSERT_TRUE(WaitForDialogs(1));
+    auto* dialog = qobject_cast<AddCourseViewModel*>(Dialogs().TopDialog()->DataContext());
+    ASSERT_NE(dialog, nullptr);
+    QQuickItem* dialogItem = TopDialogItem();
+    ASSERT_NE(dialogItem, nullptr);
+    EXPECT_EQ(Focused()->objectName().toStdString(), "CourseTitleField");
+
+    // Tab goes round the dialog's controls only, top to bottom, and Shift+Tab goes back.
+    const QList<QQuickItem*> controls = Controls(dialogItem);
+    const QList<QQuickItem*> met = TabRound(controls, dialogItem);
+    ExpectEveryControlInOrder(controls, met, "Add course");
+    ExpectReadingOrder(controls, met, "Add course");
+    EXPECT_EQ(Focused()->objectName().toStdString(), "CourseTitleField");
+    Key(Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(ControlOf(Focused(), controls), controls.last()) << Describe(Focused()).toStdString();
+    Key(Qt::Key_Tab);
+
+    // Title, the third colour by the arrow keys, the next grading system, and Add pressed by Enter.
+    for (const QChar c : u"Chemistry 9b"_s) {
+        QTest::keyClick(window->Window(), c.toLatin1());
+    }
+    Key(Qt::Key_Tab);
+    EXPECT_EQ(Focused()->objectName().toStdString(), "CourseColorPicker");
+    Key(Qt::Key_Right);
+    Key(Qt::Key_Right);
+    Key(Qt::Key_Tab);
+    EXPECT_EQ(ControlOf(Focused(), controls)->objectName().toStdString(), "GradingSystemBox");
+    const int system = dialog->GradingSystemIndex();
+    Key(Qt::Key_Down);
+    EXPECT_EQ(dialog->GradingSystemIndex(), system + 1);
+    EXPECT_EQ(dialog->CourseColorIndex(), 2);
+    const QString color = dialog->Color();
+    QQuickItem* primary = Find(dialogItem, u"PrimaryButton"_s);
+    ASSERT_TRUE(TabTo([&](QQuickItem* item) { return item == primary; }, 20));
+    Key(Qt::Key_Enter);
+    ASSERT_TRUE(WaitForDialogs(0));
+    const QList<Course> courses = Data().GetCourses(true, true);
+    EXPECT_EQ(courses.size(), before + 1);
+    const auto added = std::find_if(courses.cbegin(), courses.cend(),
+                                    [](const Course& course) { return course.title == u"Chemistry 9b"_s; });
+    ASSERT_NE(added, courses.cend());
+    EXPECT_EQ(added->courseColor, color);
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
+}
+
+TEST_F(KeyboardWindow, TabGoesRoundTheGradeEntryDialog)
+{
+    StartUp({1280, 800});
+    ASSERT_TRUE(Main().AddGradeCommand()->canExecute());
+    Main().AddGradeCommand()->execute();
+    ASSERT_TRUE(WaitForDialogs(1));
+    QQuickItem* dialogItem = TopDialogItem();
+    ASSERT_NE(dialogItem, nullptr);
+    const QList<QQuickItem*> controls = Controls(dialogItem);
+    const QList<QQuickItem*> met = TabRound(controls, dialogItem);
+    ExpectEveryControlInOrder(controls, met, "Grade now");
+    ExpectReadingOrder(controls, met, "Grade now");
+    Key(Qt::Key_Escape);
+    EXPECT_TRUE(WaitForDialogs(0));
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
+}
+
+} // namespace
+} // namespace vellora

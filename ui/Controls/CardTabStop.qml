@@ -1,0 +1,48 @@
+import QtQuick
+import Vellora.UI
+
+// Makes a card that a tap opens one stop of the keyboard's Tab, before the card's own buttons:
+// Enter, Return or Space opens it as the tap does, and the focus ring shows while it has the keys.
+// It fills the card and takes no clicks; the card keeps its own TapHandler and accessible name.
+Item {
+    id: stop
+
+    signal activated()
+
+    anchors.fill: parent
+    // Over the card's backgrounds, so the ring shows; it has no pointer handling.
+    z: 2
+    activeFocusOnTab: true
+    Accessible.ignored: true
+
+    Keys.onReturnPressed: event => stop.activateByKey(event)
+    Keys.onEnterPressed: event => stop.activateByKey(event)
+    Keys.onSpacePressed: event => stop.activateByKey(event)
+
+    // A list makes only its cards near the view, and Tab reaches the next one below it: the list
+    // scrolls the card with the keys into view.
+    onActiveFocusChanged: if (stop.activeFocus) stop.showInList()
+
+    function showInList() {
+        for (let around = stop.parent; around; around = around.parent) {
+            if (around instanceof Flickable) {
+                const list = around as Flickable
+                const top = stop.mapToItem(list.contentItem, 0, 0).y
+                if (top < list.contentY)
+                    list.contentY = top
+                else if (top + stop.height > list.contentY + list.height)
+                    list.contentY = top + stop.height - list.height
+                return
+            }
+        }
+    }
+
+    function activateByKey(event) {
+        if (!event.isAutoRepeat)
+            stop.activated()
+    }
+
+    FocusRing {
+        shown: stop.activeFocus
+    }
+}

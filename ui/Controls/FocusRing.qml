@@ -1,0 +1,28 @@
+import QtQuick
+import Vellora.UI
+
+// The ring around the control that has the keyboard's keys: a dark line with a white one inside,
+// so it shows on the light pages, on the dark bars and on every course colour alike. It fills its
+// parent and draws over it without taking clicks.
+Rectangle {
+    // Whether the ring shows: the control's visualFocus (keys reached it by Tab, not by a click).
+    property bool shown: false
+
+    anchors.fill: parent
+    anchors.margins: -1
+    visible: shown
+    z: 100
+    color: "transparent"
+    radius: Theme.controlRadius
+    border.width: 2
+    border.color: Theme.textColor
+
+    Rectangle {
+        anchors.fill: parent
+        anchors.margins: 2
+        color: "transparent"
+        radius: Math.max(0, parent.radius - 2)
+        border.width: 1
+        border.color: Theme.onDarkFg
+    }
+}

@@ -1,0 +1,23 @@
+import QtQuick
+import QtQuick.Controls.Basic as Basic
+import Vellora.UI
+
+// The round buttons of page headers ("+"): in the tab order as every button, Enter pressing them
+// as Space does, the focus ring showing while the keys came by Tab.
+Basic.RoundButton {
+    id: control
+
+    focusPolicy: Qt.StrongFocus
+    Keys.onReturnPressed: event => control.pressByKey(event)
+    Keys.onEnterPressed: event => control.pressByKey(event)
+
+    function pressByKey(event) {
+        if (!event.isAutoRepeat)
+            ButtonKeys.press(control)
+    }
+
+    FocusRing {
+        shown: control.visualFocus
+        radius: width / 2
+    }
+}
