@@ -9,6 +9,7 @@
 #include "viewmodels/home/agendamenuitemscreator.h"
 #include "viewmodels/schedule/changelessonplanquickviewmodel.h"
 #include "viewmodels/schedule/edittitlenotesviewmodel.h"
+#include "viewmodels/schedule/holidayviewmodel.h"
 #include "viewmodels/schedule/schedulemessages.h"
 
 #include "common/datetimeextensions.h"
@@ -85,8 +86,8 @@ void AppointmentViewModel::Init(std::optional<vellora::Course> course,
 
 void AppointmentViewModel::Reset(bool quiet, bool reloadGrades)
 {
-    m_ruleTitle = m_rule.title.value_or(QString());
-    m_descriptionShort = m_appointment.descriptionShort.value_or(QString());
+    m_ruleTitle = ShownTitle(m_rule, m_rule.title.value_or(QString()));
+    m_descriptionShort = ShownTitle(m_rule, m_appointment.descriptionShort.value_or(QString()));
     m_descriptionLong = m_appointment.descriptionLong.value_or(QString());
     m_room = m_appointment.room.value_or(QString());
     m_firstDay = m_appointment.firstDay;
