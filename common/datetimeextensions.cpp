@@ -112,12 +112,48 @@ QString ToTimeString(const QTime& time)
 
 QString ToDayString(const DateTime& dt, bool abbreviated)
 {
-    return u"%1. %2"_s.arg(dt.Day()).arg(MonthName(dt.Month(), abbreviated));
+    const QString month = MonthName(dt.Month(), abbreviated);
+    if (IsGerman(QLocale())) {
+        return u"%1. %2"_s.arg(dt.Day()).arg(month);
+    }
+    return u"%1 %2"_s.arg(month).arg(dt.Day());
 }
 
 QString ToDayStringLong(const DateTime& dt, bool abbreviated)
 {
-    return u"%1 %2"_s.arg(ToDayString(dt, abbreviated)).arg(dt.Year());
+    if (IsGerman(QLocale())) {
+        return u"%1 %2"_s.arg(ToDayString(dt, abbreviated)).arg(dt.Year());
+    }
+    return u"%1, %2"_s.arg(ToDayString(dt, abbreviated)).arg(dt.Year());
+}
+
+QString ToWeekdayDayString(const DateTime& dt, bool abbreviated)
+{
+    return DayOfWeekToString(dt, abbreviated) + u", "_s + ToDayString(dt, abbreviated);
+}
+
+QString ToWeekdayDayStringLong(const DateTime& dt, bool abbreviated)
+{
+    return DayOfWeekToString(dt, abbreviated) + u", "_s + ToDayStringLong(dt, abbreviated);
+}
+
+QString ToNumericDate(const QDate& date)
+{
+    if (!date.isValid()) {
+        return QString();
+    }
+    // The locale's short date, but never with a two-digit year: a birthday or a plan spans years.
+    const QLocale locale;
+    QString format = locale.dateFormat(QLocale::ShortFormat);
+    if (!format.contains(u"yyyy"_s)) {
+        format.replace(u"yy"_s, u"yyyy"_s);
+    }
+    return locale.toString(date, format);
+}
+
+QString ToNumericDate(const DateTime& dt)
+{
+    return ToNumericDate(QDate(dt.Year(), dt.Month(), dt.Day()));
 }
 
 int WeekOfYear(const DateTime& dt)

@@ -343,7 +343,7 @@ TEST_F(StudentPagesTest, CountersAndNotedLessonsOfAStudentInACourse)
     for (const StudentInCourseRemarkViewModel* remark : shown->Remarks()->Remarks()) {
         days << remark->DisplayTitle();
     }
-    EXPECT_EQ(days, (QStringList{u"14. September, Monday"_s, u"16. September, Wednesday"_s}));
+    EXPECT_EQ(days, (QStringList{u"Monday, September 14"_s, u"Wednesday, September 16"_s}));
     EXPECT_FALSE(shown->CanSwitchContext());
 
     std::unique_ptr<StudentInCourseViewModel> other = factory->CreateStudentInCourse(tom.id, course.id);

@@ -150,8 +150,7 @@ QString AppointmentViewModel::Time() const
 
 QString AppointmentViewModel::DisplayTitle() const
 {
-    QString text = DateTimeExtensions::DayOfWeekToString(m_firstDay, false) + QStringLiteral(", ") +
-                   DateTimeExtensions::ToDayString(m_firstDay, false);
+    QString text = DateTimeExtensions::ToWeekdayDayString(m_firstDay, false);
     if (const QString time = Time(); !time.isEmpty()) {
         text += QStringLiteral(" (") + time + u')';
     }
@@ -161,22 +160,14 @@ QString AppointmentViewModel::DisplayTitle() const
 QString AppointmentViewModel::DisplayShortDate() const
 {
     // The day of the week first, as the agenda and the lesson page name a lesson's day.
-    return DateTimeExtensions::DayOfWeekToString(m_firstDay, true) + QStringLiteral(", ") +
-           DateTimeExtensions::ToDayString(m_firstDay, true);
+    return DateTimeExtensions::ToWeekdayDayString(m_firstDay, true);
 }
 
 QString AppointmentViewModel::ContextMenuTitle() const
 {
-    // The title puts its own full stop after the month; a short month that carries one already
-    // ("Dez." in German) would show two.
-    QString month = DateTimeExtensions::MonthName(m_firstDay.Month(), true);
-    if (month.endsWith(u'.')) {
-        month.chop(1);
-    }
-    return QStringLiteral("%1, %2. %3. (%4) - %5")
-        .arg(DateTimeExtensions::DayOfWeekToString(m_firstDay, true))
-        .arg(m_firstDay.Day())
-        .arg(month, Time(), AppointmentTitle());
+    // The day as the agenda names it, so that a menu and the card it belongs to agree.
+    return QStringLiteral("%1 (%2) - %3")
+        .arg(DateTimeExtensions::ToWeekdayDayString(m_firstDay, true), Time(), AppointmentTitle());
 }
 
 QString AppointmentViewModel::CourseTitle() const
