@@ -139,11 +139,15 @@ QString ToWeekdayDayStringLong(const DateTime& dt, bool abbreviated)
 
 QString ToNumericDate(const QDate& date)
 {
+    return ToNumericDate(date, QLocale());
+}
+
+QString ToNumericDate(const QDate& date, const QLocale& locale)
+{
     if (!date.isValid()) {
         return QString();
     }
     // The locale's short date, but never with a two-digit year: a birthday or a plan spans years.
-    const QLocale locale;
     QString format = locale.dateFormat(QLocale::ShortFormat);
     if (!format.contains(u"yyyy"_s)) {
         format.replace(u"yy"_s, u"yyyy"_s);

@@ -3,6 +3,7 @@
 #include "datetime.h"
 
 #include <QDate>
+#include <QLocale>
 #include <QString>
 #include <QTime>
 
@@ -39,6 +40,8 @@ QString ToWeekdayDayStringLong(const DateTime& dt, bool abbreviated);
 // "04.03.2012".
 QString ToNumericDate(const DateTime& dt);
 QString ToNumericDate(const QDate& date);
+// The same in a given locale, for work off the GUI thread that was handed the program's locale.
+QString ToNumericDate(const QDate& date, const QLocale& locale);
 // The current culture's month name; German abbreviations are the short forms without a full stop.
 QString MonthName(int month, bool abbreviated);
 // A time of day as the whole program shows it, in both languages: "08:05", "14:30" (24 hours, no
