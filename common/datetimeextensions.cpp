@@ -188,15 +188,6 @@ std::optional<QDate> Valid(int year, int month, int day)
 
 } // namespace
 
-QString ToShortDateString(const QDate& date)
-{
-    if (!date.isValid()) {
-        return {};
-    }
-    const QLocale locale;
-    return locale.toString(date, ShortDateFormat(locale));
-}
-
 std::optional<QDate> ParseDate(const QString& text)
 {
     const QLocale locale;
@@ -278,12 +269,49 @@ std::optional<QTime> ParseTime(const QString& text)
 
 QString ToDayString(const DateTime& dt, bool abbreviated)
 {
-    return u"%1. %2"_s.arg(dt.Day()).arg(MonthName(dt.Month(), abbreviated));
+    const QString month = MonthName(dt.Month(), abbreviated);
+    if (IsGerman(QLocale())) {
+        return u"%1. %2"_s.arg(dt.Day()).arg(month);
+    }
+    return u"%1 %2"_s.arg(month).arg(dt.Day());
 }
 
 QString ToDayStringLong(const DateTime& dt, bool abbreviated)
 {
-    return u"%1 %2"_s.arg(ToDayString(dt, abbreviated)).arg(dt.Year());
+    if (IsGerman(QLocale())) {
+        return u"%1 %2"_s.arg(ToDayString(dt, abbreviated)).arg(dt.Year());
+    }
+    return u"%1, %2"_s.arg(ToDayString(dt, abbreviated)).arg(dt.Year());
+}
+
+QString ToWeekdayDayString(const DateTime& dt, bool abbreviated)
+{
+    return DayOfWeekToString(dt, abbreviated) + u", "_s + ToDayString(dt, abbreviated);
+}
+
+QString ToWeekdayDayStringLong(const DateTime& dt, bool abbreviated)
+{
+    return DayOfWeekToString(dt, abbreviated) + u", "_s + ToDayStringLong(dt, abbreviated);
+}
+
+QString ToNumericDate(const QDate& date)
+{
+    return ToNumericDate(date, QLocale());
+}
+
+QString ToNumericDate(const QDate& date, const QLocale& locale)
+{
+    if (!date.isValid()) {
+        return QString();
+    }
+    // The locale's short date, but never with a two-digit year: a birthday or a plan spans years,
+    // and the same form is what a typed date is read in.
+    return locale.toString(date, ShortDateFormat(locale));
+}
+
+QString ToNumericDate(const DateTime& dt)
+{
+    return ToNumericDate(QDate(dt.Year(), dt.Month(), dt.Day()));
 }
 
 int WeekOfYear(const DateTime& dt)

@@ -3,6 +3,7 @@
 #include "datetime.h"
 
 #include <QDate>
+#include <QLocale>
 #include <QString>
 #include <QTime>
 
@@ -20,21 +21,33 @@ DateTime StartOfMonth(const DateTime& dt);
 // The given weekday (00:00) within the Monday-to-Sunday week of the given day.
 DateTime EquivalentWeekDay(const DateTime& dt, DayOfWeek day);
 
+// The dates the program shows, one form per kind of place in each of its two languages; every
+// page and message takes its dates from here, so that a lesson's day reads alike on the agenda,
+// in its menu and on the student's page. English forms are English ("Mar 4", "March 4, 2012"),
+// German forms German ("4. Mär", "4. März 2012"); any other locale gets the English forms.
 QString DayOfWeekToString(DayOfWeek day, bool abbreviated);
 QString DayOfWeekToString(const DateTime& dt, bool abbreviated);
-// "4. March" (the abbreviated month name when asked).
+// The day and month: "March 4", "4. März" (the abbreviated month when asked: "Mar 4", "4. Mär").
 QString ToDayString(const DateTime& dt, bool abbreviated);
-// "4. March 2012".
+// The day, month and year: "March 4, 2012", "4. März 2012".
 QString ToDayStringLong(const DateTime& dt, bool abbreviated);
+// A day with its weekday, as lessons, appointments and agenda days are named: "Sun, Mar 4",
+// "So, 4. Mär"; unabbreviated "Sunday, March 4", "Sonntag, 4. März".
+QString ToWeekdayDayString(const DateTime& dt, bool abbreviated);
+// The same with the year, where a day may lie in another year: "Sun, Mar 4, 2012", "So, 4. Mär 2012".
+QString ToWeekdayDayStringLong(const DateTime& dt, bool abbreviated);
+// The date in digits with the whole year, for lists, birthdays and points in time: "3/4/2012",
+// "04.03.2012".
+QString ToNumericDate(const DateTime& dt);
+QString ToNumericDate(const QDate& date);
+// The same in a given locale, for work off the GUI thread that was handed the program's locale.
+QString ToNumericDate(const QDate& date, const QLocale& locale);
 // The current culture's month name; German abbreviations are the short forms without a full stop.
 QString MonthName(int month, bool abbreviated);
 // A time of day as the whole program shows it, in both languages: "08:05", "14:30" (24 hours, no
 // seconds), so that the week's axis, the pickers and the texts of lessons agree.
 QString ToTimeString(const QTime& time);
-// The culture's short date with the whole year, as a date is typed: "24.12.2026", "12/24/2026";
-// "" for an invalid date.
-QString ToShortDateString(const QDate& date);
-// A date as a teacher types it in the current culture: the short date of ToShortDateString with
+// A date as a teacher types it in the current culture: the short date of ToNumericDate with
 // any of . / - or spaces between its numbers and a year of two or four digits ("24.12.26",
 // "24.12.2026", "12/24/2026"), the ISO form ("2026-12-24"), or day, month name and year in any
 // order with an optional weekday, as the program shows dates ("Thu, 24. Dec 2026", "24 December

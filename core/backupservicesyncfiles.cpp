@@ -49,11 +49,9 @@ QString TrueFalse(bool value)
 // Day and month name, then the time of day, as the confirmation texts show a point in time.
 QString ConfirmationTime(const DateTime& time, bool withYear)
 {
-    QString text = DateTimeExtensions::ToDayString(time, false);
-    if (withYear) {
-        text += u' ' + QString::number(time.Year());
-    }
-    return text + u' ' + time.ToString(u"HH:mm");
+    const QString day = withYear ? DateTimeExtensions::ToDayStringLong(time, false)
+                                 : DateTimeExtensions::ToDayString(time, false);
+    return day + u' ' + time.ToString(u"HH:mm");
 }
 
 // The encrypted form: whole AES blocks, then a 32-byte salt and a 16-byte initialisation vector.

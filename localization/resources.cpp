@@ -65,17 +65,11 @@ QLocale NumberLocale()
     return locale;
 }
 
-// The locale's short date with the full year ("16.12.2026", "12/16/2026"), as a date is typed.
-QString ShortDate(const QDate& date)
-{
-    return DateTimeExtensions::ToShortDateString(date);
-}
-
 // A date with its time as the short date of the locale and the program's time of day: the default
 // text of a point in time ("16.12.2026 21:24" in German). A teacher reads no seconds anywhere.
 QString DateAndTime(const QDate& date, const QTime& time)
 {
-    return ShortDate(date) + u' ' + DateTimeExtensions::ToTimeString(time);
+    return DateTimeExtensions::ToNumericDate(date) + u' ' + DateTimeExtensions::ToTimeString(time);
 }
 
 } // namespace
@@ -97,7 +91,7 @@ QString Resources::FormatDouble(double value)
 
 QString Resources::FormatArgument(QDate value)
 {
-    return ShortDate(value);
+    return DateTimeExtensions::ToNumericDate(value);
 }
 
 QString Resources::FormatArgument(const QDateTime& value)

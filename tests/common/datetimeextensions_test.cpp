@@ -108,19 +108,19 @@ TEST(DateTimeExtensions, SqliteTextIsCultureIndependentAndPadded)
     EXPECT_FALSE(none.isNull()) << "stored as an empty text, never as NULL";
 }
 
-TEST(DateTimeExtensions, DayAndMonthTextsFollowTheCulture)
+TEST(DateTimeExtensions, DayNamesFollowTheCulture)
 {
     struct Case
     {
         QString locale;
-        QString dayLong, dayShort, sundayShort, dayString, dayStringShort, dayStringLong;
+        QString dayLong, dayShort, sundayShort;
     };
     const DateTime march4(2012, 3, 4); // a Sunday
     const Case cases[] = {
-        {u"en_US"_s, u"Wednesday"_s, u"Wed"_s, u"Sun"_s, u"4. March"_s, u"4. Mar"_s, u"4. March 2012"_s},
-        // German short names as the program shows them: "Mi", "So", "Mär" (Qt's data: "Mi.", "So.", "März").
-        {u"de_DE"_s, u"Mittwoch"_s, u"Mi"_s, u"So"_s, u"4. März"_s, u"4. Mär"_s, u"4. März 2012"_s},
-        {u"de_AT"_s, u"Mittwoch"_s, u"Mi"_s, u"So"_s, u"4. März"_s, u"4. Mär"_s, u"4. März 2012"_s},
+        {u"en_US"_s, u"Wednesday"_s, u"Wed"_s, u"Sun"_s},
+        // German short names as the program shows them: "Mi", "So" (Qt's data: "Mi.", "So.").
+        {u"de_DE"_s, u"Mittwoch"_s, u"Mi"_s, u"So"_s},
+        {u"de_AT"_s, u"Mittwoch"_s, u"Mi"_s, u"So"_s},
     };
     for (const auto& c : cases) {
         ScopedLocale locale(c.locale);
@@ -128,11 +128,63 @@ TEST(DateTimeExtensions, DayAndMonthTextsFollowTheCulture)
         EXPECT_EQ(DayOfWeekToString(DayOfWeek::Wednesday, false), c.dayLong) << name;
         EXPECT_EQ(DayOfWeekToString(DayOfWeek::Wednesday, true), c.dayShort) << name;
         EXPECT_EQ(DayOfWeekToString(march4, true), c.sundayShort) << name;
-        EXPECT_EQ(ToDayString(march4, false), c.dayString) << name;
-        EXPECT_EQ(ToDayString(march4, true), c.dayStringShort) << name;
-        EXPECT_EQ(ToDayStringLong(march4, false), c.dayStringLong) << name;
     }
 }
+
+// Each kind of place has one date form per language: English forms in English, German forms in
+// German, never a German pattern with English words ("4. March") nor a two-digit year.
+struct DateFormCase
+{
+    const char* name;
+    DateTime day;
+    QString locale;
+    QString dayMonth, dayMonthShort, dayMonthYear, weekdayDay, weekdayDayLong, weekdayDayYear, numeric;
+};
+
+class DateForms : public ::testing::TestWithParam<DateFormCase>
+{};
+
+TEST_P(DateForms, OneFormPerKindOfPlaceAndLanguage)
+{
+    const DateFormCase& c = GetParam();
+    ScopedLocale locale(c.locale);
+    EXPECT_EQ(ToDayString(c.day, false), c.dayMonth);
+    EXPECT_EQ(ToDayString(c.day, true), c.dayMonthShort);
+    EXPECT_EQ(ToDayStringLong(c.day, false), c.dayMonthYear);
+    EXPECT_EQ(ToWeekdayDayString(c.day, true), c.weekdayDay);
+    EXPECT_EQ(ToWeekdayDayString(c.day, false), c.weekdayDayLong);
+    EXPECT_EQ(ToWeekdayDayStringLong(c.day, true), c.weekdayDayYear);
+    EXPECT_EQ(ToNumericDate(c.day), c.numeric);
+    EXPECT_EQ(ToNumericDate(c.day.ToQDate()), c.numeric);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    DaysAndLanguages, DateForms,
+    ::testing::Values(
+        DateFormCase{"SundayInMarchEnglish", DateTime(2012, 3, 4), u"en_US"_s, u"March 4"_s, u"Mar 4"_s,
+                     u"March 4, 2012"_s, u"Sun, Mar 4"_s, u"Sunday, March 4"_s, u"Sun, Mar 4, 2012"_s,
+                     u"3/4/2012"_s},
+        DateFormCase{"SundayInMarchGerman", DateTime(2012, 3, 4), u"de_DE"_s, u"4. März"_s, u"4. Mär"_s,
+                     u"4. März 2012"_s, u"So, 4. Mär"_s, u"Sonntag, 4. März"_s, u"So, 4. Mär 2012"_s,
+                     u"04.03.2012"_s},
+        DateFormCase{"SundayInMarchAustrian", DateTime(2012, 3, 4), u"de_AT"_s, u"4. März"_s, u"4. Mär"_s,
+                     u"4. März 2012"_s, u"So, 4. Mär"_s, u"Sonntag, 4. März"_s, u"So, 4. Mär 2012"_s,
+                     u"04.03.2012"_s},
+        // The first of a month in the last days of a year, whose two-digit year would read as a day.
+        DateFormCase{"TuesdayInDecemberEnglish", DateTime(2026, 12, 1), u"en_US"_s, u"December 1"_s,
+                     u"Dec 1"_s, u"December 1, 2026"_s, u"Tue, Dec 1"_s, u"Tuesday, December 1"_s,
+                     u"Tue, Dec 1, 2026"_s, u"12/1/2026"_s},
+        DateFormCase{"TuesdayInDecemberGerman", DateTime(2026, 12, 1), u"de_DE"_s, u"1. Dezember"_s,
+                     u"1. Dez"_s, u"1. Dezember 2026"_s, u"Di, 1. Dez"_s, u"Dienstag, 1. Dezember"_s,
+                     u"Di, 1. Dez 2026"_s, u"01.12.2026"_s},
+        // The night the clocks go back in Berlin: the day is the same day.
+        DateFormCase{"ClockChangeEnglish", DateTime(2026, 10, 25, 2, 30, 0, 0, DateTimeKind::Local),
+                     u"en_US"_s, u"October 25"_s, u"Oct 25"_s, u"October 25, 2026"_s, u"Sun, Oct 25"_s,
+                     u"Sunday, October 25"_s, u"Sun, Oct 25, 2026"_s, u"10/25/2026"_s},
+        DateFormCase{"ClockChangeGerman", DateTime(2026, 10, 25, 2, 30, 0, 0, DateTimeKind::Local),
+                     u"de_DE"_s, u"25. Oktober"_s, u"25. Okt"_s, u"25. Oktober 2026"_s, u"So, 25. Okt"_s,
+                     u"Sonntag, 25. Oktober"_s, u"So, 25. Okt 2026"_s, u"25.10.2026"_s}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DateTimeExtensions, GermanAbbreviationsHaveNoFullStop)
 {
@@ -199,12 +251,12 @@ TEST(DateTimeExtensions, TypedDatesAreReadInTheLanguage)
     // What the field shows reads back as the same day.
     for (const QString& name : {u"de_DE"_s, u"en_US"_s}) {
         ScopedLocale locale(name);
-        EXPECT_EQ(ParseDate(ToShortDateString(christmas)), christmas) << name.toStdString();
+        EXPECT_EQ(ParseDate(ToNumericDate(christmas)), christmas) << name.toStdString();
     }
     ScopedLocale german(u"de_DE"_s);
-    EXPECT_EQ(ToShortDateString(christmas), u"24.12.2026"_s);
+    EXPECT_EQ(ToNumericDate(christmas), u"24.12.2026"_s);
     ScopedLocale english(u"en_US"_s);
-    EXPECT_EQ(ToShortDateString(christmas), u"12/24/2026"_s);
+    EXPECT_EQ(ToNumericDate(christmas), u"12/24/2026"_s);
 }
 
 // A time is typed on the 24-hour clock the program shows, with or without a separator.

@@ -179,10 +179,10 @@ TEST(BackupFileNames, ListEntriesOfLocalBackups)
         std::optional<QString> text;
     };
     const Case cases[] = {
-        {u"20240315"_s, u"daily"_s, u"15. Mar "_s + time + u"  - daily"_s},
-        {u"20240315"_s, u"dbupdate_from_15_to_18"_s, u"15. Mar "_s + time + u"  - Database update"_s},
-        {u"20240315"_s, u"restore (1)"_s, u"15. Mar "_s + time + u"  - Before restore of backup 1"_s},
-        {u"20240315"_s, u"Daily"_s, u"15. Mar "_s + time + u"  - "_s},
+        {u"20240315"_s, u"daily"_s, u"Mar 15 "_s + time + u"  - daily"_s},
+        {u"20240315"_s, u"dbupdate_from_15_to_18"_s, u"Mar 15 "_s + time + u"  - Database update"_s},
+        {u"20240315"_s, u"restore (1)"_s, u"Mar 15 "_s + time + u"  - Before restore of backup 1"_s},
+        {u"20240315"_s, u"Daily"_s, u"Mar 15 "_s + time + u"  - "_s},
         {u"2024031"_s, u"daily"_s, std::nullopt},
     };
     for (const Case& c : cases) {
@@ -190,9 +190,9 @@ TEST(BackupFileNames, ListEntriesOfLocalBackups)
         EXPECT_EQ(BackupService::GetDisplayFilename(written, c.date, c.reason), c.text);
     }
     EXPECT_EQ(BackupService::GetSyncFileDisplayName(u"vellora-sync-20240315___x4kq2mzo1ab"_s),
-              std::optional<QString>(u"15. Mar - copied"_s));
+              std::optional<QString>(u"Mar 15 - copied"_s));
     EXPECT_EQ(BackupService::GetSyncFileDisplayName(u"Vellora_Backup15_03_2024"_s),
-              std::optional<QString>(u"15. Mar - copied"_s));
+              std::optional<QString>(u"Mar 15 - copied"_s));
     EXPECT_EQ(BackupService::GetSyncFileDisplayName(u"Vellora_Backup15_03_2024_anonymized"_s), std::nullopt);
     EXPECT_EQ(BackupService::GetSyncFileDisplayName(u"from a colleague"_s),
               std::optional<QString>(u"copied"_s));
@@ -233,9 +233,9 @@ TEST_F(BackupFilesTest, ListsTheLocalBackupsOfTheChosenFolder)
     }
     EXPECT_FALSE(Await(backups->LoadBackup()));
     ASSERT_EQ(dialogs.offered.size(), 2);
-    EXPECT_TRUE(dialogs.offered[0].startsWith(u"15. Mar "_s));
+    EXPECT_TRUE(dialogs.offered[0].startsWith(u"Mar 15 "_s));
     EXPECT_TRUE(dialogs.offered[0].endsWith(u"  - daily"_s));
-    EXPECT_EQ(dialogs.offered[1], u"15. Mar - copied"_s);
+    EXPECT_EQ(dialogs.offered[1], u"Mar 15 - copied"_s);
     EXPECT_FALSE(state.IsSyncInProgress());
 
     settings.m_AutomaticDailyBackupFolderPath = dir.filePath(u"missing"_s);

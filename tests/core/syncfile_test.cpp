@@ -628,7 +628,7 @@ TEST_F(SyncFiles, ConfirmationNamesDeviceAndTimeAndOnlyYesProceeds)
         EXPECT_EQ(m_messageBox.shown[0].title, u"Synchronize from \"LAPTOP-7\""_s);
         EXPECT_EQ(
             m_messageBox.shown[0].message,
-            u"Do you want to import data from \"15. March 2024 14:05\"? This will overwrite your local data."_s);
+            u"Do you want to import data from \"March 15, 2024 14:05\"? This will overwrite your local data."_s);
         EXPECT_EQ(DumpTables(*m_data->Connection()), changed);
     }
     m_messageBox.answer = MessagingResult::Yes;

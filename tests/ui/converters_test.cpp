@@ -223,8 +223,8 @@ TEST(Converters, DayAndWeekDayTexts)
     const QDate date(2024, 3, 5);
     {
         LanguageScope scope("en");
-        EXPECT_EQ(Converters::dayText(date, true), QStringLiteral("5. Mar"));
-        EXPECT_EQ(Converters::dayText(date, false), QStringLiteral("5. March 2024"));
+        EXPECT_EQ(Converters::dayText(date, true), QStringLiteral("Mar 5"));
+        EXPECT_EQ(Converters::dayText(date, false), QStringLiteral("March 5, 2024"));
         EXPECT_EQ(Converters::weekDayText(date, false), QStringLiteral("Tuesday"));
         EXPECT_EQ(Converters::weekDayText(date, true), QStringLiteral("Tue"));
         EXPECT_EQ(Converters::dayText(QDate(), true), QString());
@@ -245,7 +245,7 @@ TEST(Converters, PickersWriteDaysAndTimesAsThePagesDo)
     const QDate date(2024, 3, 5);
     {
         LanguageScope scope("en");
-        EXPECT_EQ(Converters::dateText(date), QStringLiteral("Tue, 5. Mar 2024"));
+        EXPECT_EQ(Converters::dateText(date), QStringLiteral("Tue, Mar 5, 2024"));
         EXPECT_EQ(Converters::dateText(QDate()), QString());
         EXPECT_EQ(Converters::timeText(13 * 60 + 5), QStringLiteral("13:05"));
         EXPECT_EQ(Converters::timeText(8 * 60), QStringLiteral("08:00"));

@@ -193,7 +193,7 @@ TEST_F(AgendaTest, DayHeadersReadInTheLanguageOfTheMoment)
     Await(agenda->LoadAgenda());
     const auto* day = qobject_cast<AgendaItemDayViewModel*>(agenda->Items()->At(0));
     ASSERT_NE(day, nullptr);
-    EXPECT_EQ(day->DisplayDay(), u"Mon, 14. Sep"_s);
+    EXPECT_EQ(day->DisplayDay(), u"Mon, Sep 14"_s);
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     LocalizedStrings::SetLanguage(u"de"_s);
     EXPECT_EQ(day->DisplayDay(), u"Mo, 14. Sep"_s);

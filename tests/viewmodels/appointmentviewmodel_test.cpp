@@ -180,8 +180,8 @@ TEST_F(AppointmentViewModelTest, ScopeTextsNameTheSeriesDayAfterAnOccurrenceMove
 }
 
 // The scope entries and the title of a lesson's menu read as sentences in both languages: a blank
-// before "Uhr", no "o'clock" after an English time, one full stop after a short month that has
-// its own ("Dez.").
+// before "Uhr", no "o'clock" after an English time, and the menu names the day as the lesson's
+// card does.
 struct ScopeTextCase
 {
     const char* name;
@@ -190,6 +190,7 @@ struct ScopeTextCase
     QString series;
     QString fromHere;
     QString shortDate;
+    QString longDate;
 };
 
 class ScopeTexts : public AppointmentViewModelTest, public ::testing::WithParamInterface<ScopeTextCase>
@@ -221,21 +222,23 @@ TEST_P(ScopeTexts, ReadAsSentencesInTheLanguage)
     EXPECT_EQ(viewModel->AppointmentChangeSeriesBeginningHereString(), texts.fromHere);
     // The course page's lesson card names the day as the agenda does, its weekday first.
     EXPECT_EQ(viewModel->DisplayShortDate(), texts.shortDate);
+    // The lesson's own title writes the day in full, in the same order.
+    EXPECT_EQ(viewModel->DisplayTitle(), texts.longDate);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Languages, ScopeTexts,
-    ::testing::Values(ScopeTextCase{"en", QLocale(QLocale::English, QLocale::UnitedStates),
-                                    QStringLiteral("Tue, 1. Dec. (09:00 - 09:45) - "),
-                                    QStringLiteral("All lessons on Tuesday at 09:00"),
-                                    QStringLiteral("This and all following lessons on Tuesday at 09:00"),
-                                    QStringLiteral("Tue, 1. Dec")},
-                      ScopeTextCase{
-                          "de", QLocale(QLocale::German, QLocale::Germany),
-                          QStringLiteral("Di, 1. Dez. (09:00 - 09:45) - "),
-                          QStringLiteral("Alle Unterrichtsstunden am Dienstag um 09:00 Uhr"),
-                          QStringLiteral("Diese und alle folgenden Stunden am Dienstag um 09:00 Uhr"),
-                          QStringLiteral("Di, 1. Dez")}),
+    ::testing::Values(
+        ScopeTextCase{"en", QLocale(QLocale::English, QLocale::UnitedStates),
+                      QStringLiteral("Tue, Dec 1 (09:00 - 09:45) - "),
+                      QStringLiteral("All lessons on Tuesday at 09:00"),
+                      QStringLiteral("This and all following lessons on Tuesday at 09:00"),
+                      QStringLiteral("Tue, Dec 1"), QStringLiteral("Tuesday, December 1 (09:00 - 09:45)")},
+        ScopeTextCase{"de", QLocale(QLocale::German, QLocale::Germany),
+                      QStringLiteral("Di, 1. Dez (09:00 - 09:45) - "),
+                      QStringLiteral("Alle Unterrichtsstunden am Dienstag um 09:00 Uhr"),
+                      QStringLiteral("Diese und alle folgenden Stunden am Dienstag um 09:00 Uhr"),
+                      QStringLiteral("Di, 1. Dez"), QStringLiteral("Dienstag, 1. Dezember (09:00 - 09:45)")}),
     [](const ::testing::TestParamInfo<ScopeTextCase>& info) { return info.param.name; });
 
 TEST_F(AppointmentViewModelTest, DeleteWarningsListExactlyWhatGoes)

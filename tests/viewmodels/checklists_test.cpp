@@ -112,7 +112,7 @@ TEST_F(ChecklistsPage, GathersTheLateAndAbsentOfEachLessonInTheWindow)
 
     ASSERT_EQ(page->Checklists()->size(), 1);
     BaseChecklistViewModel* list = page->Checklists()->first()->List();
-    EXPECT_EQ(list->DisplayTitle(), u"Thu, 14. Mar 2024 Maths 7a"_s);
+    EXPECT_EQ(list->DisplayTitle(), u"Thu, Mar 14, 2024 Maths 7a"_s);
     EXPECT_EQ(list->DisplaySubTitle(), u"Attendance"_s);
     EXPECT_FALSE(list->IsEditable());
     EXPECT_TRUE(list->MenuItems().isEmpty());
@@ -454,7 +454,7 @@ TEST_F(ChecklistLists, ALessonsListSavesWithAnEmptyTitleAStudentChecklistDoesNot
     students->SetEditTitle(QString());
     EXPECT_TRUE(preparations->SaveChecklistCommand()->canExecute());
     EXPECT_FALSE(students->SaveChecklistCommand()->canExecute());
-    EXPECT_EQ(preparations->DisplayTitle(), u"Tue, 19. Mar 2024 Maths 7a"_s);
+    EXPECT_EQ(preparations->DisplayTitle(), u"Tue, Mar 19, 2024 Maths 7a"_s);
     EXPECT_EQ(preparations->DisplaySubTitle(), u"Preparations: Maths 7a"_s);
 }
 

@@ -190,12 +190,12 @@ INSTANTIATE_TEST_SUITE_P(
     Lessons, LessonSubtitle,
     ::testing::Values(
         SubtitleCase{8, 45, false, u"R101"_s, u"B12"_s, u"Fractions"_s,
-                     u"Mon, 3. Feb (08:00 - 08:45, R101) Fractions"_s},
-        SubtitleCase{8, 0, false, u"R101"_s, {}, u"Fractions"_s, u"Mon, 3. Feb (08:00, R101) Fractions"_s},
-        SubtitleCase{8, 45, false, {}, u"B12"_s, {}, u"Mon, 3. Feb (08:00 - 08:45, B12)"_s},
-        SubtitleCase{8, 45, false, {}, {}, {}, u"Mon, 3. Feb (08:00 - 08:45)"_s},
-        SubtitleCase{8, 45, true, u"R101"_s, {}, {}, u"Mon, 3. Feb (R101)"_s},
-        SubtitleCase{8, 45, true, {}, u"B12"_s, u"Trip"_s, u"Mon, 3. Feb Trip"_s}));
+                     u"Mon, Feb 3 (08:00 - 08:45, R101) Fractions"_s},
+        SubtitleCase{8, 0, false, u"R101"_s, {}, u"Fractions"_s, u"Mon, Feb 3 (08:00, R101) Fractions"_s},
+        SubtitleCase{8, 45, false, {}, u"B12"_s, {}, u"Mon, Feb 3 (08:00 - 08:45, B12)"_s},
+        SubtitleCase{8, 45, false, {}, {}, {}, u"Mon, Feb 3 (08:00 - 08:45)"_s},
+        SubtitleCase{8, 45, true, u"R101"_s, {}, {}, u"Mon, Feb 3 (R101)"_s},
+        SubtitleCase{8, 45, true, {}, u"B12"_s, u"Trip"_s, u"Mon, Feb 3 Trip"_s}));
 
 TEST_F(LessonPage, ShowsTheRecordOfAResetOfItsLesson)
 {

@@ -15,6 +15,7 @@
 #include "localization/localizedstrings.h"
 #include "localization/resources.h"
 #include "platform/encryptionservice.h"
+#include "platform/resourceassetsservice.h"
 
 #include "common/awaitsignal.h"
 #include "contracts/istorageservice.h"
@@ -531,6 +532,7 @@ protected:
         shell.assets.insert(u"Data/about.md"_s, u"Von uns.  \r\n\r\n  \r\n[Seite](https://x.example/de)\n"_s);
         shell.assets.insert(u"Data/about_en.md"_s, u"By us.  \n\n[Site](https://x.example/en)\n"_s);
         shell.assets.insert(u"Data/libraries.md"_s, u"# Libraries\n\nThanks.\n## Qt\nLGPL\n"_s);
+        shell.assets.insert(u"Data/libraries_de.md"_s, u"# Bibliotheken\n\nDanke.\n## Qt\nLGPL\n"_s);
     }
 
     std::unique_ptr<AboutSettingsViewModel> Make()
@@ -562,8 +564,41 @@ TEST_F(AboutTest, AssemblesTheDocumentOfTheLanguage)
     EXPECT_TRUE(text.contains(u"Version: 26.1.0.0\r\n\r\nVon uns.  \r\n  \r\n[Seite]"_s))
         << text.toStdString();
     EXPECT_TRUE(text.contains(u"](https://e/de)\r\n\r\n["_s)) << text.toStdString();
-    EXPECT_TRUE(text.contains(u"](https://p/de)\r\n\n# Libraries"_s)) << text.toStdString();
+    EXPECT_TRUE(text.contains(u"](https://p/de)\r\n\n# Bibliotheken\r\nDanke."_s)) << text.toStdString();
     LocalizedStrings::SetLanguage(u"en"_s);
+}
+
+// The program's own about texts: the German page shares with the English one no line but the
+// headings that name the program or a library, so no part of it is left in English.
+TEST_F(AboutTest, TheGermanPageOfTheProgramHasNoEnglishPart)
+{
+    ResourceAssetsService embedded;
+    auto document = [&](bool german) {
+        LocalizedStrings::SetLanguage(german ? u"de"_s : u"en"_s);
+        shell.german = german;
+        AboutSettingsViewModel about(
+            AboutServices{shell, shell, shell, embedded, shell, storage, [] { return u"/data/vellora.db"_s; },
+                          nullptr},
+            AboutAddresses{u"https://e/de"_s, u"https://e/en"_s, u"https://p/de"_s, u"https://p/en"_s});
+        return Await(about.GetAllMarkdown());
+    };
+    const QString english = document(false);
+    const QString german = document(true);
+    LocalizedStrings::SetLanguage(u"en"_s);
+    ASSERT_TRUE(english.contains(u"# Libraries"_s)) << english.toStdString();
+
+    const QStringList englishLines = english.split(u"\r\n"_s);
+    QStringList shared;
+    for (const QString& line : german.split(u"\r\n"_s)) {
+        const QString trimmed = line.trimmed();
+        const bool nameHeading = trimmed.startsWith(u"## "_s) || trimmed == u"# Vellora"_s;
+        // "Version" is the German word too.
+        const bool version = trimmed.startsWith(Resources::AppVersion() + u": "_s);
+        if (!trimmed.isEmpty() && !nameHeading && !version && englishLines.contains(line)) {
+            shared << line;
+        }
+    }
+    EXPECT_TRUE(shared.isEmpty()) << shared.join(u'\n').toStdString();
 }
 
 TEST_F(AboutTest, AMissingAssetLeavesItsPartToBeReadAgain)

@@ -6,6 +6,8 @@
 #include "viewmodels/schedule/holidayviewmodel.h"
 #include "viewmodels/shell/shellmessages.h"
 
+#include "localization/localizedstrings.h"
+
 #include "fakesettings.h"
 
 #include <QSignalSpy>
@@ -194,17 +196,36 @@ TEST(UiScaler, AppliesTheTextSizeOnlyWhenItChangesAndTheAvatarSizeAlways)
     EXPECT_EQ(avatars.count(), 6);
 }
 
-TEST(HolidayViewModel, NamesTheRegionOrNoRegion)
+TEST(HolidayViewModel, NamesTheRegionOrNoRegionInTheLanguage)
 {
     const HolidayViewModel none;
     EXPECT_EQ(none.DisplayName(), u"No regional holidays"_s);
     EXPECT_EQ(none.RegionCode(), QString());
 
     Holiday bavaria;
+    bavaria.countryCode = u"de"_s;
     bavaria.regionCode = u"bayern"_s;
-    const HolidayViewModel region(bavaria);
-    EXPECT_EQ(region.RegionCode(), u"bayern"_s);
-    EXPECT_EQ(region.DisplayName(), u"Bayern"_s);
+    Holiday unknown;
+    unknown.countryCode = u"de"_s;
+    unknown.regionCode = u"atlantis"_s;
+    const struct
+    {
+        const char* language;
+        Holiday holiday;
+        bool withCountry;
+        QString shown;
+    } cases[] = {
+        {"en", bavaria, false, u"Bavaria"_s},         {"de", bavaria, false, u"Bayern"_s},
+        {"en", bavaria, true, u"Bavaria, Germany"_s}, {"de", bavaria, true, u"Bayern, Deutschland"_s},
+        {"en", unknown, false, u"atlantis"_s}, // a code the texts lack shows as it is
+    };
+    for (const auto& c : cases) {
+        LocalizedStrings::SetLanguage(QString::fromUtf8(c.language));
+        const HolidayViewModel region(c.holiday, c.withCountry);
+        EXPECT_EQ(region.RegionCode(), c.holiday.regionCode.value());
+        EXPECT_EQ(region.DisplayName(), c.shown) << c.language;
+    }
+    LocalizedStrings::SetLanguage(u"en"_s);
 }
 
 TEST(ShellMessages, TheLastSeatingPlanMessageSetsTheTime)

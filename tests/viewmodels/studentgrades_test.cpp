@@ -5,6 +5,8 @@
 #include "viewmodels/grading/studentdetailgradesviewmodel.h"
 #include "viewmodels/grading/studentgradesviewmodels.h"
 
+#include "programlanguage.h"
+
 #include <QTest>
 
 namespace vellora::test {
@@ -183,7 +185,11 @@ TEST_F(StudentGradesTest, ListsEveryCategoryAndTheItemsTheStudentHasSomethingFor
         EXPECT_EQ(node->GradeColor(), u"#5C5B58"_s) << c.title.toStdString();
     }
     EXPECT_TRUE(NodeOf(*grades, u"Final score"_s)->IsFinalScore());
-    EXPECT_EQ(NodeOf(*grades, u"Quiz"_s)->DisplayDate(), u"07.09.26"_s);
+    // The lesson's day in the numeric form of the language, with the whole year.
+    for (const auto& [german, date] : {std::pair{false, u"9/7/2026"_s}, std::pair{true, u"07.09.2026"_s}}) {
+        const ProgramLanguage language(german);
+        EXPECT_EQ(NodeOf(*grades, u"Quiz"_s)->DisplayDate(), date);
+    }
     EXPECT_EQ(NodeOf(*grades, u"Essay"_s)->DisplayDate(), QString());
 }
 
@@ -309,12 +315,13 @@ TEST_F(StudentGradesTest, DetailEntriesShowDateAndRemarkAndStartFoldedOverItems)
         QString description;
         bool expand;
     } cases[] = {
-        {u"Quiz"_s, u"07.09.26"_s, QString(), false},
-        {u"Remarked"_s, u"05.10.26"_s, u"Handed in late"_s, false},
-        {u"Essay"_s, u"05.10.26"_s, u"Two pages - Neat"_s, false},
+        {u"Quiz"_s, u"9/7/2026"_s, QString(), false},
+        {u"Remarked"_s, u"10/5/2026"_s, u"Handed in late"_s, false},
+        {u"Essay"_s, u"10/5/2026"_s, u"Two pages - Neat"_s, false},
         {u"Tests"_s, QString(), QString(), false},
         {u"Final score"_s, QString(), QString(), true},
     };
+    const ProgramLanguage english(false);
     for (const auto& c : cases) {
         StudentDetailGradeViewModel* entry = EntryOf(root, c.title);
         ASSERT_NE(entry, nullptr) << c.title.toStdString();
@@ -322,6 +329,10 @@ TEST_F(StudentGradesTest, DetailEntriesShowDateAndRemarkAndStartFoldedOverItems)
         EXPECT_EQ(entry->Description(), c.description) << c.title.toStdString();
         EXPECT_EQ(entry->HasNoDescription(), c.description.isEmpty()) << c.title.toStdString();
         EXPECT_EQ(entry->ExpandOnLoad(), c.expand) << c.title.toStdString();
+    }
+    {
+        const ProgramLanguage german(true);
+        EXPECT_EQ(EntryOf(root, u"Essay"_s)->Date(), u"05.10.2026"_s);
     }
     EXPECT_TRUE(EntryOf(root, u"Quiz"_s)->ShowLessonCommand()->canExecute());
     EXPECT_FALSE(EntryOf(root, u"Essay"_s)->ShowLessonCommand()->canExecute());

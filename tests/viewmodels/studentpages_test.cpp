@@ -1,3 +1,4 @@
+#include "programlanguage.h"
 #include "studentdialogfakes.h"
 #include "studentsfixture.h"
 
@@ -343,7 +344,12 @@ TEST_F(StudentPagesTest, CountersAndNotedLessonsOfAStudentInACourse)
     for (const StudentInCourseRemarkViewModel* remark : shown->Remarks()->Remarks()) {
         days << remark->DisplayTitle();
     }
-    EXPECT_EQ(days, (QStringList{u"14. September, Monday"_s, u"16. September, Wednesday"_s}));
+    EXPECT_EQ(days, (QStringList{u"Monday, September 14"_s, u"Wednesday, September 16"_s}));
+    {
+        // The weekday first in German too, as the agenda and the lesson's menu name the day.
+        const ProgramLanguage german(true);
+        EXPECT_EQ(shown->Remarks()->Remarks().first()->DisplayTitle(), u"Montag, 14. September"_s);
+    }
     EXPECT_FALSE(shown->CanSwitchContext());
 
     std::unique_ptr<StudentInCourseViewModel> other = factory->CreateStudentInCourse(tom.id, course.id);

@@ -49,7 +49,7 @@ TEST_F(StudentViewModelTest, ShowsTheRecordThroughTheSettings)
     EXPECT_EQ(vm.Title(), vm.DisplayName());
     EXPECT_EQ(vm.Initials(), u"AB"_s);
     EXPECT_EQ(vm.Color(), u"#3B3B3B"_s);
-    EXPECT_EQ(vm.DisplayBirthday(), u"3/4/12"_s);
+    EXPECT_EQ(vm.DisplayBirthday(), u"3/4/2012"_s); // never a two-digit year
     // A changed setting shows at the next read.
     settings.m_ShowStudentsLastNameFirst = true;
     settings.m_SortByIdFirst = true;

@@ -335,13 +335,12 @@ QString Converters::dateText(QDate date)
     // The day as the agenda and the lesson page name it, with the whole year: "Tue, 3. Mar 2026",
     // "Di, 3. Mär 2026". A two-digit year alone is easily misread in a plan that spans years.
     const DateTime day(date.year(), date.month(), date.day());
-    return DateTimeExtensions::DayOfWeekToString(day, true) + u", "_s +
-           DateTimeExtensions::ToDayStringLong(day, true);
+    return DateTimeExtensions::ToWeekdayDayStringLong(day, true);
 }
 
 QString Converters::shortDateText(QDate date)
 {
-    return DateTimeExtensions::ToShortDateString(date);
+    return DateTimeExtensions::ToNumericDate(date);
 }
 
 QVariant Converters::parseDateText(const QString& text)

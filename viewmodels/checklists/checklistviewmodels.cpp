@@ -38,8 +38,7 @@ const QString UncheckedGlyph = QString(QChar(0xE739));
 // "Mon, 18 Mar 2024": the short day name, the day with its short month, the year.
 QString DayTitle(const DateTime& day)
 {
-    return DateTimeExtensions::DayOfWeekToString(day, true) + u", "_s +
-           DateTimeExtensions::ToDayString(day, true) + u" "_s + QString::number(day.Year());
+    return DateTimeExtensions::ToWeekdayDayStringLong(day, true);
 }
 
 QString TermSuffixOf(ICourseStore& data, const Course& course)

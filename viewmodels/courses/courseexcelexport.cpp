@@ -2,6 +2,7 @@
 
 #include "viewmodels/courses/coursecolor.h"
 
+#include "common/datetimeextensions.h"
 #include "common/stringextensions.h"
 #include "contracts/iexcelservice.h"
 #include "core/membershipgradingtreesource.h"
@@ -459,7 +460,7 @@ void CourseExcelExport::ExportContactList()
         sheet.SetText(row, 5, student.address.value_or(QString()));
         const std::optional<DateTime> birthday = student.GetBirthday();
         sheet.SetText(row, 6,
-                      birthday ? m_input.Locale.toString(birthday->ToQDate(), QLocale::ShortFormat)
+                      birthday ? DateTimeExtensions::ToNumericDate(birthday->ToQDate(), m_input.Locale)
                                : QString());
     }
 }

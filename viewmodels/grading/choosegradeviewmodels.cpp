@@ -349,8 +349,7 @@ QString StudentInCourseAppointmentGradeViewModel::GradeDateShortExaminationDateS
         return QString();
     }
     return Resources::GradeDate() + QLatin1Char(' ') +
-           DateTimeExtensions::DayOfWeekToString(*m_examinedAt, true) + QStringLiteral(", ") +
-           DateTimeExtensions::ToDayString(*m_examinedAt, true);
+           DateTimeExtensions::ToWeekdayDayString(*m_examinedAt, true);
 }
 
 QString StudentInCourseAppointmentGradeViewModel::DisplayGrade() const

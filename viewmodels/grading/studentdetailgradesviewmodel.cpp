@@ -4,6 +4,7 @@
 #include "viewmodels/grading/choosegradeviewmodels.h"
 #include "viewmodels/grading/studentgradesviewmodels.h"
 
+#include "common/datetimeextensions.h"
 #include "common/error.h"
 #include "contracts/igradecalculationservice.h"
 #include "contracts/igradingdataservice.h"
@@ -72,10 +73,10 @@ QString StudentDetailGradeViewModel::Description() const
 QString StudentDetailGradeViewModel::Date() const
 {
     if (m_node->Appointment) {
-        return m_node->Appointment->firstDay.ToString(u"dd.MM.yy");
+        return DateTimeExtensions::ToNumericDate(m_node->Appointment->firstDay);
     }
     if (m_node->Record) {
-        return m_node->Record->date.ToString(u"dd.MM.yy");
+        return DateTimeExtensions::ToNumericDate(m_node->Record->date);
     }
     return QString();
 }

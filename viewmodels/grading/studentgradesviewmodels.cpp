@@ -8,6 +8,7 @@
 #include "viewmodels/grading/gradingmessages.h"
 #include "viewmodels/grading/gradingtreeviewmodel.h"
 
+#include "common/datetimeextensions.h"
 #include "common/error.h"
 #include "contracts/icommandservice.h"
 #include "contracts/inavigationservice.h"
@@ -303,7 +304,7 @@ const std::optional<Appointment>& StudentInCourseGradeNodeViewModel::Appointment
 QString StudentInCourseGradeNodeViewModel::DisplayDate()
 {
     const std::optional<vellora::Appointment>& lesson = Appointment();
-    return lesson ? lesson->firstDay.ToString(u"dd.MM.yy") : QString();
+    return lesson ? DateTimeExtensions::ToNumericDate(lesson->firstDay) : QString();
 }
 
 QString StudentInCourseGradeNodeViewModel::Remarks() const

@@ -13,8 +13,7 @@ AgendaItemDayViewModel::AgendaItemDayViewModel(const DateTime& day, QObject* par
 
 QString AgendaItemDayViewModel::DisplayDay() const
 {
-    return DateTimeExtensions::DayOfWeekToString(m_day, true) + QStringLiteral(", ") +
-           DateTimeExtensions::ToDayString(m_day, true);
+    return DateTimeExtensions::ToWeekdayDayString(m_day, true);
 }
 
 AgendaItemAppointmentViewModel::AgendaItemAppointmentViewModel(AppointmentViewModel* appointment,

@@ -317,8 +317,7 @@ QString CourseAppointmentViewModel::Subtitle() const
         return QString();
     }
     const vellora::Appointment& lesson = *m_currentAppointment;
-    QString text = DateTimeExtensions::DayOfWeekToString(lesson.firstDay, true) + u", "_s +
-                   DateTimeExtensions::ToDayString(lesson.firstDay, true);
+    QString text = DateTimeExtensions::ToWeekdayDayString(lesson.firstDay, true);
     const QString time = Time();
     const QString room = Room();
     if (!time.isEmpty() || !lesson.room.value_or(QString()).isEmpty()) {

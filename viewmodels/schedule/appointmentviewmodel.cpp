@@ -9,6 +9,7 @@
 #include "viewmodels/home/agendamenuitemscreator.h"
 #include "viewmodels/schedule/changelessonplanquickviewmodel.h"
 #include "viewmodels/schedule/edittitlenotesviewmodel.h"
+#include "viewmodels/schedule/holidayviewmodel.h"
 #include "viewmodels/schedule/schedulemessages.h"
 
 #include "common/datetimeextensions.h"
@@ -85,8 +86,8 @@ void AppointmentViewModel::Init(std::optional<vellora::Course> course,
 
 void AppointmentViewModel::Reset(bool quiet, bool reloadGrades)
 {
-    m_ruleTitle = m_rule.title.value_or(QString());
-    m_descriptionShort = m_appointment.descriptionShort.value_or(QString());
+    m_ruleTitle = ShownTitle(m_rule, m_rule.title.value_or(QString()));
+    m_descriptionShort = ShownTitle(m_rule, m_appointment.descriptionShort.value_or(QString()));
     m_descriptionLong = m_appointment.descriptionLong.value_or(QString());
     m_room = m_appointment.room.value_or(QString());
     m_firstDay = m_appointment.firstDay;
@@ -149,8 +150,7 @@ QString AppointmentViewModel::Time() const
 
 QString AppointmentViewModel::DisplayTitle() const
 {
-    QString text = DateTimeExtensions::DayOfWeekToString(m_firstDay, false) + QStringLiteral(", ") +
-                   DateTimeExtensions::ToDayString(m_firstDay, false);
+    QString text = DateTimeExtensions::ToWeekdayDayString(m_firstDay, false);
     if (const QString time = Time(); !time.isEmpty()) {
         text += QStringLiteral(" (") + time + u')';
     }
@@ -160,22 +160,14 @@ QString AppointmentViewModel::DisplayTitle() const
 QString AppointmentViewModel::DisplayShortDate() const
 {
     // The day of the week first, as the agenda and the lesson page name a lesson's day.
-    return DateTimeExtensions::DayOfWeekToString(m_firstDay, true) + QStringLiteral(", ") +
-           DateTimeExtensions::ToDayString(m_firstDay, true);
+    return DateTimeExtensions::ToWeekdayDayString(m_firstDay, true);
 }
 
 QString AppointmentViewModel::ContextMenuTitle() const
 {
-    // The title puts its own full stop after the month; a short month that carries one already
-    // ("Dez." in German) would show two.
-    QString month = DateTimeExtensions::MonthName(m_firstDay.Month(), true);
-    if (month.endsWith(u'.')) {
-        month.chop(1);
-    }
-    return QStringLiteral("%1, %2. %3. (%4) - %5")
-        .arg(DateTimeExtensions::DayOfWeekToString(m_firstDay, true))
-        .arg(m_firstDay.Day())
-        .arg(month, Time(), AppointmentTitle());
+    // The day as the agenda names it, so that a menu and the card it belongs to agree.
+    return QStringLiteral("%1 (%2) - %3")
+        .arg(DateTimeExtensions::ToWeekdayDayString(m_firstDay, true), Time(), AppointmentTitle());
 }
 
 QString AppointmentViewModel::CourseTitle() const

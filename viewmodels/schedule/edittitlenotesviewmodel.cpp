@@ -1,6 +1,7 @@
 #include "viewmodels/schedule/edittitlenotesviewmodel.h"
 
 #include "viewmodels/common/messenger.h"
+#include "viewmodels/schedule/holidayviewmodel.h"
 #include "viewmodels/schedule/schedulemessages.h"
 
 #include "contracts/icommandservice.h"
@@ -19,12 +20,14 @@ EditTitleNotesViewModel::EditTitleNotesViewModel(ICommandService& commands, Mess
     , m_rule(rule)
 {
     if (scope == Scope::Appointment) {
-        m_title = appointment.descriptionShort.value_or(QString());
+        m_storedTitle = appointment.descriptionShort.value_or(QString());
         m_description = appointment.descriptionLong.value_or(QString());
     } else {
-        m_title = rule.title.value_or(QString());
+        m_storedTitle = rule.title.value_or(QString());
         m_description = rule.description.value_or(QString());
     }
+    m_shownTitle = ShownTitle(rule, m_storedTitle);
+    m_title = m_shownTitle;
 }
 
 QString EditTitleNotesViewModel::Title() const
@@ -73,6 +76,11 @@ void EditTitleNotesViewModel::SetEditDescription(const QString& description)
 
 QCoro::Task<void> EditTitleNotesViewModel::PrimaryButtonCommandExecute()
 {
+    // A holiday's name left as shown keeps the name it is stored under, so that it still follows
+    // the language of the texts.
+    if (m_title == m_shownTitle) {
+        m_title = m_storedTitle;
+    }
     switch (m_scope) {
     case Scope::Appointment:
         co_await m_commands.ChangeAppointmentTitleDescription(m_appointment.id, m_title, m_description);

@@ -59,6 +59,9 @@ private:
     vellora::AppointmentRule m_rule;
     QString m_title;
     QString m_description;
+    // The title as stored and as the dialog first showed it; they differ for a holiday of the lists.
+    QString m_storedTitle;
+    QString m_shownTitle;
 };
 
 } // namespace vellora

@@ -30,6 +30,8 @@
 #include <cstdint>
 #include <memory>
 
+using namespace Qt::StringLiterals;
+
 namespace vellora {
 
 namespace {
@@ -146,27 +148,47 @@ QCoro::Task<void> OptionsSettingsViewModel::LoadHolidays()
         throw Error(result.second); // the regions stay as they were
     }
     const QList<Holiday>& all = result.first;
-    const QString country = Country();
+    // Every country of the lists is offered, the teacher's own first: the system's region is often
+    // not where the school is (a system set to English names none), and a teacher must still find
+    // the school's region. The other countries follow in a fixed order and say their name.
+    const QString home = Country();
+    QStringList countries{home};
+    for (const QString& country : {u"de"_s, u"at"_s, u"ch"_s}) {
+        if (!countries.contains(country)) {
+            countries << country;
+        }
+    }
     QList<Holiday> regions;
     QSet<QString> seen;
     for (const Holiday& holiday : all) {
         const QString region = holiday.regionCode.value_or(QString());
-        if (holiday.countryCode == country && !seen.contains(region)) {
+        if (countries.contains(holiday.countryCode.value_or(QString())) && !seen.contains(region)) {
             seen.insert(region);
             regions.append(holiday);
         }
     }
-    std::stable_sort(regions.begin(), regions.end(), [](const Holiday& a, const Holiday& b) {
-        return HolidayExtensions::GetDisplayName(a).value_or(QString()).localeAwareCompare(
-                   HolidayExtensions::GetDisplayName(b).value_or(QString())) < 0;
-    });
 
     // The entries live as long as the list that holds them.
     auto* owner = new QObject(this);
-    QList<HolidayViewModel*> holidays{new HolidayViewModel(std::nullopt, owner)};
+    QList<HolidayViewModel*> byCountry;
     for (const Holiday& region : std::as_const(regions)) {
-        holidays.append(new HolidayViewModel(region, owner));
+        const bool abroad = region.countryCode.value_or(QString()) != home;
+        byCountry.append(new HolidayViewModel(region, abroad, owner));
     }
+    const auto countryRank = [&countries](const HolidayViewModel* entry) {
+        return countries.indexOf(entry->GetHoliday()->countryCode.value_or(QString()));
+    };
+    std::stable_sort(byCountry.begin(), byCountry.end(),
+                     [&countryRank](const HolidayViewModel* a, const HolidayViewModel* b) {
+                         const qsizetype rankA = countryRank(a);
+                         const qsizetype rankB = countryRank(b);
+                         if (rankA != rankB) {
+                             return rankA < rankB;
+                         }
+                         return a->RegionName().localeAwareCompare(b->RegionName()) < 0;
+                     });
+    QList<HolidayViewModel*> holidays{new HolidayViewModel(std::nullopt, owner)};
+    holidays.append(byCountry);
     const bool hadSelection = m_selected != nullptr;
     QObject* previous = m_holidayOwner;
     m_holidayOwner = owner;

@@ -147,8 +147,8 @@ public:
     // "at" and "ch" as they are; every other country counts as Germany.
     QString Country() const;
 
-    // The regions of the user's country by name, after the entry without holidays; empty until
-    // loaded.
+    // The entry without holidays, then the regions of the user's country by name, then those of
+    // the other countries of the lists, country by country; empty until loaded.
     const QList<HolidayViewModel*>& Holidays() const { return m_holidays; }
     // Reads the built-in lists anew (off the GUI thread). A broken list keeps the regions as they were
     // and passes its error on.

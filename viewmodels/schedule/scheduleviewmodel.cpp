@@ -143,7 +143,7 @@ QString ScheduleViewModel::CalendarWeekText() const
 
 QString ScheduleViewModel::CurrentDateText() const
 {
-    return QLocale().toString(m_currentDate.ToQDate(), QLocale::LongFormat);
+    return DateTimeExtensions::ToWeekdayDayStringLong(m_currentDate, false);
 }
 
 QVariantList ScheduleViewModel::CalendarModeObjects() const
@@ -311,10 +311,7 @@ QCoro::Task<void> ScheduleViewModel::LoadAgendaDaysOnce()
                 continue;
             }
             const DateTime day = today.AddDays(i);
-            AgendaDay group{day,
-                            DateTimeExtensions::DayOfWeekToString(day, true) + QStringLiteral(", ") +
-                                DateTimeExtensions::ToDayString(day, true),
-                            {}};
+            AgendaDay group{day, DateTimeExtensions::ToWeekdayDayString(day, true), {}};
             for (const Appointment& appointment : days[i]) {
                 auto* viewModel = new AppointmentViewModel(m_services.appointments, owner);
                 viewModel->Init(std::nullopt, appointment, std::nullopt, false);

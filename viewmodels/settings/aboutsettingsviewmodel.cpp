@@ -70,7 +70,8 @@ QCoro::Task<void> AboutSettingsViewModel::LoadAbout()
 QCoro::Task<void> AboutSettingsViewModel::LoadLibrariesCrossplatform()
 {
     QPointer<AboutSettingsViewModel> self(this);
-    QCoro::Task<QString> loading = LoadMarkdown(u"Data/libraries.md"_s, false);
+    const QString path = m_services.culture.IsGerman() ? u"Data/libraries_de.md"_s : u"Data/libraries.md"_s;
+    QCoro::Task<QString> loading = LoadMarkdown(path, false);
     QString text = co_await std::move(loading);
     if (!self) {
         co_return;

@@ -129,8 +129,7 @@ void StudentDetailLessonViewModel::Init(const vellora::Course& term, const Stude
 QString StudentDetailLessonViewModel::DisplayDate() const
 {
     const DateTime& day = m_lesson.Appointment.firstDay;
-    return DateTimeExtensions::ToDayString(day, false) + u", "_s +
-           DateTimeExtensions::DayOfWeekToString(day, false);
+    return DateTimeExtensions::ToWeekdayDayString(day, false);
 }
 
 QString StudentDetailLessonViewModel::DisplayTime() const

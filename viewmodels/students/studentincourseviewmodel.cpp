@@ -59,8 +59,7 @@ void StudentInCourseRemarkViewModel::Init(CourseViewModel* course, const vellora
 
 QString StudentInCourseRemarkViewModel::DisplayTitle() const
 {
-    return u"%1, %2"_s.arg(DateTimeExtensions::ToDayString(m_appointment.firstDay, false),
-                           DateTimeExtensions::DayOfWeekToString(m_appointment.firstDay, false));
+    return DateTimeExtensions::ToWeekdayDayString(m_appointment.firstDay, false);
 }
 
 AppointmentViewModel* StudentInCourseRemarkViewModel::AppointmentEntry() const

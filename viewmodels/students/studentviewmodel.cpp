@@ -8,6 +8,7 @@
 #include "viewmodels/students/studentviewmodelhelper.h"
 
 #include "common/awaitsignal.h"
+#include "common/datetimeextensions.h"
 #include "contracts/ibase64bytetoimagesourceservice.h"
 #include "contracts/icommandservice.h"
 #include "contracts/inavigationservice.h"
@@ -95,7 +96,7 @@ QString StudentViewModel::DisplayLastName() const
 QString StudentViewModel::DisplayBirthday() const
 {
     const std::optional<DateTime> birthday = m_student.GetBirthday();
-    return birthday ? QLocale().toString(birthday->ToQDate(), QLocale::ShortFormat) : QString();
+    return birthday ? DateTimeExtensions::ToNumericDate(*birthday) : QString();
 }
 
 void StudentViewModel::SetRemark(const QString& remark)

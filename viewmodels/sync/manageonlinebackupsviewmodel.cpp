@@ -1,5 +1,6 @@
 #include "manageonlinebackupsviewmodel.h"
 
+#include "common/datetimeextensions.h"
 #include "contracts/isyncservice.h"
 #include "viewmodels/common/icontentdialogservice.h"
 #include "viewmodels/common/menuitemviewmodel.h"
@@ -35,9 +36,8 @@ QString CloudFileViewModel::ModifiedDate() const
                                ? m_file.ModifiedDate
                                : m_file.ModifiedDate.ToLocalTime();
     const QDateTime shown = local.ToQDateTime();
-    const QLocale locale;
-    return locale.toString(shown.date(), QLocale::ShortFormat) + u' ' +
-           locale.toString(shown.time(), QLocale::ShortFormat);
+    return DateTimeExtensions::ToNumericDate(shown.date()) + u' ' +
+           DateTimeExtensions::ToTimeString(shown.time());
 }
 
 QString CloudFileViewModel::FileSize() const
