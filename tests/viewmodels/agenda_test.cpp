@@ -12,6 +12,7 @@
 #include <QAbstractItemModelTester>
 #include <QLocale>
 #include <QSignalSpy>
+#include <QTest>
 
 using namespace Qt::StringLiterals;
 
@@ -249,8 +250,11 @@ TEST_F(AgendaTest, AChangeDuringALoadIsNotLost)
     messenger.Send(UpdateScheduleMessage{});
     Lesson(DateTime(2026, 9, 11));
     messenger.Send(UpdateScheduleMessage{});
-    // The running load serves the requests made meanwhile before it completes.
+    // The running load serves the requests made meanwhile before it completes. Adding a lesson
+    // turns the event loop, so on a busy machine the first load may end before a change and a load
+    // of its own serve it: the agenda ends with every change either way, without being asked again.
     Await(std::move(first));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Lines(*agenda).size() == 6; }, 10000));
     EXPECT_GE(loaded.count(), 2);
     EXPECT_EQ(Lines(*agenda), LoadedLines());
     EXPECT_EQ(Lines(*agenda).size(), 6);

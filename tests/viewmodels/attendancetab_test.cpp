@@ -113,6 +113,12 @@ TEST_F(AttendanceTab, EndsWithTheRowsOfTheLessonChosenLast)
     // Chosen while the first read runs on its worker.
     tab->UpdateSelectedItem(QVariant::fromValue(tuesday));
     WaitFor(std::move(loading));
+    // The second lesson's read runs on a worker too; a busy machine ends it after the first.
+    const auto showing = [&](const Appointment& lesson) {
+        const QList<EditAttendanceViewModel*>& shown = tab->Attendances()->Rows();
+        return tab->IsLoaded() && !shown.isEmpty() && shown.at(0)->Appointment.id == lesson.id;
+    };
+    EXPECT_TRUE(WaitUntil([&] { return showing(tuesday); }));
     Settle();
     const QList<EditAttendanceViewModel*>& rows = tab->Attendances()->Rows();
     ASSERT_EQ(rows.size(), 2);
@@ -122,7 +128,7 @@ TEST_F(AttendanceTab, EndsWithTheRowsOfTheLessonChosenLast)
     // Once loaded, a move updates the rows in place.
     EditAttendanceViewModel* kept = rows.at(0);
     tab->UpdateSelectedItem(QVariant::fromValue(monday));
-    ASSERT_TRUE(WaitUntil([&] { return tab->IsLoaded(); }));
+    ASSERT_TRUE(WaitUntil([&] { return showing(monday); }));
     Settle();
     EXPECT_EQ(tab->Attendances()->Rows().at(0), kept);
     EXPECT_EQ(kept->Appointment.id, monday.id);
