@@ -50,6 +50,8 @@ struct SchoolYear : bench::SchoolYearPages
             settings,
             CourseViewModelServices{*data, *commands, dialogs, messageBoxes, mail, navigation, messenger});
         course->SetCourse(largest);
+        // The course reads its students on a worker; the export collects them as it has them.
+        QCoro::waitFor(course->LoadStudents());
         for (auto set : {&IVelloraSettingsService::SetExcelCourseExportIncludeCourseBook,
                          &IVelloraSettingsService::SetExcelCourseExportIncludeAttendance,
                          &IVelloraSettingsService::SetExcelCourseExportIncludeLessonPlan,

@@ -208,6 +208,7 @@ protected:
     CourseExportInput InputOf(const Course& course, const CourseExportOptions& options)
     {
         course_ = ViewModelOf(course);
+        Await(course_->LoadStudents());
         ExportCourseToExcelViewModel viewModel(ExportServices());
         viewModel.SetCourse(course_.get());
         CourseExportInput input = viewModel.CollectInput();

@@ -14,6 +14,7 @@
 #include <QCoreApplication>
 #include <QList>
 #include <QStringList>
+#include <QThreadPool>
 
 #include <memory>
 
@@ -45,8 +46,13 @@ class CourseStoreTest : public HomeStoreTest
 {
 protected:
     // What the test's view models handed to deleteLater goes while the messenger they unregister
-    // from is still there, not in the next test's event loop.
-    ~CourseStoreTest() override { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+    // from is still there, not in the next test's event loop; workers still reading the store (a
+    // course's students, their count) end before it goes.
+    ~CourseStoreTest() override
+    {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QThreadPool::globalInstance()->waitForDone();
+    }
 
     void SetUp() override
     {

@@ -375,6 +375,31 @@ TEST_F(CourseTabsTest, StudentCardsCountAttendanceAndFollowMembershipChanges)
     EXPECT_FALSE(empty->HasStudentRows());
 }
 
+// A card opens its student in the card's course, also for a student whose other course's title
+// sorts after it, and a card of a student who joins later does too.
+TEST_F(CourseTabsTest, AStudentCardOpensTheStudentInItsCourse)
+{
+    const Course maths = AddCourse(u"Maths 7a"_qs);
+    const Course zoology = AddCourse(u"Zoology"_qs);
+    const Student zoe = AddStudent(u"Zoe"_qs, u"Adams"_qs);
+    Enrol(maths, zoe);
+    Enrol(zoology, zoe);
+    const auto viewModel = ViewModelOf(maths);
+    viewModel->SetStudentServices(
+        StudentServices{data.get(), commands.get(), &settings, nullptr, nullptr, &pages});
+    Await(viewModel->LoadStudentRows(false));
+    const Student tom = AddStudent(u"Tom"_qs, u"Young"_qs);
+    Enrol(maths, tom);
+    Enrol(zoology, tom);
+    messenger.Send(StudentChangedMessage{tom, maths, StudentChangedMessage::Added});
+    ASSERT_EQ(Names(*viewModel), (QStringList{u"Zoe Adams"_qs, u"Tom Young"_qs}));
+
+    for (const StudentPerformanceViewModel* row : viewModel->StudentRows()) {
+        row->Student()->ShowCommand()->execute();
+    }
+    EXPECT_EQ(pages.navigatedStudents, (QList<std::pair<int, int>>{{maths.id, zoe.id}, {maths.id, tom.id}}));
+}
+
 TEST_F(CourseTabsTest, TheNavigationMenuOffersTermsExportAndMail)
 {
     const auto viewModel = ViewModelOf(AddCourse(u"Maths"_qs));

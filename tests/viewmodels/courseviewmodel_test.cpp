@@ -2,6 +2,7 @@
 
 #include "localization/resources.h"
 #include "viewmodels/courses/coursecolor.h"
+#include "viewmodels/students/studentincourseviewmodel.h"
 #include "viewmodels/students/studentmessages.h"
 
 #include <QSignalSpy>
@@ -9,6 +10,7 @@
 #include <QThread>
 
 #include <cmath>
+#include <functional>
 
 namespace vellora::test {
 namespace {
@@ -171,6 +173,7 @@ TEST_F(CourseStoreTest, StudentsFollowTheOrderSettingsAndChangeMessages)
     Enrol(course, AddStudent(u"Anna"_qs, u"Young"_qs));
     Enrol(AddCourse(u"Other"_qs), AddStudent(u"Ben"_qs, u"Baker"_qs));
     const auto viewModel = ViewModelOf(course);
+    Await(viewModel->LoadStudents());
     EXPECT_EQ(viewModel->StudentNames(), (QStringList{u"Zoe Adams"_qs, u"Anna Young"_qs}));
     Await(viewModel->LoadStudentCount());
     EXPECT_EQ(viewModel->DisplayStudentsCountLong(), u"Students: 2"_qs);
@@ -179,10 +182,12 @@ TEST_F(CourseStoreTest, StudentsFollowTheOrderSettingsAndChangeMessages)
     settings.m_SortByFirstName = true;
     EXPECT_EQ(viewModel->StudentNames().first(), u"Zoe Adams"_qs);
     messenger.Send(StudentNameSortingChangedMessage{});
+    Await(viewModel->LoadStudents());
     EXPECT_EQ(viewModel->StudentNames(), (QStringList{u"Anna Young"_qs, u"Zoe Adams"_qs}));
     settings.m_SortByFirstName = false;
     Enrol(course, AddStudent(u"Carl"_qs, u"Miller"_qs));
     messenger.Send(StudentChangedMessage{});
+    Await(viewModel->LoadStudents());
     EXPECT_EQ(viewModel->StudentNames(), (QStringList{u"Zoe Adams"_qs, u"Carl Miller"_qs, u"Anna Young"_qs}));
     Await(viewModel->LoadStudentCount());
     EXPECT_EQ(viewModel->DisplayStudentsCount(), u"(3)"_qs);
@@ -259,6 +264,93 @@ TEST_F(CourseStoreTest, CountsItsStudentsOffTheGuiThread)
     ASSERT_TRUE(QTest::qWaitFor([&] { return viewModel.DisplayStudentsCount() == u"(3)"_qs; }, 5000));
     for (QThread* thread : std::as_const(students.courseReads)) {
         EXPECT_NE(thread, QThread::currentThread());
+    }
+}
+
+// The students are read on a worker, each one a member of this course who opens in it; a student
+// who joins or leaves, alone or in an import, changes the list in place, and the count follows it.
+TEST_F(CourseStoreTest, StudentsAreMembersOfTheCourseAndFollowWhoJoinsAndLeaves)
+{
+    const Course course = AddCourse(u"Maths 7a"_qs);
+    const Student zoe = AddStudent(u"Zoe"_qs, u"Adams"_qs);
+    Enrol(course, zoe);
+    Enrol(course, AddStudent(u"Anna"_qs, u"Young"_qs));
+    // Zoe is in a course whose title sorts after this one's too.
+    Enrol(AddCourse(u"Zoology"_qs), zoe);
+    ThreadRecordingStudents students(*data);
+    CourseViewModelServices services = Services();
+    services.dataService.students = &students;
+    CourseViewModel viewModel(settings, services);
+    viewModel.SetStudentServices(
+        StudentServices{data.get(), commands.get(), &settings, nullptr, nullptr, &pages});
+    viewModel.SetCourse(course);
+    const auto names = [&] {
+        QStringList shown;
+        for (const StudentInCourseViewModel* student : viewModel.Students()) {
+            shown << student->DisplayName();
+        }
+        return shown;
+    };
+
+    EXPECT_TRUE(viewModel.Students().isEmpty()); // the first read starts the load
+    Await(viewModel.LoadStudents());
+    ASSERT_EQ(names(), (QStringList{u"Zoe Adams"_qs, u"Anna Young"_qs}));
+    ASSERT_FALSE(students.courseReads.isEmpty());
+    for (QThread* thread : std::as_const(students.courseReads)) {
+        EXPECT_NE(thread, QThread::currentThread());
+    }
+    for (StudentInCourseViewModel* student : viewModel.Students()) {
+        EXPECT_EQ(student->CourseModel.id, course.id);
+    }
+    viewModel.Students().first()->ShowCommand()->execute();
+    EXPECT_EQ(pages.navigatedStudents, (QList<std::pair<int, int>>{{course.id, zoe.id}}));
+    StudentInCourseViewModel* first = viewModel.Students().first();
+
+    const Student carl = AddStudent(u"Carl"_qs, u"Miller"_qs);
+    const Student bea = AddStudent(u"Bea"_qs, u"Zorn"_qs);
+    const Student ben = AddStudent(u"Ben"_qs, u"Baker"_qs);
+    const struct
+    {
+        const char* name;
+        std::function<void()> send;
+        QStringList shown;
+    } cases[] = {
+        {"a student joins",
+         [&] {
+             messenger.Send(StudentChangedMessage{carl, course, StudentChangedMessage::Added});
+         },
+         {u"Zoe Adams"_qs, u"Carl Miller"_qs, u"Anna Young"_qs}},
+        {"the same again",
+         [&] {
+             messenger.Send(StudentChangedMessage{carl, course, StudentChangedMessage::Added});
+         },
+         {u"Zoe Adams"_qs, u"Carl Miller"_qs, u"Anna Young"_qs}},
+        {"another course's student",
+         [&] {
+             messenger.Send(StudentChangedMessage{ben, AddCourse(u"Art"_qs), StudentChangedMessage::Added});
+         },
+         {u"Zoe Adams"_qs, u"Carl Miller"_qs, u"Anna Young"_qs}},
+        {"an import",
+         [&] {
+             messenger.Send(StudentsAddedMessage{{bea, carl, ben}, course});
+         },
+         {u"Zoe Adams"_qs, u"Ben Baker"_qs, u"Carl Miller"_qs, u"Anna Young"_qs, u"Bea Zorn"_qs}},
+        {"a student leaves",
+         [&] {
+             messenger.Send(StudentChangedMessage{carl, course, StudentChangedMessage::Removed});
+         },
+         {u"Zoe Adams"_qs, u"Ben Baker"_qs, u"Anna Young"_qs, u"Bea Zorn"_qs}},
+    };
+    const qsizetype reads = students.courseReads.size();
+    for (const auto& c : cases) {
+        c.send();
+        EXPECT_EQ(names(), c.shown) << c.name;
+        EXPECT_EQ(viewModel.DisplayStudentsCount(), u"(%1)"_qs.arg(c.shown.size())) << c.name;
+        EXPECT_EQ(viewModel.Students().first(), first) << c.name << ": the entries shown stay";
+    }
+    EXPECT_EQ(students.courseReads.size(), reads) << "nothing read again";
+    for (StudentInCourseViewModel* student : viewModel.Students()) {
+        EXPECT_EQ(student->CourseModel.id, course.id);
     }
 }
 

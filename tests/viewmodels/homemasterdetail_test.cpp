@@ -15,6 +15,7 @@
 #include "viewmodels/students/studentsmasterdetailviewmodel.h"
 
 #include <QSignalSpy>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -129,6 +130,8 @@ TEST_F(MasterDetailPages, TheCoursePageOpensOnTheCourseSelectedLast)
     auto* detail = qobject_cast<CourseDetailViewModel*>(courses.Detail());
     EXPECT_EQ(detail->Course()->CourseId(), chosen);
     ASSERT_NE(detail->SelectedTerm(), nullptr);
+    // The term's students are read on a worker.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return detail->SelectedTerm()->Course()->IsStudentsLoaded(); }, 5000));
     EXPECT_EQ(detail->SelectedTerm()->Course()->property("studentRows").toList().size(),
               home.data->GetStudents(chosen).size());
     first.reset();

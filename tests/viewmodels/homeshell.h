@@ -17,6 +17,7 @@
 #include "viewmodels/students/studentimagestore.h"
 
 #include <QTemporaryDir>
+#include <QThreadPool>
 
 #include <memory>
 
@@ -62,7 +63,15 @@ struct HomeShell
             RequestScopeServices{*data, settings, std::nullopt, std::nullopt,
                                  StudentServices{data.get(), commands.get(), &settings}});
     }
-    ~HomeShell() { DateTime::SetClock({}); }
+    ~HomeShell()
+    {
+        // The lists read the store on workers (a course's students, their count): those still
+        // running end before the store goes. A shell kept to the program's end finds the pool gone.
+        if (QThreadPool* workers = QThreadPool::globalInstance()) {
+            workers->waitForDone();
+        }
+        DateTime::SetClock({});
+    }
 
     AppointmentServices Appointments()
     {

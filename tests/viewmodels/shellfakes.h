@@ -104,8 +104,13 @@ public:
         navigatedCourses << courseId;
     }
     void NavigateToStudent(int) override {}
-    void NavigateToStudent(int, int, const QString&) override {}
+    void NavigateToStudent(int courseId, int studentId, const QString&) override
+    {
+        navigatedStudents << std::pair{courseId, studentId};
+    }
     QList<int> navigatedCourses;
+    // Course and student of each student opened in a course.
+    QList<std::pair<int, int>> navigatedStudents;
     void OnNavigation(QObject* context, std::function<void(const NavigationEventArgs&)> handler) override
     {
         handlers.push_back({context, std::move(handler)});

@@ -8,8 +8,10 @@
 #include "viewmodels/courses/exportcoursetoexcelviewmodel.h"
 #include "viewmodels/courses/studentperformanceviewmodel.h"
 #include "viewmodels/schedule/schedulemessages.h"
+#include "viewmodels/students/studentincourseviewmodel.h"
 #include "viewmodels/students/studentmessages.h"
 
+#include "common/awaitsignal.h"
 #include "common/datetimeextensions.h"
 #include "common/error.h"
 #include "contracts/icommandservice.h"
@@ -27,6 +29,7 @@
 #include <qcoro/qcorofuture.h>
 
 #include <algorithm>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -34,6 +37,7 @@ namespace vellora {
 
 namespace {
 Q_LOGGING_CATEGORY(lcCourseCount, "vellora.courses.count")
+Q_LOGGING_CATEGORY(lcCourseStudents, "vellora.courses.students")
 } // namespace
 
 namespace {
@@ -59,8 +63,6 @@ CourseViewModel::CourseViewModel(IVelloraSettingsService& settings, const Course
 {
     CreateCommands();
     RegisterMessages();
-    // First: the count is dropped before a view reads the texts again.
-    connect(this, &CourseViewModel::studentsChanged, this, &CourseViewModel::DropStudentCount);
 }
 
 CourseViewModel::~CourseViewModel()
@@ -151,9 +153,15 @@ void CourseViewModel::RegisterMessages()
 void CourseViewModel::SetCourse(const vellora::Course& course)
 {
     m_course = course;
-    m_students.reset();
+    ++m_studentsGeneration;
+    if (m_studentsLoaded) {
+        m_studentsLoaded = false;
+        for (StudentInCourseViewModel* student : std::exchange(m_students, {})) {
+            student->deleteLater();
+        }
+    }
     Q_EMIT courseChanged();
-    Q_EMIT studentsChanged();
+    AnnounceStudents();
     RefreshTermCommands();
 }
 
@@ -237,7 +245,8 @@ bool CourseViewModel::HasMultipleTerms() const
 
 bool CourseViewModel::HasStudents() const
 {
-    return !Students().isEmpty();
+    // The store's members, without building the list.
+    return m_services && !m_services->dataService.students->GetStudents(m_course.id).isEmpty();
 }
 
 QString CourseViewModel::DeleteMessage() const
@@ -255,27 +264,106 @@ void CourseViewModel::SetDeleteAllStudents(bool deleteAllStudents)
 
 // ---- Students -----------------------------------------------------------------------------------
 
-const QList<Student>& CourseViewModel::Students() const
+const QList<StudentInCourseViewModel*>& CourseViewModel::Students() const
 {
-    if (!m_students) {
-        QList<Student> students;
-        if (m_services) {
-            students = m_services->dataService.students->GetStudents(m_course.id);
-            const StudentComparer order(
-                static_cast<GenderSortingStrategy>(m_settings.GenderSortingStrategy()),
-                m_settings.SortByFirstName(), m_settings.SortByIdFirst());
-            std::stable_sort(students.begin(), students.end(), order);
-        }
-        m_students = std::move(students);
+    StartStudentsLoad();
+    return m_students;
+}
+
+StudentComparer CourseViewModel::StudentOrder() const
+{
+    return StudentComparer(static_cast<GenderSortingStrategy>(m_settings.GenderSortingStrategy()),
+                           m_settings.SortByFirstName(), m_settings.SortByIdFirst());
+}
+
+StudentInCourseViewModel* CourseViewModel::MakeStudentInCourse(const Student& student)
+{
+    StudentServices services = m_studentServices;
+    services.data = m_services->dataService;
+    services.commands = &m_services->commandService;
+    services.settings = &m_settings;
+    auto* entry = new StudentInCourseViewModel(services, this);
+    entry->Init(student);
+    entry->CourseModel = m_course;
+    return entry;
+}
+
+void CourseViewModel::StartStudentsLoad() const
+{
+    if (m_studentsLoaded || m_isLoadingStudents || !m_services) {
+        return;
     }
-    return *m_students;
+    // A getter starts it; its failure is told here, as nobody waits for it.
+    const_cast<CourseViewModel*>(this)->LoadStudents().then([] {},
+                                                            [id = m_course.id](const std::exception& error) {
+                                                                qCWarning(lcCourseStudents)
+                                                                    << "The students of course" << id
+                                                                    << "could not be read:" << error.what();
+                                                            });
+}
+
+QCoro::Task<void> CourseViewModel::LoadStudents()
+{
+    if (!m_services) {
+        co_return;
+    }
+    QPointer<CourseViewModel> self(this);
+    while (m_isLoadingStudents) {
+        co_await AwaitSignal(this, &CourseViewModel::studentsLoadEnded);
+        if (!self) {
+            co_return;
+        }
+    }
+    if (m_studentsLoaded) {
+        co_return;
+    }
+    m_isLoadingStudents = true;
+    const StoreReads<StudentReads> data = m_services->dataService;
+    std::optional<QList<Student>> read;
+    // A change of the students while they are read (one joins, the order or the course changes)
+    // may be missing from what was read: they are read again.
+    while (!read) {
+        const int generation = m_studentsGeneration;
+        const int courseId = m_course.id;
+        const StudentComparer order = StudentOrder();
+        // Named: GCC 12 destroys temporaries made inside a co_await expression twice.
+        QFuture<QList<Student>> reading = QtConcurrent::run([data, courseId, order] {
+            QList<Student> students = data.students->GetStudents(courseId);
+            std::stable_sort(students.begin(), students.end(), order);
+            return students;
+        });
+        QList<Student> students;
+        try {
+            students = co_await reading;
+        } catch (...) {
+            if (self) {
+                self->m_isLoadingStudents = false;
+                Q_EMIT self->studentsLoadEnded();
+            }
+            throw;
+        }
+        if (!self) {
+            co_return;
+        }
+        if (generation == m_studentsGeneration) {
+            read = std::move(students);
+        }
+    }
+    m_students.reserve(read->size());
+    for (const Student& student : std::as_const(*read)) {
+        m_students.append(MakeStudentInCourse(student));
+    }
+    m_studentsLoaded = true;
+    m_isLoadingStudents = false;
+    Q_EMIT studentsLoadEnded();
+    AnnounceStudents();
 }
 
 QStringList CourseViewModel::StudentNames() const
 {
     QStringList names;
-    for (const Student& student : Students()) {
-        names << student.ToString();
+    for (const StudentInCourseViewModel* student : Students()) {
+        names << student->GetStudent().ToString();
     }
     return names;
 }
@@ -360,11 +448,32 @@ void CourseViewModel::DropStudentCount()
 
 void CourseViewModel::DropStudents()
 {
-    if (m_students) {
-        m_students.reset();
-        Q_EMIT studentsChanged();
+    ++m_studentsGeneration;
+    if (m_studentsLoaded) {
+        m_studentsLoaded = false;
+        // Freed once the views have let go of them.
+        const QList<StudentInCourseViewModel*> dropped = std::exchange(m_students, {});
+        AnnounceStudents();
+        for (StudentInCourseViewModel* student : dropped) {
+            student->deleteLater();
+        }
     } else {
         // The count is read without the list.
+        DropStudentCount();
+    }
+}
+
+void CourseViewModel::AnnounceStudents()
+{
+    if (m_studentsLoaded) {
+        // The count is the list's; a count under way is not kept.
+        ++m_countGeneration;
+        m_studentCount = static_cast<int>(m_students.size());
+        m_isCountStale = false;
+        Q_EMIT studentsChanged();
+        Q_EMIT studentCountChanged();
+    } else {
+        Q_EMIT studentsChanged();
         DropStudentCount();
     }
 }
@@ -375,7 +484,8 @@ QStringList CourseViewModel::MailRecipients() const
     if (!m_services) {
         return addresses;
     }
-    for (const Student& student : Students()) {
+    for (const StudentInCourseViewModel* entry : Students()) {
+        const Student& student = entry->GetStudent();
         const QList<Contact> mails = m_services->dataService.students->GetContacts(student.id, u"mail"_s);
         if (mails.isEmpty()) {
             continue;
@@ -539,7 +649,12 @@ QCoro::Task<void> CourseViewModel::ExportToExcel()
 
 QCoro::Task<void> CourseViewModel::SendMailToAllStudents()
 {
+    QPointer<CourseViewModel> self(this);
     const CourseViewModelServices services = *m_services;
+    co_await LoadStudents();
+    if (!self) {
+        co_return;
+    }
     const QStringList addresses = MailRecipients();
     if (addresses.isEmpty()) {
         co_await services.messageBoxService.ShowAsync(Resources::NoStudentsWithEmailAddresses(),

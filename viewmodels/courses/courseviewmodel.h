@@ -15,6 +15,7 @@
 
 #include "models/course.h"
 #include "models/student.h"
+#include "models/studenthelper.h"
 
 #include <QList>
 #include <QObject>
@@ -35,6 +36,7 @@ class ExportCourseToExcelViewModel;
 class StudentsPickerViewModel;
 
 class Command;
+class StudentInCourseViewModel;
 class StudentPerformanceViewModel;
 class ICommandService;
 class IContentDialogService;
@@ -177,8 +179,14 @@ public:
     void SetDeleteAllStudents(bool deleteAllStudents);
 
     // The course's students in the order of the settings SortByFirstName, SortByIdFirst and
-    // GenderSortingStrategy; read from the store on first use and kept until a change message.
-    const QList<Student>& Students() const;
+    // GenderSortingStrategy, each as a member of this course. Read and sorted on a worker by
+    // LoadStudents, which the first read starts (the list is empty until then); kept until the
+    // course or the order changes, and changed in place as students join or leave it.
+    const QList<StudentInCourseViewModel*>& Students() const;
+    bool IsStudentsLoaded() const { return m_studentsLoaded; }
+    // Nothing when the students are loaded; a load under way is waited for, and one that a change
+    // of the students overtook reads them again.
+    QCoro::Task<void> LoadStudents();
     QStringList StudentNames() const;
     // "(12)" and "Students: 12" once the count is known, empty before; a read while it is unknown
     // starts LoadStudentCount.
@@ -247,7 +255,7 @@ public:
     GradingKeysViewModel* GradingKeys();
 
     // The addresses a mail to the course goes to: each student's first mail address, trimmed, in
-    // the students' order, each address once.
+    // the students' order, each address once; of the students loaded.
     QStringList MailRecipients() const;
 
 Q_SIGNALS:
@@ -255,6 +263,8 @@ Q_SIGNALS:
     void isVisibleInUIChanged();
     void deleteAllStudentsChanged();
     void studentsChanged();
+    // A load of the students ended, whether or not it read them.
+    void studentsLoadEnded();
     void studentCountChanged();
     void studentRowsChanged();
     void gradingKeysChanged();
@@ -263,8 +273,14 @@ private:
     void CreateCommands();
     void RegisterMessages();
     void DropStudents();
+    // Tells the views that the students changed: the count follows the loaded list, or is read
+    // anew without it.
+    void AnnounceStudents();
     // The count texts are read anew after a change of the students.
     void DropStudentCount();
+    StudentInCourseViewModel* MakeStudentInCourse(const Student& student);
+    StudentComparer StudentOrder() const;
+    void StartStudentsLoad() const;
     void StartStudentCount() const;
     QList<QObject*> MenuItemObjects();
     // The same for QML, which reads a list of objects as a variant list.
@@ -297,7 +313,11 @@ private:
     vellora::Course m_course;
     bool m_isVisibleInUI = true;
     bool m_deleteAllStudents = false;
-    mutable std::optional<QList<Student>> m_students;
+    QList<StudentInCourseViewModel*> m_students;
+    bool m_studentsLoaded = false;
+    bool m_isLoadingStudents = false;
+    // Raised by every change of the students, so that a load started before one reads again.
+    int m_studentsGeneration = 0;
     std::optional<int> m_studentCount;
     bool m_isCountStale = false;
     bool m_isCounting = false;

@@ -10,6 +10,7 @@
 #include "viewmodels/courses/studentperformanceviewmodel.h"
 #include "viewmodels/shell/shellmessages.h"
 #include "viewmodels/students/addstudenttocourseviewmodel.h"
+#include "viewmodels/students/studentincourseviewmodel.h"
 #include "viewmodels/students/studentmessages.h"
 #include "viewmodels/students/studentspickerviewmodel.h"
 #include "viewmodels/students/studentviewmodel.h"
@@ -38,14 +39,36 @@ void CourseViewModel::SetDialogs(CourseViewModelDialogs dialogs)
 
 // ---- Students -----------------------------------------------------------------------------------
 
+namespace {
+
+// Where a student goes into a list kept in the order: after every entry that does not come after
+// him, so that equal students keep the order in which they joined.
+template <typename Entry, typename Record>
+qsizetype SortedPlace(const QList<Entry*>& list, const Student& student, const StudentComparer& order,
+                      Record record)
+{
+    const auto place =
+        std::upper_bound(list.cbegin(), list.cend(), student,
+                         [&](const Student& s, const Entry* e) { return order(s, record(e)); });
+    return place - list.cbegin();
+}
+
+const Student& RecordOf(const StudentInCourseViewModel* entry)
+{
+    return entry->GetStudent();
+}
+
+const Student& RecordOfRow(const StudentPerformanceViewModel* row)
+{
+    return row->StudentRecord();
+}
+
+} // namespace
+
 StudentPerformanceViewModel* CourseViewModel::MakeStudentRow(const Student& student)
 {
-    StudentServices services = m_studentServices;
-    services.data = m_services->dataService;
-    services.commands = &m_services->commandService;
-    services.settings = &m_settings;
-    auto* studentViewModel = new StudentViewModel(services);
-    studentViewModel->Init(student);
+    // A student of this course: a tap on the row opens him in this course.
+    StudentInCourseViewModel* studentViewModel = MakeStudentInCourse(student);
     auto* row = new StudentPerformanceViewModel(m_services->dataService, m_course, studentViewModel, this);
     row->Reload();
     return row;
@@ -56,10 +79,15 @@ QCoro::Task<void> CourseViewModel::LoadStudentRows(bool reload)
     if (!m_services || (m_rowsLoaded && !reload)) {
         co_return;
     }
+    QPointer<CourseViewModel> self(this);
+    co_await LoadStudents();
+    if (!self) {
+        co_return;
+    }
     const QList<StudentPerformanceViewModel*> previous = m_studentRows;
     m_studentRows.clear();
-    for (const Student& student : Students()) {
-        m_studentRows.append(MakeStudentRow(student));
+    for (const StudentInCourseViewModel* student : std::as_const(m_students)) {
+        m_studentRows.append(MakeStudentRow(student->GetStudent()));
     }
     m_rowsLoaded = true;
     Q_EMIT studentRowsChanged();
@@ -71,6 +99,11 @@ QCoro::Task<void> CourseViewModel::LoadStudentRows(bool reload)
 void CourseViewModel::OnStudentChanged(const Student& student, int kind)
 {
     if (kind == StudentChangedMessage::Changed) {
+        for (StudentInCourseViewModel* entry : std::as_const(m_students)) {
+            if (entry->Id() == student.id) {
+                entry->SetStudent(student);
+            }
+        }
         for (StudentPerformanceViewModel* row : std::as_const(m_studentRows)) {
             if (row->StudentId() == student.id) {
                 row->Student()->SetStudent(student);
@@ -78,9 +111,21 @@ void CourseViewModel::OnStudentChanged(const Student& student, int kind)
         }
         return;
     }
-    // The sorted students are read again; the rows follow them without being rebuilt.
-    m_students.reset();
-    Q_EMIT studentsChanged();
+    // A list being read reads again; a loaded one changes in place.
+    ++m_studentsGeneration;
+    const StudentComparer order = StudentOrder();
+    const auto sameStudent = [&](const auto* entry) { return entry->GetStudent().id == student.id; };
+    if (kind == StudentChangedMessage::Removed) {
+        if (const auto found = std::find_if(m_students.begin(), m_students.end(), sameStudent);
+            found != m_students.end()) {
+            StudentInCourseViewModel* entry = *found;
+            m_students.erase(found);
+            entry->deleteLater();
+        }
+    } else if (m_studentsLoaded && std::none_of(m_students.cbegin(), m_students.cend(), sameStudent)) {
+        m_students.insert(SortedPlace(m_students, student, order, &RecordOf), MakeStudentInCourse(student));
+    }
+    AnnounceStudents();
     if (!m_rowsLoaded) {
         return;
     }
@@ -99,66 +144,49 @@ void CourseViewModel::OnStudentChanged(const Student& student, int kind)
     if (found != m_studentRows.end()) {
         return; // already listed
     }
-    const QList<Student>& sorted = Students();
-    const auto place =
-        std::find_if(sorted.begin(), sorted.end(), [&](const Student& s) { return s.id == student.id; });
-    if (place == sorted.end()) {
-        return; // the store does not have the membership
-    }
-    // The rows keep the order of the sorted students; the new one goes before the first row whose
-    // student comes after it.
-    qsizetype at = m_studentRows.size();
-    for (auto next = place + 1; next != sorted.end() && at == m_studentRows.size(); ++next) {
-        for (qsizetype i = 0; i < m_studentRows.size(); ++i) {
-            if (m_studentRows.at(i)->StudentId() == next->id) {
-                at = i;
-                break;
-            }
-        }
-    }
-    m_studentRows.insert(at, MakeStudentRow(*place));
+    m_studentRows.insert(SortedPlace(m_studentRows, student, order, &RecordOfRow), MakeStudentRow(student));
     Q_EMIT studentRowsChanged();
 }
 
 void CourseViewModel::OnStudentsAdded(const QList<Student>& students)
 {
-    m_students.reset();
-    Q_EMIT studentsChanged();
+    ++m_studentsGeneration;
+    const StudentComparer order = StudentOrder();
+    // The listed students stay as they are; the new ones go to their places, and each list changes
+    // once however many joined.
+    QSet<int> listed;
+    if (m_studentsLoaded) {
+        for (const StudentInCourseViewModel* entry : std::as_const(m_students)) {
+            listed.insert(entry->Id());
+        }
+        for (const Student& student : students) {
+            if (!listed.contains(student.id)) {
+                listed.insert(student.id);
+                m_students.insert(SortedPlace(m_students, student, order, &RecordOf),
+                                  MakeStudentInCourse(student));
+            }
+        }
+    }
+    AnnounceStudents();
     if (!m_rowsLoaded) {
         return;
     }
-    QSet<int> joined;
-    for (const Student& student : students) {
-        joined.insert(student.id);
+    QSet<int> rows;
+    for (const StudentPerformanceViewModel* row : std::as_const(m_studentRows)) {
+        rows.insert(row->StudentId());
     }
-    // One pass over the sorted students: the listed rows stay as they are, the new students get a
-    // row at their place, and the list changes once however many joined.
-    QHash<int, StudentPerformanceViewModel*> listed;
-    for (StudentPerformanceViewModel* row : std::as_const(m_studentRows)) {
-        listed.insert(row->StudentId(), row);
-    }
-    QList<StudentPerformanceViewModel*> rows;
-    rows.reserve(m_studentRows.size() + students.size());
     bool grew = false;
-    for (const Student& student : Students()) {
-        if (StudentPerformanceViewModel* row = listed.take(student.id)) {
-            rows.append(row);
-        } else if (joined.contains(student.id)) {
-            rows.append(MakeStudentRow(student));
+    for (const Student& student : students) {
+        if (!rows.contains(student.id)) {
+            rows.insert(student.id);
+            m_studentRows.insert(SortedPlace(m_studentRows, student, order, &RecordOfRow),
+                                 MakeStudentRow(student));
             grew = true;
         }
     }
-    if (!grew) {
-        return;
+    if (grew) {
+        Q_EMIT studentRowsChanged();
     }
-    // A row whose student the store no longer lists in the course is kept, as a single join keeps it.
-    for (StudentPerformanceViewModel* row : std::as_const(m_studentRows)) {
-        if (listed.contains(row->StudentId())) {
-            rows.append(row);
-        }
-    }
-    m_studentRows = std::move(rows);
-    Q_EMIT studentRowsChanged();
 }
 
 QVariantList CourseViewModel::StudentRowObjects() const
@@ -315,9 +343,9 @@ std::optional<qsizetype> CourseViewModel::StudentPosition(const QVariant& studen
         return std::nullopt;
     }
     const int id = shown->GetStudent().id;
-    const QList<Student>& students = Students();
-    const auto found =
-        std::find_if(students.cbegin(), students.cend(), [id](const Student& s) { return s.id == id; });
+    const QList<StudentInCourseViewModel*>& students = Students();
+    const auto found = std::find_if(students.cbegin(), students.cend(),
+                                    [id](const StudentInCourseViewModel* s) { return s->Id() == id; });
     return found == students.cend() ? -1 : found - students.cbegin();
 }
 
@@ -339,7 +367,7 @@ void CourseViewModel::ShowNeighbourStudent(const QVariant& student, int step)
         return;
     }
     const qsizetype at = *StudentPosition(student) + step;
-    m_services->messenger.Send(SelectStudentMessage{Students().at(at), std::nullopt});
+    m_services->messenger.Send(SelectStudentMessage{Students().at(at)->GetStudent(), std::nullopt});
 }
 
 } // namespace vellora

@@ -2,6 +2,7 @@
 
 #include "viewmodels/common/icontentdialogservice.h"
 #include "viewmodels/courses/courseviewmodel.h"
+#include "viewmodels/students/studentincourseviewmodel.h"
 #include "viewmodels/students/studentviewmodelhelper.h"
 
 #include "common/stringextensions.h"
@@ -167,7 +168,8 @@ CourseExportInput ExportCourseToExcelViewModel::CollectInput() const
     CourseExportInput input;
     if (m_course) {
         input.Course = m_course->Course();
-        for (const Student& student : m_course->Students()) {
+        for (const StudentInCourseViewModel* entry : m_course->Students()) {
+            const Student& student = entry->GetStudent();
             std::optional<std::int32_t> membershipId;
             if (const auto membership =
                     m_services.data.courses->GetCourseMembership(input.Course.id, student.id)) {
@@ -224,6 +226,14 @@ QCoro::Task<void> ExportCourseToExcelViewModel::ConfirmExportToExcel()
     bool noData = false;
     std::shared_ptr<IStorageFileWrapper> saved;
     try {
+        if (m_course) {
+            // The course reads its students on a worker; the export lists them as it does.
+            QCoro::Task<void> loading = m_course->LoadStudents();
+            co_await std::move(loading);
+            if (!self) {
+                co_return;
+            }
+        }
         CourseExportInput input = CollectInput();
         const auto data = m_services.data;
         IExcelService& excel = m_services.excel;

@@ -16,6 +16,8 @@
 #include "contracts/inavigationservice.h"
 #include "localization/resources.h"
 
+#include <QPointer>
+
 using namespace Qt::StringLiterals;
 
 namespace vellora {
@@ -104,7 +106,15 @@ QCoro::Task<void> StudentPageViewModel::Init(QVariant parameter)
         m_courseId = *parsed.CourseId;
     }
     Show(parsed.StudentId, parsed.CourseId);
-    co_return;
+    // Next and previous step through the course's students, which are read on a worker.
+    if (m_course != nullptr) {
+        QPointer<StudentPageViewModel> self(this);
+        QCoro::Task<void> loading = m_course->LoadStudents();
+        co_await std::move(loading);
+        if (!self) {
+            co_return;
+        }
+    }
 }
 
 QCoro::Task<void> StudentPageViewModel::Reinit()
@@ -248,6 +258,21 @@ void StudentPageViewModel::ShowNeighbour(int step)
     }
     CourseViewModel* course = CurrentCourse();
     if (course == nullptr) {
+        return;
+    }
+    if (!course->IsStudentsLoaded()) {
+        // Steps once the course's students are read.
+        course->LoadStudents().then(
+            [self = QPointer<StudentPageViewModel>(this), step] {
+                if (self && self->CurrentCourse() != nullptr && self->CurrentCourse()->IsStudentsLoaded()) {
+                    self->ShowNeighbour(step);
+                }
+            },
+            [logger = m_services.logger](const std::exception& error) {
+                if (logger != nullptr) {
+                    logger->Error(error, u"The course's students could not be read."_s);
+                }
+            });
         return;
     }
     const QVariant parameter = QVariant::fromValue<QObject*>(shown);

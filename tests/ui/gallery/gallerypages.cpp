@@ -127,6 +127,8 @@ const std::vector<GalleryPage>& GalleryPages()
         {QStringLiteral("lesson-canceled"), QStringLiteral("qrc:/Vellora/Gallery/LessonGallery.qml"), {1100, 760}, [](QObject& owner) { return LessonPageProperties(owner, LessonShot::Canceled); }},
         {QStringLiteral("lesson-planning"), QStringLiteral("qrc:/Vellora/Gallery/LessonGallery.qml"), {1100, 760}, [](QObject& owner) { return LessonPageProperties(owner, LessonShot::Planning); }},
         {QStringLiteral("lesson-onenote"), QStringLiteral("qrc:/Vellora/Gallery/LessonGallery.qml"), {1100, 760}, [](QObject& owner) { return LessonPageProperties(owner, LessonShot::OneNote); }},
+        {QStringLiteral("lesson-onenote-signed-in"), QStringLiteral("qrc:/Vellora/Gallery/LessonGallery.qml"), {1100, 760}, [](QObject& owner) { return LessonPageProperties(owner, LessonShot::OneNoteSignedIn); }},
+        {QStringLiteral("lesson-onenote-choose-page"), QStringLiteral("qrc:/Vellora/Gallery/LessonGallery.qml"), {1100, 760}, [](QObject& owner) { return LessonDialogProperties(owner, LessonDialog::OneNotePage); }},
         {QStringLiteral("seating-plan-editor-empty"), QStringLiteral("qrc:/Vellora/Gallery/EditSeatingPlanGallery.qml"), {1100, 800}, [](QObject& owner) { return EditSeatingPlanProperties(owner, SeatingPlanShot::Empty); }},
         {QStringLiteral("seating-plan-editor-filled"), QStringLiteral("qrc:/Vellora/Gallery/EditSeatingPlanGallery.qml"), {1100, 800}, [](QObject& owner) { return EditSeatingPlanProperties(owner, SeatingPlanShot::Filled); }},
         {QStringLiteral("seating-plan-editor-empty-warning"), QStringLiteral("qrc:/Vellora/Gallery/EditSeatingPlanGallery.qml"), {1100, 800}, [](QObject& owner) { return EditSeatingPlanProperties(owner, SeatingPlanShot::EmptyWarning); }},

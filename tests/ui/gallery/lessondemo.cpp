@@ -9,6 +9,7 @@
 #include "waitfor.h"
 
 #include "homedemo.h"
+#include "onenotedemo.h"
 
 #include "core/commandservice.h"
 #include "core/dataservice.h"
@@ -23,10 +24,13 @@
 #include "viewmodels/lesson/courseappointmentlessonplanningviewmodel.h"
 #include "viewmodels/lesson/courseappointmentviewmodel.h"
 #include "viewmodels/lesson/editattendanceviewmodel.h"
+#include "viewmodels/lesson/selectonenotepageviewmodel.h"
 #include "viewmodels/schedule/appointmentviewmodel.h"
 #include "viewmodels/students/studentincourseviewmodel.h"
 #include "viewmodels/students/studentviewmodel.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -148,8 +152,8 @@ public:
                     AppointmentServices{*data, *commands, dialogs, boxes, navigation, messenger});
             },
             [this] {
-                return std::make_unique<CourseAppointmentLessonPlanningViewModel>(
-                    LessonPlanningServices{*data, *commands, boxes, messenger, nullptr});
+                return std::make_unique<CourseAppointmentLessonPlanningViewModel>(LessonPlanningServices{
+                    *data, *commands, boxes, messenger, nullptr, oneNote ? oneNote->Services() : nullptr});
             },
             {},
             [this] {
@@ -172,6 +176,9 @@ public:
     Messenger messenger;
     Course course;
     Appointment lesson;
+    // The teacher's OneNote, for the pictures that show it signed in.
+    std::unique_ptr<DemoOneNoteAccount> oneNote;
+    std::unique_ptr<SelectOneNotePageViewModel> chooser;
     // Last: it leaves the messenger before the messenger goes.
     std::unique_ptr<CourseAppointmentViewModel> page;
 };
@@ -182,6 +189,10 @@ QVariantMap LessonPageProperties(QObject& owner, LessonShot shot)
 {
     auto* demo = new LessonDemo(owner);
     demo->MarkSome();
+    if (shot == LessonShot::OneNoteSignedIn) {
+        demo->settings.m_OneNoteRefreshToken = u"demo"_s;
+        demo->oneNote = std::make_unique<DemoOneNoteAccount>(demo->settings, *demo->commands);
+    }
     const bool tendencies = shot == LessonShot::GradingTendency || shot == LessonShot::GradingTendencyPlan;
     const bool grading = shot == LessonShot::Grading || shot == LessonShot::GradingPlan || tendencies;
     if (grading) {
@@ -211,10 +222,10 @@ QVariantMap LessonPageProperties(QObject& owner, LessonShot shot)
     }
     return {{u"viewModel"_s, QVariant::fromValue<QObject*>(demo->Open())},
             {u"dialogs"_s, QVariantList()},
-            {u"tab"_s, shot == LessonShot::OneNote    ? 3
-                       : shot == LessonShot::Planning ? 2
-                       : grading                      ? 1
-                                                      : 0}};
+            {u"tab"_s, shot == LessonShot::OneNote || shot == LessonShot::OneNoteSignedIn ? 3
+                       : shot == LessonShot::Planning                                     ? 2
+                       : grading                                                          ? 1
+                                                                                          : 0}};
 }
 
 QVariantMap LessonDialogProperties(QObject& owner, LessonDialog kind)
@@ -223,6 +234,10 @@ QVariantMap LessonDialogProperties(QObject& owner, LessonDialog kind)
     demo->MarkSome();
     if (kind == LessonDialog::StudentsToGrade) {
         demo->GiveATest();
+    }
+    if (kind == LessonDialog::OneNotePage) {
+        demo->settings.m_OneNoteRefreshToken = u"demo"_s;
+        demo->oneNote = std::make_unique<DemoOneNoteAccount>(demo->settings, *demo->commands);
     }
     CourseAppointmentViewModel* page = demo->Open();
     CourseAppointmentAttendancesViewModel* tab = page->Attendances();
@@ -262,10 +277,39 @@ QVariantMap LessonDialogProperties(QObject& owner, LessonDialog kind)
                      page->Grading(), Resources::ChooseStudentsForGrading(), Resources::Choose(),
                      page->Grading()->ConfirmSelectStudentsForGradingCommand());
         break;
+    case LessonDialog::OneNotePage: {
+        demo->chooser = demo->oneNote->MakeChooser();
+        SelectOneNotePageViewModel* chooser = demo->chooser.get();
+        chooser->SetCourseId(demo->course.id);
+        chooser->SetAppointment(demo->lesson);
+        test::WaitFor(chooser->LoadNotebooks(false));
+        OneNoteSectionRows* sections = chooser->SelectedNotebook()->Sections();
+        const auto rowOf = [sections](const QString& id) {
+            for (int row = 0; row < sections->rowCount(); ++row) {
+                if (sections->at(row)->Id() == id) {
+                    return row;
+                }
+            }
+            return -1;
+        };
+        sections->at(rowOf(u"g-year7"_s))->ExpandCollapseCommand()->execute();
+        chooser->selectSection(rowOf(u"s-fractions"_s));
+        QDeadlineTimer deadline(5000);
+        while ((chooser->IsLoadingPages() || chooser->Pages().isEmpty()) && !deadline.hasExpired()) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        }
+        chooser->selectPage(1);
+        dialog = DialogOf(owner, QUrl(u"qrc:/Vellora/UI/Views/Lesson/Planning/ChooseOneNotePageView.qml"_s),
+                          chooser, Resources::ChooseOneNotePage(), Resources::Select(),
+                          chooser->ConfirmOneNoteSelectionCommand());
+        break;
+    }
     }
     return {{u"viewModel"_s, QVariant::fromValue<QObject*>(page)},
             {u"dialogs"_s, QVariantList{QVariant::fromValue<QObject*>(dialog)}},
-            {u"tab"_s, kind == LessonDialog::StudentsToGrade ? 1 : 0}};
+            {u"tab"_s, kind == LessonDialog::StudentsToGrade ? 1
+                       : kind == LessonDialog::OneNotePage   ? 3
+                                                             : 0}};
 }
 
 } // namespace vellora::gallery

@@ -22,6 +22,8 @@ enum class LessonShot
     GradingTendencyPlan,
     // The OneNote tab of a teacher not signed in to OneNote.
     OneNote,
+    // The same signed in, no page linked to the lesson yet.
+    OneNoteSignedIn,
 };
 QVariantMap LessonPageProperties(QObject& owner, LessonShot shot);
 
@@ -33,6 +35,9 @@ enum class LessonDialog
     Legend,
     // The grading tab's choice of more students to grade.
     StudentsToGrade,
+    // The OneNote tab's choice of a page: a notebook, a group of sections opened, a section and
+    // one of its pages chosen.
+    OneNotePage,
 };
 QVariantMap LessonDialogProperties(QObject& owner, LessonDialog dialog);
 
