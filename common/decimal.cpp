@@ -133,6 +133,45 @@ public:
         return std::strong_ordering::equal;
     }
 
+    void ShiftLeft(int bits)
+    {
+        const int limbs = bits / 64;
+        const int rest = bits % 64;
+        for (int i = 3; i >= 0; --i) {
+            const int from = i - limbs;
+            std::uint64_t limb = from >= 0 ? m_limbs[from] << rest : 0;
+            if (rest != 0 && from - 1 >= 0)
+                limb |= m_limbs[from - 1] >> (64 - rest);
+            m_limbs[i] = limb;
+        }
+    }
+
+    void ShiftRight(int bits)
+    {
+        const int limbs = bits / 64;
+        const int rest = bits % 64;
+        for (int i = 0; i < 4; ++i) {
+            const int from = i + limbs;
+            std::uint64_t limb = from < 4 ? m_limbs[from] >> rest : 0;
+            if (rest != 0 && from + 1 < 4)
+                limb |= m_limbs[from + 1] << (64 - rest);
+            m_limbs[i] = limb;
+        }
+    }
+
+    bool Bit(int index) const { return ((m_limbs[index / 64] >> (index % 64)) & 1U) != 0; }
+
+    // Whether any of the bits below index is set.
+    bool AnyBitBelow(int index) const
+    {
+        for (int i = 0; i < index / 64; ++i) {
+            if (m_limbs[i] != 0)
+                return true;
+        }
+        const int rest = index % 64;
+        return rest != 0 && (m_limbs[index / 64] & ((std::uint64_t{1} << rest) - 1)) != 0;
+    }
+
     bool IsOdd() const { return (m_limbs[0] & 1U) != 0; }
     bool FitsMantissa() const { return m_limbs[3] == 0 && m_limbs[2] == 0 && (m_limbs[1] >> 32) == 0; }
     u128 Low() const { return (static_cast<u128>(m_limbs[1]) << 64) | m_limbs[0]; }
@@ -151,6 +190,76 @@ std::string MantissaDigits(u128 value)
         value /= 10;
     }
     return digits;
+}
+
+// 5^0 … 5^27, the powers of five below 2^64.
+constexpr std::array<std::uint64_t, 28> PowersOfFive = [] {
+    std::array<std::uint64_t, 28> powers{};
+    std::uint64_t value = 1;
+    for (auto& power : powers) {
+        power = value;
+        value *= 5;
+    }
+    return powers;
+}();
+
+std::uint64_t PowerOfFive(int exponent)
+{
+    return PowersOfFive[static_cast<std::size_t>(exponent)];
+}
+
+constexpr std::uint64_t FivePow27 = PowersOfFive[27];
+
+// The doubles 10^0 … 10^22, each exact.
+constexpr std::array<double, 23> ExactPowersOfTen = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                     1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                                     1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+int BitLength(u128 value)
+{
+    const auto high = static_cast<std::uint64_t>(value >> 64);
+    if (high != 0)
+        return 128 - __builtin_clzll(high);
+    const auto low = static_cast<std::uint64_t>(value);
+    return low == 0 ? 0 : 64 - __builtin_clzll(low);
+}
+
+// The digits of |value| × 10^power cut toward zero, and where the cut-off part lies against one
+// half (-1 below or nothing cut, 0 exactly half, 1 above), computed from the double's exact binary
+// value m × 2^e. power is at most 44 and at least -19, and the result must fit 64 bits.
+struct ScaledDigits
+{
+    std::uint64_t digits;
+    int againstHalf;
+};
+
+ScaledDigits ScaleExactly(std::uint64_t m, int e, int power)
+{
+    U256 number(m);
+    if (power >= 0) {
+        for (int left = power; left > 0; left -= 27)
+            number.MultiplySmall(PowerOfFive(left > 27 ? 27 : left));
+        const int twos = e + power;
+        if (twos >= 0) {
+            number.ShiftLeft(twos);
+            return {static_cast<std::uint64_t>(number.Low()), -1};
+        }
+        const int cut = -twos;
+        const int againstHalf = !number.Bit(cut - 1) ? -1 : (number.AnyBitBelow(cut - 1) ? 1 : 0);
+        number.ShiftRight(cut);
+        return {static_cast<std::uint64_t>(number.Low()), againstHalf};
+    }
+    // A negative power: divide by 10^-power, and by 2^-e too when e is negative.
+    u128 divisor = PowersOfTen[static_cast<std::size_t>(-power)];
+    if (e >= 0)
+        number.ShiftLeft(e);
+    else
+        divisor <<= -e;
+    const auto smallDivisor = static_cast<std::uint64_t>(divisor);
+    const std::uint64_t remainder = number.DivideSmall(smallDivisor);
+    const u128 twice = static_cast<u128>(remainder) * 2;
+    const int againstHalf = twice < divisor ? -1 : (twice == divisor ? 0 : 1);
+    return {static_cast<std::uint64_t>(number.Low()), againstHalf};
 }
 
 } // namespace
@@ -214,27 +323,49 @@ Decimal Decimal::FromDouble(double value)
 {
     if (!std::isfinite(value))
         throw ArgumentError(QStringLiteral("Value was either too large or too small for a Decimal."));
-    // to_chars rounds the exact binary value correctly (ties to even) to 15 significant digits,
-    // and, unlike printf, writes a decimal point whatever the C library's numeric locale is: the
-    // program runs under the user's locale, whose decimal comma read as a digit here turned 5.7
-    // into 46.7.
-    char text[40];
-    const auto written = std::to_chars(text, text + sizeof text, value, std::chars_format::scientific, 14);
-    const std::string_view view(text, static_cast<std::size_t>(written.ptr - text));
-    const bool negative = view.front() == '-';
-    std::uint64_t digits = 0;
-    std::size_t position = negative ? 1 : 0;
-    for (; position < view.size() && view[position] != 'e'; ++position) {
-        if (view[position] != '.')
-            digits = digits * 10 + static_cast<std::uint64_t>(view[position] - '0');
-    }
-    int exponent = 0;
-    const std::string_view exponentText = view.substr(position + 1);
-    const char* exponentBegin = exponentText.data() + (exponentText.front() == '+' ? 1 : 0);
-    std::from_chars(exponentBegin, exponentText.data() + exponentText.size(), exponent);
-    if (digits == 0)
+    if (value == 0)
         return Decimal();
+    // The exact binary value m × 2^e rounded to 15 significant digits, ties to even: integer
+    // arithmetic on the value itself, as fast as the grade arithmetic needs, and the same digits
+    // whatever the C library's numeric locale is.
+    const bool negative = std::signbit(value);
+    int binaryExponent = 0;
+    const double fraction = std::frexp(std::abs(value), &binaryExponent);
+    const auto m = static_cast<std::uint64_t>(std::ldexp(fraction, 53));
+    const int e = binaryExponent - 53;
+    // The decimal exponent of the value: 10^exponent <= |value| < 10^(exponent + 1). The logarithm
+    // may be one off near a power of ten; the digits tell.
+    int exponent = static_cast<int>(std::floor(std::log10(std::abs(value))));
+    if (exponent >= 29)
+        throw OverflowError(QStringLiteral("Value was either too large or too small for a Decimal."));
+    // Below 10^-30 no digit survives the rounding to 28 places.
+    if (exponent < -31)
+        return Decimal();
+    ScaledDigits scaled{};
+    for (;;) {
+        scaled = ScaleExactly(m, e, 14 - exponent);
+        if (scaled.digits >= 1'000'000'000'000'000ULL)
+            ++exponent;
+        else if (scaled.digits < 100'000'000'000'000ULL)
+            --exponent;
+        else
+            break;
+    }
+    if (exponent < -30)
+        return Decimal();
+    std::uint64_t digits = scaled.digits;
+    if (scaled.againstHalf > 0 || (scaled.againstHalf == 0 && (digits & 1U) != 0))
+        ++digits;
+    if (digits == 1'000'000'000'000'000ULL) {
+        digits /= 10;
+        ++exponent;
+    }
     int scale = 14 - exponent;
+    // Trailing zeros dropped first: the result is the same, Fit and Normalized just have less to do.
+    while (scale > 0 && digits % 10 == 0) {
+        digits /= 10;
+        --scale;
+    }
     U256 mantissa(digits);
     if (scale < 0) {
         if (!mantissa.MultiplyPowerOfTen(-scale) || !mantissa.FitsMantissa())
@@ -331,10 +462,40 @@ Decimal Decimal::Parse(QStringView text)
 
 double Decimal::ToDouble() const
 {
-    std::string text = MantissaDigits(m_mantissa) + "e-" + std::to_string(m_scale);
-    double value = 0;
-    std::from_chars(text.data(), text.data() + text.size(), value);
-    return IsNegative() ? -value : value;
+    if (m_mantissa == 0)
+        return 0;
+    double magnitude = 0;
+    if (m_mantissa < (static_cast<u128>(1) << 53) && m_scale < static_cast<int>(ExactPowersOfTen.size())) {
+        // Both operands exact: the one division rounds correctly.
+        magnitude = static_cast<double>(static_cast<std::uint64_t>(m_mantissa)) /
+                    ExactPowersOfTen[static_cast<std::size_t>(m_scale)];
+    } else {
+        // mantissa / (5^scale × 2^scale): at least 60 bits of the quotient by 5^scale and whether
+        // anything remained, then rounded to 53 bits, ties to even.
+        const int shift = 127 - BitLength(m_mantissa);
+        const u128 shifted = m_mantissa << shift;
+        u128 quotient = 0;
+        bool remainder = false;
+        if (m_scale <= 27) {
+            const u128 divisor = PowerOfFive(m_scale);
+            quotient = shifted / divisor;
+            remainder = shifted % divisor != 0;
+        } else {
+            const u128 first = shifted / FivePow27;
+            remainder = shifted % FivePow27 != 0;
+            const u128 divisor = PowerOfFive(m_scale - 27);
+            quotient = first / divisor;
+            remainder = remainder || first % divisor != 0;
+        }
+        const int cut = BitLength(quotient) - 53;
+        std::uint64_t kept = static_cast<std::uint64_t>(quotient >> cut);
+        const u128 rest = quotient & ((static_cast<u128>(1) << cut) - 1);
+        const u128 half = static_cast<u128>(1) << (cut - 1);
+        if (rest > half || (rest == half && (remainder || (kept & 1U) != 0)))
+            ++kept;
+        magnitude = std::ldexp(static_cast<double>(kept), cut - shift - m_scale);
+    }
+    return IsNegative() ? -magnitude : magnitude;
 }
 
 QString Decimal::ToString() const
@@ -386,6 +547,14 @@ Decimal Decimal::Round(int decimals, MidpointRounding mode) const
 Decimal Decimal::Normalized() const
 {
     Decimal result = *this;
+    if (result.m_mantissa >> 64 == 0) {
+        auto small = static_cast<std::uint64_t>(result.m_mantissa);
+        while (result.m_scale > 0 && small % 10 == 0) {
+            small /= 10;
+            --result.m_scale;
+        }
+        result.m_mantissa = small;
+    }
     while (result.m_scale > 0 && result.m_mantissa % 10 == 0) {
         result.m_mantissa /= 10;
         --result.m_scale;
@@ -455,20 +624,46 @@ Decimal operator/(const Decimal& a, const Decimal& b)
     U256 quotient(a.Mantissa() / divisor);
     u128 remainder = a.Mantissa() % divisor;
     int scale = a.Scale() - b.Scale();
-    // Long division, one digit at a time: remainder < divisor < 2^96, so remainder × 10 fits.
-    // Digits are produced until the quotient is exact, or one digit beyond what can be kept exists
-    // for rounding (past the largest scale, or more digits than the mantissa holds).
     const U256 enoughDigits = [] {
         U256 limit(MantissaLimit);
         limit.MultiplySmall(10);
         return limit;
     }();
-    while (scale < 0 || (remainder != 0 && scale <= Decimal::MaxScale && (quotient <=> enoughDigits) < 0)) {
-        remainder *= 10;
-        quotient.MultiplySmall(10);
-        quotient.AddSmall(static_cast<std::uint64_t>(remainder / divisor));
-        remainder %= divisor;
-        ++scale;
+    const auto wanted = [&] {
+        return scale < 0 || (remainder != 0 && scale <= Decimal::MaxScale && (quotient <=> enoughDigits) < 0);
+    };
+    if (divisor >> 64 == 0) {
+        // Up to 19 digits a step: remainder < divisor < 2^64, so remainder × 10^19 fits. A step may
+        // give digits beyond the last one the loop below would stop at; Fit drops them again with the
+        // same rounding, as they only tell whether anything follows. Digits after an exact end are
+        // zeros and are left off, so an exact quotient keeps the scale the loop below gives it.
+        while (wanted()) {
+            const int step = scale < 0 ? std::min(19, -scale) : std::min(19, Decimal::MaxScale + 1 - scale);
+            const u128 widened = remainder * PowersOfTen[static_cast<std::size_t>(step)];
+            auto digits = static_cast<std::uint64_t>(widened / divisor);
+            remainder = widened % divisor;
+            int kept = step;
+            if (remainder == 0) {
+                while (kept > 0 && scale + kept > 0 && digits % 10 == 0) {
+                    digits /= 10;
+                    --kept;
+                }
+            }
+            quotient.MultiplyPowerOfTen(kept);
+            quotient.AddSmall(digits);
+            scale += kept;
+        }
+    } else {
+        // Long division, one digit at a time: remainder < divisor < 2^96, so remainder × 10 fits.
+        // Digits are produced until the quotient is exact, or one digit beyond what can be kept
+        // exists for rounding (past the largest scale, or more digits than the mantissa holds).
+        while (wanted()) {
+            remainder *= 10;
+            quotient.MultiplySmall(10);
+            quotient.AddSmall(static_cast<std::uint64_t>(remainder / divisor));
+            remainder %= divisor;
+            ++scale;
+        }
     }
     return Fit(quotient, scale, a.IsNegative() != b.IsNegative(), remainder != 0);
 }
