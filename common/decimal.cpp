@@ -26,6 +26,36 @@ constexpr std::array<u128, 39> MakePowersOfTen()
 }
 constexpr std::array<u128, 39> PowersOfTen = MakePowersOfTen();
 
+// dividend / divisor for a quotient known to fit 64 bits, and the remainder.
+std::uint64_t DivideNarrow(u128 dividend, std::uint64_t divisor, std::uint64_t& remainder)
+{
+#if defined(__x86_64__)
+    std::uint64_t quotient = 0;
+    std::uint64_t rest = 0;
+    // One hardware division; the general 128-bit division of the runtime library takes several
+    // times as long.
+    __asm__("divq %[divisor]"
+            : "=a"(quotient), "=d"(rest)
+            : [divisor] "r"(divisor), "a"(static_cast<std::uint64_t>(dividend)),
+              "d"(static_cast<std::uint64_t>(dividend >> 64)));
+    remainder = rest;
+    return quotient;
+#else
+    remainder = static_cast<std::uint64_t>(dividend % divisor);
+    return static_cast<std::uint64_t>(dividend / divisor);
+#endif
+}
+
+// A 128-bit dividend by a 64-bit divisor, as two divisions that each give 64 bits of the quotient.
+u128 DivideWide(u128 dividend, std::uint64_t divisor, std::uint64_t& remainder)
+{
+    const auto high = static_cast<std::uint64_t>(dividend >> 64);
+    const std::uint64_t highQuotient = high / divisor;
+    const u128 low = (static_cast<u128>(high % divisor) << 64) | static_cast<std::uint64_t>(dividend);
+    const std::uint64_t lowQuotient = DivideNarrow(low, divisor, remainder);
+    return (static_cast<u128>(highQuotient) << 64) | lowQuotient;
+}
+
 // An unsigned 256-bit integer, wide enough for the product of two mantissas and for a mantissa
 // aligned to another scale, so no intermediate result of the four operations is cut.
 class U256
@@ -115,13 +145,13 @@ public:
     // Divides by a small divisor and returns the remainder.
     std::uint64_t DivideSmall(std::uint64_t divisor)
     {
-        u128 remainder = 0;
+        std::uint64_t remainder = 0;
         for (int i = 3; i >= 0; --i) {
-            const u128 current = (remainder << 64) | m_limbs[i];
-            m_limbs[i] = static_cast<std::uint64_t>(current / divisor);
-            remainder = current % divisor;
+            // remainder < divisor, so each quotient limb fits 64 bits.
+            const u128 current = (static_cast<u128>(remainder) << 64) | m_limbs[i];
+            m_limbs[i] = DivideNarrow(current, divisor, remainder);
         }
-        return static_cast<std::uint64_t>(remainder);
+        return remainder;
     }
 
     friend std::strong_ordering operator<=>(const U256& a, const U256& b)
@@ -215,6 +245,14 @@ constexpr std::array<double, 23> ExactPowersOfTen = {1e0,  1e1,  1e2,  1e3,  1e4
                                                      1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
                                                      1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
+// The doubles nearest 10^-41 … 10^39.
+const std::array<double, 81> ApproximatePowersOfTen = [] {
+    std::array<double, 81> powers{};
+    for (int i = 0; i < 81; ++i)
+        powers[static_cast<std::size_t>(i)] = std::pow(10.0, i - 41);
+    return powers;
+}();
+
 int BitLength(u128 value)
 {
     const auto high = static_cast<std::uint64_t>(value >> 64);
@@ -235,6 +273,14 @@ struct ScaledDigits
 
 ScaledDigits ScaleExactly(std::uint64_t m, int e, int power)
 {
+    if (power >= 0 && power <= 27 && e + power < 0 && e + power > -128) {
+        // The usual magnitudes: m × 5^power < 2^117 fits 128 bits.
+        const u128 product = static_cast<u128>(m) * PowerOfFive(power);
+        const int cut = -(e + power);
+        const u128 half = static_cast<u128>(1) << (cut - 1);
+        const u128 rest = product & ((half << 1) - 1);
+        return {static_cast<std::uint64_t>(product >> cut), rest < half ? -1 : (rest == half ? 0 : 1)};
+    }
     U256 number(m);
     if (power >= 0) {
         for (int left = power; left > 0; left -= 27)
@@ -328,14 +374,22 @@ Decimal Decimal::FromDouble(double value)
     // The exact binary value m × 2^e rounded to 15 significant digits, ties to even: integer
     // arithmetic on the value itself, as fast as the grade arithmetic needs, and the same digits
     // whatever the C library's numeric locale is.
+    const double magnitude = std::abs(value);
+    // A whole number of up to 15 digits is its own 15 significant digits (sums of weights are).
+    if (magnitude < 1e15 && std::trunc(value) == value)
+        return Decimal(static_cast<std::int64_t>(value));
     const bool negative = std::signbit(value);
     int binaryExponent = 0;
-    const double fraction = std::frexp(std::abs(value), &binaryExponent);
+    const double fraction = std::frexp(magnitude, &binaryExponent);
     const auto m = static_cast<std::uint64_t>(std::ldexp(fraction, 53));
     const int e = binaryExponent - 53;
-    // The decimal exponent of the value: 10^exponent <= |value| < 10^(exponent + 1). The logarithm
-    // may be one off near a power of ten; the digits tell.
-    int exponent = static_cast<int>(std::floor(std::log10(std::abs(value))));
+    // The decimal exponent of the value: 10^exponent <= |value| < 10^(exponent + 1). From the
+    // binary exponent (log10(2) is 78913 / 2^18 to the digits needed) and one comparison; a
+    // double power of ten may be inexact, which the digits below correct.
+    int exponent = ((binaryExponent - 1) * 78913) >> 18;
+    if (exponent >= -41 && exponent < 39 &&
+        magnitude >= ApproximatePowersOfTen[static_cast<std::size_t>(exponent + 42)])
+        ++exponent;
     if (exponent >= 29)
         throw OverflowError(QStringLiteral("Value was either too large or too small for a Decimal."));
     // Below 10^-30 no digit survives the rounding to 28 places.
@@ -362,9 +416,12 @@ Decimal Decimal::FromDouble(double value)
     }
     int scale = 14 - exponent;
     // Trailing zeros dropped first: the result is the same, Fit and Normalized just have less to do.
-    while (scale > 0 && digits % 10 == 0) {
-        digits /= 10;
-        --scale;
+    for (const int step : {8, 4, 2, 1}) {
+        const auto power = static_cast<std::uint64_t>(PowersOfTen[static_cast<std::size_t>(step)]);
+        while (scale >= step && digits % power == 0) {
+            digits /= power;
+            scale -= step;
+        }
     }
     U256 mantissa(digits);
     if (scale < 0) {
@@ -476,22 +533,21 @@ double Decimal::ToDouble() const
         const u128 shifted = m_mantissa << shift;
         u128 quotient = 0;
         bool remainder = false;
+        std::uint64_t rest = 0;
         if (m_scale <= 27) {
-            const u128 divisor = PowerOfFive(m_scale);
-            quotient = shifted / divisor;
-            remainder = shifted % divisor != 0;
+            quotient = DivideWide(shifted, PowerOfFive(m_scale), rest);
+            remainder = rest != 0;
         } else {
-            const u128 first = shifted / FivePow27;
-            remainder = shifted % FivePow27 != 0;
-            const u128 divisor = PowerOfFive(m_scale - 27);
-            quotient = first / divisor;
-            remainder = remainder || first % divisor != 0;
+            const u128 first = DivideWide(shifted, FivePow27, rest);
+            remainder = rest != 0;
+            quotient = DivideWide(first, PowerOfFive(m_scale - 27), rest);
+            remainder = remainder || rest != 0;
         }
         const int cut = BitLength(quotient) - 53;
         std::uint64_t kept = static_cast<std::uint64_t>(quotient >> cut);
-        const u128 rest = quotient & ((static_cast<u128>(1) << cut) - 1);
+        const u128 dropped = quotient & ((static_cast<u128>(1) << cut) - 1);
         const u128 half = static_cast<u128>(1) << (cut - 1);
-        if (rest > half || (rest == half && (remainder || (kept & 1U) != 0)))
+        if (dropped > half || (dropped == half && (remainder || (kept & 1U) != 0)))
             ++kept;
         magnitude = std::ldexp(static_cast<double>(kept), cut - shift - m_scale);
     }
@@ -591,6 +647,25 @@ Aligned Align(const Decimal& a, const Decimal& b)
 
 Decimal operator+(const Decimal& a, const Decimal& b)
 {
+    // Mantissas below 2^64 brought to a common scale within 128 bits, and a sum below 2^96 at a
+    // scale that fits: exact without the wide path, the same result.
+    const int scale = std::max(a.Scale(), b.Scale());
+    const int upA = scale - a.Scale();
+    const int upB = scale - b.Scale();
+    if (a.Mantissa() >> 64 == 0 && b.Mantissa() >> 64 == 0 && upA <= 18 && upB <= 18) {
+        const u128 x = a.Mantissa() * PowersOfTen[static_cast<std::size_t>(upA)];
+        const u128 y = b.Mantissa() * PowersOfTen[static_cast<std::size_t>(upB)];
+        if (a.IsNegative() == b.IsNegative() || a.IsZero() || b.IsZero()) {
+            const bool negative = a.IsZero() ? b.IsNegative() : a.IsNegative();
+            if (x + y < MantissaLimit)
+                return Decimal::FromParts(x + y, scale, negative);
+        } else if (x >= y) {
+            if (x - y < MantissaLimit)
+                return Decimal::FromParts(x - y, scale, a.IsNegative());
+        } else if (y - x < MantissaLimit) {
+            return Decimal::FromParts(y - x, scale, b.IsNegative());
+        }
+    }
     Aligned aligned = Align(a, b);
     if (a.IsNegative() == b.IsNegative() || a.IsZero() || b.IsZero()) {
         const bool negative = a.IsZero() ? b.IsNegative() : a.IsNegative();
@@ -640,8 +715,9 @@ Decimal operator/(const Decimal& a, const Decimal& b)
         while (wanted()) {
             const int step = scale < 0 ? std::min(19, -scale) : std::min(19, Decimal::MaxScale + 1 - scale);
             const u128 widened = remainder * PowersOfTen[static_cast<std::size_t>(step)];
-            auto digits = static_cast<std::uint64_t>(widened / divisor);
-            remainder = widened % divisor;
+            std::uint64_t rest = 0;
+            auto digits = DivideNarrow(widened, static_cast<std::uint64_t>(divisor), rest);
+            remainder = rest;
             int kept = step;
             if (remainder == 0) {
                 while (kept > 0 && scale + kept > 0 && digits % 10 == 0) {
@@ -676,6 +752,14 @@ std::strong_ordering operator<=>(const Decimal& a, const Decimal& b)
         return signA <=> signB;
     if (signA == 0)
         return std::strong_ordering::equal;
+    const int scale = std::max(a.Scale(), b.Scale());
+    const int upA = scale - a.Scale();
+    const int upB = scale - b.Scale();
+    if (a.Mantissa() >> 64 == 0 && b.Mantissa() >> 64 == 0 && upA <= 18 && upB <= 18) {
+        const std::strong_ordering magnitude = a.Mantissa() * PowersOfTen[static_cast<std::size_t>(upA)] <=>
+                                               b.Mantissa() * PowersOfTen[static_cast<std::size_t>(upB)];
+        return signA > 0 ? magnitude : 0 <=> magnitude;
+    }
     const Aligned aligned = Align(a, b);
     const std::strong_ordering magnitude = aligned.a <=> aligned.b;
     return signA > 0 ? magnitude : 0 <=> magnitude;
