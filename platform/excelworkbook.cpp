@@ -291,14 +291,20 @@ void ExcelWorkbook::Close()
     m_closed = true;
 }
 
-QCoro::Task<void> ExcelWorkbook::Save(IStorageFileWrapper& file)
+ExcelWorkbookData ExcelWorkbook::Data() const
 {
-    CheckOpen();
     ExcelWorkbookData data;
     data.Palette = m_palette;
     for (const auto& sheet : m_sheets) {
         data.Sheets.push_back(sheet->Data());
     }
+    return data;
+}
+
+QCoro::Task<void> ExcelWorkbook::Save(IStorageFileWrapper& file)
+{
+    CheckOpen();
+    ExcelWorkbookData data = Data();
     QString path = file.Path();
     if (path.startsWith(u"file://"_s)) {
         path = path.mid(7);

@@ -31,6 +31,9 @@ public:
     QCoro::Task<void> Save(IStorageFileWrapper& file) override;
     void Close() override;
 
+    // What Save writes: the sheets and the palette as plain data.
+    ExcelWorkbookData Data() const;
+
     // The spreadsheet program's standard palette of 56 colours (ARGB).
     static const std::array<quint32, PaletteSize>& DefaultPalette();
     // Writes the workbook as XLSX into a temporary file beside the target and renames it over

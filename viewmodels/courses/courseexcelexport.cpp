@@ -11,6 +11,7 @@
 #include "models/remarkstatus.h"
 
 #include <QHash>
+#include <QSet>
 
 #include <algorithm>
 
@@ -127,6 +128,71 @@ struct CourseExcelExport::Lessons
     // Per student id: the stored attendance at each lesson id.
     QHash<int, QHash<int, Attendance>> Attendances;
     QHash<int, std::optional<CourseMembership>> Memberships;
+    // Per course membership id of the students: its attendances in the store's order. The store's
+    // lists hold the whole school year, so they are read once here rather than once per student,
+    // lesson or remark.
+    QHash<int, QList<Attendance>> OfMembership;
+    // Per attendance id of these: its reusable remarks in the store's order.
+    QHash<int, QList<AttendanceRemark>> Remarks;
+    SnapshotList<QList<RemarkStatus>> Statuses;
+
+    const QList<AttendanceRemark>& RemarksOf(const Attendance& attendance) const
+    {
+        static const QList<AttendanceRemark> none;
+        const auto found = Remarks.constFind(attendance.id);
+        return found == Remarks.cend() ? none : *found;
+    }
+
+    // The statuses of the attendance's remarks, in the order of the list of statuses.
+    QList<RemarkStatus> RemarkStatusesOf(const Attendance& attendance) const
+    {
+        QSet<std::int32_t> ids;
+        for (const AttendanceRemark& remark : RemarksOf(attendance)) {
+            ids.insert(remark.remarkStatusFK);
+        }
+        QList<RemarkStatus> result;
+        if (ids.isEmpty()) {
+            return result;
+        }
+        for (const RemarkStatus& status : *Statuses) {
+            if (ids.contains(status.id)) {
+                result.append(status);
+            }
+        }
+        return result;
+    }
+
+    // The membership's attendances with something noted: a status, a missing item, a remark of
+    // its own or a reusable one.
+    QList<Attendance> Noteworthy(const std::optional<CourseMembership>& membership) const
+    {
+        QList<Attendance> result;
+        if (!membership) {
+            return result;
+        }
+        for (const Attendance& attendance : OfMembership.value(membership->id)) {
+            if (AttendanceExtensions::HasNoteOfItsOwn(attendance) || Remarks.contains(attendance.id)) {
+                result.append(attendance);
+            }
+        }
+        return result;
+    }
+
+    // Per remark status id: how many of the membership's attendances carry it.
+    QHash<std::int32_t, int> RemarkSums(const CourseMembership& membership) const
+    {
+        QSet<std::int32_t> attendanceIds;
+        for (const Attendance& attendance : OfMembership.value(membership.id)) {
+            attendanceIds.insert(attendance.id);
+        }
+        QHash<std::int32_t, int> sums;
+        for (const std::int32_t id : std::as_const(attendanceIds)) {
+            for (const AttendanceRemark& remark : Remarks.value(id)) {
+                ++sums[remark.remarkStatusFK];
+            }
+        }
+        return sums;
+    }
 };
 
 CourseExcelExport::CourseExcelExport(Reads data, IExcelService& excel, CourseExportInput input,
@@ -237,11 +303,31 @@ const CourseExcelExport::Lessons& CourseExcelExport::CourseLessons()
         const std::optional<CourseMembership> membership =
             m_data.courses->GetCourseMembership(m_input.Course.id, student.Student.id);
         lessons->Memberships.insert(student.Student.id, membership);
+        if (membership) {
+            lessons->OfMembership.insert(membership->id, {});
+        }
+    }
+    QSet<std::int32_t> attendanceIds;
+    for (const Attendance& attendance : *m_data.attendances->AttendanceList()) {
+        if (const auto own = lessons->OfMembership.find(attendance.coursemembershipFK);
+            own != lessons->OfMembership.end()) {
+            own->append(attendance);
+            attendanceIds.insert(attendance.id);
+        }
+    }
+    for (const AttendanceRemark& remark : *m_data.attendances->AttendanceRemarkList()) {
+        if (attendanceIds.contains(remark.attendanceFK)) {
+            lessons->Remarks[remark.attendanceFK].append(remark);
+        }
+    }
+    lessons->Statuses = m_data.attendances->RemarkStatusList();
+    for (const CourseExportStudent& student : std::as_const(m_input.Students)) {
+        const std::optional<CourseMembership>& membership = lessons->Memberships[student.Student.id];
         QHash<int, Attendance>& byLesson = lessons->Attendances[student.Student.id];
         if (!membership) {
             continue;
         }
-        for (const Attendance& attendance : m_data.attendances->GetAttendances(membership, false)) {
+        for (const Attendance& attendance : lessons->OfMembership.value(membership->id)) {
             if (!byLesson.contains(attendance.appointmentFK)) {
                 byLesson.insert(attendance.appointmentFK, attendance);
             }
@@ -319,7 +405,7 @@ void CourseExcelExport::ExportCourseBook()
             if (const QString remark = attendance->remark.value_or(QString()); !remark.isEmpty()) {
                 parts << remark;
             }
-            for (const RemarkStatus& status : m_data.attendances->GetRemarkStatuses(*attendance)) {
+            for (const RemarkStatus& status : lessons.RemarkStatusesOf(*attendance)) {
                 if (!status.HasIcon()) {
                     parts << status.title.value_or(QString());
                 }
@@ -537,12 +623,19 @@ void CourseExcelExport::ExportSeparateStudents()
     }
     const QList<GradingCriteria> criterias = m_data.grading->GetGradingCriterias(m_input.Course);
     const int roundingMode = GradeRoundingMode::For(m_input.FavorStudents);
+    const Lessons& lessons = CourseLessons();
+    QList<const AttendanceCounters::Source*> sources;
+    for (const CourseExportStudent& student : std::as_const(m_input.Students)) {
+        sources.append(&student.Counters);
+    }
+    CheckForCancellation();
+    const QList<AttendanceCounters> allCounters = AttendanceCounters::CountEach(sources);
 
     for (qsizetype index = 0; index < m_input.Students.size(); ++index) {
         const CourseExportStudent& entry = m_input.Students.at(index);
         const vellora::Student& student = entry.Student;
         CheckForCancellation();
-        const AttendanceCounters counters = AttendanceCounters::Count(entry.Counters);
+        const AttendanceCounters& counters = allCounters.at(index);
         CheckForCancellation();
         const QString& name = sheetNames.at(index);
         IExcelWorksheet& sheet = Sheet(name, name);
@@ -563,20 +656,18 @@ void CourseExcelExport::ExportSeparateStudents()
             sheet.SetText(2, c + 2, counts[c].first);
             sheet.SetNumber(3, c + 2, counts[c].second);
         }
+        const QHash<std::int32_t, int> remarkSums =
+            membership ? lessons.RemarkSums(*membership) : QHash<std::int32_t, int>();
         for (int k = 0; k < m; ++k) {
             sheet.SetText(2, 8 + k, marked.at(k).title.value_or(QString()));
-            sheet.SetNumber(
-                3, 8 + k,
-                membership ? m_data.attendances->GetAttendanceRemarksSum(student, *membership, marked.at(k))
-                           : 0);
+            sheet.SetNumber(3, 8 + k, remarkSums.value(marked.at(k).id, 0));
             sheet.SetHorizontalAlignment(3, 8 + k, ExcelHorizontalAlignment::Center);
         }
         sheet.SetText(2, 8 + m, t.Remarks);
 
         // The lessons at which something was noted, by start.
         QList<std::pair<Appointment, Attendance>> entries;
-        for (const Attendance& attendance :
-             m_data.attendances->GetAttendancesWithRelevantInfo(m_input.Course, student)) {
+        for (const Attendance& attendance : lessons.Noteworthy(membership)) {
             if (const auto lesson = lessonById.constFind(attendance.appointmentFK);
                 lesson != lessonById.constEnd()) {
                 entries.append({*lesson, attendance});
@@ -613,7 +704,7 @@ void CourseExcelExport::ExportSeparateStudents()
                 sheet.SetText(row, 7, u"x"_s);
             }
             QSet<int> given;
-            for (const AttendanceRemark& remark : m_data.attendances->GetAttendanceRemarks(attendance)) {
+            for (const AttendanceRemark& remark : lessons.RemarksOf(attendance)) {
                 given.insert(remark.remarkStatusFK);
             }
             for (int k = 0; k < m; ++k) {

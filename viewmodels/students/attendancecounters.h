@@ -51,6 +51,9 @@ struct AttendanceCounters
 
     // An attendance whose lesson is gone counts nowhere.
     static AttendanceCounters Count(const Source& source);
+    // Count of each source, in order; the lessons and the attendances that several sources share
+    // (the students of one course) are read once rather than once per source.
+    static QList<AttendanceCounters> CountEach(const QList<const Source*>& sources);
 
     // "0" without lessons or without a count; else the count and its rounded share, "1 (13%)".
     static QString CountStringInPercent(int count, int lessonCount);
