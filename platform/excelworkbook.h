@@ -13,7 +13,7 @@ namespace vellora {
 // A whole workbook as plain data, handed to the writer on a worker thread.
 struct ExcelWorkbookData
 {
-    std::vector<ExcelSheetData> Sheets;
+    std::vector<std::shared_ptr<const ExcelSheetData>> Sheets;
     std::array<quint32, IExcelWorkbook::PaletteSize> Palette{};
 };
 

@@ -262,7 +262,8 @@ struct PlainWorkbook
                 Styles.push_back({s, quint32(fill < 0 ? 0 : fill), numberFormat});
             return at->second;
         };
-        for (const ExcelSheetData& sheet : data.Sheets) {
+        for (const auto& shared : data.Sheets) {
+            const ExcelSheetData& sheet = *shared;
             PlainSheet plain;
             plain.Name = sheet.Name.toStdString();
             for (const auto& [column, width] : sheet.ColumnWidths)

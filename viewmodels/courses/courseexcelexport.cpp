@@ -2,6 +2,7 @@
 
 #include "viewmodels/courses/coursecolor.h"
 
+#include "common/idslots.h"
 #include "common/stringextensions.h"
 #include "contracts/iexcelservice.h"
 #include "core/membershipgradingtreesource.h"
@@ -208,6 +209,10 @@ CourseExcelExport::~CourseExcelExport() = default;
 
 void CourseExcelExport::Status(const QString& text)
 {
+    // A step is told once, not once per row it covers.
+    if (text == m_lastStep) {
+        return;
+    }
     m_lastStep = text;
     if (m_status) {
         m_status(text);
@@ -277,6 +282,15 @@ void CourseExcelExport::InitWorkbook()
     }
 }
 
+MembershipGradingTreeSource& CourseExcelExport::GradingSourceOf(const CourseMembership& membership)
+{
+    std::unique_ptr<MembershipGradingTreeSource>& source = m_gradingSources[membership.id];
+    if (!source) {
+        source = std::make_unique<MembershipGradingTreeSource>(*m_data.grading, membership);
+    }
+    return *source;
+}
+
 const CourseExcelExport::Lessons& CourseExcelExport::CourseLessons()
 {
     if (m_lessons) {
@@ -299,20 +313,27 @@ const CourseExcelExport::Lessons& CourseExcelExport::CourseLessons()
                      [](const Appointment& a, const Appointment& b) {
                          return a.FirstDayWithTime() < b.FirstDayWithTime();
                      });
+    QList<std::int32_t> membershipIds;
     for (const CourseExportStudent& student : std::as_const(m_input.Students)) {
         const std::optional<CourseMembership> membership =
             m_data.courses->GetCourseMembership(m_input.Course.id, student.Student.id);
         lessons->Memberships.insert(student.Student.id, membership);
         if (membership) {
-            lessons->OfMembership.insert(membership->id, {});
+            membershipIds.append(membership->id);
         }
     }
+    const IdSlots positions(membershipIds);
+    QList<QList<Attendance>> ofSlot(membershipIds.size());
     QSet<std::int32_t> attendanceIds;
     for (const Attendance& attendance : *m_data.attendances->AttendanceList()) {
-        if (const auto own = lessons->OfMembership.find(attendance.coursemembershipFK);
-            own != lessons->OfMembership.end()) {
-            own->append(attendance);
+        if (const int slot = positions.SlotOf(attendance.coursemembershipFK); slot >= 0) {
+            ofSlot[slot].append(attendance);
             attendanceIds.insert(attendance.id);
+        }
+    }
+    for (qsizetype i = 0; i < membershipIds.size(); ++i) {
+        if (positions.SlotOf(membershipIds[i]) == i) {
+            lessons->OfMembership.insert(membershipIds[i], std::move(ofSlot[i]));
         }
     }
     for (const AttendanceRemark& remark : *m_data.attendances->AttendanceRemarkList()) {
@@ -678,8 +699,9 @@ void CourseExcelExport::ExportSeparateStudents()
         });
         int row = 4;
         int lastLessonRow = 4;
+        const QString step = Resources::Format(t.StepSeparateStudents, entry.DisplayName);
         for (const auto& [lesson, attendance] : entries) {
-            Status(Resources::Format(t.StepSeparateStudents, entry.DisplayName));
+            Status(step);
             sheet.SetDateTime(row, 1, lesson.firstDay);
             switch (StatusOf(attendance)) {
             case AttendanceStatusEnum::Missing:
@@ -732,7 +754,7 @@ void CourseExcelExport::ExportSeparateStudents()
         // The student's grades in the course's tree.
         int lastRow = legendRow;
         if (membership) {
-            MembershipGradingTreeSource source(*m_data.grading, *membership);
+            MembershipGradingTreeSource& source = GradingSourceOf(*membership);
             int gradeRow = legendRow + 3;
             for (const GradingCriteria& node : criterias) {
                 const GradingSystemEnum scale =
@@ -869,7 +891,7 @@ void CourseExcelExport::ExportGradesOverview()
             const vellora::Student& student = m_input.Students.at(i).Student;
             QString text = u"-"_s;
             if (const auto membership = m_data.courses->GetCourseMembership(m_input.Course.id, student.id)) {
-                MembershipGradingTreeSource source(*m_data.grading, *membership);
+                MembershipGradingTreeSource& source = GradingSourceOf(*membership);
                 const double value = GradingSystemExtensions::GetCumulativeGrade(
                     scale, *root, true, source, m_input.Behavior, roundingMode, nullptr);
                 if (!GradingSystemExtensions::IsNoGrade(value)) {
@@ -914,11 +936,9 @@ void CourseExcelExport::ExportGradesAndCategoriesOverview()
     const GradingSystemEnum scaleA =
         root ? GradingSystemExtensions::GetGradingSystem(root->gradingsystemFK) : GradingSystemEnum::Unknown;
     const int roundingMode = GradeRoundingMode::For(m_input.FavorStudents);
-    std::vector<std::unique_ptr<MembershipGradingTreeSource>> sources;
+    std::vector<MembershipGradingTreeSource*> sources;
     for (const auto& membership : std::as_const(memberships)) {
-        sources.push_back(membership
-                              ? std::make_unique<MembershipGradingTreeSource>(*m_data.grading, *membership)
-                              : nullptr);
+        sources.push_back(membership ? &GradingSourceOf(*membership) : nullptr);
     }
 
     int column = 3;

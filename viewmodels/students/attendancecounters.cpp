@@ -1,8 +1,11 @@
 #include "viewmodels/students/attendancecounters.h"
 
+#include "common/idslots.h"
+
 #include <QHash>
 #include <QLocale>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <utility>
@@ -127,7 +130,7 @@ QList<AttendanceCounters> AttendanceCounters::CountEach(const QList<const Source
     std::vector<std::pair<const Source*, std::shared_ptr<const CourseLessons>>> lessonsOf;
     std::vector<std::shared_ptr<const CourseLessons>> lessonsOfSource(
         static_cast<std::size_t>(sources.size()));
-    QHash<const ChunkedList<Attendance>*, QHash<std::int32_t, QList<qsizetype>>> readers;
+    QHash<const ChunkedList<Attendance>*, std::pair<QList<std::int32_t>, QList<QList<qsizetype>>>> readers;
     for (qsizetype i = 0; i < sources.size(); ++i) {
         const Source& source = *sources[i];
         std::shared_ptr<const CourseLessons> lessons;
@@ -145,16 +148,24 @@ QList<AttendanceCounters> AttendanceCounters::CountEach(const QList<const Source
         lessonsOfSource[static_cast<std::size_t>(i)] = lessons;
         result[i] = Begin(*lessons);
         if (source.membershipId && source.attendances) {
-            readers[source.attendances.get()][*source.membershipId].append(i);
+            auto& [ids, indexes] = readers[source.attendances.get()];
+            const auto known = std::find(ids.cbegin(), ids.cend(), *source.membershipId);
+            if (known == ids.cend()) {
+                ids.append(*source.membershipId);
+                indexes.append(QList<qsizetype>{i});
+            } else {
+                indexes[known - ids.cbegin()].append(i);
+            }
         }
     }
     for (auto list = readers.cbegin(); list != readers.cend(); ++list) {
+        const IdSlots positions(list->first);
         for (const Attendance& attendance : *list.key()) {
-            const auto wanted = list->constFind(attendance.coursemembershipFK);
-            if (wanted == list->cend()) {
+            const int slot = positions.SlotOf(attendance.coursemembershipFK);
+            if (slot < 0) {
                 continue;
             }
-            for (const qsizetype i : *wanted) {
+            for (const qsizetype i : list->second[slot]) {
                 Add(result[i], *lessonsOfSource[static_cast<std::size_t>(i)], attendance);
             }
         }
