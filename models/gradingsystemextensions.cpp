@@ -664,20 +664,54 @@ public:
     static constexpr int Missing = -1;
     static constexpr int Repeated = -2;
 
-    explicit DenseTripleIndex(std::span<const GradingNodeTriple> triples)
+    // The index of the list, kept per thread for the next call: the performance grid computes every
+    // cell of a row from the same list, and an index depends on nothing but the ids and parents,
+    // which are compared first.
+    static const DenseTripleIndex& Of(std::span<const GradingNodeTriple> triples)
     {
+        thread_local DenseTripleIndex last;
+        if (!last.Describes(triples))
+            last.Build(triples);
+        return last;
+    }
+
+private:
+    bool Describes(std::span<const GradingNodeTriple> triples) const
+    {
+        if (!m_built || triples.size() != m_ids.size())
+            return false;
+        for (std::size_t i = 0; i < triples.size(); ++i) {
+            const GradingCriteria& criteria = *triples[i].Criteria;
+            if (criteria.id != m_ids[i] || ParentOf(criteria) != m_parentIds[i])
+                return false;
+        }
+        return true;
+    }
+
+    static std::int64_t ParentOf(const GradingCriteria& criteria)
+    {
+        return criteria.gradingcriteriaFK ? *criteria.gradingcriteriaFK : NoParent;
+    }
+
+    void Build(std::span<const GradingNodeTriple> triples)
+    {
+        m_built = true;
+        m_usable = true;
         const auto count = static_cast<int>(triples.size());
+        m_ids.resize(triples.size());
+        m_parentIds.resize(triples.size());
+        m_positions.clear();
+        m_firstChild.clear();
+        m_nextSibling.clear();
         if (count == 0)
             return;
         // Ids and parents read once into contiguous arrays; the passes below work on these.
-        QVarLengthArray<std::int32_t, 128> ids(count);
-        QVarLengthArray<std::int64_t, 128> parentIds(count);
         std::int64_t lowest = triples.front().Criteria->id;
         std::int64_t highest = lowest;
-        for (int i = 0; i < count; ++i) {
-            const GradingCriteria& criteria = *triples[static_cast<std::size_t>(i)].Criteria;
-            ids[i] = criteria.id;
-            parentIds[i] = criteria.gradingcriteriaFK ? *criteria.gradingcriteriaFK : NoParent;
+        for (std::size_t i = 0; i < triples.size(); ++i) {
+            const GradingCriteria& criteria = *triples[i].Criteria;
+            m_ids[i] = criteria.id;
+            m_parentIds[i] = ParentOf(criteria);
             lowest = std::min<std::int64_t>(lowest, criteria.id);
             highest = std::max<std::int64_t>(highest, criteria.id);
         }
@@ -686,27 +720,27 @@ public:
             return;
         }
         m_lowest = lowest;
-        m_positions.resize(static_cast<qsizetype>(highest - lowest + 1));
-        std::fill(m_positions.begin(), m_positions.end(), Missing);
+        m_positions.assign(static_cast<std::size_t>(highest - lowest + 1), Missing);
         for (int i = 0; i < count; ++i) {
-            int& slot = m_positions[static_cast<qsizetype>(ids[i] - m_lowest)];
+            int& slot = m_positions[static_cast<std::size_t>(m_ids[static_cast<std::size_t>(i)] - m_lowest)];
             slot = slot == Missing ? i : Repeated;
         }
         // Each node's children as a chain in list order, linked from the back.
-        m_firstChild.resize(count);
-        m_nextSibling.resize(count);
-        std::fill(m_firstChild.begin(), m_firstChild.end(), Missing);
+        m_firstChild.assign(triples.size(), Missing);
+        m_nextSibling.assign(triples.size(), Missing);
         for (int i = count - 1; i >= 0; --i) {
-            const int parent = parentIds[i] == NoParent ? Missing : PositionOf(parentIds[i]);
+            const std::int64_t parentId = m_parentIds[static_cast<std::size_t>(i)];
+            const int parent = parentId == NoParent ? Missing : PositionOf(parentId);
             if (parent >= 0) {
-                m_nextSibling[i] = m_firstChild[parent];
-                m_firstChild[parent] = i;
+                m_nextSibling[static_cast<std::size_t>(i)] = m_firstChild[static_cast<std::size_t>(parent)];
+                m_firstChild[static_cast<std::size_t>(parent)] = i;
             }
         }
     }
 
-    int FirstChild(int position) const { return m_firstChild[position]; }
-    int NextSibling(int position) const { return m_nextSibling[position]; }
+public:
+    int FirstChild(int position) const { return m_firstChild[static_cast<std::size_t>(position)]; }
+    int NextSibling(int position) const { return m_nextSibling[static_cast<std::size_t>(position)]; }
 
     bool Usable() const { return m_usable; }
 
@@ -714,19 +748,22 @@ public:
     int PositionOf(std::int64_t id) const
     {
         const std::int64_t slot = id - m_lowest;
-        if (slot < 0 || slot >= m_positions.size())
+        if (slot < 0 || slot >= static_cast<std::int64_t>(m_positions.size()))
             return Missing;
-        return m_positions[static_cast<qsizetype>(slot)];
+        return m_positions[static_cast<std::size_t>(slot)];
     }
 
 private:
     static constexpr std::int64_t NoParent = std::numeric_limits<std::int64_t>::min();
 
+    bool m_built = false;
     bool m_usable = true;
     std::int64_t m_lowest = 0;
-    QVarLengthArray<int, 256> m_positions;
-    QVarLengthArray<int, 128> m_firstChild;
-    QVarLengthArray<int, 128> m_nextSibling;
+    std::vector<std::int32_t> m_ids;
+    std::vector<std::int64_t> m_parentIds;
+    std::vector<int> m_positions;
+    std::vector<int> m_firstChild;
+    std::vector<int> m_nextSibling;
 };
 
 // Cumulative over a DenseTripleIndex: the same steps in the same order, the node at position.
@@ -767,7 +804,7 @@ double GradingSystemExtensions::GetCumulativeGrade(GradingSystemEnum system, con
                                                    GradeCalculationBehavior behavior, int roundingMode,
                                                    const GradingKey* key)
 {
-    const DenseTripleIndex index(triples);
+    const DenseTripleIndex& index = DenseTripleIndex::Of(triples);
     if (index.Usable()) {
         const int position = index.PositionOf(node.id);
         if (position < 0)
