@@ -387,4 +387,21 @@ void BM_ExportFloor(benchmark::State& state)
 }
 BENCHMARK(BM_ExportFloor)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The program's writer of the same workbook on the calling thread: the floor's work and what the
+// writer adds to it (texts to UTF-8, styles to formats, the file written beside and renamed).
+void BM_WriteXlsx(benchmark::State& state)
+{
+    SchoolYear& year = Year();
+    const CourseExportInput input = year.NewExport()->CollectInput();
+    CourseExcelExport writer(*year.data, year.excel, input);
+    const std::unique_ptr<IExcelWorkbook> workbook = writer.Write();
+    const ExcelWorkbookData data = dynamic_cast<ExcelWorkbook&>(*workbook).Data();
+    const QString path = year.out.filePath(u"writer.xlsx"_s);
+    for (auto _ : state) {
+        ExcelWorkbook::WriteXlsx(data, path);
+    }
+    bench::RecordMachineLoad(state);
+}
+BENCHMARK(BM_WriteXlsx)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 } // namespace

@@ -136,6 +136,8 @@ struct CourseExcelExport::Lessons
     // Per attendance id of these: its reusable remarks in the store's order.
     QHash<int, QList<AttendanceRemark>> Remarks;
     SnapshotList<QList<RemarkStatus>> Statuses;
+    // The list OfMembership was taken from.
+    SnapshotList<ChunkedList<Attendance>> AllAttendances;
 
     const QList<AttendanceRemark>& RemarksOf(const Attendance& attendance) const
     {
@@ -325,7 +327,8 @@ const CourseExcelExport::Lessons& CourseExcelExport::CourseLessons()
     const IdSlots positions(membershipIds);
     QList<QList<Attendance>> ofSlot(membershipIds.size());
     QSet<std::int32_t> attendanceIds;
-    for (const Attendance& attendance : *m_data.attendances->AttendanceList()) {
+    lessons->AllAttendances = m_data.attendances->AttendanceList();
+    for (const Attendance& attendance : *lessons->AllAttendances) {
         if (const int slot = positions.SlotOf(attendance.coursemembershipFK); slot >= 0) {
             ofSlot[slot].append(attendance);
             attendanceIds.insert(attendance.id);
@@ -650,7 +653,15 @@ void CourseExcelExport::ExportSeparateStudents()
         sources.append(&student.Counters);
     }
     CheckForCancellation();
-    const QList<AttendanceCounters> allCounters = AttendanceCounters::CountEach(sources);
+    // The counts read the lists the input took; where that is the list read above, its rows of the
+    // student are at hand.
+    const QList<AttendanceCounters> allCounters =
+        AttendanceCounters::CountEach(sources, [&lessons](const AttendanceCounters::Source& source) {
+            const auto own = lessons.OfMembership.constFind(*source.membershipId);
+            return source.attendances == lessons.AllAttendances && own != lessons.OfMembership.cend()
+                       ? &*own
+                       : nullptr;
+        });
 
     for (qsizetype index = 0; index < m_input.Students.size(); ++index) {
         const CourseExportStudent& entry = m_input.Students.at(index);

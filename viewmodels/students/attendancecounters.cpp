@@ -122,7 +122,8 @@ AttendanceCounters AttendanceCounters::Count(const Source& source)
     return counters;
 }
 
-QList<AttendanceCounters> AttendanceCounters::CountEach(const QList<const Source*>& sources)
+QList<AttendanceCounters> AttendanceCounters::CountEach(const QList<const Source*>& sources,
+                                                        const Picked& picked)
 {
     QList<AttendanceCounters> result(sources.size());
     // The lessons of each distinct course and lists, and per attendance list the sources that
@@ -147,7 +148,11 @@ QList<AttendanceCounters> AttendanceCounters::CountEach(const QList<const Source
         }
         lessonsOfSource[static_cast<std::size_t>(i)] = lessons;
         result[i] = Begin(*lessons);
-        if (source.membershipId && source.attendances) {
+        if (const QList<Attendance>* own = picked && source.membershipId ? picked(source) : nullptr) {
+            for (const Attendance& attendance : *own) {
+                Add(result[i], *lessons, attendance);
+            }
+        } else if (source.membershipId && source.attendances) {
             auto& [ids, indexes] = readers[source.attendances.get()];
             const auto known = std::find(ids.cbegin(), ids.cend(), *source.membershipId);
             if (known == ids.cend()) {
