@@ -1,9 +1,8 @@
 #include "decimal.h"
 
+#include <algorithm>
 #include <array>
-#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <string>
 
 namespace vellora {
