@@ -13,53 +13,46 @@ namespace {
 
 using X = GradingSystemExtensions;
 
-// A full school year of one course: 30 students; a final score with three categories (written,
-// oral, tests with a sub-category of quizzes), 40 graded items in all, a third of them graded
-// through a points key, and a few grades missing.
-struct Course
+// A course's grading tree with one points key, and every student's records, one per node; the
+// benchmarks' courses build their trees on it.
+struct GradedCourse
 {
     static constexpr int Students = 30;
     GradingKey key;
     std::vector<GradingCriteria> nodes;
     std::vector<std::vector<GradingRecord>> records; // per student, one per graded item (or none)
 
-    Course()
+    GradedCourse()
     {
         key.id = 1;
         key.limits = QStringLiteral("42;34;26;18;10;0");
         key.maxPoints = 50;
-        auto add = [this](int parent, bool category, int weight, bool keyed) {
-            GradingCriteria node;
-            node.id = static_cast<int>(nodes.size()) + 1;
-            if (parent > 0)
-                node.gradingcriteriaFK = parent;
-            node.isCategory = category;
-            node.weight = weight;
-            if (keyed)
-                node.gradingKeyFk = key.id;
-            nodes.push_back(node);
-            return node.id;
-        };
-        const int root = add(0, true, 1, false);
-        const int written = add(root, true, 5, false);
-        const int oral = add(root, true, 3, false);
-        const int tests = add(root, true, 2, false);
-        const int quizzes = add(tests, true, 1, false);
-        for (int i = 0; i < 10; ++i)
-            add(written, false, 1 + i % 2, i % 2 == 0);
-        for (int i = 0; i < 14; ++i)
-            add(oral, false, 1, false);
-        for (int i = 0; i < 6; ++i)
-            add(tests, false, 2, i % 3 == 0);
-        for (int i = 0; i < 10; ++i)
-            add(quizzes, false, 1, i % 2 == 1);
+    }
+
+    int Add(int parent, bool category, int weight, bool keyed)
+    {
+        GradingCriteria node;
+        node.id = static_cast<int>(nodes.size()) + 1;
+        if (parent > 0)
+            node.gradingcriteriaFK = parent;
+        node.isCategory = category;
+        node.weight = weight;
+        if (keyed)
+            node.gradingKeyFk = key.id;
+        nodes.push_back(node);
+        return node.id;
+    }
+
+    // Points or a grade on every item, but where student and node add up to a multiple of gap.
+    void Grade(int gap)
+    {
         records.resize(Students);
         for (int s = 0; s < Students; ++s) {
             records[s].resize(nodes.size());
             for (std::size_t n = 0; n < nodes.size(); ++n) {
                 GradingRecord& record = records[s][n];
                 record.gradingcriteriaFK = nodes[n].id;
-                if (nodes[n].isCategory || (s + static_cast<int>(n)) % 11 == 0)
+                if (nodes[n].isCategory || (s + static_cast<int>(n)) % gap == 0)
                     continue;
                 if (nodes[n].gradingKeyFk)
                     record.Points = static_cast<float>((s * 7 + n * 3) % 51);
@@ -76,6 +69,30 @@ struct Course
         for (std::size_t n = 0; n < nodes.size(); ++n)
             triples.push_back({&nodes[n], &records[student][n], nodes[n].gradingKeyFk ? &key : nullptr});
         return triples;
+    }
+};
+
+// A full school year of one course: 30 students; a final score with three categories (written,
+// oral, tests with a sub-category of quizzes), 40 graded items in all, a third of them graded
+// through a points key, and a few grades missing.
+struct Course : GradedCourse
+{
+    Course()
+    {
+        const int root = Add(0, true, 1, false);
+        const int written = Add(root, true, 5, false);
+        const int oral = Add(root, true, 3, false);
+        const int tests = Add(root, true, 2, false);
+        const int quizzes = Add(tests, true, 1, false);
+        for (int i = 0; i < 10; ++i)
+            Add(written, false, 1 + i % 2, i % 2 == 0);
+        for (int i = 0; i < 14; ++i)
+            Add(oral, false, 1, false);
+        for (int i = 0; i < 6; ++i)
+            Add(tests, false, 2, i % 3 == 0);
+        for (int i = 0; i < 10; ++i)
+            Add(quizzes, false, 1, i % 2 == 1);
+        Grade(11);
     }
 };
 
@@ -109,61 +126,28 @@ BENCHMARK(GradeWholeCourse)
 // sub-categories that hold two more each (22 categories on four levels), and four items under each
 // of the deepest (48 items), a third of them graded through a points key, weights 1 to 3, a few
 // grades missing.
-struct DeepCourse
+struct DeepCourse : GradedCourse
 {
-    static constexpr int Students = 30;
-    GradingKey key;
-    std::vector<GradingCriteria> nodes;
-    std::vector<std::vector<GradingRecord>> records;
     std::vector<std::vector<GradingNodeTriple>> triples;
 
     DeepCourse()
     {
-        key.id = 1;
-        key.limits = QStringLiteral("42;34;26;18;10;0");
-        key.maxPoints = 50;
-        auto add = [this](int parent, bool category, int weight, bool keyed) {
-            GradingCriteria node;
-            node.id = static_cast<int>(nodes.size()) + 1;
-            if (parent > 0)
-                node.gradingcriteriaFK = parent;
-            node.isCategory = category;
-            node.weight = weight;
-            if (keyed)
-                node.gradingKeyFk = key.id;
-            nodes.push_back(node);
-            return node.id;
-        };
         int item = 0;
-        const int root = add(0, true, 1, false);
+        const int root = Add(0, true, 1, false);
         for (int a = 0; a < 3; ++a) {
-            const int first = add(root, true, 1 + a, false);
+            const int first = Add(root, true, 1 + a, false);
             for (int b = 0; b < 2; ++b) {
-                const int second = add(first, true, 2 - b, false);
+                const int second = Add(first, true, 2 - b, false);
                 for (int c = 0; c < 2; ++c) {
-                    const int third = add(second, true, 1 + c, false);
+                    const int third = Add(second, true, 1 + c, false);
                     for (int i = 0; i < 4; ++i, ++item)
-                        add(third, false, 1 + item % 3, item % 3 == 0);
+                        Add(third, false, 1 + item % 3, item % 3 == 0);
                 }
             }
         }
-        records.resize(Students);
-        triples.resize(Students);
-        for (int s = 0; s < Students; ++s) {
-            records[s].resize(nodes.size());
-            for (std::size_t n = 0; n < nodes.size(); ++n) {
-                GradingRecord& record = records[s][n];
-                record.gradingcriteriaFK = nodes[n].id;
-                if (nodes[n].isCategory || (s + static_cast<int>(n)) % 13 == 0)
-                    continue;
-                if (nodes[n].gradingKeyFk)
-                    record.Points = static_cast<float>((s * 7 + n * 3) % 51);
-                else
-                    record.grade = static_cast<int>((s + n) % 6);
-            }
-            for (std::size_t n = 0; n < nodes.size(); ++n)
-                triples[s].push_back({&nodes[n], &records[s][n], nodes[n].gradingKeyFk ? &key : nullptr});
-        }
+        Grade(13);
+        for (int s = 0; s < Students; ++s)
+            triples.push_back(Triples(s));
     }
 };
 
