@@ -1,9 +1,8 @@
 #include "decimal.h"
 
+#include <algorithm>
 #include <array>
-#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <string>
 
 namespace vellora {
@@ -25,6 +24,36 @@ constexpr std::array<u128, 39> MakePowersOfTen()
     return powers;
 }
 constexpr std::array<u128, 39> PowersOfTen = MakePowersOfTen();
+
+// dividend / divisor for a quotient known to fit 64 bits, and the remainder.
+std::uint64_t DivideNarrow(u128 dividend, std::uint64_t divisor, std::uint64_t& remainder)
+{
+#if defined(__x86_64__)
+    std::uint64_t quotient = 0;
+    std::uint64_t rest = 0;
+    // One hardware division; the general 128-bit division of the runtime library takes several
+    // times as long.
+    __asm__("divq %[divisor]"
+            : "=a"(quotient), "=d"(rest)
+            : [divisor] "r"(divisor), "a"(static_cast<std::uint64_t>(dividend)),
+              "d"(static_cast<std::uint64_t>(dividend >> 64)));
+    remainder = rest;
+    return quotient;
+#else
+    remainder = static_cast<std::uint64_t>(dividend % divisor);
+    return static_cast<std::uint64_t>(dividend / divisor);
+#endif
+}
+
+// A 128-bit dividend by a 64-bit divisor, as two divisions that each give 64 bits of the quotient.
+u128 DivideWide(u128 dividend, std::uint64_t divisor, std::uint64_t& remainder)
+{
+    const auto high = static_cast<std::uint64_t>(dividend >> 64);
+    const std::uint64_t highQuotient = high / divisor;
+    const u128 low = (static_cast<u128>(high % divisor) << 64) | static_cast<std::uint64_t>(dividend);
+    const std::uint64_t lowQuotient = DivideNarrow(low, divisor, remainder);
+    return (static_cast<u128>(highQuotient) << 64) | lowQuotient;
+}
 
 // An unsigned 256-bit integer, wide enough for the product of two mantissas and for a mantissa
 // aligned to another scale, so no intermediate result of the four operations is cut.
@@ -115,13 +144,13 @@ public:
     // Divides by a small divisor and returns the remainder.
     std::uint64_t DivideSmall(std::uint64_t divisor)
     {
-        u128 remainder = 0;
+        std::uint64_t remainder = 0;
         for (int i = 3; i >= 0; --i) {
-            const u128 current = (remainder << 64) | m_limbs[i];
-            m_limbs[i] = static_cast<std::uint64_t>(current / divisor);
-            remainder = current % divisor;
+            // remainder < divisor, so each quotient limb fits 64 bits.
+            const u128 current = (static_cast<u128>(remainder) << 64) | m_limbs[i];
+            m_limbs[i] = DivideNarrow(current, divisor, remainder);
         }
-        return static_cast<std::uint64_t>(remainder);
+        return remainder;
     }
 
     friend std::strong_ordering operator<=>(const U256& a, const U256& b)
@@ -131,6 +160,45 @@ public:
                 return a.m_limbs[i] <=> b.m_limbs[i];
         }
         return std::strong_ordering::equal;
+    }
+
+    void ShiftLeft(int bits)
+    {
+        const int limbs = bits / 64;
+        const int rest = bits % 64;
+        for (int i = 3; i >= 0; --i) {
+            const int from = i - limbs;
+            std::uint64_t limb = from >= 0 ? m_limbs[from] << rest : 0;
+            if (rest != 0 && from - 1 >= 0)
+                limb |= m_limbs[from - 1] >> (64 - rest);
+            m_limbs[i] = limb;
+        }
+    }
+
+    void ShiftRight(int bits)
+    {
+        const int limbs = bits / 64;
+        const int rest = bits % 64;
+        for (int i = 0; i < 4; ++i) {
+            const int from = i + limbs;
+            std::uint64_t limb = from < 4 ? m_limbs[from] >> rest : 0;
+            if (rest != 0 && from + 1 < 4)
+                limb |= m_limbs[from + 1] << (64 - rest);
+            m_limbs[i] = limb;
+        }
+    }
+
+    bool Bit(int index) const { return ((m_limbs[index / 64] >> (index % 64)) & 1U) != 0; }
+
+    // Whether any of the bits below index is set.
+    bool AnyBitBelow(int index) const
+    {
+        for (int i = 0; i < index / 64; ++i) {
+            if (m_limbs[i] != 0)
+                return true;
+        }
+        const int rest = index % 64;
+        return rest != 0 && (m_limbs[index / 64] & ((std::uint64_t{1} << rest) - 1)) != 0;
     }
 
     bool IsOdd() const { return (m_limbs[0] & 1U) != 0; }
@@ -151,6 +219,92 @@ std::string MantissaDigits(u128 value)
         value /= 10;
     }
     return digits;
+}
+
+// 5^0 … 5^27, the powers of five below 2^64.
+constexpr std::array<std::uint64_t, 28> PowersOfFive = [] {
+    std::array<std::uint64_t, 28> powers{};
+    std::uint64_t value = 1;
+    for (auto& power : powers) {
+        power = value;
+        value *= 5;
+    }
+    return powers;
+}();
+
+std::uint64_t PowerOfFive(int exponent)
+{
+    return PowersOfFive[static_cast<std::size_t>(exponent)];
+}
+
+constexpr std::uint64_t FivePow27 = PowersOfFive[27];
+
+// The doubles 10^0 … 10^22, each exact.
+constexpr std::array<double, 23> ExactPowersOfTen = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                     1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                                     1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// The doubles nearest 10^-41 … 10^39.
+const std::array<double, 81> ApproximatePowersOfTen = [] {
+    std::array<double, 81> powers{};
+    for (int i = 0; i < 81; ++i)
+        powers[static_cast<std::size_t>(i)] = std::pow(10.0, i - 41);
+    return powers;
+}();
+
+int BitLength(u128 value)
+{
+    const auto high = static_cast<std::uint64_t>(value >> 64);
+    if (high != 0)
+        return 128 - __builtin_clzll(high);
+    const auto low = static_cast<std::uint64_t>(value);
+    return low == 0 ? 0 : 64 - __builtin_clzll(low);
+}
+
+// The digits of |value| × 10^power cut toward zero, and where the cut-off part lies against one
+// half (-1 below or nothing cut, 0 exactly half, 1 above), computed from the double's exact binary
+// value m × 2^e. power is at most 44 and at least -19, and the result must fit 64 bits.
+struct ScaledDigits
+{
+    std::uint64_t digits;
+    int againstHalf;
+};
+
+ScaledDigits ScaleExactly(std::uint64_t m, int e, int power)
+{
+    if (power >= 0 && power <= 27 && e + power < 0 && e + power > -128) {
+        // The usual magnitudes: m × 5^power < 2^117 fits 128 bits.
+        const u128 product = static_cast<u128>(m) * PowerOfFive(power);
+        const int cut = -(e + power);
+        const u128 half = static_cast<u128>(1) << (cut - 1);
+        const u128 rest = product & ((half << 1) - 1);
+        return {static_cast<std::uint64_t>(product >> cut), rest < half ? -1 : (rest == half ? 0 : 1)};
+    }
+    U256 number(m);
+    if (power >= 0) {
+        for (int left = power; left > 0; left -= 27)
+            number.MultiplySmall(PowerOfFive(left > 27 ? 27 : left));
+        const int twos = e + power;
+        if (twos >= 0) {
+            number.ShiftLeft(twos);
+            return {static_cast<std::uint64_t>(number.Low()), -1};
+        }
+        const int cut = -twos;
+        const int againstHalf = !number.Bit(cut - 1) ? -1 : (number.AnyBitBelow(cut - 1) ? 1 : 0);
+        number.ShiftRight(cut);
+        return {static_cast<std::uint64_t>(number.Low()), againstHalf};
+    }
+    // A negative power: divide by 10^-power, and by 2^-e too when e is negative.
+    u128 divisor = PowersOfTen[static_cast<std::size_t>(-power)];
+    if (e >= 0)
+        number.ShiftLeft(e);
+    else
+        divisor <<= -e;
+    const auto smallDivisor = static_cast<std::uint64_t>(divisor);
+    const std::uint64_t remainder = number.DivideSmall(smallDivisor);
+    const u128 twice = static_cast<u128>(remainder) * 2;
+    const int againstHalf = twice < divisor ? -1 : (twice == divisor ? 0 : 1);
+    return {static_cast<std::uint64_t>(number.Low()), againstHalf};
 }
 
 } // namespace
@@ -214,27 +368,60 @@ Decimal Decimal::FromDouble(double value)
 {
     if (!std::isfinite(value))
         throw ArgumentError(QStringLiteral("Value was either too large or too small for a Decimal."));
-    // to_chars rounds the exact binary value correctly (ties to even) to 15 significant digits,
-    // and, unlike printf, writes a decimal point whatever the C library's numeric locale is: the
-    // program runs under the user's locale, whose decimal comma read as a digit here turned 5.7
-    // into 46.7.
-    char text[40];
-    const auto written = std::to_chars(text, text + sizeof text, value, std::chars_format::scientific, 14);
-    const std::string_view view(text, static_cast<std::size_t>(written.ptr - text));
-    const bool negative = view.front() == '-';
-    std::uint64_t digits = 0;
-    std::size_t position = negative ? 1 : 0;
-    for (; position < view.size() && view[position] != 'e'; ++position) {
-        if (view[position] != '.')
-            digits = digits * 10 + static_cast<std::uint64_t>(view[position] - '0');
-    }
-    int exponent = 0;
-    const std::string_view exponentText = view.substr(position + 1);
-    const char* exponentBegin = exponentText.data() + (exponentText.front() == '+' ? 1 : 0);
-    std::from_chars(exponentBegin, exponentText.data() + exponentText.size(), exponent);
-    if (digits == 0)
+    if (value == 0)
         return Decimal();
+    // The exact binary value m × 2^e rounded to 15 significant digits, ties to even: integer
+    // arithmetic on the value itself, as fast as the grade arithmetic needs, and the same digits
+    // whatever the C library's numeric locale is.
+    const double magnitude = std::abs(value);
+    // A whole number of up to 15 digits is its own 15 significant digits (sums of weights are).
+    if (magnitude < 1e15 && std::trunc(value) == value)
+        return Decimal(static_cast<std::int64_t>(value));
+    const bool negative = std::signbit(value);
+    int binaryExponent = 0;
+    const double fraction = std::frexp(magnitude, &binaryExponent);
+    const auto m = static_cast<std::uint64_t>(std::ldexp(fraction, 53));
+    const int e = binaryExponent - 53;
+    // The decimal exponent of the value: 10^exponent <= |value| < 10^(exponent + 1). From the
+    // binary exponent (log10(2) is 78913 / 2^18 to the digits needed) and one comparison; a
+    // double power of ten may be inexact, which the digits below correct.
+    int exponent = ((binaryExponent - 1) * 78913) >> 18;
+    if (exponent >= -41 && exponent < 39 &&
+        magnitude >= ApproximatePowersOfTen[static_cast<std::size_t>(exponent + 42)])
+        ++exponent;
+    if (exponent >= 29)
+        throw OverflowError(QStringLiteral("Value was either too large or too small for a Decimal."));
+    // Below 10^-30 no digit survives the rounding to 28 places.
+    if (exponent < -31)
+        return Decimal();
+    ScaledDigits scaled{};
+    for (;;) {
+        scaled = ScaleExactly(m, e, 14 - exponent);
+        if (scaled.digits >= 1'000'000'000'000'000ULL)
+            ++exponent;
+        else if (scaled.digits < 100'000'000'000'000ULL)
+            --exponent;
+        else
+            break;
+    }
+    if (exponent < -30)
+        return Decimal();
+    std::uint64_t digits = scaled.digits;
+    if (scaled.againstHalf > 0 || (scaled.againstHalf == 0 && (digits & 1U) != 0))
+        ++digits;
+    if (digits == 1'000'000'000'000'000ULL) {
+        digits /= 10;
+        ++exponent;
+    }
     int scale = 14 - exponent;
+    // Trailing zeros dropped first: the result is the same, Fit and Normalized just have less to do.
+    for (const int step : {8, 4, 2, 1}) {
+        const auto power = static_cast<std::uint64_t>(PowersOfTen[static_cast<std::size_t>(step)]);
+        while (scale >= step && digits % power == 0) {
+            digits /= power;
+            scale -= step;
+        }
+    }
     U256 mantissa(digits);
     if (scale < 0) {
         if (!mantissa.MultiplyPowerOfTen(-scale) || !mantissa.FitsMantissa())
@@ -331,10 +518,39 @@ Decimal Decimal::Parse(QStringView text)
 
 double Decimal::ToDouble() const
 {
-    std::string text = MantissaDigits(m_mantissa) + "e-" + std::to_string(m_scale);
-    double value = 0;
-    std::from_chars(text.data(), text.data() + text.size(), value);
-    return IsNegative() ? -value : value;
+    if (m_mantissa == 0)
+        return 0;
+    double magnitude = 0;
+    if (m_mantissa < (static_cast<u128>(1) << 53) && m_scale < static_cast<int>(ExactPowersOfTen.size())) {
+        // Both operands exact: the one division rounds correctly.
+        magnitude = static_cast<double>(static_cast<std::uint64_t>(m_mantissa)) /
+                    ExactPowersOfTen[static_cast<std::size_t>(m_scale)];
+    } else {
+        // mantissa / (5^scale × 2^scale): at least 60 bits of the quotient by 5^scale and whether
+        // anything remained, then rounded to 53 bits, ties to even.
+        const int shift = 127 - BitLength(m_mantissa);
+        const u128 shifted = m_mantissa << shift;
+        u128 quotient = 0;
+        bool remainder = false;
+        std::uint64_t rest = 0;
+        if (m_scale <= 27) {
+            quotient = DivideWide(shifted, PowerOfFive(m_scale), rest);
+            remainder = rest != 0;
+        } else {
+            const u128 first = DivideWide(shifted, FivePow27, rest);
+            remainder = rest != 0;
+            quotient = DivideWide(first, PowerOfFive(m_scale - 27), rest);
+            remainder = remainder || rest != 0;
+        }
+        const int cut = BitLength(quotient) - 53;
+        std::uint64_t kept = static_cast<std::uint64_t>(quotient >> cut);
+        const u128 dropped = quotient & ((static_cast<u128>(1) << cut) - 1);
+        const u128 half = static_cast<u128>(1) << (cut - 1);
+        if (dropped > half || (dropped == half && (remainder || (kept & 1U) != 0)))
+            ++kept;
+        magnitude = std::ldexp(static_cast<double>(kept), cut - shift - m_scale);
+    }
+    return IsNegative() ? -magnitude : magnitude;
 }
 
 QString Decimal::ToString() const
@@ -386,6 +602,14 @@ Decimal Decimal::Round(int decimals, MidpointRounding mode) const
 Decimal Decimal::Normalized() const
 {
     Decimal result = *this;
+    if (result.m_mantissa >> 64 == 0) {
+        auto small = static_cast<std::uint64_t>(result.m_mantissa);
+        while (result.m_scale > 0 && small % 10 == 0) {
+            small /= 10;
+            --result.m_scale;
+        }
+        result.m_mantissa = small;
+    }
     while (result.m_scale > 0 && result.m_mantissa % 10 == 0) {
         result.m_mantissa /= 10;
         --result.m_scale;
@@ -422,6 +646,25 @@ Aligned Align(const Decimal& a, const Decimal& b)
 
 Decimal operator+(const Decimal& a, const Decimal& b)
 {
+    // Mantissas below 2^64 brought to a common scale within 128 bits, and a sum below 2^96 at a
+    // scale that fits: exact without the wide path, the same result.
+    const int scale = std::max(a.Scale(), b.Scale());
+    const int upA = scale - a.Scale();
+    const int upB = scale - b.Scale();
+    if (a.Mantissa() >> 64 == 0 && b.Mantissa() >> 64 == 0 && upA <= 18 && upB <= 18) {
+        const u128 x = a.Mantissa() * PowersOfTen[static_cast<std::size_t>(upA)];
+        const u128 y = b.Mantissa() * PowersOfTen[static_cast<std::size_t>(upB)];
+        if (a.IsNegative() == b.IsNegative() || a.IsZero() || b.IsZero()) {
+            const bool negative = a.IsZero() ? b.IsNegative() : a.IsNegative();
+            if (x + y < MantissaLimit)
+                return Decimal::FromParts(x + y, scale, negative);
+        } else if (x >= y) {
+            if (x - y < MantissaLimit)
+                return Decimal::FromParts(x - y, scale, a.IsNegative());
+        } else if (y - x < MantissaLimit) {
+            return Decimal::FromParts(y - x, scale, b.IsNegative());
+        }
+    }
     Aligned aligned = Align(a, b);
     if (a.IsNegative() == b.IsNegative() || a.IsZero() || b.IsZero()) {
         const bool negative = a.IsZero() ? b.IsNegative() : a.IsNegative();
@@ -455,20 +698,47 @@ Decimal operator/(const Decimal& a, const Decimal& b)
     U256 quotient(a.Mantissa() / divisor);
     u128 remainder = a.Mantissa() % divisor;
     int scale = a.Scale() - b.Scale();
-    // Long division, one digit at a time: remainder < divisor < 2^96, so remainder × 10 fits.
-    // Digits are produced until the quotient is exact, or one digit beyond what can be kept exists
-    // for rounding (past the largest scale, or more digits than the mantissa holds).
     const U256 enoughDigits = [] {
         U256 limit(MantissaLimit);
         limit.MultiplySmall(10);
         return limit;
     }();
-    while (scale < 0 || (remainder != 0 && scale <= Decimal::MaxScale && (quotient <=> enoughDigits) < 0)) {
-        remainder *= 10;
-        quotient.MultiplySmall(10);
-        quotient.AddSmall(static_cast<std::uint64_t>(remainder / divisor));
-        remainder %= divisor;
-        ++scale;
+    const auto wanted = [&] {
+        return scale < 0 || (remainder != 0 && scale <= Decimal::MaxScale && (quotient <=> enoughDigits) < 0);
+    };
+    if (divisor >> 64 == 0) {
+        // Up to 19 digits a step: remainder < divisor < 2^64, so remainder × 10^19 fits. A step may
+        // give digits beyond the last one the loop below would stop at; Fit drops them again with the
+        // same rounding, as they only tell whether anything follows. Digits after an exact end are
+        // zeros and are left off, so an exact quotient keeps the scale the loop below gives it.
+        while (wanted()) {
+            const int step = scale < 0 ? std::min(19, -scale) : std::min(19, Decimal::MaxScale + 1 - scale);
+            const u128 widened = remainder * PowersOfTen[static_cast<std::size_t>(step)];
+            std::uint64_t rest = 0;
+            auto digits = DivideNarrow(widened, static_cast<std::uint64_t>(divisor), rest);
+            remainder = rest;
+            int kept = step;
+            if (remainder == 0) {
+                while (kept > 0 && scale + kept > 0 && digits % 10 == 0) {
+                    digits /= 10;
+                    --kept;
+                }
+            }
+            quotient.MultiplyPowerOfTen(kept);
+            quotient.AddSmall(digits);
+            scale += kept;
+        }
+    } else {
+        // Long division, one digit at a time: remainder < divisor < 2^96, so remainder × 10 fits.
+        // Digits are produced until the quotient is exact, or one digit beyond what can be kept
+        // exists for rounding (past the largest scale, or more digits than the mantissa holds).
+        while (wanted()) {
+            remainder *= 10;
+            quotient.MultiplySmall(10);
+            quotient.AddSmall(static_cast<std::uint64_t>(remainder / divisor));
+            remainder %= divisor;
+            ++scale;
+        }
     }
     return Fit(quotient, scale, a.IsNegative() != b.IsNegative(), remainder != 0);
 }
@@ -481,6 +751,14 @@ std::strong_ordering operator<=>(const Decimal& a, const Decimal& b)
         return signA <=> signB;
     if (signA == 0)
         return std::strong_ordering::equal;
+    const int scale = std::max(a.Scale(), b.Scale());
+    const int upA = scale - a.Scale();
+    const int upB = scale - b.Scale();
+    if (a.Mantissa() >> 64 == 0 && b.Mantissa() >> 64 == 0 && upA <= 18 && upB <= 18) {
+        const std::strong_ordering magnitude = a.Mantissa() * PowersOfTen[static_cast<std::size_t>(upA)] <=>
+                                               b.Mantissa() * PowersOfTen[static_cast<std::size_t>(upB)];
+        return signA > 0 ? magnitude : 0 <=> magnitude;
+    }
     const Aligned aligned = Align(a, b);
     const std::strong_ordering magnitude = aligned.a <=> aligned.b;
     return signA > 0 ? magnitude : 0 <=> magnitude;

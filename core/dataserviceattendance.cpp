@@ -280,17 +280,6 @@ void DataService::DeleteRemarkStatus(int remarkStatusId)
 
 // ---- reads ----
 
-namespace {
-
-// Anything but a plain presence, without looking at the reusable remarks.
-bool HasNoteOfItsOwn(const Attendance& attendance)
-{
-    return StatusOf(attendance) != AttendanceStatusEnum::Present || attendance.homeworkMissing ||
-           attendance.materialsMissing || !attendance.remark.value_or(QString()).isEmpty();
-}
-
-} // namespace
-
 QList<Attendance> DataService::GetAttendances(const Appointment& appointment) const
 {
     QList<Attendance> result;
@@ -312,7 +301,7 @@ QList<Attendance> DataService::GetAttendances(const std::optional<CourseMembersh
     // The attendances with a reusable remark, read once rather than once per attendance.
     std::optional<QSet<int>> withRemarks;
     const auto noteworthy = [&](const Attendance& attendance) {
-        if (HasNoteOfItsOwn(attendance)) {
+        if (AttendanceExtensions::HasNoteOfItsOwn(attendance)) {
             return true;
         }
         if (!withRemarks) {
@@ -357,7 +346,7 @@ QList<std::pair<Student, Attendance>> DataService::GetAttendances(const Course& 
 
 bool DataService::HasRemark(const Attendance& attendance) const
 {
-    if (HasNoteOfItsOwn(attendance)) {
+    if (AttendanceExtensions::HasNoteOfItsOwn(attendance)) {
         return true;
     }
     const auto remarks = m_tables.attendanceRemarks.Get();

@@ -59,6 +59,14 @@ ModelValidity Attendance::IsValid() const
     return result;
 }
 
+bool AttendanceExtensions::HasNoteOfItsOwn(const Attendance& attendance)
+{
+    return AttendanceStatusExtensions::GetAttendanceStatus(attendance.attendancestatusFK) !=
+               AttendanceStatusEnum::Present ||
+           attendance.homeworkMissing || attendance.materialsMissing ||
+           !attendance.remark.value_or(QString()).isEmpty();
+}
+
 Attendance& AttendanceExtensions::Assign(Attendance& target, const Attendance& source)
 {
     target.appointmentFK = source.appointmentFK;

@@ -31,6 +31,8 @@ Attendance& Assign(Attendance& target, const Attendance& source);
 // Combines two attendances of the same student and lesson; changed says whether they differed in
 // a merged field.
 Attendance Merge(const Attendance& first, const Attendance& second, bool& changed);
+// Anything but a plain presence, without looking at the reusable remarks.
+bool HasNoteOfItsOwn(const Attendance& attendance);
 } // namespace AttendanceExtensions
 
 // The lookup of the status identifier texts.

@@ -6,7 +6,9 @@
 
 #include <QCollator>
 #include <QHash>
+#include <QVarLengthArray>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <initializer_list>
@@ -31,6 +33,8 @@ struct Scale
     QString identifier;
     TextKey titleKey;
     Grades grades;
+    // The values as decimals, converted once: rounding compares a mean with its neighbours.
+    QList<Decimal> decimals;
 };
 
 // The nearest double to the number a grade's text shows ("5.7" is the double nearest 5.7).
@@ -142,7 +146,8 @@ Grades Quarters(QStringList bases, int firstQuarters)
     Scale                                                                                                    \
     {                                                                                                        \
         GradingSystemEnum::Member, QStringLiteral(#Member), QStringLiteral(identifier),                      \
-            TextKey::GradingSystem##Member, grades                                                           \
+            TextKey::GradingSystem##Member, grades,                                                          \
+        {}                                                                                                   \
     }
 
 // The one table of the scales: number (row order), member, stored identifier, title key, grades.
@@ -241,6 +246,8 @@ const std::vector<Scale>& ScaleTable()
         for (std::size_t i = 0; i < rows.size(); ++i) {
             if (static_cast<std::size_t>(rows[i].system) != i + 1)
                 qFatal("The grading scales are out of number order");
+            for (const double value : rows[i].grades.values)
+                rows[i].decimals.append(Decimal::FromDouble(value));
         }
         return rows;
     }();
@@ -403,6 +410,68 @@ int GradingSystemExtensions::EnsureGradingSystemLimitsOfIndex(GradingSystemEnum 
     return index;
 }
 
+namespace {
+
+// A key's limits, each piece between ";" that is not empty in order, read as a threshold, or none
+// where the piece cannot be read.
+using Thresholds = QVarLengthArray<std::optional<float>, 16>;
+
+Thresholds ReadThresholds(QStringView limits)
+{
+    Thresholds thresholds;
+    qsizetype start = 0;
+    while (start <= limits.size()) {
+        qsizetype end = limits.indexOf(u';', start);
+        if (end < 0)
+            end = limits.size();
+        if (end > start) {
+            // Invariant single-precision text; a piece that cannot be read is passed over and keeps
+            // its position.
+            QStringView piece = limits.sliced(start, end - start).trimmed();
+            if (piece.startsWith(u'+') && piece.size() > 1 && piece[1] != u'-' && piece[1] != u'+')
+                piece = piece.mid(1);
+            // Keys written on a device with a German number format hold a decimal comma; the key
+            // editor reads it the same way (GradingKey::ParseLimits).
+            QVarLengthArray<char, 32> latin;
+            bool plain = !piece.isEmpty();
+            for (const QChar c : piece) {
+                const char16_t unit = c.unicode();
+                plain = plain && ((unit >= u'0' && unit <= u'9') || unit == u'.' || unit == u',' ||
+                                  unit == u'-' || unit == u'e' || unit == u'E' || unit == u'+');
+                latin.append(unit == u',' ? '.' : static_cast<char>(unit));
+            }
+            float threshold = 0;
+            const auto [at, error] = std::from_chars(latin.data(), latin.data() + latin.size(), threshold);
+            if (plain && error == std::errc() && at == latin.data() + latin.size())
+                thresholds.append(threshold);
+            else
+                thresholds.append(std::nullopt);
+        }
+        start = end + 1;
+    }
+    return thresholds;
+}
+
+// Every item graded by points reads its key's limits: the last limits read are kept per thread.
+const Thresholds& ThresholdsOf(QStringView limits)
+{
+    struct Last
+    {
+        QString limits;
+        Thresholds thresholds;
+        bool read = false;
+    };
+    thread_local Last last;
+    if (!last.read || QStringView(last.limits) != limits) {
+        last.thresholds = ReadThresholds(limits);
+        last.limits = limits.toString();
+        last.read = true;
+    }
+    return last.thresholds;
+}
+
+} // namespace
+
 std::optional<int> GradingSystemExtensions::CalculateGradeIndexFromPoints(QStringView limits, bool usePercent,
                                                                           int maxPoints, float points)
 {
@@ -413,29 +482,10 @@ std::optional<int> GradingSystemExtensions::CalculateGradeIndexFromPoints(QStrin
     if (usePercent && maxPoints <= 0)
         return std::nullopt;
     const float reached = usePercent ? points * 100.0f / static_cast<float>(maxPoints) : points;
-    const QList<QStringView> pieces = limits.split(u';', Qt::SkipEmptyParts);
-    const auto count = static_cast<int>(pieces.size());
+    const Thresholds& thresholds = ThresholdsOf(limits);
+    const auto count = static_cast<int>(thresholds.size());
     for (int i = 0; i < count; ++i) {
-        // Invariant single-precision text; a piece that cannot be read is passed over and keeps
-        // its position.
-        QStringView piece = pieces[i].trimmed();
-        if (piece.startsWith(u'+') && piece.size() > 1 && piece[1] != u'-' && piece[1] != u'+')
-            piece = piece.mid(1);
-        // Keys written on a device with a German number format hold a decimal comma; the key
-        // editor reads it the same way (GradingKey::ParseLimits).
-        QByteArray latin = piece.toLatin1();
-        latin.replace(',', '.');
-        bool plain = !latin.isEmpty();
-        for (const char c : latin)
-            plain =
-                plain && ((c >= '0' && c <= '9') || c == '.' || c == '-' || c == 'e' || c == 'E' || c == '+');
-        if (!plain)
-            continue;
-        float threshold = 0;
-        const auto [end, error] = std::from_chars(latin.data(), latin.data() + latin.size(), threshold);
-        if (error != std::errc() || end != latin.data() + latin.size())
-            continue;
-        if (reached >= threshold)
+        if (thresholds[i] && reached >= *thresholds[i])
             return count - 1 - i;
     }
     return std::nullopt;
@@ -515,6 +565,33 @@ QString GradingSystemExtensions::GetDisplayValue(GradingSystemEnum system, const
 
 namespace {
 
+// A category's weighted mean, child by child.
+class WeightedMean
+{
+public:
+    void Add(int weight, double grade)
+    {
+        // NaN (points that reach no grade) is left out like "no grade", so it cannot poison the mean.
+        if (GradingSystemExtensions::IsNoGrade(grade) || std::isnan(grade))
+            return;
+        m_counted = true;
+        m_sum += weight * grade;
+        m_totalWeight += weight;
+    }
+
+    double Result(GradingSystemEnum system, GradeCalculationBehavior behavior, int roundingMode) const
+    {
+        if (!m_counted || !(m_totalWeight > 0))
+            return GradingSystemExtensions::NoGrade;
+        return GradingSystemExtensions::CalculateGrade(system, behavior, roundingMode, m_sum, m_totalWeight);
+    }
+
+private:
+    double m_sum = 0;
+    double m_totalWeight = 0;
+    bool m_counted = false;
+};
+
 double Cumulative(GradingSystemEnum system, const GradingCriteria& node, bool useOverwritten,
                   GradingTreeSource& source, GradeCalculationBehavior behavior, int roundingMode,
                   const GradingKey* key)
@@ -525,12 +602,16 @@ double Cumulative(GradingSystemEnum system, const GradingCriteria& node, bool us
     // The teacher's overwritten grade replaces the calculation.
     if (useOverwritten && record && record->grade)
         return GradingSystemExtensions::GetCalculatableValue(system, *record->grade);
-    std::vector<WeightedGrade> grades;
-    for (const auto& [child, childKey] : source.GetChildren(node)) {
-        grades.push_back(
-            {child->weight, Cumulative(system, *child, true, source, behavior, roundingMode, childKey)});
-    }
-    return GradingSystemExtensions::GetWeightedGrade(system, behavior, roundingMode, grades);
+    WeightedMean mean;
+    for (const auto& [child, childKey] : source.GetChildren(node))
+        mean.Add(child->weight, Cumulative(system, *child, true, source, behavior, roundingMode, childKey));
+    return mean.Result(system, behavior, roundingMode);
+}
+
+[[noreturn]] void ThrowNotOnceInList(const GradingCriteria& node)
+{
+    throw GradeCalculationError(
+        QStringLiteral("The grading node %1 needs exactly one entry in the list.").arg(node.id));
 }
 
 // The list form's look-ups, indexed once per call.
@@ -552,8 +633,7 @@ public:
     {
         const qsizetype index = m_byId.value(node.id, -1);
         if (index < 0)
-            throw GradeCalculationError(
-                QStringLiteral("The grading node %1 needs exactly one entry in the list.").arg(node.id));
+            ThrowNotOnceInList(node);
         return m_triples[static_cast<std::size_t>(index)].Record;
     }
 
@@ -574,6 +654,140 @@ private:
     QHash<std::int32_t, QList<qsizetype>> m_children;
 };
 
+// The same look-ups as TripleSource for the usual list, whose ids lie close together (one course's
+// tree): a table indexed by id and each node's children as one run of an array, built without
+// hashing and, for a tree of usual size, without allocating. The performance grid computes every
+// cell of a row from the row's list, so the index is built once per cell.
+class DenseTripleIndex
+{
+public:
+    static constexpr int Missing = -1;
+    static constexpr int Repeated = -2;
+
+    // The index of the list, kept per thread for the next call: the performance grid computes every
+    // cell of a row from the same list, and an index depends on nothing but the ids and parents,
+    // which are compared first.
+    static const DenseTripleIndex& Of(std::span<const GradingNodeTriple> triples)
+    {
+        thread_local DenseTripleIndex last;
+        if (!last.Describes(triples))
+            last.Build(triples);
+        return last;
+    }
+
+private:
+    bool Describes(std::span<const GradingNodeTriple> triples) const
+    {
+        if (!m_built || triples.size() != m_ids.size())
+            return false;
+        for (std::size_t i = 0; i < triples.size(); ++i) {
+            const GradingCriteria& criteria = *triples[i].Criteria;
+            if (criteria.id != m_ids[i] || ParentOf(criteria) != m_parentIds[i])
+                return false;
+        }
+        return true;
+    }
+
+    static std::int64_t ParentOf(const GradingCriteria& criteria)
+    {
+        return criteria.gradingcriteriaFK ? *criteria.gradingcriteriaFK : NoParent;
+    }
+
+    void Build(std::span<const GradingNodeTriple> triples)
+    {
+        m_built = true;
+        m_usable = true;
+        const auto count = static_cast<int>(triples.size());
+        m_ids.resize(triples.size());
+        m_parentIds.resize(triples.size());
+        m_positions.clear();
+        m_firstChild.clear();
+        m_nextSibling.clear();
+        if (count == 0)
+            return;
+        // Ids and parents read once into contiguous arrays; the passes below work on these.
+        std::int64_t lowest = triples.front().Criteria->id;
+        std::int64_t highest = lowest;
+        for (std::size_t i = 0; i < triples.size(); ++i) {
+            const GradingCriteria& criteria = *triples[i].Criteria;
+            m_ids[i] = criteria.id;
+            m_parentIds[i] = ParentOf(criteria);
+            lowest = std::min<std::int64_t>(lowest, criteria.id);
+            highest = std::max<std::int64_t>(highest, criteria.id);
+        }
+        if (highest - lowest >= 4 * static_cast<std::int64_t>(count) + 64) {
+            m_usable = false;
+            return;
+        }
+        m_lowest = lowest;
+        m_positions.assign(static_cast<std::size_t>(highest - lowest + 1), Missing);
+        for (int i = 0; i < count; ++i) {
+            int& slot = m_positions[static_cast<std::size_t>(m_ids[static_cast<std::size_t>(i)] - m_lowest)];
+            slot = slot == Missing ? i : Repeated;
+        }
+        // Each node's children as a chain in list order, linked from the back.
+        m_firstChild.assign(triples.size(), Missing);
+        m_nextSibling.assign(triples.size(), Missing);
+        for (int i = count - 1; i >= 0; --i) {
+            const std::int64_t parentId = m_parentIds[static_cast<std::size_t>(i)];
+            const int parent = parentId == NoParent ? Missing : PositionOf(parentId);
+            if (parent >= 0) {
+                m_nextSibling[static_cast<std::size_t>(i)] = m_firstChild[static_cast<std::size_t>(parent)];
+                m_firstChild[static_cast<std::size_t>(parent)] = i;
+            }
+        }
+    }
+
+public:
+    int FirstChild(int position) const { return m_firstChild[static_cast<std::size_t>(position)]; }
+    int NextSibling(int position) const { return m_nextSibling[static_cast<std::size_t>(position)]; }
+
+    bool Usable() const { return m_usable; }
+
+    // The node's position in the list, Missing or Repeated.
+    int PositionOf(std::int64_t id) const
+    {
+        const std::int64_t slot = id - m_lowest;
+        if (slot < 0 || slot >= static_cast<std::int64_t>(m_positions.size()))
+            return Missing;
+        return m_positions[static_cast<std::size_t>(slot)];
+    }
+
+private:
+    static constexpr std::int64_t NoParent = std::numeric_limits<std::int64_t>::min();
+
+    bool m_built = false;
+    bool m_usable = true;
+    std::int64_t m_lowest = 0;
+    std::vector<std::int32_t> m_ids;
+    std::vector<std::int64_t> m_parentIds;
+    std::vector<int> m_positions;
+    std::vector<int> m_firstChild;
+    std::vector<int> m_nextSibling;
+};
+
+// Cumulative over a DenseTripleIndex: the same steps in the same order, the node at position.
+double DenseCumulative(GradingSystemEnum system, const GradingCriteria& node, const GradingRecord* record,
+                       int position, bool useOverwritten, std::span<const GradingNodeTriple> triples,
+                       const DenseTripleIndex& index, GradeCalculationBehavior behavior, int roundingMode,
+                       const GradingKey* key)
+{
+    if (!node.isCategory)
+        return GradingSystemExtensions::GetGradeValue(system, node, key, record);
+    if (useOverwritten && record && record->grade)
+        return GradingSystemExtensions::GetCalculatableValue(system, *record->grade);
+    WeightedMean mean;
+    for (int child = index.FirstChild(position); child >= 0; child = index.NextSibling(child)) {
+        const GradingNodeTriple& triple = triples[static_cast<std::size_t>(child)];
+        if (index.PositionOf(triple.Criteria->id) != child)
+            ThrowNotOnceInList(*triple.Criteria);
+        mean.Add(triple.Criteria->weight,
+                 DenseCumulative(system, *triple.Criteria, triple.Record, child, true, triples, index,
+                                 behavior, roundingMode, triple.Key));
+    }
+    return mean.Result(system, behavior, roundingMode);
+}
+
 } // namespace
 
 double GradingSystemExtensions::GetCumulativeGrade(GradingSystemEnum system, const GradingCriteria& node,
@@ -590,6 +804,14 @@ double GradingSystemExtensions::GetCumulativeGrade(GradingSystemEnum system, con
                                                    GradeCalculationBehavior behavior, int roundingMode,
                                                    const GradingKey* key)
 {
+    const DenseTripleIndex& index = DenseTripleIndex::Of(triples);
+    if (index.Usable()) {
+        const int position = index.PositionOf(node.id);
+        if (position < 0)
+            ThrowNotOnceInList(node);
+        return DenseCumulative(system, node, triples[static_cast<std::size_t>(position)].Record, position,
+                               useOverwritten, triples, index, behavior, roundingMode, key);
+    }
     TripleSource source(triples);
     return Cumulative(system, node, useOverwritten, source, behavior, roundingMode, key);
 }
@@ -651,13 +873,27 @@ std::pair<int, int> GradingSystemExtensions::GetGradeIndexes(GradingSystemEnum s
             EnsureGradingSystemLimitsOfIndex(system, found->second)};
 }
 
+namespace {
+
+// Decimal::FromDouble(GetCalculatableValue(system, index)), converted once per scale.
+Decimal CalculatableDecimal(GradingSystemEnum system, int index)
+{
+    const double value = GradingSystemExtensions::GetCalculatableValue(system, index);
+    const Scale* scale = Find(system);
+    if (!scale)
+        return Decimal::FromDouble(value);
+    return scale->decimals[index == -1 ? 0 : index];
+}
+
+} // namespace
+
 GradeNeighbourValues GradingSystemExtensions::GetValues(GradingSystemEnum system, int better, int worse,
                                                         double value)
 {
     GradeNeighbourValues result;
     const Decimal x = Decimal::FromDouble(value);
-    result.BetterValue = Decimal::FromDouble(GetCalculatableValue(system, better));
-    result.WorseValue = Decimal::FromDouble(GetCalculatableValue(system, worse));
+    result.BetterValue = CalculatableDecimal(system, better);
+    result.WorseValue = CalculatableDecimal(system, worse);
     result.BetterDistance = (x - result.BetterValue).Abs();
     result.WorseDistance = (x - result.WorseValue).Abs();
     return result;
@@ -698,20 +934,10 @@ QString GradingSystemExtensions::GetDisplayGrade(GradingSystemEnum system, int r
 double GradingSystemExtensions::GetWeightedGrade(GradingSystemEnum system, GradeCalculationBehavior behavior,
                                                  int roundingMode, std::span<const WeightedGrade> children)
 {
-    double sum = 0;
-    double totalWeight = 0;
-    bool counted = false;
-    for (const WeightedGrade& child : children) {
-        // NaN (points that reach no grade) is left out like "no grade", so it cannot poison the mean.
-        if (IsNoGrade(child.Grade) || std::isnan(child.Grade))
-            continue;
-        counted = true;
-        sum += child.Weight * child.Grade;
-        totalWeight += child.Weight;
-    }
-    if (!counted || !(totalWeight > 0))
-        return NoGrade;
-    return CalculateGrade(system, behavior, roundingMode, sum, totalWeight);
+    WeightedMean mean;
+    for (const WeightedGrade& child : children)
+        mean.Add(child.Weight, child.Grade);
+    return mean.Result(system, behavior, roundingMode);
 }
 
 const std::vector<GradeCalculationBehavior>& GradeCalculationBehaviorExtensions::AllBehaviors()

@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <locale.h>
 #include <map>
+#include <optional>
 #include <tuple>
 
 using namespace Qt::StringLiterals;
@@ -74,10 +75,15 @@ public:
                     const std::array<quint32, IExcelWorkbook::PaletteSize>& palette, int numberFormat)
     {
         const StyleKey key = KeyOf(style, palette, numberFormat);
+        // Neighbouring cells mostly share their style.
+        if (m_last && m_last->first == key) {
+            return m_last->second;
+        }
         if (IsPlain(key)) {
             return nullptr;
         }
         if (const auto found = m_formats.find(key); found != m_formats.end()) {
+            m_last = *found;
             return found->second;
         }
         lxw_format* format = workbook_add_format(m_workbook);
@@ -115,12 +121,14 @@ public:
             format_set_num_format_index(format, static_cast<uint8_t>(numberFormat));
         }
         m_formats.emplace(key, format);
+        m_last = {key, format};
         return format;
     }
 
 private:
     lxw_workbook* m_workbook;
     std::map<StyleKey, lxw_format*> m_formats;
+    std::optional<std::pair<StyleKey, lxw_format*>> m_last;
 };
 
 // The spreadsheet's built-in date format, with the time of day when the value has one.
@@ -291,14 +299,20 @@ void ExcelWorkbook::Close()
     m_closed = true;
 }
 
-QCoro::Task<void> ExcelWorkbook::Save(IStorageFileWrapper& file)
+ExcelWorkbookData ExcelWorkbook::Data() const
 {
-    CheckOpen();
     ExcelWorkbookData data;
     data.Palette = m_palette;
     for (const auto& sheet : m_sheets) {
-        data.Sheets.push_back(sheet->Data());
+        data.Sheets.push_back(sheet->SharedData());
     }
+    return data;
+}
+
+QCoro::Task<void> ExcelWorkbook::Save(IStorageFileWrapper& file)
+{
+    CheckOpen();
+    ExcelWorkbookData data = Data();
     QString path = file.Path();
     if (path.startsWith(u"file://"_s)) {
         path = path.mid(7);
@@ -324,7 +338,8 @@ void ExcelWorkbook::WriteXlsx(const ExcelWorkbookData& data, const QString& path
             throw IoError(u"Cannot write %1"_s.arg(path));
         }
         FormatCache formats(workbook.get());
-        for (const ExcelSheetData& sheetData : data.Sheets) {
+        for (const auto& shared : data.Sheets) {
+            const ExcelSheetData& sheetData = *shared;
             lxw_worksheet* sheet =
                 workbook_add_worksheet(workbook.get(), sheetData.Name.toUtf8().constData());
             if (sheet == nullptr) {

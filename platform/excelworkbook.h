@@ -13,7 +13,7 @@ namespace vellora {
 // A whole workbook as plain data, handed to the writer on a worker thread.
 struct ExcelWorkbookData
 {
-    std::vector<ExcelSheetData> Sheets;
+    std::vector<std::shared_ptr<const ExcelSheetData>> Sheets;
     std::array<quint32, IExcelWorkbook::PaletteSize> Palette{};
 };
 
@@ -30,6 +30,9 @@ public:
     void SetPaletteColor(int index, quint32 argb) override;
     QCoro::Task<void> Save(IStorageFileWrapper& file) override;
     void Close() override;
+
+    // What Save writes: the sheets and the palette as plain data.
+    ExcelWorkbookData Data() const;
 
     // The spreadsheet program's standard palette of 56 colours (ARGB).
     static const std::array<quint32, PaletteSize>& DefaultPalette();

@@ -19,19 +19,40 @@ void CheckCell(int row, int column)
 } // namespace
 
 ExcelWorksheet::ExcelWorksheet(QString name)
+    : m_data(std::make_shared<ExcelSheetData>())
 {
-    m_data.Name = std::move(name);
+    m_data->Name = std::move(name);
 }
 
 QString ExcelWorksheet::Name() const
 {
-    return m_data.Name;
+    return m_data->Name;
+}
+
+ExcelSheetData& ExcelWorksheet::Mutable()
+{
+    if (m_data.use_count() > 1) {
+        m_data = std::make_shared<ExcelSheetData>(*m_data);
+        m_lastCell.reset();
+    }
+    return *m_data;
 }
 
 ExcelCell& ExcelWorksheet::Cell(int row, int column)
 {
     CheckCell(row, column);
-    return m_data.Cells[{row, column}];
+    auto& cells = Mutable().Cells;
+    const std::pair key{row, column};
+    if (m_lastCell && (*m_lastCell)->first == key) {
+        return (*m_lastCell)->second;
+    }
+    // Sheets are mostly written row by row: a cell after the last one goes to the end at once.
+    auto at = !cells.empty() && std::prev(cells.end())->first < key ? cells.end() : cells.lower_bound(key);
+    if (at == cells.end() || at->first != key) {
+        at = cells.emplace_hint(at, key, ExcelCell{});
+    }
+    m_lastCell = at;
+    return at->second;
 }
 
 void ExcelWorksheet::SetText(int row, int column, const QString& text)
@@ -87,13 +108,13 @@ void ExcelWorksheet::MergeRange(int firstRow, int firstColumn, int lastRow, int 
     if (firstRow == lastRow && firstColumn == lastColumn) {
         return; // one cell is merged already
     }
-    for (const ExcelMerge& merge : m_data.Merges) {
+    for (const ExcelMerge& merge : m_data->Merges) {
         if (firstRow <= merge.LastRow && merge.FirstRow <= lastRow && firstColumn <= merge.LastColumn &&
             merge.FirstColumn <= lastColumn) {
             throw ArgumentError(u"A merged range may not overlap another one."_s);
         }
     }
-    m_data.Merges.push_back({firstRow, firstColumn, lastRow, lastColumn});
+    Mutable().Merges.push_back({firstRow, firstColumn, lastRow, lastColumn});
 }
 
 void ExcelWorksheet::MergeUsedRangeRow(int rowIndex)
@@ -109,7 +130,7 @@ void ExcelWorksheet::MergeUsedRangeRow(int rowIndex)
 ExcelUsedRange ExcelWorksheet::UsedRange() const
 {
     ExcelUsedRange range;
-    for (const auto& [position, cell] : m_data.Cells) {
+    for (const auto& [position, cell] : m_data->Cells) {
         const auto [row, column] = position;
         if (range.IsEmpty()) {
             range = {row, column, row, column};
@@ -153,7 +174,7 @@ void ExcelWorksheet::SetColumnWidth(int columnIndex, int width)
     if (columnIndex < 0 || columnIndex >= used.ColumnCount()) {
         return;
     }
-    m_data.ColumnWidths[used.FirstColumn + columnIndex] = width;
+    Mutable().ColumnWidths[used.FirstColumn + columnIndex] = width;
 }
 
 void ExcelWorksheet::IncreaseRowHeight(int rowIndex, int amount)
@@ -163,9 +184,10 @@ void ExcelWorksheet::IncreaseRowHeight(int rowIndex, int amount)
         throw IndexOutOfRangeError(u"Index was outside the bounds of the array."_s);
     }
     const int row = used.FirstRow + rowIndex;
-    const auto found = m_data.RowHeights.find(row);
-    const double current = found == m_data.RowHeights.end() ? DefaultRowHeight : found->second;
-    m_data.RowHeights[row] = current + amount;
+    auto& heights = Mutable().RowHeights;
+    const auto found = heights.find(row);
+    const double current = found == heights.end() ? DefaultRowHeight : found->second;
+    heights[row] = current + amount;
 }
 
 void ExcelWorksheet::IncreaseColumnWidth(int columnIndex, int amount)
@@ -175,9 +197,10 @@ void ExcelWorksheet::IncreaseColumnWidth(int columnIndex, int amount)
         throw IndexOutOfRangeError(u"Index was outside the bounds of the array."_s);
     }
     const int column = used.FirstColumn + columnIndex;
-    const auto found = m_data.ColumnWidths.find(column);
-    const double current = found == m_data.ColumnWidths.end() ? DefaultColumnWidth : found->second;
-    m_data.ColumnWidths[column] = current + amount;
+    auto& widths = Mutable().ColumnWidths;
+    const auto found = widths.find(column);
+    const double current = found == widths.end() ? DefaultColumnWidth : found->second;
+    widths[column] = current + amount;
 }
 
 void ExcelWorksheet::SetBackground(IExcelWorkbook& workbook, int row, int column, int paletteIndex)

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <map>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <variant>
@@ -81,12 +82,18 @@ public:
     void IncreaseColumnWidth(int columnIndex, int amount) override;
     void SetBackground(IExcelWorkbook& workbook, int row, int column, int paletteIndex) override;
 
-    const ExcelSheetData& Data() const { return m_data; }
+    const ExcelSheetData& Data() const { return *m_data; }
+    // The data as it is now, shared rather than copied: a save reads it on a worker while this
+    // sheet, changed again, writes into a copy of its own.
+    std::shared_ptr<const ExcelSheetData> SharedData() const { return m_data; }
 
 private:
     ExcelCell& Cell(int row, int column);
+    ExcelSheetData& Mutable();
 
-    ExcelSheetData m_data;
+    std::shared_ptr<ExcelSheetData> m_data;
+    // The cell touched last: a cell is mostly given its value and its style one call after another.
+    std::optional<std::map<std::pair<int, int>, ExcelCell>::iterator> m_lastCell;
 };
 
 } // namespace vellora

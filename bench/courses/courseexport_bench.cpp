@@ -13,7 +13,9 @@
 #include "contracts/ifilesavepickerservice.h"
 #include "contracts/ilauncherservice.h"
 #include "contracts/ivellorasettingsservice.h"
+#include "machineload.h"
 #include "platform/excelservice.h"
+#include "platform/excelworkbook.h"
 #include "platform/localfilewrapper.h"
 
 #include <QElapsedTimer>
@@ -22,9 +24,14 @@
 #include <QTimer>
 
 #include <benchmark/benchmark.h>
+#include <xlsxwriter.h>
 
 #include <algorithm>
+#include <map>
 #include <memory>
+#include <string>
+#include <tuple>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 using namespace vellora;
@@ -135,6 +142,7 @@ void BM_ExportLargestCourse(benchmark::State& state)
         state.ResumeTiming();
     }
     state.counters["longest_gui_step_ms"] = longest;
+    bench::RecordMachineLoad(state);
 }
 BENCHMARK(BM_ExportLargestCourse)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -193,5 +201,209 @@ void BM_SaveWorkbook(benchmark::State& state)
     }
 }
 BENCHMARK(BM_SaveWorkbook)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The floor of the export: libxlsxwriter alone writing the same cells of the same workbook into a
+// file, with the texts already in UTF-8 and the styles already told apart, as a program that held
+// nothing but the cells would write them.
+struct PlainCell
+{
+    lxw_row_t Row;
+    lxw_col_t Column;
+    int Style;
+    int Kind; // 0 blank, 1 text, 2 number, 3 date
+    std::string Text;
+    double Number;
+    lxw_datetime Date;
+};
+
+struct PlainSheet
+{
+    std::string Name;
+    std::vector<std::pair<lxw_col_t, double>> Widths;
+    std::vector<std::pair<lxw_row_t, double>> Heights;
+    std::vector<PlainCell> Cells;
+    std::vector<std::array<int, 4>> Merges;
+};
+
+struct PlainStyle
+{
+    ExcelCellStyle Style;
+    quint32 Fill;
+    int NumberFormat;
+};
+
+struct PlainWorkbook
+{
+    std::vector<PlainSheet> Sheets;
+    std::vector<PlainStyle> Styles; // index 0: no format
+
+    explicit PlainWorkbook(const ExcelWorkbookData& data)
+    {
+        using Key = std::tuple<bool, bool, qint64, bool, int, bool, bool, int, qint64, int>;
+        std::map<Key, int> known;
+        Styles.push_back({});
+        auto styleOf = [&](const ExcelCell& cell) {
+            const ExcelCellStyle& s = cell.Style;
+            const DateTime* date = std::get_if<DateTime>(&cell.Value);
+            const int numberFormat = date ? (date->TimeOfDay().Ticks() == 0 ? 14 : 22) : 0;
+            const qint64 fill = s.Background ? qint64(data.Palette[*s.Background] & 0xFFFFFFu) : -1;
+            const Key key{s.Bold,
+                          s.Strikethrough,
+                          s.FontColor ? qint64(*s.FontColor) : -1,
+                          s.WrapText,
+                          int(s.HorizontalAlignment),
+                          s.VerticalTop,
+                          s.Rotated,
+                          s.IndentLevel,
+                          fill,
+                          numberFormat};
+            if (key == Key{false, false, -1, false, 0, false, false, 0, -1, 0})
+                return 0;
+            const auto [at, added] = known.emplace(key, int(Styles.size()));
+            if (added)
+                Styles.push_back({s, quint32(fill < 0 ? 0 : fill), numberFormat});
+            return at->second;
+        };
+        for (const auto& shared : data.Sheets) {
+            const ExcelSheetData& sheet = *shared;
+            PlainSheet plain;
+            plain.Name = sheet.Name.toStdString();
+            for (const auto& [column, width] : sheet.ColumnWidths)
+                plain.Widths.emplace_back(lxw_col_t(column - 1), width);
+            for (const auto& [row, height] : sheet.RowHeights)
+                plain.Heights.emplace_back(lxw_row_t(row - 1), height);
+            for (const auto& [position, cell] : sheet.Cells) {
+                PlainCell out{lxw_row_t(position.first - 1),
+                              lxw_col_t(position.second - 1),
+                              styleOf(cell),
+                              0,
+                              {},
+                              0,
+                              {}};
+                if (const auto* text = std::get_if<QString>(&cell.Value)) {
+                    out.Kind = 1;
+                    out.Text = text->toStdString();
+                } else if (const auto* number = std::get_if<double>(&cell.Value)) {
+                    out.Kind = 2;
+                    out.Number = *number;
+                } else if (const auto* date = std::get_if<DateTime>(&cell.Value)) {
+                    out.Kind = 3;
+                    out.Date = {date->Year(), date->Month(),  date->Day(),
+                                date->Hour(), date->Minute(), date->Second() + date->Millisecond() / 1000.0};
+                } else if (out.Style == 0) {
+                    continue;
+                }
+                plain.Cells.push_back(std::move(out));
+            }
+            for (const ExcelMerge& merge : sheet.Merges)
+                plain.Merges.push_back(
+                    {merge.FirstRow - 1, merge.FirstColumn - 1, merge.LastRow - 1, merge.LastColumn - 1});
+            Sheets.push_back(std::move(plain));
+        }
+    }
+
+    void Write(const char* path) const
+    {
+        lxw_workbook* workbook = workbook_new(path);
+        std::vector<lxw_format*> formats{nullptr};
+        for (std::size_t i = 1; i < Styles.size(); ++i) {
+            const ExcelCellStyle& s = Styles[i].Style;
+            lxw_format* format = workbook_add_format(workbook);
+            if (s.Bold)
+                format_set_bold(format);
+            if (s.Strikethrough)
+                format_set_font_strikeout(format);
+            if (s.FontColor)
+                format_set_font_color(format, *s.FontColor == 0 ? lxw_color_t(LXW_COLOR_BLACK)
+                                                                : lxw_color_t(*s.FontColor));
+            if (s.WrapText)
+                format_set_text_wrap(format);
+            if (s.HorizontalAlignment == ExcelHorizontalAlignment::Left)
+                format_set_align(format, LXW_ALIGN_LEFT);
+            else if (s.HorizontalAlignment == ExcelHorizontalAlignment::Center)
+                format_set_align(format, LXW_ALIGN_CENTER);
+            if (s.VerticalTop)
+                format_set_align(format, LXW_ALIGN_VERTICAL_TOP);
+            if (s.Rotated)
+                format_set_rotation(format, 90);
+            if (s.IndentLevel > 0)
+                format_set_indent(format, uint8_t(s.IndentLevel));
+            if (s.Background) {
+                format_set_pattern(format, LXW_PATTERN_SOLID);
+                format_set_bg_color(format, Styles[i].Fill == 0 ? lxw_color_t(LXW_COLOR_BLACK)
+                                                                : lxw_color_t(Styles[i].Fill));
+            }
+            if (Styles[i].NumberFormat != 0)
+                format_set_num_format_index(format, uint8_t(Styles[i].NumberFormat));
+            formats.push_back(format);
+        }
+        for (const PlainSheet& plain : Sheets) {
+            lxw_worksheet* sheet = workbook_add_worksheet(workbook, plain.Name.c_str());
+            for (const auto& [column, width] : plain.Widths)
+                worksheet_set_column(sheet, column, column, width, nullptr);
+            for (const auto& [row, height] : plain.Heights)
+                worksheet_set_row(sheet, row, height, nullptr);
+            for (const PlainCell& cell : plain.Cells) {
+                lxw_format* format = formats[std::size_t(cell.Style)];
+                switch (cell.Kind) {
+                case 1:
+                    worksheet_write_string(sheet, cell.Row, cell.Column, cell.Text.c_str(), format);
+                    break;
+                case 2:
+                    worksheet_write_number(sheet, cell.Row, cell.Column, cell.Number, format);
+                    break;
+                case 3: {
+                    lxw_datetime date = cell.Date;
+                    worksheet_write_datetime(sheet, cell.Row, cell.Column, &date, format);
+                    break;
+                }
+                default:
+                    worksheet_write_blank(sheet, cell.Row, cell.Column, format);
+                }
+            }
+            for (const auto& merge : plain.Merges)
+                worksheet_merge_range(sheet, lxw_row_t(merge[0]), lxw_col_t(merge[1]), lxw_row_t(merge[2]),
+                                      lxw_col_t(merge[3]), "", nullptr);
+        }
+        workbook_close(workbook);
+    }
+};
+
+void BM_ExportFloor(benchmark::State& state)
+{
+    SchoolYear& year = Year();
+    const CourseExportInput input = year.NewExport()->CollectInput();
+    CourseExcelExport writer(*year.data, year.excel, input);
+    const std::unique_ptr<IExcelWorkbook> workbook = writer.Write();
+    const PlainWorkbook plain(dynamic_cast<ExcelWorkbook&>(*workbook).Data());
+    const QByteArray path = QFile::encodeName(year.out.filePath(u"floor.xlsx"_s));
+    std::size_t cells = 0;
+    for (const PlainSheet& sheet : plain.Sheets)
+        cells += sheet.Cells.size();
+    for (auto _ : state) {
+        plain.Write(path.constData());
+    }
+    state.counters["cells"] = static_cast<double>(cells);
+    state.counters["bytes"] = static_cast<double>(QFile(QString::fromLocal8Bit(path)).size());
+    bench::RecordMachineLoad(state);
+}
+BENCHMARK(BM_ExportFloor)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The program's writer of the same workbook on the calling thread: the floor's work and what the
+// writer adds to it (texts to UTF-8, styles to formats, the file written beside and renamed).
+void BM_WriteXlsx(benchmark::State& state)
+{
+    SchoolYear& year = Year();
+    const CourseExportInput input = year.NewExport()->CollectInput();
+    CourseExcelExport writer(*year.data, year.excel, input);
+    const std::unique_ptr<IExcelWorkbook> workbook = writer.Write();
+    const ExcelWorkbookData data = dynamic_cast<ExcelWorkbook&>(*workbook).Data();
+    const QString path = year.out.filePath(u"writer.xlsx"_s);
+    for (auto _ : state) {
+        ExcelWorkbook::WriteXlsx(data, path);
+    }
+    bench::RecordMachineLoad(state);
+}
+BENCHMARK(BM_WriteXlsx)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

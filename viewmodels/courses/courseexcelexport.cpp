@@ -3,6 +3,7 @@
 #include "viewmodels/courses/coursecolor.h"
 
 #include "common/datetimeextensions.h"
+#include "common/idslots.h"
 #include "common/stringextensions.h"
 #include "contracts/iexcelservice.h"
 #include "core/membershipgradingtreesource.h"
@@ -12,6 +13,7 @@
 #include "models/remarkstatus.h"
 
 #include <QHash>
+#include <QSet>
 
 #include <algorithm>
 
@@ -128,6 +130,73 @@ struct CourseExcelExport::Lessons
     // Per student id: the stored attendance at each lesson id.
     QHash<int, QHash<int, Attendance>> Attendances;
     QHash<int, std::optional<CourseMembership>> Memberships;
+    // Per course membership id of the students: its attendances in the store's order. The store's
+    // lists hold the whole school year, so they are read once here rather than once per student,
+    // lesson or remark.
+    QHash<int, QList<Attendance>> OfMembership;
+    // Per attendance id of these: its reusable remarks in the store's order.
+    QHash<int, QList<AttendanceRemark>> Remarks;
+    SnapshotList<QList<RemarkStatus>> Statuses;
+    // The list OfMembership was taken from.
+    SnapshotList<ChunkedList<Attendance>> AllAttendances;
+
+    const QList<AttendanceRemark>& RemarksOf(const Attendance& attendance) const
+    {
+        static const QList<AttendanceRemark> none;
+        const auto found = Remarks.constFind(attendance.id);
+        return found == Remarks.cend() ? none : *found;
+    }
+
+    // The statuses of the attendance's remarks, in the order of the list of statuses.
+    QList<RemarkStatus> RemarkStatusesOf(const Attendance& attendance) const
+    {
+        QSet<std::int32_t> ids;
+        for (const AttendanceRemark& remark : RemarksOf(attendance)) {
+            ids.insert(remark.remarkStatusFK);
+        }
+        QList<RemarkStatus> result;
+        if (ids.isEmpty()) {
+            return result;
+        }
+        for (const RemarkStatus& status : *Statuses) {
+            if (ids.contains(status.id)) {
+                result.append(status);
+            }
+        }
+        return result;
+    }
+
+    // The membership's attendances with something noted: a status, a missing item, a remark of
+    // its own or a reusable one.
+    QList<Attendance> Noteworthy(const std::optional<CourseMembership>& membership) const
+    {
+        QList<Attendance> result;
+        if (!membership) {
+            return result;
+        }
+        for (const Attendance& attendance : OfMembership.value(membership->id)) {
+            if (AttendanceExtensions::HasNoteOfItsOwn(attendance) || Remarks.contains(attendance.id)) {
+                result.append(attendance);
+            }
+        }
+        return result;
+    }
+
+    // Per remark status id: how many of the membership's attendances carry it.
+    QHash<std::int32_t, int> RemarkSums(const CourseMembership& membership) const
+    {
+        QSet<std::int32_t> attendanceIds;
+        for (const Attendance& attendance : OfMembership.value(membership.id)) {
+            attendanceIds.insert(attendance.id);
+        }
+        QHash<std::int32_t, int> sums;
+        for (const std::int32_t id : std::as_const(attendanceIds)) {
+            for (const AttendanceRemark& remark : Remarks.value(id)) {
+                ++sums[remark.remarkStatusFK];
+            }
+        }
+        return sums;
+    }
 };
 
 CourseExcelExport::CourseExcelExport(Reads data, IExcelService& excel, CourseExportInput input,
@@ -143,6 +212,10 @@ CourseExcelExport::~CourseExcelExport() = default;
 
 void CourseExcelExport::Status(const QString& text)
 {
+    // A step is told once, not once per row it covers.
+    if (text == m_lastStep) {
+        return;
+    }
     m_lastStep = text;
     if (m_status) {
         m_status(text);
@@ -212,6 +285,15 @@ void CourseExcelExport::InitWorkbook()
     }
 }
 
+MembershipGradingTreeSource& CourseExcelExport::GradingSourceOf(const CourseMembership& membership)
+{
+    std::unique_ptr<MembershipGradingTreeSource>& source = m_gradingSources[membership.id];
+    if (!source) {
+        source = std::make_unique<MembershipGradingTreeSource>(*m_data.grading, membership);
+    }
+    return *source;
+}
+
 const CourseExcelExport::Lessons& CourseExcelExport::CourseLessons()
 {
     if (m_lessons) {
@@ -234,15 +316,43 @@ const CourseExcelExport::Lessons& CourseExcelExport::CourseLessons()
                      [](const Appointment& a, const Appointment& b) {
                          return a.FirstDayWithTime() < b.FirstDayWithTime();
                      });
+    QList<std::int32_t> membershipIds;
     for (const CourseExportStudent& student : std::as_const(m_input.Students)) {
         const std::optional<CourseMembership> membership =
             m_data.courses->GetCourseMembership(m_input.Course.id, student.Student.id);
         lessons->Memberships.insert(student.Student.id, membership);
+        if (membership) {
+            membershipIds.append(membership->id);
+        }
+    }
+    const IdSlots positions(membershipIds);
+    QList<QList<Attendance>> ofSlot(membershipIds.size());
+    QSet<std::int32_t> attendanceIds;
+    lessons->AllAttendances = m_data.attendances->AttendanceList();
+    for (const Attendance& attendance : *lessons->AllAttendances) {
+        if (const int slot = positions.SlotOf(attendance.coursemembershipFK); slot >= 0) {
+            ofSlot[slot].append(attendance);
+            attendanceIds.insert(attendance.id);
+        }
+    }
+    for (qsizetype i = 0; i < membershipIds.size(); ++i) {
+        if (positions.SlotOf(membershipIds[i]) == i) {
+            lessons->OfMembership.insert(membershipIds[i], std::move(ofSlot[i]));
+        }
+    }
+    for (const AttendanceRemark& remark : *m_data.attendances->AttendanceRemarkList()) {
+        if (attendanceIds.contains(remark.attendanceFK)) {
+            lessons->Remarks[remark.attendanceFK].append(remark);
+        }
+    }
+    lessons->Statuses = m_data.attendances->RemarkStatusList();
+    for (const CourseExportStudent& student : std::as_const(m_input.Students)) {
+        const std::optional<CourseMembership>& membership = lessons->Memberships[student.Student.id];
         QHash<int, Attendance>& byLesson = lessons->Attendances[student.Student.id];
         if (!membership) {
             continue;
         }
-        for (const Attendance& attendance : m_data.attendances->GetAttendances(membership, false)) {
+        for (const Attendance& attendance : lessons->OfMembership.value(membership->id)) {
             if (!byLesson.contains(attendance.appointmentFK)) {
                 byLesson.insert(attendance.appointmentFK, attendance);
             }
@@ -320,7 +430,7 @@ void CourseExcelExport::ExportCourseBook()
             if (const QString remark = attendance->remark.value_or(QString()); !remark.isEmpty()) {
                 parts << remark;
             }
-            for (const RemarkStatus& status : m_data.attendances->GetRemarkStatuses(*attendance)) {
+            for (const RemarkStatus& status : lessons.RemarkStatusesOf(*attendance)) {
                 if (!status.HasIcon()) {
                     parts << status.title.value_or(QString());
                 }
@@ -538,12 +648,27 @@ void CourseExcelExport::ExportSeparateStudents()
     }
     const QList<GradingCriteria> criterias = m_data.grading->GetGradingCriterias(m_input.Course);
     const int roundingMode = GradeRoundingMode::For(m_input.FavorStudents);
+    const Lessons& lessons = CourseLessons();
+    QList<const AttendanceCounters::Source*> sources;
+    for (const CourseExportStudent& student : std::as_const(m_input.Students)) {
+        sources.append(&student.Counters);
+    }
+    CheckForCancellation();
+    // The counts read the lists the input took; where that is the list read above, its rows of the
+    // student are at hand.
+    const QList<AttendanceCounters> allCounters =
+        AttendanceCounters::CountEach(sources, [&lessons](const AttendanceCounters::Source& source) {
+            const auto own = lessons.OfMembership.constFind(*source.membershipId);
+            return source.attendances == lessons.AllAttendances && own != lessons.OfMembership.cend()
+                       ? &*own
+                       : nullptr;
+        });
 
     for (qsizetype index = 0; index < m_input.Students.size(); ++index) {
         const CourseExportStudent& entry = m_input.Students.at(index);
         const vellora::Student& student = entry.Student;
         CheckForCancellation();
-        const AttendanceCounters counters = AttendanceCounters::Count(entry.Counters);
+        const AttendanceCounters& counters = allCounters.at(index);
         CheckForCancellation();
         const QString& name = sheetNames.at(index);
         IExcelWorksheet& sheet = Sheet(name, name);
@@ -564,20 +689,18 @@ void CourseExcelExport::ExportSeparateStudents()
             sheet.SetText(2, c + 2, counts[c].first);
             sheet.SetNumber(3, c + 2, counts[c].second);
         }
+        const QHash<std::int32_t, int> remarkSums =
+            membership ? lessons.RemarkSums(*membership) : QHash<std::int32_t, int>();
         for (int k = 0; k < m; ++k) {
             sheet.SetText(2, 8 + k, marked.at(k).title.value_or(QString()));
-            sheet.SetNumber(
-                3, 8 + k,
-                membership ? m_data.attendances->GetAttendanceRemarksSum(student, *membership, marked.at(k))
-                           : 0);
+            sheet.SetNumber(3, 8 + k, remarkSums.value(marked.at(k).id, 0));
             sheet.SetHorizontalAlignment(3, 8 + k, ExcelHorizontalAlignment::Center);
         }
         sheet.SetText(2, 8 + m, t.Remarks);
 
         // The lessons at which something was noted, by start.
         QList<std::pair<Appointment, Attendance>> entries;
-        for (const Attendance& attendance :
-             m_data.attendances->GetAttendancesWithRelevantInfo(m_input.Course, student)) {
+        for (const Attendance& attendance : lessons.Noteworthy(membership)) {
             if (const auto lesson = lessonById.constFind(attendance.appointmentFK);
                 lesson != lessonById.constEnd()) {
                 entries.append({*lesson, attendance});
@@ -588,8 +711,9 @@ void CourseExcelExport::ExportSeparateStudents()
         });
         int row = 4;
         int lastLessonRow = 4;
+        const QString step = Resources::Format(t.StepSeparateStudents, entry.DisplayName);
         for (const auto& [lesson, attendance] : entries) {
-            Status(Resources::Format(t.StepSeparateStudents, entry.DisplayName));
+            Status(step);
             sheet.SetDateTime(row, 1, lesson.firstDay);
             switch (StatusOf(attendance)) {
             case AttendanceStatusEnum::Missing:
@@ -614,7 +738,7 @@ void CourseExcelExport::ExportSeparateStudents()
                 sheet.SetText(row, 7, u"x"_s);
             }
             QSet<int> given;
-            for (const AttendanceRemark& remark : m_data.attendances->GetAttendanceRemarks(attendance)) {
+            for (const AttendanceRemark& remark : lessons.RemarksOf(attendance)) {
                 given.insert(remark.remarkStatusFK);
             }
             for (int k = 0; k < m; ++k) {
@@ -642,7 +766,7 @@ void CourseExcelExport::ExportSeparateStudents()
         // The student's grades in the course's tree.
         int lastRow = legendRow;
         if (membership) {
-            MembershipGradingTreeSource source(*m_data.grading, *membership);
+            MembershipGradingTreeSource& source = GradingSourceOf(*membership);
             int gradeRow = legendRow + 3;
             for (const GradingCriteria& node : criterias) {
                 const GradingSystemEnum scale =
@@ -779,7 +903,7 @@ void CourseExcelExport::ExportGradesOverview()
             const vellora::Student& student = m_input.Students.at(i).Student;
             QString text = u"-"_s;
             if (const auto membership = m_data.courses->GetCourseMembership(m_input.Course.id, student.id)) {
-                MembershipGradingTreeSource source(*m_data.grading, *membership);
+                MembershipGradingTreeSource& source = GradingSourceOf(*membership);
                 const double value = GradingSystemExtensions::GetCumulativeGrade(
                     scale, *root, true, source, m_input.Behavior, roundingMode, nullptr);
                 if (!GradingSystemExtensions::IsNoGrade(value)) {
@@ -824,11 +948,9 @@ void CourseExcelExport::ExportGradesAndCategoriesOverview()
     const GradingSystemEnum scaleA =
         root ? GradingSystemExtensions::GetGradingSystem(root->gradingsystemFK) : GradingSystemEnum::Unknown;
     const int roundingMode = GradeRoundingMode::For(m_input.FavorStudents);
-    std::vector<std::unique_ptr<MembershipGradingTreeSource>> sources;
+    std::vector<MembershipGradingTreeSource*> sources;
     for (const auto& membership : std::as_const(memberships)) {
-        sources.push_back(membership
-                              ? std::make_unique<MembershipGradingTreeSource>(*m_data.grading, *membership)
-                              : nullptr);
+        sources.push_back(membership ? &GradingSourceOf(*membership) : nullptr);
     }
 
     int column = 3;

@@ -17,9 +17,12 @@
 
 #include <atomic>
 #include <functional>
+#include <map>
 #include <memory>
 
 namespace vellora {
+
+class MembershipGradingTreeSource;
 
 class IExcelService;
 class IExcelWorkbook;
@@ -166,6 +169,8 @@ private:
 
     struct Lessons;
     const Lessons& CourseLessons();
+    // The membership's grading tree, indexed once per export: three parts read it per student.
+    MembershipGradingTreeSource& GradingSourceOf(const CourseMembership& membership);
 
     Reads m_data;
     IExcelService& m_excel;
@@ -174,6 +179,7 @@ private:
     std::shared_ptr<const std::atomic_bool> m_cancelled;
     std::unique_ptr<IExcelWorkbook> m_workbook;
     std::unique_ptr<Lessons> m_lessons;
+    std::map<std::int32_t, std::unique_ptr<MembershipGradingTreeSource>> m_gradingSources;
     QString m_lastStep;
 };
 

@@ -11,6 +11,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -51,6 +52,13 @@ struct AttendanceCounters
 
     // An attendance whose lesson is gone counts nowhere.
     static AttendanceCounters Count(const Source& source);
+    // Count of each source, in order; the lessons and the attendances that several sources share
+    // (the students of one course) are read once rather than once per source. picked may hand
+    // out a source's attendances of its membership, already taken from its list in the list's
+    // order, so that the list is not read again; null where it has none.
+    using Picked = std::function<const QList<Attendance>*(const Source&)>;
+    static QList<AttendanceCounters> CountEach(const QList<const Source*>& sources,
+                                               const Picked& picked = {});
 
     // "0" without lessons or without a count; else the count and its rounded share, "1 (13%)".
     static QString CountStringInPercent(int count, int lessonCount);
