@@ -188,6 +188,24 @@ void CheckPages(const QString& path)
     }
 }
 
+void CheckIsProgramDatabase(const QString& path)
+{
+    qlonglong found = 0;
+    {
+        DbConnection connection(path, DbConnection::ReadWrite);
+        found = connection
+                    .ExecuteScalar(u"SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name IN "
+                                   "('Student', 'Course');"_s)
+                    .value_or(QVariant())
+                    .toLongLong();
+    }
+    if (found != 2) {
+        throw DatabaseFileError(
+            u"The file %1 is not a usable database (it is no database of this program). It has been left as "
+            "it is."_s.arg(path));
+    }
+}
+
 QString KeepAside(const QString& path, const DateTime& now)
 {
     const QFileInfo info(path);

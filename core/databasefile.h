@@ -64,6 +64,11 @@ void RecoverInterruptedCommit(const QString& path);
 // damaged, IoError when the file cannot be read. Blocking: run it off the GUI thread.
 void CheckPages(const QString& path);
 
+// Throws DatabaseFileError when the file lacks the tables every version of the program's database
+// has (Student, Course): another program's database, which no backup may copy and no script may
+// write into. Blocking.
+void CheckIsProgramDatabase(const QString& path);
+
 // Copies the database file that cannot be used beside it under "db-damaged-yyyyMMdd-HHmmss" (with
 // " (2)" and so on when that name is taken), for the teacher or a helper to look at later; a restore
 // over it never takes it away. Answers the path of the copy. Throws IoError. Blocking.

@@ -299,6 +299,20 @@ TEST(DatabaseFile, CheckPagesRefusesADatabaseWithOneDamagedPage)
     EXPECT_THROW(DatabaseFile::CheckPages(path), DatabaseFileError);
 }
 
+TEST(DatabaseFile, CheckIsProgramDatabaseRefusesAnotherProgramsDatabase)
+{
+    QTemporaryDir scratch;
+    EXPECT_NO_THROW(DatabaseFile::CheckIsProgramDatabase(test::CreateSchemaDatabase(scratch)));
+    const QString foreign = QDir(scratch.path()).filePath(u"notes.sqlite"_s);
+    {
+        DbConnection other(foreign);
+        other.Execute(u"CREATE TABLE Note (id INTEGER PRIMARY KEY, body TEXT)"_s);
+        other.Execute(u"CREATE TABLE Course (id INTEGER PRIMARY KEY, name TEXT)"_s);
+    }
+    EXPECT_NO_THROW(DatabaseFile::CheckPages(foreign)) << "a sound file";
+    EXPECT_THROW(DatabaseFile::CheckIsProgramDatabase(foreign), DatabaseFileError);
+}
+
 TEST(DatabaseFile, KeepAsideCopiesTheFileUnderADatedNameAndNeverOverAnEarlierCopy)
 {
     QTemporaryDir scratch;
