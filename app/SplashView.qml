@@ -109,6 +109,9 @@ Item {
                 model: splash.rescue.backups
                 ScrollBar.vertical: ScrollBar {}
 
+                // The rows read the splash's id, which qmllint of Qt 6.4 reports as unqualified access
+                // (Qt 6.5 states it with "pragma ComponentBehavior: Bound").
+                // qmllint disable unqualified
                 delegate: Rectangle {
                     id: backupRow
 
@@ -148,6 +151,7 @@ Item {
                         }
                     }
                 }
+                // qmllint enable unqualified
             }
 
             Flow {
