@@ -187,7 +187,7 @@ Item {
                 text: splash.rescue.keptAsideText
                 color: Theme.secondaryTextColor
                 font.pixelSize: Theme.smallFontSize
-                wrapMode: Text.WrapAnywhere
+                wrapMode: Text.WrapAtWordBoundaryOrAnywhere
             }
 
             Text {
