@@ -9,6 +9,8 @@ ApplicationWindow {
     id: appWindow
 
     required property StartupSequence startup
+    // The backups offered when the database cannot be used.
+    required property StartupRescueViewModel rescue
     required property DialogService dialogService
     // The open dialogs as a plain list: the tools do not know the service's object list type.
     readonly property var dialogSource: appWindow.dialogService
@@ -46,6 +48,7 @@ ApplicationWindow {
         anchors.fill: parent
         visible: !appWindow.mainViewShown || appWindow.locked
         startup: appWindow.startup
+        rescue: appWindow.rescue
     }
 
     Item {

@@ -15,6 +15,7 @@
 
 #include "common/awaitsignal.h"
 #include "common/error.h"
+#include "common/runblocking.h"
 #include "contracts/iapplicationinfoservice.h"
 #include "contracts/iautosyncservice.h"
 #include "contracts/iencryptionservice.h"
@@ -24,6 +25,7 @@
 #include "contracts/isyncservice.h"
 #include "contracts/ivellorasettingsservice.h"
 #include "core/backupservice.h"
+#include "core/databasefile.h"
 #include "core/dataservice.h"
 #include "core/syncstate.h"
 #include "localization/localizedstrings.h"
@@ -34,12 +36,14 @@
 #include "viewmodels/schedule/scheduleviewmodel.h"
 #include "viewmodels/settings/checkloginpasswordviewmodel.h"
 #include "viewmodels/shell/mainviewmodel.h"
+#include "viewmodels/shell/startuprescueviewmodel.h"
 #include "viewmodels/shell/toastlistmodel.h"
 #include "viewmodels/students/importstudentssettingsviewmodel.h"
 #include "viewmodels/sync/syncsettingsviewmodel.h"
 
 #include <QDeadlineTimer>
 #include <QEvent>
+#include <QFileInfo>
 #include <QIcon>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -86,6 +90,21 @@ StartupSteps StepsOf(ServiceProvider& provider, StartupSteps::Step showMainView,
             provider.GetRequiredService<IVelloraSettingsService>(), encryption.get(), tell);
         co_await std::move(migrating);
     };
+    steps.checkDatabase = [&provider]() -> QCoro::Task<void> {
+        const QString path = provider.GetRequiredService<DataService>().DBPath();
+        QCoro::Task<void> checking = RunBlocking([path] {
+            // A first start has no file yet, and an empty one is set aside and built anew.
+            const QFileInfo file(path);
+            if (!file.exists() || file.size() == 0) {
+                return;
+            }
+            DatabaseFile::RecoverInterruptedCommit(path);
+            DatabaseFile::CheckIsDatabase(path);
+            DatabaseFile::CheckPages(path);
+            DatabaseFile::CheckIsProgramDatabase(path);
+        });
+        co_await std::move(checking);
+    };
     steps.backUp = [&provider]() -> QCoro::Task<void> {
         if (auto* backup = dynamic_cast<BackupService*>(provider.GetService<IBackupService>().get())) {
             co_await backup->PerformDbBackupsOnInit();
@@ -111,16 +130,17 @@ StartupSteps StepsOf(ServiceProvider& provider, StartupSteps::Step showMainView,
 }
 
 // A backup handed to the program is restored as a sync run of its own, so that the automatic sync
-// waits for it and the sync page shows it.
-QCoro::Task<void> LoadHandedBackup(ServiceProvider& provider, std::unique_ptr<IStorageFileWrapper> file)
+// waits for it and the sync page shows it. True when the data were replaced.
+QCoro::Task<bool> RestoreAsASyncRun(ServiceProvider& provider, std::unique_ptr<IStorageFileWrapper> file)
 {
     ISyncState& state = provider.GetRequiredService<ISyncState>();
     QCoro::Task<void> starting = state.StartSync();
     co_await std::move(starting);
+    bool restored = false;
     std::exception_ptr failure;
     try {
         QCoro::Task<bool> loading = provider.GetRequiredService<IBackupService>().LoadBackupFromFile(*file);
-        co_await std::move(loading);
+        restored = co_await std::move(loading);
     } catch (...) {
         failure = std::current_exception();
     }
@@ -128,6 +148,66 @@ QCoro::Task<void> LoadHandedBackup(ServiceProvider& provider, std::unique_ptr<IS
     if (failure) {
         std::rethrow_exception(failure);
     }
+    co_return restored;
+}
+
+QCoro::Task<void> LoadHandedBackup(ServiceProvider& provider, std::unique_ptr<IStorageFileWrapper> file)
+{
+    QCoro::Task<bool> restoring = RestoreAsASyncRun(provider, std::move(file));
+    co_await std::move(restoring);
+}
+
+// The start's rescue works through the program's own backups, restore and password dialog.
+StartupRescueServices RescueServicesOf(ServiceProvider& provider,
+                                       std::function<QCoro::Task<void>()> startAgain)
+{
+    StartupRescueServices services;
+    services.findBackups = [&provider]() -> QCoro::Task<StartupRescueServices::Found> {
+        StartupRescueServices::Found found;
+        auto* backup = dynamic_cast<BackupService*>(provider.GetService<IBackupService>().get());
+        if (backup == nullptr) {
+            co_return found;
+        }
+        QCoro::Task<BackupService::LocalBackups> listing = backup->ListLocalBackups();
+        BackupService::LocalBackups local = co_await std::move(listing);
+        found.folder = local.FolderPath;
+        for (const BackupService::LocalBackup& entry : local.Entries) {
+            found.backups.push_back({entry.Text, entry.File->Path(), entry.LastWrite});
+        }
+        co_return found;
+    };
+    services.keepAside = [&provider]() -> QCoro::Task<QString> {
+        const QString path = provider.GetRequiredService<DataService>().DBPath();
+        const DateTime now = DateTime::Now();
+        QCoro::Task<QString> keeping = RunBlocking(
+            [path, now] { return QFileInfo::exists(path) ? DatabaseFile::KeepAside(path, now) : QString(); });
+        co_return co_await std::move(keeping);
+    };
+    services.restore = [&provider](QString path) -> QCoro::Task<bool> {
+        QCoro::Task<std::unique_ptr<IStorageFileWrapper>> getting =
+            provider.GetRequiredService<IStorageService>().GetFileFromPathAsync(path);
+        std::unique_ptr<IStorageFileWrapper> file = co_await std::move(getting);
+        if (!file) {
+            throw FileNotFoundError(u"Could not find file '%1'."_s.arg(path));
+        }
+        QCoro::Task<bool> restoring = RestoreAsASyncRun(provider, std::move(file));
+        co_return co_await std::move(restoring);
+    };
+    services.restorePicked = [&provider]() -> QCoro::Task<bool> {
+        QCoro::Task<bool> restoring = provider.GetRequiredService<IBackupService>().LoadBackupFrom();
+        co_return co_await std::move(restoring);
+    };
+    services.hasPassword = [&provider] {
+        return !provider.GetRequiredService<IVelloraSettingsService>().SyncPassword().isEmpty();
+    };
+    // The settings' own dialog: the password is stored as the sync page stores it.
+    services.changePassword = [&provider]() -> QCoro::Task<void> {
+        QCoro::Task<bool> changing =
+            provider.GetRequiredService<SyncSettingsViewModel>().ChangeSyncPasswordCommand()->ExecuteAsync();
+        co_await std::move(changing);
+    };
+    services.startAgain = std::move(startAgain);
+    return services;
 }
 
 // Runs the upload of pending changes before the window closes and says when it has ended.
@@ -191,7 +271,13 @@ MainWindow::MainWindow(ServiceProvider& provider, QQmlEngine& engine, QObject* p
           StepsOf(
               provider, [this] { return ShowMainView(); }, [this] { return WindowReady(); }),
           provider.GetService<ILogger>().get(), this))
+    , m_rescue(new StartupRescueViewModel(RescueServicesOf(provider, [this] { return StartAgain(); }), this))
 {
+    connect(m_startup, &StartupSequence::stateChanged, this, [this] {
+        if (m_startup->CanRescue()) {
+            OfferRescue();
+        }
+    });
     if (auto* toasts = dynamic_cast<ToastService*>(provider.GetService<IToastService>().get())) {
         toasts->SetTarget(m_toasts.get());
     }
@@ -248,6 +334,7 @@ bool MainWindow::Create(QQmlComponent& component)
     auto* dialogs = dynamic_cast<DialogService*>(m_provider.GetService<IContentDialogService>().get());
     QVariantMap properties{
         {u"startup"_s, QVariant::fromValue<QObject*>(m_startup)},
+        {u"rescue"_s, QVariant::fromValue<QObject*>(m_rescue)},
         {u"dialogService"_s, QVariant::fromValue<QObject*>(dialogs)},
         {u"toasts"_s, QVariant::fromValue(m_toasts.get())},
         {u"fileDialogs"_s,
@@ -405,6 +492,10 @@ void MainWindow::Activate(const QStringList& arguments)
         ResetWhileLocked(arguments.first());
         return;
     }
+    if (m_startup->CanRescue()) {
+        OfferHandedFile(arguments.first());
+        return;
+    }
     if (!m_mainViewShown || m_locked) {
         // Still starting, or waiting for the password: the argument waits, as the first one does.
         m_activation->SetInitialArgument(arguments.first());
@@ -431,7 +522,43 @@ QCoro::Task<void> MainWindow::ResetWhileLocked(QString link)
 
 void MainWindow::SetInitialArgument(const QString& argument)
 {
+    m_initialArgument = argument;
     m_activation->SetInitialArgument(argument);
+}
+
+void MainWindow::OfferRescue()
+{
+    if (!m_rescueOffered) {
+        m_rescueOffered = true;
+        OfferHandedFile(m_initialArgument);
+    }
+    // Not awaited: the list fills when the folder has been read.
+    m_rescue->Load();
+}
+
+void MainWindow::OfferHandedFile(const QString& argument)
+{
+    const ActivationHandler::Activation activation = ActivationHandler::Classify(
+        argument, m_provider.GetRequiredService<IVelloraSettingsService>().StartupPasswordResetCode());
+    if (activation.kind != ActivationHandler::Kind::SyncFile &&
+        activation.kind != ActivationHandler::Kind::Backup) {
+        return;
+    }
+    m_rescue->AddHandedFile(activation.path);
+    // Offered here: once the program has started on a restore, it is not restored a second time.
+    if (argument == m_initialArgument) {
+        m_initialArgument.clear();
+        m_activation->SetInitialArgument(QString());
+    }
+}
+
+QCoro::Task<void> MainWindow::StartAgain()
+{
+    // The restore left the store open on the restored file; the start opens it its own way.
+    QCoro::Task<void> closing = m_provider.GetRequiredService<DataService>().CloseConnection();
+    co_await std::move(closing);
+    QCoro::Task<void> starting = m_startup->RunAgain();
+    co_await std::move(starting);
 }
 
 QCoro::Task<void> MainWindow::MakeMainView(MainViewModel& viewModel)

@@ -23,6 +23,7 @@ class ActivationHandler;
 class CheckLoginPasswordViewModel;
 class MainViewModel;
 class NavigationService;
+class StartupRescueViewModel;
 class ServiceProvider;
 class ToastListModel;
 
@@ -81,11 +82,20 @@ private:
     QCoro::Task<void> ResetWhileLocked(QString link);
     // Lets a running sync end (at most the close wait), then closes the window for good.
     QCoro::Task<void> FinishBeforeClose();
+    // The database failed: the backups are looked for, and a backup or sync file handed to the
+    // program is offered first instead of waiting for a main view that does not come.
+    void OfferRescue();
+    void OfferHandedFile(const QString& argument);
+    // After a restore took the damaged database's place.
+    QCoro::Task<void> StartAgain();
 
     ServiceProvider& m_provider;
     QQmlEngine& m_engine;
     std::unique_ptr<ToastListModel> m_toasts;
     StartupSequence* m_startup = nullptr;
+    StartupRescueViewModel* m_rescue = nullptr;
+    bool m_rescueOffered = false;
+    QString m_initialArgument;
     QPointer<QQuickWindow> m_window;
     bool m_loadDone = false;
     QPointer<QQmlComponent> m_mainViewComponent;

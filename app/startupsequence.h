@@ -24,6 +24,9 @@ struct StartupSteps
     Step openDatabase;
     // Replaces the splash by the main view with the home page.
     Step showMainView;
+    // Reads the database file through before anything backs it up or opens it, off the GUI thread:
+    // a damaged file takes no backup's place. Runs after the settings migration.
+    Step checkDatabase;
 };
 
 // What the splash shows while the program starts: running, ready (the main view may come), or
@@ -36,17 +39,23 @@ class StartupSequence : public QObject
     Q_PROPERTY(bool failed READ HasFailed NOTIFY stateChanged)
     Q_PROPERTY(QString errorTitle READ ErrorTitle NOTIFY stateChanged)
     Q_PROPERTY(QString errorText READ ErrorText NOTIFY stateChanged)
+    // The database could not be checked or opened: a backup may take its place (RunAgain after it).
+    Q_PROPERTY(bool canRescue READ CanRescue NOTIFY stateChanged)
 
 public:
     StartupSequence(StartupSteps steps, ILogger* logger, QObject* parent = nullptr);
 
     // Runs the steps once; a second call returns at once.
     QCoro::Task<void> Run();
+    // After the database failed and a backup took its place: runs the steps again from the check
+    // of the database on. Returns at once unless CanRescue.
+    QCoro::Task<void> RunAgain();
 
     bool IsReady() const { return m_ready; }
     bool HasFailed() const { return !m_errorText.isEmpty(); }
     QString ErrorTitle() const;
     QString ErrorText() const { return m_errorText; }
+    bool CanRescue() const { return HasFailed() && m_failedOnDatabase; }
 
     // How long each finished step took, in their order.
     struct StepTime
@@ -60,12 +69,16 @@ Q_SIGNALS:
     void stateChanged();
 
 private:
+    // Runs the stages from the one at the index on.
+    QCoro::Task<void> RunFrom(int first);
     void Fail(const QString& step, const QString& textKey, const std::exception& error);
 
     StartupSteps m_steps;
     ILogger* m_logger;
     bool m_started = false;
     bool m_ready = false;
+    bool m_running = false;
+    bool m_failedOnDatabase = false;
     QString m_errorText;
     std::vector<StepTime> m_stepTimes;
 };

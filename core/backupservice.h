@@ -1,8 +1,10 @@
 #pragma once
 
+#include "common/datetime.h"
 #include "contracts/archiveentry.h"
 #include "contracts/ibackupservice.h"
 #include "contracts/iencryptionservice.h"
+#include "contracts/istoragefilewrapper.h"
 #include "contracts/ivellorasettingsservice.h"
 #include "contracts/metadata.h"
 
@@ -105,6 +107,27 @@ public:
     QCoro::Task<bool> RestoreLocalSyncFile(IStorageFileWrapper& file) override;
     QCoro::Task<bool> Extract(QString syncFileName, bool confirm, QString shownName = QString()) override;
     QCoro::Task<bool> LoadBackupFile(IStorageFileWrapper* file) override;
+
+    // One database backup or sync file of the local backup folder, as the list of local backups
+    // shows it.
+    struct LocalBackup
+    {
+        QString Text;
+        DateTime LastWrite;
+        std::unique_ptr<IStorageFileWrapper> File;
+    };
+    struct LocalBackups
+    {
+        // The folder looked in; empty when the program has none.
+        QString FolderPath;
+        // False when there is no such folder (nothing was ever backed up there).
+        bool FolderFound = false;
+        // In the order of the folder's listing.
+        std::vector<LocalBackup> Entries;
+    };
+    // The backups and sync files of the local backup folder: the chosen one, else the program's
+    // folder in the downloads.
+    QCoro::Task<LocalBackups> ListLocalBackups();
 
     QCoro::Task<bool> LoadBackupFromFile(IStorageFileWrapper& file) override;
     QCoro::Task<bool> LoadBackupFrom() override;

@@ -62,13 +62,6 @@ bool FolderExists(const QString& path)
     return info.exists() && info.isDir();
 }
 
-// One entry of the list of local backups.
-struct LocalBackup
-{
-    QString Text;
-    std::unique_ptr<IStorageFileWrapper> File;
-};
-
 } // namespace
 
 ISyncDialogs& BackupService::Dialogs() const
@@ -164,6 +157,78 @@ QString BackupService::LocalBackupFolderPath()
     return chosen;
 }
 
+QCoro::Task<BackupService::LocalBackups> BackupService::ListLocalBackups()
+{
+    LocalBackups found;
+    std::unique_ptr<IStorageFolderWrapper> folder;
+    QString path = LocalBackupFolderPath();
+    if (path.isEmpty()) {
+        auto* downloads = dynamic_cast<IDownloadFolder*>(&Storage());
+        if (downloads != nullptr) {
+            QCoro::Task<std::unique_ptr<IStorageFolderWrapper>> getting =
+                downloads->GetDownloadsFolder(ApplicationInfo().GetAppName());
+            folder = co_await std::move(getting);
+        }
+    } else {
+        found.FolderPath = path;
+        QCoro::Task<bool> checking = RunBlocking([path] { return FolderExists(path); });
+        if (co_await std::move(checking)) {
+            QCoro::Task<std::unique_ptr<IStorageFolderWrapper>> getting =
+                Storage().GetFolderFromPathAsync(path);
+            folder = co_await std::move(getting);
+        }
+    }
+    if (!folder) {
+        co_return found;
+    }
+    found.FolderFound = true;
+    found.FolderPath = folder->FullPath();
+    QCoro::Task<std::vector<std::unique_ptr<IStorageFileWrapper>>> listingBackups =
+        folder->GetFilesAsync(u"*.vellora"_s);
+    std::vector<std::unique_ptr<IStorageFileWrapper>> backups = co_await std::move(listingBackups);
+    for (auto& file : backups) {
+        const QString base = LastPart(file->Name(), BackupExtension);
+        const qsizetype underscore = base.indexOf(u'_');
+        if (underscore < 0 || !file->Name().endsWith(BackupExtension)) {
+            continue;
+        }
+        DateTime lastWrite;
+        try {
+            QCoro::Task<DateTime> reading = file->GetLastWriteTime();
+            lastWrite = co_await std::move(reading);
+        } catch (const Error&) {
+            // A file that vanished while listing is left out, as one whose name does not parse.
+            continue;
+        }
+        std::optional<QString> text =
+            GetDisplayFilename(lastWrite, base.left(underscore), base.mid(underscore + 1));
+        if (text) {
+            found.Entries.push_back(LocalBackup{*text, lastWrite, std::move(file)});
+        }
+    }
+    QCoro::Task<std::vector<std::unique_ptr<IStorageFileWrapper>>> listingSyncFiles =
+        folder->GetFilesAsync(u"*.vlsync"_s);
+    std::vector<std::unique_ptr<IStorageFileWrapper>> syncFiles = co_await std::move(listingSyncFiles);
+    for (auto& file : syncFiles) {
+        if (!file->Name().endsWith(SyncExtension)) {
+            continue;
+        }
+        std::optional<QString> text = GetSyncFileDisplayName(LastPart(file->Name(), SyncExtension));
+        if (!text) {
+            continue;
+        }
+        DateTime lastWrite;
+        try {
+            QCoro::Task<DateTime> reading = file->GetLastWriteTime();
+            lastWrite = co_await std::move(reading);
+        } catch (const Error&) {
+            continue;
+        }
+        found.Entries.push_back(LocalBackup{*text, lastWrite, std::move(file)});
+    }
+    co_return found;
+}
+
 QCoro::Task<bool> BackupService::LoadBackup()
 {
     QCoro::Task<void> starting = State().StartSync();
@@ -171,75 +236,23 @@ QCoro::Task<bool> BackupService::LoadBackup()
     bool restored = false;
     std::exception_ptr failure;
     try {
-        std::unique_ptr<IStorageFolderWrapper> folder;
-        QString path = LocalBackupFolderPath();
-        if (path.isEmpty()) {
-            auto* downloads = dynamic_cast<IDownloadFolder*>(&Storage());
-            if (downloads != nullptr) {
-                QCoro::Task<std::unique_ptr<IStorageFolderWrapper>> getting =
-                    downloads->GetDownloadsFolder(ApplicationInfo().GetAppName());
-                folder = co_await std::move(getting);
-            }
-        } else {
-            QCoro::Task<bool> checking = RunBlocking([path] { return FolderExists(path); });
-            if (co_await std::move(checking)) {
-                QCoro::Task<std::unique_ptr<IStorageFolderWrapper>> getting =
-                    Storage().GetFolderFromPathAsync(path);
-                folder = co_await std::move(getting);
-            }
-        }
-        if (!folder) {
+        QCoro::Task<LocalBackups> listing = ListLocalBackups();
+        LocalBackups found = co_await std::move(listing);
+        if (!found.FolderFound) {
             QCoro::Task<void> telling = MessageBox().ShowAsync(Resources::NoAutomaticBackupsFoundMessage(),
                                                                Resources::NoAutomaticBackupsFound());
             co_await std::move(telling);
         } else {
-            std::vector<LocalBackup> entries;
-            QCoro::Task<std::vector<std::unique_ptr<IStorageFileWrapper>>> listingBackups =
-                folder->GetFilesAsync(u"*.vellora"_s);
-            std::vector<std::unique_ptr<IStorageFileWrapper>> backups = co_await std::move(listingBackups);
-            for (auto& file : backups) {
-                const QString base = LastPart(file->Name(), BackupExtension);
-                const qsizetype underscore = base.indexOf(u'_');
-                if (underscore < 0 || !file->Name().endsWith(BackupExtension)) {
-                    continue;
-                }
-                DateTime lastWrite;
-                try {
-                    QCoro::Task<DateTime> reading = file->GetLastWriteTime();
-                    lastWrite = co_await std::move(reading);
-                } catch (const Error&) {
-                    // A file that vanished while listing is left out, as one whose name does not parse.
-                    continue;
-                }
-                std::optional<QString> text =
-                    GetDisplayFilename(lastWrite, base.left(underscore), base.mid(underscore + 1));
-                if (text) {
-                    entries.push_back(LocalBackup{*text, std::move(file)});
-                }
-            }
-            QCoro::Task<std::vector<std::unique_ptr<IStorageFileWrapper>>> listingSyncFiles =
-                folder->GetFilesAsync(u"*.vlsync"_s);
-            std::vector<std::unique_ptr<IStorageFileWrapper>> syncFiles =
-                co_await std::move(listingSyncFiles);
-            for (auto& file : syncFiles) {
-                if (!file->Name().endsWith(SyncExtension)) {
-                    continue;
-                }
-                std::optional<QString> text = GetSyncFileDisplayName(LastPart(file->Name(), SyncExtension));
-                if (text) {
-                    entries.push_back(LocalBackup{*text, std::move(file)});
-                }
-            }
             QStringList texts;
-            for (const LocalBackup& entry : entries) {
+            for (const LocalBackup& entry : found.Entries) {
                 texts.append(entry.Text);
             }
             QCoro::Task<int> choosing = Dialogs().ShowSelection(
                 Resources::ImportExportSettingsRestoreCommand(), Resources::Choose(), texts);
             const int chosen = co_await std::move(choosing);
-            if (chosen >= 0 && chosen < static_cast<int>(entries.size())) {
+            if (chosen >= 0 && chosen < static_cast<int>(found.Entries.size())) {
                 QCoro::Task<bool> loading =
-                    LoadBackupFromFile(*entries[static_cast<std::size_t>(chosen)].File);
+                    LoadBackupFromFile(*found.Entries[static_cast<std::size_t>(chosen)].File);
                 restored = co_await std::move(loading);
             }
         }

@@ -778,11 +778,19 @@ QCoro::Task<bool> BackupService::LoadBackupFile(IStorageFileWrapper* file)
             QCoro::Task<void> puttingBack = RestoreSecurityCopy(securityCopy);
             co_await std::move(puttingBack);
         }
-        QCoro::Task<void> opening = m_data.OpenConnection();
-        co_await std::move(opening);
-        QCoro::Task<void> loading = m_data.LoadInMemory();
-        co_await std::move(loading);
-        if (decryptionFailed) {
+        // The database put back may be one that could not be read before: the restore then ran to
+        // rescue a start. The teacher still learns why the restore failed; that the database
+        // cannot be read follows after.
+        std::exception_ptr unreadable;
+        try {
+            QCoro::Task<void> opening = m_data.OpenConnection();
+            co_await std::move(opening);
+            QCoro::Task<void> loading = m_data.LoadInMemory();
+            co_await std::move(loading);
+        } catch (...) {
+            unreadable = std::current_exception();
+        }
+        if (decryptionFailed && !unreadable) {
             // Only once the database is back: the settings page opens on loaded data, and a failing
             // navigation cannot keep the user's database from coming back.
             QCoro::Task<void> following = State().DecryptionFailed();
@@ -791,6 +799,9 @@ QCoro::Task<bool> BackupService::LoadBackupFile(IStorageFileWrapper* file)
         if (!failureMessage.isEmpty()) {
             QCoro::Task<void> showing = MessageBox().ShowAsync(failureMessage, Resources::RestoreFailed());
             co_await std::move(showing);
+        }
+        if (unreadable) {
+            std::rethrow_exception(unreadable);
         }
         co_return false;
     }

@@ -171,6 +171,58 @@ void RecoverInterruptedCommit(const QString& path)
     }
 }
 
+void CheckPages(const QString& path)
+{
+    QString verdict;
+    try {
+        DbConnection connection(path, DbConnection::ReadWrite);
+        verdict = connection.ExecuteScalar(u"PRAGMA quick_check;"_s).value_or(QVariant()).toString();
+    } catch (const DatabaseFileError&) {
+        throw;
+    } catch (const Error& e) {
+        verdict = e.Message();
+    }
+    if (verdict != u"ok"_s) {
+        throw DatabaseFileError(
+            u"The file %1 is not a usable database (%2). It has been left as it is."_s.arg(path, verdict));
+    }
+}
+
+void CheckIsProgramDatabase(const QString& path)
+{
+    qlonglong found = 0;
+    {
+        DbConnection connection(path, DbConnection::ReadWrite);
+        found = connection
+                    .ExecuteScalar(u"SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name IN "
+                                   "('Student', 'Course');"_s)
+                    .value_or(QVariant())
+                    .toLongLong();
+    }
+    if (found != 2) {
+        throw DatabaseFileError(
+            u"The file %1 is not a usable database (it is no database of this program). It has been left as "
+            "it is."_s.arg(path));
+    }
+}
+
+QString KeepAside(const QString& path, const DateTime& now)
+{
+    const QFileInfo info(path);
+    const QString base = info.fileName() + u"-damaged-"_s + now.ToString(u"yyyyMMdd-HHmmss");
+    QString aside = info.absoluteDir().filePath(base);
+    for (int n = 2; QFileInfo::exists(aside); ++n) {
+        aside = info.absoluteDir().filePath(u"%1 (%2)"_s.arg(base).arg(n));
+    }
+    if (!QFile::copy(path, aside)) {
+        QFile::remove(aside);
+        throw IoError(u"Cannot copy %1 to %2"_s.arg(path, aside));
+    }
+    SyncToDisk(aside);
+    qCInfo(lcDatabaseFile).noquote() << u"Kept the damaged database as %1"_s.arg(aside);
+    return aside;
+}
+
 bool RemoveWithJournal(const QString& path)
 {
     // The journal goes first: a journal left beside a file rolls that file back when it is opened.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/datetime.h"
+
 #include <QString>
 
 namespace vellora {
@@ -56,6 +58,21 @@ void CheckIsDatabase(const QString& path);
 // CheckIsDatabase, which would otherwise refuse the file in the middle of its own transaction.
 // Throws DatabaseFileError when the rolled-back file is damaged.
 void RecoverInterruptedCommit(const QString& path);
+
+// Reads every page of the database once (SQLite's quick check): a damaged page that no read at
+// start meets would otherwise be written over and spread. Throws DatabaseFileError when a page is
+// damaged, IoError when the file cannot be read. Blocking: run it off the GUI thread.
+void CheckPages(const QString& path);
+
+// Throws DatabaseFileError when the file lacks the tables every version of the program's database
+// has (Student, Course): another program's database, which no backup may copy and no script may
+// write into. Blocking.
+void CheckIsProgramDatabase(const QString& path);
+
+// Copies the database file that cannot be used beside it under "db-damaged-yyyyMMdd-HHmmss" (with
+// " (2)" and so on when that name is taken), for the teacher or a helper to look at later; a restore
+// over it never takes it away. Answers the path of the copy. Throws IoError. Blocking.
+QString KeepAside(const QString& path, const DateTime& now);
 
 // Switches a file left in write-ahead-log mode back to the rollback journal the store works with.
 void ProtectAgainstWriteAheadLogging(DbConnection& connection);

@@ -83,15 +83,21 @@ QCoro::Task<void> SyncState::FileRestore()
     m_settings.SetLastLocalDataChange(DateTime::UtcNow());
     Q_EMIT SyncFinished();
     Q_EMIT UpdateSchedule();
-    // Pages opened before the restore show the old data: only the home page stays.
-    QCoro::Task<void> navigating = m_navigation.NavigateTo(u"Views.HomeView"_s, QVariant());
-    co_await std::move(navigating);
+    // Pages opened before the restore show the old data: only the home page stays. Before the main
+    // view is there (a restore that rescues a start) no page shows anything, and the home page
+    // comes with the main view.
+    if (m_navigation.NavigationStackCount()) {
+        QCoro::Task<void> navigating = m_navigation.NavigateTo(u"Views.HomeView"_s, QVariant());
+        co_await std::move(navigating);
+    }
     PublishSyncChange();
 }
 
 QCoro::Task<void> SyncState::DecryptionFailed()
 {
-    if (m_navigation.IsCurrentPage(u"Views.SettingsView"_s)) {
+    // Without the main view there are no settings to open: the start's rescue, which restored,
+    // offers the password itself.
+    if (!m_navigation.NavigationStackCount() || m_navigation.IsCurrentPage(u"Views.SettingsView"_s)) {
         co_return;
     }
     // The settings open on their sync tab, where the password can be corrected.

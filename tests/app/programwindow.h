@@ -7,6 +7,7 @@
 #include "contracts/iencryptionservice.h"
 #include "contracts/inavigationservice.h"
 #include "contracts/ivellorasettingsservice.h"
+#include "core/dataservice.h"
 #include "localization/localizedstrings.h"
 #include "qmlwarnings.h"
 #include "ui/QmlTypes/studentimageprovider.h"
@@ -91,6 +92,10 @@ protected:
         // Pages and view models the window handed to deleteLater go while the services they
         // unregister from are still there, not in the next test's event loop.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        // A read a page started (a student's photo) ends while its store is still there: closing
+        // waits behind it, where its result would otherwise resume in the next test's event loop on
+        // a store already gone.
+        test::WaitFor(provider.GetRequiredService<DataService>().CloseConnection());
         qputenv("VELLORA_HOME", m_oldHome);
         LocalizedStrings::SetLanguage(QStringLiteral("en"));
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));

@@ -2,6 +2,7 @@
 
 #include "common/error.h"
 #include "contracts/ilogger.h"
+#include "core/dbconnection.h"
 #include "localization/localizedstrings.h"
 #include "waitfor.h"
 
@@ -50,7 +51,8 @@ TEST_P(StartupFailure, StopsTellsAndLogs)
         return [&ran, &c, index, name]() -> QCoro::Task<void> {
             ran << name;
             if (index == c.failing) {
-                throw IoError(u"disk full"_s);
+                // The reason's own full stop is dropped: the text goes on with its own.
+                throw IoError(u"disk full."_s);
             }
             co_return;
         };
@@ -105,6 +107,76 @@ TEST(StartupSequence, RunsItsStepsOnce)
     test::WaitFor(sequence.Run());
     EXPECT_EQ(runs, 4);
 }
+
+struct RescueCase
+{
+    const char* name;
+    QString failing;
+    bool canRescue;
+    // What ran in the first run, and in the run again after the failing step was mended.
+    QStringList firstRun;
+    QStringList again;
+};
+
+class StartupRescue : public ::testing::TestWithParam<RescueCase>
+{};
+
+// A damaged database is checked before anything backs it up; when it fails to check or open, the
+// start can run again from the check once a backup took its place. Other failures stay final.
+TEST_P(StartupRescue, RunsAgainFromTheCheckOnlyAfterADatabaseFailure)
+{
+    const RescueCase& c = GetParam();
+    QStringList ran;
+    QString failing = c.failing;
+    const auto step = [&ran, &failing](QString name) {
+        return [&ran, &failing, name]() -> QCoro::Task<void> {
+            ran << name;
+            if (name == failing) {
+                throw DatabaseFileError(u"damaged"_s);
+            }
+            co_return;
+        };
+    };
+    StartupSteps steps{step(u"settings"_s), step(u"backups"_s), step(u"open"_s), step(u"main view"_s)};
+    steps.checkDatabase = step(u"check"_s);
+    StartupSequence sequence(std::move(steps), nullptr);
+    test::WaitFor(sequence.Run());
+    EXPECT_EQ(ran, c.firstRun);
+    EXPECT_TRUE(sequence.HasFailed());
+    EXPECT_EQ(sequence.CanRescue(), c.canRescue);
+
+    ran.clear();
+    failing.clear();
+    QSignalSpy changed(&sequence, &StartupSequence::stateChanged);
+    test::WaitFor(sequence.RunAgain());
+    EXPECT_EQ(ran, c.again);
+    EXPECT_EQ(sequence.IsReady(), c.canRescue);
+    EXPECT_EQ(sequence.HasFailed(), !c.canRescue);
+    // Running again clears the failure at once, so that the splash shows the start going on.
+    EXPECT_EQ(changed.count(), c.canRescue ? 2 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, StartupRescue,
+    ::testing::Values(RescueCase{"Check",
+                                 u"check"_s,
+                                 true,
+                                 {u"settings"_s, u"check"_s},
+                                 {u"check"_s, u"backups"_s, u"open"_s, u"main view"_s}},
+                      RescueCase{"Open",
+                                 u"open"_s,
+                                 true,
+                                 {u"settings"_s, u"check"_s, u"backups"_s, u"open"_s},
+                                 {u"check"_s, u"backups"_s, u"open"_s, u"main view"_s}},
+                      RescueCase{"Settings", u"settings"_s, false, {u"settings"_s}, {}},
+                      RescueCase{
+                          "Backup", u"backups"_s, false, {u"settings"_s, u"check"_s, u"backups"_s}, {}},
+                      RescueCase{"MainView",
+                                 u"main view"_s,
+                                 false,
+                                 {u"settings"_s, u"check"_s, u"backups"_s, u"open"_s, u"main view"_s},
+                                 {}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 

@@ -1,5 +1,6 @@
 #include "core/databasefile.h"
 #include "core/dataservice.h"
+#include "core/dbconnection.h"
 #include "core/schemascripts.h"
 #include "fakesettings.h"
 #include "storetestsupport.h"
@@ -267,6 +268,74 @@ TEST_F(DataServiceTest, AFileThatIsNoDatabaseIsReportedAndLeftAlone)
         EXPECT_EQ(ReadFile(Local(u"db"_s)), c.bytes);
         EXPECT_TRUE(backups.isEmpty());
     }
+}
+
+// A page that no read at start meets (an index's) is found by the check of every page, so that
+// the start refuses the file before anything is written over the damage.
+TEST(DatabaseFile, CheckPagesRefusesADatabaseWithOneDamagedPage)
+{
+    QTemporaryDir scratch;
+    const QString path = test::CreateSchemaDatabase(scratch);
+    EXPECT_NO_THROW(DatabaseFile::CheckPages(path));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    const QByteArray header = file.read(100);
+    const int pageSize = (quint8(header[16]) << 8) | quint8(header[17]);
+    const qint64 pages = file.size() / pageSize;
+    ASSERT_GT(pages, 4);
+    // The page of an index, which every query of the start passes by.
+    DbConnection reader(path, DbConnection::ReadWrite);
+    const qint64 indexPage =
+        reader
+            .ExecuteScalar(
+                u"SELECT rootpage FROM sqlite_master WHERE type = 'index' ORDER BY rootpage DESC"_s)
+            .value_or(QVariant())
+            .toLongLong();
+    ASSERT_GT(indexPage, 1);
+    file.seek((indexPage - 1) * pageSize);
+    file.write(QByteArray(pageSize, 'Z'));
+    file.close();
+    EXPECT_NO_THROW(DatabaseFile::CheckIsDatabase(path)) << "the header and the size are whole";
+    EXPECT_THROW(DatabaseFile::CheckPages(path), DatabaseFileError);
+}
+
+TEST(DatabaseFile, CheckIsProgramDatabaseRefusesAnotherProgramsDatabase)
+{
+    QTemporaryDir scratch;
+    EXPECT_NO_THROW(DatabaseFile::CheckIsProgramDatabase(test::CreateSchemaDatabase(scratch)));
+    const QString foreign = QDir(scratch.path()).filePath(u"notes.sqlite"_s);
+    {
+        DbConnection other(foreign);
+        other.Execute(u"CREATE TABLE Note (id INTEGER PRIMARY KEY, body TEXT)"_s);
+        other.Execute(u"CREATE TABLE Course (id INTEGER PRIMARY KEY, name TEXT)"_s);
+    }
+    EXPECT_NO_THROW(DatabaseFile::CheckPages(foreign)) << "a sound file";
+    EXPECT_THROW(DatabaseFile::CheckIsProgramDatabase(foreign), DatabaseFileError);
+}
+
+TEST(DatabaseFile, KeepAsideCopiesTheFileUnderADatedNameAndNeverOverAnEarlierCopy)
+{
+    QTemporaryDir scratch;
+    const QString path = QDir(scratch.path()).filePath(u"db"_s);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("damaged");
+    file.close();
+    // The hour that a change to summer time skips: the name is the clock's, not the zone's.
+    const DateTime now(2026, 3, 29, 2, 30, 5, 0, DateTimeKind::Local);
+    const QString first = DatabaseFile::KeepAside(path, now);
+    const QString second = DatabaseFile::KeepAside(path, now);
+    EXPECT_EQ(QFileInfo(first).fileName(), u"db-damaged-20260329-023005"_s);
+    EXPECT_EQ(QFileInfo(second).fileName(), u"db-damaged-20260329-023005 (2)"_s);
+    for (const QString& kept : {path, first, second}) {
+        QFile copy(kept);
+        ASSERT_TRUE(copy.open(QIODevice::ReadOnly)) << kept.toStdString();
+        EXPECT_EQ(copy.readAll(), QByteArray("damaged"));
+    }
+    // The start's clean-up of work copies leaves it alone.
+    DatabaseFile::Prepare(scratch.path());
+    EXPECT_TRUE(QFileInfo::exists(first));
+    EXPECT_TRUE(QFileInfo::exists(second));
 }
 
 TEST_F(DataServiceTest, UpdatesAnOlderSchemaAfterTheBackup)

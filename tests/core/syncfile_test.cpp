@@ -1620,6 +1620,34 @@ TEST_F(BackupRestore, AFailingNavigationAfterAWrongPasswordStillPutsTheDatabaseB
     Await(m_data->OpenConnection());
 }
 
+// A restore that rescues a start runs over a database that cannot be read. When the backup proves
+// damaged too, the database put back still cannot be read; the teacher is told why the restore
+// failed before that, and the file is as it was.
+TEST_F(BackupRestore, ADamagedBackupOverADatabaseThatCannotBeReadIsStillTold)
+{
+    Await(m_data->CloseConnection());
+    const QByteArray valid = FileBytes(DbPath());
+    const QString backup = m_scratch.path() + u"/20240315_daily.vellora"_s;
+    QFile file(backup);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(m_encryption.Encrypt(u"secret"_s, valid.left(valid.size() / 2)));
+    file.close();
+    const QByteArray damaged = QByteArray("Dear teacher, this is no database.\n").repeated(200);
+    QFile db(DbPath());
+    ASSERT_TRUE(db.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    db.write(damaged);
+    db.close();
+    m_messageBox.shown.clear();
+    std::unique_ptr<IStorageFileWrapper> chosen = Await(m_storage.GetFileFromPathAsync(backup));
+    EXPECT_THROW(Await(m_backup->LoadBackupFile(chosen.get())), Error);
+    ASSERT_FALSE(m_messageBox.shown.empty());
+    EXPECT_EQ(m_messageBox.shown.back().title, u"Restore failed"_s);
+    EXPECT_TRUE(m_messageBox.shown.back().message.contains(u"shorter than its header says"_s))
+        << m_messageBox.shown.back().message.toStdString();
+    Await(m_data->CloseConnection());
+    EXPECT_EQ(FileBytes(DbPath()), damaged);
+}
+
 TEST_F(BackupRestore, ABackupOfANewerDataModelIsRefusedAndTheDatabaseStays)
 {
     // A backup made by a newer version: a later schema number and a table this version lacks.

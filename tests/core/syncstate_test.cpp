@@ -178,6 +178,21 @@ TEST_F(SyncStateTest, DecryptionFailedOpensTheSyncSettingsUnlessTheSettingsAreSh
     }
 }
 
+// A restore that rescues a start runs before the main view: the navigation has no pages to clear
+// and no settings to open, and a navigation tried anyway would fail the restore after it replaced
+// the data.
+TEST_F(SyncStateTest, ARestoreBeforeTheMainViewNavigatesNowhere)
+{
+    navigation.hasHost = false;
+    navigation.fail = true;
+    int finished = 0;
+    QObject::connect(&state, &SyncState::SyncFinished, &state, [&] { ++finished; });
+    EXPECT_NO_THROW(test::Await(state.FileRestore()));
+    EXPECT_NO_THROW(test::Await(state.DecryptionFailed()));
+    EXPECT_EQ(finished, 1);
+    EXPECT_TRUE(navigation.calls.isEmpty()) << navigation.calls.join(u", "_s).toStdString();
+}
+
 TEST_F(SyncStateTest, SignInFailedSignsOutAndEndsWhenTheMessageIsClosed)
 {
     state.SetIsSignedIn(true);

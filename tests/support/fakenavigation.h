@@ -63,7 +63,12 @@ public:
         }
         co_return;
     }
-    std::optional<int> NavigationStackCount() const override { return static_cast<int>(stack.size()); }
+    // False: no main view has given navigation its page host yet, as while the program starts.
+    bool hasHost = true;
+    std::optional<int> NavigationStackCount() const override
+    {
+        return hasHost ? std::optional<int>(static_cast<int>(stack.size())) : std::nullopt;
+    }
     // The view model of the page in front, as a test sets it.
     QObject* current = nullptr;
     QObject* CurrentViewModel() const override { return current; }

@@ -26,6 +26,8 @@
 #include "viewmodels/schedule/scheduleviewmodel.h"
 #include "viewmodels/schedule/scheduleweekmodel.h"
 #include "viewmodels/settings/checkloginpasswordviewmodel.h"
+#include "viewmodels/shell/startupbackuplistmodel.h"
+#include "viewmodels/shell/startuprescueviewmodel.h"
 #include "viewmodels/shell/toastlistmodel.h"
 
 #include <QtQml/qqml.h>
@@ -78,6 +80,22 @@ struct UiScalerForeign
     QML_FOREIGN(vellora::UiScaler)
     QML_NAMED_ELEMENT(UiScaler)
     QML_UNCREATABLE("The scaler is made by the composition root.")
+};
+
+struct StartupRescueViewModelForeign
+{
+    Q_GADGET
+    QML_FOREIGN(vellora::StartupRescueViewModel)
+    QML_NAMED_ELEMENT(StartupRescueViewModel)
+    QML_UNCREATABLE("The start's rescue is made by the main window.")
+};
+
+struct StartupBackupListModelForeign
+{
+    Q_GADGET
+    QML_FOREIGN(vellora::StartupBackupListModel)
+    QML_NAMED_ELEMENT(StartupBackupListModel)
+    QML_UNCREATABLE("The start's rescue lists the backups.")
 };
 
 struct CheckLoginPasswordViewModelForeign
