@@ -592,10 +592,21 @@ private:
     bool m_counted = false;
 };
 
+// Deeper than any teacher's tree: a walk this deep has met a circle of parents.
+constexpr int DeepestTree = 256;
+
+[[noreturn]] void ThrowCircle(const GradingCriteria& node)
+{
+    throw GradeCalculationError(
+        QStringLiteral("The grading node %1 lies in a circle of parents.").arg(node.id));
+}
+
 double Cumulative(GradingSystemEnum system, const GradingCriteria& node, bool useOverwritten,
                   GradingTreeSource& source, GradeCalculationBehavior behavior, int roundingMode,
-                  const GradingKey* key)
+                  const GradingKey* key, int depth = 0)
 {
+    if (depth > DeepestTree)
+        ThrowCircle(node);
     const GradingRecord* record = source.GetGradingRecord(node);
     if (!node.isCategory)
         return GradingSystemExtensions::GetGradeValue(system, node, key, record);
@@ -604,7 +615,8 @@ double Cumulative(GradingSystemEnum system, const GradingCriteria& node, bool us
         return GradingSystemExtensions::GetCalculatableValue(system, *record->grade);
     WeightedMean mean;
     for (const auto& [child, childKey] : source.GetChildren(node))
-        mean.Add(child->weight, Cumulative(system, *child, true, source, behavior, roundingMode, childKey));
+        mean.Add(child->weight,
+                 Cumulative(system, *child, true, source, behavior, roundingMode, childKey, depth + 1));
     return mean.Result(system, behavior, roundingMode);
 }
 
@@ -770,8 +782,10 @@ private:
 double DenseCumulative(GradingSystemEnum system, const GradingCriteria& node, const GradingRecord* record,
                        int position, bool useOverwritten, std::span<const GradingNodeTriple> triples,
                        const DenseTripleIndex& index, GradeCalculationBehavior behavior, int roundingMode,
-                       const GradingKey* key)
+                       const GradingKey* key, int depth = 0)
 {
+    if (depth > DeepestTree)
+        ThrowCircle(node);
     if (!node.isCategory)
         return GradingSystemExtensions::GetGradeValue(system, node, key, record);
     if (useOverwritten && record && record->grade)
@@ -783,7 +797,7 @@ double DenseCumulative(GradingSystemEnum system, const GradingCriteria& node, co
             ThrowNotOnceInList(*triple.Criteria);
         mean.Add(triple.Criteria->weight,
                  DenseCumulative(system, *triple.Criteria, triple.Record, child, true, triples, index,
-                                 behavior, roundingMode, triple.Key));
+                                 behavior, roundingMode, triple.Key, depth + 1));
     }
     return mean.Result(system, behavior, roundingMode);
 }

@@ -449,6 +449,28 @@ TEST_F(GradeTree, RefusesAListWithoutExactlyOneEntryPerNode)
                  GradeCalculationError);
 }
 
+// A tree whose parents run in a circle (a node named its own parent, or two categories each
+// other's, as a damaged or hostile synced change can leave them) has no grade: it is refused, in
+// both forms, rather than recursing until the stack runs out.
+TEST_F(GradeTree, RefusesATreeWhoseParentsRunInACircle)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<std::pair<int, int>> parents; // node, its parent
+    };
+    const Case cases[] = {
+        {"a category its own parent", {{4, 4}}},
+        {"two categories each other's parent", {{2, 4}, {4, 2}}},
+    };
+    for (const Case& c : cases) {
+        for (const auto& [node, parent] : c.parents)
+            nodes[static_cast<std::size_t>(node - 1)].gradingcriteriaFK = parent;
+        EXPECT_THROW(ListForm(4, B::Exact, 0), GradeCalculationError) << c.name;
+        EXPECT_THROW(LookUpForm(4, B::Exact, 0), GradeCalculationError) << c.name;
+    }
+}
+
 TEST(GradeCalculationBehaviorNames, NameAndFormatEveryMode)
 {
     struct Case
