@@ -29,6 +29,30 @@ Basic.ComboBox {
         event.accepted = false
     }
 
+    // The open list is as wide as its widest entry, so no entry is cut where the box is narrow,
+    // but never wider than the window; the list stays inside the window's edges.
+    // Measured again at each opening: the entries' texts may have changed since.
+    popup.width: Math.min(Math.max(control.width, control.widestEntryWidth(control.count, control.popup.visible)),
+                          control.Window.width > 0 ? control.Window.width - 2 * Theme.spacing : control.width)
+    popup.leftMargin: Theme.spacing
+    popup.rightMargin: Theme.spacing
+
+    function widestEntryWidth(count, shown) {
+        let widest = 0
+        for (let i = 0; i < count; ++i)
+            widest = Math.max(widest, entryMetrics.advanceWidth(control.textAt(i)))
+        // The entry's padding on both sides and a margin for the list's scroll indicator.
+        return Math.ceil(widest) + 2 * 12 + Theme.spacing + control.popup.leftPadding + control.popup.rightPadding
+    }
+
+    // The current entry is drawn in semibold, the widest of the weights.
+    FontMetrics {
+        id: entryMetrics
+        font.pixelSize: control.font.pixelSize
+        font.family: control.font.family
+        font.weight: Font.DemiBold
+    }
+
     // The program's list entry, dark text on a light grey row when hovered or current; Basic's
     // own entry writes a highlighted text in white over a white row.
     // The entry reads the box's id (unqualified for qmllint of Qt 6.4).
