@@ -21,6 +21,16 @@ Button {
     ToolTip.visible: control.text.length > 0 && control.hovered
     ToolTip.text: control.text
     ToolTip.delay: 600
+    // The shared tooltip takes its text when it is asked for and keeps it through its delay: a click
+    // that changes the button's state, and with it its text, in that time left the old text shown.
+    // Given once the bindings of the change have run, as the tooltip's own may hand it the old one.
+    onTextChanged: Qt.callLater(control.giveTooltipText)
+
+    function giveTooltipText() {
+        const tip = control.ToolTip.toolTip
+        if (tip !== null && tip.parent === control)
+            tip.text = control.text
+    }
 
     contentItem: Item {
         ModifiedIconControl {
