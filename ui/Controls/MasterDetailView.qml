@@ -13,11 +13,13 @@ Item {
     id: control
 
     required property MasterDetailViewModel list
-    property real paneWidth: 230
+    // The list grows with the page, so that names in multiple selection (a check box more in each
+    // row) can still be told apart on a wide window.
+    property real paneWidth: Math.round(Math.min(400, Math.max(290, control.width * 0.24)))
     property Component itemDelegate: null
     property Component detailComponent: null
     property Component sortingComponent: null
-    // The host hides the search box while a dialog covers the page.
+    // The host takes the search box out of use while a dialog covers the page.
     property bool searchVisible: true
     // The pane the detail component shows: the list's pane, never none while the component is
     // made, so the component's bindings never read a pane that went away.

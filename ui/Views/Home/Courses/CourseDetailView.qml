@@ -76,10 +76,13 @@ Item {
                 Layout.fillWidth: true
             }
             // The grade settings, only beside students: a course without them has no grades.
+            // The label keeps its whole text while the term box can still give up width (down to
+            // its minimum); only a row narrower than that cuts it.
             Text {
                 objectName: "CourseDetailGradeCalculationLabel"
                 Layout.fillWidth: true
                 Layout.maximumWidth: Math.min(220, implicitWidth)
+                Layout.minimumWidth: Math.min(Layout.maximumWidth, Math.max(0, parent.width - 560))
                 visible: pane.detail.hasStudents && pane.options !== null
                 text: Tr.text("GradeCalculation")
                 elide: Text.ElideRight
