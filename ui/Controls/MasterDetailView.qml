@@ -56,7 +56,10 @@ Item {
             objectName: "MasterDetailSearch"
             Layout.fillWidth: true
             Layout.leftMargin: Theme.spacing
-            visible: control.list.isSearchingAvailable && control.searchVisible
+            // Under a dialog the box stays where it is, only out of use: hiding it moved the list
+            // up beneath the dialog.
+            visible: control.list.isSearchingAvailable
+            enabled: control.searchVisible
             placeholderText: Tr.text("SearchTitle")
             font.pixelSize: Theme.fontSize
             onAccepted: control.list.search(text)
