@@ -113,6 +113,10 @@ TEST_P(TextsFitWindow, TheCoursePaneShowsItsLabelsAndColumnTitlesWhole)
     Settle();
     const QStringList cut = CutTextsOf({u"CourseDetailGradeCalculationLabel"_s, u"PerformanceHeaders"_s});
     EXPECT_TRUE(cut.isEmpty()) << cut.join(u'\n').toStdString();
+    // Nothing of the row is pushed out of the window for the label's sake.
+    QQuickItem* showAll = Named(u"CourseDetailShowAllGrades"_s);
+    ASSERT_NE(showAll, nullptr);
+    EXPECT_LE(showAll->mapToScene(QPointF(showAll->width(), 0)).x(), window->Window()->width()) << Where();
 
     Click(calculation);
     auto* popup = calculation->property("popup").value<QObject*>();

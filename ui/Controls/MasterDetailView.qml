@@ -15,7 +15,7 @@ Item {
     required property MasterDetailViewModel list
     // The list grows with the page, so that names in multiple selection (a check box more in each
     // row) can still be told apart on a wide window.
-    property real paneWidth: Math.round(Math.min(480, Math.max(290, control.width * 0.24)))
+    property real paneWidth: Math.round(Math.min(480, Math.max(275, control.width * 0.24)))
     property Component itemDelegate: null
     property Component detailComponent: null
     property Component sortingComponent: null

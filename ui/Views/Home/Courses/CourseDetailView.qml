@@ -49,7 +49,7 @@ Item {
             ComboBox {
                 objectName: "CourseDetailTerms"
                 Layout.fillWidth: true
-                Layout.minimumWidth: 140
+                Layout.minimumWidth: 120
                 Layout.maximumWidth: 260
                 Layout.preferredWidth: 260
                 model: pane.detail.loadedTermTitles
