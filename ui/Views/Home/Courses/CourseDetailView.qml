@@ -41,9 +41,11 @@ Item {
             }
         }
 
+        // Narrow spacing: on a 1024-pixel window the term, the calculation with its label and
+        // "Show all grades" just fit beside each other.
         RowLayout {
             Layout.fillWidth: true
-            spacing: Theme.spacing
+            spacing: Theme.narrowSpacing
 
             // The term and the calculation's label give up width first on a narrow pane.
             ComboBox {
