@@ -586,7 +586,8 @@ QList<Appointment> DataService::RemoveBlockedAppointments(const QList<Appointmen
     QList<Appointment> kept;
     for (const Appointment& a : list) {
         if (!checkRule) {
-            if (!LessonBlocking::FindBlocker(*blockers, a.FirstDayWithTime(), a.LastDayWithTime(), a.id)) {
+            if (LessonBlocking::IsCancelledLesson(a) ||
+                !LessonBlocking::FindBlocker(*blockers, a.FirstDayWithTime(), a.LastDayWithTime(), a.id)) {
                 kept.append(a);
             }
             continue;

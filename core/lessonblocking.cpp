@@ -16,10 +16,15 @@ std::optional<BlockerEvents> FindBlocker(const QList<BlockerEvents>& blockers, c
     return std::nullopt;
 }
 
+bool IsCancelledLesson(const Appointment& appointment)
+{
+    return appointment.IsLesson() && appointment.isCancelled;
+}
+
 bool IsHidden(const Appointment& appointment, const AppointmentRule& rule,
               const QList<BlockerEvents>& blockers)
 {
-    if (!rule.IsLessonRule() || rule.cancelsLessons) {
+    if (!rule.IsLessonRule() || rule.cancelsLessons || IsCancelledLesson(appointment)) {
         return false;
     }
     return FindBlocker(blockers, appointment.FirstDayWithTime(), appointment.LastDayWithTime(),

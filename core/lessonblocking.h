@@ -20,8 +20,12 @@ std::optional<BlockerEvents> FindBlocker(const QList<BlockerEvents>& blockers, c
                                          const DateTime& end,
                                          std::optional<std::int32_t> except = std::nullopt);
 
-// A lesson of a series that does not block lessons itself, lying inside a blocker. A blocker covers
-// its own span: it hides the others there, never itself.
+// A lesson the teacher cancelled: a blocker laid over its day later (a holiday) leaves it in view, so
+// the cancellation and its reason are not lost from sight.
+bool IsCancelledLesson(const Appointment& appointment);
+
+// A lesson of a series that does not block lessons itself, lying inside a blocker, unless it was
+// cancelled. A blocker covers its own span: it hides the others there, never itself.
 bool IsHidden(const Appointment& appointment, const AppointmentRule& rule,
               const QList<BlockerEvents>& blockers);
 

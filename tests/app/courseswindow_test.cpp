@@ -251,6 +251,36 @@ TEST_F(CoursesWindow, OffersTheGradeCalculationBesideStudentsOnly)
     EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
 }
 
+// The search box stays in its place under a dialog, out of use until the dialog closes: hiding it
+// moved the list up beneath the dialog. A tap on a student's name in the grid opens the student.
+TEST_F(CoursesWindow, KeepsTheSearchBoxInPlaceUnderADialogAndOpensAStudentFromTheGrid)
+{
+    StartUp(QSize(1280, 800));
+    test::WaitFor(Navigation().NavigateTo(u"Views.NewCoursesPage"_s));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ShownRows() > 0; }, 5000));
+    QQuickItem* search = WaitForNamed(u"MasterDetailSearch"_s);
+    ASSERT_NE(search, nullptr);
+    const QPointF place = search->mapToScene(QPointF(0, 0));
+    Click(Named(u"MasterDetailAdd"_s));
+    ASSERT_TRUE(WaitForDialogs(1));
+    EXPECT_TRUE(search->isVisible());
+    EXPECT_FALSE(search->isEnabled());
+    EXPECT_EQ(search->mapToScene(QPointF(0, 0)), place);
+    QTest::keyClick(window->Window(), Qt::Key_Escape);
+    ASSERT_TRUE(WaitForDialogs(0));
+    EXPECT_TRUE(search->isEnabled());
+
+    Click(search);
+    Enter(u"Math 2b"_s);
+    QQuickItem* row = WaitForNamed(u"StudentRowArea"_s);
+    ASSERT_NE(row, nullptr);
+    // On the name, right of the picture.
+    Click(row, QPointF(row->width() / 2, row->height() / 2));
+    // A wide window shows the student in the students' list.
+    EXPECT_TRUE(WaitForPage(u"Views.NewStudentsPage"_s));
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
+}
+
 TEST_F(CoursesWindow, EntersGradesInThePerformanceGrid)
 {
     StartUp(QSize(1280, 800));

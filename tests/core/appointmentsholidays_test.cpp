@@ -256,6 +256,38 @@ TEST_F(HolidaysTest, ChoosingARegionBlocksItsLessonsAndReplacesTheLastOne)
     ExpectMemoryEqualsDatabase();
 }
 
+// A lesson the teacher cancelled stays in its course and the schedule when a holiday comes to lie on
+// its day, with the reason given; the holiday hides only the lessons that were to take place.
+TEST_F(HolidaysTest, ALessonCancelledBeforeKeepsItsCancellationUnderAHoliday)
+{
+    using R = AppointmentRuleRepetitionEnum;
+    const Course course = NewCourse(u"Math"_s);
+    Await(commands->AddLessons(course.id, {}, DateTime(2013, 12, 30), DateTime(2014, 1, 13),
+                               TimeSpan::FromHours(8), TimeSpan::FromHours(9), R::EveryWeek, false));
+    const Appointment cancelled = data->GetAppointments(course, true).first();
+    ASSERT_EQ(cancelled.firstDay, DateTime(2013, 12, 30));
+    Await(commands->CancelAppointment(cancelled.id, u"Sickness"_s));
+
+    Await(commands->ChangeHolidays(u"baden_wuerttemberg"_s));
+    QStringList shown;
+    for (const Appointment& a : data->GetAppointments(course, true)) {
+        shown << a.firstDay.ToString(u"yyyy-MM-dd") + u' ' + a.cancellation.value_or(QString());
+    }
+    EXPECT_EQ(shown, (QStringList{u"2013-12-30 Sickness"_s, u"2014-01-13 "_s}));
+    QStringList onTheDay;
+    for (const Appointment& a : data->GetAppointments(DateTime(2013, 12, 30), true)) {
+        if (a.courseFK == course.id) {
+            onTheDay << a.cancellation.value_or(QString());
+        }
+    }
+    EXPECT_EQ(onTheDay, QStringList{u"Sickness"_s});
+    const std::optional<Appointment> stored = data->GetAppointment(cancelled.id);
+    ASSERT_TRUE(stored.has_value());
+    EXPECT_TRUE(stored->isCancelled);
+    EXPECT_EQ(stored->cancellation, u"Sickness"_s);
+    ExpectMemoryEqualsDatabase();
+}
+
 TEST_F(HolidaysTest, TheStartUpRebuildRunsOnce)
 {
     // The start-up of the fixture ran it without a region: only the date was set.

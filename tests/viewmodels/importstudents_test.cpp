@@ -147,6 +147,48 @@ TEST_F(ImportStudentsTest, ImportWithNothingTickedIsNotOfferedAndTellsNothing)
     EXPECT_EQ(data->GetStudents(math.id).size(), 3);
 }
 
+// One student imported, or one left, is told in the singular, in both languages.
+TEST_F(ImportStudentsTest, OneStudentIsToldInTheSingular)
+{
+    struct Case
+    {
+        QString language;
+        QString firstImport;
+        QString secondImport;
+    };
+    const Case cases[] = {
+        {u"en"_s,
+         u"1 student has been imported in course/class Math. 1 student of the file has not been imported yet."_s,
+         u"1 student has been imported in course/class Math."_s},
+        {u"de"_s,
+         u"1 Sch\u00fcler in Kurs/Klasse Math importiert. 1 Sch\u00fcler der Datei ist noch nicht importiert."_s,
+         u"1 Sch\u00fcler in Kurs/Klasse Math importiert."_s},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.language.toStdString());
+        LocalizedStrings::SetLanguage(c.language);
+        toasts.shown.clear();
+        int round = 0;
+        dialogs.answer = [&](const DialogRequest&) {
+            switch (round++) {
+            case 0:
+                vm->SetRowChecked(vm->Students()->At(0), false);
+                return 1;
+            case 1:
+                vm->SetAllSelected(true);
+                return 1;
+            default:
+                return 2;
+            }
+        };
+        const QByteArray file = c.language == u"en" ? "firstname,lastname\nTom,Test\nUlf,Ohm\n"
+                                                    : "firstname,lastname\nVera,Vogt\nWim,Wolf\n";
+        Import(file);
+        EXPECT_EQ(toasts.shown.join(u'\n').toStdString(),
+                  (c.firstImport + u'\n' + c.secondImport).toStdString());
+    }
+}
+
 TEST_F(ImportStudentsTest, AnAddressWithASemicolonInACommaFileImports)
 {
     LocalizedStrings::SetLanguage(u"de"_s);

@@ -18,7 +18,15 @@ Button {
     padding: 0
     display: AbstractButton.IconOnly
     Accessible.name: control.text
-    ToolTip.visible: control.text.length > 0 && control.hovered
+    // A press puts the tooltip away until the pointer leaves the button: a menu or dialog it opens
+    // takes the hover from it, which would otherwise leave the tooltip standing there after it.
+    property bool tipPutAway: false
+    onPressed: control.tipPutAway = true
+    onHoveredChanged: {
+        if (!control.hovered)
+            control.tipPutAway = false
+    }
+    ToolTip.visible: control.text.length > 0 && control.hovered && !control.tipPutAway
     ToolTip.text: control.text
     ToolTip.delay: 600
     implicitWidth: control.round ? Theme.roundButtonSize : Math.max(Theme.buttonHeight, implicitContentWidth + 12)

@@ -13,11 +13,13 @@ Item {
     id: control
 
     required property MasterDetailViewModel list
-    property real paneWidth: 230
+    // The list grows with the page, so that names in multiple selection (a check box more in each
+    // row) can still be told apart on a wide window.
+    property real paneWidth: Math.round(Math.min(480, Math.max(275, control.width * 0.24)))
     property Component itemDelegate: null
     property Component detailComponent: null
     property Component sortingComponent: null
-    // The host hides the search box while a dialog covers the page.
+    // The host takes the search box out of use while a dialog covers the page.
     property bool searchVisible: true
     // The pane the detail component shows: the list's pane, never none while the component is
     // made, so the component's bindings never read a pane that went away.
@@ -54,7 +56,10 @@ Item {
             objectName: "MasterDetailSearch"
             Layout.fillWidth: true
             Layout.leftMargin: Theme.spacing
-            visible: control.list.isSearchingAvailable && control.searchVisible
+            // Under a dialog the box stays where it is, only out of use: hiding it moved the list
+            // up beneath the dialog.
+            visible: control.list.isSearchingAvailable
+            enabled: control.searchVisible
             placeholderText: Tr.text("SearchTitle")
             font.pixelSize: Theme.fontSize
             onAccepted: control.list.search(text)

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic as Basic
+import QtQuick.Templates as T
 import Vellora.UI
 
 Basic.ComboBox {
@@ -31,6 +32,60 @@ Basic.ComboBox {
             }
         }
         event.accepted = false
+    }
+
+    // The open list is as wide as its widest entry, so no entry is cut where the box is narrow,
+    // but never wider than the window; the list stays inside the window's edges. Basic's list
+    // otherwise, declared here whole: a width given to Basic's list from outside left it without
+    // hover.
+    popup: T.Popup {
+        y: control.height
+        // Measured again at each opening: the entries' texts may have changed since.
+        width: Math.min(Math.max(control.width, control.widestEntryWidth(control.count, visible)),
+                        control.Window.width > 0 ? control.Window.width - 2 * Theme.spacing : control.width)
+        height: Math.min(contentItem.implicitHeight, control.Window.height - topMargin - bottomMargin)
+        topMargin: 6
+        bottomMargin: 6
+        leftMargin: Theme.spacing
+        rightMargin: Theme.spacing
+
+        contentItem: ListView {
+            clip: true
+            implicitHeight: contentHeight
+            model: control.delegateModel
+            currentIndex: control.highlightedIndex
+            highlightMoveDuration: 0
+
+            Rectangle {
+                z: 10
+                width: parent.width
+                height: parent.height
+                color: "transparent"
+                border.color: control.palette.mid
+            }
+
+            T.ScrollIndicator.vertical: Basic.ScrollIndicator { }
+        }
+
+        background: Rectangle {
+            color: control.palette.window
+        }
+    }
+
+    function widestEntryWidth(count, shown) {
+        let widest = 0
+        for (let i = 0; i < count; ++i)
+            widest = Math.max(widest, entryMetrics.advanceWidth(control.textAt(i)))
+        // The entry's padding on both sides and a margin for the list's scroll indicator.
+        return Math.ceil(widest) + 2 * 12 + Theme.spacing
+    }
+
+    // The current entry is drawn in semibold, the widest of the weights.
+    FontMetrics {
+        id: entryMetrics
+        font.pixelSize: control.font.pixelSize
+        font.family: control.font.family
+        font.weight: Font.DemiBold
     }
 
     // The program's list entry, dark text on a light grey row when hovered or current; Basic's

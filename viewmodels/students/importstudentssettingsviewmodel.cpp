@@ -288,10 +288,13 @@ void ImportStudentsSettingsViewModel::ShowImported(int imported, const std::opti
     if (imported <= 0) {
         return;
     }
-    QString message = Resources::Format(Resources::CSVImportStudentSuccessfull(), imported,
-                                        course ? course->title.value_or(QString()) : QString());
+    QString message = Resources::Format(imported == 1 ? Resources::CSVImportStudentSuccessfullOne()
+                                                      : Resources::CSVImportStudentSuccessfull(),
+                                        imported, course ? course->title.value_or(QString()) : QString());
     if (const int remaining = m_students->rowCount(); remaining > 0) {
-        message += u' ' + Resources::Format(Resources::CSVImportStudentRemaining(), remaining);
+        message += u' ' + Resources::Format(remaining == 1 ? Resources::CSVImportStudentRemainingOne()
+                                                           : Resources::CSVImportStudentRemaining(),
+                                            remaining);
     }
     m_services.toasts->Show(QString(), message, ToastDuration::Short);
 }

@@ -189,5 +189,36 @@ TEST_F(GalleryGrades, GradesWithATendencyShowWholeOnTheirButtons)
     }
 }
 
+// The dialog that adds a contact adds nothing without its name, and its label says so; the dialog
+// that edits one may leave the name empty and only names the field.
+TEST_F(GalleryGrades, TheNameOfANewContactIsMarkedRequired)
+{
+    const struct
+    {
+        QString page;
+        QString language;
+        QString label;
+    } cases[] = {
+        {u"students-pane-add-contact"_s, u"en"_s, u"Name (required)"_s},
+        {u"students-pane-add-contact"_s, u"de"_s, u"Name (erforderlich)"_s},
+        {u"students-pane-edit-contact"_s, u"en"_s, u"Name"_s},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE((c.page + u' ' + c.language).toStdString());
+        const auto found = std::find_if(GalleryPages().begin(), GalleryPages().end(),
+                                        [&](const GalleryPage& p) { return p.name == c.page; });
+        ASSERT_NE(found, GalleryPages().end());
+        test::QmlWarnings warnings;
+        QObject owner;
+        QQuickView view;
+        ASSERT_NO_FATAL_FAILURE(Show(*found, c.language, owner, view, warnings));
+        QList<QQuickItem*> labels;
+        FindVisible(view.rootObject(), u"ContactInfoNameLabel"_s, labels);
+        ASSERT_EQ(labels.size(), 1);
+        EXPECT_EQ(labels.first()->property("text").toString(), c.label);
+        EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
+    }
+}
+
 } // namespace
 } // namespace vellora::gallery

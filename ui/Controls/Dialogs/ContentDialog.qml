@@ -3,7 +3,7 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Vellora.UI
 
-// One in-window dialog: a bold title, an optional description (scrolling beyond 200), the content
+// One in-window dialog: a bold title, an optional description (scrolling in a low window), the content
 // and up to three buttons at the right. Enter presses the primary button, Escape cancels. While a
 // button's command runs, the buttons wait; a failed command's message shows above them.
 FocusScope {
@@ -112,11 +112,17 @@ FocusScope {
             color: Theme.textColor
         }
 
+        // The description shows whole while the window has room for it (a fixed 200 cut a long
+        // help text's last lines on a window with room to spare); in a window too low it scrolls.
         ScrollView {
             objectName: "DialogDescription"
             Layout.fillWidth: true
-            Layout.preferredHeight: Math.min(200, description.implicitHeight)
+            Layout.fillHeight: true
+            Layout.preferredHeight: description.implicitHeight
+            Layout.maximumHeight: description.implicitHeight
+            Layout.minimumHeight: Math.min(200, description.implicitHeight)
             visible: control.dialog.description.length > 0
+            contentHeight: description.implicitHeight
             clip: true
 
             Text {

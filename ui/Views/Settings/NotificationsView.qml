@@ -11,7 +11,7 @@ CardControl {
 
     header: Tr.text("Notifications")
 
-    component NotificationBox: CheckBox {
+    component NotificationBox: WrappingCheckBox {
         Layout.fillWidth: true
     }
 

@@ -18,7 +18,7 @@ Page {
     component OptionLabel: Text {
         Layout.fillWidth: true
         verticalAlignment: Text.AlignVCenter
-        elide: Text.ElideRight
+        wrapMode: Text.Wrap
         color: Theme.textColor
         font.pixelSize: Theme.fontSize
     }
@@ -41,21 +41,21 @@ Page {
                     width: parent.width
                     spacing: Theme.spacing
 
-                    CheckBox {
+                    WrappingCheckBox {
                         objectName: "ShowStudentsPictures"
                         Layout.fillWidth: true
                         text: Tr.text("OptionsSettingsShowStudentsPicture")
                         checked: root.options.showStudentsPictures
                         onToggled: root.options.showStudentsPictures = checked
                     }
-                    CheckBox {
+                    WrappingCheckBox {
                         objectName: "ShowStudentsLastNameFirst"
                         Layout.fillWidth: true
                         text: Tr.text("OptionsSettingsShowStudentsLastNameFirst")
                         checked: root.options.showStudentsLastNameFirst
                         onToggled: root.options.showStudentsLastNameFirst = checked
                     }
-                    CheckBox {
+                    WrappingCheckBox {
                         objectName: "ShowAllGrades"
                         Layout.fillWidth: true
                         text: Tr.text("OptionsSettingsShowAllGrades")
@@ -113,7 +113,7 @@ Page {
                     width: parent.width
                     spacing: Theme.spacing
 
-                    CheckBox {
+                    WrappingCheckBox {
                         objectName: "SortByIdFirst"
                         Layout.fillWidth: true
                         text: Tr.text("SortByIdFirst")
@@ -165,7 +165,7 @@ Page {
                         Layout.fillWidth: true
                         spacing: Theme.spacing
 
-                        CheckBox {
+                        WrappingCheckBox {
                             objectName: "ProtectStartup"
                             Layout.fillWidth: true
                             text: Tr.text("ProtectStartup")
@@ -181,7 +181,7 @@ Page {
                             onClicked: root.options.changeLoginPasswordCommand.execute(undefined)
                         }
                     }
-                    CheckBox {
+                    WrappingCheckBox {
                         objectName: "NavigateToCurrentLesson"
                         Layout.fillWidth: true
                         text: Tr.text("NavigateToCurrentLesson")
@@ -207,7 +207,7 @@ Page {
                         currentIndex: root.options.selectedGradeCalculationBehavior
                         onActivated: index => root.options.selectedGradeCalculationBehavior = index
                     }
-                    CheckBox {
+                    WrappingCheckBox {
                         objectName: "FavorStudentsWhenRounding"
                         Layout.fillWidth: true
                         text: Tr.text("FavorStudentsWhenRounding")
@@ -232,7 +232,7 @@ Page {
                     width: parent.width
                     spacing: Theme.spacing
 
-                    CheckBox {
+                    WrappingCheckBox {
                         objectName: "IsDbEncrypted"
                         Layout.fillWidth: true
                         text: Tr.text("IsDbEncrypted")

@@ -41,15 +41,17 @@ Item {
             }
         }
 
+        // Narrow spacing: on a 1024-pixel window the term, the calculation with its label and
+        // "Show all grades" just fit beside each other.
         RowLayout {
             Layout.fillWidth: true
-            spacing: Theme.spacing
+            spacing: Theme.narrowSpacing
 
             // The term and the calculation's label give up width first on a narrow pane.
             ComboBox {
                 objectName: "CourseDetailTerms"
                 Layout.fillWidth: true
-                Layout.minimumWidth: 140
+                Layout.minimumWidth: 120
                 Layout.maximumWidth: 260
                 Layout.preferredWidth: 260
                 model: pane.detail.loadedTermTitles
@@ -76,10 +78,13 @@ Item {
                 Layout.fillWidth: true
             }
             // The grade settings, only beside students: a course without them has no grades.
+            // The label keeps its whole text while the term box can still give up width (down to
+            // its minimum); only a row narrower than that cuts it.
             Text {
                 objectName: "CourseDetailGradeCalculationLabel"
                 Layout.fillWidth: true
                 Layout.maximumWidth: Math.min(220, implicitWidth)
+                Layout.minimumWidth: Math.min(Layout.maximumWidth, Math.max(0, parent.width - 560))
                 visible: pane.detail.hasStudents && pane.options !== null
                 text: Tr.text("GradeCalculation")
                 elide: Text.ElideRight

@@ -38,7 +38,6 @@ Item {
             id: masterDetail
             objectName: "CoursesMasterDetailView"
             list: page.viewModel.list
-            paneWidth: 230
             searchVisible: page.viewModel.isSearchPanelVisible
 
             itemDelegate: CourseItemView {

@@ -39,7 +39,6 @@ Item {
             id: masterDetail
             objectName: "StudentsMasterDetailView"
             list: page.viewModel.list
-            paneWidth: 230
 
             itemDelegate: StudentItemView {
                 required property QtObject item

@@ -18,9 +18,18 @@ Button {
     implicitHeight: 45
     enabled: control.command === null || control.command.canExecute
     Accessible.name: control.text
-    ToolTip.visible: control.text.length > 0 && control.hovered
+    // Every attendance button names itself; the tooltip's showing does not hang on the text, so a new
+    // text does not ask the shared tooltip to show again with the text it was last given.
+    ToolTip.visible: control.hovered
     ToolTip.text: control.text
     ToolTip.delay: 600
+    // The shared tooltip takes its text when it is asked for and keeps it through its delay: a click
+    // that changes the button's state, and with it its text, in that time left the old text shown.
+    onTextChanged: {
+        const tip = control.ToolTip.toolTip
+        if (tip !== null && tip.parent === control)
+            tip.text = control.text
+    }
 
     contentItem: Item {
         ModifiedIconControl {

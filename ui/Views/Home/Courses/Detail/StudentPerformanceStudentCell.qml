@@ -35,6 +35,15 @@ Rectangle {
         Accessible.role: Accessible.Button
         Accessible.name: root.student !== null ? root.student.displayName : ""
         Accessible.onPressAction: root.student.showCommand.execute(undefined)
+    }
+
+    // A tap anywhere on the row but its menu button opens the student, not only one on the picture.
+    Item {
+        objectName: "StudentRowArea"
+        anchors.left: parent.left
+        anchors.right: menuButton.left
+        anchors.top: parent.top
+        anchors.bottom: parent.bottom
 
         TapHandler {
             onTapped: root.student.showCommand.execute(undefined)
@@ -80,7 +89,10 @@ Rectangle {
         Accessible.role: Accessible.Button
         Accessible.name: Tr.text("More")
         Accessible.onPressAction: root.menu.openFor(root.student.menuItems, menuButton)
-        ToolTip.visible: menuPointer.containsMouse
+        // Put away by a press until the pointer leaves: the menu takes the hover, which would leave
+        // the tooltip standing beside it.
+        property bool tipPutAway: false
+        ToolTip.visible: menuPointer.containsMouse && !menuButton.tipPutAway
         ToolTip.text: Tr.text("More")
         ToolTip.delay: 600
 
@@ -93,6 +105,11 @@ Rectangle {
             id: menuPointer
             anchors.fill: parent
             hoverEnabled: true
+            onPressed: menuButton.tipPutAway = true
+            onContainsMouseChanged: {
+                if (!menuPointer.containsMouse)
+                    menuButton.tipPutAway = false
+            }
             onClicked: root.menu.openFor(root.student.menuItems, menuButton)
         }
     }

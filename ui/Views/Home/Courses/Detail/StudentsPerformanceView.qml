@@ -11,8 +11,28 @@ Item {
 
     property StudentsPerformanceViewModel viewModel: null
     readonly property real studentColumnWidth: 210
-    readonly property real headerHeight: 130
+    // Tall enough for the longest title read upwards, within a third of the grid's height: a fixed
+    // height cut "Class Participation" where the page had room below.
+    readonly property real headerHeight: Math.min(Math.max(130, view.longestHeaderTitle(view.viewModel !== null ? view.viewModel.headerItems : []) + 40),
+                                                  Math.max(130, view.height / 3))
     readonly property real rowHeight: 52
+
+    // The widest title of the grade and remark headers, as drawn (a category's in semibold).
+    function longestHeaderTitle(headers) {
+        let widest = 0
+        for (let i = 0; i < headers.length; ++i) {
+            const header = headers[i] as StudentPerformanceHeaderViewModel
+            if (header !== null && (header.kind === 2 || header.kind === 3))
+                widest = Math.max(widest, titleMetrics.advanceWidth(header.displayName))
+        }
+        return Math.ceil(widest)
+    }
+
+    FontMetrics {
+        id: titleMetrics
+        font.pixelSize: Theme.dataGridHeaderFontSize
+        font.weight: Font.DemiBold
+    }
 
     // The column's width from its header; a column the model no longer has gets none.
     function columnWidth(column) {

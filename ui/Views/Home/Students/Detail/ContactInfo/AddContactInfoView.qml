@@ -7,6 +7,7 @@ ContactInfoForm {
 
     required property AddContactInfoViewModel viewModel
 
+    nameRequired: true
     glyph: root.viewModel.image
     name: root.viewModel.name
     content: root.viewModel.content

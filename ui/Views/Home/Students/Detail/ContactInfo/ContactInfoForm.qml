@@ -13,6 +13,8 @@ GridLayout {
     property string content: ""
     property string placeholder: ""
     property var presets: []
+    // A new contact needs its name (the dialog adds nothing without it); a stored one may lose it.
+    property bool nameRequired: false
     signal nameChosen(string name)
     signal contentEdited(string content)
 
@@ -28,7 +30,8 @@ GridLayout {
         glyph: root.glyph
     }
     Text {
-        text: Tr.text("Name")
+        objectName: "ContactInfoNameLabel"
+        text: root.nameRequired ? Tr.text("NameRequired") : Tr.text("Name")
         color: Theme.textColor
         font.pixelSize: Theme.fontSize
     }

@@ -1,0 +1,179 @@
+#include "programwindow.h"
+
+#include "contracts/inavigationservice.h"
+#include "localization/icultureservice.h"
+
+#include <QQuickItem>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using namespace Qt::StringLiterals;
+
+namespace vellora {
+namespace {
+
+struct FitCase
+{
+    const char* language;
+    QSize size;
+};
+
+void PrintTo(const FitCase& c, std::ostream* out)
+{
+    *out << c.language << ' ' << c.size.width() << 'x' << c.size.height();
+}
+
+// The real window in both languages, at the smallest and a large common size: the texts of the
+// places named below show whole where their page has room for them; a cut one is named with its
+// place.
+class TextsFitWindow : public ProgramWindow, public ::testing::WithParamInterface<FitCase>
+{
+protected:
+    TextsFitWindow()
+    {
+        const QString language = QString::fromLatin1(GetParam().language);
+        provider.GetRequiredService<ICultureService>().SetLanguage(language);
+        Settings().SetLanguage(language);
+        Settings().SetIsNavigationPanePinned(false);
+    }
+    ~TextsFitWindow() override
+    {
+        window.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    INavigationService& Navigation() { return provider.GetRequiredService<INavigationService>(); }
+
+    void Open(const QString& key)
+    {
+        test::WaitFor(Navigation().NavigateTo(key));
+        ASSERT_TRUE(WaitForPage(key));
+        Settle();
+    }
+
+    // The cut texts shown below the item: each as "<place>: <text>".
+    static void CutTexts(QQuickItem* item, const QString& place, QStringList& cut)
+    {
+        if (!item->isVisible()) {
+            return;
+        }
+        if (item->inherits("QQuickText") && item->property("truncated").toBool()) {
+            cut << place + u": "_s + item->property("text").toString();
+        }
+        for (QQuickItem* child : item->childItems()) {
+            CutTexts(child, place, cut);
+        }
+    }
+    QStringList CutTextsOf(const QStringList& places)
+    {
+        QStringList cut;
+        for (const QString& place : places) {
+            QQuickItem* item = WaitForNamed(place);
+            if (item == nullptr) {
+                cut << place + u": not shown"_s;
+                continue;
+            }
+            CutTexts(item, place, cut);
+        }
+        return cut;
+    }
+    std::string Where() const
+    {
+        return std::string(GetParam().language) + ' ' + std::to_string(GetParam().size.width()) + 'x' +
+               std::to_string(GetParam().size.height());
+    }
+};
+
+TEST_P(TextsFitWindow, TheOptionCardsShowTheirTextsWhole)
+{
+    StartUp(GetParam().size);
+    Open(u"Views.SettingsView"_s);
+    const QStringList cut = CutTextsOf({u"DisplayCard"_s, u"SortingCard"_s, u"StartupCard"_s,
+                                        u"GradeCalculationCard"_s, u"NotificationsView"_s, u"MiscCard"_s});
+    EXPECT_TRUE(cut.isEmpty()) << cut.join(u'\n').toStdString();
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
+}
+
+// The course pane: the grade calculation's label, the grid's column titles read upwards, and the
+// entries of the calculation's list.
+TEST_P(TextsFitWindow, TheCoursePaneShowsItsLabelsAndColumnTitlesWhole)
+{
+    Settings().SetShowAllGrades(true);
+    StartUp(GetParam().size);
+    Open(u"Views.NewCoursesPage"_s);
+    Click(WaitForNamed(u"MasterDetailSearch"_s));
+    Type(u"Math"_s);
+    QTest::keyClick(window->Window(), Qt::Key_Return);
+    Settle();
+    QQuickItem* calculation = WaitForNamed(u"CourseDetailGradeCalculation"_s);
+    ASSERT_NE(calculation, nullptr) << Where();
+    Settle();
+    const QStringList cut = CutTextsOf({u"CourseDetailGradeCalculationLabel"_s, u"PerformanceHeaders"_s});
+    EXPECT_TRUE(cut.isEmpty()) << cut.join(u'\n').toStdString();
+    // Nothing of the row is pushed out of the window for the label's sake.
+    QQuickItem* showAll = Named(u"CourseDetailShowAllGrades"_s);
+    ASSERT_NE(showAll, nullptr);
+    EXPECT_LE(showAll->mapToScene(QPointF(showAll->width(), 0)).x(), window->Window()->width()) << Where();
+
+    Click(calculation);
+    auto* popup = calculation->property("popup").value<QObject*>();
+    ASSERT_NE(popup, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return popup->property("opened").toBool(); }, 5000));
+    const qreal listWidth = popup->property("availableWidth").toReal();
+    QStringList narrow;
+    FindIf([&](QQuickItem* item) {
+        if (item->inherits("QQuickItemDelegate") && item->implicitWidth() > listWidth + 0.5) {
+            narrow << item->property("text").toString();
+        }
+        return false;
+    });
+    EXPECT_TRUE(narrow.isEmpty()) << Where() << ": " << narrow.join(u", "_s).toStdString();
+    QTest::keyClick(window->Window(), Qt::Key_Escape);
+    Settle();
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
+}
+
+// The students' list in multiple selection: a check box more in each row, and the names still
+// whole.
+TEST_P(TextsFitWindow, TheStudentsListShowsTheNamesWholeInMultipleSelection)
+{
+    StartUp(GetParam().size);
+    Open(u"Views.NewStudentsPage"_s);
+    Click(WaitForNamed(u"MasterDetailSelect"_s));
+    ASSERT_NE(WaitForNamed(u"StudentItemCheck"_s), nullptr);
+    Settle();
+    const QStringList cut = CutTextsOf({u"MasterDetailItems"_s});
+    EXPECT_TRUE(cut.isEmpty()) << cut.join(u'\n').toStdString();
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
+}
+
+// The help of the student import before the file is chosen: its last line too.
+TEST_P(TextsFitWindow, TheImportHelpShowsWhole)
+{
+    StartUp(GetParam().size);
+    Open(u"Views.LegacyStudentsView"_s);
+    Click(WaitForNamed(u"ImportButton"_s));
+    ASSERT_EQ(OpenDialogs(), 1);
+    QQuickItem* description = WaitForNamed(u"DialogDescription"_s);
+    ASSERT_NE(description, nullptr);
+    Settle();
+    const qreal text = description->property("contentHeight").toReal();
+    EXPECT_GE(description->height() + 0.5, text) << Where();
+    QTest::keyClick(window->Window(), Qt::Key_Escape);
+    EXPECT_TRUE(WaitForNoDialog(5000));
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, TextsFitWindow,
+                         ::testing::Values(FitCase{"en", {1024, 700}}, FitCase{"en", {1920, 1080}},
+                                           FitCase{"de", {1024, 700}}, FitCase{"de", {1920, 1080}}),
+                         [](const ::testing::TestParamInfo<FitCase>& info) {
+                             return std::string(info.param.language) + '_' +
+                                    std::to_string(info.param.size.width());
+                         });
+
+} // namespace
+} // namespace vellora

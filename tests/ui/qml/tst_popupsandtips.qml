@@ -1,0 +1,84 @@
+import QtQuick
+import QtQuick.Controls
+import QtTest
+import Vellora.UI
+import Vellora.Gallery
+
+Item {
+    id: root
+    width: 600
+    height: 400
+
+    Component { id: commandComponent; DemoCommand {} }
+    Component { id: iconButtonComponent; IconButton { hoverEnabled: true; text: "More"; glyph: Glyphs.moreIcon } }
+    Component { id: attendanceButtonComponent; AttendanceButton { hoverEnabled: true; property bool missing: false; text: missing ? "Homework missing" : "Homework present" } }
+    Component { id: comboComponent; ComboBox { width: 120 } }
+
+    TestCase {
+        name: "PopupsAndTips"
+        when: windowShown
+
+        // The open list of a narrow box is as wide as its widest entry, and never wider than the
+        // window, which keeps it inside its edges.
+        function test_comboListIsAsWideAsItsWidestEntry_data() {
+            return [
+                {tag: "wider entries", model: ["Exact", "Truncate 1/100", "Round to grade"], x: 10, capped: false},
+                {tag: "narrow entries", model: ["1", "2"], x: 10, capped: false},
+                {tag: "wider than the window", model: ["An entry " + "much longer than the window is wide ".repeat(3)], x: 400, capped: true}
+            ]
+        }
+        function test_comboListIsAsWideAsItsWidestEntry(data) {
+            const box = createTemporaryObject(comboComponent, root, {model: data.model, x: data.x, y: 10})
+            box.popup.open()
+            tryVerify(() => box.popup.opened)
+            const list = box.popup.contentItem
+            verify(box.popup.width >= box.width)
+            verify(box.popup.width <= root.Window.width)
+            verify(box.popup.x + box.mapToItem(null, 0, 0).x >= 0, "the list starts inside the window")
+            verify(box.mapToItem(null, box.popup.x + box.popup.width, 0).x <= root.Window.width,
+                   "the list ends inside the window")
+            for (let i = 0; i < list.count; ++i) {
+                const entry = list.itemAtIndex(i)
+                verify(entry !== null)
+                if (!data.capped)
+                    verify(entry.implicitWidth <= list.width, data.model[i] + " is cut: " + entry.implicitWidth + " > " + list.width)
+            }
+            if (!data.capped && data.model[0] === "1")
+                compare(box.popup.width, box.width)
+            box.popup.close()
+            tryVerify(() => !box.popup.visible)
+        }
+
+        // A tooltip reads the button's text of the moment, also when a click changed it while the
+        // tooltip waited for its delay, and while it is shown.
+        function test_tooltipFollowsTheButtonsState() {
+            const button = createTemporaryObject(attendanceButtonComponent, root, {x: 50, y: 50})
+            mouseMove(button, 10, 10)
+            tryVerify(() => button.hovered)
+            verify(!button.ToolTip.toolTip.visible, "the tooltip waits for its delay")
+            button.missing = true
+            tryVerify(() => button.ToolTip.visible && button.ToolTip.toolTip.opened, 3000)
+            compare(button.ToolTip.toolTip.text, "Homework missing")
+            button.missing = false
+            tryCompare(button.ToolTip.toolTip, "text", "Homework present")
+        }
+
+        // A press puts the tooltip away until the pointer has left the button: the menu the button
+        // opens takes the hover, which would otherwise leave the tooltip standing beside the menu
+        // and after it.
+        function test_aPressPutsTheTooltipAwayUntilThePointerLeaves() {
+            const button = createTemporaryObject(iconButtonComponent, root, {x: 50, y: 50, command: commandComponent.createObject(root)})
+            mouseMove(button, 5, 5)
+            tryVerify(() => button.ToolTip.visible, 3000)
+            mouseClick(button)
+            verify(button.hovered)
+            verify(!button.ToolTip.visible)
+            wait(800)
+            verify(!button.ToolTip.visible)
+            mouseMove(root, 400, 300)
+            tryVerify(() => !button.hovered)
+            mouseMove(button, 5, 5)
+            tryVerify(() => button.ToolTip.visible, 3000)
+        }
+    }
+}
