@@ -20,7 +20,8 @@ struct StartupSteps
     Step migrateSettings;
     // The backup after a program update and the daily one.
     Step backUp;
-    // Opens, creates or migrates the database off the GUI thread and loads it.
+    // Opens, creates or migrates the database off the GUI thread and loads it; it may tell how
+    // far it has come through the sequence's SetProgress.
     Step openDatabase;
     // Replaces the splash by the main view with the home page.
     Step showMainView;
@@ -36,6 +37,8 @@ class StartupSequence : public QObject
     Q_PROPERTY(bool failed READ HasFailed NOTIFY stateChanged)
     Q_PROPERTY(QString errorTitle READ ErrorTitle NOTIFY stateChanged)
     Q_PROPERTY(QString errorText READ ErrorText NOTIFY stateChanged)
+    // Below 0 while no step can tell how far it is, else the share of the step done, 0 to 1.
+    Q_PROPERTY(double progress READ Progress NOTIFY progressChanged)
 
 public:
     StartupSequence(StartupSteps steps, ILogger* logger, QObject* parent = nullptr);
@@ -47,6 +50,8 @@ public:
     bool HasFailed() const { return !m_errorText.isEmpty(); }
     QString ErrorTitle() const;
     QString ErrorText() const { return m_errorText; }
+    double Progress() const { return m_progress; }
+    void SetProgress(double progress);
 
     // How long each finished step took, in their order.
     struct StepTime
@@ -58,6 +63,7 @@ public:
 
 Q_SIGNALS:
     void stateChanged();
+    void progressChanged();
 
 private:
     void Fail(const QString& step, const QString& textKey, const std::exception& error);
@@ -67,6 +73,7 @@ private:
     bool m_started = false;
     bool m_ready = false;
     QString m_errorText;
+    double m_progress = -1;
     std::vector<StepTime> m_stepTimes;
 };
 
