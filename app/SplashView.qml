@@ -46,7 +46,9 @@ Item {
             objectName: "SplashProgress"
             width: 300
             anchors.horizontalCenter: parent.horizontalCenter
-            indeterminate: true
+            // Running, unless a step tells how far it is (the first open of an encrypted database).
+            indeterminate: splash.startup.progress < 0
+            value: Math.max(0, splash.startup.progress)
             visible: !splash.startup.failed && !splash.startup.ready
         }
 

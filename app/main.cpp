@@ -9,6 +9,7 @@
 #include "platform/programguard.h"
 #include "platform/singleinstance.h"
 #include "serviceprovider.h"
+#include "splashwindow.h"
 
 #include "contracts/ilogger.h"
 #include "contracts/ivellorasettingsservice.h"
@@ -21,8 +22,10 @@
 #include <QCommandLineParser>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QGuiApplication>
 #include <QLocale>
+#include <QPointer>
 #include <QQmlApplicationEngine>
 #include <QQmlError>
 #include <QQuickStyle>
@@ -69,6 +72,60 @@ QString CrashReportEndpoint()
 
 int RunProgram(int argc, char* argv[], QGuiApplication& app, const QCommandLineParser& parser,
                bool isSelfTest, const QElapsedTimer& started, std::shared_ptr<ILogger>& logger);
+
+// What the start-up benchmark reads, counted from the start of main().
+void TellMilestone(const char* what, const QElapsedTimer& started)
+{
+    std::printf("%s: %lld ms\n", what, static_cast<long long>(started.elapsed()));
+    std::fflush(stdout);
+}
+
+// Shows the splash window and lets it draw its first picture, waiting a moment at most: the work
+// that follows holds the event loop until the main window is made.
+QPointer<SplashWindow> ShowSplash(bool isSelfTest, const QElapsedTimer& started)
+{
+    QPointer<SplashWindow> splash = new SplashWindow();
+    QEventLoop painting;
+    QObject::connect(splash, &SplashWindow::FirstFramePainted, &painting, [&painting, isSelfTest, &started] {
+        if (isSelfTest) {
+            TellMilestone("splash first frame", started);
+        }
+        painting.quit();
+    });
+    QTimer::singleShot(250, &painting, &QEventLoop::quit);
+    splash->show();
+    painting.exec();
+    return splash;
+}
+
+// The main window takes the splash's place once it has drawn its own first frame, and the splash
+// shows the start's progress until then.
+void HandOverSplash(QPointer<SplashWindow> splash, MainWindow& window, bool isSelfTest,
+                    const QElapsedTimer& started)
+{
+    if (!splash) {
+        return;
+    }
+    StartupSequence* startup = &window.Startup();
+    QObject::connect(startup, &StartupSequence::progressChanged, splash,
+                     [splash, startup] { splash->SetProgress(startup->Progress()); });
+    QObject::connect(
+        &window, &MainWindow::Loaded, splash, [splash, &window, isSelfTest, &started](bool made) {
+            if (!made || window.Window() == nullptr) {
+                return;
+            }
+            QObject::connect(
+                window.Window(), &QQuickWindow::frameSwapped, splash,
+                [splash, isSelfTest, &started] {
+                    if (isSelfTest) {
+                        TellMilestone("window first frame", started);
+                    }
+                    splash->close();
+                    splash->deleteLater();
+                },
+                static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));
+        });
+}
 
 } // namespace
 
@@ -154,6 +211,10 @@ int RunProgram(int argc, char* argv[], QGuiApplication& app, const QCommandLineP
                      qPrintable(instance.Folder()));
     }
 
+    // The splash is on the screen before the services, the QML engine and the window's graphics
+    // are made, which take most of a second on a slow machine; the main window replaces it.
+    QPointer<SplashWindow> splash = ShowSplash(isSelfTest, started);
+
     // Before the logger exists, so that what is logged from then on leads up to a report.
     CrashReportInitializer::Init(CrashReportEndpoint());
     ServiceProvider provider;
@@ -198,6 +259,7 @@ int RunProgram(int argc, char* argv[], QGuiApplication& app, const QCommandLineP
                 QGuiApplication::exit(1);
             }
         });
+        HandOverSplash(splash, window, isSelfTest, started);
         window.BeginLoad(QUrl(u"qrc:/Vellora/App/Main.qml"_s));
         if (!arguments.isEmpty()) {
             window.SetInitialArgument(arguments.constFirst());
@@ -215,10 +277,10 @@ int RunProgram(int argc, char* argv[], QGuiApplication& app, const QCommandLineP
             // What the start-up benchmark reads: each step's time and the main view's first frame,
             // counted from the start of main().
             QObject::connect(&window, &MainWindow::MainViewShown, &app, [&window, &started] {
-                auto frame = std::make_shared<QMetaObject::Connection>();
-                *frame = QObject::connect(
-                    window.Window(), &QQuickWindow::frameSwapped, &window, [frame, &window, &started] {
-                        QObject::disconnect(*frame);
+                // Frames swapped on the render thread arrive queued; only the first one is told.
+                QObject::connect(
+                    window.Window(), &QQuickWindow::frameSwapped, &window,
+                    [&window, &started] {
                         const qint64 elapsed = started.elapsed();
                         for (const auto& step : window.Startup().StepTimes()) {
                             std::printf("step %s: %lld ms\n", qPrintable(step.step),
@@ -226,7 +288,8 @@ int RunProgram(int argc, char* argv[], QGuiApplication& app, const QCommandLineP
                         }
                         std::printf("main view first frame: %lld ms\n", static_cast<long long>(elapsed));
                         std::fflush(stdout);
-                    });
+                    },
+                    static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));
             });
             QObject::connect(&window.Startup(), &StartupSequence::stateChanged, &app, [&window, finish] {
                 if (window.Startup().HasFailed()) {
@@ -238,6 +301,7 @@ int RunProgram(int argc, char* argv[], QGuiApplication& app, const QCommandLineP
         QCoro::Task<void> startUp = window.StartUp();
         exitCode = QGuiApplication::exec();
     }
+    delete splash.data();
     argumentServer.Close();
     instance.Unlock();
     return exitCode;

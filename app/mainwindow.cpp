@@ -27,6 +27,7 @@
 #include "core/backupservice.h"
 #include "core/databasefile.h"
 #include "core/dataservice.h"
+#include "core/fieldencryption.h"
 #include "core/syncstate.h"
 #include "localization/localizedstrings.h"
 #include "viewmodels/common/icontentdialogservice.h"
@@ -48,6 +49,7 @@
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
+#include <QTimer>
 
 #include <qcoro/qcorotimer.h>
 
@@ -70,7 +72,7 @@ QIcon ProgramIcon()
 }
 
 StartupSteps StepsOf(ServiceProvider& provider, StartupSteps::Step showMainView,
-                     std::function<QCoro::Task<bool>()> windowReady)
+                     std::function<QCoro::Task<bool>()> windowReady, std::function<void(double)> tellProgress)
 {
     StartupSteps steps;
     steps.showMainView = std::move(showMainView);
@@ -110,7 +112,7 @@ StartupSteps StepsOf(ServiceProvider& provider, StartupSteps::Step showMainView,
             co_await backup->PerformDbBackupsOnInit();
         }
     };
-    steps.openDatabase = [&provider]() -> QCoro::Task<void> {
+    steps.openDatabase = [&provider, tellProgress = std::move(tellProgress)]() -> QCoro::Task<void> {
         // A first start has no folder for the database yet; it is the user's alone.
         if (!KnownFolders::MakePrivateFolder(KnownFolders::LocalPath())) {
             throw IoError(u"The folder %1 cannot be made."_s.arg(KnownFolders::LocalPath()));
@@ -122,8 +124,21 @@ StartupSteps StepsOf(ServiceProvider& provider, StartupSteps::Step showMainView,
                 co_await std::move(backingUp);
             }
         };
-        QCoro::Task<void> opening =
-            provider.GetRequiredService<DataService>().InitConnection(std::move(backUpBeforeChange));
+        DataService& data = provider.GetRequiredService<DataService>();
+        // The first open of an encrypted database derives a key for every personal value, seconds
+        // on a slow machine: the splash shows how many are done.
+        QTimer progress;
+        progress.setInterval(100);
+        QObject::connect(&progress, &QTimer::timeout, &progress, [&data, &tellProgress] {
+            const FieldCipher* cipher = data.Cipher();
+            const FieldCipher::Progress decrypted =
+                cipher ? cipher->DecryptionProgress() : FieldCipher::Progress();
+            tellProgress(decrypted.total > 0 && decrypted.done < decrypted.total
+                             ? double(decrypted.done) / double(decrypted.total)
+                             : -1.0);
+        });
+        progress.start();
+        QCoro::Task<void> opening = data.InitConnection(std::move(backUpBeforeChange));
         co_await std::move(opening);
     };
     return steps;
@@ -267,10 +282,11 @@ MainWindow::MainWindow(ServiceProvider& provider, QQmlEngine& engine, QObject* p
     , m_provider(provider)
     , m_engine(engine)
     , m_toasts(std::make_unique<ToastListModel>())
-    , m_startup(new StartupSequence(
-          StepsOf(
-              provider, [this] { return ShowMainView(); }, [this] { return WindowReady(); }),
-          provider.GetService<ILogger>().get(), this))
+    , m_startup(new StartupSequence(StepsOf(
+                                        provider, [this] { return ShowMainView(); },
+                                        [this] { return WindowReady(); },
+                                        [this](double progress) { m_startup->SetProgress(progress); }),
+                                    provider.GetService<ILogger>().get(), this))
     , m_rescue(new StartupRescueViewModel(RescueServicesOf(provider, [this] { return StartAgain(); }), this))
 {
     connect(m_startup, &StartupSequence::stateChanged, this, [this] {

@@ -86,6 +86,7 @@ QCoro::Task<void> StartupSequence::RunFrom(int first)
             Fail(stage.name, stage.failureKey, error);
             co_return;
         }
+        SetProgress(-1);
         m_stepTimes.push_back({stage.name, timer.elapsed()});
         if (m_logger) {
             m_logger->Information(u"The start-up step {Step} took {Milliseconds} ms"_s, stage.name,
@@ -95,6 +96,15 @@ QCoro::Task<void> StartupSequence::RunFrom(int first)
     m_running = false;
     m_ready = true;
     Q_EMIT stateChanged();
+}
+
+void StartupSequence::SetProgress(double progress)
+{
+    if (progress == m_progress) {
+        return;
+    }
+    m_progress = progress;
+    Q_EMIT progressChanged();
 }
 
 void StartupSequence::Fail(const QString& step, const QString& textKey, const std::exception& error)

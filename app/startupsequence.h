@@ -20,7 +20,8 @@ struct StartupSteps
     Step migrateSettings;
     // The backup after a program update and the daily one.
     Step backUp;
-    // Opens, creates or migrates the database off the GUI thread and loads it.
+    // Opens, creates or migrates the database off the GUI thread and loads it; it may tell how
+    // far it has come through the sequence's SetProgress.
     Step openDatabase;
     // Replaces the splash by the main view with the home page.
     Step showMainView;
@@ -41,6 +42,8 @@ class StartupSequence : public QObject
     Q_PROPERTY(QString errorText READ ErrorText NOTIFY stateChanged)
     // The database could not be checked or opened: a backup may take its place (RunAgain after it).
     Q_PROPERTY(bool canRescue READ CanRescue NOTIFY stateChanged)
+    // Below 0 while no step can tell how far it is, else the share of the step done, 0 to 1.
+    Q_PROPERTY(double progress READ Progress NOTIFY progressChanged)
 
 public:
     StartupSequence(StartupSteps steps, ILogger* logger, QObject* parent = nullptr);
@@ -56,6 +59,8 @@ public:
     QString ErrorTitle() const;
     QString ErrorText() const { return m_errorText; }
     bool CanRescue() const { return HasFailed() && m_failedOnDatabase; }
+    double Progress() const { return m_progress; }
+    void SetProgress(double progress);
 
     // How long each finished step took, in their order.
     struct StepTime
@@ -67,6 +72,7 @@ public:
 
 Q_SIGNALS:
     void stateChanged();
+    void progressChanged();
 
 private:
     // Runs the stages from the one at the index on.
@@ -80,6 +86,7 @@ private:
     bool m_running = false;
     bool m_failedOnDatabase = false;
     QString m_errorText;
+    double m_progress = -1;
     std::vector<StepTime> m_stepTimes;
 };
 

@@ -91,6 +91,9 @@ void FieldCipher::ConvertValues(const EncryptionState& state,
         plains.resize(fields.size());
     }
     const QString password = state.EncryptionId.value_or(QString());
+    if (!encrypt) {
+        m_toDecrypt += qint64(fields.size());
+    }
     WorkerPool::For(qsizetype(fields.size()), [&](qsizetype i) {
         QString& value = **fields[std::size_t(i)];
         if (encrypt) {
@@ -103,6 +106,9 @@ void FieldCipher::ConvertValues(const EncryptionState& state,
             value = *found;
         } else {
             value = DecryptValue(password, value);
+        }
+        if (!encrypt) {
+            ++m_decrypted;
         }
     });
     if (plainTexts) {

@@ -14,6 +14,7 @@
 #include <QString>
 
 #include <array>
+#include <atomic>
 #include <optional>
 #include <type_traits>
 #include <vector>
@@ -106,6 +107,15 @@ public:
     // derives every key.
     void SetKeyCache(FieldKeyCache* keys) { m_keys = keys; }
     FieldKeyCache* KeyCache() const { return m_keys; }
+
+    // How many of the values that decryptions were handed have been decrypted so far; a first
+    // open derives a key for each, which takes long enough that the splash shows how far it is.
+    struct Progress
+    {
+        qint64 done = 0;
+        qint64 total = 0;
+    };
+    Progress DecryptionProgress() const { return {m_decrypted.load(), m_toDecrypt.load()}; }
 
     // "is_e" holding exactly "1" means encrypted; "id" holds the password.
     static bool IsEncrypted(const QList<Metadata>& metadata);
@@ -206,6 +216,8 @@ private:
 
     const IEncryptionService& m_encryption;
     FieldKeyCache* m_keys = nullptr;
+    mutable std::atomic<qint64> m_toDecrypt = 0;
+    mutable std::atomic<qint64> m_decrypted = 0;
 };
 
 } // namespace vellora

@@ -1,5 +1,7 @@
 // The real program's start on a school year: from the moment the process is started to the first
-// frame of its main view with the home page, next to the bare open-and-load of the same database.
+// frame of its splash and of its main view with the home page, next to the bare open-and-load of
+// the same database, offscreen and in a real X window (an Xvfb of the run's own), where a bare
+// window's first frame is the floor of the splash's.
 
 #include "fakesettings.h"
 #include "machineload.h"
@@ -70,26 +72,96 @@ void BM_SchoolYearOpenAndLoad(benchmark::State& state)
 }
 BENCHMARK(BM_SchoolYearOpenAndLoad)->Unit(benchmark::kMillisecond)->UseManualTime();
 
+// An X server of the run's own on a display it picks itself; Display() is empty without Xvfb.
+class XServer
+{
+public:
+    XServer()
+    {
+        m_server.start(u"Xvfb"_s, {u"-displayfd"_s, u"1"_s, u"-screen"_s, u"0"_s, u"1600x1000x24"_s,
+                                   u"-nolisten"_s, u"tcp"_s});
+        // Xvfb writes its display's number once it takes connections.
+        if (m_server.waitForStarted(10000) && m_server.waitForReadyRead(10000)) {
+            const QString number = QString::fromLatin1(m_server.readLine()).trimmed();
+            if (!number.isEmpty()) {
+                m_display = u":"_s + number;
+            }
+        }
+    }
+    ~XServer()
+    {
+        m_server.terminate();
+        m_server.waitForFinished(10000);
+    }
+    XServer(const XServer&) = delete;
+    XServer& operator=(const XServer&) = delete;
+    QString Display() const { return m_display; }
+
+private:
+    QProcess m_server;
+    QString m_display;
+};
+
+// Where the program shows its window: offscreen, or on an X display.
+QProcessEnvironment ScreenEnvironment(const QString& display)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    if (display.isEmpty()) {
+        environment.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+    } else {
+        environment.insert(u"QT_QPA_PLATFORM"_s, u"xcb"_s);
+        environment.insert(u"DISPLAY"_s, display);
+    }
+    return environment;
+}
+
+// From the start of a bare window's process to the line that tells its first frame.
+double BareWindowMilliseconds(const QString& display)
+{
+    QProcess window;
+    window.setProcessEnvironment(ScreenEnvironment(display));
+    QElapsedTimer timer;
+    timer.start();
+    window.start(QStringLiteral(VELLORA_BAREWINDOW), {});
+    double elapsed = 0;
+    while (elapsed == 0 && window.waitForReadyRead(30000)) {
+        if (window.canReadLine() && window.readLine().startsWith("frame: ")) {
+            elapsed = static_cast<double>(timer.nsecsElapsed()) / 1e6;
+        }
+    }
+    window.waitForFinished(30000);
+    return elapsed;
+}
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
 struct ProgramStart
 {
     bool ok = false;
     QString failure;
     // From the start of the process to the line that tells the main view's first frame.
     double toFirstFrame = 0;
-    // The program's own figures: each start-up step, and the first frame counted from main().
+    // From the start of the process to the lines of the splash's and the main window's first frames.
+    double toSplash = 0;
+    double toWindow = 0;
+    // The program's own figures: each start-up step, and the first frames counted from main().
     std::map<std::string, double> figures;
 };
 
-ProgramStart StartProgram()
+ProgramStart StartProgram(const QString& display = QString())
 {
     ProgramStart result;
     QProcess program;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment environment = ScreenEnvironment(display);
     environment.insert(u"VELLORA_HOME"_s, ProgramHome());
-    environment.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
     program.setProcessEnvironment(environment);
     program.setProcessChannelMode(QProcess::SeparateChannels);
-    static const QRegularExpression figure(uR"(^(step (.+)|main view first frame): (\d+) ms$)"_s);
+    static const QRegularExpression figure(
+        uR"(^(step (.+)|main view first frame|splash first frame|window first frame): (\d+) ms$)"_s);
     QElapsedTimer timer;
     timer.start();
     program.start(QStringLiteral(VELLORA_PROGRAM), {u"--self-test"_s});
@@ -102,8 +174,15 @@ ProgramStart StartProgram()
                 continue;
             }
             const double milliseconds = match.captured(3).toDouble();
-            if (match.captured(2).isEmpty()) {
-                result.toFirstFrame = static_cast<double>(timer.nsecsElapsed()) / 1e6;
+            const double now = static_cast<double>(timer.nsecsElapsed()) / 1e6;
+            if (match.captured(1) == u"splash first frame"_s) {
+                result.toSplash = now;
+                result.figures["splashInProgram"] = milliseconds;
+            } else if (match.captured(1) == u"window first frame"_s) {
+                result.toWindow = now;
+                result.figures["windowInProgram"] = milliseconds;
+            } else if (match.captured(2).isEmpty()) {
+                result.toFirstFrame = now;
                 result.figures["inProgram"] = milliseconds;
                 seenFrame = true;
             } else {
@@ -140,10 +219,8 @@ void BM_ProgramStartToMainView(benchmark::State& state)
         bare.push_back(BareLoadMilliseconds());
         coldBare.push_back(ColdBareLoadMilliseconds());
     }
-    std::sort(bare.begin(), bare.end());
-    std::sort(coldBare.begin(), coldBare.end());
-    const double bareLoad = bare[bare.size() / 2];
-    const double coldBareLoad = coldBare[coldBare.size() / 2];
+    const double bareLoad = Median(bare);
+    const double coldBareLoad = Median(coldBare);
 
     std::map<std::string, double> sums;
     double total = 0;
@@ -173,5 +250,60 @@ void BM_ProgramStartToMainView(benchmark::State& state)
     bench::RecordMachineLoad(state);
 }
 BENCHMARK(BM_ProgramStartToMainView)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
+
+// The same start in a real X window, where the window system and its graphics take their share:
+// the iteration time is the wall time to the main view's first frame. Beside it the splash's and
+// the main window's first frames, each from the start of the process, with their floors measured
+// in the same run: a bare window's first frame on the same display and the bare open-and-load.
+void BM_ProgramStartInXWindow(benchmark::State& state)
+{
+    const XServer server;
+    if (server.Display().isEmpty()) {
+        state.SkipWithError("Xvfb cannot be started");
+        return;
+    }
+    if (ProgramStart warmUp = StartProgram(server.Display()); !warmUp.ok) {
+        state.SkipWithError(warmUp.failure.toStdString().c_str());
+        return;
+    }
+    std::vector<double> bareWindow;
+    std::vector<double> bare;
+    std::vector<double> coldBare;
+    for (int i = 0; i < 5; ++i) {
+        bareWindow.push_back(BareWindowMilliseconds(server.Display()));
+        bare.push_back(BareLoadMilliseconds());
+        coldBare.push_back(ColdBareLoadMilliseconds());
+    }
+    const double bareWindowStart = Median(bareWindow);
+    const double bareLoad = Median(bare);
+    const double coldBareLoad = Median(coldBare);
+    double splash = 0;
+    double window = 0;
+    double mainView = 0;
+    for (auto _ : state) {
+        const ProgramStart start = StartProgram(server.Display());
+        if (!start.ok || start.toSplash == 0) {
+            state.SkipWithError(start.ok ? "the program told no splash frame"
+                                         : start.failure.toStdString().c_str());
+            return;
+        }
+        state.SetIterationTime(start.toFirstFrame / 1000.0);
+        splash += start.toSplash;
+        window += start.toWindow;
+        mainView += start.toFirstFrame;
+    }
+    const auto runs = static_cast<double>(state.iterations());
+    state.counters["splash_ms"] = splash / runs;
+    state.counters["window_ms"] = window / runs;
+    state.counters["mainView_ms"] = mainView / runs;
+    state.counters["bareWindow_ms"] = bareWindowStart;
+    state.counters["splashTimesBareWindow"] = bareWindowStart > 0 ? splash / runs / bareWindowStart : 0;
+    state.counters["bareLoad_ms"] = bareLoad;
+    state.counters["coldBareLoad_ms"] = coldBareLoad;
+    state.counters["timesBareLoad"] = mainView / runs / bareLoad;
+    state.counters["timesColdBareLoad"] = coldBareLoad > 0 ? mainView / runs / coldBareLoad : 0;
+    bench::RecordMachineLoad(state);
+}
+BENCHMARK(BM_ProgramStartInXWindow)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
 
 } // namespace

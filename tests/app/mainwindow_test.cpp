@@ -203,6 +203,15 @@ TEST_F(ProgramWindow, ShowsTheProgramsIconSplashPictureAndPaneLogo)
     EXPECT_EQ(Item(u"SplashPicture"_s)->property("status").toInt(), ImageReady);
     EXPECT_EQ(Item(u"SplashPicture"_s)->property("sourceSize").toSize(), QSize(600, 360));
     SavePicture(u"splash.png"_s);
+    // The bar runs, and shows the share a step tells (the first open of an encrypted database).
+    QQuickItem* bar = Item(u"SplashProgress"_s);
+    ASSERT_NE(bar, nullptr);
+    EXPECT_TRUE(bar->property("indeterminate").toBool());
+    window->Startup().SetProgress(0.4);
+    EXPECT_FALSE(bar->property("indeterminate").toBool());
+    EXPECT_DOUBLE_EQ(bar->property("value").toDouble(), 0.4);
+    window->Startup().SetProgress(-1);
+    EXPECT_TRUE(bar->property("indeterminate").toBool());
 
     test::WaitFor(window->StartUp());
     ASSERT_TRUE(window->IsMainViewShown()) << window->Startup().ErrorText().toStdString();

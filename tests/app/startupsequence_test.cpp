@@ -178,6 +178,33 @@ INSTANTIATE_TEST_SUITE_P(
                                  {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The share a step tells is shown while it runs; the next step starts with the running bar again,
+// not with the last step's figure.
+TEST(StartupSequence, ShowsAStepsProgressOnlyWhileItRuns)
+{
+    StartupSequence* running = nullptr;
+    double seenByMainView = 0;
+    const auto none = []() -> QCoro::Task<void> { co_return; };
+    const auto opening = [&running]() -> QCoro::Task<void> {
+        running->SetProgress(0.5);
+        co_return;
+    };
+    const auto mainView = [&running, &seenByMainView]() -> QCoro::Task<void> {
+        seenByMainView = running->Progress();
+        co_return;
+    };
+    StartupSequence sequence(StartupSteps{none, none, opening, mainView}, nullptr);
+    running = &sequence;
+    EXPECT_LT(sequence.Progress(), 0);
+    QList<double> shown;
+    QObject::connect(&sequence, &StartupSequence::progressChanged, &sequence,
+                     [&shown, &sequence] { shown << sequence.Progress(); });
+    test::WaitFor(sequence.Run());
+    EXPECT_EQ(shown, (QList<double>{0.5, -1}));
+    EXPECT_LT(seenByMainView, 0);
+    EXPECT_TRUE(sequence.IsReady());
+}
+
 } // namespace
 
 } // namespace vellora

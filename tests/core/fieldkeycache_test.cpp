@@ -137,6 +137,9 @@ TEST_F(FieldKeyCacheTest, AnOpenDerivesOnlyTheKeysOfValuesItHasNotReadBefore)
     Open();
     EXPECT_EQ(encryption.derivations, 8);
     EXPECT_EQ(FirstNames(), (QStringList{u"Anna"_s, u"Ben"_s}));
+    // What the splash's bar shows while the keys are derived ends at all eight values.
+    EXPECT_EQ(store->Cipher()->DecryptionProgress().done, 8);
+    EXPECT_EQ(store->Cipher()->DecryptionProgress().total, 8);
     Open();
     EXPECT_EQ(encryption.derivations, 0);
     EXPECT_EQ(FirstNames(), (QStringList{u"Anna"_s, u"Ben"_s}));

@@ -1,0 +1,97 @@
+#include "splashwindow.h"
+
+#include "ui/Theme/theme.h"
+
+#include <QFont>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QScreen>
+
+#include <algorithm>
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+namespace vellora {
+
+namespace {
+
+constexpr int PictureWidth = 300;
+constexpr int PictureHeight = 180;
+constexpr int BarHeight = 4;
+constexpr int Margin = 24;
+
+} // namespace
+
+SplashWindow::SplashWindow(QWindow* parent)
+    : QRasterWindow(parent)
+    , m_picture(u":/Vellora/App/Assets/splash.png"_s)
+{
+    setFlags(Qt::SplashScreen | Qt::FramelessWindowHint);
+    setTitle(u"Vellora"_s);
+    const QSize size(PictureWidth + 2 * Margin, PictureHeight + 3 * Margin + 48 + BarHeight);
+    resize(size);
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        QRect frame(QPoint(), size);
+        frame.moveCenter(screen->availableGeometry().center());
+        setPosition(frame.topLeft());
+    }
+    m_running.start();
+    // The running bar moves about 25 times a second: enough to show life, little to draw.
+    m_animation.setInterval(40);
+    connect(&m_animation, &QTimer::timeout, this, [this] { update(); });
+    m_animation.start();
+}
+
+void SplashWindow::SetProgress(double progress)
+{
+    if (progress == m_progress) {
+        return;
+    }
+    m_progress = progress;
+    update();
+}
+
+void SplashWindow::paintEvent(QPaintEvent*)
+{
+    const Theme theme;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.fillRect(QRect(QPoint(), size()), theme.property("pageBg").value<QColor>());
+    const QRect picture((width() - PictureWidth) / 2, Margin, PictureWidth, PictureHeight);
+    if (!m_picture.isNull()) {
+        const QSize fitted = m_picture.size().scaled(picture.size(), Qt::KeepAspectRatio);
+        QRect target(QPoint(), fitted);
+        target.moveCenter(picture.center());
+        painter.drawImage(target, m_picture);
+    }
+    const QColor accent = theme.property("accentColor").value<QColor>();
+    QFont font = painter.font();
+    font.setPixelSize(40);
+    font.setBold(true);
+    painter.setFont(font);
+    painter.setPen(accent);
+    const QRect name(0, picture.bottom() + Margin / 2, width(), 48);
+    painter.drawText(name, Qt::AlignCenter, u"Vellora"_s);
+    const QRect track((width() - PictureWidth) / 2, name.bottom() + Margin / 2, PictureWidth, BarHeight);
+    QColor trackColour = accent;
+    trackColour.setAlphaF(0.25);
+    painter.fillRect(track, trackColour);
+    if (m_progress >= 0) {
+        const int filled = int(std::lround(std::clamp(m_progress, 0.0, 1.0) * track.width()));
+        painter.fillRect(QRect(track.topLeft(), QSize(filled, track.height())), accent);
+    } else {
+        // A third of the track sweeps across it once a second and a half.
+        const double phase = double(m_running.elapsed() % 1500) / 1500.0;
+        const int chunk = track.width() / 3;
+        const int left = track.left() + int(phase * (track.width() + chunk)) - chunk;
+        painter.fillRect(QRect(left, track.top(), chunk, track.height()).intersected(track), accent);
+    }
+    painter.end();
+    if (!m_painted) {
+        m_painted = true;
+        Q_EMIT FirstFramePainted();
+    }
+}
+
+} // namespace vellora
