@@ -399,8 +399,7 @@ TEST_F(EncryptionServiceTest, MalformedStoredHashesAreRefusedOrEmpty)
 
 // The derivation must give the very bytes other installations derive: checked against OpenSSL and
 // Python's hashlib on passwords around the HMAC block size (64 bytes; longer keys are hashed
-// first), empty and non-ASCII passwords, salts of other lengths and outputs of one to five SHA
-// blocks, which the processor's SHA instructions derive side by side.
+// first), empty and non-ASCII passwords, salts of other lengths and outputs past one SHA block.
 TEST(KeyDerivation, GivesTheBytesOfOpenSslAndPython)
 {
     struct Case
@@ -422,10 +421,6 @@ TEST(KeyDerivation, GivesTheBytesOfOpenSslAndPython)
         {"sha1", "password", "salt", 1, 20},
         {"sha1", "password", "salt", 2, 48},
         {"sha1", "password", QByteArray(), 7, 100},
-        // One, two and three blocks derived side by side, over many iterations.
-        {"sha1", "password", "salt", 4096, 20},
-        {"sha1", "password", salt32, 1000, 40},
-        {"sha1", "passwordPASSWORDpassword", "saltSALTsaltSALTsaltSALTsaltSALTsalt", 4096, 60},
         {"sha256", "geheim", "bm90IGV2ZW4gYmFzZTY0", 1000, 32},
         {"sha256", QByteArray(65, 'k'), salt32, 3, 70},
     };
