@@ -743,6 +743,9 @@ private:
 
     MemoryTables m_tables;
     std::unique_ptr<FieldCipher> m_cipher;
+    // Expires with this object. The answer of a read on the worker comes through the event loop,
+    // also after this object went (a window closing while its avatars load).
+    std::shared_ptr<const bool> m_alive = std::make_shared<const bool>(true);
     // The keys of the encrypted values, sealed beside the database, so an open derives only the
     // keys of values it has not read before.
     std::unique_ptr<FieldKeyCache> m_fieldKeys;

@@ -38,10 +38,14 @@ QCoro::Task<std::optional<QString>> DataService::GetPictureAsync(std::optional<S
         throw InvalidOperationError(u"The database is not open."_s);
     }
     const std::int32_t id = student->id;
+    const std::weak_ptr<const bool> alive = m_alive;
     QCoro::Task<QList<Student>> reading = m_asyncConnection->RunInReadTransaction([id](DbConnection& c) {
         return TableMapping::Query<Student>(c, u"SELECT id, picture FROM Student WHERE id = ?"_s, {id});
     });
     QList<Student> rows = co_await std::move(reading);
+    if (alive.expired()) {
+        co_return std::nullopt;
+    }
     if (m_cipher) {
         m_cipher->DecryptList(GetEncryptionState(), rows);
     }

@@ -26,8 +26,10 @@
 #include "platform/ziparchive.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QProcess>
@@ -1072,6 +1074,31 @@ TEST_F(DatabaseRepair, FixesNamesAndTimesButKeepsGradedItemsWithoutGrades)
     EXPECT_EQ(Column(c, u"SELECT startTime || '-' || endTime FROM Appointment"_s),
               QStringList{u"08:00:00-09:00:00"_s});
     EXPECT_EQ(Column(c, u"SELECT count(*) FROM GradingCriteria WHERE id = 11"_s), QStringList{u"1"_s});
+}
+
+// A picture read still on its way when the store goes (the window closing while its avatars load)
+// ends without a picture; it read the freed store's cipher and picture list when the worker's answer
+// came in.
+TEST_F(SyncFiles, APictureReadOnItsWayWhenTheStoreGoesEndsWithoutOne)
+{
+    Await(m_data->LoadInMemory());
+    const Student student = m_data->Tables().students.Get()->at(0);
+    std::optional<std::optional<QString>> read;
+    QCoro::Task<void> reading = [](DataService& data, Student s,
+                                   std::optional<std::optional<QString>>& out) -> QCoro::Task<void> {
+        out = co_await data.GetPictureAsync(std::move(s));
+    }(*m_data, student, read);
+    m_backup.reset();
+    m_syncState.reset();
+    m_folders.reset();
+    m_data.reset();
+    QElapsedTimer waited;
+    waited.start();
+    while (!read && waited.elapsed() < 5000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    ASSERT_TRUE(read.has_value());
+    EXPECT_EQ(*read, std::nullopt);
 }
 
 TEST_F(SyncFiles, PicturesAreReadOnDemandAndKeptInAShortList)
