@@ -211,6 +211,7 @@ QCoro::Task<void> ActivationHandler::OpenFile(QString path, quint64 maxBytes,
     }
     std::exception_ptr failure;
     QString message;
+    const std::weak_ptr<const bool> alive = m_alive;
     try {
         QCoro::Task<void> opening = target(std::move(file));
         co_await std::move(opening);
@@ -220,7 +221,8 @@ QCoro::Task<void> ActivationHandler::OpenFile(QString path, quint64 maxBytes,
     } catch (...) {
         failure = std::current_exception();
     }
-    if (!failure) {
+    // Gone with the window: nobody is left to tell.
+    if (!failure || alive.expired()) {
         co_return;
     }
     if (!tellFailure) {
@@ -246,9 +248,13 @@ QCoro::Task<void> ActivationHandler::TellNotOpened(QString line)
         co_return;
     }
     m_tellingNotOpened = true;
+    const std::weak_ptr<const bool> alive = m_alive;
     // Files handed over together arrive one after another: gather them first.
     QCoro::Task<> gathering = QCoro::sleepFor(std::chrono::milliseconds(200));
     co_await std::move(gathering);
+    if (alive.expired()) {
+        co_return;
+    }
     std::exception_ptr failure;
     try {
         while (!m_notOpened.isEmpty()) {
@@ -261,6 +267,9 @@ QCoro::Task<void> ActivationHandler::TellNotOpened(QString line)
             QCoro::Task<void> telling =
                 m_messages.ShowAsync(lines.join(u"\n\n"_s), Text(u"ActivationFileFailedTitle"_s));
             co_await std::move(telling);
+            if (alive.expired()) {
+                co_return;
+            }
         }
     } catch (...) {
         failure = std::current_exception();
@@ -281,7 +290,11 @@ QCoro::Task<void> ActivationHandler::ResetStartupPassword()
     QCoro::Task<MessagingResult> asking =
         m_messages.ShowAsync(Text(u"StartupPasswordResetQuestion"_s), Text(u"StartupPasswordResetTitle"_s),
                              MessageBoxButtons::YesNo);
+    const std::weak_ptr<const bool> alive = m_alive;
     const MessagingResult answer = co_await std::move(asking);
+    if (alive.expired()) {
+        co_return;
+    }
     if (answer != MessagingResult::Yes) {
         if (m_logger) {
             m_logger->Information(u"The start-up password reset was declined"_s);

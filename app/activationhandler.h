@@ -121,6 +121,9 @@ private:
     std::optional<QString> m_initial;
     QStringList m_notOpened;
     bool m_tellingNotOpened = false;
+    // Expires with this object. A dialog awaited here ends (as cancelled) also when the window's
+    // dialogs go at exit, after this object; what follows the wait must not touch it then.
+    std::shared_ptr<const bool> m_alive = std::make_shared<const bool>(true);
 };
 
 } // namespace vellora

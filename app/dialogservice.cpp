@@ -108,7 +108,9 @@ QCoro::Task<int> DialogService::Show(ContentDialogModel* dialog)
         top->SetEnabled(true);
     }
     Q_EMIT dialogsChanged();
-    dialog->deleteLater();
+    if (!dialog->IsGone()) {
+        dialog->deleteLater();
+    }
     co_return result;
 }
 

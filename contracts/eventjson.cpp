@@ -158,7 +158,10 @@ Record ReadRecord(const nlohmann::json& object, MakePath&& makePath)
     const auto& descriptor = Record::Descriptor();
     const auto& fields = descriptor.Fields();
     Record record;
-    for (const auto& [key, member] : object.items()) {
+    for (const auto& item : object.items()) {
+        // Named, not bound: the lambdas below capture them, which clang before 16 refuses for bindings.
+        const std::string& key = item.key();
+        const nlohmann::json& member = item.value();
         const int index = descriptor.FieldIndex(key);
         if (index < 0 || fields[static_cast<std::size_t>(index)].Has(Computed) ||
             fields[static_cast<std::size_t>(index)].Has(NotInJson)) {

@@ -20,8 +20,11 @@ fi
 if [ "${VELLORA_ASAN:-0}" = "1" ]; then
     # Reports from Qt's own inline code, listed one by one with the reason, in the suppression file.
     export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:suppressions=$REPO_ROOT/scripts/ubsan-suppressions.txt"
-    # Leaks are not checked: the QML engine, fontconfig and the GL stack keep their caches until exit.
-    export ASAN_OPTIONS="detect_leaks=0"
+    # Leaks are checked; only the caches that Qt keeps until exit are left out, by the function that
+    # fills each, in the suppression file. Qt's libraries have no frame pointers: the slow unwinder
+    # sees past their first frame to those functions, over a short stack to keep it fast enough.
+    export ASAN_OPTIONS="detect_leaks=1:fast_unwind_on_malloc=0:malloc_context_size=12"
+    export LSAN_OPTIONS="print_suppressions=0:suppressions=$REPO_ROOT/scripts/lsan-suppressions.txt"
 fi
 cd "$BUILD_DIR"
 ctest --output-on-failure --parallel "$(nproc)" --timeout 600 "$@"

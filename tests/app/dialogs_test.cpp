@@ -267,6 +267,32 @@ TEST_F(Dialogs, ADialogFinishesOnce)
     EXPECT_THROW(dialog->Finish(2), InvalidOperationError);
 }
 
+// A dialog that goes unfinished resumes its caller with no button, as cancelled; before, the caller
+// stayed suspended (and leaked) and the service kept the freed dialog in its stack.
+TEST_F(Dialogs, ADialogDestroyedUnfinishedResumesItsCallerAsCancelled)
+{
+    auto lower = Start(dialogs.ShowConfirmationDialog(u"Lower"_s, u"m"_s, u"OK"_s, u"Cancel"_s));
+    auto text = Start(dialogs.ShowInputTextDialog(u"t"_s, u"Name"_s, u"OK"_s, u"Cancel"_s, false, u"Ann"_s));
+    delete Top();
+    ASSERT_TRUE(text->result.has_value());
+    EXPECT_EQ(text->result->Result, 0);
+    EXPECT_EQ(text->result->Text, u"Ann"_s);
+    EXPECT_EQ(dialogs.OpenDialogCount(), 1);
+    EXPECT_TRUE(Top()->Enabled());
+    EXPECT_FALSE(lower->result.has_value());
+
+    // The service going (the window closing) takes every open dialog with it.
+    auto closing = std::make_unique<DialogService>(templates, messenger);
+    closing->attachHost();
+    auto first = Start(closing->ShowConfirmationDialog(u"First"_s, u"m"_s, u"OK"_s, u"Cancel"_s));
+    auto second = Start(closing->ShowSelectionDialog(u"Second"_s, u"Choose"_s, {u"a"_s, u"b"_s}));
+    closing.reset();
+    EXPECT_EQ(first->result, 0);
+    EXPECT_EQ(second->result, -1);
+    Top()->press(1);
+    EXPECT_EQ(lower->result, 1);
+}
+
 TEST_F(Dialogs, SelectionAndTextDialogsReportWhatWasChosen)
 {
     auto cancelled = Start(dialogs.ShowSelectionDialog(u"t"_s, u"Choose"_s, {u"a"_s, u"b"_s}));

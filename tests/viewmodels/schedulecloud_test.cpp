@@ -194,6 +194,59 @@ TEST(CloudEntries, AllDayEventsFarBeyondTheWeekGiveOnlyItsDays)
     EXPECT_EQ(later[0].firstDay, DateTime(3000, 1, 1));
 }
 
+// Timed events too: one from 1900 to 9999 would otherwise reach the week's layout as an item of
+// some three million days. Google's zone-less times are local, Outlook's given here as local too.
+TEST(CloudEntries, TimedEventsFarBeyondTheWeekAreClippedToIt)
+{
+    QList<DateTime> week;
+    for (int i = 0; i < 7; ++i) {
+        week << DateTime(2025, 1, 13).AddDays(i);
+    }
+    const DateTime sundayEnd = DateTime(2025, 1, 19) + TimeSpan(0, 23, 59, 59);
+    struct Case
+    {
+        const char* name;
+        DateTime start;
+        DateTime end;
+        DateTime googleFirst; // first day and start time as shown
+        DateTime outlookFirst;
+        DateTime last; // last day and end time as shown
+    };
+    const Case cases[] = {
+        {"from 1900 to 9999", DateTime(1900, 1, 1, 10, 0, 0), DateTime(9999, 12, 31, 11, 0, 0),
+         DateTime(2025, 1, 12), DateTime(2025, 1, 13), sundayEnd},
+        {"to 4048", DateTime(2025, 1, 15, 10, 0, 0), DateTime(4048, 1, 18, 11, 0, 0),
+         DateTime(2025, 1, 15, 10, 0, 0), DateTime(2025, 1, 15, 10, 0, 0), sundayEnd},
+        {"overnight into the next week", DateTime(2025, 1, 19, 22, 0, 0), DateTime(2025, 1, 20, 7, 0, 0),
+         DateTime(2025, 1, 19, 22, 0, 0), DateTime(2025, 1, 19, 22, 0, 0), sundayEnd},
+        {"within the week", DateTime(2025, 1, 14, 8, 0, 0), DateTime(2025, 1, 16, 9, 30, 0),
+         DateTime(2025, 1, 14, 8, 0, 0), DateTime(2025, 1, 14, 8, 0, 0), DateTime(2025, 1, 16, 9, 30, 0)},
+        {"from the evening before", DateTime(2025, 1, 12, 20, 0, 0), DateTime(2025, 1, 13, 7, 0, 0),
+         DateTime(2025, 1, 12, 20, 0, 0), DateTime(2025, 1, 13), DateTime(2025, 1, 13, 7, 0, 0)},
+        {"long after the week", DateTime(3000, 1, 1, 10, 0, 0), DateTime(4048, 1, 1, 11, 0, 0),
+         DateTime(3000, 1, 1, 10, 0, 0), DateTime(3000, 1, 1, 10, 0, 0),
+         DateTime(3000, 1, 1) + TimeSpan(0, 23, 59, 59)},
+    };
+    const auto check = [](const QList<CourseAppointmentAppointmentRuleAggregate>& entries,
+                          const DateTime& first, const DateTime& last) {
+        ASSERT_EQ(entries.size(), 1);
+        const Appointment& a = entries.first().Appointment;
+        EXPECT_FALSE(a.isAllDay);
+        EXPECT_EQ(a.firstDay, first.Date());
+        EXPECT_EQ(a.startTime, first.TimeOfDay());
+        EXPECT_EQ(a.lastDay, last.Date());
+        EXPECT_EQ(a.endTime, last.TimeOfDay());
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        check(ScheduleCloudCalendars::FromGoogle({Timed("G", c.start, c.end)}, week), c.googleFirst, c.last);
+        check(ScheduleCloudCalendars::FromOutlook({Outlook("O", c.start.SpecifyKind(DateTimeKind::Local),
+                                                           c.end.SpecifyKind(DateTimeKind::Local))},
+                                                  week),
+              c.outlookFirst, c.last);
+    }
+}
+
 class ScheduleCloudTest : public ScheduleTest
 {
 protected:

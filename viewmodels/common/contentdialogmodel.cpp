@@ -179,6 +179,16 @@ void ContentDialogModel::cancel()
     Finish(2);
 }
 
+ContentDialogModel::~ContentDialogModel()
+{
+    // Left suspended, the waiter and every caller awaiting it would stay in memory, unfinished, until
+    // the process ends; resumed, each caller sees a dialog closed without an answer and returns.
+    if (const std::coroutine_handle<> waiter = std::exchange(m_waiter, {})) {
+        m_gone = true;
+        waiter.resume();
+    }
+}
+
 void ContentDialogModel::Finish(int result)
 {
     if (IsFinished()) {

@@ -62,6 +62,9 @@ public:
     ContentDialogModel(QString title, QString description, QUrl contentSource, QObject* dataContext,
                        const Buttons& buttons, bool keepOpenOnPrimary, bool preventCancel,
                        QString templateName, QObject* parent = nullptr);
+    // A dialog that goes before it finished (its service or window closing) resumes its waiter
+    // with no button (DialogResult::None), as cancelled.
+    ~ContentDialogModel() override;
 
     QObject* DataContext() const { return m_dataContext; }
     bool HasContent() const { return !m_contentSource.isEmpty(); }
@@ -74,6 +77,8 @@ public:
     bool Busy() const { return m_busy; }
     QString ErrorMessage() const { return m_errorMessage; }
     bool IsFinished() const { return m_result != 0; }
+    // Whether the waiter resumes because the dialog is being destroyed.
+    bool IsGone() const { return m_gone; }
     int Result() const { return m_result; }
 
     bool PrimaryEnabled() const;
@@ -162,6 +167,7 @@ private:
     QString m_errorMessage;
     int m_result = 0;
     std::coroutine_handle<> m_waiter;
+    bool m_gone = false;
 
     QString m_text;
     QString m_watermark;

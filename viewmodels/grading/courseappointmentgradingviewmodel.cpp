@@ -210,7 +210,7 @@ QCoro::Task<void> CourseAppointmentGradingViewModel::LoadInternalAsync()
             for (const auto& [student, attendance] : data.attendances->GetAttendances(course, lesson)) {
                 const auto membership =
                     std::find_if(memberships.begin(), memberships.end(),
-                                 [&](const CourseMembership& m) { return m.studentFK == student.id; });
+                                 [id = student.id](const CourseMembership& m) { return m.studentFK == id; });
                 if (membership == memberships.end()) {
                     continue;
                 }

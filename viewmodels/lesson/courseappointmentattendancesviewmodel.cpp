@@ -262,9 +262,10 @@ QCoro::Task<void> CourseAppointmentAttendancesViewModel::LoadInternalAsync()
             row->Appointment = lesson;
             row->Attendance = attendance;
             const auto membership =
-                std::find_if(read.second.begin(), read.second.end(), [&](const CourseMembership& m) {
-                    return m.courseFK == course.id && m.studentFK == student.id;
-                });
+                std::find_if(read.second.begin(), read.second.end(),
+                             [&course, studentId = student.id](const CourseMembership& m) {
+                                 return m.courseFK == course.id && m.studentFK == studentId;
+                             });
             if (membership != read.second.end()) {
                 row->CourseMembership = *membership;
             }

@@ -99,6 +99,28 @@ DateTime AfterShown(const QList<DateTime>& days)
     return days.last().Date().AddDays(1);
 }
 
+// A timed event kept within the shown days, as all-day ones are: a start or end centuries away (a
+// broken or hostile calendar) would otherwise give an item that the week lays out day by day up to
+// it. What the shown days show of it stays the same; an end past them ends with the last shown day
+// (its time of day stays, so the event stays timed), an event wholly outside keeps one day.
+struct TimedSpan
+{
+    DateTime start;
+    DateTime end;
+};
+
+TimedSpan ClipTimed(DateTime start, DateTime end, const DateTime& earliest, const QList<DateTime>& days)
+{
+    const DateTime latest = days.last().Date() + DayEnd;
+    if (start < earliest) {
+        start = std::min(earliest, end.Date());
+    }
+    if (end > latest) {
+        end = std::max(latest, start.Date() + DayEnd);
+    }
+    return {start, end};
+}
+
 } // namespace
 
 ScheduleCloudCalendars::ScheduleCloudCalendars(ScheduleCloudServices services, QObject* parent)
@@ -471,9 +493,14 @@ ScheduleCloudCalendars::FromGoogle(std::vector<GoogleCalendarEvent> events, cons
         if (!start || !end) {
             continue;
         }
-        entries.append(Entry(--id, event.Summary, event.Description,
-                             allDay ? start->Date() : Local(*start, false),
-                             allDay ? end->Date() : Local(*end, false), allDay,
+        if (allDay) {
+            entries.append(Entry(--id, event.Summary, event.Description, start->Date(), end->Date(), true,
+                                 static_cast<int>(AppointmentRuleRepetitionEnum::Once), first));
+            continue;
+        }
+        // One that began the evening before the shown days keeps its start.
+        const TimedSpan span = ClipTimed(Local(*start, false), Local(*end, false), first.AddDays(-1), days);
+        entries.append(Entry(--id, event.Summary, event.Description, span.start, span.end, false,
                              static_cast<int>(AppointmentRuleRepetitionEnum::Once), first));
     }
     return entries;
@@ -517,6 +544,10 @@ ScheduleCloudCalendars::FromOutlook(std::vector<OutlookEvent> events, const QLis
             if (days > 1) {
                 end = start.AddDays(1);
             }
+        } else {
+            const TimedSpan span = ClipTimed(start, end, first, days);
+            start = span.start;
+            end = span.end;
         }
         spans.push_back({&event, start, end});
     }

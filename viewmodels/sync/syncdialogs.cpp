@@ -39,9 +39,13 @@ QCoro::Task<void> SyncDialogs::ShowProgress(QPointer<QObject> context)
     request.Template = u"SyncInProgressDialogTemplate"_s;
     // Escape asks the transfer to stop; the dialog itself goes only with the run.
     request.PreventCancel = true;
+    const std::weak_ptr<const bool> alive = m_alive;
     try {
         QCoro::Task<int> showing = m_dialogs.ShowAsync(std::move(request));
         co_await std::move(showing);
+        if (alive.expired()) {
+            co_return;
+        }
     } catch (const std::exception& error) {
         // Before the main view is there no dialog can show; the run goes on without one.
         if (m_logger != nullptr) {

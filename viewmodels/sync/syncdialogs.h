@@ -52,6 +52,9 @@ private:
     int m_nextHandle = 0;
     QPointer<QObject> m_shownContext;
     bool m_shown = false;
+    // Expires with this object: the progress dialog, not awaited, may end (as cancelled) only as
+    // the dialogs go at exit, after this object.
+    std::shared_ptr<const bool> m_alive = std::make_shared<const bool>(true);
 };
 
 } // namespace vellora
