@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QMetaObject>
 #include <QObject>
 #include <QPointer>
@@ -44,6 +45,7 @@ struct SignalWait
     {
         finished = true;
         QObject::disconnect(connection);
+        QObject::disconnect(senderGone);
         if (timer) {
             timer->stop();
         }
@@ -52,6 +54,7 @@ struct SignalWait
     std::coroutine_handle<> waiter;
     std::optional<Result> result;
     QMetaObject::Connection connection;
+    QMetaObject::Connection senderGone;
     std::unique_ptr<QTimer, LaterDelete> timer;
     bool finished = false;
 };
@@ -100,6 +103,26 @@ public:
                 std::exchange(state->waiter, {}).resume();
             },
             Qt::QueuedConnection);
+        // A sender that goes while the wait lasts will never emit: the wait ends with no value, as
+        // one begun after it went, from the event loop rather than inside the sender's destructor.
+        // A wait left for good would keep its coroutine and every caller awaiting it.
+        m_state->senderGone = QObject::connect(m_sender.data(), &QObject::destroyed, [weak] {
+            QCoreApplication* application = QCoreApplication::instance();
+            if (!application) {
+                return;
+            }
+            QMetaObject::invokeMethod(
+                application,
+                [weak] {
+                    const std::shared_ptr<State> state = weak.lock();
+                    if (!state || state->finished) {
+                        return;
+                    }
+                    state->Finish();
+                    std::exchange(state->waiter, {}).resume();
+                },
+                Qt::QueuedConnection);
+        });
         if (WithTimeout && m_timeout.count() >= 0) {
             m_state->timer.reset(new QTimer);
             m_state->timer->setSingleShot(true);

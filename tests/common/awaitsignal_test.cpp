@@ -96,6 +96,35 @@ TEST(AwaitSignal, AGoneSenderGivesTheDefaultValueAtOnce)
     EXPECT_EQ(value, 0);
 }
 
+// A sender that goes during the wait never emits; the wait ends with the default value once the
+// event loop runs, instead of keeping its coroutine and every caller above it suspended for good.
+// One that emitted before it went gives the emitted value, and a wait already over stays over.
+TEST(AwaitSignal, ASenderThatGoesDuringTheWaitEndsItWithTheDefaultValue)
+{
+    struct Case
+    {
+        const char* name;
+        bool emitFirst;
+        std::optional<int> expected;
+    };
+    for (const Case& c : {Case{"gone", false, 0}, Case{"emitted, then gone", true, 5}}) {
+        auto ticker = std::make_unique<Ticker>();
+        std::optional<int> value;
+        QCoro::Task<void> waiting = [](Ticker* sender, std::optional<int>& value) -> QCoro::Task<void> {
+            value = co_await AwaitSignal(sender, &Ticker::ticked);
+        }(ticker.get(), value);
+        if (c.emitFirst) {
+            Q_EMIT ticker->ticked(5);
+            ProcessEvents();
+        }
+        ticker.reset();
+        EXPECT_EQ(waiting.isReady(), c.emitFirst) << c.name;
+        ProcessEvents();
+        EXPECT_TRUE(waiting.isReady()) << c.name;
+        EXPECT_EQ(value, c.expected) << c.name;
+    }
+}
+
 struct TimeoutCase
 {
     const char* name;
