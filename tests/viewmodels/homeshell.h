@@ -16,6 +16,7 @@
 #include "viewmodels/shell/mainviewmodel.h"
 #include "viewmodels/students/studentimagestore.h"
 
+#include <QCoreApplication>
 #include <QTemporaryDir>
 #include <QThreadPool>
 
@@ -66,9 +67,10 @@ struct HomeShell
     ~HomeShell()
     {
         // The lists read the store on workers (a course's students, their count): those still
-        // running end before the store goes. A shell kept to the program's end finds the pool gone.
-        if (QThreadPool* workers = QThreadPool::globalInstance()) {
-            workers->waitForDone();
+        // running end before the store goes. A shell kept to the program's end (a static of the
+        // gallery) goes after the application and Qt's global pool, which must not be touched then.
+        if (QCoreApplication::instance() != nullptr) {
+            QThreadPool::globalInstance()->waitForDone();
         }
         DateTime::SetClock({});
     }

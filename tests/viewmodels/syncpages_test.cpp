@@ -7,6 +7,7 @@
 #include "viewmodels/sync/syncsettingsviewmodel.h"
 #include "viewmodels/sync/webdavloginviewmodel.h"
 
+#include "common/datetimeextensions.h"
 #include "common/stringextensions.h"
 #include "core/autosyncservice.h"
 #include "core/syncservice.h"
@@ -350,8 +351,9 @@ TEST_F(SyncPagesTest, OnlineBackupsListTheSyncFilesByTheirDay)
     ASSERT_EQ(Names(*page), (QStringList{u"20240315"_s, u"20240314"_s}));
     const CloudFileViewModel& first = *page->Files().front();
     const QDateTime local = written.ToLocalTime().ToQDateTime();
-    EXPECT_EQ(first.ModifiedDate(), QLocale().toString(local.date(), QLocale::ShortFormat) + u' ' +
-                                        QLocale().toString(local.time(), QLocale::ShortFormat));
+    // The program's one form of a date with its time: the whole year, the 24-hour clock.
+    EXPECT_EQ(first.ModifiedDate(), DateTimeExtensions::ToNumericDate(local.date()) + u' ' +
+                                        DateTimeExtensions::ToTimeString(local.time()));
     EXPECT_EQ(first.FileSize(), StringExtensions::ToFileSize(2048));
 }
 

@@ -32,9 +32,6 @@ Rectangle {
         height: 40
         initials: root.student !== null ? root.student.initials : ""
         imageSource: root.student !== null && root.student.avatar !== null ? root.student.avatar.imageSource : ""
-        Accessible.role: Accessible.Button
-        Accessible.name: root.student !== null ? root.student.displayName : ""
-        Accessible.onPressAction: root.student.showCommand.execute(undefined)
     }
 
     // A tap anywhere on the row but its menu button opens the student, not only one on the picture.
@@ -44,6 +41,10 @@ Rectangle {
         anchors.right: menuButton.left
         anchors.top: parent.top
         anchors.bottom: parent.bottom
+        // One button for a screen reader: the row, named after its student.
+        Accessible.role: Accessible.Button
+        Accessible.name: root.student !== null ? root.student.displayName : ""
+        Accessible.onPressAction: root.student.showCommand.execute(undefined)
 
         TapHandler {
             onTapped: root.student.showCommand.execute(undefined)
