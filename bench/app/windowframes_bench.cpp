@@ -29,12 +29,14 @@
 #include "viewmodels/shell/mainviewmodel.h"
 
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QGuiApplication>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
 #include <QThread>
+#include <QTimer>
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <benchmark/benchmark.h>
@@ -239,15 +241,23 @@ Visit Measure(QQuickWindow& window, const std::function<void()>& open, const std
     app.Reset();
     open();
     Visit visit;
-    while (app.Now() - start < qint64(10000) * 1000000) {
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    // The GUI thread waits for its events as the program's loop does: a loop that polled would keep
+    // a core busy that the renderer and the workers need, most of all on two cores.
+    QEventLoop loop;
+    QTimer tick;
+    tick.setInterval(10);
+    QObject::connect(&tick, &QTimer::timeout, &loop, [&] {
         DeleteDropped();
         const qint64 swapped = lastSwap;
         if (swapped >= 0 && app.Now() - swapped >= QuietMs * 1000000 && ready()) {
             visit.quiet = true;
-            break;
+            loop.quit();
+        } else if (app.Now() - start >= qint64(10000) * 1000000) {
+            loop.quit();
         }
-    }
+    });
+    tick.start();
+    loop.exec();
     QObject::disconnect(connection);
     visit.settledMs = shown >= 0 ? double(shown - start) / 1e6 : 0;
     visit.lastFrameMs = lastSwap >= 0 ? double(lastSwap - start) / 1e6 : 0;
