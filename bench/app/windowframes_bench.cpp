@@ -50,6 +50,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <sched.h>
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
@@ -487,7 +488,11 @@ void PrintHeader(const char* title)
 {
     double load[1] = {0};
     getloadavg(load, 1);
-    std::printf("\n%s (load %.1f, %ld cores usable)\n", title, load[0], sysconf(_SC_NPROCESSORS_ONLN));
+    // The cores the process may run on: two under taskset -c 0,1.
+    cpu_set_t cores;
+    CPU_ZERO(&cores);
+    const int usable = sched_getaffinity(0, sizeof(cores), &cores) == 0 ? CPU_COUNT(&cores) : 0;
+    std::printf("\n%s (load %.1f, %d cores usable)\n", title, load[0], usable);
     std::printf("%-24s %-5s %9s %9s %4s %9s %9s %4s %9s %10s %6s  %s\n", "page", "visit", "settled", "max",
                 "goal", "step cpu", "max cpu", "goal", "max wall", "last frame", "frames",
                 "longest step (receiver, event type)");
