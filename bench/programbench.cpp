@@ -109,12 +109,22 @@ void SchoolYearProgram::Settle(int milliseconds)
     }
 }
 
-int RunAsTheProgramStarts(int argc, char** argv)
+void PrepareAsTheProgramStarts(const char* platform)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("QT_QPA_PLATFORM", platform);
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
+}
+
+int RunAsTheProgramStarts(int argc, char** argv)
+{
+    PrepareAsTheProgramStarts("offscreen");
     QGuiApplication app(argc, argv);
+    return RunRegisteredBenchmarks(argc, argv);
+}
+
+int RunRegisteredBenchmarks(int argc, char** argv)
+{
     QQuickStyle::setStyle(QStringLiteral("Vellora.Style"));
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

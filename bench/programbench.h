@@ -48,6 +48,10 @@ private:
 // The main of a benchmark of the real program: offscreen, with the graphics context a web view shares
 // settled before the application object, as the program starts, then every registered benchmark.
 int RunAsTheProgramStarts(int argc, char** argv);
+// Its two halves, for a benchmark with an application object of its own: what must be set before the
+// application object is made (on the platform named), and the run of the benchmarks once it is.
+void PrepareAsTheProgramStarts(const char* platform);
+int RunRegisteredBenchmarks(int argc, char** argv);
 
 } // namespace bench
 } // namespace vellora
