@@ -132,4 +132,9 @@ int RunRegisteredBenchmarks(int argc, char** argv)
     return 0;
 }
 
+void DeleteDropped()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 } // namespace vellora::bench

@@ -45,6 +45,11 @@ private:
     std::unique_ptr<MainWindow> m_window;
 };
 
+// What the program's event loop deletes when control comes back to it: the pages and view models a
+// navigation dropped with deleteLater. A benchmark's loop runs below any event loop, where Qt keeps
+// them.
+void DeleteDropped();
+
 // The main of a benchmark of the real program: offscreen, with the graphics context a web view shares
 // settled before the application object, as the program starts, then every registered benchmark.
 int RunAsTheProgramStarts(int argc, char** argv);

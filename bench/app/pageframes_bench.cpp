@@ -42,13 +42,6 @@ using namespace vellora::bench;
 
 namespace {
 
-// What the program's event loop deletes when control comes back to it: the pages and view models a
-// navigation dropped with deleteLater. The loop here runs below any event loop, where Qt keeps them.
-void DeleteDropped()
-{
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
 struct Frame
 {
     double wallMs = 0;

@@ -202,13 +202,6 @@ private:
     pid_t m_manager = 0;
 };
 
-// What the program's event loop deletes when control comes back to it: the pages and view models a
-// navigation dropped. The loop here runs below any event loop, where Qt keeps them.
-void DeleteDropped()
-{
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
 struct Visit
 {
     double settledMs = 0;

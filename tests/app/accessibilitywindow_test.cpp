@@ -116,7 +116,6 @@ protected:
     }
 
     INavigationService& Navigation() { return provider.GetRequiredService<INavigationService>(); }
-    DataService& Data() { return provider.GetRequiredService<DataService>(); }
 
     // Where an item lies: its QML type and object name, up to the page.
     static QString PathOf(QObject* object)

@@ -21,7 +21,6 @@ namespace {
 class ChecklistsWindow : public ProgramWindow
 {
 protected:
-    DataService& Data() { return provider.GetRequiredService<DataService>(); }
     INavigationService& Navigation() { return provider.GetRequiredService<INavigationService>(); }
 
     // Types the text into the focused field; a line break is the Return key.

@@ -70,10 +70,6 @@ protected:
         return FakeHttpResponse::WithStatus(404);
     }
 
-    DialogService& Dialogs()
-    {
-        return dynamic_cast<DialogService&>(provider.GetRequiredService<IContentDialogService>());
-    }
     void MenuEntry(const QString& text)
     {
         Click(Named(u"ScheduleMenuButton"_s));

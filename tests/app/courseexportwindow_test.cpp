@@ -21,7 +21,6 @@ namespace {
 class CourseExportWindow : public ProgramWindow
 {
 protected:
-    DataService& Data() { return provider.GetRequiredService<DataService>(); }
     INavigationService& Navigation() { return provider.GetRequiredService<INavigationService>(); }
 
     // Opens the export from the course page's menu in the navigation bar.

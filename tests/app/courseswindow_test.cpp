@@ -21,7 +21,6 @@ namespace {
 class CoursesWindow : public ProgramWindow
 {
 protected:
-    DataService& Data() { return provider.GetRequiredService<DataService>(); }
     INavigationService& Navigation() { return provider.GetRequiredService<INavigationService>(); }
     CoursesMasterDetailViewModel& List()
     {
@@ -59,12 +58,6 @@ protected:
         }
     }
     int ShownRows() { return List().FilteredItems()->rowCount(); }
-    bool WaitForDialogs(int count)
-    {
-        const bool reached = QTest::qWaitFor([&] { return OpenDialogs() == count; }, 5000);
-        Settle();
-        return reached;
-    }
     // The grade cell of the student under the node's column, as the grid shows it.
     QQuickItem* GradeCell(int studentId, int criteriaId)
     {

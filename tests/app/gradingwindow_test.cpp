@@ -34,17 +34,6 @@ namespace {
 class GradingWindow : public ProgramWindow
 {
 protected:
-    DataService& Data() { return provider.GetRequiredService<DataService>(); }
-    DialogService& Dialogs()
-    {
-        return dynamic_cast<DialogService&>(provider.GetRequiredService<IContentDialogService>());
-    }
-    bool WaitForDialogs(int count)
-    {
-        const bool reached = QTest::qWaitFor([&] { return OpenDialogs() == count; }, 5000);
-        Settle();
-        return reached;
-    }
     void Type(const QString& text)
     {
         QTest::keySequence(window->Window(), QKeySequence::SelectAll);

@@ -31,17 +31,6 @@ bool IsControl(const QQuickItem* item)
 class KeyboardWindow : public ProgramWindow
 {
 protected:
-    DataService& Data() { return provider.GetRequiredService<DataService>(); }
-    DialogService& Dialogs()
-    {
-        return dynamic_cast<DialogService&>(provider.GetRequiredService<IContentDialogService>());
-    }
-    bool WaitForDialogs(int count)
-    {
-        const bool reached = QTest::qWaitFor([&] { return OpenDialogs() == count; }, 5000);
-        Settle();
-        return reached;
-    }
     // A key, and what it sets off (the dialog brings the keys back in the next turn of the loop).
     void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {

@@ -46,7 +46,6 @@ struct StoredAttendance
 class LessonWindow : public ProgramWindow
 {
 protected:
-    DataService& Data() { return provider.GetRequiredService<DataService>(); }
     INavigationService& Navigation() { return provider.GetRequiredService<INavigationService>(); }
 
     // A course of the demo school with a few students and two lessons that take place, the

@@ -72,11 +72,6 @@ protected:
     }
 
     QString Lang() const { return QString::fromLatin1(GetParam()); }
-    DataService& Data() { return provider.GetRequiredService<DataService>(); }
-    DialogService& Dialogs()
-    {
-        return dynamic_cast<DialogService&>(provider.GetRequiredService<IContentDialogService>());
-    }
     QQuickItem* WaitForNamed(const QString& name)
     {
         QQuickItem* found = nullptr;

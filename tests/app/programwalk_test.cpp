@@ -45,10 +45,6 @@ protected:
     }
 
     INavigationService& Navigation() { return provider.GetRequiredService<INavigationService>(); }
-    DialogService& Dialogs()
-    {
-        return dynamic_cast<DialogService&>(provider.GetRequiredService<IContentDialogService>());
-    }
 
     // Lets the window settle for a short while (menus, dialogs, a page change).
     static void Pump(int ms = 60)

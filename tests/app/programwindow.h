@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/compositionroot.h"
+#include "app/dialogservice.h"
 #include "app/mainwindow.h"
 #include "app/serviceprovider.h"
 
@@ -255,6 +256,18 @@ protected:
             provider.GetRequiredService<IEncryptionService>().GetHash(QStringLiteral("secret")));
     }
     int OpenDialogs() { return provider.GetRequiredService<IContentDialogService>().OpenDialogCount(); }
+    // Whether `count` dialogs are open within five seconds; the window settles either way.
+    bool WaitForDialogs(int count)
+    {
+        const bool reached = QTest::qWaitFor([&] { return OpenDialogs() == count; }, 5000);
+        Settle();
+        return reached;
+    }
+    DataService& Data() { return provider.GetRequiredService<DataService>(); }
+    DialogService& Dialogs()
+    {
+        return dynamic_cast<DialogService&>(provider.GetRequiredService<IContentDialogService>());
+    }
     // Types into the prompt's password box and presses Enter.
     void EnterPassword(const QString& password)
     {

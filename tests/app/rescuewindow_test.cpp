@@ -119,7 +119,6 @@ class DamagedDatabase : public ProgramWindow
 protected:
     QString Local(const QString& name) const { return QDir(home.filePath(u"local"_s)).filePath(name); }
     QString BackupFolder() const { return home.filePath(u"backups"_s); }
-    DataService& Data() { return provider.GetRequiredService<DataService>(); }
 
     // A database with the marker course, the backups asked for (an older one without the marker,
     // today's with it, written by the program), a sync file with the marker, then the damage.

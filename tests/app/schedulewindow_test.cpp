@@ -36,12 +36,7 @@ protected:
     }
     ~ScheduleWindow() override { DateTime::SetClock({}); }
 
-    DataService& Data() { return provider.GetRequiredService<DataService>(); }
     INavigationService& Navigation() { return provider.GetRequiredService<INavigationService>(); }
-    DialogService& Dialogs()
-    {
-        return dynamic_cast<DialogService&>(provider.GetRequiredService<IContentDialogService>());
-    }
 
     // The drawn week item of the stored occurrence.
     QQuickItem* Drawn(int appointmentId)

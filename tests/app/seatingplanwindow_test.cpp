@@ -25,7 +25,6 @@ namespace {
 class SeatingPlanWindow : public ProgramWindow
 {
 protected:
-    DataService& Data() { return provider.GetRequiredService<DataService>(); }
     INavigationService& Navigation() { return provider.GetRequiredService<INavigationService>(); }
 
     QQuickItem* SeatAt(int column, int row)

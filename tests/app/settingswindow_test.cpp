@@ -22,8 +22,6 @@ namespace {
 class SettingsWindow : public ProgramWindow
 {
 protected:
-    DataService& Data() { return provider.GetRequiredService<DataService>(); }
-
     // The value of a metadata row in the database file.
     QString Metadata(const QString& title)
     {

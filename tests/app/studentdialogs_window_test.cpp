@@ -28,10 +28,6 @@ namespace {
 class StudentDialogsInTheProgram : public ProgramWindow
 {
 protected:
-    DialogService& Dialogs()
-    {
-        return dynamic_cast<DialogService&>(provider.GetRequiredService<IContentDialogService>());
-    }
     bool WaitForDialog()
     {
         return QTest::qWaitFor([this] { return Dialogs().TopDialog() != nullptr; }, 5000);

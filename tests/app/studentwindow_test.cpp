@@ -32,7 +32,6 @@ namespace {
 class StudentWindow : public ProgramWindow
 {
 protected:
-    DataService& Data() { return provider.GetRequiredService<DataService>(); }
     INavigationService& Navigation() { return provider.GetRequiredService<INavigationService>(); }
 
     template <typename T>

@@ -20,8 +20,6 @@ using namespace Qt::StringLiterals;
 class SyncPageWindow : public ProgramWindow
 {
 protected:
-    DataService& Data() { return provider.GetRequiredService<DataService>(); }
-
     // An entry of the pane's Sync menu, by its text.
     void FromSyncMenu(const QString& entry)
     {
