@@ -17,6 +17,7 @@
 #include "localization/icultureservice.h"
 #include "localization/qtdialogtexts.h"
 #include "ui/QmlTypes/studentimageprovider.h"
+#include "viewmodels/common/contentdialogmodel.h"
 #include "viewmodels/students/studentimagestore.h"
 
 #include <QCommandLineParser>
@@ -300,6 +301,7 @@ int RunProgram(int argc, char* argv[], QGuiApplication& app, const QCommandLineP
         }
         QCoro::Task<void> startUp = window.StartUp();
         exitCode = QGuiApplication::exec();
+        ContentDialogModel::LeaveWaitersFromNowOn();
     }
     delete splash.data();
     argumentServer.Close();

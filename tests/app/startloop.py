@@ -114,11 +114,14 @@ def main() -> int:
                 environment.update(QT_QPA_PLATFORM="offscreen")
             run = subprocess.run([program, "--self-test"], env=environment, capture_output=True, text=True,
                                  timeout=120)
-            reports = [p.name for p in home.rglob("crash-*.json")]
+            found = sorted(home.rglob("crash-*.json"))
+            reports = [p.name for p in found]
             what = (f"start {start + 1} ({language}, start-up password {'on' if protect else 'off'}, "
                     f"{'maximised' if maximized else 'as last closed'})")
             if run.returncode != 0 or reports:
-                tail = "\n".join(run.stderr.splitlines()[-40:])
+                # The report holds the crashing thread's stack and the last log lines: the cause.
+                tail = "\n".join(run.stderr.splitlines()[-40:] +
+                                 [p.read_text(encoding="utf-8", errors="replace") for p in found])
                 failures.append(f"{what} {describe(run)}, crash reports {reports}:\n{tail}")
                 print(failures[-1], file=sys.stderr)
             else:

@@ -36,6 +36,7 @@
 #include <QScopeGuard>
 #include <QSemaphore>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <qcoro/qcorotimer.h>
 
@@ -1169,12 +1170,15 @@ TEST_F(SyncFiles, AStoreThatGoesWhileReadingEndsItsReadsWithoutTouchingItself)
     const auto students = m_data->Tables().students.Get();
     ASSERT_FALSE(students->isEmpty());
     // Reads and a reload still on the worker when the store goes, as when a window closes: their
-    // answers arrive after it and must end with nothing rather than write into it.
+    // answers arrive after it and must end with nothing rather than write into it. A slow job ahead
+    // of them on the worker keeps them waiting until the store has gone.
+    QCoro::Task<void> ahead = m_data->AsyncConnection()->Run([](DbConnection&) { QThread::msleep(200); });
     QCoro::Task<std::optional<QString>> picture = m_data->GetPictureAsync(students->at(0));
     QCoro::Task<void> loading = m_data->LoadInMemory();
     m_data.reset();
     EXPECT_EQ(Await(std::move(picture)), std::nullopt);
     Await(std::move(loading));
+    Await(std::move(ahead));
 }
 
 QString PngPicture(int side)

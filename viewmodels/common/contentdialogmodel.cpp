@@ -5,6 +5,8 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <atomic>
+
 using namespace Qt::StringLiterals;
 
 namespace vellora {
@@ -179,11 +181,20 @@ void ContentDialogModel::cancel()
     Finish(2);
 }
 
+namespace {
+std::atomic<bool> waitersLeft = false;
+} // namespace
+
+void ContentDialogModel::LeaveWaitersFromNowOn()
+{
+    waitersLeft = true;
+}
+
 ContentDialogModel::~ContentDialogModel()
 {
     // Left suspended, the waiter and every caller awaiting it would stay in memory, unfinished, until
     // the process ends; resumed, each caller sees a dialog closed without an answer and returns.
-    if (const std::coroutine_handle<> waiter = std::exchange(m_waiter, {})) {
+    if (const std::coroutine_handle<> waiter = std::exchange(m_waiter, {}); waiter && !waitersLeft) {
         m_gone = true;
         waiter.resume();
     }

@@ -97,6 +97,12 @@ public:
     // waiting in WaitFinished resumes inside this call, so the dialog is gone when it returns.
     void Finish(int result);
 
+    // Called when the program's event loop has ended: from then on a dialog that goes unfinished
+    // leaves its waiter suspended. The services its callers would return into are going down beside
+    // it (a login dialog open at exit resumed its caller into the freed sync service), and the ending
+    // process takes the frames with it.
+    static void LeaveWaitersFromNowOn();
+
     // Awaits the result; one waiter per dialog.
     struct FinishedAwaiter
     {
