@@ -17,6 +17,7 @@
 #include "common/cipherdevices.h"
 #include "common/datetimeextensions.h"
 #include "common/decryptionexception.h"
+#include "common/runblocking.h"
 #include "localization/resources.h"
 
 #include <QBuffer>
@@ -693,8 +694,22 @@ QCoro::Task<bool> BackupService::LoadBackupFile(IStorageFileWrapper* file)
     bool noBackup = false;
     QString failureMessage;
     try {
-        QCoro::Task<void> backingUp = BackupDbFile(BackupReason::Restore, false);
-        co_await std::move(backingUp);
+        // A database that fails its check (the start found it damaged, and keeps it aside itself)
+        // makes no backup: it would stand in the list as a backup that cannot be restored.
+        QCoro::Task<bool> checking = RunBlocking([path = m_data.DBPath()] {
+            try {
+                DatabaseFile::CheckIsDatabase(path);
+                DatabaseFile::CheckPages(path);
+                DatabaseFile::CheckIsProgramDatabase(path);
+                return true;
+            } catch (const DatabaseFileError&) {
+                return false;
+            }
+        });
+        if (co_await std::move(checking)) {
+            QCoro::Task<void> backingUp = BackupDbFile(BackupReason::Restore, false);
+            co_await std::move(backingUp);
+        }
         QCoro::Task<> settling = QCoro::sleepFor(m_environment.settleDelay);
         co_await std::move(settling);
         QCoro::Task<void> closing = m_data.CloseConnection();

@@ -209,6 +209,9 @@ protected:
         const QStringList kept = QDir(home.filePath(u"local"_s)).entryList({u"db-damaged-*"_s}, QDir::Files);
         ASSERT_EQ(kept.size(), 1) << kept.join(u", "_s).toStdString();
         EXPECT_EQ(ReadAll(Local(kept.front())), m_damaged) << "kept aside as it was";
+        // The restore made no backup "before restore" of the damaged file: it would stand in the
+        // list as a backup that cannot be restored.
+        EXPECT_TRUE(QDir(BackupFolder()).entryList({u"*_restore.vellora"_s}, QDir::Files).isEmpty());
         EXPECT_TRUE(QTest::qWaitFor([this] { return OpenDialogs() == 0; }, 10000));
         Settle();
         EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
