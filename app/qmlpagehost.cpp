@@ -33,6 +33,11 @@ void QmlPageHost::PushPage(const QUrl& source, QObject* viewModel)
     if (viewModel != nullptr) {
         properties.insert(u"viewModel"_s, QVariant::fromValue(viewModel));
     }
+    // The page is complete at the host's size: a page that chooses its layout by its size (the
+    // student page's list of a portrait window) would otherwise build the layout of a 0 x 0 page
+    // first, with all its rows, and throw it away when it is sized just after.
+    properties.insert(u"width"_s, m_host->width());
+    properties.insert(u"height"_s, m_host->height());
     QObject* created = component.createWithInitialProperties(properties, qmlContext(m_host));
     auto* page = qobject_cast<QQuickItem*>(created);
     if (page == nullptr) {

@@ -140,6 +140,20 @@ TEST_F(ShellWindow, NavigatesTwoPagesAndBack)
     EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
 }
 
+// A page that chooses its layout by its size is complete at the host's size, so it never builds the
+// layout of an empty page first (the student page built the portrait list on a wide window).
+TEST_F(ShellWindow, CompletesAPageAtTheHostsSize)
+{
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    test::WaitFor(navigation.InternalNavigate(u"Views.HomeView"_s));
+    ASSERT_EQ(host->Count(), 1);
+    const QSizeF completed = host->Page(0)->property("completedSize").toSizeF();
+    EXPECT_EQ(completed.width(), 900);
+    EXPECT_GT(completed.height(), 0);
+    EXPECT_EQ(completed, host->Page(0)->size());
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
+}
+
 TEST_F(ShellWindow, AnswersTwoStackedDialogsWithTheKeyboard)
 {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
