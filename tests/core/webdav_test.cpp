@@ -33,6 +33,16 @@ using test::WaitFor;
 
 // The real WebDAV server that a test fixture started (Apache httpd with mod_dav, or lighttpd with
 // mod_webdav: the suite runs against each); its folder is named by VELLORA_WEBDAV_DIR.
+// The settings of a teacher signed in to the WebDAV server at url, with a sync password.
+void SignInToWebDav(test::SyncWorld& world, const QString& url)
+{
+    world.settings.m_CloudProvider = 2;
+    world.settings.m_SyncPassword = u"secret"_s;
+    world.settings.m_WebDavServerUrl = url;
+    world.settings.m_WebDavUsername = u"teacher"_s;
+    world.settings.m_WebDavPassword = u"dav-test"_s;
+}
+
 class WebDavTest : public ::testing::Test
 {
 protected:
@@ -270,11 +280,7 @@ TEST_F(WebDavTest, NewerFileComparesUtcWithUtc)
 TEST_F(WebDavTest, SyncServiceKeepsOneFileADayAndDownloadsItBack)
 {
     test::SyncWorld world;
-    world.settings.m_CloudProvider = 2;
-    world.settings.m_SyncPassword = u"secret"_s;
-    world.settings.m_WebDavServerUrl = httpUrl;
-    world.settings.m_WebDavUsername = u"teacher"_s;
-    world.settings.m_WebDavPassword = u"dav-test"_s;
+    SignInToWebDav(world, httpUrl);
     WebDavDrive drive(service);
     SyncService sync(SyncServiceServices{world.state,
                                          world.settings,
@@ -383,11 +389,7 @@ TEST(WebDavFaults, ADownloadCutShortIsNeitherRestoredNorCalledAWrongPassword)
         WebDavService service(storage);
         WebDavDrive drive(service);
         test::SyncWorld world;
-        world.settings.m_CloudProvider = 2;
-        world.settings.m_SyncPassword = u"secret"_s;
-        world.settings.m_WebDavServerUrl = server.BaseUrl() + u"/dav/"_s;
-        world.settings.m_WebDavUsername = u"teacher"_s;
-        world.settings.m_WebDavPassword = u"dav-test"_s;
+        SignInToWebDav(world, server.BaseUrl() + u"/dav/"_s);
         SyncServiceServices services = world.Services();
         services.providers = {&world.oneDrive, &world.googleLegacy, &world.google, &drive};
         SyncService sync(SyncServiceServices{services.state,
@@ -512,11 +514,7 @@ TEST(WebDavFaults, EachFaultIsStoppedAndNamedInTheTeachersWords)
         WebDavService service(storage);
         WebDavDrive drive(service);
         test::SyncWorld world;
-        world.settings.m_CloudProvider = 2;
-        world.settings.m_SyncPassword = u"secret"_s;
-        world.settings.m_WebDavServerUrl = server.BaseUrl() + u"/dav/"_s;
-        world.settings.m_WebDavUsername = u"teacher"_s;
-        world.settings.m_WebDavPassword = u"dav-test"_s;
+        SignInToWebDav(world, server.BaseUrl() + u"/dav/"_s);
         DataService data(world.settings,
                          StoreEnvironment{storage.GetLocalFolderPath(), temporary, u"1.0"_s, {}},
                          SchemaScripts());
