@@ -285,11 +285,32 @@ void CourseExcelExport::InitWorkbook()
     }
 }
 
+const GradingTreeIndex& CourseExcelExport::GradingIndex()
+{
+    if (!m_gradingIndex) {
+        QSet<int> ids;
+        for (const CourseExportStudent& student : std::as_const(m_input.Students)) {
+            if (const auto membership = m_data.courses->GetCourseMembership(m_input.Course.id, student.Student.id)) {
+                ids.insert(membership->id);
+            }
+        }
+        QSet<int> nodes;
+        for (const GradingCriteria& node : m_data.grading->GetGradingCriterias(m_input.Course)) {
+            nodes.insert(node.id);
+        }
+        m_gradingIndex = std::make_shared<const GradingTreeIndex>(*m_data.grading, ids, nodes);
+    }
+    return *m_gradingIndex;
+}
+
 MembershipGradingTreeSource& CourseExcelExport::GradingSourceOf(const CourseMembership& membership)
 {
     std::unique_ptr<MembershipGradingTreeSource>& source = m_gradingSources[membership.id];
     if (!source) {
-        source = std::make_unique<MembershipGradingTreeSource>(*m_data.grading, membership);
+        // A membership outside the students listed gets an index of its own.
+        source = GradingIndex().Covers(membership.id)
+                     ? std::make_unique<MembershipGradingTreeSource>(m_gradingIndex, membership)
+                     : std::make_unique<MembershipGradingTreeSource>(*m_data.grading, membership);
     }
     return *source;
 }
@@ -862,7 +883,8 @@ void CourseExcelExport::ExportGradesOverview()
         const GradingSystemEnum scale = GradingSystemExtensions::GetGradingSystem(node.gradingsystemFK);
         const std::optional<GradingKey> key = m_data.grading->GetGradingKey(node);
         Column* column = nullptr;
-        for (const GradingRecord& record : m_data.grading->GetGradingRecords(node)) {
+        for (const GradingRecord* recordOfNode : GradingIndex().RecordsOfNode(node.id)) {
+            const GradingRecord& record = *recordOfNode;
             CheckForCancellation();
             if (column == nullptr) {
                 columns.append(Column{record.date, {}});
@@ -955,7 +977,7 @@ void CourseExcelExport::ExportGradesAndCategoriesOverview()
 
     int column = 3;
     for (const GradingCriteria& node : m_data.grading->GetGradingCriterias(m_input.Course)) {
-        const QList<GradingRecord> records = m_data.grading->GetGradingRecords(node);
+        const QList<const GradingRecord*>& records = GradingIndex().RecordsOfNode(node.id);
         if (records.isEmpty() && !node.isCategory) {
             continue;
         }
@@ -998,7 +1020,8 @@ void CourseExcelExport::ExportGradesAndCategoriesOverview()
         }
         const GradingSystemEnum ownScale = GradingSystemExtensions::GetGradingSystem(node.gradingsystemFK);
         bool first = true;
-        for (const GradingRecord& record : records) {
+        for (const GradingRecord* recordOfNode : records) {
+            const GradingRecord& record = *recordOfNode;
             CheckForCancellation();
             if (first) {
                 sheet.SetDateTime(2, column, record.date);

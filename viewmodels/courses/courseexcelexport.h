@@ -22,6 +22,7 @@
 
 namespace vellora {
 
+class GradingTreeIndex;
 class MembershipGradingTreeSource;
 
 class IExcelService;
@@ -169,7 +170,9 @@ private:
 
     struct Lessons;
     const Lessons& CourseLessons();
-    // The membership's grading tree, indexed once per export: three parts read it per student.
+    // The course's grading trees, indexed once per export for all its students: three parts read
+    // them per student, two per node.
+    const GradingTreeIndex& GradingIndex();
     MembershipGradingTreeSource& GradingSourceOf(const CourseMembership& membership);
 
     Reads m_data;
@@ -179,6 +182,7 @@ private:
     std::shared_ptr<const std::atomic_bool> m_cancelled;
     std::unique_ptr<IExcelWorkbook> m_workbook;
     std::unique_ptr<Lessons> m_lessons;
+    std::shared_ptr<const GradingTreeIndex> m_gradingIndex;
     std::map<std::int32_t, std::unique_ptr<MembershipGradingTreeSource>> m_gradingSources;
     QString m_lastStep;
 };
