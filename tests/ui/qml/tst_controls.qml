@@ -57,6 +57,7 @@ Item {
     Component { id: textFieldComponent; TextField { width: 200; text: "Jürgen" } }
     Component { id: radioComponent; RadioButton { text: "by first name" } }
     Component { id: checkComponent; CheckBox { text: "Sort by ID first" } }
+    Component { id: narrowComboComponent; ComboBox { width: 120; model: ["German History (1920s) (advanced course)"] } }
     // As the remark boxes sit in their pages: filling a column, opened on a stored remark.
     Component { id: multiLineComponent; ColumnLayout {
             property alias field: field
@@ -119,6 +120,14 @@ Item {
             const control = createTemporaryObject(data.component, root)
             verify(control)
             compare(control.font.pixelSize, Theme.fontSize)
+        }
+
+        // A chosen entry wider than its box ends in an ellipsis instead of being cut off.
+        function test_comboBoxElidesALongChoice() {
+            const box = createTemporaryObject(narrowComboComponent, root)
+            verify(box)
+            compare(box.contentItem.text, "German History (1920s) (advanced course)")
+            compare(box.contentItem.truncated, true)
         }
 
         // Tab reaches every shared control in reading order, Shift+Tab goes back, and the one
