@@ -30,6 +30,7 @@
 #include "core/fieldencryption.h"
 #include "core/syncstate.h"
 #include "localization/localizedstrings.h"
+#include "localization/resources.h"
 #include "viewmodels/common/icontentdialogservice.h"
 #include "viewmodels/common/messenger.h"
 #include "viewmodels/common/uiscaler.h"
@@ -115,7 +116,7 @@ StartupSteps StepsOf(ServiceProvider& provider, StartupSteps::Step showMainView,
     steps.openDatabase = [&provider, tellProgress = std::move(tellProgress)]() -> QCoro::Task<void> {
         // A first start has no folder for the database yet; it is the user's alone.
         if (!KnownFolders::MakePrivateFolder(KnownFolders::LocalPath())) {
-            throw IoError(u"The folder %1 cannot be made."_s.arg(KnownFolders::LocalPath()));
+            throw IoError(Resources::Format(Resources::FolderCannotBeMade(), KnownFolders::LocalPath()));
         }
         auto* backup = dynamic_cast<BackupService*>(provider.GetService<IBackupService>().get());
         BackupCallback backUpBeforeChange = [backup](QString reason, bool showToast) -> QCoro::Task<void> {

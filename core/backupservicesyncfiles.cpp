@@ -721,7 +721,7 @@ QCoro::Task<bool> BackupService::LoadBackupFile(IStorageFileWrapper* file)
             local->GetFileAsync(QString::fromUtf16(DatabaseFile::FileName));
         std::unique_ptr<IStorageFileWrapper> db = co_await std::move(gettingDb);
         if (!db) {
-            throw FileNotFoundError(u"There is no database to restore into."_s);
+            throw FileNotFoundError(Resources::RestoreNoDatabase());
         }
         QCoro::Task<std::unique_ptr<IStorageFileWrapper>> copying =
             db->CopyAsync(*local, securityCopy, false);
@@ -773,7 +773,7 @@ QCoro::Task<bool> BackupService::LoadBackupFile(IStorageFileWrapper* file)
     } catch (const std::exception& e) {
         failureMessage = QString::fromUtf8(e.what());
         if (failureMessage.isEmpty()) {
-            failureMessage = u"Unknown error"_s;
+            failureMessage = Resources::UnknownError();
         }
     }
 
