@@ -2,7 +2,7 @@
 // course has none, against a store in a scratch folder ("now" is Wednesday, 9 September 2026).
 #include "schedulefixture.h"
 
-#include "viewmodels/common/requestscopefactory.h"
+#include "viewmodels/composition/requestscopefactory.h"
 #include "viewmodels/home/addattendancedialogviewmodel.h"
 
 #include <QSignalSpy>

@@ -3,7 +3,7 @@
 // 9 September 2026).
 #include "schedulefixture.h"
 
-#include "viewmodels/common/requestscopefactory.h"
+#include "viewmodels/composition/requestscopefactory.h"
 #include "viewmodels/grading/addgradedialogviewmodel.h"
 #include "viewmodels/grading/gradingcategoryviewmodels.h"
 #include "viewmodels/grading/gradingkeyviewmodels.h"

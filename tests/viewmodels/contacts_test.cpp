@@ -6,7 +6,7 @@
 #include "localization/localizedstrings.h"
 #include "viewmodels/common/command.h"
 #include "viewmodels/common/messenger.h"
-#include "viewmodels/common/requestscopefactory.h"
+#include "viewmodels/composition/requestscopefactory.h"
 #include "viewmodels/students/contactpresetsviewmodel.h"
 #include "viewmodels/students/contactviewmodels.h"
 #include "viewmodels/students/studentviewmodel.h"

@@ -1,7 +1,7 @@
 #include "gradingfixture.h"
 
 #include "core/gradingdataservice.h"
-#include "viewmodels/common/requestscopefactory.h"
+#include "viewmodels/composition/requestscopefactory.h"
 #include "viewmodels/grading/coursedetailgradingtreeviewmodel.h"
 #include "viewmodels/grading/gradingcategoryviewmodels.h"
 #include "viewmodels/grading/gradingtreeviewmodel.h"

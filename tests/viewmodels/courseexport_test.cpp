@@ -4,11 +4,11 @@
 #include "spreadsheetreader.h"
 
 #include "contracts/ifilesavepickerservice.h"
+#include "core/courseexcelexport.h"
 #include "localization/resources.h"
 #include "platform/excelservice.h"
 #include "platform/excelworkbook.h"
 #include "platform/localfilewrapper.h"
-#include "viewmodels/courses/courseexcelexport.h"
 #include "viewmodels/courses/coursepageviewmodel.h"
 #include "viewmodels/courses/exportcoursetoexcelviewmodel.h"
 #include "viewmodels/lesson/courseappointmentviewmodel.h"

@@ -1,7 +1,7 @@
 #include "coursefixture.h"
 
 #include "localization/resources.h"
-#include "viewmodels/courses/coursecolor.h"
+#include "models/coursecolor.h"
 #include "viewmodels/students/studentincourseviewmodel.h"
 #include "viewmodels/students/studentmessages.h"
 

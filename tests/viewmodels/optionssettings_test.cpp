@@ -5,7 +5,7 @@
 #include "programlanguage.h"
 #include "viewmodels/grading/gradingmessages.h"
 #include "viewmodels/schedule/edittitlenotesviewmodel.h"
-#include "viewmodels/schedule/optionssettingsviewmodel.h"
+#include "viewmodels/settings/optionssettingsviewmodel.h"
 
 #include <QSignalSpy>
 #include <QTest>

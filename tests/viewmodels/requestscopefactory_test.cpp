@@ -1,7 +1,7 @@
 #include "coursefixture.h"
 
 #include "platform/base64imagesourceservice.h"
-#include "viewmodels/common/requestscopefactory.h"
+#include "viewmodels/composition/requestscopefactory.h"
 #include "viewmodels/grading/gradingcategoryviewmodels.h"
 #include "viewmodels/students/studentimagestore.h"
 #include "viewmodels/students/studentviewmodel.h"

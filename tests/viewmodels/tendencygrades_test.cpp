@@ -7,15 +7,15 @@
 #include "tests/support/programlanguage.h"
 
 #include "contracts/iexcelservice.h"
+#include "core/attendancecounters.h"
 #include "core/coursedataservice.h"
+#include "core/courseexcelexport.h"
 #include "core/coursemembershipdataservice.h"
 #include "core/gradecalculationservice.h"
 #include "core/gradingdataservice.h"
 #include "core/membershipgradingtreesource.h"
-#include "viewmodels/courses/courseexcelexport.h"
 #include "viewmodels/grading/choosegradeviewmodels.h"
 #include "viewmodels/grading/studentdetailgradesviewmodel.h"
-#include "viewmodels/students/attendancecounters.h"
 
 #include <cmath>
 #include <map>

@@ -2,10 +2,10 @@
 
 #include "viewmodels/common/ipage.h"
 #include "viewmodels/lesson/reusableremarksviewmodel.h"
-#include "viewmodels/schedule/optionssettingsviewmodel.h"
 #include "viewmodels/settings/aboutsettingsviewmodel.h"
 #include "viewmodels/settings/debugsettingsviewmodel.h"
 #include "viewmodels/settings/notificationssettingsviewmodel.h"
+#include "viewmodels/settings/optionssettingsviewmodel.h"
 #include "viewmodels/students/importstudentssettingsviewmodel.h"
 #include "viewmodels/sync/syncsettingsviewmodel.h"
 

@@ -1,12 +1,12 @@
 #include "viewmodels/students/studentsmasterdetailviewmodel.h"
 
-#include "viewmodels/common/commands.h"
 #include "viewmodels/common/icontentdialogservice.h"
 #include "viewmodels/common/masterdetailselection.h"
 #include "viewmodels/common/menuitemviewmodel.h"
 #include "viewmodels/common/messenger.h"
 #include "viewmodels/courses/courseselectionviewmodel.h"
 #include "viewmodels/courses/courseviewmodel.h"
+#include "viewmodels/shell/commands.h"
 #include "viewmodels/shell/shellmessages.h"
 #include "viewmodels/students/addstudenttocourseviewmodel.h"
 #include "viewmodels/students/studentmessages.h"

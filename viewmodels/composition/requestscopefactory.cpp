@@ -1,4 +1,4 @@
-#include "viewmodels/common/requestscopefactory.h"
+#include "viewmodels/composition/requestscopefactory.h"
 
 #include "viewmodels/grading/gradingcategoryviewmodels.h"
 #include "viewmodels/students/studentviewmodel.h"

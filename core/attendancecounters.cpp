@@ -1,4 +1,4 @@
-#include "viewmodels/students/attendancecounters.h"
+#include "core/attendancecounters.h"
 
 #include "common/idslots.h"
 

@@ -1,4 +1,4 @@
-#include "viewmodels/schedule/optionssettingsviewmodel.h"
+#include "viewmodels/settings/optionssettingsviewmodel.h"
 
 #include "models/gradingsystemextensions.h"
 #include "viewmodels/common/command.h"

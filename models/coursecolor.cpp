@@ -1,4 +1,4 @@
-#include "viewmodels/courses/coursecolor.h"
+#include "models/coursecolor.h"
 
 #include "common/error.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "viewmodels/students/attendancecounters.h"
+#include "core/attendancecounters.h"
 
 #include "common/error.h"
 #include "models/course.h"

@@ -1,4 +1,4 @@
-#include "viewmodels/common/commands.h"
+#include "viewmodels/shell/commands.h"
 
 #include "viewmodels/common/command.h"
 #include "viewmodels/common/icontentdialogservice.h"

@@ -1,6 +1,6 @@
-#include "viewmodels/courses/courseexcelexport.h"
+#include "core/courseexcelexport.h"
 
-#include "viewmodels/courses/coursecolor.h"
+#include "models/coursecolor.h"
 
 #include "common/datetimeextensions.h"
 #include "common/idslots.h"
