@@ -5,7 +5,6 @@
 #include "viewmodels/lesson/remarkstatusviewmodel.h"
 #include "viewmodels/lesson/reusableremarksviewmodel.h"
 #include "viewmodels/lesson/seatgridmodel.h"
-#include "viewmodels/shell/shellmessages.h"
 #include "viewmodels/students/studentmessages.h"
 
 #include "core/attendancesdataservice.h"

@@ -1,7 +1,7 @@
 #include "gradingfixture.h"
 
 #include "viewmodels/grading/choosegradeviewmodels.h"
-#include "viewmodels/shell/shellmessages.h"
+#include "viewmodels/grading/gradingmessages.h"
 
 namespace vellora::test {
 namespace {

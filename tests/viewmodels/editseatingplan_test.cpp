@@ -3,7 +3,7 @@
 #include "contracts/modelfactory.h"
 #include "models/seat.h"
 #include "viewmodels/lesson/editseatingplanviewmodel.h"
-#include "viewmodels/shell/shellmessages.h"
+#include "viewmodels/lesson/lessonmessages.h"
 
 #include <QAbstractItemModelTester>
 

@@ -10,7 +10,6 @@
 #include "viewmodels/lesson/lessonmessages.h"
 #include "viewmodels/lesson/seatgridmodel.h"
 #include "viewmodels/schedule/schedulemessages.h"
-#include "viewmodels/shell/shellmessages.h"
 #include "viewmodels/students/studentmessages.h"
 
 #include "models/gradingsystemextensions.h"

@@ -4,7 +4,8 @@
 #include "viewmodels/common/responsivelayout.h"
 #include "viewmodels/common/uiscaler.h"
 #include "viewmodels/schedule/holidayviewmodel.h"
-#include "viewmodels/shell/shellmessages.h"
+#include "viewmodels/lesson/lessonmessages.h"
+#include "viewmodels/grading/gradingmessages.h"
 
 #include "localization/localizedstrings.h"
 

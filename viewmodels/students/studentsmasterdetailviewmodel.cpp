@@ -8,6 +8,7 @@
 #include "viewmodels/courses/courseviewmodel.h"
 #include "viewmodels/shell/commands.h"
 #include "viewmodels/shell/shellmessages.h"
+#include "viewmodels/grading/gradingmessages.h"
 #include "viewmodels/students/addstudenttocourseviewmodel.h"
 #include "viewmodels/students/studentmessages.h"
 #include "viewmodels/students/studentsortingviewmodel.h"

@@ -1,36 +1,8 @@
-#include "viewmodels/shell/shellmessages.h"
+#include "viewmodels/grading/gradingmessages.h"
 
-#include <mutex>
+#include <utility>
 
 namespace vellora {
-
-namespace {
-
-std::mutex& SeatingPlanMutex()
-{
-    static std::mutex mutex;
-    return mutex;
-}
-
-std::optional<DateTime>& LastSeatingPlanUpdate()
-{
-    static std::optional<DateTime> value;
-    return value;
-}
-
-} // namespace
-
-SeatingPlanUpdatedMessage::SeatingPlanUpdatedMessage()
-{
-    const std::scoped_lock lock(SeatingPlanMutex());
-    LastSeatingPlanUpdate() = DateTime::Now();
-}
-
-std::optional<DateTime> SeatingPlanUpdatedMessage::SeatingPlanUpdate()
-{
-    const std::scoped_lock lock(SeatingPlanMutex());
-    return LastSeatingPlanUpdate();
-}
 
 StudentGradeChangedMessage::StudentGradeChangedMessage(GradingCriteria criteria,
                                                        std::vector<Student> students,
