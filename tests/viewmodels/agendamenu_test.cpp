@@ -1,6 +1,6 @@
 #include "schedulefixture.h"
 
-#include "viewmodels/home/agendamenuitemscreator.h"
+#include "viewmodels/schedule/agendamenuitemscreator.h"
 
 #include "localization/resources.h"
 

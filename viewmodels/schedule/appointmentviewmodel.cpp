@@ -6,7 +6,7 @@
 #include "viewmodels/common/icontentdialogservice.h"
 #include "viewmodels/common/menuitemviewmodel.h"
 #include "viewmodels/common/messenger.h"
-#include "viewmodels/home/agendamenuitemscreator.h"
+#include "viewmodels/schedule/agendamenuitemscreator.h"
 #include "viewmodels/schedule/changelessonplanquickviewmodel.h"
 #include "viewmodels/schedule/edittitlenotesviewmodel.h"
 #include "viewmodels/schedule/holidayviewmodel.h"

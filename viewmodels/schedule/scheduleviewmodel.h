@@ -2,7 +2,7 @@
 
 #include "viewmodels/common/command.h"
 
-#include "viewmodels/home/agendamenuitemscreator.h"
+#include "viewmodels/schedule/agendamenuitemscreator.h"
 #include "viewmodels/schedule/appointmentviewmodel.h"
 
 #include "contracts/navigationeventargs.h"

@@ -1,4 +1,4 @@
-#include "viewmodels/home/agendamenuitemscreator.h"
+#include "viewmodels/schedule/agendamenuitemscreator.h"
 
 #include "viewmodels/common/menuitemviewmodel.h"
 #include "viewmodels/schedule/appointmentviewmodel.h"
