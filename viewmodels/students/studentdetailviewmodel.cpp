@@ -21,7 +21,6 @@
 #include "contracts/inavigationservice.h"
 #include "contracts/ivellorasettingsservice.h"
 #include "localization/resources.h"
-#include "viewmodels/settings/optionssettingsviewmodel.h"
 
 #include <QPointer>
 
