@@ -1,6 +1,6 @@
-#include "compositionroot.h"
+#include "app/composition/compositionroot.h"
 
-#include "composition/feature.h"
+#include "app/composition/feature.h"
 #include "platform/loggersetup.h"
 
 #include "common/error.h"

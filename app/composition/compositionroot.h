@@ -1,6 +1,6 @@
 #pragma once
 
-#include "serviceprovider.h"
+#include "app/serviceprovider.h"
 
 #include <QString>
 #include <QUrl>

@@ -1,4 +1,4 @@
-#include "app/compositionroot.h"
+#include "app/composition/compositionroot.h"
 #include "app/messageboxservice.h"
 #include "app/pageregistry.h"
 #include "app/serviceprovider.h"

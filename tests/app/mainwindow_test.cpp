@@ -1,4 +1,4 @@
-#include "app/compositionroot.h"
+#include "app/composition/compositionroot.h"
 #include "app/mainwindow.h"
 #include "app/mainwindowgeometry.h"
 #include "app/pageregistry.h"

@@ -1,6 +1,6 @@
 #include "app/callbackschemes.h"
 #include "app/camerarequests.h"
-#include "app/compositionroot.h"
+#include "app/composition/compositionroot.h"
 #include "app/filepickerservice.h"
 #include "app/mainwindow.h"
 #include "app/serviceprovider.h"
