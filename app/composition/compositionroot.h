@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/serviceprovider.h"
+#include "app/composition/registration.h"
 
 #include <QString>
 #include <QUrl>
@@ -17,31 +17,8 @@ namespace vellora {
 class CompositionRoot
 {
 public:
-    enum class Group
-    {
-        UserInterface,
-        Desktop,
-        Shared,
-        ViewModel,
-        // What the shell adds for itself (the messenger, the page registry); not one of the
-        // program's contracts.
-        Shell,
-    };
-
-    struct Row
-    {
-        QString Contract;
-        QString Implementation;
-        vellora::Lifetime Lifetime;
-        CompositionRoot::Group Group;
-        // Empty when the row registers or its holder makes it; else what it waits for.
-        QString WaitsFor;
-        std::function<void(ServiceProvider&)> Register;
-        // A view model that is built and runs but is never resolved from the container: the view
-        // model that holds it (a row, a cell, a detail page's part) or its feature's typed factory
-        // makes it with the data it is handed.
-        bool MadeOutsideTheContainer = false;
-    };
+    using Group = RegistrationGroup;
+    using Row = RegistrationRow;
 
     static const std::vector<Row>& Registrations();
 
