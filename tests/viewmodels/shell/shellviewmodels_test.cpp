@@ -3,9 +3,9 @@
 #include "viewmodels/common/menuitemviewmodel.h"
 #include "viewmodels/common/responsivelayout.h"
 #include "viewmodels/common/uiscaler.h"
-#include "viewmodels/schedule/holidayviewmodel.h"
-#include "viewmodels/lesson/lessonmessages.h"
 #include "viewmodels/grading/gradingmessages.h"
+#include "viewmodels/lesson/lessonmessages.h"
+#include "viewmodels/schedule/holidayviewmodel.h"
 
 #include "localization/localizedstrings.h"
 
