@@ -332,11 +332,6 @@ TEST_F(SyncFiles, ConfirmationNamesDeviceAndTimeAndOnlyYesProceeds)
     EXPECT_TRUE(WorkingCopies().isEmpty()) << WorkingCopies().join(u' ').toStdString();
 }
 
-QStringList Column(DbConnection& connection, const QString& sql)
-{
-    return test::Column(connection, sql);
-}
-
 TEST_F(SyncFiles, EncryptingStoresPersonalFieldsEncryptedWhileMemoryStaysPlain)
 {
     DbConnection& c = *m_data->Connection();
@@ -854,19 +849,6 @@ TEST_F(SyncFiles, PicturesCountAsOptimizedOnlyOnceTheBatchCommits)
     c.Execute(u"DROP TRIGGER BreakCommit"_s);
     Await(m_data->AddEvent(creator.CreateEvent(V1::PicturesOptimized())));
     EXPECT_TRUE(m_settings.m_PicturesOptimized);
-}
-
-// Awaits the task and notes its end under the label.
-template <class T>
-QCoro::Task<void> Finish(QCoro::Task<T> task, QStringList& ends, QString label)
-{
-    try {
-        co_await std::move(task);
-    } catch (...) {
-        ends << label + u" failed"_s;
-        throw;
-    }
-    ends << label;
 }
 
 // Long work runs on worker threads and, for an event, keeps the transaction of the synchronous

@@ -315,5 +315,23 @@ protected:
     int m_crafted = 0;
 };
 
+inline QStringList Column(DbConnection& connection, const QString& sql)
+{
+    return test::Column(connection, sql);
+}
+
+// Awaits the task and notes its end under the label.
+template <class T>
+QCoro::Task<void> Finish(QCoro::Task<T> task, QStringList& ends, QString label)
+{
+    try {
+        co_await std::move(task);
+    } catch (...) {
+        ends << label + u" failed"_s;
+        throw;
+    }
+    ends << label;
+}
+
 } // namespace
 } // namespace vellora
