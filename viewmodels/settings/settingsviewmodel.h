@@ -89,8 +89,7 @@ public:
     QString Color() const override { return QStringLiteral("#3B3B3B"); }
     QString Initials() const override { return QString(); }
 
-    // The width of every card on a page of that width: 20 up to 50, else 30 less but at most 500;
-    // a width that is no number keeps the current one.
+    // The width of every card on a page of that width (ResponsiveLayout::CardWidth).
     Q_INVOKABLE static double cardWidth(double pageWidth, double current);
 
 Q_SIGNALS:
