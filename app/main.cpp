@@ -1,4 +1,4 @@
-#include "compositionroot.h"
+#include "app/composition/compositionroot.h"
 #include "handedfile.h"
 #include "mainwindow.h"
 #include "platform/argumentserver.h"

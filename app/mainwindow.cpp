@@ -1,8 +1,8 @@
 #include "mainwindow.h"
 
 #include "activationhandler.h"
+#include "app/composition/compositionroot.h"
 #include "camerarequests.h"
-#include "compositionroot.h"
 #include "dialogservice.h"
 #include "filepickerservice.h"
 #include "mainwindowgeometry.h"

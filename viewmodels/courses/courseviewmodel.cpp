@@ -1,8 +1,8 @@
 #include "viewmodels/courses/courseviewmodel.h"
 
+#include "models/coursecolor.h"
 #include "viewmodels/common/icontentdialogservice.h"
 #include "viewmodels/common/messenger.h"
-#include "viewmodels/courses/coursecolor.h"
 #include "viewmodels/courses/coursemessages.h"
 #include "viewmodels/courses/editcourseviewmodel.h"
 #include "viewmodels/courses/exportcoursetoexcelviewmodel.h"

@@ -15,7 +15,6 @@
 #include "viewmodels/lesson/editattendanceviewmodel.h"
 #include "viewmodels/lesson/lessonmessages.h"
 #include "viewmodels/lesson/remarkstatusviewmodel.h"
-#include "viewmodels/shell/shellmessages.h"
 #include "viewmodels/students/studentmessages.h"
 
 #include "contracts/icommandservice.h"

@@ -4,7 +4,6 @@
 #include "viewmodels/common/messenger.h"
 #include "viewmodels/lesson/lessonmessages.h"
 #include "viewmodels/lesson/seatgridmodel.h"
-#include "viewmodels/shell/shellmessages.h"
 #include "viewmodels/students/studentmessages.h"
 
 #include "contracts/ilogger.h"

@@ -2,7 +2,7 @@
 
 #include "viewmodels/common/messenger.h"
 #include "viewmodels/lesson/globalconstants.h"
-#include "viewmodels/shell/shellmessages.h"
+#include "viewmodels/lesson/lessonmessages.h"
 #include "viewmodels/students/studentviewmodelhelper.h"
 
 #include "common/error.h"

@@ -1,7 +1,6 @@
 #include "viewmodels/schedule/scheduleviewmodel.h"
 
 #include "viewmodels/common/command.h"
-#include "viewmodels/common/commands.h"
 #include "viewmodels/common/icontentdialogservice.h"
 #include "viewmodels/common/menuitemviewmodel.h"
 #include "viewmodels/common/messenger.h"
@@ -13,6 +12,7 @@
 #include "viewmodels/schedule/schedulecloudcalendars.h"
 #include "viewmodels/schedule/schedulemessages.h"
 #include "viewmodels/schedule/schedulepaging.h"
+#include "viewmodels/shell/commands.h"
 #include "viewmodels/shell/shellmessages.h"
 
 #include "common/datetimeextensions.h"

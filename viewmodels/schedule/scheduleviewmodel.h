@@ -2,7 +2,7 @@
 
 #include "viewmodels/common/command.h"
 
-#include "viewmodels/home/agendamenuitemscreator.h"
+#include "viewmodels/schedule/agendamenuitemscreator.h"
 #include "viewmodels/schedule/appointmentviewmodel.h"
 
 #include "contracts/navigationeventargs.h"
@@ -217,7 +217,7 @@ private:
     void SetLoadError(const QString& error);
 
     ScheduleServices m_services;
-    AgendaMenuItemsCreator m_menuItemsCreator{this};
+    AgendaMenuItemsCreator m_menuItemsCreator{[this] { return ExtendAppointmentRuleCommand(); }};
     DateTime m_currentDate;
     QList<CalendarModeViewModel*> m_modes;
     CalendarModeViewModel* m_selectedMode = nullptr;

@@ -1,9 +1,9 @@
 #include "viewmodels/students/studentdetailviewmodel.h"
 
+#include "models/coursecolor.h"
 #include "viewmodels/common/icontentdialogservice.h"
 #include "viewmodels/common/menuitemviewmodel.h"
 #include "viewmodels/common/messenger.h"
-#include "viewmodels/courses/coursecolor.h"
 #include "viewmodels/courses/courseselectionviewmodel.h"
 #include "viewmodels/courses/courseviewmodel.h"
 #include "viewmodels/grading/studentdetailgradesviewmodel.h"
@@ -21,7 +21,6 @@
 #include "contracts/inavigationservice.h"
 #include "contracts/ivellorasettingsservice.h"
 #include "localization/resources.h"
-#include "viewmodels/schedule/optionssettingsviewmodel.h"
 
 #include <QPointer>
 
