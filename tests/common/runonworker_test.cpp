@@ -28,7 +28,10 @@ struct Caught
     QString text;
 };
 
-QCoro::Task<Caught> CatchFrom(QCoro::Task<int> running)
+// QCoro::waitFor never returns when the task it waits for throws: the error is caught in a
+// coroutine here.
+template <typename T>
+QCoro::Task<Caught> CatchFrom(QCoro::Task<T> running)
 {
     try {
         co_await std::move(running);
@@ -60,7 +63,7 @@ TEST(RunOnWorker, CarriesTheWorkersErrorWithItsKindAndText)
          typeid(std::runtime_error).name(), QStringLiteral("plain")},
     };
     for (const Case& c : cases) {
-        const Caught caught = QCoro::waitFor(CatchFrom(RunOnWorker(c.work)));
+        const Caught caught = QCoro::waitFor(CatchFrom<int>(RunOnWorker(c.work)));
         EXPECT_EQ(caught.type, c.type) << c.name;
         EXPECT_EQ(caught.text, c.text) << c.name;
     }
@@ -117,7 +120,8 @@ TEST(RunOnWorker, ARunDroppedUnstartedIsCancelled)
     });
     pool.clear();
     release.release();
-    EXPECT_THROW(QCoro::waitFor(std::move(dropped)), OperationCanceledError);
+    const Caught caught = QCoro::waitFor(CatchFrom(std::move(dropped)));
+    EXPECT_EQ(caught.type, typeid(OperationCanceledError).name());
     QCoro::waitFor(std::move(blocking));
     EXPECT_FALSE(ran);
 }
