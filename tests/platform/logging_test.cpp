@@ -473,16 +473,23 @@ TEST(CrashReportingDeathTest, ErrorEscapingTheProgramIsLoggedAndReportedWithWhat
     EXPECT_TRUE(log.contains("the disk is gone")) << log.constData();
 }
 
+// The real program offscreen in its own home, sending no reports.
+QProcessEnvironment ProgramEnvironment(const QString& home)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(u"VELLORA_HOME"_s, home);
+    environment.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+    environment.insert(u"QTWEBENGINE_DISABLE_SANDBOX"_s, u"1"_s);
+    environment.remove(u"VELLORA_CRASH_REPORT_ENDPOINT"_s);
+    return environment;
+}
+
 // The real program killed by a fatal signal leaves its report; its next start sends it to the
 // configured endpoint, which takes it off the disk.
 TEST(ProgramCrash, FatalSignalLeavesAReportThatTheNextStartSends)
 {
     QTemporaryDir home;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(u"VELLORA_HOME"_s, home.path());
-    environment.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
-    environment.insert(u"QTWEBENGINE_DISABLE_SANDBOX"_s, u"1"_s);
-    environment.remove(u"VELLORA_CRASH_REPORT_ENDPOINT"_s);
+    QProcessEnvironment environment = ProgramEnvironment(home.path());
     QProcess first;
     first.setProcessEnvironment(environment);
     first.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -516,13 +523,8 @@ TEST(ProgramCrash, FatalSignalLeavesAReportThatTheNextStartSends)
 TEST(ProgramLog, StoreStepsOfTheStartReachTheDailyFile)
 {
     QTemporaryDir home;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(u"VELLORA_HOME"_s, home.path());
-    environment.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
-    environment.insert(u"QTWEBENGINE_DISABLE_SANDBOX"_s, u"1"_s);
-    environment.remove(u"VELLORA_CRASH_REPORT_ENDPOINT"_s);
     QProcess program;
-    program.setProcessEnvironment(environment);
+    program.setProcessEnvironment(ProgramEnvironment(home.path()));
     program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     program.start(QStringLiteral(VELLORA_EXECUTABLE), {u"--self-test"_s});
     ASSERT_TRUE(QTest::qWaitFor([&] { return program.state() == QProcess::NotRunning; }, 120000));
