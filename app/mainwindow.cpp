@@ -15,7 +15,7 @@
 
 #include "common/awaitsignal.h"
 #include "common/error.h"
-#include "common/runblocking.h"
+#include "common/runonworker.h"
 #include "contracts/iapplicationinfoservice.h"
 #include "contracts/iautosyncservice.h"
 #include "contracts/iencryptionservice.h"
@@ -95,7 +95,7 @@ StartupSteps StepsOf(ServiceProvider& provider, StartupSteps::Step showMainView,
     };
     steps.checkDatabase = [&provider]() -> QCoro::Task<void> {
         const QString path = provider.GetRequiredService<DataService>().DBPath();
-        QCoro::Task<void> checking = RunBlocking([path] {
+        QCoro::Task<void> checking = RunOnWorker([path] {
             // A first start has no file yet, and an empty one is set aside and built anew.
             const QFileInfo file(path);
             if (!file.exists() || file.size() == 0) {
@@ -195,7 +195,7 @@ StartupRescueServices RescueServicesOf(ServiceProvider& provider,
     services.keepAside = [&provider]() -> QCoro::Task<QString> {
         const QString path = provider.GetRequiredService<DataService>().DBPath();
         const DateTime now = DateTime::Now();
-        QCoro::Task<QString> keeping = RunBlocking(
+        QCoro::Task<QString> keeping = RunOnWorker(
             [path, now] { return QFileInfo::exists(path) ? DatabaseFile::KeepAside(path, now) : QString(); });
         co_return co_await std::move(keeping);
     };

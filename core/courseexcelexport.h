@@ -3,6 +3,7 @@
 #include "core/attendancecounters.h"
 
 #include "common/error.h"
+#include "common/operationcancelederror.h"
 #include "models/course.h"
 #include "models/gradecalculationbehavior.h"
 #include "models/student.h"
@@ -28,15 +29,6 @@ class MembershipGradingTreeSource;
 class IExcelService;
 class IExcelWorkbook;
 class IExcelWorksheet;
-
-// A run of the spreadsheet export was cancelled by the user.
-class OperationCanceledError : public Error
-{
-public:
-    OperationCanceledError()
-        : Error(QStringLiteral("The operation was canceled."))
-    {}
-};
 
 // Which parts the workbook gets, and the two modifiers of the categories overview.
 struct CourseExportOptions

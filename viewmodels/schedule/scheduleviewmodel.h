@@ -9,9 +9,10 @@
 #include "contracts/scheduleaggregates.h"
 
 #include "common/datetime.h"
+#include "common/runonworker.h"
 
 #include <QDateTime>
-#include <QFuture>
+
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -213,7 +214,6 @@ private:
     QCoro::Task<void> ExtendAppointmentRule(AppointmentViewModel* viewModel);
     QCoro::Task<void> CheckForCurrentLessonNavigation();
     QCoro::Task<void> LoadAgendaDaysOnce();
-    void Track(QFuture<void> reading);
     void SetLoadError(const QString& error);
 
     ScheduleServices m_services;
@@ -236,7 +236,7 @@ private:
     std::optional<int> m_navigatedAppointment;
     QHash<QByteArray, Command*> m_commandCache;
     // The reads started on worker threads (finished ones are cheap to keep).
-    QList<QFuture<void>> m_reads;
+    WorkerRuns m_reads;
 };
 
 } // namespace vellora

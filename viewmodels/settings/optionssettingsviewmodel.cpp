@@ -11,6 +11,8 @@
 #include "viewmodels/sync/changepasswordviewmodel.h"
 
 #include "common/error.h"
+#include "common/messageof.h"
+#include "common/runonworker.h"
 #include "common/stringextensions.h"
 #include "contracts/icachingservice.h"
 #include "contracts/icommandservice.h"
@@ -22,7 +24,6 @@
 
 #include <QPointer>
 #include <QSet>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <qcoro/qcorofuture.h>
 
@@ -35,14 +36,6 @@ using namespace Qt::StringLiterals;
 namespace vellora {
 
 namespace {
-
-QString MessageOf(const std::exception& error)
-{
-    if (const auto* own = dynamic_cast<const Error*>(&error)) {
-        return own->Message();
-    }
-    return QString::fromUtf8(error.what());
-}
 
 // The position of the entry whose level is stored; Normal (level 0) when no entry has it, since a
 // level this page never wrote would otherwise leave the choice empty.
@@ -132,22 +125,19 @@ QCoro::Task<void> OptionsSettingsViewModel::LoadHolidays()
 {
     const QPointer<OptionsSettingsViewModel> alive(this);
     const std::function<QList<Holiday>()> read = m_services.readHolidays;
-    // The worker hands back the reason of a failure; a bare exception would lose it on the way.
-    auto reading = QtConcurrent::run([read]() -> std::pair<QList<Holiday>, QString> {
-        try {
-            return {read(), QString()};
-        } catch (const std::exception& error) {
-            return {{}, MessageOf(error)};
+    QCoro::Task<QList<Holiday>> reading = RunOnWorker([read] { return read(); });
+    QList<Holiday> all;
+    try {
+        all = co_await std::move(reading);
+    } catch (const std::exception& error) {
+        if (!alive) {
+            co_return;
         }
-    });
-    const std::pair<QList<Holiday>, QString> result = co_await reading;
+        throw Error(MessageOf(error)); // the regions stay as they were
+    }
     if (!alive) {
         co_return;
     }
-    if (!result.second.isEmpty()) {
-        throw Error(result.second); // the regions stay as they were
-    }
-    const QList<Holiday>& all = result.first;
     // Every country of the lists is offered, the teacher's own first: the system's region is often
     // not where the school is (a system set to English names none), and a teacher must still find
     // the school's region. The other countries follow in a fixed order and say their name.

@@ -14,6 +14,7 @@
 
 #include "common/datetimeextensions.h"
 #include "common/error.h"
+#include "common/messageof.h"
 #include "contracts/iattendancesdataservice.h"
 #include "contracts/icommandservice.h"
 #include "contracts/icoursemembershipdataservice.h"
@@ -301,10 +302,8 @@ void StudentDetailTermViewModel::LoadGrades()
     QString error;
     try {
         m_grades->LoadGrades();
-    } catch (const Error& failure) {
-        error = failure.Message();
     } catch (const std::exception& failure) {
-        error = QString::fromUtf8(failure.what());
+        error = MessageOf(failure);
     }
     const QString shown = error.isEmpty() ? QString() : Resources::MasterDetailLoadFailed();
     if (shown != m_gradesError) {
