@@ -290,7 +290,8 @@ const GradingTreeIndex& CourseExcelExport::GradingIndex()
     if (!m_gradingIndex) {
         QSet<int> ids;
         for (const CourseExportStudent& student : std::as_const(m_input.Students)) {
-            if (const auto membership = m_data.courses->GetCourseMembership(m_input.Course.id, student.Student.id)) {
+            if (const auto membership =
+                    m_data.courses->GetCourseMembership(m_input.Course.id, student.Student.id)) {
                 ids.insert(membership->id);
             }
         }

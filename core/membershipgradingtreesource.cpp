@@ -17,7 +17,8 @@ GradingTreeIndex::GradingTreeIndex(const IGradingStore& data, const QSet<int>& m
         m_recordsOfNode[id];
     }
     for (const GradingRecord& record : *m_records) {
-        if (const auto ofNode = m_recordsOfNode.find(record.gradingcriteriaFK); ofNode != m_recordsOfNode.end()) {
+        if (const auto ofNode = m_recordsOfNode.find(record.gradingcriteriaFK);
+            ofNode != m_recordsOfNode.end()) {
             ofNode->append(&record);
         }
         const auto own = m_recordOfNode.find(record.coursemembershipFK);
@@ -50,7 +51,8 @@ const QList<const GradingRecord*>& GradingTreeIndex::RecordsOfNode(int nodeId) c
     return found == m_recordsOfNode.cend() ? none : *found;
 }
 
-std::vector<std::pair<const GradingCriteria*, const GradingKey*>> GradingTreeIndex::ChildrenOf(int nodeId) const
+std::vector<std::pair<const GradingCriteria*, const GradingKey*>>
+GradingTreeIndex::ChildrenOf(int nodeId) const
 {
     std::vector<std::pair<const GradingCriteria*, const GradingKey*>> children;
     const auto found = m_children.constFind(nodeId);
@@ -59,7 +61,8 @@ std::vector<std::pair<const GradingCriteria*, const GradingKey*>> GradingTreeInd
     }
     children.reserve(found->size());
     for (const GradingCriteria* child : *found) {
-        const GradingKey* key = child->gradingKeyFk ? m_keyById.value(*child->gradingKeyFk, nullptr) : nullptr;
+        const GradingKey* key =
+            child->gradingKeyFk ? m_keyById.value(*child->gradingKeyFk, nullptr) : nullptr;
         children.emplace_back(child, key);
     }
     return children;

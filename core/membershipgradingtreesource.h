@@ -22,7 +22,8 @@ class GradingTreeIndex
 {
 public:
     // The records of the nodes named are listed per node as well.
-    GradingTreeIndex(const IGradingStore& data, const QSet<int>& membershipIds, const QSet<int>& nodeIds = {});
+    GradingTreeIndex(const IGradingStore& data, const QSet<int>& membershipIds,
+                     const QSet<int>& nodeIds = {});
 
     bool Covers(int membershipId) const { return m_recordOfNode.contains(membershipId); }
     const GradingRecord* RecordOf(int membershipId, int nodeId) const;
@@ -49,7 +50,8 @@ public:
     // Indexes the lists for this membership alone.
     MembershipGradingTreeSource(const IGradingStore& data, const CourseMembership& membership);
     // Reads an index shared with other memberships; it must have been made for this one.
-    MembershipGradingTreeSource(std::shared_ptr<const GradingTreeIndex> index, const CourseMembership& membership);
+    MembershipGradingTreeSource(std::shared_ptr<const GradingTreeIndex> index,
+                                const CourseMembership& membership);
 
     const GradingRecord* GetGradingRecord(const GradingCriteria& node) override;
     std::vector<std::pair<const GradingCriteria*, const GradingKey*>>
