@@ -672,8 +672,8 @@ TEST(PickersWithoutWindow, GiveTheSavedFileTheExtensionOfItsType)
         {u"/home/teacher/Math 2b"_s, QString(), u"/home/teacher/Math 2b"_s},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(FileDialogRequests::WithTypeExtension(c.path, types, c.suffix), c.saved)
-            << c.path.toStdString();
+        EXPECT_EQ(FileDialogRequests::WithTypeExtension(c.path, types, c.suffix).toStdString(),
+                  c.saved.toStdString());
     }
 }
 
