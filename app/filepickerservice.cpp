@@ -5,6 +5,7 @@
 #include "platform/localfolderwrapper.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QMetaMethod>
 #include <QStandardPaths>
 
@@ -68,7 +69,12 @@ public:
         if (!path) {
             co_return std::unique_ptr<IStorageFileWrapper>();
         }
-        co_return std::unique_ptr<IStorageFileWrapper>(std::make_unique<LocalFileWrapper>(*path));
+        QStringList extensions;
+        for (const auto& [name, patterns] : m_choices) {
+            extensions << patterns;
+        }
+        co_return std::unique_ptr<IStorageFileWrapper>(std::make_unique<LocalFileWrapper>(
+            FileDialogRequests::WithTypeExtension(*path, extensions, suffix)));
     }
 
 private:
@@ -91,6 +97,29 @@ QString FileDialogRequests::NameFilter(const QString& name, const QStringList& p
     }
     const QString joined = globs.join(u' ');
     return name.isEmpty() ? joined : u"%1 (%2)"_s.arg(name, joined);
+}
+
+QString FileDialogRequests::WithTypeExtension(const QString& path, const QStringList& extensions,
+                                              const QString& defaultSuffix)
+{
+    // The dialog adds its suffix only to a name without any, and a course title such as "History
+    // (adv. course)" reads to it as one: the workbook was saved under a name no program opens.
+    if (defaultSuffix.isEmpty()) {
+        return path;
+    }
+    const QString name = QFileInfo(path).fileName();
+    for (QString extension : extensions) {
+        if (extension.startsWith(u'*')) {
+            extension.remove(0, 1);
+        }
+        if (extension.startsWith(u'.') && name.endsWith(extension, Qt::CaseInsensitive)) {
+            return path;
+        }
+    }
+    if (name.endsWith(u'.' + defaultSuffix, Qt::CaseInsensitive)) {
+        return path;
+    }
+    return path + u'.' + defaultSuffix;
 }
 
 QCoro::Task<std::optional<QString>> FileDialogRequests::PickOpenFile(QStringList nameFilters)

@@ -43,6 +43,10 @@ public:
     static QString NameFilter(const QString& name, const QStringList& patterns);
     // The local path of a dialog's answer; none for a cancel or anything that is not a local file.
     static std::optional<QString> LocalPathOf(const QUrl& file);
+    // The chosen path, with the default suffix added when its name ends in none of the offered
+    // types' extensions (".xlsx" or "*.xlsx"); unchanged without a default suffix.
+    static QString WithTypeExtension(const QString& path, const QStringList& extensions,
+                                     const QString& defaultSuffix);
 
 Q_SIGNALS:
     void requestChanged();

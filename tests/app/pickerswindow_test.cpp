@@ -221,5 +221,31 @@ TEST(PickersWithoutWindow, TakeTheDialogsAnswerAsALocalPath)
     }
 }
 
+// The save dialog adds its suffix only to a name without any, so a name with a dot of its own (a
+// course title such as "History (adv. course)") came back without the type's extension.
+TEST(PickersWithoutWindow, GiveTheSavedFileTheExtensionOfItsType)
+{
+    const QStringList types{u".xlsx"_s, u"*.xls"_s};
+    const struct
+    {
+        QString path;
+        QString suffix;
+        QString saved;
+    } cases[] = {
+        {u"/home/teacher/German History (1920s) (adv. course)"_s, u"xlsx"_s,
+         u"/home/teacher/German History (1920s) (adv. course).xlsx"_s},
+        {u"/home/teacher/Math 2b"_s, u"xlsx"_s, u"/home/teacher/Math 2b.xlsx"_s},
+        {u"/home/teacher/Math 2b.xlsx"_s, u"xlsx"_s, u"/home/teacher/Math 2b.xlsx"_s},
+        {u"/home/teacher/Math 2b.XLSX"_s, u"xlsx"_s, u"/home/teacher/Math 2b.XLSX"_s},
+        {u"/home/teacher/old.xls"_s, u"xlsx"_s, u"/home/teacher/old.xls"_s},
+        {u"/home/teacher/v1.2/notes"_s, u"xlsx"_s, u"/home/teacher/v1.2/notes.xlsx"_s},
+        {u"/home/teacher/Math 2b"_s, QString(), u"/home/teacher/Math 2b"_s},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(FileDialogRequests::WithTypeExtension(c.path, types, c.suffix).toStdString(),
+                  c.saved.toStdString());
+    }
+}
+
 } // namespace
 } // namespace vellora
