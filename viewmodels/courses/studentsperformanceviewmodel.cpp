@@ -8,6 +8,7 @@
 #include "viewmodels/common/messenger.h"
 #include "viewmodels/courses/coursemessages.h"
 #include "viewmodels/grading/addgradeatdatedialogviewmodel.h"
+#include "viewmodels/grading/batchgrading.h"
 #include "viewmodels/grading/choosegradeviewmodels.h"
 #include "viewmodels/grading/gradingcategoryviewmodels.h"
 #include "viewmodels/grading/gradingmessages.h"
@@ -975,58 +976,27 @@ QCoro::Task<void> StudentsPerformanceViewModel::PerformBatchGrading(const vellor
 QCoro::Task<void>
 StudentsPerformanceViewModel::PerformBatchGrading(StudentInCourseAppointmentGradeViewModel* grade)
 {
-    QPointer<StudentsPerformanceViewModel> self(this);
-    QPointer<StudentInCourseAppointmentGradeViewModel> current(grade);
-    while (current) {
-        current->SetChooseGradeResult(StudentInCourseAppointmentGradeViewModel::NoResult);
-        current->SetHasGradeChanged(false);
-        current->SetAllowNavigation(true);
-        const int result = co_await current->ExecuteChooseGradeCommandAsync();
-        if (!self || !current) {
-            co_return;
-        }
-        const qsizetype at = m_batch.indexOf(current.data());
-        if (at >= 0) {
-            m_services.grading.messenger.Send(ReloadTableRowStudentGradesMessage{m_batchStudents.at(at)});
-        }
-        if (!self || !current) {
-            co_return;
-        }
-        if (result == StudentInCourseAppointmentGradeViewModel::NextStudent ||
-            (result == StudentInCourseAppointmentGradeViewModel::GradeSaved && current->HasGradeChanged())) {
-            current = GetNextGradeInBatch(current);
-        } else if (result == StudentInCourseAppointmentGradeViewModel::PreviousStudent) {
-            current = GetPreviousGradeInBatch(current);
-        } else {
-            current = nullptr;
-        }
-    }
+    // Each closed chooser reloads its student's row of the grid.
+    co_await BatchGrading::Run(
+        this, grade, [this] { return m_batch; },
+        [this](StudentInCourseAppointmentGradeViewModel* ended) {
+            const qsizetype at = m_batch.indexOf(ended);
+            if (at >= 0) {
+                m_services.grading.messenger.Send(ReloadTableRowStudentGradesMessage{m_batchStudents.at(at)});
+            }
+        });
 }
 
 StudentInCourseAppointmentGradeViewModel*
 StudentsPerformanceViewModel::GetNextGradeInBatch(StudentInCourseAppointmentGradeViewModel* grade) const
 {
-    QList<StudentInCourseAppointmentGradeViewModel*> graded;
-    for (StudentInCourseAppointmentGradeViewModel* entry : m_batch) {
-        if (entry->Record()) {
-            graded << entry;
-        }
-    }
-    const qsizetype at = graded.indexOf(grade);
-    return at + 1 < graded.size() ? graded.at(at + 1) : nullptr;
+    return BatchGrading::Next(m_batch, grade);
 }
 
 StudentInCourseAppointmentGradeViewModel*
 StudentsPerformanceViewModel::GetPreviousGradeInBatch(StudentInCourseAppointmentGradeViewModel* grade) const
 {
-    QList<StudentInCourseAppointmentGradeViewModel*> graded;
-    for (StudentInCourseAppointmentGradeViewModel* entry : m_batch) {
-        if (entry->Record()) {
-            graded << entry;
-        }
-    }
-    const qsizetype at = graded.indexOf(grade);
-    return at >= 1 ? graded.at(at - 1) : nullptr;
+    return BatchGrading::Previous(m_batch, grade);
 }
 
 QVariantList StudentsPerformanceViewModel::HeaderItemObjects() const
