@@ -1,12 +1,8 @@
 #include "viewmodels/students/studentdetailcontactinfoviewmodel.h"
 
 #include "viewmodels/common/command.h"
-#include "viewmodels/common/commandfailurereporter.h"
 #include "viewmodels/common/icontentdialogservice.h"
 #include "viewmodels/common/menuitemviewmodel.h"
-#include "viewmodels/common/messenger.h"
-#include "viewmodels/students/contactpresetsviewmodel.h"
-#include "viewmodels/students/contactviewmodels.h"
 
 #include "common/error.h"
 #include "contracts/icommandservice.h"
@@ -14,7 +10,6 @@
 
 #include <QCollator>
 #include <QLocale>
-#include <QLoggingCategory>
 #include <QPointer>
 
 #include <algorithm>
@@ -23,480 +18,6 @@
 using namespace Qt::StringLiterals;
 
 namespace vellora {
-
-Q_LOGGING_CATEGORY(lcContactInfo, "vellora.students.contactinfo")
-
-namespace {
-
-const QString MailGlyph = QString(QChar(0xE715));
-const QString PhoneGlyph = QString(QChar(0xE717));
-const QString AddressGlyph = QString(QChar(0xE707));
-
-QString FailureText(const std::exception& error)
-{
-    if (const auto* failure = dynamic_cast<const Error*>(&error)) {
-        return failure->Message();
-    }
-    return QString::fromUtf8(error.what());
-}
-
-} // namespace
-
-void ReportStudentChangeFailed(const QString& failure)
-{
-    qCWarning(lcContactInfo) << "A change of a student could not be stored:" << failure;
-    if (ICommandFailureReporter* reporter = CommandFailureReporter()) {
-        reporter->CommandFailed(Resources::Format(Resources::StudentSaveFailed(), failure));
-    }
-}
-
-AddContactInfoViewModel::AddContactInfoViewModel(const StudentContactInfoServices& services, QObject* parent)
-    : ContentDialogViewModelBase(parent)
-    , m_services(services)
-{}
-
-void AddContactInfoViewModel::SetName(const QString& name)
-{
-    if (m_name == name) {
-        return;
-    }
-    m_name = name;
-    Q_EMIT nameChanged();
-    RaisePrimaryButtonCanExecuteChanged();
-}
-
-void AddContactInfoViewModel::SetContent(const QString& content)
-{
-    if (m_content == content) {
-        return;
-    }
-    m_content = content;
-    Q_EMIT contentChanged();
-    RaisePrimaryButtonCanExecuteChanged();
-}
-
-QStringList AddContactInfoViewModel::Presets() const
-{
-    return m_services.presets != nullptr ? m_services.presets->Items() : QStringList();
-}
-
-QString AddContactInfoViewModel::DataTemplate() const
-{
-    return u"AddContactInfoTemplate"_s;
-}
-
-QString AddContactInfoViewModel::PrimaryButtonText() const
-{
-    return Resources::Add();
-}
-
-QString AddContactInfoViewModel::SecondaryButtonText() const
-{
-    return Resources::Cancel();
-}
-
-bool AddContactInfoViewModel::CanPrimaryButtonExecute() const
-{
-    return !m_name.isEmpty() && !m_content.isEmpty();
-}
-
-AddEmailContactInfoViewModel::AddEmailContactInfoViewModel(const StudentContactInfoServices& services,
-                                                           QObject* parent)
-    : AddContactInfoViewModel(services, parent)
-{}
-
-QString AddEmailContactInfoViewModel::Title() const
-{
-    return Resources::AddEmail();
-}
-
-QString AddEmailContactInfoViewModel::ContentPlaceHolder() const
-{
-    return Resources::EmailWatermark();
-}
-
-QString AddEmailContactInfoViewModel::Image() const
-{
-    return MailGlyph;
-}
-
-QCoro::Task<void> AddEmailContactInfoViewModel::SaveChanges()
-{
-    const std::optional<QString> name = Name();
-    const std::optional<QString> content = Content();
-    co_await m_services.commands->AddEmail(m_student.id, name, content);
-}
-
-AddPhoneContactInfoViewModel::AddPhoneContactInfoViewModel(const StudentContactInfoServices& services,
-                                                           QObject* parent)
-    : AddContactInfoViewModel(services, parent)
-{}
-
-QString AddPhoneContactInfoViewModel::Title() const
-{
-    return Resources::AddPhone();
-}
-
-QString AddPhoneContactInfoViewModel::ContentPlaceHolder() const
-{
-    return Resources::PhoneWatermark();
-}
-
-QString AddPhoneContactInfoViewModel::Image() const
-{
-    return PhoneGlyph;
-}
-
-QCoro::Task<void> AddPhoneContactInfoViewModel::SaveChanges()
-{
-    const std::optional<QString> name = Name();
-    const std::optional<QString> content = Content();
-    co_await m_services.commands->AddPhone(m_student.id, name, content);
-}
-
-EditContactInfoViewModel::EditContactInfoViewModel(const StudentContactInfoServices& services,
-                                                   QObject* parent)
-    : ContentDialogViewModelBase(parent)
-    , m_services(services)
-{}
-
-void EditContactInfoViewModel::Init(const vellora::Contact* contact)
-{
-    if (contact == nullptr) {
-        throw ArgumentError(u"contact can't be null"_s);
-    }
-    m_contact = *contact;
-    SetName(m_contact.contactName.value_or(QString()));
-    SetContent(m_contact.contactContent.value_or(QString()));
-    RaisePrimaryButtonCanExecuteChanged();
-}
-
-void EditContactInfoViewModel::SetName(const QString& name)
-{
-    if (m_name == name) {
-        return;
-    }
-    m_name = name;
-    Q_EMIT nameChanged();
-    RaisePrimaryButtonCanExecuteChanged();
-}
-
-void EditContactInfoViewModel::SetContent(const QString& content)
-{
-    if (m_content == content) {
-        return;
-    }
-    m_content = content;
-    Q_EMIT contentChanged();
-    RaisePrimaryButtonCanExecuteChanged();
-}
-
-QStringList EditContactInfoViewModel::Presets() const
-{
-    return m_services.presets != nullptr ? m_services.presets->Items() : QStringList();
-}
-
-QString EditContactInfoViewModel::DataTemplate() const
-{
-    return u"EditContactInfoTemplate"_s;
-}
-
-QString EditContactInfoViewModel::PrimaryButtonText() const
-{
-    return Resources::Save();
-}
-
-QString EditContactInfoViewModel::SecondaryButtonText() const
-{
-    return Resources::Delete();
-}
-
-QString EditContactInfoViewModel::TertiaryButtonText() const
-{
-    return Resources::Close();
-}
-
-bool EditContactInfoViewModel::CanPrimaryButtonExecute() const
-{
-    return m_name != m_contact.contactName.value_or(QString()) ||
-           m_content != m_contact.contactContent.value_or(QString());
-}
-
-Command* EditContactInfoViewModel::SecondaryButtonCommand()
-{
-    if (m_delete == nullptr) {
-        m_delete = new Command(
-            [this] { return Delete(m_services, this, m_contact, DeleteHeader(), DeleteMessage()); }, {},
-            this);
-    }
-    return m_delete;
-}
-
-QCoro::Task<void> EditContactInfoViewModel::Delete(StudentContactInfoServices services, QObject* dialog,
-                                                   vellora::Contact contact, QString header, QString message)
-{
-    // The edit dialog closes first, so that its opener leaves the contact alone.
-    services.dialogs->FinishDialogOf(dialog, 2);
-    QString remove = Resources::Delete();
-    QString cancel = Resources::Cancel();
-    QCoro::Task<int> asking = services.dialogs->ShowConfirmationDialog(std::move(header), std::move(message),
-                                                                       std::move(remove), std::move(cancel));
-    const int answer = co_await std::move(asking);
-    if (answer != 1) {
-        co_return;
-    }
-    try {
-        QCoro::Task<void> deleting = services.commands->DeleteContact(contact.id);
-        co_await std::move(deleting);
-    } catch (const std::exception& error) {
-        ReportStudentChangeFailed(FailureText(error));
-        co_return;
-    }
-    if (services.messenger != nullptr) {
-        services.messenger->Send(ContactInfoDeletedMessage{contact.studentFK});
-    }
-}
-
-EditEmailContactInfoViewModel::EditEmailContactInfoViewModel(const StudentContactInfoServices& services,
-                                                             QObject* parent)
-    : EditContactInfoViewModel(services, parent)
-{}
-
-QString EditEmailContactInfoViewModel::Title() const
-{
-    return Resources::EditEmail();
-}
-
-QString EditEmailContactInfoViewModel::ContentPlaceHolder() const
-{
-    return Resources::EmailWatermark();
-}
-
-QString EditEmailContactInfoViewModel::Image() const
-{
-    return MailGlyph;
-}
-
-QString EditEmailContactInfoViewModel::DeleteHeader() const
-{
-    return Resources::DeleteEmailHeader();
-}
-
-QString EditEmailContactInfoViewModel::DeleteMessage() const
-{
-    return Resources::DeleteEmailMessage();
-}
-
-QCoro::Task<void> EditEmailContactInfoViewModel::SaveChanges()
-{
-    QPointer<EditEmailContactInfoViewModel> self(this);
-    const std::optional<QString> name = Name();
-    const std::optional<QString> content = Content();
-    const std::optional<vellora::Contact> stored =
-        co_await m_services.commands->ChangeEmail(m_contact.id, name, content);
-    if (self && stored) {
-        m_contact = *stored;
-    }
-}
-
-EditPhoneContactInfoViewModel::EditPhoneContactInfoViewModel(const StudentContactInfoServices& services,
-                                                             QObject* parent)
-    : EditContactInfoViewModel(services, parent)
-{}
-
-QString EditPhoneContactInfoViewModel::Title() const
-{
-    return Resources::EditPhone();
-}
-
-QString EditPhoneContactInfoViewModel::ContentPlaceHolder() const
-{
-    return Resources::PhoneWatermark();
-}
-
-QString EditPhoneContactInfoViewModel::Image() const
-{
-    return PhoneGlyph;
-}
-
-QString EditPhoneContactInfoViewModel::DeleteHeader() const
-{
-    return Resources::DeletePhoneHeader();
-}
-
-QString EditPhoneContactInfoViewModel::DeleteMessage() const
-{
-    return Resources::DeletePhoneMessage();
-}
-
-QCoro::Task<void> EditPhoneContactInfoViewModel::SaveChanges()
-{
-    QPointer<EditPhoneContactInfoViewModel> self(this);
-    const std::optional<QString> name = Name();
-    const std::optional<QString> content = Content();
-    const std::optional<vellora::Contact> stored =
-        co_await m_services.commands->ChangePhone(m_contact.id, name, content);
-    if (self && stored) {
-        m_contact = *stored;
-    }
-}
-
-ContactInfoViewModel::ContactInfoViewModel(const StudentContactInfoServices& services,
-                                           const vellora::Student& student, QObject* parent)
-    : QObject(parent)
-    , m_services(services)
-    , m_student(student)
-{}
-
-Command* ContactInfoViewModel::ExecuteContactInfoCommand()
-{
-    if (m_execute == nullptr) {
-        m_execute = new Command([this] { return ExecuteContactInfoCommandExecuteAsync(); },
-                                [this] { return CanExecuteContactInfoCommand(); }, this);
-    }
-    return m_execute;
-}
-
-Command* ContactInfoViewModel::EditContactInfoCommand()
-{
-    if (m_edit == nullptr) {
-        m_edit = new Command([this] { return EditContactInfoCommandExecute(); }, {}, this);
-    }
-    return m_edit;
-}
-
-ContactEntryInfoViewModel::ContactEntryInfoViewModel(const StudentContactInfoServices& services,
-                                                     const vellora::Student& student,
-                                                     const vellora::Contact& contact, QObject* parent)
-    : ContactInfoViewModel(services, student, parent)
-    , m_contact(contact)
-{}
-
-QCoro::Task<void> ContactEntryInfoViewModel::EditContactInfoCommandExecute()
-{
-    if (m_services.dialogs == nullptr) {
-        co_return;
-    }
-    QPointer<ContactEntryInfoViewModel> self(this);
-    // Freed late: its delete button may still be asking when the dialog has closed.
-    std::unique_ptr<EditContactInfoViewModel, void (*)(EditContactInfoViewModel*)> dialog(
-        MakeEditDialog(), [](EditContactInfoViewModel* vm) { vm->deleteLater(); });
-    dialog->Init(&m_contact);
-    QCoro::Task<int> showing = m_services.dialogs->ShowAsync(*dialog);
-    const int result = co_await std::move(showing);
-    if (!self || result != 1) {
-        co_return;
-    }
-    try {
-        QCoro::Task<void> saving = dialog->SaveChanges();
-        co_await std::move(saving);
-    } catch (const std::exception& error) {
-        ReportStudentChangeFailed(FailureText(error));
-        co_return;
-    }
-    if (!self) {
-        co_return;
-    }
-    m_contact = dialog->Contact();
-    Q_EMIT nameChanged();
-    Q_EMIT contentChanged();
-}
-
-EmailContactInfoViewModel::EmailContactInfoViewModel(const StudentContactInfoServices& services,
-                                                     const vellora::Student& student,
-                                                     const vellora::Contact& contact, QObject* parent)
-    : ContactEntryInfoViewModel(services, student, contact, parent)
-{}
-
-QString EmailContactInfoViewModel::Image() const
-{
-    return MailGlyph;
-}
-
-QCoro::Task<void> EmailContactInfoViewModel::ExecuteContactInfoCommandExecuteAsync()
-{
-    if (m_services.email == nullptr || m_services.messageBoxes == nullptr) {
-        co_return;
-    }
-    QCoro::Task<void> mailing = OpenMailTo(*m_services.email, *m_services.messageBoxes, Content());
-    co_await std::move(mailing);
-}
-
-EditContactInfoViewModel* EmailContactInfoViewModel::MakeEditDialog()
-{
-    return new EditEmailContactInfoViewModel(m_services);
-}
-
-PhoneContactInfoViewModel::PhoneContactInfoViewModel(const StudentContactInfoServices& services,
-                                                     const vellora::Student& student,
-                                                     const vellora::Contact& contact, QObject* parent)
-    : ContactEntryInfoViewModel(services, student, contact, parent)
-{}
-
-QString PhoneContactInfoViewModel::Image() const
-{
-    return PhoneGlyph;
-}
-
-EditContactInfoViewModel* PhoneContactInfoViewModel::MakeEditDialog()
-{
-    return new EditPhoneContactInfoViewModel(m_services);
-}
-
-AddressContactInfoViewModel::AddressContactInfoViewModel(const StudentContactInfoServices& services,
-                                                         const vellora::Student& student, QObject* parent)
-    : ContactInfoViewModel(services, student, parent)
-{}
-
-QString AddressContactInfoViewModel::Name() const
-{
-    return Resources::Address();
-}
-
-QString AddressContactInfoViewModel::Content() const
-{
-    const QString address = m_student.address.value_or(QString());
-    return address.isEmpty() ? u"?"_s : address;
-}
-
-QString AddressContactInfoViewModel::Image() const
-{
-    return AddressGlyph;
-}
-
-QCoro::Task<void> AddressContactInfoViewModel::EditContactInfoCommandExecute()
-{
-    if (m_services.dialogs == nullptr) {
-        co_return;
-    }
-    QPointer<AddressContactInfoViewModel> self(this);
-    ICommandService& commands = *m_services.commands;
-    const int studentId = m_student.id;
-    QString title = Resources::EditAddress();
-    QString watermark = Resources::EditStudentAddress();
-    QString save = Resources::Save();
-    QString cancel = Resources::Cancel();
-    QString current = m_student.address.value_or(QString());
-    QCoro::Task<InputTextResult> asking = m_services.dialogs->ShowInputTextDialog(
-        std::move(title), std::move(watermark), std::move(save), std::move(cancel), true, std::move(current));
-    const InputTextResult answer = co_await std::move(asking);
-    if (!self || answer.Result != 1) {
-        co_return;
-    }
-    const std::optional<QString> address = answer.Text;
-    std::optional<vellora::Student> stored;
-    try {
-        QCoro::Task<std::optional<vellora::Student>> storing = commands.ChangeAddress(studentId, address);
-        stored = co_await std::move(storing);
-    } catch (const std::exception& error) {
-        ReportStudentChangeFailed(FailureText(error));
-        co_return;
-    }
-    if (self && stored) {
-        m_student = *stored;
-        Q_EMIT contentChanged();
-    }
-}
 
 class StudentDetailContactInfoViewModel::Storing
 {
@@ -631,7 +152,7 @@ QCoro::Task<void> StudentDetailContactInfoViewModel::UpdateGender()
         QCoro::Task<std::optional<vellora::Student>> changing = commands.ChangeGender(studentId, gender);
         stored = co_await std::move(changing);
     } catch (const std::exception& error) {
-        failure = FailureText(error);
+        failure = StudentChangeFailure(error);
     }
     if (!failure.isEmpty()) {
         ReportStudentChangeFailed(failure);
@@ -677,7 +198,7 @@ QCoro::Task<void> StudentDetailContactInfoViewModel::ChangeBirthday(DateTime bir
         QCoro::Task<std::optional<vellora::Student>> storing = commands.ChangeBirthday(studentId, birthday);
         stored = co_await std::move(storing);
     } catch (const std::exception& error) {
-        failure = FailureText(error);
+        failure = StudentChangeFailure(error);
     }
     if (!failure.isEmpty()) {
         ReportStudentChangeFailed(failure);
@@ -702,7 +223,7 @@ QCoro::Task<void> StudentDetailContactInfoViewModel::DeleteBirthday()
         QCoro::Task<std::optional<vellora::Student>> storing = commands.DeleteBirthday(studentId);
         stored = co_await std::move(storing);
     } catch (const std::exception& error) {
-        ReportStudentChangeFailed(FailureText(error));
+        ReportStudentChangeFailed(StudentChangeFailure(error));
         co_return;
     }
     if (self && stored) {
@@ -740,7 +261,7 @@ QCoro::Task<void> StudentDetailContactInfoViewModel::Add(AddContactInfoViewModel
         QCoro::Task<void> saving = dialog->SaveChanges();
         co_await std::move(saving);
     } catch (const std::exception& error) {
-        ReportStudentChangeFailed(FailureText(error));
+        ReportStudentChangeFailed(StudentChangeFailure(error));
         co_return;
     }
     if (self) {

@@ -1,0 +1,45 @@
+#include "viewmodels/students/contactinfoservices.h"
+
+#include "viewmodels/common/commandfailurereporter.h"
+
+#include "common/error.h"
+#include "contracts/icommandservice.h"
+#include "localization/resources.h"
+
+#include <QLoggingCategory>
+
+namespace vellora {
+
+Q_LOGGING_CATEGORY(lcContactInfo, "vellora.students.contactinfo")
+
+const ContactKind ContactKind::Email{
+    TextKey::AddEmail,           TextKey::EditEmail,
+    TextKey::EmailWatermark,     TextKey::DeleteEmailHeader,
+    TextKey::DeleteEmailMessage, 0xE715,
+    &ICommandService::AddEmail,  &ICommandService::ChangeEmail,
+};
+
+const ContactKind ContactKind::Phone{
+    TextKey::AddPhone,           TextKey::EditPhone,
+    TextKey::PhoneWatermark,     TextKey::DeletePhoneHeader,
+    TextKey::DeletePhoneMessage, 0xE717,
+    &ICommandService::AddPhone,  &ICommandService::ChangePhone,
+};
+
+QString StudentChangeFailure(const std::exception& error)
+{
+    if (const auto* failure = dynamic_cast<const Error*>(&error)) {
+        return failure->Message();
+    }
+    return QString::fromUtf8(error.what());
+}
+
+void ReportStudentChangeFailed(const QString& failure)
+{
+    qCWarning(lcContactInfo) << "A change of a student could not be stored:" << failure;
+    if (ICommandFailureReporter* reporter = CommandFailureReporter()) {
+        reporter->CommandFailed(Resources::Format(Resources::StudentSaveFailed(), failure));
+    }
+}
+
+} // namespace vellora
