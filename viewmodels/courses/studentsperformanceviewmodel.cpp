@@ -616,7 +616,8 @@ QCoro::Task<void>
 StudentsPerformanceViewModel::PerformBatchGrading(StudentInCourseAppointmentGradeViewModel* grade)
 {
     // Each closed chooser reloads its student's row of the grid.
-    co_await BatchGrading::Run(
+    // Named: GCC 12 destroys temporaries made inside a co_await expression twice.
+    QCoro::Task<void> grading = BatchGrading::Run(
         this, grade, [this] { return m_batch; },
         [this](StudentInCourseAppointmentGradeViewModel* ended) {
             const qsizetype at = m_batch.indexOf(ended);
@@ -624,6 +625,7 @@ StudentsPerformanceViewModel::PerformBatchGrading(StudentInCourseAppointmentGrad
                 m_services.grading.messenger.Send(ReloadTableRowStudentGradesMessage{m_batchStudents.at(at)});
             }
         });
+    co_await std::move(grading);
 }
 
 StudentInCourseAppointmentGradeViewModel*

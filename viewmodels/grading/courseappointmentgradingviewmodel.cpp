@@ -703,7 +703,9 @@ QCoro::Task<void> CourseAppointmentGradingViewModel::PerformBatchGrading(Row* fi
     if (first == nullptr) {
         first = BatchGrading::Next(m_rows, nullptr);
     }
-    co_await BatchGrading::Run(this, first, [this] { return m_rows; });
+    // Named: GCC 12 destroys temporaries made inside a co_await expression twice.
+    QCoro::Task<void> grading = BatchGrading::Run(this, first, [this] { return m_rows; });
+    co_await std::move(grading);
 }
 
 // ---- Menu ------------------------------------------------------------------------------------
