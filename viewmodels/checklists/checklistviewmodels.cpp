@@ -14,6 +14,7 @@
 #include "viewmodels/students/studentviewmodelhelper.h"
 
 #include "common/datetimeextensions.h"
+#include "common/runonworker.h"
 #include "contracts/icommandservice.h"
 #include "contracts/ilogger.h"
 #include "contracts/imessageboxservice.h"
@@ -22,7 +23,6 @@
 #include "localization/resources.h"
 
 #include <QTimer>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <qcoro/qcorofuture.h>
 
@@ -111,8 +111,8 @@ QCoro::Task<void> BaseChecklistViewModel::DispatchLoadItems()
 {
     m_loadRequested = true;
     QPointer<BaseChecklistViewModel> self(this);
-    QFuture<ChecklistItemsData> reading = QtConcurrent::run(ItemsReader());
-    ChecklistItemsData data = co_await reading;
+    QCoro::Task<ChecklistItemsData> reading = RunOnWorker(ItemsReader());
+    ChecklistItemsData data = co_await std::move(reading);
     if (!self) {
         co_return;
     }

@@ -12,14 +12,13 @@
 #include "viewmodels/students/studentviewmodelhelper.h"
 
 #include "common/error.h"
+#include "common/runonworker.h"
 #include "contracts/icommandservice.h"
 #include "contracts/imessageboxservice.h"
 #include "contracts/inavigationservice.h"
 #include "contracts/ivellorasettingsservice.h"
 #include "localization/resources.h"
 #include "models/attendance.h"
-
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <qcoro/qcorofuture.h>
 
@@ -415,13 +414,13 @@ QCoro::Task<void> AddGradeDialogViewModel::LoadGradesToContinue()
         const auto data = m_grading.data;
         const int courseId = SelectedCourse()->Course().id;
         // Only the id crosses to the worker, and only the read items come back.
-        const std::shared_ptr<QList<ContinueGradeAggregate>> grades =
-            co_await QtConcurrent::run([data, courseId] {
-                Course course;
-                course.id = courseId;
-                return std::make_shared<QList<ContinueGradeAggregate>>(
-                    data.grading->GetGradingCriteriasToContinue(course));
-            });
+        QCoro::Task<std::shared_ptr<QList<ContinueGradeAggregate>>> reading = RunOnWorker([data, courseId] {
+            Course course;
+            course.id = courseId;
+            return std::make_shared<QList<ContinueGradeAggregate>>(
+                data.grading->GetGradingCriteriasToContinue(course));
+        });
+        const std::shared_ptr<QList<ContinueGradeAggregate>> grades = co_await std::move(reading);
         if (!self) {
             co_return;
         }

@@ -11,7 +11,6 @@
 #include "viewmodels/grading/lessongrades.h"
 #include "viewmodels/lesson/lessonmessages.h"
 #include "viewmodels/schedule/schedulemessages.h"
-#include "viewmodels/shell/shellmessages.h"
 #include "viewmodels/students/studentmessages.h"
 #include "viewmodels/students/studentviewmodel.h"
 
@@ -22,9 +21,10 @@
 #include "localization/resources.h"
 #include "models/gradingsystemextensions.h"
 
+#include "common/runonworker.h"
+
 #include <QLocale>
 #include <QPointer>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <qcoro/qcorofuture.h>
 
@@ -168,9 +168,9 @@ QCoro::Task<void> CourseAppointmentGradingViewModel::LoadInternalAsync()
     for (;;) {
         const vellora::Appointment lesson = m_appointment;
         // Named: GCC 12 destroys temporaries made inside a co_await expression twice.
-        QFuture<LessonGrades> reading = QtConcurrent::run(
+        QCoro::Task<LessonGrades> reading = RunOnWorker(
             [data = grading.data, course, lesson]() { return LessonGrades::Read(data, course, lesson); });
-        LessonGrades read = co_await reading;
+        LessonGrades read = co_await std::move(reading);
         if (!self) {
             co_return;
         }
@@ -207,11 +207,10 @@ QCoro::Task<void> CourseAppointmentGradingViewModel::UpdateInternalAsync()
     const vellora::Course course = Course;
     for (;;) {
         const vellora::Appointment lesson = m_appointment;
-        QFuture<QList<LessonGrades::Item>> reading =
-            QtConcurrent::run([data = grading.data, course, lesson]() {
-                return LessonGrades::ReadItems(data, course, lesson);
-            });
-        QList<LessonGrades::Item> read = co_await reading;
+        QCoro::Task<QList<LessonGrades::Item>> reading = RunOnWorker([data = grading.data, course, lesson]() {
+            return LessonGrades::ReadItems(data, course, lesson);
+        });
+        QList<LessonGrades::Item> read = co_await std::move(reading);
         if (!self) {
             co_return;
         }
@@ -272,7 +271,7 @@ QCoro::Task<void> CourseAppointmentGradingViewModel::UpdateGrades(std::optional<
         memberships << row->Membership();
     }
     using Refreshes = QHash<int, Row::Refresh>;
-    QFuture<Refreshes> reading = QtConcurrent::run([data, memberships, lesson, criteria]() {
+    QCoro::Task<Refreshes> reading = RunOnWorker([data, memberships, lesson, criteria]() {
         Refreshes refreshes;
         for (const CourseMembership& membership : memberships) {
             const std::optional<Attendance> attendance =
@@ -281,7 +280,7 @@ QCoro::Task<void> CourseAppointmentGradingViewModel::UpdateGrades(std::optional<
         }
         return refreshes;
     });
-    Refreshes refreshes = co_await reading;
+    Refreshes refreshes = co_await std::move(reading);
     if (!self) {
         co_return;
     }
@@ -311,7 +310,7 @@ QCoro::Task<void> CourseAppointmentGradingViewModel::LoadGradeStatistics()
             records << *row->Record();
         }
     }
-    QFuture<QString> computing = QtConcurrent::run([criteria, key, records]() {
+    QCoro::Task<QString> computing = RunOnWorker([criteria, key, records]() {
         const GradingSystemEnum system = GradingSystemExtensions::GetGradingSystem(criteria.gradingsystemFK);
         QList<GradeOfRow> rows;
         rows.reserve(records.size());
@@ -322,7 +321,7 @@ QCoro::Task<void> CourseAppointmentGradingViewModel::LoadGradeStatistics()
         }
         return ComputeGradeStatistics(criteria, key, rows);
     });
-    QString text = co_await computing;
+    QString text = co_await std::move(computing);
     // A statistics of an item no longer shown, or of grades changed since, is dropped: the later
     // one shows.
     if (!self || run != m_statisticsRun) {
@@ -475,10 +474,10 @@ QCoro::Task<void> CourseAppointmentGradingViewModel::AddGrade(GradingCriteria cr
     const vellora::Course course = Course;
     QCoro::Task<void> adding = UpdateAsync([this, self, grading, course, criteria]() -> QCoro::Task<void> {
         const vellora::Appointment lesson = m_appointment;
-        QFuture<LessonGrades::Item> reading = QtConcurrent::run([data = grading.data, course, criteria]() {
+        QCoro::Task<LessonGrades::Item> reading = RunOnWorker([data = grading.data, course, criteria]() {
             return LessonGrades::ReadItem(data, course, criteria);
         });
-        LessonGrades::Item read = co_await reading;
+        LessonGrades::Item read = co_await std::move(reading);
         if (!self) {
             co_return;
         }

@@ -2,7 +2,6 @@
 
 #include "viewmodels/common/commandfailurereporter.h"
 
-#include "common/error.h"
 #include "contracts/icommandservice.h"
 #include "localization/resources.h"
 
@@ -25,14 +24,6 @@ const ContactKind ContactKind::Phone{
     TextKey::DeletePhoneMessage, 0xE717,
     &ICommandService::AddPhone,  &ICommandService::ChangePhone,
 };
-
-QString StudentChangeFailure(const std::exception& error)
-{
-    if (const auto* failure = dynamic_cast<const Error*>(&error)) {
-        return failure->Message();
-    }
-    return QString::fromUtf8(error.what());
-}
 
 void ReportStudentChangeFailed(const QString& failure)
 {

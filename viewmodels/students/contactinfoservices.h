@@ -9,7 +9,6 @@
 
 #include <qcoro/qcorotask.h>
 
-#include <exception>
 #include <optional>
 
 namespace vellora {
@@ -65,8 +64,6 @@ struct ContactKind
     static const ContactKind Phone;
 };
 
-// The text of why the store refused a change.
-QString StudentChangeFailure(const std::exception& error);
 // Reports a change of a student's data that the store refused, and logs it.
 void ReportStudentChangeFailed(const QString& failure);
 

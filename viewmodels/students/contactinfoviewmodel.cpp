@@ -5,6 +5,7 @@
 #include "viewmodels/students/contactviewmodels.h"
 #include "viewmodels/students/editcontactinfoviewmodel.h"
 
+#include "common/messageof.h"
 #include "contracts/icommandservice.h"
 #include "localization/resources.h"
 
@@ -73,7 +74,7 @@ QCoro::Task<void> ContactEntryInfoViewModel::EditContactInfoCommandExecute()
         QCoro::Task<void> saving = dialog->SaveChanges();
         co_await std::move(saving);
     } catch (const std::exception& error) {
-        ReportStudentChangeFailed(StudentChangeFailure(error));
+        ReportStudentChangeFailed(MessageOf(error));
         co_return;
     }
     if (!self) {
@@ -161,7 +162,7 @@ QCoro::Task<void> AddressContactInfoViewModel::EditContactInfoCommandExecute()
         QCoro::Task<std::optional<vellora::Student>> storing = commands.ChangeAddress(studentId, address);
         stored = co_await std::move(storing);
     } catch (const std::exception& error) {
-        ReportStudentChangeFailed(StudentChangeFailure(error));
+        ReportStudentChangeFailed(MessageOf(error));
         co_return;
     }
     if (self && stored) {

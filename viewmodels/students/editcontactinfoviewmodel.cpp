@@ -6,6 +6,7 @@
 #include "viewmodels/students/contactpresetsviewmodel.h"
 
 #include "common/error.h"
+#include "common/messageof.h"
 #include "contracts/icommandservice.h"
 #include "localization/resources.h"
 
@@ -129,7 +130,7 @@ QCoro::Task<void> EditContactInfoViewModel::Delete(StudentContactInfoServices se
         QCoro::Task<void> deleting = services.commands->DeleteContact(contact.id);
         co_await std::move(deleting);
     } catch (const std::exception& error) {
-        ReportStudentChangeFailed(StudentChangeFailure(error));
+        ReportStudentChangeFailed(MessageOf(error));
         co_return;
     }
     if (services.messenger != nullptr) {

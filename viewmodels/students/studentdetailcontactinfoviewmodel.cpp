@@ -5,6 +5,7 @@
 #include "viewmodels/common/menuitemviewmodel.h"
 
 #include "common/error.h"
+#include "common/messageof.h"
 #include "contracts/icommandservice.h"
 #include "localization/resources.h"
 
@@ -152,7 +153,7 @@ QCoro::Task<void> StudentDetailContactInfoViewModel::UpdateGender()
         QCoro::Task<std::optional<vellora::Student>> changing = commands.ChangeGender(studentId, gender);
         stored = co_await std::move(changing);
     } catch (const std::exception& error) {
-        failure = StudentChangeFailure(error);
+        failure = MessageOf(error);
     }
     if (!failure.isEmpty()) {
         ReportStudentChangeFailed(failure);
@@ -198,7 +199,7 @@ QCoro::Task<void> StudentDetailContactInfoViewModel::ChangeBirthday(DateTime bir
         QCoro::Task<std::optional<vellora::Student>> storing = commands.ChangeBirthday(studentId, birthday);
         stored = co_await std::move(storing);
     } catch (const std::exception& error) {
-        failure = StudentChangeFailure(error);
+        failure = MessageOf(error);
     }
     if (!failure.isEmpty()) {
         ReportStudentChangeFailed(failure);
@@ -223,7 +224,7 @@ QCoro::Task<void> StudentDetailContactInfoViewModel::DeleteBirthday()
         QCoro::Task<std::optional<vellora::Student>> storing = commands.DeleteBirthday(studentId);
         stored = co_await std::move(storing);
     } catch (const std::exception& error) {
-        ReportStudentChangeFailed(StudentChangeFailure(error));
+        ReportStudentChangeFailed(MessageOf(error));
         co_return;
     }
     if (self && stored) {
@@ -261,7 +262,7 @@ QCoro::Task<void> StudentDetailContactInfoViewModel::Add(AddContactInfoViewModel
         QCoro::Task<void> saving = dialog->SaveChanges();
         co_await std::move(saving);
     } catch (const std::exception& error) {
-        ReportStudentChangeFailed(StudentChangeFailure(error));
+        ReportStudentChangeFailed(MessageOf(error));
         co_return;
     }
     if (self) {
