@@ -1,5 +1,6 @@
 #include "feature.h"
 
+#include "viewmodels/checklists/checklistitemviewmodels.h"
 #include "viewmodels/checklists/checklistssettingsviewmodel.h"
 #include "viewmodels/checklists/checklistviewmodels.h"
 #include "viewmodels/common/masterdetailviewmodel.h"

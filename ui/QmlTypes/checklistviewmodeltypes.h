@@ -1,6 +1,7 @@
 #pragma once
 
 #include "viewmodels/checklists/addchecklistviewmodels.h"
+#include "viewmodels/checklists/checklistitemviewmodels.h"
 #include "viewmodels/checklists/checklistssettingsviewmodel.h"
 #include "viewmodels/checklists/checklistviewmodels.h"
 #include "viewmodels/lesson/courseappointmentpreparationsviewmodel.h"

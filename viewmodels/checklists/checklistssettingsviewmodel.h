@@ -1,5 +1,6 @@
 #pragma once
 
+#include "viewmodels/checklists/checklistitemviewmodels.h"
 #include "viewmodels/checklists/checklistviewmodels.h"
 #include "viewmodels/common/command.h"
 #include "viewmodels/common/ipage.h"

@@ -1,17 +1,11 @@
 #include "viewmodels/courses/studentsperformanceviewmodel.h"
 
-#include "viewmodels/common/keyedrows.h"
-
 #include "viewmodels/common/command.h"
-#include "viewmodels/common/icontentdialogservice.h"
-#include "viewmodels/common/menuitemviewmodel.h"
 #include "viewmodels/common/messenger.h"
 #include "viewmodels/courses/coursemessages.h"
-#include "viewmodels/grading/addgradeatdatedialogviewmodel.h"
+#include "viewmodels/grading/batchgrading.h"
 #include "viewmodels/grading/choosegradeviewmodels.h"
-#include "viewmodels/grading/gradingcategoryviewmodels.h"
 #include "viewmodels/grading/gradingmessages.h"
-#include "viewmodels/grading/gradingtreeviewmodel.h"
 #include "viewmodels/lesson/editattendanceviewmodel.h"
 #include "viewmodels/lesson/lessonmessages.h"
 #include "viewmodels/lesson/remarkstatusviewmodel.h"
@@ -54,16 +48,7 @@ const AttendanceHeader AttendanceHeaders[] = {
     {&Resources::RemarksNoHomework, 0xE82D, u"?"},
     {&Resources::RemarksNoMaterial, 0xE8F1, u"?"},
 };
-constexpr int AttendanceColumns = 6;
-
-// A lighter header the deeper its node lies in the tree.
-double OpacityOfLevel(int level)
-{
-    if (level <= 2) {
-        return 1.0;
-    }
-    return level == 3 ? 0.5 : 0.3;
-}
+static_assert(std::size(AttendanceHeaders) == StudentPerformanceTableModel::AttendanceColumns);
 
 // The remark statuses that get a column: those whose icon key names an icon, by title. Headers and
 // cells both take this one list.
@@ -200,351 +185,6 @@ std::shared_ptr<StudentsPerformanceViewModel::Table>
 StudentsPerformanceViewModel::ReadTable(const Reads& data, const vellora::Course& course)
 {
     return std::make_shared<Table>(Table::Read(data, course));
-}
-
-// ---- StudentPerformanceHeaderViewModel ----------------------------------------------------------
-
-StudentPerformanceHeaderViewModel::StudentPerformanceHeaderViewModel(GradingServices services,
-                                                                     StudentPerformanceKind kind,
-                                                                     QObject* parent)
-    : QObject(parent)
-    , m_services(services)
-    , m_kind(kind)
-{}
-
-void StudentPerformanceHeaderViewModel::SetGrade(const vellora::Course& course,
-                                                 const GradingCriteria& criteria, bool hasSubCategories)
-{
-    m_course = course;
-    m_criteria = criteria;
-    m_hasSubCategories = hasSubCategories;
-    m_displayName = criteria.title.value_or(QString());
-    m_color = course.courseColor.value_or(QString());
-    m_opacity = OpacityOfLevel(criteria.Level);
-}
-
-const QList<MenuItemViewModel*>& StudentPerformanceHeaderViewModel::MenuItems()
-{
-    if (!m_menuItems) {
-        QList<MenuItemViewModel*> items;
-        if (m_criteria) {
-            if (IsCategory()) {
-                items << new MenuItemViewModel(Resources::AddGrade(), AddGradeCommand(), {}, this);
-            }
-            items << new MenuItemViewModel(Resources::ChangeWeight(), EditGradeWeightCommand(), {}, this);
-            if (!IsCategory()) {
-                items << new MenuItemViewModel(Resources::Delete(), DeleteGradeCommand(), {}, this);
-                items << new MenuItemViewModel(Resources::GradeAllStudents(), BatchGradeStudentsCommand(), {},
-                                               this);
-            }
-        }
-        m_menuItems = items;
-    }
-    return *m_menuItems;
-}
-
-QVariantList StudentPerformanceHeaderViewModel::MenuItemObjects()
-{
-    QVariantList items;
-    for (MenuItemViewModel* item : MenuItems()) {
-        items << QVariant::fromValue<QObject*>(item);
-    }
-    return items;
-}
-
-Command* StudentPerformanceHeaderViewModel::AddGradeCommand()
-{
-    if (m_addGrade == nullptr) {
-        m_addGrade = new Command([this]() { return AddGrade(); },
-                                 [this] { return IsCategory() && !m_hasSubCategories; }, this);
-    }
-    return m_addGrade;
-}
-
-Command* StudentPerformanceHeaderViewModel::EditGradeWeightCommand()
-{
-    if (m_editWeight == nullptr) {
-        m_editWeight =
-            new Command([this]() { return EditGradeWeight(); },
-                        [this] { return m_criteria && m_criteria->gradingcriteriaFK.has_value(); }, this);
-    }
-    return m_editWeight;
-}
-
-Command* StudentPerformanceHeaderViewModel::DeleteGradeCommand()
-{
-    if (m_delete == nullptr) {
-        m_delete = new Command([this]() { return DeleteGrade(); },
-                               [this] { return m_criteria && !IsCategory(); }, this);
-    }
-    return m_delete;
-}
-
-Command* StudentPerformanceHeaderViewModel::BatchGradeStudentsCommand()
-{
-    if (m_batch == nullptr) {
-        m_batch = new Command(
-            [this] {
-                if (m_criteria) {
-                    m_services.messenger.Send(StartBatchGradingMessage{m_course, *m_criteria});
-                }
-            },
-            {}, this);
-    }
-    return m_batch;
-}
-
-QCoro::Task<void> StudentPerformanceHeaderViewModel::AddGrade()
-{
-    const GradingServices services = m_services;
-    auto dialog = std::make_unique<AddGradeAtDateDialogViewModel>(services);
-    dialog->Course = m_course;
-    dialog->ParentCategory = *m_criteria;
-    dialog->SetSelectedDate(DateTime::Today());
-    dialog->LoadGradingKeys();
-    DialogRequest request;
-    request.DataContext = dialog.get();
-    request.Title = Resources::GradeNow();
-    request.Template = u"AddGradeAtDateDialogTemplate"_s;
-    request.PrimaryText = Resources::GradeNow();
-    request.PrimaryCommand = dialog->SaveNewGradeCommand();
-    request.SecondaryText = Resources::Cancel();
-    co_await services.dialogs.ShowAsync(std::move(request));
-    // The dialog lets go of its view model once closed.
-    dialog.release()->deleteLater();
-}
-
-QCoro::Task<void> StudentPerformanceHeaderViewModel::EditGradeWeight()
-{
-    const GradingServices services = m_services;
-    auto scope = std::make_unique<QObject>();
-    const LegacyViewModels legacy =
-        LegacyViewModelsHelper(services).GetLegacyViewModels(m_course, *m_criteria, scope.get());
-    DialogRequest request;
-    request.DataContext = legacy.Node;
-    request.Title = m_displayName;
-    request.Template = u"EditGradingCriteriaWeightTemplate"_s;
-    request.PrimaryText = Resources::Change();
-    request.PrimaryCommand = legacy.Node->ConfirmChangesCommand();
-    request.SecondaryText = Resources::Cancel();
-    co_await services.dialogs.ShowAsync(std::move(request));
-    scope.release()->deleteLater();
-}
-
-QCoro::Task<void> StudentPerformanceHeaderViewModel::DeleteGrade()
-{
-    const GradingServices services = m_services;
-    const GradingCriteria criteria = *m_criteria;
-    QString title = Resources::RemoveGradeHeader();
-    QString message =
-        Resources::Format(Resources::RemoveGradingCriteriaMessage(), criteria.title.value_or(QString()));
-    const int answer = co_await services.dialogs.ShowConfirmationDialog(
-        std::move(title), std::move(message), Resources::Delete(), Resources::Cancel());
-    if (answer != 1) {
-        co_return;
-    }
-    co_await services.commands.DeleteGrading(criteria.id);
-    services.messenger.Send(ShowAllGradesChangedMessage{true});
-}
-
-// ---- StudentPerformanceTableModel ---------------------------------------------------------------
-
-StudentPerformanceTableModel::StudentPerformanceTableModel(QObject* parent)
-    : QAbstractTableModel(parent)
-{}
-
-int StudentPerformanceTableModel::rowCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : static_cast<int>(m_rows.size());
-}
-
-int StudentPerformanceTableModel::columnCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : static_cast<int>(m_headers.size());
-}
-
-QVariant StudentPerformanceTableModel::data(const QModelIndex& index, int role) const
-{
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid)) {
-        return {};
-    }
-    StudentPerformanceViewModel* row = m_rows.at(index.row());
-    const int column = index.column();
-    StudentPerformanceCellViewModel* cell =
-        column >= AttendanceColumns ? row->CellAt(column - AttendanceColumns) : nullptr;
-    switch (role) {
-    case RowRole:
-        return QVariant::fromValue<QObject*>(row);
-    case KindRole:
-        return column < AttendanceColumns ? static_cast<int>(StudentPerformanceKind::Attendance)
-                                          : m_headers.at(column)->KindValue();
-    case Qt::DisplayRole:
-    case TextRole:
-        if (column < AttendanceColumns) {
-            return row->AttendanceText(column);
-        }
-        // A row with fewer cells than columns shows nothing there.
-        return cell != nullptr ? cell->DisplayName() : QString();
-    case CellRole:
-        return QVariant::fromValue<QObject*>(cell);
-    default:
-        return {};
-    }
-}
-
-QVariant StudentPerformanceTableModel::headerData(int section, Qt::Orientation orientation, int role) const
-{
-    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 ||
-        section >= m_headers.size()) {
-        return {};
-    }
-    return QVariant::fromValue<QObject*>(m_headers.at(section));
-}
-
-QHash<int, QByteArray> StudentPerformanceTableModel::roleNames() const
-{
-    return {{Qt::DisplayRole, "display"},
-            {RowRole, "row"},
-            {KindRole, "kind"},
-            {TextRole, "text"},
-            {CellRole, "cell"}};
-}
-
-void StudentPerformanceTableModel::Reset(QList<StudentPerformanceViewModel*> rows,
-                                         QList<StudentPerformanceHeaderViewModel*> headers)
-{
-    if (headers.size() == m_headers.size()) {
-        Change(std::move(rows), std::move(headers));
-        return;
-    }
-    beginResetModel();
-    const QList<StudentPerformanceViewModel*> oldRows = std::exchange(m_rows, std::move(rows));
-    const QList<StudentPerformanceHeaderViewModel*> oldHeaders = std::exchange(m_headers, std::move(headers));
-    endResetModel();
-    for (StudentPerformanceViewModel* row : std::as_const(m_rows)) {
-        Follow(row);
-    }
-    Release(oldRows, oldHeaders);
-}
-
-void StudentPerformanceTableModel::Change(QList<StudentPerformanceViewModel*> rows,
-                                          QList<StudentPerformanceHeaderViewModel*> headers)
-{
-    const QList<StudentPerformanceHeaderViewModel*> oldHeaders = std::exchange(m_headers, std::move(headers));
-    const bool newHeaders = oldHeaders != m_headers;
-    if (newHeaders && !m_headers.isEmpty()) {
-        Q_EMIT headerDataChanged(Qt::Horizontal, 0, static_cast<int>(m_headers.size() - 1));
-    }
-    QList<int> shown;
-    for (const StudentPerformanceViewModel* row : std::as_const(m_rows)) {
-        shown.append(row->StudentId());
-    }
-    QList<int> students;
-    for (const StudentPerformanceViewModel* row : std::as_const(rows)) {
-        students.append(row->StudentId());
-    }
-    QList<StudentPerformanceViewModel*> gone;
-    ChangeKeyedRows(shown, students,
-                    {[&](int at) {
-                         beginRemoveRows({}, at, at);
-                         gone.append(m_rows.takeAt(at));
-                         endRemoveRows();
-                     },
-                     [&](int from, int to) {
-                         beginMoveRows({}, from, from, {}, to > from ? to + 1 : to);
-                         m_rows.move(from, to);
-                         endMoveRows();
-                     },
-                     [&](int at, int source) {
-                         beginInsertRows({}, at, at);
-                         m_rows.insert(at, rows.at(source));
-                         endInsertRows();
-                     }});
-    // The rows are in the new order; a student who stays takes the new row in the same place.
-    bool replaced = false;
-    for (qsizetype at = 0; at < m_rows.size(); ++at) {
-        if (m_rows.at(at) != rows.at(at)) {
-            gone.append(std::exchange(m_rows[at], rows.at(at)));
-            replaced = true;
-        }
-    }
-    for (StudentPerformanceViewModel* row : std::as_const(m_rows)) {
-        Follow(row);
-    }
-    if ((replaced || newHeaders) && !m_rows.isEmpty() && !m_headers.isEmpty()) {
-        Q_EMIT dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
-    }
-    Release(gone, oldHeaders);
-}
-
-void StudentPerformanceTableModel::Release(const QList<StudentPerformanceViewModel*>& rows,
-                                           const QList<StudentPerformanceHeaderViewModel*>& headers)
-{
-    for (StudentPerformanceViewModel* row : rows) {
-        if (!m_rows.contains(row)) {
-            row->disconnect(this);
-            row->deleteLater();
-        }
-    }
-    for (StudentPerformanceHeaderViewModel* header : headers) {
-        if (!m_headers.contains(header)) {
-            header->deleteLater();
-        }
-    }
-}
-
-void StudentPerformanceTableModel::SetHeaders(QList<StudentPerformanceHeaderViewModel*> headers)
-{
-    Reset(m_rows, std::move(headers));
-}
-
-void StudentPerformanceTableModel::Replace(qsizetype at, StudentPerformanceViewModel* row)
-{
-    StudentPerformanceViewModel* old = std::exchange(m_rows[at], row);
-    Follow(row);
-    const int r = static_cast<int>(at);
-    Q_EMIT dataChanged(index(r, 0), index(r, std::max(0, columnCount() - 1)));
-    if (old != row) {
-        old->disconnect(this);
-        old->deleteLater();
-    }
-}
-
-void StudentPerformanceTableModel::Insert(qsizetype at, StudentPerformanceViewModel* row)
-{
-    const int r = static_cast<int>(at);
-    beginInsertRows(QModelIndex(), r, r);
-    m_rows.insert(at, row);
-    endInsertRows();
-    Follow(row);
-}
-
-void StudentPerformanceTableModel::Remove(qsizetype at)
-{
-    const int r = static_cast<int>(at);
-    beginRemoveRows(QModelIndex(), r, r);
-    StudentPerformanceViewModel* old = m_rows.takeAt(at);
-    endRemoveRows();
-    old->disconnect(this);
-    old->deleteLater();
-}
-
-void StudentPerformanceTableModel::Follow(StudentPerformanceViewModel* row)
-{
-    // Once per row, also when a new set of headers keeps the rows.
-    row->disconnect(this);
-    connect(row, &StudentPerformanceViewModel::countsChanged, this, [this, row] { RowChanged(row); });
-    connect(row, &StudentPerformanceViewModel::cellsChanged, this, [this, row] { RowChanged(row); });
-}
-
-void StudentPerformanceTableModel::RowChanged(StudentPerformanceViewModel* row)
-{
-    const qsizetype at = m_rows.indexOf(row);
-    if (at < 0 || m_headers.isEmpty()) {
-        return;
-    }
-    const int r = static_cast<int>(at);
-    Q_EMIT dataChanged(index(r, 0), index(r, columnCount() - 1));
 }
 
 // ---- StudentsPerformanceViewModel ---------------------------------------------------------------
@@ -975,58 +615,29 @@ QCoro::Task<void> StudentsPerformanceViewModel::PerformBatchGrading(const vellor
 QCoro::Task<void>
 StudentsPerformanceViewModel::PerformBatchGrading(StudentInCourseAppointmentGradeViewModel* grade)
 {
-    QPointer<StudentsPerformanceViewModel> self(this);
-    QPointer<StudentInCourseAppointmentGradeViewModel> current(grade);
-    while (current) {
-        current->SetChooseGradeResult(StudentInCourseAppointmentGradeViewModel::NoResult);
-        current->SetHasGradeChanged(false);
-        current->SetAllowNavigation(true);
-        const int result = co_await current->ExecuteChooseGradeCommandAsync();
-        if (!self || !current) {
-            co_return;
-        }
-        const qsizetype at = m_batch.indexOf(current.data());
-        if (at >= 0) {
-            m_services.grading.messenger.Send(ReloadTableRowStudentGradesMessage{m_batchStudents.at(at)});
-        }
-        if (!self || !current) {
-            co_return;
-        }
-        if (result == StudentInCourseAppointmentGradeViewModel::NextStudent ||
-            (result == StudentInCourseAppointmentGradeViewModel::GradeSaved && current->HasGradeChanged())) {
-            current = GetNextGradeInBatch(current);
-        } else if (result == StudentInCourseAppointmentGradeViewModel::PreviousStudent) {
-            current = GetPreviousGradeInBatch(current);
-        } else {
-            current = nullptr;
-        }
-    }
+    // Each closed chooser reloads its student's row of the grid.
+    // Named: GCC 12 destroys temporaries made inside a co_await expression twice.
+    QCoro::Task<void> grading = BatchGrading::Run(
+        this, grade, [this] { return m_batch; },
+        [this](StudentInCourseAppointmentGradeViewModel* ended) {
+            const qsizetype at = m_batch.indexOf(ended);
+            if (at >= 0) {
+                m_services.grading.messenger.Send(ReloadTableRowStudentGradesMessage{m_batchStudents.at(at)});
+            }
+        });
+    co_await std::move(grading);
 }
 
 StudentInCourseAppointmentGradeViewModel*
 StudentsPerformanceViewModel::GetNextGradeInBatch(StudentInCourseAppointmentGradeViewModel* grade) const
 {
-    QList<StudentInCourseAppointmentGradeViewModel*> graded;
-    for (StudentInCourseAppointmentGradeViewModel* entry : m_batch) {
-        if (entry->Record()) {
-            graded << entry;
-        }
-    }
-    const qsizetype at = graded.indexOf(grade);
-    return at + 1 < graded.size() ? graded.at(at + 1) : nullptr;
+    return BatchGrading::Next(m_batch, grade);
 }
 
 StudentInCourseAppointmentGradeViewModel*
 StudentsPerformanceViewModel::GetPreviousGradeInBatch(StudentInCourseAppointmentGradeViewModel* grade) const
 {
-    QList<StudentInCourseAppointmentGradeViewModel*> graded;
-    for (StudentInCourseAppointmentGradeViewModel* entry : m_batch) {
-        if (entry->Record()) {
-            graded << entry;
-        }
-    }
-    const qsizetype at = graded.indexOf(grade);
-    return at >= 1 ? graded.at(at - 1) : nullptr;
+    return BatchGrading::Previous(m_batch, grade);
 }
 
 QVariantList StudentsPerformanceViewModel::HeaderItemObjects() const

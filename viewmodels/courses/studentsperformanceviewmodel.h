@@ -1,5 +1,7 @@
 #pragma once
 
+#include "viewmodels/courses/studentperformanceheaderviewmodel.h"
+#include "viewmodels/courses/studentperformancetablemodel.h"
 #include "viewmodels/courses/studentperformanceviewmodel.h"
 #include "viewmodels/grading/gradingservices.h"
 #include "viewmodels/students/studentavatarviewmodel.h"
@@ -27,126 +29,6 @@ namespace vellora {
 class Command;
 class MenuItemViewModel;
 class StudentInCourseAppointmentGradeViewModel;
-
-// One column header of the performance grid: an attendance count (glyph, mark and name), a remark
-// status (its name) or a grade (the node's title in the course's colour, lighter the deeper the
-// node lies, with the menu that adds, weighs, deletes or batch-grades).
-class StudentPerformanceHeaderViewModel : public QObject
-{
-    Q_OBJECT
-    Q_PROPERTY(QString displayName READ DisplayName CONSTANT)
-    Q_PROPERTY(QString iconText READ IconText CONSTANT)
-    Q_PROPERTY(QString iconModifier READ IconModifier CONSTANT)
-    Q_PROPERTY(QString color READ Color CONSTANT)
-    Q_PROPERTY(double opacity READ Opacity CONSTANT)
-    Q_PROPERTY(int kind READ KindValue CONSTANT)
-    Q_PROPERTY(int width READ Width CONSTANT)
-    Q_PROPERTY(bool isCategory READ IsCategory CONSTANT)
-    Q_PROPERTY(bool hasSubCategories READ HasSubCategories CONSTANT)
-    Q_PROPERTY(QVariantList menuItems READ MenuItemObjects CONSTANT)
-
-public:
-    StudentPerformanceHeaderViewModel(GradingServices services, StudentPerformanceKind kind,
-                                      QObject* parent = nullptr);
-
-    QString DisplayName() const { return m_displayName; }
-    void SetDisplayName(const QString& name) { m_displayName = name; }
-    QString IconText() const { return m_iconText; }
-    void SetIconText(const QString& glyph) { m_iconText = glyph; }
-    QString IconModifier() const { return m_iconModifier; }
-    void SetIconModifier(const QString& mark) { m_iconModifier = mark; }
-    QString Color() const { return m_color; }
-    double Opacity() const { return m_opacity; }
-    StudentPerformanceKind Kind() const { return m_kind; }
-    int KindValue() const { return static_cast<int>(m_kind); }
-    // The column's width: a grade column as wide as its cells, the others 50.
-    int Width() const { return m_width; }
-    void SetWidth(int width) { m_width = width; }
-    bool IsCategory() const { return m_criteria && m_criteria->isCategory; }
-    bool HasSubCategories() const { return m_hasSubCategories; }
-    const std::optional<GradingCriteria>& Criteria() const { return m_criteria; }
-    // A grade header: the node, the course (whose colour it takes) and whether a direct child is a
-    // category.
-    void SetGrade(const vellora::Course& course, const GradingCriteria& criteria, bool hasSubCategories);
-
-    // Add grade (categories), change weight, delete and grade all students (graded items).
-    const QList<MenuItemViewModel*>& MenuItems();
-    Command* AddGradeCommand();
-    Command* EditGradeWeightCommand();
-    Command* DeleteGradeCommand();
-    Command* BatchGradeStudentsCommand();
-
-private:
-    QVariantList MenuItemObjects();
-    QCoro::Task<void> AddGrade();
-    QCoro::Task<void> EditGradeWeight();
-    QCoro::Task<void> DeleteGrade();
-
-    GradingServices m_services;
-    StudentPerformanceKind m_kind;
-    QString m_displayName;
-    QString m_iconText;
-    QString m_iconModifier;
-    QString m_color;
-    double m_opacity = 1.0;
-    int m_width = 50;
-    vellora::Course m_course;
-    std::optional<GradingCriteria> m_criteria;
-    bool m_hasSubCategories = false;
-    std::optional<QList<MenuItemViewModel*>> m_menuItems;
-    Command* m_addGrade = nullptr;
-    Command* m_editWeight = nullptr;
-    Command* m_delete = nullptr;
-    Command* m_batch = nullptr;
-};
-
-// The grid's rows as a table for the views: one row per student in the students' order, one
-// column per header (the six attendance counts first). A changed student replaces its own row. A
-// new table of as many columns changes the rows in place: a student who stays keeps his place
-// (or moves), only the students who joined or left are inserted or removed; a new number of
-// columns resets the table.
-class StudentPerformanceTableModel : public QAbstractTableModel
-{
-    Q_OBJECT
-
-public:
-    enum Roles
-    {
-        RowRole = Qt::UserRole + 1,
-        KindRole,
-        TextRole,
-        CellRole,
-    };
-
-    explicit StudentPerformanceTableModel(QObject* parent = nullptr);
-
-    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
-    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
-    QVariant data(const QModelIndex& index, int role) const override;
-    // The header view model of the column (Qt::DisplayRole, horizontal).
-    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
-    QHash<int, QByteArray> roleNames() const override;
-
-    const QList<StudentPerformanceViewModel*>& Rows() const { return m_rows; }
-    const QList<StudentPerformanceHeaderViewModel*>& Headers() const { return m_headers; }
-    // A new table: the rows and headers given; the old ones are freed once the views let go.
-    void Reset(QList<StudentPerformanceViewModel*> rows, QList<StudentPerformanceHeaderViewModel*> headers);
-    void SetHeaders(QList<StudentPerformanceHeaderViewModel*> headers);
-    void Replace(qsizetype at, StudentPerformanceViewModel* row);
-    void Insert(qsizetype at, StudentPerformanceViewModel* row);
-    void Remove(qsizetype at);
-
-private:
-    void Change(QList<StudentPerformanceViewModel*> rows, QList<StudentPerformanceHeaderViewModel*> headers);
-    void Follow(StudentPerformanceViewModel* row);
-    // Frees the rows and headers given that the table no longer holds, once the views let go.
-    void Release(const QList<StudentPerformanceViewModel*>& rows,
-                 const QList<StudentPerformanceHeaderViewModel*>& headers);
-    void RowChanged(StudentPerformanceViewModel* row);
-
-    QList<StudentPerformanceViewModel*> m_rows;
-    QList<StudentPerformanceHeaderViewModel*> m_headers;
-};
 
 // What the grid reads and opens.
 struct StudentsPerformanceServices

@@ -244,18 +244,39 @@ void StudentInCourseAppointmentGradeViewModel::Init(const vellora::Course& cours
                                                     const std::optional<GradingRecord>& record,
                                                     const CourseMembership& membership)
 {
+    Init(course, appointment, Read(m_services.data, student, attendance, criteria, record, membership));
+}
+
+StudentInCourseAppointmentGradeViewModel::Loaded StudentInCourseAppointmentGradeViewModel::Read(
+    const ExamReads& data, const vellora::Student& student,
+    const std::optional<vellora::Attendance>& attendance, const GradingCriteria& criteria,
+    const std::optional<GradingRecord>& record, const CourseMembership& membership)
+{
+    return Loaded{student,
+                  attendance,
+                  criteria,
+                  record,
+                  membership,
+                  data.grading->GetGradingKey(criteria),
+                  ExaminedAt(data, criteria, membership)};
+}
+
+void StudentInCourseAppointmentGradeViewModel::Init(const vellora::Course& course,
+                                                    const std::optional<vellora::Appointment>& appointment,
+                                                    Loaded loaded)
+{
     m_course = course;
     m_appointment = appointment;
-    m_student = student;
-    m_attendance = attendance;
-    m_criteria = criteria;
-    m_record = record;
-    m_membershipId = membership.id;
-    m_membership = membership;
-    m_system = GradingSystemExtensions::GetGradingSystem(criteria.gradingsystemFK);
-    m_key = m_services.data.grading->GetGradingKey(criteria);
-    m_examinedAt = ExaminedAt(m_services.data, criteria, membership);
-    m_remarks = record ? record->remark.value_or(QString()) : QString();
+    m_student = std::move(loaded.Student);
+    m_attendance = std::move(loaded.Attendance);
+    m_criteria = std::move(loaded.Criteria);
+    m_record = std::move(loaded.Record);
+    m_membershipId = loaded.Membership.id;
+    m_membership = std::move(loaded.Membership);
+    m_system = GradingSystemExtensions::GetGradingSystem(m_criteria.gradingsystemFK);
+    m_key = std::move(loaded.Key);
+    m_examinedAt = loaded.ExaminedAt;
+    m_remarks = m_record ? m_record->remark.value_or(QString()) : QString();
     DropChoosers();
 }
 

@@ -198,6 +198,19 @@ public:
               const GradingCriteria& criteria, const std::optional<GradingRecord>& record,
               const CourseMembership& membership);
 
+    // What Init takes over: read on a worker thread, so that the row itself is made on the thread
+    // it lives on.
+    struct Loaded
+    {
+        vellora::Student Student;
+        std::optional<vellora::Attendance> Attendance;
+        GradingCriteria Criteria;
+        std::optional<GradingRecord> Record;
+        CourseMembership Membership;
+        std::optional<GradingKey> Key;
+        std::optional<DateTime> ExaminedAt;
+    };
+
     // What Update takes over: read on a worker thread, applied on the thread of the row.
     struct Refresh
     {
@@ -215,6 +228,12 @@ public:
                                const std::optional<vellora::Appointment>& appointment,
                                const std::optional<vellora::Attendance>& attendance,
                                const std::optional<GradingCriteria>& criteria);
+    // Reads the item's key and where the student was first graded for it.
+    static Loaded Read(const ExamReads& data, const vellora::Student& student,
+                       const std::optional<vellora::Attendance>& attendance, const GradingCriteria& criteria,
+                       const std::optional<GradingRecord>& record, const CourseMembership& membership);
+    void Init(const vellora::Course& course, const std::optional<vellora::Appointment>& appointment,
+              Loaded loaded);
     // Takes the read data over; UpdateUI announces it.
     void Update(Refresh refresh);
     void UpdateUI();

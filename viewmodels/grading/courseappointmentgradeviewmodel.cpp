@@ -26,11 +26,24 @@ void CourseAppointmentGradeViewModel::Init(const vellora::Course& course,
                                            const vellora::Appointment& appointment,
                                            const vellora::GradingCriteria& criteria)
 {
+    Init(course, appointment, Read(m_services.data, course, criteria));
+}
+
+CourseAppointmentGradeViewModel::Loaded
+CourseAppointmentGradeViewModel::Read(const GradingServices::Reads& data, const vellora::Course& course,
+                                      const vellora::GradingCriteria& criteria)
+{
+    return Loaded{criteria, data.grading->GetParent(course, criteria), data.grading->GetGradingKey(criteria)};
+}
+
+void CourseAppointmentGradeViewModel::Init(const vellora::Course& course,
+                                           const vellora::Appointment& appointment, Loaded loaded)
+{
     m_course = course;
     m_appointment = appointment;
-    m_criteria = criteria;
-    m_parent = m_services.data.grading->GetParent(course, criteria);
-    m_key = m_services.data.grading->GetGradingKey(criteria);
+    m_criteria = std::move(loaded.Criteria);
+    m_parent = std::move(loaded.Parent);
+    m_key = std::move(loaded.Key);
 }
 
 QString CourseAppointmentGradeViewModel::Color() const

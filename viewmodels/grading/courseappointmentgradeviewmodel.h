@@ -34,9 +34,22 @@ class CourseAppointmentGradeViewModel : public QObject
 public:
     explicit CourseAppointmentGradeViewModel(GradingServices services, QObject* parent = nullptr);
 
+    // What Init takes over: read on a worker thread, so that the item itself is made on the thread
+    // it lives on.
+    struct Loaded
+    {
+        vellora::GradingCriteria Criteria;
+        std::optional<vellora::GradingCriteria> Parent;
+        std::optional<vellora::GradingKey> Key;
+    };
+    // Reads the item's parent and key.
+    static Loaded Read(const GradingServices::Reads& data, const vellora::Course& course,
+                       const vellora::GradingCriteria& criteria);
+
     // Reads the item's parent and key.
     void Init(const vellora::Course& course, const vellora::Appointment& appointment,
               const vellora::GradingCriteria& criteria);
+    void Init(const vellora::Course& course, const vellora::Appointment& appointment, Loaded loaded);
 
     const vellora::GradingCriteria& GradingCriteria() const { return m_criteria; }
     const std::optional<vellora::GradingCriteria>& Parent() const { return m_parent; }

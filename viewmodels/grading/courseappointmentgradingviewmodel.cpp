@@ -4,9 +4,11 @@
 #include "viewmodels/common/menuitemviewmodel.h"
 #include "viewmodels/common/messenger.h"
 #include "viewmodels/grading/addgradedialogviewmodel.h"
+#include "viewmodels/grading/batchgrading.h"
 #include "viewmodels/grading/choosegradeviewmodels.h"
 #include "viewmodels/grading/courseappointmentgradeviewmodel.h"
 #include "viewmodels/grading/gradingmessages.h"
+#include "viewmodels/grading/lessongrades.h"
 #include "viewmodels/lesson/lessonmessages.h"
 #include "viewmodels/schedule/schedulemessages.h"
 #include "viewmodels/students/studentmessages.h"
@@ -23,7 +25,6 @@
 
 #include <QLocale>
 #include <QPointer>
-#include <QThread>
 
 #include <qcoro/qcorofuture.h>
 
@@ -70,20 +71,17 @@ QVariantList ObjectsOf(const QList<T*>& list)
 
 } // namespace
 
-// The graded items of a lesson, read and made on a worker.
-struct CourseAppointmentGradingViewModel::ReadItem
-{
-    CourseAppointmentGradeViewModel* Item = nullptr;
-};
-
 CourseAppointmentGradingViewModel::CourseAppointmentGradingViewModel(GradingFacetServices services,
                                                                      QObject* parent)
     : FacetteItemViewModel(parent)
     , m_services(std::move(services))
-    , m_seatGrid(new SeatGridModel(TileWidth, TileHeight, this))
+    , m_seats(TileWidth, TileHeight, m_services.logger,
+              u"Grades for {SeatCourseMembershipFk} in {AttendancesCount} attendances not "
+              u"found. Skipping seat at column {SeatColumn}, row {SeatRow}."_s,
+              this)
     , m_menu(this)
 {
-    m_seatGrid->SetZoom(SeatingPlanScaleFactor());
+    m_seats.Grid()->SetZoom(SeatingPlanScaleFactor());
     RegisterMessages();
 }
 
@@ -162,99 +160,33 @@ QString CourseAppointmentGradingViewModel::Title() const
 
 // ---- Loading -----------------------------------------------------------------------------------
 
-QList<CourseAppointmentGradeViewModel*>
-CourseAppointmentGradingViewModel::MakeItems(const QList<ReadItem>& read)
-{
-    QList<CourseAppointmentGradeViewModel*> items;
-    items.reserve(read.size());
-    for (const ReadItem& item : read) {
-        item.Item->setParent(this);
-        items << item.Item;
-    }
-    return items;
-}
-
 QCoro::Task<void> CourseAppointmentGradingViewModel::LoadInternalAsync()
 {
     QPointer<CourseAppointmentGradingViewModel> self(this);
     const GradingServices grading = m_services.grading;
-    const std::function<std::unique_ptr<StudentViewModel>()> createStudent = m_services.createStudent;
-    QThread* const thread = this->thread();
     const vellora::Course course = Course;
     for (;;) {
         const vellora::Appointment lesson = m_appointment;
-        struct Read
-        {
-            QList<ReadItem> Items;
-            QList<Row*> Rows;
-        };
         // Named: GCC 12 destroys temporaries made inside a co_await expression twice.
-        QCoro::Task<Read> reading = RunOnWorker([grading, course, lesson, thread]() {
-            Read read;
-            const auto data = grading.data;
-            if (data.grading->HasGrades(course, lesson)) {
-                for (const GradingCriteria& criteria : data.grading->GetGradedCriterias(course, lesson)) {
-                    auto* item = new CourseAppointmentGradeViewModel(grading);
-                    item->Init(course, lesson, criteria);
-                    item->moveToThread(thread);
-                    read.Items << ReadItem{item};
-                }
-            }
-            // The rows show the item that the load selects: the last one.
-            const std::optional<GradingCriteria> shown =
-                read.Items.isEmpty()
-                    ? std::nullopt
-                    : std::optional<GradingCriteria>(read.Items.last().Item->GradingCriteria());
-            const QList<CourseMembership> memberships = data.courses->GetCourseMemberships(course.id);
-            // Every member in the settings' student order, with an unsaved attendance where none is stored.
-            for (const auto& [student, attendance] : data.attendances->GetAttendances(course, lesson)) {
-                const auto membership =
-                    std::find_if(memberships.begin(), memberships.end(),
-                                 [id = student.id](const CourseMembership& m) { return m.studentFK == id; });
-                if (membership == memberships.end()) {
-                    continue;
-                }
-                std::optional<GradingRecord> record;
-                if (shown && attendance.id > 0) {
-                    record = data.grading->GetGradingRecord(*shown, attendance);
-                }
-                auto* row = new Row(grading);
-                row->Init(course, lesson, student, attendance, shown.value_or(GradingCriteria()), record,
-                          *membership);
-                row->moveToThread(thread);
-                read.Rows << row;
-            }
-            return read;
-        });
-        Read read = co_await std::move(reading);
+        QCoro::Task<LessonGrades> reading = RunOnWorker(
+            [data = grading.data, course, lesson]() { return LessonGrades::Read(data, course, lesson); });
+        LessonGrades read = co_await std::move(reading);
         if (!self) {
-            for (const ReadItem& item : std::as_const(read.Items)) {
-                delete item.Item;
-            }
-            qDeleteAll(read.Rows);
             co_return;
         }
         if (lesson.id != m_appointment.id) {
             // Another lesson was chosen meanwhile: read that one.
-            for (const ReadItem& item : std::as_const(read.Items)) {
-                item.Item->deleteLater();
-            }
-            for (Row* row : std::as_const(read.Rows)) {
-                row->deleteLater();
-            }
             continue;
         }
-        const QList<Row*> old = std::exchange(m_rows, read.Rows);
-        for (Row* row : std::as_const(m_rows)) {
-            row->setParent(this);
-            row->SetStudentFactory(createStudent);
-        }
+        const QList<Row*> old =
+            std::exchange(m_rows, LessonGrades::MakeRows(grading, course, lesson, std::move(read.Rows),
+                                                         m_services.createStudent, this));
         SetSelectedGrades(std::nullopt);
         Q_EMIT gradesChanged();
         for (Row* row : old) {
             row->deleteLater();
         }
-        ReplaceItems(MakeItems(read.Items));
+        ReplaceItems(LessonGrades::MakeItems(grading, course, lesson, std::move(read.Items), this));
         // Stored without the setter: the rows were read for it already.
         m_selected = m_items.isEmpty() ? nullptr : m_items.last();
         m_lastApplied = m_selected;
@@ -272,37 +204,20 @@ QCoro::Task<void> CourseAppointmentGradingViewModel::UpdateInternalAsync()
 {
     QPointer<CourseAppointmentGradingViewModel> self(this);
     const GradingServices grading = m_services.grading;
-    QThread* const thread = this->thread();
     const vellora::Course course = Course;
     for (;;) {
         const vellora::Appointment lesson = m_appointment;
-        QCoro::Task<QList<ReadItem>> reading = RunOnWorker([grading, course, lesson, thread]() {
-            QList<ReadItem> items;
-            if (grading.data.grading->HasGrades(course, lesson)) {
-                for (const GradingCriteria& criteria :
-                     grading.data.grading->GetGradedCriterias(course, lesson)) {
-                    auto* item = new CourseAppointmentGradeViewModel(grading);
-                    item->Init(course, lesson, criteria);
-                    item->moveToThread(thread);
-                    items << ReadItem{item};
-                }
-            }
-            return items;
+        QCoro::Task<QList<LessonGrades::Item>> reading = RunOnWorker([data = grading.data, course, lesson]() {
+            return LessonGrades::ReadItems(data, course, lesson);
         });
-        QList<ReadItem> read = co_await std::move(reading);
+        QList<LessonGrades::Item> read = co_await std::move(reading);
         if (!self) {
-            for (const ReadItem& item : std::as_const(read)) {
-                delete item.Item;
-            }
             co_return;
         }
         if (lesson.id != m_appointment.id) {
-            for (const ReadItem& item : std::as_const(read)) {
-                item.Item->deleteLater();
-            }
             continue;
         }
-        ReplaceItems(MakeItems(read));
+        ReplaceItems(LessonGrades::MakeItems(grading, course, lesson, std::move(read), this));
         break;
     }
     // The last item is selected again; with none left nothing stays selected, so that no row shows
@@ -559,27 +474,20 @@ QCoro::Task<void> CourseAppointmentGradingViewModel::AddGrade(GradingCriteria cr
     const vellora::Course course = Course;
     QCoro::Task<void> adding = UpdateAsync([this, self, grading, course, criteria]() -> QCoro::Task<void> {
         const vellora::Appointment lesson = m_appointment;
-        QThread* const thread = this->thread();
-        QCoro::Task<CourseAppointmentGradeViewModel*> making =
-            RunOnWorker([grading, course, lesson, criteria, thread]() {
-                auto* item = new CourseAppointmentGradeViewModel(grading);
-                item->Init(course, lesson, criteria);
-                item->moveToThread(thread);
-                return item;
-            });
-        CourseAppointmentGradeViewModel* item = co_await std::move(making);
+        QCoro::Task<LessonGrades::Item> reading = RunOnWorker([data = grading.data, course, criteria]() {
+            return LessonGrades::ReadItem(data, course, criteria);
+        });
+        LessonGrades::Item read = co_await std::move(reading);
         if (!self) {
-            delete item;
             co_return;
         }
         const auto same =
             std::find_if(m_items.begin(), m_items.end(), [&](CourseAppointmentGradeViewModel* i) {
                 return i->GradingCriteria().id == criteria.id;
             });
-        if (same != m_items.end()) {
-            item->deleteLater();
-        } else {
-            item->setParent(this);
+        if (same == m_items.end()) {
+            CourseAppointmentGradeViewModel* item =
+                LessonGrades::MakeItem(grading, course, lesson, std::move(read), this);
             // Sorted by title in the current culture, case ignored.
             const QString title = item->DisplayTitle();
             const auto at =
@@ -633,9 +541,7 @@ void CourseAppointmentGradingViewModel::RemoveStudent(int studentId)
         m_selectedGrades->removeAll(row);
     }
     Q_EMIT gradesChanged();
-    QList<SeatGridModel::Tile> tiles = m_seatGrid->Tiles();
-    tiles.removeIf([row](const SeatGridModel::Tile& tile) { return tile.Item.data() == row; });
-    m_seatGrid->SetTiles(tiles);
+    m_seats.Drop(row);
     row->deleteLater();
     SetIsLoadedHasItems(!m_rows.isEmpty());
     SetIsLoadedHasNoItems(m_rows.isEmpty());
@@ -791,60 +697,14 @@ QCoro::Task<void> CourseAppointmentGradingViewModel::ConfirmSelectStudentsForGra
 
 // ---- Batch grading ---------------------------------------------------------------------------
 
-QList<CourseAppointmentGradingViewModel::Row*> CourseAppointmentGradingViewModel::Batch() const
-{
-    QList<Row*> batch;
-    for (Row* row : m_rows) {
-        if (row->Record()) {
-            batch << row;
-        }
-    }
-    return batch;
-}
-
-CourseAppointmentGradingViewModel::Row*
-CourseAppointmentGradingViewModel::GetNextGradeInBatch(Row* current) const
-{
-    const QList<Row*> batch = Batch();
-    const qsizetype at = batch.indexOf(current);
-    if (at < 0) {
-        return batch.isEmpty() ? nullptr : batch.first();
-    }
-    return at + 1 < batch.size() ? batch.at(at + 1) : nullptr;
-}
-
-CourseAppointmentGradingViewModel::Row*
-CourseAppointmentGradingViewModel::GetPreviousGradeInBatch(Row* current) const
-{
-    const QList<Row*> batch = Batch();
-    const qsizetype at = batch.indexOf(current);
-    return at > 0 ? batch.at(at - 1) : nullptr;
-}
-
 QCoro::Task<void> CourseAppointmentGradingViewModel::PerformBatchGrading(Row* first)
 {
-    QPointer<CourseAppointmentGradingViewModel> self(this);
-    QPointer<Row> current = first;
-    if (current == nullptr) {
-        const QList<Row*> batch = Batch();
-        current = batch.isEmpty() ? nullptr : batch.first();
+    if (first == nullptr) {
+        first = BatchGrading::Next(m_rows, nullptr);
     }
-    while (current) {
-        current->SetHasGradeChanged(false);
-        current->SetChooseGradeResult(Row::NoResult);
-        current->SetAllowNavigation(true);
-        const int result = co_await current->ExecuteChooseGradeCommandAsync();
-        if (!self || !current) {
-            co_return;
-        }
-        if (result == Row::NextStudent || (result == Row::GradeSaved && current->HasGradeChanged())) {
-            current = GetNextGradeInBatch(current);
-        } else if (result == Row::PreviousStudent) {
-            current = GetPreviousGradeInBatch(current);
-        } else {
-            current = nullptr;
-        }
-    }
+    // Named: GCC 12 destroys temporaries made inside a co_await expression twice.
+    QCoro::Task<void> grading = BatchGrading::Run(this, first, [this] { return m_rows; });
+    co_await std::move(grading);
 }
 
 // ---- Menu ------------------------------------------------------------------------------------
@@ -909,7 +769,7 @@ double CourseAppointmentGradingViewModel::SeatingPlanScaleFactor() const
 
 bool CourseAppointmentGradingViewModel::ShowNoSeatingPlanHint() const
 {
-    return ShowSeatingPlan() && m_loadedSeats && m_loadedSeats->isEmpty();
+    return ShowSeatingPlan() && m_seats.HasNoSeats();
 }
 
 void CourseAppointmentGradingViewModel::UpdateSeatingPlanState()
@@ -920,39 +780,12 @@ void CourseAppointmentGradingViewModel::UpdateSeatingPlanState()
 
 void CourseAppointmentGradingViewModel::UpdateSeatingPlan()
 {
-    QList<Seat> seats;
-    try {
-        seats = m_services.grading.data.checklists->LoadSeatingPlan(Course);
-    } catch (const std::exception& error) {
-        // A plan that cannot be read shows as none; the tab stays usable.
-        if (m_services.logger != nullptr) {
-            m_services.logger->Error(error, u"The seating plan of course {CourseId} cannot be read."_s,
-                                     Course.id);
-        }
-    }
-    m_loadedSeats = seats;
-    QList<SeatGridModel::Tile> tiles;
-    for (const Seat& seat : std::as_const(seats)) {
+    const QList<Seat> seats = m_seats.ReadSeats(*m_services.grading.data.checklists, Course);
+    m_seats.Place(seats, m_rows.size(), [this](int membershipId) -> QObject* {
         const auto row = std::find_if(m_rows.begin(), m_rows.end(),
-                                      [&](Row* r) { return r->Membership().id == seat.courseMembershipFK; });
-        if (row == m_rows.end()) {
-            if (m_services.logger != nullptr) {
-                m_services.logger->Warning(
-                    u"Grades for {SeatCourseMembershipFk} in {AttendancesCount} attendances not "
-                    u"found. Skipping seat at column {SeatColumn}, row {SeatRow}."_s,
-                    seat.courseMembershipFK, m_rows.size(), seat.column.value_or(-1), seat.row.value_or(-1));
-            }
-            continue;
-        }
-        tiles.append({seat.column.value_or(-1), seat.row.value_or(-1), QPointer<QObject>(*row)});
-    }
-    for (const SeatGridModel::Tile& refused : m_seatGrid->SetTiles(tiles)) {
-        if (m_services.logger != nullptr) {
-            m_services.logger->Warning(u"Skipping seat at column {SeatColumn}, row {SeatRow}: it is outside "
-                                       u"the seating plan or taken."_s,
-                                       refused.Column, refused.Row);
-        }
-    }
+                                      [membershipId](Row* r) { return r->Membership().id == membershipId; });
+        return row == m_rows.end() ? nullptr : *row;
+    });
     Q_EMIT showNoSeatingPlanHintChanged();
 }
 
@@ -966,7 +799,7 @@ void CourseAppointmentGradingViewModel::UpdateZoomControls()
 {
     IncreaseSeatingPlanZoomFactorCommand()->raiseCanExecuteChanged();
     DecreaseSeatingPlanZoomFactorCommand()->raiseCanExecuteChanged();
-    m_seatGrid->SetZoom(SeatingPlanScaleFactor());
+    m_seats.Grid()->SetZoom(SeatingPlanScaleFactor());
     Q_EMIT seatingPlanScaleFactorChanged();
 }
 

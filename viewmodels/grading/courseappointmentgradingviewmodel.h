@@ -4,7 +4,7 @@
 #include "viewmodels/common/facetteitemviewmodel.h"
 #include "viewmodels/common/menuentrycache.h"
 #include "viewmodels/grading/gradingservices.h"
-#include "viewmodels/lesson/seatgridmodel.h"
+#include "viewmodels/lesson/seattiles.h"
 
 #include "common/datetime.h"
 #include "models/appointment.h"
@@ -130,7 +130,7 @@ public:
     QString SeatingPlanOptionText() const;
     double SeatingPlanScaleFactor() const;
     bool ShowNoSeatingPlanHint() const;
-    SeatGridModel* SeatGrid() const { return m_seatGrid; }
+    SeatGridModel* SeatGrid() const { return m_seats.Grid(); }
 
     void UpdateSelectedItem(const QVariant& item) override;
 
@@ -183,8 +183,6 @@ protected:
     QCoro::Task<void> UpdateInternalAsync() override;
 
 private:
-    struct ReadItem;
-    QList<CourseAppointmentGradeViewModel*> MakeItems(const QList<ReadItem>& read);
     void ReplaceItems(QList<CourseAppointmentGradeViewModel*> items);
     void ApplySelection(CourseAppointmentGradeViewModel* item);
     QCoro::Task<void> SelectedGradingCriteriaChanged(CourseAppointmentGradeViewModel* item);
@@ -198,9 +196,6 @@ private:
     QCoro::Task<void> ShowSelectStudentsDialog();
     QCoro::Task<void> ConfirmSelectStudentsForGrading();
     QCoro::Task<void> PerformBatchGrading(Row* first = nullptr);
-    QList<Row*> Batch() const;
-    Row* GetNextGradeInBatch(Row* current) const;
-    Row* GetPreviousGradeInBatch(Row* current) const;
     void SetSelectedGrades(std::optional<QList<Row*>> grades);
     QVariantList GradeObjects() const;
     QVariantList AllGradingCriteriaObjects() const;
@@ -220,8 +215,7 @@ private:
     std::optional<QList<Row*>> m_selectedGrades;
     bool m_isAddGradeOpen = false;
     bool m_hasLoaded = false;
-    SeatGridModel* m_seatGrid;
-    std::optional<QList<Seat>> m_loadedSeats;
+    SeatTiles m_seats;
     MenuEntryCache m_menu;
     Command* m_addGrade = nullptr;
     Command* m_addStudent = nullptr;

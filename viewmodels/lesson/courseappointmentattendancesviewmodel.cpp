@@ -121,9 +121,12 @@ CourseAppointmentAttendancesViewModel::CourseAppointmentAttendancesViewModel(Att
     : FacetteItemViewModel(parent)
     , m_services(std::move(services))
     , m_rows(new AttendanceRowsModel(this))
-    , m_seatGrid(new SeatGridModel(TileWidth, TileHeight, this))
+    , m_seats(TileWidth, TileHeight, m_services.logger,
+              u"Attendance for {SeatCourseMembershipFk} in {AttendancesCount} attendances not found. "
+              u"Skipping seat at column {SeatColumn}, row {SeatRow}."_s,
+              this)
 {
-    m_seatGrid->SetZoom(SeatingPlanScaleFactor());
+    m_seats.Grid()->SetZoom(SeatingPlanScaleFactor());
     RegisterMessages();
 }
 
@@ -211,7 +214,7 @@ double CourseAppointmentAttendancesViewModel::SeatingPlanScaleFactor() const
 bool CourseAppointmentAttendancesViewModel::ShowNoSeatingPlanHint() const
 {
     // Hidden until the first fill has read the seats.
-    return ShowSeatingPlan() && m_loadedSeats && m_loadedSeats->isEmpty();
+    return ShowSeatingPlan() && m_seats.HasNoSeats();
 }
 
 void CourseAppointmentAttendancesViewModel::UpdateSeatingPlanState()
@@ -315,58 +318,26 @@ QCoro::Task<void> CourseAppointmentAttendancesViewModel::AddStudent()
 
 void CourseAppointmentAttendancesViewModel::RemoveStudent(int studentId)
 {
+    const EditAttendanceViewModel* row = m_rows->RowOfStudent(studentId);
     if (m_rows->RemoveStudent(studentId)) {
         // Its tile goes with it.
-        QList<SeatGridModel::Tile> tiles = m_seatGrid->Tiles();
-        const QList<EditAttendanceViewModel*>& rows = m_rows->Rows();
-        tiles.removeIf([&](const SeatGridModel::Tile& tile) {
-            return std::none_of(rows.begin(), rows.end(),
-                                [&](EditAttendanceViewModel* row) { return row == tile.Item.data(); });
-        });
-        m_seatGrid->SetTiles(tiles);
+        m_seats.Drop(row);
     }
 }
 
 void CourseAppointmentAttendancesViewModel::UpdateSeatingPlan()
 {
-    QList<Seat> seats;
-    try {
-        seats = m_services.rows.data.checklists->LoadSeatingPlan(Course);
-    } catch (const std::exception& error) {
-        // A plan that cannot be read shows as none; the tab stays usable.
-        if (m_services.logger != nullptr) {
-            m_services.logger->Error(error, u"The seating plan of course {CourseId} cannot be read."_s,
-                                     Course.id);
-        }
-    }
-    m_loadedSeats = seats;
+    const QList<Seat> seats = m_seats.ReadSeats(*m_services.rows.data.checklists, Course);
     if (m_services.logger != nullptr) {
         m_services.logger->Information(u"Updating seating plan with {SeatCount} seats."_s, seats.size());
     }
-    QList<SeatGridModel::Tile> tiles;
     const QList<EditAttendanceViewModel*>& rows = m_rows->Rows();
-    for (const Seat& seat : std::as_const(seats)) {
-        const auto row = std::find_if(rows.begin(), rows.end(), [&](EditAttendanceViewModel* r) {
-            return r->CourseMembership && r->CourseMembership->id == seat.courseMembershipFK;
+    m_seats.Place(seats, rows.size(), [&rows](int membershipId) -> QObject* {
+        const auto row = std::find_if(rows.begin(), rows.end(), [membershipId](EditAttendanceViewModel* r) {
+            return r->CourseMembership && r->CourseMembership->id == membershipId;
         });
-        if (row == rows.end()) {
-            if (m_services.logger != nullptr) {
-                m_services.logger->Warning(
-                    u"Attendance for {SeatCourseMembershipFk} in {AttendancesCount} attendances not found. "
-                    u"Skipping seat at column {SeatColumn}, row {SeatRow}."_s,
-                    seat.courseMembershipFK, rows.size(), seat.column.value_or(-1), seat.row.value_or(-1));
-            }
-            continue;
-        }
-        tiles.append({seat.column.value_or(-1), seat.row.value_or(-1), QPointer<QObject>(*row)});
-    }
-    for (const SeatGridModel::Tile& refused : m_seatGrid->SetTiles(tiles)) {
-        if (m_services.logger != nullptr) {
-            m_services.logger->Warning(u"Skipping seat at column {SeatColumn}, row {SeatRow}: it is outside "
-                                       u"the seating plan or taken."_s,
-                                       refused.Column, refused.Row);
-        }
-    }
+        return row == rows.end() ? nullptr : *row;
+    });
     m_seatingPlanFilledAt = DateTime::Now();
     Q_EMIT showNoSeatingPlanHintChanged();
 }
@@ -381,7 +352,7 @@ void CourseAppointmentAttendancesViewModel::UpdateZoomControls()
 {
     IncreaseSeatingPlanZoomFactorCommand()->raiseCanExecuteChanged();
     DecreaseSeatingPlanZoomFactorCommand()->raiseCanExecuteChanged();
-    m_seatGrid->SetZoom(SeatingPlanScaleFactor());
+    m_seats.Grid()->SetZoom(SeatingPlanScaleFactor());
     Q_EMIT seatingPlanScaleFactorChanged();
 }
 

@@ -3,7 +3,7 @@
 #include "viewmodels/common/command.h"
 #include "viewmodels/common/facetteitemviewmodel.h"
 #include "viewmodels/lesson/editattendanceviewmodel.h"
-#include "viewmodels/lesson/seatgridmodel.h"
+#include "viewmodels/lesson/seattiles.h"
 
 #include "common/datetime.h"
 #include "models/appointment.h"
@@ -109,7 +109,7 @@ public:
 
     QString Title() const;
     AttendanceRowsModel* Attendances() const { return m_rows; }
-    SeatGridModel* SeatGrid() const { return m_seatGrid; }
+    SeatGridModel* SeatGrid() const { return m_seats.Grid(); }
 
     bool ShowSeatingPlan() const;
     void SetShowSeatingPlan(bool show);
@@ -151,8 +151,7 @@ private:
     AttendanceFacetServices m_services;
     vellora::Appointment m_appointment;
     AttendanceRowsModel* m_rows;
-    SeatGridModel* m_seatGrid;
-    std::optional<QList<Seat>> m_loadedSeats;
+    SeatTiles m_seats;
     std::optional<DateTime> m_seatingPlanFilledAt;
     Command* m_increaseZoom = nullptr;
     Command* m_decreaseZoom = nullptr;

@@ -204,6 +204,7 @@ Q_SIGNALS:
     void previewChanged();
 
 private:
+    static void Detach(QCoro::Task<void> task);
     // Stores both texts of the lesson as it is now; true when stored. A failure is shown, and the
     // lesson's text goes back to the stored one so that the box, which keeps the typed text,
     // differs from it and is stored at the next chance.

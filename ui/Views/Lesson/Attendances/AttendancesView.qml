@@ -75,58 +75,30 @@ Page {
         anchors.fill: parent
         visible: view.viewModel !== null && view.viewModel.isLoadedHasItems
 
-        Flickable {
-            objectName: "SeatingPlanScrollViewer"
+        SeatingPlanView {
             anchors.fill: parent
-            visible: view.showPlan
-            clip: true
-            boundsBehavior: Flickable.StopAtBounds
-            contentWidth: view.grid !== null ? view.grid.contentWidth : 0
-            contentHeight: view.grid !== null ? view.grid.contentHeight : 0
-            ScrollBar.vertical: ScrollBar { policy: ScrollBar.AlwaysOn }
-            ScrollBar.horizontal: ScrollBar { policy: ScrollBar.AlwaysOn }
+            grid: view.grid
+            showPlan: view.showPlan
+            showNoSeatingPlanHint: view.viewModel !== null && view.viewModel.showNoSeatingPlanHint
+            editSeatingPlanCommand: view.viewModel !== null ? view.viewModel.editSeatingPlanCommand : null
 
-            // Laid out at zoom 1 and scaled as a whole, so the scroll range follows the zoom.
-            Item {
-                objectName: "SeatingPlanGrid"
-                width: view.grid !== null ? view.grid.contentWidth / view.grid.zoom : 0
-                height: view.grid !== null ? view.grid.contentHeight / view.grid.zoom : 0
-                transformOrigin: Item.TopLeft
-                scale: view.grid !== null ? view.grid.zoom : 1
+            // The tiles read the page's id, which qmllint of Qt 6.4 reports as unqualified access
+            // (Qt 6.5 states it with "pragma ComponentBehavior: Bound").
+            // qmllint disable unqualified
+            tile: VerticalAttendanceSeatView {
+                id: seat
 
-                // The tiles read the page's id, which qmllint of Qt 6.4 reports as unqualified
-                // access (Qt 6.5 states it with "pragma ComponentBehavior: Bound").
-                // qmllint disable unqualified
-                Repeater {
-                    model: view.grid
+                required property EditAttendanceViewModel item
+                required property real seatX
+                required property real seatY
 
-                    VerticalAttendanceSeatView {
-                        id: seat
-
-                        required property EditAttendanceViewModel item
-                        required property real seatX
-                        required property real seatY
-
-                        row: seat.item
-                        x: seat.seatX
-                        y: seat.seatY
-                        width: view.grid.tileWidth
-                        height: view.grid.tileHeight
-                    }
-                }
-                // qmllint enable unqualified
+                row: seat.item
+                x: seat.seatX
+                y: seat.seatY
+                width: view.grid.tileWidth
+                height: view.grid.tileHeight
             }
-        }
-
-        EmptyControl {
-            objectName: "SeatingPlanEmptyHintBox"
-            anchors.fill: parent
-            visible: view.viewModel !== null && view.viewModel.showNoSeatingPlanHint
-            verticalAlignment: Qt.AlignTop
-            header: Tr.text("NoSeatingPlanYet")
-            text: Tr.text("AddSeatingPlan")
-            command: view.viewModel !== null ? view.viewModel.editSeatingPlanCommand : null
-            glyph: Glyphs.addIcon
+            // qmllint enable unqualified
         }
 
         ListView {

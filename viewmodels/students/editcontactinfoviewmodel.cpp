@@ -1,0 +1,163 @@
+#include "viewmodels/students/editcontactinfoviewmodel.h"
+
+#include "viewmodels/common/command.h"
+#include "viewmodels/common/icontentdialogservice.h"
+#include "viewmodels/common/messenger.h"
+#include "viewmodels/students/contactpresetsviewmodel.h"
+
+#include "common/error.h"
+#include "common/messageof.h"
+#include "contracts/icommandservice.h"
+#include "localization/resources.h"
+
+#include <QPointer>
+
+using namespace Qt::StringLiterals;
+
+namespace vellora {
+
+EditContactInfoViewModel::EditContactInfoViewModel(const StudentContactInfoServices& services,
+                                                   const ContactKind& kind, QObject* parent)
+    : ContentDialogViewModelBase(parent)
+    , m_services(services)
+    , m_kind(kind)
+{}
+
+void EditContactInfoViewModel::Init(const vellora::Contact* contact)
+{
+    if (contact == nullptr) {
+        throw ArgumentError(u"contact can't be null"_s);
+    }
+    m_contact = *contact;
+    SetName(m_contact.contactName.value_or(QString()));
+    SetContent(m_contact.contactContent.value_or(QString()));
+    RaisePrimaryButtonCanExecuteChanged();
+}
+
+void EditContactInfoViewModel::SetName(const QString& name)
+{
+    if (m_name == name) {
+        return;
+    }
+    m_name = name;
+    Q_EMIT nameChanged();
+    RaisePrimaryButtonCanExecuteChanged();
+}
+
+void EditContactInfoViewModel::SetContent(const QString& content)
+{
+    if (m_content == content) {
+        return;
+    }
+    m_content = content;
+    Q_EMIT contentChanged();
+    RaisePrimaryButtonCanExecuteChanged();
+}
+
+QString EditContactInfoViewModel::ContentPlaceHolder() const
+{
+    return Resources::Text(m_kind.ContentPlaceHolder);
+}
+
+QString EditContactInfoViewModel::Image() const
+{
+    return m_kind.GlyphText();
+}
+
+QStringList EditContactInfoViewModel::Presets() const
+{
+    return m_services.presets != nullptr ? m_services.presets->Items() : QStringList();
+}
+
+QString EditContactInfoViewModel::Title() const
+{
+    return Resources::Text(m_kind.EditTitle);
+}
+
+QString EditContactInfoViewModel::DataTemplate() const
+{
+    return u"EditContactInfoTemplate"_s;
+}
+
+QString EditContactInfoViewModel::PrimaryButtonText() const
+{
+    return Resources::Save();
+}
+
+QString EditContactInfoViewModel::SecondaryButtonText() const
+{
+    return Resources::Delete();
+}
+
+QString EditContactInfoViewModel::TertiaryButtonText() const
+{
+    return Resources::Close();
+}
+
+bool EditContactInfoViewModel::CanPrimaryButtonExecute() const
+{
+    return m_name != m_contact.contactName.value_or(QString()) ||
+           m_content != m_contact.contactContent.value_or(QString());
+}
+
+Command* EditContactInfoViewModel::SecondaryButtonCommand()
+{
+    if (m_delete == nullptr) {
+        m_delete = new Command(
+            [this] {
+                return Delete(m_services, this, m_contact, Resources::Text(m_kind.DeleteHeader),
+                              Resources::Text(m_kind.DeleteMessage));
+            },
+            {}, this);
+    }
+    return m_delete;
+}
+
+QCoro::Task<void> EditContactInfoViewModel::Delete(StudentContactInfoServices services, QObject* dialog,
+                                                   vellora::Contact contact, QString header, QString message)
+{
+    // The edit dialog closes first, so that its opener leaves the contact alone.
+    services.dialogs->FinishDialogOf(dialog, 2);
+    QString remove = Resources::Delete();
+    QString cancel = Resources::Cancel();
+    QCoro::Task<int> asking = services.dialogs->ShowConfirmationDialog(std::move(header), std::move(message),
+                                                                       std::move(remove), std::move(cancel));
+    const int answer = co_await std::move(asking);
+    if (answer != 1) {
+        co_return;
+    }
+    try {
+        QCoro::Task<void> deleting = services.commands->DeleteContact(contact.id);
+        co_await std::move(deleting);
+    } catch (const std::exception& error) {
+        ReportStudentChangeFailed(MessageOf(error));
+        co_return;
+    }
+    if (services.messenger != nullptr) {
+        services.messenger->Send(ContactInfoDeletedMessage{contact.studentFK});
+    }
+}
+
+QCoro::Task<void> EditContactInfoViewModel::SaveChanges()
+{
+    QPointer<EditContactInfoViewModel> self(this);
+    const std::optional<QString> name = Name();
+    const std::optional<QString> content = Content();
+    const std::optional<vellora::Contact> stored =
+        co_await (m_services.commands->*m_kind.ChangeCommand)(m_contact.id, name, content);
+    if (self && stored) {
+        m_contact = *stored;
+    }
+}
+
+EditEmailContactInfoViewModel::EditEmailContactInfoViewModel(const StudentContactInfoServices& services,
+                                                             QObject* parent)
+    : EditContactInfoViewModel(services, ContactKind::Email, parent)
+{}
+
+EditPhoneContactInfoViewModel::EditPhoneContactInfoViewModel(const StudentContactInfoServices& services,
+                                                             QObject* parent)
+    : EditContactInfoViewModel(services, ContactKind::Phone, parent)
+{}
+
+} // namespace vellora
