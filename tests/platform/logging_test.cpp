@@ -1,3 +1,4 @@
+#include "addresssanitizer.h"
 #include "common/messagetemplate.h"
 #include "platform/crashreporter.h"
 #include "platform/crashreportinitializer.h"
@@ -401,14 +402,8 @@ TEST(ProgramCrash, FatalSignalLeavesAReportThatTheNextStartSends)
     environment.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
     environment.insert(u"QTWEBENGINE_DISABLE_SANDBOX"_s, u"1"_s);
     environment.remove(u"VELLORA_CRASH_REPORT_ENDPOINT"_s);
-    // An address-checking build would take the signal first and end the program with its own
-    // report and exit code; this start leaves it to the program's handler, whose report is tested.
-    QProcessEnvironment crashing = environment;
-    const QString checks = crashing.value(u"ASAN_OPTIONS"_s);
-    crashing.insert(u"ASAN_OPTIONS"_s,
-                    (checks.isEmpty() ? QString() : checks + u':') + u"handle_segv=0:handle_abort=0"_s);
     QProcess first;
-    first.setProcessEnvironment(crashing);
+    first.setProcessEnvironment(vellora::test::LeavingFatalSignalsToTheProgram(environment));
     first.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     first.start(QStringLiteral(VELLORA_EXECUTABLE), QStringList());
     // It listens for later starts once its crash reporter runs.
