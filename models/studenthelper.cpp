@@ -7,11 +7,16 @@ namespace vellora {
 namespace {
 
 // Created once, on first use, under the culture of that moment, as the lists expect a stable order.
+// QCollator opens its ICU collator lazily, at its first comparison, and that is not safe on two
+// threads at once; the lists sort on workers and the GUI thread alike, and two first comparisons
+// opened two collators, one lost and either closable under the other thread. So the collator is
+// opened here, inside the static's thread-safe initialisation.
 const QCollator& NameCollator()
 {
     static const QCollator collator = [] {
         QCollator c{QLocale()};
         c.setCaseSensitivity(Qt::CaseInsensitive);
+        c.compare(QStringLiteral("a"), QStringLiteral("b"));
         return c;
     }();
     return collator;

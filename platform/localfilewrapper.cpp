@@ -12,6 +12,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QThread>
 
 #include <QStringDecoder>
 #include <QStringEncoder>
@@ -128,15 +129,26 @@ QStringList LocalFileWrapper::SplitLines(const QString& text)
 
 // The operations below are plain functions that hand a lambda to RunOnWorker: GCC 12 mishandles
 // coroutine parameters captured by lambdas inside the coroutine.
+// A stream opened on the worker is handed to the awaiting thread: left on the worker's, the caller
+// could not parent it to a reply (an upload's body then stayed open and unfreed) nor delete it later.
 QCoro::Task<std::unique_ptr<QIODevice>> LocalFileWrapper::OpenStreamForReadAsync()
 {
-    return RunOnWorker([path = FilePath()]() -> std::unique_ptr<QIODevice> { return OpenForRead(path); });
+    return RunOnWorker(
+        [path = FilePath(), caller = QThread::currentThread()]() -> std::unique_ptr<QIODevice> {
+            std::unique_ptr<QIODevice> stream = OpenForRead(path);
+            stream->moveToThread(caller);
+            return stream;
+        });
 }
 
 QCoro::Task<std::unique_ptr<QIODevice>> LocalFileWrapper::OpenStreamForWriteAsync()
 {
     return RunOnWorker(
-        [path = FilePath()]() -> std::unique_ptr<QIODevice> { return ReplacingFileStream::Open(path); });
+        [path = FilePath(), caller = QThread::currentThread()]() -> std::unique_ptr<QIODevice> {
+            std::unique_ptr<QIODevice> stream = ReplacingFileStream::Open(path);
+            stream->moveToThread(caller);
+            return stream;
+        });
 }
 
 QCoro::Task<QString> LocalFileWrapper::ReadTextAsync()

@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QThread>
 
 using namespace Qt::StringLiterals;
 
@@ -174,7 +175,8 @@ QCoro::Task<std::unique_ptr<IStorageFileWrapper>> LocalFolderWrapper::WriteTextA
 
 QCoro::Task<std::unique_ptr<QIODevice>> LocalFolderWrapper::ZipToStream()
 {
-    return RunOnWorker([folder = m_path]() -> std::unique_ptr<QIODevice> {
+    // The archive's stream is handed to the awaiting thread, which parents or deletes it.
+    return RunOnWorker([folder = m_path, caller = QThread::currentThread()]() -> std::unique_ptr<QIODevice> {
         std::vector<ZipArchive::Entry> entries;
         for (const QString& name : FileNamesMatching(folder, QString())) {
             QFile file(FileNames::Join(folder, name));
@@ -186,6 +188,7 @@ QCoro::Task<std::unique_ptr<QIODevice>> LocalFolderWrapper::ZipToStream()
         auto stream = std::make_unique<QBuffer>();
         stream->setData(ZipArchive::Write(entries));
         stream->open(QIODevice::ReadOnly);
+        stream->moveToThread(caller);
         return stream;
     });
 }

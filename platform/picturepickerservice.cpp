@@ -7,6 +7,7 @@
 #include "contracts/platformerrors.h"
 
 #include <QBuffer>
+#include <QThread>
 
 using namespace Qt::StringLiterals;
 
@@ -45,11 +46,14 @@ QCoro::Task<std::unique_ptr<IStorageFileWrapper>> PicturePickerService::ChooseAn
 QCoro::Task<std::unique_ptr<QIODevice>> PicturePickerService::CreateThumbnaiImage(QIODevice& picture,
                                                                                   int maxSideLength)
 {
-    // The stream stays on the caller's thread; only its bytes go to the worker.
-    return RunOnWorker([bytes = picture.readAll(), maxSideLength]() -> std::unique_ptr<QIODevice> {
+    // The stream stays on the caller's thread; only its bytes go to the worker, and the thumbnail's
+    // stream is handed back to the caller's thread.
+    return RunOnWorker([bytes = picture.readAll(), maxSideLength,
+                        caller = QThread::currentThread()]() -> std::unique_ptr<QIODevice> {
         auto stream = std::make_unique<QBuffer>();
         stream->setData(PictureDecoder::Thumbnail(bytes, maxSideLength));
         stream->open(QIODevice::ReadOnly);
+        stream->moveToThread(caller);
         return stream;
     });
 }

@@ -12,3 +12,21 @@
 #ifndef VELLORA_ADDRESS_SANITIZER
 #define VELLORA_ADDRESS_SANITIZER 0
 #endif
+
+#include <QProcessEnvironment>
+#include <QString>
+
+namespace vellora::test {
+
+// The environment for a child program whose own handling of a fatal signal is under test. An
+// address-checking build would take the signal first, print its own report and end the child with
+// exit code 1, so the child never dies of the signal as it does outside such a build.
+inline QProcessEnvironment LeavingFatalSignalsToTheProgram(QProcessEnvironment environment)
+{
+    const QString checks = environment.value(QStringLiteral("ASAN_OPTIONS"));
+    environment.insert(QStringLiteral("ASAN_OPTIONS"), (checks.isEmpty() ? QString() : checks + u':') +
+                                                           QStringLiteral("handle_segv=0:handle_abort=0"));
+    return environment;
+}
+
+} // namespace vellora::test

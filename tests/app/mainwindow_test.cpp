@@ -6,6 +6,7 @@
 #include "platform/localfilewrapper.h"
 
 #include "app/dialogservice.h"
+#include "contracts/iautosyncservice.h"
 #include "contracts/ibackupservice.h"
 #include "contracts/icommandservice.h"
 #include "contracts/iencryptionservice.h"
@@ -14,6 +15,7 @@
 #include "contracts/itoastservice.h"
 #include "contracts/ivellorasettingsservice.h"
 #include "contracts/navigationeventargs.h"
+#include "core/autosyncservice.h"
 #include "core/dataservice.h"
 #include "core/syncstate.h"
 #include "fakehttpserver.h"
@@ -99,6 +101,9 @@ TEST_F(ProgramWindow, OpensMaximisedWhenClosedMaximisedAndStoresTheSizeOnClose)
     EXPECT_FALSE(Settings().WindowIsMaximized());
     EXPECT_EQ(Settings().WindowWidth(), 1111);
     EXPECT_EQ(Settings().WindowHeight(), 777);
+    // The close ends by itself a moment later; a window freed before would leave its close waiting
+    // for good.
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !window->Window()->isVisible(); }, 3000));
 }
 
 struct ReopenCase
@@ -152,10 +157,16 @@ TEST_F(ProgramWindow, ClosesAfterTheCloseWaitWhileASyncStillRuns)
     StartUp({1000, 700});
     auto& sync = dynamic_cast<SyncState&>(provider.GetRequiredService<ISyncState>());
     test::WaitFor(sync.StartSync());
+    auto& autoSync = dynamic_cast<AutoSyncService&>(provider.GetRequiredService<IAutoSyncService>());
+    autoSync.SetCloseWaitStep(std::chrono::milliseconds(20));
     window->SetCloseWait(std::chrono::milliseconds(300));
     window->Window()->close();
     EXPECT_TRUE(QTest::qWaitFor([this] { return !window->Window()->isVisible(); }, 3000));
     EXPECT_TRUE(sync.IsSyncInProgress());
+    // The upload begun at the close still waits for the sync, and ends with it: left waiting, it
+    // would stay suspended for good once the program's event loop has gone.
+    sync.FinishSync();
+    QTest::qWait(200);
 }
 
 // The window carries the program's icon in the sizes a task bar picks from, the splash its picture

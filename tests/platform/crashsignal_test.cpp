@@ -11,6 +11,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -87,7 +88,7 @@ bool SameFile(const QString& a, const QString& b)
 
 struct Crash
 {
-    // Killed by the signal, or ended by a sanitizer's handler that took it after the report.
+    // Killed by the signal.
     bool died = false;
     QJsonObject report;
     QString output;
@@ -97,6 +98,8 @@ struct Crash
 Crash RunChild(const QString& folder, const QString& mode)
 {
     QProcess child;
+    child.setProcessEnvironment(
+        vellora::test::LeavingFatalSignalsToTheProgram(QProcessEnvironment::systemEnvironment()));
     child.start(QStringLiteral(VELLORA_CRASH_CHILD), {mode, folder, QStringLiteral(VELLORA_CRASH_MODULE)});
     Crash crash;
     if (!child.waitForStarted(30000)) {
@@ -110,10 +113,6 @@ Crash RunChild(const QString& folder, const QString& mode)
         crash.error = u"timed out"_s;
     }
     crash.died = child.exitStatus() == QProcess::CrashExit;
-#if VELLORA_ADDRESS_SANITIZER
-    // AddressSanitizer's handler, which ours hands the signal to, ends the process with 1.
-    crash.died |= child.exitCode() == 1;
-#endif
     crash.output = QString::fromUtf8(child.readAllStandardOutput());
     crash.error += QString::fromUtf8(child.readAllStandardError());
     QFile file(QDir(folder).filePath(u"crash-signal-%1.json"_s.arg(pid)));

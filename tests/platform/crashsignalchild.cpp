@@ -32,7 +32,9 @@ namespace {
 
 volatile int g_depthLimit = INT_MAX;
 
-__attribute__((noinline)) void WriteThroughNull()
+// Left out of the undefined-behaviour check, which would end the program at the store itself: the
+// fault has to reach the signal handler.
+__attribute__((noinline, no_sanitize("null"))) void WriteThroughNull()
 {
     volatile int* volatile target = nullptr;
     *target = 42;

@@ -1,3 +1,4 @@
+#include "addresssanitizer.h"
 #include "common/messagetemplate.h"
 #include "platform/crashreporter.h"
 #include "platform/crashreportinitializer.h"
@@ -491,7 +492,7 @@ TEST(ProgramCrash, FatalSignalLeavesAReportThatTheNextStartSends)
     QTemporaryDir home;
     QProcessEnvironment environment = ProgramEnvironment(home.path());
     QProcess first;
-    first.setProcessEnvironment(environment);
+    first.setProcessEnvironment(vellora::test::LeavingFatalSignalsToTheProgram(environment));
     first.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     first.start(QStringLiteral(VELLORA_EXECUTABLE), QStringList());
     // It listens for later starts once its crash reporter runs.

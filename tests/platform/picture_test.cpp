@@ -12,6 +12,7 @@
 #include <QBuffer>
 #include <QImage>
 #include <QImageReader>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -56,6 +57,8 @@ TEST_P(Thumbnail, ScalesDownToTheLimitAndNeverEnlarges)
 
     auto thumbnail = Await(service.CreateThumbnaiImage(picture, 140));
     ASSERT_EQ(thumbnail->pos(), 0);
+    // Made on the worker, handed to this thread, where its caller parents or deletes it.
+    EXPECT_EQ(thumbnail->thread(), QThread::currentThread());
     const QByteArray png = thumbnail->readAll();
     EXPECT_TRUE(png.startsWith("\x89PNG\r\n\x1a\n"));
     EXPECT_EQ(QImage::fromData(png, "PNG").size(), c.expected);

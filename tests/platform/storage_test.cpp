@@ -16,9 +16,12 @@
 #include <QDateTime>
 #include <QDirIterator>
 #include <QFileInfo>
+#include <QThread>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include <sys/stat.h>
 
@@ -125,6 +128,33 @@ TEST_F(StorageFile, MissingFileFailsWithFileNotFound)
     GivenPathFileWrapper pathBased(Scratch(u"missing.txt"_s));
     EXPECT_THROW(Await(pathBased.GetSizeAsync()), FileNotFoundError);
     EXPECT_NO_THROW(Await(file.DeleteAsync()));
+}
+
+// The streams opened on a worker belong to the thread that awaited them: one left on the worker's
+// thread could not be parented to a reply, and an upload's file stayed open and unfreed.
+TEST_F(StorageFile, StreamsBelongToTheThreadThatAwaitsThem)
+{
+    LocalFileWrapper file(MakeFile(u"notes.txt"_s, "notes"));
+    MakeFile(u"folder/one.txt"_s, "one");
+    LocalFolderWrapper folder(Scratch(u"folder"_s));
+    const struct
+    {
+        const char* name;
+        std::function<QCoro::Task<std::unique_ptr<QIODevice>>()> open;
+    } cases[] = {
+        {"read", [&] { return file.OpenStreamForReadAsync(); }},
+        {"write", [&] { return file.OpenStreamForWriteAsync(); }},
+        {"folder as ZIP", [&] { return folder.ZipToStream(); }},
+    };
+    for (const auto& c : cases) {
+        const std::unique_ptr<QIODevice> stream = Await(c.open());
+        ASSERT_NE(stream, nullptr) << c.name;
+        EXPECT_EQ(stream->thread(), QThread::currentThread()) << c.name;
+        QObject parent;
+        stream->setParent(&parent);
+        EXPECT_EQ(stream->parent(), &parent) << c.name;
+        stream->setParent(nullptr);
+    }
 }
 
 TEST_F(StorageFile, WriteStreamReplacesTheFileOnlyWhenClosed)

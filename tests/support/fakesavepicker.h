@@ -1,13 +1,9 @@
 #pragma once
 
 #include "contracts/ifilesavepickerservice.h"
+#include "openuntilgone.h"
 #include "platform/localfilewrapper.h"
 
-#include <QTimer>
-
-#include <qcoro/qcorotimer.h>
-
-#include <chrono>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -15,7 +11,7 @@
 namespace vellora::test {
 
 // The save dialog, answered at once: with the file at `path`, or cancelled when `path` is empty;
-// with `stayOpen`, never answered while the picker lives, so that a caller waits in it. Records
+// with `stayOpen`, answered (cancelled) only when the picker goes, so that a caller waits in it. Records
 // what the caller suggested and offered and how often the dialog opened.
 class FakeSavePicker final : public IFileSavePickerService
 {
@@ -58,9 +54,7 @@ private:
     {
         ++opened;
         if (stayOpen) {
-            m_never.setSingleShot(true);
-            m_never.start(std::chrono::hours(24));
-            co_await qCoro(m_never).waitForTimeout();
+            co_await m_open.Wait();
             co_return std::unique_ptr<IStorageFileWrapper>();
         }
         if (path.isEmpty()) {
@@ -69,7 +63,7 @@ private:
         co_return std::make_unique<LocalFileWrapper>(path);
     }
 
-    QTimer m_never;
+    OpenUntilGone m_open;
 };
 
 } // namespace vellora::test

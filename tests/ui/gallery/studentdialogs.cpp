@@ -13,6 +13,7 @@
 #include "fakenavigation.h"
 #include "fakesettings.h"
 #include "homedemo.h"
+#include "openuntilgone.h"
 #include "platform/base64imagesourceservice.h"
 #include "viewmodels/common/messenger.h"
 #include "viewmodels/composition/requestscopefactory.h"
@@ -28,7 +29,6 @@
 #include "viewmodels/students/studentspickerviewmodel.h"
 #include "viewmodels/students/studentviewmodel.h"
 
-#include "common/awaitsignal.h"
 #include "platform/localfilewrapper.h"
 
 #include <QBuffer>
@@ -50,13 +50,15 @@ class OpenDialogs final : public QObject, public test::DialogServiceStub
     Q_OBJECT
 public:
     using DialogServiceStub::ShowAsync;
+    // Open for as long as the page is shown; closed with no button as the page goes.
     QCoro::Task<int> ShowAsync(DialogRequest) override
     {
-        co_return co_await AwaitSignal(this, &OpenDialogs::Closed);
+        co_await m_open.Wait();
+        co_return 0;
     }
 
-Q_SIGNALS:
-    void Closed(int result);
+private:
+    test::OpenUntilGone m_open;
 };
 
 class NoMessages final : public IMessageBoxService, public IToastService
