@@ -12,6 +12,7 @@
 #include "viewmodels/courses/addcourseviewmodel.h"
 #include "viewmodels/courses/coursepageviewmodel.h"
 #include "viewmodels/courses/coursesmasterdetailviewmodel.h"
+#include "viewmodels/courses/coursetemplates.h"
 #include "viewmodels/courses/courseviewmodel.h"
 #include "viewmodels/courses/exportcoursetoexcelviewmodel.h"
 #include "viewmodels/courses/studentsperformanceviewmodel.h"
@@ -107,6 +108,13 @@ void ComposeCourses(Feature& feature)
                       page->SetTiles(&s.GetRequiredService<MainViewModel>());
                       return page;
                   }});
+
+    feature.Dialog({CourseTemplates::AddCourse, u"Views/Courses/AddCourseControl.qml"_s});
+    feature.Dialog({CourseTemplates::EditCourse, u"Views/Courses/EditCourseControl.qml"_s});
+    feature.Dialog({CourseTemplates::DeleteCourse, u"Views/Courses/DeleteCourseControl.qml"_s});
+    feature.Dialog({CourseTemplates::AttendanceLegend, u"Views/Courses/AttendanceLegendView.qml"_s});
+    feature.Dialog({CourseTemplates::ChooseTerm, u"Controls/ChooseTermControl.qml"_s});
+    feature.Dialog({CourseTemplates::ExportCourseToExcel, u"Views/Courses/ExportCourseToExcelView.qml"_s});
 }
 
 } // namespace vellora::composition

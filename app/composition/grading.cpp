@@ -12,6 +12,7 @@
 #include "viewmodels/grading/coursedetailgradingtreeviewmodel.h"
 #include "viewmodels/grading/gradingcategoryviewmodels.h"
 #include "viewmodels/grading/gradingkeyviewmodels.h"
+#include "viewmodels/grading/gradingtemplates.h"
 #include "viewmodels/grading/gradingtreeviewmodel.h"
 #include "viewmodels/grading/studentdetailgradesviewmodel.h"
 #include "viewmodels/grading/studentgradesviewmodels.h"
@@ -119,6 +120,24 @@ void ComposeGrading(Feature& feature)
     feature.Page(
         {u"Views.GradingTreeView"_s, u"Views/Grading/GradingTreeView.qml"_s,
          [](ServiceProvider& s) -> QObject* { return new GradingTreeViewModel(GradingServicesOf(s)); }});
+
+    feature.Dialog({GradingTemplates::AddGradingKey, u"Views/Grading/AddGradingKeyControl.qml"_s});
+    feature.Dialog(
+        {GradingTemplates::CreateGradingCriteria, u"Views/Grading/CreateGradingCriteriaControl.qml"_s});
+    feature.Dialog(
+        {GradingTemplates::EditGradingCriteria, u"Views/Grading/EditGradingCriteriaControl.qml"_s});
+    feature.Dialog({GradingTemplates::EditFinalScore, u"Views/Grading/EditFinalScoreControl.qml"_s});
+    feature.Dialog({GradingTemplates::EditGradingCriteriaWeight,
+                    u"Views/Grading/EditGradingCriteriaWeightControl.qml"_s});
+    feature.Dialog({GradingTemplates::ChooseGrade, u"Views/Grading/ChooseGradeControl.qml"_s});
+    feature.Dialog({GradingTemplates::OverwriteGrade, u"Views/Grading/OverwriteGradeControl.qml"_s});
+    feature.Dialog({GradingTemplates::AddGradeDialog, u"Views/Grading/AddGradeDialogControl.qml"_s});
+    feature.Dialog(
+        {GradingTemplates::AddGradeAtDateDialog, u"Views/Grading/AddGradeAtDateDialogControl.qml"_s});
+    feature.Dialog(
+        {GradingTemplates::SelectStudentsToGrade, u"Views/Grading/SelectStudentsToGradeControl.qml"_s});
+    feature.Dialog({GradingTemplates::SelectStudentsNotYetGraded,
+                    u"Views/Grading/SelectStudentsNotYetGradedControl.qml"_s});
 }
 
 } // namespace vellora::composition

@@ -6,6 +6,7 @@
 #include "viewmodels/common/irequestscopefactory.h"
 #include "viewmodels/home/addattendancedialogviewmodel.h"
 #include "viewmodels/home/agendaviewmodel.h"
+#include "viewmodels/home/hometemplates.h"
 #include "viewmodels/schedule/addappointmentviewmodel.h"
 #include "viewmodels/schedule/addlessonviewmodel.h"
 #include "viewmodels/schedule/scheduleviewmodel.h"
@@ -50,6 +51,8 @@ void ComposeHome(Feature& feature)
     feature.Page({u"Views.HomeView"_s, HomePage,
                   [](ServiceProvider& s) -> QObject* { return &s.GetRequiredService<MainViewModel>(); },
                   false});
+
+    feature.Dialog({HomeTemplates::AddAttendanceDialog, u"Views/Home/Agenda/AddAttendanceDialogView.qml"_s});
 }
 
 } // namespace vellora::composition

@@ -23,6 +23,7 @@
 #include "viewmodels/common/icontentdialogservice.h"
 #include "viewmodels/common/irequestscopefactory.h"
 #include "viewmodels/common/messenger.h"
+#include "viewmodels/courses/coursetemplates.h"
 #include "viewmodels/grading/addgradedialogviewmodel.h"
 #include "viewmodels/grading/courseappointmentgradingviewmodel.h"
 #include "viewmodels/lesson/courseappointmentattendancesviewmodel.h"
@@ -32,6 +33,7 @@
 #include "viewmodels/lesson/editattendanceviewmodel.h"
 #include "viewmodels/lesson/editseatingplanviewmodel.h"
 #include "viewmodels/lesson/lessonsmasterdetailviewmodel.h"
+#include "viewmodels/lesson/lessontemplates.h"
 #include "viewmodels/lesson/remarkstatusviewmodel.h"
 #include "viewmodels/lesson/reusableremarksviewmodel.h"
 #include "viewmodels/lesson/selectonenotepageviewmodel.h"
@@ -195,6 +197,14 @@ void ComposeLesson(Feature& feature)
     // A new editor for every opening; nothing is kept from the last one.
     feature.Page({u"Views.EditSeatingPlanView"_s, u"Views/Lesson/EditSeatingPlanView.qml"_s,
                   [](ServiceProvider& s) -> QObject* { return MakeEditSeatingPlan(s).release(); }});
+
+    feature.Dialog(
+        {LessonTemplates::EditAttendance, u"Views/Lesson/Attendances/EditAttendanceControl.qml"_s});
+    feature.Dialog(
+        {LessonTemplates::EditAttendanceRemark, u"Views/Lesson/Attendances/EditAttendanceRemarkView.qml"_s});
+    feature.Dialog(
+        {LessonTemplates::ChooseOneNotePage, u"Views/Lesson/Planning/ChooseOneNotePageView.qml"_s});
+    feature.Dialog({CourseTemplates::AttendanceLegend, u"Views/Courses/AttendanceLegendView.qml"_s});
 }
 
 } // namespace vellora::composition

@@ -15,6 +15,7 @@
 #include "viewmodels/settings/aboutsettingsviewmodel.h"
 #include "viewmodels/settings/debugsettingsviewmodel.h"
 #include "viewmodels/settings/notificationssettingsviewmodel.h"
+#include "viewmodels/settings/settingstemplates.h"
 #include "viewmodels/settings/settingsviewmodel.h"
 #include "viewmodels/shell/feedbackviewmodel.h"
 #include "viewmodels/shell/updatehistoryviewmodel.h"
@@ -85,6 +86,10 @@ void ComposeSettings(Feature& feature)
     feature.Page({u"Views.OptionsView"_s, u"Views/Settings/OptionsView.qml"_s,
                   [](ServiceProvider& s) -> QObject* { return &s.GetRequiredService<SettingsViewModel>(); },
                   false});
+
+    feature.Dialog({SettingsTemplates::Feedback, u"Controls/Dialogs/FeedbackControl.qml"_s});
+    feature.Dialog(
+        {SettingsTemplates::UpdateHistoryDialog, u"Controls/Dialogs/UpdateHistoryDialogControl.qml"_s});
 }
 
 } // namespace vellora::composition

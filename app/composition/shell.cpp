@@ -27,11 +27,14 @@
 #include "viewmodels/shell/feedbackviewmodel.h"
 #include "viewmodels/shell/mainviewmodel.h"
 #include "viewmodels/shell/searchviewmodel.h"
+#include "viewmodels/shell/shelltemplates.h"
 #include "viewmodels/shell/updatehistoryviewmodel.h"
 #include "viewmodels/students/addstudenttocourseviewmodel.h"
 #include "viewmodels/students/importstudentssettingsviewmodel.h"
 #include "viewmodels/students/studentimagestore.h"
 #include "viewmodels/sync/shellsyncsettingsviewmodel.h"
+
+using namespace Qt::StringLiterals;
 
 namespace vellora::composition {
 
@@ -107,6 +110,8 @@ void ComposeShell(Feature& feature)
     feature.ShellService(Service<SignInRequests, SignInRequests>(g));
     feature.ShellService(Service<CameraRequests>(
         g, [](ServiceProvider&) { return std::make_unique<CameraRequests>(KnownFolders::TemporaryPath()); }));
+
+    feature.Dialog({ShellTemplates::CheckLoginPassword, u"Views/Settings/CheckLoginPasswordView.qml"_s});
 }
 
 } // namespace vellora::composition

@@ -31,6 +31,7 @@
 #include "viewmodels/sync/shellsyncsettingsviewmodel.h"
 #include "viewmodels/sync/syncdialogs.h"
 #include "viewmodels/sync/syncsettingsviewmodel.h"
+#include "viewmodels/sync/synctemplates.h"
 #include "viewmodels/sync/webdavloginviewmodel.h"
 
 #include <QDir>
@@ -358,6 +359,11 @@ void ComposeSync(Feature& feature)
          false});
     feature.Page({u"Views.ManageOnlineBackupsView"_s, u"Views/Settings/ManageOnlineBackupsView.qml"_s,
                   [](ServiceProvider& s) -> QObject* { return MakeManageOnlineBackups(s).release(); }, true});
+
+    feature.Dialog(
+        {SyncTemplates::SyncInProgressDialog, u"Views/Settings/SyncInProgressDialogControl.qml"_s});
+    feature.Dialog({SyncTemplates::ChangePassword, u"Controls/Dialogs/ChangePasswordControl.qml"_s});
+    feature.Dialog({SyncTemplates::WebDavLogin, u"Views/Settings/WebDavLoginView.qml"_s});
 }
 
 } // namespace vellora::composition

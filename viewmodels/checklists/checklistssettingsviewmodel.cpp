@@ -15,6 +15,7 @@
 #include "contracts/ivellorasettingsservice.h"
 #include "core/syncstate.h"
 #include "localization/resources.h"
+#include "viewmodels/checklists/checklisttemplates.h"
 
 #include <QPointer>
 #include <QTimer>
@@ -665,11 +666,11 @@ QCoro::Task<void> ChecklistsSettingsViewModel::ShowAddChecklistDialog()
     DialogRequest request;
     request.DataContext = dialog.get();
     request.Title = Resources::AddChecklistStudents();
-    request.Template = u"AddChecklistDialogTemplate"_s;
+    request.Template = ChecklistTemplates::AddChecklistDialog;
     request.PrimaryText = Resources::Add();
     request.PrimaryCommand = dialog->SaveCommand();
     request.SecondaryText = Resources::Cancel();
-    co_await services.dialogs.ShowAsync(std::move(request));
+    co_await services.dialogs.ShowAsync(request);
     services.messenger.Send(ChecklistChangedMessage{0});
 }
 
@@ -693,11 +694,11 @@ QCoro::Task<void> ChecklistsSettingsViewModel::ShowAddTodoListDialog()
     DialogRequest request;
     request.DataContext = dialog.get();
     request.Title = Resources::AddTodoList();
-    request.Template = u"AddTodoListDialogTemplate"_s;
+    request.Template = ChecklistTemplates::AddTodoListDialog;
     request.PrimaryText = Resources::Add();
     request.PrimaryCommand = dialog->SaveCommand();
     request.SecondaryText = Resources::Cancel();
-    co_await services.dialogs.ShowAsync(std::move(request));
+    co_await services.dialogs.ShowAsync(request);
     services.messenger.Send(ChecklistChangedMessage{0});
 }
 

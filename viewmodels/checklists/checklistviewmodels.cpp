@@ -18,6 +18,8 @@
 #include "contracts/ivellorasettingsservice.h"
 #include "contracts/platformerrors.h"
 #include "localization/resources.h"
+#include "viewmodels/checklists/checklisttemplates.h"
+#include "viewmodels/students/studenttemplates.h"
 
 #include <QTimer>
 #include <QtConcurrent/QtConcurrentRun>
@@ -396,10 +398,10 @@ QCoro::Task<void> ChecklistViewModel::ShowEditChecklistFlyoutCommandExecute()
     DialogRequest request;
     request.DataContext = this;
     request.Title = Resources::EditChecklist();
-    request.Template = u"EditChecklistTemplate"_s;
+    request.Template = ChecklistTemplates::EditChecklist;
     request.PrimaryText = Resources::Save();
     request.PrimaryCommand = SaveChecklistCommand();
-    co_await m_services.dialogs.ShowAsync(std::move(request));
+    co_await m_services.dialogs.ShowAsync(request);
 }
 
 bool ChecklistViewModel::CanShowAddChecklistItemDialogCommand()
@@ -434,11 +436,11 @@ QCoro::Task<void> ChecklistViewModel::ShowAddChecklistItemDialogCommandExecute()
     DialogRequest request;
     request.DataContext = picker.get();
     request.Title = Resources::AddStudentHeader();
-    request.Template = u"StudentsPickerTemplate"_s;
+    request.Template = StudentTemplates::StudentsPicker;
     request.PrimaryText = Resources::Choose();
     request.PrimaryCommand = picker->SaveCommand();
     request.SecondaryText = Resources::Cancel();
-    const int result = co_await services.dialogs.ShowAsync(std::move(request));
+    const int result = co_await services.dialogs.ShowAsync(request);
     if (result != 1) {
         co_return;
     }

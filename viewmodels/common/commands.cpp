@@ -9,6 +9,8 @@
 #include "common/datetimeextensions.h"
 #include "contracts/inavigationservice.h"
 #include "localization/resources.h"
+#include "viewmodels/schedule/scheduletemplates.h"
+#include "viewmodels/students/studenttemplates.h"
 
 namespace vellora::Commands {
 
@@ -81,8 +83,9 @@ QCoro::Task<bool> AddAppointmentCommand(DatedDialogFactory factory, IContentDial
                                         DateTime startDate)
 {
     const std::unique_ptr<IDialogViewModel> viewModel = factory(startDate);
-    const int result = co_await dialogs.ShowAsync(
-        AddRequest(*viewModel, Resources::AddAppointment(), QStringLiteral("AddAppointmentTemplate")));
+    DialogRequest request =
+        AddRequest(*viewModel, Resources::AddAppointment(), ScheduleTemplates::AddAppointment);
+    const int result = co_await dialogs.ShowAsync(request);
     co_return result == 1;
 }
 
@@ -97,8 +100,8 @@ QCoro::Task<void> AddLessonCommand(DatedDialogFactory factory, IContentDialogSer
                                    DateTime startDate)
 {
     const std::unique_ptr<IDialogViewModel> viewModel = factory(startDate);
-    co_await dialogs.ShowAsync(
-        AddRequest(*viewModel, Resources::AddLesson(), QStringLiteral("AddLessonTemplate")));
+    DialogRequest request = AddRequest(*viewModel, Resources::AddLesson(), ScheduleTemplates::AddLesson);
+    co_await dialogs.ShowAsync(request);
 }
 
 QCoro::Task<void> AddStudentCommandExecute(IAddStudentDialogViewModel& viewModel,
@@ -108,13 +111,13 @@ QCoro::Task<void> AddStudentCommandExecute(IAddStudentDialogViewModel& viewModel
     DialogRequest request;
     request.DataContext = viewModel.DialogContext();
     request.Title = Resources::AddStudentHeader();
-    request.Template = QStringLiteral("AddStudentTemplate");
+    request.Template = StudentTemplates::AddStudent;
     request.PrimaryText = Resources::Add();
     request.PrimaryCommand = viewModel.DialogSaveCommand();
     request.SecondaryText = Resources::Done();
     request.SecondaryCommand = viewModel.DialogCancelCommand();
     request.KeepOpenOnPrimary = true;
-    co_await dialogs.ShowAsync(std::move(request));
+    co_await dialogs.ShowAsync(request);
     if (const std::optional<Course> course = viewModel.SelectedCourse()) {
         messenger.Send(CourseChangedMessage{*course});
     }

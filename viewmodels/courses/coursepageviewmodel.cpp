@@ -17,6 +17,7 @@
 #include "common/error.h"
 #include "contracts/inavigationservice.h"
 #include "localization/resources.h"
+#include "viewmodels/courses/coursetemplates.h"
 
 #include <QHash>
 #include <QPointer>
@@ -365,12 +366,12 @@ QCoro::Task<void> CoursePageViewModel::ShowAttendanceLegend()
     DialogRequest request;
     request.DataContext = this;
     request.Title = Resources::AttendanceLegend();
-    request.Template = u"AttendanceLegendTemplate"_s;
+    request.Template = CourseTemplates::AttendanceLegend;
     request.PrimaryText = Resources::Close();
     // The legend can be opened again after any end of the dialog, also a failed one.
     std::exception_ptr failure;
     try {
-        co_await dialogs.ShowAsync(std::move(request));
+        co_await dialogs.ShowAsync(request);
     } catch (...) {
         failure = std::current_exception();
     }

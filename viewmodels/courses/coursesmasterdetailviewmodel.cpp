@@ -11,6 +11,7 @@
 #include "contracts/icommandservice.h"
 #include "contracts/ivellorasettingsservice.h"
 #include "localization/resources.h"
+#include "viewmodels/courses/coursetemplates.h"
 
 #include <QLoggingCategory>
 
@@ -154,13 +155,13 @@ QCoro::Task<void> CoursesMasterDetailViewModel::AddItemCommandExecute()
     DialogRequest request;
     request.DataContext = viewModel->DialogContext();
     request.Title = Resources::AddCourse();
-    request.Template = QStringLiteral("AddCourseTemplate");
+    request.Template = CourseTemplates::AddCourse;
     request.PrimaryText = Resources::Add();
     request.PrimaryCommand = viewModel->DialogSaveCommand();
     request.SecondaryText = Resources::Cancel();
     request.SecondaryCommand = viewModel->DialogCancelCommand();
     // The new course reaches the list through CourseAddedMessage.
-    co_await m_services.courses->dialogService.ShowAsync(std::move(request));
+    co_await m_services.courses->dialogService.ShowAsync(request);
 }
 
 QCoro::Task<void> CoursesMasterDetailViewModel::DeleteSelectedItemsCommandExecute()

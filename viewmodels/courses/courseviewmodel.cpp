@@ -21,6 +21,7 @@
 #include "contracts/ivellorasettingsservice.h"
 #include "localization/resources.h"
 #include "models/studenthelper.h"
+#include "viewmodels/courses/coursetemplates.h"
 
 #include <QLoggingCategory>
 #include <QPointer>
@@ -587,11 +588,11 @@ QCoro::Task<void> CourseViewModel::ShowDeleteFlyout()
     DialogRequest request;
     request.DataContext = this;
     request.Title = Resources::DeleteCourseHeader();
-    request.Template = u"DeleteCourseTemplate"_s;
+    request.Template = CourseTemplates::DeleteCourse;
     request.PrimaryText = Resources::Delete();
     request.PrimaryCommand = m_delete;
     request.SecondaryText = Resources::Cancel();
-    co_await m_services->dialogService.ShowAsync(std::move(request));
+    co_await m_services->dialogService.ShowAsync(request);
 }
 
 QCoro::Task<void> CourseViewModel::Delete()
@@ -621,11 +622,11 @@ QCoro::Task<void> CourseViewModel::EditCourse()
     DialogRequest request;
     request.DataContext = &editor;
     request.Title = Resources::EditCourse();
-    request.Template = u"EditCourseTemplate"_s;
+    request.Template = CourseTemplates::EditCourse;
     request.PrimaryText = Resources::Save();
     request.PrimaryCommand = editor.SaveCommand();
     request.SecondaryText = Resources::Cancel();
-    co_await services.dialogService.ShowAsync(std::move(request));
+    co_await services.dialogService.ShowAsync(request);
 }
 
 QCoro::Task<void> CourseViewModel::ExportToExcel()
@@ -636,7 +637,7 @@ QCoro::Task<void> CourseViewModel::ExportToExcel()
     DialogRequest request;
     request.DataContext = exporter.get();
     request.Title = Resources::ExportToExcel();
-    request.Template = u"ExportCourseToExcelTemplate"_s;
+    request.Template = CourseTemplates::ExportCourseToExcel;
     request.PrimaryText = Resources::Export();
     request.PrimaryCommand = exporter->ConfirmExportToExcelCommand();
     request.SecondaryText = Resources::Cancel();
@@ -644,7 +645,7 @@ QCoro::Task<void> CourseViewModel::ExportToExcel()
     // The export closes the dialog itself once the file is saved; Cancel stops a running export.
     request.KeepOpenOnPrimary = true;
     request.SecondaryStopsPrimary = true;
-    co_await services.dialogService.ShowAsync(std::move(request));
+    co_await services.dialogService.ShowAsync(request);
 }
 
 QCoro::Task<void> CourseViewModel::SendMailToAllStudents()

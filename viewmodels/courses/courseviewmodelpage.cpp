@@ -18,6 +18,8 @@
 #include "contracts/icommandservice.h"
 #include "contracts/inavigationservice.h"
 #include "localization/resources.h"
+#include "viewmodels/courses/coursetemplates.h"
+#include "viewmodels/students/studenttemplates.h"
 
 #include <QHash>
 #include <QPointer>
@@ -236,11 +238,11 @@ QCoro::Task<void> CourseViewModel::ImportStudents()
     DialogRequest request;
     request.DataContext = dialog.get();
     request.Title = Resources::ImportStudents();
-    request.Template = u"StudentsPickerTemplate"_s;
+    request.Template = StudentTemplates::StudentsPicker;
     request.PrimaryText = Resources::Choose();
     request.PrimaryCommand = picker != nullptr ? picker->SaveCommand() : nullptr;
     request.SecondaryText = Resources::Cancel();
-    const int result = co_await services.dialogService.ShowAsync(std::move(request));
+    const int result = co_await services.dialogService.ShowAsync(request);
     if (result != 1 || picker == nullptr) {
         co_return;
     }
@@ -293,11 +295,11 @@ QCoro::Task<void> CourseViewModel::ChooseTerm()
     DialogRequest request;
     request.DataContext = &chooser;
     request.Title = Resources::ChooseTerm();
-    request.Template = u"ChooseTermTemplate"_s;
+    request.Template = CourseTemplates::ChooseTerm;
     request.PrimaryText = Resources::Choose();
     request.PrimaryCommand = chooser.ConfirmCommand();
     request.SecondaryText = Resources::Cancel();
-    co_await services.dialogService.ShowAsync(std::move(request));
+    co_await services.dialogService.ShowAsync(request);
 }
 
 QCoro::Task<void> CourseViewModel::DeleteTerm()

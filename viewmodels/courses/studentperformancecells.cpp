@@ -11,6 +11,7 @@
 #include "common/error.h"
 #include "contracts/ivellorasettingsservice.h"
 #include "localization/resources.h"
+#include "viewmodels/grading/gradingtemplates.h"
 
 #include <cmath>
 
@@ -191,9 +192,9 @@ QCoro::Task<void> StudentPerformanceGradeCellViewModel::Clicked()
         DialogRequest request;
         request.DataContext = grade.get();
         request.Title = Resources::OverwriteGrade();
-        request.Template = u"OverwriteGradeTemplate"_s;
+        request.Template = GradingTemplates::OverwriteGrade;
         request.SecondaryText = Resources::Cancel();
-        co_await services.dialogs.ShowAsync(std::move(request));
+        co_await services.dialogs.ShowAsync(request);
         grade.release()->deleteLater();
     } else {
         const std::optional<Appointment> lesson =

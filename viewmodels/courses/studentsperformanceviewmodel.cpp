@@ -23,6 +23,7 @@
 #include "contracts/ivellorasettingsservice.h"
 #include "localization/resources.h"
 #include "models/studenthelper.h"
+#include "viewmodels/grading/gradingtemplates.h"
 
 #include <QHash>
 #include <QtConcurrent/QtConcurrentRun>
@@ -305,11 +306,11 @@ QCoro::Task<void> StudentPerformanceHeaderViewModel::AddGrade()
     DialogRequest request;
     request.DataContext = dialog.get();
     request.Title = Resources::GradeNow();
-    request.Template = u"AddGradeAtDateDialogTemplate"_s;
+    request.Template = GradingTemplates::AddGradeAtDateDialog;
     request.PrimaryText = Resources::GradeNow();
     request.PrimaryCommand = dialog->SaveNewGradeCommand();
     request.SecondaryText = Resources::Cancel();
-    co_await services.dialogs.ShowAsync(std::move(request));
+    co_await services.dialogs.ShowAsync(request);
     // The dialog lets go of its view model once closed.
     dialog.release()->deleteLater();
 }
@@ -323,11 +324,11 @@ QCoro::Task<void> StudentPerformanceHeaderViewModel::EditGradeWeight()
     DialogRequest request;
     request.DataContext = legacy.Node;
     request.Title = m_displayName;
-    request.Template = u"EditGradingCriteriaWeightTemplate"_s;
+    request.Template = GradingTemplates::EditGradingCriteriaWeight;
     request.PrimaryText = Resources::Change();
     request.PrimaryCommand = legacy.Node->ConfirmChangesCommand();
     request.SecondaryText = Resources::Cancel();
-    co_await services.dialogs.ShowAsync(std::move(request));
+    co_await services.dialogs.ShowAsync(request);
     scope.release()->deleteLater();
 }
 

@@ -18,6 +18,7 @@
 #include "contracts/ivellorasettingsservice.h"
 #include "localization/resources.h"
 #include "models/attendance.h"
+#include "viewmodels/grading/gradingtemplates.h"
 
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -330,10 +331,10 @@ QCoro::Task<void> AddGradeDialogViewModel::ChooseStudents()
     DialogRequest request;
     request.DataContext = this;
     request.Title = Resources::ChooseStudents();
-    request.Template = u"SelectStudentsToGradeTemplate"_s;
+    request.Template = GradingTemplates::SelectStudentsToGrade;
     request.PrimaryText = Resources::Choose();
     request.SecondaryText = Resources::Cancel();
-    const int result = co_await grading.dialogs.ShowAsync(std::move(request));
+    const int result = co_await grading.dialogs.ShowAsync(request);
     if (!self) {
         co_return;
     }

@@ -13,6 +13,7 @@
 #include "localization/resources.h"
 #include "models/attendance.h"
 #include "models/gradingsystemextensions.h"
+#include "viewmodels/grading/gradingtemplates.h"
 
 #include <QLocale>
 
@@ -473,10 +474,10 @@ QCoro::Task<int> StudentInCourseAppointmentGradeViewModel::ExecuteChooseGradeCom
     DialogRequest request;
     request.DataContext = this;
     request.Title = DisplayTitle();
-    request.Template = QStringLiteral("ChooseGradeTemplate");
+    request.Template = GradingTemplates::ChooseGrade;
     request.SecondaryText = Resources::Cancel();
     try {
-        co_await m_services.dialogs.ShowAsync(std::move(request));
+        co_await m_services.dialogs.ShowAsync(request);
     } catch (...) {
         if (self) {
             m_isChooserOpen = false;

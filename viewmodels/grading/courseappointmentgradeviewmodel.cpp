@@ -10,6 +10,7 @@
 #include "contracts/icommandservice.h"
 #include "localization/resources.h"
 #include "models/gradingsystemextensions.h"
+#include "viewmodels/grading/gradingtemplates.h"
 
 #include <QPointer>
 
@@ -113,10 +114,10 @@ QCoro::Task<void> CourseAppointmentGradeViewModel::ShowEditGradingCategoryDialog
     DialogRequest request;
     request.DataContext = node;
     request.Title = Resources::EditGradingRecord();
-    request.Template = u"EditGradingCriteriaTemplate"_s;
+    request.Template = GradingTemplates::EditGradingCriteria;
     request.PrimaryText = Resources::Save();
     request.SecondaryText = Resources::Cancel();
-    const int result = co_await services.dialogs.ShowAsync(std::move(request));
+    const int result = co_await services.dialogs.ShowAsync(request);
     if (!self) {
         co_return;
     }
@@ -146,11 +147,11 @@ QCoro::Task<void> CourseAppointmentGradeViewModel::EditWeight()
     DialogRequest request;
     request.DataContext = legacy.Node;
     request.Title = DisplayTitle();
-    request.Template = u"EditGradingCriteriaWeightTemplate"_s;
+    request.Template = GradingTemplates::EditGradingCriteriaWeight;
     request.PrimaryText = Resources::Change();
     request.PrimaryCommand = legacy.Node->ConfirmChangesCommand();
     request.SecondaryText = Resources::Cancel();
-    co_await services.dialogs.ShowAsync(std::move(request));
+    co_await services.dialogs.ShowAsync(request);
     if (self) {
         scope->deleteLater();
     }

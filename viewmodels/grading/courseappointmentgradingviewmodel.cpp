@@ -19,6 +19,7 @@
 #include "contracts/ivellorasettingsservice.h"
 #include "localization/resources.h"
 #include "models/gradingsystemextensions.h"
+#include "viewmodels/grading/gradingtemplates.h"
 
 #include <QLocale>
 #include <QPointer>
@@ -731,13 +732,13 @@ QCoro::Task<void> CourseAppointmentGradingViewModel::ShowSelectStudentsDialog()
     DialogRequest request;
     request.DataContext = this;
     request.Title = Resources::ChooseStudentsForGrading();
-    request.Template = u"SelectStudentsNotYetGradedTemplate"_s;
+    request.Template = GradingTemplates::SelectStudentsNotYetGraded;
     request.PrimaryText = Resources::Choose();
     request.PrimaryCommand = ConfirmSelectStudentsForGradingCommand();
     request.SecondaryText = Resources::Cancel();
     int result = 0;
     try {
-        result = co_await m_services.grading.dialogs.ShowAsync(std::move(request));
+        result = co_await m_services.grading.dialogs.ShowAsync(request);
     } catch (...) {
         if (self) {
             SetSelectedGrades(std::nullopt);
@@ -1048,13 +1049,13 @@ QCoro::Task<void> CourseAppointmentGradingViewModel::ShowAddGradeDialog()
     DialogRequest request;
     request.DataContext = dialog->DialogContext();
     request.Title = Resources::GradeNow();
-    request.Template = u"AddGradeDialogTemplate"_s;
+    request.Template = GradingTemplates::AddGradeDialog;
     request.PrimaryText = Resources::GradeNow();
     request.PrimaryCommand = dialog->DialogSaveCommand();
     request.SecondaryText = Resources::Cancel();
     request.SecondaryCommand = dialog->DialogCancelCommand();
     try {
-        co_await m_services.grading.dialogs.ShowAsync(std::move(request));
+        co_await m_services.grading.dialogs.ShowAsync(request);
     } catch (...) {
         if (self) {
             m_isAddGradeOpen = false;

@@ -12,6 +12,7 @@
 #include "contracts/imessageboxservice.h"
 #include "localization/resources.h"
 #include "models/gradingsystemextensions.h"
+#include "viewmodels/grading/gradingtemplates.h"
 
 #include <QCollator>
 
@@ -427,11 +428,11 @@ QCoro::Task<void> EditGradingCategoryViewModel::CreateGradingCriteria()
     DialogRequest request;
     request.DataContext = child.get();
     request.Title = Resources::CreateGradingCategory();
-    request.Template = QStringLiteral("CreateGradingCriteriaTemplate");
+    request.Template = GradingTemplates::CreateGradingCriteria;
     request.PrimaryText = Resources::Add();
     request.PrimaryCommand = child->ConfirmCommand();
     request.SecondaryText = Resources::Cancel();
-    co_await services.dialogs.ShowAsync(std::move(request));
+    co_await services.dialogs.ShowAsync(request);
 }
 
 QCoro::Task<void> EditGradingCategoryViewModel::EditGradingCriteria()
@@ -442,12 +443,12 @@ QCoro::Task<void> EditGradingCategoryViewModel::EditGradingCriteria()
     DialogRequest request;
     request.DataContext = this;
     request.Title = IsFinalScore() ? Resources::EditGradingSystem() : Resources::EditGradingCriteria();
-    request.Template = IsFinalScore() ? QStringLiteral("EditFinalScoreTemplate")
-                                      : QStringLiteral("EditGradingCriteriaTemplate");
+    request.Template =
+        IsFinalScore() ? GradingTemplates::EditFinalScore : GradingTemplates::EditGradingCriteria;
     request.PrimaryText = IsFinalScore() ? Resources::Change() : Resources::Save();
     request.PrimaryCommand = ConfirmChangesCommand();
     request.SecondaryText = Resources::Cancel();
-    const int result = co_await services.dialogs.ShowAsync(std::move(request));
+    const int result = co_await services.dialogs.ShowAsync(request);
     // A cancelled edit leaves the node as it was stored, not as it was typed.
     if (self && result != 1) {
         Restore(before);
@@ -477,11 +478,11 @@ QCoro::Task<void> EditGradingCategoryViewModel::EditWeight()
     DialogRequest request;
     request.DataContext = this;
     request.Title = DisplayTitle();
-    request.Template = QStringLiteral("EditGradingCriteriaWeightTemplate");
+    request.Template = GradingTemplates::EditGradingCriteriaWeight;
     request.PrimaryText = Resources::Change();
     request.PrimaryCommand = ConfirmChangesCommand();
     request.SecondaryText = Resources::Cancel();
-    const int result = co_await services.dialogs.ShowAsync(std::move(request));
+    const int result = co_await services.dialogs.ShowAsync(request);
     if (self && result != 1) {
         Restore(before);
     }

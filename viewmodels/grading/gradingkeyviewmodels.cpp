@@ -9,6 +9,7 @@
 #include "localization/resources.h"
 #include "models/gradingsystemextensions.h"
 #include "viewmodels/common/icontentdialogservice.h"
+#include "viewmodels/grading/gradingtemplates.h"
 
 #include <QLocale>
 #include <QPointer>
@@ -359,11 +360,11 @@ QCoro::Task<void> GradingKeyViewModel::EditGradingKeyCommandExecute()
     DialogRequest request;
     request.DataContext = editor.get();
     request.Title = Resources::EditGradingKey();
-    request.Template = QStringLiteral("AddGradingKeyTemplate");
+    request.Template = GradingTemplates::AddGradingKey;
     request.PrimaryText = Resources::Save();
     request.PrimaryCommand = editor->SavePointsKeyCommand();
     request.SecondaryText = Resources::Cancel();
-    co_await services.dialogs.ShowAsync(std::move(request));
+    co_await services.dialogs.ShowAsync(request);
 }
 
 QCoro::Task<void> GradingKeyViewModel::DeleteGradingKeyCommandExecute()
@@ -450,11 +451,11 @@ QCoro::Task<void> GradingKeysViewModel::AddGradingKeyCommandExecute()
     DialogRequest request;
     request.DataContext = editor.get();
     request.Title = Resources::AddGradingKey();
-    request.Template = QStringLiteral("AddGradingKeyTemplate");
+    request.Template = GradingTemplates::AddGradingKey;
     request.PrimaryText = Resources::Add();
     request.PrimaryCommand = editor->SavePointsKeyCommand();
     request.SecondaryText = Resources::Cancel();
-    co_await services.dialogs.ShowAsync(std::move(request));
+    co_await services.dialogs.ShowAsync(request);
 }
 
 QVariantList GradingKeysViewModel::AllGradingKeyObjects() const

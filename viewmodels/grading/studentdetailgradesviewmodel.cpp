@@ -12,6 +12,7 @@
 #include "contracts/ivellorasettingsservice.h"
 #include "localization/resources.h"
 #include "models/gradingsystemextensions.h"
+#include "viewmodels/grading/gradingtemplates.h"
 
 #include <QLocale>
 
@@ -148,9 +149,9 @@ QCoro::Task<void> StudentDetailGradeViewModel::ChangeGrade()
         DialogRequest request;
         request.DataContext = grade;
         request.Title = Resources::OverwriteGrade();
-        request.Template = u"OverwriteGradeTemplate"_s;
+        request.Template = GradingTemplates::OverwriteGrade;
         request.SecondaryText = Resources::Cancel();
-        co_await services.dialogs.ShowAsync(std::move(request));
+        co_await services.dialogs.ShowAsync(request);
         if (!self) {
             co_return;
         }

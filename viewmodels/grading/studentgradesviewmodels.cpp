@@ -16,6 +16,7 @@
 #include "core/membershipgradingtreesource.h"
 #include "localization/resources.h"
 #include "models/gradecalculationbehavior.h"
+#include "viewmodels/grading/gradingtemplates.h"
 
 #include <QLocale>
 #include <QtConcurrent/QtConcurrentRun>
@@ -437,9 +438,9 @@ QCoro::Task<void> StudentInCourseGradeNodeViewModel::OverwriteGrade()
     DialogRequest request;
     request.DataContext = grade;
     request.Title = Resources::OverwriteGrade();
-    request.Template = u"OverwriteGradeTemplate"_s;
+    request.Template = GradingTemplates::OverwriteGrade;
     request.SecondaryText = Resources::Cancel();
-    co_await services.dialogs.ShowAsync(std::move(request));
+    co_await services.dialogs.ShowAsync(request);
     if (!self) {
         co_return;
     }

@@ -11,6 +11,7 @@
 #include "contracts/inavigationservice.h"
 #include "contracts/ivellorasettingsservice.h"
 #include "localization/resources.h"
+#include "viewmodels/courses/coursetemplates.h"
 
 #include <QPointer>
 #include <QtConcurrent/QtConcurrentRun>
@@ -419,9 +420,9 @@ Command* CourseAppointmentAttendancesViewModel::ShowAttendanceLegendCommand()
                 DialogRequest request;
                 request.DataContext = this;
                 request.Title = Resources::AttendanceLegend();
-                request.Template = u"AttendanceLegendTemplate"_s;
+                request.Template = CourseTemplates::AttendanceLegend;
                 request.PrimaryText = Resources::Close();
-                co_await m_services.rows.dialogs.ShowAsync(std::move(request));
+                co_await m_services.rows.dialogs.ShowAsync(request);
             },
             {}, this);
     }

@@ -25,6 +25,7 @@
 #include "contracts/ivellorasettingsservice.h"
 #include "contracts/iwebauthenticationservice.h"
 #include "localization/resources.h"
+#include "viewmodels/lesson/lessontemplates.h"
 
 #include <QFileInfo>
 #include <QPointer>
@@ -570,11 +571,11 @@ QCoro::Task<void> CourseAppointmentLessonPlanningViewModel::LinkOneNotePage()
             DialogRequest request;
             request.DataContext = chooser.get();
             request.Title = Resources::ChooseOneNotePage();
-            request.Template = u"ChooseOneNotePageTemplate"_s;
+            request.Template = LessonTemplates::ChooseOneNotePage;
             request.PrimaryText = Resources::Select();
             request.PrimaryCommand = chooser->ConfirmOneNoteSelectionCommand();
             request.SecondaryText = Resources::Cancel();
-            QCoro::Task<int> showing = one.dialogs.ShowAsync(std::move(request));
+            QCoro::Task<int> showing = one.dialogs.ShowAsync(request);
             const int result = co_await std::move(showing);
             if (!self || result != 1 || chooser->SelectedPage() == nullptr) {
                 co_return;

@@ -8,6 +8,7 @@
 #include "contracts/idispatcherservice.h"
 #include "contracts/imessageboxservice.h"
 #include "localization/resources.h"
+#include "viewmodels/lesson/lessontemplates.h"
 
 #include <QVariantMap>
 
@@ -591,11 +592,11 @@ QCoro::Task<int> EditAttendanceViewModel::ShowEditAttendanceDialog()
     DialogRequest request;
     request.DataContext = this;
     request.Title = Resources::Attendance();
-    request.Template = u"EditAttendanceTemplate"_s;
+    request.Template = LessonTemplates::EditAttendance;
     request.SecondaryText = Resources::Close();
     int result = 0;
     try {
-        result = co_await m_services.dialogs.ShowAsync(std::move(request));
+        result = co_await m_services.dialogs.ShowAsync(request);
     } catch (...) {
         if (self) {
             self->m_isDialogOpen = false;
@@ -622,12 +623,12 @@ QCoro::Task<int> EditAttendanceViewModel::ShowEditRemarksDialog()
     DialogRequest request;
     request.DataContext = this;
     request.Title = Resources::EditRemark();
-    request.Template = u"EditAttendanceRemarkTemplate"_s;
+    request.Template = LessonTemplates::EditAttendanceRemark;
     request.PrimaryText = Resources::Done();
     request.PrimaryCommand = SaveRemarkCommand();
     int result = 0;
     try {
-        result = co_await m_services.dialogs.ShowAsync(std::move(request));
+        result = co_await m_services.dialogs.ShowAsync(request);
     } catch (...) {
         if (self) {
             self->m_isDialogOpen = false;

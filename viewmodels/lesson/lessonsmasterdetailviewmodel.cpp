@@ -6,6 +6,7 @@
 #include "common/error.h"
 #include "contracts/ischeduledataservice.h"
 #include "localization/resources.h"
+#include "viewmodels/schedule/scheduletemplates.h"
 
 #include <QPointer>
 #include <QtConcurrent/QtConcurrentRun>
@@ -165,11 +166,11 @@ QCoro::Task<void> LessonsMasterDetailViewModel::AddItemCommandExecute()
     DialogRequest request;
     request.DataContext = dialog.get();
     request.Title = Resources::AddLesson();
-    request.Template = u"AddLessonTemplate"_s;
+    request.Template = ScheduleTemplates::AddLesson;
     request.PrimaryText = Resources::Add();
     request.PrimaryCommand = dialog->SaveCommand();
     request.SecondaryText = Resources::Cancel();
-    const int result = co_await m_services.dialogs.ShowAsync(std::move(request));
+    const int result = co_await m_services.dialogs.ShowAsync(request);
     if (result == 1 && self) {
         co_await LoadItems();
     }

@@ -20,6 +20,7 @@
 #include "contracts/inavigationservice.h"
 #include "localization/resources.h"
 #include "models/appointmentrule.h"
+#include "viewmodels/schedule/scheduletemplates.h"
 
 #include <QColor>
 #include <QLocale>
@@ -552,11 +553,11 @@ QCoro::Task<void> AppointmentViewModel::ShowCancelDialog()
     DialogRequest request;
     request.DataContext = this;
     request.Title = CancelAppointmentHeader();
-    request.Template = QStringLiteral("CancelAppointmentTemplate");
+    request.Template = ScheduleTemplates::CancelAppointment;
     request.PrimaryText = CancelAppointmentHeader();
     request.PrimaryCommand = CancelAppointmentCommand();
     request.SecondaryText = Resources::Cancel();
-    co_await m_services.dialogs.ShowAsync(std::move(request));
+    co_await m_services.dialogs.ShowAsync(request);
 }
 
 QCoro::Task<void> AppointmentViewModel::Cancel()
@@ -640,10 +641,10 @@ QCoro::Task<void> AppointmentViewModel::ChangeLessonPlanQuick()
     DialogRequest request;
     request.DataContext = &plan;
     request.Title = Resources::EditLessonPlanQuick();
-    request.Template = QStringLiteral("ChangeLessonPlanQuickTemplate");
+    request.Template = ScheduleTemplates::ChangeLessonPlanQuick;
     request.PrimaryText = Resources::Save();
     request.SecondaryText = Resources::Cancel();
-    if (co_await m_services.dialogs.ShowAsync(std::move(request)) != 1) {
+    if (co_await m_services.dialogs.ShowAsync(request) != 1) {
         co_return;
     }
     const std::optional<vellora::Appointment> updated =

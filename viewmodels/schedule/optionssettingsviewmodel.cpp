@@ -19,6 +19,7 @@
 #include "contracts/ivellorasettingsservice.h"
 #include "localization/resources.h"
 #include "models/gender.h"
+#include "viewmodels/sync/synctemplates.h"
 
 #include <QPointer>
 #include <QSet>
@@ -665,11 +666,11 @@ QCoro::Task<bool> OptionsSettingsViewModel::ChangeLoginPassword()
     DialogRequest request;
     request.DataContext = &dialog;
     request.Title = Resources::LoginPassword();
-    request.Template = QStringLiteral("ChangePasswordTemplate");
+    request.Template = SyncTemplates::ChangePassword;
     request.PrimaryText = Resources::Change();
     request.PrimaryCommand = dialog.ConfirmChangesCommand();
     request.SecondaryText = Resources::Cancel();
-    QCoro::Task<int> showing = m_services.dialogs->ShowAsync(std::move(request));
+    QCoro::Task<int> showing = m_services.dialogs->ShowAsync(request);
     const int result = co_await std::move(showing);
     if (!self || result != 1) {
         co_return false;

@@ -16,6 +16,7 @@
 #include "contracts/iwebauthenticationservice.h"
 #include "localization/resources.h"
 #include "models/appointmentrulerepetitionenum.h"
+#include "viewmodels/schedule/scheduletemplates.h"
 
 #include <QPointer>
 
@@ -200,11 +201,11 @@ Command* ScheduleCloudCalendars::ConnectToCalendarCommand()
             DialogRequest request;
             request.DataContext = this;
             request.Title = Resources::ConnectToCalendarHeader();
-            request.Template = QStringLiteral("ConnectToCalendarTemplate");
+            request.Template = ScheduleTemplates::ConnectToCalendar;
             request.PrimaryText = Resources::Connect();
             request.PrimaryCommand = ConfirmConnectionToCalendarCommand();
             request.SecondaryText = Resources::Cancel();
-            QCoro::Task<int> showing = m_services.dialogs.ShowAsync(std::move(request));
+            QCoro::Task<int> showing = m_services.dialogs.ShowAsync(request);
             co_await std::move(showing);
         },
         [this] { return !m_isSignedIn; });
@@ -372,11 +373,11 @@ QCoro::Task<void> ScheduleCloudCalendars::ChooseCalendars()
     DialogRequest request;
     request.DataContext = viewModel.get();
     request.Title = Resources::ChooseCalendars();
-    request.Template = QStringLiteral("ChooseCalendarsTemplate");
+    request.Template = ScheduleTemplates::ChooseCalendars;
     request.PrimaryText = Resources::Choose();
     request.PrimaryCommand = viewModel->DialogSaveCommand();
     request.SecondaryText = Resources::Cancel();
-    QCoro::Task<int> showing = m_services.dialogs.ShowAsync(std::move(request));
+    QCoro::Task<int> showing = m_services.dialogs.ShowAsync(request);
     const int result = co_await std::move(showing);
     if (result != 1 || !self) {
         co_return;

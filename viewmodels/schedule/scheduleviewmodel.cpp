@@ -22,6 +22,7 @@
 #include "contracts/ivellorasettingsservice.h"
 #include "core/recurrence.h"
 #include "localization/resources.h"
+#include "viewmodels/schedule/scheduletemplates.h"
 
 #include <QLocale>
 #include <QtConcurrent/QtConcurrentRun>
@@ -508,11 +509,11 @@ QCoro::Task<void> ScheduleViewModel::ShowDaysDialog(bool cancel)
     DialogRequest request;
     request.DataContext = viewModel.get();
     request.Title = cancel ? Resources::CancelDays() : Resources::AcceptDays();
-    request.Template = QStringLiteral("AcceptCancelDaysTemplate");
+    request.Template = ScheduleTemplates::AcceptCancelDays;
     request.PrimaryText = request.Title;
     request.PrimaryCommand = viewModel->ConfirmCancelDaysCommand();
     request.SecondaryText = Resources::Cancel();
-    co_await m_services.appointments.dialogs.ShowAsync(std::move(request));
+    co_await m_services.appointments.dialogs.ShowAsync(request);
 }
 
 Command* ScheduleViewModel::ShowCalendarOptionsCommand()
@@ -521,9 +522,9 @@ Command* ScheduleViewModel::ShowCalendarOptionsCommand()
         DialogRequest request;
         request.DataContext = m_services.options;
         request.Title = Resources::ScheduleOptions();
-        request.Template = QStringLiteral("ScheduleOptionsTemplate");
+        request.Template = ScheduleTemplates::ScheduleOptions;
         request.PrimaryText = Resources::Close();
-        co_await m_services.appointments.dialogs.ShowAsync(std::move(request));
+        co_await m_services.appointments.dialogs.ShowAsync(request);
     });
 }
 
@@ -569,7 +570,7 @@ QCoro::Task<void> ScheduleViewModel::ExtendAppointmentRule(AppointmentViewModel*
         lesson->SetIsDouble(rule.isDouble);
         dialog = std::move(lesson);
         title = Resources::AddLesson();
-        templateName = QStringLiteral("AddLessonTemplate");
+        templateName = ScheduleTemplates::AddLesson;
     } else {
         std::unique_ptr<AddAppointmentViewModel> appointment = m_services.addAppointment(next);
         appointment->SetTitle(a.descriptionShort.value_or(QString()));
@@ -582,7 +583,7 @@ QCoro::Task<void> ScheduleViewModel::ExtendAppointmentRule(AppointmentViewModel*
         appointment->SetLocation(a.room.value_or(QString()));
         dialog = std::move(appointment);
         title = Resources::AddAppointment();
-        templateName = QStringLiteral("AddAppointmentTemplate");
+        templateName = ScheduleTemplates::AddAppointment;
     }
     DialogRequest request;
     request.DataContext = dialog->DialogContext();
@@ -591,7 +592,7 @@ QCoro::Task<void> ScheduleViewModel::ExtendAppointmentRule(AppointmentViewModel*
     request.PrimaryText = Resources::Add();
     request.PrimaryCommand = dialog->DialogSaveCommand();
     request.SecondaryText = Resources::Cancel();
-    co_await m_services.appointments.dialogs.ShowAsync(std::move(request));
+    co_await m_services.appointments.dialogs.ShowAsync(request);
 }
 
 QList<MenuItemViewModel*> ScheduleViewModel::AddMenuItems(QObject* owner)

@@ -8,6 +8,9 @@
 #include "viewmodels/shell/shellmessages.h"
 
 #include "localization/resources.h"
+#include "viewmodels/courses/coursetemplates.h"
+#include "viewmodels/grading/gradingtemplates.h"
+#include "viewmodels/home/hometemplates.h"
 
 #include <QPointer>
 
@@ -114,8 +117,9 @@ QCoro::Task<void> AddCommands::AddCourse()
     });
     const std::unique_ptr<IDialogViewModel> viewModel = m_dialogs.addCourse();
     // The new course reaches the list through CourseAddedMessage.
-    co_await m_contentDialogService.ShowAsync(SaveCancelRequest(
-        *viewModel, Resources::AddCourse(), QStringLiteral("AddCourseTemplate"), Resources::Add()));
+    DialogRequest request =
+        SaveCancelRequest(*viewModel, Resources::AddCourse(), CourseTemplates::AddCourse, Resources::Add());
+    co_await m_contentDialogService.ShowAsync(request);
 }
 
 QCoro::Task<void> AddCommands::AddGrade()
@@ -130,8 +134,9 @@ QCoro::Task<void> AddCommands::AddGrade()
         }
     });
     const std::unique_ptr<IDialogViewModel> viewModel = m_dialogs.addGrade();
-    co_await m_contentDialogService.ShowAsync(SaveCancelRequest(
-        *viewModel, Resources::GradeNow(), QStringLiteral("AddGradeDialogTemplate"), Resources::GradeNow()));
+    DialogRequest request = SaveCancelRequest(*viewModel, Resources::GradeNow(),
+                                              GradingTemplates::AddGradeDialog, Resources::GradeNow());
+    co_await m_contentDialogService.ShowAsync(request);
 }
 
 QCoro::Task<void> AddCommands::AddAttendance()
@@ -143,9 +148,9 @@ QCoro::Task<void> AddCommands::AddAttendance()
         }
     });
     const std::unique_ptr<IDialogViewModel> viewModel = m_dialogs.addAttendance();
-    co_await m_contentDialogService.ShowAsync(SaveCancelRequest(*viewModel, Resources::EnterAttendance(),
-                                                                QStringLiteral("AddAttendanceDialogTemplate"),
-                                                                Resources::Enter()));
+    DialogRequest request = SaveCancelRequest(*viewModel, Resources::EnterAttendance(),
+                                              HomeTemplates::AddAttendanceDialog, Resources::Enter());
+    co_await m_contentDialogService.ShowAsync(request);
 }
 
 QCoro::Task<void> AddCommands::AddStudent()

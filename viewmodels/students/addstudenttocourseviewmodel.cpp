@@ -11,6 +11,7 @@
 #include "contracts/icommandservice.h"
 #include "contracts/imessageboxservice.h"
 #include "localization/resources.h"
+#include "viewmodels/students/studenttemplates.h"
 
 #include <QLocale>
 
@@ -46,13 +47,13 @@ QCoro::Task<void> AddStudentToCourseViewModel::ShowAsync(AddStudentToCourseViewM
     DialogRequest request;
     request.DataContext = &viewModel;
     request.Title = Resources::AddStudentHeader();
-    request.Template = QStringLiteral("AddStudentTemplate");
+    request.Template = StudentTemplates::AddStudent;
     request.PrimaryText = Resources::Add();
     request.PrimaryCommand = viewModel.m_addCommand;
     request.SecondaryText = Resources::Done();
     request.SecondaryCommand = viewModel.m_cancelCommand;
     request.KeepOpenOnPrimary = true;
-    co_await services.dialogs->ShowAsync(std::move(request));
+    co_await services.dialogs->ShowAsync(request);
     if (self) {
         if (const std::optional<Course> course = self->SelectedCourse()) {
             services.messenger->Send(CourseChangedMessage{*course});

@@ -18,6 +18,7 @@
 #include "contracts/itoastservice.h"
 #include "contracts/ivellorasettingsservice.h"
 #include "localization/resources.h"
+#include "viewmodels/students/studenttemplates.h"
 
 #include <QCollator>
 #include <QElapsedTimer>
@@ -229,13 +230,13 @@ QCoro::Task<void> ImportStudentsSettingsViewModel::Run(std::unique_ptr<IStorageF
         DialogRequest request;
         request.DataContext = this;
         request.Title = Resources::ImportStudents();
-        request.Template = u"ImportStudentsTemplate"_s;
+        request.Template = StudentTemplates::ImportStudents;
         request.PrimaryText = Resources::Import();
         request.PrimaryCommand = m_importCommand;
         request.SecondaryText = Resources::Cancel();
         m_importedInDialog.reset();
         m_importFailure = nullptr;
-        const int result = co_await services.dialogs->ShowAsync(std::move(request));
+        const int result = co_await services.dialogs->ShowAsync(request);
         if (!self) {
             co_return;
         }

@@ -11,6 +11,7 @@
 #include "common/error.h"
 #include "contracts/icommandservice.h"
 #include "localization/resources.h"
+#include "viewmodels/students/studenttemplates.h"
 
 #include <QCollator>
 #include <QLocale>
@@ -82,7 +83,7 @@ QStringList AddContactInfoViewModel::Presets() const
 
 QString AddContactInfoViewModel::DataTemplate() const
 {
-    return u"AddContactInfoTemplate"_s;
+    return StudentTemplates::AddContactInfo;
 }
 
 QString AddContactInfoViewModel::PrimaryButtonText() const
@@ -198,7 +199,7 @@ QStringList EditContactInfoViewModel::Presets() const
 
 QString EditContactInfoViewModel::DataTemplate() const
 {
-    return u"EditContactInfoTemplate"_s;
+    return StudentTemplates::EditContactInfo;
 }
 
 QString EditContactInfoViewModel::PrimaryButtonText() const

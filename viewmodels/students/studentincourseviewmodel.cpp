@@ -18,6 +18,7 @@
 #include "contracts/icommandservice.h"
 #include "contracts/inavigationservice.h"
 #include "localization/resources.h"
+#include "viewmodels/courses/coursetemplates.h"
 
 #include <QCollator>
 #include <QLocale>
@@ -484,11 +485,11 @@ QCoro::Task<void> StudentInCourseViewModel::ChooseTerm()
     DialogRequest request;
     request.DataContext = chooser.get();
     request.Title = Resources::ChooseTerm();
-    request.Template = u"ChooseTermTemplate"_s;
+    request.Template = CourseTemplates::ChooseTerm;
     request.PrimaryText = Resources::Choose();
     request.PrimaryCommand = chooser->ConfirmCommand();
     request.SecondaryText = Resources::Cancel();
-    co_await dialogs->ShowAsync(std::move(request));
+    co_await dialogs->ShowAsync(request);
 }
 
 bool StudentInCourseViewModel::CanSwitchContext() const

@@ -6,6 +6,7 @@
 #include "viewmodels/common/icontentdialogservice.h"
 
 #include "localization/resources.h"
+#include "viewmodels/sync/synctemplates.h"
 
 using namespace Qt::StringLiterals;
 
@@ -36,12 +37,12 @@ QCoro::Task<void> SyncDialogs::ShowProgress(QPointer<QObject> context)
     DialogRequest request;
     request.DataContext = context;
     request.Title = Resources::SyncInProgressCaption();
-    request.Template = u"SyncInProgressDialogTemplate"_s;
+    request.Template = SyncTemplates::SyncInProgressDialog;
     // Escape asks the transfer to stop; the dialog itself goes only with the run.
     request.PreventCancel = true;
     const std::weak_ptr<const bool> alive = m_alive;
     try {
-        QCoro::Task<int> showing = m_dialogs.ShowAsync(std::move(request));
+        QCoro::Task<int> showing = m_dialogs.ShowAsync(request);
         co_await std::move(showing);
         if (alive.expired()) {
             co_return;
@@ -97,13 +98,13 @@ QCoro::Task<std::optional<WebDavLoginEntry>> SyncDialogs::ShowWebDavLogin(QStrin
     DialogRequest request;
     request.DataContext = login.get();
     request.Title = Resources::WebDavAccount();
-    request.Template = u"WebDavLoginTemplate"_s;
+    request.Template = SyncTemplates::WebDavLogin;
     request.PrimaryText = Resources::Login();
     request.PrimaryCommand = login->ConfirmWebDavLoginCommand();
     request.SecondaryText = Resources::Cancel();
     // The log-in closes its own dialog once it has tried the entered data.
     request.KeepOpenOnPrimary = true;
-    QCoro::Task<int> showing = m_dialogs.ShowAsync(std::move(request));
+    QCoro::Task<int> showing = m_dialogs.ShowAsync(request);
     if (co_await std::move(showing) != 1) {
         co_return std::nullopt;
     }

@@ -20,6 +20,7 @@
 
 #include "common/stringextensions.h"
 #include "localization/resources.h"
+#include "viewmodels/sync/synctemplates.h"
 
 #include <QPointer>
 
@@ -447,11 +448,11 @@ QCoro::Task<void> SyncSettingsViewModel::ChangeSyncPassword()
     DialogRequest request;
     request.DataContext = dialog.get();
     request.Title = Resources::PasswordPlaceholderText();
-    request.Template = u"ChangePasswordTemplate"_s;
+    request.Template = SyncTemplates::ChangePassword;
     request.PrimaryText = Resources::Change();
     request.PrimaryCommand = dialog->ConfirmChangesCommand();
     request.SecondaryText = Resources::Cancel();
-    QCoro::Task<int> showing = m_services.dialogs.ShowAsync(std::move(request));
+    QCoro::Task<int> showing = m_services.dialogs.ShowAsync(request);
     const int result = co_await std::move(showing);
     if (!self) {
         co_return;

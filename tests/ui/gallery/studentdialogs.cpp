@@ -50,7 +50,7 @@ class OpenDialogs final : public QObject, public test::DialogServiceStub
     Q_OBJECT
 public:
     using DialogServiceStub::ShowAsync;
-    QCoro::Task<int> ShowAsync(DialogRequest) override
+    QCoro::Task<int> ShowRequest(DialogRequest) override
     {
         co_return co_await AwaitSignal(this, &OpenDialogs::Closed);
     }
