@@ -10,7 +10,7 @@
 #include "core/syncstate.h"
 #include "viewmodels/checklists/addchecklistviewmodels.h"
 #include "viewmodels/checklists/checklistssettingsviewmodel.h"
-#include "viewmodels/checklists/checklisttemplates.h"
+#include "viewmodels/common/dialogtemplates.h"
 #include "viewmodels/common/icontentdialogservice.h"
 #include "viewmodels/common/irequestscopefactory.h"
 #include "viewmodels/common/messenger.h"

@@ -3,10 +3,10 @@
 
 #include "app/uifile.h"
 
+#include "viewmodels/common/dialogtemplates.h"
 #include "viewmodels/common/irequestscopefactory.h"
 #include "viewmodels/home/addattendancedialogviewmodel.h"
 #include "viewmodels/home/agendaviewmodel.h"
-#include "viewmodels/home/hometemplates.h"
 #include "viewmodels/schedule/addappointmentviewmodel.h"
 #include "viewmodels/schedule/addlessonviewmodel.h"
 #include "viewmodels/schedule/scheduleviewmodel.h"

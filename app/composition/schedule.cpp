@@ -10,6 +10,7 @@
 #include "contracts/itoastservice.h"
 #include "contracts/iwebauthenticationservice.h"
 #include "core/dataservice.h"
+#include "viewmodels/common/dialogtemplates.h"
 #include "viewmodels/common/messenger.h"
 #include "viewmodels/common/uiscaler.h"
 #include "viewmodels/schedule/acceptcanceldaysviewmodel.h"
@@ -19,7 +20,6 @@
 #include "viewmodels/schedule/holidayviewmodel.h"
 #include "viewmodels/schedule/optionssettingsviewmodel.h"
 #include "viewmodels/schedule/schedulecloudcalendars.h"
-#include "viewmodels/schedule/scheduletemplates.h"
 #include "viewmodels/schedule/scheduleviewmodel.h"
 #include "viewmodels/schedule/scheduleweekmodel.h"
 

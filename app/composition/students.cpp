@@ -8,6 +8,7 @@
 #include "contracts/istudentimageservice.h"
 #include "contracts/itoastservice.h"
 #include "core/dataservice.h"
+#include "viewmodels/common/dialogtemplates.h"
 #include "viewmodels/common/irequestscopefactory.h"
 #include "viewmodels/common/messenger.h"
 #include "viewmodels/courses/choosetermviewmodel.h"
@@ -29,7 +30,6 @@
 #include "viewmodels/students/studentpageviewmodel.h"
 #include "viewmodels/students/studentsmasterdetailviewmodel.h"
 #include "viewmodels/students/studentspickerviewmodel.h"
-#include "viewmodels/students/studenttemplates.h"
 #include "viewmodels/students/studentviewmodel.h"
 
 using namespace Qt::StringLiterals;

@@ -24,6 +24,7 @@
 #include "core/syncservice.h"
 #include "core/syncstate.h"
 #include "localization/resources.h"
+#include "viewmodels/common/dialogtemplates.h"
 #include "viewmodels/common/irequestscopefactory.h"
 #include "viewmodels/common/messenger.h"
 #include "viewmodels/sync/changepasswordviewmodel.h"
@@ -31,7 +32,6 @@
 #include "viewmodels/sync/shellsyncsettingsviewmodel.h"
 #include "viewmodels/sync/syncdialogs.h"
 #include "viewmodels/sync/syncsettingsviewmodel.h"
-#include "viewmodels/sync/synctemplates.h"
 #include "viewmodels/sync/webdavloginviewmodel.h"
 
 #include <QDir>

@@ -6,17 +6,8 @@
 #include "contracts/iapplicationinfoservice.h"
 #include "contracts/idialogcontrolfactory.h"
 #include "qmlwarnings.h"
-#include "viewmodels/checklists/checklisttemplates.h"
+#include "viewmodels/common/dialogtemplates.h"
 #include "viewmodels/common/messenger.h"
-#include "viewmodels/courses/coursetemplates.h"
-#include "viewmodels/grading/gradingtemplates.h"
-#include "viewmodels/home/hometemplates.h"
-#include "viewmodels/lesson/lessontemplates.h"
-#include "viewmodels/schedule/scheduletemplates.h"
-#include "viewmodels/settings/settingstemplates.h"
-#include "viewmodels/shell/shelltemplates.h"
-#include "viewmodels/students/studenttemplates.h"
-#include "viewmodels/sync/synctemplates.h"
 #include "waitfor.h"
 
 #include <QQmlComponent>

@@ -18,8 +18,7 @@
 #include "contracts/ivellorasettingsservice.h"
 #include "contracts/platformerrors.h"
 #include "localization/resources.h"
-#include "viewmodels/checklists/checklisttemplates.h"
-#include "viewmodels/students/studenttemplates.h"
+#include "viewmodels/common/dialogtemplates.h"
 
 #include <QTimer>
 #include <QtConcurrent/QtConcurrentRun>
@@ -395,12 +394,8 @@ QString ChecklistViewModel::DeleteDescription()
 QCoro::Task<void> ChecklistViewModel::ShowEditChecklistFlyoutCommandExecute()
 {
     SetEditTitle(m_checklist.title.value_or(QString()));
-    DialogRequest request;
-    request.DataContext = this;
-    request.Title = Resources::EditChecklist();
-    request.Template = ChecklistTemplates::EditChecklist;
-    request.PrimaryText = Resources::Save();
-    request.PrimaryCommand = SaveChecklistCommand();
+    DialogRequest request(this, Resources::EditChecklist(), ChecklistTemplates::EditChecklist,
+                          Resources::Save(), SaveChecklistCommand());
     co_await m_services.dialogs.ShowAsync(request);
 }
 
@@ -433,13 +428,8 @@ QCoro::Task<void> ChecklistViewModel::ShowAddChecklistItemDialogCommandExecute()
 
     services.messenger.Send(CloseChecklistsMessage{});
     const std::unique_ptr<StudentsPickerViewModel> picker = services.createStudentsPicker();
-    DialogRequest request;
-    request.DataContext = picker.get();
-    request.Title = Resources::AddStudentHeader();
-    request.Template = StudentTemplates::StudentsPicker;
-    request.PrimaryText = Resources::Choose();
-    request.PrimaryCommand = picker->SaveCommand();
-    request.SecondaryText = Resources::Cancel();
+    DialogRequest request(picker.get(), Resources::AddStudentHeader(), StudentTemplates::StudentsPicker,
+                          Resources::Choose(), picker->SaveCommand(), Resources::Cancel());
     const int result = co_await services.dialogs.ShowAsync(request);
     if (result != 1) {
         co_return;

@@ -9,8 +9,7 @@
 #include "common/datetimeextensions.h"
 #include "contracts/inavigationservice.h"
 #include "localization/resources.h"
-#include "viewmodels/schedule/scheduletemplates.h"
-#include "viewmodels/students/studenttemplates.h"
+#include "viewmodels/common/dialogtemplates.h"
 
 namespace vellora::Commands {
 
@@ -34,13 +33,8 @@ int WeekSpan(int calendarMode)
 // "Add" with the dialog's save command, "Cancel" without a command.
 DialogRequest AddRequest(IDialogViewModel& viewModel, QString title, QString templateName)
 {
-    DialogRequest request;
-    request.DataContext = viewModel.DialogContext();
-    request.Title = std::move(title);
-    request.Template = std::move(templateName);
-    request.PrimaryText = Resources::Add();
-    request.PrimaryCommand = viewModel.DialogSaveCommand();
-    request.SecondaryText = Resources::Cancel();
+    DialogRequest request(viewModel.DialogContext(), std::move(title), std::move(templateName),
+                          Resources::Add(), viewModel.DialogSaveCommand(), Resources::Cancel());
     return request;
 }
 
@@ -108,14 +102,9 @@ QCoro::Task<void> AddStudentCommandExecute(IAddStudentDialogViewModel& viewModel
                                            IContentDialogService& dialogs, Messenger& messenger)
 {
     messenger.Send(AddStudentStartedMessage{});
-    DialogRequest request;
-    request.DataContext = viewModel.DialogContext();
-    request.Title = Resources::AddStudentHeader();
-    request.Template = StudentTemplates::AddStudent;
-    request.PrimaryText = Resources::Add();
-    request.PrimaryCommand = viewModel.DialogSaveCommand();
-    request.SecondaryText = Resources::Done();
-    request.SecondaryCommand = viewModel.DialogCancelCommand();
+    DialogRequest request(viewModel.DialogContext(), Resources::AddStudentHeader(),
+                          StudentTemplates::AddStudent, Resources::Add(), viewModel.DialogSaveCommand(),
+                          Resources::Done(), viewModel.DialogCancelCommand());
     request.KeepOpenOnPrimary = true;
     co_await dialogs.ShowAsync(request);
     if (const std::optional<Course> course = viewModel.SelectedCourse()) {

@@ -22,6 +22,21 @@ namespace vellora {
 class DialogRequest final : public IDialogViewModel
 {
 public:
+    DialogRequest() = default;
+    // The usual dialog: its content, title and template, save and cancel buttons; an empty text hides
+    // its button, a missing command leaves the button only to close.
+    DialogRequest(QObject* dataContext, QString title, QString templateName, QString primaryText = {},
+                  Command* primaryCommand = nullptr, QString secondaryText = {},
+                  Command* secondaryCommand = nullptr)
+        : DataContext(dataContext)
+        , Title(std::move(title))
+        , Template(std::move(templateName))
+        , PrimaryText(std::move(primaryText))
+        , PrimaryCommand(primaryCommand)
+        , SecondaryText(std::move(secondaryText))
+        , SecondaryCommand(secondaryCommand)
+    {}
+
     static DialogRequest Of(IDialogViewModel& viewModel);
 
     QObject* DialogContext() override { return DataContext; }
@@ -113,12 +128,8 @@ public:
     QCoro::Task<int> ShowAsync(QObject* dataContext, QString title, QString templateName, QString primaryText,
                                Command* primaryCommand, bool preventCancel)
     {
-        DialogRequest request;
-        request.DataContext = dataContext;
-        request.Title = std::move(title);
-        request.Template = std::move(templateName);
-        request.PrimaryText = std::move(primaryText);
-        request.PrimaryCommand = primaryCommand;
+        DialogRequest request(dataContext, std::move(title), std::move(templateName), std::move(primaryText),
+                              primaryCommand);
         request.PreventCancel = preventCancel;
         co_return co_await ShowAsync(request);
     }

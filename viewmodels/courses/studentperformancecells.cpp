@@ -11,7 +11,7 @@
 #include "common/error.h"
 #include "contracts/ivellorasettingsservice.h"
 #include "localization/resources.h"
-#include "viewmodels/grading/gradingtemplates.h"
+#include "viewmodels/common/dialogtemplates.h"
 
 #include <cmath>
 
@@ -189,11 +189,8 @@ QCoro::Task<void> StudentPerformanceGradeCellViewModel::Clicked()
     if (criteria.isCategory) {
         auto grade = std::make_unique<GradeViewModel>(services);
         grade->Init(course, student, criteria);
-        DialogRequest request;
-        request.DataContext = grade.get();
-        request.Title = Resources::OverwriteGrade();
-        request.Template = GradingTemplates::OverwriteGrade;
-        request.SecondaryText = Resources::Cancel();
+        DialogRequest request(grade.get(), Resources::OverwriteGrade(), GradingTemplates::OverwriteGrade,
+                              QString(), nullptr, Resources::Cancel());
         co_await services.dialogs.ShowAsync(request);
         grade.release()->deleteLater();
     } else {

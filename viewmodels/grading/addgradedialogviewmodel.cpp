@@ -18,7 +18,7 @@
 #include "contracts/ivellorasettingsservice.h"
 #include "localization/resources.h"
 #include "models/attendance.h"
-#include "viewmodels/grading/gradingtemplates.h"
+#include "viewmodels/common/dialogtemplates.h"
 
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -328,12 +328,8 @@ QCoro::Task<void> AddGradeDialogViewModel::ChooseStudents()
     m_studentsToChoose = m_continueMode ? GetNotYetGradedStudents() : GetStudents();
     Q_EMIT studentsToChooseChanged();
     SetShowTitleBox(false);
-    DialogRequest request;
-    request.DataContext = this;
-    request.Title = Resources::ChooseStudents();
-    request.Template = GradingTemplates::SelectStudentsToGrade;
-    request.PrimaryText = Resources::Choose();
-    request.SecondaryText = Resources::Cancel();
+    DialogRequest request(this, Resources::ChooseStudents(), GradingTemplates::SelectStudentsToGrade,
+                          Resources::Choose(), nullptr, Resources::Cancel());
     const int result = co_await grading.dialogs.ShowAsync(request);
     if (!self) {
         co_return;

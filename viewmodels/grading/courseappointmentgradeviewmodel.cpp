@@ -10,7 +10,7 @@
 #include "contracts/icommandservice.h"
 #include "localization/resources.h"
 #include "models/gradingsystemextensions.h"
-#include "viewmodels/grading/gradingtemplates.h"
+#include "viewmodels/common/dialogtemplates.h"
 
 #include <QPointer>
 
@@ -111,12 +111,8 @@ QCoro::Task<void> CourseAppointmentGradeViewModel::ShowEditGradingCategoryDialog
     EditGradingCategoryViewModel* node = legacy.Node;
     // An item moves only between categories, never to the final score itself.
     node->SetHideFinalScoreAsParent(true);
-    DialogRequest request;
-    request.DataContext = node;
-    request.Title = Resources::EditGradingRecord();
-    request.Template = GradingTemplates::EditGradingCriteria;
-    request.PrimaryText = Resources::Save();
-    request.SecondaryText = Resources::Cancel();
+    DialogRequest request(node, Resources::EditGradingRecord(), GradingTemplates::EditGradingCriteria,
+                          Resources::Save(), nullptr, Resources::Cancel());
     const int result = co_await services.dialogs.ShowAsync(request);
     if (!self) {
         co_return;
@@ -144,13 +140,8 @@ QCoro::Task<void> CourseAppointmentGradeViewModel::EditWeight()
     auto* scope = new QObject(this);
     const LegacyViewModels legacy =
         LegacyViewModelsHelper(services).GetLegacyViewModels(m_course, m_criteria, scope);
-    DialogRequest request;
-    request.DataContext = legacy.Node;
-    request.Title = DisplayTitle();
-    request.Template = GradingTemplates::EditGradingCriteriaWeight;
-    request.PrimaryText = Resources::Change();
-    request.PrimaryCommand = legacy.Node->ConfirmChangesCommand();
-    request.SecondaryText = Resources::Cancel();
+    DialogRequest request(legacy.Node, DisplayTitle(), GradingTemplates::EditGradingCriteriaWeight,
+                          Resources::Change(), legacy.Node->ConfirmChangesCommand(), Resources::Cancel());
     co_await services.dialogs.ShowAsync(request);
     if (self) {
         scope->deleteLater();

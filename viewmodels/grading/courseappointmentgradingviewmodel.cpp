@@ -19,7 +19,7 @@
 #include "contracts/ivellorasettingsservice.h"
 #include "localization/resources.h"
 #include "models/gradingsystemextensions.h"
-#include "viewmodels/grading/gradingtemplates.h"
+#include "viewmodels/common/dialogtemplates.h"
 
 #include <QLocale>
 #include <QPointer>
@@ -729,13 +729,9 @@ QCoro::Task<void> CourseAppointmentGradingViewModel::ShowSelectStudentsDialog()
         row->SetIsSelected(false);
     }
     SetSelectedGrades(QList<Row*>());
-    DialogRequest request;
-    request.DataContext = this;
-    request.Title = Resources::ChooseStudentsForGrading();
-    request.Template = GradingTemplates::SelectStudentsNotYetGraded;
-    request.PrimaryText = Resources::Choose();
-    request.PrimaryCommand = ConfirmSelectStudentsForGradingCommand();
-    request.SecondaryText = Resources::Cancel();
+    DialogRequest request(this, Resources::ChooseStudentsForGrading(),
+                          GradingTemplates::SelectStudentsNotYetGraded, Resources::Choose(),
+                          ConfirmSelectStudentsForGradingCommand(), Resources::Cancel());
     int result = 0;
     try {
         result = co_await m_services.grading.dialogs.ShowAsync(request);
@@ -1046,14 +1042,9 @@ QCoro::Task<void> CourseAppointmentGradingViewModel::ShowAddGradeDialog()
     // The new item reaches the tab through GradeChangedMessage.
     const std::unique_ptr<AddGradeDialogViewModel> dialog = m_services.createAddGrade(Course, m_appointment);
     dialog->SetSuppressNavigation(true);
-    DialogRequest request;
-    request.DataContext = dialog->DialogContext();
-    request.Title = Resources::GradeNow();
-    request.Template = GradingTemplates::AddGradeDialog;
-    request.PrimaryText = Resources::GradeNow();
-    request.PrimaryCommand = dialog->DialogSaveCommand();
-    request.SecondaryText = Resources::Cancel();
-    request.SecondaryCommand = dialog->DialogCancelCommand();
+    DialogRequest request(dialog->DialogContext(), Resources::GradeNow(), GradingTemplates::AddGradeDialog,
+                          Resources::GradeNow(), dialog->DialogSaveCommand(), Resources::Cancel(),
+                          dialog->DialogCancelCommand());
     try {
         co_await m_services.grading.dialogs.ShowAsync(request);
     } catch (...) {

@@ -12,7 +12,7 @@
 #include "contracts/imessageboxservice.h"
 #include "localization/resources.h"
 #include "models/gradingsystemextensions.h"
-#include "viewmodels/grading/gradingtemplates.h"
+#include "viewmodels/common/dialogtemplates.h"
 
 #include <QCollator>
 
@@ -425,13 +425,9 @@ QCoro::Task<void> EditGradingCategoryViewModel::CreateGradingCriteria()
         services.factory != nullptr
             ? services.factory->CreateAddChildGradingCategory(Course(), Tree(), this, Appointment())
             : AddChildGradingCategoryViewModel::Create(services, Course(), Tree(), this, Appointment());
-    DialogRequest request;
-    request.DataContext = child.get();
-    request.Title = Resources::CreateGradingCategory();
-    request.Template = GradingTemplates::CreateGradingCriteria;
-    request.PrimaryText = Resources::Add();
-    request.PrimaryCommand = child->ConfirmCommand();
-    request.SecondaryText = Resources::Cancel();
+    DialogRequest request(child.get(), Resources::CreateGradingCategory(),
+                          GradingTemplates::CreateGradingCriteria, Resources::Add(), child->ConfirmCommand(),
+                          Resources::Cancel());
     co_await services.dialogs.ShowAsync(request);
 }
 
@@ -440,14 +436,11 @@ QCoro::Task<void> EditGradingCategoryViewModel::EditGradingCriteria()
     QPointer<EditGradingCategoryViewModel> self(this);
     const GradingServices services = m_services;
     const Snapshot before = Take();
-    DialogRequest request;
-    request.DataContext = this;
-    request.Title = IsFinalScore() ? Resources::EditGradingSystem() : Resources::EditGradingCriteria();
-    request.Template =
-        IsFinalScore() ? GradingTemplates::EditFinalScore : GradingTemplates::EditGradingCriteria;
-    request.PrimaryText = IsFinalScore() ? Resources::Change() : Resources::Save();
-    request.PrimaryCommand = ConfirmChangesCommand();
-    request.SecondaryText = Resources::Cancel();
+    const bool finalScore = IsFinalScore();
+    DialogRequest request(
+        this, finalScore ? Resources::EditGradingSystem() : Resources::EditGradingCriteria(),
+        finalScore ? GradingTemplates::EditFinalScore : GradingTemplates::EditGradingCriteria,
+        finalScore ? Resources::Change() : Resources::Save(), ConfirmChangesCommand(), Resources::Cancel());
     const int result = co_await services.dialogs.ShowAsync(request);
     // A cancelled edit leaves the node as it was stored, not as it was typed.
     if (self && result != 1) {
@@ -475,13 +468,8 @@ QCoro::Task<void> EditGradingCategoryViewModel::EditWeight()
     QPointer<EditGradingCategoryViewModel> self(this);
     const GradingServices services = m_services;
     const Snapshot before = Take();
-    DialogRequest request;
-    request.DataContext = this;
-    request.Title = DisplayTitle();
-    request.Template = GradingTemplates::EditGradingCriteriaWeight;
-    request.PrimaryText = Resources::Change();
-    request.PrimaryCommand = ConfirmChangesCommand();
-    request.SecondaryText = Resources::Cancel();
+    DialogRequest request(this, DisplayTitle(), GradingTemplates::EditGradingCriteriaWeight,
+                          Resources::Change(), ConfirmChangesCommand(), Resources::Cancel());
     const int result = co_await services.dialogs.ShowAsync(request);
     if (self && result != 1) {
         Restore(before);

@@ -8,8 +8,8 @@
 #include "contracts/imessageboxservice.h"
 #include "localization/resources.h"
 #include "models/gradingsystemextensions.h"
+#include "viewmodels/common/dialogtemplates.h"
 #include "viewmodels/common/icontentdialogservice.h"
-#include "viewmodels/grading/gradingtemplates.h"
 
 #include <QLocale>
 #include <QPointer>
@@ -357,13 +357,8 @@ QCoro::Task<void> GradingKeyViewModel::EditGradingKeyCommandExecute()
                                                Resources::EditGradingKey());
         co_return;
     }
-    DialogRequest request;
-    request.DataContext = editor.get();
-    request.Title = Resources::EditGradingKey();
-    request.Template = GradingTemplates::AddGradingKey;
-    request.PrimaryText = Resources::Save();
-    request.PrimaryCommand = editor->SavePointsKeyCommand();
-    request.SecondaryText = Resources::Cancel();
+    DialogRequest request(editor.get(), Resources::EditGradingKey(), GradingTemplates::AddGradingKey,
+                          Resources::Save(), editor->SavePointsKeyCommand(), Resources::Cancel());
     co_await services.dialogs.ShowAsync(request);
 }
 
@@ -448,13 +443,8 @@ QCoro::Task<void> GradingKeysViewModel::AddGradingKeyCommandExecute()
         GradingSystemExtensions::GetGradingSystem(root ? root->gradingsystemFK : std::optional<QString>());
     auto editor = std::make_unique<AddGradingKeyViewModel>(services);
     editor->Init(m_course, system);
-    DialogRequest request;
-    request.DataContext = editor.get();
-    request.Title = Resources::AddGradingKey();
-    request.Template = GradingTemplates::AddGradingKey;
-    request.PrimaryText = Resources::Add();
-    request.PrimaryCommand = editor->SavePointsKeyCommand();
-    request.SecondaryText = Resources::Cancel();
+    DialogRequest request(editor.get(), Resources::AddGradingKey(), GradingTemplates::AddGradingKey,
+                          Resources::Add(), editor->SavePointsKeyCommand(), Resources::Cancel());
     co_await services.dialogs.ShowAsync(request);
 }
 

@@ -12,7 +12,7 @@
 #include "contracts/ivellorasettingsservice.h"
 #include "localization/resources.h"
 #include "models/gradingsystemextensions.h"
-#include "viewmodels/grading/gradingtemplates.h"
+#include "viewmodels/common/dialogtemplates.h"
 
 #include <QLocale>
 
@@ -146,11 +146,8 @@ QCoro::Task<void> StudentDetailGradeViewModel::ChangeGrade()
     if (criteria.isCategory) {
         auto* grade = new GradeViewModel(services, this);
         grade->Init(m_course, m_student, criteria);
-        DialogRequest request;
-        request.DataContext = grade;
-        request.Title = Resources::OverwriteGrade();
-        request.Template = GradingTemplates::OverwriteGrade;
-        request.SecondaryText = Resources::Cancel();
+        DialogRequest request(grade, Resources::OverwriteGrade(), GradingTemplates::OverwriteGrade, QString(),
+                              nullptr, Resources::Cancel());
         co_await services.dialogs.ShowAsync(request);
         if (!self) {
             co_return;

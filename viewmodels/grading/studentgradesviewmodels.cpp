@@ -16,7 +16,7 @@
 #include "core/membershipgradingtreesource.h"
 #include "localization/resources.h"
 #include "models/gradecalculationbehavior.h"
-#include "viewmodels/grading/gradingtemplates.h"
+#include "viewmodels/common/dialogtemplates.h"
 
 #include <QLocale>
 #include <QtConcurrent/QtConcurrentRun>
@@ -435,11 +435,8 @@ QCoro::Task<void> StudentInCourseGradeNodeViewModel::OverwriteGrade()
     }
     auto* grade = new GradeViewModel(services, this);
     grade->Init(m_course, *student, Criteria());
-    DialogRequest request;
-    request.DataContext = grade;
-    request.Title = Resources::OverwriteGrade();
-    request.Template = GradingTemplates::OverwriteGrade;
-    request.SecondaryText = Resources::Cancel();
+    DialogRequest request(grade, Resources::OverwriteGrade(), GradingTemplates::OverwriteGrade, QString(),
+                          nullptr, Resources::Cancel());
     co_await services.dialogs.ShowAsync(request);
     if (!self) {
         co_return;

@@ -11,7 +11,7 @@
 #include "contracts/inavigationservice.h"
 #include "contracts/ivellorasettingsservice.h"
 #include "localization/resources.h"
-#include "viewmodels/courses/coursetemplates.h"
+#include "viewmodels/common/dialogtemplates.h"
 
 #include <QPointer>
 #include <QtConcurrent/QtConcurrentRun>
@@ -417,11 +417,8 @@ Command* CourseAppointmentAttendancesViewModel::ShowAttendanceLegendCommand()
     if (m_showLegend == nullptr) {
         m_showLegend = new Command(
             [this]() -> QCoro::Task<void> {
-                DialogRequest request;
-                request.DataContext = this;
-                request.Title = Resources::AttendanceLegend();
-                request.Template = CourseTemplates::AttendanceLegend;
-                request.PrimaryText = Resources::Close();
+                DialogRequest request(this, Resources::AttendanceLegend(), CourseTemplates::AttendanceLegend,
+                                      Resources::Close());
                 co_await m_services.rows.dialogs.ShowAsync(request);
             },
             {}, this);

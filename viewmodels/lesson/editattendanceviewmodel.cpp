@@ -8,7 +8,7 @@
 #include "contracts/idispatcherservice.h"
 #include "contracts/imessageboxservice.h"
 #include "localization/resources.h"
-#include "viewmodels/lesson/lessontemplates.h"
+#include "viewmodels/common/dialogtemplates.h"
 
 #include <QVariantMap>
 
@@ -589,11 +589,8 @@ QCoro::Task<int> EditAttendanceViewModel::ShowEditAttendanceDialog()
     }
     m_isDialogOpen = true;
     QPointer<EditAttendanceViewModel> self(this);
-    DialogRequest request;
-    request.DataContext = this;
-    request.Title = Resources::Attendance();
-    request.Template = LessonTemplates::EditAttendance;
-    request.SecondaryText = Resources::Close();
+    DialogRequest request(this, Resources::Attendance(), LessonTemplates::EditAttendance, QString(), nullptr,
+                          Resources::Close());
     int result = 0;
     try {
         result = co_await m_services.dialogs.ShowAsync(request);
@@ -620,12 +617,8 @@ QCoro::Task<int> EditAttendanceViewModel::ShowEditRemarksDialog()
     Q_EMIT editRemarkChanged();
     DropRemarkStatuus();
     QPointer<EditAttendanceViewModel> self(this);
-    DialogRequest request;
-    request.DataContext = this;
-    request.Title = Resources::EditRemark();
-    request.Template = LessonTemplates::EditAttendanceRemark;
-    request.PrimaryText = Resources::Done();
-    request.PrimaryCommand = SaveRemarkCommand();
+    DialogRequest request(this, Resources::EditRemark(), LessonTemplates::EditAttendanceRemark,
+                          Resources::Done(), SaveRemarkCommand());
     int result = 0;
     try {
         result = co_await m_services.dialogs.ShowAsync(request);

@@ -20,7 +20,7 @@
 #include "contracts/inavigationservice.h"
 #include "localization/resources.h"
 #include "models/appointmentrule.h"
-#include "viewmodels/schedule/scheduletemplates.h"
+#include "viewmodels/common/dialogtemplates.h"
 
 #include <QColor>
 #include <QLocale>
@@ -550,13 +550,8 @@ Command* AppointmentViewModel::ToggleIsBlockingLessonsRuleCommand()
 
 QCoro::Task<void> AppointmentViewModel::ShowCancelDialog()
 {
-    DialogRequest request;
-    request.DataContext = this;
-    request.Title = CancelAppointmentHeader();
-    request.Template = ScheduleTemplates::CancelAppointment;
-    request.PrimaryText = CancelAppointmentHeader();
-    request.PrimaryCommand = CancelAppointmentCommand();
-    request.SecondaryText = Resources::Cancel();
+    DialogRequest request(this, CancelAppointmentHeader(), ScheduleTemplates::CancelAppointment,
+                          CancelAppointmentHeader(), CancelAppointmentCommand(), Resources::Cancel());
     co_await m_services.dialogs.ShowAsync(request);
 }
 
@@ -638,12 +633,8 @@ QCoro::Task<void> AppointmentViewModel::ChangeLessonPlanQuick()
 {
     ChangeLessonPlanQuickViewModel plan;
     plan.Init(m_appointment);
-    DialogRequest request;
-    request.DataContext = &plan;
-    request.Title = Resources::EditLessonPlanQuick();
-    request.Template = ScheduleTemplates::ChangeLessonPlanQuick;
-    request.PrimaryText = Resources::Save();
-    request.SecondaryText = Resources::Cancel();
+    DialogRequest request(&plan, Resources::EditLessonPlanQuick(), ScheduleTemplates::ChangeLessonPlanQuick,
+                          Resources::Save(), nullptr, Resources::Cancel());
     if (co_await m_services.dialogs.ShowAsync(request) != 1) {
         co_return;
     }

@@ -6,7 +6,7 @@
 
 #include "contracts/icommandservice.h"
 #include "localization/resources.h"
-#include "viewmodels/schedule/scheduletemplates.h"
+#include "viewmodels/common/dialogtemplates.h"
 
 namespace vellora {
 

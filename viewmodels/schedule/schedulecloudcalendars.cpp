@@ -16,7 +16,7 @@
 #include "contracts/iwebauthenticationservice.h"
 #include "localization/resources.h"
 #include "models/appointmentrulerepetitionenum.h"
-#include "viewmodels/schedule/scheduletemplates.h"
+#include "viewmodels/common/dialogtemplates.h"
 
 #include <QPointer>
 
@@ -198,13 +198,9 @@ Command* ScheduleCloudCalendars::ConnectToCalendarCommand()
     return Cached(
         m_connect,
         [this]() -> QCoro::Task<void> {
-            DialogRequest request;
-            request.DataContext = this;
-            request.Title = Resources::ConnectToCalendarHeader();
-            request.Template = ScheduleTemplates::ConnectToCalendar;
-            request.PrimaryText = Resources::Connect();
-            request.PrimaryCommand = ConfirmConnectionToCalendarCommand();
-            request.SecondaryText = Resources::Cancel();
+            DialogRequest request(this, Resources::ConnectToCalendarHeader(),
+                                  ScheduleTemplates::ConnectToCalendar, Resources::Connect(),
+                                  ConfirmConnectionToCalendarCommand(), Resources::Cancel());
             QCoro::Task<int> showing = m_services.dialogs.ShowAsync(request);
             co_await std::move(showing);
         },
@@ -370,13 +366,8 @@ QCoro::Task<void> ScheduleCloudCalendars::ChooseCalendars()
     const std::unique_ptr<ChooseCalendarsViewModel> viewModel = m_services.chooseCalendars();
     viewModel->SetProviderKind(static_cast<int>(provider.CloudProvider()));
     viewModel->LoadCalendars();
-    DialogRequest request;
-    request.DataContext = viewModel.get();
-    request.Title = Resources::ChooseCalendars();
-    request.Template = ScheduleTemplates::ChooseCalendars;
-    request.PrimaryText = Resources::Choose();
-    request.PrimaryCommand = viewModel->DialogSaveCommand();
-    request.SecondaryText = Resources::Cancel();
+    DialogRequest request(viewModel.get(), Resources::ChooseCalendars(), ScheduleTemplates::ChooseCalendars,
+                          Resources::Choose(), viewModel->DialogSaveCommand(), Resources::Cancel());
     QCoro::Task<int> showing = m_services.dialogs.ShowAsync(request);
     const int result = co_await std::move(showing);
     if (result != 1 || !self) {

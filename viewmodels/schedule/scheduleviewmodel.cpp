@@ -22,7 +22,7 @@
 #include "contracts/ivellorasettingsservice.h"
 #include "core/recurrence.h"
 #include "localization/resources.h"
-#include "viewmodels/schedule/scheduletemplates.h"
+#include "viewmodels/common/dialogtemplates.h"
 
 #include <QLocale>
 #include <QtConcurrent/QtConcurrentRun>
@@ -506,24 +506,17 @@ QCoro::Task<void> ScheduleViewModel::ShowDaysDialog(bool cancel)
 {
     const std::unique_ptr<AcceptCancelDaysViewModel> viewModel =
         m_services.acceptCancelDays(GetInitialDateForDialog(), cancel);
-    DialogRequest request;
-    request.DataContext = viewModel.get();
-    request.Title = cancel ? Resources::CancelDays() : Resources::AcceptDays();
-    request.Template = ScheduleTemplates::AcceptCancelDays;
-    request.PrimaryText = request.Title;
-    request.PrimaryCommand = viewModel->ConfirmCancelDaysCommand();
-    request.SecondaryText = Resources::Cancel();
+    const QString title = cancel ? Resources::CancelDays() : Resources::AcceptDays();
+    DialogRequest request(viewModel.get(), title, ScheduleTemplates::AcceptCancelDays, title,
+                          viewModel->ConfirmCancelDaysCommand(), Resources::Cancel());
     co_await m_services.appointments.dialogs.ShowAsync(request);
 }
 
 Command* ScheduleViewModel::ShowCalendarOptionsCommand()
 {
     return Cached("options", [this](QVariant) -> QCoro::Task<void> {
-        DialogRequest request;
-        request.DataContext = m_services.options;
-        request.Title = Resources::ScheduleOptions();
-        request.Template = ScheduleTemplates::ScheduleOptions;
-        request.PrimaryText = Resources::Close();
+        DialogRequest request(m_services.options, Resources::ScheduleOptions(),
+                              ScheduleTemplates::ScheduleOptions, Resources::Close());
         co_await m_services.appointments.dialogs.ShowAsync(request);
     });
 }
@@ -585,13 +578,8 @@ QCoro::Task<void> ScheduleViewModel::ExtendAppointmentRule(AppointmentViewModel*
         title = Resources::AddAppointment();
         templateName = ScheduleTemplates::AddAppointment;
     }
-    DialogRequest request;
-    request.DataContext = dialog->DialogContext();
-    request.Title = title;
-    request.Template = templateName;
-    request.PrimaryText = Resources::Add();
-    request.PrimaryCommand = dialog->DialogSaveCommand();
-    request.SecondaryText = Resources::Cancel();
+    DialogRequest request(dialog->DialogContext(), title, templateName, Resources::Add(),
+                          dialog->DialogSaveCommand(), Resources::Cancel());
     co_await m_services.appointments.dialogs.ShowAsync(request);
 }
 

@@ -8,9 +8,7 @@
 #include "viewmodels/shell/shellmessages.h"
 
 #include "localization/resources.h"
-#include "viewmodels/courses/coursetemplates.h"
-#include "viewmodels/grading/gradingtemplates.h"
-#include "viewmodels/home/hometemplates.h"
+#include "viewmodels/common/dialogtemplates.h"
 
 #include <QPointer>
 
@@ -40,14 +38,9 @@ private:
 DialogRequest SaveCancelRequest(IDialogViewModel& viewModel, QString title, QString templateName,
                                 QString primaryText)
 {
-    DialogRequest request;
-    request.DataContext = viewModel.DialogContext();
-    request.Title = std::move(title);
-    request.Template = std::move(templateName);
-    request.PrimaryText = std::move(primaryText);
-    request.PrimaryCommand = viewModel.DialogSaveCommand();
-    request.SecondaryText = Resources::Cancel();
-    request.SecondaryCommand = viewModel.DialogCancelCommand();
+    DialogRequest request(viewModel.DialogContext(), std::move(title), std::move(templateName),
+                          std::move(primaryText), viewModel.DialogSaveCommand(), Resources::Cancel(),
+                          viewModel.DialogCancelCommand());
     return request;
 }
 

@@ -7,7 +7,7 @@
 #include "contracts/iapplicationinfoservice.h"
 #include "contracts/ivellorasettingsservice.h"
 #include "localization/resources.h"
-#include "viewmodels/settings/settingstemplates.h"
+#include "viewmodels/common/dialogtemplates.h"
 
 #include <QPointer>
 
@@ -58,11 +58,8 @@ QCoro::Task<void> PaneDialogs::ShowFeedbackDialog()
         co_return;
     }
     const std::unique_ptr<IDialogViewModel> viewModel = m_feedback();
-    DialogRequest request;
-    request.DataContext = viewModel->DialogContext();
-    request.Title = viewModel->DialogTitle();
-    request.Template = SettingsTemplates::Feedback;
-    request.PrimaryText = Resources::Close();
+    DialogRequest request(viewModel->DialogContext(), viewModel->DialogTitle(), SettingsTemplates::Feedback,
+                          Resources::Close());
     co_await m_contentDialogService.ShowAsync(request);
 }
 

@@ -18,7 +18,7 @@
 #include "contracts/itoastservice.h"
 #include "contracts/ivellorasettingsservice.h"
 #include "localization/resources.h"
-#include "viewmodels/students/studenttemplates.h"
+#include "viewmodels/common/dialogtemplates.h"
 
 #include <QCollator>
 #include <QElapsedTimer>
@@ -227,13 +227,8 @@ QCoro::Task<void> ImportStudentsSettingsViewModel::Run(std::unique_ptr<IStorageF
 
     const Services services = m_services;
     while (self && m_students->rowCount() > 0) {
-        DialogRequest request;
-        request.DataContext = this;
-        request.Title = Resources::ImportStudents();
-        request.Template = StudentTemplates::ImportStudents;
-        request.PrimaryText = Resources::Import();
-        request.PrimaryCommand = m_importCommand;
-        request.SecondaryText = Resources::Cancel();
+        DialogRequest request(this, Resources::ImportStudents(), StudentTemplates::ImportStudents,
+                              Resources::Import(), m_importCommand, Resources::Cancel());
         m_importedInDialog.reset();
         m_importFailure = nullptr;
         const int result = co_await services.dialogs->ShowAsync(request);

@@ -11,7 +11,7 @@
 #include "common/error.h"
 #include "contracts/icommandservice.h"
 #include "localization/resources.h"
-#include "viewmodels/students/studenttemplates.h"
+#include "viewmodels/common/dialogtemplates.h"
 
 #include <QCollator>
 #include <QLocale>

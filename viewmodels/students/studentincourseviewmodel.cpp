@@ -18,7 +18,7 @@
 #include "contracts/icommandservice.h"
 #include "contracts/inavigationservice.h"
 #include "localization/resources.h"
-#include "viewmodels/courses/coursetemplates.h"
+#include "viewmodels/common/dialogtemplates.h"
 
 #include <QCollator>
 #include <QLocale>
@@ -482,13 +482,8 @@ QCoro::Task<void> StudentInCourseViewModel::ChooseTerm()
     IContentDialogService* dialogs = m_courseServices.dialogs;
     std::unique_ptr<ChooseTermViewModel> chooser = m_courseServices.createChooseTerm();
     chooser->Init(CourseModel, GetStudent());
-    DialogRequest request;
-    request.DataContext = chooser.get();
-    request.Title = Resources::ChooseTerm();
-    request.Template = CourseTemplates::ChooseTerm;
-    request.PrimaryText = Resources::Choose();
-    request.PrimaryCommand = chooser->ConfirmCommand();
-    request.SecondaryText = Resources::Cancel();
+    DialogRequest request(chooser.get(), Resources::ChooseTerm(), CourseTemplates::ChooseTerm,
+                          Resources::Choose(), chooser->ConfirmCommand(), Resources::Cancel());
     co_await dialogs->ShowAsync(request);
 }
 
