@@ -1,4 +1,4 @@
-#include "compositionroot.h"
+#include "app/composition/compositionroot.h"
 #include "handedfile.h"
 #include "mainwindow.h"
 #include "platform/argumentserver.h"
@@ -7,6 +7,7 @@
 #include "platform/knownfolders.h"
 #include "platform/localtimezone.h"
 #include "platform/programguard.h"
+#include "platform/qtlogforwarding.h"
 #include "platform/singleinstance.h"
 #include "serviceprovider.h"
 #include "splashwindow.h"
@@ -39,6 +40,7 @@
 #include <clocale>
 #include <cstdio>
 #include <memory>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 using namespace vellora;
@@ -221,6 +223,12 @@ int RunProgram(int argc, char* argv[], QGuiApplication& app, const QCommandLineP
     ServiceProvider provider;
     CompositionRoot::Init(provider);
     logger = provider.GetService<ILogger>();
+    // The store, backup and sync steps log through Qt's categories: their lines join the daily
+    // file and the breadcrumbs of a crash report.
+    std::optional<QtLogForwarding> forwarding;
+    if (logger) {
+        forwarding.emplace(logger);
+    }
     if (CrashReporter* reporter = CrashReporter::Instance()) {
         const QStringList earlier = reporter->OfferPendingReports();
         if (!earlier.isEmpty() && logger) {

@@ -1,8 +1,8 @@
 #include "mainwindow.h"
 
 #include "activationhandler.h"
+#include "app/composition/compositionroot.h"
 #include "camerarequests.h"
-#include "compositionroot.h"
 #include "dialogservice.h"
 #include "filepickerservice.h"
 #include "mainwindowgeometry.h"
@@ -15,7 +15,7 @@
 
 #include "common/awaitsignal.h"
 #include "common/error.h"
-#include "common/runblocking.h"
+#include "common/runonworker.h"
 #include "contracts/iapplicationinfoservice.h"
 #include "contracts/iautosyncservice.h"
 #include "contracts/iencryptionservice.h"
@@ -30,6 +30,7 @@
 #include "core/fieldencryption.h"
 #include "core/syncstate.h"
 #include "localization/localizedstrings.h"
+#include "localization/resources.h"
 #include "viewmodels/common/icontentdialogservice.h"
 #include "viewmodels/common/messenger.h"
 #include "viewmodels/common/uiscaler.h"
@@ -94,7 +95,7 @@ StartupSteps StepsOf(ServiceProvider& provider, StartupSteps::Step showMainView,
     };
     steps.checkDatabase = [&provider]() -> QCoro::Task<void> {
         const QString path = provider.GetRequiredService<DataService>().DBPath();
-        QCoro::Task<void> checking = RunBlocking([path] {
+        QCoro::Task<void> checking = RunOnWorker([path] {
             // A first start has no file yet, and an empty one is set aside and built anew.
             const QFileInfo file(path);
             if (!file.exists() || file.size() == 0) {
@@ -115,7 +116,7 @@ StartupSteps StepsOf(ServiceProvider& provider, StartupSteps::Step showMainView,
     steps.openDatabase = [&provider, tellProgress = std::move(tellProgress)]() -> QCoro::Task<void> {
         // A first start has no folder for the database yet; it is the user's alone.
         if (!KnownFolders::MakePrivateFolder(KnownFolders::LocalPath())) {
-            throw IoError(u"The folder %1 cannot be made."_s.arg(KnownFolders::LocalPath()));
+            throw IoError(Resources::Format(Resources::FolderCannotBeMade(), KnownFolders::LocalPath()));
         }
         auto* backup = dynamic_cast<BackupService*>(provider.GetService<IBackupService>().get());
         BackupCallback backUpBeforeChange = [backup](QString reason, bool showToast) -> QCoro::Task<void> {
@@ -194,7 +195,7 @@ StartupRescueServices RescueServicesOf(ServiceProvider& provider,
     services.keepAside = [&provider]() -> QCoro::Task<QString> {
         const QString path = provider.GetRequiredService<DataService>().DBPath();
         const DateTime now = DateTime::Now();
-        QCoro::Task<QString> keeping = RunBlocking(
+        QCoro::Task<QString> keeping = RunOnWorker(
             [path, now] { return QFileInfo::exists(path) ? DatabaseFile::KeepAside(path, now) : QString(); });
         co_return co_await std::move(keeping);
     };

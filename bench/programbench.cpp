@@ -2,7 +2,7 @@
 
 #include "schoolyear.h"
 
-#include "app/compositionroot.h"
+#include "app/composition/compositionroot.h"
 #include "contracts/inavigationservice.h"
 #include "contracts/ivellorasettingsservice.h"
 #include "ui/QmlTypes/studentimageprovider.h"

@@ -1,10 +1,6 @@
 #include "csvparserservice.h"
 
-#include <QtConcurrent/QtConcurrentRun>
-
-#include <qcoro/qcorofuture.h>
-
-#include <exception>
+#include "common/runonworker.h"
 
 using namespace Qt::StringLiterals;
 
@@ -29,12 +25,6 @@ std::optional<CsvRow> RowOf(const CsvColumns& columns, QStringList fields)
     return CsvRow(columns, std::move(fields));
 }
 
-struct ParseOutcome
-{
-    CsvParseResult result;
-    std::exception_ptr error;
-};
-
 } // namespace
 
 QChar ICSVParserService::DetectDelimiter(QStringView headerLine)
@@ -50,22 +40,11 @@ QCoro::Task<CsvParseResult> CSVParserService::Parse(QString text)
 {
     m_text = text;
     // The worker parses its own copy of the settings and the text, so nothing here is shared
-    // with the calling thread while it runs. The future is made in a statement of its own: GCC 12
+    // with the calling thread while it runs. The task is made in a statement of its own: GCC 12
     // destroys temporaries of a co_await full-expression twice.
-    QFuture<ParseOutcome> work = QtConcurrent::run([worker = *this, text = std::move(text)]() mutable {
-        ParseOutcome result;
-        try {
-            result.result = worker.ParseText(text);
-        } catch (...) {
-            result.error = std::current_exception();
-        }
-        return result;
-    });
-    ParseOutcome outcome = co_await work;
-    if (outcome.error) {
-        std::rethrow_exception(outcome.error);
-    }
-    co_return std::move(outcome.result);
+    QCoro::Task<CsvParseResult> work =
+        RunOnWorker([worker = *this, text = std::move(text)]() mutable { return worker.ParseText(text); });
+    co_return co_await std::move(work);
 }
 
 CsvParseResult CSVParserService::ParseText(const QString& text)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/error.h"
+#include "common/operationcancelederror.h"
 
 #include <QCoreApplication>
 #include <QFuture>
@@ -16,13 +17,6 @@
 #include <utility>
 
 namespace vellora {
-
-// Work that was called off before it ended: a cancelled task, not a failed one.
-class OperationCanceledError : public Error
-{
-public:
-    using Error::Error;
-};
 
 namespace detail {
 

@@ -1,6 +1,7 @@
 #include "lazymodule.h"
 
 #include "common/error.h"
+#include "common/runonworker.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -8,9 +9,6 @@
 #include <QLibrary>
 #include <QPluginLoader>
 #include <QThread>
-#include <QtConcurrent>
-
-#include <qcoro/qcorofuture.h>
 
 using namespace Qt::StringLiterals;
 
@@ -45,20 +43,18 @@ QCoro::Task<QObject*> LazyModule::LoadAsync()
     if (path.isEmpty()) {
         throw InvalidOperationError(u"The module %1 is not installed."_s.arg(m_fileName));
     }
-    if (!m_reading) {
-        // Reading the libraries and resolving their symbols is the slow part; it blocks nothing.
-        m_reading = QtConcurrent::run([path]() -> QString {
-            QLibrary library(path);
-            library.setLoadHints(QLibrary::PreventUnloadHint);
-            return library.load() ? QString() : library.errorString();
-        });
-    }
-    QFuture<QString> reading = *m_reading;
-    const QString failure = co_await reading;
+    QCoro::Task<AsyncLock::Holder> acquiring = m_reading.Acquire();
+    const AsyncLock::Holder holder = co_await std::move(acquiring);
     if (m_instance) {
         co_return m_instance;
     }
-    m_reading.reset();
+    // Reading the libraries and resolving their symbols is the slow part; it blocks nothing.
+    QCoro::Task<QString> reading = RunOnWorker([path]() -> QString {
+        QLibrary library(path);
+        library.setLoadHints(QLibrary::PreventUnloadHint);
+        return library.load() ? QString() : library.errorString();
+    });
+    const QString failure = co_await std::move(reading);
     if (!failure.isEmpty()) {
         throw InvalidOperationError(u"The module %1 cannot be loaded: %2"_s.arg(m_fileName, failure));
     }

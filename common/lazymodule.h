@@ -1,12 +1,11 @@
 #pragma once
 
-#include <QFuture>
+#include "common/asynclock.h"
+
 #include <QObject>
 #include <QString>
 
 #include <qcoro/qcorotask.h>
-
-#include <optional>
 
 namespace vellora {
 
@@ -32,7 +31,8 @@ private:
 
     QString m_fileName;
     QObject* m_instance = nullptr;
-    std::optional<QFuture<QString>> m_reading;
+    // One read at a time: a caller that waited for it finds the object the first one made.
+    AsyncLock m_reading;
 };
 
 } // namespace vellora

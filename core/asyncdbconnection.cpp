@@ -1,5 +1,7 @@
 #include "asyncdbconnection.h"
 
+#include "common/runonworker.h"
+
 namespace vellora {
 
 AsyncDbConnection::AsyncDbConnection()
@@ -18,25 +20,9 @@ AsyncDbConnection::~AsyncDbConnection()
 QCoro::Task<std::unique_ptr<AsyncDbConnection>> AsyncDbConnection::Open(QString path, int flags)
 {
     std::unique_ptr<AsyncDbConnection> async(new AsyncDbConnection());
-    struct Opened
-    {
-        DbConnection* connection = nullptr;
-        std::exception_ptr failure;
-    };
-    QFuture<Opened> future = QtConcurrent::run(&async->m_worker, [path, flags]() {
-        Opened o;
-        try {
-            o.connection = new DbConnection(path, flags);
-        } catch (...) {
-            o.failure = std::current_exception();
-        }
-        return o;
-    });
-    Opened opened = co_await future;
-    if (opened.failure) {
-        std::rethrow_exception(opened.failure);
-    }
-    async->m_connection.reset(opened.connection);
+    QCoro::Task<DbConnection*> opening =
+        RunOnWorker(async->m_worker, [path, flags]() { return new DbConnection(path, flags); });
+    async->m_connection.reset(co_await std::move(opening));
     co_return async;
 }
 
@@ -47,8 +33,8 @@ QCoro::Task<void> AsyncDbConnection::Close()
     }
     std::unique_ptr<DbConnection> connection = std::move(m_connection);
     // Closing on the worker puts the close behind every job queued before it.
-    QFuture<void> closed = QtConcurrent::run(&m_worker, [c = connection.release()]() { delete c; });
-    co_await closed;
+    QCoro::Task<void> closing = RunOnWorker(m_worker, [c = connection.release()]() { delete c; });
+    co_await std::move(closing);
 }
 
 } // namespace vellora

@@ -2,15 +2,13 @@
 
 #include "dbconnection.h"
 
-#include <QThreadPool>
-#include <QtConcurrent/QtConcurrentRun>
+#include "common/runonworker.h"
 
-#include <qcoro/qcorofuture.h>
+#include <QThreadPool>
+
 #include <qcoro/qcorotask.h>
 
-#include <exception>
 #include <memory>
-#include <optional>
 #include <type_traits>
 
 namespace vellora {
@@ -38,41 +36,10 @@ public:
         if (!connection) {
             throw InvalidOperationError(QStringLiteral("The asynchronous connection is closed"));
         }
-        if constexpr (std::is_void_v<Result>) {
-            // Named, not temporaries of the co_await expression: GCC 12 destroys those twice.
-            QFuture<std::exception_ptr> future = QtConcurrent::run(&m_worker, [connection, work]() mutable {
-                try {
-                    work(*connection);
-                    return std::exception_ptr();
-                } catch (...) {
-                    return std::current_exception();
-                }
-            });
-            std::exception_ptr failure = co_await future;
-            if (failure) {
-                std::rethrow_exception(failure);
-            }
-        } else {
-            struct Outcome
-            {
-                std::optional<Result> value;
-                std::exception_ptr failure;
-            };
-            QFuture<Outcome> future = QtConcurrent::run(&m_worker, [connection, work]() mutable {
-                Outcome o;
-                try {
-                    o.value.emplace(work(*connection));
-                } catch (...) {
-                    o.failure = std::current_exception();
-                }
-                return o;
-            });
-            Outcome outcome = co_await future;
-            if (outcome.failure) {
-                std::rethrow_exception(outcome.failure);
-            }
-            co_return std::move(*outcome.value);
-        }
+        // Named, not a temporary of the co_await expression: GCC 12 destroys those twice.
+        QCoro::Task<Result> running =
+            RunOnWorker(m_worker, [connection, work]() mutable -> Result { return work(*connection); });
+        co_return co_await std::move(running);
     }
 
     // Runs work in one transaction of this connection: commit at the end, rollback and rethrow on failure.

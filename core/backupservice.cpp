@@ -5,6 +5,7 @@
 
 #include "common/cipherdevices.h"
 #include "common/datetime.h"
+#include "common/runonworker.h"
 #include "common/stringextensions.h"
 #include "contracts/iapplicationinfoservice.h"
 #include "contracts/idownloadfolder.h"
@@ -402,9 +403,8 @@ QCoro::Task<void> BackupService::ValidateBackupDbFile(QByteArray databaseHash, q
         QCoro::Task<std::unique_ptr<QIODevice>> opening = backup.OpenStreamForReadAsync();
         std::shared_ptr<QIODevice> encrypted = co_await std::move(opening);
         const IEncryptionService* encryption = &m_encryption;
-        QCoro::Task<QByteArray> decrypting = RunOnWorker([encryption, password, encrypted, decrypted] {
+        QCoro::Task<void> decrypting = RunOnWorker([encryption, password, encrypted, decrypted] {
             encryption->DecryptStream(password, *encrypted, *decrypted);
-            return QByteArray();
         });
         co_await std::move(decrypting);
     } catch (const Error& e) {

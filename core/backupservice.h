@@ -187,8 +187,6 @@ private:
     void HandleBackupDbFileException(const QString& reason, bool showToast, const QString& message,
                                      bool missingFolder);
 
-    // Runs blocking work (encryption) on a worker thread and hands its error on with its kind.
-    static QCoro::Task<QByteArray> RunOnWorker(std::function<QByteArray()> work);
     // Removing a working or unfinished file is best effort: a failure must not hide the outcome.
     static QCoro::Task<void> DeleteQuietly(IStorageFileWrapper* file);
     static QCoro::Task<void> DeleteQuietly(IStorageFolderWrapper* folder);

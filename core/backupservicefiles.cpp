@@ -18,7 +18,7 @@
 #include "contracts/modelvalidationexception.h"
 
 #include "common/datetimeextensions.h"
-#include "common/runblocking.h"
+#include "common/runonworker.h"
 #include "localization/resources.h"
 
 #include <QFileInfo>
@@ -171,7 +171,7 @@ QCoro::Task<BackupService::LocalBackups> BackupService::ListLocalBackups()
         }
     } else {
         found.FolderPath = path;
-        QCoro::Task<bool> checking = RunBlocking([path] { return FolderExists(path); });
+        QCoro::Task<bool> checking = RunOnWorker([path] { return FolderExists(path); });
         if (co_await std::move(checking)) {
             QCoro::Task<std::unique_ptr<IStorageFolderWrapper>> getting =
                 Storage().GetFolderFromPathAsync(path);

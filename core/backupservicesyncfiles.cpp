@@ -17,13 +17,12 @@
 #include "common/cipherdevices.h"
 #include "common/datetimeextensions.h"
 #include "common/decryptionexception.h"
-#include "common/runblocking.h"
+#include "common/runonworker.h"
 #include "localization/resources.h"
 
 #include <QBuffer>
 #include <QLoggingCategory>
 #include <QSysInfo>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <qcoro/qcorofuture.h>
 #include <qcoro/qcorotimer.h>
@@ -141,31 +140,6 @@ QCoro::Task<void> BackupService::DeleteQuietly(IStorageFolderWrapper* folder)
     }
 }
 
-// QFuture hands on only its own exception type, so the error travels as a pointer and is rethrown
-// here with its kind intact.
-QCoro::Task<QByteArray> BackupService::RunOnWorker(std::function<QByteArray()> work)
-{
-    struct Outcome
-    {
-        QByteArray value;
-        std::exception_ptr failure;
-    };
-    QFuture<Outcome> future = QtConcurrent::run([work = std::move(work)] {
-        Outcome outcome;
-        try {
-            outcome.value = work();
-        } catch (...) {
-            outcome.failure = std::current_exception();
-        }
-        return outcome;
-    });
-    Outcome outcome = co_await future;
-    if (outcome.failure) {
-        std::rethrow_exception(outcome.failure);
-    }
-    co_return std::move(outcome.value);
-}
-
 QCoro::Task<qint64> BackupService::CipherInto(bool encrypt, QString password,
                                               std::shared_ptr<QIODevice> input, IStorageFileWrapper& target,
                                               std::function<bool(const QByteArray&)> acceptHead)
@@ -173,7 +147,7 @@ QCoro::Task<qint64> BackupService::CipherInto(bool encrypt, QString password,
     QCoro::Task<std::unique_ptr<QIODevice>> opening = target.OpenStreamForWriteAsync();
     std::shared_ptr<QIODevice> output = co_await std::move(opening);
     const IEncryptionService* encryption = &m_encryption;
-    QCoro::Task<QByteArray> running = RunOnWorker([encryption, encrypt, password, input, output, acceptHead] {
+    QCoro::Task<qint64> running = RunOnWorker([encryption, encrypt, password, input, output, acceptHead] {
         HeadKeepingDevice through(*output, 16);
         const qint64 written = encrypt ? encryption->EncryptStream(password, *input, through)
                                        : encryption->DecryptStream(password, *input, through);
@@ -182,9 +156,9 @@ QCoro::Task<qint64> BackupService::CipherInto(bool encrypt, QString password,
         }
         // Closing the stream puts the written file in place of the target.
         output->close();
-        return QByteArray::number(written);
+        return written;
     });
-    const qint64 written = (co_await std::move(running)).toLongLong();
+    const qint64 written = co_await std::move(running);
     // A replace that failed leaves the old content: the size tells.
     QCoro::Task<quint64> sizing = target.GetSizeAsync();
     if (co_await std::move(sizing) != quint64(written)) {
@@ -209,12 +183,12 @@ BackupService::JudgeEncryptedFile(IStorageFileWrapper& encrypted, QString passwo
     QCoro::Task<std::unique_ptr<QIODevice>> opening = encrypted.OpenStreamForReadAsync();
     std::shared_ptr<QIODevice> input = co_await std::move(opening);
     const IEncryptionService* encryption = &m_encryption;
-    QCoro::Task<QByteArray> judging = RunOnWorker([encryption, input, password] {
+    QCoro::Task<EncryptedFileVerdict> judging = RunOnWorker([encryption, input, password] {
         const qint64 size = input->size();
         const qint64 cipherLength = size - EncryptedTrailerLength;
         // Whole cipher blocks, then salt and vector: any other length is no encrypted file.
         if (cipherLength < CipherBlockLength || cipherLength % CipherBlockLength != 0) {
-            return QByteArray::number(int(EncryptedFileVerdict::NoCipherText));
+            return EncryptedFileVerdict::NoCipherText;
         }
         if (!input->seek(cipherLength)) {
             throw IoError(u"Cannot read the data: %1"_s.arg(input->errorString()));
@@ -231,13 +205,13 @@ BackupService::JudgeEncryptedFile(IStorageFileWrapper& encrypted, QString passwo
         encryption->GenerateKeyMaterial(password, trailer.left(EncryptedTrailerLength - CipherBlockLength),
                                         IEncryptionService::Iterations, &key, &iv);
         if (trailer.right(CipherBlockLength) == iv) {
-            return QByteArray::number(int(EncryptedFileVerdict::PasswordFits));
+            return EncryptedFileVerdict::PasswordFits;
         }
         const QByteArray sample = input->read(std::min(cipherLength, CipherSampleLength));
-        return QByteArray::number(int(LooksLikeCipherText(sample) ? EncryptedFileVerdict::PasswordWrong
-                                                                  : EncryptedFileVerdict::NoCipherText));
+        return LooksLikeCipherText(sample) ? EncryptedFileVerdict::PasswordWrong
+                                           : EncryptedFileVerdict::NoCipherText;
     });
-    co_return EncryptedFileVerdict((co_await std::move(judging)).toInt());
+    co_return co_await std::move(judging);
 }
 
 QString BackupService::SyncPasswordToDecrypt() const
@@ -696,7 +670,7 @@ QCoro::Task<bool> BackupService::LoadBackupFile(IStorageFileWrapper* file)
     try {
         // A database that fails its check (the start found it damaged, and keeps it aside itself)
         // makes no backup: it would stand in the list as a backup that cannot be restored.
-        QCoro::Task<bool> checking = RunBlocking([path = m_data.DBPath()] {
+        QCoro::Task<bool> checking = RunOnWorker([path = m_data.DBPath()] {
             try {
                 DatabaseFile::CheckIsDatabase(path);
                 DatabaseFile::CheckPages(path);
@@ -721,7 +695,7 @@ QCoro::Task<bool> BackupService::LoadBackupFile(IStorageFileWrapper* file)
             local->GetFileAsync(QString::fromUtf16(DatabaseFile::FileName));
         std::unique_ptr<IStorageFileWrapper> db = co_await std::move(gettingDb);
         if (!db) {
-            throw FileNotFoundError(u"There is no database to restore into."_s);
+            throw FileNotFoundError(Resources::RestoreNoDatabase());
         }
         QCoro::Task<std::unique_ptr<IStorageFileWrapper>> copying =
             db->CopyAsync(*local, securityCopy, false);
@@ -773,7 +747,7 @@ QCoro::Task<bool> BackupService::LoadBackupFile(IStorageFileWrapper* file)
     } catch (const std::exception& e) {
         failureMessage = QString::fromUtf8(e.what());
         if (failureMessage.isEmpty()) {
-            failureMessage = u"Unknown error"_s;
+            failureMessage = Resources::UnknownError();
         }
     }
 

@@ -2,6 +2,8 @@
 
 #include "dbconnection.h"
 
+#include "localization/resources.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -34,17 +36,45 @@ QString ErrnoText()
     return QString::fromLocal8Bit(std::strerror(errno));
 }
 
+// The reason is shown to the teacher in the window's language; what SQLite said in detail goes to
+// the log, where a helper can read it.
+DatabaseFileError NotUsable(const QString& path, const QString& why)
+{
+    return DatabaseFileError(Resources::Format(Resources::DatabaseFileNotUsable(), path, why));
+}
+
+// Runs one of SQLite's checks over the file; anything but "ok" makes it unusable.
+void CheckVerdict(const QString& path, const QString& check)
+{
+    QString verdict;
+    QString reason;
+    try {
+        DbConnection connection(path, DbConnection::ReadWrite);
+        verdict = connection.ExecuteScalar(check).value_or(QVariant()).toString();
+        reason = Resources::DatabaseFilePagesDamaged();
+    } catch (const DatabaseFileError&) {
+        throw;
+    } catch (const Error& e) {
+        verdict = e.Message();
+        reason = Resources::DatabaseFileUnreadable();
+    }
+    if (verdict != u"ok"_s) {
+        qCWarning(lcDatabaseFile).noquote() << u"%1 of %2 answered: %3"_s.arg(check, path, verdict);
+        throw NotUsable(path, reason);
+    }
+}
+
 void SyncPath(const QString& path, int flags)
 {
     const int fd = ::open(QFile::encodeName(path).constData(), flags | O_CLOEXEC);
     if (fd < 0) {
-        throw IoError(u"Cannot open %1: %2"_s.arg(path, ErrnoText()));
+        throw IoError(Resources::Format(Resources::FileCannotOpen(), path, ErrnoText()));
     }
     const int synced = ::fsync(fd);
     const QString failure = synced != 0 ? ErrnoText() : QString();
     ::close(fd);
     if (synced != 0) {
-        throw IoError(u"Cannot write %1 to the disk: %2"_s.arg(path, failure));
+        throw IoError(Resources::Format(Resources::FileCannotSync(), path, failure));
     }
 }
 
@@ -74,14 +104,14 @@ Prepared Prepare(const QString& localFolder)
     if (QFileInfo::exists(legacy) && !QFileInfo::exists(path)) {
         qCInfo(lcDatabaseFile) << "Adopting the database of an earlier edition";
         if (!QFile::rename(legacy, path)) {
-            throw IoError(u"Cannot rename %1 to %2"_s.arg(legacy, path));
+            throw IoError(Resources::Format(Resources::FileCannotRename(), legacy, path));
         }
     }
     const QString restore = folder.filePath(QString::fromUtf16(RestoreFileName));
     if (QFileInfo::exists(restore) || QFileInfo::exists(restore + u"-journal"_s)) {
         qCInfo(lcDatabaseFile) << "Removing the work file of a restore that did not finish";
         if (!RemoveWithJournal(restore)) {
-            throw IoError(u"Cannot delete %1"_s.arg(restore));
+            throw IoError(Resources::Format(Resources::FileCannotDelete(), restore));
         }
     }
     // Copies of the database that a restore or a replacement makes beside it live only as long as
@@ -102,7 +132,7 @@ Prepared Prepare(const QString& localFolder)
         const QString aside = folder.filePath(u"zero_db_"_s + RandomName(11));
         qCInfo(lcDatabaseFile).noquote() << u"Moving the empty database file aside as %1"_s.arg(aside);
         if (!QFile::rename(path, aside)) {
-            throw IoError(u"Cannot rename %1 to %2"_s.arg(path, aside));
+            throw IoError(Resources::Format(Resources::FileCannotRename(), path, aside));
         }
         return {path, true};
     }
@@ -113,32 +143,28 @@ void CheckIsDatabase(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        throw IoError(u"Cannot read the database file %1: %2"_s.arg(path, file.errorString()));
+        throw IoError(Resources::Format(Resources::DatabaseFileCannotRead(), path, file.errorString()));
     }
     const qint64 size = file.size();
     const QByteArray header = file.read(100);
-    const auto notADatabase = [&](const QString& why) {
-        return DatabaseFileError(
-            u"The file %1 is not a usable database (%2). It has been left as it is."_s.arg(path, why));
-    };
     if (header.size() < 100 || !header.startsWith(QByteArrayLiteral("SQLite format 3\0"))) {
-        throw notADatabase(u"it has no database header"_s);
+        throw NotUsable(path, Resources::DatabaseFileNoHeader());
     }
     // Page size: a power of two from 512 to 32768, or 1 for 65536.
     const quint32 rawPageSize = (quint32(quint8(header[16])) << 8) | quint32(quint8(header[17]));
     const quint32 pageSize = rawPageSize == 1 ? 65536 : rawPageSize;
     if (pageSize < 512 || pageSize > 65536 || (pageSize & (pageSize - 1)) != 0) {
-        throw notADatabase(u"its page size is invalid"_s);
+        throw NotUsable(path, Resources::DatabaseFileBadPageSize());
     }
     // The page count in the header is valid when the change counter matches "version-valid-for".
     const quint32 changeCounter = BigEndian32(header, 24);
     const quint32 pageCount = BigEndian32(header, 28);
     const quint32 validFor = BigEndian32(header, 92);
     if (changeCounter == validFor && pageCount > 0 && size < qint64(pageCount) * pageSize) {
-        throw notADatabase(u"it is shorter than its header says"_s);
+        throw NotUsable(path, Resources::DatabaseFileCutShort());
     }
     if (size % pageSize != 0) {
-        throw notADatabase(u"its size is no whole number of pages"_s);
+        throw NotUsable(path, Resources::DatabaseFileNoWholePages());
     }
 }
 
@@ -157,35 +183,13 @@ void RecoverInterruptedCommit(const QString& path)
         }
     }
     qCInfo(lcDatabaseFile) << "Rolling back a commit that did not finish";
-    QString verdict;
-    try {
-        // The first read of the schema rolls a hot journal back; the check then reads every page.
-        DbConnection connection(path, DbConnection::ReadWrite);
-        verdict = connection.ExecuteScalar(u"PRAGMA integrity_check;"_s).value_or(QVariant()).toString();
-    } catch (const Error& e) {
-        verdict = e.Message();
-    }
-    if (verdict != u"ok"_s) {
-        throw DatabaseFileError(
-            u"The file %1 is not a usable database (%2). It has been left as it is."_s.arg(path, verdict));
-    }
+    // The first read of the schema rolls a hot journal back; the check then reads every page.
+    CheckVerdict(path, u"PRAGMA integrity_check;"_s);
 }
 
 void CheckPages(const QString& path)
 {
-    QString verdict;
-    try {
-        DbConnection connection(path, DbConnection::ReadWrite);
-        verdict = connection.ExecuteScalar(u"PRAGMA quick_check;"_s).value_or(QVariant()).toString();
-    } catch (const DatabaseFileError&) {
-        throw;
-    } catch (const Error& e) {
-        verdict = e.Message();
-    }
-    if (verdict != u"ok"_s) {
-        throw DatabaseFileError(
-            u"The file %1 is not a usable database (%2). It has been left as it is."_s.arg(path, verdict));
-    }
+    CheckVerdict(path, u"PRAGMA quick_check;"_s);
 }
 
 void CheckIsProgramDatabase(const QString& path)
@@ -200,9 +204,7 @@ void CheckIsProgramDatabase(const QString& path)
                     .toLongLong();
     }
     if (found != 2) {
-        throw DatabaseFileError(
-            u"The file %1 is not a usable database (it is no database of this program). It has been left as "
-            "it is."_s.arg(path));
+        throw NotUsable(path, Resources::DatabaseFileForeign());
     }
 }
 
@@ -216,7 +218,7 @@ QString KeepAside(const QString& path, const DateTime& now)
     }
     if (!QFile::copy(path, aside)) {
         QFile::remove(aside);
-        throw IoError(u"Cannot copy %1 to %2"_s.arg(path, aside));
+        throw IoError(Resources::Format(Resources::FileCannotCopy(), path, aside));
     }
     SyncToDisk(aside);
     qCInfo(lcDatabaseFile).noquote() << u"Kept the damaged database as %1"_s.arg(aside);
@@ -241,7 +243,7 @@ void ReplaceAtomically(const QString& from, const QString& to)
 {
     SyncToDisk(from);
     if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0) {
-        throw IoError(u"Cannot rename %1 to %2: %3"_s.arg(from, to, ErrnoText()));
+        throw IoError(Resources::Format(Resources::FileCannotRenameReason(), from, to, ErrnoText()));
     }
     SyncPath(QFileInfo(to).absolutePath(), O_RDONLY | O_DIRECTORY);
 }
@@ -251,7 +253,7 @@ void CopyOverAtomically(const QString& from, const QString& to)
     const QString work = QFileInfo(to).absoluteDir().filePath(u"copy_"_s + RandomFileName());
     if (!QFile::copy(from, work)) {
         QFile::remove(work);
-        throw IoError(u"Cannot copy %1 to %2"_s.arg(from, work));
+        throw IoError(Resources::Format(Resources::FileCannotCopy(), from, work));
     }
     try {
         ReplaceAtomically(work, to);

@@ -143,7 +143,7 @@ QCoro::Task<void> DataService::CreateDb()
     const QString work =
         QDir(m_environment.localFolder).filePath(QString::fromUtf16(DatabaseFile::RestoreFileName));
     if (!DatabaseFile::RemoveWithJournal(work)) {
-        throw IoError(u"Cannot delete %1"_s.arg(work));
+        throw IoError(Resources::Format(Resources::FileCannotDelete(), work));
     }
     m_restorePath = work;
     std::exception_ptr failure;

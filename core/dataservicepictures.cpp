@@ -8,7 +8,7 @@
 #include "contracts/ivellorasettingsservice.h"
 #include "contracts/v1.h"
 
-#include "common/runblocking.h"
+#include "common/runonworker.h"
 #include "common/stringextensions.h"
 #include "localization/resources.h"
 
@@ -107,7 +107,7 @@ QCoro::Task<void> DataService::OptimizePictures()
         // the write gate held by the event application keeps every other write out of the open
         // transaction. Futures are made in statements of their own (GCC 12 and lambda captures).
         for (std::int32_t id : ids) {
-            auto reading = RunBlocking([this, id]() -> std::optional<PictureToOptimize> {
+            auto reading = RunOnWorker([this, id]() -> std::optional<PictureToOptimize> {
                 Student student = ReadByKey<Student>(id);
                 if (student.demoData || !student.picture || student.picture->isEmpty()) {
                     return std::nullopt;
@@ -136,7 +136,7 @@ QCoro::Task<void> DataService::OptimizePictures()
             const QByteArray bytes = thumbnail->readAll();
             after += std::uint64_t(bytes.size());
             Student student = std::move(read->student);
-            auto writing = RunBlocking([this, student, bytes]() mutable {
+            auto writing = RunOnWorker([this, student, bytes]() mutable {
                 student.picture = QString::fromLatin1(bytes.toBase64());
                 UpdateObject(student);
             });
@@ -153,7 +153,7 @@ QCoro::Task<void> DataService::OptimizePictures()
         QCoro::Task<void> showing = ShowMessage(Resources::OptimizePictures(), result);
         co_await std::move(showing);
         // Read inside the open transaction: a rollback after this reads the lists again.
-        auto reloading = RunBlocking([this] { InvalidateAll(); });
+        auto reloading = RunOnWorker([this] { InvalidateAll(); });
         co_await std::move(reloading);
     } catch (const std::exception& e) {
         failure = QString::fromUtf8(e.what());

@@ -13,7 +13,7 @@
 #include "mixedtimeformat.h"
 #include "storedvalues.h"
 
-#include "common/runblocking.h"
+#include "common/runonworker.h"
 #include "common/stringextensions.h"
 #include "contracts/modelfactory.h"
 #include "contracts/v1.h"
@@ -365,7 +365,7 @@ QCoro::Task<QString> DataService::RepairDatabase()
                             Resources::FixDatabaseOtherPoints()};
     // The future is made in a statement of its own: GCC 12 destroys the captures of a lambda
     // written inside an await expression twice.
-    auto repairing = RunBlocking([this, texts] {
+    auto repairing = RunOnWorker([this, texts] {
         const RepairCounts counts = RunRepairRules(texts);
         if (counts.fixedAppointments > 0 || counts.fixedRules > 0) {
             // The times were rewritten by statement; memory reads them again.

@@ -1,5 +1,7 @@
 #include "dbconnection.h"
 
+#include "localization/resources.h"
+
 #include <QByteArray>
 
 #include <sqlite3.h>
@@ -25,7 +27,7 @@ DbConnection::DbConnection(const QString& path, int flags)
         m_db->exec("PRAGMA foreign_keys = ON");
     } catch (const SQLite::Exception& e) {
         throw DatabaseError(
-            QStringLiteral("Cannot open the database %1: %2").arg(path, QString::fromUtf8(e.what())));
+            Resources::Format(Resources::DatabaseCannotOpen(), path, QString::fromUtf8(e.what())));
     }
 }
 

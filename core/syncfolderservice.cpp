@@ -8,6 +8,8 @@
 #include "tablemapping.h"
 #include "workerpool.h"
 
+#include "common/runonworker.h"
+
 #include "contracts/imessageboxservice.h"
 #include "contracts/istoragefilewrapper.h"
 #include "contracts/istoragefolderwrapper.h"
@@ -667,10 +669,10 @@ QCoro::Task<bool> SyncFolderService::PerformImport(
         QIODevice* device = stream.get();
         const RecordType* fileType = type;
         const int version = metaData.datamodelVersion;
-        QFuture<FileOutcome> importing = QtConcurrent::run([connection, device, fileType, version] {
+        QCoro::Task<FileOutcome> importing = RunOnWorker([connection, device, fileType, version] {
             return ImportLines(*connection, *device, *fileType, version);
         });
-        const FileOutcome outcome = co_await importing;
+        const FileOutcome outcome = co_await std::move(importing);
         if (outcome.failure) {
             std::rethrow_exception(outcome.failure);
         }

@@ -18,7 +18,8 @@
 #include "contracts/iwebdavservice.h"
 #include "contracts/platformerrors.h"
 
-#include "common/runblocking.h"
+#include "common/messageof.h"
+#include "common/runonworker.h"
 #include "common/stringextensions.h"
 #include "localization/resources.h"
 
@@ -90,20 +91,6 @@ private:
     ISyncDialogs& m_dialogs;
     int m_handle;
 };
-
-QString MessageOf(std::exception_ptr error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-        if (const auto* own = dynamic_cast<const Error*>(&e)) {
-            return own->Message();
-        }
-        return QString::fromUtf8(e.what());
-    } catch (...) {
-        return u"Unknown error"_s;
-    }
-}
 
 QString AllMessagesOf(std::exception_ptr error)
 {
@@ -254,8 +241,7 @@ bool SyncService::ChangedSinceSync() const
 
 QString SyncService::GetAllMessages(const std::exception& error, int depth)
 {
-    const auto* own = dynamic_cast<const Error*>(&error);
-    QString text = own != nullptr ? own->Message() : QString::fromUtf8(error.what());
+    QString text = MessageOf(error);
     try {
         std::rethrow_if_nested(error);
     } catch (const std::exception& inner) {
@@ -690,7 +676,7 @@ QCoro::Task<void> SyncService::RemoveDownload(QString localName)
         co_return;
     }
     const QString path = QDir(m_services.downloadFolder).filePath(localName);
-    QCoro::Task<bool> removing = RunBlocking([path] { return !QFile::exists(path) || QFile::remove(path); });
+    QCoro::Task<bool> removing = RunOnWorker([path] { return !QFile::exists(path) || QFile::remove(path); });
     if (!co_await std::move(removing) && m_services.logger != nullptr) {
         m_services.logger->Warning(u"Sync - the download {File} cannot be removed"_s, path);
     }

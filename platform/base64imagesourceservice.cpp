@@ -1,6 +1,6 @@
 #include "base64imagesourceservice.h"
 
-#include "common/runblocking.h"
+#include "common/runonworker.h"
 #include "picturedecoder.h"
 
 #include "common/error.h"
@@ -11,7 +11,7 @@ namespace vellora {
 
 QCoro::Task<QImage> Base64ImageSourceService::ConvertAsync(QString base64)
 {
-    return RunBlocking([base64 = std::move(base64)] {
+    return RunOnWorker([base64 = std::move(base64)] {
         if (base64.isNull()) {
             return QImage();
         }

@@ -1,6 +1,6 @@
 #include "cameracaptureservice.h"
 
-#include "common/runblocking.h"
+#include "common/runonworker.h"
 
 #include "common/error.h"
 
@@ -16,7 +16,7 @@ namespace {
 // Outside the coroutine: GCC 12 mishandles lambdas that capture inside a coroutine.
 QCoro::Task<QByteArray> ReadPhoto(const QString& path)
 {
-    return RunBlocking([path] {
+    return RunOnWorker([path] {
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly)) {
             throw IoError(u"Cannot read the photo %1: %2"_s.arg(path, file.errorString()));

@@ -1,6 +1,6 @@
 #include "excelworkbook.h"
 
-#include "common/runblocking.h"
+#include "common/runonworker.h"
 
 #include "common/error.h"
 #include "contracts/platformerrors.h"
@@ -317,7 +317,7 @@ QCoro::Task<void> ExcelWorkbook::Save(IStorageFileWrapper& file)
     if (path.startsWith(u"file://"_s)) {
         path = path.mid(7);
     }
-    return RunBlocking([data = std::move(data), path = std::move(path)] { WriteXlsx(data, path); });
+    return RunOnWorker([data = std::move(data), path = std::move(path)] { WriteXlsx(data, path); });
 }
 
 void ExcelWorkbook::WriteXlsx(const ExcelWorkbookData& data, const QString& path)

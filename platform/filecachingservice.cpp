@@ -3,13 +3,13 @@
 #include "knownfolders.h"
 
 #include "common/error.h"
+#include "common/runonworker.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <qcoro/qcorofuture.h>
 
@@ -112,14 +112,14 @@ QString FileCachingService::PathOf(const QString& subFolder, const QString& key)
 QCoro::Task<QString> FileCachingService::Read(QString path)
 {
     // Named, not a temporary inside co_await: GCC 12 may destroy such a temporary twice.
-    QFuture<QString> reading = QtConcurrent::run([path] {
+    QCoro::Task<QString> reading = RunOnWorker([path] {
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly)) {
             return QString();
         }
         return QString::fromUtf8(file.readAll());
     });
-    const QString text = co_await reading;
+    const QString text = co_await std::move(reading);
     co_return text;
 }
 
@@ -144,7 +144,7 @@ QCoro::Task<QString> FileCachingService::GetText(QString subFolder, QString key)
 QCoro::Task<void> FileCachingService::Write(QString folder, QString path, QString text)
 {
     // The error text comes back as a value: an exception does not cross the worker thread.
-    QFuture<QString> writing = QtConcurrent::run([root = m_cacheFolder, folder, path, text] {
+    QCoro::Task<QString> writing = RunOnWorker([root = m_cacheFolder, folder, path, text] {
         // The cache keeps what the web services answered about the teacher's account: this user's alone.
         if (!KnownFolders::MakePrivateFolder(root) || !KnownFolders::MakePrivateFolder(folder)) {
             return u"the folder cannot be created"_s;
@@ -157,7 +157,7 @@ QCoro::Task<void> FileCachingService::Write(QString folder, QString path, QStrin
         }
         return QString();
     });
-    const QString failure = co_await writing;
+    const QString failure = co_await std::move(writing);
     if (!failure.isEmpty()) {
         throw IoError(u"The cache file %1 cannot be written: %2"_s.arg(path, failure));
     }
@@ -189,8 +189,8 @@ QCoro::Task<void> FileCachingService::Invalidate(QString key)
         co_return;
     }
     const QString path = PathOf(QString(), key);
-    QFuture<void> removing = QtConcurrent::run([path] { QFile::remove(path); });
-    co_await removing;
+    QCoro::Task<void> removing = RunOnWorker([path] { QFile::remove(path); });
+    co_await std::move(removing);
 }
 
 QCoro::Task<void> FileCachingService::InvalidateAllStartingWith(QString prefix)
@@ -201,7 +201,7 @@ QCoro::Task<void> FileCachingService::InvalidateAllStartingWith(QString prefix)
     // Escaping goes character by character, so the escaped prefix starts the escaped name. A
     // shortened name starts with its key's escaped start only, which is all a prefix can match.
     const QString start = FileNameOf(prefix).section(u"%~"_s, 0, 0);
-    QFuture<QString> removing = QtConcurrent::run([root = m_cacheFolder, start] {
+    QCoro::Task<QString> removing = RunOnWorker([root = m_cacheFolder, start] {
         QStringList failed;
         for (const QFileInfo& entry : CacheEntries(root, QDir::Files)) {
             if (entry.fileName().startsWith(start) && !QFile::remove(entry.absoluteFilePath())) {
@@ -210,7 +210,7 @@ QCoro::Task<void> FileCachingService::InvalidateAllStartingWith(QString prefix)
         }
         return failed.join(u", "_s);
     });
-    const QString failed = co_await removing;
+    const QString failed = co_await std::move(removing);
     if (!failed.isEmpty()) {
         throw IoError(u"The cache entries %1 cannot be removed."_s.arg(failed));
     }
@@ -218,14 +218,14 @@ QCoro::Task<void> FileCachingService::InvalidateAllStartingWith(QString prefix)
 
 QCoro::Task<std::uint64_t> FileCachingService::GetSize()
 {
-    QFuture<std::uint64_t> measuring = QtConcurrent::run([root = m_cacheFolder] {
+    QCoro::Task<std::uint64_t> measuring = RunOnWorker([root = m_cacheFolder] {
         std::uint64_t size = 0;
         for (const QFileInfo& entry : CacheEntries(root, QDir::Files)) {
             size += std::uint64_t(entry.size());
         }
         return size;
     });
-    const std::uint64_t size = co_await measuring;
+    const std::uint64_t size = co_await std::move(measuring);
     co_return size;
 }
 
@@ -237,8 +237,8 @@ QCoro::Task<void> FileCachingService::Clear()
 
 QCoro::Task<void> FileCachingService::EmptyFolderRecursive(QString folder)
 {
-    QFuture<QString> clearing = QtConcurrent::run([folder] { return EmptyFolder(folder).join(u", "_s); });
-    const QString failed = co_await clearing;
+    QCoro::Task<QString> clearing = RunOnWorker([folder] { return EmptyFolder(folder).join(u", "_s); });
+    const QString failed = co_await std::move(clearing);
     if (!failed.isEmpty()) {
         throw IoError(u"The cache entries %1 cannot be removed."_s.arg(failed));
     }

@@ -1,6 +1,6 @@
 #include "filestorageservice.h"
 
-#include "common/runblocking.h"
+#include "common/runonworker.h"
 #include "filenames.h"
 #include "givenpathfilewrapper.h"
 #include "knownfolders.h"
@@ -65,7 +65,7 @@ QString FileStorageService::GetFolderPathInDownloads(const QString& folderName)
     return FileNames::Join(KnownFolders::DownloadsPath(), folderName);
 }
 
-// The operations below are plain functions that hand a lambda to RunBlocking: GCC 12 mishandles
+// The operations below are plain functions that hand a lambda to RunOnWorker: GCC 12 mishandles
 // coroutine parameters captured by lambdas inside the coroutine.
 QCoro::Task<std::unique_ptr<IStorageFolderWrapper>> FileStorageService::GetLocalFolder()
 {
@@ -79,7 +79,7 @@ QCoro::Task<std::unique_ptr<IStorageFolderWrapper>> FileStorageService::GetTempo
 
 QCoro::Task<std::unique_ptr<IStorageFolderWrapper>> FileStorageService::GetPrivateFolder(QString path)
 {
-    return RunBlocking([path = std::move(path)]() -> std::unique_ptr<IStorageFolderWrapper> {
+    return RunOnWorker([path = std::move(path)]() -> std::unique_ptr<IStorageFolderWrapper> {
         if (!KnownFolders::MakePrivateFolder(path)) {
             throw IoError(u"Cannot create the folder %1"_s.arg(path));
         }
@@ -100,12 +100,12 @@ QCoro::Task<std::unique_ptr<IStorageFolderWrapper>> FileStorageService::GetFolde
     case StorageFolderKind::Temporary:
         return GetTemporaryFolder();
     }
-    return RunBlocking([]() -> std::unique_ptr<IStorageFolderWrapper> { return nullptr; });
+    return RunOnWorker([]() -> std::unique_ptr<IStorageFolderWrapper> { return nullptr; });
 }
 
 QCoro::Task<std::unique_ptr<IStorageFolderWrapper>> FileStorageService::GetFolderFromPathAsync(QString path)
 {
-    return RunBlocking([path = std::move(path)]() -> std::unique_ptr<IStorageFolderWrapper> {
+    return RunOnWorker([path = std::move(path)]() -> std::unique_ptr<IStorageFolderWrapper> {
         const QString local = AbsoluteLocalPath(path);
         if (!QDir().mkpath(local)) {
             throw IoError(u"Cannot create the folder %1"_s.arg(local));
@@ -116,7 +116,7 @@ QCoro::Task<std::unique_ptr<IStorageFolderWrapper>> FileStorageService::GetFolde
 
 QCoro::Task<std::unique_ptr<IStorageFileWrapper>> FileStorageService::GetFileFromPathAsync(QString path)
 {
-    return RunBlocking([path = std::move(path)]() -> std::unique_ptr<IStorageFileWrapper> {
+    return RunOnWorker([path = std::move(path)]() -> std::unique_ptr<IStorageFileWrapper> {
         const QString local = AbsoluteLocalPath(path);
         if (!QFileInfo(local).isFile()) {
             return nullptr;
@@ -152,7 +152,7 @@ QCoro::Task<void> FileStorageService::CopyStream(QIODevice& source, QIODevice& d
 
 QCoro::Task<QByteArray> FileStorageService::ZipAsync(std::vector<ArchiveEntry> entries)
 {
-    return RunBlocking([entries = std::move(entries)] { return ZipArchive::Write(entries); });
+    return RunOnWorker([entries = std::move(entries)] { return ZipArchive::Write(entries); });
 }
 
 QCoro::Task<std::unique_ptr<IStorageFolderWrapper>> FileStorageService::GetDownloadsFolder(QString folderName)
@@ -165,9 +165,9 @@ FileStorageService::CreateFileInDownloads(QString folderName, QString fileName,
                                           CreationCollisionOption option)
 {
     if (folderName.isEmpty()) {
-        return RunBlocking([]() -> std::unique_ptr<IStorageFileWrapper> { return nullptr; });
+        return RunOnWorker([]() -> std::unique_ptr<IStorageFileWrapper> { return nullptr; });
     }
-    return RunBlocking([folderPath = GetFolderPathInDownloads(folderName), fileName = std::move(fileName),
+    return RunOnWorker([folderPath = GetFolderPathInDownloads(folderName), fileName = std::move(fileName),
                         option]() -> std::unique_ptr<IStorageFileWrapper> {
         FileNames::CheckBareFileName(fileName);
         const QString name = CreateUniqueFilenameInDownloads(fileName, option, folderPath);

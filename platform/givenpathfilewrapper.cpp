@@ -1,6 +1,6 @@
 #include "givenpathfilewrapper.h"
 
-#include "common/runblocking.h"
+#include "common/runonworker.h"
 
 #include <QDateTime>
 #include <QFileInfo>
@@ -40,7 +40,7 @@ QString GivenPathFileWrapper::FilePath() const
 
 QCoro::Task<DateTime> GivenPathFileWrapper::GetLastWriteTime()
 {
-    return RunBlocking([path = FilePath()] {
+    return RunOnWorker([path = FilePath()] {
         const QFileInfo info(path);
         if (!info.exists()) {
             return DateTime::FromQDateTime(

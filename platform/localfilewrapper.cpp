@@ -1,6 +1,6 @@
 #include "localfilewrapper.h"
 
-#include "common/runblocking.h"
+#include "common/runonworker.h"
 #include "filenames.h"
 #include "localfolderwrapper.h"
 #include "replacingfilestream.h"
@@ -126,37 +126,37 @@ QStringList LocalFileWrapper::SplitLines(const QString& text)
     return lines;
 }
 
-// The operations below are plain functions that hand a lambda to RunBlocking: GCC 12 mishandles
+// The operations below are plain functions that hand a lambda to RunOnWorker: GCC 12 mishandles
 // coroutine parameters captured by lambdas inside the coroutine.
 QCoro::Task<std::unique_ptr<QIODevice>> LocalFileWrapper::OpenStreamForReadAsync()
 {
-    return RunBlocking([path = FilePath()]() -> std::unique_ptr<QIODevice> { return OpenForRead(path); });
+    return RunOnWorker([path = FilePath()]() -> std::unique_ptr<QIODevice> { return OpenForRead(path); });
 }
 
 QCoro::Task<std::unique_ptr<QIODevice>> LocalFileWrapper::OpenStreamForWriteAsync()
 {
-    return RunBlocking(
+    return RunOnWorker(
         [path = FilePath()]() -> std::unique_ptr<QIODevice> { return ReplacingFileStream::Open(path); });
 }
 
 QCoro::Task<QString> LocalFileWrapper::ReadTextAsync()
 {
-    return RunBlocking([path = FilePath()] { return DecodeText(ReadAll(path)); });
+    return RunOnWorker([path = FilePath()] { return DecodeText(ReadAll(path)); });
 }
 
 QCoro::Task<QStringList> LocalFileWrapper::ReadLinesAsync()
 {
-    return RunBlocking([path = FilePath()] { return SplitLines(DecodeText(ReadAll(path))); });
+    return RunOnWorker([path = FilePath()] { return SplitLines(DecodeText(ReadAll(path))); });
 }
 
 QCoro::Task<QByteArray> LocalFileWrapper::ReadAllBytesAsync()
 {
-    return RunBlocking([path = FilePath()] { return ReadAll(path); });
+    return RunOnWorker([path = FilePath()] { return ReadAll(path); });
 }
 
 QCoro::Task<QString> LocalFileWrapper::GetString(QString encodingName)
 {
-    return RunBlocking([path = FilePath(), encodingName = std::move(encodingName)] {
+    return RunOnWorker([path = FilePath(), encodingName = std::move(encodingName)] {
         // The mark stays in the text as U+FEFF: callers compare the raw content.
         QStringDecoder decoder(encodingName.toLatin1().constData(),
                                QStringConverter::Flag::ConvertInitialBom);
@@ -169,14 +169,14 @@ QCoro::Task<QString> LocalFileWrapper::GetString(QString encodingName)
 
 QCoro::Task<void> LocalFileWrapper::WriteTextAsync(QString text)
 {
-    return RunBlocking([path = FilePath(), text = std::move(text)] {
+    return RunOnWorker([path = FilePath(), text = std::move(text)] {
         ReplacingFileStream::WriteAll(path, EncodeText(text));
     });
 }
 
 QCoro::Task<void> LocalFileWrapper::WriteTextAsync(QStringList lines)
 {
-    return RunBlocking([path = FilePath(), lines = std::move(lines)] {
+    return RunOnWorker([path = FilePath(), lines = std::move(lines)] {
         // Nothing to write leaves the file as it is, not even emptied.
         if (lines.isEmpty()) {
             return;
@@ -193,13 +193,13 @@ QCoro::Task<void> LocalFileWrapper::WriteTextAsync(QStringList lines)
 
 QCoro::Task<void> LocalFileWrapper::WriteTextAsync(QByteArray bytes)
 {
-    return RunBlocking(
+    return RunOnWorker(
         [path = FilePath(), bytes = std::move(bytes)] { ReplacingFileStream::WriteAll(path, bytes); });
 }
 
 QCoro::Task<quint64> LocalFileWrapper::GetSizeAsync()
 {
-    return RunBlocking([path = FilePath()] {
+    return RunOnWorker([path = FilePath()] {
         const QFileInfo info(path);
         if (!info.isFile()) {
             throw FileNotFoundError(u"Could not find file '%1'."_s.arg(path));
@@ -210,7 +210,7 @@ QCoro::Task<quint64> LocalFileWrapper::GetSizeAsync()
 
 QCoro::Task<DateTime> LocalFileWrapper::GetLastWriteTime()
 {
-    return RunBlocking([path = FilePath()] {
+    return RunOnWorker([path = FilePath()] {
         const QFileInfo info(path);
         if (!info.exists()) {
             throw FileNotFoundError(u"Could not find file '%1'."_s.arg(path));
@@ -221,7 +221,7 @@ QCoro::Task<DateTime> LocalFileWrapper::GetLastWriteTime()
 
 QCoro::Task<void> LocalFileWrapper::DeleteAsync()
 {
-    return RunBlocking([path = FilePath()] {
+    return RunOnWorker([path = FilePath()] {
         QFile file(path);
         if (QFileInfo(path).isSymLink() || file.exists()) {
             if (!file.remove()) {
@@ -233,14 +233,14 @@ QCoro::Task<void> LocalFileWrapper::DeleteAsync()
 
 QCoro::Task<void> LocalFileWrapper::CopyAndReplaceAsync(IStorageFileWrapper& target)
 {
-    return RunBlocking(
+    return RunOnWorker(
         [source = FilePath(), destination = target.Path()] { CopyReplacing(source, destination); });
 }
 
 QCoro::Task<std::unique_ptr<IStorageFileWrapper>> LocalFileWrapper::CopyAsync(IStorageFolderWrapper& folder,
                                                                               QString newName, bool replace)
 {
-    return RunBlocking([source = FilePath(), folderPath = folder.FullPath(), newName = std::move(newName),
+    return RunOnWorker([source = FilePath(), folderPath = folder.FullPath(), newName = std::move(newName),
                         replace]() -> std::unique_ptr<IStorageFileWrapper> {
         FileNames::CheckBareFileName(newName);
         const QString destination = FileNames::Join(folderPath, newName);
@@ -254,7 +254,7 @@ QCoro::Task<std::unique_ptr<IStorageFileWrapper>> LocalFileWrapper::CopyAsync(IS
 
 QCoro::Task<void> LocalFileWrapper::UnzipToFolder(IStorageFolderWrapper& destination)
 {
-    return RunBlocking([archive = FilePath(), folder = destination.FullPath()] {
+    return RunOnWorker([archive = FilePath(), folder = destination.FullPath()] {
         // The caps keep a small crafted archive from filling the disk, but must let through every
         // archive the program writes itself: a year of photos makes one table of hundreds of
         // megabytes. Tables deflate far less than 32:1 (photos hardly at all), so caps that grow
@@ -269,7 +269,7 @@ QCoro::Task<void> LocalFileWrapper::UnzipToFolder(IStorageFolderWrapper& destina
 
 QCoro::Task<void> LocalFileWrapper::Rename(QString newName)
 {
-    return RunBlocking([path = FilePath(), newName = std::move(newName)] {
+    return RunOnWorker([path = FilePath(), newName = std::move(newName)] {
         FileNames::CheckBareFileName(newName);
         const QFileInfo info(path);
         if (!info.isFile()) {

@@ -1,6 +1,6 @@
 #include "localfolderwrapper.h"
 
-#include "common/runblocking.h"
+#include "common/runonworker.h"
 #include "filenames.h"
 #include "localfilewrapper.h"
 #include "replacingfilestream.h"
@@ -70,18 +70,18 @@ QString LocalFolderWrapper::ResolveCollision(const QString& folder, const QStrin
                         u"'creationCollisionOption')\nActual value was %1."_s.arg(static_cast<int>(option)));
 }
 
-// The operations below are plain functions that hand a lambda to RunBlocking: GCC 12 mishandles
+// The operations below are plain functions that hand a lambda to RunOnWorker: GCC 12 mishandles
 // coroutine parameters captured by lambdas inside the coroutine.
 QCoro::Task<bool> LocalFolderWrapper::FileExists(QString name)
 {
-    return RunBlocking([folder = m_path, name = std::move(name)] {
+    return RunOnWorker([folder = m_path, name = std::move(name)] {
         return FileNames::IsBareFileName(name) && QFileInfo::exists(FileNames::Join(folder, name));
     });
 }
 
 QCoro::Task<std::unique_ptr<IStorageFolderWrapper>> LocalFolderWrapper::GetFolder(QString name)
 {
-    return RunBlocking([folder = m_path, name = std::move(name)]() -> std::unique_ptr<IStorageFolderWrapper> {
+    return RunOnWorker([folder = m_path, name = std::move(name)]() -> std::unique_ptr<IStorageFolderWrapper> {
         const QString path = FileNames::Join(folder, name);
         if (!FileNames::IsBareFileName(name) || !QFileInfo(path).isDir()) {
             throw FileNotFoundError(u"Could not find a part of the path '%1'."_s.arg(path));
@@ -92,7 +92,7 @@ QCoro::Task<std::unique_ptr<IStorageFolderWrapper>> LocalFolderWrapper::GetFolde
 
 QCoro::Task<std::unique_ptr<IStorageFileWrapper>> LocalFolderWrapper::GetFileAsync(QString name)
 {
-    return RunBlocking([folder = m_path, name = std::move(name)]() -> std::unique_ptr<IStorageFileWrapper> {
+    return RunOnWorker([folder = m_path, name = std::move(name)]() -> std::unique_ptr<IStorageFileWrapper> {
         const QString path = FileNames::Join(folder, name);
         if (!FileNames::IsBareFileName(name) || !QFileInfo(path).isFile()) {
             return nullptr;
@@ -104,7 +104,7 @@ QCoro::Task<std::unique_ptr<IStorageFileWrapper>> LocalFolderWrapper::GetFileAsy
 QCoro::Task<std::vector<std::unique_ptr<IStorageFileWrapper>>>
 LocalFolderWrapper::GetFilesAsync(QString filter)
 {
-    return RunBlocking([folder = m_path, filter = std::move(filter)] {
+    return RunOnWorker([folder = m_path, filter = std::move(filter)] {
         std::vector<std::unique_ptr<IStorageFileWrapper>> files;
         for (const QString& name : FileNamesMatching(folder, filter)) {
             files.push_back(std::make_unique<LocalFileWrapper>(FileNames::Join(folder, name)));
@@ -115,7 +115,7 @@ LocalFolderWrapper::GetFilesAsync(QString filter)
 
 QCoro::Task<std::vector<std::unique_ptr<IStorageFolderWrapper>>> LocalFolderWrapper::GetFoldersAsync()
 {
-    return RunBlocking([folder = m_path] {
+    return RunOnWorker([folder = m_path] {
         std::vector<std::unique_ptr<IStorageFolderWrapper>> folders;
         const QStringList names = QDir(folder).entryList(
             QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Unsorted);
@@ -128,14 +128,14 @@ QCoro::Task<std::vector<std::unique_ptr<IStorageFolderWrapper>>> LocalFolderWrap
 
 QCoro::Task<QString> LocalFolderWrapper::HandlePossibleCollision(QString name, CreationCollisionOption option)
 {
-    return RunBlocking(
+    return RunOnWorker(
         [folder = m_path, name = std::move(name), option] { return ResolveCollision(folder, name, option); });
 }
 
 QCoro::Task<std::unique_ptr<IStorageFileWrapper>>
 LocalFolderWrapper::CreateFileAsync(QString name, CreationCollisionOption option)
 {
-    return RunBlocking(
+    return RunOnWorker(
         [folder = m_path, name = std::move(name), option]() -> std::unique_ptr<IStorageFileWrapper> {
             const QString path = FileNames::Join(folder, ResolveCollision(folder, name, option));
             // An existing file asked for with OpenIfExists is handed back with its content; a
@@ -149,7 +149,7 @@ LocalFolderWrapper::CreateFileAsync(QString name, CreationCollisionOption option
 
 QCoro::Task<std::unique_ptr<IStorageFolderWrapper>> LocalFolderWrapper::CreateFolderAsync(QString name)
 {
-    return RunBlocking([folder = m_path, name = std::move(name)]() -> std::unique_ptr<IStorageFolderWrapper> {
+    return RunOnWorker([folder = m_path, name = std::move(name)]() -> std::unique_ptr<IStorageFolderWrapper> {
         FileNames::CheckBareFileName(name);
         const QString path = FileNames::Join(folder, name);
         if (!QFileInfo(path).isDir() && !QDir(folder).mkdir(name)) {
@@ -162,7 +162,7 @@ QCoro::Task<std::unique_ptr<IStorageFolderWrapper>> LocalFolderWrapper::CreateFo
 QCoro::Task<std::unique_ptr<IStorageFileWrapper>> LocalFolderWrapper::WriteTextAsync(QString name,
                                                                                      QString text)
 {
-    return RunBlocking([folder = m_path, name = std::move(name),
+    return RunOnWorker([folder = m_path, name = std::move(name),
                         text = std::move(text)]() -> std::unique_ptr<IStorageFileWrapper> {
         FileNames::CheckBareFileName(name);
         const QString path = FileNames::Join(folder, name);
@@ -174,7 +174,7 @@ QCoro::Task<std::unique_ptr<IStorageFileWrapper>> LocalFolderWrapper::WriteTextA
 
 QCoro::Task<std::unique_ptr<QIODevice>> LocalFolderWrapper::ZipToStream()
 {
-    return RunBlocking([folder = m_path]() -> std::unique_ptr<QIODevice> {
+    return RunOnWorker([folder = m_path]() -> std::unique_ptr<QIODevice> {
         std::vector<ZipArchive::Entry> entries;
         for (const QString& name : FileNamesMatching(folder, QString())) {
             QFile file(FileNames::Join(folder, name));
@@ -192,7 +192,7 @@ QCoro::Task<std::unique_ptr<QIODevice>> LocalFolderWrapper::ZipToStream()
 
 QCoro::Task<void> LocalFolderWrapper::DeleteAsync()
 {
-    return RunBlocking([folder = m_path] {
+    return RunOnWorker([folder = m_path] {
         if (!QDir(folder).removeRecursively()) {
             throw IoError(u"Cannot delete the folder %1"_s.arg(folder));
         }

@@ -1,6 +1,6 @@
 #include "picturepickerservice.h"
 
-#include "common/runblocking.h"
+#include "common/runonworker.h"
 #include "picturedecoder.h"
 #include "readytask.h"
 
@@ -46,7 +46,7 @@ QCoro::Task<std::unique_ptr<QIODevice>> PicturePickerService::CreateThumbnaiImag
                                                                                   int maxSideLength)
 {
     // The stream stays on the caller's thread; only its bytes go to the worker.
-    return RunBlocking([bytes = picture.readAll(), maxSideLength]() -> std::unique_ptr<QIODevice> {
+    return RunOnWorker([bytes = picture.readAll(), maxSideLength]() -> std::unique_ptr<QIODevice> {
         auto stream = std::make_unique<QBuffer>();
         stream->setData(PictureDecoder::Thumbnail(bytes, maxSideLength));
         stream->open(QIODevice::ReadOnly);

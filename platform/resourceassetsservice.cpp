@@ -1,6 +1,6 @@
 #include "resourceassetsservice.h"
 
-#include "common/runblocking.h"
+#include "common/runonworker.h"
 #include "contracts/platformerrors.h"
 
 #include <QFile>
@@ -71,7 +71,7 @@ QStringList ResourceAssetsService::SplitLines(const QString& text)
 QCoro::Task<QString> ResourceAssetsService::ReadTextFromFileAsync(QString relativePath) const
 {
     // Not a coroutine itself: GCC 12 mishandles lambdas that capture inside coroutines.
-    return RunBlocking([path = ResourcePath(relativePath)]() {
+    return RunOnWorker([path = ResourcePath(relativePath)]() {
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly)) {
             throw FileNotFoundError(u"The embedded file %1 does not exist."_s.arg(path.mid(2)));

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/compositionroot.h"
+#include "app/composition/registration.h"
 #include "app/dialogcontrolfactory.h"
 #include "app/serviceprovider.h"
 #include "app/typename.h"
@@ -17,8 +17,8 @@
 
 namespace vellora::composition {
 
-using Row = CompositionRoot::Row;
-using Group = CompositionRoot::Group;
+using Row = RegistrationRow;
+using Group = RegistrationGroup;
 
 // The store's reads as the groups a services struct names, each resolved as its own interface:
 // `GradingServices{StoreReadsOf(s), ...}`.

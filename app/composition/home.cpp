@@ -1,3 +1,4 @@
+#include "compositionroot.h"
 #include "feature.h"
 #include "featureservices.h"
 

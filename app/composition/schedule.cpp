@@ -18,10 +18,10 @@
 #include "viewmodels/schedule/addlessonviewmodel.h"
 #include "viewmodels/schedule/choosecalendarsviewmodel.h"
 #include "viewmodels/schedule/holidayviewmodel.h"
-#include "viewmodels/schedule/optionssettingsviewmodel.h"
 #include "viewmodels/schedule/schedulecloudcalendars.h"
 #include "viewmodels/schedule/scheduleviewmodel.h"
 #include "viewmodels/schedule/scheduleweekmodel.h"
+#include "viewmodels/settings/optionssettingsviewmodel.h"
 
 #include <QLocale>
 

@@ -71,8 +71,8 @@
 #include "localization/cultureservice.h"
 #include "localization/localizedstrings.h"
 #include "viewmodels/common/messenger.h"
-#include "viewmodels/common/requestscopefactory.h"
 #include "viewmodels/common/uiscaler.h"
+#include "viewmodels/composition/requestscopefactory.h"
 
 using namespace Qt::StringLiterals;
 

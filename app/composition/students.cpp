@@ -17,7 +17,7 @@
 #include "viewmodels/grading/studentgradesviewmodels.h"
 #include "viewmodels/lesson/reusableremarksviewmodel.h"
 #include "viewmodels/schedule/appointmentviewmodel.h"
-#include "viewmodels/schedule/optionssettingsviewmodel.h"
+#include "viewmodels/settings/optionssettingsviewmodel.h"
 #include "viewmodels/shell/mainviewmodel.h"
 #include "viewmodels/students/addstudenttocourseviewmodel.h"
 #include "viewmodels/students/contactpresetsviewmodel.h"

@@ -2,9 +2,9 @@
 // 40 weeks, 20 grades per student) with all seven parts: the whole run from Export to the saved
 // file, and its pieces: what the GUI thread collects before the worker starts, the worker's sheets
 // and the saving of the file.
+#include "core/courseexcelexport.h"
 #include "fakesavepicker.h"
 #include "schoolyearpages.h"
-#include "viewmodels/courses/courseexcelexport.h"
 #include "viewmodels/courses/courseviewmodel.h"
 #include "viewmodels/courses/exportcoursetoexcelviewmodel.h"
 

@@ -13,7 +13,7 @@
 #include "platform/encryptionservice.h"
 #include "viewmodels/common/icontentdialogservice.h"
 #include "viewmodels/common/messenger.h"
-#include "viewmodels/schedule/optionssettingsviewmodel.h"
+#include "viewmodels/settings/optionssettingsviewmodel.h"
 
 #include "common/awaitsignal.h"
 #include "dialogservicestub.h"

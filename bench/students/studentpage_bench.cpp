@@ -9,7 +9,7 @@
 
 #include "contracts/icallservice.h"
 #include "contracts/iemailservice.h"
-#include "viewmodels/common/requestscopefactory.h"
+#include "viewmodels/composition/requestscopefactory.h"
 #include "viewmodels/grading/studentgradesviewmodels.h"
 #include "viewmodels/students/contactpresetsviewmodel.h"
 #include "viewmodels/students/studentincourseviewmodel.h"

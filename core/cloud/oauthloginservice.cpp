@@ -1,6 +1,7 @@
 #include "oauthloginservice.h"
 
 #include "common/guithreadcall.h"
+#include "common/messageof.h"
 #include "contracts/iclouddriveservice.h"
 #include "contracts/ilogger.h"
 #include "contracts/imessageboxservice.h"
@@ -17,12 +18,6 @@ namespace vellora {
 namespace {
 
 constexpr std::int64_t OneHour = 36'000'000'000LL;
-
-QString MessageOf(const std::exception& error)
-{
-    const auto* own = dynamic_cast<const Error*>(&error);
-    return own != nullptr ? own->Message() : QString::fromUtf8(error.what());
-}
 
 } // namespace
 

@@ -1,4 +1,4 @@
-#include "app/compositionroot.h"
+#include "app/composition/compositionroot.h"
 #include "app/navigationservice.h"
 #include "app/pageregistry.h"
 

@@ -294,5 +294,33 @@ TEST_F(KeyboardWindow, TabGoesRoundTheGradeEntryDialog)
     EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
 }
 
+// A dialog whose only field is a drop-down opens with the keys on it: arrow keys choose a region at
+// once, without a Tab first.
+TEST_F(KeyboardWindow, TheScheduleOptionsOpenWithTheRegionFocused)
+{
+    StartUp({1280, 800});
+    test::WaitFor(provider.GetRequiredService<INavigationService>().NavigateTo(u"Views.ScheduleView"_s));
+    ASSERT_TRUE(WaitForPage(u"Views.ScheduleView"_s));
+    // The offer to enter holidays that a first visit may make.
+    for (int guard = 0; OpenDialogs() > 0 && guard < 3; ++guard) {
+        Key(Qt::Key_Escape);
+        Settle();
+    }
+    ASSERT_EQ(OpenDialogs(), 0);
+    QQuickItem* menu = WaitForNamed(u"ScheduleMenuButton"_s);
+    ASSERT_NE(menu, nullptr);
+    Click(menu);
+    PickMenuEntry(Resources::ScheduleOptions());
+    ASSERT_TRUE(WaitForDialogs(1));
+    QQuickItem* box = WaitForNamed(u"HolidayBox"_s);
+    ASSERT_NE(box, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return Focused() != nullptr && (Focused() == box || box->isAncestorOf(Focused())); }, 2000))
+        << "the keys are on " << Describe(Focused()).toStdString();
+    Key(Qt::Key_Escape);
+    EXPECT_TRUE(WaitForDialogs(0));
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
+}
+
 } // namespace
 } // namespace vellora

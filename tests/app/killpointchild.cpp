@@ -14,7 +14,7 @@
 //
 // Prints "course <title>" lines in id order and "setting <name> <value>" lines after the work.
 
-#include "app/compositionroot.h"
+#include "app/composition/compositionroot.h"
 #include "app/serviceprovider.h"
 #include "platform/knownfolders.h"
 #include "platform/localfilewrapper.h"

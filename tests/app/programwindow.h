@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/compositionroot.h"
+#include "app/composition/compositionroot.h"
 #include "app/dialogservice.h"
 #include "app/mainwindow.h"
 #include "app/serviceprovider.h"

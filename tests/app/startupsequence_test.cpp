@@ -2,11 +2,15 @@
 
 #include "common/error.h"
 #include "contracts/ilogger.h"
+#include "core/databasefile.h"
 #include "core/dbconnection.h"
 #include "localization/localizedstrings.h"
+#include "localization/resources.h"
 #include "waitfor.h"
 
+#include <QFile>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -176,6 +180,112 @@ INSTANTIATE_TEST_SUITE_P(
                                  false,
                                  {u"settings"_s, u"check"_s, u"backups"_s, u"open"_s, u"main view"_s},
                                  {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+enum class Damage
+{
+    CutToHalf,
+    NoDatabase,
+    ForeignDatabase,
+    PageOverwritten,
+};
+
+struct DamagedCase
+{
+    const char* name;
+    Damage damage;
+    // The reason the splash must give, in the window's language.
+    QString (*reason)();
+};
+
+class StartupDamagedDatabase : public ::testing::TestWithParam<DamagedCase>
+{
+protected:
+    void TearDown() override { LocalizedStrings::SetLanguage(u"en"_s); }
+
+    // A database of the program's two first tables with enough rows for many pages, then damaged.
+    QString MakeDamaged(Damage damage) const
+    {
+        const QString path = m_folder.filePath(u"db"_s);
+        {
+            DbConnection connection(path);
+            const bool foreign = damage == Damage::ForeignDatabase;
+            connection.Execute(foreign ? u"CREATE TABLE Pupil (id INTEGER PRIMARY KEY, name TEXT)"_s
+                                       : u"CREATE TABLE Student (id INTEGER PRIMARY KEY, name TEXT)"_s);
+            connection.Execute(u"CREATE TABLE Course (id INTEGER PRIMARY KEY, name TEXT)"_s);
+            connection.Execute(u"CREATE INDEX CourseName ON Course (name)"_s);
+            for (int i = 0; i < 400; ++i) {
+                connection.Execute(u"INSERT INTO Course (name) VALUES (?)"_s,
+                                   {u"Kurs %1 "_s.arg(i).repeated(20)});
+            }
+        }
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::ReadWrite));
+        const qint64 size = file.size();
+        switch (damage) {
+        case Damage::CutToHalf:
+            file.resize(size / 2 / 4096 * 4096);
+            break;
+        case Damage::NoDatabase:
+            file.resize(0);
+            file.write(QByteArray("Dear teacher, this is no database.\n").repeated(200));
+            break;
+        case Damage::ForeignDatabase:
+            break;
+        case Damage::PageOverwritten:
+            // The pages of the index and the table behind the schema, the header left whole.
+            file.seek(4096);
+            file.write(QByteArray(int(size - 2 * 4096), '\x5a'));
+            break;
+        }
+        return path;
+    }
+
+    QTemporaryDir m_folder;
+};
+
+// The splash of a German window tells why the database cannot be used in German, the English one
+// in English: the reason comes from the store's checks, inside the splash's own text.
+TEST_P(StartupDamagedDatabase, TellsTheReasonInTheWindowsLanguage)
+{
+    const DamagedCase& c = GetParam();
+    const QString path = MakeDamaged(c.damage);
+    for (const QString& language : {u"de"_s, u"en"_s}) {
+        LocalizedStrings::SetLanguage(language);
+        StartupSteps steps;
+        // The checks the program runs before anything backs the file up or opens it.
+        steps.checkDatabase = [path]() -> QCoro::Task<void> {
+            DatabaseFile::RecoverInterruptedCommit(path);
+            DatabaseFile::CheckIsDatabase(path);
+            DatabaseFile::CheckPages(path);
+            DatabaseFile::CheckIsProgramDatabase(path);
+            co_return;
+        };
+        StartupSequence sequence(std::move(steps), nullptr);
+        test::WaitFor(sequence.Run());
+        ASSERT_TRUE(sequence.CanRescue()) << language.toStdString();
+        const QString reason = Resources::Format(Resources::DatabaseFileNotUsable(), path, c.reason());
+        QString sentence = reason;
+        sentence.chop(1);
+        EXPECT_EQ(sequence.ErrorText(),
+                  LocalizedStrings::Lookup(u"StartupDatabaseFailed"_s).replace(u"{0}"_s, sentence))
+            << sequence.ErrorText().toStdString();
+        if (language == u"de"_s) {
+            for (const QString& english : {u"usable database"_s, u"left as it is"_s, u" it "_s, u" its "_s,
+                                           u"malformed"_s, u"database main"_s}) {
+                EXPECT_FALSE(sequence.ErrorText().contains(english)) << sequence.ErrorText().toStdString();
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Damages, StartupDamagedDatabase,
+    ::testing::Values(
+        DamagedCase{"CutToHalf", Damage::CutToHalf, &Resources::DatabaseFileCutShort},
+        DamagedCase{"NoDatabase", Damage::NoDatabase, &Resources::DatabaseFileNoHeader},
+        DamagedCase{"ForeignDatabase", Damage::ForeignDatabase, &Resources::DatabaseFileForeign},
+        DamagedCase{"PageOverwritten", Damage::PageOverwritten, &Resources::DatabaseFilePagesDamaged}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The share a step tells is shown while it runs; the next step starts with the running bar again,

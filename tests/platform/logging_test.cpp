@@ -4,6 +4,7 @@
 #include "platform/dailylogfilesink.h"
 #include "platform/loggersetup.h"
 #include "platform/programguard.h"
+#include "platform/qtlogforwarding.h"
 #include "platform/singleinstance.h"
 
 #include <QCoro/QCoroTask>
@@ -11,6 +12,7 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLoggingCategory>
 #include <QNetworkAccessManager>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -172,6 +174,86 @@ TEST_F(LoggingFixture, FileAtItsSizeLimitTakesNoMoreLines)
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }());
     EXPECT_EQ(text.count(u'\n'), 2);
+}
+
+Q_LOGGING_CATEGORY(lcBackupSteps, "vellora.backup")
+Q_LOGGING_CATEGORY(lcSyncFileSteps, "vellora.syncfile")
+Q_LOGGING_CATEGORY(lcStoreSteps, "vellora.store")
+
+// The messages a handler installed beside the forwarding received.
+QStringList g_handed;
+void RecordHanded(QtMsgType, const QMessageLogContext&, const QString& message)
+{
+    g_handed << message;
+}
+
+// The store, backup and sync-file steps log through Qt's categories; their lines reach the daily
+// file with their level and category, and the handler before still gets every message.
+TEST_F(LoggingFixture, QtMessagesReachTheDailyFileWithTheirCategory)
+{
+    g_handed.clear();
+    const QtMessageHandler before = qInstallMessageHandler(&RecordHanded);
+    {
+        SetUtc(DateTime(2026, 1, 15, 7, 30, 12, 45, DateTimeKind::Utc));
+        const QtLogForwarding forwarding(LoggerSetup::InitLogger(folder.path()));
+        qCInfo(lcStoreSteps) << "CreateConnection called";
+        qCInfo(lcBackupSteps) << "Validating backup DB file";
+        qCWarning(lcSyncFileSteps).noquote() << u"Cannot delete working file sync.zip"_s;
+        qCCritical(lcBackupSteps).noquote() << u"BackupDB missing folder: gone"_s;
+        qCDebug(lcStoreSteps) << "UpdateDB started";
+        qWarning("plain %d", 5);
+    }
+    qInstallMessageHandler(before);
+    EXPECT_EQ(Read(u"20260115"_s),
+              u"2026-01-15 08:30:12.045 +01:00 [INF] [vellora.store] CreateConnection called\n"
+              u"2026-01-15 08:30:12.045 +01:00 [INF] [vellora.backup] Validating backup DB file\n"
+              u"2026-01-15 08:30:12.045 +01:00 [WRN] [vellora.syncfile] Cannot delete working file sync.zip\n"
+              u"2026-01-15 08:30:12.045 +01:00 [ERR] [vellora.backup] BackupDB missing folder: gone\n"
+              u"2026-01-15 08:30:12.045 +01:00 [DBG] [vellora.store] UpdateDB started\n"
+              u"2026-01-15 08:30:12.045 +01:00 [WRN] [default] plain 5\n"_s);
+    EXPECT_EQ(g_handed,
+              (QStringList{u"CreateConnection called"_s, u"Validating backup DB file"_s,
+                           u"Cannot delete working file sync.zip"_s, u"BackupDB missing folder: gone"_s,
+                           u"UpdateDB started"_s, u"plain 5"_s}));
+}
+
+// A recorder installed while the forwarding runs (a test's QML-warning recorder) sees the
+// messages, and keeps its place when the forwarding ends.
+TEST_F(LoggingFixture, AHandlerInstalledLaterKeepsItsPlace)
+{
+    g_handed.clear();
+    const QtMessageHandler before = qInstallMessageHandler(nullptr);
+    qInstallMessageHandler(before);
+    QtMessageHandler replaced = nullptr;
+    {
+        const QtLogForwarding forwarding(LoggerSetup::InitLogger(folder.path()));
+        replaced = qInstallMessageHandler(&RecordHanded);
+    }
+    qWarning("after");
+    EXPECT_EQ(qInstallMessageHandler(before), &RecordHanded);
+    EXPECT_NE(replaced, nullptr);
+    EXPECT_EQ(g_handed, QStringList{u"after"_s});
+}
+
+TEST(QtLogForwarding, LinesHideSecretValues)
+{
+    struct Case
+    {
+        const char* category;
+        QString message;
+        QString line;
+    };
+    const Case cases[] = {
+        {"qt.network", u"GET https://login.example/cb?code=4/0AbC&state=x"_s,
+         u"[qt.network] GET https://login.example/cb?code=***&state=x"_s},
+        {"js", u"form password=hunter2 sent"_s, u"[js] form password=*** sent"_s},
+        {"vellora.sync", u"refresh_token=1//xyz access_token=ya29.q"_s,
+         u"[vellora.sync] refresh_token=*** access_token=***"_s},
+        {nullptr, u"nothing to hide"_s, u"[default] nothing to hide"_s},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(QtLogForwarding::LineOf(c.category, c.message), c.line) << qPrintable(c.message);
+    }
 }
 
 TEST(CrashReporting, BreadcrumbFilterDropsOnlyDriveAndGraphRequests)
@@ -391,16 +473,23 @@ TEST(CrashReportingDeathTest, ErrorEscapingTheProgramIsLoggedAndReportedWithWhat
     EXPECT_TRUE(log.contains("the disk is gone")) << log.constData();
 }
 
+// The real program offscreen in its own home, sending no reports.
+QProcessEnvironment ProgramEnvironment(const QString& home)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(u"VELLORA_HOME"_s, home);
+    environment.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+    environment.insert(u"QTWEBENGINE_DISABLE_SANDBOX"_s, u"1"_s);
+    environment.remove(u"VELLORA_CRASH_REPORT_ENDPOINT"_s);
+    return environment;
+}
+
 // The real program killed by a fatal signal leaves its report; its next start sends it to the
 // configured endpoint, which takes it off the disk.
 TEST(ProgramCrash, FatalSignalLeavesAReportThatTheNextStartSends)
 {
     QTemporaryDir home;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(u"VELLORA_HOME"_s, home.path());
-    environment.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
-    environment.insert(u"QTWEBENGINE_DISABLE_SANDBOX"_s, u"1"_s);
-    environment.remove(u"VELLORA_CRASH_REPORT_ENDPOINT"_s);
+    QProcessEnvironment environment = ProgramEnvironment(home.path());
     QProcess first;
     first.setProcessEnvironment(environment);
     first.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -427,6 +516,25 @@ TEST(ProgramCrash, FatalSignalLeavesAReportThatTheNextStartSends)
     ASSERT_EQ(endpoint.bodies.size(), 1);
     EXPECT_TRUE(endpoint.bodies.at(0).contains("Fatal signal SIGSEGV"));
     EXPECT_TRUE(reports.entryList({u"crash-*.json"_s}, QDir::Files).isEmpty());
+}
+
+// The real program forwards Qt's logging: the store's steps of its start are in the daily file a
+// crash report's breadcrumbs come from, with their category.
+TEST(ProgramLog, StoreStepsOfTheStartReachTheDailyFile)
+{
+    QTemporaryDir home;
+    QProcess program;
+    program.setProcessEnvironment(ProgramEnvironment(home.path()));
+    program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    program.start(QStringLiteral(VELLORA_EXECUTABLE), {u"--self-test"_s});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return program.state() == QProcess::NotRunning; }, 120000));
+    EXPECT_EQ(program.exitCode(), 0);
+    const QDir logs(home.path() + u"/local/temp/logs"_s);
+    QByteArray log;
+    for (const QString& name : logs.entryList({u"vellora-log-*.txt"_s}, QDir::Files)) {
+        log += ReadAll(logs.filePath(name));
+    }
+    EXPECT_TRUE(log.contains("[INF] [vellora.store] CreateConnection called")) << log.constData();
 }
 
 } // namespace

@@ -11,7 +11,7 @@
 #include "core/syncstate.h"
 #include "platform/base64imagesourceservice.h"
 #include "viewmodels/common/messenger.h"
-#include "viewmodels/common/requestscopefactory.h"
+#include "viewmodels/composition/requestscopefactory.h"
 #include "viewmodels/home/agendaviewmodel.h"
 #include "viewmodels/shell/mainviewmodel.h"
 #include "viewmodels/students/studentimagestore.h"

@@ -34,6 +34,18 @@ Basic.ComboBox {
         event.accepted = false
     }
 
+    // The chosen entry ends in an ellipsis where the box is narrower than its text (a long course
+    // title); Basic's field cuts it off mid-letter. The program's boxes are choices, never typed in.
+    contentItem: Text {
+        leftPadding: !control.mirrored ? 12 : 1
+        rightPadding: control.mirrored ? 12 : 1
+        text: control.displayText
+        font: control.font
+        color: control.palette.buttonText
+        verticalAlignment: Text.AlignVCenter
+        elide: Text.ElideRight
+    }
+
     // The open list is as wide as its widest entry, so no entry is cut where the box is narrow,
     // but never wider than the window; the list stays inside the window's edges. Basic's list
     // otherwise, declared here whole: a width given to Basic's list from outside left it without

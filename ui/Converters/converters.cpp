@@ -3,8 +3,8 @@
 #include "common/datetimeextensions.h"
 #include "localization/resources.h"
 #include "models/attendance.h"
+#include "models/coursecolor.h"
 #include "models/gradingsystemextensions.h"
-#include "viewmodels/courses/coursecolor.h"
 
 #include <QLocale>
 #include <QLoggingCategory>

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "viewmodels/lesson/reusableremarksviewmodel.h"
-#include "viewmodels/schedule/optionssettingsviewmodel.h"
 #include "viewmodels/settings/aboutsettingsviewmodel.h"
 #include "viewmodels/settings/debugsettingsviewmodel.h"
 #include "viewmodels/settings/notificationssettingsviewmodel.h"
+#include "viewmodels/settings/optionssettingsviewmodel.h"
 #include "viewmodels/settings/settingsviewmodel.h"
 #include "viewmodels/shell/feedbackviewmodel.h"
 #include "viewmodels/shell/updatehistoryviewmodel.h"

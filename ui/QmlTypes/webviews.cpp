@@ -1,6 +1,7 @@
 #include "webviews.h"
 
 #include "common/error.h"
+#include "common/messageof.h"
 #include "common/programmodules.h"
 
 #include <QDebug>
@@ -33,8 +34,7 @@ void WebViews::prepare()
             }
         },
         [self](const std::exception& e) {
-            const auto* error = dynamic_cast<const Error*>(&e);
-            const QString message = error ? error->Message() : QString::fromLocal8Bit(e.what());
+            const QString message = MessageOf(e);
             qWarning().noquote() << message;
             if (self) {
                 self->m_loading = false;

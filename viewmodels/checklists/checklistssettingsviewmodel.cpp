@@ -10,6 +10,7 @@
 
 #include "common/datetimeextensions.h"
 #include "common/naturalsortcomparer.h"
+#include "common/runonworker.h"
 #include "contracts/idispatcherservice.h"
 #include "contracts/ilogger.h"
 #include "contracts/ivellorasettingsservice.h"
@@ -19,7 +20,6 @@
 
 #include <QPointer>
 #include <QTimer>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <qcoro/qcorofuture.h>
 #include <qcoro/qcorotimer.h>
@@ -318,9 +318,9 @@ QCoro::Task<void> ChecklistsSettingsViewModel::RunLoad(bool reload)
         co_return;
     }
     const ChecklistServices::Reads data = m_services.lists.data;
-    QFuture<QList<NotableStateAttendances>> reading =
-        QtConcurrent::run([data] { return data.attendances->GetNotableStateAttendances(); });
-    QList<NotableStateAttendances> rows = co_await reading;
+    QCoro::Task<QList<NotableStateAttendances>> reading =
+        RunOnWorker([data] { return data.attendances->GetNotableStateAttendances(); });
+    QList<NotableStateAttendances> rows = co_await std::move(reading);
     if (!self) {
         co_return;
     }
@@ -376,9 +376,9 @@ QCoro::Task<void> ChecklistsSettingsViewModel::LoadSelectedChecklists(bool reloa
     const ChecklistServices::Reads data = m_services.lists.data;
     const QList<NotableStateAttendances> notable = m_notableAttendances;
     const StudentViewModelComparer order = StudentViewModelComparer::FromSettings(m_services.lists.settings);
-    QFuture<QList<ChecklistCardData>> reading = QtConcurrent::run(
+    QCoro::Task<QList<ChecklistCardData>> reading = RunOnWorker(
         [data, courses, start, notable, order] { return Gather(data, courses, start, notable, order); });
-    const QList<ChecklistCardData> read = co_await reading;
+    const QList<ChecklistCardData> read = co_await std::move(reading);
     if (!self || gathering != m_gathering) {
         co_return;
     }

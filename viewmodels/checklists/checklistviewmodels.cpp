@@ -12,6 +12,7 @@
 #include "viewmodels/students/studentviewmodelhelper.h"
 
 #include "common/datetimeextensions.h"
+#include "common/runonworker.h"
 #include "contracts/icommandservice.h"
 #include "contracts/ilogger.h"
 #include "contracts/imessageboxservice.h"
@@ -21,7 +22,6 @@
 #include "viewmodels/common/dialogtemplates.h"
 
 #include <QTimer>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <qcoro/qcorofuture.h>
 
@@ -113,8 +113,8 @@ QCoro::Task<void> BaseChecklistViewModel::DispatchLoadItems()
 {
     m_loadRequested = true;
     QPointer<BaseChecklistViewModel> self(this);
-    QFuture<ChecklistItemsData> reading = QtConcurrent::run(ItemsReader());
-    ChecklistItemsData data = co_await reading;
+    QCoro::Task<ChecklistItemsData> reading = RunOnWorker(ItemsReader());
+    ChecklistItemsData data = co_await std::move(reading);
     if (!self) {
         co_return;
     }

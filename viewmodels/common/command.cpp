@@ -2,6 +2,7 @@
 #include "viewmodels/common/commandfailurereporter.h"
 
 #include "common/error.h"
+#include "common/messageof.h"
 
 #include <QMetaMethod>
 #include <QPointer>
@@ -61,10 +62,8 @@ QCoro::Task<bool> Command::ExecuteAsync(QVariant parameter)
     try {
         co_await action(std::move(parameter));
         succeeded = true;
-    } catch (const Error& error) {
-        failure = error.Message();
     } catch (const std::exception& error) {
-        failure = QString::fromUtf8(error.what());
+        failure = MessageOf(error);
     }
     if (!self) {
         co_return false;

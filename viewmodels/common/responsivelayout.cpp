@@ -1,5 +1,8 @@
 #include "viewmodels/common/responsivelayout.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace vellora {
 
 ResponsiveLayout::ResponsiveLayout(QObject* parent)
@@ -49,6 +52,17 @@ bool ResponsiveLayout::ChangeWindowSize(WindowSize size)
         Q_EMIT isLandscapeChanged();
     }
     return true;
+}
+
+double ResponsiveLayout::CardWidth(double pageWidth, double current)
+{
+    if (std::isnan(pageWidth)) {
+        return current;
+    }
+    if (pageWidth <= 50) {
+        return 20;
+    }
+    return std::min(pageWidth - 30, 500.0);
 }
 
 } // namespace vellora

@@ -30,6 +30,9 @@ public:
 
     // Wider than twice the height is widescreen, wider than high landscape, else portrait.
     static WindowSize GetWindowSize(double width, double height);
+    // The width of every card on a page of that width, as the settings pages lay them out: 20 up to
+    // 50, else 30 less but at most 500; a width that is no number keeps the current one.
+    static double CardWidth(double pageWidth, double current);
 
     // Classifies the new size; true when the layout class changed (its hook signal is emitted).
     Q_INVOKABLE bool sizeChanged(double width, double height);

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "models/coursecolor.h"
 #include "viewmodels/common/command.h"
 #include "viewmodels/common/idialogviewmodel.h"
-#include "viewmodels/courses/coursecolor.h"
 
 #include "models/gradingsystemenum.h"
 

@@ -5,7 +5,7 @@
 #include "viewmodels/common/menuitemviewmodel.h"
 #include "viewmodels/courses/courseviewmodel.h"
 #include "viewmodels/courses/studentsperformanceviewmodel.h"
-#include "viewmodels/schedule/optionssettingsviewmodel.h"
+#include "viewmodels/settings/optionssettingsviewmodel.h"
 
 #include "models/course.h"
 

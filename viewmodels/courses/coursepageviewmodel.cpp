@@ -1,6 +1,5 @@
 #include "viewmodels/courses/coursepageviewmodel.h"
 
-#include "viewmodels/common/commands.h"
 #include "viewmodels/common/icontentdialogservice.h"
 #include "viewmodels/common/messenger.h"
 #include "viewmodels/common/objectlist.h"
@@ -13,6 +12,7 @@
 #include "viewmodels/schedule/addlessonviewmodel.h"
 #include "viewmodels/schedule/appointmentviewmodel.h"
 #include "viewmodels/schedule/schedulemessages.h"
+#include "viewmodels/shell/commands.h"
 
 #include "common/error.h"
 #include "contracts/inavigationservice.h"

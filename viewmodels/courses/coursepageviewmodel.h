@@ -3,7 +3,7 @@
 #include "viewmodels/common/ipage.h"
 #include "viewmodels/common/menuitemviewmodel.h"
 #include "viewmodels/courses/courseviewmodel.h"
-#include "viewmodels/schedule/optionssettingsviewmodel.h"
+#include "viewmodels/settings/optionssettingsviewmodel.h"
 
 #include "contracts/navigationeventargs.h"
 #include "contracts/storereads.h"

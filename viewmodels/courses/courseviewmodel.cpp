@@ -1,8 +1,8 @@
 #include "viewmodels/courses/courseviewmodel.h"
 
+#include "models/coursecolor.h"
 #include "viewmodels/common/icontentdialogservice.h"
 #include "viewmodels/common/messenger.h"
-#include "viewmodels/courses/coursecolor.h"
 #include "viewmodels/courses/coursemessages.h"
 #include "viewmodels/courses/editcourseviewmodel.h"
 #include "viewmodels/courses/exportcoursetoexcelviewmodel.h"
@@ -14,6 +14,7 @@
 #include "common/awaitsignal.h"
 #include "common/datetimeextensions.h"
 #include "common/error.h"
+#include "common/runonworker.h"
 #include "contracts/icommandservice.h"
 #include "contracts/iemailservice.h"
 #include "contracts/imessageboxservice.h"
@@ -25,7 +26,6 @@
 
 #include <QLoggingCategory>
 #include <QPointer>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <qcoro/qcorofuture.h>
 
@@ -328,14 +328,14 @@ QCoro::Task<void> CourseViewModel::LoadStudents()
         const int courseId = m_course.id;
         const StudentComparer order = StudentOrder();
         // Named: GCC 12 destroys temporaries made inside a co_await expression twice.
-        QFuture<QList<Student>> reading = QtConcurrent::run([data, courseId, order] {
+        QCoro::Task<QList<Student>> reading = RunOnWorker([data, courseId, order] {
             QList<Student> students = data.students->GetStudents(courseId);
             std::stable_sort(students.begin(), students.end(), order);
             return students;
         });
         QList<Student> students;
         try {
-            students = co_await reading;
+            students = co_await std::move(reading);
         } catch (...) {
             if (self) {
                 self->m_isLoadingStudents = false;
@@ -413,11 +413,11 @@ QCoro::Task<void> CourseViewModel::LoadStudentCount()
     const StoreReads<StudentReads> data = m_services->dataService;
     const int courseId = m_course.id;
     // Named: GCC 12 destroys temporaries made inside a co_await expression twice.
-    QFuture<int> counting = QtConcurrent::run(
+    QCoro::Task<int> counting = RunOnWorker(
         [data, courseId] { return static_cast<int>(data.students->GetStudents(courseId).size()); });
     int count = 0;
     try {
-        count = co_await counting;
+        count = co_await std::move(counting);
     } catch (...) {
         if (self) {
             self->m_isCounting = false;

@@ -5,6 +5,7 @@
 #include "viewmodels/students/studentincourseviewmodel.h"
 #include "viewmodels/students/studentviewmodelhelper.h"
 
+#include "common/runonworker.h"
 #include "common/stringextensions.h"
 #include "contracts/iexcelservice.h"
 #include "contracts/ifilesavepickerservice.h"
@@ -16,7 +17,6 @@
 
 #include <QDir>
 #include <QMetaObject>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <qcoro/qcorofuture.h>
 
@@ -244,8 +244,8 @@ QCoro::Task<void> ExportCourseToExcelViewModel::ConfirmExportToExcel()
         };
         // The worker sees the store's copies and the plain input only. The future is kept in a
         // variable: a lambda inside a co_await expression is a temporary the compiler mishandles.
-        QFuture<ExportRun> running =
-            QtConcurrent::run([data, &excel, input = std::move(input), status, cancelled]() {
+        QCoro::Task<ExportRun> running =
+            RunOnWorker([data, &excel, input = std::move(input), status, cancelled]() {
                 ExportRun result;
                 CourseExcelExport writer(data, excel, input, status, cancelled);
                 try {
@@ -258,7 +258,7 @@ QCoro::Task<void> ExportCourseToExcelViewModel::ConfirmExportToExcel()
                 result.Step = writer.LastStep();
                 return result;
             });
-        ExportRun run = co_await running;
+        ExportRun run = co_await std::move(running);
         if (!self) {
             co_return;
         }

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "core/courseexcelexport.h"
 #include "viewmodels/common/command.h"
 #include "viewmodels/common/idialogviewmodel.h"
-#include "viewmodels/courses/courseexcelexport.h"
 
 #include <QObject>
 #include <QPointer>

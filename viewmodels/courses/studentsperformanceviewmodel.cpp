@@ -15,7 +15,6 @@
 #include "viewmodels/lesson/editattendanceviewmodel.h"
 #include "viewmodels/lesson/lessonmessages.h"
 #include "viewmodels/lesson/remarkstatusviewmodel.h"
-#include "viewmodels/shell/shellmessages.h"
 #include "viewmodels/students/studentmessages.h"
 
 #include "contracts/icommandservice.h"
@@ -25,8 +24,9 @@
 #include "models/studenthelper.h"
 #include "viewmodels/common/dialogtemplates.h"
 
+#include "common/runonworker.h"
+
 #include <QHash>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <qcoro/qcorofuture.h>
 
@@ -672,9 +672,9 @@ QCoro::Task<void> StudentsPerformanceViewModel::LoadStudents(bool force)
     const vellora::Course course = m_course;
     // The work is made before the wait: a lambda with records inside a co_await expression is freed
     // twice by the compiler.
-    QFuture<std::shared_ptr<Table>> reading =
-        QtConcurrent::run([data, course] { return ReadTable(data, course); });
-    const std::shared_ptr<Table> table = co_await reading;
+    QCoro::Task<std::shared_ptr<Table>> reading =
+        RunOnWorker([data, course] { return ReadTable(data, course); });
+    const std::shared_ptr<Table> table = co_await std::move(reading);
     if (!self) {
         co_return;
     }
@@ -805,8 +805,8 @@ QCoro::Task<void> StudentsPerformanceViewModel::UpdateStudentGrades(int studentI
     const auto data = m_services.grading.data;
     const vellora::Course course = m_course;
     const QList<GradingCriteria> criteria = m_criteria;
-    QFuture<std::optional<StudentPerformanceRowData>> reading =
-        QtConcurrent::run([data, course, criteria, studentId]() -> std::optional<StudentPerformanceRowData> {
+    QCoro::Task<std::optional<StudentPerformanceRowData>> reading =
+        RunOnWorker([data, course, criteria, studentId]() -> std::optional<StudentPerformanceRowData> {
             const std::optional<CourseMembership> membership =
                 data.courses->GetCourseMembership(course.id, studentId);
             const std::optional<Student> student = data.students->GetStudent(studentId);
@@ -817,7 +817,7 @@ QCoro::Task<void> StudentsPerformanceViewModel::UpdateStudentGrades(int studentI
             const QHash<int, QHash<int, int>> counts = RemarkCounts(*data.attendances, {membership->id});
             return ReadRow(*data.attendances, grades, counts, *membership, *student);
         });
-    const std::optional<StudentPerformanceRowData> read = co_await reading;
+    const std::optional<StudentPerformanceRowData> read = co_await std::move(reading);
     if (!self) {
         co_return;
     }
@@ -852,9 +852,9 @@ QCoro::Task<void> StudentsPerformanceViewModel::AttendanceChanged(int courseMemb
     row->SetIsAttendancesLoading(true);
     const auto data = m_services.grading.data;
     const CourseMembership membership = row->Membership();
-    QFuture<QList<AttendanceStateStatistic>> counting = QtConcurrent::run(
+    QCoro::Task<QList<AttendanceStateStatistic>> counting = RunOnWorker(
         [data, membership] { return data.attendances->GenerateAttendanceStateStatistics(membership); });
-    const QList<AttendanceStateStatistic> statistics = co_await counting;
+    const QList<AttendanceStateStatistic> statistics = co_await std::move(counting);
     if (row) {
         row->ApplyStatistics(statistics);
         row->SetIsAttendancesLoading(false);
@@ -875,8 +875,8 @@ QCoro::Task<void> StudentsPerformanceViewModel::StudentJoined(vellora::Student s
     const auto data = m_services.grading.data;
     const vellora::Course course = m_course;
     const QList<GradingCriteria> criteria = m_criteria;
-    QFuture<std::optional<StudentPerformanceRowData>> reading =
-        QtConcurrent::run([data, course, criteria, student]() -> std::optional<StudentPerformanceRowData> {
+    QCoro::Task<std::optional<StudentPerformanceRowData>> reading =
+        RunOnWorker([data, course, criteria, student]() -> std::optional<StudentPerformanceRowData> {
             const std::optional<CourseMembership> membership =
                 data.courses->GetCourseMembership(course.id, student.id);
             if (!membership) {
@@ -886,7 +886,7 @@ QCoro::Task<void> StudentsPerformanceViewModel::StudentJoined(vellora::Student s
             const QHash<int, QHash<int, int>> counts = RemarkCounts(*data.attendances, {membership->id});
             return ReadRow(*data.attendances, grades, counts, *membership, student);
         });
-    const std::optional<StudentPerformanceRowData> read = co_await reading;
+    const std::optional<StudentPerformanceRowData> read = co_await std::move(reading);
     if (!self || !read || RowIndexOfStudent(student.id) >= 0) {
         co_return;
     }

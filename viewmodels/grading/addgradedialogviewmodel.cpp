@@ -12,6 +12,7 @@
 #include "viewmodels/students/studentviewmodelhelper.h"
 
 #include "common/error.h"
+#include "common/runonworker.h"
 #include "contracts/icommandservice.h"
 #include "contracts/imessageboxservice.h"
 #include "contracts/inavigationservice.h"
@@ -19,8 +20,6 @@
 #include "localization/resources.h"
 #include "models/attendance.h"
 #include "viewmodels/common/dialogtemplates.h"
-
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <qcoro/qcorofuture.h>
 
@@ -412,13 +411,13 @@ QCoro::Task<void> AddGradeDialogViewModel::LoadGradesToContinue()
         const auto data = m_grading.data;
         const int courseId = SelectedCourse()->Course().id;
         // Only the id crosses to the worker, and only the read items come back.
-        const std::shared_ptr<QList<ContinueGradeAggregate>> grades =
-            co_await QtConcurrent::run([data, courseId] {
-                Course course;
-                course.id = courseId;
-                return std::make_shared<QList<ContinueGradeAggregate>>(
-                    data.grading->GetGradingCriteriasToContinue(course));
-            });
+        QCoro::Task<std::shared_ptr<QList<ContinueGradeAggregate>>> reading = RunOnWorker([data, courseId] {
+            Course course;
+            course.id = courseId;
+            return std::make_shared<QList<ContinueGradeAggregate>>(
+                data.grading->GetGradingCriteriasToContinue(course));
+        });
+        const std::shared_ptr<QList<ContinueGradeAggregate>> grades = co_await std::move(reading);
         if (!self) {
             co_return;
         }

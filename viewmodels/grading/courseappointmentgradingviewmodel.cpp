@@ -9,7 +9,6 @@
 #include "viewmodels/grading/gradingmessages.h"
 #include "viewmodels/lesson/lessonmessages.h"
 #include "viewmodels/schedule/schedulemessages.h"
-#include "viewmodels/shell/shellmessages.h"
 #include "viewmodels/students/studentmessages.h"
 #include "viewmodels/students/studentviewmodel.h"
 
@@ -21,10 +20,11 @@
 #include "models/gradingsystemextensions.h"
 #include "viewmodels/common/dialogtemplates.h"
 
+#include "common/runonworker.h"
+
 #include <QLocale>
 #include <QPointer>
 #include <QThread>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <qcoro/qcorofuture.h>
 
@@ -190,7 +190,7 @@ QCoro::Task<void> CourseAppointmentGradingViewModel::LoadInternalAsync()
             QList<Row*> Rows;
         };
         // Named: GCC 12 destroys temporaries made inside a co_await expression twice.
-        QFuture<Read> reading = QtConcurrent::run([grading, course, lesson, thread]() {
+        QCoro::Task<Read> reading = RunOnWorker([grading, course, lesson, thread]() {
             Read read;
             const auto data = grading.data;
             if (data.grading->HasGrades(course, lesson)) {
@@ -227,7 +227,7 @@ QCoro::Task<void> CourseAppointmentGradingViewModel::LoadInternalAsync()
             }
             return read;
         });
-        Read read = co_await reading;
+        Read read = co_await std::move(reading);
         if (!self) {
             for (const ReadItem& item : std::as_const(read.Items)) {
                 delete item.Item;
@@ -277,7 +277,7 @@ QCoro::Task<void> CourseAppointmentGradingViewModel::UpdateInternalAsync()
     const vellora::Course course = Course;
     for (;;) {
         const vellora::Appointment lesson = m_appointment;
-        QFuture<QList<ReadItem>> reading = QtConcurrent::run([grading, course, lesson, thread]() {
+        QCoro::Task<QList<ReadItem>> reading = RunOnWorker([grading, course, lesson, thread]() {
             QList<ReadItem> items;
             if (grading.data.grading->HasGrades(course, lesson)) {
                 for (const GradingCriteria& criteria :
@@ -290,7 +290,7 @@ QCoro::Task<void> CourseAppointmentGradingViewModel::UpdateInternalAsync()
             }
             return items;
         });
-        QList<ReadItem> read = co_await reading;
+        QList<ReadItem> read = co_await std::move(reading);
         if (!self) {
             for (const ReadItem& item : std::as_const(read)) {
                 delete item.Item;
@@ -357,7 +357,7 @@ QCoro::Task<void> CourseAppointmentGradingViewModel::UpdateGrades(std::optional<
         memberships << row->Membership();
     }
     using Refreshes = QHash<int, Row::Refresh>;
-    QFuture<Refreshes> reading = QtConcurrent::run([data, memberships, lesson, criteria]() {
+    QCoro::Task<Refreshes> reading = RunOnWorker([data, memberships, lesson, criteria]() {
         Refreshes refreshes;
         for (const CourseMembership& membership : memberships) {
             const std::optional<Attendance> attendance =
@@ -366,7 +366,7 @@ QCoro::Task<void> CourseAppointmentGradingViewModel::UpdateGrades(std::optional<
         }
         return refreshes;
     });
-    Refreshes refreshes = co_await reading;
+    Refreshes refreshes = co_await std::move(reading);
     if (!self) {
         co_return;
     }
@@ -396,7 +396,7 @@ QCoro::Task<void> CourseAppointmentGradingViewModel::LoadGradeStatistics()
             records << *row->Record();
         }
     }
-    QFuture<QString> computing = QtConcurrent::run([criteria, key, records]() {
+    QCoro::Task<QString> computing = RunOnWorker([criteria, key, records]() {
         const GradingSystemEnum system = GradingSystemExtensions::GetGradingSystem(criteria.gradingsystemFK);
         QList<GradeOfRow> rows;
         rows.reserve(records.size());
@@ -407,7 +407,7 @@ QCoro::Task<void> CourseAppointmentGradingViewModel::LoadGradeStatistics()
         }
         return ComputeGradeStatistics(criteria, key, rows);
     });
-    QString text = co_await computing;
+    QString text = co_await std::move(computing);
     // A statistics of an item no longer shown, or of grades changed since, is dropped: the later
     // one shows.
     if (!self || run != m_statisticsRun) {
@@ -561,14 +561,14 @@ QCoro::Task<void> CourseAppointmentGradingViewModel::AddGrade(GradingCriteria cr
     QCoro::Task<void> adding = UpdateAsync([this, self, grading, course, criteria]() -> QCoro::Task<void> {
         const vellora::Appointment lesson = m_appointment;
         QThread* const thread = this->thread();
-        QFuture<CourseAppointmentGradeViewModel*> making =
-            QtConcurrent::run([grading, course, lesson, criteria, thread]() {
+        QCoro::Task<CourseAppointmentGradeViewModel*> making =
+            RunOnWorker([grading, course, lesson, criteria, thread]() {
                 auto* item = new CourseAppointmentGradeViewModel(grading);
                 item->Init(course, lesson, criteria);
                 item->moveToThread(thread);
                 return item;
             });
-        CourseAppointmentGradeViewModel* item = co_await making;
+        CourseAppointmentGradeViewModel* item = co_await std::move(making);
         if (!self) {
             delete item;
             co_return;

@@ -3,10 +3,12 @@
 #include "models/appointment.h"
 #include "models/course.h"
 #include "models/grading.h"
+#include "models/student.h"
 
 #include <QString>
 
 #include <optional>
+#include <vector>
 
 namespace vellora {
 
@@ -66,5 +68,26 @@ inline const QString GradeChanged = QStringLiteral("GradeChanged");
 inline const QString EditGradingSystem = QStringLiteral("EditGradingSystem");
 inline const QString CloseFlyout = QStringLiteral("CloseFlyout");
 } // namespace GradingTokens
+
+// A grade of a lesson changed.
+struct StudentGradeChangedMessage
+{
+    enum Kinds
+    {
+        StudentsAdded = 0,
+        GradeDeleted = 1,
+        GradeChanged = 2,
+    };
+
+    StudentGradeChangedMessage(GradingCriteria criteria, std::vector<Student> students,
+                               std::optional<vellora::Appointment> appointment, int kind);
+    StudentGradeChangedMessage(GradingCriteria criteria, Student student,
+                               std::optional<vellora::Appointment> appointment, int kind);
+
+    vellora::GradingCriteria Criteria;
+    std::vector<Student> Students;
+    std::optional<vellora::Appointment> Appointment;
+    int Kind = 0;
+};
 
 } // namespace vellora

@@ -10,6 +10,7 @@
 
 #include "common/datetimeextensions.h"
 #include "common/error.h"
+#include "common/runonworker.h"
 #include "contracts/icommandservice.h"
 #include "contracts/inavigationservice.h"
 #include "contracts/ivellorasettingsservice.h"
@@ -19,7 +20,6 @@
 #include "viewmodels/common/dialogtemplates.h"
 
 #include <QLocale>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <qcoro/qcorofuture.h>
 
@@ -566,9 +566,10 @@ QCoro::Task<void> StudentInCourseGradesViewModel::LoadGrades()
     std::shared_ptr<StudentGradeRows> rows;
     try {
         // Only ids cross to the worker, and only the read rows come back.
-        rows = co_await QtConcurrent::run([data, courseId, studentId] {
+        QCoro::Task<std::shared_ptr<StudentGradeRows>> reading = RunOnWorker([data, courseId, studentId] {
             return std::make_shared<StudentGradeRows>(ReadRows(data, courseId, studentId));
         });
+        rows = co_await std::move(reading);
     } catch (...) {
         // A failed load must not leave the page loading for ever.
         if (self) {

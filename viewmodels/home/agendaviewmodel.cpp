@@ -1,19 +1,19 @@
 #include "viewmodels/home/agendaviewmodel.h"
 
 #include "viewmodels/common/command.h"
-#include "viewmodels/common/commands.h"
 #include "viewmodels/common/menuitemviewmodel.h"
 #include "viewmodels/common/messenger.h"
 #include "viewmodels/home/agendaitemviewmodel.h"
 #include "viewmodels/schedule/addappointmentviewmodel.h"
 #include "viewmodels/schedule/addlessonviewmodel.h"
 #include "viewmodels/schedule/schedulemessages.h"
+#include "viewmodels/shell/commands.h"
 
 #include "common/awaitsignal.h"
+#include "common/runonworker.h"
 #include "contracts/inavigationservice.h"
 #include "localization/resources.h"
 
-#include <QtConcurrent/QtConcurrentRun>
 #include <qcoro/qcorofuture.h>
 
 namespace vellora {
@@ -123,9 +123,9 @@ QCoro::Task<void> AgendaViewModel::LoadRounds()
             const AgendaSource source = AgendaSource::Take(m_services.appointments.data);
             const DateTime today = Now().Date();
             if (!m_lastSource || !m_lastSource->SameLists(source) || !(m_lastToday == today)) {
-                QFuture<QList<AgendaPlanDay>> building =
-                    QtConcurrent::run([source, today] { return AgendaPlan::Build(source, today); });
-                const QList<AgendaPlanDay> plan = co_await building;
+                QCoro::Task<QList<AgendaPlanDay>> building =
+                    RunOnWorker([source, today] { return AgendaPlan::Build(source, today); });
+                const QList<AgendaPlanDay> plan = co_await std::move(building);
                 if (!self) {
                     co_return;
                 }

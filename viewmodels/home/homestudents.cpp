@@ -12,10 +12,11 @@
 #include "contracts/istoragefilewrapper.h"
 #include "localization/resources.h"
 
+#include "common/runonworker.h"
+
 #include <QLocale>
 #include <QPointer>
 #include <QSet>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <qcoro/qcorofuture.h>
 
@@ -131,12 +132,12 @@ QCoro::Task<void> HomeStudents::LoadSortedOnWorker()
     const bool activeCoursesOnly = m_filterForActiveCourses;
     const StudentViewModelComparer order =
         StudentViewModelComparer::FromSettings(*m_services.studentServices.settings);
-    QFuture<QList<Student>> sorting = QtConcurrent::run([data, activeCoursesOnly, query, order] {
+    QCoro::Task<QList<Student>> sorting = RunOnWorker([data, activeCoursesOnly, query, order] {
         QList<Student> students = Find(data, activeCoursesOnly, query);
         std::stable_sort(students.begin(), students.end(), order);
         return students;
     });
-    const QList<Student> sorted = co_await sorting;
+    const QList<Student> sorted = co_await std::move(sorting);
     if (self) {
         Show(sorted);
     }

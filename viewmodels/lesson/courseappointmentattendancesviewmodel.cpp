@@ -4,7 +4,6 @@
 #include "viewmodels/common/messenger.h"
 #include "viewmodels/lesson/lessonmessages.h"
 #include "viewmodels/lesson/seatgridmodel.h"
-#include "viewmodels/shell/shellmessages.h"
 #include "viewmodels/students/studentmessages.h"
 
 #include "contracts/ilogger.h"
@@ -13,8 +12,9 @@
 #include "localization/resources.h"
 #include "viewmodels/common/dialogtemplates.h"
 
+#include "common/runonworker.h"
+
 #include <QPointer>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <qcoro/qcorofuture.h>
 
@@ -243,11 +243,11 @@ QCoro::Task<void> CourseAppointmentAttendancesViewModel::LoadInternalAsync()
         const vellora::Appointment lesson = m_appointment;
         using Read = std::pair<QList<std::pair<Student, Attendance>>, QList<CourseMembership>>;
         // Named: GCC 12 destroys temporaries made inside a co_await expression twice.
-        QFuture<Read> reading = QtConcurrent::run([data, course, lesson]() {
+        QCoro::Task<Read> reading = RunOnWorker([data, course, lesson]() {
             return Read{data.attendances->GetAttendances(course, lesson),
                         data.courses->GetCourseMemberships(course.id)};
         });
-        Read read = co_await reading;
+        Read read = co_await std::move(reading);
         if (!self) {
             co_return;
         }
@@ -290,9 +290,9 @@ QCoro::Task<void> CourseAppointmentAttendancesViewModel::UpdateInternalAsync()
     const vellora::Course course = Course;
     for (;;) {
         const vellora::Appointment lesson = m_appointment;
-        QFuture<QList<std::pair<Student, Attendance>>> reading = QtConcurrent::run(
+        QCoro::Task<QList<std::pair<Student, Attendance>>> reading = RunOnWorker(
             [data, course, lesson]() { return data.attendances->GetAttendances(course, lesson); });
-        QList<std::pair<Student, Attendance>> pairs = co_await reading;
+        QList<std::pair<Student, Attendance>> pairs = co_await std::move(reading);
         if (!self) {
             co_return;
         }

@@ -4,6 +4,8 @@
 #include "viewmodels/schedule/schedulemessages.h"
 
 #include "common/error.h"
+#include "common/messageof.h"
+#include "common/runonworker.h"
 #include "viewmodels/common/icontentdialogservice.h"
 #include "viewmodels/lesson/selectonenotepageviewmodel.h"
 
@@ -32,7 +34,6 @@
 #include <QPromise>
 #include <QScopeGuard>
 #include <QTimer>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <qcoro/qcorofuture.h>
 #include <qcoro/qcorotimer.h>
@@ -220,14 +221,6 @@ QString FilePrefix(const QString& id)
         }
     }
     return prefix;
-}
-
-QString ErrorText(const std::exception& error)
-{
-    if (const auto* own = dynamic_cast<const Error*>(&error)) {
-        return own->Message();
-    }
-    return QString::fromUtf8(error.what());
 }
 
 } // namespace
@@ -696,7 +689,7 @@ CourseAppointmentLessonPlanningViewModel::RunOneNoteCommand(QString title,
         QCoro::Task<void> running = body();
         co_await std::move(running);
     } catch (const std::exception& error) {
-        failure = ErrorText(error);
+        failure = MessageOf(error);
     }
     if (!self) {
         co_return;
@@ -774,7 +767,7 @@ QCoro::Task<void> CourseAppointmentLessonPlanningViewModel::LoadHtml(bool force,
         QCoro::Task<void> running = LoadHtmlRun(force, pageLink, appointmentId, showErrors);
         co_await std::move(running);
     } catch (const std::exception& error) {
-        failure = ErrorText(error);
+        failure = MessageOf(error);
     }
     if (!self) {
         co_return;
@@ -964,8 +957,8 @@ QCoro::Task<void> CourseAppointmentLessonPlanningViewModel::FetchContent(OneNote
 
     // Reading and rewriting a page of some megabytes is no work for the GUI thread.
     const IHtmlParserService* parser = &one.html;
-    QFuture<OneNotePagePlan> planning = QtConcurrent::run([parser, html] { return PlanPage(*parser, html); });
-    const OneNotePagePlan plan = co_await planning;
+    QCoro::Task<OneNotePagePlan> planning = RunOnWorker([parser, html] { return PlanPage(*parser, html); });
+    const OneNotePagePlan plan = co_await std::move(planning);
     if (!self) {
         co_return;
     }
@@ -991,7 +984,7 @@ QCoro::Task<void> CourseAppointmentLessonPlanningViewModel::FetchContent(OneNote
             // The picture keeps its address; the page shows without it.
             if (m_services.logger != nullptr) {
                 m_services.logger->Warning(u"A picture of a OneNote page could not be fetched: {Reason}"_s,
-                                           ErrorText(error));
+                                           MessageOf(error));
             }
         }
         if (!self) {
@@ -999,9 +992,9 @@ QCoro::Task<void> CourseAppointmentLessonPlanningViewModel::FetchContent(OneNote
         }
         pictures.append(std::move(bytes));
     }
-    QFuture<QString> rewriting =
-        QtConcurrent::run([html, plan, pictures] { return RewritePage(html, plan, pictures); });
-    const QString shown = co_await rewriting;
+    QCoro::Task<QString> rewriting =
+        RunOnWorker([html, plan, pictures] { return RewritePage(html, plan, pictures); });
+    const QString shown = co_await std::move(rewriting);
     if (!self) {
         co_return;
     }

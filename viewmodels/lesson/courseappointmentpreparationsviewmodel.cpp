@@ -8,8 +8,9 @@
 #include "contracts/icommandservice.h"
 #include "localization/resources.h"
 
+#include "common/runonworker.h"
+
 #include <QPointer>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <qcoro/qcorofuture.h>
 
@@ -123,9 +124,9 @@ QCoro::Task<void> CourseAppointmentPreparationsViewModel::LoadInternalAsync()
     std::optional<Checklist> list;
     for (;;) {
         const vellora::Appointment lesson = m_lesson;
-        QFuture<std::optional<Checklist>> reading =
-            QtConcurrent::run([data, lesson] { return data.checklists->GetTodoList(lesson); });
-        list = co_await reading;
+        QCoro::Task<std::optional<Checklist>> reading =
+            RunOnWorker([data, lesson] { return data.checklists->GetTodoList(lesson); });
+        list = co_await std::move(reading);
         if (!self) {
             co_return;
         }

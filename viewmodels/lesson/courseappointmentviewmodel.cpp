@@ -13,6 +13,7 @@
 
 #include "common/datetimeextensions.h"
 #include "common/error.h"
+#include "common/runonworker.h"
 #include "contracts/ilogger.h"
 #include "contracts/imessageboxservice.h"
 #include "contracts/inavigationservice.h"
@@ -20,7 +21,6 @@
 
 #include <QPointer>
 #include <QStringList>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <qcoro/qcorofuture.h>
 
@@ -200,9 +200,9 @@ QCoro::Task<QVariantList> CourseAppointmentViewModel::GetItems()
     const auto data = m_services.data;
     const vellora::Course course = m_course;
     // Named: GCC 12 destroys temporaries made inside a co_await expression twice.
-    QFuture<QList<vellora::Appointment>> reading =
-        QtConcurrent::run([data, course]() { return data.appointments->GetAppointments(course, true); });
-    QList<vellora::Appointment> lessons = co_await reading;
+    QCoro::Task<QList<vellora::Appointment>> reading =
+        RunOnWorker([data, course]() { return data.appointments->GetAppointments(course, true); });
+    QList<vellora::Appointment> lessons = co_await std::move(reading);
     // Stable: lessons that start together keep the store's order.
     std::stable_sort(lessons.begin(), lessons.end(),
                      [](const vellora::Appointment& a, const vellora::Appointment& b) {

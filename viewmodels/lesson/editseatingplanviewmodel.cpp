@@ -2,10 +2,12 @@
 
 #include "viewmodels/common/messenger.h"
 #include "viewmodels/lesson/globalconstants.h"
-#include "viewmodels/shell/shellmessages.h"
+#include "viewmodels/lesson/lessonmessages.h"
 #include "viewmodels/students/studentviewmodelhelper.h"
 
 #include "common/error.h"
+#include "common/messageof.h"
+#include "common/runonworker.h"
 #include "contracts/icommandservice.h"
 #include "contracts/ilogger.h"
 #include "contracts/imessageboxservice.h"
@@ -15,7 +17,6 @@
 #include "localization/resources.h"
 
 #include <QPointer>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <qcoro/qcorofuture.h>
 
@@ -25,16 +26,6 @@
 using namespace Qt::StringLiterals;
 
 namespace vellora {
-
-namespace {
-
-QString MessageOf(const std::exception& error)
-{
-    const auto* own = dynamic_cast<const vellora::Error*>(&error);
-    return own != nullptr ? own->Message() : QString::fromUtf8(error.what());
-}
-
-} // namespace
 
 int SeatingStudentsModel::rowCount(const QModelIndex& parent) const
 {
@@ -218,7 +209,7 @@ QCoro::Task<void> EditSeatingPlanViewModel::Load()
         QString error;
     };
     // Named: GCC 12 destroys temporaries made inside a co_await expression twice.
-    QFuture<Read> reading = QtConcurrent::run([data, course]() {
+    QCoro::Task<Read> reading = RunOnWorker([data, course]() {
         Read read;
         try {
             read.students = data.students->GetStudents(course.id);
@@ -229,7 +220,7 @@ QCoro::Task<void> EditSeatingPlanViewModel::Load()
         }
         return read;
     });
-    const Read read = co_await reading;
+    const Read read = co_await std::move(reading);
     if (!self) {
         co_return;
     }
@@ -344,16 +335,15 @@ QCoro::Task<bool> EditSeatingPlanViewModel::Save()
     const int courseId = m_course.id;
     QString failure;
     try {
-        QFuture<QList<std::optional<CourseMembership>>> reading =
-            QtConcurrent::run([data, courseId, placed]() {
-                QList<std::optional<CourseMembership>> memberships;
-                memberships.reserve(placed.size());
-                for (const Placed& p : placed) {
-                    memberships.append(data.courses->GetCourseMembership(courseId, p.studentId));
-                }
-                return memberships;
-            });
-        const QList<std::optional<CourseMembership>> memberships = co_await reading;
+        QCoro::Task<QList<std::optional<CourseMembership>>> reading = RunOnWorker([data, courseId, placed]() {
+            QList<std::optional<CourseMembership>> memberships;
+            memberships.reserve(placed.size());
+            for (const Placed& p : placed) {
+                memberships.append(data.courses->GetCourseMembership(courseId, p.studentId));
+            }
+            return memberships;
+        });
+        const QList<std::optional<CourseMembership>> memberships = co_await std::move(reading);
         QList<std::optional<vellora::Seat>> seats;
         for (qsizetype i = 0; i < placed.size(); ++i) {
             // A student who left the course meanwhile has no seat to keep.

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "common/datetime.h"
 #include "models/attendance.h"
+
+#include <optional>
 
 namespace vellora {
 
@@ -24,6 +27,15 @@ struct ReinitLessonViewMessage
 struct RemarkStatusDeletedMessage
 {
     int Id = 0;
+};
+
+// The seating plan editor saved. Making a message records the time, which the attendance and
+// grades views compare with the time they built their plan.
+struct SeatingPlanUpdatedMessage
+{
+    SeatingPlanUpdatedMessage();
+    // The local time of the last message made in this run; empty before the first.
+    static std::optional<DateTime> SeatingPlanUpdate();
 };
 
 } // namespace vellora

@@ -4,12 +4,12 @@
 #include "viewmodels/schedule/addlessonviewmodel.h"
 
 #include "common/error.h"
+#include "common/runonworker.h"
 #include "contracts/ischeduledataservice.h"
 #include "localization/resources.h"
 #include "viewmodels/common/dialogtemplates.h"
 
 #include <QPointer>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <qcoro/qcorofuture.h>
 
@@ -75,10 +75,10 @@ QCoro::Task<void> LessonsMasterDetailViewModel::LoadItems()
     IScheduleDataService& schedule = m_services.schedule;
     using Read = std::pair<QList<Course>, QList<std::shared_ptr<const AppointmentAggregate>>>;
     // Named: GCC 12 destroys temporaries made inside a co_await expression twice.
-    QFuture<Read> reading = QtConcurrent::run([data, &schedule]() {
+    QCoro::Task<Read> reading = RunOnWorker([data, &schedule]() {
         return Read{data.courses->GetCourses(false, false), schedule.GetAllNotBlockedAppointments()};
     });
-    const Read read = co_await reading;
+    const Read read = co_await std::move(reading);
     if (!self) {
         co_return;
     }

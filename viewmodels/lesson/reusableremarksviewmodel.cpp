@@ -7,6 +7,7 @@
 #include "viewmodels/lesson/lessonmessages.h"
 
 #include "common/error.h"
+#include "common/messageof.h"
 #include "contracts/iattendancesdataservice.h"
 #include "contracts/icommandservice.h"
 #include "contracts/ilogger.h"
@@ -115,10 +116,8 @@ StudentDetailRemarkStatusViewModel::StoreOrUndo(std::function<void(vellora::Rema
         QCoro::Task<void> storing = Store();
         co_await std::move(storing);
         co_return true;
-    } catch (const Error& error) {
-        failure = error.Message();
     } catch (const std::exception& error) {
-        failure = QString::fromUtf8(error.what());
+        failure = MessageOf(error);
     }
     if (logger != nullptr) {
         logger->Error(u"A reusable remark could not be stored: {Message}"_s, failure);

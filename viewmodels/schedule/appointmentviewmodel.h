@@ -192,6 +192,9 @@ public:
     // The context menu, built anew on each call and parented to owner by the creator the list
     // hands in (the schedule's, which can continue a series).
     QList<MenuItemViewModel*> MenuItems(QObject* owner) const;
+    // The entries of the menu, parented to owner; extend continues a series (none: the entry shows
+    // but cannot run).
+    QList<MenuItemViewModel*> BuildMenuItems(QObject* owner, Command* extend);
     void SetMenuItemsCreator(const AgendaMenuItemsCreator* creator)
     {
         m_menuItemsCreator = creator;

@@ -18,6 +18,8 @@
 #include "models/appointmentrulerepetitionenum.h"
 #include "viewmodels/common/dialogtemplates.h"
 
+#include "common/messageof.h"
+
 #include <QPointer>
 
 #include <cxxabi.h>
@@ -41,12 +43,6 @@ QString TypeNameOf(const std::exception& error)
         status == 0 && name != nullptr ? QString::fromUtf8(name) : QString::fromUtf8(typeid(error).name());
     std::free(name);
     return text;
-}
-
-QString MessageOf(const std::exception& error)
-{
-    const auto* own = dynamic_cast<const Error*>(&error);
-    return own != nullptr ? own->Message() : QString::fromUtf8(error.what());
 }
 
 // A wall-clock time as local time: a value with a zone (an offset or "Z") is converted; one

@@ -1,7 +1,6 @@
 #include "viewmodels/schedule/scheduleviewmodel.h"
 
 #include "viewmodels/common/command.h"
-#include "viewmodels/common/commands.h"
 #include "viewmodels/common/icontentdialogservice.h"
 #include "viewmodels/common/menuitemviewmodel.h"
 #include "viewmodels/common/messenger.h"
@@ -13,6 +12,7 @@
 #include "viewmodels/schedule/schedulecloudcalendars.h"
 #include "viewmodels/schedule/schedulemessages.h"
 #include "viewmodels/schedule/schedulepaging.h"
+#include "viewmodels/shell/commands.h"
 #include "viewmodels/shell/shellmessages.h"
 
 #include "common/datetimeextensions.h"
@@ -25,7 +25,6 @@
 #include "viewmodels/common/dialogtemplates.h"
 
 #include <QLocale>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <qcoro/qcorofuture.h>
 
@@ -111,20 +110,12 @@ ScheduleViewModel::~ScheduleViewModel()
 {
     m_services.appointments.messenger.UnregisterAll(this);
     // The readers use the store, which may go right after this view model.
-    for (QFuture<void>& reading : m_reads) {
-        reading.waitForFinished();
-    }
+    m_reads.WaitForAll();
 }
 
 QString ScheduleViewModel::Title() const
 {
     return Resources::Schedule();
-}
-
-void ScheduleViewModel::Track(QFuture<void> reading)
-{
-    m_reads.removeIf([](const QFuture<void>& f) { return f.isFinished(); });
-    m_reads.append(std::move(reading));
 }
 
 void ScheduleViewModel::SetCurrentDate(const DateTime& date)
@@ -210,10 +201,9 @@ QCoro::Task<void> ScheduleViewModel::LoadSchedule(QList<DateTime> days)
     const std::uint64_t generation = ++m_loadGeneration;
     const auto data = m_services.appointments.data;
     const QPointer<ScheduleViewModel> alive(this);
-    auto reading = QtConcurrent::run(
-        [data, days]() { return data.appointments->GetCourseAppointmentAppointmentRules(days); });
-    Track(QFuture<void>(reading));
-    QList<CourseAppointmentAppointmentRuleAggregate> entries = co_await reading;
+    QCoro::Task<QList<CourseAppointmentAppointmentRuleAggregate>> reading =
+        m_reads.Run([data, days]() { return data.appointments->GetCourseAppointmentAppointmentRules(days); });
+    QList<CourseAppointmentAppointmentRuleAggregate> entries = co_await std::move(reading);
     if (!alive) {
         co_return;
     }
@@ -286,7 +276,7 @@ QCoro::Task<void> ScheduleViewModel::LoadAgendaDaysOnce()
         const DateTime today = DateTime::Today();
         using DayEntries = QList<QList<Appointment>>;
         const QPointer<ScheduleViewModel> alive(this);
-        auto reading = QtConcurrent::run([data, today]() {
+        QCoro::Task<DayEntries> reading = m_reads.Run([data, today]() {
             DayEntries result;
             for (int i = 0; i < 30; ++i) {
                 QList<Appointment> list = data.appointments->GetAppointments(today.AddDays(i), true);
@@ -300,8 +290,7 @@ QCoro::Task<void> ScheduleViewModel::LoadAgendaDaysOnce()
             }
             return result;
         });
-        Track(QFuture<void>(reading));
-        const DayEntries days = co_await reading;
+        const DayEntries days = co_await std::move(reading);
         if (!alive) {
             co_return;
         }

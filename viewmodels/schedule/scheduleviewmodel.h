@@ -2,16 +2,17 @@
 
 #include "viewmodels/common/command.h"
 
-#include "viewmodels/home/agendamenuitemscreator.h"
+#include "viewmodels/schedule/agendamenuitemscreator.h"
 #include "viewmodels/schedule/appointmentviewmodel.h"
 
 #include "contracts/navigationeventargs.h"
 #include "contracts/scheduleaggregates.h"
 
 #include "common/datetime.h"
+#include "common/runonworker.h"
 
 #include <QDateTime>
-#include <QFuture>
+
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -213,11 +214,10 @@ private:
     QCoro::Task<void> ExtendAppointmentRule(AppointmentViewModel* viewModel);
     QCoro::Task<void> CheckForCurrentLessonNavigation();
     QCoro::Task<void> LoadAgendaDaysOnce();
-    void Track(QFuture<void> reading);
     void SetLoadError(const QString& error);
 
     ScheduleServices m_services;
-    AgendaMenuItemsCreator m_menuItemsCreator{this};
+    AgendaMenuItemsCreator m_menuItemsCreator{[this] { return ExtendAppointmentRuleCommand(); }};
     DateTime m_currentDate;
     QList<CalendarModeViewModel*> m_modes;
     CalendarModeViewModel* m_selectedMode = nullptr;
@@ -236,7 +236,7 @@ private:
     std::optional<int> m_navigatedAppointment;
     QHash<QByteArray, Command*> m_commandCache;
     // The reads started on worker threads (finished ones are cheap to keep).
-    QList<QFuture<void>> m_reads;
+    WorkerRuns m_reads;
 };
 
 } // namespace vellora

@@ -1,9 +1,9 @@
 #include "viewmodels/settings/settingsviewmodel.h"
 
+#include "viewmodels/common/responsivelayout.h"
+
 #include "localization/resources.h"
 
-#include <algorithm>
-#include <cmath>
 #include <utility>
 
 namespace vellora {
@@ -94,13 +94,7 @@ QString SettingsViewModel::Title() const
 
 double SettingsViewModel::cardWidth(double pageWidth, double current)
 {
-    if (std::isnan(pageWidth)) {
-        return current;
-    }
-    if (pageWidth <= 50) {
-        return 20;
-    }
-    return std::min(pageWidth - 30, 500.0);
+    return ResponsiveLayout::CardWidth(pageWidth, current);
 }
 
 } // namespace vellora

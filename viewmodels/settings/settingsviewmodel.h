@@ -2,10 +2,10 @@
 
 #include "viewmodels/common/ipage.h"
 #include "viewmodels/lesson/reusableremarksviewmodel.h"
-#include "viewmodels/schedule/optionssettingsviewmodel.h"
 #include "viewmodels/settings/aboutsettingsviewmodel.h"
 #include "viewmodels/settings/debugsettingsviewmodel.h"
 #include "viewmodels/settings/notificationssettingsviewmodel.h"
+#include "viewmodels/settings/optionssettingsviewmodel.h"
 #include "viewmodels/students/importstudentssettingsviewmodel.h"
 #include "viewmodels/sync/syncsettingsviewmodel.h"
 
@@ -89,8 +89,7 @@ public:
     QString Color() const override { return QStringLiteral("#3B3B3B"); }
     QString Initials() const override { return QString(); }
 
-    // The width of every card on a page of that width: 20 up to 50, else 30 less but at most 500;
-    // a width that is no number keeps the current one.
+    // The width of every card on a page of that width (ResponsiveLayout::CardWidth).
     Q_INVOKABLE static double cardWidth(double pageWidth, double current);
 
 Q_SIGNALS:

@@ -1,10 +1,10 @@
 #include "viewmodels/shell/addcommands.h"
 
 #include "viewmodels/common/command.h"
-#include "viewmodels/common/commands.h"
 #include "viewmodels/common/icontentdialogservice.h"
 #include "viewmodels/common/messenger.h"
 #include "viewmodels/home/homecourses.h"
+#include "viewmodels/shell/commands.h"
 #include "viewmodels/shell/shellmessages.h"
 
 #include "localization/resources.h"

@@ -1,15 +1,8 @@
 #pragma once
 
-#include "common/datetime.h"
-#include "models/appointment.h"
 #include "models/course.h"
-#include "models/grading.h"
-#include "models/student.h"
 
 #include <QVariant>
-
-#include <optional>
-#include <vector>
 
 namespace vellora {
 
@@ -56,36 +49,6 @@ struct NavigatedToCourseMessage
 struct DialogsVisibleMessage
 {
     bool IsVisible = false;
-};
-
-// The seating plan editor saved. Making a message records the time, which the attendance and
-// grades views compare with the time they built their plan.
-struct SeatingPlanUpdatedMessage
-{
-    SeatingPlanUpdatedMessage();
-    // The local time of the last message made in this run; empty before the first.
-    static std::optional<DateTime> SeatingPlanUpdate();
-};
-
-// A grade of a lesson changed.
-struct StudentGradeChangedMessage
-{
-    enum Kinds
-    {
-        StudentsAdded = 0,
-        GradeDeleted = 1,
-        GradeChanged = 2,
-    };
-
-    StudentGradeChangedMessage(GradingCriteria criteria, std::vector<Student> students,
-                               std::optional<vellora::Appointment> appointment, int kind);
-    StudentGradeChangedMessage(GradingCriteria criteria, Student student,
-                               std::optional<vellora::Appointment> appointment, int kind);
-
-    vellora::GradingCriteria Criteria;
-    std::vector<Student> Students;
-    std::optional<vellora::Appointment> Appointment;
-    int Kind = 0;
 };
 
 } // namespace vellora

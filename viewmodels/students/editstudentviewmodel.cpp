@@ -5,7 +5,7 @@
 #include "viewmodels/common/menuitemviewmodel.h"
 #include "viewmodels/common/messenger.h"
 #include "viewmodels/common/objectlist.h"
-#include "viewmodels/settings/settingsviewmodel.h"
+#include "viewmodels/common/responsivelayout.h"
 #include "viewmodels/shell/shellmessages.h"
 #include "viewmodels/students/contactviewmodels.h"
 #include "viewmodels/students/studentimagestore.h"
@@ -54,7 +54,7 @@ EditStudentViewModel::~EditStudentViewModel()
 
 double EditStudentViewModel::cardWidth(double pageWidth, double current)
 {
-    return SettingsViewModel::cardWidth(pageWidth, current);
+    return ResponsiveLayout::CardWidth(pageWidth, current);
 }
 
 QCoro::Task<void> EditStudentViewModel::Init(QVariant parameter)

@@ -12,6 +12,8 @@
 
 #include "common/datetimeextensions.h"
 #include "common/icsvparserservice.h"
+#include "common/messageof.h"
+#include "common/runonworker.h"
 #include "contracts/icommandservice.h"
 #include "contracts/imessageboxservice.h"
 #include "contracts/istoragefilewrapper.h"
@@ -25,8 +27,6 @@
 #include <QLocale>
 #include <QPointer>
 #include <QSet>
-
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <qcoro/qcorofuture.h>
 #include <qcoro/qcorotimer.h>
@@ -150,10 +150,8 @@ QCoro::Task<void> ImportStudentsSettingsViewModel::ImportFile(std::unique_ptr<IS
     std::optional<QString> failure;
     try {
         co_await Run(std::move(file));
-    } catch (const Error& error) {
-        failure = error.Message();
     } catch (const std::exception& error) {
-        failure = QString::fromUtf8(error.what());
+        failure = MessageOf(error);
     }
     if (failure) {
         // What was stored before the failure stays; the rows not stored wait until the next import.
@@ -204,8 +202,8 @@ QCoro::Task<void> ImportStudentsSettingsViewModel::Run(std::unique_ptr<IStorageF
     }
     const bool byFirstName = m_services.students.settings->SortByFirstName();
     // Thousands of rows are put in order on a worker, with a collator of its own.
-    QFuture<QList<StudentImportRow>> sorting = QtConcurrent::run([rows = std::move(rows), byFirstName,
-                                                                  locale = QLocale()]() mutable {
+    QCoro::Task<QList<StudentImportRow>> sorting = RunOnWorker([rows = std::move(rows), byFirstName,
+                                                                locale = QLocale()]() mutable {
         const QCollator collator{locale};
         std::stable_sort(rows.begin(), rows.end(), [&](const StudentImportRow& x, const StudentImportRow& y) {
             return collator.compare(byFirstName ? x.FirstName : x.LastName,
@@ -213,7 +211,7 @@ QCoro::Task<void> ImportStudentsSettingsViewModel::Run(std::unique_ptr<IStorageF
         });
         return rows;
     });
-    rows = co_await sorting;
+    rows = co_await std::move(sorting);
     if (!self) {
         co_return;
     }

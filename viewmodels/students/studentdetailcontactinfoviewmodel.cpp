@@ -9,6 +9,7 @@
 #include "viewmodels/students/contactviewmodels.h"
 
 #include "common/error.h"
+#include "common/messageof.h"
 #include "contracts/icommandservice.h"
 #include "localization/resources.h"
 #include "viewmodels/common/dialogtemplates.h"
@@ -32,14 +33,6 @@ namespace {
 const QString MailGlyph = QString(QChar(0xE715));
 const QString PhoneGlyph = QString(QChar(0xE717));
 const QString AddressGlyph = QString(QChar(0xE707));
-
-QString FailureText(const std::exception& error)
-{
-    if (const auto* failure = dynamic_cast<const Error*>(&error)) {
-        return failure->Message();
-    }
-    return QString::fromUtf8(error.what());
-}
 
 } // namespace
 
@@ -250,7 +243,7 @@ QCoro::Task<void> EditContactInfoViewModel::Delete(StudentContactInfoServices se
         QCoro::Task<void> deleting = services.commands->DeleteContact(contact.id);
         co_await std::move(deleting);
     } catch (const std::exception& error) {
-        ReportStudentChangeFailed(FailureText(error));
+        ReportStudentChangeFailed(MessageOf(error));
         co_return;
     }
     if (services.messenger != nullptr) {
@@ -392,7 +385,7 @@ QCoro::Task<void> ContactEntryInfoViewModel::EditContactInfoCommandExecute()
         QCoro::Task<void> saving = dialog->SaveChanges();
         co_await std::move(saving);
     } catch (const std::exception& error) {
-        ReportStudentChangeFailed(FailureText(error));
+        ReportStudentChangeFailed(MessageOf(error));
         co_return;
     }
     if (!self) {
@@ -490,7 +483,7 @@ QCoro::Task<void> AddressContactInfoViewModel::EditContactInfoCommandExecute()
         QCoro::Task<std::optional<vellora::Student>> storing = commands.ChangeAddress(studentId, address);
         stored = co_await std::move(storing);
     } catch (const std::exception& error) {
-        ReportStudentChangeFailed(FailureText(error));
+        ReportStudentChangeFailed(MessageOf(error));
         co_return;
     }
     if (self && stored) {
@@ -632,7 +625,7 @@ QCoro::Task<void> StudentDetailContactInfoViewModel::UpdateGender()
         QCoro::Task<std::optional<vellora::Student>> changing = commands.ChangeGender(studentId, gender);
         stored = co_await std::move(changing);
     } catch (const std::exception& error) {
-        failure = FailureText(error);
+        failure = MessageOf(error);
     }
     if (!failure.isEmpty()) {
         ReportStudentChangeFailed(failure);
@@ -678,7 +671,7 @@ QCoro::Task<void> StudentDetailContactInfoViewModel::ChangeBirthday(DateTime bir
         QCoro::Task<std::optional<vellora::Student>> storing = commands.ChangeBirthday(studentId, birthday);
         stored = co_await std::move(storing);
     } catch (const std::exception& error) {
-        failure = FailureText(error);
+        failure = MessageOf(error);
     }
     if (!failure.isEmpty()) {
         ReportStudentChangeFailed(failure);
@@ -703,7 +696,7 @@ QCoro::Task<void> StudentDetailContactInfoViewModel::DeleteBirthday()
         QCoro::Task<std::optional<vellora::Student>> storing = commands.DeleteBirthday(studentId);
         stored = co_await std::move(storing);
     } catch (const std::exception& error) {
-        ReportStudentChangeFailed(FailureText(error));
+        ReportStudentChangeFailed(MessageOf(error));
         co_return;
     }
     if (self && stored) {
@@ -741,7 +734,7 @@ QCoro::Task<void> StudentDetailContactInfoViewModel::Add(AddContactInfoViewModel
         QCoro::Task<void> saving = dialog->SaveChanges();
         co_await std::move(saving);
     } catch (const std::exception& error) {
-        ReportStudentChangeFailed(FailureText(error));
+        ReportStudentChangeFailed(MessageOf(error));
         co_return;
     }
     if (self) {

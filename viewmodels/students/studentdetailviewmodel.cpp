@@ -1,9 +1,9 @@
 #include "viewmodels/students/studentdetailviewmodel.h"
 
+#include "models/coursecolor.h"
 #include "viewmodels/common/icontentdialogservice.h"
 #include "viewmodels/common/menuitemviewmodel.h"
 #include "viewmodels/common/messenger.h"
-#include "viewmodels/courses/coursecolor.h"
 #include "viewmodels/courses/courseselectionviewmodel.h"
 #include "viewmodels/courses/courseviewmodel.h"
 #include "viewmodels/grading/studentdetailgradesviewmodel.h"
@@ -14,6 +14,7 @@
 
 #include "common/datetimeextensions.h"
 #include "common/error.h"
+#include "common/messageof.h"
 #include "contracts/iattendancesdataservice.h"
 #include "contracts/icommandservice.h"
 #include "contracts/icoursemembershipdataservice.h"
@@ -21,7 +22,6 @@
 #include "contracts/inavigationservice.h"
 #include "contracts/ivellorasettingsservice.h"
 #include "localization/resources.h"
-#include "viewmodels/schedule/optionssettingsviewmodel.h"
 
 #include <QPointer>
 
@@ -302,10 +302,8 @@ void StudentDetailTermViewModel::LoadGrades()
     QString error;
     try {
         m_grades->LoadGrades();
-    } catch (const Error& failure) {
-        error = failure.Message();
     } catch (const std::exception& failure) {
-        error = QString::fromUtf8(failure.what());
+        error = MessageOf(failure);
     }
     const QString shown = error.isEmpty() ? QString() : Resources::MasterDetailLoadFailed();
     if (shown != m_gradesError) {

@@ -15,6 +15,7 @@
 #include "common/awaitsignal.h"
 #include "common/datetimeextensions.h"
 #include "common/error.h"
+#include "common/runonworker.h"
 #include "contracts/icommandservice.h"
 #include "contracts/inavigationservice.h"
 #include "localization/resources.h"
@@ -23,7 +24,6 @@
 #include <QCollator>
 #include <QLocale>
 #include <QPointer>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <qcoro/qcorofuture.h>
 
@@ -314,9 +314,9 @@ QCoro::Task<void> StudentInCourseViewModel::LoadAttendances()
         AttendanceCounters::Source::Take(Services().data, CourseModel.id, membershipId);
     QString error;
     try {
-        QFuture<AttendanceCounters> counting =
-            QtConcurrent::run([source = std::move(source)] { return AttendanceCounters::Count(source); });
-        AttendanceCounters counters = co_await counting;
+        QCoro::Task<AttendanceCounters> counting =
+            RunOnWorker([source = std::move(source)] { return AttendanceCounters::Count(source); });
+        AttendanceCounters counters = co_await std::move(counting);
         if (!self) {
             co_return;
         }

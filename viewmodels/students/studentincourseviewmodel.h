@@ -1,6 +1,6 @@
 #pragma once
 
-#include "viewmodels/students/attendancecounters.h"
+#include "core/attendancecounters.h"
 #include "viewmodels/students/studentviewmodel.h"
 
 #include "contracts/navigationeventargs.h"

@@ -1,7 +1,5 @@
 #include "viewmodels/students/studentviewmodelhelper.h"
 
-#include "viewmodels/students/studentviewmodel.h"
-
 #include "contracts/ivellorasettingsservice.h"
 #include "localization/resources.h"
 #include "models/studenthelper.h"
@@ -63,11 +61,6 @@ StudentViewModelComparer StudentViewModelComparer::FromSettings(const IVelloraSe
 int StudentViewModelComparer::Compare(const Student& x, const Student& y) const
 {
     return StudentHelper::Compare(x, y, m_sortByFirstName, m_sortByIdFirst, m_strategy);
-}
-
-int StudentViewModelComparer::Compare(const StudentViewModel& x, const StudentViewModel& y) const
-{
-    return Compare(x.GetStudent(), y.GetStudent());
 }
 
 QString GenderSortingStrategyExtensions::GetLocalizedString(int strategy)

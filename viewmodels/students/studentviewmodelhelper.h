@@ -9,7 +9,6 @@
 namespace vellora {
 
 class IVelloraSettingsService;
-class StudentViewModel;
 
 // The one rule for a student's display name and the one order of students, read from the settings
 // at each call so that a changed setting shows in the next list that is built.
@@ -42,11 +41,16 @@ public:
 
     // Negative when x comes first, positive when y does, 0 when equal in the order.
     int Compare(const Student& x, const Student& y) const;
-    int Compare(const StudentViewModel& x, const StudentViewModel& y) const;
-    bool operator()(const StudentViewModel* x, const StudentViewModel* y) const
+    // View models of students (StudentViewModel) in the order of their students.
+    template <typename ViewModel>
+    requires requires(const ViewModel& v) { v.GetStudent(); }
+    int Compare(const ViewModel& x, const ViewModel& y) const
     {
-        return Compare(*x, *y) < 0;
+        return Compare(x.GetStudent(), y.GetStudent());
     }
+    template <typename ViewModel>
+    requires requires(const ViewModel& v) { v.GetStudent(); }
+    bool operator()(const ViewModel* x, const ViewModel* y) const { return Compare(*x, *y) < 0; }
     bool operator()(const Student& x, const Student& y) const { return Compare(x, y) < 0; }
 
 private:

@@ -7,6 +7,7 @@
 #include "viewmodels/common/messenger.h"
 
 #include "common/error.h"
+#include "common/messageof.h"
 #include "common/stringextensions.h"
 #include "localization/resources.h"
 
@@ -178,10 +179,8 @@ QCoro::Task<void> ManageOnlineBackupsViewModel::LoadBackups()
     try {
         QCoro::Task<std::vector<CloudFile>> listing = sync.GetCloudFiles();
         listed = co_await std::move(listing);
-    } catch (const Error& error) {
-        failure = error.Message();
     } catch (const std::exception& error) {
-        failure = QString::fromUtf8(error.what());
+        failure = MessageOf(error);
     }
     if (!self || load != m_loads) {
         co_return;

@@ -16,7 +16,7 @@
 #include "viewmodels/grading/studentdetailgradesviewmodel.h"
 #include "viewmodels/home/addattendancedialogviewmodel.h"
 #include "viewmodels/lesson/reusableremarksviewmodel.h"
-#include "viewmodels/schedule/optionssettingsviewmodel.h"
+#include "viewmodels/settings/optionssettingsviewmodel.h"
 #include "viewmodels/students/contactpresetsviewmodel.h"
 #include "viewmodels/students/editstudentnameviewmodel.h"
 #include "viewmodels/students/studentdetailcontactinfoviewmodel.h"

@@ -24,10 +24,10 @@
 #include "viewmodels/schedule/changelessonplanquickviewmodel.h"
 #include "viewmodels/schedule/choosecalendarsviewmodel.h"
 #include "viewmodels/schedule/edittitlenotesviewmodel.h"
-#include "viewmodels/schedule/optionssettingsviewmodel.h"
 #include "viewmodels/schedule/schedulecloudcalendars.h"
 #include "viewmodels/schedule/scheduleviewmodel.h"
 #include "viewmodels/schedule/scheduleweekmodel.h"
+#include "viewmodels/settings/optionssettingsviewmodel.h"
 
 #include <QTemporaryDir>
 

@@ -54,6 +54,10 @@ Item {
     Component { id: comboComponent; ComboBox { width: 200; hoverEnabled: true; model: ["Maths", "English", "Art"] } }
     Component { id: delegateComponent; ItemDelegate { width: 200; text: "Maths" } }
     Component { id: spinBoxComponent; SpinBox { width: 160; from: 0; to: 100000; editable: true } }
+    Component { id: textFieldComponent; TextField { width: 200; text: "Jürgen" } }
+    Component { id: radioComponent; RadioButton { text: "by first name" } }
+    Component { id: checkComponent; CheckBox { text: "Sort by ID first" } }
+    Component { id: narrowComboComponent; ComboBox { width: 120; model: ["German History (1920s) (advanced course)"] } }
     // As the remark boxes sit in their pages: filling a column, opened on a stored remark.
     Component { id: multiLineComponent; ColumnLayout {
             property alias field: field
@@ -100,6 +104,30 @@ Item {
             compare(spy.count, data.value === 3 ? 0 : 1)
             box.value = 1000
             compare(box.displayText, "1000")
+        }
+
+        // A typed name and a choice read at the size of the labels and check boxes beside them,
+        // also where a page sets no size of its own.
+        function test_textControlsTakeTheThemesFontSize_data() {
+            return [
+                {tag: "TextField", component: textFieldComponent},
+                {tag: "RadioButton", component: radioComponent},
+                {tag: "CheckBox", component: checkComponent},
+                {tag: "ComboBox", component: comboComponent},
+            ]
+        }
+        function test_textControlsTakeTheThemesFontSize(data) {
+            const control = createTemporaryObject(data.component, root)
+            verify(control)
+            compare(control.font.pixelSize, Theme.fontSize)
+        }
+
+        // A chosen entry wider than its box ends in an ellipsis instead of being cut off.
+        function test_comboBoxElidesALongChoice() {
+            const box = createTemporaryObject(narrowComboComponent, root)
+            verify(box)
+            compare(box.contentItem.text, "German History (1920s) (advanced course)")
+            compare(box.contentItem.truncated, true)
         }
 
         // Tab reaches every shared control in reading order, Shift+Tab goes back, and the one

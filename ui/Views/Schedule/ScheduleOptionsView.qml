@@ -26,6 +26,7 @@ ColumnLayout {
     }
     ComboBox {
         objectName: "HolidayBox"
+        focus: true
         Layout.fillWidth: true
         Layout.topMargin: Theme.spacing
         enabled: !root.viewModel.isAddingHolidays

@@ -1,0 +1,1051 @@
+#include "core/courseexcelexport.h"
+
+#include "models/coursecolor.h"
+
+#include "common/datetimeextensions.h"
+#include "common/idslots.h"
+#include "common/stringextensions.h"
+#include "contracts/iexcelservice.h"
+#include "core/membershipgradingtreesource.h"
+#include "localization/resources.h"
+#include "models/attendance.h"
+#include "models/gradingsystemextensions.h"
+#include "models/remarkstatus.h"
+
+#include <QHash>
+#include <QSet>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace vellora {
+
+namespace {
+
+constexpr quint32 kRed = 0xFF0000;
+// Format limit of a worksheet's name.
+constexpr int kMaxSheetName = 31;
+
+AttendanceStatusEnum StatusOf(const Attendance& attendance)
+{
+    return AttendanceStatusExtensions::GetAttendanceStatus(attendance.attendancestatusFK);
+}
+
+QString Trimmed(const std::optional<QString>& text)
+{
+    return text.value_or(QString()).trimmed();
+}
+
+// The first characters of a text up to a count of UTF-16 units, never half a character.
+QString Leading(const QString& text, qsizetype count)
+{
+    if (count < text.size() && count > 0 && text.at(count - 1).isHighSurrogate()) {
+        --count;
+    }
+    return text.left(count);
+}
+
+// A name as a sheet may carry it: every letter, digit, blank and sign of the name except those the
+// file format forbids ([ ] : * ? / \), control characters as blanks, no apostrophe at either end,
+// no blank at either end, and no more characters than the format allows.
+QString SheetNameOf(QStringView text)
+{
+    static constexpr QStringView forbidden = u"[]:*?/\\";
+    QString name;
+    name.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            name.append(c);
+            name.append(text.at(++i));
+        } else if (c.isSurrogate() || forbidden.contains(c)) {
+            continue;
+        } else if (c.category() == QChar::Other_Control) {
+            name.append(u' ');
+        } else {
+            name.append(c);
+        }
+    }
+    const auto trim = [](QString value) {
+        value = value.trimmed();
+        while (value.startsWith(u'\'') || value.endsWith(u'\'')) {
+            value = value.startsWith(u'\'') ? value.mid(1).trimmed() : value.chopped(1).trimmed();
+        }
+        return value;
+    };
+    return trim(Leading(trim(name), kMaxSheetName));
+}
+
+} // namespace
+
+CourseExportTexts CourseExportTexts::FromResources()
+{
+    CourseExportTexts t;
+    t.CourseBook = Resources::ExcelExportIncludeCourseBook();
+    t.Attendance = Resources::Attendance();
+    t.LessonPlaning = Resources::LessonPlaning();
+    t.ContactInfo = Resources::ContactInfo();
+    t.GradesOverview = Resources::GradesOverview();
+    t.GradesAndCategoriesFirstSheet = Resources::ExcelExportIncludeGradesAndCategoriesOverview();
+    t.GradesAndCategoriesOverview = Resources::GradesAndCategoriesOverview();
+    t.CourseBookDate = Resources::CourseBookDate();
+    t.SinglePeriod = Resources::CourseBookSinglePeriod();
+    t.DoublePeriod = Resources::CourseBookDoublePeriod();
+    t.Topic = Resources::CourseBookTopic();
+    t.Description = Resources::CourseBookDescription();
+    t.MissingStudents = Resources::CourseBookMissingStundents();
+    t.CourseBookRemarks = Resources::CourseBookRemarks();
+    t.Signature = Resources::CourseBookSignature();
+    t.Legend = Resources::ReportAttendanceLegend();
+    t.AcronymMissing = Resources::ReportAttendanceAcronymMissing();
+    t.AcronymExcused = Resources::ReportAttendanceAcronymExcused();
+    t.AcronymLate = Resources::ReportAttendanceAcronymLate();
+    t.AcronymLateExcused = Resources::ReportAttendanceAcronymLateExcused();
+    t.AcronymNoHomework = Resources::ReportAttendanceAcronymNoHomework();
+    t.AcronymNoMaterial = Resources::ReportAttendanceAcronymNoMaterial();
+    t.FinalScore = Resources::FinalScore();
+    t.Remarks = Resources::Remarks();
+    t.GeneralRemarks = Resources::StudentGeneralRemarks();
+    t.CourseRemarks = Resources::StudentCourseRemarks();
+    t.Canceled = Resources::AppointmentCanceled();
+    t.StudentFallback = Resources::Student();
+    t.StepCourseBook = Resources::ExcelExportStepCourseBook();
+    t.StepAttendance = Resources::ExcelExportStepAttendance();
+    t.StepLessonPlan = Resources::ExcelExportStepLessonPlan();
+    t.StepContactList = Resources::ExcelExportStepContactList();
+    t.StepStudents = Resources::ExcelExportStepStudents();
+    t.StepSeparateStudents = Resources::ExcelExportStepSeparateStudents();
+    t.StepGradesOverview = Resources::ExcelExportIncludeGradesOverview();
+    t.StepGradesAndCategories = Resources::ExcelExportIncludeGradesAndCategoriesOverview();
+    t.StepSaveFile = Resources::ExcelExportStepSaveFile();
+    return t;
+}
+
+// The course's lessons as the course page lists them: every lesson no blocking appointment
+// cancels, by start; with each student's stored attendances by lesson.
+struct CourseExcelExport::Lessons
+{
+    QList<Appointment> List;
+    // Per student id: the stored attendance at each lesson id.
+    QHash<int, QHash<int, Attendance>> Attendances;
+    QHash<int, std::optional<CourseMembership>> Memberships;
+    // Per course membership id of the students: its attendances in the store's order. The store's
+    // lists hold the whole school year, so they are read once here rather than once per student,
+    // lesson or remark.
+    QHash<int, QList<Attendance>> OfMembership;
+    // Per attendance id of these: its reusable remarks in the store's order.
+    QHash<int, QList<AttendanceRemark>> Remarks;
+    SnapshotList<QList<RemarkStatus>> Statuses;
+    // The list OfMembership was taken from.
+    SnapshotList<ChunkedList<Attendance>> AllAttendances;
+
+    const QList<AttendanceRemark>& RemarksOf(const Attendance& attendance) const
+    {
+        static const QList<AttendanceRemark> none;
+        const auto found = Remarks.constFind(attendance.id);
+        return found == Remarks.cend() ? none : *found;
+    }
+
+    // The statuses of the attendance's remarks, in the order of the list of statuses.
+    QList<RemarkStatus> RemarkStatusesOf(const Attendance& attendance) const
+    {
+        QSet<std::int32_t> ids;
+        for (const AttendanceRemark& remark : RemarksOf(attendance)) {
+            ids.insert(remark.remarkStatusFK);
+        }
+        QList<RemarkStatus> result;
+        if (ids.isEmpty()) {
+            return result;
+        }
+        for (const RemarkStatus& status : *Statuses) {
+            if (ids.contains(status.id)) {
+                result.append(status);
+            }
+        }
+        return result;
+    }
+
+    // The membership's attendances with something noted: a status, a missing item, a remark of
+    // its own or a reusable one.
+    QList<Attendance> Noteworthy(const std::optional<CourseMembership>& membership) const
+    {
+        QList<Attendance> result;
+        if (!membership) {
+            return result;
+        }
+        for (const Attendance& attendance : OfMembership.value(membership->id)) {
+            if (AttendanceExtensions::HasNoteOfItsOwn(attendance) || Remarks.contains(attendance.id)) {
+                result.append(attendance);
+            }
+        }
+        return result;
+    }
+
+    // Per remark status id: how many of the membership's attendances carry it.
+    QHash<std::int32_t, int> RemarkSums(const CourseMembership& membership) const
+    {
+        QSet<std::int32_t> attendanceIds;
+        for (const Attendance& attendance : OfMembership.value(membership.id)) {
+            attendanceIds.insert(attendance.id);
+        }
+        QHash<std::int32_t, int> sums;
+        for (const std::int32_t id : std::as_const(attendanceIds)) {
+            for (const AttendanceRemark& remark : Remarks.value(id)) {
+                ++sums[remark.remarkStatusFK];
+            }
+        }
+        return sums;
+    }
+};
+
+CourseExcelExport::CourseExcelExport(Reads data, IExcelService& excel, CourseExportInput input,
+                                     StatusSink status, std::shared_ptr<const std::atomic_bool> cancelled)
+    : m_data(data)
+    , m_excel(excel)
+    , m_input(std::move(input))
+    , m_status(std::move(status))
+    , m_cancelled(std::move(cancelled))
+{}
+
+CourseExcelExport::~CourseExcelExport() = default;
+
+void CourseExcelExport::Status(const QString& text)
+{
+    // A step is told once, not once per row it covers.
+    if (text == m_lastStep) {
+        return;
+    }
+    m_lastStep = text;
+    if (m_status) {
+        m_status(text);
+    }
+}
+
+void CourseExcelExport::CheckForCancellation() const
+{
+    if (m_cancelled && m_cancelled->load()) {
+        throw OperationCanceledError();
+    }
+}
+
+std::unique_ptr<IExcelWorkbook> CourseExcelExport::Write()
+{
+    const CourseExportTexts& t = m_input.Texts;
+    Status(t.StepCourseBook);
+    ExportCourseBook();
+    Status(t.StepAttendance);
+    ExportAttendance();
+    CheckForCancellation();
+    Status(t.StepLessonPlan);
+    ExportLessonPlan();
+    CheckForCancellation();
+    Status(t.StepContactList);
+    ExportContactList();
+    CheckForCancellation();
+    Status(t.StepStudents);
+    ExportSeparateStudents();
+    Status(t.StepGradesOverview);
+    ExportGradesOverview();
+    Status(t.StepGradesAndCategories);
+    ExportGradesAndCategoriesOverview();
+    Status(t.StepSaveFile);
+    return std::move(m_workbook);
+}
+
+IExcelWorksheet& CourseExcelExport::Sheet(const QString& firstName, const QString& name)
+{
+    if (!m_workbook) {
+        m_workbook = m_excel.CreateWorkbook(firstName);
+        InitWorkbook();
+    }
+    return m_workbook->GetOrCreateWorksheet(name);
+}
+
+IExcelWorksheet& CourseExcelExport::CourseSheet(const QString& firstName, const QString& name)
+{
+    IExcelWorksheet& sheet = Sheet(firstName, name);
+    sheet.SetText(1, 1, m_input.Course.title.value_or(QString()) + u' ' + name);
+    sheet.SetBold(1, 1, true);
+    return sheet;
+}
+
+void CourseExcelExport::InitWorkbook()
+{
+    const CourseExportOptions& o = m_input.Options;
+    if (!o.GradesAndCategoriesOverview || !o.UseColor) {
+        return;
+    }
+    const auto argb = CourseColorExtensions::ToRgb(m_input.Course.courseColor.value_or(QString()));
+    for (int i = 0; i <= 4; ++i) {
+        const float factor = static_cast<float>(i) * 0.15f;
+        const auto rgb = CourseColorExtensions::ChangeColorBrightness(argb[1], argb[2], argb[3], factor);
+        m_workbook->SetPaletteColor(10 + i, (quint32(argb[0]) << 24) | (quint32(rgb[0]) << 16) |
+                                                (quint32(rgb[1]) << 8) | quint32(rgb[2]));
+    }
+}
+
+const GradingTreeIndex& CourseExcelExport::GradingIndex()
+{
+    if (!m_gradingIndex) {
+        QSet<int> ids;
+        for (const CourseExportStudent& student : std::as_const(m_input.Students)) {
+            if (const auto membership = m_data.courses->GetCourseMembership(m_input.Course.id, student.Student.id)) {
+                ids.insert(membership->id);
+            }
+        }
+        QSet<int> nodes;
+        for (const GradingCriteria& node : m_data.grading->GetGradingCriterias(m_input.Course)) {
+            nodes.insert(node.id);
+        }
+        m_gradingIndex = std::make_shared<const GradingTreeIndex>(*m_data.grading, ids, nodes);
+    }
+    return *m_gradingIndex;
+}
+
+MembershipGradingTreeSource& CourseExcelExport::GradingSourceOf(const CourseMembership& membership)
+{
+    std::unique_ptr<MembershipGradingTreeSource>& source = m_gradingSources[membership.id];
+    if (!source) {
+        // A membership outside the students listed gets an index of its own.
+        source = GradingIndex().Covers(membership.id)
+                     ? std::make_unique<MembershipGradingTreeSource>(m_gradingIndex, membership)
+                     : std::make_unique<MembershipGradingTreeSource>(*m_data.grading, membership);
+    }
+    return *source;
+}
+
+const CourseExcelExport::Lessons& CourseExcelExport::CourseLessons()
+{
+    if (m_lessons) {
+        return *m_lessons;
+    }
+    auto lessons = std::make_unique<Lessons>();
+    // A lesson without its series is not listed on the course page either.
+    QHash<int, bool> hasRule;
+    for (const Appointment& appointment : m_data.appointments->GetAppointments(m_input.Course, true)) {
+        auto known = hasRule.constFind(appointment.appointmentruleFK);
+        if (known == hasRule.constEnd()) {
+            known = hasRule.insert(appointment.appointmentruleFK,
+                                   m_data.appointments->GetAppointmentRule(appointment).has_value());
+        }
+        if (*known) {
+            lessons->List.append(appointment);
+        }
+    }
+    std::stable_sort(lessons->List.begin(), lessons->List.end(),
+                     [](const Appointment& a, const Appointment& b) {
+                         return a.FirstDayWithTime() < b.FirstDayWithTime();
+                     });
+    QList<std::int32_t> membershipIds;
+    for (const CourseExportStudent& student : std::as_const(m_input.Students)) {
+        const std::optional<CourseMembership> membership =
+            m_data.courses->GetCourseMembership(m_input.Course.id, student.Student.id);
+        lessons->Memberships.insert(student.Student.id, membership);
+        if (membership) {
+            membershipIds.append(membership->id);
+        }
+    }
+    const IdSlots positions(membershipIds);
+    QList<QList<Attendance>> ofSlot(membershipIds.size());
+    QSet<std::int32_t> attendanceIds;
+    lessons->AllAttendances = m_data.attendances->AttendanceList();
+    for (const Attendance& attendance : *lessons->AllAttendances) {
+        if (const int slot = positions.SlotOf(attendance.coursemembershipFK); slot >= 0) {
+            ofSlot[slot].append(attendance);
+            attendanceIds.insert(attendance.id);
+        }
+    }
+    for (qsizetype i = 0; i < membershipIds.size(); ++i) {
+        if (positions.SlotOf(membershipIds[i]) == i) {
+            lessons->OfMembership.insert(membershipIds[i], std::move(ofSlot[i]));
+        }
+    }
+    for (const AttendanceRemark& remark : *m_data.attendances->AttendanceRemarkList()) {
+        if (attendanceIds.contains(remark.attendanceFK)) {
+            lessons->Remarks[remark.attendanceFK].append(remark);
+        }
+    }
+    lessons->Statuses = m_data.attendances->RemarkStatusList();
+    for (const CourseExportStudent& student : std::as_const(m_input.Students)) {
+        const std::optional<CourseMembership>& membership = lessons->Memberships[student.Student.id];
+        QHash<int, Attendance>& byLesson = lessons->Attendances[student.Student.id];
+        if (!membership) {
+            continue;
+        }
+        for (const Attendance& attendance : lessons->OfMembership.value(membership->id)) {
+            if (!byLesson.contains(attendance.appointmentFK)) {
+                byLesson.insert(attendance.appointmentFK, attendance);
+            }
+        }
+    }
+    m_lessons = std::move(lessons);
+    return *m_lessons;
+}
+
+// ---- Course book and lesson plan -----------------------------------------------------------------
+
+void CourseExcelExport::ExportCourseBook()
+{
+    if (!m_input.Options.CourseBook) {
+        return;
+    }
+    const CourseExportTexts& t = m_input.Texts;
+    IExcelWorksheet& sheet = Sheet(t.CourseBook, t.CourseBook);
+    CheckForCancellation();
+    const QString headers[] = {t.CourseBookDate, t.SinglePeriod,
+                               t.DoublePeriod,   t.Topic,
+                               t.Description,    t.MissingStudents + u"\n"_s + t.CourseBookRemarks,
+                               t.Signature};
+    for (int column = 1; column <= 7; ++column) {
+        sheet.SetText(1, column, headers[column - 1]);
+        sheet.SetBold(1, column, true);
+    }
+    for (const int column : {2, 3, 7}) {
+        sheet.SetWrapText(1, column, true);
+        sheet.SetVerticalAlignment(1, column);
+    }
+    const Lessons& lessons = CourseLessons();
+    int row = 2;
+    for (const Appointment& lesson : lessons.List) {
+        if (!lesson.cancellation.value_or(QString()).isEmpty()) {
+            continue;
+        }
+        sheet.SetDateTime(row, 1, lesson.firstDay);
+        const int column = m_data.appointments->IsDoubleLesson(lesson) ? 3 : 2;
+        sheet.SetNumber(row, column, static_cast<int>((lesson.endTime - lesson.startTime).TotalMinutes()));
+        sheet.SetHorizontalAlignment(row, column, ExcelHorizontalAlignment::Center);
+        if (lesson.descriptionShort) {
+            sheet.SetText(row, 4, Trimmed(lesson.descriptionShort));
+        }
+        if (lesson.descriptionLong) {
+            sheet.SetText(row, 5, Trimmed(lesson.descriptionLong));
+        }
+
+        QString text;
+        bool firstMissing = true;
+        for (const CourseExportStudent& student : std::as_const(m_input.Students)) {
+            const auto attendance = lessons.Attendances.value(student.Student.id).constFind(lesson.id);
+            if (attendance == lessons.Attendances.value(student.Student.id).constEnd()) {
+                continue;
+            }
+            const AttendanceStatusEnum status = StatusOf(*attendance);
+            if (status != AttendanceStatusEnum::Missing && status != AttendanceStatusEnum::Excused) {
+                continue;
+            }
+            text += firstMissing ? u"a) "_s : u", "_s;
+            firstMissing = false;
+            text += student.DisplayName;
+            if (status == AttendanceStatusEnum::Excused) {
+                text += u" (e)"_s;
+            }
+        }
+        bool firstRemark = true;
+        for (const CourseExportStudent& student : std::as_const(m_input.Students)) {
+            const QHash<int, Attendance>& byLesson = lessons.Attendances[student.Student.id];
+            const auto attendance = byLesson.constFind(lesson.id);
+            if (attendance == byLesson.constEnd()) {
+                continue;
+            }
+            QStringList parts;
+            if (const QString remark = attendance->remark.value_or(QString()); !remark.isEmpty()) {
+                parts << remark;
+            }
+            for (const RemarkStatus& status : lessons.RemarkStatusesOf(*attendance)) {
+                if (!status.HasIcon()) {
+                    parts << status.title.value_or(QString());
+                }
+            }
+            const QString remarks = parts.join(u" | "_s);
+            if (remarks.isEmpty()) {
+                continue;
+            }
+            if (firstRemark) {
+                if (!text.isEmpty()) {
+                    text += u"\r\n"_s;
+                }
+                text += u"b) "_s;
+                firstRemark = false;
+            } else {
+                text += u", "_s;
+            }
+            text += StudentExtensions::FullName(student.Student) + u": "_s + remarks;
+        }
+        sheet.SetText(row, 6, text);
+        ++row;
+    }
+}
+
+void CourseExcelExport::ExportLessonPlan()
+{
+    if (!m_input.Options.LessonPlan) {
+        return;
+    }
+    const CourseExportTexts& t = m_input.Texts;
+    IExcelWorksheet& sheet = CourseSheet(t.LessonPlaning, t.LessonPlaning);
+    const Lessons& lessons = CourseLessons();
+    int row = 3;
+    for (const Appointment& lesson : lessons.List) {
+        const QString cancellation = lesson.cancellation.value_or(QString());
+        if (lesson.descriptionShort.value_or(QString()).isEmpty() &&
+            lesson.descriptionLong.value_or(QString()).isEmpty() && cancellation.isEmpty()) {
+            continue;
+        }
+        sheet.SetDateTime(row, 1, lesson.firstDay);
+        sheet.SetText(row, 2, Trimmed(lesson.descriptionShort));
+        sheet.SetText(row, 3, Trimmed(lesson.descriptionLong));
+        if (!cancellation.isEmpty()) {
+            sheet.SetStrikethrough(row, 1, true);
+            sheet.SetText(row, 4, t.Canceled + u": "_s + cancellation.trimmed());
+            sheet.SetFontColor(row, 4, kRed);
+        }
+        ++row;
+    }
+    if (!lessons.List.isEmpty()) {
+        sheet.SetColumnWidth(0, 20);
+        sheet.SetVerticalAlignmentTop(0);
+        sheet.SetColumnWidth(1, 50);
+        sheet.SetVerticalAlignmentTop(1);
+        sheet.SetColumnWidth(2, 100);
+    }
+}
+
+// ---- Attendance and contact list -----------------------------------------------------------------
+
+void CourseExcelExport::ExportAttendance()
+{
+    if (!m_input.Options.Attendance) {
+        return;
+    }
+    const CourseExportTexts& t = m_input.Texts;
+    IExcelWorksheet& sheet = CourseSheet(t.Attendance, t.Attendance);
+    const Lessons& lessons = CourseLessons();
+    CheckForCancellation();
+    const auto acronym = [&t](AttendanceStatusEnum status) {
+        switch (status) {
+        case AttendanceStatusEnum::Missing:
+            return t.AcronymMissing;
+        case AttendanceStatusEnum::Excused:
+            return t.AcronymExcused;
+        case AttendanceStatusEnum::Late:
+            return t.AcronymLate;
+        case AttendanceStatusEnum::ExcusedLate:
+            return t.AcronymLateExcused;
+        default:
+            return QString();
+        }
+    };
+    for (qsizetype s = 0; s < m_input.Students.size(); ++s) {
+        CheckForCancellation();
+        const vellora::Student& student = m_input.Students.at(s).Student;
+        const int row = static_cast<int>(s) + 3;
+        sheet.SetText(row, 1, student.firstName.value_or(QString()));
+        sheet.SetText(row, 2, student.lastName.value_or(QString()));
+        const QHash<int, Attendance>& byLesson = lessons.Attendances[student.id];
+        for (qsizetype j = 0; j < lessons.List.size(); ++j) {
+            const int column = static_cast<int>(j) + 3;
+            const Appointment& lesson = lessons.List.at(j);
+            sheet.SetVerticalAlignment(1, column);
+            sheet.SetDateTime(1, column, lesson.firstDay);
+            if (const auto attendance = byLesson.constFind(lesson.id); attendance != byLesson.constEnd()) {
+                QString text = acronym(StatusOf(*attendance));
+                if (attendance->homeworkMissing) {
+                    text += u' ' + t.AcronymNoHomework;
+                }
+                if (attendance->materialsMissing) {
+                    text += u' ' + t.AcronymNoMaterial;
+                }
+                sheet.SetText(row, column, text);
+            }
+            sheet.SetHorizontalAlignment(row, column, ExcelHorizontalAlignment::Center);
+        }
+    }
+    sheet.IncreaseRowHeight(0, 20);
+    const int legendRow = static_cast<int>(m_input.Students.size()) + 4;
+    sheet.SetText(legendRow, 1, t.Legend);
+    sheet.MergeUsedRangeRow(legendRow - sheet.UsedRange().FirstRow);
+}
+
+void CourseExcelExport::ExportContactList()
+{
+    if (!m_input.Options.ContactList) {
+        return;
+    }
+    const CourseExportTexts& t = m_input.Texts;
+    IExcelWorksheet& sheet = CourseSheet(t.ContactInfo, t.ContactInfo);
+    const auto contacts = [this](int studentId, const QString& type) {
+        QStringList parts;
+        for (const Contact& contact : m_data.students->GetContacts(studentId, type)) {
+            parts << contact.contactName.value_or(QString()) + u": "_s +
+                         contact.contactContent.value_or(QString());
+        }
+        return parts.join(u' ');
+    };
+    for (qsizetype i = 0; i < m_input.Students.size(); ++i) {
+        const vellora::Student& student = m_input.Students.at(i).Student;
+        const int row = static_cast<int>(i) + 3;
+        sheet.SetText(row, 1, student.firstName.value_or(QString()));
+        sheet.SetText(row, 2, student.lastName.value_or(QString()));
+        sheet.SetText(row, 3, contacts(student.id, u"phone"_s));
+        sheet.SetText(row, 4, contacts(student.id, u"mail"_s));
+        sheet.SetText(row, 5, student.address.value_or(QString()));
+        const std::optional<DateTime> birthday = student.GetBirthday();
+        sheet.SetText(row, 6,
+                      birthday ? DateTimeExtensions::ToNumericDate(birthday->ToQDate(), m_input.Locale)
+                               : QString());
+    }
+}
+
+// ---- Per-student sheets --------------------------------------------------------------------------
+
+QStringList CourseExcelExport::StudentSheetNames(const QStringList& displayNames, const QString& fallback,
+                                                 const QStringList& reserved)
+{
+    QStringList taken = reserved;
+    const auto isTaken = [&taken](const QString& name) {
+        return std::any_of(taken.cbegin(), taken.cend(), [&name](const QString& other) {
+            return other.compare(name, Qt::CaseInsensitive) == 0;
+        });
+    };
+    QStringList names;
+    for (const QString& displayName : displayNames) {
+        QString base = SheetNameOf(displayName);
+        if (base.isEmpty()) {
+            base = SheetNameOf(fallback);
+        }
+        QString name = base;
+        for (int n = 2; name.isEmpty() || isTaken(name); ++n) {
+            const QString suffix = u" (%1)"_s.arg(n);
+            name = Leading(base, kMaxSheetName - suffix.size()).trimmed() + suffix;
+        }
+        taken << name;
+        names << name;
+    }
+    return names;
+}
+
+void CourseExcelExport::ExportSeparateStudents()
+{
+    if (!m_input.Options.SeparateStudents) {
+        return;
+    }
+    const CourseExportTexts& t = m_input.Texts;
+    const CourseExportOptions& o = m_input.Options;
+    // The sheets of the other parts keep their names: a student called like one gets a numbered
+    // name instead of writing into that part's sheet.
+    QStringList reserved;
+    if (m_workbook) {
+        // The parts written so far; their names are all that the workbook holds yet.
+        for (const auto& [on, name] :
+             {std::pair{o.CourseBook, t.CourseBook}, std::pair{o.Attendance, t.Attendance},
+              std::pair{o.LessonPlan, t.LessonPlaning}, std::pair{o.ContactList, t.ContactInfo}}) {
+            if (on) {
+                reserved << name;
+            }
+        }
+    }
+    if (o.GradesOverview) {
+        reserved << t.GradesOverview;
+    }
+    if (o.GradesAndCategoriesOverview) {
+        reserved << t.GradesAndCategoriesOverview;
+    }
+    QStringList displayNames;
+    for (const CourseExportStudent& student : std::as_const(m_input.Students)) {
+        displayNames << student.DisplayName;
+    }
+    const QStringList sheetNames = StudentSheetNames(displayNames, t.StudentFallback, reserved);
+
+    QList<RemarkStatus> marked;
+    QList<RemarkStatus> textual;
+    for (const RemarkStatus& status : *m_data.attendances->RemarkStatusList()) {
+        (status.showInAttendance ? marked : textual) << status;
+    }
+    const int m = static_cast<int>(marked.size());
+    const QList<Appointment> allLessons = m_data.appointments->GetAppointments(m_input.Course);
+    QHash<int, Appointment> lessonById;
+    for (const Appointment& lesson : allLessons) {
+        lessonById.insert(lesson.id, lesson);
+    }
+    const QList<GradingCriteria> criterias = m_data.grading->GetGradingCriterias(m_input.Course);
+    const int roundingMode = GradeRoundingMode::For(m_input.FavorStudents);
+    const Lessons& lessons = CourseLessons();
+    QList<const AttendanceCounters::Source*> sources;
+    for (const CourseExportStudent& student : std::as_const(m_input.Students)) {
+        sources.append(&student.Counters);
+    }
+    CheckForCancellation();
+    // The counts read the lists the input took; where that is the list read above, its rows of the
+    // student are at hand.
+    const QList<AttendanceCounters> allCounters =
+        AttendanceCounters::CountEach(sources, [&lessons](const AttendanceCounters::Source& source) {
+            const auto own = lessons.OfMembership.constFind(*source.membershipId);
+            return source.attendances == lessons.AllAttendances && own != lessons.OfMembership.cend()
+                       ? &*own
+                       : nullptr;
+        });
+
+    for (qsizetype index = 0; index < m_input.Students.size(); ++index) {
+        const CourseExportStudent& entry = m_input.Students.at(index);
+        const vellora::Student& student = entry.Student;
+        CheckForCancellation();
+        const AttendanceCounters& counters = allCounters.at(index);
+        CheckForCancellation();
+        const QString& name = sheetNames.at(index);
+        IExcelWorksheet& sheet = Sheet(name, name);
+        sheet.SetText(1, 1, name);
+        sheet.SetBold(1, 1, true);
+
+        const std::optional<CourseMembership> membership =
+            m_data.courses->GetCourseMembership(m_input.Course.id, student.id);
+        const std::pair<QString, int> counts[] = {
+            {t.AcronymMissing, counters.MissingNoExcuseCount},
+            {t.AcronymExcused, counters.MissingWithExcuseCount},
+            {t.AcronymLate, counters.LateCount},
+            {t.AcronymLateExcused, counters.LateExcusedCount},
+            {t.AcronymNoHomework, counters.NoHomeworkCount},
+            {t.AcronymNoMaterial, counters.NoMaterialCount},
+        };
+        for (int c = 0; c < 6; ++c) {
+            sheet.SetText(2, c + 2, counts[c].first);
+            sheet.SetNumber(3, c + 2, counts[c].second);
+        }
+        const QHash<std::int32_t, int> remarkSums =
+            membership ? lessons.RemarkSums(*membership) : QHash<std::int32_t, int>();
+        for (int k = 0; k < m; ++k) {
+            sheet.SetText(2, 8 + k, marked.at(k).title.value_or(QString()));
+            sheet.SetNumber(3, 8 + k, remarkSums.value(marked.at(k).id, 0));
+            sheet.SetHorizontalAlignment(3, 8 + k, ExcelHorizontalAlignment::Center);
+        }
+        sheet.SetText(2, 8 + m, t.Remarks);
+
+        // The lessons at which something was noted, by start.
+        QList<std::pair<Appointment, Attendance>> entries;
+        for (const Attendance& attendance : lessons.Noteworthy(membership)) {
+            if (const auto lesson = lessonById.constFind(attendance.appointmentFK);
+                lesson != lessonById.constEnd()) {
+                entries.append({*lesson, attendance});
+            }
+        }
+        std::stable_sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) {
+            return a.first.FirstDayWithTime() < b.first.FirstDayWithTime();
+        });
+        int row = 4;
+        int lastLessonRow = 4;
+        const QString step = Resources::Format(t.StepSeparateStudents, entry.DisplayName);
+        for (const auto& [lesson, attendance] : entries) {
+            Status(step);
+            sheet.SetDateTime(row, 1, lesson.firstDay);
+            switch (StatusOf(attendance)) {
+            case AttendanceStatusEnum::Missing:
+                sheet.SetText(row, 2, u"x"_s);
+                break;
+            case AttendanceStatusEnum::Excused:
+                sheet.SetText(row, 3, u"x"_s);
+                break;
+            case AttendanceStatusEnum::Late:
+                sheet.SetText(row, 4, u"x"_s);
+                break;
+            case AttendanceStatusEnum::ExcusedLate:
+                sheet.SetText(row, 5, u"x"_s);
+                break;
+            default:
+                break;
+            }
+            if (attendance.homeworkMissing) {
+                sheet.SetText(row, 6, u"x"_s);
+            }
+            if (attendance.materialsMissing) {
+                sheet.SetText(row, 7, u"x"_s);
+            }
+            QSet<int> given;
+            for (const AttendanceRemark& remark : lessons.RemarksOf(attendance)) {
+                given.insert(remark.remarkStatusFK);
+            }
+            for (int k = 0; k < m; ++k) {
+                if (given.contains(marked.at(k).id)) {
+                    sheet.SetText(row, 8 + k, u"x"_s);
+                    sheet.SetHorizontalAlignment(row, 8 + k, ExcelHorizontalAlignment::Center);
+                }
+            }
+            QString text = attendance.remark.value_or(QString());
+            for (const RemarkStatus& status : std::as_const(textual)) {
+                if (given.contains(status.id)) {
+                    const QString title = status.title.value_or(QString());
+                    text = text.isEmpty() ? title : text + u" | "_s + title;
+                }
+            }
+            sheet.SetText(row, 8 + m, text);
+            lastLessonRow = row;
+            ++row;
+        }
+        sheet.IncreaseColumnWidth(0, 20);
+        const int legendRow = lastLessonRow + 2;
+        sheet.SetText(legendRow, 1, t.Legend);
+        sheet.SetHorizontalAlignment(legendRow, 1, ExcelHorizontalAlignment::Left);
+
+        // The student's grades in the course's tree.
+        int lastRow = legendRow;
+        if (membership) {
+            MembershipGradingTreeSource& source = GradingSourceOf(*membership);
+            int gradeRow = legendRow + 3;
+            for (const GradingCriteria& node : criterias) {
+                const GradingSystemEnum scale =
+                    GradingSystemExtensions::GetGradingSystem(node.gradingsystemFK);
+                const std::optional<GradingKey> key = m_data.grading->GetGradingKey(node);
+                const double value = GradingSystemExtensions::GetCumulativeGrade(
+                    scale, node, true, source, m_input.Behavior, roundingMode, key ? &*key : nullptr);
+                const QString grade = GradingSystemExtensions::GetDisplayGrade(scale, roundingMode, value);
+                const GradingRecord* record = source.GetGradingRecord(node);
+                const QString remark = record ? record->remark.value_or(QString()) : QString();
+                if (grade == u"-"_s && remark.isEmpty()) {
+                    continue;
+                }
+                sheet.SetText(gradeRow, 1, node.title.value_or(QString()));
+                sheet.SetHorizontalAlignment(gradeRow, 1, ExcelHorizontalAlignment::Left);
+                sheet.SetIndentLevel(gradeRow, 1, std::max(0, node.Level - 1));
+                sheet.SetText(gradeRow, 2, grade);
+                if (grade != u"-"_s) {
+                    const QString format =
+                        node.isCategory ? GradeCalculationBehaviorExtensions::GetGradeFormat(m_input.Behavior)
+                                        : u"{0:0.00}"_s;
+                    const QString real =
+                        GradeCalculationBehaviorExtensions::FormatGrade(format, value, m_input.Locale);
+                    bool ok = true;
+                    const double number = real.isEmpty() ? 0 : m_input.Locale.toDouble(real.trimmed(), &ok);
+                    // A text no number can be read from is kept as it is rather than lost.
+                    if (ok) {
+                        sheet.SetNumber(gradeRow, 3, number);
+                    } else {
+                        sheet.SetText(gradeRow, 3, real);
+                    }
+                } else {
+                    sheet.SetText(gradeRow, 3, u"-"_s);
+                }
+                sheet.SetText(gradeRow, 4, remark);
+                sheet.SetHorizontalAlignment(gradeRow, 4, ExcelHorizontalAlignment::Left);
+                lastRow = gradeRow;
+                ++gradeRow;
+            }
+        }
+
+        const QString generalRemark = student.remark.value_or(QString());
+        const QString courseRemark = membership ? membership->remark.value_or(QString()) : QString();
+        if (!generalRemark.isEmpty() || !courseRemark.isEmpty()) {
+            sheet.SetText(lastRow + 2, 1, t.GeneralRemarks);
+            sheet.SetHorizontalAlignment(lastRow + 2, 1, ExcelHorizontalAlignment::Left);
+            sheet.SetText(lastRow + 2, 2, generalRemark);
+            sheet.SetHorizontalAlignment(lastRow + 2, 2, ExcelHorizontalAlignment::Left);
+            sheet.SetText(lastRow + 3, 1, t.CourseRemarks);
+            sheet.SetHorizontalAlignment(lastRow + 3, 1, ExcelHorizontalAlignment::Left);
+            if (!courseRemark.isEmpty()) {
+                sheet.SetText(lastRow + 3, 2, courseRemark);
+                sheet.SetHorizontalAlignment(lastRow + 3, 2, ExcelHorizontalAlignment::Left);
+            }
+        }
+    }
+}
+
+// ---- Grades overviews ----------------------------------------------------------------------------
+
+void CourseExcelExport::ExportGradesOverview()
+{
+    if (!m_input.Options.GradesOverview) {
+        return;
+    }
+    const CourseExportTexts& t = m_input.Texts;
+    IExcelWorksheet& sheet = CourseSheet(t.GradesOverview, t.GradesOverview);
+    CheckForCancellation();
+    const int n = static_cast<int>(m_input.Students.size());
+    QHash<int, int> rowOf;
+    for (int i = 0; i < n; ++i) {
+        CheckForCancellation();
+        const vellora::Student& student = m_input.Students.at(i).Student;
+        sheet.SetText(i + 4, 1, student.firstName.value_or(QString()));
+        sheet.SetText(i + 4, 2, student.lastName.value_or(QString()));
+        rowOf.insert(student.id, i + 4);
+    }
+
+    struct Grade
+    {
+        QString Text;
+        QString Title;
+        int Row = 0;
+    };
+    struct Column
+    {
+        DateTime Date;
+        QList<Grade> Grades;
+    };
+    QList<Column> columns;
+    const QList<GradingCriteria> criterias = m_data.grading->GetGradingCriterias(m_input.Course);
+    for (const GradingCriteria& node : criterias) {
+        const GradingSystemEnum scale = GradingSystemExtensions::GetGradingSystem(node.gradingsystemFK);
+        const std::optional<GradingKey> key = m_data.grading->GetGradingKey(node);
+        Column* column = nullptr;
+        for (const GradingRecord* recordOfNode : GradingIndex().RecordsOfNode(node.id)) {
+            const GradingRecord& record = *recordOfNode;
+            CheckForCancellation();
+            if (column == nullptr) {
+                columns.append(Column{record.date, {}});
+                column = &columns.last();
+            }
+            // Only the course's listed students have a row; a grade of anyone else is left out
+            // rather than written over the sheet's head.
+            const auto row = rowOf.constFind(record.studentFk);
+            if (row == rowOf.constEnd()) {
+                continue;
+            }
+            column->Grades.append(
+                {GradingSystemExtensions::GetDisplayValue(scale, &node, key ? &*key : nullptr, &record),
+                 node.title.value_or(QString()), *row});
+        }
+    }
+    const int k = static_cast<int>(columns.size());
+    for (int p = 0; p < k; ++p) {
+        sheet.SetVerticalAlignment(2, p + 3);
+        sheet.SetVerticalAlignment(n + 5, p + 3);
+    }
+    sheet.SetVerticalAlignment(2, k + 3);
+    std::stable_sort(columns.begin(), columns.end(),
+                     [](const Column& a, const Column& b) { return a.Date < b.Date; });
+    for (int p = 0; p < k; ++p) {
+        const Column& column = columns.at(p);
+        sheet.SetDateTime(2, p + 3, column.Date);
+        for (const Grade& grade : column.Grades) {
+            sheet.SetText(grade.Row, p + 3, grade.Text);
+            sheet.SetText(n + 5, p + 3, grade.Title);
+        }
+    }
+    sheet.SetText(2, k + 3, t.FinalScore);
+    if (const std::optional<GradingCriteria> root = m_data.grading->GetFinalScoreCriteria(m_input.Course)) {
+        const GradingSystemEnum scale = GradingSystemExtensions::GetGradingSystem(root->gradingsystemFK);
+        const int roundingMode = GradeRoundingMode::For(m_input.FavorStudents);
+        for (int i = 0; i < n; ++i) {
+            const vellora::Student& student = m_input.Students.at(i).Student;
+            QString text = u"-"_s;
+            if (const auto membership = m_data.courses->GetCourseMembership(m_input.Course.id, student.id)) {
+                MembershipGradingTreeSource& source = GradingSourceOf(*membership);
+                const double value = GradingSystemExtensions::GetCumulativeGrade(
+                    scale, *root, true, source, m_input.Behavior, roundingMode, nullptr);
+                if (!GradingSystemExtensions::IsNoGrade(value)) {
+                    text = GradingSystemExtensions::GetDisplayValue(
+                        scale, GradingSystemExtensions::GetRoundedGrade(scale, roundingMode, value));
+                }
+            }
+            sheet.SetText(i + 4, k + 3, text);
+        }
+    } else {
+        for (int i = 0; i < n; ++i) {
+            sheet.SetText(i + 4, k + 3, u"-"_s);
+        }
+    }
+    sheet.MergeUsedRangeRow(0);
+    sheet.IncreaseRowHeight(0, 20);
+}
+
+void CourseExcelExport::ExportGradesAndCategoriesOverview()
+{
+    const CourseExportOptions& o = m_input.Options;
+    if (!o.GradesAndCategoriesOverview) {
+        return;
+    }
+    const CourseExportTexts& t = m_input.Texts;
+    IExcelWorksheet& sheet = CourseSheet(t.GradesAndCategoriesFirstSheet, t.GradesAndCategoriesOverview);
+    CheckForCancellation();
+    const int n = static_cast<int>(m_input.Students.size());
+    QHash<int, int> rowOf;
+    QList<std::optional<CourseMembership>> memberships;
+    for (int i = 0; i < n; ++i) {
+        CheckForCancellation();
+        const vellora::Student& student = m_input.Students.at(i).Student;
+        sheet.SetText(i + 4, 1, student.firstName.value_or(QString()));
+        sheet.SetText(i + 4, 2, student.lastName.value_or(QString()));
+        rowOf.insert(student.id, i + 4);
+        memberships << m_data.courses->GetCourseMembership(m_input.Course.id, student.id);
+    }
+    // With no students the titles share the first row with the sheet's title.
+    const int headerRow = n == 0 ? 1 : n + 4;
+    const std::optional<GradingCriteria> root = m_data.grading->GetFinalScoreCriteria(m_input.Course);
+    const GradingSystemEnum scaleA =
+        root ? GradingSystemExtensions::GetGradingSystem(root->gradingsystemFK) : GradingSystemEnum::Unknown;
+    const int roundingMode = GradeRoundingMode::For(m_input.FavorStudents);
+    std::vector<MembershipGradingTreeSource*> sources;
+    for (const auto& membership : std::as_const(memberships)) {
+        sources.push_back(membership ? &GradingSourceOf(*membership) : nullptr);
+    }
+
+    int column = 3;
+    for (const GradingCriteria& node : m_data.grading->GetGradingCriterias(m_input.Course)) {
+        const QList<const GradingRecord*>& records = GradingIndex().RecordsOfNode(node.id);
+        if (records.isEmpty() && !node.isCategory) {
+            continue;
+        }
+        const std::optional<GradingKey> key = m_data.grading->GetGradingKey(node);
+        const GradingKey* keyOf = key ? &*key : nullptr;
+        sheet.SetText(headerRow, column,
+                      u"  "_s.repeated(std::max(0, node.Level - 1)) + node.title.value_or(QString()));
+        // Entries 11 to 14 are the shades of the course colour; deeper levels take the palest.
+        const int entry = 10 + std::clamp(node.Level, 1, 4);
+        if (o.UseColor) {
+            sheet.SetBackground(*m_workbook, headerRow, column, entry);
+        }
+        sheet.SetVerticalAlignment(2, column);
+        sheet.SetVerticalAlignment(headerRow, column);
+        for (int i = 0; i < n; ++i) {
+            const int row = i + 4;
+            QString text = u"-"_s;
+            if (sources.at(i)) {
+                const double value = GradingSystemExtensions::GetCumulativeGrade(
+                    scaleA, node, true, *sources.at(i), m_input.Behavior, roundingMode, keyOf);
+                if (!GradingSystemExtensions::IsNoGrade(value)) {
+                    text = GradingSystemExtensions::GetDisplayValue(
+                        scaleA, GradingSystemExtensions::GetRoundedGrade(scaleA, roundingMode, value));
+                    if (o.RealGrades) {
+                        const QString format =
+                            node.isCategory
+                                ? GradeCalculationBehaviorExtensions::GetGradeFormat(m_input.Behavior)
+                                : u"{0:0.00}"_s;
+                        text +=
+                            u" ("_s +
+                            GradeCalculationBehaviorExtensions::FormatGrade(format, value, m_input.Locale) +
+                            u")"_s;
+                    }
+                }
+            }
+            sheet.SetText(row, column, text);
+            if (o.UseColor) {
+                sheet.SetBackground(*m_workbook, row, column, entry);
+            }
+        }
+        const GradingSystemEnum ownScale = GradingSystemExtensions::GetGradingSystem(node.gradingsystemFK);
+        bool first = true;
+        for (const GradingRecord* recordOfNode : records) {
+            const GradingRecord& record = *recordOfNode;
+            CheckForCancellation();
+            if (first) {
+                sheet.SetDateTime(2, column, record.date);
+                first = false;
+            }
+            // Only the course's listed students have a row.
+            const auto row = rowOf.constFind(record.studentFk);
+            if (row == rowOf.constEnd()) {
+                continue;
+            }
+            sheet.SetText(*row, column,
+                          GradingSystemExtensions::GetDisplayValue(ownScale, &node, keyOf, &record));
+            if (o.UseColor) {
+                sheet.SetBackground(*m_workbook, *row, column, entry);
+            }
+        }
+        ++column;
+    }
+    sheet.MergeUsedRangeRow(0);
+    // A course without students and grading tree has no second row to raise; the sheet is
+    // written without it rather than failing the export.
+    if (sheet.UsedRange().RowCount() > 1) {
+        sheet.IncreaseRowHeight(1, 20);
+    }
+}
+
+} // namespace vellora
