@@ -4,6 +4,8 @@
 
 #include "common/error.h"
 
+#include <memory>
+
 using namespace Qt::StringLiterals;
 
 namespace vellora {
@@ -11,109 +13,85 @@ namespace vellora {
 const std::vector<DialogControlFactory::Registration>& DialogControlFactory::ProgramTemplates()
 {
     static const std::vector<Registration> registrations{
-        {u"AddAttendanceDialogView"_s, u"AddAttendanceDialogView"_s,
-         u"Views/Home/Agenda/AddAttendanceDialogView.qml"_s},
-        {u"AddCourseControl"_s, u"AddCourseControl"_s, u"Views/Courses/AddCourseControl.qml"_s},
-        {u"AddContactInfoView"_s, u"AddContactInfoView"_s,
-         u"Views/Home/Students/Detail/ContactInfo/AddContactInfoView.qml"_s},
-        {u"EditContactInfoView"_s, u"EditContactInfoView"_s,
-         u"Views/Home/Students/Detail/ContactInfo/EditContactInfoView.qml"_s},
-        {u"AddGradingKeyControl"_s, u"AddGradingKeyControl"_s, u"Views/Grading/AddGradingKeyControl.qml"_s},
-        {u"AddStudentControl"_s, u"AddStudentControl"_s, u"Views/Students/AddStudentControl.qml"_s},
-        {u"AttendanceLegendView"_s, u"AttendanceLegendView"_s, u"Views/Courses/AttendanceLegendView.qml"_s},
-        {u"ChangePasswordView"_s, u"ChangePasswordControl"_s,
-         u"Controls/Dialogs/ChangePasswordControl.qml"_s},
+        {u"AddAttendanceDialogView"_s, u"AddAttendanceDialogView"_s},
+        {u"AddCourseControl"_s, u"AddCourseControl"_s},
+        {u"AddContactInfoView"_s, u"AddContactInfoView"_s},
+        {u"EditContactInfoView"_s, u"EditContactInfoView"_s},
+        {u"AddGradingKeyControl"_s, u"AddGradingKeyControl"_s},
+        {u"AddStudentControl"_s, u"AddStudentControl"_s},
+        {u"AttendanceLegendView"_s, u"AttendanceLegendView"_s},
+        {u"ChangePasswordView"_s, u"ChangePasswordControl"_s},
         {u"ChooseOneNotePage"_s, u"ChooseOneNotePageView"_s},
-        {u"CreateGradingCriteriaControl"_s, u"CreateGradingCriteriaControl"_s,
-         u"Views/Grading/CreateGradingCriteriaControl.qml"_s},
-        {u"DeleteCourseControl"_s, u"DeleteCourseControl"_s, u"Views/Courses/DeleteCourseControl.qml"_s},
-        {u"EditAttendanceControl"_s, u"EditAttendanceControl"_s,
-         u"Views/Lesson/Attendances/EditAttendanceControl.qml"_s},
-        {u"ExportCourseToExcelControl"_s, u"ExportCourseToExcelView"_s,
-         u"Views/Courses/ExportCourseToExcelView.qml"_s},
-        {u"EditCourseControl"_s, u"EditCourseControl"_s, u"Views/Courses/EditCourseControl.qml"_s},
-        {u"FeedbackControl"_s, u"FeedbackControl"_s, u"Controls/Dialogs/FeedbackControl.qml"_s},
-        {u"ScheduleOptionsView"_s, u"ScheduleOptionsView"_s, u"Views/Schedule/ScheduleOptionsView.qml"_s},
-        {u"StudentsPickerControl"_s, u"StudentsPickerControl"_s,
-         u"Views/Students/StudentsPickerControl.qml"_s},
-        {u"SyncInProgressDialogControl"_s, u"SyncInProgressDialogControl"_s,
-         u"Views/Settings/SyncInProgressDialogControl.qml"_s},
-        {u"UpdateHistoryDialogControl"_s, u"UpdateHistoryDialogControl"_s,
-         u"Controls/Dialogs/UpdateHistoryDialogControl.qml"_s},
-        {u"ChooseTerm"_s, u"ChooseTermControl"_s, u"Controls/ChooseTermControl.qml"_s},
-        {u"EditAttendanceRemark"_s, u"EditAttendanceRemarkView"_s,
-         u"Views/Lesson/Attendances/EditAttendanceRemarkView.qml"_s},
-        {u"EditStudentNameControl"_s, u"EditStudentNameView"_s, u"Views/Students/EditStudentNameView.qml"_s},
-        {u"EditAttendanceRemarkView"_s, u"EditAttendanceRemarkView"_s,
-         u"Views/Lesson/Attendances/EditAttendanceRemarkView.qml"_s},
-        {u"ChooseOneNotePageView"_s, u"ChooseOneNotePageView"_s,
-         u"Views/Lesson/Planning/ChooseOneNotePageView.qml"_s},
-        {u"CheckLoginPasswordView"_s, u"CheckLoginPasswordView"_s,
-         u"Views/Settings/CheckLoginPasswordView.qml"_s},
-        {u"WebDavLoginView"_s, u"WebDavLoginView"_s, u"Views/Settings/WebDavLoginView.qml"_s},
-        {u"ChooseTermControl"_s, u"ChooseTermControl"_s, u"Controls/ChooseTermControl.qml"_s},
-        {u"ImportStudentsControl"_s, u"ImportStudentsView"_s, u"Views/Students/ImportStudentsView.qml"_s},
-        {u"AddGradeAtDateDialogControl"_s, u"AddGradeAtDateDialogControl"_s,
-         u"Views/Grading/AddGradeAtDateDialogControl.qml"_s},
-        {u"AddGradeDialogControl"_s, u"AddGradeDialogControl"_s,
-         u"Views/Grading/AddGradeDialogControl.qml"_s},
-        {u"ChooseGradeControl"_s, u"ChooseGradeControl"_s, u"Views/Grading/ChooseGradeControl.qml"_s},
-        {u"EditFinalScoreControl"_s, u"EditFinalScoreControl"_s,
-         u"Views/Grading/EditFinalScoreControl.qml"_s},
-        {u"EditGradingCriteriaControl"_s, u"EditGradingCriteriaControl"_s,
-         u"Views/Grading/EditGradingCriteriaControl.qml"_s},
-        {u"EditGradingCriteriaWeightControl"_s, u"EditGradingCriteriaWeightControl"_s,
-         u"Views/Grading/EditGradingCriteriaWeightControl.qml"_s},
-        {u"OverwriteGradeControl"_s, u"OverwriteGradeControl"_s,
-         u"Views/Grading/OverwriteGradeControl.qml"_s},
-        {u"SelectStudentsNotYetGradedControl"_s, u"SelectStudentsNotYetGradedControl"_s,
-         u"Views/Grading/SelectStudentsNotYetGradedControl.qml"_s},
-        {u"SelectStudentsToGradeControl"_s, u"SelectStudentsToGradeControl"_s,
-         u"Views/Grading/SelectStudentsToGradeControl.qml"_s},
-        {u"AddAppointmentControl"_s, u"AddAppointmentControl"_s,
-         u"Views/Schedule/AddAppointmentControl.qml"_s},
-        {u"AddLessonControl"_s, u"AddLessonControl"_s, u"Views/Schedule/AddLessonControl.qml"_s},
-        {u"CancelAppointmentControl"_s, u"CancelAppointmentControl"_s,
-         u"Views/Schedule/CancelAppointmentControl.qml"_s},
-        {u"ChangeLessonPlanQuickControl"_s, u"ChangeLessonPlanQuickControl"_s,
-         u"Views/Schedule/ChangeLessonPlanQuickControl.qml"_s},
+        {u"CreateGradingCriteriaControl"_s, u"CreateGradingCriteriaControl"_s},
+        {u"DeleteCourseControl"_s, u"DeleteCourseControl"_s},
+        {u"EditAttendanceControl"_s, u"EditAttendanceControl"_s},
+        {u"ExportCourseToExcelControl"_s, u"ExportCourseToExcelView"_s},
+        {u"EditCourseControl"_s, u"EditCourseControl"_s},
+        {u"FeedbackControl"_s, u"FeedbackControl"_s},
+        {u"ScheduleOptionsView"_s, u"ScheduleOptionsView"_s},
+        {u"StudentsPickerControl"_s, u"StudentsPickerControl"_s},
+        {u"SyncInProgressDialogControl"_s, u"SyncInProgressDialogControl"_s},
+        {u"UpdateHistoryDialogControl"_s, u"UpdateHistoryDialogControl"_s},
+        {u"ChooseTerm"_s, u"ChooseTermControl"_s},
+        {u"EditAttendanceRemark"_s, u"EditAttendanceRemarkView"_s},
+        {u"EditStudentNameControl"_s, u"EditStudentNameView"_s},
+        {u"EditAttendanceRemarkView"_s, u"EditAttendanceRemarkView"_s},
+        {u"ChooseOneNotePageView"_s, u"ChooseOneNotePageView"_s},
+        {u"CheckLoginPasswordView"_s, u"CheckLoginPasswordView"_s},
+        {u"WebDavLoginView"_s, u"WebDavLoginView"_s},
+        {u"ChooseTermControl"_s, u"ChooseTermControl"_s},
+        {u"ImportStudentsControl"_s, u"ImportStudentsView"_s},
+        {u"AddGradeAtDateDialogControl"_s, u"AddGradeAtDateDialogControl"_s},
+        {u"AddGradeDialogControl"_s, u"AddGradeDialogControl"_s},
+        {u"ChooseGradeControl"_s, u"ChooseGradeControl"_s},
+        {u"EditFinalScoreControl"_s, u"EditFinalScoreControl"_s},
+        {u"EditGradingCriteriaControl"_s, u"EditGradingCriteriaControl"_s},
+        {u"EditGradingCriteriaWeightControl"_s, u"EditGradingCriteriaWeightControl"_s},
+        {u"OverwriteGradeControl"_s, u"OverwriteGradeControl"_s},
+        {u"SelectStudentsNotYetGradedControl"_s, u"SelectStudentsNotYetGradedControl"_s},
+        {u"SelectStudentsToGradeControl"_s, u"SelectStudentsToGradeControl"_s},
+        {u"AddAppointmentControl"_s, u"AddAppointmentControl"_s},
+        {u"AddLessonControl"_s, u"AddLessonControl"_s},
+        {u"CancelAppointmentControl"_s, u"CancelAppointmentControl"_s},
+        {u"ChangeLessonPlanQuickControl"_s, u"ChangeLessonPlanQuickControl"_s},
         // The three edit scopes of title and notes share one control.
-        {u"EditAppointmentRuleTitleNotesControl"_s, u"EditAppointmentTitleNotesControl"_s,
-         u"Views/Schedule/EditAppointmentTitleNotesControl.qml"_s},
-        {u"EditAppointmentTitleNotesControl"_s, u"EditAppointmentTitleNotesControl"_s,
-         u"Views/Schedule/EditAppointmentTitleNotesControl.qml"_s},
-        {u"EditAppointmentsTitleNotesControl"_s, u"EditAppointmentTitleNotesControl"_s,
-         u"Views/Schedule/EditAppointmentTitleNotesControl.qml"_s},
-        {u"AcceptCancelDaysView"_s, u"AcceptCancelDaysView"_s, u"Views/Schedule/AcceptCancelDaysView.qml"_s},
-        {u"ConnectToCalendarView"_s, u"ConnectToCalendarView"_s,
-         u"Views/Schedule/ConnectToCalendarView.qml"_s},
-        {u"ChooseCalendarsView"_s, u"ChooseCalendarsView"_s, u"Views/Schedule/ChooseCalendarsView.qml"_s},
-        {u"AddChecklistDialogControl"_s, u"AddChecklistDialogView"_s,
-         u"Views/Checklists/AddChecklistDialogView.qml"_s},
-        {u"EditChecklistTemplate"_s, u"EditChecklistView"_s, u"Views/Checklists/EditChecklistView.qml"_s},
-        {u"AddTodoListDialogView"_s, u"AddTodoListDialogView"_s,
-         u"Views/Checklists/AddTodoListDialogView.qml"_s},
+        {u"EditAppointmentRuleTitleNotesControl"_s, u"EditAppointmentTitleNotesControl"_s},
+        {u"EditAppointmentTitleNotesControl"_s, u"EditAppointmentTitleNotesControl"_s},
+        {u"EditAppointmentsTitleNotesControl"_s, u"EditAppointmentTitleNotesControl"_s},
+        {u"AcceptCancelDaysView"_s, u"AcceptCancelDaysView"_s},
+        {u"ConnectToCalendarView"_s, u"ConnectToCalendarView"_s},
+        {u"ChooseCalendarsView"_s, u"ChooseCalendarsView"_s},
+        {u"AddChecklistDialogControl"_s, u"AddChecklistDialogView"_s},
+        {u"EditChecklistTemplate"_s, u"EditChecklistView"_s},
+        {u"AddTodoListDialogView"_s, u"AddTodoListDialogView"_s},
     };
     return registrations;
 }
 
-namespace {
-
-QUrl ProgramFile(const QString& control)
+DialogControlFactory::DialogControlFactory(const std::vector<Dialog>& dialogs)
+    : DialogControlFactory(Locator())
 {
-    for (const DialogControlFactory::Registration& registration : DialogControlFactory::ProgramTemplates()) {
-        if (registration.Control == control && !registration.File.isEmpty()) {
-            return UiFile(registration.File);
+    // Each feature names its dialogs by the template names its callers use; a name the table does
+    // not know, or two files for one control, is a mistake of the program's composition.
+    auto files = std::make_shared<QHash<QString, QString>>();
+    for (const Dialog& dialog : dialogs) {
+        const QString control = ControlOf(dialog.Template);
+        if (control.isEmpty()) {
+            throw InvalidOperationError(
+                u"The dialog template %1 is not in the table."_s.arg(dialog.Template));
         }
+        const QString known = files->value(control);
+        if (!known.isEmpty() && known != dialog.File) {
+            throw InvalidOperationError(
+                u"The control %1 is registered with the files %2 and %3."_s.arg(control, known, dialog.File));
+        }
+        files->insert(control, dialog.File);
     }
-    return QUrl();
+    m_locate = [files](const QString& control) {
+        const QString file = files->value(control);
+        return file.isEmpty() ? QUrl() : UiFile(file);
+    };
 }
-
-} // namespace
-
-DialogControlFactory::DialogControlFactory()
-    : DialogControlFactory(&ProgramFile)
-{}
 
 DialogControlFactory::DialogControlFactory(Locator locate)
     : DialogControlFactory(std::move(locate), ProgramTemplates())

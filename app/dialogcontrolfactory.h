@@ -15,32 +15,39 @@ namespace vellora {
 // The dialog contents by template name. Each name maps to the QML control it builds; every
 // registered name also answers to its variants ("AddCourseControl" to AddCourseDataTemplate,
 // AddCourseTemplate and AddCourseView), and a lookup tries the "Control" and "View" forms of a
-// "Template" name. The program's table names each control's QML file itself, so the program knows
-// at build time which contents exist.
+// "Template" name. The program's features name the control's QML file for each dialog they open, so
+// the program knows at build time which contents exist.
 class DialogControlFactory final : public IDialogControlFactory
 {
 public:
     struct Registration
     {
-        Registration(QString name, QString control, QString file = {})
+        Registration(QString name, QString control)
             : Name(std::move(name))
             , Control(std::move(control))
-            , File(std::move(file))
         {}
 
         QString Name;
         QString Control;
-        // The control's file in the UI module; empty while the control is not built.
-        QString File;
     };
     // The registered names of the program and the controls they build, in registration order.
     static const std::vector<Registration>& ProgramTemplates();
 
+    // A dialog a feature opens: the template name its callers show, and its control's file in the UI
+    // module.
+    struct Dialog
+    {
+        QString Template;
+        QString File;
+    };
+
     // Finds the QML file of a control by its type name; an empty address for a control not built.
     using Locator = std::function<QUrl(const QString& control)>;
 
-    // The program's table with its files.
-    DialogControlFactory();
+    // The program's table with the files of the features' dialogs; a control no feature names is not
+    // built. Raises InvalidOperationError for a template the table does not know or a control named
+    // with two files.
+    explicit DialogControlFactory(const std::vector<Dialog>& dialogs);
     explicit DialogControlFactory(Locator locate);
     DialogControlFactory(Locator locate, const std::vector<Registration>& registrations);
 

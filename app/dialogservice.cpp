@@ -7,7 +7,6 @@
 #include "contracts/ilogger.h"
 #include "localization/resources.h"
 #include "viewmodels/common/command.h"
-#include "viewmodels/common/icontentdialogviewmodel.h"
 #include "viewmodels/common/messenger.h"
 #include "viewmodels/shell/shellmessages.h"
 
@@ -114,25 +113,12 @@ QCoro::Task<int> DialogService::Show(ContentDialogModel* dialog)
     co_return result;
 }
 
-QCoro::Task<int> DialogService::ShowAsync(DialogRequest request)
+QCoro::Task<int> DialogService::ShowAsync(IDialogViewModel& viewModel)
 {
-    ContentDialogModel* dialog = Create(request);
+    // Read at once, before anything is awaited, so that a caller may hand in a description that lives
+    // only until its task is made.
+    ContentDialogModel* dialog = Create(DialogRequest::Of(viewModel));
     co_return co_await Show(dialog);
-}
-
-QCoro::Task<int> DialogService::ShowAsync(IContentDialogViewModel& viewModel)
-{
-    DialogRequest request;
-    request.DataContext = dynamic_cast<QObject*>(&viewModel);
-    request.Title = viewModel.Title();
-    request.Template = viewModel.DataTemplate();
-    request.PrimaryText = viewModel.PrimaryButtonText();
-    request.PrimaryCommand = viewModel.PrimaryButtonCommand();
-    request.SecondaryText = viewModel.SecondaryButtonText();
-    request.SecondaryCommand = viewModel.SecondaryButtonCommand();
-    request.TertiaryText = viewModel.TertiaryButtonText();
-    request.TertiaryCommand = viewModel.TertiaryButtonCommand();
-    return ShowAsync(std::move(request));
 }
 
 void DialogService::FinishTop(int result)
@@ -184,13 +170,13 @@ void DialogService::CloseTopDialog(bool force)
 QCoro::Task<int> DialogService::ShowConfirmationDialog(QString title, QString message, QString primaryText,
                                                        QString secondaryText)
 {
-    co_return co_await ShowAsync(
-        Plain(std::move(title), std::move(message), std::move(primaryText), std::move(secondaryText)));
+    co_return co_await Show(Create(
+        Plain(std::move(title), std::move(message), std::move(primaryText), std::move(secondaryText))));
 }
 
 QCoro::Task<void> DialogService::ShowInformationDialog(QString title, QString message, QString buttonText)
 {
-    co_await ShowAsync(Plain(std::move(title), std::move(message), std::move(buttonText), QString()));
+    co_await Show(Create(Plain(std::move(title), std::move(message), std::move(buttonText), QString())));
 }
 
 QCoro::Task<InputTextResult> DialogService::ShowInputTextDialog(QString title, QString watermark,

@@ -27,9 +27,8 @@ public:
     // The dialog layer of the main view is ready; dialogs asked for before fail.
     Q_INVOKABLE void attachHost() { m_hostAttached = true; }
 
-    QCoro::Task<int> ShowAsync(DialogRequest request) override;
     using IContentDialogService::ShowAsync;
-    QCoro::Task<int> ShowAsync(IContentDialogViewModel& viewModel) override;
+    QCoro::Task<int> ShowAsync(IDialogViewModel& viewModel) override;
     void Confirm() override;
     void CloseTopDialog(bool force = false) override;
     int OpenDialogCount() const override { return static_cast<int>(m_dialogs.size()); }

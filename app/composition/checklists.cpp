@@ -10,6 +10,7 @@
 #include "core/syncstate.h"
 #include "viewmodels/checklists/addchecklistviewmodels.h"
 #include "viewmodels/checklists/checklistssettingsviewmodel.h"
+#include "viewmodels/common/dialogtemplates.h"
 #include "viewmodels/common/icontentdialogservice.h"
 #include "viewmodels/common/irequestscopefactory.h"
 #include "viewmodels/common/messenger.h"
@@ -74,6 +75,11 @@ void ComposeChecklists(Feature& feature)
     // A new page each time the pane opens it; its cards are stored when it goes.
     feature.Page({u"Views.ChecklistsView"_s, u"Views/Checklists/ChecklistsView.qml"_s,
                   [](ServiceProvider& s) -> QObject* { return MakeChecklistsPage(s).release(); }});
+
+    feature.Dialog(
+        {ChecklistTemplates::AddChecklistDialog, u"Views/Checklists/AddChecklistDialogView.qml"_s});
+    feature.Dialog({ChecklistTemplates::AddTodoListDialog, u"Views/Checklists/AddTodoListDialogView.qml"_s});
+    feature.Dialog({ChecklistTemplates::EditChecklist, u"Views/Checklists/EditChecklistView.qml"_s});
 }
 
 } // namespace vellora::composition

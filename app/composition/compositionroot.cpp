@@ -26,7 +26,7 @@ std::vector<Row> BuildRows()
         compose(features);
     }
 
-    std::vector<Row> rows = ServiceRows();
+    std::vector<Row> rows = ServiceRows(features);
     // Every view model of the program in its order: registered by its feature, made outside the
     // container (by its holder or a typed factory), or, not built yet, waiting for its feature.
     QHash<QString, const Row*> built;

@@ -7,6 +7,7 @@
 #include "contracts/inavigationservice.h"
 #include "contracts/itoastservice.h"
 #include "core/dataservice.h"
+#include "viewmodels/common/dialogtemplates.h"
 #include "viewmodels/common/irequestscopefactory.h"
 #include "viewmodels/common/messenger.h"
 #include "viewmodels/courses/addcourseviewmodel.h"
@@ -107,6 +108,13 @@ void ComposeCourses(Feature& feature)
                       page->SetTiles(&s.GetRequiredService<MainViewModel>());
                       return page;
                   }});
+
+    feature.Dialog({CourseTemplates::AddCourse, u"Views/Courses/AddCourseControl.qml"_s});
+    feature.Dialog({CourseTemplates::EditCourse, u"Views/Courses/EditCourseControl.qml"_s});
+    feature.Dialog({CourseTemplates::DeleteCourse, u"Views/Courses/DeleteCourseControl.qml"_s});
+    feature.Dialog({CourseTemplates::AttendanceLegend, u"Views/Courses/AttendanceLegendView.qml"_s});
+    feature.Dialog({CourseTemplates::ChooseTerm, u"Controls/ChooseTermControl.qml"_s});
+    feature.Dialog({CourseTemplates::ExportCourseToExcel, u"Views/Courses/ExportCourseToExcelView.qml"_s});
 }
 
 } // namespace vellora::composition

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/composition/registration.h"
+#include "app/dialogcontrolfactory.h"
 #include "app/serviceprovider.h"
 #include "app/typename.h"
 
@@ -84,8 +85,8 @@ struct PageEntry
     bool OwnsViewModel = true;
 };
 
-// What one feature adds to the program: the view models it has built, its pages, and the shell's
-// own services.
+// What one feature adds to the program: the view models it has built, its pages and dialogs, and the
+// shell's own services.
 class Feature
 {
 public:
@@ -102,10 +103,13 @@ public:
     }
 
     void Page(PageEntry page) { m_pages.push_back(std::move(page)); }
+    // A dialog the feature opens, by the template name its callers show (its feature's constant).
+    void Dialog(DialogControlFactory::Dialog dialog) { m_dialogs.push_back(std::move(dialog)); }
     void ShellService(Row row) { m_shellRows.push_back(std::move(row)); }
 
     const std::vector<Row>& ViewModels() const { return m_viewModels; }
     const std::vector<PageEntry>& Pages() const { return m_pages; }
+    const std::vector<DialogControlFactory::Dialog>& Dialogs() const { return m_dialogs; }
     const std::vector<Row>& ShellRows() const { return m_shellRows; }
 
 private:
@@ -125,6 +129,7 @@ private:
 
     std::vector<Row> m_viewModels;
     std::vector<PageEntry> m_pages;
+    std::vector<DialogControlFactory::Dialog> m_dialogs;
     std::vector<Row> m_shellRows;
 };
 
@@ -147,8 +152,9 @@ Row AutoSyncRow(Group group);
 // The shell's page registry with the features' pages.
 Row PageRegistryRow(std::vector<PageEntry> pages);
 
-// The services of the user interface, the desktop and the shared ones, in the program's order.
-std::vector<Row> ServiceRows();
+// The services of the user interface, the desktop and the shared ones, in the program's order; the
+// dialog control factory builds the features' dialogs.
+std::vector<Row> ServiceRows(const Feature& features);
 // Every view model of the program in its order: the shared ones, then those made anew.
 struct ViewModelName
 {

@@ -4,6 +4,7 @@
 #include "contracts/igradecalculationservice.h"
 #include "contracts/igradingdataservice.h"
 #include "core/dataservice.h"
+#include "viewmodels/common/dialogtemplates.h"
 #include "viewmodels/common/irequestscopefactory.h"
 #include "viewmodels/common/messenger.h"
 #include "viewmodels/grading/addgradeatdatedialogviewmodel.h"
@@ -119,6 +120,24 @@ void ComposeGrading(Feature& feature)
     feature.Page(
         {u"Views.GradingTreeView"_s, u"Views/Grading/GradingTreeView.qml"_s,
          [](ServiceProvider& s) -> QObject* { return new GradingTreeViewModel(GradingServicesOf(s)); }});
+
+    feature.Dialog({GradingTemplates::AddGradingKey, u"Views/Grading/AddGradingKeyControl.qml"_s});
+    feature.Dialog(
+        {GradingTemplates::CreateGradingCriteria, u"Views/Grading/CreateGradingCriteriaControl.qml"_s});
+    feature.Dialog(
+        {GradingTemplates::EditGradingCriteria, u"Views/Grading/EditGradingCriteriaControl.qml"_s});
+    feature.Dialog({GradingTemplates::EditFinalScore, u"Views/Grading/EditFinalScoreControl.qml"_s});
+    feature.Dialog({GradingTemplates::EditGradingCriteriaWeight,
+                    u"Views/Grading/EditGradingCriteriaWeightControl.qml"_s});
+    feature.Dialog({GradingTemplates::ChooseGrade, u"Views/Grading/ChooseGradeControl.qml"_s});
+    feature.Dialog({GradingTemplates::OverwriteGrade, u"Views/Grading/OverwriteGradeControl.qml"_s});
+    feature.Dialog({GradingTemplates::AddGradeDialog, u"Views/Grading/AddGradeDialogControl.qml"_s});
+    feature.Dialog(
+        {GradingTemplates::AddGradeAtDateDialog, u"Views/Grading/AddGradeAtDateDialogControl.qml"_s});
+    feature.Dialog(
+        {GradingTemplates::SelectStudentsToGrade, u"Views/Grading/SelectStudentsToGradeControl.qml"_s});
+    feature.Dialog({GradingTemplates::SelectStudentsNotYetGraded,
+                    u"Views/Grading/SelectStudentsNotYetGradedControl.qml"_s});
 }
 
 } // namespace vellora::composition

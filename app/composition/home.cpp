@@ -4,6 +4,7 @@
 
 #include "app/uifile.h"
 
+#include "viewmodels/common/dialogtemplates.h"
 #include "viewmodels/common/irequestscopefactory.h"
 #include "viewmodels/home/addattendancedialogviewmodel.h"
 #include "viewmodels/home/agendaviewmodel.h"
@@ -51,6 +52,8 @@ void ComposeHome(Feature& feature)
     feature.Page({u"Views.HomeView"_s, HomePage,
                   [](ServiceProvider& s) -> QObject* { return &s.GetRequiredService<MainViewModel>(); },
                   false});
+
+    feature.Dialog({HomeTemplates::AddAttendanceDialog, u"Views/Home/Agenda/AddAttendanceDialogView.qml"_s});
 }
 
 } // namespace vellora::composition

@@ -19,6 +19,7 @@
 #include "contracts/ivellorasettingsservice.h"
 #include "contracts/iwebauthenticationservice.h"
 #include "core/dataservice.h"
+#include "viewmodels/common/dialogtemplates.h"
 #include "viewmodels/common/icontentdialogservice.h"
 #include "viewmodels/common/irequestscopefactory.h"
 #include "viewmodels/common/messenger.h"
@@ -195,6 +196,14 @@ void ComposeLesson(Feature& feature)
     // A new editor for every opening; nothing is kept from the last one.
     feature.Page({u"Views.EditSeatingPlanView"_s, u"Views/Lesson/EditSeatingPlanView.qml"_s,
                   [](ServiceProvider& s) -> QObject* { return MakeEditSeatingPlan(s).release(); }});
+
+    feature.Dialog(
+        {LessonTemplates::EditAttendance, u"Views/Lesson/Attendances/EditAttendanceControl.qml"_s});
+    feature.Dialog(
+        {LessonTemplates::EditAttendanceRemark, u"Views/Lesson/Attendances/EditAttendanceRemarkView.qml"_s});
+    feature.Dialog(
+        {LessonTemplates::ChooseOneNotePage, u"Views/Lesson/Planning/ChooseOneNotePageView.qml"_s});
+    feature.Dialog({CourseTemplates::AttendanceLegend, u"Views/Courses/AttendanceLegendView.qml"_s});
 }
 
 } // namespace vellora::composition

@@ -10,6 +10,7 @@
 #include "contracts/itoastservice.h"
 #include "contracts/iwebauthenticationservice.h"
 #include "core/dataservice.h"
+#include "viewmodels/common/dialogtemplates.h"
 #include "viewmodels/common/messenger.h"
 #include "viewmodels/common/uiscaler.h"
 #include "viewmodels/schedule/acceptcanceldaysviewmodel.h"
@@ -148,6 +149,22 @@ void ComposeSchedule(Feature& feature)
              schedule.CheckForHolidays();
              return new ScheduleWeekModel(schedule);
          }});
+
+    feature.Dialog({ScheduleTemplates::AddLesson, u"Views/Schedule/AddLessonControl.qml"_s});
+    feature.Dialog({ScheduleTemplates::AddAppointment, u"Views/Schedule/AddAppointmentControl.qml"_s});
+    feature.Dialog({ScheduleTemplates::AcceptCancelDays, u"Views/Schedule/AcceptCancelDaysView.qml"_s});
+    feature.Dialog({ScheduleTemplates::CancelAppointment, u"Views/Schedule/CancelAppointmentControl.qml"_s});
+    feature.Dialog(
+        {ScheduleTemplates::ChangeLessonPlanQuick, u"Views/Schedule/ChangeLessonPlanQuickControl.qml"_s});
+    feature.Dialog({ScheduleTemplates::EditAppointmentTitleNotes,
+                    u"Views/Schedule/EditAppointmentTitleNotesControl.qml"_s});
+    feature.Dialog({ScheduleTemplates::EditAppointmentRuleTitleNotes,
+                    u"Views/Schedule/EditAppointmentTitleNotesControl.qml"_s});
+    feature.Dialog({ScheduleTemplates::EditAppointmentsTitleNotes,
+                    u"Views/Schedule/EditAppointmentTitleNotesControl.qml"_s});
+    feature.Dialog({ScheduleTemplates::ScheduleOptions, u"Views/Schedule/ScheduleOptionsView.qml"_s});
+    feature.Dialog({ScheduleTemplates::ConnectToCalendar, u"Views/Schedule/ConnectToCalendarView.qml"_s});
+    feature.Dialog({ScheduleTemplates::ChooseCalendars, u"Views/Schedule/ChooseCalendarsView.qml"_s});
 }
 
 } // namespace vellora::composition

@@ -118,7 +118,7 @@ Row MessageBoxes(Group group)
     });
 }
 
-std::vector<Row> UserInterfaceRows()
+std::vector<Row> UserInterfaceRows(const std::vector<DialogControlFactory::Dialog>& dialogs)
 {
     const Group g = Group::UserInterface;
     return {
@@ -143,7 +143,8 @@ std::vector<Row> UserInterfaceRows()
                                             s.GetRequiredService<Messenger>(),
                                             s.GetRequiredService<IApplicationInfoService>(), LoggerOf(s));
                                     }),
-        Service<IDialogControlFactory, DialogControlFactory>(g),
+        Service<IDialogControlFactory>(
+            g, [dialogs](ServiceProvider&) { return std::make_unique<DialogControlFactory>(dialogs); }),
         Service<IContentDialogService>(g,
                                        [](ServiceProvider& s) {
                                            return std::make_unique<DialogService>(
@@ -460,9 +461,9 @@ ILogger* LoggerOf(ServiceProvider& s)
     return s.GetService<ILogger>().get();
 }
 
-std::vector<Row> ServiceRows()
+std::vector<Row> ServiceRows(const Feature& features)
 {
-    std::vector<Row> rows = UserInterfaceRows();
+    std::vector<Row> rows = UserInterfaceRows(features.Dialogs());
     for (std::vector<Row> group : {DesktopRows(), SharedRows()}) {
         std::move(group.begin(), group.end(), std::back_inserter(rows));
     }

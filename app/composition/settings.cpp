@@ -11,6 +11,7 @@
 #include "contracts/ivellorasettingsservice.h"
 #include "core/dataservice.h"
 #include "localization/icultureservice.h"
+#include "viewmodels/common/dialogtemplates.h"
 #include "viewmodels/settings/aboutsettingsviewmodel.h"
 #include "viewmodels/settings/debugsettingsviewmodel.h"
 #include "viewmodels/settings/notificationssettingsviewmodel.h"
@@ -85,6 +86,10 @@ void ComposeSettings(Feature& feature)
     feature.Page({u"Views.OptionsView"_s, u"Views/Settings/OptionsView.qml"_s,
                   [](ServiceProvider& s) -> QObject* { return &s.GetRequiredService<SettingsViewModel>(); },
                   false});
+
+    feature.Dialog({SettingsTemplates::Feedback, u"Controls/Dialogs/FeedbackControl.qml"_s});
+    feature.Dialog(
+        {SettingsTemplates::UpdateHistoryDialog, u"Controls/Dialogs/UpdateHistoryDialogControl.qml"_s});
 }
 
 } // namespace vellora::composition

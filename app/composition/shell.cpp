@@ -17,6 +17,7 @@
 #include "core/autosyncservice.h"
 #include "core/dataservice.h"
 #include "core/syncstate.h"
+#include "viewmodels/common/dialogtemplates.h"
 #include "viewmodels/common/irequestscopefactory.h"
 #include "viewmodels/common/messenger.h"
 #include "viewmodels/courses/addcourseviewmodel.h"
@@ -32,6 +33,8 @@
 #include "viewmodels/students/importstudentssettingsviewmodel.h"
 #include "viewmodels/students/studentimagestore.h"
 #include "viewmodels/sync/shellsyncsettingsviewmodel.h"
+
+using namespace Qt::StringLiterals;
 
 namespace vellora::composition {
 
@@ -107,6 +110,8 @@ void ComposeShell(Feature& feature)
     feature.ShellService(Service<SignInRequests, SignInRequests>(g));
     feature.ShellService(Service<CameraRequests>(
         g, [](ServiceProvider&) { return std::make_unique<CameraRequests>(KnownFolders::TemporaryPath()); }));
+
+    feature.Dialog({ShellTemplates::CheckLoginPassword, u"Views/Settings/CheckLoginPasswordView.qml"_s});
 }
 
 } // namespace vellora::composition

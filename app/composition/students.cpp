@@ -8,6 +8,7 @@
 #include "contracts/istudentimageservice.h"
 #include "contracts/itoastservice.h"
 #include "core/dataservice.h"
+#include "viewmodels/common/dialogtemplates.h"
 #include "viewmodels/common/irequestscopefactory.h"
 #include "viewmodels/common/messenger.h"
 #include "viewmodels/courses/choosetermviewmodel.h"
@@ -205,6 +206,15 @@ void ComposeStudents(Feature& feature)
                       page->SetLegacyList(&s.GetRequiredService<MainViewModel>());
                       return page;
                   }});
+
+    feature.Dialog({StudentTemplates::AddStudent, u"Views/Students/AddStudentControl.qml"_s});
+    feature.Dialog({StudentTemplates::StudentsPicker, u"Views/Students/StudentsPickerControl.qml"_s});
+    feature.Dialog({StudentTemplates::ImportStudents, u"Views/Students/ImportStudentsView.qml"_s});
+    feature.Dialog({StudentTemplates::EditStudentName, u"Views/Students/EditStudentNameView.qml"_s});
+    feature.Dialog({StudentTemplates::AddContactInfo,
+                    u"Views/Home/Students/Detail/ContactInfo/AddContactInfoView.qml"_s});
+    feature.Dialog({StudentTemplates::EditContactInfo,
+                    u"Views/Home/Students/Detail/ContactInfo/EditContactInfoView.qml"_s});
 }
 
 } // namespace vellora::composition

@@ -24,6 +24,7 @@
 #include "core/syncservice.h"
 #include "core/syncstate.h"
 #include "localization/resources.h"
+#include "viewmodels/common/dialogtemplates.h"
 #include "viewmodels/common/irequestscopefactory.h"
 #include "viewmodels/common/messenger.h"
 #include "viewmodels/sync/changepasswordviewmodel.h"
@@ -358,6 +359,11 @@ void ComposeSync(Feature& feature)
          false});
     feature.Page({u"Views.ManageOnlineBackupsView"_s, u"Views/Settings/ManageOnlineBackupsView.qml"_s,
                   [](ServiceProvider& s) -> QObject* { return MakeManageOnlineBackups(s).release(); }, true});
+
+    feature.Dialog(
+        {SyncTemplates::SyncInProgressDialog, u"Views/Settings/SyncInProgressDialogControl.qml"_s});
+    feature.Dialog({SyncTemplates::ChangePassword, u"Controls/Dialogs/ChangePasswordControl.qml"_s});
+    feature.Dialog({SyncTemplates::WebDavLogin, u"Views/Settings/WebDavLoginView.qml"_s});
 }
 
 } // namespace vellora::composition

@@ -31,7 +31,7 @@ public:
     int open = 0;
     QPointer<QObject> top;
 
-    QCoro::Task<int> ShowAsync(DialogRequest request) override
+    QCoro::Task<int> ShowRequest(DialogRequest request) override
     {
         ++shown;
         ++open;

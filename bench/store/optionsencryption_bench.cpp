@@ -53,7 +53,7 @@ public:
     bool closed = false;
 
     using DialogServiceStub::ShowAsync;
-    QCoro::Task<int> ShowAsync(DialogRequest) override { co_return 2; }
+    QCoro::Task<int> ShowRequest(DialogRequest) override { co_return 2; }
 
     QCoro::Task<void> ShowProgressDialog(QString) override
     {

@@ -1,11 +1,12 @@
 #include "app/composition/compositionroot.h"
-#include "app/dialogcontrolfactory.h"
 #include "app/navigationservice.h"
 #include "app/pageregistry.h"
 
 #include "common/error.h"
 #include "contracts/iapplicationinfoservice.h"
+#include "contracts/idialogcontrolfactory.h"
 #include "qmlwarnings.h"
+#include "viewmodels/common/dialogtemplates.h"
 #include "viewmodels/common/messenger.h"
 #include "waitfor.h"
 
@@ -37,43 +38,46 @@ struct FeatureCase
 };
 
 const FeatureCase ProgramFeatures[] = {
-    {"Shell", {}, {u"CheckLoginPasswordTemplate"_s}},
-    {"Home", {u"Views.HomeView"_s}, {u"AddAttendanceDialogTemplate"_s}},
+    {"Shell", {}, {ShellTemplates::CheckLoginPassword}},
+    {"Home", {u"Views.HomeView"_s}, {HomeTemplates::AddAttendanceDialog}},
     {"Courses",
      {u"Views.CourseView"_s, u"Views.NewCoursesPage"_s},
-     {u"AddCourseTemplate"_s, u"EditCourseTemplate"_s, u"DeleteCourseTemplate"_s,
-      u"AttendanceLegendTemplate"_s, u"ChooseTermTemplate"_s}},
+     {CourseTemplates::AddCourse, CourseTemplates::EditCourse, CourseTemplates::DeleteCourse,
+      CourseTemplates::AttendanceLegend, CourseTemplates::ChooseTerm}},
     {"Students",
      {u"Views.NewStudentsPage"_s, u"Views.StudentView"_s, u"Views.EditStudentView"_s,
       u"Views.LegacyStudentsView"_s},
-     {u"AddStudentTemplate"_s, u"StudentsPickerTemplate"_s, u"ImportStudentsTemplate"_s,
-      u"EditStudentNameTemplate"_s}},
+     {StudentTemplates::AddStudent, StudentTemplates::StudentsPicker, StudentTemplates::ImportStudents,
+      StudentTemplates::EditStudentName}},
     {"Schedule",
      {u"Views.ScheduleView"_s},
-     {u"AddLessonTemplate"_s, u"AddAppointmentTemplate"_s, u"AcceptCancelDaysTemplate"_s,
-      u"CancelAppointmentTemplate"_s, u"ChangeLessonPlanQuickTemplate"_s,
-      u"EditAppointmentTitleNotesTemplate"_s, u"EditAppointmentRuleTitleNotesTemplate"_s,
-      u"EditAppointmentsTitleNotesTemplate"_s, u"ScheduleOptionsTemplate"_s, u"ConnectToCalendarTemplate"_s,
-      u"ChooseCalendarsTemplate"_s}},
+     {ScheduleTemplates::AddLesson, ScheduleTemplates::AddAppointment, ScheduleTemplates::AcceptCancelDays,
+      ScheduleTemplates::CancelAppointment, ScheduleTemplates::ChangeLessonPlanQuick,
+      ScheduleTemplates::EditAppointmentTitleNotes, ScheduleTemplates::EditAppointmentRuleTitleNotes,
+      ScheduleTemplates::EditAppointmentsTitleNotes, ScheduleTemplates::ScheduleOptions,
+      ScheduleTemplates::ConnectToCalendar, ScheduleTemplates::ChooseCalendars}},
     {"Sync",
      {u"Views.SyncView"_s, u"Views.ManageOnlineBackupsView"_s},
-     {u"SyncInProgressDialogTemplate"_s, u"ChangePasswordTemplate"_s, u"WebDavLoginTemplate"_s}},
+     {SyncTemplates::SyncInProgressDialog, SyncTemplates::ChangePassword, SyncTemplates::WebDavLogin}},
     {"Lesson",
      {u"Views.LessonView"_s, u"Views.EditSeatingPlanView"_s},
-     {u"EditAttendanceTemplate"_s, u"EditAttendanceRemarkTemplate"_s, u"AttendanceLegendTemplate"_s,
-      u"ChooseOneNotePageTemplate"_s}},
+     {LessonTemplates::EditAttendance, LessonTemplates::EditAttendanceRemark,
+      CourseTemplates::AttendanceLegend, LessonTemplates::ChooseOneNotePage}},
     {"Grading",
      {u"Views.GradingTreeView"_s},
-     {u"AddGradingKeyTemplate"_s, u"CreateGradingCriteriaTemplate"_s, u"EditGradingCriteriaTemplate"_s,
-      u"EditFinalScoreTemplate"_s, u"EditGradingCriteriaWeightTemplate"_s, u"ChooseGradeTemplate"_s,
-      u"OverwriteGradeTemplate"_s, u"AddGradeDialogTemplate"_s, u"AddGradeAtDateDialogTemplate"_s,
-      u"SelectStudentsToGradeTemplate"_s, u"SelectStudentsNotYetGradedTemplate"_s}},
+     {GradingTemplates::AddGradingKey, GradingTemplates::CreateGradingCriteria,
+      GradingTemplates::EditGradingCriteria, GradingTemplates::EditFinalScore,
+      GradingTemplates::EditGradingCriteriaWeight, GradingTemplates::ChooseGrade,
+      GradingTemplates::OverwriteGrade, GradingTemplates::AddGradeDialog,
+      GradingTemplates::AddGradeAtDateDialog, GradingTemplates::SelectStudentsToGrade,
+      GradingTemplates::SelectStudentsNotYetGraded}},
     {"Checklists",
      {u"Views.ChecklistsView"_s},
-     {u"AddChecklistDialogTemplate"_s, u"AddTodoListDialogTemplate"_s, u"EditChecklistTemplate"_s}},
+     {ChecklistTemplates::AddChecklistDialog, ChecklistTemplates::AddTodoListDialog,
+      ChecklistTemplates::EditChecklist}},
     {"Settings",
      {u"Views.SettingsView"_s, u"Views.OptionsView"_s},
-     {u"FeedbackTemplate"_s, u"UpdateHistoryDialogTemplate"_s}},
+     {SettingsTemplates::Feedback, SettingsTemplates::UpdateHistoryDialog}},
 };
 
 // Test names carry the feature, not the bytes of the case.
@@ -133,7 +137,7 @@ TEST_P(Features, EveryPageOpensAFileThatLoadsWithoutWarnings)
 
 TEST_P(Features, EveryDialogBuildsAFileThatLoadsWithoutWarnings)
 {
-    const DialogControlFactory templates;
+    const IDialogControlFactory& templates = provider.GetRequiredService<IDialogControlFactory>();
     for (const QString& name : GetParam().dialogs) {
         QUrl file;
         EXPECT_NO_THROW(file = templates.CreateControl(name)) << name.toStdString();
@@ -173,7 +177,9 @@ TEST(FeaturePages, TheRegistryHoldsTheFeaturesPagesAndRefusesAnUnknownKey)
 // yet; an unknown name is refused as before.
 TEST(FeatureDialogs, EveryNameOfTheTableLoadsOrIsNotBuiltYet)
 {
-    const DialogControlFactory templates;
+    ServiceProvider provider;
+    CompositionRoot::RegisterAll(provider);
+    const IDialogControlFactory& templates = provider.GetRequiredService<IDialogControlFactory>();
     UiFiles files;
     int built = 0;
     for (const QString& name : templates.Names()) {

@@ -382,7 +382,7 @@ TEST_F(GradingWindow, AStudentsGradeIsChosenTypedRemovedAndOverwrittenInItsDialo
     request.Title = u"Overwrite calculated grade"_s;
     request.Template = u"OverwriteGradeTemplate"_s;
     request.SecondaryText = u"Cancel"_s;
-    auto shown = Dialogs().ShowAsync(std::move(request));
+    auto shown = Dialogs().ShowAsync(request);
     ASSERT_TRUE(WaitForDialogs(1));
     Click(Item(u"RemarksBox"_s));
     Type(u"Good oral work"_s);

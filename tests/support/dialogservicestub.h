@@ -1,17 +1,27 @@
 #pragma once
 
+#include "viewmodels/common/contentdialogviewmodelbase.h"
 #include "viewmodels/common/icontentdialogservice.h"
 
 namespace vellora::test {
 
 // A dialog service whose fixed dialogs answer at once with their secondary button or nothing;
-// fakes derive from it and decide how ShowAsync answers.
+// fakes derive from it and decide how a dialog answers: one that its view model describes itself
+// (ShowViewModel, which fills in the view model) apart from one its caller describes (ShowRequest).
 class DialogServiceStub : public IContentDialogService
 {
 public:
     using IContentDialogService::ShowAsync;
 
-    QCoro::Task<int> ShowAsync(IContentDialogViewModel&) override { co_return 0; }
+    QCoro::Task<int> ShowAsync(IDialogViewModel& dialog) final
+    {
+        if (auto* viewModel = dynamic_cast<ContentDialogViewModelBase*>(&dialog)) {
+            return ShowViewModel(*viewModel);
+        }
+        return ShowRequest(DialogRequest::Of(dialog));
+    }
+    virtual QCoro::Task<int> ShowViewModel(ContentDialogViewModelBase&) { co_return 0; }
+    virtual QCoro::Task<int> ShowRequest(DialogRequest request) = 0;
     void Confirm() override {}
     void CloseTopDialog(bool) override {}
     int OpenDialogCount() const override { return 0; }

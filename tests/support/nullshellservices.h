@@ -19,8 +19,8 @@ namespace vellora::test {
 class NoDialogs final : public DialogServiceStub
 {
 public:
-    QCoro::Task<int> ShowAsync(DialogRequest) override { co_return 2; }
-    QCoro::Task<int> ShowAsync(IContentDialogViewModel&) override { co_return 2; }
+    QCoro::Task<int> ShowRequest(DialogRequest) override { co_return 2; }
+    QCoro::Task<int> ShowViewModel(ContentDialogViewModelBase&) override { co_return 2; }
 };
 
 // Message boxes closed at once without a button.

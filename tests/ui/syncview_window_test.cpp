@@ -49,7 +49,7 @@ public:
 class NoDialogs final : public DialogServiceStub
 {
 public:
-    QCoro::Task<int> ShowAsync(DialogRequest) override { co_return 2; }
+    QCoro::Task<int> ShowRequest(DialogRequest) override { co_return 2; }
 };
 
 class SyncViewWindow : public ::testing::Test, protected SyncWorld

@@ -6,9 +6,9 @@
 
 #include "core/commandservice.h"
 #include "core/eventcreatorservice.h"
+#include "dialogservicestub.h"
 #include "viewmodels/common/command.h"
 #include "viewmodels/common/icontentdialogservice.h"
-#include "viewmodels/common/icontentdialogviewmodel.h"
 #include "viewmodels/common/menuitemviewmodel.h"
 #include "viewmodels/common/messenger.h"
 #include "viewmodels/schedule/acceptcanceldaysviewmodel.h"
@@ -32,7 +32,7 @@ namespace vellora::test {
 // Dialogs that answer at once with what the test queued (the primary button when nothing is
 // queued) and record what they showed. A dialog closed with its primary button runs its primary
 // command to the end, as the real dialog does.
-class ScriptedDialogs final : public IContentDialogService
+class ScriptedDialogs final : public DialogServiceStub
 {
 public:
     struct Shown
@@ -63,7 +63,7 @@ public:
         return answer;
     }
 
-    QCoro::Task<int> ShowAsync(DialogRequest request) override
+    QCoro::Task<int> ShowRequest(DialogRequest request) override
     {
         shown.push_back(
             {request.Title, request.Template, request.Description, request.DataContext, request.PrimaryText});
@@ -76,7 +76,7 @@ public:
         }
         co_return answer;
     }
-    QCoro::Task<int> ShowAsync(IContentDialogViewModel& viewModel) override
+    QCoro::Task<int> ShowViewModel(ContentDialogViewModelBase& viewModel) override
     {
         shown.push_back(
             {viewModel.Title(), viewModel.DataTemplate(), {}, dynamic_cast<QObject*>(&viewModel)});

@@ -158,7 +158,7 @@ public:
     int openDialogs = 0;
     bool failNext = false;
 
-    QCoro::Task<int> ShowAsync(DialogRequest request) override
+    QCoro::Task<int> ShowRequest(DialogRequest request) override
     {
         if (failNext) {
             failNext = false;

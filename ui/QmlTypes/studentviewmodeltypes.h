@@ -13,122 +13,26 @@
 #include "viewmodels/students/studenttoimportviewmodel.h"
 #include "viewmodels/students/studentviewmodel.h"
 
-#include <QtQml/qqml.h>
+#include "ui/QmlTypes/qmltype.h"
 
 // The student view models that the student dialogs name, registered here because the view models
 // need Qt Core only.
 namespace vellora::qmltypes {
 
-struct StudentViewModelForeign
-{
-    Q_GADGET
-    QML_FOREIGN(vellora::StudentViewModel)
-    QML_NAMED_ELEMENT(StudentViewModel)
-    QML_UNCREATABLE("Made by the lists that show students.")
-};
-
-struct StudentListModelForeign
-{
-    Q_GADGET
-    QML_FOREIGN(vellora::StudentListModel)
-    QML_NAMED_ELEMENT(StudentListModel)
-    QML_UNCREATABLE("Made by the view models that list students.")
-};
-
-struct CourseListModelForeign
-{
-    Q_GADGET
-    QML_FOREIGN(vellora::CourseListModel)
-    QML_NAMED_ELEMENT(CourseListModel)
-    QML_UNCREATABLE("Made by the view models that list courses.")
-};
-
-struct StudentsPickerViewModelForeign
-{
-    Q_GADGET
-    QML_FOREIGN(vellora::StudentsPickerViewModel)
-    QML_NAMED_ELEMENT(StudentsPickerViewModel)
-    QML_UNCREATABLE("Made by the page that opens the picker.")
-};
-
-struct AddStudentToCourseViewModelForeign
-{
-    Q_GADGET
-    QML_FOREIGN(vellora::AddStudentToCourseViewModel)
-    QML_NAMED_ELEMENT(AddStudentToCourseViewModel)
-    QML_UNCREATABLE("Made by the command that adds a student.")
-};
-
-struct EditStudentNameViewModelForeign
-{
-    Q_GADGET
-    QML_FOREIGN(vellora::EditStudentNameViewModel)
-    QML_NAMED_ELEMENT(EditStudentNameViewModel)
-    QML_UNCREATABLE("Made by the student page.")
-};
-
-struct StudentAvatarViewModelForeign
-{
-    Q_GADGET
-    QML_FOREIGN(vellora::StudentAvatarViewModel)
-    QML_NAMED_ELEMENT(StudentAvatarViewModel)
-    QML_UNCREATABLE("Made by the student rows and the student detail header.")
-};
-
-struct ImportStudentsSettingsViewModelForeign
-{
-    Q_GADGET
-    QML_FOREIGN(vellora::ImportStudentsSettingsViewModel)
-    QML_NAMED_ELEMENT(ImportStudentsSettingsViewModel)
-    QML_UNCREATABLE("One import for the whole program.")
-};
-
-struct StudentToImportViewModelForeign
-{
-    Q_GADGET
-    QML_FOREIGN(vellora::StudentToImportViewModel)
-    QML_NAMED_ELEMENT(StudentToImportViewModel)
-    QML_UNCREATABLE("Made by the import.")
-};
-
-struct StudentToImportListModelForeign
-{
-    Q_GADGET
-    QML_FOREIGN(vellora::StudentToImportListModel)
-    QML_NAMED_ELEMENT(StudentToImportListModel)
-    QML_UNCREATABLE("Made by the import.")
-};
-
-struct EditStudentViewModelForeign
-{
-    Q_GADGET
-    QML_FOREIGN(vellora::EditStudentViewModel)
-    QML_NAMED_ELEMENT(EditStudentViewModel)
-    QML_UNCREATABLE("Made by the page that edits a student.")
-};
-
-struct StudentPageViewModelForeign
-{
-    Q_GADGET
-    QML_FOREIGN(vellora::StudentPageViewModel)
-    QML_NAMED_ELEMENT(StudentPageViewModel)
-    QML_UNCREATABLE("Made by the navigation for the student page.")
-};
-
-struct StudentInCourseRemarksViewModelForeign
-{
-    Q_GADGET
-    QML_FOREIGN(vellora::StudentInCourseRemarksViewModel)
-    QML_NAMED_ELEMENT(StudentInCourseRemarksViewModel)
-    QML_UNCREATABLE("Made by a student in a course.")
-};
-
-struct StudentInCourseRemarkViewModelForeign
-{
-    Q_GADGET
-    QML_FOREIGN(vellora::StudentInCourseRemarkViewModel)
-    QML_NAMED_ELEMENT(StudentInCourseRemarkViewModel)
-    QML_UNCREATABLE("Made by a student in a course.")
-};
+VELLORA_QML_UNCREATABLE_TYPE(StudentViewModel, "Made by the lists that show students.");
+VELLORA_QML_UNCREATABLE_TYPE(StudentListModel, "Made by the view models that list students.");
+VELLORA_QML_UNCREATABLE_TYPE(CourseListModel, "Made by the view models that list courses.");
+VELLORA_QML_UNCREATABLE_TYPE(StudentsPickerViewModel, "Made by the page that opens the picker.");
+VELLORA_QML_UNCREATABLE_TYPE(AddStudentToCourseViewModel, "Made by the command that adds a student.");
+VELLORA_QML_UNCREATABLE_TYPE(EditStudentNameViewModel, "Made by the student page.");
+VELLORA_QML_UNCREATABLE_TYPE(StudentAvatarViewModel,
+                             "Made by the student rows and the student detail header.");
+VELLORA_QML_UNCREATABLE_TYPE(ImportStudentsSettingsViewModel, "One import for the whole program.");
+VELLORA_QML_UNCREATABLE_TYPE(StudentToImportViewModel, "Made by the import.");
+VELLORA_QML_UNCREATABLE_TYPE(StudentToImportListModel, "Made by the import.");
+VELLORA_QML_UNCREATABLE_TYPE(EditStudentViewModel, "Made by the page that edits a student.");
+VELLORA_QML_UNCREATABLE_TYPE(StudentPageViewModel, "Made by the navigation for the student page.");
+VELLORA_QML_UNCREATABLE_TYPE(StudentInCourseRemarksViewModel, "Made by a student in a course.");
+VELLORA_QML_UNCREATABLE_TYPE(StudentInCourseRemarkViewModel, "Made by a student in a course.");
 
 } // namespace vellora::qmltypes

@@ -16,6 +16,7 @@
 #include "contracts/ivellorasettingsservice.h"
 #include "core/syncstate.h"
 #include "localization/resources.h"
+#include "viewmodels/common/dialogtemplates.h"
 
 #include <QPointer>
 #include <QTimer>
@@ -662,14 +663,10 @@ QCoro::Task<void> ChecklistsSettingsViewModel::ShowAddChecklistDialog()
     const std::unique_ptr<AddChecklistViewModel> dialog = m_services.createAddChecklist();
     dialog->SetShowCourseSelection(true);
     dialog->SetSelectedCourseIndex(0);
-    DialogRequest request;
-    request.DataContext = dialog.get();
-    request.Title = Resources::AddChecklistStudents();
-    request.Template = u"AddChecklistDialogTemplate"_s;
-    request.PrimaryText = Resources::Add();
-    request.PrimaryCommand = dialog->SaveCommand();
-    request.SecondaryText = Resources::Cancel();
-    co_await services.dialogs.ShowAsync(std::move(request));
+    DialogRequest request(dialog.get(), Resources::AddChecklistStudents(),
+                          ChecklistTemplates::AddChecklistDialog, Resources::Add(), dialog->SaveCommand(),
+                          Resources::Cancel());
+    co_await services.dialogs.ShowAsync(request);
     services.messenger.Send(ChecklistChangedMessage{0});
 }
 
@@ -690,14 +687,9 @@ QCoro::Task<void> ChecklistsSettingsViewModel::ShowAddTodoListDialog()
     } reopen{self};
     const std::unique_ptr<AddTodoListViewModel> dialog = m_services.createAddTodoList();
     dialog->Init(std::nullopt, std::nullopt);
-    DialogRequest request;
-    request.DataContext = dialog.get();
-    request.Title = Resources::AddTodoList();
-    request.Template = u"AddTodoListDialogTemplate"_s;
-    request.PrimaryText = Resources::Add();
-    request.PrimaryCommand = dialog->SaveCommand();
-    request.SecondaryText = Resources::Cancel();
-    co_await services.dialogs.ShowAsync(std::move(request));
+    DialogRequest request(dialog.get(), Resources::AddTodoList(), ChecklistTemplates::AddTodoListDialog,
+                          Resources::Add(), dialog->SaveCommand(), Resources::Cancel());
+    co_await services.dialogs.ShowAsync(request);
     services.messenger.Send(ChecklistChangedMessage{0});
 }
 

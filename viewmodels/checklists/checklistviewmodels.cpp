@@ -21,6 +21,7 @@
 #include "contracts/ivellorasettingsservice.h"
 #include "contracts/platformerrors.h"
 #include "localization/resources.h"
+#include "viewmodels/common/dialogtemplates.h"
 
 #include <QTimer>
 
@@ -392,13 +393,9 @@ QString ChecklistViewModel::DeleteDescription()
 QCoro::Task<void> ChecklistViewModel::ShowEditChecklistFlyoutCommandExecute()
 {
     SetEditTitle(m_checklist.title.value_or(QString()));
-    DialogRequest request;
-    request.DataContext = this;
-    request.Title = Resources::EditChecklist();
-    request.Template = u"EditChecklistTemplate"_s;
-    request.PrimaryText = Resources::Save();
-    request.PrimaryCommand = SaveChecklistCommand();
-    co_await m_services.dialogs.ShowAsync(std::move(request));
+    DialogRequest request(this, Resources::EditChecklist(), ChecklistTemplates::EditChecklist,
+                          Resources::Save(), SaveChecklistCommand());
+    co_await m_services.dialogs.ShowAsync(request);
 }
 
 bool ChecklistViewModel::CanShowAddChecklistItemDialogCommand()
@@ -430,14 +427,9 @@ QCoro::Task<void> ChecklistViewModel::ShowAddChecklistItemDialogCommandExecute()
 
     services.messenger.Send(CloseChecklistsMessage{});
     const std::unique_ptr<StudentsPickerViewModel> picker = services.createStudentsPicker();
-    DialogRequest request;
-    request.DataContext = picker.get();
-    request.Title = Resources::AddStudentHeader();
-    request.Template = u"StudentsPickerTemplate"_s;
-    request.PrimaryText = Resources::Choose();
-    request.PrimaryCommand = picker->SaveCommand();
-    request.SecondaryText = Resources::Cancel();
-    const int result = co_await services.dialogs.ShowAsync(std::move(request));
+    DialogRequest request(picker.get(), Resources::AddStudentHeader(), StudentTemplates::StudentsPicker,
+                          Resources::Choose(), picker->SaveCommand(), Resources::Cancel());
+    const int result = co_await services.dialogs.ShowAsync(request);
     if (result != 1) {
         co_return;
     }

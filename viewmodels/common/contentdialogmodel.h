@@ -70,7 +70,7 @@ public:
     bool HasContent() const { return !m_contentSource.isEmpty(); }
     const QString& Template() const { return m_template; }
     bool PreventCancel() const { return m_preventCancel; }
-    // See DialogRequest::SecondaryStopsPrimary.
+    // See IDialogViewModel::DialogCancelStopsSave.
     void SetSecondaryStopsPrimary(bool stops) { m_secondaryStopsPrimary = stops; }
     bool Enabled() const { return m_enabled; }
     void SetEnabled(bool enabled);

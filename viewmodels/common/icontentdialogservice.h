@@ -2,6 +2,7 @@
 
 #include "contracts/dialogresult.h"
 #include "viewmodels/common/command.h"
+#include "viewmodels/common/idialogviewmodel.h"
 
 #include <QDate>
 #include <QObject>
@@ -14,14 +15,44 @@
 
 namespace vellora {
 
-class IContentDialogViewModel;
-
-// What a dialog shows: title, optional description, the content made from a template name, and up
-// to three buttons (a button shows only with a text). The data context becomes the context of the
-// content. KeepOpenOnPrimary leaves closing to the primary command; PreventCancel protects the
-// dialog from CloseTopDialog without force.
-struct DialogRequest
+// A dialog whose caller describes it: for content that binds to an object that is no dialog view
+// model of its own (a page, a row, a node), or that a caller shows with its own title and buttons.
+// The data context becomes the context of the content. It is also what a dialog view model
+// describes, read at the moment the dialog opens (Of).
+class DialogRequest final : public IDialogViewModel
 {
+public:
+    DialogRequest() = default;
+    // The usual dialog: its content, title and template, save and cancel buttons; an empty text hides
+    // its button, a missing command leaves the button only to close.
+    DialogRequest(QObject* dataContext, QString title, QString templateName, QString primaryText = {},
+                  Command* primaryCommand = nullptr, QString secondaryText = {},
+                  Command* secondaryCommand = nullptr)
+        : DataContext(dataContext)
+        , Title(std::move(title))
+        , Template(std::move(templateName))
+        , PrimaryText(std::move(primaryText))
+        , PrimaryCommand(primaryCommand)
+        , SecondaryText(std::move(secondaryText))
+        , SecondaryCommand(secondaryCommand)
+    {}
+
+    static DialogRequest Of(IDialogViewModel& viewModel);
+
+    QObject* DialogContext() override { return DataContext; }
+    QString DialogTemplate() const override { return Template; }
+    QString DialogTitle() const override { return Title; }
+    QString DialogDescription() const override { return Description; }
+    QString DialogSaveText() const override { return PrimaryText; }
+    Command* DialogSaveCommand() override { return PrimaryCommand; }
+    QString DialogCancelText() const override { return SecondaryText; }
+    Command* DialogCancelCommand() override { return SecondaryCommand; }
+    QString DialogTertiaryText() const override { return TertiaryText; }
+    Command* DialogTertiaryCommand() override { return TertiaryCommand; }
+    bool DialogKeepsOpenOnSave() const override { return KeepOpenOnPrimary; }
+    bool DialogPreventsCancel() const override { return PreventCancel; }
+    bool DialogCancelStopsSave() const override { return SecondaryStopsPrimary; }
+
     QPointer<QObject> DataContext;
     QString Title;
     QString Description;
@@ -34,10 +65,27 @@ struct DialogRequest
     QPointer<Command> TertiaryCommand;
     bool KeepOpenOnPrimary = false;
     bool PreventCancel = false;
-    // While the primary command runs, the secondary button (and Escape) stays available and runs
-    // its command without closing the dialog, so that it can stop the primary command's work.
     bool SecondaryStopsPrimary = false;
 };
+
+inline DialogRequest DialogRequest::Of(IDialogViewModel& viewModel)
+{
+    DialogRequest request;
+    request.DataContext = viewModel.DialogContext();
+    request.Title = viewModel.DialogTitle();
+    request.Description = viewModel.DialogDescription();
+    request.Template = viewModel.DialogTemplate();
+    request.PrimaryText = viewModel.DialogSaveText();
+    request.PrimaryCommand = viewModel.DialogSaveCommand();
+    request.SecondaryText = viewModel.DialogCancelText();
+    request.SecondaryCommand = viewModel.DialogCancelCommand();
+    request.TertiaryText = viewModel.DialogTertiaryText();
+    request.TertiaryCommand = viewModel.DialogTertiaryCommand();
+    request.KeepOpenOnPrimary = viewModel.DialogKeepsOpenOnSave();
+    request.PreventCancel = viewModel.DialogPreventsCancel();
+    request.SecondaryStopsPrimary = viewModel.DialogCancelStopsSave();
+    return request;
+}
 
 struct InputTextResult
 {
@@ -73,22 +121,18 @@ class IContentDialogService
 public:
     virtual ~IContentDialogService() = default;
 
-    virtual QCoro::Task<int> ShowAsync(DialogRequest request) = 0;
+    // Shows the dialog the view model describes, read when it opens; the view model is the content's
+    // context unless it names another.
+    virtual QCoro::Task<int> ShowAsync(IDialogViewModel& viewModel) = 0;
     // The short form: a primary button only.
     QCoro::Task<int> ShowAsync(QObject* dataContext, QString title, QString templateName, QString primaryText,
                                Command* primaryCommand, bool preventCancel)
     {
-        DialogRequest request;
-        request.DataContext = dataContext;
-        request.Title = std::move(title);
-        request.Template = std::move(templateName);
-        request.PrimaryText = std::move(primaryText);
-        request.PrimaryCommand = primaryCommand;
+        DialogRequest request(dataContext, std::move(title), std::move(templateName), std::move(primaryText),
+                              primaryCommand);
         request.PreventCancel = preventCancel;
-        return ShowAsync(std::move(request));
+        co_return co_await ShowAsync(request);
     }
-    // The view model names title, template, texts and commands; it is the content's context.
-    virtual QCoro::Task<int> ShowAsync(IContentDialogViewModel& viewModel) = 0;
 
     // Finishes the top dialog with the primary button; nothing when none is open.
     virtual void Confirm() = 0;

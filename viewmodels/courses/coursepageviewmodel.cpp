@@ -17,6 +17,7 @@
 #include "common/error.h"
 #include "contracts/inavigationservice.h"
 #include "localization/resources.h"
+#include "viewmodels/common/dialogtemplates.h"
 
 #include <QHash>
 #include <QPointer>
@@ -362,15 +363,12 @@ QCoro::Task<void> CoursePageViewModel::ShowAttendanceLegend()
     QPointer<CoursePageViewModel> self(this);
     IContentDialogService& dialogs = m_course->Services()->dialogService;
     SetIsShowingLegend(true);
-    DialogRequest request;
-    request.DataContext = this;
-    request.Title = Resources::AttendanceLegend();
-    request.Template = u"AttendanceLegendTemplate"_s;
-    request.PrimaryText = Resources::Close();
+    DialogRequest request(this, Resources::AttendanceLegend(), CourseTemplates::AttendanceLegend,
+                          Resources::Close());
     // The legend can be opened again after any end of the dialog, also a failed one.
     std::exception_ptr failure;
     try {
-        co_await dialogs.ShowAsync(std::move(request));
+        co_await dialogs.ShowAsync(request);
     } catch (...) {
         failure = std::current_exception();
     }

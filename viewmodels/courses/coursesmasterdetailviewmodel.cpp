@@ -11,6 +11,7 @@
 #include "contracts/icommandservice.h"
 #include "contracts/ivellorasettingsservice.h"
 #include "localization/resources.h"
+#include "viewmodels/common/dialogtemplates.h"
 
 #include <QLoggingCategory>
 
@@ -151,16 +152,11 @@ QCoro::Task<void> CoursesMasterDetailViewModel::AddItemCommandExecute()
         co_return;
     }
     const std::unique_ptr<IDialogViewModel> viewModel = m_services.addCourse();
-    DialogRequest request;
-    request.DataContext = viewModel->DialogContext();
-    request.Title = Resources::AddCourse();
-    request.Template = QStringLiteral("AddCourseTemplate");
-    request.PrimaryText = Resources::Add();
-    request.PrimaryCommand = viewModel->DialogSaveCommand();
-    request.SecondaryText = Resources::Cancel();
-    request.SecondaryCommand = viewModel->DialogCancelCommand();
+    DialogRequest request(viewModel->DialogContext(), Resources::AddCourse(), CourseTemplates::AddCourse,
+                          Resources::Add(), viewModel->DialogSaveCommand(), Resources::Cancel(),
+                          viewModel->DialogCancelCommand());
     // The new course reaches the list through CourseAddedMessage.
-    co_await m_services.courses->dialogService.ShowAsync(std::move(request));
+    co_await m_services.courses->dialogService.ShowAsync(request);
 }
 
 QCoro::Task<void> CoursesMasterDetailViewModel::DeleteSelectedItemsCommandExecute()

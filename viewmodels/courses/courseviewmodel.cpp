@@ -22,6 +22,7 @@
 #include "contracts/ivellorasettingsservice.h"
 #include "localization/resources.h"
 #include "models/studenthelper.h"
+#include "viewmodels/common/dialogtemplates.h"
 
 #include <QLoggingCategory>
 #include <QPointer>
@@ -584,14 +585,9 @@ QCoro::Task<void> CourseViewModel::ToggleIsHidden()
 
 QCoro::Task<void> CourseViewModel::ShowDeleteFlyout()
 {
-    DialogRequest request;
-    request.DataContext = this;
-    request.Title = Resources::DeleteCourseHeader();
-    request.Template = u"DeleteCourseTemplate"_s;
-    request.PrimaryText = Resources::Delete();
-    request.PrimaryCommand = m_delete;
-    request.SecondaryText = Resources::Cancel();
-    co_await m_services->dialogService.ShowAsync(std::move(request));
+    DialogRequest request(this, Resources::DeleteCourseHeader(), CourseTemplates::DeleteCourse,
+                          Resources::Delete(), m_delete, Resources::Cancel());
+    co_await m_services->dialogService.ShowAsync(request);
 }
 
 QCoro::Task<void> CourseViewModel::Delete()
@@ -618,14 +614,9 @@ QCoro::Task<void> CourseViewModel::EditCourse()
     EditCourseViewModel editor(services.commandService, services.messenger);
     editor.SetCourse(m_course);
     editor.Reset();
-    DialogRequest request;
-    request.DataContext = &editor;
-    request.Title = Resources::EditCourse();
-    request.Template = u"EditCourseTemplate"_s;
-    request.PrimaryText = Resources::Save();
-    request.PrimaryCommand = editor.SaveCommand();
-    request.SecondaryText = Resources::Cancel();
-    co_await services.dialogService.ShowAsync(std::move(request));
+    DialogRequest request(&editor, Resources::EditCourse(), CourseTemplates::EditCourse, Resources::Save(),
+                          editor.SaveCommand(), Resources::Cancel());
+    co_await services.dialogService.ShowAsync(request);
 }
 
 QCoro::Task<void> CourseViewModel::ExportToExcel()
@@ -633,18 +624,13 @@ QCoro::Task<void> CourseViewModel::ExportToExcel()
     const CourseViewModelServices services = *m_services;
     std::unique_ptr<ExportCourseToExcelViewModel> exporter = m_dialogs.exportToExcel();
     exporter->SetCourse(this);
-    DialogRequest request;
-    request.DataContext = exporter.get();
-    request.Title = Resources::ExportToExcel();
-    request.Template = u"ExportCourseToExcelTemplate"_s;
-    request.PrimaryText = Resources::Export();
-    request.PrimaryCommand = exporter->ConfirmExportToExcelCommand();
-    request.SecondaryText = Resources::Cancel();
-    request.SecondaryCommand = exporter->CancelCommand();
+    DialogRequest request(exporter.get(), Resources::ExportToExcel(), CourseTemplates::ExportCourseToExcel,
+                          Resources::Export(), exporter->ConfirmExportToExcelCommand(), Resources::Cancel(),
+                          exporter->CancelCommand());
     // The export closes the dialog itself once the file is saved; Cancel stops a running export.
     request.KeepOpenOnPrimary = true;
     request.SecondaryStopsPrimary = true;
-    co_await services.dialogService.ShowAsync(std::move(request));
+    co_await services.dialogService.ShowAsync(request);
 }
 
 QCoro::Task<void> CourseViewModel::SendMailToAllStudents()

@@ -18,6 +18,7 @@
 #include "contracts/icommandservice.h"
 #include "contracts/inavigationservice.h"
 #include "localization/resources.h"
+#include "viewmodels/common/dialogtemplates.h"
 
 #include <QHash>
 #include <QPointer>
@@ -233,14 +234,10 @@ QCoro::Task<void> CourseViewModel::ImportStudents()
 
     const std::unique_ptr<StudentsPickerViewModel> dialog = m_dialogs.studentsPicker();
     StudentsPickerViewModel* picker = dialog.get();
-    DialogRequest request;
-    request.DataContext = dialog.get();
-    request.Title = Resources::ImportStudents();
-    request.Template = u"StudentsPickerTemplate"_s;
-    request.PrimaryText = Resources::Choose();
-    request.PrimaryCommand = picker != nullptr ? picker->SaveCommand() : nullptr;
-    request.SecondaryText = Resources::Cancel();
-    const int result = co_await services.dialogService.ShowAsync(std::move(request));
+    DialogRequest request(dialog.get(), Resources::ImportStudents(), StudentTemplates::StudentsPicker,
+                          Resources::Choose(), picker != nullptr ? picker->SaveCommand() : nullptr,
+                          Resources::Cancel());
+    const int result = co_await services.dialogService.ShowAsync(request);
     if (result != 1 || picker == nullptr) {
         co_return;
     }
@@ -290,14 +287,9 @@ QCoro::Task<void> CourseViewModel::ChooseTerm()
     const CourseViewModelServices services = *m_services;
     ChooseTermViewModel chooser(*services.dataService.courses, m_settings, services.messenger);
     chooser.Init(m_course);
-    DialogRequest request;
-    request.DataContext = &chooser;
-    request.Title = Resources::ChooseTerm();
-    request.Template = u"ChooseTermTemplate"_s;
-    request.PrimaryText = Resources::Choose();
-    request.PrimaryCommand = chooser.ConfirmCommand();
-    request.SecondaryText = Resources::Cancel();
-    co_await services.dialogService.ShowAsync(std::move(request));
+    DialogRequest request(&chooser, Resources::ChooseTerm(), CourseTemplates::ChooseTerm, Resources::Choose(),
+                          chooser.ConfirmCommand(), Resources::Cancel());
+    co_await services.dialogService.ShowAsync(request);
 }
 
 QCoro::Task<void> CourseViewModel::DeleteTerm()

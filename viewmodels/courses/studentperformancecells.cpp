@@ -11,6 +11,7 @@
 #include "common/error.h"
 #include "contracts/ivellorasettingsservice.h"
 #include "localization/resources.h"
+#include "viewmodels/common/dialogtemplates.h"
 
 #include <cmath>
 
@@ -188,12 +189,9 @@ QCoro::Task<void> StudentPerformanceGradeCellViewModel::Clicked()
     if (criteria.isCategory) {
         auto grade = std::make_unique<GradeViewModel>(services);
         grade->Init(course, student, criteria);
-        DialogRequest request;
-        request.DataContext = grade.get();
-        request.Title = Resources::OverwriteGrade();
-        request.Template = u"OverwriteGradeTemplate"_s;
-        request.SecondaryText = Resources::Cancel();
-        co_await services.dialogs.ShowAsync(std::move(request));
+        DialogRequest request(grade.get(), Resources::OverwriteGrade(), GradingTemplates::OverwriteGrade,
+                              QString(), nullptr, Resources::Cancel());
+        co_await services.dialogs.ShowAsync(request);
         grade.release()->deleteLater();
     } else {
         const std::optional<Appointment> lesson =

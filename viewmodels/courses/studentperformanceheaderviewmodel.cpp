@@ -12,6 +12,7 @@
 
 #include "contracts/icommandservice.h"
 #include "localization/resources.h"
+#include "viewmodels/common/dialogtemplates.h"
 
 #include <memory>
 
@@ -132,14 +133,9 @@ QCoro::Task<void> StudentPerformanceHeaderViewModel::AddGrade()
     dialog->ParentCategory = *m_criteria;
     dialog->SetSelectedDate(DateTime::Today());
     dialog->LoadGradingKeys();
-    DialogRequest request;
-    request.DataContext = dialog.get();
-    request.Title = Resources::GradeNow();
-    request.Template = u"AddGradeAtDateDialogTemplate"_s;
-    request.PrimaryText = Resources::GradeNow();
-    request.PrimaryCommand = dialog->SaveNewGradeCommand();
-    request.SecondaryText = Resources::Cancel();
-    co_await services.dialogs.ShowAsync(std::move(request));
+    DialogRequest request(dialog.get(), Resources::GradeNow(), GradingTemplates::AddGradeAtDateDialog,
+                          Resources::GradeNow(), dialog->SaveNewGradeCommand(), Resources::Cancel());
+    co_await services.dialogs.ShowAsync(request);
     // The dialog lets go of its view model once closed.
     dialog.release()->deleteLater();
 }
@@ -150,14 +146,9 @@ QCoro::Task<void> StudentPerformanceHeaderViewModel::EditGradeWeight()
     auto scope = std::make_unique<QObject>();
     const LegacyViewModels legacy =
         LegacyViewModelsHelper(services).GetLegacyViewModels(m_course, *m_criteria, scope.get());
-    DialogRequest request;
-    request.DataContext = legacy.Node;
-    request.Title = m_displayName;
-    request.Template = u"EditGradingCriteriaWeightTemplate"_s;
-    request.PrimaryText = Resources::Change();
-    request.PrimaryCommand = legacy.Node->ConfirmChangesCommand();
-    request.SecondaryText = Resources::Cancel();
-    co_await services.dialogs.ShowAsync(std::move(request));
+    DialogRequest request(legacy.Node, m_displayName, GradingTemplates::EditGradingCriteriaWeight,
+                          Resources::Change(), legacy.Node->ConfirmChangesCommand(), Resources::Cancel());
+    co_await services.dialogs.ShowAsync(request);
     scope.release()->deleteLater();
 }
 

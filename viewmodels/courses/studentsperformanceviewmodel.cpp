@@ -16,6 +16,7 @@
 #include "contracts/ivellorasettingsservice.h"
 #include "localization/resources.h"
 #include "models/studenthelper.h"
+#include "viewmodels/common/dialogtemplates.h"
 
 #include "common/runonworker.h"
 

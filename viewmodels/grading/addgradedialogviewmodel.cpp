@@ -19,6 +19,7 @@
 #include "contracts/ivellorasettingsservice.h"
 #include "localization/resources.h"
 #include "models/attendance.h"
+#include "viewmodels/common/dialogtemplates.h"
 
 #include <qcoro/qcorofuture.h>
 
@@ -326,13 +327,9 @@ QCoro::Task<void> AddGradeDialogViewModel::ChooseStudents()
     m_studentsToChoose = m_continueMode ? GetNotYetGradedStudents() : GetStudents();
     Q_EMIT studentsToChooseChanged();
     SetShowTitleBox(false);
-    DialogRequest request;
-    request.DataContext = this;
-    request.Title = Resources::ChooseStudents();
-    request.Template = u"SelectStudentsToGradeTemplate"_s;
-    request.PrimaryText = Resources::Choose();
-    request.SecondaryText = Resources::Cancel();
-    const int result = co_await grading.dialogs.ShowAsync(std::move(request));
+    DialogRequest request(this, Resources::ChooseStudents(), GradingTemplates::SelectStudentsToGrade,
+                          Resources::Choose(), nullptr, Resources::Cancel());
+    const int result = co_await grading.dialogs.ShowAsync(request);
     if (!self) {
         co_return;
     }

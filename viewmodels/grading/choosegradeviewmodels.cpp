@@ -13,6 +13,7 @@
 #include "localization/resources.h"
 #include "models/attendance.h"
 #include "models/gradingsystemextensions.h"
+#include "viewmodels/common/dialogtemplates.h"
 
 #include <QLocale>
 
@@ -491,13 +492,10 @@ QCoro::Task<int> StudentInCourseAppointmentGradeViewModel::ExecuteChooseGradeCom
     }
     QPointer<StudentInCourseAppointmentGradeViewModel> self(this);
     m_isChooserOpen = true;
-    DialogRequest request;
-    request.DataContext = this;
-    request.Title = DisplayTitle();
-    request.Template = QStringLiteral("ChooseGradeTemplate");
-    request.SecondaryText = Resources::Cancel();
+    DialogRequest request(this, DisplayTitle(), GradingTemplates::ChooseGrade, QString(), nullptr,
+                          Resources::Cancel());
     try {
-        co_await m_services.dialogs.ShowAsync(std::move(request));
+        co_await m_services.dialogs.ShowAsync(request);
     } catch (...) {
         if (self) {
             m_isChooserOpen = false;

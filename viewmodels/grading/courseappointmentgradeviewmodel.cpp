@@ -10,6 +10,7 @@
 #include "contracts/icommandservice.h"
 #include "localization/resources.h"
 #include "models/gradingsystemextensions.h"
+#include "viewmodels/common/dialogtemplates.h"
 
 #include <QPointer>
 
@@ -123,13 +124,9 @@ QCoro::Task<void> CourseAppointmentGradeViewModel::ShowEditGradingCategoryDialog
     EditGradingCategoryViewModel* node = legacy.Node;
     // An item moves only between categories, never to the final score itself.
     node->SetHideFinalScoreAsParent(true);
-    DialogRequest request;
-    request.DataContext = node;
-    request.Title = Resources::EditGradingRecord();
-    request.Template = u"EditGradingCriteriaTemplate"_s;
-    request.PrimaryText = Resources::Save();
-    request.SecondaryText = Resources::Cancel();
-    const int result = co_await services.dialogs.ShowAsync(std::move(request));
+    DialogRequest request(node, Resources::EditGradingRecord(), GradingTemplates::EditGradingCriteria,
+                          Resources::Save(), nullptr, Resources::Cancel());
+    const int result = co_await services.dialogs.ShowAsync(request);
     if (!self) {
         co_return;
     }
@@ -156,14 +153,9 @@ QCoro::Task<void> CourseAppointmentGradeViewModel::EditWeight()
     auto* scope = new QObject(this);
     const LegacyViewModels legacy =
         LegacyViewModelsHelper(services).GetLegacyViewModels(m_course, m_criteria, scope);
-    DialogRequest request;
-    request.DataContext = legacy.Node;
-    request.Title = DisplayTitle();
-    request.Template = u"EditGradingCriteriaWeightTemplate"_s;
-    request.PrimaryText = Resources::Change();
-    request.PrimaryCommand = legacy.Node->ConfirmChangesCommand();
-    request.SecondaryText = Resources::Cancel();
-    co_await services.dialogs.ShowAsync(std::move(request));
+    DialogRequest request(legacy.Node, DisplayTitle(), GradingTemplates::EditGradingCriteriaWeight,
+                          Resources::Change(), legacy.Node->ConfirmChangesCommand(), Resources::Cancel());
+    co_await services.dialogs.ShowAsync(request);
     if (self) {
         scope->deleteLater();
     }

@@ -20,6 +20,7 @@
 #include "contracts/ivellorasettingsservice.h"
 #include "localization/resources.h"
 #include "models/gradingsystemextensions.h"
+#include "viewmodels/common/dialogtemplates.h"
 
 #include "common/runonworker.h"
 
@@ -634,16 +635,12 @@ QCoro::Task<void> CourseAppointmentGradingViewModel::ShowSelectStudentsDialog()
         row->SetIsSelected(false);
     }
     SetSelectedGrades(QList<Row*>());
-    DialogRequest request;
-    request.DataContext = this;
-    request.Title = Resources::ChooseStudentsForGrading();
-    request.Template = u"SelectStudentsNotYetGradedTemplate"_s;
-    request.PrimaryText = Resources::Choose();
-    request.PrimaryCommand = ConfirmSelectStudentsForGradingCommand();
-    request.SecondaryText = Resources::Cancel();
+    DialogRequest request(this, Resources::ChooseStudentsForGrading(),
+                          GradingTemplates::SelectStudentsNotYetGraded, Resources::Choose(),
+                          ConfirmSelectStudentsForGradingCommand(), Resources::Cancel());
     int result = 0;
     try {
-        result = co_await m_services.grading.dialogs.ShowAsync(std::move(request));
+        result = co_await m_services.grading.dialogs.ShowAsync(request);
     } catch (...) {
         if (self) {
             SetSelectedGrades(std::nullopt);
@@ -878,16 +875,11 @@ QCoro::Task<void> CourseAppointmentGradingViewModel::ShowAddGradeDialog()
     // The new item reaches the tab through GradeChangedMessage.
     const std::unique_ptr<AddGradeDialogViewModel> dialog = m_services.createAddGrade(Course, m_appointment);
     dialog->SetSuppressNavigation(true);
-    DialogRequest request;
-    request.DataContext = dialog->DialogContext();
-    request.Title = Resources::GradeNow();
-    request.Template = u"AddGradeDialogTemplate"_s;
-    request.PrimaryText = Resources::GradeNow();
-    request.PrimaryCommand = dialog->DialogSaveCommand();
-    request.SecondaryText = Resources::Cancel();
-    request.SecondaryCommand = dialog->DialogCancelCommand();
+    DialogRequest request(dialog->DialogContext(), Resources::GradeNow(), GradingTemplates::AddGradeDialog,
+                          Resources::GradeNow(), dialog->DialogSaveCommand(), Resources::Cancel(),
+                          dialog->DialogCancelCommand());
     try {
-        co_await m_services.grading.dialogs.ShowAsync(std::move(request));
+        co_await m_services.grading.dialogs.ShowAsync(request);
     } catch (...) {
         if (self) {
             m_isAddGradeOpen = false;

@@ -12,6 +12,7 @@
 #include "contracts/imessageboxservice.h"
 #include "localization/resources.h"
 #include "models/gradingsystemextensions.h"
+#include "viewmodels/common/dialogtemplates.h"
 
 #include <QCollator>
 
@@ -424,14 +425,10 @@ QCoro::Task<void> EditGradingCategoryViewModel::CreateGradingCriteria()
         services.factory != nullptr
             ? services.factory->CreateAddChildGradingCategory(Course(), Tree(), this, Appointment())
             : AddChildGradingCategoryViewModel::Create(services, Course(), Tree(), this, Appointment());
-    DialogRequest request;
-    request.DataContext = child.get();
-    request.Title = Resources::CreateGradingCategory();
-    request.Template = QStringLiteral("CreateGradingCriteriaTemplate");
-    request.PrimaryText = Resources::Add();
-    request.PrimaryCommand = child->ConfirmCommand();
-    request.SecondaryText = Resources::Cancel();
-    co_await services.dialogs.ShowAsync(std::move(request));
+    DialogRequest request(child.get(), Resources::CreateGradingCategory(),
+                          GradingTemplates::CreateGradingCriteria, Resources::Add(), child->ConfirmCommand(),
+                          Resources::Cancel());
+    co_await services.dialogs.ShowAsync(request);
 }
 
 QCoro::Task<void> EditGradingCategoryViewModel::EditGradingCriteria()
@@ -439,15 +436,12 @@ QCoro::Task<void> EditGradingCategoryViewModel::EditGradingCriteria()
     QPointer<EditGradingCategoryViewModel> self(this);
     const GradingServices services = m_services;
     const Snapshot before = Take();
-    DialogRequest request;
-    request.DataContext = this;
-    request.Title = IsFinalScore() ? Resources::EditGradingSystem() : Resources::EditGradingCriteria();
-    request.Template = IsFinalScore() ? QStringLiteral("EditFinalScoreTemplate")
-                                      : QStringLiteral("EditGradingCriteriaTemplate");
-    request.PrimaryText = IsFinalScore() ? Resources::Change() : Resources::Save();
-    request.PrimaryCommand = ConfirmChangesCommand();
-    request.SecondaryText = Resources::Cancel();
-    const int result = co_await services.dialogs.ShowAsync(std::move(request));
+    const bool finalScore = IsFinalScore();
+    DialogRequest request(
+        this, finalScore ? Resources::EditGradingSystem() : Resources::EditGradingCriteria(),
+        finalScore ? GradingTemplates::EditFinalScore : GradingTemplates::EditGradingCriteria,
+        finalScore ? Resources::Change() : Resources::Save(), ConfirmChangesCommand(), Resources::Cancel());
+    const int result = co_await services.dialogs.ShowAsync(request);
     // A cancelled edit leaves the node as it was stored, not as it was typed.
     if (self && result != 1) {
         Restore(before);
@@ -474,14 +468,9 @@ QCoro::Task<void> EditGradingCategoryViewModel::EditWeight()
     QPointer<EditGradingCategoryViewModel> self(this);
     const GradingServices services = m_services;
     const Snapshot before = Take();
-    DialogRequest request;
-    request.DataContext = this;
-    request.Title = DisplayTitle();
-    request.Template = QStringLiteral("EditGradingCriteriaWeightTemplate");
-    request.PrimaryText = Resources::Change();
-    request.PrimaryCommand = ConfirmChangesCommand();
-    request.SecondaryText = Resources::Cancel();
-    const int result = co_await services.dialogs.ShowAsync(std::move(request));
+    DialogRequest request(this, DisplayTitle(), GradingTemplates::EditGradingCriteriaWeight,
+                          Resources::Change(), ConfirmChangesCommand(), Resources::Cancel());
+    const int result = co_await services.dialogs.ShowAsync(request);
     if (self && result != 1) {
         Restore(before);
     }

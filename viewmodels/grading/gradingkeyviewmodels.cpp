@@ -8,6 +8,7 @@
 #include "contracts/imessageboxservice.h"
 #include "localization/resources.h"
 #include "models/gradingsystemextensions.h"
+#include "viewmodels/common/dialogtemplates.h"
 #include "viewmodels/common/icontentdialogservice.h"
 
 #include <QLocale>
@@ -356,14 +357,9 @@ QCoro::Task<void> GradingKeyViewModel::EditGradingKeyCommandExecute()
                                                Resources::EditGradingKey());
         co_return;
     }
-    DialogRequest request;
-    request.DataContext = editor.get();
-    request.Title = Resources::EditGradingKey();
-    request.Template = QStringLiteral("AddGradingKeyTemplate");
-    request.PrimaryText = Resources::Save();
-    request.PrimaryCommand = editor->SavePointsKeyCommand();
-    request.SecondaryText = Resources::Cancel();
-    co_await services.dialogs.ShowAsync(std::move(request));
+    DialogRequest request(editor.get(), Resources::EditGradingKey(), GradingTemplates::AddGradingKey,
+                          Resources::Save(), editor->SavePointsKeyCommand(), Resources::Cancel());
+    co_await services.dialogs.ShowAsync(request);
 }
 
 QCoro::Task<void> GradingKeyViewModel::DeleteGradingKeyCommandExecute()
@@ -447,14 +443,9 @@ QCoro::Task<void> GradingKeysViewModel::AddGradingKeyCommandExecute()
         GradingSystemExtensions::GetGradingSystem(root ? root->gradingsystemFK : std::optional<QString>());
     auto editor = std::make_unique<AddGradingKeyViewModel>(services);
     editor->Init(m_course, system);
-    DialogRequest request;
-    request.DataContext = editor.get();
-    request.Title = Resources::AddGradingKey();
-    request.Template = QStringLiteral("AddGradingKeyTemplate");
-    request.PrimaryText = Resources::Add();
-    request.PrimaryCommand = editor->SavePointsKeyCommand();
-    request.SecondaryText = Resources::Cancel();
-    co_await services.dialogs.ShowAsync(std::move(request));
+    DialogRequest request(editor.get(), Resources::AddGradingKey(), GradingTemplates::AddGradingKey,
+                          Resources::Add(), editor->SavePointsKeyCommand(), Resources::Cancel());
+    co_await services.dialogs.ShowAsync(request);
 }
 
 QVariantList GradingKeysViewModel::AllGradingKeyObjects() const

@@ -12,6 +12,7 @@
 #include "contracts/ivellorasettingsservice.h"
 #include "localization/resources.h"
 #include "models/gradingsystemextensions.h"
+#include "viewmodels/common/dialogtemplates.h"
 
 #include <QLocale>
 
@@ -145,12 +146,9 @@ QCoro::Task<void> StudentDetailGradeViewModel::ChangeGrade()
     if (criteria.isCategory) {
         auto* grade = new GradeViewModel(services, this);
         grade->Init(m_course, m_student, criteria);
-        DialogRequest request;
-        request.DataContext = grade;
-        request.Title = Resources::OverwriteGrade();
-        request.Template = u"OverwriteGradeTemplate"_s;
-        request.SecondaryText = Resources::Cancel();
-        co_await services.dialogs.ShowAsync(std::move(request));
+        DialogRequest request(grade, Resources::OverwriteGrade(), GradingTemplates::OverwriteGrade, QString(),
+                              nullptr, Resources::Cancel());
+        co_await services.dialogs.ShowAsync(request);
         if (!self) {
             co_return;
         }

@@ -17,6 +17,7 @@
 #include "core/membershipgradingtreesource.h"
 #include "localization/resources.h"
 #include "models/gradecalculationbehavior.h"
+#include "viewmodels/common/dialogtemplates.h"
 
 #include <QLocale>
 
@@ -434,12 +435,9 @@ QCoro::Task<void> StudentInCourseGradeNodeViewModel::OverwriteGrade()
     }
     auto* grade = new GradeViewModel(services, this);
     grade->Init(m_course, *student, Criteria());
-    DialogRequest request;
-    request.DataContext = grade;
-    request.Title = Resources::OverwriteGrade();
-    request.Template = u"OverwriteGradeTemplate"_s;
-    request.SecondaryText = Resources::Cancel();
-    co_await services.dialogs.ShowAsync(std::move(request));
+    DialogRequest request(grade, Resources::OverwriteGrade(), GradingTemplates::OverwriteGrade, QString(),
+                          nullptr, Resources::Cancel());
+    co_await services.dialogs.ShowAsync(request);
     if (!self) {
         co_return;
     }

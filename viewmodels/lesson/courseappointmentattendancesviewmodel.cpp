@@ -10,6 +10,7 @@
 #include "contracts/inavigationservice.h"
 #include "contracts/ivellorasettingsservice.h"
 #include "localization/resources.h"
+#include "viewmodels/common/dialogtemplates.h"
 
 #include "common/runonworker.h"
 
@@ -387,12 +388,9 @@ Command* CourseAppointmentAttendancesViewModel::ShowAttendanceLegendCommand()
     if (m_showLegend == nullptr) {
         m_showLegend = new Command(
             [this]() -> QCoro::Task<void> {
-                DialogRequest request;
-                request.DataContext = this;
-                request.Title = Resources::AttendanceLegend();
-                request.Template = u"AttendanceLegendTemplate"_s;
-                request.PrimaryText = Resources::Close();
-                co_await m_services.rows.dialogs.ShowAsync(std::move(request));
+                DialogRequest request(this, Resources::AttendanceLegend(), CourseTemplates::AttendanceLegend,
+                                      Resources::Close());
+                co_await m_services.rows.dialogs.ShowAsync(request);
             },
             {}, this);
     }

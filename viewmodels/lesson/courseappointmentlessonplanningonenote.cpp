@@ -27,6 +27,7 @@
 #include "contracts/ivellorasettingsservice.h"
 #include "contracts/iwebauthenticationservice.h"
 #include "localization/resources.h"
+#include "viewmodels/common/dialogtemplates.h"
 
 #include <QFileInfo>
 #include <QPointer>
@@ -393,14 +394,10 @@ QCoro::Task<void> CourseAppointmentLessonPlanningViewModel::LinkOneNotePage()
             chooser->SetCourseId(m_course.id);
             chooser->SetAppointment(m_appointment);
             Detach(chooser->LoadNotebooks(false));
-            DialogRequest request;
-            request.DataContext = chooser.get();
-            request.Title = Resources::ChooseOneNotePage();
-            request.Template = u"ChooseOneNotePageTemplate"_s;
-            request.PrimaryText = Resources::Select();
-            request.PrimaryCommand = chooser->ConfirmOneNoteSelectionCommand();
-            request.SecondaryText = Resources::Cancel();
-            QCoro::Task<int> showing = one.dialogs.ShowAsync(std::move(request));
+            DialogRequest request(chooser.get(), Resources::ChooseOneNotePage(),
+                                  LessonTemplates::ChooseOneNotePage, Resources::Select(),
+                                  chooser->ConfirmOneNoteSelectionCommand(), Resources::Cancel());
+            QCoro::Task<int> showing = one.dialogs.ShowAsync(request);
             const int result = co_await std::move(showing);
             if (!self || result != 1 || chooser->SelectedPage() == nullptr) {
                 co_return;

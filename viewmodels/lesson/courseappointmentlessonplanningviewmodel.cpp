@@ -10,6 +10,7 @@
 #include "contracts/imessageboxservice.h"
 #include "contracts/ivellorasettingsservice.h"
 #include "localization/resources.h"
+#include "viewmodels/common/dialogtemplates.h"
 
 #include <QPointer>
 

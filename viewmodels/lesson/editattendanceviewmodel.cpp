@@ -8,6 +8,7 @@
 #include "contracts/idispatcherservice.h"
 #include "contracts/imessageboxservice.h"
 #include "localization/resources.h"
+#include "viewmodels/common/dialogtemplates.h"
 
 #include <QVariantMap>
 
@@ -588,14 +589,11 @@ QCoro::Task<int> EditAttendanceViewModel::ShowEditAttendanceDialog()
     }
     m_isDialogOpen = true;
     QPointer<EditAttendanceViewModel> self(this);
-    DialogRequest request;
-    request.DataContext = this;
-    request.Title = Resources::Attendance();
-    request.Template = u"EditAttendanceTemplate"_s;
-    request.SecondaryText = Resources::Close();
+    DialogRequest request(this, Resources::Attendance(), LessonTemplates::EditAttendance, QString(), nullptr,
+                          Resources::Close());
     int result = 0;
     try {
-        result = co_await m_services.dialogs.ShowAsync(std::move(request));
+        result = co_await m_services.dialogs.ShowAsync(request);
     } catch (...) {
         if (self) {
             self->m_isDialogOpen = false;
@@ -619,15 +617,11 @@ QCoro::Task<int> EditAttendanceViewModel::ShowEditRemarksDialog()
     Q_EMIT editRemarkChanged();
     DropRemarkStatuus();
     QPointer<EditAttendanceViewModel> self(this);
-    DialogRequest request;
-    request.DataContext = this;
-    request.Title = Resources::EditRemark();
-    request.Template = u"EditAttendanceRemarkTemplate"_s;
-    request.PrimaryText = Resources::Done();
-    request.PrimaryCommand = SaveRemarkCommand();
+    DialogRequest request(this, Resources::EditRemark(), LessonTemplates::EditAttendanceRemark,
+                          Resources::Done(), SaveRemarkCommand());
     int result = 0;
     try {
-        result = co_await m_services.dialogs.ShowAsync(std::move(request));
+        result = co_await m_services.dialogs.ShowAsync(request);
     } catch (...) {
         if (self) {
             self->m_isDialogOpen = false;

@@ -7,6 +7,7 @@
 #include "common/runonworker.h"
 #include "contracts/ischeduledataservice.h"
 #include "localization/resources.h"
+#include "viewmodels/common/dialogtemplates.h"
 
 #include <QPointer>
 
@@ -162,14 +163,9 @@ QCoro::Task<void> LessonsMasterDetailViewModel::AddItemCommandExecute()
         course = m_services.data.courses->GetCourse(*filter->CourseId());
     }
     const std::unique_ptr<AddLessonViewModel> dialog = m_services.createAddLesson(course, DateTime::Today());
-    DialogRequest request;
-    request.DataContext = dialog.get();
-    request.Title = Resources::AddLesson();
-    request.Template = u"AddLessonTemplate"_s;
-    request.PrimaryText = Resources::Add();
-    request.PrimaryCommand = dialog->SaveCommand();
-    request.SecondaryText = Resources::Cancel();
-    const int result = co_await m_services.dialogs.ShowAsync(std::move(request));
+    DialogRequest request(dialog.get(), Resources::AddLesson(), ScheduleTemplates::AddLesson,
+                          Resources::Add(), dialog->SaveCommand(), Resources::Cancel());
+    const int result = co_await m_services.dialogs.ShowAsync(request);
     if (result == 1 && self) {
         co_await LoadItems();
     }

@@ -20,6 +20,7 @@
 #include "contracts/inavigationservice.h"
 #include "localization/resources.h"
 #include "models/appointmentrule.h"
+#include "viewmodels/common/dialogtemplates.h"
 
 #include <QColor>
 #include <QLocale>
@@ -549,14 +550,9 @@ Command* AppointmentViewModel::ToggleIsBlockingLessonsRuleCommand()
 
 QCoro::Task<void> AppointmentViewModel::ShowCancelDialog()
 {
-    DialogRequest request;
-    request.DataContext = this;
-    request.Title = CancelAppointmentHeader();
-    request.Template = QStringLiteral("CancelAppointmentTemplate");
-    request.PrimaryText = CancelAppointmentHeader();
-    request.PrimaryCommand = CancelAppointmentCommand();
-    request.SecondaryText = Resources::Cancel();
-    co_await m_services.dialogs.ShowAsync(std::move(request));
+    DialogRequest request(this, CancelAppointmentHeader(), ScheduleTemplates::CancelAppointment,
+                          CancelAppointmentHeader(), CancelAppointmentCommand(), Resources::Cancel());
+    co_await m_services.dialogs.ShowAsync(request);
 }
 
 QCoro::Task<void> AppointmentViewModel::Cancel()
@@ -637,13 +633,9 @@ QCoro::Task<void> AppointmentViewModel::ChangeLessonPlanQuick()
 {
     ChangeLessonPlanQuickViewModel plan;
     plan.Init(m_appointment);
-    DialogRequest request;
-    request.DataContext = &plan;
-    request.Title = Resources::EditLessonPlanQuick();
-    request.Template = QStringLiteral("ChangeLessonPlanQuickTemplate");
-    request.PrimaryText = Resources::Save();
-    request.SecondaryText = Resources::Cancel();
-    if (co_await m_services.dialogs.ShowAsync(std::move(request)) != 1) {
+    DialogRequest request(&plan, Resources::EditLessonPlanQuick(), ScheduleTemplates::ChangeLessonPlanQuick,
+                          Resources::Save(), nullptr, Resources::Cancel());
+    if (co_await m_services.dialogs.ShowAsync(request) != 1) {
         co_return;
     }
     const std::optional<vellora::Appointment> updated =

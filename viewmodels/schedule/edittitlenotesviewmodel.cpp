@@ -6,6 +6,7 @@
 
 #include "contracts/icommandservice.h"
 #include "localization/resources.h"
+#include "viewmodels/common/dialogtemplates.h"
 
 namespace vellora {
 
@@ -39,13 +40,13 @@ QString EditTitleNotesViewModel::DataTemplate() const
 {
     switch (m_scope) {
     case Scope::AppointmentRule:
-        return QStringLiteral("EditAppointmentRuleTitleNotesTemplate");
+        return ScheduleTemplates::EditAppointmentRuleTitleNotes;
     case Scope::Appointments:
-        return QStringLiteral("EditAppointmentsTitleNotesTemplate");
+        return ScheduleTemplates::EditAppointmentsTitleNotes;
     case Scope::Appointment:
         break;
     }
-    return QStringLiteral("EditAppointmentTitleNotesTemplate");
+    return ScheduleTemplates::EditAppointmentTitleNotes;
 }
 
 QString EditTitleNotesViewModel::PrimaryButtonText() const

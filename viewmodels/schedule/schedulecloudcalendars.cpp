@@ -16,6 +16,7 @@
 #include "contracts/iwebauthenticationservice.h"
 #include "localization/resources.h"
 #include "models/appointmentrulerepetitionenum.h"
+#include "viewmodels/common/dialogtemplates.h"
 
 #include "common/messageof.h"
 
@@ -193,14 +194,10 @@ Command* ScheduleCloudCalendars::ConnectToCalendarCommand()
     return Cached(
         m_connect,
         [this]() -> QCoro::Task<void> {
-            DialogRequest request;
-            request.DataContext = this;
-            request.Title = Resources::ConnectToCalendarHeader();
-            request.Template = QStringLiteral("ConnectToCalendarTemplate");
-            request.PrimaryText = Resources::Connect();
-            request.PrimaryCommand = ConfirmConnectionToCalendarCommand();
-            request.SecondaryText = Resources::Cancel();
-            QCoro::Task<int> showing = m_services.dialogs.ShowAsync(std::move(request));
+            DialogRequest request(this, Resources::ConnectToCalendarHeader(),
+                                  ScheduleTemplates::ConnectToCalendar, Resources::Connect(),
+                                  ConfirmConnectionToCalendarCommand(), Resources::Cancel());
+            QCoro::Task<int> showing = m_services.dialogs.ShowAsync(request);
             co_await std::move(showing);
         },
         [this] { return !m_isSignedIn; });
@@ -365,14 +362,9 @@ QCoro::Task<void> ScheduleCloudCalendars::ChooseCalendars()
     const std::unique_ptr<ChooseCalendarsViewModel> viewModel = m_services.chooseCalendars();
     viewModel->SetProviderKind(static_cast<int>(provider.CloudProvider()));
     viewModel->LoadCalendars();
-    DialogRequest request;
-    request.DataContext = viewModel.get();
-    request.Title = Resources::ChooseCalendars();
-    request.Template = QStringLiteral("ChooseCalendarsTemplate");
-    request.PrimaryText = Resources::Choose();
-    request.PrimaryCommand = viewModel->DialogSaveCommand();
-    request.SecondaryText = Resources::Cancel();
-    QCoro::Task<int> showing = m_services.dialogs.ShowAsync(std::move(request));
+    DialogRequest request(viewModel.get(), Resources::ChooseCalendars(), ScheduleTemplates::ChooseCalendars,
+                          Resources::Choose(), viewModel->DialogSaveCommand(), Resources::Cancel());
+    QCoro::Task<int> showing = m_services.dialogs.ShowAsync(request);
     const int result = co_await std::move(showing);
     if (result != 1 || !self) {
         co_return;

@@ -22,6 +22,7 @@
 #include "contracts/ivellorasettingsservice.h"
 #include "core/recurrence.h"
 #include "localization/resources.h"
+#include "viewmodels/common/dialogtemplates.h"
 
 #include <QLocale>
 
@@ -494,25 +495,18 @@ QCoro::Task<void> ScheduleViewModel::ShowDaysDialog(bool cancel)
 {
     const std::unique_ptr<AcceptCancelDaysViewModel> viewModel =
         m_services.acceptCancelDays(GetInitialDateForDialog(), cancel);
-    DialogRequest request;
-    request.DataContext = viewModel.get();
-    request.Title = cancel ? Resources::CancelDays() : Resources::AcceptDays();
-    request.Template = QStringLiteral("AcceptCancelDaysTemplate");
-    request.PrimaryText = request.Title;
-    request.PrimaryCommand = viewModel->ConfirmCancelDaysCommand();
-    request.SecondaryText = Resources::Cancel();
-    co_await m_services.appointments.dialogs.ShowAsync(std::move(request));
+    const QString title = cancel ? Resources::CancelDays() : Resources::AcceptDays();
+    DialogRequest request(viewModel.get(), title, ScheduleTemplates::AcceptCancelDays, title,
+                          viewModel->ConfirmCancelDaysCommand(), Resources::Cancel());
+    co_await m_services.appointments.dialogs.ShowAsync(request);
 }
 
 Command* ScheduleViewModel::ShowCalendarOptionsCommand()
 {
     return Cached("options", [this](QVariant) -> QCoro::Task<void> {
-        DialogRequest request;
-        request.DataContext = m_services.options;
-        request.Title = Resources::ScheduleOptions();
-        request.Template = QStringLiteral("ScheduleOptionsTemplate");
-        request.PrimaryText = Resources::Close();
-        co_await m_services.appointments.dialogs.ShowAsync(std::move(request));
+        DialogRequest request(m_services.options, Resources::ScheduleOptions(),
+                              ScheduleTemplates::ScheduleOptions, Resources::Close());
+        co_await m_services.appointments.dialogs.ShowAsync(request);
     });
 }
 
@@ -558,7 +552,7 @@ QCoro::Task<void> ScheduleViewModel::ExtendAppointmentRule(AppointmentViewModel*
         lesson->SetIsDouble(rule.isDouble);
         dialog = std::move(lesson);
         title = Resources::AddLesson();
-        templateName = QStringLiteral("AddLessonTemplate");
+        templateName = ScheduleTemplates::AddLesson;
     } else {
         std::unique_ptr<AddAppointmentViewModel> appointment = m_services.addAppointment(next);
         appointment->SetTitle(a.descriptionShort.value_or(QString()));
@@ -571,16 +565,11 @@ QCoro::Task<void> ScheduleViewModel::ExtendAppointmentRule(AppointmentViewModel*
         appointment->SetLocation(a.room.value_or(QString()));
         dialog = std::move(appointment);
         title = Resources::AddAppointment();
-        templateName = QStringLiteral("AddAppointmentTemplate");
+        templateName = ScheduleTemplates::AddAppointment;
     }
-    DialogRequest request;
-    request.DataContext = dialog->DialogContext();
-    request.Title = title;
-    request.Template = templateName;
-    request.PrimaryText = Resources::Add();
-    request.PrimaryCommand = dialog->DialogSaveCommand();
-    request.SecondaryText = Resources::Cancel();
-    co_await m_services.appointments.dialogs.ShowAsync(std::move(request));
+    DialogRequest request(dialog->DialogContext(), title, templateName, Resources::Add(),
+                          dialog->DialogSaveCommand(), Resources::Cancel());
+    co_await m_services.appointments.dialogs.ShowAsync(request);
 }
 
 QList<MenuItemViewModel*> ScheduleViewModel::AddMenuItems(QObject* owner)

@@ -5,6 +5,7 @@
 #include "contracts/iencryptionservice.h"
 #include "contracts/ivellorasettingsservice.h"
 #include "localization/localizedstrings.h"
+#include "viewmodels/common/dialogtemplates.h"
 
 #include <qcoro/qcorotimer.h>
 
@@ -60,16 +61,13 @@ void CheckLoginPasswordViewModel::SetCheckingPassword(bool value)
 
 QCoro::Task<void> CheckLoginPasswordViewModel::CheckPassword()
 {
-    DialogRequest request;
-    request.DataContext = this;
-    request.Title = LocalizedStrings::Lookup(u"LoginPassword"_s);
-    request.Template = u"CheckLoginPasswordTemplate"_s;
-    request.PrimaryText = LocalizedStrings::Lookup(u"Unlock"_s);
-    request.PrimaryCommand = &m_unlockCommand;
+    DialogRequest request(this, LocalizedStrings::Lookup(u"LoginPassword"_s),
+                          ShellTemplates::CheckLoginPassword, LocalizedStrings::Lookup(u"Unlock"_s),
+                          &m_unlockCommand);
     // Only the unlock closes the prompt: neither its button nor a feature that closes the top dialog.
     request.KeepOpenOnPrimary = true;
     request.PreventCancel = true;
-    co_await m_dialogs.ShowAsync(std::move(request));
+    co_await m_dialogs.ShowAsync(request);
 }
 
 bool CheckLoginPasswordViewModel::LegacyPasswordFits() const

@@ -21,6 +21,7 @@
 #include "contracts/ivellorasettingsservice.h"
 #include "localization/resources.h"
 #include "models/gender.h"
+#include "viewmodels/common/dialogtemplates.h"
 
 #include <QPointer>
 #include <QSet>
@@ -652,14 +653,9 @@ QCoro::Task<bool> OptionsSettingsViewModel::ChangeLoginPassword()
     const QString currentHash = encryption.ExtractHash(m_services.settings.LoginPassword2());
     ChangePasswordViewModel dialog;
     dialog.SetCurrentPasswordHash(currentHash);
-    DialogRequest request;
-    request.DataContext = &dialog;
-    request.Title = Resources::LoginPassword();
-    request.Template = QStringLiteral("ChangePasswordTemplate");
-    request.PrimaryText = Resources::Change();
-    request.PrimaryCommand = dialog.ConfirmChangesCommand();
-    request.SecondaryText = Resources::Cancel();
-    QCoro::Task<int> showing = m_services.dialogs->ShowAsync(std::move(request));
+    DialogRequest request(&dialog, Resources::LoginPassword(), SyncTemplates::ChangePassword,
+                          Resources::Change(), dialog.ConfirmChangesCommand(), Resources::Cancel());
+    QCoro::Task<int> showing = m_services.dialogs->ShowAsync(request);
     const int result = co_await std::move(showing);
     if (!self || result != 1) {
         co_return false;

@@ -8,6 +8,7 @@
 #include "viewmodels/shell/shellmessages.h"
 
 #include "localization/resources.h"
+#include "viewmodels/common/dialogtemplates.h"
 
 #include <QPointer>
 
@@ -37,14 +38,9 @@ private:
 DialogRequest SaveCancelRequest(IDialogViewModel& viewModel, QString title, QString templateName,
                                 QString primaryText)
 {
-    DialogRequest request;
-    request.DataContext = viewModel.DialogContext();
-    request.Title = std::move(title);
-    request.Template = std::move(templateName);
-    request.PrimaryText = std::move(primaryText);
-    request.PrimaryCommand = viewModel.DialogSaveCommand();
-    request.SecondaryText = Resources::Cancel();
-    request.SecondaryCommand = viewModel.DialogCancelCommand();
+    DialogRequest request(viewModel.DialogContext(), std::move(title), std::move(templateName),
+                          std::move(primaryText), viewModel.DialogSaveCommand(), Resources::Cancel(),
+                          viewModel.DialogCancelCommand());
     return request;
 }
 
@@ -114,8 +110,9 @@ QCoro::Task<void> AddCommands::AddCourse()
     });
     const std::unique_ptr<IDialogViewModel> viewModel = m_dialogs.addCourse();
     // The new course reaches the list through CourseAddedMessage.
-    co_await m_contentDialogService.ShowAsync(SaveCancelRequest(
-        *viewModel, Resources::AddCourse(), QStringLiteral("AddCourseTemplate"), Resources::Add()));
+    DialogRequest request =
+        SaveCancelRequest(*viewModel, Resources::AddCourse(), CourseTemplates::AddCourse, Resources::Add());
+    co_await m_contentDialogService.ShowAsync(request);
 }
 
 QCoro::Task<void> AddCommands::AddGrade()
@@ -130,8 +127,9 @@ QCoro::Task<void> AddCommands::AddGrade()
         }
     });
     const std::unique_ptr<IDialogViewModel> viewModel = m_dialogs.addGrade();
-    co_await m_contentDialogService.ShowAsync(SaveCancelRequest(
-        *viewModel, Resources::GradeNow(), QStringLiteral("AddGradeDialogTemplate"), Resources::GradeNow()));
+    DialogRequest request = SaveCancelRequest(*viewModel, Resources::GradeNow(),
+                                              GradingTemplates::AddGradeDialog, Resources::GradeNow());
+    co_await m_contentDialogService.ShowAsync(request);
 }
 
 QCoro::Task<void> AddCommands::AddAttendance()
@@ -143,9 +141,9 @@ QCoro::Task<void> AddCommands::AddAttendance()
         }
     });
     const std::unique_ptr<IDialogViewModel> viewModel = m_dialogs.addAttendance();
-    co_await m_contentDialogService.ShowAsync(SaveCancelRequest(*viewModel, Resources::EnterAttendance(),
-                                                                QStringLiteral("AddAttendanceDialogTemplate"),
-                                                                Resources::Enter()));
+    DialogRequest request = SaveCancelRequest(*viewModel, Resources::EnterAttendance(),
+                                              HomeTemplates::AddAttendanceDialog, Resources::Enter());
+    co_await m_contentDialogService.ShowAsync(request);
 }
 
 QCoro::Task<void> AddCommands::AddStudent()

@@ -9,6 +9,7 @@
 #include "common/datetimeextensions.h"
 #include "contracts/inavigationservice.h"
 #include "localization/resources.h"
+#include "viewmodels/common/dialogtemplates.h"
 
 namespace vellora::Commands {
 
@@ -32,13 +33,8 @@ int WeekSpan(int calendarMode)
 // "Add" with the dialog's save command, "Cancel" without a command.
 DialogRequest AddRequest(IDialogViewModel& viewModel, QString title, QString templateName)
 {
-    DialogRequest request;
-    request.DataContext = viewModel.DialogContext();
-    request.Title = std::move(title);
-    request.Template = std::move(templateName);
-    request.PrimaryText = Resources::Add();
-    request.PrimaryCommand = viewModel.DialogSaveCommand();
-    request.SecondaryText = Resources::Cancel();
+    DialogRequest request(viewModel.DialogContext(), std::move(title), std::move(templateName),
+                          Resources::Add(), viewModel.DialogSaveCommand(), Resources::Cancel());
     return request;
 }
 
@@ -81,8 +77,9 @@ QCoro::Task<bool> AddAppointmentCommand(DatedDialogFactory factory, IContentDial
                                         DateTime startDate)
 {
     const std::unique_ptr<IDialogViewModel> viewModel = factory(startDate);
-    const int result = co_await dialogs.ShowAsync(
-        AddRequest(*viewModel, Resources::AddAppointment(), QStringLiteral("AddAppointmentTemplate")));
+    DialogRequest request =
+        AddRequest(*viewModel, Resources::AddAppointment(), ScheduleTemplates::AddAppointment);
+    const int result = co_await dialogs.ShowAsync(request);
     co_return result == 1;
 }
 
@@ -97,24 +94,19 @@ QCoro::Task<void> AddLessonCommand(DatedDialogFactory factory, IContentDialogSer
                                    DateTime startDate)
 {
     const std::unique_ptr<IDialogViewModel> viewModel = factory(startDate);
-    co_await dialogs.ShowAsync(
-        AddRequest(*viewModel, Resources::AddLesson(), QStringLiteral("AddLessonTemplate")));
+    DialogRequest request = AddRequest(*viewModel, Resources::AddLesson(), ScheduleTemplates::AddLesson);
+    co_await dialogs.ShowAsync(request);
 }
 
 QCoro::Task<void> AddStudentCommandExecute(IAddStudentDialogViewModel& viewModel,
                                            IContentDialogService& dialogs, Messenger& messenger)
 {
     messenger.Send(AddStudentStartedMessage{});
-    DialogRequest request;
-    request.DataContext = viewModel.DialogContext();
-    request.Title = Resources::AddStudentHeader();
-    request.Template = QStringLiteral("AddStudentTemplate");
-    request.PrimaryText = Resources::Add();
-    request.PrimaryCommand = viewModel.DialogSaveCommand();
-    request.SecondaryText = Resources::Done();
-    request.SecondaryCommand = viewModel.DialogCancelCommand();
+    DialogRequest request(viewModel.DialogContext(), Resources::AddStudentHeader(),
+                          StudentTemplates::AddStudent, Resources::Add(), viewModel.DialogSaveCommand(),
+                          Resources::Done(), viewModel.DialogCancelCommand());
     request.KeepOpenOnPrimary = true;
-    co_await dialogs.ShowAsync(std::move(request));
+    co_await dialogs.ShowAsync(request);
     if (const std::optional<Course> course = viewModel.SelectedCourse()) {
         messenger.Send(CourseChangedMessage{*course});
     }

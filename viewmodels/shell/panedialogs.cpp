@@ -7,6 +7,7 @@
 #include "contracts/iapplicationinfoservice.h"
 #include "contracts/ivellorasettingsservice.h"
 #include "localization/resources.h"
+#include "viewmodels/common/dialogtemplates.h"
 
 #include <QPointer>
 
@@ -57,12 +58,9 @@ QCoro::Task<void> PaneDialogs::ShowFeedbackDialog()
         co_return;
     }
     const std::unique_ptr<IDialogViewModel> viewModel = m_feedback();
-    DialogRequest request;
-    request.DataContext = viewModel->DialogContext();
-    request.Title = viewModel->DialogTitle();
-    request.Template = QStringLiteral("FeedbackTemplate");
-    request.PrimaryText = Resources::Close();
-    co_await m_contentDialogService.ShowAsync(std::move(request));
+    DialogRequest request(viewModel->DialogContext(), viewModel->DialogTitle(), SettingsTemplates::Feedback,
+                          Resources::Close());
+    co_await m_contentDialogService.ShowAsync(request);
 }
 
 QCoro::Task<void> PaneDialogs::ShowUpdateHistory()
@@ -78,8 +76,8 @@ QCoro::Task<bool> PaneDialogs::TryShowUpdateHistory()
     }
     const std::unique_ptr<IDialogViewModel> viewModel = m_updateHistory();
     co_await m_contentDialogService.ShowAsync(viewModel->DialogContext(), Resources::UpdateHistory(),
-                                              QStringLiteral("UpdateHistoryDialogTemplate"),
-                                              Resources::Close(), nullptr, false);
+                                              SettingsTemplates::UpdateHistoryDialog, Resources::Close(),
+                                              nullptr, false);
     co_return true;
 }
 

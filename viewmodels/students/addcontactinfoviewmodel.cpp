@@ -4,6 +4,7 @@
 
 #include "contracts/icommandservice.h"
 #include "localization/resources.h"
+#include "viewmodels/common/dialogtemplates.h"
 
 using namespace Qt::StringLiterals;
 
@@ -58,7 +59,7 @@ QString AddContactInfoViewModel::Title() const
 
 QString AddContactInfoViewModel::DataTemplate() const
 {
-    return u"AddContactInfoTemplate"_s;
+    return StudentTemplates::AddContactInfo;
 }
 
 QString AddContactInfoViewModel::PrimaryButtonText() const

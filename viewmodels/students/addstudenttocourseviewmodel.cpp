@@ -11,6 +11,7 @@
 #include "contracts/icommandservice.h"
 #include "contracts/imessageboxservice.h"
 #include "localization/resources.h"
+#include "viewmodels/common/dialogtemplates.h"
 
 #include <QLocale>
 
@@ -43,16 +44,11 @@ QCoro::Task<void> AddStudentToCourseViewModel::ShowAsync(AddStudentToCourseViewM
     QPointer<AddStudentToCourseViewModel> self(&viewModel);
     Services services = viewModel.m_services;
     services.messenger->Send(AddStudentStartedMessage{});
-    DialogRequest request;
-    request.DataContext = &viewModel;
-    request.Title = Resources::AddStudentHeader();
-    request.Template = QStringLiteral("AddStudentTemplate");
-    request.PrimaryText = Resources::Add();
-    request.PrimaryCommand = viewModel.m_addCommand;
-    request.SecondaryText = Resources::Done();
-    request.SecondaryCommand = viewModel.m_cancelCommand;
+    DialogRequest request(&viewModel, Resources::AddStudentHeader(), StudentTemplates::AddStudent,
+                          Resources::Add(), viewModel.m_addCommand, Resources::Done(),
+                          viewModel.m_cancelCommand);
     request.KeepOpenOnPrimary = true;
-    co_await services.dialogs->ShowAsync(std::move(request));
+    co_await services.dialogs->ShowAsync(request);
     if (self) {
         if (const std::optional<Course> course = self->SelectedCourse()) {
             services.messenger->Send(CourseChangedMessage{*course});

@@ -9,6 +9,7 @@
 #include "common/messageof.h"
 #include "contracts/icommandservice.h"
 #include "localization/resources.h"
+#include "viewmodels/common/dialogtemplates.h"
 
 #include <QPointer>
 
@@ -76,7 +77,7 @@ QString EditContactInfoViewModel::Title() const
 
 QString EditContactInfoViewModel::DataTemplate() const
 {
-    return u"EditContactInfoTemplate"_s;
+    return StudentTemplates::EditContactInfo;
 }
 
 QString EditContactInfoViewModel::PrimaryButtonText() const

@@ -20,6 +20,7 @@
 #include "contracts/itoastservice.h"
 #include "contracts/ivellorasettingsservice.h"
 #include "localization/resources.h"
+#include "viewmodels/common/dialogtemplates.h"
 
 #include <QCollator>
 #include <QElapsedTimer>
@@ -224,16 +225,11 @@ QCoro::Task<void> ImportStudentsSettingsViewModel::Run(std::unique_ptr<IStorageF
 
     const Services services = m_services;
     while (self && m_students->rowCount() > 0) {
-        DialogRequest request;
-        request.DataContext = this;
-        request.Title = Resources::ImportStudents();
-        request.Template = u"ImportStudentsTemplate"_s;
-        request.PrimaryText = Resources::Import();
-        request.PrimaryCommand = m_importCommand;
-        request.SecondaryText = Resources::Cancel();
+        DialogRequest request(this, Resources::ImportStudents(), StudentTemplates::ImportStudents,
+                              Resources::Import(), m_importCommand, Resources::Cancel());
         m_importedInDialog.reset();
         m_importFailure = nullptr;
-        const int result = co_await services.dialogs->ShowAsync(std::move(request));
+        const int result = co_await services.dialogs->ShowAsync(request);
         if (!self) {
             co_return;
         }

@@ -8,6 +8,7 @@
 #include "common/messageof.h"
 #include "contracts/icommandservice.h"
 #include "localization/resources.h"
+#include "viewmodels/common/dialogtemplates.h"
 
 #include <QCollator>
 #include <QLocale>

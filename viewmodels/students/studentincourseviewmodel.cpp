@@ -19,6 +19,7 @@
 #include "contracts/icommandservice.h"
 #include "contracts/inavigationservice.h"
 #include "localization/resources.h"
+#include "viewmodels/common/dialogtemplates.h"
 
 #include <QCollator>
 #include <QLocale>
@@ -481,14 +482,9 @@ QCoro::Task<void> StudentInCourseViewModel::ChooseTerm()
     IContentDialogService* dialogs = m_courseServices.dialogs;
     std::unique_ptr<ChooseTermViewModel> chooser = m_courseServices.createChooseTerm();
     chooser->Init(CourseModel, GetStudent());
-    DialogRequest request;
-    request.DataContext = chooser.get();
-    request.Title = Resources::ChooseTerm();
-    request.Template = u"ChooseTermTemplate"_s;
-    request.PrimaryText = Resources::Choose();
-    request.PrimaryCommand = chooser->ConfirmCommand();
-    request.SecondaryText = Resources::Cancel();
-    co_await dialogs->ShowAsync(std::move(request));
+    DialogRequest request(chooser.get(), Resources::ChooseTerm(), CourseTemplates::ChooseTerm,
+                          Resources::Choose(), chooser->ConfirmCommand(), Resources::Cancel());
+    co_await dialogs->ShowAsync(request);
 }
 
 bool StudentInCourseViewModel::CanSwitchContext() const

@@ -6,6 +6,7 @@
 #include "viewmodels/common/icontentdialogservice.h"
 
 #include "localization/resources.h"
+#include "viewmodels/common/dialogtemplates.h"
 
 using namespace Qt::StringLiterals;
 
@@ -33,15 +34,12 @@ int SyncDialogs::ShowSyncInProgress()
 
 QCoro::Task<void> SyncDialogs::ShowProgress(QPointer<QObject> context)
 {
-    DialogRequest request;
-    request.DataContext = context;
-    request.Title = Resources::SyncInProgressCaption();
-    request.Template = u"SyncInProgressDialogTemplate"_s;
+    DialogRequest request(context, Resources::SyncInProgressCaption(), SyncTemplates::SyncInProgressDialog);
     // Escape asks the transfer to stop; the dialog itself goes only with the run.
     request.PreventCancel = true;
     const std::weak_ptr<const bool> alive = m_alive;
     try {
-        QCoro::Task<int> showing = m_dialogs.ShowAsync(std::move(request));
+        QCoro::Task<int> showing = m_dialogs.ShowAsync(request);
         co_await std::move(showing);
         if (alive.expired()) {
             co_return;
@@ -94,16 +92,11 @@ QCoro::Task<std::optional<WebDavLoginEntry>> SyncDialogs::ShowWebDavLogin(QStrin
     std::unique_ptr<WebDavLoginViewModel> login = m_makeWebDavLogin();
     login->SetServerUrl(serverUrl);
     login->SetUsername(userName);
-    DialogRequest request;
-    request.DataContext = login.get();
-    request.Title = Resources::WebDavAccount();
-    request.Template = u"WebDavLoginTemplate"_s;
-    request.PrimaryText = Resources::Login();
-    request.PrimaryCommand = login->ConfirmWebDavLoginCommand();
-    request.SecondaryText = Resources::Cancel();
+    DialogRequest request(login.get(), Resources::WebDavAccount(), SyncTemplates::WebDavLogin,
+                          Resources::Login(), login->ConfirmWebDavLoginCommand(), Resources::Cancel());
     // The log-in closes its own dialog once it has tried the entered data.
     request.KeepOpenOnPrimary = true;
-    QCoro::Task<int> showing = m_dialogs.ShowAsync(std::move(request));
+    QCoro::Task<int> showing = m_dialogs.ShowAsync(request);
     if (co_await std::move(showing) != 1) {
         co_return std::nullopt;
     }

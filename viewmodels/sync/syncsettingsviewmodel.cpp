@@ -20,6 +20,7 @@
 
 #include "common/stringextensions.h"
 #include "localization/resources.h"
+#include "viewmodels/common/dialogtemplates.h"
 
 #include <QPointer>
 
@@ -444,14 +445,9 @@ QCoro::Task<void> SyncSettingsViewModel::ChangeSyncPassword()
     QPointer<SyncSettingsViewModel> self(this);
     std::unique_ptr<ChangePasswordViewModel> dialog = m_services.makeChangePassword();
     dialog->SetCurrentPasswordHash(QString());
-    DialogRequest request;
-    request.DataContext = dialog.get();
-    request.Title = Resources::PasswordPlaceholderText();
-    request.Template = u"ChangePasswordTemplate"_s;
-    request.PrimaryText = Resources::Change();
-    request.PrimaryCommand = dialog->ConfirmChangesCommand();
-    request.SecondaryText = Resources::Cancel();
-    QCoro::Task<int> showing = m_services.dialogs.ShowAsync(std::move(request));
+    DialogRequest request(dialog.get(), Resources::PasswordPlaceholderText(), SyncTemplates::ChangePassword,
+                          Resources::Change(), dialog->ConfirmChangesCommand(), Resources::Cancel());
+    QCoro::Task<int> showing = m_services.dialogs.ShowAsync(request);
     const int result = co_await std::move(showing);
     if (!self) {
         co_return;

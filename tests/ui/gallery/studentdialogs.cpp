@@ -51,7 +51,7 @@ class OpenDialogs final : public QObject, public test::DialogServiceStub
 public:
     using DialogServiceStub::ShowAsync;
     // Open for as long as the page is shown; closed with no button as the page goes.
-    QCoro::Task<int> ShowAsync(DialogRequest) override
+    QCoro::Task<int> ShowRequest(DialogRequest) override
     {
         co_await m_open.Wait();
         co_return 0;

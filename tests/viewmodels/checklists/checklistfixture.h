@@ -41,7 +41,7 @@ public:
     // Text dialogs stay open until Finish, answering Cancel.
     bool holdTextDialogs = false;
 
-    QCoro::Task<int> ShowAsync(DialogRequest request) override
+    QCoro::Task<int> ShowRequest(DialogRequest request) override
     {
         shown.push_back({request.Title, request.Template, request.DataContext, request.PrimaryCommand});
         ++open;

@@ -34,7 +34,7 @@ class ExportDialogs final : public DialogServiceStub
 {
 public:
     using DialogServiceStub::ShowAsync;
-    QCoro::Task<int> ShowAsync(DialogRequest) override { co_return 0; }
+    QCoro::Task<int> ShowRequest(DialogRequest) override { co_return 0; }
     void FinishDialogOf(QObject* dataContext, int result) override
     {
         finished << std::pair{dataContext, result};

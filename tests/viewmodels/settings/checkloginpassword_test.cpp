@@ -22,7 +22,7 @@ class PromptDialogs final : public DialogServiceStub
 public:
     using DialogServiceStub::ShowAsync;
 
-    QCoro::Task<int> ShowAsync(DialogRequest request) override
+    QCoro::Task<int> ShowRequest(DialogRequest request) override
     {
         shown = request;
         co_return 2;

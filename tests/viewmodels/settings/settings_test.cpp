@@ -51,7 +51,7 @@ public:
     std::function<void(QObject*)> fill;
     int openProgress = 0;
 
-    QCoro::Task<int> ShowAsync(DialogRequest request) override
+    QCoro::Task<int> ShowRequest(DialogRequest request) override
     {
         shown << request.Title + u" | "_s + request.Template + u" | "_s + request.PrimaryText +
                      (request.PrimaryCommand ? u"+"_s : QString()) + u" | "_s + request.SecondaryText;

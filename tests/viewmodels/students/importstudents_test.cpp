@@ -208,7 +208,7 @@ class PressingDialogs final : public DialogServiceStub
 public:
     using DialogServiceStub::ShowAsync;
     int shown = 0;
-    QCoro::Task<int> ShowAsync(DialogRequest request) override
+    QCoro::Task<int> ShowRequest(DialogRequest request) override
     {
         ++shown;
         if (shown > 1 || !request.PrimaryCommand) {

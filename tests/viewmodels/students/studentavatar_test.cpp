@@ -76,13 +76,13 @@ class AnsweringDialogs final : public DialogServiceStub
 {
 public:
     using DialogServiceStub::ShowAsync;
-    QCoro::Task<int> ShowAsync(DialogRequest) override { co_return 0; }
+    QCoro::Task<int> ShowRequest(DialogRequest) override { co_return 0; }
     QCoro::Task<int> ShowConfirmationDialog(QString title, QString message, QString, QString) override
     {
         confirmations << title + u" | "_s + message;
         co_return answer;
     }
-    QCoro::Task<int> ShowAsync(IContentDialogViewModel& dialog) override
+    QCoro::Task<int> ShowViewModel(ContentDialogViewModelBase& dialog) override
     {
         if (auto* names = dynamic_cast<EditStudentNameViewModel*>(&dialog)) {
             names->SetFirstName(firstName);

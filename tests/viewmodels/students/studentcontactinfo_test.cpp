@@ -38,7 +38,7 @@ class ScriptedDialogs final : public DialogServiceStub
 public:
     struct Step
     {
-        std::function<void(IContentDialogViewModel&)> fill;
+        std::function<void(ContentDialogViewModelBase&)> fill;
         int button = 1;
     };
     std::deque<Step> steps;
@@ -48,8 +48,8 @@ public:
     QList<std::pair<QObject*, int>> finished;
 
     using DialogServiceStub::ShowAsync;
-    QCoro::Task<int> ShowAsync(DialogRequest) override { co_return 0; }
-    QCoro::Task<int> ShowAsync(IContentDialogViewModel& dialog) override
+    QCoro::Task<int> ShowRequest(DialogRequest) override { co_return 0; }
+    QCoro::Task<int> ShowViewModel(ContentDialogViewModelBase& dialog) override
     {
         asked << dialog.Title();
         if (steps.empty()) {
@@ -125,9 +125,9 @@ public:
 };
 
 // Fills the name and content of an add or edit dialog.
-std::function<void(IContentDialogViewModel&)> Fill(const QString& name, const QString& content)
+std::function<void(ContentDialogViewModelBase&)> Fill(const QString& name, const QString& content)
 {
-    return [name, content](IContentDialogViewModel& dialog) {
+    return [name, content](ContentDialogViewModelBase& dialog) {
         if (auto* add = dynamic_cast<AddContactInfoViewModel*>(&dialog)) {
             add->SetName(name);
             add->SetContent(content);

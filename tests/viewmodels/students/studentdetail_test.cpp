@@ -41,7 +41,7 @@ public:
     QStringList asked; // "<title> | <initial text or message>"
 
     using DialogServiceStub::ShowAsync;
-    QCoro::Task<int> ShowAsync(DialogRequest) override { co_return 0; }
+    QCoro::Task<int> ShowRequest(DialogRequest) override { co_return 0; }
 
     QCoro::Task<InputTextResult> ShowInputTextDialog(QString title, QString, QString, QString, bool,
                                                      QString text) override

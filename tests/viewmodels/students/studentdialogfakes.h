@@ -19,7 +19,7 @@ public:
     std::function<int(const DialogRequest&)> answer = [](const DialogRequest&) { return 2; };
     std::vector<DialogRequest> shown;
 
-    QCoro::Task<int> ShowAsync(DialogRequest request) override
+    QCoro::Task<int> ShowRequest(DialogRequest request) override
     {
         shown.push_back(request);
         co_return answer(request);

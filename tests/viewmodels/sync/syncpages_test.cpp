@@ -47,7 +47,7 @@ public:
     QStringList titles;
     QStringList confirmations;
 
-    QCoro::Task<int> ShowAsync(DialogRequest request) override
+    QCoro::Task<int> ShowRequest(DialogRequest request) override
     {
         titles << request.Title;
         m_finished.reset();

@@ -36,7 +36,7 @@ public:
     int result = 2;
     std::function<void(QObject*)> fill;
     QStringList templates;
-    QCoro::Task<int> ShowAsync(DialogRequest request) override
+    QCoro::Task<int> ShowRequest(DialogRequest request) override
     {
         templates << request.Template;
         if (fill) {
