@@ -81,6 +81,13 @@ CourseAppointmentGradingViewModel::CourseAppointmentGradingViewModel(GradingFace
               u"found. Skipping seat at column {SeatColumn}, row {SeatRow}."_s,
               this)
     , m_menu(this)
+    , m_zoom([this] { return m_services.grading.settings.SeatingPlanGradesZoomFactor(); },
+             [this](float zoom) { m_services.grading.settings.SetSeatingPlanGradesZoomFactor(zoom); },
+             [this] {
+                 m_seats.Grid()->SetZoom(SeatingPlanScaleFactor());
+                 Q_EMIT seatingPlanScaleFactorChanged();
+             },
+             MinimumZoom, MaximumZoom, this)
 {
     m_seats.Grid()->SetZoom(SeatingPlanScaleFactor());
     RegisterMessages();
@@ -744,14 +751,10 @@ bool CourseAppointmentGradingViewModel::ShowSeatingPlan() const
 
 void CourseAppointmentGradingViewModel::SetShowSeatingPlan(bool show)
 {
-    if (show == m_services.grading.settings.ShowSeatingPlan()) {
-        return;
-    }
-    m_services.grading.settings.SetShowSeatingPlan(show);
-    Q_EMIT showSeatingPlanChanged();
-    Q_EMIT showNoSeatingPlanHintChanged();
-    // Every open attendance and grades tab follows.
-    m_services.grading.messenger.Send(ToggleShowSeatingPlanMessage{});
+    SwitchSeatingPlan(m_services.grading.settings, m_services.grading.messenger, show, [this] {
+        Q_EMIT showSeatingPlanChanged();
+        Q_EMIT showNoSeatingPlanHintChanged();
+    });
 }
 
 QString CourseAppointmentGradingViewModel::SeatingPlanOptionText() const
@@ -786,46 +789,16 @@ void CourseAppointmentGradingViewModel::UpdateSeatingPlan()
     Q_EMIT showNoSeatingPlanHintChanged();
 }
 
-void CourseAppointmentGradingViewModel::SetZoom(float zoom)
-{
-    m_services.grading.settings.SetSeatingPlanGradesZoomFactor(zoom);
-    UpdateZoomControls();
-}
-
-void CourseAppointmentGradingViewModel::UpdateZoomControls()
-{
-    IncreaseSeatingPlanZoomFactorCommand()->raiseCanExecuteChanged();
-    DecreaseSeatingPlanZoomFactorCommand()->raiseCanExecuteChanged();
-    m_seats.Grid()->SetZoom(SeatingPlanScaleFactor());
-    Q_EMIT seatingPlanScaleFactorChanged();
-}
-
 // ---- Commands --------------------------------------------------------------------------------
 
 Command* CourseAppointmentGradingViewModel::IncreaseSeatingPlanZoomFactorCommand()
 {
-    if (m_increaseZoom == nullptr) {
-        m_increaseZoom = new Command(
-            [this] {
-                const float zoom = m_services.grading.settings.SeatingPlanGradesZoomFactor() + 0.1f;
-                SetZoom(std::min(zoom, MaximumZoom));
-            },
-            [this] { return m_services.grading.settings.SeatingPlanGradesZoomFactor() < MaximumZoom; }, this);
-    }
-    return m_increaseZoom;
+    return m_zoom.Increase();
 }
 
 Command* CourseAppointmentGradingViewModel::DecreaseSeatingPlanZoomFactorCommand()
 {
-    if (m_decreaseZoom == nullptr) {
-        m_decreaseZoom = new Command(
-            [this] {
-                const float zoom = m_services.grading.settings.SeatingPlanGradesZoomFactor() - 0.1f;
-                SetZoom(std::max(zoom, MinimumZoom));
-            },
-            [this] { return m_services.grading.settings.SeatingPlanGradesZoomFactor() > MinimumZoom; }, this);
-    }
-    return m_decreaseZoom;
+    return m_zoom.Decrease();
 }
 
 Command* CourseAppointmentGradingViewModel::EditSeatingPlanCommand()
