@@ -295,6 +295,10 @@ private:
     QCoro::Task<void> SetIsRuleDouble(bool value);
     QCoro::Task<void> SetIsBlockingLessons(bool value);
     QCoro::Task<void> SetIsRuleBlockingLessons(bool value);
+    // Keeps what the store made of a changed flag (the record stays as it was when the store
+    // refused) and has the schedule drawn again either way.
+    template <typename Record>
+    void KeepFlagChange(const std::optional<Record>& updated, Record& kept);
     void RefreshCancelCommand();
 
     AppointmentServices m_services;
