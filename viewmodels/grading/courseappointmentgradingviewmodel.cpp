@@ -3,6 +3,7 @@
 #include "viewmodels/common/icontentdialogservice.h"
 #include "viewmodels/common/menuitemviewmodel.h"
 #include "viewmodels/common/messenger.h"
+#include "viewmodels/common/objectlist.h"
 #include "viewmodels/grading/addgradedialogviewmodel.h"
 #include "viewmodels/grading/batchgrading.h"
 #include "viewmodels/grading/choosegradeviewmodels.h"
@@ -57,17 +58,6 @@ std::optional<Appointment> AppointmentOf(const QVariant& item)
         return item.value<Appointment>();
     }
     return std::nullopt;
-}
-
-template <typename T>
-QVariantList ObjectsOf(const QList<T*>& list)
-{
-    QVariantList objects;
-    objects.reserve(list.size());
-    for (T* item : list) {
-        objects << QVariant::fromValue(static_cast<QObject*>(item));
-    }
-    return objects;
 }
 
 } // namespace
@@ -739,7 +729,7 @@ QList<MenuItemViewModel*> CourseAppointmentGradingViewModel::EditGradeMenuItems(
 
 QVariantList CourseAppointmentGradingViewModel::EditGradeMenuItemObjects()
 {
-    return ObjectsOf(EditGradeMenuItems());
+    return ObjectList(EditGradeMenuItems());
 }
 
 // ---- Seating plan ----------------------------------------------------------------------------
@@ -892,12 +882,12 @@ Command* CourseAppointmentGradingViewModel::ConfirmSelectStudentsForGradingComma
 
 QVariantList CourseAppointmentGradingViewModel::GradeObjects() const
 {
-    return ObjectsOf(m_rows);
+    return ObjectList(m_rows);
 }
 
 QVariantList CourseAppointmentGradingViewModel::AllGradingCriteriaObjects() const
 {
-    return ObjectsOf(m_items);
+    return ObjectList(m_items);
 }
 
 } // namespace vellora
