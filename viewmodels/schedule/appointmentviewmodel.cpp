@@ -359,24 +359,25 @@ QString AppointmentViewModel::AppointmentChangeString() const
 
 QString AppointmentViewModel::AppointmentChangeSeriesString() const
 {
-    const auto repetition = static_cast<AppointmentRuleRepetitionEnum>(m_rule.frequency);
-    if (!AppointmentRuleRepetitionExtensions::IsWeeklyRepeating(repetition)) {
-        return IsCourseAppointment() ? Resources::LessonsInSeries() : Resources::AppointmentsInSeries();
-    }
-    return Resources::Format(IsCourseAppointment() ? Resources::LessonsInSeriesExplicit()
-                                                   : Resources::AppointmentsInSeriesExplicit(),
-                             DateTimeExtensions::DayOfWeekToString(m_rule.firstDay, false),
-                             TimeText(m_rule.startTime));
+    return SeriesScopeText(Resources::LessonsInSeries, Resources::AppointmentsInSeries,
+                           Resources::LessonsInSeriesExplicit, Resources::AppointmentsInSeriesExplicit);
 }
 
 QString AppointmentViewModel::AppointmentChangeSeriesBeginningHereString() const
 {
+    return SeriesScopeText(Resources::LessonsFromHere, Resources::AppointmentsFromHere,
+                           Resources::LessonsFromHereExplicit, Resources::AppointmentsFromHereExplicit);
+}
+
+QString AppointmentViewModel::SeriesScopeText(QString (*lessons)(), QString (*appointments)(),
+                                              QString (*lessonsExplicit)(),
+                                              QString (*appointmentsExplicit)()) const
+{
     const auto repetition = static_cast<AppointmentRuleRepetitionEnum>(m_rule.frequency);
     if (!AppointmentRuleRepetitionExtensions::IsWeeklyRepeating(repetition)) {
-        return IsCourseAppointment() ? Resources::LessonsFromHere() : Resources::AppointmentsFromHere();
+        return IsCourseAppointment() ? lessons() : appointments();
     }
-    return Resources::Format(IsCourseAppointment() ? Resources::LessonsFromHereExplicit()
-                                                   : Resources::AppointmentsFromHereExplicit(),
+    return Resources::Format(IsCourseAppointment() ? lessonsExplicit() : appointmentsExplicit(),
                              DateTimeExtensions::DayOfWeekToString(m_rule.firstDay, false),
                              TimeText(m_rule.startTime));
 }

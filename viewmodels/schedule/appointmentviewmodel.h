@@ -300,6 +300,10 @@ private:
     template <typename Record>
     void KeepFlagChange(const std::optional<Record>& updated, Record& kept);
     void RefreshCancelCommand();
+    // The name of a series scope: the plain text for a series that does not repeat weekly, else the
+    // explicit one that names the series' weekday and start time.
+    QString SeriesScopeText(QString (*lessons)(), QString (*appointments)(), QString (*lessonsExplicit)(),
+                            QString (*appointmentsExplicit)()) const;
 
     AppointmentServices m_services;
     vellora::Appointment m_appointment;
