@@ -647,30 +647,25 @@ QCoro::Task<void> ChecklistsSettingsViewModel::AddTodoListCommandExecute()
 
 QCoro::Task<void> ChecklistsSettingsViewModel::ShowAddChecklistDialog()
 {
-    QPointer<ChecklistsSettingsViewModel> self(this);
-    const ChecklistServices services = m_services.lists;
-    SetAddDialogOpen(true);
-    struct Reopen
-    {
-        QPointer<ChecklistsSettingsViewModel> viewModel;
-        ~Reopen()
-        {
-            if (viewModel) {
-                viewModel->SetAddDialogOpen(false);
-            }
-        }
-    } reopen{self};
     const std::unique_ptr<AddChecklistViewModel> dialog = m_services.createAddChecklist();
     dialog->SetShowCourseSelection(true);
     dialog->SetSelectedCourseIndex(0);
     DialogRequest request(dialog.get(), Resources::AddChecklistStudents(),
                           ChecklistTemplates::AddChecklistDialog, Resources::Add(), dialog->SaveCommand(),
                           Resources::Cancel());
-    co_await services.dialogs.ShowAsync(request);
-    services.messenger.Send(ChecklistChangedMessage{0});
+    co_await ShowAddDialog(request);
 }
 
 QCoro::Task<void> ChecklistsSettingsViewModel::ShowAddTodoListDialog()
+{
+    const std::unique_ptr<AddTodoListViewModel> dialog = m_services.createAddTodoList();
+    dialog->Init(std::nullopt, std::nullopt);
+    DialogRequest request(dialog.get(), Resources::AddTodoList(), ChecklistTemplates::AddTodoListDialog,
+                          Resources::Add(), dialog->SaveCommand(), Resources::Cancel());
+    co_await ShowAddDialog(request);
+}
+
+QCoro::Task<void> ChecklistsSettingsViewModel::ShowAddDialog(DialogRequest& request)
 {
     QPointer<ChecklistsSettingsViewModel> self(this);
     const ChecklistServices services = m_services.lists;
@@ -685,10 +680,6 @@ QCoro::Task<void> ChecklistsSettingsViewModel::ShowAddTodoListDialog()
             }
         }
     } reopen{self};
-    const std::unique_ptr<AddTodoListViewModel> dialog = m_services.createAddTodoList();
-    dialog->Init(std::nullopt, std::nullopt);
-    DialogRequest request(dialog.get(), Resources::AddTodoList(), ChecklistTemplates::AddTodoListDialog,
-                          Resources::Add(), dialog->SaveCommand(), Resources::Cancel());
     co_await services.dialogs.ShowAsync(request);
     services.messenger.Send(ChecklistChangedMessage{0});
 }

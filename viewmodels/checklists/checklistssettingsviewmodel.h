@@ -25,6 +25,7 @@ namespace vellora {
 
 class AddChecklistViewModel;
 class AddTodoListViewModel;
+class DialogRequest;
 class IDispatcherService;
 class SyncState;
 struct ChecklistCardData;
@@ -181,6 +182,9 @@ private:
     QCoro::Task<void> AddTodoListCommandExecute();
     QCoro::Task<void> ShowAddChecklistDialog();
     QCoro::Task<void> ShowAddTodoListDialog();
+    // Shows an add dialog; the add commands wait while it is open, and the lists are read again
+    // once it closes.
+    QCoro::Task<void> ShowAddDialog(DialogRequest& request);
     void SetAddDialogOpen(bool open);
 
     ChecklistsPageServices m_services;

@@ -1,6 +1,7 @@
 #include "addgradeatdatedialogviewmodel.h"
 
 #include "viewmodels/common/messenger.h"
+#include "viewmodels/common/objectlist.h"
 #include "viewmodels/grading/gradingkeyviewmodels.h"
 #include "viewmodels/grading/gradingmessages.h"
 
@@ -153,11 +154,7 @@ QString AddGradeAtDateDialogViewModel::ErrorText() const
 
 QVariantList AddGradeAtDateDialogViewModel::GradingKeyObjects() const
 {
-    QVariantList list;
-    for (GradingKeySelectionViewModel* key : m_keys) {
-        list.append(QVariant::fromValue(static_cast<QObject*>(key)));
-    }
-    return list;
+    return ObjectList(m_keys);
 }
 
 QCoro::Task<void> AddGradeAtDateDialogViewModel::SaveNewGrade()

@@ -3,6 +3,7 @@
 #include "viewmodels/common/icontentdialogservice.h"
 #include "viewmodels/common/irequestscopefactory.h"
 #include "viewmodels/common/messenger.h"
+#include "viewmodels/common/objectlist.h"
 #include "viewmodels/grading/addgradeatdatedialogviewmodel.h"
 #include "viewmodels/grading/gradingcategoryviewmodels.h"
 #include "viewmodels/grading/gradingkeyviewmodels.h"
@@ -582,38 +583,22 @@ QCoro::Task<void> AddGradeDialogViewModel::NavigateToConcreteView(Course course,
 
 QVariantList AddGradeDialogViewModel::CategoryObjects()
 {
-    QVariantList list;
-    for (GradingCategoryViewModel* category : Categories()) {
-        list.append(QVariant::fromValue(static_cast<QObject*>(category)));
-    }
-    return list;
+    return ObjectList(Categories());
 }
 
 QVariantList AddGradeDialogViewModel::GradingKeyObjects() const
 {
-    QVariantList list;
-    for (GradingKeySelectionViewModel* key : m_keys) {
-        list.append(QVariant::fromValue(static_cast<QObject*>(key)));
-    }
-    return list;
+    return ObjectList(m_keys);
 }
 
 QVariantList AddGradeDialogViewModel::StudentsToChooseObjects() const
 {
-    QVariantList list;
-    for (StudentViewModel* student : m_studentsToChoose) {
-        list.append(QVariant::fromValue(static_cast<QObject*>(student)));
-    }
-    return list;
+    return ObjectList(m_studentsToChoose);
 }
 
 QVariantList AddGradeDialogViewModel::GradesToContinueObjects() const
 {
-    QVariantList list;
-    for (GradeToContinueViewModel* grade : m_gradesToContinue) {
-        list.append(QVariant::fromValue(static_cast<QObject*>(grade)));
-    }
-    return list;
+    return ObjectList(m_gradesToContinue);
 }
 
 } // namespace vellora

@@ -14,6 +14,7 @@
 #include "models/attendance.h"
 #include "models/gradingsystemextensions.h"
 #include "viewmodels/common/dialogtemplates.h"
+#include "viewmodels/common/objectlist.h"
 
 #include <QLocale>
 
@@ -165,11 +166,7 @@ int ChooseGradeViewModel::ColumnsOf(GradingSystemEnum system)
 
 QVariantList ChooseGradeViewModel::PossibleGradeObjects() const
 {
-    QVariantList list;
-    for (GradeToChooseViewModel* entry : m_grades) {
-        list.append(QVariant::fromValue(static_cast<QObject*>(entry)));
-    }
-    return list;
+    return ObjectList(m_grades);
 }
 
 // ---- ChoosePointsViewModel ---------------------------------------------------------------------

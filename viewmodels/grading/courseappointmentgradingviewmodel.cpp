@@ -3,6 +3,7 @@
 #include "viewmodels/common/icontentdialogservice.h"
 #include "viewmodels/common/menuitemviewmodel.h"
 #include "viewmodels/common/messenger.h"
+#include "viewmodels/common/objectlist.h"
 #include "viewmodels/grading/addgradedialogviewmodel.h"
 #include "viewmodels/grading/batchgrading.h"
 #include "viewmodels/grading/choosegradeviewmodels.h"
@@ -59,17 +60,6 @@ std::optional<Appointment> AppointmentOf(const QVariant& item)
     return std::nullopt;
 }
 
-template <typename T>
-QVariantList ObjectsOf(const QList<T*>& list)
-{
-    QVariantList objects;
-    objects.reserve(list.size());
-    for (T* item : list) {
-        objects << QVariant::fromValue(static_cast<QObject*>(item));
-    }
-    return objects;
-}
-
 } // namespace
 
 CourseAppointmentGradingViewModel::CourseAppointmentGradingViewModel(GradingFacetServices services,
@@ -81,6 +71,13 @@ CourseAppointmentGradingViewModel::CourseAppointmentGradingViewModel(GradingFace
               u"found. Skipping seat at column {SeatColumn}, row {SeatRow}."_s,
               this)
     , m_menu(this)
+    , m_zoom([this] { return m_services.grading.settings.SeatingPlanGradesZoomFactor(); },
+             [this](float zoom) { m_services.grading.settings.SetSeatingPlanGradesZoomFactor(zoom); },
+             [this] {
+                 m_seats.Grid()->SetZoom(SeatingPlanScaleFactor());
+                 Q_EMIT seatingPlanScaleFactorChanged();
+             },
+             MinimumZoom, MaximumZoom, this)
 {
     m_seats.Grid()->SetZoom(SeatingPlanScaleFactor());
     RegisterMessages();
@@ -732,7 +729,7 @@ QList<MenuItemViewModel*> CourseAppointmentGradingViewModel::EditGradeMenuItems(
 
 QVariantList CourseAppointmentGradingViewModel::EditGradeMenuItemObjects()
 {
-    return ObjectsOf(EditGradeMenuItems());
+    return ObjectList(EditGradeMenuItems());
 }
 
 // ---- Seating plan ----------------------------------------------------------------------------
@@ -744,14 +741,10 @@ bool CourseAppointmentGradingViewModel::ShowSeatingPlan() const
 
 void CourseAppointmentGradingViewModel::SetShowSeatingPlan(bool show)
 {
-    if (show == m_services.grading.settings.ShowSeatingPlan()) {
-        return;
-    }
-    m_services.grading.settings.SetShowSeatingPlan(show);
-    Q_EMIT showSeatingPlanChanged();
-    Q_EMIT showNoSeatingPlanHintChanged();
-    // Every open attendance and grades tab follows.
-    m_services.grading.messenger.Send(ToggleShowSeatingPlanMessage{});
+    SwitchSeatingPlan(m_services.grading.settings, m_services.grading.messenger, show, [this] {
+        Q_EMIT showSeatingPlanChanged();
+        Q_EMIT showNoSeatingPlanHintChanged();
+    });
 }
 
 QString CourseAppointmentGradingViewModel::SeatingPlanOptionText() const
@@ -786,46 +779,16 @@ void CourseAppointmentGradingViewModel::UpdateSeatingPlan()
     Q_EMIT showNoSeatingPlanHintChanged();
 }
 
-void CourseAppointmentGradingViewModel::SetZoom(float zoom)
-{
-    m_services.grading.settings.SetSeatingPlanGradesZoomFactor(zoom);
-    UpdateZoomControls();
-}
-
-void CourseAppointmentGradingViewModel::UpdateZoomControls()
-{
-    IncreaseSeatingPlanZoomFactorCommand()->raiseCanExecuteChanged();
-    DecreaseSeatingPlanZoomFactorCommand()->raiseCanExecuteChanged();
-    m_seats.Grid()->SetZoom(SeatingPlanScaleFactor());
-    Q_EMIT seatingPlanScaleFactorChanged();
-}
-
 // ---- Commands --------------------------------------------------------------------------------
 
 Command* CourseAppointmentGradingViewModel::IncreaseSeatingPlanZoomFactorCommand()
 {
-    if (m_increaseZoom == nullptr) {
-        m_increaseZoom = new Command(
-            [this] {
-                const float zoom = m_services.grading.settings.SeatingPlanGradesZoomFactor() + 0.1f;
-                SetZoom(std::min(zoom, MaximumZoom));
-            },
-            [this] { return m_services.grading.settings.SeatingPlanGradesZoomFactor() < MaximumZoom; }, this);
-    }
-    return m_increaseZoom;
+    return m_zoom.Increase();
 }
 
 Command* CourseAppointmentGradingViewModel::DecreaseSeatingPlanZoomFactorCommand()
 {
-    if (m_decreaseZoom == nullptr) {
-        m_decreaseZoom = new Command(
-            [this] {
-                const float zoom = m_services.grading.settings.SeatingPlanGradesZoomFactor() - 0.1f;
-                SetZoom(std::max(zoom, MinimumZoom));
-            },
-            [this] { return m_services.grading.settings.SeatingPlanGradesZoomFactor() > MinimumZoom; }, this);
-    }
-    return m_decreaseZoom;
+    return m_zoom.Decrease();
 }
 
 Command* CourseAppointmentGradingViewModel::EditSeatingPlanCommand()
@@ -919,12 +882,12 @@ Command* CourseAppointmentGradingViewModel::ConfirmSelectStudentsForGradingComma
 
 QVariantList CourseAppointmentGradingViewModel::GradeObjects() const
 {
-    return ObjectsOf(m_rows);
+    return ObjectList(m_rows);
 }
 
 QVariantList CourseAppointmentGradingViewModel::AllGradingCriteriaObjects() const
 {
-    return ObjectsOf(m_items);
+    return ObjectList(m_items);
 }
 
 } // namespace vellora

@@ -4,6 +4,7 @@
 #include "viewmodels/common/facetteitemviewmodel.h"
 #include "viewmodels/common/menuentrycache.h"
 #include "viewmodels/grading/gradingservices.h"
+#include "viewmodels/lesson/seatingplancontrols.h"
 #include "viewmodels/lesson/seattiles.h"
 
 #include "common/datetime.h"
@@ -189,8 +190,6 @@ private:
     QCoro::Task<void> UpdateGrades(std::optional<GradingCriteria> criteria);
     QCoro::Task<void> LoadGradeStatistics();
     void UpdateUI();
-    void UpdateZoomControls();
-    void SetZoom(float zoom);
     void RegisterMessages();
     QCoro::Task<void> ShowAddGradeDialog();
     QCoro::Task<void> ShowSelectStudentsDialog();
@@ -223,8 +222,7 @@ private:
     Command* m_gradeNow = nullptr;
     Command* m_confirmSelect = nullptr;
     Command* m_editSeatingPlan = nullptr;
-    Command* m_increaseZoom = nullptr;
-    Command* m_decreaseZoom = nullptr;
+    SeatingPlanZoom m_zoom;
 };
 
 } // namespace vellora

@@ -2,6 +2,7 @@
 
 #include "viewmodels/common/menuitemviewmodel.h"
 #include "viewmodels/common/messenger.h"
+#include "viewmodels/common/objectlist.h"
 #include "viewmodels/grading/gradingcategoryviewmodels.h"
 #include "viewmodels/grading/gradingmessages.h"
 #include "viewmodels/grading/gradingtreeviewmodel.h"
@@ -61,11 +62,7 @@ QString CourseDetailGradingCategoryViewModel::DeleteHeader() const
 
 QVariantList CourseDetailGradingCategoryViewModel::GradingCategoryObjects() const
 {
-    QVariantList objects;
-    for (CourseDetailGradingCategoryViewModel* child : m_children) {
-        objects << QVariant::fromValue(static_cast<QObject*>(child));
-    }
-    return objects;
+    return ObjectList(m_children);
 }
 
 const QList<MenuItemViewModel*>& CourseDetailGradingCategoryViewModel::MenuItems()
@@ -91,11 +88,7 @@ const QList<MenuItemViewModel*>& CourseDetailGradingCategoryViewModel::MenuItems
 
 QVariantList CourseDetailGradingCategoryViewModel::MenuItemObjects()
 {
-    QVariantList items;
-    for (MenuItemViewModel* item : MenuItems()) {
-        items << QVariant::fromValue(static_cast<QObject*>(item));
-    }
-    return items;
+    return ObjectList(MenuItems());
 }
 
 bool CourseDetailGradingCategoryViewModel::CanAddGradingCategory() const
@@ -265,11 +258,7 @@ void CourseDetailGradingTreeViewModel::Follow()
 
 QVariantList CourseDetailGradingTreeViewModel::GradingCategoryObjects() const
 {
-    QVariantList objects;
-    for (CourseDetailGradingCategoryViewModel* root : m_roots) {
-        objects << QVariant::fromValue(static_cast<QObject*>(root));
-    }
-    return objects;
+    return ObjectList(m_roots);
 }
 
 QList<CourseDetailGradingCategoryViewModel*> CourseDetailGradingTreeViewModel::AllGradingCategories() const
@@ -290,11 +279,7 @@ QList<CourseDetailGradingCategoryViewModel*> CourseDetailGradingTreeViewModel::A
 
 QVariantList CourseDetailGradingTreeViewModel::AllGradingCategoryObjects() const
 {
-    QVariantList objects;
-    for (CourseDetailGradingCategoryViewModel* node : AllGradingCategories()) {
-        objects << QVariant::fromValue(static_cast<QObject*>(node));
-    }
-    return objects;
+    return ObjectList(AllGradingCategories());
 }
 
 } // namespace vellora

@@ -13,6 +13,7 @@
 #include "localization/resources.h"
 #include "models/gradingsystemextensions.h"
 #include "viewmodels/common/dialogtemplates.h"
+#include "viewmodels/common/objectlist.h"
 
 #include <QCollator>
 
@@ -245,11 +246,7 @@ QList<GradingCategoryViewModel*> EditGradingCategoryViewModel::PossibleParents()
 
 QVariantList EditGradingCategoryViewModel::PossibleParentObjects() const
 {
-    QVariantList list;
-    for (GradingCategoryViewModel* node : PossibleParents()) {
-        list.append(QVariant::fromValue(static_cast<QObject*>(node)));
-    }
-    return list;
+    return ObjectList(PossibleParents());
 }
 
 int EditGradingCategoryViewModel::ParentIndex() const
@@ -379,11 +376,7 @@ QList<MenuItemViewModel*> EditGradingCategoryViewModel::MenuItems()
 
 QVariantList EditGradingCategoryViewModel::MenuItemObjects()
 {
-    QVariantList list;
-    for (MenuItemViewModel* item : MenuItems()) {
-        list.append(QVariant::fromValue(static_cast<QObject*>(item)));
-    }
-    return list;
+    return ObjectList(MenuItems());
 }
 
 Command* EditGradingCategoryViewModel::CreateGradingCriteriaCommand()

@@ -10,6 +10,7 @@
 #include "models/gradingsystemextensions.h"
 #include "viewmodels/common/dialogtemplates.h"
 #include "viewmodels/common/icontentdialogservice.h"
+#include "viewmodels/common/objectlist.h"
 
 #include <QLocale>
 #include <QPointer>
@@ -233,11 +234,7 @@ QCoro::Task<void> AddGradingKeyViewModel::SavePointsKeyCommandExecute()
 
 QVariantList AddGradingKeyViewModel::PointGradeObjects() const
 {
-    QVariantList list;
-    for (PointGradeViewModel* row : m_pointGrades) {
-        list.append(QVariant::fromValue(static_cast<QObject*>(row)));
-    }
-    return list;
+    return ObjectList(m_pointGrades);
 }
 
 // ---- EditGradingKeyViewModel -------------------------------------------------------------------
@@ -318,11 +315,7 @@ QList<MenuItemViewModel*> GradingKeyViewModel::MenuItems()
 
 QVariantList GradingKeyViewModel::MenuItemObjects()
 {
-    QVariantList list;
-    for (MenuItemViewModel* item : MenuItems()) {
-        list.append(QVariant::fromValue(static_cast<QObject*>(item)));
-    }
-    return list;
+    return ObjectList(MenuItems());
 }
 
 Command* GradingKeyViewModel::EditGradingKeyCommand()
@@ -450,11 +443,7 @@ QCoro::Task<void> GradingKeysViewModel::AddGradingKeyCommandExecute()
 
 QVariantList GradingKeysViewModel::AllGradingKeyObjects() const
 {
-    QVariantList list;
-    for (GradingKeyViewModel* entry : m_keys) {
-        list.append(QVariant::fromValue(static_cast<QObject*>(entry)));
-    }
-    return list;
+    return ObjectList(m_keys);
 }
 
 // ---- GradingKeySelectionViewModel --------------------------------------------------------------

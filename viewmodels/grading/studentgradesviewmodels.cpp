@@ -366,11 +366,7 @@ QList<MenuItemViewModel*> StudentInCourseGradeNodeViewModel::MenuItems()
 
 QVariantList StudentInCourseGradeNodeViewModel::MenuItemObjects()
 {
-    QVariantList list;
-    for (MenuItemViewModel* item : MenuItems()) {
-        list.append(QVariant::fromValue(static_cast<QObject*>(item)));
-    }
-    return list;
+    return ObjectList(MenuItems());
 }
 
 Command* StudentInCourseGradeNodeViewModel::ShowGradeCommand()

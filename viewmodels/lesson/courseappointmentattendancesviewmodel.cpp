@@ -126,6 +126,13 @@ CourseAppointmentAttendancesViewModel::CourseAppointmentAttendancesViewModel(Att
               u"Attendance for {SeatCourseMembershipFk} in {AttendancesCount} attendances not found. "
               u"Skipping seat at column {SeatColumn}, row {SeatRow}."_s,
               this)
+    , m_zoom([this] { return m_services.settings.SeatingPlanAttendanceZoomFactor(); },
+             [this](float zoom) { m_services.settings.SetSeatingPlanAttendanceZoomFactor(zoom); },
+             [this] {
+                 m_seats.Grid()->SetZoom(SeatingPlanScaleFactor());
+                 Q_EMIT seatingPlanScaleFactorChanged();
+             },
+             static_cast<float>(MinimumZoom), static_cast<float>(MaximumZoom), this)
 {
     m_seats.Grid()->SetZoom(SeatingPlanScaleFactor());
     RegisterMessages();
@@ -193,13 +200,9 @@ bool CourseAppointmentAttendancesViewModel::ShowSeatingPlan() const
 
 void CourseAppointmentAttendancesViewModel::SetShowSeatingPlan(bool show)
 {
-    if (show == m_services.settings.ShowSeatingPlan()) {
-        return;
-    }
-    m_services.settings.SetShowSeatingPlan(show);
-    Q_EMIT showSeatingPlanChanged();
     // Every open attendance and grades tab follows, this one included.
-    m_services.messenger.Send(ToggleShowSeatingPlanMessage{});
+    SwitchSeatingPlan(m_services.settings, m_services.messenger, show,
+                      [this] { Q_EMIT showSeatingPlanChanged(); });
 }
 
 QString CourseAppointmentAttendancesViewModel::SeatingPlanOptionText() const
@@ -343,44 +346,14 @@ void CourseAppointmentAttendancesViewModel::UpdateSeatingPlan()
     Q_EMIT showNoSeatingPlanHintChanged();
 }
 
-void CourseAppointmentAttendancesViewModel::SetZoom(double zoom)
-{
-    m_services.settings.SetSeatingPlanAttendanceZoomFactor(static_cast<float>(zoom));
-    UpdateZoomControls();
-}
-
-void CourseAppointmentAttendancesViewModel::UpdateZoomControls()
-{
-    IncreaseSeatingPlanZoomFactorCommand()->raiseCanExecuteChanged();
-    DecreaseSeatingPlanZoomFactorCommand()->raiseCanExecuteChanged();
-    m_seats.Grid()->SetZoom(SeatingPlanScaleFactor());
-    Q_EMIT seatingPlanScaleFactorChanged();
-}
-
 Command* CourseAppointmentAttendancesViewModel::IncreaseSeatingPlanZoomFactorCommand()
 {
-    if (m_increaseZoom == nullptr) {
-        m_increaseZoom = new Command(
-            [this] {
-                const float zoom = m_services.settings.SeatingPlanAttendanceZoomFactor() + 0.1f;
-                SetZoom(std::min(zoom, static_cast<float>(MaximumZoom)));
-            },
-            [this] { return SeatingPlanScaleFactor() < MaximumZoom; }, this);
-    }
-    return m_increaseZoom;
+    return m_zoom.Increase();
 }
 
 Command* CourseAppointmentAttendancesViewModel::DecreaseSeatingPlanZoomFactorCommand()
 {
-    if (m_decreaseZoom == nullptr) {
-        m_decreaseZoom = new Command(
-            [this] {
-                const float zoom = m_services.settings.SeatingPlanAttendanceZoomFactor() - 0.1f;
-                SetZoom(std::max(zoom, static_cast<float>(MinimumZoom)));
-            },
-            [this] { return SeatingPlanScaleFactor() > MinimumZoom; }, this);
-    }
-    return m_decreaseZoom;
+    return m_zoom.Decrease();
 }
 
 Command* CourseAppointmentAttendancesViewModel::ShowAttendanceLegendCommand()

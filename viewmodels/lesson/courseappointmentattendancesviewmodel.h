@@ -3,6 +3,7 @@
 #include "viewmodels/common/command.h"
 #include "viewmodels/common/facetteitemviewmodel.h"
 #include "viewmodels/lesson/editattendanceviewmodel.h"
+#include "viewmodels/lesson/seatingplancontrols.h"
 #include "viewmodels/lesson/seattiles.h"
 
 #include "common/datetime.h"
@@ -144,8 +145,6 @@ protected:
     QCoro::Task<void> UpdateInternalAsync() override;
 
 private:
-    void SetZoom(double zoom);
-    void UpdateZoomControls();
     void RegisterMessages();
 
     AttendanceFacetServices m_services;
@@ -153,8 +152,7 @@ private:
     AttendanceRowsModel* m_rows;
     SeatTiles m_seats;
     std::optional<DateTime> m_seatingPlanFilledAt;
-    Command* m_increaseZoom = nullptr;
-    Command* m_decreaseZoom = nullptr;
+    SeatingPlanZoom m_zoom;
     Command* m_showLegend = nullptr;
     Command* m_editSeatingPlan = nullptr;
     Command* m_addStudent = nullptr;

@@ -56,6 +56,18 @@ QString FilePrefix(const QString& id)
     return prefix;
 }
 
+// A local file's address, none for no file. The revision in its query changes the address, so
+// that the preview loads the file again after each refresh or failed try.
+QUrl RevisionUrl(const QString& path, int revision)
+{
+    if (path.isEmpty()) {
+        return QUrl();
+    }
+    QUrl url = QUrl::fromLocalFile(path);
+    url.setQuery(u"v="_s + QString::number(revision));
+    return url;
+}
+
 } // namespace
 
 void CourseAppointmentLessonPlanningViewModel::ListenForOneNoteSignIn()
@@ -123,22 +135,12 @@ bool CourseAppointmentLessonPlanningViewModel::ShowWebView() const
 
 QUrl CourseAppointmentLessonPlanningViewModel::HtmlUrl() const
 {
-    if (m_htmlPath.isEmpty()) {
-        return QUrl();
-    }
-    QUrl url = QUrl::fromLocalFile(m_htmlPath);
-    url.setQuery(u"v="_s + QString::number(m_revision));
-    return url;
+    return RevisionUrl(m_htmlPath, m_revision);
 }
 
 QUrl CourseAppointmentLessonPlanningViewModel::InkmlFileUrl() const
 {
-    if (m_inkmlUrl.isEmpty()) {
-        return QUrl();
-    }
-    QUrl url = QUrl::fromLocalFile(m_inkmlUrl);
-    url.setQuery(u"v="_s + QString::number(m_revision));
-    return url;
+    return RevisionUrl(m_inkmlUrl, m_revision);
 }
 
 void CourseAppointmentLessonPlanningViewModel::previewNavigationFailed()

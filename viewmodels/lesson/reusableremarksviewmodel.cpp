@@ -4,6 +4,7 @@
 #include "viewmodels/common/icontentdialogservice.h"
 #include "viewmodels/common/menuitemviewmodel.h"
 #include "viewmodels/common/messenger.h"
+#include "viewmodels/common/objectlist.h"
 #include "viewmodels/lesson/lessonmessages.h"
 
 #include "common/error.h"
@@ -253,11 +254,7 @@ const QList<StudentDetailRemarkStatusViewModel*>& EditReusableRemarksViewModel::
 
 QVariantList EditReusableRemarksViewModel::RemarkStatuusObjects()
 {
-    QVariantList objects;
-    for (StudentDetailRemarkStatusViewModel* entry : RemarkStatuus()) {
-        objects.append(QVariant::fromValue<QObject*>(entry));
-    }
-    return objects;
+    return ObjectList(RemarkStatuus());
 }
 
 Command* EditReusableRemarksViewModel::AddRemarkStatusCommand()

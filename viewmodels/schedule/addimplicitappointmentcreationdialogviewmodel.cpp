@@ -2,6 +2,7 @@
 
 #include "viewmodels/common/irequestscopefactory.h"
 #include "viewmodels/common/messenger.h"
+#include "viewmodels/common/objectlist.h"
 #include "viewmodels/schedule/schedulemessages.h"
 
 #include "common/datetimeextensions.h"
@@ -57,11 +58,7 @@ const QList<CourseViewModel*>& AddImplicitAppointmentCreationDialogViewModel::Co
 
 QVariantList AddImplicitAppointmentCreationDialogViewModel::CourseObjects()
 {
-    QVariantList objects;
-    for (CourseViewModel* course : Courses()) {
-        objects.append(QVariant::fromValue<QObject*>(course));
-    }
-    return objects;
+    return ObjectList(Courses());
 }
 
 void AddImplicitAppointmentCreationDialogViewModel::SetSelectedCourse(CourseViewModel* course)
@@ -148,11 +145,7 @@ void AddImplicitAppointmentCreationDialogViewModel::ResetAppointments()
 
 QVariantList AddImplicitAppointmentCreationDialogViewModel::AppointmentObjects() const
 {
-    QVariantList objects;
-    for (AppointmentViewModel* appointment : m_appointments) {
-        objects.append(QVariant::fromValue<QObject*>(appointment));
-    }
-    return objects;
+    return ObjectList(m_appointments);
 }
 
 void AddImplicitAppointmentCreationDialogViewModel::SetSelectedAppointment(AppointmentViewModel* appointment)

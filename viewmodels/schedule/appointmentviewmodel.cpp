@@ -359,24 +359,25 @@ QString AppointmentViewModel::AppointmentChangeString() const
 
 QString AppointmentViewModel::AppointmentChangeSeriesString() const
 {
-    const auto repetition = static_cast<AppointmentRuleRepetitionEnum>(m_rule.frequency);
-    if (!AppointmentRuleRepetitionExtensions::IsWeeklyRepeating(repetition)) {
-        return IsCourseAppointment() ? Resources::LessonsInSeries() : Resources::AppointmentsInSeries();
-    }
-    return Resources::Format(IsCourseAppointment() ? Resources::LessonsInSeriesExplicit()
-                                                   : Resources::AppointmentsInSeriesExplicit(),
-                             DateTimeExtensions::DayOfWeekToString(m_rule.firstDay, false),
-                             TimeText(m_rule.startTime));
+    return SeriesScopeText(Resources::LessonsInSeries, Resources::AppointmentsInSeries,
+                           Resources::LessonsInSeriesExplicit, Resources::AppointmentsInSeriesExplicit);
 }
 
 QString AppointmentViewModel::AppointmentChangeSeriesBeginningHereString() const
 {
+    return SeriesScopeText(Resources::LessonsFromHere, Resources::AppointmentsFromHere,
+                           Resources::LessonsFromHereExplicit, Resources::AppointmentsFromHereExplicit);
+}
+
+QString AppointmentViewModel::SeriesScopeText(QString (*lessons)(), QString (*appointments)(),
+                                              QString (*lessonsExplicit)(),
+                                              QString (*appointmentsExplicit)()) const
+{
     const auto repetition = static_cast<AppointmentRuleRepetitionEnum>(m_rule.frequency);
     if (!AppointmentRuleRepetitionExtensions::IsWeeklyRepeating(repetition)) {
-        return IsCourseAppointment() ? Resources::LessonsFromHere() : Resources::AppointmentsFromHere();
+        return IsCourseAppointment() ? lessons() : appointments();
     }
-    return Resources::Format(IsCourseAppointment() ? Resources::LessonsFromHereExplicit()
-                                                   : Resources::AppointmentsFromHereExplicit(),
+    return Resources::Format(IsCourseAppointment() ? lessonsExplicit() : appointmentsExplicit(),
                              DateTimeExtensions::DayOfWeekToString(m_rule.firstDay, false),
                              TimeText(m_rule.startTime));
 }
@@ -648,43 +649,40 @@ QCoro::Task<void> AppointmentViewModel::ChangeLessonPlanQuick()
     }
 }
 
-QCoro::Task<void> AppointmentViewModel::SetIsDouble(bool value)
+template <typename Record>
+void AppointmentViewModel::KeepFlagChange(const std::optional<Record>& updated, Record& kept)
 {
-    if (const auto updated =
-            co_await m_services.commands.ChangeAppointmentIsDouble(m_appointment.id, value)) {
-        m_appointment = *updated;
+    if (updated) {
+        kept = *updated;
     }
     Q_EMIT changed();
     m_services.messenger.Send(UpdateScheduleMessage{});
+}
+
+QCoro::Task<void> AppointmentViewModel::SetIsDouble(bool value)
+{
+    const auto updated = co_await m_services.commands.ChangeAppointmentIsDouble(m_appointment.id, value);
+    KeepFlagChange(updated, m_appointment);
 }
 
 QCoro::Task<void> AppointmentViewModel::SetIsRuleDouble(bool value)
 {
-    if (const auto updated = co_await m_services.commands.ChangeAppointmentRuleIsDouble(m_rule.id, value)) {
-        m_rule = *updated;
-    }
-    Q_EMIT changed();
-    m_services.messenger.Send(UpdateScheduleMessage{});
+    const auto updated = co_await m_services.commands.ChangeAppointmentRuleIsDouble(m_rule.id, value);
+    KeepFlagChange(updated, m_rule);
 }
 
 QCoro::Task<void> AppointmentViewModel::SetIsBlockingLessons(bool value)
 {
-    if (const auto updated =
-            co_await m_services.commands.ChangeAppointmentIsBlockingLessons(m_appointment.id, value)) {
-        m_appointment = *updated;
-    }
-    Q_EMIT changed();
-    m_services.messenger.Send(UpdateScheduleMessage{});
+    const auto updated =
+        co_await m_services.commands.ChangeAppointmentIsBlockingLessons(m_appointment.id, value);
+    KeepFlagChange(updated, m_appointment);
 }
 
 QCoro::Task<void> AppointmentViewModel::SetIsRuleBlockingLessons(bool value)
 {
-    if (const auto updated =
-            co_await m_services.commands.ChangeAppointmentRuleIsBlockingLessons(m_rule.id, value)) {
-        m_rule = *updated;
-    }
-    Q_EMIT changed();
-    m_services.messenger.Send(UpdateScheduleMessage{});
+    const auto updated =
+        co_await m_services.commands.ChangeAppointmentRuleIsBlockingLessons(m_rule.id, value);
+    KeepFlagChange(updated, m_rule);
 }
 
 void AppointmentViewModel::PublishAppointmentChanges()

@@ -295,7 +295,15 @@ private:
     QCoro::Task<void> SetIsRuleDouble(bool value);
     QCoro::Task<void> SetIsBlockingLessons(bool value);
     QCoro::Task<void> SetIsRuleBlockingLessons(bool value);
+    // Keeps what the store made of a changed flag (the record stays as it was when the store
+    // refused) and has the schedule drawn again either way.
+    template <typename Record>
+    void KeepFlagChange(const std::optional<Record>& updated, Record& kept);
     void RefreshCancelCommand();
+    // The name of a series scope: the plain text for a series that does not repeat weekly, else the
+    // explicit one that names the series' weekday and start time.
+    QString SeriesScopeText(QString (*lessons)(), QString (*appointments)(), QString (*lessonsExplicit)(),
+                            QString (*appointmentsExplicit)()) const;
 
     AppointmentServices m_services;
     vellora::Appointment m_appointment;

@@ -1,4 +1,5 @@
 #include "viewmodels/schedule/choosecalendarsviewmodel.h"
+#include "viewmodels/common/objectlist.h"
 
 #include "contracts/icalendarproviders.h"
 #include "contracts/ivellorasettingsservice.h"
@@ -18,11 +19,7 @@ ChooseCalendarsViewModel::ChooseCalendarsViewModel(ChooseCalendarsServices servi
 
 QVariantList ChooseCalendarsViewModel::CalendarObjects() const
 {
-    QVariantList list;
-    for (CalendarViewModel* calendar : m_calendars) {
-        list.append(QVariant::fromValue<QObject*>(calendar));
-    }
-    return list;
+    return ObjectList(m_calendars);
 }
 
 QCoro::Task<void> ChooseCalendarsViewModel::LoadCalendars()

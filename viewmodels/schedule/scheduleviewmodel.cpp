@@ -23,6 +23,7 @@
 #include "core/recurrence.h"
 #include "localization/resources.h"
 #include "viewmodels/common/dialogtemplates.h"
+#include "viewmodels/common/objectlist.h"
 
 #include <QLocale>
 
@@ -140,11 +141,7 @@ QString ScheduleViewModel::CurrentDateText() const
 
 QVariantList ScheduleViewModel::CalendarModeObjects() const
 {
-    QVariantList modes;
-    for (CalendarModeViewModel* mode : m_modes) {
-        modes.append(QVariant::fromValue<QObject*>(mode));
-    }
-    return modes;
+    return ObjectList(m_modes);
 }
 
 void ScheduleViewModel::SetSelectedCalendarMode(CalendarModeViewModel* mode)
@@ -610,11 +607,7 @@ QList<MenuItemViewModel*> ScheduleViewModel::MenuItems(QObject* owner)
 
 QVariantList ScheduleViewModel::addMenu()
 {
-    QVariantList items;
-    for (MenuItemViewModel* item : AddMenuItems(this)) {
-        items.append(QVariant::fromValue<QObject*>(item));
-    }
-    return items;
+    return ObjectList(AddMenuItems(this));
 }
 
 QVariantList ScheduleViewModel::pageMenu()
