@@ -584,17 +584,9 @@ QCoro::Task<int> EditAttendanceViewModel::ShowEditAttendanceDialog()
     QPointer<EditAttendanceViewModel> self(this);
     DialogRequest request(this, Resources::Attendance(), LessonTemplates::EditAttendance, QString(), nullptr,
                           Resources::Close());
-    int result = 0;
-    try {
-        result = co_await m_services.dialogs.ShowAsync(request);
-    } catch (...) {
-        if (self) {
-            self->m_isDialogOpen = false;
-        }
-        throw;
-    }
+    QCoro::Task<int> showing = ShowOpenedDialog(request);
+    const int result = co_await std::move(showing);
     if (self) {
-        m_isDialogOpen = false;
         Q_EMIT statiChanged();
     }
     co_return result;
@@ -609,9 +601,16 @@ QCoro::Task<int> EditAttendanceViewModel::ShowEditRemarksDialog()
     m_isDialogOpen = true;
     Q_EMIT editRemarkChanged();
     DropRemarkStatuus();
-    QPointer<EditAttendanceViewModel> self(this);
     DialogRequest request(this, Resources::EditRemark(), LessonTemplates::EditAttendanceRemark,
                           Resources::Done(), SaveRemarkCommand());
+    QCoro::Task<int> showing = ShowOpenedDialog(request);
+    const int result = co_await std::move(showing);
+    co_return result;
+}
+
+QCoro::Task<int> EditAttendanceViewModel::ShowOpenedDialog(DialogRequest& request)
+{
+    QPointer<EditAttendanceViewModel> self(this);
     int result = 0;
     try {
         result = co_await m_services.dialogs.ShowAsync(request);

@@ -24,6 +24,7 @@
 
 namespace vellora {
 
+class DialogRequest;
 class ICommandService;
 class IContentDialogService;
 class IDispatcherService;
@@ -186,6 +187,9 @@ private:
     QCoro::Task<void> UpdateMissing(ChangeMissing change, void (EditAttendanceViewModel::*changed)(),
                                     bool missing);
     QCoro::Task<void> SaveRemark();
+    // Shows a dialog of the row once it is marked open; the row opens one at a time and is free
+    // again when the dialog has closed, also after a failure.
+    QCoro::Task<int> ShowOpenedDialog(DialogRequest& request);
     // The record as stored, or the given one when nothing of this student and lesson is stored.
     vellora::Attendance StoredAttendance(const vellora::Attendance& fallback) const;
     void UpdateAllStati();
