@@ -36,6 +36,7 @@ VELLORA_QML_UNCREATABLE_TYPE(CourseTermViewModel, "Made by the student detail.")
 VELLORA_QML_UNCREATABLE_TYPE(StudentDetailHeaderViewModel, "Made by the student detail.");
 VELLORA_QML_UNCREATABLE_TYPE(StudentDetailContactInfoViewModel, "Made by the student detail.");
 VELLORA_QML_UNCREATABLE_TYPE(ContactInfoViewModel, "Made by the student's contact tab.");
+VELLORA_QML_UNCREATABLE_TYPE(ContactDialogViewModel, "The base of the contact tab's add and edit dialogs.");
 VELLORA_QML_UNCREATABLE_TYPE(AddContactInfoViewModel, "Made by the student's contact tab.");
 VELLORA_QML_UNCREATABLE_TYPE(EditContactInfoViewModel, "Made by a contact of the student's contact tab.");
 VELLORA_QML_UNCREATABLE_TYPE(StudentDetailTermViewModel, "Made by the student detail.");

@@ -189,54 +189,43 @@ QString EditAttendanceViewModel::SelectedAttendanceModifierIcon() const
 
 void EditAttendanceViewModel::SetIsHomeworkMissing(bool missing)
 {
-    if (Attendance.homeworkMissing == missing) {
-        return;
-    }
-    const vellora::Attendance before = Attendance;
-    Attendance.homeworkMissing = missing;
-    Start(UpdateIsHomeworkMissing(missing), before);
-    Q_EMIT isHomeworkMissingChanged();
-}
-
-QCoro::Task<void> EditAttendanceViewModel::UpdateIsHomeworkMissing(bool missing)
-{
-    QPointer<EditAttendanceViewModel> self(this);
-    const int membership = MembershipId();
-    const int lesson = Appointment.id;
-    const int attendance = Attendance.id;
-    std::optional<vellora::Attendance> stored =
-        co_await m_services.commands.ChangeHomeworkMissing(membership, lesson, attendance, missing);
-    if (!self || !stored) {
-        co_return;
-    }
-    Attendance = *stored;
-    Q_EMIT isHomeworkMissingChanged();
+    SetMissing(&vellora::Attendance::homeworkMissing, &ICommandService::ChangeHomeworkMissing,
+               &EditAttendanceViewModel::isHomeworkMissingChanged, missing);
 }
 
 void EditAttendanceViewModel::SetIsMaterialMissing(bool missing)
 {
-    if (Attendance.materialsMissing == missing) {
+    SetMissing(&vellora::Attendance::materialsMissing, &ICommandService::ChangeMaterialMissing,
+               &EditAttendanceViewModel::isMaterialMissingChanged, missing);
+}
+
+void EditAttendanceViewModel::SetMissing(bool vellora::Attendance::*flag, ChangeMissing change,
+                                         void (EditAttendanceViewModel::*changed)(), bool missing)
+{
+    if (Attendance.*flag == missing) {
         return;
     }
     const vellora::Attendance before = Attendance;
-    Attendance.materialsMissing = missing;
-    Start(UpdateIsMaterialMissing(missing), before);
-    Q_EMIT isMaterialMissingChanged();
+    Attendance.*flag = missing;
+    Start(UpdateMissing(change, changed, missing), before);
+    Q_EMIT(this->*changed)();
 }
 
-QCoro::Task<void> EditAttendanceViewModel::UpdateIsMaterialMissing(bool missing)
+QCoro::Task<void> EditAttendanceViewModel::UpdateMissing(ChangeMissing change,
+                                                         void (EditAttendanceViewModel::*changed)(),
+                                                         bool missing)
 {
     QPointer<EditAttendanceViewModel> self(this);
     const int membership = MembershipId();
     const int lesson = Appointment.id;
     const int attendance = Attendance.id;
     std::optional<vellora::Attendance> stored =
-        co_await m_services.commands.ChangeMaterialMissing(membership, lesson, attendance, missing);
+        co_await (m_services.commands.*change)(membership, lesson, attendance, missing);
     if (!self || !stored) {
         co_return;
     }
     Attendance = *stored;
-    Q_EMIT isMaterialMissingChanged();
+    Q_EMIT(this->*changed)();
 }
 
 void EditAttendanceViewModel::Start(QCoro::Task<void> task, vellora::Attendance before)
@@ -374,26 +363,30 @@ const QList<RemarkStatusViewModel*>& EditAttendanceViewModel::VisibleRemarkStatu
     return *m_visibleRemarkStatuus;
 }
 
+namespace {
+
 // Entries a view may still bind are freed only after it has let go of them.
-void EditAttendanceViewModel::DropRemarkStatuus()
+void FreeLater(std::optional<QList<RemarkStatusViewModel*>>& entries)
 {
-    if (m_remarkStatuus) {
-        for (RemarkStatusViewModel* entry : std::as_const(*m_remarkStatuus)) {
+    if (entries) {
+        for (RemarkStatusViewModel* entry : std::as_const(*entries)) {
             entry->deleteLater();
         }
-        m_remarkStatuus.reset();
+        entries.reset();
     }
+}
+
+} // namespace
+
+void EditAttendanceViewModel::DropRemarkStatuus()
+{
+    FreeLater(m_remarkStatuus);
     Q_EMIT remarkStatuusChanged();
 }
 
 void EditAttendanceViewModel::DropVisibleRemarkStatuus()
 {
-    if (m_visibleRemarkStatuus) {
-        for (RemarkStatusViewModel* entry : std::as_const(*m_visibleRemarkStatuus)) {
-            entry->deleteLater();
-        }
-        m_visibleRemarkStatuus.reset();
-    }
+    FreeLater(m_visibleRemarkStatuus);
     Q_EMIT visibleRemarkStatuusChanged();
 }
 
@@ -591,17 +584,9 @@ QCoro::Task<int> EditAttendanceViewModel::ShowEditAttendanceDialog()
     QPointer<EditAttendanceViewModel> self(this);
     DialogRequest request(this, Resources::Attendance(), LessonTemplates::EditAttendance, QString(), nullptr,
                           Resources::Close());
-    int result = 0;
-    try {
-        result = co_await m_services.dialogs.ShowAsync(request);
-    } catch (...) {
-        if (self) {
-            self->m_isDialogOpen = false;
-        }
-        throw;
-    }
+    QCoro::Task<int> showing = ShowOpenedDialog(request);
+    const int result = co_await std::move(showing);
     if (self) {
-        m_isDialogOpen = false;
         Q_EMIT statiChanged();
     }
     co_return result;
@@ -616,9 +601,16 @@ QCoro::Task<int> EditAttendanceViewModel::ShowEditRemarksDialog()
     m_isDialogOpen = true;
     Q_EMIT editRemarkChanged();
     DropRemarkStatuus();
-    QPointer<EditAttendanceViewModel> self(this);
     DialogRequest request(this, Resources::EditRemark(), LessonTemplates::EditAttendanceRemark,
                           Resources::Done(), SaveRemarkCommand());
+    QCoro::Task<int> showing = ShowOpenedDialog(request);
+    const int result = co_await std::move(showing);
+    co_return result;
+}
+
+QCoro::Task<int> EditAttendanceViewModel::ShowOpenedDialog(DialogRequest& request)
+{
+    QPointer<EditAttendanceViewModel> self(this);
     int result = 0;
     try {
         result = co_await m_services.dialogs.ShowAsync(request);

@@ -24,6 +24,7 @@
 
 namespace vellora {
 
+class DialogRequest;
 class ICommandService;
 class IContentDialogService;
 class IDispatcherService;
@@ -177,9 +178,18 @@ private:
     void Start(QCoro::Task<void> task, vellora::Attendance before);
     QCoro::Task<void> UpdateAttendanceStatus(AttendanceStatusEnum status);
     QCoro::Task<void> UpdateMinutesLate(int minutes);
-    QCoro::Task<void> UpdateIsHomeworkMissing(bool missing);
-    QCoro::Task<void> UpdateIsMaterialMissing(bool missing);
+    // The homework and material flags change alike: the record's field, the command that stores
+    // it and the signal of its property tell them apart.
+    using ChangeMissing = QCoro::Task<std::optional<vellora::Attendance>> (ICommandService::*)(
+        int courseMembershipId, int appointmentId, int attendanceId, bool missing);
+    void SetMissing(bool vellora::Attendance::*flag, ChangeMissing change,
+                    void (EditAttendanceViewModel::*changed)(), bool missing);
+    QCoro::Task<void> UpdateMissing(ChangeMissing change, void (EditAttendanceViewModel::*changed)(),
+                                    bool missing);
     QCoro::Task<void> SaveRemark();
+    // Shows a dialog of the row once it is marked open; the row opens one at a time and is free
+    // again when the dialog has closed, also after a failure.
+    QCoro::Task<int> ShowOpenedDialog(DialogRequest& request);
     // The record as stored, or the given one when nothing of this student and lesson is stored.
     vellora::Attendance StoredAttendance(const vellora::Attendance& fallback) const;
     void UpdateAllStati();

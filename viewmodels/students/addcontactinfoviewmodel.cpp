@@ -1,7 +1,5 @@
 #include "viewmodels/students/addcontactinfoviewmodel.h"
 
-#include "viewmodels/students/contactpresetsviewmodel.h"
-
 #include "contracts/icommandservice.h"
 #include "localization/resources.h"
 #include "viewmodels/common/dialogtemplates.h"
@@ -12,45 +10,8 @@ namespace vellora {
 
 AddContactInfoViewModel::AddContactInfoViewModel(const StudentContactInfoServices& services,
                                                  const ContactKind& kind, QObject* parent)
-    : ContentDialogViewModelBase(parent)
-    , m_services(services)
-    , m_kind(kind)
+    : ContactDialogViewModel(services, kind, parent)
 {}
-
-void AddContactInfoViewModel::SetName(const QString& name)
-{
-    if (m_name == name) {
-        return;
-    }
-    m_name = name;
-    Q_EMIT nameChanged();
-    RaisePrimaryButtonCanExecuteChanged();
-}
-
-void AddContactInfoViewModel::SetContent(const QString& content)
-{
-    if (m_content == content) {
-        return;
-    }
-    m_content = content;
-    Q_EMIT contentChanged();
-    RaisePrimaryButtonCanExecuteChanged();
-}
-
-QString AddContactInfoViewModel::ContentPlaceHolder() const
-{
-    return Resources::Text(m_kind.ContentPlaceHolder);
-}
-
-QString AddContactInfoViewModel::Image() const
-{
-    return m_kind.GlyphText();
-}
-
-QStringList AddContactInfoViewModel::Presets() const
-{
-    return m_services.presets != nullptr ? m_services.presets->Items() : QStringList();
-}
 
 QString AddContactInfoViewModel::Title() const
 {
@@ -74,7 +35,7 @@ QString AddContactInfoViewModel::SecondaryButtonText() const
 
 bool AddContactInfoViewModel::CanPrimaryButtonExecute() const
 {
-    return !m_name.isEmpty() && !m_content.isEmpty();
+    return !Name().isEmpty() && !Content().isEmpty();
 }
 
 QCoro::Task<void> AddContactInfoViewModel::SaveChanges()

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "viewmodels/common/contentdialogviewmodelbase.h"
-#include "viewmodels/students/contactinfoservices.h"
+#include "viewmodels/students/contactdialogviewmodel.h"
 
 #include "models/student.h"
 
@@ -15,26 +14,13 @@ namespace vellora {
 
 // The dialog that adds an e-mail address or a phone number. The opener stores the entry once the
 // dialog closed with its primary button; neither name nor content is checked for its form.
-class AddContactInfoViewModel : public ContentDialogViewModelBase
+class AddContactInfoViewModel : public vellora::ContactDialogViewModel
 {
     Q_OBJECT
-    Q_PROPERTY(QString name READ Name WRITE SetName NOTIFY nameChanged)
-    Q_PROPERTY(QString content READ Content WRITE SetContent NOTIFY contentChanged)
-    Q_PROPERTY(QString contentPlaceHolder READ ContentPlaceHolder CONSTANT)
-    Q_PROPERTY(QString image READ Image CONSTANT)
-    Q_PROPERTY(QStringList presets READ Presets CONSTANT)
 
 public:
     void SetStudent(const vellora::Student& student) { m_student = student; }
     const vellora::Student& Student() const { return m_student; }
-
-    QString Name() const { return m_name; }
-    void SetName(const QString& name);
-    QString Content() const { return m_content; }
-    void SetContent(const QString& content);
-    QString ContentPlaceHolder() const;
-    QString Image() const;
-    QStringList Presets() const;
 
     QString Title() const override;
     QString DataTemplate() const override;
@@ -45,21 +31,13 @@ public:
     // Adds the entry to the student.
     QCoro::Task<void> SaveChanges();
 
-Q_SIGNALS:
-    void nameChanged();
-    void contentChanged();
-
 protected:
     AddContactInfoViewModel(const StudentContactInfoServices& services, const ContactKind& kind,
                             QObject* parent);
     QCoro::Task<void> PrimaryButtonCommandExecute() override { co_return; }
 
 private:
-    StudentContactInfoServices m_services;
-    const ContactKind& m_kind;
     vellora::Student m_student;
-    QString m_name;
-    QString m_content;
 };
 
 class AddEmailContactInfoViewModel final : public AddContactInfoViewModel

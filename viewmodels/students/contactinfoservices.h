@@ -9,6 +9,9 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <QPointer>
+
+#include <functional>
 #include <optional>
 
 namespace vellora {
@@ -16,6 +19,7 @@ namespace vellora {
 class ContactPresetsViewModel;
 class ICommandService;
 class IContentDialogService;
+class IDialogViewModel;
 class IEmailService;
 class IMessageBoxService;
 class Messenger;
@@ -66,5 +70,15 @@ struct ContactKind
 
 // Reports a change of a student's data that the store refused, and logs it.
 void ReportStudentChangeFailed(const QString& failure);
+
+// Stores a change of a student through the given command and reports a refusal with a text; what
+// the store answered, none after a refusal.
+QCoro::Task<std::optional<Student>>
+StoreStudentChange(std::function<QCoro::Task<std::optional<Student>>()> change);
+
+// Shows a contact dialog and, once the teacher left it through its primary button, saves it; a
+// refusal is reported. True when it was saved and the opener still lives.
+QCoro::Task<bool> ShowAndSaveContactDialog(IContentDialogService& dialogs, IDialogViewModel& dialog,
+                                           std::function<QCoro::Task<void>()> save, QPointer<QObject> opener);
 
 } // namespace vellora

@@ -60,24 +60,15 @@ QCoro::Task<void> ContactEntryInfoViewModel::EditContactInfoCommandExecute()
     if (m_services.dialogs == nullptr) {
         co_return;
     }
-    QPointer<ContactEntryInfoViewModel> self(this);
     // Freed late: its delete button may still be asking when the dialog has closed.
     std::unique_ptr<EditContactInfoViewModel, void (*)(EditContactInfoViewModel*)> dialog(
         MakeEditDialog(), [](EditContactInfoViewModel* vm) { vm->deleteLater(); });
     dialog->Init(&m_contact);
-    QCoro::Task<int> showing = m_services.dialogs->ShowAsync(*dialog);
-    const int result = co_await std::move(showing);
-    if (!self || result != 1) {
-        co_return;
-    }
-    try {
-        QCoro::Task<void> saving = dialog->SaveChanges();
-        co_await std::move(saving);
-    } catch (const std::exception& error) {
-        ReportStudentChangeFailed(MessageOf(error));
-        co_return;
-    }
-    if (!self) {
+    EditContactInfoViewModel* editing = dialog.get();
+    QCoro::Task<bool> saving = ShowAndSaveContactDialog(
+        *m_services.dialogs, *editing, [editing] { return editing->SaveChanges(); }, QPointer<QObject>(this));
+    const bool saved = co_await std::move(saving);
+    if (!saved) {
         co_return;
     }
     m_contact = dialog->Contact();

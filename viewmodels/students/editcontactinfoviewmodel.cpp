@@ -3,7 +3,6 @@
 #include "viewmodels/common/command.h"
 #include "viewmodels/common/icontentdialogservice.h"
 #include "viewmodels/common/messenger.h"
-#include "viewmodels/students/contactpresetsviewmodel.h"
 
 #include "common/error.h"
 #include "common/messageof.h"
@@ -19,9 +18,7 @@ namespace vellora {
 
 EditContactInfoViewModel::EditContactInfoViewModel(const StudentContactInfoServices& services,
                                                    const ContactKind& kind, QObject* parent)
-    : ContentDialogViewModelBase(parent)
-    , m_services(services)
-    , m_kind(kind)
+    : ContactDialogViewModel(services, kind, parent)
 {}
 
 void EditContactInfoViewModel::Init(const vellora::Contact* contact)
@@ -33,41 +30,6 @@ void EditContactInfoViewModel::Init(const vellora::Contact* contact)
     SetName(m_contact.contactName.value_or(QString()));
     SetContent(m_contact.contactContent.value_or(QString()));
     RaisePrimaryButtonCanExecuteChanged();
-}
-
-void EditContactInfoViewModel::SetName(const QString& name)
-{
-    if (m_name == name) {
-        return;
-    }
-    m_name = name;
-    Q_EMIT nameChanged();
-    RaisePrimaryButtonCanExecuteChanged();
-}
-
-void EditContactInfoViewModel::SetContent(const QString& content)
-{
-    if (m_content == content) {
-        return;
-    }
-    m_content = content;
-    Q_EMIT contentChanged();
-    RaisePrimaryButtonCanExecuteChanged();
-}
-
-QString EditContactInfoViewModel::ContentPlaceHolder() const
-{
-    return Resources::Text(m_kind.ContentPlaceHolder);
-}
-
-QString EditContactInfoViewModel::Image() const
-{
-    return m_kind.GlyphText();
-}
-
-QStringList EditContactInfoViewModel::Presets() const
-{
-    return m_services.presets != nullptr ? m_services.presets->Items() : QStringList();
 }
 
 QString EditContactInfoViewModel::Title() const
@@ -97,8 +59,8 @@ QString EditContactInfoViewModel::TertiaryButtonText() const
 
 bool EditContactInfoViewModel::CanPrimaryButtonExecute() const
 {
-    return m_name != m_contact.contactName.value_or(QString()) ||
-           m_content != m_contact.contactContent.value_or(QString());
+    return Name() != m_contact.contactName.value_or(QString()) ||
+           Content() != m_contact.contactContent.value_or(QString());
 }
 
 Command* EditContactInfoViewModel::SecondaryButtonCommand()

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "viewmodels/common/contentdialogviewmodelbase.h"
-#include "viewmodels/students/contactinfoservices.h"
+#include "viewmodels/students/contactdialogviewmodel.h"
 
 #include "models/contact.h"
 
@@ -17,27 +16,14 @@ class Command;
 
 // The dialog that changes or deletes an e-mail address or a phone number: Save stores a changed
 // name or content, Delete closes it and asks before the contact goes, Close leaves it as it is.
-class EditContactInfoViewModel : public ContentDialogViewModelBase
+class EditContactInfoViewModel : public vellora::ContactDialogViewModel
 {
     Q_OBJECT
-    Q_PROPERTY(QString name READ Name WRITE SetName NOTIFY nameChanged)
-    Q_PROPERTY(QString content READ Content WRITE SetContent NOTIFY contentChanged)
-    Q_PROPERTY(QString contentPlaceHolder READ ContentPlaceHolder CONSTANT)
-    Q_PROPERTY(QString image READ Image CONSTANT)
-    Q_PROPERTY(QStringList presets READ Presets CONSTANT)
 
 public:
     // Raises ArgumentError "contact can't be null" without a contact.
     void Init(const vellora::Contact* contact);
     const vellora::Contact& Contact() const { return m_contact; }
-
-    QString Name() const { return m_name; }
-    void SetName(const QString& name);
-    QString Content() const { return m_content; }
-    void SetContent(const QString& content);
-    QString ContentPlaceHolder() const;
-    QString Image() const;
-    QStringList Presets() const;
 
     QString Title() const override;
     QString DataTemplate() const override;
@@ -51,10 +37,6 @@ public:
     // Stores name and content; the stored contact replaces the held one.
     QCoro::Task<void> SaveChanges();
 
-Q_SIGNALS:
-    void nameChanged();
-    void contentChanged();
-
 protected:
     EditContactInfoViewModel(const StudentContactInfoServices& services, const ContactKind& kind,
                              QObject* parent);
@@ -67,11 +49,7 @@ private:
     static QCoro::Task<void> Delete(StudentContactInfoServices services, QObject* dialog,
                                     vellora::Contact contact, QString header, QString message);
 
-    StudentContactInfoServices m_services;
-    const ContactKind& m_kind;
     vellora::Contact m_contact;
-    QString m_name;
-    QString m_content;
     Command* m_delete = nullptr;
 };
 

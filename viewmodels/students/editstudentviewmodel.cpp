@@ -292,38 +292,26 @@ QCoro::Task<void> EditStudentViewModel::LoadImage()
 
 QCoro::Task<void> EditStudentViewModel::PerformCapturePhotoCommand()
 {
-    QPointer<EditStudentViewModel> self(this);
-    SetIsLoadingImage(true);
-    PictureResult result;
-    QString error;
-    try {
-        result = co_await m_services.images->CapturePhoto();
-    } catch (const std::exception& failure) {
-        error = QString::fromUtf8(failure.what());
-    }
-    if (!self) {
-        co_return;
-    }
-    SetIsLoadingImage(false);
-    if (!error.isEmpty()) {
-        SetErrorMessage(Resources::Format(Resources::PictureNotReadable(), error));
-        co_return;
-    }
-    if (result.Success && !result.Picture.isEmpty()) {
-        SetErrorMessage(QString());
-        SetImage(result.Picture);
-        co_await LoadImage();
-    }
+    IStudentImageService* images = m_services.images;
+    QCoro::Task<void> taking = TakePhoto([images] { return images->CapturePhoto(); });
+    co_await std::move(taking);
 }
 
 QCoro::Task<void> EditStudentViewModel::PerformChoosePhotoCommand(bool crop)
+{
+    IStudentImageService* images = m_services.images;
+    QCoro::Task<void> taking = TakePhoto([images, crop] { return images->ChoosePhoto(crop); });
+    co_await std::move(taking);
+}
+
+QCoro::Task<void> EditStudentViewModel::TakePhoto(std::function<QCoro::Task<PictureResult>()> take)
 {
     QPointer<EditStudentViewModel> self(this);
     SetIsLoadingImage(true);
     PictureResult result;
     QString error;
     try {
-        result = co_await m_services.images->ChoosePhoto(crop);
+        result = co_await take();
     } catch (const std::exception& failure) {
         error = QString::fromUtf8(failure.what());
     }
@@ -332,7 +320,7 @@ QCoro::Task<void> EditStudentViewModel::PerformChoosePhotoCommand(bool crop)
     }
     SetIsLoadingImage(false);
     if (!error.isEmpty()) {
-        // A file that is no picture: the photo stays as it was.
+        // A picture that cannot be read: the photo stays as it was.
         SetErrorMessage(Resources::Format(Resources::PictureNotReadable(), error));
         co_return;
     }

@@ -16,6 +16,7 @@
 #include <QUrl>
 #include <QVariantList>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -26,6 +27,7 @@ class ContactBaseViewModel;
 class IStudentImageService;
 class MenuItemViewModel;
 class Messenger;
+struct PictureResult;
 
 // What the edit page works with beyond a student's services.
 struct EditStudentServices
@@ -116,6 +118,8 @@ public:
     QCoro::Task<void> LoadImage();
     QCoro::Task<void> PerformCapturePhotoCommand();
     QCoro::Task<void> PerformChoosePhotoCommand(bool crop);
+    // Asks for a photo, camera or file alike, and shows it; one that cannot be read is told.
+    QCoro::Task<void> TakePhoto(std::function<QCoro::Task<PictureResult>()> take);
 
     // The edited gender, Male 2, Female 1, Undefined 0; the two toggles exclude each other.
     Gender EditedGender() const { return m_gender; }

@@ -18,6 +18,22 @@
 
 namespace vellora {
 
+namespace {
+
+// Ends the loading state of the avatar when a change of its picture ends, however it ends.
+struct IdleWhenDone
+{
+    QPointer<StudentAvatarViewModel> vm;
+    ~IdleWhenDone()
+    {
+        if (vm) {
+            vm->SetIsLoadingImage(false);
+        }
+    }
+};
+
+} // namespace
+
 Q_LOGGING_CATEGORY(lcAvatar, "vellora.students.avatar")
 
 StudentAvatarViewModel::StudentAvatarViewModel(StudentAvatarServices services, QObject* parent)
@@ -217,16 +233,7 @@ QCoro::Task<void> StudentAvatarViewModel::StorePicture(bool capture)
     }
     QPointer<StudentAvatarViewModel> self(this);
     SetIsLoadingImage(true);
-    struct Idle
-    {
-        QPointer<StudentAvatarViewModel> vm;
-        ~Idle()
-        {
-            if (vm) {
-                vm->SetIsLoadingImage(false);
-            }
-        }
-    } idle{self};
+    const IdleWhenDone idle{self};
     // Awaited in plain statements: GCC 12 mishandles co_await inside a conditional expression.
     PictureResult result;
     if (capture) {
@@ -252,16 +259,7 @@ QCoro::Task<void> StudentAvatarViewModel::DeletePhoto()
 {
     QPointer<StudentAvatarViewModel> self(this);
     SetIsLoadingImage(true);
-    struct Idle
-    {
-        QPointer<StudentAvatarViewModel> vm;
-        ~Idle()
-        {
-            if (vm) {
-                vm->SetIsLoadingImage(false);
-            }
-        }
-    } idle{self};
+    const IdleWhenDone idle{self};
     const int result = co_await m_services.dialogs->ShowConfirmationDialog(
         Resources::DeletePhoto(), Resources::DeletePhotoConfirmation(), Resources::Delete(),
         Resources::Cancel());

@@ -148,17 +148,9 @@ QCoro::Task<void> StudentDetailContactInfoViewModel::UpdateGender()
     const Gender gender = m_isMale ? Gender::Male : m_isFemale ? Gender::Female : Gender::Undefined;
     ICommandService& commands = *m_services.commands;
     const int studentId = m_student.id;
-    std::optional<vellora::Student> stored;
-    QString failure;
-    try {
-        QCoro::Task<std::optional<vellora::Student>> changing = commands.ChangeGender(studentId, gender);
-        stored = co_await std::move(changing);
-    } catch (const std::exception& error) {
-        failure = MessageOf(error);
-    }
-    if (!failure.isEmpty()) {
-        ReportStudentChangeFailed(failure);
-    }
+    QCoro::Task<std::optional<vellora::Student>> changing = StoreStudentChange(
+        [&commands, studentId, gender] { return commands.ChangeGender(studentId, gender); });
+    const std::optional<vellora::Student> stored = co_await std::move(changing);
     if (!self) {
         co_return;
     }
@@ -194,17 +186,9 @@ QCoro::Task<void> StudentDetailContactInfoViewModel::ChangeBirthday(DateTime bir
     const Storing busy(this);
     ICommandService& commands = *m_services.commands;
     const int studentId = m_student.id;
-    std::optional<vellora::Student> stored;
-    QString failure;
-    try {
-        QCoro::Task<std::optional<vellora::Student>> storing = commands.ChangeBirthday(studentId, birthday);
-        stored = co_await std::move(storing);
-    } catch (const std::exception& error) {
-        failure = MessageOf(error);
-    }
-    if (!failure.isEmpty()) {
-        ReportStudentChangeFailed(failure);
-    }
+    QCoro::Task<std::optional<vellora::Student>> storing = StoreStudentChange(
+        [&commands, studentId, birthday] { return commands.ChangeBirthday(studentId, birthday); });
+    const std::optional<vellora::Student> stored = co_await std::move(storing);
     if (!self) {
         co_return;
     }
@@ -252,21 +236,12 @@ QCoro::Task<void> StudentDetailContactInfoViewModel::Add(AddContactInfoViewModel
     if (m_services.dialogs == nullptr) {
         co_return;
     }
-    QPointer<StudentDetailContactInfoViewModel> self(this);
     dialog->SetStudent(m_student);
-    QCoro::Task<int> showing = m_services.dialogs->ShowAsync(*dialog);
-    const int result = co_await std::move(showing);
-    if (!self || result != 1) {
-        co_return;
-    }
-    try {
-        QCoro::Task<void> saving = dialog->SaveChanges();
-        co_await std::move(saving);
-    } catch (const std::exception& error) {
-        ReportStudentChangeFailed(MessageOf(error));
-        co_return;
-    }
-    if (self) {
+    AddContactInfoViewModel* adding = dialog.get();
+    QCoro::Task<bool> saving = ShowAndSaveContactDialog(
+        *m_services.dialogs, *adding, [adding] { return adding->SaveChanges(); }, QPointer<QObject>(this));
+    const bool saved = co_await std::move(saving);
+    if (saved) {
         ResetContacts();
     }
 }

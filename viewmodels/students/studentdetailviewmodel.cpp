@@ -34,6 +34,17 @@ namespace vellora {
 
 namespace {
 
+// Asks for a remark of the student, the one of a course or the general one, with the text stored
+// so far. Named arguments: GCC 12 destroys temporaries made inside a co_await expression twice.
+QCoro::Task<InputTextResult> AskRemark(IContentDialogService& dialogs, QString heading, QString current)
+{
+    QString watermark = Resources::RemarkWatermark();
+    QString save = Resources::Save();
+    QString cancel = Resources::Cancel();
+    co_return co_await dialogs.ShowInputTextDialog(std::move(heading), std::move(watermark), std::move(save),
+                                                   std::move(cancel), true, std::move(current));
+}
+
 template <typename T>
 QVariantList ObjectList(const QList<T*>& items)
 {
@@ -421,15 +432,8 @@ QCoro::Task<void> StudentDetailTermViewModel::EditRemarks()
     ICommandService& commands = *m_services.commands;
     const int termId = m_term.id;
     const int studentId = m_studentCourse.Student->id;
-    // Named arguments: GCC 12 destroys temporaries made inside a co_await expression twice.
-    QString heading = Resources::EditRemark();
-    QString watermark = Resources::RemarkWatermark();
-    QString save = Resources::Save();
-    QString cancel = Resources::Cancel();
-    QString current = m_remarks;
-    const InputTextResult answer = co_await m_detail.dialogs->ShowInputTextDialog(
-        std::move(heading), std::move(watermark), std::move(save), std::move(cancel), true,
-        std::move(current));
+    QCoro::Task<InputTextResult> asking = AskRemark(*m_detail.dialogs, Resources::EditRemark(), m_remarks);
+    const InputTextResult answer = co_await std::move(asking);
     if (!self || answer.Result != 1) {
         co_return;
     }
@@ -697,14 +701,9 @@ QCoro::Task<void> StudentDetailViewModel::EditStudentRemarks()
     QPointer<StudentDetailViewModel> self(this);
     ICommandService& commands = *m_services.commands;
     const int studentId = m_studentCourse.Student->id;
-    QString heading = Resources::StudentGeneralRemarks();
-    QString watermark = Resources::RemarkWatermark();
-    QString save = Resources::Save();
-    QString cancel = Resources::Cancel();
-    QString current = StudentRemarks();
-    const InputTextResult answer = co_await m_detail.dialogs->ShowInputTextDialog(
-        std::move(heading), std::move(watermark), std::move(save), std::move(cancel), true,
-        std::move(current));
+    QCoro::Task<InputTextResult> asking =
+        AskRemark(*m_detail.dialogs, Resources::StudentGeneralRemarks(), StudentRemarks());
+    const InputTextResult answer = co_await std::move(asking);
     if (!self || answer.Result != 1) {
         co_return;
     }

@@ -349,27 +349,20 @@ void StudentPageViewModel::saveRemarksChanges()
 
 QCoro::Task<void> StudentPageViewModel::StoreRemark(StudentViewModel* student, QString text)
 {
-    QPointer<StudentPageViewModel> self(this);
     // The command is sent before the first suspension, while the student is surely alive.
-    auto storing = student->UpdateStudentRemark(text);
-    try {
-        co_await std::move(storing);
-    } catch (const std::exception& error) {
-        if (self) {
-            self->SetRemarkError(
-                Resources::Format(Resources::RemarkSaveFailed(), QString::fromUtf8(error.what())));
-        }
-        co_return;
-    }
-    if (self && self->m_student == student) {
-        self->SetRemarkError(QString());
-    }
+    QCoro::Task<void> storing = AwaitRemark(student, student->UpdateStudentRemark(std::move(text)));
+    co_await std::move(storing);
 }
 
 QCoro::Task<void> StudentPageViewModel::StoreCourseRemark(StudentInCourseViewModel* student, QString text)
 {
+    QCoro::Task<void> storing = AwaitRemark(student, student->UpdateCourseRemark(std::move(text)));
+    co_await std::move(storing);
+}
+
+QCoro::Task<void> StudentPageViewModel::AwaitRemark(StudentViewModel* student, QCoro::Task<void> storing)
+{
     QPointer<StudentPageViewModel> self(this);
-    auto storing = student->UpdateCourseRemark(text);
     try {
         co_await std::move(storing);
     } catch (const std::exception& error) {

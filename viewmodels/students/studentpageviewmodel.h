@@ -159,6 +159,9 @@ private:
     CourseViewModel* CurrentCourse();
     QCoro::Task<void> StoreRemark(StudentViewModel* student, QString text);
     QCoro::Task<void> StoreCourseRemark(StudentInCourseViewModel* student, QString text);
+    // Awaits a remark being stored and shows a failure; a success clears the error only while the
+    // page still shows that student.
+    QCoro::Task<void> AwaitRemark(StudentViewModel* student, QCoro::Task<void> storing);
 
     StudentPageServices m_services;
     QVariant m_parameter;
