@@ -4,7 +4,11 @@
 
 #include <QString>
 
+#include <cstdlib>
+#include <cxxabi.h>
 #include <exception>
+#include <memory>
+#include <typeinfo>
 
 namespace vellora {
 
@@ -16,6 +20,17 @@ inline QString MessageOf(const std::exception& error)
         return own->Message();
     }
     return QString::fromUtf8(error.what());
+}
+
+// The error's type and its text, as the log shows it below the line and a crash report names it.
+inline QString TypedMessageOf(const std::exception& error)
+{
+    int status = 0;
+    const char* mangled = typeid(error).name();
+    std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(mangled, nullptr, nullptr, &status),
+                                                     std::free);
+    const QString type = QString::fromUtf8(status == 0 && demangled ? demangled.get() : mangled);
+    return type + QStringLiteral(": ") + MessageOf(error);
 }
 
 // The same for an error caught as a pointer; one that is no std::exception has no text of its own.

@@ -1,15 +1,12 @@
 #pragma once
 
-#include "common/error.h"
+#include "common/messageof.h"
 #include "common/messagetemplate.h"
 
 #include <QString>
 #include <QStringView>
 
-#include <cxxabi.h>
 #include <exception>
-#include <memory>
-#include <typeinfo>
 
 namespace vellora {
 
@@ -47,7 +44,7 @@ public:
     void Log(LogLevel level, const std::exception& error, QStringView messageTemplate, const Args&... args)
     {
         Write(level, messageTemplate, MessageTemplate::Render(messageTemplate, {ToLogValue(args)...}),
-              ExceptionText(error));
+              TypedMessageOf(error));
     }
 
     template <typename... Args>
@@ -84,19 +81,6 @@ public:
     void Fatal(const std::exception& error, QStringView messageTemplate, const Args&... args)
     {
         Log(LogLevel::Fatal, error, messageTemplate, args...);
-    }
-
-    // The error's type and message, as the log shows it below the line.
-    static QString ExceptionText(const std::exception& error)
-    {
-        int status = 0;
-        const char* mangled = typeid(error).name();
-        std::unique_ptr<char, void (*)(void*)> demangled(
-            abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
-        const QString type = QString::fromUtf8(status == 0 && demangled ? demangled.get() : mangled);
-        const auto* own = dynamic_cast<const vellora::Error*>(&error);
-        return type + QStringLiteral(": ") +
-               (own != nullptr ? own->Message() : QString::fromUtf8(error.what()));
     }
 };
 

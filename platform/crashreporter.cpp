@@ -1,5 +1,6 @@
 #include "crashreporter.h"
 
+#include "common/messageof.h"
 #include "contracts/ilogger.h"
 #include "fatalsignalreport.h"
 
@@ -48,7 +49,7 @@ void OnTerminate()
             try {
                 std::rethrow_exception(current);
             } catch (const std::exception& error) {
-                event.Exception = ILogger::ExceptionText(error);
+                event.Exception = TypedMessageOf(error);
             } catch (...) {
                 event.Exception = u"unknown exception"_s;
             }

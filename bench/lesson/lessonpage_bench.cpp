@@ -5,10 +5,10 @@
 #include "lessonpageservices.h"
 #include "machineload.h"
 #include "pagebench.h"
+#include "viewmodels/common/shellmessages.h"
 #include "viewmodels/lesson/courseappointmentattendancesviewmodel.h"
 #include "viewmodels/lesson/courseappointmentviewmodel.h"
 #include "viewmodels/schedule/appointmentviewmodel.h"
-#include "viewmodels/shell/shellmessages.h"
 
 #include <benchmark/benchmark.h>
 

@@ -6,10 +6,10 @@
 #include "machineload.h"
 #include "models/seat.h"
 #include "pagebench.h"
+#include "viewmodels/common/seatgridmodel.h"
 #include "viewmodels/lesson/courseappointmentattendancesviewmodel.h"
 #include "viewmodels/lesson/courseappointmentviewmodel.h"
 #include "viewmodels/lesson/editseatingplanviewmodel.h"
-#include "viewmodels/lesson/seatgridmodel.h"
 #include "viewmodels/schedule/appointmentviewmodel.h"
 
 #include <benchmark/benchmark.h>

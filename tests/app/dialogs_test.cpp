@@ -9,7 +9,7 @@
 #include "viewmodels/common/command.h"
 #include "viewmodels/common/contentdialogviewmodelbase.h"
 #include "viewmodels/common/messenger.h"
-#include "viewmodels/shell/shellmessages.h"
+#include "viewmodels/common/shellmessages.h"
 #include "waitfor.h"
 
 #include <QTest>

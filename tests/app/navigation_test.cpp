@@ -6,7 +6,7 @@
 #include "common/error.h"
 #include "viewmodels/common/ipage.h"
 #include "viewmodels/common/messenger.h"
-#include "viewmodels/shell/shellmessages.h"
+#include "viewmodels/common/shellmessages.h"
 #include "waitfor.h"
 
 #include <QTimer>

@@ -5,10 +5,10 @@
 #include "core/tablemapping.h"
 #include "models/appointment.h"
 #include "models/checklist.h"
+#include "viewmodels/common/seatgridmodel.h"
 #include "viewmodels/lesson/courseappointmentattendancesviewmodel.h"
 #include "viewmodels/lesson/courseappointmentviewmodel.h"
 #include "viewmodels/lesson/editseatingplanviewmodel.h"
-#include "viewmodels/lesson/seatgridmodel.h"
 
 #include <SQLiteCpp/SQLiteCpp.h>
 

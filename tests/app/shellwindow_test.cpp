@@ -9,7 +9,7 @@
 #include "viewmodels/common/contentdialogmodel.h"
 #include "viewmodels/common/ipage.h"
 #include "viewmodels/common/messenger.h"
-#include "viewmodels/shell/shellmessages.h"
+#include "viewmodels/common/shellmessages.h"
 #include "viewmodels/shell/toastlistmodel.h"
 #include "waitfor.h"
 

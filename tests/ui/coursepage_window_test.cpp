@@ -12,12 +12,12 @@
 #include "fakesettings.h"
 #include "localization/localizedstrings.h"
 #include "nullshellservices.h"
+#include "viewmodels/common/gradingmessages.h"
 #include "viewmodels/common/messenger.h"
 #include "viewmodels/courses/coursepageviewmodel.h"
 #include "viewmodels/courses/courseviewmodel.h"
 #include "viewmodels/courses/studentsperformanceviewmodel.h"
 #include "viewmodels/grading/gradingkeyviewmodels.h"
-#include "viewmodels/grading/gradingmessages.h"
 #include "viewmodels/schedule/schedulemessages.h"
 #include "viewmodels/students/studentmessages.h"
 

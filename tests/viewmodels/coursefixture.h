@@ -7,8 +7,8 @@
 #include "core/commandservice.h"
 #include "core/eventcreatorservice.h"
 #include "localization/localizedstrings.h"
+#include "viewmodels/common/coursemessages.h"
 #include "viewmodels/common/messenger.h"
-#include "viewmodels/courses/coursemessages.h"
 #include "viewmodels/courses/courseviewmodel.h"
 
 #include <QCoreApplication>

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "viewmodels/common/seatgridmodel.h"
 #include "viewmodels/grading/courseappointmentgradeviewmodel.h"
 #include "viewmodels/grading/courseappointmentgradingviewmodel.h"
 #include "viewmodels/lesson/courseappointmentattendancesviewmodel.h"
@@ -8,7 +9,6 @@
 #include "viewmodels/lesson/editattendanceviewmodel.h"
 #include "viewmodels/lesson/editseatingplanviewmodel.h"
 #include "viewmodels/lesson/remarkstatusviewmodel.h"
-#include "viewmodels/lesson/seatgridmodel.h"
 #include "viewmodels/lesson/selectonenotepageviewmodel.h"
 #include "viewmodels/schedule/appointmentviewmodel.h"
 

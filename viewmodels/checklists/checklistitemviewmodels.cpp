@@ -2,9 +2,9 @@
 
 #include "viewmodels/checklists/checklistmessages.h"
 #include "viewmodels/common/icontentdialogservice.h"
+#include "viewmodels/common/lessonmessages.h"
 #include "viewmodels/common/menuitemviewmodel.h"
 #include "viewmodels/common/messenger.h"
-#include "viewmodels/lesson/lessonmessages.h"
 #include "viewmodels/students/studentviewmodelhelper.h"
 
 #include "contracts/icommandservice.h"

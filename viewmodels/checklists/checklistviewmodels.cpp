@@ -4,10 +4,10 @@
 
 #include "viewmodels/checklists/checklistmessages.h"
 #include "viewmodels/common/icontentdialogservice.h"
+#include "viewmodels/common/lessonmessages.h"
 #include "viewmodels/common/menuitemviewmodel.h"
 #include "viewmodels/common/messenger.h"
 #include "viewmodels/courses/courseviewmodel.h"
-#include "viewmodels/lesson/lessonmessages.h"
 #include "viewmodels/students/studentimportmode.h"
 #include "viewmodels/students/studentspickerviewmodel.h"
 #include "viewmodels/students/studentviewmodel.h"

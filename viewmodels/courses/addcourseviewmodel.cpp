@@ -1,7 +1,7 @@
 #include "viewmodels/courses/addcourseviewmodel.h"
 
+#include "viewmodels/common/coursemessages.h"
 #include "viewmodels/common/messenger.h"
-#include "viewmodels/courses/coursemessages.h"
 #include "viewmodels/courses/courseviewmodel.h"
 
 #include "common/error.h"

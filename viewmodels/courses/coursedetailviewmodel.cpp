@@ -1,8 +1,8 @@
 #include "viewmodels/courses/coursedetailviewmodel.h"
 
+#include "viewmodels/common/gradingmessages.h"
 #include "viewmodels/common/messenger.h"
 #include "viewmodels/courses/studentsperformanceviewmodel.h"
-#include "viewmodels/grading/gradingmessages.h"
 
 #include "common/error.h"
 #include "contracts/ivellorasettingsservice.h"

@@ -1,11 +1,11 @@
 #include "viewmodels/courses/coursesmasterdetailviewmodel.h"
 
+#include "viewmodels/common/coursemessages.h"
 #include "viewmodels/common/icontentdialogservice.h"
 #include "viewmodels/common/messenger.h"
-#include "viewmodels/courses/coursemessages.h"
+#include "viewmodels/common/shellmessages.h"
 #include "viewmodels/courses/coursesortingviewmodel.h"
 #include "viewmodels/schedule/schedulemessages.h"
-#include "viewmodels/shell/shellmessages.h"
 
 #include "common/naturalsortcomparer.h"
 #include "contracts/icommandservice.h"

@@ -1,9 +1,9 @@
 #include "viewmodels/courses/courseviewmodel.h"
 
 #include "models/coursecolor.h"
+#include "viewmodels/common/coursemessages.h"
 #include "viewmodels/common/icontentdialogservice.h"
 #include "viewmodels/common/messenger.h"
-#include "viewmodels/courses/coursemessages.h"
 #include "viewmodels/courses/editcourseviewmodel.h"
 #include "viewmodels/courses/exportcoursetoexcelviewmodel.h"
 #include "viewmodels/courses/studentperformanceviewmodel.h"

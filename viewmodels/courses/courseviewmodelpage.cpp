@@ -1,14 +1,14 @@
 // The students of a course, its grading keys and the commands that change its students and terms.
 #include "viewmodels/courses/courseviewmodel.h"
 
+#include "viewmodels/common/commands.h"
+#include "viewmodels/common/coursemessages.h"
 #include "viewmodels/common/icontentdialogservice.h"
 #include "viewmodels/common/messenger.h"
 #include "viewmodels/common/objectlist.h"
+#include "viewmodels/common/shellmessages.h"
 #include "viewmodels/courses/choosetermviewmodel.h"
-#include "viewmodels/courses/coursemessages.h"
 #include "viewmodels/courses/studentperformanceviewmodel.h"
-#include "viewmodels/shell/commands.h"
-#include "viewmodels/shell/shellmessages.h"
 #include "viewmodels/students/addstudenttocourseviewmodel.h"
 #include "viewmodels/students/studentincourseviewmodel.h"
 #include "viewmodels/students/studentmessages.h"

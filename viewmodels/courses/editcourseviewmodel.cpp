@@ -1,7 +1,7 @@
 #include "viewmodels/courses/editcourseviewmodel.h"
 
+#include "viewmodels/common/coursemessages.h"
 #include "viewmodels/common/messenger.h"
-#include "viewmodels/courses/coursemessages.h"
 #include "viewmodels/schedule/schedulemessages.h"
 
 #include "contracts/icommandservice.h"

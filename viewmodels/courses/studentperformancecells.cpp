@@ -1,9 +1,9 @@
 #include "viewmodels/courses/studentperformancecells.h"
 
 #include "viewmodels/common/command.h"
+#include "viewmodels/common/coursemessages.h"
 #include "viewmodels/common/icontentdialogservice.h"
 #include "viewmodels/common/messenger.h"
-#include "viewmodels/courses/coursemessages.h"
 #include "viewmodels/courses/studentperformanceviewmodel.h"
 #include "viewmodels/grading/choosegradeviewmodels.h"
 #include "viewmodels/grading/studentgradesviewmodels.h"

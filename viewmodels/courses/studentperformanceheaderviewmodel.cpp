@@ -1,13 +1,13 @@
 #include "viewmodels/courses/studentperformanceheaderviewmodel.h"
 
 #include "viewmodels/common/command.h"
+#include "viewmodels/common/coursemessages.h"
+#include "viewmodels/common/gradingmessages.h"
 #include "viewmodels/common/icontentdialogservice.h"
 #include "viewmodels/common/menuitemviewmodel.h"
 #include "viewmodels/common/messenger.h"
-#include "viewmodels/courses/coursemessages.h"
 #include "viewmodels/grading/addgradeatdatedialogviewmodel.h"
 #include "viewmodels/grading/gradingcategoryviewmodels.h"
-#include "viewmodels/grading/gradingmessages.h"
 #include "viewmodels/grading/gradingtreeviewmodel.h"
 
 #include "contracts/icommandservice.h"

@@ -1,13 +1,13 @@
 #include "viewmodels/courses/studentsperformanceviewmodel.h"
 
 #include "viewmodels/common/command.h"
+#include "viewmodels/common/coursemessages.h"
+#include "viewmodels/common/gradingmessages.h"
+#include "viewmodels/common/lessonmessages.h"
 #include "viewmodels/common/messenger.h"
-#include "viewmodels/courses/coursemessages.h"
 #include "viewmodels/grading/batchgrading.h"
 #include "viewmodels/grading/choosegradeviewmodels.h"
-#include "viewmodels/grading/gradingmessages.h"
 #include "viewmodels/lesson/editattendanceviewmodel.h"
-#include "viewmodels/lesson/lessonmessages.h"
 #include "viewmodels/lesson/remarkstatusviewmodel.h"
 #include "viewmodels/students/studentmessages.h"
 

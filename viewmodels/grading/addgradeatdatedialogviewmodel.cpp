@@ -1,9 +1,9 @@
 #include "addgradeatdatedialogviewmodel.h"
 
+#include "viewmodels/common/gradingmessages.h"
 #include "viewmodels/common/messenger.h"
 #include "viewmodels/common/objectlist.h"
 #include "viewmodels/grading/gradingkeyviewmodels.h"
-#include "viewmodels/grading/gradingmessages.h"
 
 #include "contracts/icommandservice.h"
 #include "localization/resources.h"

@@ -1,5 +1,6 @@
 #include "addgradedialogviewmodel.h"
 
+#include "viewmodels/common/gradingmessages.h"
 #include "viewmodels/common/icontentdialogservice.h"
 #include "viewmodels/common/irequestscopefactory.h"
 #include "viewmodels/common/messenger.h"
@@ -7,7 +8,6 @@
 #include "viewmodels/grading/addgradeatdatedialogviewmodel.h"
 #include "viewmodels/grading/gradingcategoryviewmodels.h"
 #include "viewmodels/grading/gradingkeyviewmodels.h"
-#include "viewmodels/grading/gradingmessages.h"
 #include "viewmodels/grading/gradingtreeviewmodel.h"
 #include "viewmodels/students/studentviewmodel.h"
 #include "viewmodels/students/studentviewmodelhelper.h"

@@ -1,9 +1,9 @@
 #include "viewmodels/grading/choosegradeviewmodels.h"
 
+#include "viewmodels/common/gradingmessages.h"
 #include "viewmodels/common/icontentdialogservice.h"
 #include "viewmodels/common/irequestscopefactory.h"
 #include "viewmodels/common/messenger.h"
-#include "viewmodels/grading/gradingmessages.h"
 #include "viewmodels/students/studentviewmodel.h"
 #include "viewmodels/students/studentviewmodelhelper.h"
 

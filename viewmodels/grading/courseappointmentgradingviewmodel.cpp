@@ -1,6 +1,8 @@
 #include "viewmodels/grading/courseappointmentgradingviewmodel.h"
 
+#include "viewmodels/common/gradingmessages.h"
 #include "viewmodels/common/icontentdialogservice.h"
+#include "viewmodels/common/lessonmessages.h"
 #include "viewmodels/common/menuitemviewmodel.h"
 #include "viewmodels/common/messenger.h"
 #include "viewmodels/common/objectlist.h"
@@ -8,9 +10,7 @@
 #include "viewmodels/grading/batchgrading.h"
 #include "viewmodels/grading/choosegradeviewmodels.h"
 #include "viewmodels/grading/courseappointmentgradeviewmodel.h"
-#include "viewmodels/grading/gradingmessages.h"
 #include "viewmodels/grading/lessongrades.h"
-#include "viewmodels/lesson/lessonmessages.h"
 #include "viewmodels/schedule/schedulemessages.h"
 #include "viewmodels/students/studentmessages.h"
 #include "viewmodels/students/studentviewmodel.h"

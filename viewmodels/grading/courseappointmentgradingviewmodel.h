@@ -3,9 +3,9 @@
 #include "viewmodels/common/command.h"
 #include "viewmodels/common/facetteitemviewmodel.h"
 #include "viewmodels/common/menuentrycache.h"
+#include "viewmodels/common/seatingplancontrols.h"
+#include "viewmodels/common/seattiles.h"
 #include "viewmodels/grading/gradingservices.h"
-#include "viewmodels/lesson/seatingplancontrols.h"
-#include "viewmodels/lesson/seattiles.h"
 
 #include "common/datetime.h"
 #include "models/appointment.h"

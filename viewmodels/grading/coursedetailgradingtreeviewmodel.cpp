@@ -1,10 +1,10 @@
 #include "viewmodels/grading/coursedetailgradingtreeviewmodel.h"
 
+#include "viewmodels/common/gradingmessages.h"
 #include "viewmodels/common/menuitemviewmodel.h"
 #include "viewmodels/common/messenger.h"
 #include "viewmodels/common/objectlist.h"
 #include "viewmodels/grading/gradingcategoryviewmodels.h"
-#include "viewmodels/grading/gradingmessages.h"
 #include "viewmodels/grading/gradingtreeviewmodel.h"
 
 #include "common/error.h"

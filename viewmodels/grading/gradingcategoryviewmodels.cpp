@@ -1,9 +1,9 @@
 #include "viewmodels/grading/gradingcategoryviewmodels.h"
 
+#include "viewmodels/common/gradingmessages.h"
 #include "viewmodels/common/icontentdialogservice.h"
 #include "viewmodels/common/irequestscopefactory.h"
 #include "viewmodels/common/messenger.h"
-#include "viewmodels/grading/gradingmessages.h"
 #include "viewmodels/grading/gradingtreeviewmodel.h"
 
 #include "common/error.h"

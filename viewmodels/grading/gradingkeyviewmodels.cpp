@@ -1,7 +1,7 @@
 #include "viewmodels/grading/gradingkeyviewmodels.h"
 
+#include "viewmodels/common/gradingmessages.h"
 #include "viewmodels/common/messenger.h"
-#include "viewmodels/grading/gradingmessages.h"
 #include "viewmodels/schedule/schedulemessages.h"
 
 #include "contracts/icommandservice.h"

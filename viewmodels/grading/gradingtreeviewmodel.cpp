@@ -1,7 +1,7 @@
 #include "viewmodels/grading/gradingtreeviewmodel.h"
 
+#include "viewmodels/common/gradingmessages.h"
 #include "viewmodels/common/messenger.h"
-#include "viewmodels/grading/gradingmessages.h"
 
 #include "common/datetime.h"
 #include "common/error.h"

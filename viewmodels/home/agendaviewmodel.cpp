@@ -1,13 +1,13 @@
 #include "viewmodels/home/agendaviewmodel.h"
 
 #include "viewmodels/common/command.h"
+#include "viewmodels/common/commands.h"
 #include "viewmodels/common/menuitemviewmodel.h"
 #include "viewmodels/common/messenger.h"
 #include "viewmodels/home/agendaitemviewmodel.h"
 #include "viewmodels/schedule/addappointmentviewmodel.h"
 #include "viewmodels/schedule/addlessonviewmodel.h"
 #include "viewmodels/schedule/schedulemessages.h"
-#include "viewmodels/shell/commands.h"
 
 #include "common/awaitsignal.h"
 #include "common/runonworker.h"

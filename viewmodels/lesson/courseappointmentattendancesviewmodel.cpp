@@ -1,9 +1,9 @@
 #include "viewmodels/lesson/courseappointmentattendancesviewmodel.h"
 
 #include "viewmodels/common/icontentdialogservice.h"
+#include "viewmodels/common/lessonmessages.h"
 #include "viewmodels/common/messenger.h"
-#include "viewmodels/lesson/lessonmessages.h"
-#include "viewmodels/lesson/seatgridmodel.h"
+#include "viewmodels/common/seatgridmodel.h"
 #include "viewmodels/students/studentmessages.h"
 
 #include "contracts/ilogger.h"

@@ -1,15 +1,15 @@
 #include "viewmodels/lesson/courseappointmentviewmodel.h"
 
 #include "viewmodels/common/command.h"
+#include "viewmodels/common/lessonmessages.h"
 #include "viewmodels/common/messenger.h"
+#include "viewmodels/common/shellmessages.h"
 #include "viewmodels/grading/courseappointmentgradingviewmodel.h"
 #include "viewmodels/lesson/courseappointmentattendancesviewmodel.h"
 #include "viewmodels/lesson/courseappointmentlessonplanningviewmodel.h"
 #include "viewmodels/lesson/courseappointmentpreparationsviewmodel.h"
-#include "viewmodels/lesson/lessonmessages.h"
 #include "viewmodels/schedule/appointmentviewmodel.h"
 #include "viewmodels/schedule/schedulemessages.h"
-#include "viewmodels/shell/shellmessages.h"
 
 #include "common/datetimeextensions.h"
 #include "common/error.h"

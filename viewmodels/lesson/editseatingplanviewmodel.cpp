@@ -1,8 +1,8 @@
 #include "viewmodels/lesson/editseatingplanviewmodel.h"
 
+#include "viewmodels/common/globalconstants.h"
+#include "viewmodels/common/lessonmessages.h"
 #include "viewmodels/common/messenger.h"
-#include "viewmodels/lesson/globalconstants.h"
-#include "viewmodels/lesson/lessonmessages.h"
 #include "viewmodels/students/studentviewmodelhelper.h"
 
 #include "common/error.h"

@@ -2,10 +2,10 @@
 
 #include "viewmodels/common/commandfailurereporter.h"
 #include "viewmodels/common/icontentdialogservice.h"
+#include "viewmodels/common/lessonmessages.h"
 #include "viewmodels/common/menuitemviewmodel.h"
 #include "viewmodels/common/messenger.h"
 #include "viewmodels/common/objectlist.h"
-#include "viewmodels/lesson/lessonmessages.h"
 
 #include "common/error.h"
 #include "common/messageof.h"

@@ -1,10 +1,12 @@
 #include "viewmodels/schedule/scheduleviewmodel.h"
 
 #include "viewmodels/common/command.h"
+#include "viewmodels/common/commands.h"
+#include "viewmodels/common/coursemessages.h"
 #include "viewmodels/common/icontentdialogservice.h"
 #include "viewmodels/common/menuitemviewmodel.h"
 #include "viewmodels/common/messenger.h"
-#include "viewmodels/courses/coursemessages.h"
+#include "viewmodels/common/shellmessages.h"
 #include "viewmodels/schedule/acceptcanceldaysviewmodel.h"
 #include "viewmodels/schedule/addappointmentviewmodel.h"
 #include "viewmodels/schedule/addlessonviewmodel.h"
@@ -12,8 +14,6 @@
 #include "viewmodels/schedule/schedulecloudcalendars.h"
 #include "viewmodels/schedule/schedulemessages.h"
 #include "viewmodels/schedule/schedulepaging.h"
-#include "viewmodels/shell/commands.h"
-#include "viewmodels/shell/shellmessages.h"
 
 #include "common/datetimeextensions.h"
 #include "contracts/idispatcherservice.h"

@@ -2,10 +2,10 @@
 
 #include "models/gradingsystemextensions.h"
 #include "viewmodels/common/command.h"
+#include "viewmodels/common/gradingmessages.h"
 #include "viewmodels/common/icontentdialogservice.h"
 #include "viewmodels/common/messenger.h"
 #include "viewmodels/common/uiscaler.h"
-#include "viewmodels/grading/gradingmessages.h"
 #include "viewmodels/schedule/schedulemessages.h"
 #include "viewmodels/students/studentmessages.h"
 #include "viewmodels/sync/changepasswordviewmodel.h"

@@ -1,11 +1,11 @@
 #include "viewmodels/shell/addcommands.h"
 
 #include "viewmodels/common/command.h"
+#include "viewmodels/common/commands.h"
 #include "viewmodels/common/icontentdialogservice.h"
 #include "viewmodels/common/messenger.h"
+#include "viewmodels/common/shellmessages.h"
 #include "viewmodels/home/homecourses.h"
-#include "viewmodels/shell/commands.h"
-#include "viewmodels/shell/shellmessages.h"
 
 #include "localization/resources.h"
 #include "viewmodels/common/dialogtemplates.h"

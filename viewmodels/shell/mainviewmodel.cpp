@@ -1,8 +1,8 @@
 #include "viewmodels/shell/mainviewmodel.h"
 
+#include "viewmodels/common/coursemessages.h"
 #include "viewmodels/common/messenger.h"
-#include "viewmodels/courses/coursemessages.h"
-#include "viewmodels/shell/shellmessages.h"
+#include "viewmodels/common/shellmessages.h"
 #include "viewmodels/shell/startupnotices.h"
 #include "viewmodels/students/studentmessages.h"
 #include "viewmodels/students/studentviewmodelhelper.h"

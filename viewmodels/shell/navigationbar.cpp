@@ -3,7 +3,7 @@
 #include "viewmodels/common/command.h"
 #include "viewmodels/common/menuitemviewmodel.h"
 #include "viewmodels/common/messenger.h"
-#include "viewmodels/shell/shellmessages.h"
+#include "viewmodels/common/shellmessages.h"
 
 #include "contracts/idispatcherservice.h"
 #include "contracts/inavigationservice.h"

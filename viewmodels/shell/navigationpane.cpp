@@ -2,7 +2,7 @@
 
 #include "viewmodels/common/command.h"
 #include "viewmodels/common/messenger.h"
-#include "viewmodels/shell/shellmessages.h"
+#include "viewmodels/common/shellmessages.h"
 
 #include "contracts/iapplicationinfoservice.h"
 #include "contracts/inavigationservice.h"

@@ -3,9 +3,9 @@
 #include "viewmodels/common/command.h"
 #include "viewmodels/common/icontentdialogservice.h"
 #include "viewmodels/common/messenger.h"
+#include "viewmodels/common/shellmessages.h"
 #include "viewmodels/courses/courselistmodel.h"
 #include "viewmodels/courses/courseviewmodel.h"
-#include "viewmodels/shell/shellmessages.h"
 #include "viewmodels/students/studentmessages.h"
 
 #include "contracts/icommandservice.h"

@@ -6,7 +6,7 @@
 #include "viewmodels/common/messenger.h"
 #include "viewmodels/common/objectlist.h"
 #include "viewmodels/common/responsivelayout.h"
-#include "viewmodels/shell/shellmessages.h"
+#include "viewmodels/common/shellmessages.h"
 #include "viewmodels/students/contactviewmodels.h"
 #include "viewmodels/students/studentimagestore.h"
 #include "viewmodels/students/studentmessages.h"

@@ -1,10 +1,10 @@
 #include "viewmodels/students/importstudentssettingsviewmodel.h"
 
 #include "viewmodels/common/command.h"
+#include "viewmodels/common/coursemessages.h"
 #include "viewmodels/common/icontentdialogservice.h"
 #include "viewmodels/common/messenger.h"
 #include "viewmodels/courses/courselistmodel.h"
-#include "viewmodels/courses/coursemessages.h"
 #include "viewmodels/courses/courseviewmodel.h"
 #include "viewmodels/students/studentcsvimport.h"
 #include "viewmodels/students/studentmessages.h"

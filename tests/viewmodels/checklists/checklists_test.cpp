@@ -1,7 +1,7 @@
 #include "checklistfixture.h"
 
+#include "viewmodels/common/lessonmessages.h"
 #include "viewmodels/courses/courseviewmodel.h"
-#include "viewmodels/lesson/lessonmessages.h"
 #include "viewmodels/students/studentviewmodel.h"
 
 #include "contracts/platformerrors.h"

@@ -1,11 +1,11 @@
 #include "gradingfixture.h"
 
+#include "viewmodels/common/gradingmessages.h"
 #include "viewmodels/common/menuitemviewmodel.h"
 #include "viewmodels/courses/coursepageviewmodel.h"
 #include "viewmodels/courses/courseviewmodel.h"
 #include "viewmodels/courses/studentsperformanceviewmodel.h"
 #include "viewmodels/grading/choosegradeviewmodels.h"
-#include "viewmodels/grading/gradingmessages.h"
 #include "viewmodels/lesson/editattendanceviewmodel.h"
 #include "viewmodels/lesson/remarkstatusviewmodel.h"
 #include "viewmodels/students/studentmessages.h"

@@ -3,11 +3,11 @@
 // 9 September 2026).
 #include "schedulefixture.h"
 
+#include "viewmodels/common/gradingmessages.h"
 #include "viewmodels/composition/requestscopefactory.h"
 #include "viewmodels/grading/addgradedialogviewmodel.h"
 #include "viewmodels/grading/gradingcategoryviewmodels.h"
 #include "viewmodels/grading/gradingkeyviewmodels.h"
-#include "viewmodels/grading/gradingmessages.h"
 #include "viewmodels/students/studentviewmodel.h"
 
 #include "models/attendance.h"

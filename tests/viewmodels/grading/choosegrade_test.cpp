@@ -1,7 +1,7 @@
 #include "gradingfixture.h"
 
+#include "viewmodels/common/gradingmessages.h"
 #include "viewmodels/grading/choosegradeviewmodels.h"
-#include "viewmodels/grading/gradingmessages.h"
 
 namespace vellora::test {
 namespace {

@@ -1,9 +1,9 @@
 #include "gradingfixture.h"
 
+#include "viewmodels/common/gradingmessages.h"
 #include "viewmodels/grading/addgradeatdatedialogviewmodel.h"
 #include "viewmodels/grading/courseappointmentgradeviewmodel.h"
 #include "viewmodels/grading/gradingkeyviewmodels.h"
-#include "viewmodels/grading/gradingmessages.h"
 #include "viewmodels/schedule/schedulemessages.h"
 
 namespace vellora::test {

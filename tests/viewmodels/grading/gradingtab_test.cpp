@@ -2,13 +2,13 @@
 // grade, grading the class one after another, and what it does when items or grades go.
 #include "gradingfixture.h"
 
+#include "viewmodels/common/gradingmessages.h"
+#include "viewmodels/common/lessonmessages.h"
 #include "viewmodels/common/menuitemviewmodel.h"
+#include "viewmodels/common/seatgridmodel.h"
 #include "viewmodels/grading/choosegradeviewmodels.h"
 #include "viewmodels/grading/courseappointmentgradeviewmodel.h"
 #include "viewmodels/grading/courseappointmentgradingviewmodel.h"
-#include "viewmodels/grading/gradingmessages.h"
-#include "viewmodels/lesson/lessonmessages.h"
-#include "viewmodels/lesson/seatgridmodel.h"
 #include "viewmodels/schedule/schedulemessages.h"
 #include "viewmodels/students/studentmessages.h"
 

@@ -1,6 +1,6 @@
 #include "gradingfixture.h"
 
-#include "viewmodels/grading/gradingmessages.h"
+#include "viewmodels/common/gradingmessages.h"
 #include "viewmodels/grading/gradingtreeviewmodel.h"
 
 #include <QAbstractItemModelTester>

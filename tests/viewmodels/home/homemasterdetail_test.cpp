@@ -5,12 +5,12 @@
 #include "waitfor.h"
 
 #include "localization/resources.h"
-#include "viewmodels/courses/coursemessages.h"
+#include "viewmodels/common/coursemessages.h"
+#include "viewmodels/common/gradingmessages.h"
+#include "viewmodels/common/shellmessages.h"
 #include "viewmodels/courses/coursesmasterdetailviewmodel.h"
 #include "viewmodels/courses/coursesortingviewmodel.h"
-#include "viewmodels/grading/gradingmessages.h"
 #include "viewmodels/home/agendaitemviewmodel.h"
-#include "viewmodels/shell/shellmessages.h"
 #include "viewmodels/students/studentmessages.h"
 #include "viewmodels/students/studentsmasterdetailviewmodel.h"
 

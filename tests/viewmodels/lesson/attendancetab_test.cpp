@@ -1,10 +1,10 @@
 #include "lessonfixture.h"
 
 #include "models/seat.h"
-#include "viewmodels/lesson/lessonmessages.h"
+#include "viewmodels/common/lessonmessages.h"
+#include "viewmodels/common/seatgridmodel.h"
 #include "viewmodels/lesson/remarkstatusviewmodel.h"
 #include "viewmodels/lesson/reusableremarksviewmodel.h"
-#include "viewmodels/lesson/seatgridmodel.h"
 #include "viewmodels/students/studentmessages.h"
 
 #include "core/attendancesdataservice.h"

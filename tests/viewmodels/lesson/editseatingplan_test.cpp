@@ -2,8 +2,8 @@
 
 #include "contracts/modelfactory.h"
 #include "models/seat.h"
+#include "viewmodels/common/lessonmessages.h"
 #include "viewmodels/lesson/editseatingplanviewmodel.h"
-#include "viewmodels/lesson/lessonmessages.h"
 
 #include <QAbstractItemModelTester>
 

@@ -1,7 +1,7 @@
 #include "lessonfixture.h"
 
+#include "viewmodels/common/shellmessages.h"
 #include "viewmodels/schedule/schedulemessages.h"
-#include "viewmodels/shell/shellmessages.h"
 
 #include <gtest/gtest.h>
 

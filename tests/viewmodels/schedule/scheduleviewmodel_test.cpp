@@ -8,7 +8,7 @@
 
 #include "contracts/icalendarservice.h"
 #include "localization/resources.h"
-#include "viewmodels/shell/shellmessages.h"
+#include "viewmodels/common/shellmessages.h"
 
 #include <gtest/gtest.h>
 

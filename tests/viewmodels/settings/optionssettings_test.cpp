@@ -3,7 +3,7 @@
 #include "localization/holidaytexts.h"
 #include "localization/resources.h"
 #include "programlanguage.h"
-#include "viewmodels/grading/gradingmessages.h"
+#include "viewmodels/common/gradingmessages.h"
 #include "viewmodels/schedule/edittitlenotesviewmodel.h"
 #include "viewmodels/settings/optionssettingsviewmodel.h"
 

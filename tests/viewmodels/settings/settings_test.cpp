@@ -1,7 +1,7 @@
 #include "viewmodels/common/command.h"
+#include "viewmodels/common/gradingmessages.h"
 #include "viewmodels/common/messenger.h"
 #include "viewmodels/common/uiscaler.h"
-#include "viewmodels/grading/gradingmessages.h"
 #include "viewmodels/settings/aboutsettingsviewmodel.h"
 #include "viewmodels/settings/debugsettingsviewmodel.h"
 #include "viewmodels/settings/notificationssettingsviewmodel.h"

@@ -1,8 +1,8 @@
 #include "mainviewmodelfixture.h"
 
+#include "viewmodels/common/coursemessages.h"
+#include "viewmodels/common/shellmessages.h"
 #include "viewmodels/courses/courselistmodel.h"
-#include "viewmodels/courses/coursemessages.h"
-#include "viewmodels/shell/shellmessages.h"
 
 #include <QSignalSpy>
 

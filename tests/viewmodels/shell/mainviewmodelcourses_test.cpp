@@ -1,7 +1,7 @@
 #include "mainviewmodelfixture.h"
 
+#include "viewmodels/common/coursemessages.h"
 #include "viewmodels/courses/courselistmodel.h"
-#include "viewmodels/courses/coursemessages.h"
 
 #include <QSignalSpy>
 

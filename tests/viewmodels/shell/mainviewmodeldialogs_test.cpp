@@ -1,9 +1,9 @@
 #include "mainviewmodelfixture.h"
 
 #include "platform/localfilewrapper.h"
+#include "viewmodels/common/commands.h"
+#include "viewmodels/common/shellmessages.h"
 #include "viewmodels/courses/courseviewmodel.h"
-#include "viewmodels/shell/commands.h"
-#include "viewmodels/shell/shellmessages.h"
 
 using namespace Qt::StringLiterals;
 

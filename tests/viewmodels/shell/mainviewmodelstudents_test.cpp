@@ -1,6 +1,6 @@
 #include "mainviewmodelfixture.h"
 
-#include "viewmodels/courses/coursemessages.h"
+#include "viewmodels/common/coursemessages.h"
 #include "viewmodels/students/studentlistmodel.h"
 #include "viewmodels/students/studentmessages.h"
 #include "viewmodels/students/studentviewmodel.h"

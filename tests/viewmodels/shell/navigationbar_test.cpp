@@ -8,7 +8,7 @@
 
 #include "viewmodels/common/command.h"
 #include "viewmodels/common/messenger.h"
-#include "viewmodels/shell/shellmessages.h"
+#include "viewmodels/common/shellmessages.h"
 
 #include <QCoreApplication>
 #include <QPointer>

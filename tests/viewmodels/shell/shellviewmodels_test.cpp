@@ -1,10 +1,10 @@
 #include "viewmodels/common/command.h"
 #include "viewmodels/common/contentdialogviewmodelbase.h"
+#include "viewmodels/common/gradingmessages.h"
+#include "viewmodels/common/lessonmessages.h"
 #include "viewmodels/common/menuitemviewmodel.h"
 #include "viewmodels/common/responsivelayout.h"
 #include "viewmodels/common/uiscaler.h"
-#include "viewmodels/grading/gradingmessages.h"
-#include "viewmodels/lesson/lessonmessages.h"
 #include "viewmodels/schedule/holidayviewmodel.h"
 
 #include "localization/localizedstrings.h"

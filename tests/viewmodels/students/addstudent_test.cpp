@@ -3,8 +3,8 @@
 
 #include "viewmodels/common/command.h"
 #include "viewmodels/common/messenger.h"
+#include "viewmodels/common/shellmessages.h"
 #include "viewmodels/courses/courselistmodel.h"
-#include "viewmodels/shell/shellmessages.h"
 #include "viewmodels/students/addstudenttocourseviewmodel.h"
 #include "viewmodels/students/studentmessages.h"
 

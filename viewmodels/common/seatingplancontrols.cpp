@@ -1,7 +1,7 @@
-#include "viewmodels/lesson/seatingplancontrols.h"
+#include "viewmodels/common/seatingplancontrols.h"
 
+#include "viewmodels/common/lessonmessages.h"
 #include "viewmodels/common/messenger.h"
-#include "viewmodels/lesson/lessonmessages.h"
 
 #include "contracts/ivellorasettingsservice.h"
 

@@ -1,6 +1,6 @@
-#include "viewmodels/lesson/seatgridmodel.h"
+#include "viewmodels/common/seatgridmodel.h"
 
-#include "viewmodels/lesson/globalconstants.h"
+#include "viewmodels/common/globalconstants.h"
 
 #include <numeric>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "viewmodels/lesson/seatgridmodel.h"
+#include "viewmodels/common/seatgridmodel.h"
 
 #include "models/course.h"
 #include "models/seat.h"

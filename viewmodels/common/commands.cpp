@@ -1,10 +1,9 @@
-#include "viewmodels/shell/commands.h"
+#include "viewmodels/common/commands.h"
 
 #include "viewmodels/common/command.h"
 #include "viewmodels/common/icontentdialogservice.h"
 #include "viewmodels/common/messenger.h"
-#include "viewmodels/courses/courseviewmodel.h"
-#include "viewmodels/shell/shellmessages.h"
+#include "viewmodels/common/shellmessages.h"
 
 #include "common/datetimeextensions.h"
 #include "contracts/inavigationservice.h"

@@ -1,4 +1,4 @@
-#include "viewmodels/lesson/lessonmessages.h"
+#include "viewmodels/common/lessonmessages.h"
 
 #include <mutex>
 

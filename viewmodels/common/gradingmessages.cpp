@@ -1,4 +1,4 @@
-#include "viewmodels/grading/gradingmessages.h"
+#include "viewmodels/common/gradingmessages.h"
 
 #include <utility>
 

@@ -1,4 +1,4 @@
-#include "viewmodels/lesson/seattiles.h"
+#include "viewmodels/common/seattiles.h"
 
 #include "contracts/icheckliststore.h"
 #include "contracts/ilogger.h"

@@ -1,4 +1,4 @@
-#include "viewmodels/shell/commands.h"
+#include "viewmodels/common/commands.h"
 
 #include "fakenavigation.h"
 #include "mainfakes.h"
