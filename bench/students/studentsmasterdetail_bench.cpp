@@ -12,7 +12,7 @@
 #include "core/gradecalculationservice.h"
 #include "core/gradingdataservice.h"
 #include "viewmodels/grading/studentdetailgradesviewmodel.h"
-#include "viewmodels/lesson/reusableremarksviewmodel.h"
+#include "viewmodels/students/reusableremarksviewmodel.h"
 #include "viewmodels/students/studentdetailviewmodel.h"
 #include "viewmodels/students/studentsmasterdetailviewmodel.h"
 #include "viewmodels/students/studentviewmodel.h"

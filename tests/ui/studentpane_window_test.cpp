@@ -17,7 +17,7 @@
 #include "localization/localizedstrings.h"
 #include "nullshellservices.h"
 #include "viewmodels/common/messenger.h"
-#include "viewmodels/lesson/reusableremarksviewmodel.h"
+#include "viewmodels/students/reusableremarksviewmodel.h"
 #include "viewmodels/students/studentdetailviewmodel.h"
 
 #include "contracts/iattendancesdataservice.h"

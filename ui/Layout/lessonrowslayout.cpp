@@ -1,6 +1,6 @@
 #include "lessonrowslayout.h"
 
-#include "viewmodels/lesson/reusableremarksviewmodel.h"
+#include "viewmodels/students/reusableremarksviewmodel.h"
 #include "viewmodels/students/studentdetailviewmodel.h"
 
 #include <QFont>

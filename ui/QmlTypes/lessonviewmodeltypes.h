@@ -8,9 +8,9 @@
 #include "viewmodels/lesson/courseappointmentviewmodel.h"
 #include "viewmodels/lesson/editattendanceviewmodel.h"
 #include "viewmodels/lesson/editseatingplanviewmodel.h"
-#include "viewmodels/lesson/remarkstatusviewmodel.h"
 #include "viewmodels/lesson/selectonenotepageviewmodel.h"
 #include "viewmodels/schedule/appointmentviewmodel.h"
+#include "viewmodels/students/remarkstatusviewmodel.h"
 
 #include "ui/QmlTypes/qmltype.h"
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "viewmodels/lesson/reusableremarksviewmodel.h"
 #include "viewmodels/settings/aboutsettingsviewmodel.h"
 #include "viewmodels/settings/debugsettingsviewmodel.h"
 #include "viewmodels/settings/notificationssettingsviewmodel.h"
@@ -8,6 +7,7 @@
 #include "viewmodels/settings/settingsviewmodel.h"
 #include "viewmodels/shell/feedbackviewmodel.h"
 #include "viewmodels/shell/updatehistoryviewmodel.h"
+#include "viewmodels/students/reusableremarksviewmodel.h"
 
 #include "ui/QmlTypes/qmltype.h"
 

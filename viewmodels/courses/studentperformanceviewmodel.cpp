@@ -6,7 +6,7 @@
 #include "viewmodels/common/messenger.h"
 #include "viewmodels/courses/courseviewmodel.h"
 #include "viewmodels/lesson/editattendanceviewmodel.h"
-#include "viewmodels/lesson/remarkstatusviewmodel.h"
+#include "viewmodels/students/remarkstatusviewmodel.h"
 #include "viewmodels/students/studentavatarviewmodel.h"
 #include "viewmodels/students/studentmessages.h"
 #include "viewmodels/students/studentviewmodel.h"

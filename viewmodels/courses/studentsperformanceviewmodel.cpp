@@ -8,7 +8,7 @@
 #include "viewmodels/grading/batchgrading.h"
 #include "viewmodels/grading/choosegradeviewmodels.h"
 #include "viewmodels/lesson/editattendanceviewmodel.h"
-#include "viewmodels/lesson/remarkstatusviewmodel.h"
+#include "viewmodels/students/remarkstatusviewmodel.h"
 #include "viewmodels/students/studentmessages.h"
 
 #include "contracts/icommandservice.h"

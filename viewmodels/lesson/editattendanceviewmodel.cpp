@@ -1,7 +1,7 @@
 #include "viewmodels/lesson/editattendanceviewmodel.h"
 
 #include "viewmodels/common/icontentdialogservice.h"
-#include "viewmodels/lesson/remarkstatusviewmodel.h"
+#include "viewmodels/students/remarkstatusviewmodel.h"
 #include "viewmodels/students/studentincourseviewmodel.h"
 
 #include "contracts/icommandservice.h"

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "viewmodels/common/command.h"
+#include "viewmodels/students/remarkstatusviewmodel.h"
 
 #include "models/appointment.h"
 #include "models/attendance.h"
@@ -29,7 +30,6 @@ class ICommandService;
 class IContentDialogService;
 class IDispatcherService;
 class IMessageBoxService;
-class RemarkStatusViewModel;
 class StudentInCourseViewModel;
 class StudentViewModel;
 
@@ -51,7 +51,7 @@ struct AttendanceServices
 // the record it answers becomes the row's; a change that fails leaves the row showing what is
 // stored and tells the teacher. A student without a stored attendance has an unsaved "present"
 // record (id 0) that the first change stores.
-class EditAttendanceViewModel : public QObject
+class EditAttendanceViewModel : public QObject, public IRemarkStatusOwner
 {
     Q_OBJECT
     Q_PROPERTY(int studentId READ StudentId NOTIFY studentChanged)
@@ -134,9 +134,8 @@ public:
     const QList<RemarkStatusViewModel*>& VisibleRemarkStatuus();
     bool HasReusableRemarks() const { return m_remarkStatuus && !m_remarkStatuus->isEmpty(); }
 
-    // Whether the entry's remark is attached to this attendance.
-    bool IsChecked(const RemarkStatusViewModel& entry) const;
-    QCoro::Task<void> ToggleAttendanceRemark(const RemarkStatusViewModel& entry);
+    bool IsChecked(const RemarkStatusViewModel& entry) const override;
+    QCoro::Task<void> ToggleAttendanceRemark(const RemarkStatusViewModel& entry) override;
     QCoro::Task<void> AddAttendanceRemark(QList<QPointer<RemarkStatusViewModel>> entries);
     QCoro::Task<void> RemoveAttendanceRemark(const RemarkStatusViewModel& entry);
     // The remark dialog's check box: attaches or detaches as the box now says.

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "viewmodels/common/ipage.h"
-#include "viewmodels/lesson/reusableremarksviewmodel.h"
 #include "viewmodels/settings/aboutsettingsviewmodel.h"
 #include "viewmodels/settings/debugsettingsviewmodel.h"
 #include "viewmodels/settings/notificationssettingsviewmodel.h"
 #include "viewmodels/settings/optionssettingsviewmodel.h"
 #include "viewmodels/students/importstudentssettingsviewmodel.h"
+#include "viewmodels/students/reusableremarksviewmodel.h"
 #include "viewmodels/sync/syncsettingsviewmodel.h"
 
 #include "contracts/navigationeventargs.h"

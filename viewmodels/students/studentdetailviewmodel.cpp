@@ -7,7 +7,7 @@
 #include "viewmodels/courses/courseselectionviewmodel.h"
 #include "viewmodels/courses/courseviewmodel.h"
 #include "viewmodels/grading/studentdetailgradesviewmodel.h"
-#include "viewmodels/lesson/reusableremarksviewmodel.h"
+#include "viewmodels/students/reusableremarksviewmodel.h"
 #include "viewmodels/students/studentdetailcontactinfoviewmodel.h"
 #include "viewmodels/students/studentmessages.h"
 #include "viewmodels/students/studentviewmodel.h"

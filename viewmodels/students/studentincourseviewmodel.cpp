@@ -8,9 +8,8 @@
 #include "viewmodels/courses/courseviewmodel.h"
 #include "viewmodels/grading/gradingtreeviewmodel.h"
 #include "viewmodels/grading/studentgradesviewmodels.h"
-#include "viewmodels/lesson/editattendanceviewmodel.h"
-#include "viewmodels/lesson/remarkstatusviewmodel.h"
 #include "viewmodels/schedule/appointmentviewmodel.h"
+#include "viewmodels/students/remarkstatusviewmodel.h"
 
 #include "common/awaitsignal.h"
 #include "common/datetimeextensions.h"

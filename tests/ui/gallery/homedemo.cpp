@@ -15,10 +15,10 @@
 #include "viewmodels/courses/studentsperformanceviewmodel.h"
 #include "viewmodels/grading/studentdetailgradesviewmodel.h"
 #include "viewmodels/home/addattendancedialogviewmodel.h"
-#include "viewmodels/lesson/reusableremarksviewmodel.h"
 #include "viewmodels/settings/optionssettingsviewmodel.h"
 #include "viewmodels/students/contactpresetsviewmodel.h"
 #include "viewmodels/students/editstudentnameviewmodel.h"
+#include "viewmodels/students/reusableremarksviewmodel.h"
 #include "viewmodels/students/studentdetailcontactinfoviewmodel.h"
 #include "viewmodels/students/studentsmasterdetailviewmodel.h"
 

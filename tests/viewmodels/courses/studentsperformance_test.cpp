@@ -7,7 +7,7 @@
 #include "viewmodels/courses/studentsperformanceviewmodel.h"
 #include "viewmodels/grading/choosegradeviewmodels.h"
 #include "viewmodels/lesson/editattendanceviewmodel.h"
-#include "viewmodels/lesson/remarkstatusviewmodel.h"
+#include "viewmodels/students/remarkstatusviewmodel.h"
 #include "viewmodels/students/studentmessages.h"
 
 #include <QAbstractItemModelTester>

@@ -3,8 +3,8 @@
 #include "models/seat.h"
 #include "viewmodels/common/lessonmessages.h"
 #include "viewmodels/common/seatgridmodel.h"
-#include "viewmodels/lesson/remarkstatusviewmodel.h"
-#include "viewmodels/lesson/reusableremarksviewmodel.h"
+#include "viewmodels/students/remarkstatusviewmodel.h"
+#include "viewmodels/students/reusableremarksviewmodel.h"
 #include "viewmodels/students/studentmessages.h"
 
 #include "core/attendancesdataservice.h"

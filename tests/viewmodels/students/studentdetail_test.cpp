@@ -16,7 +16,7 @@
 #include "viewmodels/common/menuitemviewmodel.h"
 #include "viewmodels/courses/courseselectionviewmodel.h"
 #include "viewmodels/grading/studentdetailgradesviewmodel.h"
-#include "viewmodels/lesson/reusableremarksviewmodel.h"
+#include "viewmodels/students/reusableremarksviewmodel.h"
 #include "viewmodels/students/studentdetailviewmodel.h"
 #include "viewmodels/students/studentmessages.h"
 #include "viewmodels/students/studentsmasterdetailviewmodel.h"

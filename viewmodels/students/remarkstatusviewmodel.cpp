@@ -1,6 +1,4 @@
-#include "viewmodels/lesson/remarkstatusviewmodel.h"
-
-#include "viewmodels/lesson/editattendanceviewmodel.h"
+#include "viewmodels/students/remarkstatusviewmodel.h"
 
 #include "core/attendancesdataservice.h"
 
@@ -37,10 +35,11 @@ std::optional<RemarkStatusIcon> RemarkStatusViewModel::IconOf(const std::optiona
     return std::nullopt;
 }
 
-void RemarkStatusViewModel::Init(EditAttendanceViewModel* owner,
+void RemarkStatusViewModel::Init(IRemarkStatusOwner* owner,
                                  const std::optional<vellora::RemarkStatus>& status)
 {
     m_owner = owner;
+    m_ownerObject = dynamic_cast<QObject*>(owner);
     m_status = status;
     m_title = status ? status->title.value_or(QString()) : QString();
     m_showInAttendance = status && status->showInAttendance;
@@ -49,7 +48,8 @@ void RemarkStatusViewModel::Init(EditAttendanceViewModel* owner,
 
 bool RemarkStatusViewModel::IsChecked() const
 {
-    return m_owner != nullptr && m_owner->IsChecked(*this);
+    const IRemarkStatusOwner* owner = Owner();
+    return owner != nullptr && owner->IsChecked(*this);
 }
 
 void RemarkStatusViewModel::SetIsSelected(bool selected)
@@ -66,14 +66,14 @@ Command* RemarkStatusViewModel::ToggleAttendanceRemarkCommand()
         m_toggle = new Command(
             [this]() -> QCoro::Task<void> {
                 QPointer<RemarkStatusViewModel> self(this);
-                if (QPointer<EditAttendanceViewModel> owner = m_owner) {
+                if (IRemarkStatusOwner* owner = Owner()) {
                     co_await owner->ToggleAttendanceRemark(*this);
                 }
                 if (self) {
                     Q_EMIT isCheckedChanged();
                 }
             },
-            [this] { return m_owner != nullptr && m_status.has_value(); }, this);
+            [this] { return Owner() != nullptr && m_status.has_value(); }, this);
     }
     return m_toggle;
 }

@@ -1,4 +1,4 @@
-#include "viewmodels/lesson/reusableremarksviewmodel.h"
+#include "viewmodels/students/reusableremarksviewmodel.h"
 
 #include "viewmodels/common/commandfailurereporter.h"
 #include "viewmodels/common/icontentdialogservice.h"

@@ -12,12 +12,25 @@
 #include <QPointer>
 #include <QString>
 
+#include <qcoro/qcorotask.h>
+
 #include <optional>
 
 namespace vellora {
 
 class IAttendanceStore;
-class EditAttendanceViewModel;
+class RemarkStatusViewModel;
+
+// The attendance whose editor lists the reusable remarks: it knows which are attached to it and
+// attaches or detaches one.
+class IRemarkStatusOwner
+{
+public:
+    virtual ~IRemarkStatusOwner() = default;
+    // Whether the entry's remark is attached to this attendance.
+    virtual bool IsChecked(const RemarkStatusViewModel& entry) const = 0;
+    virtual QCoro::Task<void> ToggleAttendanceRemark(const RemarkStatusViewModel& entry) = 0;
+};
 
 // One reusable remark as the lists show it; inside an attendance's editor (its parent) also whether
 // the remark is attached to that attendance. The icon comes from the one catalogue of icon keys;
@@ -38,7 +51,8 @@ public:
     explicit RemarkStatusViewModel(QObject* parent = nullptr);
 
     // Both may be none: the student pages list remarks without an attendance.
-    void Init(EditAttendanceViewModel* owner, const std::optional<RemarkStatus>& status);
+    // The owner must be a QObject; the entry forgets it once it is destroyed.
+    void Init(IRemarkStatusOwner* owner, const std::optional<RemarkStatus>& status);
 
     // The catalogue of icon keys and glyphs, shared by every entry.
     static const QList<RemarkStatusIcon>& Icons();
@@ -48,7 +62,6 @@ public:
     static std::optional<RemarkStatusIcon> IconOf(const std::optional<QString>& key);
 
     const std::optional<vellora::RemarkStatus>& RemarkStatus() const { return m_status; }
-    EditAttendanceViewModel* Owner() const { return m_owner; }
     int Id() const { return m_status ? m_status->id : 0; }
     QString Title() const { return m_title; }
     bool ShowInAttendance() const { return m_showInAttendance; }
@@ -69,7 +82,11 @@ Q_SIGNALS:
     void isSelectedChanged();
 
 private:
-    QPointer<EditAttendanceViewModel> m_owner;
+    // The owner while its object lives.
+    IRemarkStatusOwner* Owner() const { return m_ownerObject ? m_owner : nullptr; }
+
+    IRemarkStatusOwner* m_owner = nullptr;
+    QPointer<QObject> m_ownerObject;
     std::optional<vellora::RemarkStatus> m_status;
     QString m_title;
     bool m_showInAttendance = false;
