@@ -4,7 +4,6 @@
 #include "viewmodels/common/coursemessages.h"
 #include "viewmodels/common/icontentdialogservice.h"
 #include "viewmodels/common/messenger.h"
-#include "viewmodels/courses/studentperformanceviewmodel.h"
 #include "viewmodels/grading/choosegradeviewmodels.h"
 #include "viewmodels/grading/studentgradesviewmodels.h"
 
@@ -14,6 +13,7 @@
 #include "viewmodels/common/dialogtemplates.h"
 
 #include <cmath>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -33,15 +33,15 @@ bool HasNoGrade(double value)
 // ---- StudentPerformanceGradeViewModel -----------------------------------------------------------
 
 StudentPerformanceGradeViewModel::StudentPerformanceGradeViewModel(const IVelloraSettingsService& settings,
-                                                                   StudentPerformanceViewModel* row,
+                                                                   StudentPerformanceGradeEntry entry,
+                                                                   RowTriples rowTriples,
                                                                    const vellora::Course& course,
-                                                                   int entryIndex, QObject* parent)
+                                                                   QObject* parent)
     : QObject(parent)
     , m_settings(settings)
-    , m_row(row)
+    , m_rowTriples(std::move(rowTriples))
     , m_course(course)
-    , m_entryIndex(entryIndex)
-    , m_entry(row->GradeCache().at(entryIndex))
+    , m_entry(std::move(entry))
     , m_system(GradingSystemExtensions::GetGradingSystem(m_entry.Criteria.gradingsystemFK))
 {}
 
@@ -63,11 +63,12 @@ QString StudentPerformanceGradeViewModel::GradeColor() const
 
 QString StudentPerformanceGradeViewModel::DisplayGrade()
 {
-    if (!m_displayGrade.isEmpty() || !m_row) {
+    const std::vector<GradingNodeTriple>* triples = m_rowTriples ? m_rowTriples() : nullptr;
+    if (!m_displayGrade.isEmpty() || triples == nullptr) {
         return m_displayGrade;
     }
     const double value = GradingSystemExtensions::GetCumulativeGrade(
-        m_system, m_entry.Criteria, true, m_row->Triples(),
+        m_system, m_entry.Criteria, true, *triples,
         static_cast<GradeCalculationBehavior>(m_settings.GradeCalculationBehavior()),
         GradeRoundingMode::For(m_settings.FavorStudentsWhenRounding()),
         m_entry.Key ? &*m_entry.Key : nullptr);

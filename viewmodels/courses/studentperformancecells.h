@@ -14,13 +14,14 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace vellora {
 
 class Command;
-class StudentPerformanceViewModel;
 
 // One node of the course's grading tree as a student's row holds it: the node, the student's first
 // record of it (or none) and the node's grading key (or none).
@@ -53,9 +54,12 @@ class StudentPerformanceGradeViewModel : public QObject
     Q_PROPERTY(bool isVisible READ IsVisible NOTIFY isVisibleChanged)
 
 public:
+    // The row's records by node, which the grade is computed over; none once the row is gone.
+    using RowTriples = std::function<const std::vector<GradingNodeTriple>*()>;
+
     StudentPerformanceGradeViewModel(const IVelloraSettingsService& settings,
-                                     StudentPerformanceViewModel* row, const vellora::Course& course,
-                                     int entryIndex, QObject* parent = nullptr);
+                                     StudentPerformanceGradeEntry entry, RowTriples rowTriples,
+                                     const vellora::Course& course, QObject* parent = nullptr);
 
     const StudentPerformanceGradeEntry& Entry() const { return m_entry; }
     const GradingCriteria& Criteria() const { return m_entry.Criteria; }
@@ -78,9 +82,8 @@ Q_SIGNALS:
 
 private:
     const IVelloraSettingsService& m_settings;
-    QPointer<StudentPerformanceViewModel> m_row;
+    RowTriples m_rowTriples;
     vellora::Course m_course;
-    int m_entryIndex = 0;
     StudentPerformanceGradeEntry m_entry;
     GradingSystemEnum m_system = GradingSystemEnum::Unknown;
     QString m_displayGrade;

@@ -57,8 +57,13 @@ StudentPerformanceViewModel::StudentPerformanceViewModel(GradingServices service
         m_triples.push_back(
             {&entry.Criteria, entry.Record ? &*entry.Record : nullptr, entry.Key ? &*entry.Key : nullptr});
     }
-    for (int i = 0; i < m_row.Grades->size(); ++i) {
-        m_grades << new StudentPerformanceGradeViewModel(services.settings, this, m_course, i, this);
+    const StudentPerformanceGradeViewModel::RowTriples rowTriples =
+        [row = QPointer<StudentPerformanceViewModel>(this)]() -> const std::vector<GradingNodeTriple>* {
+        return row ? &row->Triples() : nullptr;
+    };
+    for (const StudentPerformanceGradeEntry& entry : *m_row.Grades) {
+        m_grades << new StudentPerformanceGradeViewModel(services.settings, entry, rowTriples, m_course,
+                                                         this);
     }
     ApplyStatistics(m_row.Statistics);
 }
