@@ -54,7 +54,11 @@ std::unique_ptr<CourseViewModel> MakeCourse(ServiceProvider& s)
     dialogs.addLesson = [&s](const Course& course, DateTime day) { return MakeAddLesson(s, course, day); };
     dialogs.addStudent = [&s](const Course& course) { return MakeAddStudent(s, course); };
     dialogs.studentsPicker = [students] { return std::make_unique<StudentsPickerViewModel>(students); };
-    dialogs.exportToExcel = [&s] { return MakeExportCourseToExcel(s); };
+    dialogs.exportToExcel = [&s](CourseViewModel& course) -> std::unique_ptr<IDialogViewModel> {
+        std::unique_ptr<ExportCourseToExcelViewModel> exporter = MakeExportCourseToExcel(s);
+        exporter->SetCourse(&course);
+        return exporter;
+    };
     viewModel->SetDialogs(std::move(dialogs));
     viewModel->SetGradingFactories(CourseGradingOf(s));
     return viewModel;

@@ -5,7 +5,6 @@
 #include "viewmodels/common/icontentdialogservice.h"
 #include "viewmodels/common/messenger.h"
 #include "viewmodels/courses/editcourseviewmodel.h"
-#include "viewmodels/courses/exportcoursetoexcelviewmodel.h"
 #include "viewmodels/courses/studentperformanceviewmodel.h"
 #include "viewmodels/schedule/schedulemessages.h"
 #include "viewmodels/students/studentincourseviewmodel.h"
@@ -622,11 +621,11 @@ QCoro::Task<void> CourseViewModel::EditCourse()
 QCoro::Task<void> CourseViewModel::ExportToExcel()
 {
     const CourseViewModelServices services = *m_services;
-    std::unique_ptr<ExportCourseToExcelViewModel> exporter = m_dialogs.exportToExcel();
-    exporter->SetCourse(this);
-    DialogRequest request(exporter.get(), Resources::ExportToExcel(), CourseTemplates::ExportCourseToExcel,
-                          Resources::Export(), exporter->ConfirmExportToExcelCommand(), Resources::Cancel(),
-                          exporter->CancelCommand());
+    std::unique_ptr<IDialogViewModel> exporter = m_dialogs.exportToExcel(*this);
+    DialogRequest request(exporter->DialogContext(), Resources::ExportToExcel(),
+                          CourseTemplates::ExportCourseToExcel, Resources::Export(),
+                          exporter->DialogSaveCommand(), Resources::Cancel(),
+                          exporter->DialogCancelCommand());
     // The export closes the dialog itself once the file is saved; Cancel stops a running export.
     request.KeepOpenOnPrimary = true;
     request.SecondaryStopsPrimary = true;

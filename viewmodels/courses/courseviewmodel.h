@@ -1,6 +1,7 @@
 #pragma once
 
 #include "viewmodels/common/command.h"
+#include "viewmodels/common/idialogviewmodel.h"
 #include "viewmodels/common/menuentrycache.h"
 #include "viewmodels/common/menuitemviewmodel.h"
 #include "viewmodels/courses/studentsperformanceviewmodel.h"
@@ -31,8 +32,8 @@
 namespace vellora {
 
 class AddLessonViewModel;
+class CourseViewModel;
 class AddStudentToCourseViewModel;
-class ExportCourseToExcelViewModel;
 class StudentsPickerViewModel;
 
 class Command;
@@ -68,8 +69,8 @@ struct CourseViewModelDialogs
     // The add-student dialog with the course chosen.
     std::function<std::unique_ptr<AddStudentToCourseViewModel>(const Course&)> addStudent;
     std::function<std::unique_ptr<StudentsPickerViewModel>()> studentsPicker;
-    // The spreadsheet export; the course is handed to it before it shows.
-    std::function<std::unique_ptr<ExportCourseToExcelViewModel>()> exportToExcel;
+    // The spreadsheet export of the course given, with its buttons' commands as the dialog's.
+    std::function<std::unique_ptr<IDialogViewModel>(CourseViewModel& course)> exportToExcel;
 };
 
 // The grading tabs of a course page: its tree to edit and its keys, each made fresh for one course;

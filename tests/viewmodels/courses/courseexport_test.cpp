@@ -752,8 +752,10 @@ TEST_F(CourseExportTest, TheCourseMenuOpensTheExportWithItsButtons)
     const auto viewModel = ViewModelOf(course);
     EXPECT_FALSE(viewModel->ExportToExcelCommand()->canExecute()) << "not without the export's factory";
     CourseViewModelDialogs factories;
-    factories.exportToExcel = [this] {
-        return std::make_unique<ExportCourseToExcelViewModel>(ExportServices());
+    factories.exportToExcel = [this](CourseViewModel& course) -> std::unique_ptr<IDialogViewModel> {
+        auto exporter = std::make_unique<ExportCourseToExcelViewModel>(ExportServices());
+        exporter->SetCourse(&course);
+        return exporter;
     };
     viewModel->SetDialogs(std::move(factories));
     ASSERT_TRUE(viewModel->ExportToExcelCommand()->canExecute());
