@@ -7,7 +7,7 @@
 #include "viewmodels/common/lessonmessages.h"
 #include "viewmodels/common/menuitemviewmodel.h"
 #include "viewmodels/common/messenger.h"
-#include "viewmodels/courses/courseviewmodel.h"
+#include "viewmodels/courses/coursetermtexts.h"
 #include "viewmodels/students/studentimportmode.h"
 #include "viewmodels/students/studentspickerviewmodel.h"
 #include "viewmodels/students/studentviewmodel.h"
@@ -44,7 +44,7 @@ QString DayTitle(const DateTime& day)
 QString TermSuffixOf(ICourseStore& data, const Course& course)
 {
     if (data.GetTerms(course.id).size() > 1) {
-        return u" - "_s + CourseViewModel::TermTitleText(data, course);
+        return u" - "_s + CourseTermTexts::TermTitleText(data, course);
     }
     return QString();
 }

@@ -2,6 +2,7 @@
 
 #include "viewmodels/common/coursemessages.h"
 #include "viewmodels/common/messenger.h"
+#include "viewmodels/courses/coursetermtexts.h"
 #include "viewmodels/courses/courseviewmodel.h"
 #include "viewmodels/students/studentmessages.h"
 
@@ -64,7 +65,7 @@ QStringList ChooseTermViewModel::TermTitles() const
 {
     QStringList titles;
     for (const CourseViewModel* term : m_terms) {
-        titles << term->DisplayTitle() + u" - "_s + CourseViewModel::TermTitleText(m_data, term->Course());
+        titles << term->DisplayTitle() + u" - "_s + CourseTermTexts::TermTitleText(m_data, term->Course());
     }
     return titles;
 }

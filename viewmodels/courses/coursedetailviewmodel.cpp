@@ -2,6 +2,7 @@
 
 #include "viewmodels/common/gradingmessages.h"
 #include "viewmodels/common/messenger.h"
+#include "viewmodels/courses/coursetermtexts.h"
 #include "viewmodels/courses/studentsperformanceviewmodel.h"
 
 #include "common/error.h"
@@ -127,7 +128,7 @@ void CourseDetailViewModel::LoadAllTerms()
         course->SetCourse(*term);
         course->UpdateVisibility();
         const QString title = isCurrent ? Resources::CourseTermCurrent()
-                                        : CourseViewModel::PeriodText(*m_services.data.courses, *term);
+                                        : CourseTermTexts::PeriodText(*m_services.data.courses, *term);
         auto* entry = new CourseDetailTermViewModel(std::move(course), title, isCurrent,
                                                     m_services.createPerformance, this);
         m_terms << entry;

@@ -4,6 +4,7 @@
 #include "viewmodels/common/coursemessages.h"
 #include "viewmodels/common/icontentdialogservice.h"
 #include "viewmodels/common/messenger.h"
+#include "viewmodels/courses/coursetermtexts.h"
 #include "viewmodels/courses/editcourseviewmodel.h"
 #include "viewmodels/courses/studentperformanceviewmodel.h"
 #include "viewmodels/schedule/schedulemessages.h"
@@ -203,34 +204,14 @@ QString CourseViewModel::ShowHideText() const
     return m_course.isHidden ? Resources::UnhideCourse() : Resources::HideCourse();
 }
 
-QString CourseViewModel::PeriodText(const ICourseStore& data, const vellora::Course& course)
-{
-    std::optional<DateTime> first;
-    std::optional<DateTime> last;
-    data.GetPeriod(course, first, last);
-    QString text = first ? DateTimeExtensions::ToDayStringLong(*first, false) : QString();
-    if (last) {
-        if (!text.isEmpty()) {
-            text += u" - "_s;
-        }
-        text += DateTimeExtensions::ToDayStringLong(*last, false);
-    }
-    return text;
-}
-
-QString CourseViewModel::TermTitleText(const ICourseStore& data, const vellora::Course& course)
-{
-    return data.IsLastTerm(course) ? Resources::CourseTermCurrent() : PeriodText(data, course);
-}
-
 QString CourseViewModel::DisplayPeriod() const
 {
-    return m_termTexts != nullptr ? PeriodText(*m_termTexts, m_course) : QString();
+    return m_termTexts != nullptr ? CourseTermTexts::PeriodText(*m_termTexts, m_course) : QString();
 }
 
 QString CourseViewModel::DisplayTermTitle() const
 {
-    return m_termTexts != nullptr ? TermTitleText(*m_termTexts, m_course) : QString();
+    return m_termTexts != nullptr ? CourseTermTexts::TermTitleText(*m_termTexts, m_course) : QString();
 }
 
 QString CourseViewModel::DisplayCourseTermTitle() const

@@ -245,10 +245,6 @@ public:
     Q_INVOKABLE bool canShowNextStudent(const QVariant& student) const;
     Q_INVOKABLE bool canShowPreviousStudent(const QVariant& student) const;
 
-    // The period and term texts of a course as every list of terms shows them.
-    static QString PeriodText(const ICourseStore& data, const vellora::Course& course);
-    static QString TermTitleText(const ICourseStore& data, const vellora::Course& course);
-
     // ---- Grading: the factories of the course page's tabs and of the detail pane's tree ----
     void SetGradingFactories(CourseGradingFactories factories) { m_gradingFactories = std::move(factories); }
     const CourseGradingFactories& GradingFactories() const { return m_gradingFactories; }

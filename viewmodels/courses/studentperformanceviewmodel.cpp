@@ -4,7 +4,7 @@
 #include "viewmodels/common/icontentdialogservice.h"
 #include "viewmodels/common/menuitemviewmodel.h"
 #include "viewmodels/common/messenger.h"
-#include "viewmodels/courses/courseviewmodel.h"
+#include "viewmodels/courses/coursetermtexts.h"
 #include "viewmodels/lesson/editattendanceviewmodel.h"
 #include "viewmodels/students/remarkstatusviewmodel.h"
 #include "viewmodels/students/studentavatarviewmodel.h"
@@ -362,7 +362,7 @@ QCoro::Task<void> StudentPerformanceViewModel::RemoveStudentFromCourse()
     const vellora::Course course = m_course;
     const vellora::Student student = m_record;
     const QString courseText = course.title.value_or(QString()) + u" - "_s +
-                               CourseViewModel::TermTitleText(*services.data.courses, course);
+                               CourseTermTexts::TermTitleText(*services.data.courses, course);
     QString message = Resources::Format(Resources::RemoveStundentFromCourse(),
                                         StudentExtensions::FullName(student), courseText);
     const int answer = co_await services.dialogs.ShowConfirmationDialog(
