@@ -5,6 +5,7 @@
 #include "viewmodels/common/lessonmessages.h"
 #include "viewmodels/common/menuitemviewmodel.h"
 #include "viewmodels/common/messenger.h"
+#include "viewmodels/common/objectlist.h"
 #include "viewmodels/students/studentviewmodelhelper.h"
 
 #include "contracts/icommandservice.h"
@@ -25,9 +26,10 @@ const QString UncheckedGlyph = QString(QChar(0xE739));
 
 // ---- BaseChecklistItemViewModel ----
 
-BaseChecklistItemViewModel::BaseChecklistItemViewModel(BaseChecklistViewModel& list, QObject* parent)
+BaseChecklistItemViewModel::BaseChecklistItemViewModel(IChecklistItemOwner& list, QObject* parent)
     : QObject(parent)
     , m_list(&list)
+    , m_listObject(dynamic_cast<QObject*>(&list))
     , m_services(list.Services())
 {}
 
@@ -116,8 +118,8 @@ QCoro::Task<void> BaseChecklistItemViewModel::RemoveCommandExecute()
 
 // ---- CoreChecklistItemViewModel ----
 
-CoreChecklistItemViewModel::CoreChecklistItemViewModel(BaseChecklistViewModel& list,
-                                                       const ChecklistEntry& entry, QObject* parent)
+CoreChecklistItemViewModel::CoreChecklistItemViewModel(IChecklistItemOwner& list, const ChecklistEntry& entry,
+                                                       QObject* parent)
     : BaseChecklistItemViewModel(list, parent)
     , m_entry(entry)
 {
@@ -203,7 +205,8 @@ QCoro::Task<void> CoreChecklistItemViewModel::SaveRemarkCommandExecute()
 QCoro::Task<void> CoreChecklistItemViewModel::RemoveCommandExecute()
 {
     const ChecklistServices services = m_services;
-    const QPointer<BaseChecklistViewModel> list = m_list;
+    IChecklistItemOwner* const list = m_list;
+    const QPointer<QObject> listObject = m_listObject;
     const int id = m_entry.id;
     try {
         co_await services.commands.RemoveChecklistEntry(id);
@@ -212,7 +215,7 @@ QCoro::Task<void> CoreChecklistItemViewModel::RemoveCommandExecute()
         co_return;
     }
     // This entry is gone once its list has read its entries again.
-    if (list) {
+    if (listObject) {
         const int listId = list->ChecklistId();
         co_await list->DispatchLoadItems();
         services.messenger.Send(ChecklistChangedMessage{listId});
@@ -221,7 +224,7 @@ QCoro::Task<void> CoreChecklistItemViewModel::RemoveCommandExecute()
 
 // ---- ChecklistItemViewModel ----
 
-ChecklistItemViewModel::ChecklistItemViewModel(BaseChecklistViewModel& list, const ChecklistEntry& entry,
+ChecklistItemViewModel::ChecklistItemViewModel(IChecklistItemOwner& list, const ChecklistEntry& entry,
                                                const std::optional<vellora::Student>& student,
                                                QObject* parent)
     : CoreChecklistItemViewModel(list, entry, parent)
@@ -245,12 +248,12 @@ void TodoListItemViewModel::IsCheckedChanged()
     CoreChecklistItemViewModel::IsCheckedChanged();
     // Sent at once; the store follows.
     m_services.messenger.Send(
-        ChecklistItemChangedMessage{m_list ? m_list->ChecklistId() : m_entry.checklistFK});
+        ChecklistItemChangedMessage{List() != nullptr ? List()->ChecklistId() : m_entry.checklistFK});
 }
 
 // ---- AttendanceListItemViewModel ----
 
-AttendanceListItemViewModel::AttendanceListItemViewModel(BaseChecklistViewModel& list,
+AttendanceListItemViewModel::AttendanceListItemViewModel(IChecklistItemOwner& list,
                                                          const vellora::Student& student,
                                                          const vellora::Attendance& attendance,
                                                          QObject* parent)
@@ -321,16 +324,6 @@ QCoro::Task<void> AttendanceListItemViewModel::SaveChanges()
         m_status = excused;
     }
     services.messenger.Send(AttendanceChangedMessage{changed});
-}
-
-// ---- ChecklistItemGroup ----
-
-ChecklistItemGroup::ChecklistItemGroup(BaseChecklistViewModel* list, QObject* parent)
-    : QObject(parent)
-    , m_list(list)
-{
-    m_list->setParent(this);
-    connect(m_list, &BaseChecklistViewModel::itemsChanged, this, &ChecklistItemGroup::itemsChanged);
 }
 
 } // namespace vellora

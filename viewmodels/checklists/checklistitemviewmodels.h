@@ -1,6 +1,6 @@
 #pragma once
 
-#include "viewmodels/checklists/checklistviewmodels.h"
+#include "viewmodels/checklists/checklistservices.h"
 #include "viewmodels/common/command.h"
 #include "viewmodels/students/studentviewmodel.h"
 
@@ -52,10 +52,10 @@ public:
     };
     Q_ENUM(EntryKind)
 
-    BaseChecklistItemViewModel(BaseChecklistViewModel& list, QObject* parent = nullptr);
+    // The list must be a QObject; the entry forgets it once it is destroyed.
+    BaseChecklistItemViewModel(IChecklistItemOwner& list, QObject* parent = nullptr);
 
     virtual int Kind() const = 0;
-    BaseChecklistViewModel* ParentChecklist() const { return m_list; }
 
     bool IsChecked() const { return m_isChecked; }
     // A new value is kept, announced and handed to IsCheckedChanged.
@@ -90,7 +90,11 @@ protected:
     // Shows the stored state without storing it (a load, a failed store).
     void SetCheckedQuietly(bool checked);
 
-    QPointer<BaseChecklistViewModel> m_list;
+    // The list while its object lives.
+    IChecklistItemOwner* List() const { return m_listObject ? m_list : nullptr; }
+
+    IChecklistItemOwner* m_list;
+    QPointer<QObject> m_listObject;
     ChecklistServices m_services;
 
 private:
@@ -109,7 +113,7 @@ class CoreChecklistItemViewModel : public vellora::BaseChecklistItemViewModel
     Q_PROPERTY(vellora::Command* saveRemarkCommand READ SaveRemarkCommand CONSTANT)
 
 public:
-    CoreChecklistItemViewModel(BaseChecklistViewModel& list, const ChecklistEntry& entry,
+    CoreChecklistItemViewModel(IChecklistItemOwner& list, const ChecklistEntry& entry,
                                QObject* parent = nullptr);
 
     const ChecklistEntry& Entry() const { return m_entry; }
@@ -142,7 +146,7 @@ class ChecklistItemViewModel : public vellora::CoreChecklistItemViewModel
     Q_OBJECT
 
 public:
-    ChecklistItemViewModel(BaseChecklistViewModel& list, const ChecklistEntry& entry,
+    ChecklistItemViewModel(IChecklistItemOwner& list, const ChecklistEntry& entry,
                            const std::optional<vellora::Student>& student, QObject* parent = nullptr);
 
     int Kind() const override { return StudentEntry; }
@@ -176,7 +180,7 @@ class AttendanceListItemViewModel : public vellora::BaseChecklistItemViewModel
     Q_OBJECT
 
 public:
-    AttendanceListItemViewModel(BaseChecklistViewModel& list, const vellora::Student& student,
+    AttendanceListItemViewModel(IChecklistItemOwner& list, const vellora::Student& student,
                                 const vellora::Attendance& attendance, QObject* parent = nullptr);
 
     int Kind() const override { return AttendanceEntry; }
@@ -194,27 +198,6 @@ private:
     vellora::Attendance m_attendance;
     AttendanceStatusEnum m_status;
     StudentViewModel* m_student = nullptr;
-};
-
-// One card of the checklists page: a list with its entries.
-class ChecklistItemGroup : public QObject
-{
-    Q_OBJECT
-    Q_PROPERTY(vellora::BaseChecklistViewModel* list READ List CONSTANT)
-    Q_PROPERTY(QVariantList items READ ItemObjects NOTIFY itemsChanged)
-
-public:
-    // Takes the list over.
-    explicit ChecklistItemGroup(BaseChecklistViewModel* list, QObject* parent = nullptr);
-
-    BaseChecklistViewModel* List() const { return m_list; }
-    QVariantList ItemObjects() { return m_list->ItemObjects(); }
-
-Q_SIGNALS:
-    void itemsChanged();
-
-private:
-    BaseChecklistViewModel* m_list;
 };
 
 } // namespace vellora

@@ -62,18 +62,6 @@ void SortByStudent(QList<Row>& rows, const StudentViewModelComparer& order)
 
 } // namespace
 
-void TellChecklistFailure(const ChecklistServices& services, const std::exception& error)
-{
-    const QString reason = QString::fromUtf8(error.what());
-    if (services.logger != nullptr) {
-        services.logger->Error(error, u"A checklist change could not be stored."_s);
-    }
-    services.messageBoxes
-        .ShowAsync(Resources::Format(Resources::ChecklistSaveFailed(), reason),
-                   Resources::ChecklistsSettings())
-        .then([] {}, [](const std::exception&) {});
-}
-
 // ---- BaseChecklistViewModel ----
 
 BaseChecklistViewModel::BaseChecklistViewModel(const ChecklistServices& services, QObject* parent)
@@ -682,6 +670,16 @@ QList<BaseChecklistItemViewModel*> AttendanceListViewModel::MakeItems(const Chec
         items.append(new AttendanceListItemViewModel(*this, row.Student, row.Attendance, this));
     }
     return items;
+}
+
+// ---- ChecklistItemGroup ----
+
+ChecklistItemGroup::ChecklistItemGroup(BaseChecklistViewModel* list, QObject* parent)
+    : QObject(parent)
+    , m_list(list)
+{
+    m_list->setParent(this);
+    connect(m_list, &BaseChecklistViewModel::itemsChanged, this, &ChecklistItemGroup::itemsChanged);
 }
 
 } // namespace vellora

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "viewmodels/checklists/checklistservices.h"
 #include "viewmodels/common/command.h"
 #include "viewmodels/common/idialogviewmodel.h"
 #include "viewmodels/common/objectlist.h"
@@ -40,23 +41,6 @@ class MenuItemViewModel;
 class Messenger;
 class StudentsPickerViewModel;
 
-// What the lists, their entries and their dialogs work with.
-struct ChecklistServices
-{
-    using Reads = StoreReads<CourseReads, AppointmentReads, AttendanceReads, ChecklistReads>;
-    Reads data;
-    ICommandService& commands;
-    IContentDialogService& dialogs;
-    IMessageBoxService& messageBoxes;
-    IVelloraSettingsService& settings;
-    Messenger& messenger;
-    ILogger* logger = nullptr;
-    // The avatar of an entry's student; none leaves entries without one.
-    std::function<std::unique_ptr<StudentViewModel>(const Student&)> createStudent;
-    // The picker that adds students to a student checklist; none makes that command unavailable.
-    std::function<std::unique_ptr<StudentsPickerViewModel>()> createStudentsPicker;
-};
-
 // The records a list's entries are made from, read off the GUI thread in the order shown.
 struct ChecklistItemsData
 {
@@ -64,14 +48,10 @@ struct ChecklistItemsData
     QList<StudentAttendanceAggregate> Attendances;
 };
 
-// Shows a failed change to the teacher and logs it; the caller has already put the view back to
-// what is stored.
-void TellChecklistFailure(const ChecklistServices& services, const std::exception& error);
-
 // One list with its entries, as a card of the checklists page or the lesson's preparations. The
 // entries are read the first time a view asks for them. An operation a kind of list lacks raises
 // NotSupportedError, and its command cannot execute.
-class BaseChecklistViewModel : public QObject
+class BaseChecklistViewModel : public QObject, public IChecklistItemOwner
 {
     Q_OBJECT
     Q_PROPERTY(QVariantList items READ ItemObjects NOTIFY itemsChanged)
@@ -97,7 +77,7 @@ public:
     bool HasItems() const { return m_items.has_value(); }
     QVariantList ItemObjects();
     // (Re)reads the entries: the records on a worker, the entries made here.
-    QCoro::Task<void> DispatchLoadItems();
+    QCoro::Task<void> DispatchLoadItems() override;
     // Makes the entries from records read elsewhere (the page reads every card's at once).
     void SetLoadedItems(const ChecklistItemsData& data);
     // Stores what each entry holds that is not stored yet, in list order.
@@ -113,8 +93,7 @@ public:
     virtual QString Color() const = 0;
     // The date the page orders its cards by; none sorts first.
     virtual std::optional<DateTime> SortCriteria() const = 0;
-    // The stored list's id; 0 for a list that is not stored.
-    virtual int ChecklistId() const { return 0; }
+    int ChecklistId() const override { return 0; }
 
     Command* ShowDeleteChecklistFlyoutCommand();
     Command* ShowEditChecklistFlyoutCommand();
@@ -128,7 +107,7 @@ public:
     virtual bool CanShowAddChecklistItemDialogCommand() { return false; }
     virtual QCoro::Task<void> ShowAddChecklistItemDialogCommandExecute();
 
-    const ChecklistServices& Services() const { return m_services; }
+    const ChecklistServices& Services() const override { return m_services; }
 
 Q_SIGNALS:
     void itemsChanged();
@@ -312,6 +291,27 @@ protected:
 
 private:
     std::optional<QString> m_title;
+};
+
+// One card of the checklists page: a list with its entries.
+class ChecklistItemGroup : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(vellora::BaseChecklistViewModel* list READ List CONSTANT)
+    Q_PROPERTY(QVariantList items READ ItemObjects NOTIFY itemsChanged)
+
+public:
+    // Takes the list over.
+    explicit ChecklistItemGroup(BaseChecklistViewModel* list, QObject* parent = nullptr);
+
+    BaseChecklistViewModel* List() const { return m_list; }
+    QVariantList ItemObjects() { return m_list->ItemObjects(); }
+
+Q_SIGNALS:
+    void itemsChanged();
+
+private:
+    BaseChecklistViewModel* m_list;
 };
 
 } // namespace vellora
