@@ -21,7 +21,7 @@ class CloudFileViewModel;
 class ContactBaseViewModel;
 class CourseViewModel;
 class GradingCategoryViewModel;
-class GradingTreeViewModel;
+class IGradingTree;
 class StudentInCourseViewModel;
 class StudentViewModel;
 
@@ -60,8 +60,7 @@ public:
     // A new category (not yet stored) below the parent node of the tree; raises
     // InvalidOperationError where the grading view models have no services.
     virtual std::unique_ptr<AddChildGradingCategoryViewModel>
-    CreateAddChildGradingCategory(const Course& course, GradingTreeViewModel* tree,
-                                  GradingCategoryViewModel* parent,
+    CreateAddChildGradingCategory(const Course& course, IGradingTree* tree, GradingCategoryViewModel* parent,
                                   const std::optional<Appointment>& appointment) = 0;
 };
 

@@ -124,7 +124,7 @@ std::unique_ptr<CloudFileViewModel> RequestScopeFactory::CreateCloudFile(const C
 }
 
 std::unique_ptr<AddChildGradingCategoryViewModel>
-RequestScopeFactory::CreateAddChildGradingCategory(const Course& course, GradingTreeViewModel* tree,
+RequestScopeFactory::CreateAddChildGradingCategory(const Course& course, IGradingTree* tree,
                                                    GradingCategoryViewModel* parent,
                                                    const std::optional<Appointment>& appointment)
 {

@@ -57,8 +57,7 @@ public:
     std::unique_ptr<ContactBaseViewModel> CreateContact(const Contact& contact, bool isEditing) override;
     std::unique_ptr<CloudFileViewModel> CreateCloudFile(const CloudFile& file) override;
     std::unique_ptr<AddChildGradingCategoryViewModel>
-    CreateAddChildGradingCategory(const Course& course, GradingTreeViewModel* tree,
-                                  GradingCategoryViewModel* parent,
+    CreateAddChildGradingCategory(const Course& course, IGradingTree* tree, GradingCategoryViewModel* parent,
                                   const std::optional<Appointment>& appointment) override;
 
 private:

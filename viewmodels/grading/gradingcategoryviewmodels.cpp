@@ -4,7 +4,6 @@
 #include "viewmodels/common/icontentdialogservice.h"
 #include "viewmodels/common/irequestscopefactory.h"
 #include "viewmodels/common/messenger.h"
-#include "viewmodels/grading/gradingtreeviewmodel.h"
 
 #include "common/error.h"
 #include "contracts/icommandservice.h"
@@ -35,7 +34,7 @@ GradingCategoryViewModel::~GradingCategoryViewModel()
 
 GradingCategoryViewModel* GradingCategoryViewModel::Init(
     const std::optional<vellora::GradingCriteria>& criteria, const vellora::Course& course,
-    GradingTreeViewModel* tree, GradingCategoryViewModel* parent,
+    IGradingTree* tree, GradingCategoryViewModel* parent,
     const std::optional<vellora::Appointment>& appointment, const std::optional<vellora::Student>& student)
 {
     if (!criteria) {
@@ -44,6 +43,7 @@ GradingCategoryViewModel* GradingCategoryViewModel::Init(
     m_criteria = *criteria;
     m_course = course;
     m_tree = tree;
+    m_treeObject = dynamic_cast<QObject*>(tree);
     m_parent = parent;
     m_appointment = appointment;
     m_student = student;
@@ -580,7 +580,7 @@ QCoro::Task<void> EditFinalScoreViewModel::ConfirmChangesCommandExecute()
 // ---- AddChildGradingCategoryViewModel ----------------------------------------------------------
 
 void AddChildGradingCategoryViewModel::Init(const vellora::GradingCriteria& criteria,
-                                            const vellora::Course& course, GradingTreeViewModel* tree,
+                                            const vellora::Course& course, IGradingTree* tree,
                                             GradingCategoryViewModel* parent,
                                             const std::optional<vellora::Appointment>& appointment)
 {
@@ -594,7 +594,7 @@ void AddChildGradingCategoryViewModel::Init(const vellora::GradingCriteria& crit
 
 std::unique_ptr<AddChildGradingCategoryViewModel>
 AddChildGradingCategoryViewModel::Create(GradingServices services, const vellora::Course& course,
-                                         GradingTreeViewModel* tree, GradingCategoryViewModel* parent,
+                                         IGradingTree* tree, GradingCategoryViewModel* parent,
                                          const std::optional<vellora::Appointment>& appointment)
 {
     vellora::GradingCriteria criteria;

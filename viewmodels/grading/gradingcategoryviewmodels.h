@@ -25,8 +25,18 @@
 
 namespace vellora {
 
-class GradingTreeViewModel;
 class GradingCategoryViewModel;
+
+// The tree a node belongs to, as its nodes ask it.
+class IGradingTree
+{
+public:
+    virtual ~IGradingTree() = default;
+    // 0 shows categories only; any other mode the graded items too.
+    virtual int Mode() const = 0;
+    // The shown nodes in display order.
+    virtual const QList<GradingCategoryViewModel*>& AllGradingCategoriesFlat() const = 0;
+};
 
 // A node added, edited or deleted, sent on the channels of GradingTokens. Trees match it by its
 // criterion, so that each tree changes its own node of it.
@@ -57,7 +67,7 @@ public:
     // Keeps the six values and follows GradingCriteriaChangedMessage of the criterion. Raises
     // ArgumentError without criterion.
     GradingCategoryViewModel* Init(const std::optional<GradingCriteria>& criteria,
-                                   const vellora::Course& course, GradingTreeViewModel* tree,
+                                   const vellora::Course& course, IGradingTree* tree,
                                    GradingCategoryViewModel* parent,
                                    const std::optional<vellora::Appointment>& appointment,
                                    const std::optional<vellora::Student>& student);
@@ -65,7 +75,8 @@ public:
     vellora::GradingCriteria& GradingCriteria() { return m_criteria; }
     const vellora::GradingCriteria& GradingCriteria() const { return m_criteria; }
     const vellora::Course& Course() const { return m_course; }
-    GradingTreeViewModel* Tree() const { return m_tree; }
+    // The tree while its object lives; the tree must be a QObject.
+    IGradingTree* Tree() const { return m_treeObject ? m_tree : nullptr; }
     const std::optional<vellora::Appointment>& Appointment() const { return m_appointment; }
     const std::optional<vellora::Student>& Student() const { return m_student; }
 
@@ -110,7 +121,8 @@ protected:
 
 private:
     vellora::Course m_course;
-    QPointer<GradingTreeViewModel> m_tree;
+    IGradingTree* m_tree = nullptr;
+    QPointer<QObject> m_treeObject;
     QPointer<GradingCategoryViewModel> m_parent;
     std::optional<vellora::Appointment> m_appointment;
     std::optional<vellora::Student> m_student;
@@ -268,12 +280,11 @@ public:
     using GradingCategoryViewModel::GradingCategoryViewModel;
 
     // Raises InvalidOperationError for a criterion that is no category.
-    void Init(const vellora::GradingCriteria& criteria, const vellora::Course& course,
-              GradingTreeViewModel* tree, GradingCategoryViewModel* parent,
-              const std::optional<vellora::Appointment>& appointment);
+    void Init(const vellora::GradingCriteria& criteria, const vellora::Course& course, IGradingTree* tree,
+              GradingCategoryViewModel* parent, const std::optional<vellora::Appointment>& appointment);
     // A new one over a new criterion that is a category, without student.
     static std::unique_ptr<AddChildGradingCategoryViewModel>
-    Create(GradingServices services, const vellora::Course& course, GradingTreeViewModel* tree,
+    Create(GradingServices services, const vellora::Course& course, IGradingTree* tree,
            GradingCategoryViewModel* parent, const std::optional<vellora::Appointment>& appointment);
 
     QString Title() const override { return m_title; }

@@ -18,7 +18,7 @@ namespace vellora {
 // A course's grading tree as one indented list in display order: the final score, its categories
 // and (outside the edit mode) the graded items. Nodes added, edited or deleted anywhere reach every
 // live tree by their criterion, and only the rows they touch are inserted, moved or removed.
-class GradingTreeViewModel : public QAbstractListModel
+class GradingTreeViewModel : public QAbstractListModel, public IGradingTree
 {
     Q_OBJECT
     Q_PROPERTY(int count READ rowCount NOTIFY countChanged)
@@ -42,8 +42,7 @@ public:
     void SetCourse(const vellora::Course& course) { m_course = course; }
     const std::optional<vellora::Student>& Student() const { return m_student; }
     void SetStudent(const std::optional<vellora::Student>& student) { m_student = student; }
-    // 0 shows categories only; any other mode the graded items too.
-    int Mode() const { return m_mode; }
+    int Mode() const override { return m_mode; }
     void SetMode(int mode) { m_mode = mode; }
     bool CreateFinalScore() const { return m_createFinalScore; }
     void SetCreateFinalScore(bool create) { m_createFinalScore = create; }
@@ -52,8 +51,7 @@ public:
     void Reset();
 
     EditFinalScoreViewModel* FinalScoreNode() const { return m_finalScore; }
-    // The shown nodes in display order.
-    const QList<GradingCategoryViewModel*>& AllGradingCategoriesFlat() const { return m_rows; }
+    const QList<GradingCategoryViewModel*>& AllGradingCategoriesFlat() const override { return m_rows; }
     // The node of the criterion, none when the tree holds none.
     GradingCategoryViewModel* NodeOf(int criteriaId) const;
 
