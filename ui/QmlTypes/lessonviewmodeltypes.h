@@ -9,6 +9,7 @@
 #include "viewmodels/lesson/editseatingplanviewmodel.h"
 #include "viewmodels/lesson/remarkstatusviewmodel.h"
 #include "viewmodels/lesson/seatgridmodel.h"
+#include "viewmodels/lesson/seatingplantabviewmodel.h"
 #include "viewmodels/lesson/selectonenotepageviewmodel.h"
 #include "viewmodels/schedule/appointmentviewmodel.h"
 
@@ -20,6 +21,7 @@ namespace vellora::qmltypes {
 
 VELLORA_QML_UNCREATABLE_TYPE(FacetteListViewModel, "The base of the pages made of tabs.");
 VELLORA_QML_UNCREATABLE_TYPE(FacetteItemViewModel, "The base of a page's tabs.");
+VELLORA_QML_UNCREATABLE_TYPE(SeatingPlanTabViewModel, "The base of the attendance and grading tabs.");
 VELLORA_QML_UNCREATABLE_TYPE(CourseAppointmentViewModel, "Made by the navigation for each lesson opened.");
 VELLORA_QML_UNCREATABLE_TYPE(CourseAppointmentGradingViewModel,
                              "The grading tab belongs to its lesson page.");

@@ -39,19 +39,6 @@ namespace vellora {
 
 namespace {
 
-const QString EditSeatingPlanPage = u"Views.EditSeatingPlanView"_s;
-
-// Work nobody awaits: its failure is logged.
-void Detach(QCoro::Task<void> task, ILogger* logger, QString what)
-{
-    std::move(task).then([] {},
-                         [logger, what](const std::exception& error) {
-                             if (logger != nullptr) {
-                                 logger->Error(error, u"{Work} failed"_s, what);
-                             }
-                         });
-}
-
 std::optional<Appointment> AppointmentOf(const QVariant& item)
 {
     if (item.metaType() == QMetaType::fromType<Appointment>()) {
@@ -64,22 +51,17 @@ std::optional<Appointment> AppointmentOf(const QVariant& item)
 
 CourseAppointmentGradingViewModel::CourseAppointmentGradingViewModel(GradingFacetServices services,
                                                                      QObject* parent)
-    : FacetteItemViewModel(parent)
+    : SeatingPlanTabViewModel({services.grading.settings, services.grading.navigation,
+                               services.grading.messenger, services.logger, services.addStudent},
+                              {TileWidth, TileHeight, &IVelloraSettingsService::SeatingPlanGradesZoomFactor,
+                               &IVelloraSettingsService::SetSeatingPlanGradesZoomFactor, MinimumZoom,
+                               MaximumZoom,
+                               u"Grades for {SeatCourseMembershipFk} in {AttendancesCount} attendances not "
+                               u"found. Skipping seat at column {SeatColumn}, row {SeatRow}."_s},
+                              parent)
     , m_services(std::move(services))
-    , m_seats(TileWidth, TileHeight, m_services.logger,
-              u"Grades for {SeatCourseMembershipFk} in {AttendancesCount} attendances not "
-              u"found. Skipping seat at column {SeatColumn}, row {SeatRow}."_s,
-              this)
     , m_menu(this)
-    , m_zoom([this] { return m_services.grading.settings.SeatingPlanGradesZoomFactor(); },
-             [this](float zoom) { m_services.grading.settings.SetSeatingPlanGradesZoomFactor(zoom); },
-             [this] {
-                 m_seats.Grid()->SetZoom(SeatingPlanScaleFactor());
-                 Q_EMIT seatingPlanScaleFactorChanged();
-             },
-             MinimumZoom, MaximumZoom, this)
 {
-    m_seats.Grid()->SetZoom(SeatingPlanScaleFactor());
     RegisterMessages();
 }
 
@@ -734,40 +716,6 @@ QVariantList CourseAppointmentGradingViewModel::EditGradeMenuItemObjects()
 
 // ---- Seating plan ----------------------------------------------------------------------------
 
-bool CourseAppointmentGradingViewModel::ShowSeatingPlan() const
-{
-    return m_services.grading.settings.ShowSeatingPlan();
-}
-
-void CourseAppointmentGradingViewModel::SetShowSeatingPlan(bool show)
-{
-    SwitchSeatingPlan(m_services.grading.settings, m_services.grading.messenger, show, [this] {
-        Q_EMIT showSeatingPlanChanged();
-        Q_EMIT showNoSeatingPlanHintChanged();
-    });
-}
-
-QString CourseAppointmentGradingViewModel::SeatingPlanOptionText() const
-{
-    return ShowSeatingPlan() ? Resources::DisableSeatingPlan() : Resources::EnableSeatingPlan();
-}
-
-double CourseAppointmentGradingViewModel::SeatingPlanScaleFactor() const
-{
-    return static_cast<double>(m_services.grading.settings.SeatingPlanGradesZoomFactor());
-}
-
-bool CourseAppointmentGradingViewModel::ShowNoSeatingPlanHint() const
-{
-    return ShowSeatingPlan() && m_seats.HasNoSeats();
-}
-
-void CourseAppointmentGradingViewModel::UpdateSeatingPlanState()
-{
-    Q_EMIT showSeatingPlanChanged();
-    Q_EMIT showNoSeatingPlanHintChanged();
-}
-
 void CourseAppointmentGradingViewModel::UpdateSeatingPlan()
 {
     const QList<Seat> seats = m_seats.ReadSeats(*m_services.grading.data.checklists, Course);
@@ -780,44 +728,6 @@ void CourseAppointmentGradingViewModel::UpdateSeatingPlan()
 }
 
 // ---- Commands --------------------------------------------------------------------------------
-
-Command* CourseAppointmentGradingViewModel::IncreaseSeatingPlanZoomFactorCommand()
-{
-    return m_zoom.Increase();
-}
-
-Command* CourseAppointmentGradingViewModel::DecreaseSeatingPlanZoomFactorCommand()
-{
-    return m_zoom.Decrease();
-}
-
-Command* CourseAppointmentGradingViewModel::EditSeatingPlanCommand()
-{
-    if (m_editSeatingPlan == nullptr) {
-        m_editSeatingPlan = new Command(
-            [this] {
-                Detach(
-                    m_services.grading.navigation.InternalNavigate(EditSeatingPlanPage, QVariant(Course.id)),
-                    m_services.logger, u"Opening the seating plan editor"_s);
-            },
-            [this] { return m_services.grading.navigation.HasPage(EditSeatingPlanPage); }, this);
-    }
-    return m_editSeatingPlan;
-}
-
-Command* CourseAppointmentGradingViewModel::AddStudentCommand()
-{
-    if (m_addStudent == nullptr) {
-        m_addStudent = new Command(
-            [this](QVariant) -> QCoro::Task<void> {
-                if (m_services.addStudent) {
-                    co_await m_services.addStudent(Course);
-                }
-            },
-            [this] { return bool(m_services.addStudent); }, this);
-    }
-    return m_addStudent;
-}
 
 Command* CourseAppointmentGradingViewModel::AddGradeCommand()
 {

@@ -26,25 +26,12 @@ namespace vellora {
 
 namespace {
 
-const QString EditSeatingPlanPage = u"Views.EditSeatingPlanView"_s;
-
 std::optional<Appointment> AppointmentOf(const QVariant& item)
 {
     if (item.metaType() == QMetaType::fromType<Appointment>()) {
         return item.value<Appointment>();
     }
     return std::nullopt;
-}
-
-// Work nobody awaits: its failure is logged.
-void Detach(QCoro::Task<void> task, ILogger* logger, QString what)
-{
-    std::move(task).then([] {},
-                         [logger, what](const std::exception& error) {
-                             if (logger != nullptr) {
-                                 logger->Error(error, u"{Work} failed"_s, what);
-                             }
-                         });
 }
 
 } // namespace
@@ -119,22 +106,17 @@ EditAttendanceViewModel* AttendanceRowsModel::RowOfStudent(int studentId) const
 
 CourseAppointmentAttendancesViewModel::CourseAppointmentAttendancesViewModel(AttendanceFacetServices services,
                                                                              QObject* parent)
-    : FacetteItemViewModel(parent)
+    : SeatingPlanTabViewModel(
+          {services.settings, services.navigation, services.messenger, services.logger, services.addStudent},
+          {TileWidth, TileHeight, &IVelloraSettingsService::SeatingPlanAttendanceZoomFactor,
+           &IVelloraSettingsService::SetSeatingPlanAttendanceZoomFactor, static_cast<float>(MinimumZoom),
+           static_cast<float>(MaximumZoom),
+           u"Attendance for {SeatCourseMembershipFk} in {AttendancesCount} attendances not found. "
+           u"Skipping seat at column {SeatColumn}, row {SeatRow}."_s},
+          parent)
     , m_services(std::move(services))
     , m_rows(new AttendanceRowsModel(this))
-    , m_seats(TileWidth, TileHeight, m_services.logger,
-              u"Attendance for {SeatCourseMembershipFk} in {AttendancesCount} attendances not found. "
-              u"Skipping seat at column {SeatColumn}, row {SeatRow}."_s,
-              this)
-    , m_zoom([this] { return m_services.settings.SeatingPlanAttendanceZoomFactor(); },
-             [this](float zoom) { m_services.settings.SetSeatingPlanAttendanceZoomFactor(zoom); },
-             [this] {
-                 m_seats.Grid()->SetZoom(SeatingPlanScaleFactor());
-                 Q_EMIT seatingPlanScaleFactorChanged();
-             },
-             static_cast<float>(MinimumZoom), static_cast<float>(MaximumZoom), this)
 {
-    m_seats.Grid()->SetZoom(SeatingPlanScaleFactor());
     RegisterMessages();
 }
 
@@ -191,40 +173,6 @@ void CourseAppointmentAttendancesViewModel::RegisterMessages()
 QString CourseAppointmentAttendancesViewModel::Title() const
 {
     return Resources::Attendance();
-}
-
-bool CourseAppointmentAttendancesViewModel::ShowSeatingPlan() const
-{
-    return m_services.settings.ShowSeatingPlan();
-}
-
-void CourseAppointmentAttendancesViewModel::SetShowSeatingPlan(bool show)
-{
-    // Every open attendance and grades tab follows, this one included.
-    SwitchSeatingPlan(m_services.settings, m_services.messenger, show,
-                      [this] { Q_EMIT showSeatingPlanChanged(); });
-}
-
-QString CourseAppointmentAttendancesViewModel::SeatingPlanOptionText() const
-{
-    return ShowSeatingPlan() ? Resources::DisableSeatingPlan() : Resources::EnableSeatingPlan();
-}
-
-double CourseAppointmentAttendancesViewModel::SeatingPlanScaleFactor() const
-{
-    return static_cast<double>(m_services.settings.SeatingPlanAttendanceZoomFactor());
-}
-
-bool CourseAppointmentAttendancesViewModel::ShowNoSeatingPlanHint() const
-{
-    // Hidden until the first fill has read the seats.
-    return ShowSeatingPlan() && m_seats.HasNoSeats();
-}
-
-void CourseAppointmentAttendancesViewModel::UpdateSeatingPlanState()
-{
-    Q_EMIT showSeatingPlanChanged();
-    Q_EMIT showNoSeatingPlanHintChanged();
 }
 
 void CourseAppointmentAttendancesViewModel::UpdateSelectedItem(const QVariant& item)
@@ -346,16 +294,6 @@ void CourseAppointmentAttendancesViewModel::UpdateSeatingPlan()
     Q_EMIT showNoSeatingPlanHintChanged();
 }
 
-Command* CourseAppointmentAttendancesViewModel::IncreaseSeatingPlanZoomFactorCommand()
-{
-    return m_zoom.Increase();
-}
-
-Command* CourseAppointmentAttendancesViewModel::DecreaseSeatingPlanZoomFactorCommand()
-{
-    return m_zoom.Decrease();
-}
-
 Command* CourseAppointmentAttendancesViewModel::ShowAttendanceLegendCommand()
 {
     if (m_showLegend == nullptr) {
@@ -368,34 +306,6 @@ Command* CourseAppointmentAttendancesViewModel::ShowAttendanceLegendCommand()
             {}, this);
     }
     return m_showLegend;
-}
-
-Command* CourseAppointmentAttendancesViewModel::EditSeatingPlanCommand()
-{
-    if (m_editSeatingPlan == nullptr) {
-        m_editSeatingPlan = new Command(
-            [this] {
-                Detach(m_services.navigation.InternalNavigate(EditSeatingPlanPage, QVariant(Course.id)),
-                       m_services.logger, u"Opening the seating plan editor"_s);
-            },
-            // Offered once the program has the editor.
-            [this] { return m_services.navigation.HasPage(EditSeatingPlanPage); }, this);
-    }
-    return m_editSeatingPlan;
-}
-
-Command* CourseAppointmentAttendancesViewModel::AddStudentCommand()
-{
-    if (m_addStudent == nullptr) {
-        m_addStudent = new Command(
-            [this](QVariant) -> QCoro::Task<void> {
-                if (m_services.addStudent) {
-                    co_await m_services.addStudent(Course);
-                }
-            },
-            [this] { return bool(m_services.addStudent); }, this);
-    }
-    return m_addStudent;
 }
 
 } // namespace vellora
