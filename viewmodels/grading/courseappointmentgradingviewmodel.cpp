@@ -37,18 +37,6 @@ using namespace Qt::StringLiterals;
 
 namespace vellora {
 
-namespace {
-
-std::optional<Appointment> AppointmentOf(const QVariant& item)
-{
-    if (item.metaType() == QMetaType::fromType<Appointment>()) {
-        return item.value<Appointment>();
-    }
-    return std::nullopt;
-}
-
-} // namespace
-
 CourseAppointmentGradingViewModel::CourseAppointmentGradingViewModel(GradingFacetServices services,
                                                                      QObject* parent)
     : SeatingPlanTabViewModel({services.grading.settings, services.grading.navigation,
@@ -435,11 +423,9 @@ CourseAppointmentGradingViewModel::SelectedGradingCriteriaChanged(CourseAppointm
 
 void CourseAppointmentGradingViewModel::UpdateSelectedItem(const QVariant& item)
 {
-    const std::optional<vellora::Appointment> lesson = AppointmentOf(item);
-    if (!lesson || lesson->id == m_appointment.id) {
+    if (!TakeLesson(item)) {
         return;
     }
-    m_appointment = *lesson;
     // Before the first load ends, that load reads the new lesson; afterwards an update does, after
     // whatever runs now.
     if (m_hasLoaded) {

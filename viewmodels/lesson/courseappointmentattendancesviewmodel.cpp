@@ -24,18 +24,6 @@ using namespace Qt::StringLiterals;
 
 namespace vellora {
 
-namespace {
-
-std::optional<Appointment> AppointmentOf(const QVariant& item)
-{
-    if (item.metaType() == QMetaType::fromType<Appointment>()) {
-        return item.value<Appointment>();
-    }
-    return std::nullopt;
-}
-
-} // namespace
-
 AttendanceRowsModel::~AttendanceRowsModel() = default;
 
 int AttendanceRowsModel::rowCount(const QModelIndex& parent) const
@@ -177,11 +165,9 @@ QString CourseAppointmentAttendancesViewModel::Title() const
 
 void CourseAppointmentAttendancesViewModel::UpdateSelectedItem(const QVariant& item)
 {
-    const std::optional<vellora::Appointment> lesson = AppointmentOf(item);
-    if (!lesson || lesson->id == m_appointment.id) {
+    if (!TakeLesson(item)) {
         return;
     }
-    m_appointment = *lesson;
     // While a load runs it reads the new lesson when it ends; see the loops below.
     if (IsLoaded()) {
         Detach(UpdateAsync(), m_services.logger, u"Reading the attendance of another lesson"_s);

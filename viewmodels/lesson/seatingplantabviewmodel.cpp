@@ -8,6 +8,8 @@
 
 #include <QVariant>
 
+#include <optional>
+
 using namespace Qt::StringLiterals;
 
 namespace vellora {
@@ -15,6 +17,14 @@ namespace vellora {
 namespace {
 
 const QString EditSeatingPlanPage = u"Views.EditSeatingPlanView"_s;
+
+std::optional<Appointment> AppointmentOf(const QVariant& item)
+{
+    if (item.metaType() == QMetaType::fromType<Appointment>()) {
+        return item.value<Appointment>();
+    }
+    return std::nullopt;
+}
 
 } // namespace
 
@@ -43,6 +53,16 @@ void SeatingPlanTabViewModel::Detach(QCoro::Task<void> task, ILogger* logger, QS
                                  logger->Error(error, u"{Work} failed"_s, what);
                              }
                          });
+}
+
+bool SeatingPlanTabViewModel::TakeLesson(const QVariant& item)
+{
+    const std::optional<vellora::Appointment> lesson = AppointmentOf(item);
+    if (!lesson || lesson->id == m_appointment.id) {
+        return false;
+    }
+    m_appointment = *lesson;
+    return true;
 }
 
 bool SeatingPlanTabViewModel::ShowSeatingPlan() const

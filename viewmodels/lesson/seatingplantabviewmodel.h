@@ -11,6 +11,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QVariant>
 
 #include <functional>
 
@@ -93,6 +94,8 @@ Q_SIGNALS:
 protected:
     // Work nobody awaits: its failure is logged.
     static void Detach(QCoro::Task<void> task, ILogger* logger, QString what);
+    // Takes the lesson the page picked; false when the item is no lesson or the one shown.
+    bool TakeLesson(const QVariant& item);
 
     vellora::Appointment m_appointment;
     SeatTiles m_seats;
