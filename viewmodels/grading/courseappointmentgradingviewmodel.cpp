@@ -10,7 +10,6 @@
 #include "viewmodels/grading/courseappointmentgradeviewmodel.h"
 #include "viewmodels/grading/gradingmessages.h"
 #include "viewmodels/grading/lessongrades.h"
-#include "viewmodels/lesson/lessonmessages.h"
 #include "viewmodels/schedule/schedulemessages.h"
 #include "viewmodels/students/studentmessages.h"
 #include "viewmodels/students/studentviewmodel.h"
@@ -112,13 +111,6 @@ void CourseAppointmentGradingViewModel::RegisterMessages()
                 Detach(UpdateAsync(), logger, u"Reading the graded items after a delete"_s);
             }
         });
-    messenger.Register<ToggleShowSeatingPlanMessage>(
-        this, [this](const ToggleShowSeatingPlanMessage&) { UpdateSeatingPlanState(); });
-    messenger.Register<SeatingPlanUpdatedMessage>(this, [this](const SeatingPlanUpdatedMessage&) {
-        if (IsLoaded()) {
-            UpdateSeatingPlan();
-        }
-    });
 }
 
 QString CourseAppointmentGradingViewModel::Title() const

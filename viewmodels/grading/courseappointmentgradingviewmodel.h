@@ -118,7 +118,7 @@ public:
     QCoro::Task<void> UpdateGradeStatistics();
     QCoro::Task<void> AddGrade(GradingCriteria criteria);
     // Reads the course's seats and places the rows' tiles on them.
-    void UpdateSeatingPlan();
+    void UpdateSeatingPlan() override;
 
     // The statistics line of the rows' records for an item: "Ø " with the average in the current
     // culture and each grade's count, best first; "Ø -" when nothing counts. With a key the points

@@ -149,13 +149,6 @@ void CourseAppointmentAttendancesViewModel::RegisterMessages()
             Detach(UpdateAsync(), m_services.logger, u"Reading the attendance after it changed"_s);
         }
     });
-    messenger.Register<ToggleShowSeatingPlanMessage>(
-        this, [this](const ToggleShowSeatingPlanMessage&) { UpdateSeatingPlanState(); });
-    messenger.Register<SeatingPlanUpdatedMessage>(this, [this](const SeatingPlanUpdatedMessage&) {
-        if (IsLoaded()) {
-            UpdateSeatingPlan();
-        }
-    });
 }
 
 QString CourseAppointmentAttendancesViewModel::Title() const

@@ -100,7 +100,7 @@ public:
     void RemoveStudent(int studentId);
     // Reads the course's seats and places the rows' tiles on them; seats that name no row or lie
     // outside the grid are left out and logged.
-    void UpdateSeatingPlan();
+    void UpdateSeatingPlan() override;
     const std::optional<DateTime>& SeatingPlanFilledAt() const { return m_seatingPlanFilledAt; }
 
     Command* ShowAttendanceLegendCommand();

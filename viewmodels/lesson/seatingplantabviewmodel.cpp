@@ -1,5 +1,7 @@
 #include "viewmodels/lesson/seatingplantabviewmodel.h"
 
+#include "viewmodels/common/messenger.h"
+#include "viewmodels/lesson/lessonmessages.h"
 #include "viewmodels/lesson/seatgridmodel.h"
 
 #include "contracts/ilogger.h"
@@ -43,6 +45,15 @@ SeatingPlanTabViewModel::SeatingPlanTabViewModel(SeatingPlanTabServices services
              m_layout.minimumZoom, m_layout.maximumZoom, this)
 {
     m_seats.Grid()->SetZoom(SeatingPlanScaleFactor());
+    // The tab's own destructor unregisters it, before its rows go.
+    Messenger& messenger = m_tab.messenger;
+    messenger.Register<ToggleShowSeatingPlanMessage>(
+        this, [this](const ToggleShowSeatingPlanMessage&) { UpdateSeatingPlanState(); });
+    messenger.Register<SeatingPlanUpdatedMessage>(this, [this](const SeatingPlanUpdatedMessage&) {
+        if (IsLoaded()) {
+            UpdateSeatingPlan();
+        }
+    });
 }
 
 void SeatingPlanTabViewModel::Detach(QCoro::Task<void> task, ILogger* logger, QString what)

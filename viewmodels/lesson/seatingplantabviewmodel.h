@@ -80,6 +80,9 @@ public:
     // Hidden until the first fill has read the seats.
     bool ShowNoSeatingPlanHint() const;
     void UpdateSeatingPlanState();
+    // Reads the course's seats and places the rows' tiles on them; once the tab has loaded, again
+    // whenever a plan is saved.
+    virtual void UpdateSeatingPlan() = 0;
 
     Command* IncreaseSeatingPlanZoomFactorCommand() { return m_zoom.Increase(); }
     Command* DecreaseSeatingPlanZoomFactorCommand() { return m_zoom.Decrease(); }
