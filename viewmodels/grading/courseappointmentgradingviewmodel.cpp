@@ -486,10 +486,16 @@ QCoro::Task<void> CourseAppointmentGradingViewModel::AddStudent()
     co_await LoadAsync();
 }
 
+QList<CourseAppointmentGradingViewModel::Row*>::iterator
+CourseAppointmentGradingViewModel::RowOfStudent(int studentId)
+{
+    return std::find_if(m_rows.begin(), m_rows.end(),
+                        [studentId](Row* row) { return row->GetStudent().id == studentId; });
+}
+
 void CourseAppointmentGradingViewModel::RemoveStudent(int studentId)
 {
-    const auto found = std::find_if(m_rows.begin(), m_rows.end(),
-                                    [studentId](Row* row) { return row->GetStudent().id == studentId; });
+    const auto found = RowOfStudent(studentId);
     if (found == m_rows.end()) {
         return;
     }
@@ -512,8 +518,7 @@ QCoro::Task<void> CourseAppointmentGradingViewModel::AddStudentGrades()
 
 void CourseAppointmentGradingViewModel::RemoveStudentGrade(int studentId)
 {
-    const auto found = std::find_if(m_rows.begin(), m_rows.end(),
-                                    [studentId](Row* row) { return row->GetStudent().id == studentId; });
+    const auto found = RowOfStudent(studentId);
     if (found == m_rows.end()) {
         return;
     }

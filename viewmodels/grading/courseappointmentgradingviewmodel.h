@@ -163,6 +163,8 @@ private:
     QCoro::Task<void> ConfirmSelectStudentsForGrading();
     QCoro::Task<void> PerformBatchGrading(Row* first = nullptr);
     void SetSelectedGrades(std::optional<QList<Row*>> grades);
+    // The row of the student; the end of the rows when he has none.
+    QList<Row*>::iterator RowOfStudent(int studentId);
     QVariantList GradeObjects() const;
     QVariantList AllGradingCriteriaObjects() const;
     QVariantList EditGradeMenuItemObjects();
