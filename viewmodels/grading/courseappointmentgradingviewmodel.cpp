@@ -122,39 +122,32 @@ QString CourseAppointmentGradingViewModel::Title() const
 
 QCoro::Task<void> CourseAppointmentGradingViewModel::LoadInternalAsync()
 {
-    QPointer<CourseAppointmentGradingViewModel> self(this);
     const GradingServices grading = m_services.grading;
     const vellora::Course course = Course;
-    for (;;) {
-        const vellora::Appointment lesson = m_appointment;
-        // Named: GCC 12 destroys temporaries made inside a co_await expression twice.
-        QCoro::Task<LessonGrades> reading = RunOnWorker(
-            [data = grading.data, course, lesson]() { return LessonGrades::Read(data, course, lesson); });
-        LessonGrades read = co_await std::move(reading);
-        if (!self) {
-            co_return;
-        }
-        if (lesson.id != m_appointment.id) {
-            // Another lesson was chosen meanwhile: read that one.
-            continue;
-        }
-        const QList<Row*> old =
-            std::exchange(m_rows, LessonGrades::MakeRows(grading, course, lesson, std::move(read.Rows),
-                                                         m_services.createStudent, this));
-        SetSelectedGrades(std::nullopt);
-        Q_EMIT gradesChanged();
-        for (Row* row : old) {
-            row->deleteLater();
-        }
-        ReplaceItems(LessonGrades::MakeItems(grading, course, lesson, std::move(read.Items), this));
-        // Stored without the setter: the rows were read for it already.
-        m_selected = m_items.isEmpty() ? nullptr : m_items.last();
-        m_lastApplied = m_selected;
-        m_menu.Invalidate();
-        m_hasLoaded = true;
-        UpdateUI();
-        break;
+    QCoro::Task<std::optional<LessonRead<LessonGrades>>> reading =
+        ReadForShownLesson([data = grading.data, course](const vellora::Appointment& lesson) {
+            return LessonGrades::Read(data, course, lesson);
+        });
+    std::optional<LessonRead<LessonGrades>> read = co_await std::move(reading);
+    if (!read) {
+        co_return;
     }
+    const vellora::Appointment lesson = read->lesson;
+    const QList<Row*> old =
+        std::exchange(m_rows, LessonGrades::MakeRows(grading, course, lesson, std::move(read->value.Rows),
+                                                     m_services.createStudent, this));
+    SetSelectedGrades(std::nullopt);
+    Q_EMIT gradesChanged();
+    for (Row* row : old) {
+        row->deleteLater();
+    }
+    ReplaceItems(LessonGrades::MakeItems(grading, course, lesson, std::move(read->value.Items), this));
+    // Stored without the setter: the rows were read for it already.
+    m_selected = m_items.isEmpty() ? nullptr : m_items.last();
+    m_lastApplied = m_selected;
+    m_menu.Invalidate();
+    m_hasLoaded = true;
+    UpdateUI();
     // The tiles bind the rows: new rows need new tiles.
     UpdateSeatingPlan();
     co_await LoadGradeStatistics();
@@ -165,21 +158,15 @@ QCoro::Task<void> CourseAppointmentGradingViewModel::UpdateInternalAsync()
     QPointer<CourseAppointmentGradingViewModel> self(this);
     const GradingServices grading = m_services.grading;
     const vellora::Course course = Course;
-    for (;;) {
-        const vellora::Appointment lesson = m_appointment;
-        QCoro::Task<QList<LessonGrades::Item>> reading = RunOnWorker([data = grading.data, course, lesson]() {
+    QCoro::Task<std::optional<LessonRead<QList<LessonGrades::Item>>>> reading =
+        ReadForShownLesson([data = grading.data, course](const vellora::Appointment& lesson) {
             return LessonGrades::ReadItems(data, course, lesson);
         });
-        QList<LessonGrades::Item> read = co_await std::move(reading);
-        if (!self) {
-            co_return;
-        }
-        if (lesson.id != m_appointment.id) {
-            continue;
-        }
-        ReplaceItems(LessonGrades::MakeItems(grading, course, lesson, std::move(read), this));
-        break;
+    std::optional<LessonRead<QList<LessonGrades::Item>>> read = co_await std::move(reading);
+    if (!read) {
+        co_return;
     }
+    ReplaceItems(LessonGrades::MakeItems(grading, course, read->lesson, std::move(read->value), this));
     // The last item is selected again; with none left nothing stays selected, so that no row shows
     // or takes grades of an item that is gone.
     CourseAppointmentGradeViewModel* last = m_items.isEmpty() ? nullptr : m_items.last();

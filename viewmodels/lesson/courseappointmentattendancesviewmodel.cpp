@@ -161,7 +161,7 @@ void CourseAppointmentAttendancesViewModel::UpdateSelectedItem(const QVariant& i
     if (!TakeLesson(item)) {
         return;
     }
-    // While a load runs it reads the new lesson when it ends; see the loops below.
+    // While a load runs it reads the new lesson when it ends (ReadForShownLesson).
     if (IsLoaded()) {
         Detach(UpdateAsync(), m_services.logger, u"Reading the attendance of another lesson"_s);
     }
@@ -169,76 +169,63 @@ void CourseAppointmentAttendancesViewModel::UpdateSelectedItem(const QVariant& i
 
 QCoro::Task<void> CourseAppointmentAttendancesViewModel::LoadInternalAsync()
 {
-    QPointer<CourseAppointmentAttendancesViewModel> self(this);
     const auto data = m_services.rows.data;
     const vellora::Course course = Course;
-    for (;;) {
-        const vellora::Appointment lesson = m_appointment;
-        using Read = std::pair<QList<std::pair<Student, Attendance>>, QList<CourseMembership>>;
-        // Named: GCC 12 destroys temporaries made inside a co_await expression twice.
-        QCoro::Task<Read> reading = RunOnWorker([data, course, lesson]() {
+    using Read = std::pair<QList<std::pair<Student, Attendance>>, QList<CourseMembership>>;
+    QCoro::Task<std::optional<LessonRead<Read>>> reading =
+        ReadForShownLesson([data, course](const vellora::Appointment& lesson) {
             return Read{data.attendances->GetAttendances(course, lesson),
                         data.courses->GetCourseMemberships(course.id)};
         });
-        Read read = co_await std::move(reading);
-        if (!self) {
-            co_return;
-        }
-        if (lesson.id != m_appointment.id) {
-            continue;
-        }
-        QList<EditAttendanceViewModel*> rows;
-        rows.reserve(read.first.size());
-        for (const auto& [student, attendance] : std::as_const(read.first)) {
-            auto* row = new EditAttendanceViewModel(m_services.rows);
-            row->Course = course;
-            row->Student = student;
-            row->Appointment = lesson;
-            row->Attendance = attendance;
-            const auto membership =
-                std::find_if(read.second.begin(), read.second.end(),
-                             [&course, studentId = student.id](const CourseMembership& m) {
-                                 return m.courseFK == course.id && m.studentFK == studentId;
-                             });
-            if (membership != read.second.end()) {
-                row->CourseMembership = *membership;
-            }
-            row->ResetMinutesLate();
-            rows.append(row);
-        }
-        const bool hasRows = !rows.isEmpty();
-        m_rows->Replace(std::move(rows));
-        SetIsLoadedHasItems(hasRows);
-        SetIsLoadedHasNoItems(!hasRows);
-        break;
+    const std::optional<LessonRead<Read>> read = co_await std::move(reading);
+    if (!read) {
+        co_return;
     }
+    const vellora::Appointment& lesson = read->lesson;
+    const QList<CourseMembership>& memberships = read->value.second;
+    QList<EditAttendanceViewModel*> rows;
+    rows.reserve(read->value.first.size());
+    for (const auto& [student, attendance] : std::as_const(read->value.first)) {
+        auto* row = new EditAttendanceViewModel(m_services.rows);
+        row->Course = course;
+        row->Student = student;
+        row->Appointment = lesson;
+        row->Attendance = attendance;
+        const auto membership = std::find_if(memberships.begin(), memberships.end(),
+                                             [&course, studentId = student.id](const CourseMembership& m) {
+                                                 return m.courseFK == course.id && m.studentFK == studentId;
+                                             });
+        if (membership != memberships.end()) {
+            row->CourseMembership = *membership;
+        }
+        row->ResetMinutesLate();
+        rows.append(row);
+    }
+    const bool hasRows = !rows.isEmpty();
+    m_rows->Replace(std::move(rows));
+    SetIsLoadedHasItems(hasRows);
+    SetIsLoadedHasNoItems(!hasRows);
     // The tiles bind the rows: new rows need new tiles.
     UpdateSeatingPlan();
 }
 
 QCoro::Task<void> CourseAppointmentAttendancesViewModel::UpdateInternalAsync()
 {
-    QPointer<CourseAppointmentAttendancesViewModel> self(this);
     const auto data = m_services.rows.data;
     const vellora::Course course = Course;
-    for (;;) {
-        const vellora::Appointment lesson = m_appointment;
-        QCoro::Task<QList<std::pair<Student, Attendance>>> reading = RunOnWorker(
-            [data, course, lesson]() { return data.attendances->GetAttendances(course, lesson); });
-        QList<std::pair<Student, Attendance>> pairs = co_await std::move(reading);
-        if (!self) {
-            co_return;
+    QCoro::Task<std::optional<LessonRead<QList<std::pair<Student, Attendance>>>>> reading =
+        ReadForShownLesson([data, course](const vellora::Appointment& lesson) {
+            return data.attendances->GetAttendances(course, lesson);
+        });
+    const std::optional<LessonRead<QList<std::pair<Student, Attendance>>>> read = co_await std::move(reading);
+    if (!read) {
+        co_return;
+    }
+    // A student who joined since the last load has no row until the next one.
+    for (const auto& [student, attendance] : std::as_const(read->value)) {
+        if (EditAttendanceViewModel* row = m_rows->RowOfStudent(student.id)) {
+            row->Update(read->lesson, attendance);
         }
-        if (lesson.id != m_appointment.id) {
-            continue;
-        }
-        // A student who joined since the last load has no row until the next one.
-        for (const auto& [student, attendance] : std::as_const(pairs)) {
-            if (EditAttendanceViewModel* row = m_rows->RowOfStudent(student.id)) {
-                row->Update(lesson, attendance);
-            }
-        }
-        break;
     }
 }
 

@@ -5,15 +5,19 @@
 #include "viewmodels/lesson/seatingplancontrols.h"
 #include "viewmodels/lesson/seattiles.h"
 
+#include "common/runonworker.h"
 #include "contracts/ivellorasettingsservice.h"
 #include "models/appointment.h"
 #include "models/course.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QVariant>
 
 #include <functional>
+#include <optional>
+#include <type_traits>
 
 namespace vellora {
 
@@ -99,6 +103,32 @@ protected:
     static void Detach(QCoro::Task<void> task, ILogger* logger, QString what);
     // Takes the lesson the page picked; false when the item is no lesson or the one shown.
     bool TakeLesson(const QVariant& item);
+
+    template <typename T>
+    struct LessonRead
+    {
+        vellora::Appointment lesson;
+        T value;
+    };
+    // Runs `read` on a worker for the lesson shown, and again while another lesson was picked
+    // meanwhile, so that the tab ends with the lesson picked last; none once the tab is gone.
+    template <typename Read, typename T = std::invoke_result_t<const Read&, const vellora::Appointment&>>
+    QCoro::Task<std::optional<LessonRead<T>>> ReadForShownLesson(Read read)
+    {
+        const QPointer<SeatingPlanTabViewModel> self(this);
+        for (;;) {
+            const vellora::Appointment lesson = m_appointment;
+            // Named: GCC 12 destroys temporaries made inside a co_await expression twice.
+            QCoro::Task<T> reading = RunOnWorker([read, lesson]() { return read(lesson); });
+            T value = co_await std::move(reading);
+            if (!self) {
+                co_return std::nullopt;
+            }
+            if (lesson.id == m_appointment.id) {
+                co_return std::optional<LessonRead<T>>(LessonRead<T>{lesson, std::move(value)});
+            }
+        }
+    }
 
     vellora::Appointment m_appointment;
     SeatTiles m_seats;
