@@ -1,6 +1,7 @@
 #pragma once
 
 #include "viewmodels/common/seatgridmodel.h"
+#include "viewmodels/common/seatingplantabviewmodel.h"
 #include "viewmodels/grading/courseappointmentgradeviewmodel.h"
 #include "viewmodels/grading/courseappointmentgradingviewmodel.h"
 #include "viewmodels/lesson/courseappointmentattendancesviewmodel.h"
@@ -20,6 +21,7 @@ namespace vellora::qmltypes {
 
 VELLORA_QML_UNCREATABLE_TYPE(FacetteListViewModel, "The base of the pages made of tabs.");
 VELLORA_QML_UNCREATABLE_TYPE(FacetteItemViewModel, "The base of a page's tabs.");
+VELLORA_QML_UNCREATABLE_TYPE(SeatingPlanTabViewModel, "The base of the attendance and grading tabs.");
 VELLORA_QML_UNCREATABLE_TYPE(CourseAppointmentViewModel, "Made by the navigation for each lesson opened.");
 VELLORA_QML_UNCREATABLE_TYPE(CourseAppointmentGradingViewModel,
                              "The grading tab belongs to its lesson page.");

@@ -7,6 +7,7 @@
 #include "viewmodels/common/responsivelayout.h"
 #include "viewmodels/common/uiscaler.h"
 #include "viewmodels/courses/addcourseviewmodel.h"
+#include "viewmodels/courses/courseformviewmodel.h"
 #include "viewmodels/courses/coursepageviewmodel.h"
 #include "viewmodels/courses/courseviewmodel.h"
 #include "viewmodels/courses/editcourseviewmodel.h"
@@ -51,6 +52,7 @@ VELLORA_QML_UNCREATABLE_TYPE(ContentDialogModel, "Dialogs are opened by the dial
 VELLORA_QML_UNCREATABLE_TYPE(CourseViewModel, "Courses are wrapped by the pages that list them.");
 VELLORA_QML_UNCREATABLE_TYPE(CoursePageViewModel, "The course page's view model is made by navigation.");
 VELLORA_QML_UNCREATABLE_TYPE(StudentPerformanceViewModel, "Made by the course's students tab.");
+VELLORA_QML_UNCREATABLE_TYPE(CourseFormViewModel, "The base of the add-course and edit-course dialogs.");
 VELLORA_QML_UNCREATABLE_TYPE(AddCourseViewModel, "The add-course dialog is opened by the shell.");
 VELLORA_QML_UNCREATABLE_TYPE(EditCourseViewModel, "The edit-course dialog is opened by its course.");
 VELLORA_QML_UNCREATABLE_TYPE(ExportCourseToExcelViewModel, "The export dialog is opened by its course.");

@@ -254,6 +254,16 @@ void MasterDetailViewModel::ToggleSelection()
     SetListViewSelectionMode(m_selectionMode == 2 ? 1 : 2);
 }
 
+QCoro::Task<void> MasterDetailViewModel::ReloadAfterDelete()
+{
+    const QPointer<MasterDetailViewModel> self(this);
+    QCoro::Task<void> loading = LoadItems();
+    co_await std::move(loading);
+    if (self) {
+        ToggleSelection();
+    }
+}
+
 Command* MasterDetailViewModel::ToggleSelectionCommand()
 {
     if (m_toggleSelectionCommand == nullptr) {

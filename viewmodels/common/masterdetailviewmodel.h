@@ -180,6 +180,8 @@ Q_SIGNALS:
     void loadErrorChanged();
 
 protected:
+    // After the selected rows were deleted: the list is read again and leaves multiple selection.
+    QCoro::Task<void> ReloadAfterDelete();
     // The filters, the first of which keeps every row; the first is chosen.
     void SetFilters(QList<ItemFilterViewModel*> filters);
     const ItemFilterViewModel* SelectedFilter() const;

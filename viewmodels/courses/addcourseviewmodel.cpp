@@ -21,7 +21,7 @@ namespace vellora {
 AddCourseViewModel::AddCourseViewModel(StoreReads<CourseReads, GradingReads> data, ICommandService& commands,
                                        IMessageBoxService& messageBoxes, IVelloraSettingsService& settings,
                                        Messenger& messenger, QObject* parent)
-    : QObject(parent)
+    : CourseFormViewModel([this] { return Save(); }, [this] { return CanSave(); }, parent)
     , m_data(data)
     , m_commands(commands)
     , m_messageBoxes(messageBoxes)
@@ -36,35 +36,11 @@ AddCourseViewModel::AddCourseViewModel(StoreReads<CourseReads, GradingReads> dat
         return collator.compare(GradingSystemExtensions::GetTitle(x), GradingSystemExtensions::GetTitle(y)) <
                0;
     });
-    m_save = new Command([this]() { return Save(); }, [this] { return CanSave(); }, this);
     // The dialog closes itself on its second button; nothing else is to be undone.
     m_cancelSave = new Command([]() {}, {}, this);
     m_importFromCourse = new Command([this]() { EnterImportMode(); }, {}, this);
     m_cancelImportFromCourse = new Command([this]() { LeaveImportMode(); }, {}, this);
     SetCourseColor(vellora::CourseColor::FF33B5E5);
-}
-
-void AddCourseViewModel::SetTitle(const QString& title)
-{
-    if (m_title != title) {
-        m_title = title;
-        Q_EMIT titleChanged();
-        m_save->raiseCanExecuteChanged();
-    }
-}
-
-void AddCourseViewModel::SetCourseColor(vellora::CourseColor color)
-{
-    m_courseColor = color;
-    m_color = CourseColorExtensions::StoredText(color);
-    Q_EMIT courseColorChanged();
-}
-
-void AddCourseViewModel::SetCourseColorIndex(int index)
-{
-    if (const std::optional<vellora::CourseColor> color = CourseColorExtensions::FromIndex(index)) {
-        SetCourseColor(*color);
-    }
 }
 
 QStringList AddCourseViewModel::GradingSystemTitles() const

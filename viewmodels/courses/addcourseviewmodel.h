@@ -1,8 +1,6 @@
 #pragma once
 
-#include "models/coursecolor.h"
-#include "viewmodels/common/command.h"
-#include "viewmodels/common/idialogviewmodel.h"
+#include "viewmodels/courses/courseformviewmodel.h"
 
 #include "models/gradingsystemenum.h"
 
@@ -25,13 +23,9 @@ class Messenger;
 
 // The add-course dialog: a title, one of the sixteen colours and a grading system, or a course to
 // build on, whose students and grading categories the new course may take over.
-class AddCourseViewModel : public QObject, public IDialogViewModel
+class AddCourseViewModel : public vellora::CourseFormViewModel
 {
     Q_OBJECT
-    Q_PROPERTY(QString title READ Title WRITE SetTitle NOTIFY titleChanged)
-    Q_PROPERTY(int courseColor READ CourseColorIndex WRITE SetCourseColorIndex NOTIFY courseColorChanged)
-    Q_PROPERTY(QString color READ Color NOTIFY courseColorChanged)
-    Q_PROPERTY(QStringList courseColorsAsString READ CourseColorsAsString CONSTANT)
     Q_PROPERTY(QStringList gradingSystemTitles READ GradingSystemTitles CONSTANT)
     Q_PROPERTY(int gradingSystemIndex READ GradingSystemIndex WRITE SetGradingSystemIndex NOTIFY
                    gradingSystemChanged)
@@ -44,30 +38,17 @@ class AddCourseViewModel : public QObject, public IDialogViewModel
     Q_PROPERTY(bool importStudents READ ImportStudents WRITE SetImportStudents NOTIFY importStudentsChanged)
     Q_PROPERTY(
         bool importGradeTree READ ImportGradeTree WRITE SetImportGradeTree NOTIFY importGradeTreeChanged)
-    Q_PROPERTY(vellora::Command* saveCommand READ SaveCommand CONSTANT)
     Q_PROPERTY(vellora::Command* cancelSaveCommand READ CancelSaveCommand CONSTANT)
     Q_PROPERTY(vellora::Command* importFromCourseCommand READ ImportFromCourseCommand CONSTANT)
     Q_PROPERTY(vellora::Command* cancelImportFromCourseCommand READ CancelImportFromCourseCommand CONSTANT)
 
 public:
     // The dialog as the shell shows it.
-    QObject* DialogContext() override { return this; }
-    Command* DialogSaveCommand() override { return SaveCommand(); }
     Command* DialogCancelCommand() override { return CancelSaveCommand(); }
 
     AddCourseViewModel(StoreReads<CourseReads, GradingReads> data, ICommandService& commands,
                        IMessageBoxService& messageBoxes, IVelloraSettingsService& settings,
                        Messenger& messenger, QObject* parent = nullptr);
-
-    QString Title() const { return m_title; }
-    void SetTitle(const QString& title);
-    vellora::CourseColor CourseColor() const { return m_courseColor; }
-    void SetCourseColor(vellora::CourseColor color);
-    int CourseColorIndex() const { return static_cast<int>(m_courseColor); }
-    void SetCourseColorIndex(int index);
-    // "#" and the palette name in upper case, as courses store it.
-    QString Color() const { return m_color; }
-    static QStringList CourseColorsAsString() { return CourseColorExtensions::PaletteStrings(); }
 
     // Every grading system but Unknown, by title in the language shown.
     const QList<GradingSystemEnum>& GradingSystems() const { return m_gradingSystems; }
@@ -97,14 +78,11 @@ public:
     // A title and a grading system: the new course always gets a grading tree of a known system,
     // whether its own or the copied one.
     bool CanSave() const;
-    Command* SaveCommand() const { return m_save; }
     Command* CancelSaveCommand() const { return m_cancelSave; }
     Command* ImportFromCourseCommand() const { return m_importFromCourse; }
     Command* CancelImportFromCourseCommand() const { return m_cancelImportFromCourse; }
 
 Q_SIGNALS:
-    void titleChanged();
-    void courseColorChanged();
     void gradingSystemChanged();
     void modeChanged();
     void selectedImportCourseChanged();
@@ -123,9 +101,6 @@ private:
     IVelloraSettingsService& m_settings;
     Messenger& m_messenger;
 
-    QString m_title;
-    vellora::CourseColor m_courseColor = vellora::CourseColor::FF33B5E5;
-    QString m_color;
     QList<GradingSystemEnum> m_gradingSystems;
     GradingSystemEnum m_gradingSystem = GradingSystemEnum::Unknown;
     bool m_importMode = false;
@@ -134,7 +109,6 @@ private:
     bool m_importStudents = false;
     bool m_importGradeTree = false;
 
-    Command* m_save = nullptr;
     Command* m_cancelSave = nullptr;
     Command* m_importFromCourse = nullptr;
     Command* m_cancelImportFromCourse = nullptr;

@@ -192,10 +192,7 @@ QCoro::Task<void> CoursesMasterDetailViewModel::DeleteSelectedItemsCommandExecut
     if (!self) {
         co_return;
     }
-    co_await LoadItems();
-    if (self) {
-        ToggleSelection();
-    }
+    co_await ReloadAfterDelete();
 }
 
 CoursesMasterDetailPage::CoursesMasterDetailPage(CoursesMasterDetailViewModel& list, Messenger& messenger,

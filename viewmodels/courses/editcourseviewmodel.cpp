@@ -11,10 +11,9 @@
 namespace vellora {
 
 EditCourseViewModel::EditCourseViewModel(ICommandService& commands, Messenger& messenger, QObject* parent)
-    : QObject(parent)
+    : CourseFormViewModel([this] { return ExecuteSaveCommand(); }, [this] { return CanSave(); }, parent)
     , m_commands(commands)
     , m_messenger(messenger)
-    , m_save(new Command([this]() { return ExecuteSaveCommand(); }, [this] { return CanSave(); }, this))
 {}
 
 void EditCourseViewModel::Reset()
@@ -30,34 +29,11 @@ void EditCourseViewModel::Reset()
     }
 }
 
-void EditCourseViewModel::SetTitle(const QString& title)
-{
-    if (m_title != title) {
-        m_title = title;
-        Q_EMIT titleChanged();
-        m_save->raiseCanExecuteChanged();
-    }
-}
-
 void EditCourseViewModel::SetId(const QString& id)
 {
     if (m_id != id) {
         m_id = id;
         Q_EMIT idChanged();
-    }
-}
-
-void EditCourseViewModel::SetCourseColor(vellora::CourseColor color)
-{
-    m_courseColor = color;
-    m_color = CourseColorExtensions::StoredText(color);
-    Q_EMIT courseColorChanged();
-}
-
-void EditCourseViewModel::SetCourseColorIndex(int index)
-{
-    if (const std::optional<vellora::CourseColor> color = CourseColorExtensions::FromIndex(index)) {
-        SetCourseColor(*color);
     }
 }
 

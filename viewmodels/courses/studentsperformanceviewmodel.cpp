@@ -140,6 +140,21 @@ StudentPerformanceRowData ReadRow(const IAttendanceStore& data, const GradeSourc
     return row;
 }
 
+// The row of one student on a worker: none when he is no member of the course.
+std::optional<StudentPerformanceRowData> ReadRowOfStudent(const GradingServices::Reads& data, int courseId,
+                                                          const QList<GradingCriteria>& criteria,
+                                                          const Student& student)
+{
+    const std::optional<CourseMembership> membership =
+        data.courses->GetCourseMembership(courseId, student.id);
+    if (!membership) {
+        return std::nullopt;
+    }
+    const GradeSource grades(*data.grading, criteria, data.grading->GetGradingRecords(*membership));
+    const QHash<int, QHash<int, int>> counts = RemarkCounts(*data.attendances, {membership->id});
+    return ReadRow(*data.attendances, grades, counts, *membership, student);
+}
+
 } // namespace
 
 // What a full read of the grid finds, off the GUI thread.
@@ -457,15 +472,11 @@ QCoro::Task<void> StudentsPerformanceViewModel::UpdateStudentGrades(int studentI
     const QList<GradingCriteria> criteria = m_criteria;
     QCoro::Task<std::optional<StudentPerformanceRowData>> reading =
         RunOnWorker([data, course, criteria, studentId]() -> std::optional<StudentPerformanceRowData> {
-            const std::optional<CourseMembership> membership =
-                data.courses->GetCourseMembership(course.id, studentId);
             const std::optional<Student> student = data.students->GetStudent(studentId);
-            if (!membership || !student) {
+            if (!student) {
                 return std::nullopt;
             }
-            const GradeSource grades(*data.grading, criteria, data.grading->GetGradingRecords(*membership));
-            const QHash<int, QHash<int, int>> counts = RemarkCounts(*data.attendances, {membership->id});
-            return ReadRow(*data.attendances, grades, counts, *membership, *student);
+            return ReadRowOfStudent(data, course.id, criteria, *student);
         });
     const std::optional<StudentPerformanceRowData> read = co_await std::move(reading);
     if (!self) {
@@ -527,14 +538,7 @@ QCoro::Task<void> StudentsPerformanceViewModel::StudentJoined(vellora::Student s
     const QList<GradingCriteria> criteria = m_criteria;
     QCoro::Task<std::optional<StudentPerformanceRowData>> reading =
         RunOnWorker([data, course, criteria, student]() -> std::optional<StudentPerformanceRowData> {
-            const std::optional<CourseMembership> membership =
-                data.courses->GetCourseMembership(course.id, student.id);
-            if (!membership) {
-                return std::nullopt;
-            }
-            const GradeSource grades(*data.grading, criteria, data.grading->GetGradingRecords(*membership));
-            const QHash<int, QHash<int, int>> counts = RemarkCounts(*data.attendances, {membership->id});
-            return ReadRow(*data.attendances, grades, counts, *membership, student);
+            return ReadRowOfStudent(data, course.id, criteria, student);
         });
     const std::optional<StudentPerformanceRowData> read = co_await std::move(reading);
     if (!self || !read || RowIndexOfStudent(student.id) >= 0) {

@@ -2,7 +2,6 @@
 
 #include "viewmodels/common/gradingmessages.h"
 #include "viewmodels/common/messenger.h"
-#include "viewmodels/common/objectlist.h"
 #include "viewmodels/grading/gradingkeyviewmodels.h"
 
 #include "contracts/icommandservice.h"
@@ -112,60 +111,48 @@ void AddGradeAtDateDialogViewModel::SetWeight(std::optional<int> weight)
 
 const QList<GradingKeySelectionViewModel*>& AddGradeAtDateDialogViewModel::LoadGradingKeys()
 {
-    const QList<GradingKeySelectionViewModel*> old = m_keys;
-    m_keys = GradeEntryRules::LoadGradingKeys(*m_services.data.grading, Course, this);
-    m_selectedKey = nullptr;
+    m_keyChoice.Replace(GradeEntryRules::LoadGradingKeys(*m_services.data.grading, Course, this));
     Q_EMIT gradingKeysChanged();
-    SetSelectedGradingKey(m_keys.first());
-    for (GradingKeySelectionViewModel* key : old) {
-        key->deleteLater();
-    }
-    return m_keys;
+    SetSelectedGradingKey(m_keyChoice.Keys().first());
+    return m_keyChoice.Keys();
 }
 
 void AddGradeAtDateDialogViewModel::SetSelectedGradingKey(GradingKeySelectionViewModel* key)
 {
-    if (key != m_selectedKey) {
-        m_selectedKey = key;
+    if (m_keyChoice.Select(key)) {
         Q_EMIT selectedGradingKeyChanged();
     }
-    if (key != nullptr && key->GradingKey()) {
-        SetMaxPoints(key->GradingKey()->maxPoints.value_or(0));
+    if (const std::optional<int> maxPoints = m_keyChoice.SelectedKeyMaxPoints()) {
+        SetMaxPoints(*maxPoints);
     }
 }
 
 void AddGradeAtDateDialogViewModel::SetSelectedGradingKeyIndex(int index)
 {
-    if (index >= 0 && index < m_keys.size()) {
-        SetSelectedGradingKey(m_keys.at(index));
+    if (GradingKeySelectionViewModel* key = m_keyChoice.At(index)) {
+        SetSelectedGradingKey(key);
     }
 }
 
 void AddGradeAtDateDialogViewModel::SetMaxPoints(std::optional<int> maxPoints)
 {
-    m_maxPoints = GradeEntryRules::ClampMaxPoints(maxPoints);
+    m_keyChoice.SetMaxPoints(maxPoints);
     Q_EMIT maxPointsChanged();
 }
 
 QString AddGradeAtDateDialogViewModel::ErrorText() const
 {
-    return GradeEntryRules::KeyError(m_selectedKey, m_maxPoints);
-}
-
-QVariantList AddGradeAtDateDialogViewModel::GradingKeyObjects() const
-{
-    return ObjectList(m_keys);
+    return m_keyChoice.Error();
 }
 
 QCoro::Task<void> AddGradeAtDateDialogViewModel::SaveNewGrade()
 {
     QPointer<AddGradeAtDateDialogViewModel> self(this);
     const GradingServices services = m_services;
-    const int keyId =
-        m_selectedKey != nullptr && m_selectedKey->GradingKey() ? m_selectedKey->GradingKey()->id : -1;
+    const int keyId = m_keyChoice.SelectedKeyId();
     // An empty title is passed on: the store names the item after its category.
     const std::optional<GradingCriteria> saved = co_await services.commands.AddNewGradeAtDate(
-        ParentCategory.id, m_title, Course.id, m_selectedDate, keyId, m_maxPoints, m_weight);
+        ParentCategory.id, m_title, Course.id, m_selectedDate, keyId, m_keyChoice.MaxPoints(), m_weight);
     if (self) {
         m_saved = saved;
     }

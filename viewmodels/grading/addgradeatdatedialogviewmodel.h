@@ -1,6 +1,7 @@
 #pragma once
 
 #include "viewmodels/common/command.h"
+#include "viewmodels/grading/gradingkeychoice.h"
 #include "viewmodels/grading/gradingservices.h"
 
 #include "common/datetime.h"
@@ -75,13 +76,13 @@ public:
 
     // Fills the keys and selects the no-key entry.
     const QList<GradingKeySelectionViewModel*>& LoadGradingKeys();
-    const QList<GradingKeySelectionViewModel*>& GradingKeys() const { return m_keys; }
-    GradingKeySelectionViewModel* SelectedGradingKey() const { return m_selectedKey; }
+    const QList<GradingKeySelectionViewModel*>& GradingKeys() const { return m_keyChoice.Keys(); }
+    GradingKeySelectionViewModel* SelectedGradingKey() const { return m_keyChoice.Selected(); }
     // A key takes over its maximum, also when chosen again; the no-key entry keeps the maximum.
     void SetSelectedGradingKey(GradingKeySelectionViewModel* key);
-    int SelectedGradingKeyIndex() const { return static_cast<int>(m_keys.indexOf(m_selectedKey)); }
+    int SelectedGradingKeyIndex() const { return m_keyChoice.SelectedIndex(); }
     void SetSelectedGradingKeyIndex(int index);
-    int MaxPoints() const { return m_maxPoints; }
+    int MaxPoints() const { return m_keyChoice.MaxPoints(); }
     void SetMaxPoints(std::optional<int> maxPoints);
     void SetMaxPoints(int maxPoints) { SetMaxPoints(std::optional<int>(maxPoints)); }
     QString ErrorText() const;
@@ -99,16 +100,14 @@ Q_SIGNALS:
     void maxPointsChanged();
 
 private:
-    QVariantList GradingKeyObjects() const;
+    QVariantList GradingKeyObjects() const { return m_keyChoice.KeyObjects(); }
     QCoro::Task<void> SaveNewGrade();
 
     GradingServices m_services;
     QString m_title;
     DateTime m_selectedDate;
     int m_weight = 1;
-    QList<GradingKeySelectionViewModel*> m_keys;
-    GradingKeySelectionViewModel* m_selectedKey = nullptr;
-    int m_maxPoints = 0;
+    GradingKeyChoice m_keyChoice;
     std::optional<GradingCriteria> m_saved;
     Command* m_save = nullptr;
 };

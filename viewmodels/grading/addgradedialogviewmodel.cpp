@@ -198,28 +198,22 @@ void AddGradeDialogViewModel::ResetCategories()
 
 void AddGradeDialogViewModel::LoadGradingKeys()
 {
-    const QList<GradingKeySelectionViewModel*> old = m_keys;
-    m_keys.clear();
-    m_selectedKey = nullptr;
-    if (SelectedCourse() != nullptr) {
-        m_keys = GradeEntryRules::LoadGradingKeys(*m_grading.data.grading, SelectedCourse()->Course(), this);
-    }
+    m_keyChoice.Replace(
+        SelectedCourse() != nullptr
+            ? GradeEntryRules::LoadGradingKeys(*m_grading.data.grading, SelectedCourse()->Course(), this)
+            : QList<GradingKeySelectionViewModel*>());
     Q_EMIT gradingKeysChanged();
-    SetSelectedGradingKey(m_keys.value(0, nullptr));
-    for (GradingKeySelectionViewModel* key : old) {
-        key->deleteLater();
-    }
+    SetSelectedGradingKey(m_keyChoice.At(0));
 }
 
 void AddGradeDialogViewModel::SetSelectedGradingKey(GradingKeySelectionViewModel* key)
 {
-    if (key == m_selectedKey) {
+    if (!m_keyChoice.Select(key)) {
         return;
     }
-    m_selectedKey = key;
     Q_EMIT selectedGradingKeyChanged();
-    if (key != nullptr && key->GradingKey()) {
-        SetMaxPoints(key->GradingKey()->maxPoints.value_or(0));
+    if (const std::optional<int> maxPoints = m_keyChoice.SelectedKeyMaxPoints()) {
+        SetMaxPoints(*maxPoints);
     }
     Q_EMIT errorTextChanged();
     RefreshSave();
@@ -227,14 +221,14 @@ void AddGradeDialogViewModel::SetSelectedGradingKey(GradingKeySelectionViewModel
 
 void AddGradeDialogViewModel::SetSelectedGradingKeyIndex(int index)
 {
-    if (index >= 0 && index < m_keys.size()) {
-        SetSelectedGradingKey(m_keys.at(index));
+    if (GradingKeySelectionViewModel* key = m_keyChoice.At(index)) {
+        SetSelectedGradingKey(key);
     }
 }
 
 void AddGradeDialogViewModel::SetMaxPoints(std::optional<int> maxPoints)
 {
-    m_maxPoints = GradeEntryRules::ClampMaxPoints(maxPoints);
+    m_keyChoice.SetMaxPoints(maxPoints);
     Q_EMIT maxPointsChanged();
     Q_EMIT errorTextChanged();
     RefreshSave();
@@ -254,7 +248,7 @@ QString AddGradeDialogViewModel::ErrorText() const
         return Resources::HintBoxNoCoursesText();
     }
     if (!m_continueMode) {
-        return GradeEntryRules::KeyError(m_selectedKey, m_maxPoints);
+        return m_keyChoice.Error();
     }
     return QString();
 }
@@ -531,12 +525,10 @@ QCoro::Task<void> AddGradeDialogViewModel::PerformSave(Course course, Appointmen
             recordsCreated = true;
         }
         if (recordsCreated) {
-            const int keyId = m_selectedKey != nullptr && m_selectedKey->GradingKey()
-                                  ? m_selectedKey->GradingKey()->id
-                                  : -1;
-            const std::optional<AddNewGradeResult> result =
-                co_await grading.commands.AddNewGrade(categoryId, lesson.id, studentIds, course.id, m_title,
-                                                      m_gradeMissingStudents, keyId, m_maxPoints, m_weight);
+            const int keyId = m_keyChoice.SelectedKeyId();
+            const std::optional<AddNewGradeResult> result = co_await grading.commands.AddNewGrade(
+                categoryId, lesson.id, studentIds, course.id, m_title, m_gradeMissingStudents, keyId,
+                m_keyChoice.MaxPoints(), m_weight);
             if (!result) {
                 throw InvalidOperationError(u"The grade could not be created"_s);
             }
@@ -584,11 +576,6 @@ QCoro::Task<void> AddGradeDialogViewModel::NavigateToConcreteView(Course course,
 QVariantList AddGradeDialogViewModel::CategoryObjects()
 {
     return ObjectList(Categories());
-}
-
-QVariantList AddGradeDialogViewModel::GradingKeyObjects() const
-{
-    return ObjectList(m_keys);
 }
 
 QVariantList AddGradeDialogViewModel::StudentsToChooseObjects() const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "viewmodels/grading/gradingkeychoice.h"
 #include "viewmodels/grading/gradingservices.h"
 #include "viewmodels/schedule/addimplicitappointmentcreationdialogviewmodel.h"
 
@@ -110,12 +111,12 @@ public:
     bool HasGradeableCategories();
 
     void LoadGradingKeys();
-    const QList<GradingKeySelectionViewModel*>& GradingKeys() const { return m_keys; }
-    GradingKeySelectionViewModel* SelectedGradingKey() const { return m_selectedKey; }
+    const QList<GradingKeySelectionViewModel*>& GradingKeys() const { return m_keyChoice.Keys(); }
+    GradingKeySelectionViewModel* SelectedGradingKey() const { return m_keyChoice.Selected(); }
     void SetSelectedGradingKey(GradingKeySelectionViewModel* key);
-    int SelectedGradingKeyIndex() const { return static_cast<int>(m_keys.indexOf(m_selectedKey)); }
+    int SelectedGradingKeyIndex() const { return m_keyChoice.SelectedIndex(); }
     void SetSelectedGradingKeyIndex(int index);
-    int MaxPoints() const { return m_maxPoints; }
+    int MaxPoints() const { return m_keyChoice.MaxPoints(); }
     void SetMaxPoints(std::optional<int> maxPoints);
     void SetMaxPoints(int maxPoints) { SetMaxPoints(std::optional<int>(maxPoints)); }
 
@@ -192,7 +193,7 @@ private:
     int CourseStudentCount() const;
     void StartLoadGradesToContinue();
     QVariantList CategoryObjects();
-    QVariantList GradingKeyObjects() const;
+    QVariantList GradingKeyObjects() const { return m_keyChoice.KeyObjects(); }
     QVariantList GradesToContinueObjects() const;
     QVariantList StudentsToChooseObjects() const;
 
@@ -204,9 +205,7 @@ private:
     GradingTreeViewModel* m_tree = nullptr;
     QList<GradingCategoryViewModel*> m_categories;
     GradingCategoryViewModel* m_selectedCategory = nullptr;
-    QList<GradingKeySelectionViewModel*> m_keys;
-    GradingKeySelectionViewModel* m_selectedKey = nullptr;
-    int m_maxPoints = 0;
+    GradingKeyChoice m_keyChoice;
     bool m_gradeMissingStudents = false;
     std::optional<QList<StudentViewModel*>> m_allStudents;
     QList<StudentViewModel*> m_studentsToChoose;

@@ -37,49 +37,19 @@ using namespace Qt::StringLiterals;
 
 namespace vellora {
 
-namespace {
-
-const QString EditSeatingPlanPage = u"Views.EditSeatingPlanView"_s;
-
-// Work nobody awaits: its failure is logged.
-void Detach(QCoro::Task<void> task, ILogger* logger, QString what)
-{
-    std::move(task).then([] {},
-                         [logger, what](const std::exception& error) {
-                             if (logger != nullptr) {
-                                 logger->Error(error, u"{Work} failed"_s, what);
-                             }
-                         });
-}
-
-std::optional<Appointment> AppointmentOf(const QVariant& item)
-{
-    if (item.metaType() == QMetaType::fromType<Appointment>()) {
-        return item.value<Appointment>();
-    }
-    return std::nullopt;
-}
-
-} // namespace
-
 CourseAppointmentGradingViewModel::CourseAppointmentGradingViewModel(GradingFacetServices services,
                                                                      QObject* parent)
-    : FacetteItemViewModel(parent)
+    : SeatingPlanTabViewModel({services.grading.settings, services.grading.navigation,
+                               services.grading.messenger, services.logger, services.addStudent},
+                              {TileWidth, TileHeight, &IVelloraSettingsService::SeatingPlanGradesZoomFactor,
+                               &IVelloraSettingsService::SetSeatingPlanGradesZoomFactor, MinimumZoom,
+                               MaximumZoom,
+                               u"Grades for {SeatCourseMembershipFk} in {AttendancesCount} attendances not "
+                               u"found. Skipping seat at column {SeatColumn}, row {SeatRow}."_s},
+                              parent)
     , m_services(std::move(services))
-    , m_seats(TileWidth, TileHeight, m_services.logger,
-              u"Grades for {SeatCourseMembershipFk} in {AttendancesCount} attendances not "
-              u"found. Skipping seat at column {SeatColumn}, row {SeatRow}."_s,
-              this)
     , m_menu(this)
-    , m_zoom([this] { return m_services.grading.settings.SeatingPlanGradesZoomFactor(); },
-             [this](float zoom) { m_services.grading.settings.SetSeatingPlanGradesZoomFactor(zoom); },
-             [this] {
-                 m_seats.Grid()->SetZoom(SeatingPlanScaleFactor());
-                 Q_EMIT seatingPlanScaleFactorChanged();
-             },
-             MinimumZoom, MaximumZoom, this)
 {
-    m_seats.Grid()->SetZoom(SeatingPlanScaleFactor());
     RegisterMessages();
 }
 
@@ -142,13 +112,6 @@ void CourseAppointmentGradingViewModel::RegisterMessages()
                 Detach(UpdateAsync(), logger, u"Reading the graded items after a delete"_s);
             }
         });
-    messenger.Register<ToggleShowSeatingPlanMessage>(
-        this, [this](const ToggleShowSeatingPlanMessage&) { UpdateSeatingPlanState(); });
-    messenger.Register<SeatingPlanUpdatedMessage>(this, [this](const SeatingPlanUpdatedMessage&) {
-        if (IsLoaded()) {
-            UpdateSeatingPlan();
-        }
-    });
 }
 
 QString CourseAppointmentGradingViewModel::Title() const
@@ -160,39 +123,32 @@ QString CourseAppointmentGradingViewModel::Title() const
 
 QCoro::Task<void> CourseAppointmentGradingViewModel::LoadInternalAsync()
 {
-    QPointer<CourseAppointmentGradingViewModel> self(this);
     const GradingServices grading = m_services.grading;
     const vellora::Course course = Course;
-    for (;;) {
-        const vellora::Appointment lesson = m_appointment;
-        // Named: GCC 12 destroys temporaries made inside a co_await expression twice.
-        QCoro::Task<LessonGrades> reading = RunOnWorker(
-            [data = grading.data, course, lesson]() { return LessonGrades::Read(data, course, lesson); });
-        LessonGrades read = co_await std::move(reading);
-        if (!self) {
-            co_return;
-        }
-        if (lesson.id != m_appointment.id) {
-            // Another lesson was chosen meanwhile: read that one.
-            continue;
-        }
-        const QList<Row*> old =
-            std::exchange(m_rows, LessonGrades::MakeRows(grading, course, lesson, std::move(read.Rows),
-                                                         m_services.createStudent, this));
-        SetSelectedGrades(std::nullopt);
-        Q_EMIT gradesChanged();
-        for (Row* row : old) {
-            row->deleteLater();
-        }
-        ReplaceItems(LessonGrades::MakeItems(grading, course, lesson, std::move(read.Items), this));
-        // Stored without the setter: the rows were read for it already.
-        m_selected = m_items.isEmpty() ? nullptr : m_items.last();
-        m_lastApplied = m_selected;
-        m_menu.Invalidate();
-        m_hasLoaded = true;
-        UpdateUI();
-        break;
+    QCoro::Task<std::optional<LessonRead<LessonGrades>>> reading =
+        ReadForShownLesson([data = grading.data, course](const vellora::Appointment& lesson) {
+            return LessonGrades::Read(data, course, lesson);
+        });
+    std::optional<LessonRead<LessonGrades>> read = co_await std::move(reading);
+    if (!read) {
+        co_return;
     }
+    const vellora::Appointment lesson = read->lesson;
+    const QList<Row*> old =
+        std::exchange(m_rows, LessonGrades::MakeRows(grading, course, lesson, std::move(read->value.Rows),
+                                                     m_services.createStudent, this));
+    SetSelectedGrades(std::nullopt);
+    Q_EMIT gradesChanged();
+    for (Row* row : old) {
+        row->deleteLater();
+    }
+    ReplaceItems(LessonGrades::MakeItems(grading, course, lesson, std::move(read->value.Items), this));
+    // Stored without the setter: the rows were read for it already.
+    m_selected = m_items.isEmpty() ? nullptr : m_items.last();
+    m_lastApplied = m_selected;
+    m_menu.Invalidate();
+    m_hasLoaded = true;
+    UpdateUI();
     // The tiles bind the rows: new rows need new tiles.
     UpdateSeatingPlan();
     co_await LoadGradeStatistics();
@@ -203,21 +159,15 @@ QCoro::Task<void> CourseAppointmentGradingViewModel::UpdateInternalAsync()
     QPointer<CourseAppointmentGradingViewModel> self(this);
     const GradingServices grading = m_services.grading;
     const vellora::Course course = Course;
-    for (;;) {
-        const vellora::Appointment lesson = m_appointment;
-        QCoro::Task<QList<LessonGrades::Item>> reading = RunOnWorker([data = grading.data, course, lesson]() {
+    QCoro::Task<std::optional<LessonRead<QList<LessonGrades::Item>>>> reading =
+        ReadForShownLesson([data = grading.data, course](const vellora::Appointment& lesson) {
             return LessonGrades::ReadItems(data, course, lesson);
         });
-        QList<LessonGrades::Item> read = co_await std::move(reading);
-        if (!self) {
-            co_return;
-        }
-        if (lesson.id != m_appointment.id) {
-            continue;
-        }
-        ReplaceItems(LessonGrades::MakeItems(grading, course, lesson, std::move(read), this));
-        break;
+    std::optional<LessonRead<QList<LessonGrades::Item>>> read = co_await std::move(reading);
+    if (!read) {
+        co_return;
     }
+    ReplaceItems(LessonGrades::MakeItems(grading, course, read->lesson, std::move(read->value), this));
     // The last item is selected again; with none left nothing stays selected, so that no row shows
     // or takes grades of an item that is gone.
     CourseAppointmentGradeViewModel* last = m_items.isEmpty() ? nullptr : m_items.last();
@@ -453,11 +403,9 @@ CourseAppointmentGradingViewModel::SelectedGradingCriteriaChanged(CourseAppointm
 
 void CourseAppointmentGradingViewModel::UpdateSelectedItem(const QVariant& item)
 {
-    const std::optional<vellora::Appointment> lesson = AppointmentOf(item);
-    if (!lesson || lesson->id == m_appointment.id) {
+    if (!TakeLesson(item)) {
         return;
     }
-    m_appointment = *lesson;
     // Before the first load ends, that load reads the new lesson; afterwards an update does, after
     // whatever runs now.
     if (m_hasLoaded) {
@@ -526,10 +474,16 @@ QCoro::Task<void> CourseAppointmentGradingViewModel::AddStudent()
     co_await LoadAsync();
 }
 
+QList<CourseAppointmentGradingViewModel::Row*>::iterator
+CourseAppointmentGradingViewModel::RowOfStudent(int studentId)
+{
+    return std::find_if(m_rows.begin(), m_rows.end(),
+                        [studentId](Row* row) { return row->GetStudent().id == studentId; });
+}
+
 void CourseAppointmentGradingViewModel::RemoveStudent(int studentId)
 {
-    const auto found = std::find_if(m_rows.begin(), m_rows.end(),
-                                    [studentId](Row* row) { return row->GetStudent().id == studentId; });
+    const auto found = RowOfStudent(studentId);
     if (found == m_rows.end()) {
         return;
     }
@@ -552,8 +506,7 @@ QCoro::Task<void> CourseAppointmentGradingViewModel::AddStudentGrades()
 
 void CourseAppointmentGradingViewModel::RemoveStudentGrade(int studentId)
 {
-    const auto found = std::find_if(m_rows.begin(), m_rows.end(),
-                                    [studentId](Row* row) { return row->GetStudent().id == studentId; });
+    const auto found = RowOfStudent(studentId);
     if (found == m_rows.end()) {
         return;
     }
@@ -734,40 +687,6 @@ QVariantList CourseAppointmentGradingViewModel::EditGradeMenuItemObjects()
 
 // ---- Seating plan ----------------------------------------------------------------------------
 
-bool CourseAppointmentGradingViewModel::ShowSeatingPlan() const
-{
-    return m_services.grading.settings.ShowSeatingPlan();
-}
-
-void CourseAppointmentGradingViewModel::SetShowSeatingPlan(bool show)
-{
-    SwitchSeatingPlan(m_services.grading.settings, m_services.grading.messenger, show, [this] {
-        Q_EMIT showSeatingPlanChanged();
-        Q_EMIT showNoSeatingPlanHintChanged();
-    });
-}
-
-QString CourseAppointmentGradingViewModel::SeatingPlanOptionText() const
-{
-    return ShowSeatingPlan() ? Resources::DisableSeatingPlan() : Resources::EnableSeatingPlan();
-}
-
-double CourseAppointmentGradingViewModel::SeatingPlanScaleFactor() const
-{
-    return static_cast<double>(m_services.grading.settings.SeatingPlanGradesZoomFactor());
-}
-
-bool CourseAppointmentGradingViewModel::ShowNoSeatingPlanHint() const
-{
-    return ShowSeatingPlan() && m_seats.HasNoSeats();
-}
-
-void CourseAppointmentGradingViewModel::UpdateSeatingPlanState()
-{
-    Q_EMIT showSeatingPlanChanged();
-    Q_EMIT showNoSeatingPlanHintChanged();
-}
-
 void CourseAppointmentGradingViewModel::UpdateSeatingPlan()
 {
     const QList<Seat> seats = m_seats.ReadSeats(*m_services.grading.data.checklists, Course);
@@ -780,44 +699,6 @@ void CourseAppointmentGradingViewModel::UpdateSeatingPlan()
 }
 
 // ---- Commands --------------------------------------------------------------------------------
-
-Command* CourseAppointmentGradingViewModel::IncreaseSeatingPlanZoomFactorCommand()
-{
-    return m_zoom.Increase();
-}
-
-Command* CourseAppointmentGradingViewModel::DecreaseSeatingPlanZoomFactorCommand()
-{
-    return m_zoom.Decrease();
-}
-
-Command* CourseAppointmentGradingViewModel::EditSeatingPlanCommand()
-{
-    if (m_editSeatingPlan == nullptr) {
-        m_editSeatingPlan = new Command(
-            [this] {
-                Detach(
-                    m_services.grading.navigation.InternalNavigate(EditSeatingPlanPage, QVariant(Course.id)),
-                    m_services.logger, u"Opening the seating plan editor"_s);
-            },
-            [this] { return m_services.grading.navigation.HasPage(EditSeatingPlanPage); }, this);
-    }
-    return m_editSeatingPlan;
-}
-
-Command* CourseAppointmentGradingViewModel::AddStudentCommand()
-{
-    if (m_addStudent == nullptr) {
-        m_addStudent = new Command(
-            [this](QVariant) -> QCoro::Task<void> {
-                if (m_services.addStudent) {
-                    co_await m_services.addStudent(Course);
-                }
-            },
-            [this] { return bool(m_services.addStudent); }, this);
-    }
-    return m_addStudent;
-}
 
 Command* CourseAppointmentGradingViewModel::AddGradeCommand()
 {

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "viewmodels/common/command.h"
-#include "viewmodels/common/facetteitemviewmodel.h"
 #include "viewmodels/common/menuentrycache.h"
 #include "viewmodels/common/seatingplancontrols.h"
+#include "viewmodels/common/seatingplantabviewmodel.h"
 #include "viewmodels/common/seattiles.h"
 #include "viewmodels/grading/gradingservices.h"
 
@@ -49,7 +49,7 @@ struct GradingFacetServices
 // student of the course with his grade for it, as a list or on the seating plan; a line of
 // statistics, grading more students, grading the class one student after another, and the picked
 // item's menu. Rows and statistics are read on worker threads.
-class CourseAppointmentGradingViewModel : public vellora::FacetteItemViewModel
+class CourseAppointmentGradingViewModel : public vellora::SeatingPlanTabViewModel
 {
     Q_OBJECT
     Q_PROPERTY(QString title READ Title CONSTANT)
@@ -67,23 +67,11 @@ class CourseAppointmentGradingViewModel : public vellora::FacetteItemViewModel
     Q_PROPERTY(
         QVariantList editGradeMenuItems READ EditGradeMenuItemObjects NOTIFY selectedGradingCriteriaChanged)
     Q_PROPERTY(bool isAllGraded READ IsAllGraded NOTIFY selectedGradesChanged)
-    Q_PROPERTY(
-        bool showSeatingPlan READ ShowSeatingPlan WRITE SetShowSeatingPlan NOTIFY showSeatingPlanChanged)
-    Q_PROPERTY(QString seatingPlanOptionText READ SeatingPlanOptionText NOTIFY showSeatingPlanChanged)
-    Q_PROPERTY(double seatingPlanScaleFactor READ SeatingPlanScaleFactor NOTIFY seatingPlanScaleFactorChanged)
-    Q_PROPERTY(bool showNoSeatingPlanHint READ ShowNoSeatingPlanHint NOTIFY showNoSeatingPlanHintChanged)
-    Q_PROPERTY(vellora::SeatGridModel* seatGrid READ SeatGrid CONSTANT)
     Q_PROPERTY(vellora::Command* addGradeCommand READ AddGradeCommand CONSTANT)
-    Q_PROPERTY(vellora::Command* addStudentCommand READ AddStudentCommand CONSTANT)
     Q_PROPERTY(vellora::Command* batchGradingCommand READ BatchGradingCommand CONSTANT)
     Q_PROPERTY(vellora::Command* gradeNowCommand READ GradeNowCommand CONSTANT)
     Q_PROPERTY(vellora::Command* confirmSelectStudentsForGradingCommand READ
                    ConfirmSelectStudentsForGradingCommand CONSTANT)
-    Q_PROPERTY(vellora::Command* editSeatingPlanCommand READ EditSeatingPlanCommand CONSTANT)
-    Q_PROPERTY(vellora::Command* increaseSeatingPlanZoomFactorCommand READ
-                   IncreaseSeatingPlanZoomFactorCommand CONSTANT)
-    Q_PROPERTY(vellora::Command* decreaseSeatingPlanZoomFactorCommand READ
-                   DecreaseSeatingPlanZoomFactorCommand CONSTANT)
 
 public:
     using Row = StudentInCourseAppointmentGradeViewModel;
@@ -95,10 +83,6 @@ public:
 
     explicit CourseAppointmentGradingViewModel(GradingFacetServices services, QObject* parent = nullptr);
     ~CourseAppointmentGradingViewModel() override;
-
-    vellora::Course Course;
-    const vellora::Appointment& Appointment() const { return m_appointment; }
-    void SetAppointment(const vellora::Appointment& appointment) { m_appointment = appointment; }
 
     QString Title() const;
     const QList<Row*>& Grades() const { return m_rows; }
@@ -126,13 +110,6 @@ public:
     Q_INVOKABLE void selectAll() { SelectAll(); }
     Q_INVOKABLE void deselectAll() { DeselectAll(); }
 
-    bool ShowSeatingPlan() const;
-    void SetShowSeatingPlan(bool show);
-    QString SeatingPlanOptionText() const;
-    double SeatingPlanScaleFactor() const;
-    bool ShowNoSeatingPlanHint() const;
-    SeatGridModel* SeatGrid() const { return m_seats.Grid(); }
-
     void UpdateSelectedItem(const QVariant& item) override;
 
     // Operations the tab's messages lead to.
@@ -142,9 +119,8 @@ public:
     void RemoveStudentGrade(int studentId);
     QCoro::Task<void> UpdateGradeStatistics();
     QCoro::Task<void> AddGrade(GradingCriteria criteria);
-    void UpdateSeatingPlanState();
     // Reads the course's seats and places the rows' tiles on them.
-    void UpdateSeatingPlan();
+    void UpdateSeatingPlan() override;
 
     // The statistics line of the rows' records for an item: "Ø " with the average in the current
     // culture and each grade's count, best first; "Ø -" when nothing counts. With a key the points
@@ -160,13 +136,9 @@ public:
                                           const QList<GradeOfRow>& rows);
 
     Command* AddGradeCommand();
-    Command* AddStudentCommand();
     Command* BatchGradingCommand();
     Command* GradeNowCommand();
     Command* ConfirmSelectStudentsForGradingCommand();
-    Command* EditSeatingPlanCommand();
-    Command* IncreaseSeatingPlanZoomFactorCommand();
-    Command* DecreaseSeatingPlanZoomFactorCommand();
 
 Q_SIGNALS:
     void gradesChanged();
@@ -175,9 +147,6 @@ Q_SIGNALS:
     void hasGradesChanged();
     void displayGradeStatisticsChanged();
     void selectedGradesChanged();
-    void showSeatingPlanChanged();
-    void seatingPlanScaleFactorChanged();
-    void showNoSeatingPlanHintChanged();
 
 protected:
     QCoro::Task<void> LoadInternalAsync() override;
@@ -196,12 +165,13 @@ private:
     QCoro::Task<void> ConfirmSelectStudentsForGrading();
     QCoro::Task<void> PerformBatchGrading(Row* first = nullptr);
     void SetSelectedGrades(std::optional<QList<Row*>> grades);
+    // The row of the student; the end of the rows when he has none.
+    QList<Row*>::iterator RowOfStudent(int studentId);
     QVariantList GradeObjects() const;
     QVariantList AllGradingCriteriaObjects() const;
     QVariantList EditGradeMenuItemObjects();
 
     GradingFacetServices m_services;
-    vellora::Appointment m_appointment;
     QList<Row*> m_rows;
     QList<CourseAppointmentGradeViewModel*> m_items;
     CourseAppointmentGradeViewModel* m_selected = nullptr;
@@ -214,15 +184,11 @@ private:
     std::optional<QList<Row*>> m_selectedGrades;
     bool m_isAddGradeOpen = false;
     bool m_hasLoaded = false;
-    SeatTiles m_seats;
     MenuEntryCache m_menu;
     Command* m_addGrade = nullptr;
-    Command* m_addStudent = nullptr;
     Command* m_batchGrading = nullptr;
     Command* m_gradeNow = nullptr;
     Command* m_confirmSelect = nullptr;
-    Command* m_editSeatingPlan = nullptr;
-    SeatingPlanZoom m_zoom;
 };
 
 } // namespace vellora

@@ -144,15 +144,11 @@ QCoro::Task<void> StudentDetailGradeViewModel::ChangeGrade()
     const auto data = services.data;
     const GradingCriteria criteria = m_node->Criteria;
     if (criteria.isCategory) {
-        auto* grade = new GradeViewModel(services, this);
-        grade->Init(m_course, m_student, criteria);
-        DialogRequest request(grade, Resources::OverwriteGrade(), GradingTemplates::OverwriteGrade, QString(),
-                              nullptr, Resources::Cancel());
-        co_await services.dialogs.ShowAsync(request);
-        if (!self) {
+        QCoro::Task<bool> showing =
+            GradeViewModel::ShowOverwriteDialog(services, m_course, m_student, criteria, this);
+        if (!co_await std::move(showing)) {
             co_return;
         }
-        grade->deleteLater();
         Refresh();
         co_return;
     }

@@ -97,6 +97,23 @@ GradeViewModel::GradeViewModel(GradingServices services, QObject* parent)
     , m_services(services)
 {}
 
+QCoro::Task<bool> GradeViewModel::ShowOverwriteDialog(GradingServices services, vellora::Course course,
+                                                      vellora::Student student, GradingCriteria criteria,
+                                                      QObject* owner)
+{
+    const QPointer<QObject> alive(owner);
+    auto* grade = new GradeViewModel(services, owner);
+    grade->Init(course, student, criteria);
+    DialogRequest request(grade, Resources::OverwriteGrade(), GradingTemplates::OverwriteGrade, QString(),
+                          nullptr, Resources::Cancel());
+    co_await services.dialogs.ShowAsync(request);
+    if (!alive) {
+        co_return false;
+    }
+    grade->deleteLater();
+    co_return true;
+}
+
 void GradeViewModel::Init(const vellora::Course& course, const vellora::Student& student,
                           const GradingCriteria& criteria)
 {
@@ -423,21 +440,16 @@ void StudentInCourseGradeNodeViewModel::AnnounceChanged()
 
 QCoro::Task<void> StudentInCourseGradeNodeViewModel::OverwriteGrade()
 {
-    QPointer<StudentInCourseGradeNodeViewModel> self(this);
     const GradingServices services = m_services;
     const std::optional<Student> student = services.data.students->GetStudent(m_membership.studentFK);
     if (!student) {
         co_return;
     }
-    auto* grade = new GradeViewModel(services, this);
-    grade->Init(m_course, *student, Criteria());
-    DialogRequest request(grade, Resources::OverwriteGrade(), GradingTemplates::OverwriteGrade, QString(),
-                          nullptr, Resources::Cancel());
-    co_await services.dialogs.ShowAsync(request);
-    if (!self) {
+    QCoro::Task<bool> showing =
+        GradeViewModel::ShowOverwriteDialog(services, m_course, *student, Criteria(), this);
+    if (!co_await std::move(showing)) {
         co_return;
     }
-    grade->deleteLater();
     AnnounceChanged();
 }
 

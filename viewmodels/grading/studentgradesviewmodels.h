@@ -47,6 +47,12 @@ public:
     void Init(const vellora::Course& course, const vellora::Student& student,
               const GradingCriteria& criteria);
 
+    // Shows the overwrite dialog of the student's grade for the criterion, its view model a child
+    // of `owner`; true once it has closed while the owner lives.
+    static QCoro::Task<bool> ShowOverwriteDialog(GradingServices services, vellora::Course course,
+                                                 vellora::Student student, GradingCriteria criteria,
+                                                 QObject* owner);
+
     const vellora::Course& Course() const { return m_course; }
     const CourseMembership& Membership() const { return m_membership; }
     const GradingCriteria& Criteria() const { return m_criteria; }

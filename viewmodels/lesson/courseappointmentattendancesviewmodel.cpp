@@ -24,31 +24,6 @@ using namespace Qt::StringLiterals;
 
 namespace vellora {
 
-namespace {
-
-const QString EditSeatingPlanPage = u"Views.EditSeatingPlanView"_s;
-
-std::optional<Appointment> AppointmentOf(const QVariant& item)
-{
-    if (item.metaType() == QMetaType::fromType<Appointment>()) {
-        return item.value<Appointment>();
-    }
-    return std::nullopt;
-}
-
-// Work nobody awaits: its failure is logged.
-void Detach(QCoro::Task<void> task, ILogger* logger, QString what)
-{
-    std::move(task).then([] {},
-                         [logger, what](const std::exception& error) {
-                             if (logger != nullptr) {
-                                 logger->Error(error, u"{Work} failed"_s, what);
-                             }
-                         });
-}
-
-} // namespace
-
 AttendanceRowsModel::~AttendanceRowsModel() = default;
 
 int AttendanceRowsModel::rowCount(const QModelIndex& parent) const
@@ -119,22 +94,17 @@ EditAttendanceViewModel* AttendanceRowsModel::RowOfStudent(int studentId) const
 
 CourseAppointmentAttendancesViewModel::CourseAppointmentAttendancesViewModel(AttendanceFacetServices services,
                                                                              QObject* parent)
-    : FacetteItemViewModel(parent)
+    : SeatingPlanTabViewModel(
+          {services.settings, services.navigation, services.messenger, services.logger, services.addStudent},
+          {TileWidth, TileHeight, &IVelloraSettingsService::SeatingPlanAttendanceZoomFactor,
+           &IVelloraSettingsService::SetSeatingPlanAttendanceZoomFactor, static_cast<float>(MinimumZoom),
+           static_cast<float>(MaximumZoom),
+           u"Attendance for {SeatCourseMembershipFk} in {AttendancesCount} attendances not found. "
+           u"Skipping seat at column {SeatColumn}, row {SeatRow}."_s},
+          parent)
     , m_services(std::move(services))
     , m_rows(new AttendanceRowsModel(this))
-    , m_seats(TileWidth, TileHeight, m_services.logger,
-              u"Attendance for {SeatCourseMembershipFk} in {AttendancesCount} attendances not found. "
-              u"Skipping seat at column {SeatColumn}, row {SeatRow}."_s,
-              this)
-    , m_zoom([this] { return m_services.settings.SeatingPlanAttendanceZoomFactor(); },
-             [this](float zoom) { m_services.settings.SetSeatingPlanAttendanceZoomFactor(zoom); },
-             [this] {
-                 m_seats.Grid()->SetZoom(SeatingPlanScaleFactor());
-                 Q_EMIT seatingPlanScaleFactorChanged();
-             },
-             static_cast<float>(MinimumZoom), static_cast<float>(MaximumZoom), this)
 {
-    m_seats.Grid()->SetZoom(SeatingPlanScaleFactor());
     RegisterMessages();
 }
 
@@ -179,13 +149,6 @@ void CourseAppointmentAttendancesViewModel::RegisterMessages()
             Detach(UpdateAsync(), m_services.logger, u"Reading the attendance after it changed"_s);
         }
     });
-    messenger.Register<ToggleShowSeatingPlanMessage>(
-        this, [this](const ToggleShowSeatingPlanMessage&) { UpdateSeatingPlanState(); });
-    messenger.Register<SeatingPlanUpdatedMessage>(this, [this](const SeatingPlanUpdatedMessage&) {
-        if (IsLoaded()) {
-            UpdateSeatingPlan();
-        }
-    });
 }
 
 QString CourseAppointmentAttendancesViewModel::Title() const
@@ -193,48 +156,12 @@ QString CourseAppointmentAttendancesViewModel::Title() const
     return Resources::Attendance();
 }
 
-bool CourseAppointmentAttendancesViewModel::ShowSeatingPlan() const
-{
-    return m_services.settings.ShowSeatingPlan();
-}
-
-void CourseAppointmentAttendancesViewModel::SetShowSeatingPlan(bool show)
-{
-    // Every open attendance and grades tab follows, this one included.
-    SwitchSeatingPlan(m_services.settings, m_services.messenger, show,
-                      [this] { Q_EMIT showSeatingPlanChanged(); });
-}
-
-QString CourseAppointmentAttendancesViewModel::SeatingPlanOptionText() const
-{
-    return ShowSeatingPlan() ? Resources::DisableSeatingPlan() : Resources::EnableSeatingPlan();
-}
-
-double CourseAppointmentAttendancesViewModel::SeatingPlanScaleFactor() const
-{
-    return static_cast<double>(m_services.settings.SeatingPlanAttendanceZoomFactor());
-}
-
-bool CourseAppointmentAttendancesViewModel::ShowNoSeatingPlanHint() const
-{
-    // Hidden until the first fill has read the seats.
-    return ShowSeatingPlan() && m_seats.HasNoSeats();
-}
-
-void CourseAppointmentAttendancesViewModel::UpdateSeatingPlanState()
-{
-    Q_EMIT showSeatingPlanChanged();
-    Q_EMIT showNoSeatingPlanHintChanged();
-}
-
 void CourseAppointmentAttendancesViewModel::UpdateSelectedItem(const QVariant& item)
 {
-    const std::optional<vellora::Appointment> lesson = AppointmentOf(item);
-    if (!lesson || lesson->id == m_appointment.id) {
+    if (!TakeLesson(item)) {
         return;
     }
-    m_appointment = *lesson;
-    // While a load runs it reads the new lesson when it ends; see the loops below.
+    // While a load runs it reads the new lesson when it ends (ReadForShownLesson).
     if (IsLoaded()) {
         Detach(UpdateAsync(), m_services.logger, u"Reading the attendance of another lesson"_s);
     }
@@ -242,76 +169,63 @@ void CourseAppointmentAttendancesViewModel::UpdateSelectedItem(const QVariant& i
 
 QCoro::Task<void> CourseAppointmentAttendancesViewModel::LoadInternalAsync()
 {
-    QPointer<CourseAppointmentAttendancesViewModel> self(this);
     const auto data = m_services.rows.data;
     const vellora::Course course = Course;
-    for (;;) {
-        const vellora::Appointment lesson = m_appointment;
-        using Read = std::pair<QList<std::pair<Student, Attendance>>, QList<CourseMembership>>;
-        // Named: GCC 12 destroys temporaries made inside a co_await expression twice.
-        QCoro::Task<Read> reading = RunOnWorker([data, course, lesson]() {
+    using Read = std::pair<QList<std::pair<Student, Attendance>>, QList<CourseMembership>>;
+    QCoro::Task<std::optional<LessonRead<Read>>> reading =
+        ReadForShownLesson([data, course](const vellora::Appointment& lesson) {
             return Read{data.attendances->GetAttendances(course, lesson),
                         data.courses->GetCourseMemberships(course.id)};
         });
-        Read read = co_await std::move(reading);
-        if (!self) {
-            co_return;
-        }
-        if (lesson.id != m_appointment.id) {
-            continue;
-        }
-        QList<EditAttendanceViewModel*> rows;
-        rows.reserve(read.first.size());
-        for (const auto& [student, attendance] : std::as_const(read.first)) {
-            auto* row = new EditAttendanceViewModel(m_services.rows);
-            row->Course = course;
-            row->Student = student;
-            row->Appointment = lesson;
-            row->Attendance = attendance;
-            const auto membership =
-                std::find_if(read.second.begin(), read.second.end(),
-                             [&course, studentId = student.id](const CourseMembership& m) {
-                                 return m.courseFK == course.id && m.studentFK == studentId;
-                             });
-            if (membership != read.second.end()) {
-                row->CourseMembership = *membership;
-            }
-            row->ResetMinutesLate();
-            rows.append(row);
-        }
-        const bool hasRows = !rows.isEmpty();
-        m_rows->Replace(std::move(rows));
-        SetIsLoadedHasItems(hasRows);
-        SetIsLoadedHasNoItems(!hasRows);
-        break;
+    const std::optional<LessonRead<Read>> read = co_await std::move(reading);
+    if (!read) {
+        co_return;
     }
+    const vellora::Appointment& lesson = read->lesson;
+    const QList<CourseMembership>& memberships = read->value.second;
+    QList<EditAttendanceViewModel*> rows;
+    rows.reserve(read->value.first.size());
+    for (const auto& [student, attendance] : std::as_const(read->value.first)) {
+        auto* row = new EditAttendanceViewModel(m_services.rows);
+        row->Course = course;
+        row->Student = student;
+        row->Appointment = lesson;
+        row->Attendance = attendance;
+        const auto membership = std::find_if(memberships.begin(), memberships.end(),
+                                             [&course, studentId = student.id](const CourseMembership& m) {
+                                                 return m.courseFK == course.id && m.studentFK == studentId;
+                                             });
+        if (membership != memberships.end()) {
+            row->CourseMembership = *membership;
+        }
+        row->ResetMinutesLate();
+        rows.append(row);
+    }
+    const bool hasRows = !rows.isEmpty();
+    m_rows->Replace(std::move(rows));
+    SetIsLoadedHasItems(hasRows);
+    SetIsLoadedHasNoItems(!hasRows);
     // The tiles bind the rows: new rows need new tiles.
     UpdateSeatingPlan();
 }
 
 QCoro::Task<void> CourseAppointmentAttendancesViewModel::UpdateInternalAsync()
 {
-    QPointer<CourseAppointmentAttendancesViewModel> self(this);
     const auto data = m_services.rows.data;
     const vellora::Course course = Course;
-    for (;;) {
-        const vellora::Appointment lesson = m_appointment;
-        QCoro::Task<QList<std::pair<Student, Attendance>>> reading = RunOnWorker(
-            [data, course, lesson]() { return data.attendances->GetAttendances(course, lesson); });
-        QList<std::pair<Student, Attendance>> pairs = co_await std::move(reading);
-        if (!self) {
-            co_return;
+    QCoro::Task<std::optional<LessonRead<QList<std::pair<Student, Attendance>>>>> reading =
+        ReadForShownLesson([data, course](const vellora::Appointment& lesson) {
+            return data.attendances->GetAttendances(course, lesson);
+        });
+    const std::optional<LessonRead<QList<std::pair<Student, Attendance>>>> read = co_await std::move(reading);
+    if (!read) {
+        co_return;
+    }
+    // A student who joined since the last load has no row until the next one.
+    for (const auto& [student, attendance] : std::as_const(read->value)) {
+        if (EditAttendanceViewModel* row = m_rows->RowOfStudent(student.id)) {
+            row->Update(read->lesson, attendance);
         }
-        if (lesson.id != m_appointment.id) {
-            continue;
-        }
-        // A student who joined since the last load has no row until the next one.
-        for (const auto& [student, attendance] : std::as_const(pairs)) {
-            if (EditAttendanceViewModel* row = m_rows->RowOfStudent(student.id)) {
-                row->Update(lesson, attendance);
-            }
-        }
-        break;
     }
 }
 
@@ -346,16 +260,6 @@ void CourseAppointmentAttendancesViewModel::UpdateSeatingPlan()
     Q_EMIT showNoSeatingPlanHintChanged();
 }
 
-Command* CourseAppointmentAttendancesViewModel::IncreaseSeatingPlanZoomFactorCommand()
-{
-    return m_zoom.Increase();
-}
-
-Command* CourseAppointmentAttendancesViewModel::DecreaseSeatingPlanZoomFactorCommand()
-{
-    return m_zoom.Decrease();
-}
-
 Command* CourseAppointmentAttendancesViewModel::ShowAttendanceLegendCommand()
 {
     if (m_showLegend == nullptr) {
@@ -368,34 +272,6 @@ Command* CourseAppointmentAttendancesViewModel::ShowAttendanceLegendCommand()
             {}, this);
     }
     return m_showLegend;
-}
-
-Command* CourseAppointmentAttendancesViewModel::EditSeatingPlanCommand()
-{
-    if (m_editSeatingPlan == nullptr) {
-        m_editSeatingPlan = new Command(
-            [this] {
-                Detach(m_services.navigation.InternalNavigate(EditSeatingPlanPage, QVariant(Course.id)),
-                       m_services.logger, u"Opening the seating plan editor"_s);
-            },
-            // Offered once the program has the editor.
-            [this] { return m_services.navigation.HasPage(EditSeatingPlanPage); }, this);
-    }
-    return m_editSeatingPlan;
-}
-
-Command* CourseAppointmentAttendancesViewModel::AddStudentCommand()
-{
-    if (m_addStudent == nullptr) {
-        m_addStudent = new Command(
-            [this](QVariant) -> QCoro::Task<void> {
-                if (m_services.addStudent) {
-                    co_await m_services.addStudent(Course);
-                }
-            },
-            [this] { return bool(m_services.addStudent); }, this);
-    }
-    return m_addStudent;
 }
 
 } // namespace vellora

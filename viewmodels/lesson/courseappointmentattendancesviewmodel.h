@@ -1,9 +1,7 @@
 #pragma once
 
 #include "viewmodels/common/command.h"
-#include "viewmodels/common/facetteitemviewmodel.h"
-#include "viewmodels/common/seatingplancontrols.h"
-#include "viewmodels/common/seattiles.h"
+#include "viewmodels/common/seatingplantabviewmodel.h"
 #include "viewmodels/lesson/editattendanceviewmodel.h"
 
 #include "common/datetime.h"
@@ -75,24 +73,12 @@ struct AttendanceFacetServices
 // The attendance tab of the lesson page: a row per course member for the lesson shown, as a list
 // or placed on the course's seating plan with its zoom. A lesson chosen while a load runs is loaded
 // when that load ends, so the rows always end with the attendances of the lesson chosen last.
-class CourseAppointmentAttendancesViewModel : public vellora::FacetteItemViewModel
+class CourseAppointmentAttendancesViewModel : public vellora::SeatingPlanTabViewModel
 {
     Q_OBJECT
     Q_PROPERTY(QString title READ Title CONSTANT)
     Q_PROPERTY(vellora::AttendanceRowsModel* attendances READ Attendances CONSTANT)
-    Q_PROPERTY(vellora::SeatGridModel* seatGrid READ SeatGrid CONSTANT)
-    Q_PROPERTY(
-        bool showSeatingPlan READ ShowSeatingPlan WRITE SetShowSeatingPlan NOTIFY showSeatingPlanChanged)
-    Q_PROPERTY(QString seatingPlanOptionText READ SeatingPlanOptionText NOTIFY showSeatingPlanChanged)
-    Q_PROPERTY(double seatingPlanScaleFactor READ SeatingPlanScaleFactor NOTIFY seatingPlanScaleFactorChanged)
-    Q_PROPERTY(bool showNoSeatingPlanHint READ ShowNoSeatingPlanHint NOTIFY showNoSeatingPlanHintChanged)
-    Q_PROPERTY(vellora::Command* increaseSeatingPlanZoomFactorCommand READ
-                   IncreaseSeatingPlanZoomFactorCommand CONSTANT)
-    Q_PROPERTY(vellora::Command* decreaseSeatingPlanZoomFactorCommand READ
-                   DecreaseSeatingPlanZoomFactorCommand CONSTANT)
     Q_PROPERTY(vellora::Command* showAttendanceLegendCommand READ ShowAttendanceLegendCommand CONSTANT)
-    Q_PROPERTY(vellora::Command* editSeatingPlanCommand READ EditSeatingPlanCommand CONSTANT)
-    Q_PROPERTY(vellora::Command* addStudentCommand READ AddStudentCommand CONSTANT)
 
 public:
     static constexpr double MinimumZoom = 0.5;
@@ -104,41 +90,20 @@ public:
                                                    QObject* parent = nullptr);
     ~CourseAppointmentAttendancesViewModel() override;
 
-    vellora::Course Course;
-    const vellora::Appointment& Appointment() const { return m_appointment; }
-    void SetAppointment(const vellora::Appointment& appointment) { m_appointment = appointment; }
-
     QString Title() const;
     AttendanceRowsModel* Attendances() const { return m_rows; }
-    SeatGridModel* SeatGrid() const { return m_seats.Grid(); }
-
-    bool ShowSeatingPlan() const;
-    void SetShowSeatingPlan(bool show);
-    QString SeatingPlanOptionText() const;
-    double SeatingPlanScaleFactor() const;
-    bool ShowNoSeatingPlanHint() const;
 
     void UpdateSelectedItem(const QVariant& item) override;
 
     // A student joined the course: the rows are read again.
     QCoro::Task<void> AddStudent();
     void RemoveStudent(int studentId);
-    void UpdateSeatingPlanState();
     // Reads the course's seats and places the rows' tiles on them; seats that name no row or lie
     // outside the grid are left out and logged.
-    void UpdateSeatingPlan();
+    void UpdateSeatingPlan() override;
     const std::optional<DateTime>& SeatingPlanFilledAt() const { return m_seatingPlanFilledAt; }
 
-    Command* IncreaseSeatingPlanZoomFactorCommand();
-    Command* DecreaseSeatingPlanZoomFactorCommand();
     Command* ShowAttendanceLegendCommand();
-    Command* EditSeatingPlanCommand();
-    Command* AddStudentCommand();
-
-Q_SIGNALS:
-    void showSeatingPlanChanged();
-    void seatingPlanScaleFactorChanged();
-    void showNoSeatingPlanHintChanged();
 
 protected:
     QCoro::Task<void> LoadInternalAsync() override;
@@ -148,14 +113,9 @@ private:
     void RegisterMessages();
 
     AttendanceFacetServices m_services;
-    vellora::Appointment m_appointment;
     AttendanceRowsModel* m_rows;
-    SeatTiles m_seats;
     std::optional<DateTime> m_seatingPlanFilledAt;
-    SeatingPlanZoom m_zoom;
     Command* m_showLegend = nullptr;
-    Command* m_editSeatingPlan = nullptr;
-    Command* m_addStudent = nullptr;
 };
 
 } // namespace vellora

@@ -289,6 +289,21 @@ QCoro::Task<void> CourseAppointmentLessonPlanningViewModel::ShowNoInternet()
     co_await std::move(telling);
 }
 
+QCoro::Task<CourseAppointmentLessonPlanningViewModel::OneNoteReach>
+CourseAppointmentLessonPlanningViewModel::ReachOneNote(bool force)
+{
+    OneNoteServices& one = *m_services.oneNote;
+    if (!one.network.IsNetworkAvailable()) {
+        if (force) {
+            QCoro::Task<void> telling = ShowNoInternet();
+            co_await std::move(telling);
+        }
+        co_return OneNoteReach::Offline;
+    }
+    QCoro::Task<bool> refreshing = one.oauth.RefreshAccessToken(one.oneNote.OAuth(), LoginCause::OneNote);
+    co_return co_await std::move(refreshing) ? OneNoteReach::Ready : OneNoteReach::NotSignedIn;
+}
+
 QCoro::Task<void> CourseAppointmentLessonPlanningViewModel::ForgetOneNoteCache()
 {
     OneNoteServices& one = *m_services.oneNote;
@@ -647,15 +662,13 @@ QCoro::Task<void> CourseAppointmentLessonPlanningViewModel::LoadHtmlRun(bool for
     }
     if (!force && !cachedTitle.isEmpty()) {
         SetDisplayTitle(cachedTitle);
-    } else if (!one.network.IsNetworkAvailable()) {
-        if (force) {
-            QCoro::Task<void> telling = ShowNoInternet();
-            co_await std::move(telling);
-        }
-        co_return;
     } else {
-        QCoro::Task<bool> refreshing = one.oauth.RefreshAccessToken(one.oneNote.OAuth(), LoginCause::OneNote);
-        if (co_await std::move(refreshing) && self) {
+        QCoro::Task<OneNoteReach> reaching = ReachOneNote(force);
+        const OneNoteReach reach = co_await std::move(reaching);
+        if (reach == OneNoteReach::Offline) {
+            co_return;
+        }
+        if (reach == OneNoteReach::Ready && self) {
             std::optional<OneNotePage> page;
             if (address.IsSite) {
                 QCoro::Task<std::optional<OneNotePage>> reading =
@@ -715,15 +728,9 @@ QCoro::Task<void> CourseAppointmentLessonPlanningViewModel::LoadHtmlRun(bool for
             co_await std::move(writing);
         }
         m_htmlPath = shown;
-    } else if (!one.network.IsNetworkAvailable()) {
-        if (force) {
-            QCoro::Task<void> telling = ShowNoInternet();
-            co_await std::move(telling);
-        }
-        co_return;
     } else {
-        QCoro::Task<bool> refreshing = one.oauth.RefreshAccessToken(one.oneNote.OAuth(), LoginCause::OneNote);
-        if (!co_await std::move(refreshing) || !self) {
+        QCoro::Task<OneNoteReach> reaching = ReachOneNote(force);
+        if (co_await std::move(reaching) != OneNoteReach::Ready || !self) {
             co_return;
         }
         QCoro::Task<void> fetching = FetchContent(address);

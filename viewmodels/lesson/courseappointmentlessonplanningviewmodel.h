@@ -224,6 +224,15 @@ private:
     QCoro::Task<void> FetchContent(OneNotePageAddress address);
     QCoro::Task<void> WriteToInkmlCacheFolder(QString fileName);
     QCoro::Task<void> ShowNoInternet();
+    enum class OneNoteReach
+    {
+        Offline,
+        NotSignedIn,
+        Ready,
+    };
+    // Whether the page can be read from the service now: offline, a read the teacher asked for
+    // (`force`) tells him so; online, the sign-in is refreshed first.
+    QCoro::Task<OneNoteReach> ReachOneNote(bool force);
     // Forgets what belongs to OneNote in the cache before a sign-in: the notebook lists, the course
     // notebooks, the handwriting pages and the entries of the page shown.
     QCoro::Task<void> ForgetOneNoteCache();

@@ -565,13 +565,9 @@ QCoro::Task<void> AppointmentViewModel::Cancel()
             co_await m_services.commands.PostponeLessonPlans(m_course->id, m_appointment.id);
         if (result && result->Outcome() == 1) {
             moved = true;
-        } else if (result && result->Outcome() == 2) {
-            co_await m_services.messageBoxes.ShowAsync(Resources::MoveLessonsErrorNoEmptyLessonDescription(),
-                                                       Resources::MoveLessonsError());
         } else {
-            const QString message = result ? result->ErrorMessage() : QString();
-            const QString title = Resources::MoveLessonsError();
-            co_await m_services.messageBoxes.ShowAsync(message, title);
+            QCoro::Task<void> telling = ShowMoveLessonsError(result);
+            co_await std::move(telling);
         }
     }
     // The stored record now carries the reason (and, after a move, no plan).
@@ -620,7 +616,15 @@ QCoro::Task<void> AppointmentViewModel::MoveLessonPlans(bool forward)
         }
         m_services.messenger.Send(ResetAppointmentMessage{m_appointment, false, true});
         m_services.messenger.Send(UpdateScheduleMessage{});
-    } else if (result && result->Outcome() == 2) {
+    } else {
+        QCoro::Task<void> telling = ShowMoveLessonsError(result);
+        co_await std::move(telling);
+    }
+}
+
+QCoro::Task<void> AppointmentViewModel::ShowMoveLessonsError(std::optional<MoveLessonsResult> result)
+{
+    if (result && result->Outcome() == 2) {
         co_await m_services.messageBoxes.ShowAsync(Resources::MoveLessonsErrorNoEmptyLessonDescription(),
                                                    Resources::MoveLessonsError());
     } else {

@@ -290,6 +290,8 @@ private:
     QCoro::Task<void> Cancel();
     QCoro::Task<void> Accept();
     QCoro::Task<void> MoveLessonPlans(bool forward);
+    // Tells why the lesson plans did not move: no empty lesson to move them to, or the store's error.
+    QCoro::Task<void> ShowMoveLessonsError(std::optional<MoveLessonsResult> result);
     QCoro::Task<void> ChangeLessonPlanQuick();
     QCoro::Task<void> SetIsDouble(bool value);
     QCoro::Task<void> SetIsRuleDouble(bool value);

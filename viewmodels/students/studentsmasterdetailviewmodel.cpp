@@ -301,10 +301,7 @@ QCoro::Task<void> StudentsMasterDetailViewModel::DeleteSelectedItemsCommandExecu
     if (!self) {
         co_return;
     }
-    co_await LoadItems();
-    if (self) {
-        ToggleSelection();
-    }
+    co_await ReloadAfterDelete();
 }
 
 StudentsMasterDetailPage::StudentsMasterDetailPage(StudentsMasterDetailViewModel& list, Messenger& messenger,
