@@ -81,12 +81,17 @@ bool DataService::AddStudentToCourse(int courseId, int studentId)
     if (GetCourseMembership(courseId, studentId)) {
         return false;
     }
+    InsertMembership(courseId, studentId);
+    return true;
+}
+
+void DataService::InsertMembership(int courseId, int studentId)
+{
     CourseMembership membership;
     membership.courseFK = courseId;
     membership.studentFK = studentId;
     membership.remark = u""_s;
     InsertObject(membership);
-    return true;
 }
 
 Student DataService::AddNewStudentToCourse(const std::optional<QString>& firstName,
@@ -240,7 +245,14 @@ Student DataService::ImportStudentFromCsv(
     const std::optional<QString>& address, const std::optional<QString>& phone,
     const std::optional<QString>& email, const std::optional<QString>& gender)
 {
-    const Course course = ReadByKey<Course>(courseId);
+    // Only whether the course is there: an import asks for each of its students, and reading the
+    // whole row each time cost as much as writing the student.
+    bool courseFound = false;
+    Sync().QueryRaw(u"SELECT 1 FROM Course WHERE id = ?"_s, {courseId},
+                    [&](sqlite3_stmt*) { courseFound = true; });
+    if (!courseFound) {
+        throw RecordNotFoundError(u"%1 %2 not found"_s.arg(Course::Descriptor().Name()).arg(courseId));
+    }
     Student student;
     student.firstName = firstName;
     student.lastName = lastName;
@@ -262,7 +274,9 @@ Student DataService::ImportStudentFromCsv(
     };
     addContact(phone, u"phone"_s);
     addContact(email, u"mail"_s);
-    AddStudentToCourse(course.id, student.id);
+    // The student is new, so no membership of it can be there to look for (keys are never used
+    // twice): the look-up walked every membership in memory for each imported student.
+    InsertMembership(courseId, student.id);
     return student;
 }
 
