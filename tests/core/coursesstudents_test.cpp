@@ -256,8 +256,9 @@ TEST_F(StudentsTest, ImportMakesTheStudentItsContactsAndItsMembership)
     ExpectMemoryEqualsDatabase();
 }
 
-// A whole file's students go in as one batch: memory is patched once after one commit, and a row
-// the table refuses (no first name) leaves none of the batch behind, in the file or in memory.
+// A whole file's students go in as one batch: memory is patched once after one commit, without
+// reading students or memberships again, and a row the table refuses (no first name) leaves none
+// of the batch behind, in the file or in memory.
 TEST_F(StudentsTest, ImportingManyStudentsStoresAllOrNone)
 {
     const Course course = NewCourse(u"Math"_s);
@@ -278,7 +279,7 @@ TEST_F(StudentsTest, ImportingManyStudentsStoresAllOrNone)
     EXPECT_LT(added[0].id, added[1].id);
     EXPECT_EQ(data->GetContacts(added[0].id).size(), 1);
     EXPECT_EQ(data->GetStudents(course.id).size(), 2);
-    EXPECT_EQ(data->Tables().LastReloads().count(u"courseMemberships"_s), 1);
+    EXPECT_FALSE(data->Tables().LastReloads().contains(u"courseMemberships"_s));
     EXPECT_FALSE(data->Tables().LastReloads().contains(u"students"_s));
     ExpectMemoryEqualsDatabase();
 
