@@ -228,9 +228,34 @@ Gender DataService::ToGender(const std::optional<QString>& text)
     return Gender::Undefined;
 }
 
+namespace {
+
+// "yyyy-MM-dd HH:mm:ss.fff" digit for digit, the stored form the import dialog hands its dates in.
+bool HasStoredDateTimeShape(QStringView text)
+{
+    constexpr QStringView shape = u"0000-00-00 00:00:00.000";
+    if (text.size() != shape.size()) {
+        return false;
+    }
+    for (qsizetype i = 0; i < shape.size(); ++i) {
+        const bool digit = text[i] >= u'0' && text[i] <= u'9';
+        if (shape[i] == u'0' ? !digit : text[i] != shape[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
 std::optional<QString> DataService::NormalizeImportedBirthday(const std::optional<QString>& text)
 {
     if (!text) {
+        return text;
+    }
+    // Written again, a text of the stored form comes out as it went in, and one naming no day is
+    // kept as written: either way it stays, without reading and formatting it for every student.
+    if (HasStoredDateTimeShape(*text)) {
         return text;
     }
     if (const std::optional<DateTime> parsed = StudentExtensions::ParseImportedBirthday(*text)) {

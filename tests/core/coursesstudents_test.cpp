@@ -220,9 +220,15 @@ TEST_F(StudentsTest, ImportedBirthdaysAreReadInTheFilesFormsWhateverTheLanguage)
         {u"23.04.2009"_s, u"2009-04-23 00:00:00.000"_s},
         {u"2009-04-23"_s, u"2009-04-23 00:00:00.000"_s},
         {u"2/29/2008"_s, u"2008-02-29 00:00:00.000"_s},
+        // The stored form, as the import dialog hands it in.
+        {u"2009-04-23 07:05:09.042"_s, u"2009-04-23 07:05:09.042"_s},
+        {u" 2009-04-23 00:00:00.000"_s, u"2009-04-23 00:00:00.000"_s},
+        {u"2009-04-23 00:00:00"_s, u"2009-04-23 00:00:00.000"_s},
         // No such day: kept as written, read as no birthday, nothing fails.
         {u"02/29/2009"_s, u"02/29/2009"_s},
         {u"29.02.2009"_s, u"29.02.2009"_s},
+        {u"2009-02-29 00:00:00.000"_s, u"2009-02-29 00:00:00.000"_s},
+        {u"2009-04-23 24:00:00.000"_s, u"2009-04-23 24:00:00.000"_s},
         {u"soon"_s, u"soon"_s},
     };
     const Course course = NewCourse(u"Math"_s);
