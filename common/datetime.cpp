@@ -76,9 +76,34 @@ DateTime::ClockFunction& ClockSlot()
     return clock;
 }
 
+// Appends the value's decimal digits, led by zeros up to the width. Written by hand: a date-time
+// text has seven such fields, and an arg() call for each cost more than all the rest of it (bulk
+// writes format a date for every row).
+void AppendPadded(QString& out, std::int64_t value, int width)
+{
+    if (value < 0) {
+        out += QStringLiteral("%1").arg(value, width, 10, QLatin1Char('0'));
+        return;
+    }
+    char16_t digits[20];
+    int count = 0;
+    do {
+        digits[count++] = static_cast<char16_t>(u'0' + value % 10);
+        value /= 10;
+    } while (value != 0);
+    for (int i = count; i < width; ++i) {
+        out += QLatin1Char('0');
+    }
+    while (count > 0) {
+        out += QChar(digits[--count]);
+    }
+}
+
 QString Padded(std::int64_t value, int width)
 {
-    return QStringLiteral("%1").arg(value, width, 10, QLatin1Char('0'));
+    QString out;
+    AppendPadded(out, value, width);
+    return out;
 }
 
 } // namespace
@@ -317,6 +342,7 @@ QString DateTime::ToString(QStringView format) const
     const std::int64_t fraction = m_ticks % TimeSpan::TicksPerSecond;
 
     QString out;
+    out.reserve(format.size() + 8);
     qsizetype i = 0;
     while (i < format.size()) {
         const QChar c = format[i];
@@ -326,27 +352,27 @@ QString DateTime::ToString(QStringView format) const
         }
         switch (c.unicode()) {
         case 'y':
-            out += run <= 2 ? Padded(year % 100, static_cast<int>(run)) : Padded(year, static_cast<int>(run));
+            AppendPadded(out, run <= 2 ? year % 100 : year, static_cast<int>(run));
             break;
         case 'M':
-            out += Padded(month, run >= 2 ? 2 : 1);
+            AppendPadded(out, month, run >= 2 ? 2 : 1);
             break;
         case 'd':
-            out += Padded(day, run >= 2 ? 2 : 1);
+            AppendPadded(out, day, run >= 2 ? 2 : 1);
             break;
         case 'H':
-            out += Padded(Hour(), run >= 2 ? 2 : 1);
+            AppendPadded(out, Hour(), run >= 2 ? 2 : 1);
             break;
         case 'h': {
             const int h12 = Hour() % 12 == 0 ? 12 : Hour() % 12;
-            out += Padded(h12, run >= 2 ? 2 : 1);
+            AppendPadded(out, h12, run >= 2 ? 2 : 1);
             break;
         }
         case 'm':
-            out += Padded(Minute(), run >= 2 ? 2 : 1);
+            AppendPadded(out, Minute(), run >= 2 ? 2 : 1);
             break;
         case 's':
-            out += Padded(Second(), run >= 2 ? 2 : 1);
+            AppendPadded(out, Second(), run >= 2 ? 2 : 1);
             break;
         case 'f':
         case 'F': {

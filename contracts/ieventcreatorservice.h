@@ -19,6 +19,10 @@ public:
     // and the hash over those four. Throws ArgumentError for an event that has no JSON form (a
     // floating-point field that is not finite); no record is made then.
     virtual Event CreateEvent(const CommandEvent& event) const = 0;
+    // The same record, carrying the event beside its JSON text (Event::source) when reading that
+    // text back gives exactly this event: bulk writes make thousands of records whose text the
+    // store would otherwise parse again only to get the event it was made from.
+    virtual Event CreateCarryingEvent(std::shared_ptr<const CommandEvent> event) const = 0;
 
     // Reads the record's content as an event of the record's type. False, with event empty, when
     // the type is none of the change events or the content is the JSON literal null. Throws

@@ -916,9 +916,9 @@ QCoro::Task<QList<Student>> CommandService::ImportStudents(int courseId,
     QList<Event> records;
     records.reserve(students.size());
     for (const ImportedStudent& s : students) {
-        records.append(m_eventCreatorService.CreateEvent(
-            V1::StudentImported(courseId, s.FirstName, s.LastName, s.StudentId, s.Birthday, s.Address,
-                                s.Phone, s.Email, s.Gender)));
+        records.append(m_eventCreatorService.CreateCarryingEvent(
+            std::make_shared<const V1::StudentImported>(courseId, s.FirstName, s.LastName, s.StudentId,
+                                                        s.Birthday, s.Address, s.Phone, s.Email, s.Gender)));
     }
     auto task = m_dataService.AddEvents(std::move(records));
     const QList<DataResult> results = co_await std::move(task);

@@ -438,6 +438,8 @@ public:
 
     // ---- Students and contacts (dataservicestudents.cpp) ----
     bool AddStudentToCourse(int courseId, int studentId);
+    // Without looking for a membership already there.
+    void InsertMembership(int courseId, int studentId);
     Student AddNewStudentToCourse(const std::optional<QString>& firstName,
                                   const std::optional<QString>& lastName, int courseId, Gender gender);
     QList<std::pair<Course, Student>> AddStudentsToCourse(int courseId, const QList<int>& studentIds);

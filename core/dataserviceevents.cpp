@@ -56,11 +56,16 @@ QCoro::Task<DataResult> DataService::ApplyPendingEvents(QList<DataResult>* each)
     BeginTransaction();
     try {
         for (const Event& record : batch) {
-            std::unique_ptr<CommandEvent> event;
+            // A record that carries its event is applied from it; its content is that event's
+            // exact JSON form, so reading it back would only make the same event again.
+            const CommandEvent* event = EventCreatorService::CarriedEvent(record);
+            std::unique_ptr<CommandEvent> read;
+            if (!event && m_eventCreator.IsEvent(record, read)) {
+                event = read.get();
+            }
             // An unknown type or null content is an error: skipping it would report a change
             // that never happened.
-            const EventDispatch::Handler* handler =
-                m_eventCreator.IsEvent(record, event) ? dispatch.Find(typeid(*event)) : nullptr;
+            const EventDispatch::Handler* handler = event ? dispatch.Find(typeid(*event)) : nullptr;
             if (!handler) {
                 throw NotImplementedError(u"Event commandEvent not implemented"_s);
             }

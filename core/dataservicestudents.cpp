@@ -81,12 +81,17 @@ bool DataService::AddStudentToCourse(int courseId, int studentId)
     if (GetCourseMembership(courseId, studentId)) {
         return false;
     }
+    InsertMembership(courseId, studentId);
+    return true;
+}
+
+void DataService::InsertMembership(int courseId, int studentId)
+{
     CourseMembership membership;
     membership.courseFK = courseId;
     membership.studentFK = studentId;
     membership.remark = u""_s;
     InsertObject(membership);
-    return true;
 }
 
 Student DataService::AddNewStudentToCourse(const std::optional<QString>& firstName,
@@ -223,9 +228,34 @@ Gender DataService::ToGender(const std::optional<QString>& text)
     return Gender::Undefined;
 }
 
+namespace {
+
+// "yyyy-MM-dd HH:mm:ss.fff" digit for digit, the stored form the import dialog hands its dates in.
+bool HasStoredDateTimeShape(QStringView text)
+{
+    constexpr QStringView shape = u"0000-00-00 00:00:00.000";
+    if (text.size() != shape.size()) {
+        return false;
+    }
+    for (qsizetype i = 0; i < shape.size(); ++i) {
+        const bool digit = text[i] >= u'0' && text[i] <= u'9';
+        if (shape[i] == u'0' ? !digit : text[i] != shape[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
 std::optional<QString> DataService::NormalizeImportedBirthday(const std::optional<QString>& text)
 {
     if (!text) {
+        return text;
+    }
+    // Written again, a text of the stored form comes out as it went in, and one naming no day is
+    // kept as written: either way it stays, without reading and formatting it for every student.
+    if (HasStoredDateTimeShape(*text)) {
         return text;
     }
     if (const std::optional<DateTime> parsed = StudentExtensions::ParseImportedBirthday(*text)) {
@@ -240,7 +270,14 @@ Student DataService::ImportStudentFromCsv(
     const std::optional<QString>& address, const std::optional<QString>& phone,
     const std::optional<QString>& email, const std::optional<QString>& gender)
 {
-    const Course course = ReadByKey<Course>(courseId);
+    // Only whether the course is there: an import asks for each of its students, and reading the
+    // whole row each time cost as much as writing the student.
+    bool courseFound = false;
+    Sync().QueryRaw(u"SELECT 1 FROM Course WHERE id = ?"_s, {courseId},
+                    [&](sqlite3_stmt*) { courseFound = true; });
+    if (!courseFound) {
+        throw RecordNotFoundError(u"%1 %2 not found"_s.arg(Course::Descriptor().Name()).arg(courseId));
+    }
     Student student;
     student.firstName = firstName;
     student.lastName = lastName;
@@ -262,7 +299,9 @@ Student DataService::ImportStudentFromCsv(
     };
     addContact(phone, u"phone"_s);
     addContact(email, u"mail"_s);
-    AddStudentToCourse(course.id, student.id);
+    // The student is new, so no membership of it can be there to look for (keys are never used
+    // twice): the look-up walked every membership in memory for each imported student.
+    InsertMembership(courseId, student.id);
     return student;
 }
 

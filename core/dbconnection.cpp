@@ -96,17 +96,22 @@ int DbConnection::Execute(const QString& sql, const QVariantList& parameters)
     } catch (const SQLite::Exception& e) {
         throw DatabaseError(QString::fromUtf8(e.what()));
     }
-    std::string text = sql.toStdString();
-    Prepared statement = Prepare(text, parameters);
+    const std::string text = sql.toStdString();
+    return Step(text, Prepare(text, parameters));
+}
+
+int DbConnection::Step(const std::string& sql, Prepared statement)
+{
     const int step = sqlite3_step(statement.get());
     if (step == SQLITE_ROW) {
-        throw DatabaseError(QStringLiteral("A statement run for its changes answered rows: %1").arg(sql));
+        throw DatabaseError(QStringLiteral("A statement run for its changes answered rows: %1")
+                                .arg(QString::fromStdString(sql)));
     }
     if (step != SQLITE_DONE) {
         throw DatabaseError(LastError());
     }
     const int changed = sqlite3_changes(m_db->getHandle());
-    KeepPrepared(std::move(text), std::move(statement));
+    KeepPrepared(sql, std::move(statement));
     return changed;
 }
 

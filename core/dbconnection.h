@@ -54,6 +54,18 @@ public:
 
     // Runs one statement and answers the number of rows it changed.
     int Execute(const QString& sql, const QVariantList& parameters = {});
+    // Runs one statement for its changes as Execute does, with the parameters bound by
+    // bind(statement), which answers SQLite's result code: bulk writes bind their values directly,
+    // without a QVariant and a SQL text made for every row.
+    template <typename BindAll>
+    int ExecuteBound(const std::string& sql, BindAll&& bind)
+    {
+        Prepared statement = Prepare(sql, {});
+        if (bind(statement.get()) != SQLITE_OK) {
+            throw DatabaseError(LastError());
+        }
+        return Step(sql, std::move(statement));
+    }
     // The first column of the first row, or nothing when there is no row or it is NULL.
     std::optional<QVariant> ExecuteScalar(const QString& sql, const QVariantList& parameters = {});
     // Calls onRow for each row of the result.
@@ -141,6 +153,8 @@ private:
     using Prepared = std::unique_ptr<sqlite3_stmt, Finalize>;
     // The kept statement of the text, or a new one, with the parameters bound.
     Prepared Prepare(const std::string& sql, const QVariantList& parameters);
+    // Runs the statement for its changes, keeps it and answers the number of rows changed.
+    int Step(const std::string& sql, Prepared statement);
     // Resets the statement and keeps it for the next run of its text.
     void KeepPrepared(std::string sql, Prepared statement);
     QString LastError() const;

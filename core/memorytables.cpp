@@ -63,6 +63,11 @@ const Contact& AsLoaded(const Contact& written)
     return written;
 }
 
+const CourseMembership& AsLoaded(const CourseMembership& written)
+{
+    return written;
+}
+
 // Applies the batch's writes of one table to its list in the order they were made, keeping the
 // list in key order as a fresh read returns it. False when the list cannot be patched exactly (out
 // of key order, an update of a row it lacks, an insert replacing a row): the caller re-reads it.
@@ -525,6 +530,22 @@ void MemoryTables::Invalidate(QList<DataOperation> operations, DbConnection& c)
     operations.removeIf([](const DataOperation& o) {
         return Is<Contact>(o) || (Is<Student>(o) && o.kind != DataOperationKind::Delete);
     });
+    // New and changed memberships are patched too: an import adds one per student, and reading
+    // the whole list again after it cost more than the rest of the refresh. A delete keeps the
+    // read with its cascade below.
+    const bool membershipsWritten = std::any_of(
+        operations.begin(), operations.end(), [](const DataOperation& o) { return Is<CourseMembership>(o); });
+    const bool membershipDeleted =
+        std::any_of(operations.begin(), operations.end(), [](const DataOperation& o) {
+            return Is<CourseMembership>(o) && o.kind == DataOperationKind::Delete;
+        });
+    if (membershipsWritten && !membershipDeleted) {
+        QList<CourseMembership> rows = *courseMemberships.Get();
+        if (PatchRows(rows, operations)) {
+            courseMemberships.Set(std::move(rows));
+            operations.removeIf([](const DataOperation& o) { return Is<CourseMembership>(o); });
+        }
+    }
 
     // 2. Metadata, terms and courses first, the rest in their order.
     std::stable_sort(

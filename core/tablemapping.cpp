@@ -59,7 +59,7 @@ ColumnValue ToColumnValue(const FieldValue& value)
     return column;
 }
 
-int BindColumn(sqlite3_stmt* statement, int index, const ColumnValue& value)
+int BindColumn(sqlite3_stmt* statement, int index, const ColumnValue& value, TextBinding text)
 {
     switch (value.kind) {
     case ColumnValue::Kind::Integer:
@@ -69,7 +69,7 @@ int BindColumn(sqlite3_stmt* statement, int index, const ColumnValue& value)
     case ColumnValue::Kind::Text:
         // constData() of an empty QByteArray is "", never null: an empty text stays a text.
         return sqlite3_bind_text(statement, index, value.text.constData(), int(value.text.size()),
-                                 SQLITE_TRANSIENT);
+                                 text == TextBinding::Borrowed ? SQLITE_STATIC : SQLITE_TRANSIENT);
     case ColumnValue::Kind::Null:
         break;
     }

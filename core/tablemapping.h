@@ -8,10 +8,12 @@
 #include <QList>
 
 #include <QString>
+#include <QVarLengthArray>
 #include <QVariantList>
 #include <sqlite3.h>
 
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace vellora {
@@ -41,8 +43,16 @@ struct ColumnValue
     QByteArray text; // UTF-8
 };
 ColumnValue ToColumnValue(const FieldValue& value);
-// Binds at the 1-based index (SQLite copies a text); answers SQLite's result code.
-int BindColumn(sqlite3_stmt* statement, int index, const ColumnValue& value);
+// Whether SQLite copies a bound text or reads the caller's, which then stays alive and unchanged
+// until the statement has run.
+enum class TextBinding : std::uint8_t
+{
+    Copied,
+    Borrowed
+};
+// Binds at the 1-based index; answers SQLite's result code.
+int BindColumn(sqlite3_stmt* statement, int index, const ColumnValue& value,
+               TextBinding text = TextBinding::Copied);
 // Read on the statement's current row. Throws FormatError for a text that is no date (or, for
 // times, whose message names "TimeSpan").
 FieldValue FromColumn(sqlite3_stmt* statement, int column, FieldKind kind);
@@ -153,7 +163,7 @@ int Insert(DbConnection& connection, T& item)
 {
     const auto& descriptor = T::Descriptor();
     // A type's columns never change while the program runs: its text is made once, not per row.
-    static const std::pair<std::vector<int>, QString> statement = [&descriptor] {
+    static const std::pair<std::vector<int>, std::string> statement = [&descriptor] {
         const std::vector<int> fields = ColumnFields(descriptor, false);
         QStringList names;
         QStringList marks;
@@ -162,17 +172,27 @@ int Insert(DbConnection& connection, T& item)
             marks << QStringLiteral("?");
         }
         return std::pair{fields,
-                         names.isEmpty()
-                             ? QStringLiteral("INSERT INTO \"%1\" DEFAULT VALUES").arg(TableOf(descriptor))
-                             : QStringLiteral("INSERT INTO \"%1\" (%2) VALUES (%3)")
-                                   .arg(TableOf(descriptor), names.join(u", "), marks.join(u", "))};
+                         (names.isEmpty()
+                              ? QStringLiteral("INSERT INTO \"%1\" DEFAULT VALUES").arg(TableOf(descriptor))
+                              : QStringLiteral("INSERT INTO \"%1\" (%2) VALUES (%3)")
+                                    .arg(TableOf(descriptor), names.join(u", "), marks.join(u", ")))
+                             .toStdString()};
     }();
-    QVariantList values;
-    values.reserve(qsizetype(statement.first.size()));
+    // Made before binding and alive until the statement has run, so SQLite reads the texts in
+    // place instead of copying each one.
+    QVarLengthArray<ColumnValue, 16> values;
     for (int field : statement.first) {
-        values << ToColumn(GetField(item, field));
+        values.append(ToColumnValue(GetField(item, field)));
     }
-    const int inserted = connection.Execute(statement.second, values);
+    const int inserted = connection.ExecuteBound(statement.second, [&](sqlite3_stmt* prepared) {
+        for (qsizetype i = 0; i < values.size(); ++i) {
+            const int result = BindColumn(prepared, int(i) + 1, values[i], TextBinding::Borrowed);
+            if (result != SQLITE_OK) {
+                return result;
+            }
+        }
+        return SQLITE_OK;
+    });
     const int keyIndex = descriptor.PrimaryKeyIndex();
     if (keyIndex >= 0 && descriptor.Fields()[std::size_t(keyIndex)].Has(AutoIncrement)) {
         SetField(item, keyIndex, FieldValue(static_cast<std::int32_t>(connection.LastInsertRowId())));

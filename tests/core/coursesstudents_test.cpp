@@ -220,9 +220,15 @@ TEST_F(StudentsTest, ImportedBirthdaysAreReadInTheFilesFormsWhateverTheLanguage)
         {u"23.04.2009"_s, u"2009-04-23 00:00:00.000"_s},
         {u"2009-04-23"_s, u"2009-04-23 00:00:00.000"_s},
         {u"2/29/2008"_s, u"2008-02-29 00:00:00.000"_s},
+        // The stored form, as the import dialog hands it in.
+        {u"2009-04-23 07:05:09.042"_s, u"2009-04-23 07:05:09.042"_s},
+        {u" 2009-04-23 00:00:00.000"_s, u"2009-04-23 00:00:00.000"_s},
+        {u"2009-04-23 00:00:00"_s, u"2009-04-23 00:00:00.000"_s},
         // No such day: kept as written, read as no birthday, nothing fails.
         {u"02/29/2009"_s, u"02/29/2009"_s},
         {u"29.02.2009"_s, u"29.02.2009"_s},
+        {u"2009-02-29 00:00:00.000"_s, u"2009-02-29 00:00:00.000"_s},
+        {u"2009-04-23 24:00:00.000"_s, u"2009-04-23 24:00:00.000"_s},
         {u"soon"_s, u"soon"_s},
     };
     const Course course = NewCourse(u"Math"_s);
@@ -256,8 +262,9 @@ TEST_F(StudentsTest, ImportMakesTheStudentItsContactsAndItsMembership)
     ExpectMemoryEqualsDatabase();
 }
 
-// A whole file's students go in as one batch: memory is patched once after one commit, and a row
-// the table refuses (no first name) leaves none of the batch behind, in the file or in memory.
+// A whole file's students go in as one batch: memory is patched once after one commit, without
+// reading students or memberships again, and a row the table refuses (no first name) leaves none
+// of the batch behind, in the file or in memory.
 TEST_F(StudentsTest, ImportingManyStudentsStoresAllOrNone)
 {
     const Course course = NewCourse(u"Math"_s);
@@ -278,7 +285,7 @@ TEST_F(StudentsTest, ImportingManyStudentsStoresAllOrNone)
     EXPECT_LT(added[0].id, added[1].id);
     EXPECT_EQ(data->GetContacts(added[0].id).size(), 1);
     EXPECT_EQ(data->GetStudents(course.id).size(), 2);
-    EXPECT_EQ(data->Tables().LastReloads().count(u"courseMemberships"_s), 1);
+    EXPECT_FALSE(data->Tables().LastReloads().contains(u"courseMemberships"_s));
     EXPECT_FALSE(data->Tables().LastReloads().contains(u"students"_s));
     ExpectMemoryEqualsDatabase();
 

@@ -167,6 +167,91 @@ TEST_F(EventCreator, WritesOtherTypesAsAnEmptyObjectThatReadsAsNoEvent)
     EXPECT_FALSE(m_service.IsEvent(record, slot));
 }
 
+// An import makes its records carrying their events; the record itself (text, type, hash) is the
+// one CreateEvent makes, and the event is carried only where its text reads back as exactly it.
+TEST_F(EventCreator, ACarryingRecordHasTheSameTextAndHashAndCarriesOnlyWhatReadsBackExactly)
+{
+    const std::optional<QString> none;
+    struct Case
+    {
+        const char* name;
+        std::shared_ptr<const CommandEvent> event;
+        QString content;
+        bool carried;
+    };
+    const Case cases[] = {
+        {"umlauts and a date",
+         std::make_shared<const V1::StudentImported>(
+             3, u"J\u00fcrgen"_s, u"M\u00fcller-L\u00fcdenscheidt"_s, u"S1"_s, u"2009-04-23 00:00:00.000"_s,
+             u"Stra\u00dfe 1, K\u00f6ln"_s, u"0151 1"_s, u"j@example.com"_s, u"m"_s),
+         uR"({"CourseId":3,"FirstName":"J\u00FCrgen","LastName":"M\u00FCller-L\u00FCdenscheidt",)"
+         uR"("Birthday":"2009-04-23 00:00:00.000","Address":"Stra\u00DFe 1, K\u00F6ln","StudentId":"S1",)"
+         uR"("Phone":"0151 1","Email":"j@example.com","Gender":"m"})"_s,
+         true},
+        {"empty and missing fields",
+         std::make_shared<const V1::StudentImported>(7, u"Ada"_s, u""_s, none, none, u""_s, none, none, none),
+         uR"({"CourseId":7,"FirstName":"Ada","LastName":"","Birthday":null,"Address":"","StudentId":null,)"
+         uR"("Phone":null,"Email":null,"Gender":null})"_s,
+         true},
+        {"quotes, a backslash and a line break",
+         std::make_shared<const V1::StudentImported>(1, u"\"Bo\""_s, u"a\\b"_s, none, u"04/23/2009"_s,
+                                                     u"x\ny"_s, none, none, u"f"_s),
+         uR"({"CourseId":1,"FirstName":"\u0022Bo\u0022","LastName":"a\\b","Birthday":"04/23/2009","Address":"x\ny",)"
+         uR"("StudentId":null,"Phone":null,"Email":null,"Gender":"f"})"_s,
+         true},
+        // A surrogate pair is carried no more than a lone surrogate, which reading refuses.
+        {"a surrogate pair",
+         std::make_shared<const V1::StudentImported>(1, u"\U0001F600"_s, u"B"_s, none, none, none, none, none,
+                                                     none),
+         uR"({"CourseId":1,"FirstName":"\uD83D\uDE00","LastName":"B","Birthday":null,"Address":null,)"
+         uR"("StudentId":null,"Phone":null,"Email":null,"Gender":null})"_s,
+         false},
+        {"a lone surrogate",
+         std::make_shared<const V1::StudentImported>(1, QString(QChar(0xDC00)), u"B"_s, none, none, none,
+                                                     none, none, none),
+         uR"({"CourseId":1,"FirstName":"\uDC00","LastName":"B","Birthday":null,"Address":null,)"
+         uR"("StudentId":null,"Phone":null,"Email":null,"Gender":null})"_s,
+         false},
+        {"a list of numbers", std::make_shared<const V1::StudentsDeleted>(QList<int>{4, 5}),
+         uR"({"StudentIds":[4,5]})"_s, true},
+        {"a date", std::make_shared<const V1::BirthdayChanged>(2, DateTime(2009, 4, 23)),
+         uR"({"StudentId":2,"Birthday":"2009-04-23T00:00:00"})"_s, false},
+    };
+    for (const Case& c : cases) {
+        const Event plain = m_service.CreateEvent(*c.event);
+        const Event record = m_service.CreateCarryingEvent(c.event);
+        EXPECT_EQ(record.content, c.content) << c.name << ": " << record.content->toStdString();
+        EXPECT_EQ(record.content, plain.content) << c.name;
+        EXPECT_EQ(record.type, plain.type) << c.name;
+        EXPECT_EQ(record.createdAt, plain.createdAt) << c.name;
+        EXPECT_EQ(*record.hash,
+                  IndependentMd5(*record.guid + *record.type + *record.content + u"9/2/24 6:05:07 PM"_s))
+            << c.name;
+        Event bare = record;
+        bare.source = {};
+        EXPECT_EQ(bare, record) << c.name << ": what a record carries is none of its fields";
+
+        const CommandEvent* carried = EventCreatorService::CarriedEvent(record);
+        ASSERT_EQ(carried != nullptr, c.carried) << c.name;
+        EXPECT_EQ(EventCreatorService::CarriedEvent(plain), nullptr);
+        if (!carried) {
+            continue;
+        }
+        std::unique_ptr<CommandEvent> read;
+        ASSERT_TRUE(m_service.IsEvent(record, read)) << c.name;
+        const EventContract* contract = SerializationJsonContext::GetTypeInfo(typeid(*carried));
+        EXPECT_TRUE(contract->SameFields(*carried, *read)) << c.name;
+
+        // A record changed after it was made is read from its text again.
+        Event changed = record;
+        changed.content = *record.content + u" "_s;
+        EXPECT_EQ(EventCreatorService::CarriedEvent(changed), nullptr) << c.name;
+        changed = record;
+        changed.type = u"NoSuchEvent"_s;
+        EXPECT_EQ(EventCreatorService::CarriedEvent(changed), nullptr) << c.name;
+    }
+}
+
 TEST_F(EventCreator, MakesNoRecordForAnEventWithoutJsonForm)
 {
     const V1::GradePointsChanged event(1, 2, 3, 4, 5, std::numeric_limits<float>::quiet_NaN(), std::nullopt);

@@ -113,6 +113,7 @@ TEST_F(MemoryTablesTest, EachChangedTableIsReadOncePerBatch)
     other.id = 0;
     other.title = u"Art"_s;
     service->InsertObject(other);
+    CourseMembership joined;
 
     struct Case
     {
@@ -121,6 +122,19 @@ TEST_F(MemoryTablesTest, EachChangedTableIsReadOncePerBatch)
         QStringList reloads;
     };
     const Case cases[] = {
+        {"a new and a changed membership are patched in",
+         [&] {
+             joined.courseFK = other.id;
+             joined.studentFK = memberships[0].studentFK;
+             joined.remark = u""_s;
+             service->InsertObject(joined);
+             joined.remark = u"joined late"_s;
+             service->UpdateObject(joined);
+         },
+         {}},
+        {"a membership delete re-reads the list with its cascade",
+         [&] { service->DeleteObject(joined); },
+         {u"courseMemberships"_s, u"attendances"_s, u"gradingRecords"_s}},
         {"three lesson updates",
          [&] {
              for (int i = 0; i < 3; ++i) {
