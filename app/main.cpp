@@ -101,8 +101,8 @@ QPointer<SplashWindow> ShowSplash(bool isSelfTest, const QElapsedTimer& started)
     return splash;
 }
 
-// The main window takes the splash's place once it has drawn its own first frame, and the splash
-// shows the start's progress until then.
+// The main window takes the splash's place once it has drawn its first frame with content, and the
+// splash shows the start's progress until then.
 void HandOverSplash(QPointer<SplashWindow> splash, MainWindow& window, bool isSelfTest,
                     const QElapsedTimer& started)
 {
@@ -113,21 +113,15 @@ void HandOverSplash(QPointer<SplashWindow> splash, MainWindow& window, bool isSe
     QObject::connect(startup, &StartupSequence::progressChanged, splash,
                      [splash, startup] { splash->SetProgress(startup->Progress()); });
     QObject::connect(
-        &window, &MainWindow::Loaded, splash, [splash, &window, isSelfTest, &started](bool made) {
-            if (!made || window.Window() == nullptr) {
-                return;
+        &window, &MainWindow::ContentShown, splash,
+        [splash, isSelfTest, &started] {
+            if (isSelfTest) {
+                TellMilestone("window first frame", started);
             }
-            QObject::connect(
-                window.Window(), &QQuickWindow::frameSwapped, splash,
-                [splash, isSelfTest, &started] {
-                    if (isSelfTest) {
-                        TellMilestone("window first frame", started);
-                    }
-                    splash->close();
-                    splash->deleteLater();
-                },
-                static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));
-        });
+            splash->close();
+            splash->deleteLater();
+        },
+        Qt::SingleShotConnection);
 }
 
 } // namespace

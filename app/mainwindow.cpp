@@ -389,10 +389,31 @@ bool MainWindow::Create(QQmlComponent& component)
         m_window->showMaximized();
     }
     m_window->installEventFilter(this);
+    ShowSplashAfterFirstFrame();
     PrepareMainView();
     m_loadDone = true;
     Q_EMIT Loaded(true);
     return true;
+}
+
+void MainWindow::ShowSplashAfterFirstFrame()
+{
+    // The window system's expose of a new window holds the GUI thread until its first frame is on
+    // the screen. With the splash's picture, texts and bar in it, a software rasteriser compiled
+    // its shaders for more than a hundred milliseconds there, while the database's open waited
+    // for the GUI thread to go on. The next frame draws on the render thread alone.
+    constexpr auto queuedOnce =
+        static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection);
+    connect(
+        m_window, &QQuickWindow::frameSwapped, this,
+        [this, queuedOnce] {
+            if (!m_window) {
+                return;
+            }
+            m_window->setProperty("splashShown", true);
+            connect(m_window, &QQuickWindow::frameSwapped, this, &MainWindow::ContentShown, queuedOnce);
+        },
+        queuedOnce);
 }
 
 void MainWindow::PrepareMainView()

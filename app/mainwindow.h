@@ -59,12 +59,16 @@ public:
 Q_SIGNALS:
     void MainViewShown();
     void Loaded(bool made);
+    // The window's first frame with content (the splash, or the main view) is on the screen.
+    void ContentShown();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     bool Create(QQmlComponent& component);
+    // Lets the window's first frame show its colour alone and the splash come with the next one.
+    void ShowSplashAfterFirstFrame();
     // True once the window is made; false when it could not be.
     QCoro::Task<bool> WindowReady();
     // Compiles the main view and the home page on the loader thread while the database opens.
