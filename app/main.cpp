@@ -1,4 +1,5 @@
 #include "app/composition/compositionroot.h"
+#include "core/databasefile.h"
 #include "handedfile.h"
 #include "mainwindow.h"
 #include "platform/argumentserver.h"
@@ -208,6 +209,12 @@ int RunProgram(int argc, char* argv[], QGuiApplication& app, const QCommandLineP
                      qPrintable(instance.Folder()));
     }
 
+    // The database file is read through on a worker while the splash and the services are made:
+    // the start's check of it, which comes before the database may be backed up or opened, is then
+    // mostly done when its turn comes.
+    MainWindow::BegunCheck begunCheck = MainWindow::BeginDatabaseCheck(
+        QDir(KnownFolders::LocalPath()).filePath(QString::fromUtf16(DatabaseFile::FileName)));
+
     // The splash is on the screen before the services, the QML engine and the window's graphics
     // are made, which take most of a second on a slow machine; the main window replaces it.
     QPointer<SplashWindow> splash = ShowSplash(isSelfTest, started);
@@ -256,6 +263,7 @@ int RunProgram(int argc, char* argv[], QGuiApplication& app, const QCommandLineP
     int exitCode = 0;
     {
         MainWindow window(provider, engine);
+        window.TakeBegunCheck(std::move(begunCheck));
         // The window's imports load on the engine's thread while the start-up steps run.
         QObject::connect(&window, &MainWindow::Loaded, &app, [](bool made) {
             if (!made) {

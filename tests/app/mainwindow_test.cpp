@@ -650,6 +650,27 @@ TEST_P(ToastOverTheHomePage, KeepsClearOfTheTabBar)
 INSTANTIATE_TEST_SUITE_P(Sizes, ToastOverTheHomePage, ::testing::Values(QSize(1280, 800), QSize(600, 800)),
                          [](const auto& info) { return std::to_string(info.param.width()); });
 
+// A check begun before the window of a file that is not the database's, here one that is no
+// database at all, says nothing about the database: the start checks the database itself.
+TEST_F(ProgramWindow, ChecksTheDatabaseItselfWhenTheCheckBegunBeforeWasOfAnotherFile)
+{
+    const QString other = home.filePath(u"other.db"_s);
+    QFile file(other);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray("this is no database\n").repeated(100));
+    file.close();
+    Load();
+    window->TakeBegunCheck(MainWindow::BeginDatabaseCheck(other));
+    window->Window()->resize(QSize(1024, 720));
+    window->Window()->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window->Window()));
+    test::WaitFor(window->StartUp());
+    EXPECT_TRUE(window->IsMainViewShown()) << window->Startup().ErrorText().toStdString();
+    EXPECT_FALSE(window->Startup().HasFailed());
+    Settle();
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
+}
+
 TEST_F(ProgramWindow, ShowsADatabaseThatCannotOpenOnTheSplash)
 {
     // A file where the database's folder belongs.
