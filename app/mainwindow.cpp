@@ -421,6 +421,9 @@ void MainWindow::ShowSplashAfterFirstFrame()
                 return;
             }
             m_window->setProperty("splashShown", true);
+            // The next frame must come even when the splash is no longer to be shown (the main view
+            // came first) and nothing else on the screen changes: the light splash waits for it.
+            m_window->update();
             connect(m_window, &QQuickWindow::frameSwapped, this, &MainWindow::ContentShown, queuedOnce);
         },
         queuedOnce);
