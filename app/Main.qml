@@ -24,6 +24,8 @@ ApplicationWindow {
     property bool mainViewShown: false
     // While the start-up password is asked for, nothing of the user's data shows behind the prompt.
     property bool locked: false
+    // Set by the main window once the window's first frame, its colour alone, is on the screen.
+    property bool splashShown: false
     readonly property Item mainViewHost: mainViewArea
 
     width: 1024
@@ -46,7 +48,7 @@ ApplicationWindow {
 
     SplashView {
         anchors.fill: parent
-        visible: !appWindow.mainViewShown || appWindow.locked
+        visible: appWindow.splashShown && (!appWindow.mainViewShown || appWindow.locked)
         startup: appWindow.startup
         rescue: appWindow.rescue
     }

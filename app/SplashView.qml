@@ -30,7 +30,10 @@ Item {
             source: "Assets/splash.png"
             fillMode: Image.PreserveAspectFit
             smooth: true
-            mipmap: true
+            // Drawn at half the picture's size (at its size on a screen of twice the density), where
+            // smooth sampling averages the same pixels mipmaps would. Making the mipmaps cost a
+            // software rasteriser around a hundred milliseconds of the splash's first frame.
+            mipmap: false
         }
 
         Text {

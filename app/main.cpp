@@ -1,4 +1,5 @@
 #include "app/composition/compositionroot.h"
+#include "core/databasefile.h"
 #include "handedfile.h"
 #include "mainwindow.h"
 #include "platform/argumentserver.h"
@@ -101,8 +102,8 @@ QPointer<SplashWindow> ShowSplash(bool isSelfTest, const QElapsedTimer& started)
     return splash;
 }
 
-// The main window takes the splash's place once it has drawn its own first frame, and the splash
-// shows the start's progress until then.
+// The main window takes the splash's place once it has drawn its first frame with content, and the
+// splash shows the start's progress until then.
 void HandOverSplash(QPointer<SplashWindow> splash, MainWindow& window, bool isSelfTest,
                     const QElapsedTimer& started)
 {
@@ -113,21 +114,15 @@ void HandOverSplash(QPointer<SplashWindow> splash, MainWindow& window, bool isSe
     QObject::connect(startup, &StartupSequence::progressChanged, splash,
                      [splash, startup] { splash->SetProgress(startup->Progress()); });
     QObject::connect(
-        &window, &MainWindow::Loaded, splash, [splash, &window, isSelfTest, &started](bool made) {
-            if (!made || window.Window() == nullptr) {
-                return;
+        &window, &MainWindow::ContentShown, splash,
+        [splash, isSelfTest, &started] {
+            if (isSelfTest) {
+                TellMilestone("window first frame", started);
             }
-            QObject::connect(
-                window.Window(), &QQuickWindow::frameSwapped, splash,
-                [splash, isSelfTest, &started] {
-                    if (isSelfTest) {
-                        TellMilestone("window first frame", started);
-                    }
-                    splash->close();
-                    splash->deleteLater();
-                },
-                static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));
-        });
+            splash->close();
+            splash->deleteLater();
+        },
+        Qt::SingleShotConnection);
 }
 
 } // namespace
@@ -214,6 +209,12 @@ int RunProgram(int argc, char* argv[], QGuiApplication& app, const QCommandLineP
                      qPrintable(instance.Folder()));
     }
 
+    // The database file is read through on a worker while the splash and the services are made:
+    // the start's check of it, which comes before the database may be backed up or opened, is then
+    // mostly done when its turn comes.
+    MainWindow::BegunCheck begunCheck = MainWindow::BeginDatabaseCheck(
+        QDir(KnownFolders::LocalPath()).filePath(QString::fromUtf16(DatabaseFile::FileName)));
+
     // The splash is on the screen before the services, the QML engine and the window's graphics
     // are made, which take most of a second on a slow machine; the main window replaces it.
     QPointer<SplashWindow> splash = ShowSplash(isSelfTest, started);
@@ -262,6 +263,7 @@ int RunProgram(int argc, char* argv[], QGuiApplication& app, const QCommandLineP
     int exitCode = 0;
     {
         MainWindow window(provider, engine);
+        window.TakeBegunCheck(std::move(begunCheck));
         // The window's imports load on the engine's thread while the start-up steps run.
         QObject::connect(&window, &MainWindow::Loaded, &app, [](bool made) {
             if (!made) {

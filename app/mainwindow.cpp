@@ -73,7 +73,8 @@ QIcon ProgramIcon()
 }
 
 StartupSteps StepsOf(ServiceProvider& provider, StartupSteps::Step showMainView,
-                     std::function<QCoro::Task<bool>()> windowReady, std::function<void(double)> tellProgress)
+                     std::function<QCoro::Task<bool>()> windowReady, std::function<void(double)> tellProgress,
+                     std::function<std::optional<MainWindow::BegunCheck>()> takeBegunCheck)
 {
     StartupSteps steps;
     steps.showMainView = std::move(showMainView);
@@ -93,19 +94,12 @@ StartupSteps StepsOf(ServiceProvider& provider, StartupSteps::Step showMainView,
             provider.GetRequiredService<IVelloraSettingsService>(), encryption.get(), tell);
         co_await std::move(migrating);
     };
-    steps.checkDatabase = [&provider]() -> QCoro::Task<void> {
+    steps.checkDatabase = [&provider, takeBegunCheck = std::move(takeBegunCheck)]() -> QCoro::Task<void> {
         const QString path = provider.GetRequiredService<DataService>().DBPath();
-        QCoro::Task<void> checking = RunOnWorker([path] {
-            // A first start has no file yet, and an empty one is set aside and built anew.
-            const QFileInfo file(path);
-            if (!file.exists() || file.size() == 0) {
-                return;
-            }
-            DatabaseFile::RecoverInterruptedCommit(path);
-            DatabaseFile::CheckIsDatabase(path);
-            DatabaseFile::CheckPages(path);
-            DatabaseFile::CheckIsProgramDatabase(path);
-        });
+        std::optional<MainWindow::BegunCheck> begun = takeBegunCheck();
+        QCoro::Task<void> checking = begun && begun->path == path
+                                         ? std::move(begun->checking)
+                                         : MainWindow::BeginDatabaseCheck(path).checking;
         co_await std::move(checking);
     };
     steps.backUp = [&provider]() -> QCoro::Task<void> {
@@ -286,7 +280,8 @@ MainWindow::MainWindow(ServiceProvider& provider, QQmlEngine& engine, QObject* p
     , m_startup(new StartupSequence(StepsOf(
                                         provider, [this] { return ShowMainView(); },
                                         [this] { return WindowReady(); },
-                                        [this](double progress) { m_startup->SetProgress(progress); }),
+                                        [this](double progress) { m_startup->SetProgress(progress); },
+                                        [this] { return std::exchange(m_begunCheck, std::nullopt); }),
                                     provider.GetService<ILogger>().get(), this))
     , m_rescue(new StartupRescueViewModel(RescueServicesOf(provider, [this] { return StartAgain(); }), this))
 {
@@ -316,6 +311,21 @@ MainWindow::~MainWindow()
         window->removeEventFilter(this);
         delete window;
     }
+}
+
+MainWindow::BegunCheck MainWindow::BeginDatabaseCheck(const QString& path)
+{
+    return {path, RunOnWorker([path] {
+                // A first start has no file yet, and an empty one is set aside and built anew.
+                const QFileInfo file(path);
+                if (!file.exists() || file.size() == 0) {
+                    return;
+                }
+                DatabaseFile::RecoverInterruptedCommit(path);
+                DatabaseFile::CheckIsDatabase(path);
+                DatabaseFile::CheckPages(path);
+                DatabaseFile::CheckIsProgramDatabase(path);
+            })};
 }
 
 bool MainWindow::Load(const QUrl& source)
@@ -389,10 +399,34 @@ bool MainWindow::Create(QQmlComponent& component)
         m_window->showMaximized();
     }
     m_window->installEventFilter(this);
+    ShowSplashAfterFirstFrame();
     PrepareMainView();
     m_loadDone = true;
     Q_EMIT Loaded(true);
     return true;
+}
+
+void MainWindow::ShowSplashAfterFirstFrame()
+{
+    // The window system's expose of a new window holds the GUI thread until its first frame is on
+    // the screen. With the splash's picture, texts and bar in it, a software rasteriser compiled
+    // its shaders for more than a hundred milliseconds there, while the database's open waited
+    // for the GUI thread to go on. The next frame draws on the render thread alone.
+    constexpr auto queuedOnce =
+        static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection);
+    connect(
+        m_window, &QQuickWindow::frameSwapped, this,
+        [this, queuedOnce] {
+            if (!m_window) {
+                return;
+            }
+            m_window->setProperty("splashShown", true);
+            // The next frame must come even when the splash is no longer to be shown (the main view
+            // came first) and nothing else on the screen changes: the light splash waits for it.
+            m_window->update();
+            connect(m_window, &QQuickWindow::frameSwapped, this, &MainWindow::ContentShown, queuedOnce);
+        },
+        queuedOnce);
 }
 
 void MainWindow::PrepareMainView()

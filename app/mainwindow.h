@@ -44,6 +44,17 @@ public:
     QQuickWindow* Window() const { return m_window; }
     StartupSequence& Startup() { return *m_startup; }
 
+    // The start-up's check of the database file at the path, begun on a worker.
+    struct BegunCheck
+    {
+        QString path;
+        QCoro::Task<void> checking;
+    };
+    static BegunCheck BeginDatabaseCheck(const QString& path);
+    // A check begun before the window and the services were made: the start's first check takes
+    // its outcome when it is of the database's file, and checks anew otherwise.
+    void TakeBegunCheck(BegunCheck begun) { m_begunCheck.emplace(std::move(begun)); }
+
     // Runs the start-up steps, the last of which shows the main view with the home page.
     QCoro::Task<void> StartUp();
     bool IsMainViewShown() const { return m_mainViewShown; }
@@ -59,12 +70,16 @@ public:
 Q_SIGNALS:
     void MainViewShown();
     void Loaded(bool made);
+    // The window's first frame with content (the splash, or the main view) is on the screen.
+    void ContentShown();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     bool Create(QQmlComponent& component);
+    // Lets the window's first frame show its colour alone and the splash come with the next one.
+    void ShowSplashAfterFirstFrame();
     // True once the window is made; false when it could not be.
     QCoro::Task<bool> WindowReady();
     // Compiles the main view and the home page on the loader thread while the database opens.
@@ -92,6 +107,7 @@ private:
     ServiceProvider& m_provider;
     QQmlEngine& m_engine;
     std::unique_ptr<ToastListModel> m_toasts;
+    std::optional<BegunCheck> m_begunCheck;
     StartupSequence* m_startup = nullptr;
     StartupRescueViewModel* m_rescue = nullptr;
     bool m_rescueOffered = false;

@@ -145,7 +145,8 @@ struct ProgramStart
     QString failure;
     // From the start of the process to the line that tells the main view's first frame.
     double toFirstFrame = 0;
-    // From the start of the process to the lines of the splash's and the main window's first frames.
+    // From the start of the process to the lines of the splash's first frame and of the main
+    // window's first frame with content (its very first shows its colour alone).
     double toSplash = 0;
     double toWindow = 0;
     // The program's own figures: each start-up step, and the first frames counted from main().

@@ -51,6 +51,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <functional>
 #include <optional>
 
@@ -186,6 +187,8 @@ TEST_F(ProgramWindow, ShowsTheProgramsIconSplashPictureAndPaneLogo)
     ASSERT_NE(Item(u"SplashPicture"_s), nullptr);
     EXPECT_EQ(Item(u"SplashPicture"_s)->property("status").toInt(), ImageReady);
     EXPECT_EQ(Item(u"SplashPicture"_s)->property("sourceSize").toSize(), QSize(600, 360));
+    // The splash comes with the window's second frame.
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Shown(u"SplashPicture"_s); }, 5000));
     SavePicture(u"splash.png"_s);
     // The bar runs, and shows the share a step tells (the first open of an encrypted database).
     QQuickItem* bar = Item(u"SplashProgress"_s);
@@ -203,6 +206,47 @@ TEST_F(ProgramWindow, ShowsTheProgramsIconSplashPictureAndPaneLogo)
     ASSERT_NE(Item(u"PaneLogo"_s), nullptr);
     EXPECT_EQ(Item(u"PaneLogo"_s)->property("status").toInt(), ImageReady);
     EXPECT_EQ(Item(u"PaneLogo"_s)->property("sourceSize").toSize(), QSize(64, 64));
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
+}
+
+// The window system's expose of the new window holds the GUI thread, which the start-up steps need,
+// until the window's first frame is on the screen: that frame carries the window's colour alone.
+// The splash comes with the next frame, and only then does the window tell that its content shows,
+// where the light splash window gives way to it.
+TEST_F(ProgramWindow, DrawsTheSplashFromItsSecondFrameAndThenTellsItsContentShows)
+{
+    Load();
+    QQuickItem* picture = Item(u"SplashPicture"_s);
+    ASSERT_NE(picture, nullptr);
+    std::atomic<int> frames = 0;
+    std::atomic<bool> splashInFirstFrame = true;
+    // Read on the render thread while the GUI thread waits for the first frame in the expose.
+    QObject::connect(
+        window->Window(), &QQuickWindow::frameSwapped, window->Window(),
+        [picture, &frames, &splashInFirstFrame] {
+            if (frames++ == 0) {
+                splashInFirstFrame = picture->isVisible();
+            }
+        },
+        Qt::DirectConnection);
+    int contentShown = 0;
+    bool splashWhenContentShown = false;
+    QObject::connect(&*window, &MainWindow::ContentShown, window->Window(),
+                     [this, &contentShown, &splashWhenContentShown] {
+                         ++contentShown;
+                         splashWhenContentShown = Shown(u"SplashPicture"_s);
+                     });
+    window->Window()->resize({1024, 720});
+    window->Window()->show();
+    ASSERT_TRUE(QTest::qWaitFor([&contentShown] { return contentShown > 0; }, 5000));
+    EXPECT_FALSE(splashInFirstFrame);
+    EXPECT_GE(frames.load(), 2);
+    EXPECT_TRUE(splashWhenContentShown);
+
+    test::WaitFor(window->StartUp());
+    ASSERT_TRUE(window->IsMainViewShown()) << window->Startup().ErrorText().toStdString();
+    Settle();
+    EXPECT_EQ(contentShown, 1);
     EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
 }
 
@@ -605,6 +649,27 @@ TEST_P(ToastOverTheHomePage, KeepsClearOfTheTabBar)
 
 INSTANTIATE_TEST_SUITE_P(Sizes, ToastOverTheHomePage, ::testing::Values(QSize(1280, 800), QSize(600, 800)),
                          [](const auto& info) { return std::to_string(info.param.width()); });
+
+// A check begun before the window of a file that is not the database's, here one that is no
+// database at all, says nothing about the database: the start checks the database itself.
+TEST_F(ProgramWindow, ChecksTheDatabaseItselfWhenTheCheckBegunBeforeWasOfAnotherFile)
+{
+    const QString other = home.filePath(u"other.db"_s);
+    QFile file(other);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray("this is no database\n").repeated(100));
+    file.close();
+    Load();
+    window->TakeBegunCheck(MainWindow::BeginDatabaseCheck(other));
+    window->Window()->resize(QSize(1024, 720));
+    window->Window()->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window->Window()));
+    test::WaitFor(window->StartUp());
+    EXPECT_TRUE(window->IsMainViewShown()) << window->Startup().ErrorText().toStdString();
+    EXPECT_FALSE(window->Startup().HasFailed());
+    Settle();
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
+}
 
 TEST_F(ProgramWindow, ShowsADatabaseThatCannotOpenOnTheSplash)
 {

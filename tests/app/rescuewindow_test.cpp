@@ -261,6 +261,27 @@ TEST_P(DamagedDatabaseStart, OffersTheBackupsAndStartsOnTheRestoredOne)
 
 INSTANTIATE_TEST_SUITE_P(Damages, DamagedDatabaseStart, ::testing::ValuesIn(AllCases()), CaseName);
 
+// The program begins the check of its database before it makes its window: the damage that check
+// finds fails the start as the start's own check does, and the start after the restore checks the
+// restored file anew.
+TEST_F(DamagedDatabase, FailsOnTheDamageACheckBegunBeforeTheWindowFindsAndChecksTheRestoreAnew)
+{
+    Prepare(Damages[std::size(Damages) - 1], true);
+    Load();
+    window->TakeBegunCheck(MainWindow::BeginDatabaseCheck(Data().DBPath()));
+    window->Window()->resize(QSize(1024, 720));
+    window->Window()->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window->Window()));
+    test::WaitFor(window->StartUp());
+    Settle();
+    ASSERT_FALSE(window->IsMainViewShown());
+    ASSERT_TRUE(window->Startup().CanRescue()) << window->Startup().ErrorText().toStdString();
+    EXPECT_EQ(ReadAll(Data().DBPath()), m_damaged) << "nothing wrote into the damaged file";
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Rows() == 2; }, 10000)) << Rows();
+    RestoreRow(0);
+    ExpectStartedOnTheRestoreWithTheDamageKept();
+}
+
 // The backups' password is not on this computer: it is asked for before the restore, in the
 // settings' own dialog, and the restore then goes through.
 TEST_F(DamagedDatabase, AsksForTheBackupPasswordWhenNoneIsSet)
