@@ -79,6 +79,23 @@ def display(scratch: pathlib.Path):
                 process.wait(timeout=10)
 
 
+def on_display(environment: dict) -> dict:
+    """What a start on the display needs beyond a start offscreen, for a build with AddressSanitizer.
+
+    On the display the window draws through Mesa's llvmpipe, whose JIT registers the unwind tables of
+    the code it makes. The first unwind after that makes libgcc sort them under its lock, allocating;
+    with the slow unwinder (scripts/test.sh) that allocation unwinds again, takes the same lock and
+    the start hangs for good, whatever its time limit. The fast unwinder walks frame pointers
+    without libgcc. Our code keeps its frame pointers, so its leaks are reported with their stacks as
+    before; stacks through Qt end sooner, which can only match fewer suppressions, never hide a leak.
+    """
+    options = environment.get("ASAN_OPTIONS")
+    if options is None:
+        return {}
+    # A later flag overrides an earlier one of the same name.
+    return {"ASAN_OPTIONS": options + ":fast_unwind_on_malloc=1"}
+
+
 def describe(run: subprocess.CompletedProcess) -> str:
     if run.returncode < 0:
         return f"died of {signal.Signals(-run.returncode).name}"
@@ -108,8 +125,13 @@ def main() -> int:
             environment = dict(os.environ, VELLORA_HOME=str(home),
                                LANG="de_DE.UTF-8" if language == "de" else "C.UTF-8")
             if shown_on is not None:
-                environment.update(QT_QPA_PLATFORM="xcb", DISPLAY=shown_on, XDG_RUNTIME_DIR=str(home / "run"))
+                # A session bus address where none listens: without one, the D-Bus library launches a bus
+                # itself for the display, forking the program, and under AddressSanitizer the child can
+                # hang on an allocator lock another thread held at the fork, and the start with it.
+                environment.update(QT_QPA_PLATFORM="xcb", DISPLAY=shown_on, XDG_RUNTIME_DIR=str(home / "run"),
+                                   DBUS_SESSION_BUS_ADDRESS=f"unix:path={home / 'run' / 'no-bus'}")
                 (home / "run").mkdir(mode=0o700)
+                environment.update(on_display(environment))
             else:
                 environment.update(QT_QPA_PLATFORM="offscreen")
             run = subprocess.run([program, "--self-test"], env=environment, capture_output=True, text=True,
