@@ -13,6 +13,8 @@
 #include <QLocale>
 #include <QPointer>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace vellora {
@@ -155,6 +157,20 @@ void DialogService::FinishDialogOf(QObject* dataContext, int result)
             dialog->Finish(result);
             return;
         }
+    }
+}
+
+void DialogService::CloseAllUnanswered()
+{
+    // Each caller resumes inside Finish and may change the stack: it is searched again each time.
+    for (;;) {
+        const auto open =
+            std::find_if(m_dialogs.crbegin(), m_dialogs.crend(),
+                         [](const ContentDialogModel* dialog) { return !dialog->IsFinished(); });
+        if (open == m_dialogs.crend()) {
+            return;
+        }
+        (*open)->Finish(0);
     }
 }
 

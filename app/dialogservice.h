@@ -33,6 +33,10 @@ public:
     void CloseTopDialog(bool force = false) override;
     int OpenDialogCount() const override { return static_cast<int>(m_dialogs.size()); }
     void FinishDialogOf(QObject* dataContext, int result) override;
+    // Closes every open dialog unanswered (DialogResult::None), the newest first, also those that
+    // prevent cancelling and those a resumed caller opens meanwhile: each caller returns inside this
+    // call. For the window going, while the services the callers return into are still there.
+    void CloseAllUnanswered();
 
     QCoro::Task<int> ShowConfirmationDialog(QString title, QString message, QString primaryText,
                                             QString secondaryText) override;

@@ -301,6 +301,12 @@ MainWindow::MainWindow(ServiceProvider& provider, QQmlEngine& engine, QObject* p
 
 MainWindow::~MainWindow()
 {
+    // The callers of the dialogs still open (the log-in a sync waits for) return now, into services
+    // that are still there. Resumed when the dialogs go with their service, they returned into
+    // services already gone; left waiting, their frames stayed suspended until the process ended.
+    if (auto* dialogs = dynamic_cast<DialogService*>(m_provider.GetService<IContentDialogService>().get())) {
+        dialogs->CloseAllUnanswered();
+    }
     if (auto* navigation =
             dynamic_cast<NavigationService*>(m_provider.GetService<INavigationService>().get())) {
         navigation->SetHost(nullptr);

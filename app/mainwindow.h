@@ -34,6 +34,7 @@ class MainWindow : public QObject
     Q_OBJECT
 public:
     MainWindow(ServiceProvider& provider, QQmlEngine& engine, QObject* parent = nullptr);
+    // Closes the dialogs still open unanswered first, so that their callers end.
     ~MainWindow() override;
 
     // Makes the window from the QML file; false (with the engine's warnings) when it cannot.

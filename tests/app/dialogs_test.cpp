@@ -293,6 +293,52 @@ TEST_F(Dialogs, ADialogDestroyedUnfinishedResumesItsCallerAsCancelled)
     EXPECT_EQ(lower->result, 1);
 }
 
+// A caller that answers the close of its dialog with a message of its own, as a failed log-in does.
+QCoro::Task<int> ChooseThenTell(DialogService& dialogs)
+{
+    QCoro::Task<int> choosing =
+        dialogs.ShowSelectionDialog(u"Choose"_s, u"OK"_s, QStringList{u"a"_s, u"b"_s});
+    const int chosen = co_await std::move(choosing);
+    QCoro::Task<void> telling = dialogs.ShowInformationDialog(u"Told"_s, u"m"_s, u"OK"_s);
+    co_await std::move(telling);
+    co_return chosen;
+}
+
+// The window going closes every open dialog unanswered while the services its callers return into
+// are still there: those that prevent cancelling or wait for a command too, and those a resumed caller
+// opens in answer. Each caller has returned when the call does; before, they waited until the dialogs
+// went with their service, or at the program's end for good.
+TEST_F(Dialogs, ClosingAllUnansweredReturnsEveryCallerWithNoButton)
+{
+    QTimer gate;
+    gate.setSingleShot(true);
+    gate.start(std::chrono::hours(1));
+    Command save([&]() -> QCoro::Task<void> { co_await qCoro(gate).waitForTimeout(); });
+    DialogRequest saving(nullptr, u"Saving"_s, QString(), u"Save"_s, &save);
+    DialogRequest guarded(nullptr, u"Password"_s, QString(), u"OK"_s);
+    guarded.PreventCancel = true;
+
+    auto lower = Start(dialogs.ShowConfirmationDialog(u"Lower"_s, u"m"_s, u"OK"_s, u"Cancel"_s));
+    auto busy = Start(dialogs.ShowAsync(saving));
+    Top()->press(1);
+    ASSERT_TRUE(Top()->Busy());
+    auto prevented = Start(dialogs.ShowAsync(guarded));
+    auto telling = Start(ChooseThenTell(dialogs));
+    ASSERT_EQ(dialogs.OpenDialogCount(), 4);
+
+    dialogs.CloseAllUnanswered();
+    EXPECT_EQ(telling->result, -1);
+    EXPECT_EQ(prevented->result, 0);
+    EXPECT_EQ(busy->result, 0);
+    EXPECT_EQ(lower->result, 0);
+    EXPECT_EQ(dialogs.OpenDialogCount(), 0);
+    EXPECT_EQ(visible.last(), false);
+    // The command that ran under its closed dialog ends without touching it.
+    gate.start(0);
+    Settle();
+    EXPECT_EQ(busy->result, 0);
+}
+
 TEST_F(Dialogs, SelectionAndTextDialogsReportWhatWasChosen)
 {
     auto cancelled = Start(dialogs.ShowSelectionDialog(u"t"_s, u"Choose"_s, {u"a"_s, u"b"_s}));

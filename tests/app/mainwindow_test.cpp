@@ -8,6 +8,7 @@
 #include "app/dialogservice.h"
 #include "contracts/iautosyncservice.h"
 #include "contracts/ibackupservice.h"
+#include "contracts/icloudprovider.h"
 #include "contracts/icommandservice.h"
 #include "contracts/iencryptionservice.h"
 #include "contracts/inavigationservice.h"
@@ -24,6 +25,7 @@
 #include "qmlwarnings.h"
 #include "ui/QmlTypes/studentimageprovider.h"
 #include "viewmodels/common/contentdialogmodel.h"
+#include "viewmodels/common/dialogtemplates.h"
 #include "viewmodels/common/icontentdialogservice.h"
 #include "viewmodels/common/ipage.h"
 #include "viewmodels/common/menuitemviewmodel.h"
@@ -168,6 +170,40 @@ TEST_F(ProgramWindow, ClosesAfterTheCloseWaitWhileASyncStillRuns)
     // would stay suspended for good once the program's event loop has gone.
     sync.FinishSync();
     QTest::qWait(200);
+}
+
+// Takes its turn at signing in once the sign-in before it has ended, and says so.
+QCoro::Task<void> SignInAfter(ISyncState& sync, bool& ended)
+{
+    co_await sync.StartSignIn(LoginCause::Sync);
+    sync.FinishSignIn(LoginCause::Sync);
+    ended = true;
+}
+
+// The program quitting with the WebDAV log-in open, which the automatic sync's first sign-in asks
+// for (nobody listens at the server): the window going closes it unanswered, and the sign-in waiting
+// on it ends while the services are still there. Before, it waited on; at the program's end it was
+// left suspended for good, a leak of every frame up to the sync.
+TEST_F(ProgramWindow, GoingWithTheLogInOpenEndsTheSignInWaitingOnIt)
+{
+    Settings().SetCloudProvider(static_cast<int>(CloudProviderKind::WebDav));
+    Settings().SetWebDavServerUrl(u"http://127.0.0.1:9/vellora"_s);
+    Settings().SetWebDavUsername(u"teacher"_s);
+    Settings().SetIsAutoSyncSetup(true);
+    Settings().SetIsAutoSyncActive(true);
+    StartUp({1280, 800});
+    ASSERT_TRUE(WaitForDialogs(1));
+    ASSERT_EQ(Dialogs().TopDialog()->Template(), SyncTemplates::WebDavLogin);
+    ISyncState& sync = provider.GetRequiredService<ISyncState>();
+    ASSERT_TRUE(sync.IsSignedInChecking());
+    bool nextEnded = false;
+    QCoro::Task<void> next = SignInAfter(sync, nextEnded);
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
+
+    window.reset();
+    EXPECT_EQ(OpenDialogs(), 0);
+    EXPECT_FALSE(sync.IsSignedInChecking());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return nextEnded; }, 5000));
 }
 
 // The window carries the program's icon in the sizes a task bar picks from, the splash its picture

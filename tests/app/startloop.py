@@ -79,6 +79,35 @@ def display(scratch: pathlib.Path):
                 process.wait(timeout=10)
 
 
+def on_display(environment: dict, program: str) -> dict:
+    """What a start on the display needs beyond a start offscreen, in a build with AddressSanitizer.
+
+    On the display the window draws through Mesa's software driver, whose JIT (llvmpipe) registers
+    the unwind tables of the code it makes. The first unwind after that makes libgcc sort them under
+    its lock, allocating; with the slow unwinder (scripts/test.sh) that allocation unwinds again, takes
+    the same lock, and the start hangs for good, whatever its time limit. The fast unwinder walks frame
+    pointers without libgcc. Our code keeps its frame pointers, so its leaks are reported with their
+    stacks as before; stacks through Qt end sooner, which can only match fewer suppressions, never
+    hide a leak.
+
+    The driver is unloaded when the program closes its display at the end, before the leak check:
+    what it keeps is then held only by its unmapped data, and reported with no name to suppress it
+    by. Loaded ahead of the program, after the sanitizer's runtime, which must come first, it stays.
+    """
+    options = environment.get("ASAN_OPTIONS")
+    if options is None:
+        return {}
+    # A later flag overrides an earlier one of the same name.
+    added = {"ASAN_OPTIONS": options + ":fast_unwind_on_malloc=1"}
+    libraries = subprocess.run(["ldd", program], capture_output=True, text=True, check=True).stdout
+    runtime = next((line.split("=>")[1].split()[0] for line in libraries.splitlines()
+                    if line.strip().startswith("libasan.so") and "=>" in line), None)
+    driver = next(iter(sorted(pathlib.Path("/usr/lib").glob("*/dri/swrast_dri.so"))), None)
+    if runtime is not None and driver is not None:
+        added["LD_PRELOAD"] = f"{runtime}:{driver}"
+    return added
+
+
 def describe(run: subprocess.CompletedProcess) -> str:
     if run.returncode < 0:
         return f"died of {signal.Signals(-run.returncode).name}"
@@ -92,6 +121,7 @@ def main() -> int:
         return SKIPPED
     failures = []
     with tempfile.TemporaryDirectory() as scratch, display(pathlib.Path(scratch)) as shown_on:
+        sanitized = on_display(dict(os.environ), program) if shown_on is not None else {}
         database = pathlib.Path(scratch) / "schoolyear.db"
         subprocess.run([schoolyear, str(database)], check=True, timeout=300)
         for start in range(starts):
@@ -108,8 +138,13 @@ def main() -> int:
             environment = dict(os.environ, VELLORA_HOME=str(home),
                                LANG="de_DE.UTF-8" if language == "de" else "C.UTF-8")
             if shown_on is not None:
-                environment.update(QT_QPA_PLATFORM="xcb", DISPLAY=shown_on, XDG_RUNTIME_DIR=str(home / "run"))
+                # A session bus address where none listens: without one, the D-Bus library launches a bus
+                # itself for the display, forking the program, and under AddressSanitizer the child can
+                # hang on an allocator lock another thread held at the fork, and the start with it.
+                environment.update(QT_QPA_PLATFORM="xcb", DISPLAY=shown_on, XDG_RUNTIME_DIR=str(home / "run"),
+                                   DBUS_SESSION_BUS_ADDRESS=f"unix:path={home / 'run' / 'no-bus'}")
                 (home / "run").mkdir(mode=0o700)
+                environment.update(sanitized)
             else:
                 environment.update(QT_QPA_PLATFORM="offscreen")
             run = subprocess.run([program, "--self-test"], env=environment, capture_output=True, text=True,

@@ -206,6 +206,7 @@ void ContentDialogModel::Finish(int result)
         throw InvalidOperationError(u"The dialog has already been closed."_s);
     }
     m_result = result;
+    m_finished = true;
     Q_EMIT buttonsChanged();
     Q_EMIT finished(result);
     if (const std::coroutine_handle<> waiter = std::exchange(m_waiter, {})) {

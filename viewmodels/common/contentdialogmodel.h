@@ -76,7 +76,7 @@ public:
     void SetEnabled(bool enabled);
     bool Busy() const { return m_busy; }
     QString ErrorMessage() const { return m_errorMessage; }
-    bool IsFinished() const { return m_result != 0; }
+    bool IsFinished() const { return m_finished; }
     // Whether the waiter resumes because the dialog is being destroyed.
     bool IsGone() const { return m_gone; }
     int Result() const { return m_result; }
@@ -93,8 +93,9 @@ public:
     // prevented.
     Q_INVOKABLE void cancel();
 
-    // Completes the dialog with the result; a second call raises InvalidOperationError. The caller
-    // waiting in WaitFinished resumes inside this call, so the dialog is gone when it returns.
+    // Completes the dialog with the result, DialogResult::None (0) when it closes unanswered; a second
+    // call raises InvalidOperationError. The caller waiting in WaitFinished resumes inside this call,
+    // so the dialog is gone when it returns.
     void Finish(int result);
 
     // Called when the program's event loop has ended: from then on a dialog that goes unfinished
@@ -172,6 +173,7 @@ private:
     bool m_busy = false;
     QString m_errorMessage;
     int m_result = 0;
+    bool m_finished = false;
     std::coroutine_handle<> m_waiter;
     bool m_gone = false;
 
