@@ -112,7 +112,8 @@ Page {
             clip: true
             spacing: Theme.smallSpacing
             boundsBehavior: Flickable.StopAtBounds
-            model: view.viewModel !== null ? view.viewModel.attendances : null
+            // Its cards are made only while the list shows, as the plan's tiles are.
+            model: view.viewModel !== null && !view.showPlan ? view.viewModel.attendances : null
             ScrollBar.vertical: ScrollBar {}
 
             delegate: AttendanceView {

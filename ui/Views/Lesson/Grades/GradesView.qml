@@ -196,7 +196,8 @@ Page {
                 visible: !view.showPlan
                 clip: true
                 boundsBehavior: Flickable.StopAtBounds
-                model: view.viewModel !== null ? view.viewModel.grades : []
+                // Its cards are made only while the list shows, as the plan's tiles are.
+                model: view.viewModel !== null && !view.showPlan ? view.viewModel.grades : []
                 ScrollBar.vertical: ScrollBar {}
 
                 delegate: EditGradeView {
