@@ -38,8 +38,6 @@
 #include <QThread>
 #include <QTimer>
 #include <QtQml/qqmlextensionplugin.h>
-#include <QQmlContext>
-#include <QQmlEngine>
 
 #include <benchmark/benchmark.h>
 
@@ -273,21 +271,6 @@ Visit Measure(QQuickWindow& window, const std::function<void()>& open, const std
     });
     tick.start();
     loop.exec();
-    {
-        std::map<std::string, int> count; int total = 0; int invisible = 0;
-        std::function<void(QQuickItem*, bool)> walk = [&](QQuickItem* i, bool vis) {
-            ++total; vis = vis && i->isVisible(); if (!vis) ++invisible;
-            QQmlContext* c = qmlContext(i);
-            count[(c ? c->baseUrl().fileName().toStdString() : std::string("?")) + (vis ? "" : " (hidden)")]++;
-            for (QQuickItem* k : i->childItems()) walk(k, vis);
-        };
-        walk(window.contentItem(), true);
-        std::vector<std::pair<int, std::string>> v; for (auto& [k, n] : count) v.push_back({n, k});
-        std::sort(v.rbegin(), v.rend());
-        std::fprintf(stderr, "ITEMS total %d hidden %d:", total, invisible);
-        for (size_t k = 0; k < v.size() && k < 10; ++k) std::fprintf(stderr, " %s=%d", v[k].second.c_str(), v[k].first);
-        std::fprintf(stderr, "\n");
-    }
     QObject::disconnect(connection);
     QObject::disconnect(synchronising);
     visit.settledMs = shown >= 0 ? double(shown - start) / 1e6 : 0;
@@ -576,7 +559,6 @@ void BM_WindowPages(benchmark::State& state)
                     return;
                 }
                 figures[page.name][visit > 0].Add(seen);
-                std::fprintf(stderr, "^^ %s\n", page.name.c_str());
                 roundMs += seen.settledMs;
             }
         }
