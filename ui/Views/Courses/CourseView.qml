@@ -30,11 +30,15 @@ Rectangle {
             // The tabs behind the first are made when first shown.
             // qmllint disable unqualified
             TabContent {
+                id: studentsTab
+                // Inside the tab its own property "page" hides the page's id.
+                readonly property CoursePageViewModel coursePage: page.viewModel
+
                 shown: tabs.currentIndex === 1
                 sourceComponent: StudentsInCourseView {
                     objectName: "StudentsInCourseView"
-                    page: page.viewModel
-                    options: page.viewModel.optionsSettings
+                    page: studentsTab.coursePage
+                    options: studentsTab.coursePage.optionsSettings
                 }
             }
             TabContent {
