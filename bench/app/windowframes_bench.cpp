@@ -212,15 +212,31 @@ struct Visit
     bool quiet = false;
 };
 
-// From `open` until the window has swapped no frame for QuietMs and `ready` holds. The screen is
-// settled with the first frame swapped after the GUI thread's last step of work.
+// From `open` until `ready` holds, a frame made after it held has been swapped, and the window has
+// swapped no frame for QuietMs. The screen is settled with the first frame swapped after the GUI
+// thread's last step of work.
+//
+// `ready` is asked as each frame synchronises, while the GUI thread stands still for it, so that
+// the frame is known to show the state it found: a page that a navigation pushes after a quiet
+// wait (its data read on a worker) was ready on the GUI thread before its first frame, and a
+// check of the quiet alone ended the visit before that frame came.
 Visit Measure(QQuickWindow& window, const std::function<void()>& open, const std::function<bool()>& ready)
 {
     StepTimingApplication& app = App();
     std::atomic<qint64> lastSwap{-1};
     std::atomic<qint64> shown{-1};
     std::atomic<int> frames{0};
+    std::atomic<bool> readyInFrame{false};
+    std::atomic<bool> readyShown{false};
     const qint64 start = app.Now();
+    const QMetaObject::Connection synchronising = QObject::connect(
+        &window, &QQuickWindow::beforeSynchronizing, &window,
+        [&] {
+            if (!readyInFrame && ready()) {
+                readyInFrame = true;
+            }
+        },
+        Qt::DirectConnection);
     const QMetaObject::Connection connection = QObject::connect(
         &window, &QQuickWindow::frameSwapped, &window,
         [&] {
@@ -230,6 +246,9 @@ Visit Measure(QQuickWindow& window, const std::function<void()>& open, const std
             }
             lastSwap = now;
             ++frames;
+            if (readyInFrame) {
+                readyShown = true;
+            }
         },
         Qt::DirectConnection);
     app.Reset();
@@ -243,7 +262,7 @@ Visit Measure(QQuickWindow& window, const std::function<void()>& open, const std
     QObject::connect(&tick, &QTimer::timeout, &loop, [&] {
         DeleteDropped();
         const qint64 swapped = lastSwap;
-        if (swapped >= 0 && app.Now() - swapped >= QuietMs * 1000000 && ready()) {
+        if (readyShown && swapped >= 0 && app.Now() - swapped >= QuietMs * 1000000 && ready()) {
             visit.quiet = true;
             loop.quit();
         } else if (app.Now() - start >= qint64(10000) * 1000000) {
@@ -253,6 +272,7 @@ Visit Measure(QQuickWindow& window, const std::function<void()>& open, const std
     tick.start();
     loop.exec();
     QObject::disconnect(connection);
+    QObject::disconnect(synchronising);
     visit.settledMs = shown >= 0 ? double(shown - start) / 1e6 : 0;
     visit.lastFrameMs = lastSwap >= 0 ? double(lastSwap - start) / 1e6 : 0;
     visit.frames = frames;

@@ -140,7 +140,7 @@ Item {
             for (let i = 1; i < order.length; ++i) {
                 keyClick(Qt.Key_Tab)
                 verify(order[i].activeFocus, "Tab " + i + " reaches " + order[i])
-                const ring = findItem(order[i], item => item.shown !== undefined && item.border !== undefined)
+                const ring = findItem(order[i], item => item.shown !== undefined && item.radius !== undefined)
                 verify(ring !== null && ring.visible, "the focus ring of " + order[i])
             }
             for (let i = order.length - 2; i >= 0; --i) {
@@ -165,7 +165,7 @@ Item {
             // A click gives the keys without the ring.
             mouseClick(form.button)
             verify(form.button.activeFocus)
-            verify(!findItem(form.button, item => item.shown !== undefined && item.border !== undefined).visible)
+            verify(!findItem(form.button, item => item.shown !== undefined && item.radius !== undefined).visible)
         }
 
         // The toggle runs its command once per click, with its new state, and never when the

@@ -277,6 +277,10 @@ FocusScope {
         id: selectionContent
 
         ListView {
+            // The view's unseen highlight jumps to the current row: animated at its default speed,
+            // it kept the window drawing for seconds after the page showed.
+            highlightMoveDuration: 0
+            highlightResizeDuration: 0
             implicitHeight: Math.min(240, contentHeight)
             clip: true
             model: control.dialog.items

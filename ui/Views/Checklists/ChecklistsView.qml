@@ -80,6 +80,10 @@ Page {
             ListView {
                 id: cards
                 objectName: "ChecklistsScrollViewer"
+                // The view's unseen highlight jumps to the current row: animated at its default speed,
+                // it kept the window drawing for seconds after the page showed.
+                highlightMoveDuration: 0
+                highlightResizeDuration: 0
                 anchors.top: parent.top
                 anchors.bottom: parent.bottom
                 anchors.horizontalCenter: parent.horizontalCenter

@@ -27,19 +27,35 @@ Rectangle {
             CoursePlanningView {
                 page: page.viewModel
             }
-            StudentsInCourseView {
-                objectName: "StudentsInCourseView"
-                page: page.viewModel
-                options: page.viewModel.optionsSettings
+            // The tabs behind the first are made when first shown.
+            // qmllint disable unqualified
+            TabContent {
+                id: studentsTab
+                // Inside the tab its own property "page" hides the page's id.
+                readonly property CoursePageViewModel coursePage: page.viewModel
+
+                shown: tabs.currentIndex === 1
+                sourceComponent: StudentsInCourseView {
+                    objectName: "StudentsInCourseView"
+                    page: studentsTab.coursePage
+                    options: studentsTab.coursePage.optionsSettings
+                }
             }
-            GradingTreeView {
-                objectName: "GradingTreeView"
-                viewModel: page.viewModel.editGradingTree
+            TabContent {
+                shown: tabs.currentIndex === 2
+                sourceComponent: GradingTreeView {
+                    objectName: "GradingTreeView"
+                    viewModel: page.viewModel.editGradingTree
+                }
             }
-            GradingKeysView {
-                objectName: "GradingKeysView"
-                viewModel: page.viewModel.course !== null ? page.viewModel.course.gradingKeys : null
+            TabContent {
+                shown: tabs.currentIndex === 3
+                sourceComponent: GradingKeysView {
+                    objectName: "GradingKeysView"
+                    viewModel: page.viewModel.course !== null ? page.viewModel.course.gradingKeys : null
+                }
             }
+            // qmllint enable unqualified
         }
 
         BottomAppBar {

@@ -28,6 +28,10 @@ Page {
 
         ListView {
             objectName: "GradingCategoriesList"
+            // The view's unseen highlight jumps to the current row: animated at its default speed,
+            // it kept the window drawing for seconds after the page showed.
+            highlightMoveDuration: 0
+            highlightResizeDuration: 0
             Layout.fillWidth: true
             Layout.fillHeight: true
             clip: true

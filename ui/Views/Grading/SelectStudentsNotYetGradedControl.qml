@@ -29,6 +29,10 @@ ColumnLayout {
     }
     ListView {
         objectName: "StudentsNotYetGradedList"
+        // The view's unseen highlight jumps to the current row: animated at its default speed,
+        // it kept the window drawing for seconds after the page showed.
+        highlightMoveDuration: 0
+        highlightResizeDuration: 0
         Layout.fillWidth: true
         Layout.preferredHeight: Math.min(contentHeight, 360)
         clip: true

@@ -77,6 +77,10 @@ Rectangle {
             ListView {
                 id: strip
                 objectName: "UnseatedStudentsListView"
+                // The view's unseen highlight jumps to the current row: animated at its default speed,
+                // it kept the window drawing for seconds after the page showed.
+                highlightMoveDuration: 0
+                highlightResizeDuration: 0
                 Layout.fillWidth: true
                 Layout.preferredHeight: 68
                 orientation: ListView.Horizontal

@@ -19,7 +19,8 @@ Rectangle {
     Connections {
         target: page.viewModel
         function onBeforeSelectedItemChange() {
-            planning.saveLessonPlanChanges()
+            if (planning.item !== null)
+                (planning.item as LessonPlanningView).saveLessonPlanChanges()
         }
     }
 
@@ -63,17 +64,24 @@ Rectangle {
                 objectName: "AttendancesView"
                 viewModel: page.viewModel.attendances
             }
-            GradesView {
-                objectName: "GradesView"
-                viewModel: page.viewModel.grading
+            // The tabs behind the first are made when first shown.
+            // qmllint disable unqualified
+            TabContent {
+                shown: tabs.currentIndex === 1
+                sourceComponent: GradesView {
+                    objectName: "GradesView"
+                    viewModel: page.viewModel.grading
+                }
             }
-            LessonPlanningView {
+            TabContent {
                 id: planning
-                objectName: "LessonPlanningView"
-                viewModel: page.viewModel.planning
+                shown: tabs.currentIndex === 2
+                sourceComponent: LessonPlanningView {
+                    objectName: "LessonPlanningView"
+                    viewModel: page.viewModel.planning
+                }
             }
             // OneNote comes with the lesson plan's facet.
-            // qmllint disable unqualified
             Loader {
                 objectName: "OneNoteViewHost"
                 active: page.viewModel.planning !== null
@@ -82,11 +90,14 @@ Rectangle {
                     viewModel: page.viewModel.planning
                 }
             }
-            // qmllint enable unqualified
-            PreparationsView {
-                objectName: "PreparationsView"
-                viewModel: page.viewModel.preparations
+            TabContent {
+                shown: tabs.currentIndex === 4
+                sourceComponent: PreparationsView {
+                    objectName: "PreparationsView"
+                    viewModel: page.viewModel.preparations
+                }
             }
+            // qmllint enable unqualified
         }
 
         BottomAppBar {

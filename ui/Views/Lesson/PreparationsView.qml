@@ -74,6 +74,10 @@ Page {
 
     ListView {
         objectName: "PreparationsListView"
+        // The view's unseen highlight jumps to the current row: animated at its default speed,
+        // it kept the window drawing for seconds after the page showed.
+        highlightMoveDuration: 0
+        highlightResizeDuration: 0
         anchors.fill: parent
         visible: !view.hasOldTodos && view.hasItems
         clip: true

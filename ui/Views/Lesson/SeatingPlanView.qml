@@ -33,8 +33,10 @@ Item {
             transformOrigin: Item.TopLeft
             scale: plan.grid !== null ? plan.grid.zoom : 1
 
+            // The tiles are made only while the plan shows: the tab makes its list as well, and
+            // both for every student of the course cost the lesson page a fifth of its items.
             Repeater {
-                model: plan.grid
+                model: plan.showPlan ? plan.grid : null
                 delegate: plan.tile
             }
         }

@@ -34,6 +34,10 @@ ColumnLayout {
 
     ListView {
         objectName: "importList"
+        // The view's unseen highlight jumps to the current row: animated at its default speed,
+        // it kept the window drawing for seconds after the page showed.
+        highlightMoveDuration: 0
+        highlightResizeDuration: 0
         enabled: !root.viewModel.importing
         Layout.fillWidth: true
         Layout.fillHeight: true

@@ -72,6 +72,10 @@ GridLayout {
     ListView {
         id: studentList
         objectName: "studentList"
+        // The view's unseen highlight jumps to the current row: animated at its default speed,
+        // it kept the window drawing for seconds after the page showed.
+        highlightMoveDuration: 0
+        highlightResizeDuration: 0
         Layout.columnSpan: 2
         Layout.fillWidth: true
         Layout.fillHeight: true

@@ -24,6 +24,10 @@ Page {
 
     ListView {
         objectName: "CourseTiles"
+        // The view's unseen highlight jumps to the current row: animated at its default speed,
+        // it kept the window drawing for seconds after the page showed.
+        highlightMoveDuration: 0
+        highlightResizeDuration: 0
         anchors.fill: parent
         clip: true
         spacing: Theme.smallSpacing

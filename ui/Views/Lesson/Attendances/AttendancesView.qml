@@ -103,12 +103,17 @@ Page {
 
         ListView {
             objectName: "AttendancesList"
+            // The view's unseen highlight jumps to the current row: animated at its default speed,
+            // it kept the window drawing for seconds after the page showed.
+            highlightMoveDuration: 0
+            highlightResizeDuration: 0
             anchors.fill: parent
             visible: !view.showPlan
             clip: true
             spacing: Theme.smallSpacing
             boundsBehavior: Flickable.StopAtBounds
-            model: view.viewModel !== null ? view.viewModel.attendances : null
+            // Its cards are made only while the list shows, as the plan's tiles are.
+            model: view.viewModel !== null && !view.showPlan ? view.viewModel.attendances : null
             ScrollBar.vertical: ScrollBar {}
 
             delegate: AttendanceView {

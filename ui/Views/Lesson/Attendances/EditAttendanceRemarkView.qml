@@ -59,6 +59,10 @@ ColumnLayout {
     // qmllint disable unqualified
     ListView {
         objectName: "AttendanceRemarksListView"
+        // The view's unseen highlight jumps to the current row: animated at its default speed,
+        // it kept the window drawing for seconds after the page showed.
+        highlightMoveDuration: 0
+        highlightResizeDuration: 0
         Layout.fillWidth: true
         Layout.preferredHeight: Math.min(contentHeight, 240)
         clip: true

@@ -188,11 +188,16 @@ Page {
 
             ListView {
                 objectName: "GradesList"
+                // The view's unseen highlight jumps to the current row: animated at its default speed,
+                // it kept the window drawing for seconds after the page showed.
+                highlightMoveDuration: 0
+                highlightResizeDuration: 0
                 anchors.fill: parent
                 visible: !view.showPlan
                 clip: true
                 boundsBehavior: Flickable.StopAtBounds
-                model: view.viewModel !== null ? view.viewModel.grades : []
+                // Its cards are made only while the list shows, as the plan's tiles are.
+                model: view.viewModel !== null && !view.showPlan ? view.viewModel.grades : []
                 ScrollBar.vertical: ScrollBar {}
 
                 delegate: EditGradeView {

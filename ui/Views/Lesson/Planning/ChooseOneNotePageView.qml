@@ -70,6 +70,10 @@ Item {
         ListView {
             id: sections
             objectName: "SectionList"
+            // The view's unseen highlight jumps to the current row: animated at its default speed,
+            // it kept the window drawing for seconds after the page showed.
+            highlightMoveDuration: 0
+            highlightResizeDuration: 0
             Layout.row: 1
             Layout.column: 0
             Layout.fillWidth: true
@@ -120,6 +124,10 @@ Item {
         ListView {
             id: pages
             objectName: "PageList"
+            // The view's unseen highlight jumps to the current row: animated at its default speed,
+            // it kept the window drawing for seconds after the page showed.
+            highlightMoveDuration: 0
+            highlightResizeDuration: 0
             Layout.row: 1
             Layout.column: 1
             Layout.columnSpan: 2

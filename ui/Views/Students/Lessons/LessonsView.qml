@@ -48,6 +48,10 @@ Page {
     // former one), and a hidden list holds none, as it need not follow each student.
     ListView {
         objectName: "LessonCards"
+        // The view's unseen highlight jumps to the current row: animated at its default speed,
+        // it kept the window drawing for seconds after the page showed.
+        highlightMoveDuration: 0
+        highlightResizeDuration: 0
         anchors.fill: parent
         clip: true
         spacing: Theme.spacing
