@@ -2,6 +2,9 @@
 
 #include "contracts/platformerrors.h"
 
+#include <algorithm>
+#include <limits>
+
 using namespace Qt::StringLiterals;
 
 namespace vellora {
@@ -29,11 +32,53 @@ QString ExcelWorksheet::Name() const
     return m_data->Name;
 }
 
+const ExcelCell* ExcelSheetData::Find(int row, int column) const
+{
+    const auto line = std::lower_bound(Rows.begin(), Rows.end(), row,
+                                       [](const ExcelRow& r, int wanted) { return r.Row < wanted; });
+    if (line == Rows.end() || line->Row != row) {
+        return nullptr;
+    }
+    const auto cell = std::lower_bound(line->Cells.begin(), line->Cells.end(), column,
+                                       [](const ExcelCell& c, int wanted) { return c.Column < wanted; });
+    return cell == line->Cells.end() || cell->Column != column ? nullptr : &*cell;
+}
+
+void ExcelWorksheet::AppendUtf8(std::string& out, QStringView text)
+{
+    const qsizetype start = static_cast<qsizetype>(out.size());
+    out.resize(out.size() + static_cast<std::size_t>(text.size()) * 3);
+    char* at = out.data() + start;
+    const char16_t* u = text.utf16();
+    const char16_t* const end = u + text.size();
+    while (u != end) {
+        const char32_t c = *u++;
+        if (c < 0x80) {
+            *at++ = static_cast<char>(c);
+        } else if (c < 0x800) {
+            *at++ = static_cast<char>(0xC0 | (c >> 6));
+            *at++ = static_cast<char>(0x80 | (c & 0x3F));
+        } else if (c < 0xD800 || c > 0xDFFF) {
+            *at++ = static_cast<char>(0xE0 | (c >> 12));
+            *at++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            *at++ = static_cast<char>(0x80 | (c & 0x3F));
+        } else if (c < 0xDC00 && u != end && *u >= 0xDC00 && *u <= 0xDFFF) {
+            const char32_t point = 0x10000 + ((c - 0xD800) << 10) + (*u++ - 0xDC00);
+            *at++ = static_cast<char>(0xF0 | (point >> 18));
+            *at++ = static_cast<char>(0x80 | ((point >> 12) & 0x3F));
+            *at++ = static_cast<char>(0x80 | ((point >> 6) & 0x3F));
+            *at++ = static_cast<char>(0x80 | (point & 0x3F));
+        } else {
+            *at++ = '?';
+        }
+    }
+    out.resize(static_cast<std::size_t>(at - out.data()));
+}
+
 ExcelSheetData& ExcelWorksheet::Mutable()
 {
     if (m_data.use_count() > 1) {
         m_data = std::make_shared<ExcelSheetData>(*m_data);
-        m_lastCell.reset();
     }
     return *m_data;
 }
@@ -41,23 +86,69 @@ ExcelSheetData& ExcelWorksheet::Mutable()
 ExcelCell& ExcelWorksheet::Cell(int row, int column)
 {
     CheckCell(row, column);
-    auto& cells = Mutable().Cells;
-    const std::pair key{row, column};
-    if (m_lastCell && (*m_lastCell)->first == key) {
-        return (*m_lastCell)->second;
+    ExcelSheetData& data = Mutable();
+    std::vector<ExcelRow>& rows = data.Rows;
+    if (m_hasLast && m_lastRow < rows.size() && rows[m_lastRow].Row == row) {
+        std::vector<ExcelCell>& cells = rows[m_lastRow].Cells;
+        if (m_lastCell < cells.size() && cells[m_lastCell].Column == column) {
+            return cells[m_lastCell];
+        }
     }
-    // Sheets are mostly written row by row: a cell after the last one goes to the end at once.
-    auto at = !cells.empty() && std::prev(cells.end())->first < key ? cells.end() : cells.lower_bound(key);
-    if (at == cells.end() || at->first != key) {
-        at = cells.emplace_hint(at, key, ExcelCell{});
+    // Sheets are mostly written row by row and left to right: a place after the last one goes to
+    // the end at once.
+    auto line = !rows.empty() && rows.back().Row <= row
+                    ? rows.end() - 1
+                    : std::lower_bound(rows.begin(), rows.end(), row,
+                                       [](const ExcelRow& r, int wanted) { return r.Row < wanted; });
+    if (line == rows.end() || line->Row != row) {
+        line = rows.insert(line == rows.end() || line->Row < row ? rows.end() : line, ExcelRow{row, {}});
     }
-    m_lastCell = at;
-    return at->second;
+    std::vector<ExcelCell>& cells = line->Cells;
+    auto cell = !cells.empty() && cells.back().Column <= column
+                    ? cells.end() - 1
+                    : std::lower_bound(cells.begin(), cells.end(), column,
+                                       [](const ExcelCell& c, int wanted) { return c.Column < wanted; });
+    if (cell == cells.end() || cell->Column != column) {
+        cell = cells.insert(cell == cells.end() || cell->Column < column ? cells.end() : cell,
+                            ExcelCell{column, {}, {}});
+        ExcelUsedRange& used = data.Used;
+        if (used.IsEmpty()) {
+            used = {row, column, row, column};
+        } else {
+            used.FirstRow = std::min(used.FirstRow, row);
+            used.LastRow = std::max(used.LastRow, row);
+            used.FirstColumn = std::min(used.FirstColumn, column);
+            used.LastColumn = std::max(used.LastColumn, column);
+        }
+    }
+    m_lastRow = static_cast<std::size_t>(line - rows.begin());
+    m_lastCell = static_cast<std::size_t>(cell - cells.begin());
+    m_hasLast = true;
+    return *cell;
 }
 
 void ExcelWorksheet::SetText(int row, int column, const QString& text)
 {
-    Cell(row, column).Value = text;
+    ExcelCell& cell = Cell(row, column);
+    std::string& texts = m_data->Texts;
+    // The buffer's positions are 32 bits wide; far more than a sheet's texts need.
+    if (static_cast<qint64>(texts.size()) + 3 * text.size() + 1 > std::numeric_limits<qint32>::max()) {
+        throw ArgumentError(u"The texts of the sheet exceed 2 GB."_s);
+    }
+    const auto start = static_cast<qint32>(texts.size());
+    AppendUtf8(texts, text);
+    const auto size = static_cast<qint32>(texts.size()) - start;
+    // A text written over another one takes its place when it fits, so a cell written again and
+    // again does not grow the buffer.
+    if (const auto* old = std::get_if<ExcelText>(&cell.Value); old && old->Size >= size) {
+        std::copy_n(texts.data() + start, size, texts.data() + old->Start);
+        texts[static_cast<std::size_t>(old->Start + size)] = '\0';
+        texts.resize(static_cast<std::size_t>(start));
+        cell.Value = ExcelText{old->Start, size};
+        return;
+    }
+    texts.push_back('\0');
+    cell.Value = ExcelText{start, size};
 }
 
 void ExcelWorksheet::SetNumber(int row, int column, double value)
@@ -129,19 +220,7 @@ void ExcelWorksheet::MergeUsedRangeRow(int rowIndex)
 
 ExcelUsedRange ExcelWorksheet::UsedRange() const
 {
-    ExcelUsedRange range;
-    for (const auto& [position, cell] : m_data->Cells) {
-        const auto [row, column] = position;
-        if (range.IsEmpty()) {
-            range = {row, column, row, column};
-            continue;
-        }
-        range.FirstRow = std::min(range.FirstRow, row);
-        range.LastRow = std::max(range.LastRow, row);
-        range.FirstColumn = std::min(range.FirstColumn, column);
-        range.LastColumn = std::max(range.LastColumn, column);
-    }
-    return range;
+    return m_data->Used;
 }
 
 void ExcelWorksheet::SetVerticalAlignment(int row, int column)
