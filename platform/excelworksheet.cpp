@@ -19,6 +19,36 @@ void CheckCell(int row, int column)
     }
 }
 
+// Writes the text's UTF-8 at out, which has room for three bytes per UTF-16 unit, and returns its
+// end. A lone surrogate becomes '?', as QString::toUtf8 makes it.
+char* EncodeUtf8(char* at, QStringView text)
+{
+    const char16_t* u = text.utf16();
+    const char16_t* const end = u + text.size();
+    while (u != end) {
+        const char32_t c = *u++;
+        if (c < 0x80) {
+            *at++ = static_cast<char>(c);
+        } else if (c < 0x800) {
+            *at++ = static_cast<char>(0xC0 | (c >> 6));
+            *at++ = static_cast<char>(0x80 | (c & 0x3F));
+        } else if (c < 0xD800 || c > 0xDFFF) {
+            *at++ = static_cast<char>(0xE0 | (c >> 12));
+            *at++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            *at++ = static_cast<char>(0x80 | (c & 0x3F));
+        } else if (c < 0xDC00 && u != end && *u >= 0xDC00 && *u <= 0xDFFF) {
+            const char32_t point = 0x10000 + ((c - 0xD800) << 10) + (*u++ - 0xDC00);
+            *at++ = static_cast<char>(0xF0 | (point >> 18));
+            *at++ = static_cast<char>(0x80 | ((point >> 12) & 0x3F));
+            *at++ = static_cast<char>(0x80 | ((point >> 6) & 0x3F));
+            *at++ = static_cast<char>(0x80 | (point & 0x3F));
+        } else {
+            *at++ = '?';
+        }
+    }
+    return at;
+}
+
 } // namespace
 
 ExcelWorksheet::ExcelWorksheet(QString name)
@@ -46,33 +76,9 @@ const ExcelCell* ExcelSheetData::Find(int row, int column) const
 
 void ExcelWorksheet::AppendUtf8(std::string& out, QStringView text)
 {
-    const qsizetype start = static_cast<qsizetype>(out.size());
-    out.resize(out.size() + static_cast<std::size_t>(text.size()) * 3);
-    char* at = out.data() + start;
-    const char16_t* u = text.utf16();
-    const char16_t* const end = u + text.size();
-    while (u != end) {
-        const char32_t c = *u++;
-        if (c < 0x80) {
-            *at++ = static_cast<char>(c);
-        } else if (c < 0x800) {
-            *at++ = static_cast<char>(0xC0 | (c >> 6));
-            *at++ = static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0xD800 || c > 0xDFFF) {
-            *at++ = static_cast<char>(0xE0 | (c >> 12));
-            *at++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            *at++ = static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0xDC00 && u != end && *u >= 0xDC00 && *u <= 0xDFFF) {
-            const char32_t point = 0x10000 + ((c - 0xD800) << 10) + (*u++ - 0xDC00);
-            *at++ = static_cast<char>(0xF0 | (point >> 18));
-            *at++ = static_cast<char>(0x80 | ((point >> 12) & 0x3F));
-            *at++ = static_cast<char>(0x80 | ((point >> 6) & 0x3F));
-            *at++ = static_cast<char>(0x80 | (point & 0x3F));
-        } else {
-            *at++ = '?';
-        }
-    }
-    out.resize(static_cast<std::size_t>(at - out.data()));
+    const std::size_t start = out.size();
+    out.resize(start + static_cast<std::size_t>(text.size()) * 3);
+    out.resize(static_cast<std::size_t>(EncodeUtf8(out.data() + start, text) - out.data()));
 }
 
 ExcelSheetData& ExcelWorksheet::Mutable()
@@ -88,9 +94,9 @@ ExcelCell& ExcelWorksheet::Cell(int row, int column)
     CheckCell(row, column);
     ExcelSheetData& data = Mutable();
     std::vector<ExcelRow>& rows = data.Rows;
-    if (m_hasLast && m_lastRow < rows.size() && rows[m_lastRow].Row == row) {
+    if (m_hasLast && rows[m_lastRow].Row == row) {
         std::vector<ExcelCell>& cells = rows[m_lastRow].Cells;
-        if (m_lastCell < cells.size() && cells[m_lastCell].Column == column) {
+        if (cells[m_lastCell].Column == column) {
             return cells[m_lastCell];
         }
     }
@@ -101,7 +107,12 @@ ExcelCell& ExcelWorksheet::Cell(int row, int column)
                     : std::lower_bound(rows.begin(), rows.end(), row,
                                        [](const ExcelRow& r, int wanted) { return r.Row < wanted; });
     if (line == rows.end() || line->Row != row) {
-        line = rows.insert(line == rows.end() || line->Row < row ? rows.end() : line, ExcelRow{row, {}});
+        const bool last = line == rows.end() || line->Row < row;
+        // A row mostly has as many cells as the one before it.
+        const std::size_t expected =
+            rows.empty() ? 4 : std::max<std::size_t>(4, (last ? rows.back() : *line).Cells.size());
+        line = rows.insert(last ? rows.end() : line, ExcelRow{row, {}});
+        line->Cells.reserve(expected);
     }
     std::vector<ExcelCell>& cells = line->Cells;
     auto cell = !cells.empty() && cells.back().Column <= column
@@ -109,8 +120,12 @@ ExcelCell& ExcelWorksheet::Cell(int row, int column)
                     : std::lower_bound(cells.begin(), cells.end(), column,
                                        [](const ExcelCell& c, int wanted) { return c.Column < wanted; });
     if (cell == cells.end() || cell->Column != column) {
-        cell = cells.insert(cell == cells.end() || cell->Column < column ? cells.end() : cell,
-                            ExcelCell{column, {}, {}});
+        if (cell == cells.end() || cell->Column < column) {
+            cells.emplace_back().Column = column;
+            cell = cells.end() - 1;
+        } else {
+            cell = cells.insert(cell, ExcelCell{column, {}, {}});
+        }
         ExcelUsedRange& used = data.Used;
         if (used.IsEmpty()) {
             used = {row, column, row, column};
@@ -132,23 +147,28 @@ void ExcelWorksheet::SetText(int row, int column, const QString& text)
     ExcelCell& cell = Cell(row, column);
     std::string& texts = m_data->Texts;
     // The buffer's positions are 32 bits wide; far more than a sheet's texts need.
-    if (static_cast<qint64>(texts.size()) + 3 * text.size() + 1 > std::numeric_limits<qint32>::max()) {
+    const auto most = static_cast<std::size_t>(text.size()) * 3;
+    if (texts.size() + most + 1 > static_cast<std::size_t>(std::numeric_limits<qint32>::max())) {
         throw ArgumentError(u"The texts of the sheet exceed 2 GB."_s);
     }
-    const auto start = static_cast<qint32>(texts.size());
-    AppendUtf8(texts, text);
-    const auto size = static_cast<qint32>(texts.size()) - start;
+    const std::size_t start = texts.size();
+    texts.resize(start + most + 1);
+    char* const first = texts.data() + start;
+    char* const end = EncodeUtf8(first, text);
+    const auto size = static_cast<qint32>(end - first);
     // A text written over another one takes its place when it fits, so a cell written again and
     // again does not grow the buffer.
     if (const auto* old = std::get_if<ExcelText>(&cell.Value); old && old->Size >= size) {
-        std::copy_n(texts.data() + start, size, texts.data() + old->Start);
-        texts[static_cast<std::size_t>(old->Start + size)] = '\0';
-        texts.resize(static_cast<std::size_t>(start));
-        cell.Value = ExcelText{old->Start, size};
+        const qint32 place = old->Start;
+        std::copy_n(first, size, texts.data() + place);
+        texts[static_cast<std::size_t>(place + size)] = '\0';
+        texts.resize(start);
+        cell.Value = ExcelText{place, size};
         return;
     }
-    texts.push_back('\0');
-    cell.Value = ExcelText{start, size};
+    *end = '\0';
+    texts.resize(start + static_cast<std::size_t>(size) + 1);
+    cell.Value = ExcelText{static_cast<qint32>(start), size};
 }
 
 void ExcelWorksheet::SetNumber(int row, int column, double value)
