@@ -98,14 +98,16 @@ SchoolYear& Year()
 }
 
 // Measures the longest stretch the GUI thread spends without coming back to its event loop: a
-// timer of 0 ms fires between any two stretches, and the longest gap between its firings is the
-// longest step.
+// precise timer of 1 ms fires between any two stretches, and the longest gap between its firings,
+// less the interval, is the longest step. A timer of 0 ms would keep the thread busy and take a
+// core from the export it measures, which on two cores slowed the export it was to watch.
 class EventLoopGaps : public QObject
 {
 public:
     EventLoopGaps()
     {
-        m_timer.setInterval(0);
+        m_timer.setInterval(kIntervalMs);
+        m_timer.setTimerType(Qt::PreciseTimer);
         connect(&m_timer, &QTimer::timeout, this, [this] {
             m_longest = std::max(m_longest, m_clock.nsecsElapsed());
             m_clock.restart();
@@ -113,9 +115,10 @@ public:
         m_clock.start();
         m_timer.start();
     }
-    double LongestMs() const { return static_cast<double>(m_longest) / 1e6; }
+    double LongestMs() const { return std::max(0.0, static_cast<double>(m_longest) / 1e6 - kIntervalMs); }
 
 private:
+    static constexpr int kIntervalMs = 1;
     QTimer m_timer;
     QElapsedTimer m_clock;
     qint64 m_longest = 0;
