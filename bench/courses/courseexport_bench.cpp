@@ -29,6 +29,7 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -98,16 +99,14 @@ SchoolYear& Year()
 }
 
 // Measures the longest stretch the GUI thread spends without coming back to its event loop: a
-// precise timer of 1 ms fires between any two stretches, and the longest gap between its firings,
-// less the interval, is the longest step. A timer of 0 ms would keep the thread busy and take a
-// core from the export it measures, which on two cores slowed the export it was to watch.
+// timer of 0 ms fires between any two stretches, and the longest gap between its firings is the
+// longest step.
 class EventLoopGaps : public QObject
 {
 public:
     EventLoopGaps()
     {
-        m_timer.setInterval(kIntervalMs);
-        m_timer.setTimerType(Qt::PreciseTimer);
+        m_timer.setInterval(0);
         connect(&m_timer, &QTimer::timeout, this, [this] {
             m_longest = std::max(m_longest, m_clock.nsecsElapsed());
             m_clock.restart();
@@ -115,26 +114,30 @@ public:
         m_clock.start();
         m_timer.start();
     }
-    double LongestMs() const { return std::max(0.0, static_cast<double>(m_longest) / 1e6 - kIntervalMs); }
+    double LongestMs() const { return static_cast<double>(m_longest) / 1e6; }
 
 private:
-    static constexpr int kIntervalMs = 1;
     QTimer m_timer;
     QElapsedTimer m_clock;
     qint64 m_longest = 0;
 };
 
 // From pressing Export to the saved file: the save dialog answered at once, the sheets on the
-// worker, the file written, on the real event loop.
-void BM_ExportLargestCourse(benchmark::State& state)
+// worker, the file written, on the real event loop; with the GUI thread watched, its longest step.
+void RunExports(benchmark::State& state, bool watchGuiThread)
 {
     SchoolYear& year = Year();
     double longest = 0;
     for (auto _ : state) {
         auto exporter = year.NewExport();
-        EventLoopGaps gaps;
+        std::optional<EventLoopGaps> gaps;
+        if (watchGuiThread) {
+            gaps.emplace();
+        }
         const bool ran = QCoro::waitFor(exporter->ConfirmExportToExcelCommand()->ExecuteAsync());
-        longest = std::max(longest, gaps.LongestMs());
+        if (gaps) {
+            longest = std::max(longest, gaps->LongestMs());
+        }
         state.PauseTiming();
         if (!ran || !QFile::exists(year.picker.path)) {
             state.SkipWithError("the export did not write its file");
@@ -144,10 +147,26 @@ void BM_ExportLargestCourse(benchmark::State& state)
         QFile::remove(year.picker.path);
         state.ResumeTiming();
     }
-    state.counters["longest_gui_step_ms"] = longest;
+    if (watchGuiThread) {
+        state.counters["longest_gui_step_ms"] = longest;
+    }
     bench::RecordMachineLoad(state);
 }
+
+// The export's time, with the GUI thread waiting in its event loop as it does in the program.
+void BM_ExportLargestCourse(benchmark::State& state)
+{
+    RunExports(state, false);
+}
 BENCHMARK(BM_ExportLargestCourse)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The longest step of the GUI thread during the export. The watch keeps the GUI thread busy and
+// takes a core from the export (on two cores one of two), so this time is not the export's.
+void BM_ExportLargestCourseGuiSteps(benchmark::State& state)
+{
+    RunExports(state, true);
+}
+BENCHMARK(BM_ExportLargestCourseGuiSteps)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // What the GUI thread reads before the worker starts: the students, their names and counts.
 void BM_CollectInput(benchmark::State& state)
