@@ -29,7 +29,6 @@
 #include <algorithm>
 #include <map>
 #include <memory>
-#include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -123,21 +122,16 @@ private:
 };
 
 // From pressing Export to the saved file: the save dialog answered at once, the sheets on the
-// worker, the file written, on the real event loop; with the GUI thread watched, its longest step.
-void RunExports(benchmark::State& state, bool watchGuiThread)
+// worker, the file written, on the real event loop.
+void BM_ExportLargestCourse(benchmark::State& state)
 {
     SchoolYear& year = Year();
     double longest = 0;
     for (auto _ : state) {
         auto exporter = year.NewExport();
-        std::optional<EventLoopGaps> gaps;
-        if (watchGuiThread) {
-            gaps.emplace();
-        }
+        EventLoopGaps gaps;
         const bool ran = QCoro::waitFor(exporter->ConfirmExportToExcelCommand()->ExecuteAsync());
-        if (gaps) {
-            longest = std::max(longest, gaps->LongestMs());
-        }
+        longest = std::max(longest, gaps.LongestMs());
         state.PauseTiming();
         if (!ran || !QFile::exists(year.picker.path)) {
             state.SkipWithError("the export did not write its file");
@@ -147,26 +141,10 @@ void RunExports(benchmark::State& state, bool watchGuiThread)
         QFile::remove(year.picker.path);
         state.ResumeTiming();
     }
-    if (watchGuiThread) {
-        state.counters["longest_gui_step_ms"] = longest;
-    }
+    state.counters["longest_gui_step_ms"] = longest;
     bench::RecordMachineLoad(state);
 }
-
-// The export's time, with the GUI thread waiting in its event loop as it does in the program.
-void BM_ExportLargestCourse(benchmark::State& state)
-{
-    RunExports(state, false);
-}
 BENCHMARK(BM_ExportLargestCourse)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-// The longest step of the GUI thread during the export. The watch keeps the GUI thread busy and
-// takes a core from the export (on two cores one of two), so this time is not the export's.
-void BM_ExportLargestCourseGuiSteps(benchmark::State& state)
-{
-    RunExports(state, true);
-}
-BENCHMARK(BM_ExportLargestCourseGuiSteps)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // What the GUI thread reads before the worker starts: the students, their names and counts.
 void BM_CollectInput(benchmark::State& state)
