@@ -14,8 +14,11 @@
 
 #include <QHash>
 #include <QSet>
+#include <QStringView>
+#include <QVarLengthArray>
 
 #include <algorithm>
+#include <charconv>
 
 using namespace Qt::StringLiterals;
 
@@ -31,6 +34,62 @@ AttendanceStatusEnum StatusOf(const Attendance& attendance)
 {
     return AttendanceStatusExtensions::GetAttendanceStatus(attendance.attendancestatusFK);
 }
+
+// The number a grade's text shows, as the locale reads it back. The texts FormatGrade makes (an
+// optional minus sign, digits, one decimal point) are read without the locale's parser, which asks
+// the system locale for its signs on every call; anything else goes through the parser. Nothing is
+// read when the locale does not read it: the text is kept instead.
+class GradeNumbers
+{
+public:
+    explicit GradeNumbers(const QLocale& locale)
+        : m_locale(locale)
+        , m_point(locale.decimalPoint())
+        , m_minus(locale.negativeSign())
+    {}
+
+    std::optional<double> Read(const QString& text) const
+    {
+        if (text.isEmpty()) {
+            return 0.0;
+        }
+        char plain[64];
+        std::size_t size = 0;
+        QStringView rest(text);
+        if (!m_minus.isEmpty() && rest.startsWith(m_minus)) {
+            plain[size++] = '-';
+            rest = rest.sliced(m_minus.size());
+        }
+        bool point = false;
+        bool digits = false;
+        while (!rest.isEmpty() && size < sizeof(plain)) {
+            if (rest.front() >= u'0' && rest.front() <= u'9') {
+                plain[size++] = static_cast<char>(rest.front().unicode());
+                rest = rest.sliced(1);
+                digits = true;
+            } else if (!point && !m_point.isEmpty() && rest.startsWith(m_point)) {
+                plain[size++] = '.';
+                rest = rest.sliced(m_point.size());
+                point = true;
+            } else {
+                break;
+            }
+        }
+        double value = 0;
+        if (digits && rest.isEmpty() && std::from_chars(plain, plain + size, value).ptr == plain + size &&
+            value != 0) {
+            return value;
+        }
+        bool ok = true;
+        value = m_locale.toDouble(text.trimmed(), &ok);
+        return ok ? std::optional<double>(value) : std::nullopt;
+    }
+
+private:
+    QLocale m_locale;
+    QString m_point;
+    QString m_minus;
+};
 
 QString Trimmed(const std::optional<QString>& text)
 {
@@ -122,45 +181,55 @@ CourseExportTexts CourseExportTexts::FromResources()
     return t;
 }
 
+// One stored attendance of a student at a lesson, with its status read once.
+struct NotedAttendance
+{
+    const Attendance* Record = nullptr;
+    AttendanceStatusEnum Status = AttendanceStatusEnum::Present;
+};
+
 // The course's lessons as the course page lists them: every lesson no blocking appointment
-// cancels, by start; with each student's stored attendances by lesson.
+// cancels, by start; with each student's stored attendances by lesson. The store's lists hold the
+// whole school year, so they are read once here rather than once per student, lesson or remark;
+// the records are pointed at in the lists kept here, not copied.
 struct CourseExcelExport::Lessons
 {
     QList<Appointment> List;
-    // Per student id: the stored attendance at each lesson id.
-    QHash<int, QHash<int, Attendance>> Attendances;
-    QHash<int, std::optional<CourseMembership>> Memberships;
-    // Per course membership id of the students: its attendances in the store's order. The store's
-    // lists hold the whole school year, so they are read once here rather than once per student,
-    // lesson or remark.
+    // Per student, in the order of the input: the stored attendance at each lesson id.
+    std::vector<QHash<int, NotedAttendance>> AttendanceAt;
+    // Per course membership id of the students: its attendances in the store's order.
     QHash<int, QList<Attendance>> OfMembership;
     // Per attendance id of these: its reusable remarks in the store's order.
-    QHash<int, QList<AttendanceRemark>> Remarks;
+    QHash<int, QList<const AttendanceRemark*>> Remarks;
     SnapshotList<QList<RemarkStatus>> Statuses;
-    // The list OfMembership was taken from.
+    // Per remark status id: its place in Statuses.
+    QHash<std::int32_t, int> StatusPosition;
+    // The lists OfMembership, AttendanceAt and Remarks were taken from.
     SnapshotList<ChunkedList<Attendance>> AllAttendances;
+    SnapshotList<QList<AttendanceRemark>> AllRemarks;
 
-    const QList<AttendanceRemark>& RemarksOf(const Attendance& attendance) const
+    const QList<const AttendanceRemark*>& RemarksOf(const Attendance& attendance) const
     {
-        static const QList<AttendanceRemark> none;
+        static const QList<const AttendanceRemark*> none;
         const auto found = Remarks.constFind(attendance.id);
         return found == Remarks.cend() ? none : *found;
     }
 
-    // The statuses of the attendance's remarks, in the order of the list of statuses.
-    QList<RemarkStatus> RemarkStatusesOf(const Attendance& attendance) const
+    // The statuses of the attendance's remarks, once each, in the order of the list of statuses.
+    QVarLengthArray<const RemarkStatus*, 8> RemarkStatusesOf(const Attendance& attendance) const
     {
-        QSet<std::int32_t> ids;
-        for (const AttendanceRemark& remark : RemarksOf(attendance)) {
-            ids.insert(remark.remarkStatusFK);
+        QVarLengthArray<int, 8> places;
+        for (const AttendanceRemark* remark : RemarksOf(attendance)) {
+            if (const auto place = StatusPosition.constFind(remark->remarkStatusFK);
+                place != StatusPosition.cend()) {
+                places.append(*place);
+            }
         }
-        QList<RemarkStatus> result;
-        if (ids.isEmpty()) {
-            return result;
-        }
-        for (const RemarkStatus& status : *Statuses) {
-            if (ids.contains(status.id)) {
-                result.append(status);
+        std::sort(places.begin(), places.end());
+        QVarLengthArray<const RemarkStatus*, 8> result;
+        for (qsizetype i = 0; i < places.size(); ++i) {
+            if (i == 0 || places[i] != places[i - 1]) {
+                result.append(&Statuses->at(places[i]));
             }
         }
         return result;
@@ -168,15 +237,19 @@ struct CourseExcelExport::Lessons
 
     // The membership's attendances with something noted: a status, a missing item, a remark of
     // its own or a reusable one.
-    QList<Attendance> Noteworthy(const std::optional<CourseMembership>& membership) const
+    QList<const Attendance*> Noteworthy(const std::optional<CourseMembership>& membership) const
     {
-        QList<Attendance> result;
+        QList<const Attendance*> result;
         if (!membership) {
             return result;
         }
-        for (const Attendance& attendance : OfMembership.value(membership->id)) {
+        const auto own = OfMembership.constFind(membership->id);
+        if (own == OfMembership.cend()) {
+            return result;
+        }
+        for (const Attendance& attendance : *own) {
             if (AttendanceExtensions::HasNoteOfItsOwn(attendance) || Remarks.contains(attendance.id)) {
-                result.append(attendance);
+                result.append(&attendance);
             }
         }
         return result;
@@ -185,18 +258,33 @@ struct CourseExcelExport::Lessons
     // Per remark status id: how many of the membership's attendances carry it.
     QHash<std::int32_t, int> RemarkSums(const CourseMembership& membership) const
     {
-        QSet<std::int32_t> attendanceIds;
-        for (const Attendance& attendance : OfMembership.value(membership.id)) {
-            attendanceIds.insert(attendance.id);
-        }
         QHash<std::int32_t, int> sums;
-        for (const std::int32_t id : std::as_const(attendanceIds)) {
-            for (const AttendanceRemark& remark : Remarks.value(id)) {
-                ++sums[remark.remarkStatusFK];
+        const auto own = OfMembership.constFind(membership.id);
+        if (own == OfMembership.cend()) {
+            return sums;
+        }
+        // An attendance listed twice counts once.
+        QSet<std::int32_t> counted;
+        for (const Attendance& attendance : *own) {
+            const auto remarks = Remarks.constFind(attendance.id);
+            if (remarks == Remarks.cend() || counted.contains(attendance.id)) {
+                continue;
+            }
+            counted.insert(attendance.id);
+            for (const AttendanceRemark* remark : *remarks) {
+                ++sums[remark->remarkStatusFK];
             }
         }
         return sums;
     }
+};
+
+// A node of the course's grading tree with what every part reads of it, looked up once.
+struct CourseExcelExport::TreeNode
+{
+    GradingSystemEnum Scale = GradingSystemEnum::Unknown;
+    std::optional<GradingKey> Key;
+    const GradingKey* KeyOf() const { return Key ? &*Key : nullptr; }
 };
 
 CourseExcelExport::CourseExcelExport(Reads data, IExcelService& excel, CourseExportInput input,
@@ -289,14 +377,13 @@ const GradingTreeIndex& CourseExcelExport::GradingIndex()
 {
     if (!m_gradingIndex) {
         QSet<int> ids;
-        for (const CourseExportStudent& student : std::as_const(m_input.Students)) {
-            if (const auto membership =
-                    m_data.courses->GetCourseMembership(m_input.Course.id, student.Student.id)) {
+        for (const std::optional<CourseMembership>& membership : Memberships()) {
+            if (membership) {
                 ids.insert(membership->id);
             }
         }
         QSet<int> nodes;
-        for (const GradingCriteria& node : m_data.grading->GetGradingCriterias(m_input.Course)) {
+        for (const GradingCriteria& node : Tree()) {
             nodes.insert(node.id);
         }
         m_gradingIndex = std::make_shared<const GradingTreeIndex>(*m_data.grading, ids, nodes);
@@ -314,6 +401,49 @@ MembershipGradingTreeSource& CourseExcelExport::GradingSourceOf(const CourseMemb
                      : std::make_unique<MembershipGradingTreeSource>(*m_data.grading, membership);
     }
     return *source;
+}
+
+const std::vector<std::optional<CourseMembership>>& CourseExcelExport::Memberships()
+{
+    if (!m_memberships) {
+        // The first membership of each student in the store's order, as GetCourseMembership finds
+        // it: one pass over the course's memberships rather than one over the year's per student.
+        QHash<int, CourseMembership> ofStudent;
+        for (const CourseMembership& membership : m_data.courses->GetCourseMemberships(m_input.Course.id)) {
+            if (!ofStudent.contains(membership.studentFK)) {
+                ofStudent.insert(membership.studentFK, membership);
+            }
+        }
+        std::vector<std::optional<CourseMembership>> memberships;
+        memberships.reserve(static_cast<std::size_t>(m_input.Students.size()));
+        for (const CourseExportStudent& student : std::as_const(m_input.Students)) {
+            const auto found = ofStudent.constFind(student.Student.id);
+            memberships.push_back(found == ofStudent.cend() ? std::nullopt
+                                                            : std::optional<CourseMembership>(*found));
+        }
+        m_memberships = std::move(memberships);
+    }
+    return *m_memberships;
+}
+
+const QList<GradingCriteria>& CourseExcelExport::Tree()
+{
+    if (!m_tree) {
+        m_tree = m_data.grading->GetGradingCriterias(m_input.Course);
+        m_treeNodes.clear();
+        m_treeNodes.reserve(static_cast<std::size_t>(m_tree->size()));
+        for (const GradingCriteria& node : std::as_const(*m_tree)) {
+            m_treeNodes.push_back({GradingSystemExtensions::GetGradingSystem(node.gradingsystemFK),
+                                   m_data.grading->GetGradingKey(node)});
+        }
+    }
+    return *m_tree;
+}
+
+const CourseExcelExport::TreeNode& CourseExcelExport::NodeAt(qsizetype position)
+{
+    Tree();
+    return m_treeNodes.at(static_cast<std::size_t>(position));
 }
 
 const CourseExcelExport::Lessons& CourseExcelExport::CourseLessons()
@@ -338,23 +468,38 @@ const CourseExcelExport::Lessons& CourseExcelExport::CourseLessons()
                      [](const Appointment& a, const Appointment& b) {
                          return a.FirstDayWithTime() < b.FirstDayWithTime();
                      });
+    const std::vector<std::optional<CourseMembership>>& memberships = Memberships();
     QList<std::int32_t> membershipIds;
-    for (const CourseExportStudent& student : std::as_const(m_input.Students)) {
-        const std::optional<CourseMembership> membership =
-            m_data.courses->GetCourseMembership(m_input.Course.id, student.Student.id);
-        lessons->Memberships.insert(student.Student.id, membership);
+    for (const std::optional<CourseMembership>& membership : memberships) {
         if (membership) {
             membershipIds.append(membership->id);
         }
     }
     const IdSlots positions(membershipIds);
     QList<QList<Attendance>> ofSlot(membershipIds.size());
+    QList<QList<const Attendance*>> pointersOfSlot(membershipIds.size());
     QSet<std::int32_t> attendanceIds;
     lessons->AllAttendances = m_data.attendances->AttendanceList();
     for (const Attendance& attendance : *lessons->AllAttendances) {
         if (const int slot = positions.SlotOf(attendance.coursemembershipFK); slot >= 0) {
             ofSlot[slot].append(attendance);
+            pointersOfSlot[slot].append(&attendance);
             attendanceIds.insert(attendance.id);
+        }
+    }
+    lessons->AttendanceAt.resize(memberships.size());
+    for (std::size_t i = 0; i < memberships.size(); ++i) {
+        if (!memberships[i]) {
+            continue;
+        }
+        // The first attendance of each lesson counts, as the course page shows it.
+        QHash<int, NotedAttendance>& byLesson = lessons->AttendanceAt[i];
+        const int slot = positions.SlotOf(memberships[i]->id);
+        byLesson.reserve(pointersOfSlot[slot].size());
+        for (const Attendance* attendance : std::as_const(pointersOfSlot[slot])) {
+            if (!byLesson.contains(attendance->appointmentFK)) {
+                byLesson.insert(attendance->appointmentFK, {attendance, StatusOf(*attendance)});
+            }
         }
     }
     for (qsizetype i = 0; i < membershipIds.size(); ++i) {
@@ -362,22 +507,17 @@ const CourseExcelExport::Lessons& CourseExcelExport::CourseLessons()
             lessons->OfMembership.insert(membershipIds[i], std::move(ofSlot[i]));
         }
     }
-    for (const AttendanceRemark& remark : *m_data.attendances->AttendanceRemarkList()) {
+    lessons->AllRemarks = m_data.attendances->AttendanceRemarkList();
+    for (const AttendanceRemark& remark : *lessons->AllRemarks) {
         if (attendanceIds.contains(remark.attendanceFK)) {
-            lessons->Remarks[remark.attendanceFK].append(remark);
+            lessons->Remarks[remark.attendanceFK].append(&remark);
         }
     }
     lessons->Statuses = m_data.attendances->RemarkStatusList();
-    for (const CourseExportStudent& student : std::as_const(m_input.Students)) {
-        const std::optional<CourseMembership>& membership = lessons->Memberships[student.Student.id];
-        QHash<int, Attendance>& byLesson = lessons->Attendances[student.Student.id];
-        if (!membership) {
-            continue;
-        }
-        for (const Attendance& attendance : lessons->OfMembership.value(membership->id)) {
-            if (!byLesson.contains(attendance.appointmentFK)) {
-                byLesson.insert(attendance.appointmentFK, attendance);
-            }
+    for (qsizetype i = 0; i < lessons->Statuses->size(); ++i) {
+        // The ids are the table's keys; the first place stands for a repeated one.
+        if (!lessons->StatusPosition.contains(lessons->Statuses->at(i).id)) {
+            lessons->StatusPosition.insert(lessons->Statuses->at(i).id, static_cast<int>(i));
         }
     }
     m_lessons = std::move(lessons);
@@ -425,39 +565,42 @@ void CourseExcelExport::ExportCourseBook()
 
         QString text;
         bool firstMissing = true;
-        for (const CourseExportStudent& student : std::as_const(m_input.Students)) {
-            const auto attendance = lessons.Attendances.value(student.Student.id).constFind(lesson.id);
-            if (attendance == lessons.Attendances.value(student.Student.id).constEnd()) {
+        for (qsizetype i = 0; i < m_input.Students.size(); ++i) {
+            const auto attendance = lessons.AttendanceAt[static_cast<std::size_t>(i)].constFind(lesson.id);
+            if (attendance == lessons.AttendanceAt[static_cast<std::size_t>(i)].constEnd()) {
                 continue;
             }
-            const AttendanceStatusEnum status = StatusOf(*attendance);
+            const AttendanceStatusEnum status = attendance->Status;
             if (status != AttendanceStatusEnum::Missing && status != AttendanceStatusEnum::Excused) {
                 continue;
             }
             text += firstMissing ? u"a) "_s : u", "_s;
             firstMissing = false;
-            text += student.DisplayName;
+            text += m_input.Students.at(i).DisplayName;
             if (status == AttendanceStatusEnum::Excused) {
                 text += u" (e)"_s;
             }
         }
         bool firstRemark = true;
-        for (const CourseExportStudent& student : std::as_const(m_input.Students)) {
-            const QHash<int, Attendance>& byLesson = lessons.Attendances[student.Student.id];
-            const auto attendance = byLesson.constFind(lesson.id);
-            if (attendance == byLesson.constEnd()) {
+        for (qsizetype i = 0; i < m_input.Students.size(); ++i) {
+            const QHash<int, NotedAttendance>& byLesson = lessons.AttendanceAt[static_cast<std::size_t>(i)];
+            const auto noted = byLesson.constFind(lesson.id);
+            if (noted == byLesson.constEnd()) {
                 continue;
             }
-            QStringList parts;
-            if (const QString remark = attendance->remark.value_or(QString()); !remark.isEmpty()) {
-                parts << remark;
-            }
-            for (const RemarkStatus& status : lessons.RemarkStatusesOf(*attendance)) {
-                if (!status.HasIcon()) {
-                    parts << status.title.value_or(QString());
+            const Attendance& attendance = *noted->Record;
+            // The remark of its own and the titles of the remarks without an icon, joined.
+            QString remarks = attendance.remark.value_or(QString());
+            bool joined = !remarks.isEmpty();
+            for (const RemarkStatus* status : lessons.RemarkStatusesOf(attendance)) {
+                if (!status->HasIcon()) {
+                    if (joined) {
+                        remarks += u" | "_s;
+                    }
+                    remarks += status->title.value_or(QString());
+                    joined = true;
                 }
             }
-            const QString remarks = parts.join(u" | "_s);
             if (remarks.isEmpty()) {
                 continue;
             }
@@ -470,7 +613,7 @@ void CourseExcelExport::ExportCourseBook()
             } else {
                 text += u", "_s;
             }
-            text += StudentExtensions::FullName(student.Student) + u": "_s + remarks;
+            text += StudentExtensions::FullName(m_input.Students.at(i).Student) + u": "_s + remarks;
         }
         sheet.SetText(row, 6, text);
         ++row;
@@ -522,41 +665,58 @@ void CourseExcelExport::ExportAttendance()
     IExcelWorksheet& sheet = CourseSheet(t.Attendance, t.Attendance);
     const Lessons& lessons = CourseLessons();
     CheckForCancellation();
-    const auto acronym = [&t](AttendanceStatusEnum status) {
+    // Each cell shows one of twenty texts: the status's acronym, then those of the missing items.
+    const auto acronymIndex = [](AttendanceStatusEnum status) {
         switch (status) {
         case AttendanceStatusEnum::Missing:
-            return t.AcronymMissing;
+            return 1;
         case AttendanceStatusEnum::Excused:
-            return t.AcronymExcused;
+            return 2;
         case AttendanceStatusEnum::Late:
-            return t.AcronymLate;
+            return 3;
         case AttendanceStatusEnum::ExcusedLate:
-            return t.AcronymLateExcused;
+            return 4;
         default:
-            return QString();
+            return 0;
         }
     };
+    QString texts[5][2][2];
+    const QString acronyms[5] = {QString(), t.AcronymMissing, t.AcronymExcused, t.AcronymLate,
+                                 t.AcronymLateExcused};
+    for (int a = 0; a < 5; ++a) {
+        for (int homework = 0; homework < 2; ++homework) {
+            for (int material = 0; material < 2; ++material) {
+                QString& text = texts[a][homework][material];
+                text = acronyms[a];
+                if (homework) {
+                    text += u' ' + t.AcronymNoHomework;
+                }
+                if (material) {
+                    text += u' ' + t.AcronymNoMaterial;
+                }
+            }
+        }
+    }
     for (qsizetype s = 0; s < m_input.Students.size(); ++s) {
         CheckForCancellation();
         const vellora::Student& student = m_input.Students.at(s).Student;
         const int row = static_cast<int>(s) + 3;
         sheet.SetText(row, 1, student.firstName.value_or(QString()));
         sheet.SetText(row, 2, student.lastName.value_or(QString()));
-        const QHash<int, Attendance>& byLesson = lessons.Attendances[student.id];
+        const QHash<int, NotedAttendance>& byLesson = lessons.AttendanceAt[static_cast<std::size_t>(s)];
         for (qsizetype j = 0; j < lessons.List.size(); ++j) {
             const int column = static_cast<int>(j) + 3;
             const Appointment& lesson = lessons.List.at(j);
-            sheet.SetVerticalAlignment(1, column);
-            sheet.SetDateTime(1, column, lesson.firstDay);
-            if (const auto attendance = byLesson.constFind(lesson.id); attendance != byLesson.constEnd()) {
-                QString text = acronym(StatusOf(*attendance));
-                if (attendance->homeworkMissing) {
-                    text += u' ' + t.AcronymNoHomework;
-                }
-                if (attendance->materialsMissing) {
-                    text += u' ' + t.AcronymNoMaterial;
-                }
-                sheet.SetText(row, column, text);
+            // The lessons head their columns once there is a student to list.
+            if (s == 0) {
+                sheet.SetVerticalAlignment(1, column);
+                sheet.SetDateTime(1, column, lesson.firstDay);
+            }
+            if (const auto noted = byLesson.constFind(lesson.id); noted != byLesson.constEnd()) {
+                const Attendance& attendance = *noted->Record;
+                sheet.SetText(row, column,
+                              texts[acronymIndex(noted->Status)][attendance.homeworkMissing ? 1 : 0]
+                                   [attendance.materialsMissing ? 1 : 0]);
             }
             sheet.SetHorizontalAlignment(row, column, ExcelHorizontalAlignment::Center);
         }
@@ -657,20 +817,27 @@ void CourseExcelExport::ExportSeparateStudents()
     }
     const QStringList sheetNames = StudentSheetNames(displayNames, t.StudentFallback, reserved);
 
-    QList<RemarkStatus> marked;
-    QList<RemarkStatus> textual;
-    for (const RemarkStatus& status : *m_data.attendances->RemarkStatusList()) {
-        (status.showInAttendance ? marked : textual) << status;
+    const SnapshotList<QList<RemarkStatus>> statuses = m_data.attendances->RemarkStatusList();
+    QList<const RemarkStatus*> marked;
+    QList<const RemarkStatus*> textual;
+    for (const RemarkStatus& status : *statuses) {
+        (status.showInAttendance ? marked : textual) << &status;
     }
     const int m = static_cast<int>(marked.size());
     const QList<Appointment> allLessons = m_data.appointments->GetAppointments(m_input.Course);
-    QHash<int, Appointment> lessonById;
+    QHash<int, const Appointment*> lessonById;
+    lessonById.reserve(allLessons.size());
     for (const Appointment& lesson : allLessons) {
-        lessonById.insert(lesson.id, lesson);
+        lessonById.insert(lesson.id, &lesson);
     }
-    const QList<GradingCriteria> criterias = m_data.grading->GetGradingCriterias(m_input.Course);
+    const QList<GradingCriteria>& criterias = Tree();
     const int roundingMode = GradeRoundingMode::For(m_input.FavorStudents);
     const Lessons& lessons = CourseLessons();
+    const std::vector<std::optional<CourseMembership>>& memberships = Memberships();
+    const GradeNumbers numbers(m_input.Locale);
+    // The number format of a node's calculated grade, by whether it is a category.
+    const QString formatOf[2] = {u"{0:0.00}"_s,
+                                 GradeCalculationBehaviorExtensions::GetGradeFormat(m_input.Behavior)};
     QList<const AttendanceCounters::Source*> sources;
     for (const CourseExportStudent& student : std::as_const(m_input.Students)) {
         sources.append(&student.Counters);
@@ -697,8 +864,7 @@ void CourseExcelExport::ExportSeparateStudents()
         sheet.SetText(1, 1, name);
         sheet.SetBold(1, 1, true);
 
-        const std::optional<CourseMembership> membership =
-            m_data.courses->GetCourseMembership(m_input.Course.id, student.id);
+        const std::optional<CourseMembership>& membership = memberships[static_cast<std::size_t>(index)];
         const std::pair<QString, int> counts[] = {
             {t.AcronymMissing, counters.MissingNoExcuseCount},
             {t.AcronymExcused, counters.MissingWithExcuseCount},
@@ -714,29 +880,36 @@ void CourseExcelExport::ExportSeparateStudents()
         const QHash<std::int32_t, int> remarkSums =
             membership ? lessons.RemarkSums(*membership) : QHash<std::int32_t, int>();
         for (int k = 0; k < m; ++k) {
-            sheet.SetText(2, 8 + k, marked.at(k).title.value_or(QString()));
-            sheet.SetNumber(3, 8 + k, remarkSums.value(marked.at(k).id, 0));
+            sheet.SetText(2, 8 + k, marked.at(k)->title.value_or(QString()));
+            sheet.SetNumber(3, 8 + k, remarkSums.value(marked.at(k)->id, 0));
             sheet.SetHorizontalAlignment(3, 8 + k, ExcelHorizontalAlignment::Center);
         }
         sheet.SetText(2, 8 + m, t.Remarks);
 
         // The lessons at which something was noted, by start.
-        QList<std::pair<Appointment, Attendance>> entries;
-        for (const Attendance& attendance : lessons.Noteworthy(membership)) {
-            if (const auto lesson = lessonById.constFind(attendance.appointmentFK);
+        struct Entry
+        {
+            DateTime Start;
+            const Appointment* Lesson;
+            const Attendance* Noted;
+        };
+        std::vector<Entry> entries;
+        for (const Attendance* attendance : lessons.Noteworthy(membership)) {
+            if (const auto lesson = lessonById.constFind(attendance->appointmentFK);
                 lesson != lessonById.constEnd()) {
-                entries.append({*lesson, attendance});
+                entries.push_back({(*lesson)->FirstDayWithTime(), *lesson, attendance});
             }
         }
-        std::stable_sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) {
-            return a.first.FirstDayWithTime() < b.first.FirstDayWithTime();
-        });
+        std::stable_sort(entries.begin(), entries.end(),
+                         [](const Entry& a, const Entry& b) { return a.Start < b.Start; });
         int row = 4;
         int lastLessonRow = 4;
-        const QString step = Resources::Format(t.StepSeparateStudents, entry.DisplayName);
-        for (const auto& [lesson, attendance] : entries) {
-            Status(step);
-            sheet.SetDateTime(row, 1, lesson.firstDay);
+        if (!entries.empty()) {
+            Status(Resources::Format(t.StepSeparateStudents, entry.DisplayName));
+        }
+        for (const Entry& noted : entries) {
+            const Attendance& attendance = *noted.Noted;
+            sheet.SetDateTime(row, 1, noted.Lesson->firstDay);
             switch (StatusOf(attendance)) {
             case AttendanceStatusEnum::Missing:
                 sheet.SetText(row, 2, u"x"_s);
@@ -759,21 +932,26 @@ void CourseExcelExport::ExportSeparateStudents()
             if (attendance.materialsMissing) {
                 sheet.SetText(row, 7, u"x"_s);
             }
-            QSet<int> given;
-            for (const AttendanceRemark& remark : lessons.RemarksOf(attendance)) {
-                given.insert(remark.remarkStatusFK);
-            }
+            const QList<const AttendanceRemark*>& remarks = lessons.RemarksOf(attendance);
+            const auto given = [&remarks](std::int32_t statusId) {
+                return std::any_of(remarks.cbegin(), remarks.cend(),
+                                   [statusId](const AttendanceRemark* remark) {
+                                       return remark->remarkStatusFK == statusId;
+                                   });
+            };
             for (int k = 0; k < m; ++k) {
-                if (given.contains(marked.at(k).id)) {
+                if (given(marked.at(k)->id)) {
                     sheet.SetText(row, 8 + k, u"x"_s);
                     sheet.SetHorizontalAlignment(row, 8 + k, ExcelHorizontalAlignment::Center);
                 }
             }
             QString text = attendance.remark.value_or(QString());
-            for (const RemarkStatus& status : std::as_const(textual)) {
-                if (given.contains(status.id)) {
-                    const QString title = status.title.value_or(QString());
-                    text = text.isEmpty() ? title : text + u" | "_s + title;
+            if (!remarks.isEmpty()) {
+                for (const RemarkStatus* status : std::as_const(textual)) {
+                    if (given(status->id)) {
+                        const QString title = status->title.value_or(QString());
+                        text = text.isEmpty() ? title : text + u" | "_s + title;
+                    }
                 }
             }
             sheet.SetText(row, 8 + m, text);
@@ -790,13 +968,13 @@ void CourseExcelExport::ExportSeparateStudents()
         if (membership) {
             MembershipGradingTreeSource& source = GradingSourceOf(*membership);
             int gradeRow = legendRow + 3;
-            for (const GradingCriteria& node : criterias) {
-                const GradingSystemEnum scale =
-                    GradingSystemExtensions::GetGradingSystem(node.gradingsystemFK);
-                const std::optional<GradingKey> key = m_data.grading->GetGradingKey(node);
+            for (qsizetype n = 0; n < criterias.size(); ++n) {
+                const GradingCriteria& node = criterias.at(n);
+                const TreeNode& info = NodeAt(n);
                 const double value = GradingSystemExtensions::GetCumulativeGrade(
-                    scale, node, true, source, m_input.Behavior, roundingMode, key ? &*key : nullptr);
-                const QString grade = GradingSystemExtensions::GetDisplayGrade(scale, roundingMode, value);
+                    info.Scale, node, true, source, m_input.Behavior, roundingMode, info.KeyOf());
+                const QString grade =
+                    GradingSystemExtensions::GetDisplayGrade(info.Scale, roundingMode, value);
                 const GradingRecord* record = source.GetGradingRecord(node);
                 const QString remark = record ? record->remark.value_or(QString()) : QString();
                 if (grade == u"-"_s && remark.isEmpty()) {
@@ -807,16 +985,11 @@ void CourseExcelExport::ExportSeparateStudents()
                 sheet.SetIndentLevel(gradeRow, 1, std::max(0, node.Level - 1));
                 sheet.SetText(gradeRow, 2, grade);
                 if (grade != u"-"_s) {
-                    const QString format =
-                        node.isCategory ? GradeCalculationBehaviorExtensions::GetGradeFormat(m_input.Behavior)
-                                        : u"{0:0.00}"_s;
-                    const QString real =
-                        GradeCalculationBehaviorExtensions::FormatGrade(format, value, m_input.Locale);
-                    bool ok = true;
-                    const double number = real.isEmpty() ? 0 : m_input.Locale.toDouble(real.trimmed(), &ok);
+                    const QString real = GradeCalculationBehaviorExtensions::FormatGrade(
+                        formatOf[node.isCategory ? 1 : 0], value, m_input.Locale);
                     // A text no number can be read from is kept as it is rather than lost.
-                    if (ok) {
-                        sheet.SetNumber(gradeRow, 3, number);
+                    if (const std::optional<double> number = numbers.Read(real)) {
+                        sheet.SetNumber(gradeRow, 3, *number);
                     } else {
                         sheet.SetText(gradeRow, 3, real);
                     }
@@ -879,10 +1052,10 @@ void CourseExcelExport::ExportGradesOverview()
         QList<Grade> Grades;
     };
     QList<Column> columns;
-    const QList<GradingCriteria> criterias = m_data.grading->GetGradingCriterias(m_input.Course);
-    for (const GradingCriteria& node : criterias) {
-        const GradingSystemEnum scale = GradingSystemExtensions::GetGradingSystem(node.gradingsystemFK);
-        const std::optional<GradingKey> key = m_data.grading->GetGradingKey(node);
+    const QList<GradingCriteria>& criterias = Tree();
+    for (qsizetype n = 0; n < criterias.size(); ++n) {
+        const GradingCriteria& node = criterias.at(n);
+        const TreeNode& info = NodeAt(n);
         Column* column = nullptr;
         for (const GradingRecord* recordOfNode : GradingIndex().RecordsOfNode(node.id)) {
             const GradingRecord& record = *recordOfNode;
@@ -898,7 +1071,7 @@ void CourseExcelExport::ExportGradesOverview()
                 continue;
             }
             column->Grades.append(
-                {GradingSystemExtensions::GetDisplayValue(scale, &node, key ? &*key : nullptr, &record),
+                {GradingSystemExtensions::GetDisplayValue(info.Scale, &node, info.KeyOf(), &record),
                  node.title.value_or(QString()), *row});
         }
     }
@@ -923,9 +1096,9 @@ void CourseExcelExport::ExportGradesOverview()
         const GradingSystemEnum scale = GradingSystemExtensions::GetGradingSystem(root->gradingsystemFK);
         const int roundingMode = GradeRoundingMode::For(m_input.FavorStudents);
         for (int i = 0; i < n; ++i) {
-            const vellora::Student& student = m_input.Students.at(i).Student;
             QString text = u"-"_s;
-            if (const auto membership = m_data.courses->GetCourseMembership(m_input.Course.id, student.id)) {
+            if (const std::optional<CourseMembership>& membership =
+                    Memberships()[static_cast<std::size_t>(i)]) {
                 MembershipGradingTreeSource& source = GradingSourceOf(*membership);
                 const double value = GradingSystemExtensions::GetCumulativeGrade(
                     scale, *root, true, source, m_input.Behavior, roundingMode, nullptr);
@@ -956,15 +1129,14 @@ void CourseExcelExport::ExportGradesAndCategoriesOverview()
     CheckForCancellation();
     const int n = static_cast<int>(m_input.Students.size());
     QHash<int, int> rowOf;
-    QList<std::optional<CourseMembership>> memberships;
     for (int i = 0; i < n; ++i) {
         CheckForCancellation();
         const vellora::Student& student = m_input.Students.at(i).Student;
         sheet.SetText(i + 4, 1, student.firstName.value_or(QString()));
         sheet.SetText(i + 4, 2, student.lastName.value_or(QString()));
         rowOf.insert(student.id, i + 4);
-        memberships << m_data.courses->GetCourseMembership(m_input.Course.id, student.id);
     }
+    const std::vector<std::optional<CourseMembership>>& memberships = Memberships();
     // With no students the titles share the first row with the sheet's title.
     const int headerRow = n == 0 ? 1 : n + 4;
     const std::optional<GradingCriteria> root = m_data.grading->GetFinalScoreCriteria(m_input.Course);
@@ -972,18 +1144,22 @@ void CourseExcelExport::ExportGradesAndCategoriesOverview()
         root ? GradingSystemExtensions::GetGradingSystem(root->gradingsystemFK) : GradingSystemEnum::Unknown;
     const int roundingMode = GradeRoundingMode::For(m_input.FavorStudents);
     std::vector<MembershipGradingTreeSource*> sources;
-    for (const auto& membership : std::as_const(memberships)) {
+    for (const std::optional<CourseMembership>& membership : memberships) {
         sources.push_back(membership ? &GradingSourceOf(*membership) : nullptr);
     }
+    const QString realFormatOf[2] = {u"{0:0.00}"_s,
+                                     GradeCalculationBehaviorExtensions::GetGradeFormat(m_input.Behavior)};
 
     int column = 3;
-    for (const GradingCriteria& node : m_data.grading->GetGradingCriterias(m_input.Course)) {
+    const QList<GradingCriteria>& criterias = Tree();
+    for (qsizetype position = 0; position < criterias.size(); ++position) {
+        const GradingCriteria& node = criterias.at(position);
         const QList<const GradingRecord*>& records = GradingIndex().RecordsOfNode(node.id);
         if (records.isEmpty() && !node.isCategory) {
             continue;
         }
-        const std::optional<GradingKey> key = m_data.grading->GetGradingKey(node);
-        const GradingKey* keyOf = key ? &*key : nullptr;
+        const TreeNode& info = NodeAt(position);
+        const GradingKey* keyOf = info.KeyOf();
         sheet.SetText(headerRow, column,
                       u"  "_s.repeated(std::max(0, node.Level - 1)) + node.title.value_or(QString()));
         // Entries 11 to 14 are the shades of the course colour; deeper levels take the palest.
@@ -1003,14 +1179,10 @@ void CourseExcelExport::ExportGradesAndCategoriesOverview()
                     text = GradingSystemExtensions::GetDisplayValue(
                         scaleA, GradingSystemExtensions::GetRoundedGrade(scaleA, roundingMode, value));
                     if (o.RealGrades) {
-                        const QString format =
-                            node.isCategory
-                                ? GradeCalculationBehaviorExtensions::GetGradeFormat(m_input.Behavior)
-                                : u"{0:0.00}"_s;
-                        text +=
-                            u" ("_s +
-                            GradeCalculationBehaviorExtensions::FormatGrade(format, value, m_input.Locale) +
-                            u")"_s;
+                        text += u" ("_s +
+                                GradeCalculationBehaviorExtensions::FormatGrade(
+                                    realFormatOf[node.isCategory ? 1 : 0], value, m_input.Locale) +
+                                u")"_s;
                     }
                 }
             }
@@ -1019,7 +1191,7 @@ void CourseExcelExport::ExportGradesAndCategoriesOverview()
                 sheet.SetBackground(*m_workbook, row, column, entry);
             }
         }
-        const GradingSystemEnum ownScale = GradingSystemExtensions::GetGradingSystem(node.gradingsystemFK);
+        const GradingSystemEnum ownScale = info.Scale;
         bool first = true;
         for (const GradingRecord* recordOfNode : records) {
             const GradingRecord& record = *recordOfNode;

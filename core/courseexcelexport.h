@@ -6,6 +6,7 @@
 #include "common/operationcancelederror.h"
 #include "models/course.h"
 #include "models/gradecalculationbehavior.h"
+#include "models/grading.h"
 #include "models/student.h"
 
 #include "contracts/storereads.h"
@@ -20,6 +21,8 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
+#include <vector>
 
 namespace vellora {
 
@@ -161,7 +164,13 @@ private:
     void ExportGradesAndCategoriesOverview();
 
     struct Lessons;
+    struct TreeNode;
     const Lessons& CourseLessons();
+    // Each student's membership of the course, in the order of the input; none where there is none.
+    const std::vector<std::optional<CourseMembership>>& Memberships();
+    // The course's grading tree in its order, and what the parts read of each node.
+    const QList<GradingCriteria>& Tree();
+    const TreeNode& NodeAt(qsizetype position);
     // The course's grading trees, indexed once per export for all its students: three parts read
     // them per student, two per node.
     const GradingTreeIndex& GradingIndex();
@@ -174,6 +183,9 @@ private:
     std::shared_ptr<const std::atomic_bool> m_cancelled;
     std::unique_ptr<IExcelWorkbook> m_workbook;
     std::unique_ptr<Lessons> m_lessons;
+    std::optional<std::vector<std::optional<CourseMembership>>> m_memberships;
+    std::optional<QList<GradingCriteria>> m_tree;
+    std::vector<TreeNode> m_treeNodes;
     std::shared_ptr<const GradingTreeIndex> m_gradingIndex;
     std::map<std::int32_t, std::unique_ptr<MembershipGradingTreeSource>> m_gradingSources;
     QString m_lastStep;

@@ -1,6 +1,9 @@
 #include "membershipgradingtreesource.h"
 
+#include "common/idslots.h"
 #include "contracts/igradingstore.h"
+
+#include <vector>
 
 namespace vellora {
 
@@ -10,21 +13,31 @@ GradingTreeIndex::GradingTreeIndex(const IGradingStore& data, const QSet<int>& m
     , m_records(data.GradingRecordList())
     , m_keys(data.GradingKeyList())
 {
-    for (const int id : membershipIds) {
-        m_recordOfNode[id];
-    }
-    for (const int id : nodeIds) {
-        m_recordsOfNode[id];
-    }
+    // The records of the school year are many and mostly of other courses: a record is told to
+    // belong here by its position among the few ids named, not by a hash per record.
+    const QList<int> memberships(membershipIds.cbegin(), membershipIds.cend());
+    const QList<int> nodes(nodeIds.cbegin(), nodeIds.cend());
+    const IdSlots membershipSlots(memberships);
+    const IdSlots nodeSlots(nodes);
+    std::vector<QHash<int, const GradingRecord*>> ownOfSlot(static_cast<std::size_t>(memberships.size()));
+    std::vector<QList<const GradingRecord*>> ofNodeSlot(static_cast<std::size_t>(nodes.size()));
     for (const GradingRecord& record : *m_records) {
-        if (const auto ofNode = m_recordsOfNode.find(record.gradingcriteriaFK);
-            ofNode != m_recordsOfNode.end()) {
-            ofNode->append(&record);
+        if (const int slot = nodeSlots.SlotOf(record.gradingcriteriaFK); slot >= 0) {
+            ofNodeSlot[static_cast<std::size_t>(slot)].append(&record);
         }
-        const auto own = m_recordOfNode.find(record.coursemembershipFK);
-        if (own != m_recordOfNode.end() && !own->contains(record.gradingcriteriaFK)) {
-            own->insert(record.gradingcriteriaFK, &record);
+        if (const int slot = membershipSlots.SlotOf(record.coursemembershipFK); slot >= 0) {
+            // The first record of a node counts.
+            QHash<int, const GradingRecord*>& own = ownOfSlot[static_cast<std::size_t>(slot)];
+            if (!own.contains(record.gradingcriteriaFK)) {
+                own.insert(record.gradingcriteriaFK, &record);
+            }
         }
+    }
+    for (qsizetype i = 0; i < memberships.size(); ++i) {
+        m_recordOfNode.insert(memberships[i], std::move(ownOfSlot[static_cast<std::size_t>(i)]));
+    }
+    for (qsizetype i = 0; i < nodes.size(); ++i) {
+        m_recordsOfNode.insert(nodes[i], std::move(ofNodeSlot[static_cast<std::size_t>(i)]));
     }
     for (const GradingCriteria& node : *m_criterias) {
         if (node.gradingcriteriaFK && *node.gradingcriteriaFK != node.id) {

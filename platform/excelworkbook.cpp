@@ -12,11 +12,10 @@
 
 #include <xlsxwriter.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <locale.h>
-#include <map>
-#include <optional>
-#include <tuple>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -40,28 +39,31 @@ lxw_color_t LibraryColor(quint32 rgb)
     return rgb == 0 ? static_cast<lxw_color_t>(LXW_COLOR_BLACK) : static_cast<lxw_color_t>(rgb);
 }
 
-using StyleKey = std::tuple<bool, bool, qint64, bool, int, bool, bool, int, qint64, int>;
-
-StyleKey KeyOf(const ExcelCellStyle& style, const std::array<quint32, IExcelWorkbook::PaletteSize>& palette,
-               int numberFormat)
+// A style with its fill colour and number format, packed into one number: equal cells compare at
+// once, and the formats are told apart by a flat list.
+quint64 KeyOf(const ExcelCellStyle& style, const std::array<quint32, IExcelWorkbook::PaletteSize>& palette,
+              int numberFormat)
 {
-    const qint64 font = style.FontColor ? static_cast<qint64>(*style.FontColor) : -1;
-    const qint64 fill = style.Background ? static_cast<qint64>(palette[*style.Background] & 0xFFFFFFu) : -1;
-    return {style.Bold,
-            style.Strikethrough,
-            font,
-            style.WrapText,
-            static_cast<int>(style.HorizontalAlignment),
-            style.VerticalTop,
-            style.Rotated,
-            style.IndentLevel,
-            fill,
-            numberFormat};
-}
-
-bool IsPlain(const StyleKey& key)
-{
-    return key == StyleKey{false, false, -1, false, 0, false, false, 0, -1, 0};
+    quint64 key = 0;
+    int shift = 0;
+    const auto put = [&key, &shift](quint64 value, int bits) {
+        key |= value << shift;
+        shift += bits;
+    };
+    put(style.Bold, 1);
+    put(style.Strikethrough, 1);
+    put(style.FontColor.has_value(), 1);
+    put(style.FontColor.value_or(0) & 0xFFFFFFu, 24);
+    put(style.WrapText, 1);
+    put(static_cast<quint64>(style.HorizontalAlignment) & 3u, 2);
+    put(style.VerticalTop, 1);
+    put(style.Rotated, 1);
+    put(static_cast<quint64>(style.IndentLevel) & 15u, 4);
+    put(style.Background.has_value(), 1);
+    put(style.Background ? palette[static_cast<std::size_t>(*style.Background)] & 0xFFFFFFu : 0, 24);
+    // 0, 14 or 22.
+    put(numberFormat == 14 ? 1 : numberFormat == 22 ? 2 : 0, 2);
+    return key;
 }
 
 class FormatCache
@@ -74,18 +76,28 @@ public:
     lxw_format* For(const ExcelCellStyle& style,
                     const std::array<quint32, IExcelWorkbook::PaletteSize>& palette, int numberFormat)
     {
-        const StyleKey key = KeyOf(style, palette, numberFormat);
+        const quint64 key = KeyOf(style, palette, numberFormat);
         // Neighbouring cells mostly share their style.
-        if (m_last && m_last->first == key) {
-            return m_last->second;
+        if (key == m_lastKey) {
+            return m_lastFormat;
         }
-        if (IsPlain(key)) {
-            return nullptr;
+        const auto known = std::find_if(m_formats.cbegin(), m_formats.cend(),
+                                        [key](const auto& entry) { return entry.first == key; });
+        // A workbook has some dozen formats.
+        lxw_format* format = known != m_formats.cend() ? known->second : nullptr;
+        if (known == m_formats.cend()) {
+            format = Add(style, palette, numberFormat);
+            m_formats.emplace_back(key, format);
         }
-        if (const auto found = m_formats.find(key); found != m_formats.end()) {
-            m_last = *found;
-            return found->second;
-        }
+        m_lastKey = key;
+        m_lastFormat = format;
+        return format;
+    }
+
+private:
+    lxw_format* Add(const ExcelCellStyle& style,
+                    const std::array<quint32, IExcelWorkbook::PaletteSize>& palette, int numberFormat)
+    {
         lxw_format* format = workbook_add_format(m_workbook);
         if (style.Bold) {
             format_set_bold(format);
@@ -115,20 +127,19 @@ public:
         }
         if (style.Background) {
             format_set_pattern(format, LXW_PATTERN_SOLID);
-            format_set_bg_color(format, LibraryColor(palette[*style.Background]));
+            format_set_bg_color(format, LibraryColor(palette[static_cast<std::size_t>(*style.Background)]));
         }
         if (numberFormat != 0) {
             format_set_num_format_index(format, static_cast<uint8_t>(numberFormat));
         }
-        m_formats.emplace(key, format);
-        m_last = {key, format};
         return format;
     }
 
-private:
     lxw_workbook* m_workbook;
-    std::map<StyleKey, lxw_format*> m_formats;
-    std::optional<std::pair<StyleKey, lxw_format*>> m_last;
+    // The plain style (key 0) has no format of its own.
+    std::vector<std::pair<quint64, lxw_format*>> m_formats{{0, nullptr}};
+    quint64 m_lastKey = 0;
+    lxw_format* m_lastFormat = nullptr;
 };
 
 // The spreadsheet's built-in date format, with the time of day when the value has one.
@@ -183,12 +194,13 @@ void Check(lxw_error error, const QString& what)
     }
 }
 
-void WriteCell(lxw_worksheet* sheet, int row, int column, const ExcelCell& cell, lxw_format* format)
+void WriteCell(lxw_worksheet* sheet, const ExcelSheetData& data, int row, const ExcelCell& cell,
+               lxw_format* format)
 {
     const auto r = static_cast<lxw_row_t>(row - 1);
-    const auto c = static_cast<lxw_col_t>(column - 1);
-    if (const auto* text = std::get_if<QString>(&cell.Value)) {
-        Check(worksheet_write_string(sheet, r, c, text->toUtf8().constData(), format), u"text"_s);
+    const auto c = static_cast<lxw_col_t>(cell.Column - 1);
+    if (const auto* text = std::get_if<ExcelText>(&cell.Value)) {
+        Check(worksheet_write_string(sheet, r, c, data.CStringOf(*text), format), u"text"_s);
     } else if (const auto* number = std::get_if<double>(&cell.Value)) {
         Check(worksheet_write_number(sheet, r, c, *number, format), u"number"_s);
     } else if (const auto* date = std::get_if<DateTime>(&cell.Value)) {
@@ -354,23 +366,25 @@ void ExcelWorkbook::WriteXlsx(const ExcelWorkbookData& data, const QString& path
                 Check(worksheet_set_row(sheet, static_cast<lxw_row_t>(row - 1), height, nullptr),
                       u"row height"_s);
             }
-            for (const auto& [position, cell] : sheetData.Cells) {
-                WriteCell(sheet, position.first, position.second, cell,
-                          formats.For(cell.Style, data.Palette, NumberFormatOf(cell)));
+            for (const ExcelRow& row : sheetData.Rows) {
+                for (const ExcelCell& cell : row.Cells) {
+                    WriteCell(sheet, sheetData, row.Row, cell,
+                              formats.For(cell.Style, data.Palette, NumberFormatOf(cell)));
+                }
             }
             // The library blanks a merged range and writes text into its first cell; the first
             // cell's own value and format are written again afterwards.
             for (const ExcelMerge& merge : sheetData.Merges) {
-                const auto first = sheetData.Cells.find({merge.FirstRow, merge.FirstColumn});
-                const ExcelCell empty;
-                const ExcelCell& cell = first == sheetData.Cells.end() ? empty : first->second;
+                const ExcelCell* first = sheetData.Find(merge.FirstRow, merge.FirstColumn);
+                const ExcelCell empty{merge.FirstColumn, {}, {}};
+                const ExcelCell& cell = first == nullptr ? empty : *first;
                 lxw_format* format = formats.For(cell.Style, data.Palette, NumberFormatOf(cell));
                 Check(worksheet_merge_range(sheet, static_cast<lxw_row_t>(merge.FirstRow - 1),
                                             static_cast<lxw_col_t>(merge.FirstColumn - 1),
                                             static_cast<lxw_row_t>(merge.LastRow - 1),
                                             static_cast<lxw_col_t>(merge.LastColumn - 1), "", format),
                       u"merged range"_s);
-                WriteCell(sheet, merge.FirstRow, merge.FirstColumn, cell, format);
+                WriteCell(sheet, sheetData, merge.FirstRow, cell, format);
             }
         }
         lxw_error error = workbook_close(workbook.release());

@@ -2,6 +2,9 @@
 
 #include "contracts/platformerrors.h"
 
+#include <algorithm>
+#include <limits>
+
 using namespace Qt::StringLiterals;
 
 namespace vellora {
@@ -14,6 +17,36 @@ void CheckCell(int row, int column)
     if (row < 1 || row > 1048576 || column < 1 || column > 16384) {
         throw IndexOutOfRangeError(u"The cell (%1, %2) lies outside the sheet."_s.arg(row).arg(column));
     }
+}
+
+// Writes the text's UTF-8 at out, which has room for three bytes per UTF-16 unit, and returns its
+// end. A lone surrogate becomes '?', as QString::toUtf8 makes it.
+char* EncodeUtf8(char* at, QStringView text)
+{
+    const char16_t* u = text.utf16();
+    const char16_t* const end = u + text.size();
+    while (u != end) {
+        const char32_t c = *u++;
+        if (c < 0x80) {
+            *at++ = static_cast<char>(c);
+        } else if (c < 0x800) {
+            *at++ = static_cast<char>(0xC0 | (c >> 6));
+            *at++ = static_cast<char>(0x80 | (c & 0x3F));
+        } else if (c < 0xD800 || c > 0xDFFF) {
+            *at++ = static_cast<char>(0xE0 | (c >> 12));
+            *at++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            *at++ = static_cast<char>(0x80 | (c & 0x3F));
+        } else if (c < 0xDC00 && u != end && *u >= 0xDC00 && *u <= 0xDFFF) {
+            const char32_t point = 0x10000 + ((c - 0xD800) << 10) + (*u++ - 0xDC00);
+            *at++ = static_cast<char>(0xF0 | (point >> 18));
+            *at++ = static_cast<char>(0x80 | ((point >> 12) & 0x3F));
+            *at++ = static_cast<char>(0x80 | ((point >> 6) & 0x3F));
+            *at++ = static_cast<char>(0x80 | (point & 0x3F));
+        } else {
+            *at++ = '?';
+        }
+    }
+    return at;
 }
 
 } // namespace
@@ -29,11 +62,29 @@ QString ExcelWorksheet::Name() const
     return m_data->Name;
 }
 
+const ExcelCell* ExcelSheetData::Find(int row, int column) const
+{
+    const auto line = std::lower_bound(Rows.begin(), Rows.end(), row,
+                                       [](const ExcelRow& r, int wanted) { return r.Row < wanted; });
+    if (line == Rows.end() || line->Row != row) {
+        return nullptr;
+    }
+    const auto cell = std::lower_bound(line->Cells.begin(), line->Cells.end(), column,
+                                       [](const ExcelCell& c, int wanted) { return c.Column < wanted; });
+    return cell == line->Cells.end() || cell->Column != column ? nullptr : &*cell;
+}
+
+void ExcelWorksheet::AppendUtf8(std::string& out, QStringView text)
+{
+    const std::size_t start = out.size();
+    out.resize(start + static_cast<std::size_t>(text.size()) * 3);
+    out.resize(static_cast<std::size_t>(EncodeUtf8(out.data() + start, text) - out.data()));
+}
+
 ExcelSheetData& ExcelWorksheet::Mutable()
 {
     if (m_data.use_count() > 1) {
         m_data = std::make_shared<ExcelSheetData>(*m_data);
-        m_lastCell.reset();
     }
     return *m_data;
 }
@@ -41,23 +92,83 @@ ExcelSheetData& ExcelWorksheet::Mutable()
 ExcelCell& ExcelWorksheet::Cell(int row, int column)
 {
     CheckCell(row, column);
-    auto& cells = Mutable().Cells;
-    const std::pair key{row, column};
-    if (m_lastCell && (*m_lastCell)->first == key) {
-        return (*m_lastCell)->second;
+    ExcelSheetData& data = Mutable();
+    std::vector<ExcelRow>& rows = data.Rows;
+    if (m_hasLast && rows[m_lastRow].Row == row) {
+        std::vector<ExcelCell>& cells = rows[m_lastRow].Cells;
+        if (cells[m_lastCell].Column == column) {
+            return cells[m_lastCell];
+        }
     }
-    // Sheets are mostly written row by row: a cell after the last one goes to the end at once.
-    auto at = !cells.empty() && std::prev(cells.end())->first < key ? cells.end() : cells.lower_bound(key);
-    if (at == cells.end() || at->first != key) {
-        at = cells.emplace_hint(at, key, ExcelCell{});
+    // Sheets are mostly written row by row and left to right: a place after the last one goes to
+    // the end at once.
+    auto line = !rows.empty() && rows.back().Row <= row
+                    ? rows.end() - 1
+                    : std::lower_bound(rows.begin(), rows.end(), row,
+                                       [](const ExcelRow& r, int wanted) { return r.Row < wanted; });
+    if (line == rows.end() || line->Row != row) {
+        const bool last = line == rows.end() || line->Row < row;
+        // A row mostly has as many cells as the one before it.
+        const std::size_t expected =
+            rows.empty() ? 4 : std::max<std::size_t>(4, (last ? rows.back() : *line).Cells.size());
+        line = rows.insert(last ? rows.end() : line, ExcelRow{row, {}});
+        line->Cells.reserve(expected);
     }
-    m_lastCell = at;
-    return at->second;
+    std::vector<ExcelCell>& cells = line->Cells;
+    auto cell = !cells.empty() && cells.back().Column <= column
+                    ? cells.end() - 1
+                    : std::lower_bound(cells.begin(), cells.end(), column,
+                                       [](const ExcelCell& c, int wanted) { return c.Column < wanted; });
+    if (cell == cells.end() || cell->Column != column) {
+        if (cell == cells.end() || cell->Column < column) {
+            cells.emplace_back().Column = column;
+            cell = cells.end() - 1;
+        } else {
+            cell = cells.insert(cell, ExcelCell{column, {}, {}});
+        }
+        ExcelUsedRange& used = data.Used;
+        if (used.IsEmpty()) {
+            used = {row, column, row, column};
+        } else {
+            used.FirstRow = std::min(used.FirstRow, row);
+            used.LastRow = std::max(used.LastRow, row);
+            used.FirstColumn = std::min(used.FirstColumn, column);
+            used.LastColumn = std::max(used.LastColumn, column);
+        }
+    }
+    m_lastRow = static_cast<std::size_t>(line - rows.begin());
+    m_lastCell = static_cast<std::size_t>(cell - cells.begin());
+    m_hasLast = true;
+    return *cell;
 }
 
 void ExcelWorksheet::SetText(int row, int column, const QString& text)
 {
-    Cell(row, column).Value = text;
+    ExcelCell& cell = Cell(row, column);
+    std::string& texts = m_data->Texts;
+    // The buffer's positions are 32 bits wide; far more than a sheet's texts need.
+    const auto most = static_cast<std::size_t>(text.size()) * 3;
+    if (texts.size() + most + 1 > static_cast<std::size_t>(std::numeric_limits<qint32>::max())) {
+        throw ArgumentError(u"The texts of the sheet exceed 2 GB."_s);
+    }
+    const std::size_t start = texts.size();
+    texts.resize(start + most + 1);
+    char* const first = texts.data() + start;
+    char* const end = EncodeUtf8(first, text);
+    const auto size = static_cast<qint32>(end - first);
+    // A text written over another one takes its place when it fits, so a cell written again and
+    // again does not grow the buffer.
+    if (const auto* old = std::get_if<ExcelText>(&cell.Value); old && old->Size >= size) {
+        const qint32 place = old->Start;
+        std::copy_n(first, size, texts.data() + place);
+        texts[static_cast<std::size_t>(place + size)] = '\0';
+        texts.resize(start);
+        cell.Value = ExcelText{place, size};
+        return;
+    }
+    *end = '\0';
+    texts.resize(start + static_cast<std::size_t>(size) + 1);
+    cell.Value = ExcelText{static_cast<qint32>(start), size};
 }
 
 void ExcelWorksheet::SetNumber(int row, int column, double value)
@@ -129,19 +240,7 @@ void ExcelWorksheet::MergeUsedRangeRow(int rowIndex)
 
 ExcelUsedRange ExcelWorksheet::UsedRange() const
 {
-    ExcelUsedRange range;
-    for (const auto& [position, cell] : m_data->Cells) {
-        const auto [row, column] = position;
-        if (range.IsEmpty()) {
-            range = {row, column, row, column};
-            continue;
-        }
-        range.FirstRow = std::min(range.FirstRow, row);
-        range.LastRow = std::max(range.LastRow, row);
-        range.FirstColumn = std::min(range.FirstColumn, column);
-        range.LastColumn = std::max(range.LastColumn, column);
-    }
-    return range;
+    return m_data->Used;
 }
 
 void ExcelWorksheet::SetVerticalAlignment(int row, int column)

@@ -3,11 +3,13 @@
 #include "contracts/iexcelservice.h"
 
 #include <QString>
+#include <QStringView>
 
 #include <map>
 #include <memory>
 #include <optional>
-#include <utility>
+#include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -27,10 +29,26 @@ struct ExcelCellStyle
     std::optional<int> Background; // palette index
 };
 
+// A cell's text: where its UTF-8 bytes lie in the sheet's text buffer, which ends each text with a
+// NUL so the writer hands it on as it is.
+struct ExcelText
+{
+    qint32 Start = 0;
+    qint32 Size = 0;
+};
+
 struct ExcelCell
 {
-    std::variant<std::monostate, QString, double, DateTime> Value;
+    int Column = 0;
+    std::variant<std::monostate, ExcelText, double, DateTime> Value;
     ExcelCellStyle Style;
+};
+
+// One row's cells in use, by column.
+struct ExcelRow
+{
+    int Row = 0;
+    std::vector<ExcelCell> Cells;
 };
 
 struct ExcelMerge
@@ -42,14 +60,29 @@ struct ExcelMerge
 };
 
 // One sheet as plain data: the spreadsheet library only writes, so the workbook is kept here
-// until it is saved. Rows and columns count from 1.
+// until it is saved. Rows and columns count from 1. A course's workbook holds some ten thousand
+// cells, so they lie in a few flat lists in the order of the file, and every text in one buffer:
+// building, saving and freeing a sheet costs a handful of allocations rather than some per cell.
 struct ExcelSheetData
 {
     QString Name;
-    std::map<std::pair<int, int>, ExcelCell> Cells;
+    // By row; each row's cells by column.
+    std::vector<ExcelRow> Rows;
+    std::string Texts;
     std::map<int, double> ColumnWidths;
     std::map<int, double> RowHeights;
     std::vector<ExcelMerge> Merges;
+    ExcelUsedRange Used;
+
+    // The text's UTF-8 bytes, without the closing NUL.
+    std::string_view TextOf(const ExcelText& text) const
+    {
+        return std::string_view(Texts).substr(static_cast<std::size_t>(text.Start),
+                                              static_cast<std::size_t>(text.Size));
+    }
+    const char* CStringOf(const ExcelText& text) const { return Texts.data() + text.Start; }
+    // The cell in use at the place, or none.
+    const ExcelCell* Find(int row, int column) const;
 };
 
 class ExcelWorksheet : public IExcelWorksheet
@@ -87,13 +120,19 @@ public:
     // sheet, changed again, writes into a copy of its own.
     std::shared_ptr<const ExcelSheetData> SharedData() const { return m_data; }
 
+    // UTF-16 to UTF-8 as QString::toUtf8 converts it (a lone surrogate becomes '?'), appended.
+    static void AppendUtf8(std::string& out, QStringView text);
+
 private:
     ExcelCell& Cell(int row, int column);
     ExcelSheetData& Mutable();
 
     std::shared_ptr<ExcelSheetData> m_data;
-    // The cell touched last: a cell is mostly given its value and its style one call after another.
-    std::optional<std::map<std::pair<int, int>, ExcelCell>::iterator> m_lastCell;
+    // The cell touched last, by its row's and its own position: a cell is mostly given its value
+    // and its style one call after another.
+    std::size_t m_lastRow = 0;
+    std::size_t m_lastCell = 0;
+    bool m_hasLast = false;
 };
 
 } // namespace vellora

@@ -272,28 +272,26 @@ struct PlainWorkbook
                 plain.Widths.emplace_back(lxw_col_t(column - 1), width);
             for (const auto& [row, height] : sheet.RowHeights)
                 plain.Heights.emplace_back(lxw_row_t(row - 1), height);
-            for (const auto& [position, cell] : sheet.Cells) {
-                PlainCell out{lxw_row_t(position.first - 1),
-                              lxw_col_t(position.second - 1),
-                              styleOf(cell),
-                              0,
-                              {},
-                              0,
-                              {}};
-                if (const auto* text = std::get_if<QString>(&cell.Value)) {
-                    out.Kind = 1;
-                    out.Text = text->toStdString();
-                } else if (const auto* number = std::get_if<double>(&cell.Value)) {
-                    out.Kind = 2;
-                    out.Number = *number;
-                } else if (const auto* date = std::get_if<DateTime>(&cell.Value)) {
-                    out.Kind = 3;
-                    out.Date = {date->Year(), date->Month(),  date->Day(),
-                                date->Hour(), date->Minute(), date->Second() + date->Millisecond() / 1000.0};
-                } else if (out.Style == 0) {
-                    continue;
+            for (const ExcelRow& row : sheet.Rows) {
+                for (const ExcelCell& cell : row.Cells) {
+                    PlainCell out{
+                        lxw_row_t(row.Row - 1), lxw_col_t(cell.Column - 1), styleOf(cell), 0, {}, 0, {}};
+                    if (const auto* text = std::get_if<ExcelText>(&cell.Value)) {
+                        out.Kind = 1;
+                        out.Text = std::string(sheet.TextOf(*text));
+                    } else if (const auto* number = std::get_if<double>(&cell.Value)) {
+                        out.Kind = 2;
+                        out.Number = *number;
+                    } else if (const auto* date = std::get_if<DateTime>(&cell.Value)) {
+                        out.Kind = 3;
+                        out.Date = {date->Year(),   date->Month(),
+                                    date->Day(),    date->Hour(),
+                                    date->Minute(), date->Second() + date->Millisecond() / 1000.0};
+                    } else if (out.Style == 0) {
+                        continue;
+                    }
+                    plain.Cells.push_back(std::move(out));
                 }
-                plain.Cells.push_back(std::move(out));
             }
             for (const ExcelMerge& merge : sheet.Merges)
                 plain.Merges.push_back(

@@ -4,6 +4,7 @@
 
 #include "platform/excelservice.h"
 #include "platform/excelworkbook.h"
+#include "platform/excelworksheet.h"
 #include "platform/localfilewrapper.h"
 
 #include "common/error.h"
@@ -19,6 +20,11 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <variant>
 
 using namespace Qt::StringLiterals;
 using vellora::test::Await;
@@ -181,6 +187,106 @@ TEST_F(Spreadsheet, ColumnAndRowIndexesCountWithinTheUsedRange)
     EXPECT_THROW(sheet.SetBackground(*workbook, 1, 1, 56), IndexOutOfRangeError);
     EXPECT_THROW(workbook->SetPaletteColor(-1, 0), IndexOutOfRangeError);
     EXPECT_EQ(sheet.UsedRange().ColumnCount(), 2);
+}
+
+// The sheet keeps its texts in UTF-8 itself; the bytes are those QString::toUtf8 gives, a lone
+// half of a surrogate pair included.
+TEST(SpreadsheetTexts, AreKeptInTheUtf8OfQString)
+{
+    const char16_t* cases[] = {u"",
+                               u"plain",
+                               u"\u00dcn\u00ef c\u00f6d\u00e9 \u20ac",
+                               u"\U0001D49C and \U0001F600",
+                               u"lone high at the end \xD800",
+                               u"\xDC00 lone low first",
+                               u"high \xD83D before a letter",
+                               u"two highs \xD83D\xD83D\xDE00"};
+    for (const char16_t* c : cases) {
+        const QString text =
+            QString::fromUtf16(c, static_cast<qsizetype>(std::char_traits<char16_t>::length(c)));
+        std::string out = "before ";
+        ExcelWorksheet::AppendUtf8(out, text);
+        EXPECT_EQ(out, "before " + text.toUtf8().toStdString()) << text.toStdString();
+    }
+}
+
+// Cells written out of their order, written over with longer and shorter texts or with values of
+// another kind, read back as written last; a save keeps the cells of the moment it was called
+// while the sheet is written on.
+TEST_F(Spreadsheet, CellsReadBackAsWrittenLastInAnyOrder)
+{
+    auto workbook = service.CreateWorkbook(u"s"_s);
+    IExcelWorksheet& sheet = workbook->GetOrCreateWorksheet(u"s"_s);
+    const struct
+    {
+        int row;
+        int column;
+        std::variant<QString, double> value;
+    } writes[] = {
+        {3, 3, u"last cell first"_s},
+        {1, 2, u"a long text at first"_s},
+        {1, 2, u"short"_s},
+        {2, 1, u"x"_s},
+        {2, 1, u"longer than before"_s},
+        {1, 1, 7.0},
+        {1, 1, u"text over a number"_s},
+        {3, 1, u"number next"_s},
+        {3, 1, 2.5},
+        {2, 3, u"Zo\u00eb \U0001F600"_s},
+        {3, 2, u"middle"_s},
+        {1, 3, QString()},
+    };
+    for (const auto& w : writes) {
+        if (const auto* text = std::get_if<QString>(&w.value)) {
+            sheet.SetText(w.row, w.column, *text);
+        } else {
+            sheet.SetNumber(w.row, w.column, std::get<double>(w.value));
+        }
+    }
+    EXPECT_EQ(sheet.UsedRange().FirstRow, 1);
+    EXPECT_EQ(sheet.UsedRange().LastRow, 3);
+    EXPECT_EQ(sheet.UsedRange().ColumnCount(), 3);
+    // The writer hands the cells on in this order, which fixes the order of the file's texts.
+    const auto inOrder = [&sheet] {
+        const ExcelSheetData& data = dynamic_cast<ExcelWorksheet&>(sheet).Data();
+        QList<std::pair<int, int>> places;
+        for (const ExcelRow& row : data.Rows) {
+            for (const ExcelCell& cell : row.Cells) {
+                places << std::pair{row.Row, cell.Column};
+            }
+        }
+        return std::is_sorted(places.begin(), places.end()) &&
+               std::adjacent_find(places.begin(), places.end()) == places.end();
+    };
+    EXPECT_TRUE(inOrder());
+
+    const QString path = Path(u"order.xlsx"_s);
+    LocalFileWrapper file(path);
+    QCoro::Task<void> saving = workbook->Save(file);
+    sheet.SetText(1, 2, u"after the save was called"_s);
+    sheet.SetText(4, 1, u"a new row"_s);
+    sheet.SetText(4, 3, u"end of the new row"_s);
+    sheet.SetText(4, 2, u"middle of the new row"_s);
+    Await(std::move(saving));
+    EXPECT_TRUE(inOrder());
+
+    const QJsonObject cells = ReadBack(path)[u"cells"_s].toObject();
+    const std::pair<const char*, QJsonValue> expected[] = {
+        {"s!A1", u"text over a number"_s},  {"s!B1", u"short"_s}, {"s!A2", u"longer than before"_s},
+        {"s!C2", u"Zo\u00eb \U0001F600"_s}, {"s!A3", 2.5},        {"s!B3", u"middle"_s},
+        {"s!C3", u"last cell first"_s},
+    };
+    for (const auto& [name, value] : expected) {
+        EXPECT_EQ(cells[QString::fromLatin1(name)].toObject()[u"value"_s], value) << name;
+    }
+    EXPECT_FALSE(cells.contains(u"s!A4"_s)) << "written after the save was called";
+
+    LocalFileWrapper again(Path(u"again.xlsx"_s));
+    Await(workbook->Save(again));
+    const QJsonObject later = ReadBack(Path(u"again.xlsx"_s))[u"cells"_s].toObject();
+    EXPECT_EQ(later[u"s!B1"_s].toObject()[u"value"_s], u"after the save was called"_s);
+    EXPECT_EQ(later[u"s!A4"_s].toObject()[u"value"_s], u"a new row"_s);
+    EXPECT_EQ(later[u"s!C3"_s].toObject()[u"value"_s], u"last cell first"_s);
 }
 
 TEST_F(Spreadsheet, AFailedSaveKeepsTheOldFile)
