@@ -22,21 +22,6 @@ namespace vellora {
 
 class GradingKeySelectionViewModel;
 
-// What a new graded item at a date and at a lesson share: the title, weight, grading key and
-// maximum points, with the rule that a key cannot go with 0 maximum points (no points could then
-// be turned into a grade).
-namespace GradeEntryRules {
-// None counts as 0; the weight stays between 0 and 100.
-int ClampWeight(std::optional<int> weight);
-// None and anything below 1 count as 0.
-int ClampMaxPoints(std::optional<int> maxPoints);
-// The course's keys of the scale, by name in the current language, after the no-key entry.
-QList<GradingKeySelectionViewModel*> LoadGradingKeys(const IGradingStore& data, const Course& course,
-                                                     QObject* parent);
-// Why the choice of key and maximum cannot be saved; empty when it can.
-QString KeyError(const GradingKeySelectionViewModel* key, int maxPoints);
-} // namespace GradeEntryRules
-
 // A new graded item below one category of a course, dated a day instead of a lesson: every student
 // of the course gets an ungraded record of that day. Opened from a category of the performance grid.
 class AddGradeAtDateDialogViewModel : public QObject

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QObject>
 #include <QString>
 #include <QVariantList>
 
@@ -9,6 +10,23 @@
 namespace vellora {
 
 class GradingKeySelectionViewModel;
+class IGradingStore;
+class Course;
+
+// What a new graded item at a date and at a lesson share: the title, weight, grading key and
+// maximum points, with the rule that a key cannot go with 0 maximum points (no points could then
+// be turned into a grade).
+namespace GradeEntryRules {
+// None counts as 0; the weight stays between 0 and 100.
+int ClampWeight(std::optional<int> weight);
+// None and anything below 1 count as 0.
+int ClampMaxPoints(std::optional<int> maxPoints);
+// The course's keys of the scale, by name in the current language, after the no-key entry.
+QList<GradingKeySelectionViewModel*> LoadGradingKeys(const IGradingStore& data, const Course& course,
+                                                     QObject* parent);
+// Why the choice of key and maximum cannot be saved; empty when it can.
+QString KeyError(const GradingKeySelectionViewModel* key, int maxPoints);
+} // namespace GradeEntryRules
 
 // The grading key and maximum points of a new graded item: the entries offered (the no-key entry
 // first), the one chosen and the maximum, kept within the rules of GradeEntryRules.
