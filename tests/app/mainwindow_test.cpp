@@ -223,6 +223,9 @@ struct CloseWithLogInCase
     const char* name;
     // Changes not uploaded yet: the close uploads them, and its upload asks for the sign-in itself.
     bool changesToUpload;
+    // The program quits while the close waits for the answer to that log-in, instead of the
+    // teacher cancelling it.
+    bool quitMeanwhile;
 };
 
 class ClosingWithTheLogInOpen : public WebDavLogInOpen,
@@ -253,6 +256,17 @@ TEST_P(ClosingWithTheLogInOpen, CancelsTheLogInAndClosesWithoutWaitingOutTheClos
         };
         ASSERT_TRUE(QTest::qWaitFor(askedAnew, 5000)) << OpenDialogs() << " dialogs open";
         EXPECT_TRUE(opened.isNull() || opened->IsFinished());
+        if (GetParam().quitMeanwhile) {
+            // Nothing may be left to open a dialog once the window has gone: one opened then was
+            // never answered, and went with the dialog service, resuming its caller into services
+            // already destroyed.
+            window.reset();
+            Settle();
+            EXPECT_EQ(OpenDialogs(), 0);
+            EXPECT_FALSE(sync.IsSignedInChecking());
+            EXPECT_FALSE(sync.IsSyncInProgress());
+            return;
+        }
         Dialogs().CloseTopDialog();
     }
     EXPECT_TRUE(QTest::qWaitFor([this] { return !window->Window()->isVisible(); }, 10000));
@@ -264,8 +278,9 @@ TEST_P(ClosingWithTheLogInOpen, CancelsTheLogInAndClosesWithoutWaitingOutTheClos
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ClosingWithTheLogInOpen,
-                         ::testing::Values(CloseWithLogInCase{"NothingToUpload", false},
-                                           CloseWithLogInCase{"ChangesToUpload", true}),
+                         ::testing::Values(CloseWithLogInCase{"NothingToUpload", false, false},
+                                           CloseWithLogInCase{"ChangesToUpload", true, false},
+                                           CloseWithLogInCase{"ChangesToUploadThenQuit", true, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // The window carries the program's icon in the sizes a task bar picks from, the splash its picture
