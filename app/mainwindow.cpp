@@ -304,6 +304,8 @@ MainWindow::~MainWindow()
     // The callers of the dialogs still open (the log-in a sync waits for) return now, into services
     // that are still there. Resumed when the dialogs go with their service, they returned into
     // services already gone; left waiting, their frames stayed suspended until the process ended.
+    // Those that resume know the window is going.
+    m_finishing = true;
     if (auto* dialogs = dynamic_cast<DialogService*>(m_provider.GetService<IContentDialogService>().get())) {
         dialogs->CloseAllUnanswered();
     }
@@ -503,7 +505,7 @@ QCoro::Task<void> MainWindow::AfterStart()
         if (m_activation->InitialArgumentIsPasswordReset()) {
             QCoro::Task<void> resetting = m_activation->HandleInitialArgument();
             co_await std::move(resetting);
-            if (!self) {
+            if (!self || m_finishing) {
                 co_return;
             }
         }
@@ -511,7 +513,8 @@ QCoro::Task<void> MainWindow::AfterStart()
             m_prompt = m_provider.GetService<CheckLoginPasswordViewModel>();
             QCoro::Task<void> checking = m_prompt->CheckPassword();
             co_await std::move(checking);
-            if (!self) {
+            // The prompt also ends when the window goes and closes it unanswered: that is no unlock.
+            if (!self || m_finishing) {
                 co_return;
             }
         }
@@ -533,7 +536,7 @@ QCoro::Task<void> MainWindow::AfterStart()
     MainViewModel& main = m_provider.GetRequiredService<MainViewModel>();
     main.CheckForStartupNotifications();
     co_await m_activation->HandleInitialArgument();
-    if (!self) {
+    if (!self || m_finishing) {
         co_return;
     }
     co_await main.CheckForUpdateHistory();
@@ -695,6 +698,16 @@ QCoro::Task<void> MainWindow::FinishBeforeClose()
 {
     m_finishing = true;
     QPointer<MainWindow> self(this);
+    // The dialogs open now would go unanswered with the window, and the work waited for below may
+    // wait on one of them (the sign-in of a sync on its log-in, which the upload's progress then
+    // covers): their callers end now, cancelled, so that the wait is for work that can end. A
+    // dialog the close's own upload asks with afterwards is on top, for the teacher to answer.
+    if (auto* dialogs = dynamic_cast<DialogService*>(m_provider.GetService<IContentDialogService>().get())) {
+        dialogs->CloseAllUnanswered();
+        if (!self) {
+            co_return;
+        }
+    }
     auto* sync = dynamic_cast<SyncState*>(m_provider.GetService<ISyncState>().get());
     const QDeadlineTimer deadline(m_closeWait);
     if (auto autoSync = m_provider.GetService<IAutoSyncService>(); autoSync && m_mainViewShown) {

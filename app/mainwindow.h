@@ -127,6 +127,8 @@ private:
     std::shared_ptr<CheckLoginPasswordViewModel> m_prompt;
     std::chrono::milliseconds m_closeWait = std::chrono::seconds(30);
     bool m_canClose = false;
+    // The window is going (its close has begun, or it is destroyed): the start's remaining steps
+    // neither unlock it nor open anything more.
     bool m_finishing = false;
 };
 

@@ -6,6 +6,7 @@
 #include "platform/localfilewrapper.h"
 
 #include "app/dialogservice.h"
+#include "common/datetime.h"
 #include "contracts/iautosyncservice.h"
 #include "contracts/ibackupservice.h"
 #include "contracts/icloudprovider.h"
@@ -42,6 +43,7 @@
 #include <QIcon>
 #include <QImage>
 #include <QLocale>
+#include <QPointer>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickStyle>
@@ -180,22 +182,32 @@ QCoro::Task<void> SignInAfter(ISyncState& sync, bool& ended)
     ended = true;
 }
 
-// The program quitting with the WebDAV log-in open, which the automatic sync's first sign-in asks
-// for (nobody listens at the server): the window going closes it unanswered, and the sign-in waiting
-// on it ends while the services are still there. Before, it waited on; at the program's end it was
-// left suspended for good, a leak of every frame up to the sync.
-TEST_F(ProgramWindow, GoingWithTheLogInOpenEndsTheSignInWaitingOnIt)
+// The window started with the automatic sync on a WebDAV server where nobody listens: its first
+// sign-in finds no password and asks for the log-in, which stays open.
+class WebDavLogInOpen : public ProgramWindow
 {
-    Settings().SetCloudProvider(static_cast<int>(CloudProviderKind::WebDav));
-    Settings().SetWebDavServerUrl(u"http://127.0.0.1:9/vellora"_s);
-    Settings().SetWebDavUsername(u"teacher"_s);
-    Settings().SetIsAutoSyncSetup(true);
-    Settings().SetIsAutoSyncActive(true);
-    StartUp({1280, 800});
-    ASSERT_TRUE(WaitForDialogs(1));
-    ASSERT_EQ(Dialogs().TopDialog()->Template(), SyncTemplates::WebDavLogin);
+protected:
+    void StartUpWithTheLogInOpen()
+    {
+        Settings().SetCloudProvider(static_cast<int>(CloudProviderKind::WebDav));
+        Settings().SetWebDavServerUrl(u"http://127.0.0.1:9/vellora"_s);
+        Settings().SetWebDavUsername(u"teacher"_s);
+        Settings().SetIsAutoSyncSetup(true);
+        Settings().SetIsAutoSyncActive(true);
+        StartUp({1280, 800});
+        ASSERT_TRUE(WaitForDialogs(1));
+        ASSERT_EQ(Dialogs().TopDialog()->Template(), SyncTemplates::WebDavLogin);
+        ASSERT_TRUE(provider.GetRequiredService<ISyncState>().IsSignedInChecking());
+    }
+};
+
+// The program quitting with the WebDAV log-in open: the window going closes it unanswered, and the
+// sign-in waiting on it ends while the services are still there. Before, it waited on; at the
+// program's end it was left suspended for good, a leak of every frame up to the sync.
+TEST_F(WebDavLogInOpen, GoingWithTheLogInOpenEndsTheSignInWaitingOnIt)
+{
+    ASSERT_NO_FATAL_FAILURE(StartUpWithTheLogInOpen());
     ISyncState& sync = provider.GetRequiredService<ISyncState>();
-    ASSERT_TRUE(sync.IsSignedInChecking());
     bool nextEnded = false;
     QCoro::Task<void> next = SignInAfter(sync, nextEnded);
     EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
@@ -205,6 +217,71 @@ TEST_F(ProgramWindow, GoingWithTheLogInOpenEndsTheSignInWaitingOnIt)
     EXPECT_FALSE(sync.IsSignedInChecking());
     EXPECT_TRUE(QTest::qWaitFor([&] { return nextEnded; }, 5000));
 }
+
+struct CloseWithLogInCase
+{
+    const char* name;
+    // Changes not uploaded yet: the close uploads them, and its upload asks for the sign-in itself.
+    bool changesToUpload;
+    // The program quits while the close waits for the answer to that log-in, instead of the
+    // teacher cancelling it.
+    bool quitMeanwhile;
+};
+
+class ClosingWithTheLogInOpen : public WebDavLogInOpen,
+                                public ::testing::WithParamInterface<CloseWithLogInCase>
+{};
+
+// The teacher closes the window (its close button, Alt+F4) while the log-in is open. The close lets
+// the running work end first, and the upload of changes shows its progress over the dialogs; but
+// the sign-in waits on the log-in, which nobody can answer under it: the close waited out the whole
+// close wait (here an hour, so that a close waiting for it cannot end within the test). The log-in
+// is cancelled as the close begins; the close's own upload may ask for the sign-in anew, on top,
+// where the teacher answers it.
+TEST_P(ClosingWithTheLogInOpen, CancelsTheLogInAndClosesWithoutWaitingOutTheCloseWait)
+{
+    ASSERT_NO_FATAL_FAILURE(StartUpWithTheLogInOpen());
+    ISyncState& sync = provider.GetRequiredService<ISyncState>();
+    const QPointer<ContentDialogModel> opened = Dialogs().TopDialog();
+    if (GetParam().changesToUpload) {
+        Settings().SetLastLocalDataChange(DateTime::UtcNow());
+    }
+    window->SetCloseWait(std::chrono::hours(1));
+    window->Window()->close();
+    if (GetParam().changesToUpload) {
+        const auto askedAnew = [&] {
+            ContentDialogModel* top = Dialogs().TopDialog();
+            return top != nullptr && top != opened && top->Template() == SyncTemplates::WebDavLogin &&
+                   top->Enabled();
+        };
+        ASSERT_TRUE(QTest::qWaitFor(askedAnew, 5000)) << OpenDialogs() << " dialogs open";
+        EXPECT_TRUE(opened.isNull() || opened->IsFinished());
+        if (GetParam().quitMeanwhile) {
+            // Nothing may be left to open a dialog once the window has gone: one opened then was
+            // never answered, and went with the dialog service, resuming its caller into services
+            // already destroyed.
+            window.reset();
+            Settle();
+            EXPECT_EQ(OpenDialogs(), 0);
+            EXPECT_FALSE(sync.IsSignedInChecking());
+            EXPECT_FALSE(sync.IsSyncInProgress());
+            return;
+        }
+        Dialogs().CloseTopDialog();
+    }
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !window->Window()->isVisible(); }, 10000));
+    EXPECT_TRUE(opened.isNull() || opened->IsFinished());
+    EXPECT_EQ(OpenDialogs(), 0);
+    EXPECT_FALSE(sync.IsSignedInChecking());
+    EXPECT_FALSE(sync.IsSyncInProgress());
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ClosingWithTheLogInOpen,
+                         ::testing::Values(CloseWithLogInCase{"NothingToUpload", false, false},
+                                           CloseWithLogInCase{"ChangesToUpload", true, false},
+                                           CloseWithLogInCase{"ChangesToUploadThenQuit", true, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // The window carries the program's icon in the sizes a task bar picks from, the splash its picture
 // and the pane its logo: pictures that are missing leave a blank where they belong, without a word.
@@ -331,6 +408,21 @@ TEST_F(ProgramWindow, AsksForTheStartupPasswordBeforeAnythingElse)
     EXPECT_TRUE(Shown(u"NavigationHost"_s));
     // Only now is the student list looked for: its absence is told in a message.
     EXPECT_TRUE(QTest::qWaitFor([this] { return OpenDialogs() == 1 && !Shown(u"unlockPassword"_s); }, 5000));
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
+}
+
+// Closing the window at the password prompt closes the prompt unanswered with the other dialogs:
+// that is no unlock, and the user's data stay hidden until the window has gone.
+TEST_F(ProgramWindow, ClosingAtThePasswordPromptLeavesTheDataHidden)
+{
+    Protect();
+    StartUp({1280, 800});
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Shown(u"unlockPassword"_s); }, 5000));
+    window->Window()->close();
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !window->Window()->isVisible(); }, 10000));
+    EXPECT_EQ(OpenDialogs(), 0);
+    EXPECT_TRUE(window->Window()->property("locked").toBool());
+    EXPECT_FALSE(Shown(u"NavigationHost"_s));
     EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
 }
 
