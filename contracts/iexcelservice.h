@@ -93,6 +93,10 @@ public:
     // Writes the workbook as XLSX into the file; the file is replaced only once the workbook is
     // complete.
     virtual QCoro::Task<void> Save(IStorageFileWrapper& file) = 0;
+    // Writes as Save does, but on the calling thread, which it blocks until the file is written:
+    // for work that already runs on a worker, which would otherwise wait for a second one. The path
+    // is the file's Path().
+    virtual void SaveBlocking(const QString& path) = 0;
     // Drops the workbook without saving.
     virtual void Close() = 0;
 };

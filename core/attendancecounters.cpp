@@ -73,7 +73,8 @@ AttendanceCounters Begin(const CourseLessons& lessons)
     return counters;
 }
 
-void Add(AttendanceCounters& counters, const CourseLessons& lessons, const Attendance& attendance)
+// Counts the attendance, and lists it unless only the counts are asked for.
+void Add(AttendanceCounters& counters, const CourseLessons& lessons, const Attendance& attendance, bool list)
 {
     const auto lesson = lessons.lessonIsDouble.constFind(attendance.appointmentFK);
     if (lesson == lessons.lessonIsDouble.cend()) {
@@ -102,7 +103,9 @@ void Add(AttendanceCounters& counters, const CourseLessons& lessons, const Atten
     if (attendance.materialsMissing) {
         ++counters.NoMaterialCount;
     }
-    counters.Attendances.append(attendance);
+    if (list) {
+        counters.Attendances.append(attendance);
+    }
 }
 
 } // namespace
@@ -116,7 +119,7 @@ AttendanceCounters AttendanceCounters::Count(const Source& source)
     }
     for (const Attendance& attendance : *source.attendances) {
         if (attendance.coursemembershipFK == *source.membershipId) {
-            Add(counters, lessons, attendance);
+            Add(counters, lessons, attendance, true);
         }
     }
     return counters;
@@ -148,9 +151,9 @@ QList<AttendanceCounters> AttendanceCounters::CountEach(const QList<const Source
         }
         lessonsOfSource[static_cast<std::size_t>(i)] = lessons;
         result[i] = Begin(*lessons);
-        if (const QList<Attendance>* own = picked && source.membershipId ? picked(source) : nullptr) {
-            for (const Attendance& attendance : *own) {
-                Add(result[i], *lessons, attendance);
+        if (const QList<const Attendance*>* own = picked && source.membershipId ? picked(source) : nullptr) {
+            for (const Attendance* attendance : *own) {
+                Add(result[i], *lessons, *attendance, false);
             }
         } else if (source.membershipId && source.attendances) {
             auto& [ids, indexes] = readers[source.attendances.get()];
@@ -171,7 +174,7 @@ QList<AttendanceCounters> AttendanceCounters::CountEach(const QList<const Source
                 continue;
             }
             for (const qsizetype i : list->second[slot]) {
-                Add(result[i], *lessonsOfSource[static_cast<std::size_t>(i)], attendance);
+                Add(result[i], *lessonsOfSource[static_cast<std::size_t>(i)], attendance, false);
             }
         }
     }

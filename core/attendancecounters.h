@@ -47,7 +47,8 @@ struct AttendanceCounters
     int LateExcusedCount = 0;
     int NoHomeworkCount = 0;
     int NoMaterialCount = 0;
-    // The attendances counted: those whose lesson still exists.
+    // The attendances counted: those whose lesson still exists. Count fills it; CountEach, whose
+    // callers need the counts only, leaves it empty rather than copy every attendance of a course.
     QList<Attendance> Attendances;
 
     // An attendance whose lesson is gone counts nowhere.
@@ -56,7 +57,7 @@ struct AttendanceCounters
     // (the students of one course) are read once rather than once per source. picked may hand
     // out a source's attendances of its membership, already taken from its list in the list's
     // order, so that the list is not read again; null where it has none.
-    using Picked = std::function<const QList<Attendance>*(const Source&)>;
+    using Picked = std::function<const QList<const Attendance*>*(const Source&)>;
     static QList<AttendanceCounters> CountEach(const QList<const Source*>& sources,
                                                const Picked& picked = {});
 

@@ -197,8 +197,9 @@ struct CourseExcelExport::Lessons
     QList<Appointment> List;
     // Per student, in the order of the input: the stored attendance at each lesson id.
     std::vector<QHash<int, NotedAttendance>> AttendanceAt;
-    // Per course membership id of the students: its attendances in the store's order.
-    QHash<int, QList<Attendance>> OfMembership;
+    // Per course membership id of the students: its attendances in the store's order, in
+    // AllAttendances.
+    QHash<int, QList<const Attendance*>> OfMembership;
     // Per attendance id of these: its reusable remarks in the store's order.
     QHash<int, QList<const AttendanceRemark*>> Remarks;
     SnapshotList<QList<RemarkStatus>> Statuses;
@@ -247,9 +248,9 @@ struct CourseExcelExport::Lessons
         if (own == OfMembership.cend()) {
             return result;
         }
-        for (const Attendance& attendance : *own) {
-            if (AttendanceExtensions::HasNoteOfItsOwn(attendance) || Remarks.contains(attendance.id)) {
-                result.append(&attendance);
+        for (const Attendance* attendance : *own) {
+            if (AttendanceExtensions::HasNoteOfItsOwn(*attendance) || Remarks.contains(attendance->id)) {
+                result.append(attendance);
             }
         }
         return result;
@@ -265,12 +266,12 @@ struct CourseExcelExport::Lessons
         }
         // An attendance listed twice counts once.
         QSet<std::int32_t> counted;
-        for (const Attendance& attendance : *own) {
-            const auto remarks = Remarks.constFind(attendance.id);
-            if (remarks == Remarks.cend() || counted.contains(attendance.id)) {
+        for (const Attendance* attendance : *own) {
+            const auto remarks = Remarks.constFind(attendance->id);
+            if (remarks == Remarks.cend() || counted.contains(attendance->id)) {
                 continue;
             }
-            counted.insert(attendance.id);
+            counted.insert(attendance->id);
             for (const AttendanceRemark* remark : *remarks) {
                 ++sums[remark->remarkStatusFK];
             }
@@ -476,13 +477,11 @@ const CourseExcelExport::Lessons& CourseExcelExport::CourseLessons()
         }
     }
     const IdSlots positions(membershipIds);
-    QList<QList<Attendance>> ofSlot(membershipIds.size());
     QList<QList<const Attendance*>> pointersOfSlot(membershipIds.size());
     QSet<std::int32_t> attendanceIds;
     lessons->AllAttendances = m_data.attendances->AttendanceList();
     for (const Attendance& attendance : *lessons->AllAttendances) {
         if (const int slot = positions.SlotOf(attendance.coursemembershipFK); slot >= 0) {
-            ofSlot[slot].append(attendance);
             pointersOfSlot[slot].append(&attendance);
             attendanceIds.insert(attendance.id);
         }
@@ -504,7 +503,7 @@ const CourseExcelExport::Lessons& CourseExcelExport::CourseLessons()
     }
     for (qsizetype i = 0; i < membershipIds.size(); ++i) {
         if (positions.SlotOf(membershipIds[i]) == i) {
-            lessons->OfMembership.insert(membershipIds[i], std::move(ofSlot[i]));
+            lessons->OfMembership.insert(membershipIds[i], std::move(pointersOfSlot[i]));
         }
     }
     lessons->AllRemarks = m_data.attendances->AttendanceRemarkList();

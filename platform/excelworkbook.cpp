@@ -321,15 +321,26 @@ ExcelWorkbookData ExcelWorkbook::Data() const
     return data;
 }
 
+namespace {
+
+QString LocalPathOf(const QString& filePath)
+{
+    return filePath.startsWith(u"file://"_s) ? filePath.mid(7) : filePath;
+}
+
+} // namespace
+
 QCoro::Task<void> ExcelWorkbook::Save(IStorageFileWrapper& file)
 {
     CheckOpen();
     ExcelWorkbookData data = Data();
-    QString path = file.Path();
-    if (path.startsWith(u"file://"_s)) {
-        path = path.mid(7);
-    }
-    return RunOnWorker([data = std::move(data), path = std::move(path)] { WriteXlsx(data, path); });
+    return RunOnWorker([data = std::move(data), path = LocalPathOf(file.Path())] { WriteXlsx(data, path); });
+}
+
+void ExcelWorkbook::SaveBlocking(const QString& path)
+{
+    CheckOpen();
+    WriteXlsx(Data(), LocalPathOf(path));
 }
 
 void ExcelWorkbook::WriteXlsx(const ExcelWorkbookData& data, const QString& path)

@@ -29,6 +29,7 @@ public:
     quint32 PaletteColor(int index) const override;
     void SetPaletteColor(int index, quint32 argb) override;
     QCoro::Task<void> Save(IStorageFileWrapper& file) override;
+    void SaveBlocking(const QString& path) override;
     void Close() override;
 
     // What Save writes: the sheets and the palette as plain data.

@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <utility>
 #include <variant>
@@ -291,23 +292,35 @@ TEST_F(Spreadsheet, CellsReadBackAsWrittenLastInAnyOrder)
 
 TEST_F(Spreadsheet, AFailedSaveKeepsTheOldFile)
 {
-    const QString path = Path(u"old.xlsx"_s);
+    // Awaited, and on the caller's thread as a worker saves.
+    const struct
     {
+        const char* name;
+        std::function<void(IExcelWorkbook&, LocalFileWrapper&)> save;
+    } ways[] = {
+        {"awaited", [](IExcelWorkbook& workbook, LocalFileWrapper& file) { Await(workbook.Save(file)); }},
+        {"blocking",
+         [](IExcelWorkbook& workbook, LocalFileWrapper& file) { workbook.SaveBlocking(file.Path()); }},
+    };
+    for (const auto& way : ways) {
+        const QString path = Path(u"old.xlsx"_s);
+        {
+            QFile old(path);
+            ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+            old.write("previous export");
+        }
+        auto workbook = service.CreateWorkbook(u"s"_s);
+        workbook->GetOrCreateWorksheet(u"s"_s).SetText(1, 1, QString(40000, u'x')); // beyond a cell's limit
+        LocalFileWrapper file(path);
+        EXPECT_THROW(way.save(*workbook, file), IoError) << way.name;
         QFile old(path);
-        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-        old.write("previous export");
-    }
-    auto workbook = service.CreateWorkbook(u"s"_s);
-    workbook->GetOrCreateWorksheet(u"s"_s).SetText(1, 1, QString(40000, u'x')); // beyond a cell's limit
-    LocalFileWrapper file(path);
-    EXPECT_THROW(Await(workbook->Save(file)), IoError);
-    QFile old(path);
-    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
-    EXPECT_EQ(old.readAll(), QByteArray("previous export"));
-    EXPECT_EQ(QDir(scratch.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
+        ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+        EXPECT_EQ(old.readAll(), QByteArray("previous export")) << way.name;
+        EXPECT_EQ(QDir(scratch.path()).entryList(QDir::Files | QDir::Hidden).size(), 1) << way.name;
 
-    workbook->Close();
-    EXPECT_THROW(workbook->GetOrCreateWorksheet(u"s"_s), InvalidOperationError);
+        workbook->Close();
+        EXPECT_THROW(workbook->GetOrCreateWorksheet(u"s"_s), InvalidOperationError) << way.name;
+    }
 }
 
 } // namespace

@@ -26,12 +26,14 @@ namespace vellora {
 
 namespace {
 
-// What the worker hands back: the workbook, or why there is none.
+// What the worker hands back: whether it wrote the file, or why not.
 struct ExportRun
 {
-    std::shared_ptr<IExcelWorkbook> Workbook;
+    bool Saved = false;
     bool Cancelled = false;
+    bool NoData = false;
     QString Error;
+    // The last step of the sheets: a failed save is told under it.
     QString Step;
 };
 
@@ -242,20 +244,36 @@ QCoro::Task<void> ExportCourseToExcelViewModel::ConfirmExportToExcel()
                 self->UpdateExportStatus(step);
             }
         };
-        // The worker sees the store's copies and the plain input only. The future is kept in a
+        // The worker sees the store's copies and the plain input only, and writes the file right
+        // after the sheets: they need nothing of the GUI thread in between. The future is kept in a
         // variable: a lambda inside a co_await expression is a temporary the compiler mishandles.
         QCoro::Task<ExportRun> running =
-            RunOnWorker([data, &excel, input = std::move(input), status, cancelled]() {
+            RunOnWorker([data, &excel, input = std::move(input), status, cancelled, path = file->Path()]() {
                 ExportRun result;
                 CourseExcelExport writer(data, excel, input, status, cancelled);
+                std::unique_ptr<IExcelWorkbook> workbook;
                 try {
-                    result.Workbook = writer.Write();
+                    workbook = writer.Write();
                 } catch (const OperationCanceledError&) {
                     result.Cancelled = true;
                 } catch (const std::exception& failure) {
                     result.Error = QString::fromUtf8(failure.what());
                 }
                 result.Step = writer.LastStep();
+                if (result.Cancelled || !result.Error.isEmpty()) {
+                    return result;
+                }
+                if (!workbook) {
+                    result.NoData = true;
+                    return result;
+                }
+                try {
+                    workbook->SaveBlocking(path);
+                    result.Saved = true;
+                } catch (const std::exception& failure) {
+                    result.Error = QString::fromUtf8(failure.what());
+                }
+                workbook->Close();
                 return result;
             });
         ExportRun run = co_await std::move(running);
@@ -263,27 +281,10 @@ QCoro::Task<void> ExportCourseToExcelViewModel::ConfirmExportToExcel()
             co_return;
         }
         SetExportStep(run.Step);
-        if (run.Cancelled) {
-            if (run.Workbook) {
-                run.Workbook->Close();
-            }
-        } else if (!run.Error.isEmpty()) {
-            error = run.Error;
-        } else if (!run.Workbook) {
-            noData = true;
-        } else {
-            QString saveError;
-            try {
-                co_await run.Workbook->Save(*file);
-            } catch (const std::exception& failure) {
-                saveError = QString::fromUtf8(failure.what());
-            }
-            run.Workbook->Close();
-            if (!saveError.isEmpty()) {
-                error = saveError;
-            } else {
-                saved = file;
-            }
+        error = run.Error;
+        noData = run.NoData;
+        if (run.Saved) {
+            saved = file;
         }
     } catch (const std::exception& failure) {
         error = QString::fromUtf8(failure.what());

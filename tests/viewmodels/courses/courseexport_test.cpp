@@ -62,6 +62,7 @@ public:
     quint32 PaletteColor(int index) const override { return m_inner->PaletteColor(index); }
     void SetPaletteColor(int index, quint32 argb) override { m_inner->SetPaletteColor(index, argb); }
     QCoro::Task<void> Save(IStorageFileWrapper& file) override { return m_inner->Save(file); }
+    void SaveBlocking(const QString& path) override { m_inner->SaveBlocking(path); }
     void Close() override { m_inner->Close(); }
 
 private:

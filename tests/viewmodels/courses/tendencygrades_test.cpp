@@ -92,6 +92,7 @@ public:
     quint32 PaletteColor(int) const override { return 0; }
     void SetPaletteColor(int, quint32) override {}
     QCoro::Task<void> Save(IStorageFileWrapper&) override { co_return; }
+    void SaveBlocking(const QString&) override {}
     void Close() override {}
 
     std::vector<std::unique_ptr<RecordingSheet>> sheets;
