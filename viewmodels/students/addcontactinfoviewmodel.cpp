@@ -4,6 +4,8 @@
 #include "localization/resources.h"
 #include "viewmodels/common/dialogtemplates.h"
 
+#include <functional>
+
 using namespace Qt::StringLiterals;
 
 namespace vellora {
@@ -42,7 +44,10 @@ QCoro::Task<void> AddContactInfoViewModel::SaveChanges()
 {
     const std::optional<QString> name = Name();
     const std::optional<QString> content = Content();
-    co_await (m_services.commands->*m_kind.AddCommand)(m_student.id, name, content);
+    // Through std::invoke, not ->* in the coroutine's own body: GCC 12 places the member-function
+    // call's temporary outside the coroutine's frame and reads beside it (AddressSanitizer reports
+    // a stack-buffer-underflow).
+    co_await std::invoke(m_kind.AddCommand, m_services.commands, m_student.id, name, content);
 }
 
 AddEmailContactInfoViewModel::AddEmailContactInfoViewModel(const StudentContactInfoServices& services,

@@ -12,6 +12,8 @@
 
 #include <QPointer>
 
+#include <functional>
+
 using namespace Qt::StringLiterals;
 
 namespace vellora {
@@ -103,11 +105,12 @@ QCoro::Task<void> EditContactInfoViewModel::Delete(StudentContactInfoServices se
 
 QCoro::Task<void> EditContactInfoViewModel::SaveChanges()
 {
+    // std::invoke for the member-function call: see AddContactInfoViewModel::SaveChanges.
     QPointer<EditContactInfoViewModel> self(this);
     const std::optional<QString> name = Name();
     const std::optional<QString> content = Content();
     const std::optional<vellora::Contact> stored =
-        co_await (m_services.commands->*m_kind.ChangeCommand)(m_contact.id, name, content);
+        co_await std::invoke(m_kind.ChangeCommand, m_services.commands, m_contact.id, name, content);
     if (self && stored) {
         m_contact = *stored;
     }
