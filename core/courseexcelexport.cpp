@@ -1021,6 +1021,21 @@ void CourseExcelExport::ExportSeparateStudents()
 
 // ---- Grades overviews ----------------------------------------------------------------------------
 
+// Each student's first and last name from row 4 on, in the course's order; the row of each
+// student's id.
+QHash<int, int> CourseExcelExport::WriteStudentNameRows(IExcelWorksheet& sheet)
+{
+    QHash<int, int> rowOf;
+    for (int i = 0; i < static_cast<int>(m_input.Students.size()); ++i) {
+        CheckForCancellation();
+        const vellora::Student& student = m_input.Students.at(i).Student;
+        sheet.SetText(i + 4, 1, student.firstName.value_or(QString()));
+        sheet.SetText(i + 4, 2, student.lastName.value_or(QString()));
+        rowOf.insert(student.id, i + 4);
+    }
+    return rowOf;
+}
+
 void CourseExcelExport::ExportGradesOverview()
 {
     if (!m_input.Options.GradesOverview) {
@@ -1030,14 +1045,7 @@ void CourseExcelExport::ExportGradesOverview()
     IExcelWorksheet& sheet = CourseSheet(t.GradesOverview, t.GradesOverview);
     CheckForCancellation();
     const int n = static_cast<int>(m_input.Students.size());
-    QHash<int, int> rowOf;
-    for (int i = 0; i < n; ++i) {
-        CheckForCancellation();
-        const vellora::Student& student = m_input.Students.at(i).Student;
-        sheet.SetText(i + 4, 1, student.firstName.value_or(QString()));
-        sheet.SetText(i + 4, 2, student.lastName.value_or(QString()));
-        rowOf.insert(student.id, i + 4);
-    }
+    const QHash<int, int> rowOf = WriteStudentNameRows(sheet);
 
     struct Grade
     {
@@ -1127,14 +1135,7 @@ void CourseExcelExport::ExportGradesAndCategoriesOverview()
     IExcelWorksheet& sheet = CourseSheet(t.GradesAndCategoriesFirstSheet, t.GradesAndCategoriesOverview);
     CheckForCancellation();
     const int n = static_cast<int>(m_input.Students.size());
-    QHash<int, int> rowOf;
-    for (int i = 0; i < n; ++i) {
-        CheckForCancellation();
-        const vellora::Student& student = m_input.Students.at(i).Student;
-        sheet.SetText(i + 4, 1, student.firstName.value_or(QString()));
-        sheet.SetText(i + 4, 2, student.lastName.value_or(QString()));
-        rowOf.insert(student.id, i + 4);
-    }
+    const QHash<int, int> rowOf = WriteStudentNameRows(sheet);
     const std::vector<std::optional<CourseMembership>>& memberships = Memberships();
     // With no students the titles share the first row with the sheet's title.
     const int headerRow = n == 0 ? 1 : n + 4;

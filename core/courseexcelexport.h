@@ -162,6 +162,7 @@ private:
     void ExportSeparateStudents();
     void ExportGradesOverview();
     void ExportGradesAndCategoriesOverview();
+    QHash<int, int> WriteStudentNameRows(IExcelWorksheet& sheet);
 
     struct Lessons;
     struct TreeNode;
