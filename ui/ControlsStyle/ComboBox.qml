@@ -34,6 +34,26 @@ Basic.ComboBox {
         event.accepted = false
     }
 
+    // A box asked to be as wide as its widest entry is so, and also as wide as a shown text that is
+    // no entry. Qt measures the widest entry only for a typed-in field, which this style's box has
+    // not, so the box is measured here: otherwise the chosen entry would end in an ellipsis.
+    implicitWidth: Math.max(implicitBackgroundWidth + leftInset + rightInset,
+                            (implicitContentWidthPolicy === T.ComboBox.ContentItemImplicitWidth
+                             ? implicitContentWidth : control.widestTextWidth(control.count, control.displayText))
+                            + leftPadding + rightPadding)
+
+    function widestTextWidth(count, shown) {
+        let widest = boxMetrics.advanceWidth(shown)
+        for (let i = 0; i < count; ++i)
+            widest = Math.max(widest, boxMetrics.advanceWidth(control.textAt(i)))
+        return Math.ceil(widest) + control.contentItem.leftPadding + control.contentItem.rightPadding
+    }
+
+    FontMetrics {
+        id: boxMetrics
+        font: control.font
+    }
+
     // The chosen entry ends in an ellipsis where the box is narrower than its text (a long course
     // title); Basic's field cuts it off mid-letter. The program's boxes are choices, never typed in.
     contentItem: Text {

@@ -49,6 +49,29 @@ Item {
             tryVerify(() => !box.popup.visible)
         }
 
+        // A box asked to be as wide as its widest entry shows every entry whole once chosen, also
+        // a text shown that is none of its entries.
+        function test_comboAsWideAsItsWidestEntryCutsNoEntry_data() {
+            return [
+                {tag: "time spans", model: ["3 Werktage (bis 16. Dezember 2026)", "1 Jahr (bis 20. Dezember 2025)", "1 Woche"], shown: ""},
+                {tag: "a shown text wider than the entries", model: ["Tag", "Woche"], shown: "Ein Monat mit langem Namen"}
+            ]
+        }
+        function test_comboAsWideAsItsWidestEntryCutsNoEntry(data) {
+            const box = createTemporaryObject(comboComponent, root, {model: data.model, x: 10, y: 10,
+                                                                     implicitContentWidthPolicy: ComboBox.WidestText})
+            box.width = Qt.binding(() => box.implicitWidth)
+            for (let i = 0; i < data.model.length; ++i) {
+                box.currentIndex = i
+                compare(box.contentItem.text, data.model[i])
+                verify(!box.contentItem.truncated, data.model[i] + " is cut at a width of " + box.width)
+            }
+            if (data.shown.length > 0) {
+                box.displayText = data.shown
+                verify(!box.contentItem.truncated, data.shown + " is cut at a width of " + box.width)
+            }
+        }
+
         // A tooltip reads the button's text of the moment, also when a click changed it while the
         // tooltip waited for its delay, and while it is shown.
         function test_tooltipFollowsTheButtonsState() {
