@@ -156,12 +156,21 @@ Item {
                 white: true
                 glyph: Glyphs.moreIcon
                 text: Tr.text("More")
-                // The menu is built when it opens, with the state of that moment.
-                onClicked: lessonMenu.openFor(card.lesson.menuItems, lessonMore)
+                // The menu is made at its first opening (a menu for every card cost more than the
+                // card) and built when it opens, with the state of that moment.
+                property MenuEntries lessonMenu: null
+                onClicked: {
+                    if (lessonMore.lessonMenu === null)
+                        lessonMore.lessonMenu = lessonMenuComponent.createObject(lessonMore)
+                    lessonMore.lessonMenu.openFor(card.lesson.menuItems, lessonMore)
+                }
 
-                MenuEntries {
-                    id: lessonMenu
-                    objectName: "LessonMenu"
+                Component {
+                    id: lessonMenuComponent
+
+                    MenuEntries {
+                        objectName: "LessonMenu"
+                    }
                 }
             }
         }
