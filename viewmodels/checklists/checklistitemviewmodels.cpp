@@ -51,6 +51,15 @@ void BaseChecklistItemViewModel::SetCheckedQuietly(bool checked)
     }
 }
 
+StudentViewModel* BaseChecklistItemViewModel::StudentOf(const vellora::Student& record) const
+{
+    if (m_student == nullptr && m_services.createStudent) {
+        m_student = m_services.createStudent(record).release();
+        m_student->setParent(const_cast<BaseChecklistItemViewModel*>(this));
+    }
+    return m_student;
+}
+
 bool BaseChecklistItemViewModel::Show() const
 {
     // An excusal waits for the page to be left, so its entry stays in sight.
@@ -131,14 +140,19 @@ void CoreChecklistItemViewModel::IsCheckedChanged()
     SaveChanges().then([] {}, [](const std::exception&) {});
 }
 
+bool CoreChecklistItemViewModel::HasChanges() const
+{
+    return IsChecked() != m_entry.completed;
+}
+
 QCoro::Task<void> CoreChecklistItemViewModel::SaveChanges()
 {
     // Only what differs from the store: leaving the page saves every entry, and an unchanged one
     // would add a change event for nothing.
-    const bool checked = IsChecked();
-    if (checked == m_entry.completed) {
+    if (!HasChanges()) {
         co_return;
     }
+    const bool checked = IsChecked();
     QPointer<CoreChecklistItemViewModel> self(this);
     const ChecklistServices services = m_services;
     const int id = m_entry.id;
@@ -229,12 +243,7 @@ ChecklistItemViewModel::ChecklistItemViewModel(IChecklistItemOwner& list, const 
                                                QObject* parent)
     : CoreChecklistItemViewModel(list, entry, parent)
     , m_record(student)
-{
-    if (student && m_services.createStudent) {
-        m_student = m_services.createStudent(*student).release();
-        m_student->setParent(this);
-    }
-}
+{}
 
 QString ChecklistItemViewModel::DisplayTitle() const
 {
@@ -261,12 +270,7 @@ AttendanceListItemViewModel::AttendanceListItemViewModel(IChecklistItemOwner& li
     , m_record(student)
     , m_attendance(attendance)
     , m_status(AttendanceStatusExtensions::GetAttendanceStatus(attendance.attendancestatusFK))
-{
-    if (m_services.createStudent) {
-        m_student = m_services.createStudent(student).release();
-        m_student->setParent(this);
-    }
-}
+{}
 
 QString AttendanceListItemViewModel::DisplayTitle() const
 {
@@ -288,19 +292,20 @@ QString AttendanceListItemViewModel::ModifierIcon() const
     return IsChecked() ? u"E"_s : u"?"_s;
 }
 
+bool AttendanceListItemViewModel::HasChanges() const
+{
+    return IsChecked() &&
+           (m_status == AttendanceStatusEnum::Missing || m_status == AttendanceStatusEnum::Late);
+}
+
 QCoro::Task<void> AttendanceListItemViewModel::SaveChanges()
 {
-    if (!IsChecked()) {
+    if (!HasChanges()) {
         co_return;
     }
-    AttendanceStatusEnum excused = AttendanceStatusEnum::Excused;
-    if (m_status == AttendanceStatusEnum::Missing) {
-        excused = AttendanceStatusEnum::Excused;
-    } else if (m_status == AttendanceStatusEnum::Late) {
-        excused = AttendanceStatusEnum::ExcusedLate;
-    } else {
-        co_return;
-    }
+    const AttendanceStatusEnum excused = m_status == AttendanceStatusEnum::Late
+                                             ? AttendanceStatusEnum::ExcusedLate
+                                             : AttendanceStatusEnum::Excused;
     QPointer<AttendanceListItemViewModel> self(this);
     const ChecklistServices services = m_services;
     const int id = m_attendance.id;

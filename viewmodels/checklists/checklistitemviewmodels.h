@@ -80,6 +80,8 @@ public:
     virtual QCoro::Task<void> RemoveCommandExecute();
     // Stores what the entry holds that is not stored yet.
     virtual QCoro::Task<void> SaveChanges() = 0;
+    // Whether SaveChanges has anything to store; leaving the page asks it of every entry.
+    virtual bool HasChanges() const = 0;
 
 Q_SIGNALS:
     void isCheckedChanged();
@@ -89,6 +91,9 @@ protected:
     virtual void IsCheckedChanged() {}
     // Shows the stored state without storing it (a load, a failed store).
     void SetCheckedQuietly(bool checked);
+    // The student's view model, made at its first reading: the page holds hundreds of entries, most
+    // of them in cards that are never opened, and making and freeing one for each held the window.
+    StudentViewModel* StudentOf(const vellora::Student& record) const;
 
     // The list while its object lives.
     IChecklistItemOwner* List() const { return m_listObject ? m_list : nullptr; }
@@ -99,6 +104,7 @@ protected:
 
 private:
     bool m_isChecked = false;
+    mutable StudentViewModel* m_student = nullptr;
     std::optional<QList<MenuItemViewModel*>> m_menuItems;
     Command* m_check = nullptr;
     Command* m_edit = nullptr;
@@ -124,6 +130,7 @@ public:
     bool CanRemoveCommand() override { return true; }
     QCoro::Task<void> RemoveCommandExecute() override;
     QCoro::Task<void> SaveChanges() override;
+    bool HasChanges() const override;
 
     Command* SaveRemarkCommand();
     QCoro::Task<void> SaveRemarkCommandExecute();
@@ -152,11 +159,10 @@ public:
     int Kind() const override { return StudentEntry; }
     QString DisplayTitle() const override;
     QString DisplaySubTitle() const override { return m_entry.remark.value_or(QString()); }
-    StudentViewModel* Student() const override { return m_student; }
+    StudentViewModel* Student() const override { return m_record ? StudentOf(*m_record) : nullptr; }
 
 private:
     std::optional<vellora::Student> m_record;
-    StudentViewModel* m_student = nullptr;
 };
 
 // An entry of a to-do list: the to-do's text.
@@ -190,14 +196,14 @@ public:
     QString DisplaySubTitle() const override;
     QString IconText() const override;
     QString ModifierIcon() const override;
-    StudentViewModel* Student() const override { return m_student; }
+    StudentViewModel* Student() const override { return StudentOf(m_record); }
     QCoro::Task<void> SaveChanges() override;
+    bool HasChanges() const override;
 
 private:
     vellora::Student m_record;
     vellora::Attendance m_attendance;
     AttendanceStatusEnum m_status;
-    StudentViewModel* m_student = nullptr;
 };
 
 } // namespace vellora

@@ -105,32 +105,37 @@ Item {
                 font.pixelSize: Theme.fontSize
                 elide: Text.ElideRight
             }
-            Rectangle {
+            // Made for a cancelled lesson only, as few lessons are.
+            Loader {
                 Layout.row: 0
                 Layout.rowSpan: 2
                 Layout.column: 3
                 Layout.alignment: Qt.AlignRight | Qt.AlignVCenter
-                implicitWidth: canceled.implicitWidth + 10
-                implicitHeight: canceled.implicitHeight + 4
+                active: card.lesson.isCanceled
                 visible: card.lesson.isCanceled
-                color: Theme.attentionBg
 
-                Column {
-                    id: canceled
-                    anchors.centerIn: parent
+                sourceComponent: Rectangle {
+                    implicitWidth: canceled.implicitWidth + 10
+                    implicitHeight: canceled.implicitHeight + 4
+                    color: Theme.attentionBg
 
-                    Text {
-                        text: Tr.text("AppointmentCanceled")
-                        color: Theme.attentionFg
-                        font.pixelSize: Theme.smallFontSize
-                        font.weight: Font.DemiBold
-                    }
-                    Text {
-                        width: Math.min(implicitWidth, 200)
-                        text: card.lesson.cancelReason
-                        color: Theme.attentionFg
-                        font.pixelSize: Theme.smallFontSize
-                        elide: Text.ElideRight
+                    Column {
+                        id: canceled
+                        anchors.centerIn: parent
+
+                        Text {
+                            text: Tr.text("AppointmentCanceled")
+                            color: Theme.attentionFg
+                            font.pixelSize: Theme.smallFontSize
+                            font.weight: Font.DemiBold
+                        }
+                        Text {
+                            width: Math.min(implicitWidth, 200)
+                            text: card.lesson.cancelReason
+                            color: Theme.attentionFg
+                            font.pixelSize: Theme.smallFontSize
+                            elide: Text.ElideRight
+                        }
                     }
                 }
             }
