@@ -51,15 +51,6 @@ void BaseChecklistItemViewModel::SetCheckedQuietly(bool checked)
     }
 }
 
-StudentViewModel* BaseChecklistItemViewModel::StudentOf(const vellora::Student& record) const
-{
-    if (m_student == nullptr && m_services.createStudent) {
-        m_student = m_services.createStudent(record).release();
-        m_student->setParent(const_cast<BaseChecklistItemViewModel*>(this));
-    }
-    return m_student;
-}
-
 bool BaseChecklistItemViewModel::Show() const
 {
     // An excusal waits for the page to be left, so its entry stays in sight.
@@ -243,7 +234,12 @@ ChecklistItemViewModel::ChecklistItemViewModel(IChecklistItemOwner& list, const 
                                                QObject* parent)
     : CoreChecklistItemViewModel(list, entry, parent)
     , m_record(student)
-{}
+{
+    if (student && m_services.createStudent) {
+        m_student = m_services.createStudent(*student).release();
+        m_student->setParent(this);
+    }
+}
 
 QString ChecklistItemViewModel::DisplayTitle() const
 {
@@ -270,7 +266,12 @@ AttendanceListItemViewModel::AttendanceListItemViewModel(IChecklistItemOwner& li
     , m_record(student)
     , m_attendance(attendance)
     , m_status(AttendanceStatusExtensions::GetAttendanceStatus(attendance.attendancestatusFK))
-{}
+{
+    if (m_services.createStudent) {
+        m_student = m_services.createStudent(student).release();
+        m_student->setParent(this);
+    }
+}
 
 QString AttendanceListItemViewModel::DisplayTitle() const
 {

@@ -91,9 +91,6 @@ protected:
     virtual void IsCheckedChanged() {}
     // Shows the stored state without storing it (a load, a failed store).
     void SetCheckedQuietly(bool checked);
-    // The student's view model, made at its first reading: the page holds hundreds of entries, most
-    // of them in cards that are never opened, and making and freeing one for each held the window.
-    StudentViewModel* StudentOf(const vellora::Student& record) const;
 
     // The list while its object lives.
     IChecklistItemOwner* List() const { return m_listObject ? m_list : nullptr; }
@@ -104,7 +101,6 @@ protected:
 
 private:
     bool m_isChecked = false;
-    mutable StudentViewModel* m_student = nullptr;
     std::optional<QList<MenuItemViewModel*>> m_menuItems;
     Command* m_check = nullptr;
     Command* m_edit = nullptr;
@@ -159,10 +155,11 @@ public:
     int Kind() const override { return StudentEntry; }
     QString DisplayTitle() const override;
     QString DisplaySubTitle() const override { return m_entry.remark.value_or(QString()); }
-    StudentViewModel* Student() const override { return m_record ? StudentOf(*m_record) : nullptr; }
+    StudentViewModel* Student() const override { return m_student; }
 
 private:
     std::optional<vellora::Student> m_record;
+    StudentViewModel* m_student = nullptr;
 };
 
 // An entry of a to-do list: the to-do's text.
@@ -196,7 +193,7 @@ public:
     QString DisplaySubTitle() const override;
     QString IconText() const override;
     QString ModifierIcon() const override;
-    StudentViewModel* Student() const override { return StudentOf(m_record); }
+    StudentViewModel* Student() const override { return m_student; }
     QCoro::Task<void> SaveChanges() override;
     bool HasChanges() const override;
 
@@ -204,6 +201,7 @@ private:
     vellora::Student m_record;
     vellora::Attendance m_attendance;
     AttendanceStatusEnum m_status;
+    StudentViewModel* m_student = nullptr;
 };
 
 } // namespace vellora

@@ -105,7 +105,9 @@ Item {
                 font.pixelSize: Theme.fontSize
                 elide: Text.ElideRight
             }
-            // Made for a cancelled lesson only, as few lessons are.
+            // Made for a cancelled lesson only, as few lessons are. The notice reads the card's id
+            // (unqualified for qmllint of Qt 6.4).
+            // qmllint disable unqualified
             Loader {
                 Layout.row: 0
                 Layout.rowSpan: 2
@@ -139,6 +141,7 @@ Item {
                     }
                 }
             }
+            // qmllint enable unqualified
             IconButton {
                 objectName: "GradingButton"
                 Layout.row: 0
