@@ -131,14 +131,19 @@ void CoreChecklistItemViewModel::IsCheckedChanged()
     SaveChanges().then([] {}, [](const std::exception&) {});
 }
 
+bool CoreChecklistItemViewModel::HasChanges() const
+{
+    return IsChecked() != m_entry.completed;
+}
+
 QCoro::Task<void> CoreChecklistItemViewModel::SaveChanges()
 {
     // Only what differs from the store: leaving the page saves every entry, and an unchanged one
     // would add a change event for nothing.
-    const bool checked = IsChecked();
-    if (checked == m_entry.completed) {
+    if (!HasChanges()) {
         co_return;
     }
+    const bool checked = IsChecked();
     QPointer<CoreChecklistItemViewModel> self(this);
     const ChecklistServices services = m_services;
     const int id = m_entry.id;
@@ -288,19 +293,20 @@ QString AttendanceListItemViewModel::ModifierIcon() const
     return IsChecked() ? u"E"_s : u"?"_s;
 }
 
+bool AttendanceListItemViewModel::HasChanges() const
+{
+    return IsChecked() &&
+           (m_status == AttendanceStatusEnum::Missing || m_status == AttendanceStatusEnum::Late);
+}
+
 QCoro::Task<void> AttendanceListItemViewModel::SaveChanges()
 {
-    if (!IsChecked()) {
+    if (!HasChanges()) {
         co_return;
     }
-    AttendanceStatusEnum excused = AttendanceStatusEnum::Excused;
-    if (m_status == AttendanceStatusEnum::Missing) {
-        excused = AttendanceStatusEnum::Excused;
-    } else if (m_status == AttendanceStatusEnum::Late) {
-        excused = AttendanceStatusEnum::ExcusedLate;
-    } else {
-        co_return;
-    }
+    const AttendanceStatusEnum excused = m_status == AttendanceStatusEnum::Late
+                                             ? AttendanceStatusEnum::ExcusedLate
+                                             : AttendanceStatusEnum::Excused;
     QPointer<AttendanceListItemViewModel> self(this);
     const ChecklistServices services = m_services;
     const int id = m_attendance.id;

@@ -80,6 +80,8 @@ public:
     virtual QCoro::Task<void> RemoveCommandExecute();
     // Stores what the entry holds that is not stored yet.
     virtual QCoro::Task<void> SaveChanges() = 0;
+    // Whether SaveChanges has anything to store; leaving the page asks it of every entry.
+    virtual bool HasChanges() const = 0;
 
 Q_SIGNALS:
     void isCheckedChanged();
@@ -124,6 +126,7 @@ public:
     bool CanRemoveCommand() override { return true; }
     QCoro::Task<void> RemoveCommandExecute() override;
     QCoro::Task<void> SaveChanges() override;
+    bool HasChanges() const override;
 
     Command* SaveRemarkCommand();
     QCoro::Task<void> SaveRemarkCommandExecute();
@@ -192,6 +195,7 @@ public:
     QString ModifierIcon() const override;
     StudentViewModel* Student() const override { return m_student; }
     QCoro::Task<void> SaveChanges() override;
+    bool HasChanges() const override;
 
 private:
     vellora::Student m_record;

@@ -18,7 +18,10 @@
 #include "localization/resources.h"
 #include "viewmodels/common/dialogtemplates.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QPointer>
+#include <QThread>
 #include <QTimer>
 
 #include <qcoro/qcorofuture.h>
@@ -26,6 +29,7 @@
 
 #include <algorithm>
 #include <map>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -50,8 +54,9 @@ struct ChecklistCardData
 
 namespace {
 
-// Cards made in one go on the GUI thread before it draws again.
-constexpr int CardsPerStep = 40;
+// Time the GUI thread spends making cards before it lets the window draw again; the views make
+// their rows for the new cards in a step of their own.
+constexpr qint64 MakingStepNs = 6'000'000;
 
 bool InWindow(const std::optional<DateTime>& day, const std::optional<DateTime>& start)
 {
@@ -163,6 +168,45 @@ QCoro::Task<void> LetTheWindowDraw()
     co_await qCoro(pause).waitForTimeout();
 }
 
+// Frees cards for about this long, then lets the window draw before it frees more.
+constexpr qint64 FreeingStepMs = 4;
+
+void FreeSomeCards(QObject* holder)
+{
+    QElapsedTimer step;
+    step.start();
+    const QObjectList cards = holder->children();
+    for (QObject* card : cards) {
+        delete card;
+        if (step.elapsed() >= FreeingStepMs) {
+            break;
+        }
+    }
+    if (holder->children().isEmpty()) {
+        holder->deleteLater();
+    } else {
+        QTimer::singleShot(0, holder, [holder] { FreeSomeCards(holder); });
+    }
+}
+
+// The cards of a page that goes, freed a few at a time: a page of many cards took its entries'
+// hundreds of objects with it in one step, which held the window for longer than a frame. What is
+// left when the program ends goes at once.
+void FreeCardsInSteps(const QList<ChecklistItemGroup*>& cards)
+{
+    QCoreApplication* application = QCoreApplication::instance();
+    if (cards.isEmpty() || application == nullptr || application->thread() != QThread::currentThread()) {
+        qDeleteAll(cards);
+        return;
+    }
+    auto* holder = new QObject(application);
+    QObject::connect(application, &QCoreApplication::aboutToQuit, holder, [holder] { delete holder; });
+    for (ChecklistItemGroup* card : cards) {
+        card->setParent(holder);
+    }
+    FreeSomeCards(holder);
+}
+
 } // namespace
 
 // ---- TimeFilterViewModel ----
@@ -248,6 +292,9 @@ ChecklistsSettingsViewModel::~ChecklistsSettingsViewModel()
 {
     m_services.lists.messenger.UnregisterAll(this);
     saveChanges();
+    if (m_checklists) {
+        FreeCardsInSteps(*std::exchange(m_checklists, std::nullopt));
+    }
 }
 
 QString ChecklistsSettingsViewModel::Title() const
@@ -386,13 +433,16 @@ QCoro::Task<void> ChecklistsSettingsViewModel::LoadSelectedChecklists(bool reloa
 
     QList<ChecklistItemGroup*> cards;
     cards.reserve(read.size());
+    QElapsedTimer step;
+    step.start();
     try {
         for (qsizetype i = 0; i < read.size(); ++i) {
             // Owned until its card takes it: making the entries may throw (a student's view model).
             std::unique_ptr<BaseChecklistViewModel> list = MakeList(read.at(i));
             cards.append(new ChecklistItemGroup(list.release(), this));
-            if ((i + 1) % CardsPerStep == 0 && i + 1 < read.size()) {
+            if (step.nsecsElapsed() >= MakingStepNs && i + 1 < read.size()) {
                 co_await LetTheWindowDraw();
+                step.restart();
                 if (!self) {
                     co_return;
                 }
@@ -412,6 +462,16 @@ QCoro::Task<void> ChecklistsSettingsViewModel::LoadSelectedChecklists(bool reloa
         const std::optional<DateTime> y = b->List()->SortCriteria();
         return !x ? bool(y) : (y && *x < *y);
     });
+    if (step.nsecsElapsed() >= MakingStepNs / 2) {
+        co_await LetTheWindowDraw();
+        if (!self) {
+            co_return;
+        }
+        if (gathering != m_gathering) {
+            qDeleteAll(cards);
+            co_return;
+        }
+    }
     ReplaceChecklists(std::move(cards));
 }
 
@@ -499,7 +559,9 @@ void ChecklistsSettingsViewModel::saveChanges()
     for (ChecklistItemGroup* card : std::as_const(*m_checklists)) {
         if (const auto& items = card->List()->Items()) {
             for (BaseChecklistItemViewModel* item : *items) {
-                item->SaveChanges().then([] {}, [](const std::exception&) {});
+                if (item->HasChanges()) {
+                    item->SaveChanges().then([] {}, [](const std::exception&) {});
+                }
             }
         }
     }

@@ -6,12 +6,14 @@
 
 #include "contracts/platformerrors.h"
 
+#include <QPointer>
 #include <QSemaphore>
 #include <QSignalSpy>
 #include <QThreadPool>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -207,6 +209,34 @@ TEST_F(ChecklistsPage, AListWhoseEntriesFailIsFreed)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ASSERT_EQ(made.size(), 1);
     EXPECT_TRUE(made.first().isNull());
+}
+
+// The cards of a page that goes outlive it only until the window has drawn a few times; their
+// entries go with them.
+TEST_F(ChecklistsPage, TheCardsOfAPageThatGoesAreAllFreed)
+{
+    const Appointment lesson = AddLesson(DateTime(2024, 3, 15), 8, 0, 8, 45);
+    Noteworthy(annaIn, lesson, AttendanceStatusEnum::Missing);
+    AddStudentChecklist(u"Maths trip"_s, DateTime(2024, 3, 19));
+    AddTodos(-1, u"General"_s, DateTime(2024, 3, 14), u"Buy chalk"_s);
+    QList<QPointer<QObject>> made;
+    {
+        auto page = LoadedPage();
+        ASSERT_EQ(page->Checklists()->size(), 3);
+        for (ChecklistItemGroup* card : *page->Checklists()) {
+            made << card << card->List();
+            if (const auto& entries = card->List()->Items()) {
+                for (BaseChecklistItemViewModel* entry : *entries) {
+                    made << entry;
+                }
+            }
+        }
+    }
+    ASSERT_GT(made.size(), 6);
+    EXPECT_TRUE(WaitUntil([&] {
+        return std::all_of(made.begin(), made.end(),
+                           [](const QPointer<QObject>& object) { return object.isNull(); });
+    }));
 }
 
 TEST_F(ChecklistsPage, LeavingExcusesTheTickedLateAndAbsentOnly)

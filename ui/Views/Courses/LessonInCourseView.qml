@@ -105,35 +105,43 @@ Item {
                 font.pixelSize: Theme.fontSize
                 elide: Text.ElideRight
             }
-            Rectangle {
+            // Made for a cancelled lesson only, as few lessons are. The notice reads the card's id
+            // (unqualified for qmllint of Qt 6.4).
+            // qmllint disable unqualified
+            Loader {
                 Layout.row: 0
                 Layout.rowSpan: 2
                 Layout.column: 3
                 Layout.alignment: Qt.AlignRight | Qt.AlignVCenter
-                implicitWidth: canceled.implicitWidth + 10
-                implicitHeight: canceled.implicitHeight + 4
+                active: card.lesson.isCanceled
                 visible: card.lesson.isCanceled
-                color: Theme.attentionBg
 
-                Column {
-                    id: canceled
-                    anchors.centerIn: parent
+                sourceComponent: Rectangle {
+                    implicitWidth: canceled.implicitWidth + 10
+                    implicitHeight: canceled.implicitHeight + 4
+                    color: Theme.attentionBg
 
-                    Text {
-                        text: Tr.text("AppointmentCanceled")
-                        color: Theme.attentionFg
-                        font.pixelSize: Theme.smallFontSize
-                        font.weight: Font.DemiBold
-                    }
-                    Text {
-                        width: Math.min(implicitWidth, 200)
-                        text: card.lesson.cancelReason
-                        color: Theme.attentionFg
-                        font.pixelSize: Theme.smallFontSize
-                        elide: Text.ElideRight
+                    Column {
+                        id: canceled
+                        anchors.centerIn: parent
+
+                        Text {
+                            text: Tr.text("AppointmentCanceled")
+                            color: Theme.attentionFg
+                            font.pixelSize: Theme.smallFontSize
+                            font.weight: Font.DemiBold
+                        }
+                        Text {
+                            width: Math.min(implicitWidth, 200)
+                            text: card.lesson.cancelReason
+                            color: Theme.attentionFg
+                            font.pixelSize: Theme.smallFontSize
+                            elide: Text.ElideRight
+                        }
                     }
                 }
             }
+            // qmllint enable unqualified
             IconButton {
                 objectName: "GradingButton"
                 Layout.row: 0
@@ -156,12 +164,21 @@ Item {
                 white: true
                 glyph: Glyphs.moreIcon
                 text: Tr.text("More")
-                // The menu is built when it opens, with the state of that moment.
-                onClicked: lessonMenu.openFor(card.lesson.menuItems, lessonMore)
+                // The menu is made at its first opening (a menu for every card cost more than the
+                // card) and built when it opens, with the state of that moment.
+                property MenuEntries lessonMenu: null
+                onClicked: {
+                    if (lessonMore.lessonMenu === null)
+                        lessonMore.lessonMenu = lessonMenuComponent.createObject(lessonMore)
+                    lessonMore.lessonMenu.openFor(card.lesson.menuItems, lessonMore)
+                }
 
-                MenuEntries {
-                    id: lessonMenu
-                    objectName: "LessonMenu"
+                Component {
+                    id: lessonMenuComponent
+
+                    MenuEntries {
+                        objectName: "LessonMenu"
+                    }
                 }
             }
         }

@@ -13,10 +13,15 @@ Rectangle {
     // The width of every card on the page.
     readonly property real cardWidth: page.viewModel.cardWidth(page.width, 20)
     property alias currentTab: tabs.currentIndex
+    // Set once the tab to show first is chosen; no tab is made before.
+    property bool tabChosen: false
 
     color: Theme.pageBg
 
-    Component.onCompleted: tabs.currentIndex = page.viewModel.initialTabIndex
+    Component.onCompleted: {
+        tabs.currentIndex = page.viewModel.initialTabIndex
+        page.tabChosen = true
+    }
 
     ColumnLayout {
         anchors.fill: parent
@@ -28,30 +33,50 @@ Rectangle {
             Layout.margins: Theme.pagePadding
             currentIndex: tabs.currentIndex
 
-            OptionsView {
-                objectName: "OptionsView"
-                viewModel: page.viewModel
-                cardWidth: page.cardWidth
+            // Each tab is made when it first shows: the page made all five with their cards, combo
+            // boxes and lists at once, while the teacher saw one of them. The tabs wait for the first
+            // tab to be chosen, so that a page opened on another tab does not make the options too.
+            // qmllint disable unqualified
+            TabContent {
+                shown: page.tabChosen && tabs.currentIndex === 0
+                sourceComponent: OptionsView {
+                    objectName: "OptionsView"
+                    viewModel: page.viewModel
+                    cardWidth: page.cardWidth
+                }
             }
-            SyncView {
-                objectName: "SyncView"
-                viewModel: page.viewModel.syncSettings
-                cardWidth: page.cardWidth
+            TabContent {
+                shown: page.tabChosen && tabs.currentIndex === 1
+                sourceComponent: SyncView {
+                    objectName: "SyncView"
+                    viewModel: page.viewModel.syncSettings
+                    cardWidth: page.cardWidth
+                }
             }
-            ReusableRemarksView {
-                objectName: "ReusableRemarksView"
-                viewModel: page.viewModel.reusableRemarks
-                cardWidth: page.cardWidth
+            TabContent {
+                shown: page.tabChosen && tabs.currentIndex === 2
+                sourceComponent: ReusableRemarksView {
+                    objectName: "ReusableRemarksView"
+                    viewModel: page.viewModel.reusableRemarks
+                    cardWidth: page.cardWidth
+                }
             }
-            AboutView {
-                objectName: "AboutView"
-                viewModel: page.viewModel.aboutSettings
+            TabContent {
+                shown: page.tabChosen && tabs.currentIndex === 3
+                sourceComponent: AboutView {
+                    objectName: "AboutView"
+                    viewModel: page.viewModel.aboutSettings
+                }
             }
-            DebugView {
-                objectName: "DebugView"
-                viewModel: page.viewModel.debugSettings
-                cardWidth: page.cardWidth
+            TabContent {
+                shown: page.tabChosen && tabs.currentIndex === 4
+                sourceComponent: DebugView {
+                    objectName: "DebugView"
+                    viewModel: page.viewModel.debugSettings
+                    cardWidth: page.cardWidth
+                }
             }
+            // qmllint enable unqualified
         }
 
         BottomAppBar {
