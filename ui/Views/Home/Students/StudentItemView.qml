@@ -28,7 +28,7 @@ Item {
     TapHandler {
         acceptedButtons: Qt.RightButton
         enabled: row.menuItems.length > 0
-        onTapped: menuButton.menu.openFor(row.menuItems, menuButton)
+        onTapped: menuButton.openMenu(row.menuItems)
     }
     CardTabStop {
         onActivated: row.multiSelection ? row.checkToggled(!row.checked) : row.tapped()
