@@ -19,9 +19,9 @@ Button {
     // The glyph's colour while enabled: a flat button on a coloured surface takes what reads there.
     property color foreground: Theme.textColor
 
-    // The menu of the entries, for views and tests that need to know whether it is open: made at
-    // the button's first opening and kept from then on, so a list of rows with a menu button each
-    // makes no menu until the teacher opens one (a menu is a popup with a list view of its own).
+    // The menu of the entries, for views and tests that need to know whether it is open; made only
+    // for a button with entries, as most buttons run a command and a menu each is costly in long
+    // lists.
     property MenuEntries menu: null
     readonly property bool commandCanExecute: control.command !== null && control.command.canExecute
 
@@ -60,21 +60,26 @@ Button {
         border.width: 1
     }
 
-    // Opens the menu under the button with the entries of this moment, making it at the first time.
-    function openMenu(entries) {
-        if (control.menu === null)
-            control.menu = Qt.createComponent("MenuEntries.qml").createObject(control) as MenuEntries
-        control.menu.openFor(entries, control)
-    }
-
     onClicked: {
         if (control.menuItems !== null && control.menuItems !== undefined) {
-            if (control.menu !== null && control.menu.visible)
+            if (control.menu.visible)
                 control.menu.close()
             else
-                control.openMenu(control.menuItems)
+                control.menu.openFor(control.menuItems, control)
         } else if (control.commandCanExecute) {
             control.command.execute(control.commandParameter)
         }
+    }
+
+    Loader {
+        id: menuLoader
+        active: control.menuItems !== null && control.menuItems !== undefined
+        // qmllint disable unqualified
+        sourceComponent: MenuEntries {
+            id: entriesMenu
+            Component.onCompleted: control.menu = entriesMenu
+            Component.onDestruction: control.menu = null
+        }
+        // qmllint enable unqualified
     }
 }

@@ -26,7 +26,7 @@ Item {
     }
     TapHandler {
         acceptedButtons: Qt.RightButton
-        onTapped: menuButton.openMenu(row.course.menuItems)
+        onTapped: menuButton.menu.openFor(row.course.menuItems, menuButton)
     }
     CardTabStop {
         onActivated: row.multiSelection ? row.checkToggled(!row.checked) : row.tapped()

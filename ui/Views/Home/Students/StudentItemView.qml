@@ -28,7 +28,7 @@ Item {
     TapHandler {
         acceptedButtons: Qt.RightButton
         enabled: row.menuItems.length > 0
-        onTapped: menuButton.openMenu(row.menuItems)
+        onTapped: menuButton.menu.openFor(row.menuItems, menuButton)
     }
     CardTabStop {
         onActivated: row.multiSelection ? row.checkToggled(!row.checked) : row.tapped()
