@@ -136,6 +136,9 @@ void BM_ImportThroughTheDialog(benchmark::State& state)
         auto& dialogs = dynamic_cast<DialogService&>(provider.GetRequiredService<IContentDialogService>());
         auto& import = provider.GetRequiredService<ImportStudentsSettingsViewModel>();
         MainViewModel& main = provider.GetRequiredService<MainViewModel>();
+        // The home page's students tab, where the teacher imports, reads its list when it shows.
+        main.loadStudents();
+        SchoolYearProgram::Settle(300);
         const int listed = main.Students()->rowCount();
         QQuickWindow& window = *program.Window();
 

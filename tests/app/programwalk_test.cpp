@@ -188,8 +188,12 @@ protected:
         return false;
     }
 
+    // The menu the button has made; an icon button makes its menu at its first opening.
     static QObject* MenuOf(QQuickItem* button)
     {
+        if (QObject* made = button->property("menu").value<QObject*>()) {
+            return made;
+        }
         for (QObject* child : button->children()) {
             if (child->inherits("QQuickMenu")) {
                 return child;
@@ -342,6 +346,19 @@ protected:
         return outside.contains(text);
     }
 
+    // A button with a menu, made or still to be made at its first opening (a button given entries,
+    // an add button, which makes its add menu at the first click or runs its command).
+    static bool IsMenuButton(QQuickItem* item)
+    {
+        if (!item->isEnabled() || !item->inherits("QQuickAbstractButton")) {
+            return false;
+        }
+        if (item->objectName() == u"AddButton"_s) {
+            return true;
+        }
+        return (MenuOf(item) != nullptr || IsSet(item->property("menuItems"))) && OpensMenu(item);
+    }
+
     // The buttons of the page that open a menu, the first of each kind (one course tile, one
     // agenda entry stand for all).
     QList<std::function<QQuickItem*()>> MenuButtons()
@@ -355,10 +372,7 @@ protected:
             }
             return kind;
         };
-        const QList<QQuickItem*> found = All([](QQuickItem* item) {
-            return item->isEnabled() && item->inherits("QQuickAbstractButton") && MenuOf(item) != nullptr &&
-                   (OpensMenu(item) || item->objectName() == u"AddButton"_s);
-        });
+        const QList<QQuickItem*> found = All([](QQuickItem* item) { return IsMenuButton(item); });
         for (QQuickItem* item : found) {
             const QString kind = kindOf(item);
             if (kinds.contains(kind)) {
@@ -367,8 +381,7 @@ protected:
             kinds.insert(kind);
             buttons << [this, kind, kindOf]() -> QQuickItem* {
                 const QList<QQuickItem*> again = All([&](QQuickItem* candidate) {
-                    return candidate->isEnabled() && candidate->inherits("QQuickAbstractButton") &&
-                           MenuOf(candidate) != nullptr && kindOf(candidate) == kind;
+                    return IsMenuButton(candidate) && kindOf(candidate) == kind;
                 });
                 return again.isEmpty() ? nullptr : again.front();
             };

@@ -80,7 +80,11 @@ TEST_F(SettingsWindow, ChangesTheOptionsFromThePreferences)
     Click(Named(u"ShowStudentsLastNameFirst"_s));
     EXPECT_TRUE(Settings().ShowStudentsLastNameFirst());
     test::WaitFor(provider.GetRequiredService<INavigationService>().GoBack());
-    // The home page's student list is built anew on the way back.
+    // The home page's student list, read when its tab first shows, lists them so.
+    OpenFromPane(u"Home"_s);
+    QQuickItem* homeTabs = WaitForNamed(u"HomeTabs"_s);
+    ASSERT_NE(homeTabs, nullptr);
+    homeTabs->setProperty("currentIndex", 1);
     StudentViewModel* student = nullptr;
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {

@@ -233,6 +233,12 @@ TEST_F(StudentDialogsInTheProgram, ALargeFileImportsWhileTheWindowKeepsDrawing)
         }
         file.write(text);
     }
+    // The home page's students tab, where the teacher imports: its list is read when it first shows.
+    QQuickItem* tabs = Item(u"HomeTabs"_s);
+    ASSERT_NE(tabs, nullptr);
+    tabs->setProperty("currentIndex", 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Main().HasStudents(); }, 5000));
+    Settle();
     const int before = Main().Students()->rowCount();
     auto& import = provider.GetRequiredService<ImportStudentsSettingsViewModel>();
     QCoro::Task<void> running = import.ImportFile(std::make_unique<LocalFileWrapper>(path));

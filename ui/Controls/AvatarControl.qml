@@ -21,32 +21,46 @@ Item {
     }
 
     // The picture, uniformly filled and cropped, clipped to the inscribed ellipse; also the grey
-    // shape itself when the bounds are not square (an ellipse, not a circle).
-    Canvas {
+    // shape itself when the bounds are not square (an ellipse, not a circle). Made only then: a
+    // list of students without pictures made a canvas in every row that drew nothing.
+    Loader {
         id: canvas
         anchors.fill: parent
-        onWidthChanged: requestPaint()
-        onHeightChanged: requestPaint()
-        onPaint: {
-            const ctx = getContext("2d")
-            ctx.reset()
-            ctx.beginPath()
-            ctx.ellipse(0, 0, width, height)
-            ctx.closePath()
-            if (Math.abs(root.width - root.height) >= 0.5) {
-                ctx.fillStyle = Theme.avatarBg
-                ctx.fill()
-            }
-            if (!root.hasImage)
-                return
-            ctx.clip()
-            const scale = Math.max(width / picture.implicitWidth, height / picture.implicitHeight)
-            const sourceWidth = width / scale
-            const sourceHeight = height / scale
-            ctx.drawImage(picture, (picture.implicitWidth - sourceWidth) / 2,
-                          (picture.implicitHeight - sourceHeight) / 2, sourceWidth, sourceHeight,
-                          0, 0, width, height)
+        active: root.hasImage || Math.abs(root.width - root.height) >= 0.5
+
+        function requestPaint() {
+            if (canvas.item)
+                (canvas.item as Canvas).requestPaint()
         }
+
+        // The canvas reads the control's ids, which qmllint of Qt 6.4 reports as unqualified access.
+        // qmllint disable unqualified
+        sourceComponent: Canvas {
+            Component.onCompleted: requestPaint()
+            onWidthChanged: requestPaint()
+            onHeightChanged: requestPaint()
+            onPaint: {
+                const ctx = getContext("2d")
+                ctx.reset()
+                ctx.beginPath()
+                ctx.ellipse(0, 0, width, height)
+                ctx.closePath()
+                if (Math.abs(root.width - root.height) >= 0.5) {
+                    ctx.fillStyle = Theme.avatarBg
+                    ctx.fill()
+                }
+                if (!root.hasImage)
+                    return
+                ctx.clip()
+                const scale = Math.max(width / picture.implicitWidth, height / picture.implicitHeight)
+                const sourceWidth = width / scale
+                const sourceHeight = height / scale
+                ctx.drawImage(picture, (picture.implicitWidth - sourceWidth) / 2,
+                              (picture.implicitHeight - sourceHeight) / 2, sourceWidth, sourceHeight,
+                              0, 0, width, height)
+            }
+        }
+        // qmllint enable unqualified
     }
 
     Image {

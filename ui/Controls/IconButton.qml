@@ -1,11 +1,17 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Templates as T
 import Vellora.UI
 
 // A button that shows one glyph, with its text as the glyph's tooltip and accessible name. It
 // runs its view model's command with the command parameter when clicked and is disabled while the
 // command cannot run. With menu entries it opens their menu instead.
-Button {
+//
+// Built on the template, not on the style's button: lists make one or two in every row, and the
+// two layers of the styled button (whose content and background this one replaces) took about
+// half of each button's making. It keeps what the style gives its buttons: Tab reaches it, it
+// wears the focus ring then, and Enter presses it as Space does.
+T.Button {
     id: control
 
     property string glyph: Glyphs.helpIcon
@@ -19,14 +25,29 @@ Button {
     // The glyph's colour while enabled: a flat button on a coloured surface takes what reads there.
     property color foreground: Theme.textColor
 
-    // The menu of the entries, for views and tests that need to know whether it is open; made only
-    // for a button with entries, as most buttons run a command and a menu each is costly in long
-    // lists.
+    // The menu of the entries, for views and tests that need to know whether it is open: made at
+    // the button's first opening and kept from then on, so a list of rows with a menu button each
+    // makes no menu until the teacher opens one (a menu is a popup with a list view of its own).
     property MenuEntries menu: null
     readonly property bool commandCanExecute: control.command !== null && control.command.canExecute
 
     enabled: control.command === null || control.commandCanExecute
     flat: control.white
+    focusPolicy: Qt.StrongFocus
+    Keys.onReturnPressed: event => control.pressByKey(event)
+    Keys.onEnterPressed: event => control.pressByKey(event)
+
+    function pressByKey(event) {
+        if (!event.isAutoRepeat)
+            ButtonKeys.press(control)
+    }
+
+    FocusRing {
+        shown: control.visualFocus
+    }
+    font.pixelSize: Theme.fontSize
+    // The style's side padding, which the derived buttons with a text keep.
+    horizontalPadding: 12
     padding: 0
     display: AbstractButton.IconOnly
     Accessible.name: control.text
@@ -60,26 +81,21 @@ Button {
         border.width: 1
     }
 
+    // Opens the menu under the button with the entries of this moment, making it at the first time.
+    function openMenu(entries) {
+        if (control.menu === null)
+            control.menu = Qt.createComponent("MenuEntries.qml").createObject(control) as MenuEntries
+        control.menu.openFor(entries, control)
+    }
+
     onClicked: {
         if (control.menuItems !== null && control.menuItems !== undefined) {
-            if (control.menu.visible)
+            if (control.menu !== null && control.menu.visible)
                 control.menu.close()
             else
-                control.menu.openFor(control.menuItems, control)
+                control.openMenu(control.menuItems)
         } else if (control.commandCanExecute) {
             control.command.execute(control.commandParameter)
         }
-    }
-
-    Loader {
-        id: menuLoader
-        active: control.menuItems !== null && control.menuItems !== undefined
-        // qmllint disable unqualified
-        sourceComponent: MenuEntries {
-            id: entriesMenu
-            Component.onCompleted: control.menu = entriesMenu
-            Component.onDestruction: control.menu = null
-        }
-        // qmllint enable unqualified
     }
 }

@@ -70,12 +70,16 @@ Item {
                 if (frame.addCommand !== null)
                     frame.addCommand.execute(undefined)
                 else
-                    addMenu.openFor(frame.addMenuItems, addButton)
+                    addButton.openMenu(frame.addMenuItems)
             }
 
-            MenuEntries {
-                id: addMenu
-                objectName: "AddMenu"
+            // The add menu, made at its first opening: most pages add through a command.
+            property MenuEntries menu: null
+
+            function openMenu(entries) {
+                if (addButton.menu === null)
+                    addButton.menu = Qt.createComponent("MenuEntries.qml").createObject(addButton) as MenuEntries
+                addButton.menu.openFor(entries, addButton)
             }
         }
 

@@ -225,11 +225,11 @@ Item {
                 createTemporaryObject(entryComponent, root, {header: "More", items: [sub]})
             ]
             const button = createTemporaryObject(iconButtonComponent, root, {menuItems: entries, glyph: Glyphs.moreIcon})
-            const menu = button.menu
-            // The menu takes its entries when it opens and lets them go when it closes.
-            verify(!menu.visible)
-            compare(menu.count, 0)
+            // The menu is made when it first opens, and takes its entries then.
+            compare(button.menu, null)
             mouseClick(button)
+            const menu = button.menu
+            verify(menu !== null)
             tryVerify(() => menu.opened)
             compare(menu.count, 4)
             verify(menu.itemAt(0).enabled)
@@ -242,6 +242,13 @@ Item {
             menu.itemAt(0).triggered()
             compare(cmd.runs, 1)
             compare(cmd.lastParameter, "p")
+            menu.close()
+            tryVerify(() => !menu.visible)
+            // Kept for the next opening, which takes the entries of that moment.
+            mouseClick(button)
+            compare(button.menu, menu)
+            tryVerify(() => menu.opened)
+            compare(menu.count, 4)
             menu.close()
             tryVerify(() => !menu.visible)
         }

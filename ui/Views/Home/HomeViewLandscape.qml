@@ -39,13 +39,21 @@ Item {
                     viewModel: root.viewModel
                 }
             }
-            Item {
-                HomeStudentsView {
-                    anchors.fill: parent
-                    anchors.margins: Theme.pagePadding
-                    viewModel: root.viewModel
+            // Made when its tab first shows: the students are read and their rows made only then.
+            // The loaded view reads the layout's id, which qmllint of Qt 6.4 reports as unqualified
+            // access (Qt 6.5 states it with "pragma ComponentBehavior: Bound").
+            // qmllint disable unqualified
+            TabContent {
+                shown: tabs.currentIndex === 1
+                sourceComponent: Item {
+                    HomeStudentsView {
+                        anchors.fill: parent
+                        anchors.margins: Theme.pagePadding
+                        viewModel: root.viewModel
+                    }
                 }
             }
+            // qmllint enable unqualified
         }
 
         BottomAppBar {

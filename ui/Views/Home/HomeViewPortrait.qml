@@ -24,12 +24,23 @@ Item {
                 objectName: "AgendaView"
                 viewModel: root.viewModel
             }
-            HomeCoursesView {
-                viewModel: root.viewModel
+            // The tiles and the students are made when their tab first shows. The loaded views read
+            // the layout's id, which qmllint of Qt 6.4 reports as unqualified access (Qt 6.5 states
+            // it with "pragma ComponentBehavior: Bound").
+            // qmllint disable unqualified
+            TabContent {
+                shown: tabs.currentIndex === 1
+                sourceComponent: HomeCoursesView {
+                    viewModel: root.viewModel
+                }
             }
-            HomeStudentsView {
-                viewModel: root.viewModel
+            TabContent {
+                shown: tabs.currentIndex === 2
+                sourceComponent: HomeStudentsView {
+                    viewModel: root.viewModel
+                }
             }
+            // qmllint enable unqualified
         }
 
         BottomAppBar {

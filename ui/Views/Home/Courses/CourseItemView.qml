@@ -26,7 +26,7 @@ Item {
     }
     TapHandler {
         acceptedButtons: Qt.RightButton
-        onTapped: menuButton.menu.openFor(row.course.menuItems, menuButton)
+        onTapped: menuButton.openMenu(row.course.menuItems)
     }
     CardTabStop {
         onActivated: row.multiSelection ? row.checkToggled(!row.checked) : row.tapped()
@@ -36,13 +36,20 @@ Item {
         anchors.fill: parent
         spacing: Theme.narrowSpacing
 
-        CheckBox {
-            objectName: "CourseItemCheck"
+        // Made in multiple selection only: a check box is among the costliest parts of a row.
+        // The box reads the row's id, which qmllint of Qt 6.4 reports as unqualified access.
+        // qmllint disable unqualified
+        Loader {
             visible: row.multiSelection
-            checked: row.checked
-            Accessible.name: row.course.displayTitle
-            onToggled: row.checkToggled(checked)
+            active: row.multiSelection
+            sourceComponent: CheckBox {
+                objectName: "CourseItemCheck"
+                checked: row.checked
+                Accessible.name: row.course.displayTitle
+                onToggled: row.checkToggled(checked)
+            }
         }
+        // qmllint enable unqualified
 
         Rectangle {
             Layout.preferredWidth: 6

@@ -28,7 +28,7 @@ Item {
     TapHandler {
         acceptedButtons: Qt.RightButton
         enabled: row.menuItems.length > 0
-        onTapped: menuButton.menu.openFor(row.menuItems, menuButton)
+        onTapped: menuButton.openMenu(row.menuItems)
     }
     CardTabStop {
         onActivated: row.multiSelection ? row.checkToggled(!row.checked) : row.tapped()
@@ -39,13 +39,20 @@ Item {
         anchors.leftMargin: Theme.narrowSpacing
         spacing: Theme.spacing
 
-        CheckBox {
-            objectName: "StudentItemCheck"
+        // Made in multiple selection only: a check box is among the costliest parts of a row.
+        // The box reads the row's id, which qmllint of Qt 6.4 reports as unqualified access.
+        // qmllint disable unqualified
+        Loader {
             visible: row.multiSelection
-            checked: row.checked
-            Accessible.name: row.student.displayName
-            onToggled: row.checkToggled(checked)
+            active: row.multiSelection
+            sourceComponent: CheckBox {
+                objectName: "StudentItemCheck"
+                checked: row.checked
+                Accessible.name: row.student.displayName
+                onToggled: row.checkToggled(checked)
+            }
         }
+        // qmllint enable unqualified
         AvatarControl {
             Layout.preferredWidth: Theme.avatarControlSize
             Layout.preferredHeight: Theme.avatarControlSize
