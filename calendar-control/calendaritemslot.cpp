@@ -1,5 +1,8 @@
 #include "calendaritemslot.h"
 
+#include <QElapsedTimer>
+#include <QList>
+#include <QPointer>
 #include <QQmlComponent>
 #include <QQmlContext>
 #include <QQmlEngine>
@@ -8,6 +11,84 @@
 #include <algorithm>
 
 namespace vellora {
+
+namespace {
+
+// The controls of new slots, made in steps of their own: a week hands over a hundred items and
+// more at once, and making all their controls in the step that brought them kept the window from
+// drawing or answering for some 50 ms. Each step makes controls for a few milliseconds, those in
+// sight first, and leaves the rest to the next turn of the event loop, so the week fills in over
+// a few frames instead of after one long step.
+class PendingControls final : public QObject
+{
+public:
+    static PendingControls& OfThread()
+    {
+        static thread_local PendingControls* pending = new PendingControls;
+        return *pending;
+    }
+
+    void Add(CalendarItemSlot* slot)
+    {
+        m_slots.append(slot);
+        if (!m_queued) {
+            m_queued = true;
+            QMetaObject::invokeMethod(this, &PendingControls::MakeSome, Qt::QueuedConnection);
+        }
+    }
+
+private:
+    // Long enough for a day or two of a full week, short enough to leave the frame its time.
+    static constexpr qint64 BudgetNs = 6'000'000;
+
+    void MakeSome()
+    {
+        m_queued = false;
+        QList<QPointer<CalendarItemSlot>> waiting;
+        waiting.swap(m_slots);
+        waiting.removeIf([](const QPointer<CalendarItemSlot>& slot) { return slot == nullptr; });
+        std::stable_partition(waiting.begin(), waiting.end(),
+                              [](const QPointer<CalendarItemSlot>& slot) { return InSight(*slot); });
+        QElapsedTimer clock;
+        clock.start();
+        qsizetype made = 0;
+        // At least one control a step, so that the week always moves on.
+        while (made < waiting.size() && (made == 0 || clock.nsecsElapsed() < BudgetNs)) {
+            if (CalendarItemSlot* slot = waiting.at(made)) {
+                slot->MakePendingItem();
+            }
+            ++made;
+        }
+        waiting.remove(0, made);
+        if (!waiting.isEmpty()) {
+            // Slots added meanwhile come after the ones that waited longer.
+            waiting.append(m_slots);
+            m_slots.swap(waiting);
+            m_queued = true;
+            QMetaObject::invokeMethod(this, &PendingControls::MakeSome, Qt::QueuedConnection);
+        }
+    }
+
+    // Whether the slot shows inside the view that clips it (the calendar's scrolled area).
+    static bool InSight(const CalendarItemSlot& slot)
+    {
+        if (!slot.isVisible() || slot.window() == nullptr) {
+            return false;
+        }
+        const QRectF box = slot.mapRectToScene(QRectF(0, 0, slot.width(), slot.height()));
+        for (const QQuickItem* item = slot.parentItem(); item != nullptr; item = item->parentItem()) {
+            if (item->clip()) {
+                return item->mapRectToScene(item->clipRect()).intersects(box);
+            }
+        }
+        return true;
+    }
+
+    QList<QPointer<CalendarItemSlot>> m_slots;
+    bool m_queued = false;
+};
+
+} // namespace
 
 CalendarItemSlot::CalendarItemSlot(QQuickItem* parent)
     : QQuickItem(parent)
@@ -63,6 +144,7 @@ void CalendarItemSlot::SetItemTemplate(QQmlComponent* itemTemplate)
     }
     m_itemTemplate = itemTemplate;
     if (isComponentComplete()) {
+        m_makePending = false;
         DropItem();
         MakeItem();
     }
@@ -73,6 +155,18 @@ void CalendarItemSlot::componentComplete()
 {
     QQuickItem::componentComplete();
     Place();
+    if (m_itemTemplate != nullptr) {
+        m_makePending = true;
+        PendingControls::OfThread().Add(this);
+    }
+}
+
+void CalendarItemSlot::MakePendingItem()
+{
+    if (!m_makePending) {
+        return;
+    }
+    m_makePending = false;
     MakeItem();
 }
 
