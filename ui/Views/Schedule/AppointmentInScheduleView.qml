@@ -22,9 +22,9 @@ Item {
     readonly property bool showsDescriptions: root.appointment ? root.appointment.showDescriptionInSchedule : false
     readonly property bool isCourseAppointment: root.appointment ? root.appointment.isCourseAppointment : false
 
-    // The column the texts stand in, right of the strip.
+    // The column the texts stand in, right of the strip, in whole pixels as a layout gives them.
     readonly property real contentLeft: strip.width + 4
-    readonly property real contentWidth: Math.max(0, root.width - root.contentLeft - Theme.narrowSpacing)
+    readonly property real contentWidth: Math.max(0, Math.round(root.width - root.contentLeft - Theme.narrowSpacing))
 
     clip: true
 
@@ -72,7 +72,7 @@ Item {
     Loader {
         id: cancellation
         x: root.contentLeft
-        y: Math.ceil(title.y + title.height)
+        y: Math.round(title.y + title.height)
         width: root.contentWidth
         active: root.isCanceled
         visible: active
@@ -101,7 +101,7 @@ Item {
     WordWrapText {
         id: description
         x: root.contentLeft
-        y: (cancellation.visible ? Math.ceil(cancellation.y + cancellation.height) : Math.ceil(title.height))
+        y: (cancellation.visible ? Math.round(cancellation.y + cancellation.height) : Math.round(title.height))
            + Theme.tinySpacing
         width: root.contentWidth
         visible: description.text.length > 0
@@ -115,11 +115,11 @@ Item {
     WordWrapText {
         id: plan
         x: root.contentLeft
-        y: description.visible ? Math.ceil(description.y + description.height)
-                               : cancellation.visible ? Math.ceil(cancellation.y + cancellation.height)
-                               : Math.ceil(title.height)
+        y: description.visible ? Math.round(description.y + description.height)
+                               : cancellation.visible ? Math.round(cancellation.y + cancellation.height)
+                               : Math.round(title.height)
         width: root.contentWidth
-        height: Math.max(0, root.height - plan.y)
+        height: Math.max(0, Math.round(root.height - plan.y))
         visible: root.showsDescriptions && root.isCourseAppointment
         text: root.showsDescriptions && root.isCourseAppointment ? (root.appointment ? root.appointment.descriptionLong : "") : ""
         color: Theme.secondaryTextColor
