@@ -9,6 +9,7 @@
 #include <QQmlInfo>
 
 #include <algorithm>
+#include <ctime>
 
 namespace vellora {
 
@@ -16,7 +17,7 @@ namespace {
 
 // The controls of new slots, made in steps of their own: a week hands over a hundred items and
 // more at once, and making all their controls in the step that brought them kept the window from
-// drawing or answering for some 50 ms. Each step makes controls for a few milliseconds, those in
+// drawing or answering for some 50 ms. Each step makes controls for ten milliseconds, those in
 // sight first, and leaves the rest to the next turn of the event loop, so the week fills in over
 // a few frames instead of after one long step.
 class PendingControls final : public QObject
@@ -38,8 +39,26 @@ public:
     }
 
 private:
-    // Long enough for a day or two of a full week, short enough to leave the frame its time.
-    static constexpr qint64 BudgetNs = 6'000'000;
+    // Most of a frame's time, and well within it: counted in the GUI thread's own processor time,
+    // so that a busy machine, which stretches the wall time of a step, does not cut the week into
+    // more steps, each of which waits for a frame of its own.
+    static constexpr qint64 BudgetNs = 10'000'000;
+
+    static qint64 ThreadTimeNs()
+    {
+#if defined(CLOCK_THREAD_CPUTIME_ID)
+        timespec now{};
+        if (clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now) == 0) {
+            return qint64(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+        }
+#endif
+        static const QElapsedTimer clock = [] {
+            QElapsedTimer started;
+            started.start();
+            return started;
+        }();
+        return clock.nsecsElapsed();
+    }
 
     void MakeSome()
     {
@@ -49,11 +68,10 @@ private:
         waiting.removeIf([](const QPointer<CalendarItemSlot>& slot) { return slot == nullptr; });
         std::stable_partition(waiting.begin(), waiting.end(),
                               [](const QPointer<CalendarItemSlot>& slot) { return InSight(*slot); });
-        QElapsedTimer clock;
-        clock.start();
+        const qint64 start = ThreadTimeNs();
         qsizetype made = 0;
         // At least one control a step, so that the week always moves on.
-        while (made < waiting.size() && (made == 0 || clock.nsecsElapsed() < BudgetNs)) {
+        while (made < waiting.size() && (made == 0 || ThreadTimeNs() - start < BudgetNs)) {
             if (CalendarItemSlot* slot = waiting.at(made)) {
                 slot->MakePendingItem();
             }
