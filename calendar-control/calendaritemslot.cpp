@@ -1,13 +1,112 @@
 #include "calendaritemslot.h"
 
+#include <QElapsedTimer>
+#include <QList>
+#include <QPointer>
 #include <QQmlComponent>
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QQmlInfo>
 
 #include <algorithm>
+#include <ctime>
 
 namespace vellora {
+
+namespace {
+
+// The controls of new slots, made in steps of their own: a week hands over a hundred items and
+// more at once, and making all their controls in the step that brought them kept the window from
+// drawing or answering for some 50 ms. Each step makes controls for ten milliseconds, those in
+// sight first, and leaves the rest to the next turn of the event loop, so the week fills in over
+// a few frames instead of after one long step.
+class PendingControls final : public QObject
+{
+public:
+    static PendingControls& OfThread()
+    {
+        static thread_local PendingControls* pending = new PendingControls;
+        return *pending;
+    }
+
+    void Add(CalendarItemSlot* slot)
+    {
+        m_slots.append(slot);
+        if (!m_queued) {
+            m_queued = true;
+            QMetaObject::invokeMethod(this, &PendingControls::MakeSome, Qt::QueuedConnection);
+        }
+    }
+
+private:
+    // Most of a frame's time, and well within it: counted in the GUI thread's own processor time,
+    // so that a busy machine, which stretches the wall time of a step, does not cut the week into
+    // more steps, each of which waits for a frame of its own.
+    static constexpr qint64 BudgetNs = 10'000'000;
+
+    static qint64 ThreadTimeNs()
+    {
+#if defined(CLOCK_THREAD_CPUTIME_ID)
+        timespec now{};
+        if (clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now) == 0) {
+            return qint64(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+        }
+#endif
+        static const QElapsedTimer clock = [] {
+            QElapsedTimer started;
+            started.start();
+            return started;
+        }();
+        return clock.nsecsElapsed();
+    }
+
+    void MakeSome()
+    {
+        m_queued = false;
+        QList<QPointer<CalendarItemSlot>> waiting;
+        waiting.swap(m_slots);
+        waiting.removeIf([](const QPointer<CalendarItemSlot>& slot) { return slot == nullptr; });
+        std::stable_partition(waiting.begin(), waiting.end(),
+                              [](const QPointer<CalendarItemSlot>& slot) { return InSight(*slot); });
+        const qint64 start = ThreadTimeNs();
+        qsizetype made = 0;
+        // At least one control a step, so that the week always moves on.
+        while (made < waiting.size() && (made == 0 || ThreadTimeNs() - start < BudgetNs)) {
+            if (CalendarItemSlot* slot = waiting.at(made)) {
+                slot->MakePendingItem();
+            }
+            ++made;
+        }
+        waiting.remove(0, made);
+        if (!waiting.isEmpty()) {
+            // Slots added meanwhile come after the ones that waited longer.
+            waiting.append(m_slots);
+            m_slots.swap(waiting);
+            m_queued = true;
+            QMetaObject::invokeMethod(this, &PendingControls::MakeSome, Qt::QueuedConnection);
+        }
+    }
+
+    // Whether the slot shows inside the view that clips it (the calendar's scrolled area).
+    static bool InSight(const CalendarItemSlot& slot)
+    {
+        if (!slot.isVisible() || slot.window() == nullptr) {
+            return false;
+        }
+        const QRectF box = slot.mapRectToScene(QRectF(0, 0, slot.width(), slot.height()));
+        for (const QQuickItem* item = slot.parentItem(); item != nullptr; item = item->parentItem()) {
+            if (item->clip()) {
+                return item->mapRectToScene(item->clipRect()).intersects(box);
+            }
+        }
+        return true;
+    }
+
+    QList<QPointer<CalendarItemSlot>> m_slots;
+    bool m_queued = false;
+};
+
+} // namespace
 
 CalendarItemSlot::CalendarItemSlot(QQuickItem* parent)
     : QQuickItem(parent)
@@ -63,6 +162,7 @@ void CalendarItemSlot::SetItemTemplate(QQmlComponent* itemTemplate)
     }
     m_itemTemplate = itemTemplate;
     if (isComponentComplete()) {
+        m_makePending = false;
         DropItem();
         MakeItem();
     }
@@ -73,6 +173,18 @@ void CalendarItemSlot::componentComplete()
 {
     QQuickItem::componentComplete();
     Place();
+    if (m_itemTemplate != nullptr) {
+        m_makePending = true;
+        PendingControls::OfThread().Add(this);
+    }
+}
+
+void CalendarItemSlot::MakePendingItem()
+{
+    if (!m_makePending) {
+        return;
+    }
+    m_makePending = false;
     MakeItem();
 }
 

@@ -17,8 +17,9 @@ namespace vellora {
 // row's item, state and placing (fractions of a day and of the item's overlap group) are set on the
 // slot's required members from the calendar's item model, the slot turns them into its box with the
 // day width, grid height and margins the calendar gives, and makes the item's control from the
-// calendar's template, sized with the slot. The control (an AppointmentControl, TimedItemControl)
-// shows the item and its state from its slot.
+// calendar's template, sized with the slot, in a later step than the slot itself (those in sight
+// first). The control (an AppointmentControl, TimedItemControl) shows the item and its state from
+// its slot.
 // In C++ rather than a Loader with script bindings: a page turn gives each of a week's hundred
 // items and more its next occurrence, and the placing and every binding on the slot's members ran
 // again in the script engine; typed members let the controls' bindings compile ahead of time.
@@ -74,6 +75,8 @@ public:
     QQmlComponent* ItemTemplate() const { return m_itemTemplate; }
     void SetItemTemplate(QQmlComponent* itemTemplate);
     QQuickItem* Item() const { return m_item; }
+    // Makes the control that componentComplete left to a later step, unless it is made already.
+    void MakePendingItem();
 
 signals:
     void modelDataChanged();
@@ -122,6 +125,7 @@ private:
     QPointer<QQmlComponent> m_itemTemplate;
     QPointer<QQuickItem> m_item;
     QPointer<QQmlContext> m_itemContext;
+    bool m_makePending = false;
 };
 
 } // namespace vellora

@@ -280,6 +280,62 @@ Item {
             compare(art.theme, calendar.theme, "the calendar's theme, not one of its own");
         }
 
+        // A full week's controls come in steps of their own, those in sight first: whenever an item
+        // far below the shown hours has its control, every item in sight has one already.
+        function test_manyItemsGetTheirControlsInSightFirst() {
+            const items = [];
+            for (let day = 0; day < 7; ++day) {
+                for (let n = 0; n < 20; ++n)
+                    items.push(at(day, 9, 10, "seen " + n));
+                for (let n = 0; n < 20; ++n)
+                    items.push(at(day, 20, 21, "later " + n));
+            }
+            const calendar = createTemporaryObject(calendarComponent, window, { items: items });
+            verify(calendar);
+            const repeater = findChild(calendar, "ItemsGrid");
+            compare(repeater.count, items.length, "the slots come with the items");
+            const slots = [];
+            for (let row = 0; row < repeater.count; ++row)
+                slots.push(repeater.itemAt(row));
+            // Checked as each control comes, between the steps that make them.
+            let outOfTurn = "";
+            let made = 0;
+            for (const slot of slots) {
+                slot.itemChanged.connect(() => {
+                    ++made;
+                    if (slot.text.startsWith("seen") || outOfTurn !== "")
+                        return;
+                    const waiting = slots.filter(other => other.text.startsWith("seen") && other.item === null);
+                    if (waiting.length > 0)
+                        outOfTurn = slot.text + " below the view made while " + waiting.length + " in sight waited";
+                });
+            }
+            verify(made < items.length, "not every control made in the step that brought the items");
+            tryVerify(() => made === items.length, 10000, "every item gets its control");
+            compare(outOfTurn, "");
+            for (let row = 0; row < repeater.count; ++row) {
+                const slot = repeater.itemAt(row);
+                compare(slot.item.width, slot.width, "the control sized with its slot");
+                compare(slot.item.text, slot.text);
+            }
+        }
+
+        // Items taken away, or the calendar itself, before their controls' turn leave nothing
+        // behind and nothing made for them.
+        function test_itemsGoneBeforeTheirControlsAreMade() {
+            const items = [];
+            for (let n = 0; n < 200; ++n)
+                items.push(at(n % 7, 8 + n % 10, 9 + n % 10, "item " + n));
+            const emptied = createTemporaryObject(calendarComponent, window, { items: items });
+            emptied.items = [];
+            const dropped = createTemporaryObject(calendarComponent, window, { items: items });
+            dropped.destroy();
+            wait(100);
+            compare(findChild(emptied, "ItemsGrid").count, 0);
+            emptied.items = items.slice(0, 3);
+            tryVerify(() => placed(emptied, 2)?.item?.text === "item 2", 5000, "the calendar still makes controls");
+        }
+
         function test_objectItemThatMovesIsPlacedAgain() {
             const calendar = createCalendar({ items: window.objectItems });
             const art = placed(calendar, 1);

@@ -81,10 +81,20 @@ Rectangle {
                     viewModel: page.viewModel.planning
                 }
             }
-            // OneNote comes with the lesson plan's facet.
+            // OneNote comes with the lesson plan's facet, made when its tab first shows as the
+            // others are, and dropped with the facet.
             Loader {
+                id: oneNote
                 objectName: "OneNoteViewHost"
-                active: page.viewModel.planning !== null
+
+                property bool wasShown: false
+                readonly property bool shown: tabs.currentIndex === 3
+
+                active: oneNote.wasShown && page.viewModel.planning !== null
+                onShownChanged: {
+                    if (oneNote.shown)
+                        oneNote.wasShown = true
+                }
                 sourceComponent: OneNoteView {
                     objectName: "OneNoteView"
                     viewModel: page.viewModel.planning

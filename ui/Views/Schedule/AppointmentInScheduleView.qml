@@ -22,6 +22,10 @@ Item {
     readonly property bool showsDescriptions: root.appointment ? root.appointment.showDescriptionInSchedule : false
     readonly property bool isCourseAppointment: root.appointment ? root.appointment.isCourseAppointment : false
 
+    // The column the texts stand in, right of the strip, in whole pixels as a layout gives them.
+    readonly property real contentLeft: strip.width + 4
+    readonly property real contentWidth: Math.max(0, Math.round(root.width - root.contentLeft - Theme.narrowSpacing))
+
     clip: true
 
     Rectangle {
@@ -46,76 +50,80 @@ Item {
         opacity: Theme.attentionBgOpacity
     }
 
-    ColumnLayout {
-        anchors.fill: parent
-        anchors.leftMargin: strip.width + 4
-        anchors.rightMargin: Theme.narrowSpacing
-        spacing: 0
+    // The texts stand below each other, placed by their own bindings: a layout object with an
+    // attached object per text cost a quarter of each item's making, and a week makes a hundred
+    // items and more at once. A hidden text takes no room; the plan fills what is left below.
+    Text {
+        id: title
+        x: root.contentLeft
+        width: root.contentWidth
+        text: root.appointment ? root.appointment.scheduleTitleAndRoom : ""
+        color: root.isCanceled ? Theme.secondaryTextColor : Converters.textColorOnLight(root.calendarColor)
+        font.pixelSize: Theme.smallFontSize
+        font.weight: Font.DemiBold
+        font.strikeout: root.isCanceled
+        elide: Text.ElideRight
+    }
 
-        Text {
-            Layout.fillWidth: true
-            text: root.appointment ? root.appointment.scheduleTitleAndRoom : ""
-            color: root.isCanceled ? Theme.secondaryTextColor : Converters.textColorOnLight(root.calendarColor)
-            font.pixelSize: Theme.smallFontSize
-            font.weight: Font.DemiBold
-            font.strikeout: root.isCanceled
-            elide: Text.ElideRight
-        }
+    // Made only for a cancelled item: a week makes this view for each of its hundred items and
+    // more, and few of them are cancelled.
+    // The row reads the view's ids, which qmllint of Qt 6.4 reports as unqualified access.
+    // qmllint disable unqualified
+    Loader {
+        id: cancellation
+        x: root.contentLeft
+        y: Math.round(title.y + title.height)
+        width: root.contentWidth
+        active: root.isCanceled
+        visible: active
+        sourceComponent: RowLayout {
+            spacing: Theme.narrowSpacing
 
-        // Made only for a cancelled item: a week makes this view for each of its hundred items and
-        // more, and few of them are cancelled.
-        // The row reads the view's ids, which qmllint of Qt 6.4 reports as unqualified access.
-        // qmllint disable unqualified
-        Loader {
-            Layout.fillWidth: true
-            active: root.isCanceled
-            visible: active
-            sourceComponent: RowLayout {
-                spacing: Theme.narrowSpacing
-
-                Text {
-                    Layout.maximumWidth: root.width - strip.width - 8
-                    text: Tr.text("AppointmentCanceled")
-                    elide: Text.ElideRight
-                    color: Theme.attentionFg
-                    font.pixelSize: Theme.smallFontSize
-                    font.weight: Font.DemiBold
-                }
-                Text {
-                    Layout.fillWidth: true
-                    text: root.appointment ? root.appointment.cancelReason : ""
-                    color: Theme.attentionFg
-                    font.pixelSize: Theme.smallFontSize
-                    elide: Text.ElideRight
-                }
+            Text {
+                Layout.maximumWidth: root.width - strip.width - 8
+                text: Tr.text("AppointmentCanceled")
+                elide: Text.ElideRight
+                color: Theme.attentionFg
+                font.pixelSize: Theme.smallFontSize
+                font.weight: Font.DemiBold
+            }
+            Text {
+                Layout.fillWidth: true
+                text: root.appointment ? root.appointment.cancelReason : ""
+                color: Theme.attentionFg
+                font.pixelSize: Theme.smallFontSize
+                elide: Text.ElideRight
             }
         }
-        // qmllint enable unqualified
+    }
+    // qmllint enable unqualified
 
-        WordWrapText {
-            id: description
-            Layout.fillWidth: true
-            Layout.topMargin: Theme.tinySpacing
-            visible: description.text.length > 0
-            // Hidden texts are left empty: a week would lay them out for each of its items.
-            text: root.showsDescriptions ? (root.appointment ? root.appointment.description : "") : ""
-            color: Theme.textColor
-            weight: Font.Light
-            maximumLineCount: 2
-        }
+    WordWrapText {
+        id: description
+        x: root.contentLeft
+        y: (cancellation.visible ? Math.round(cancellation.y + cancellation.height) : Math.round(title.height))
+           + Theme.tinySpacing
+        width: root.contentWidth
+        visible: description.text.length > 0
+        // Hidden texts are left empty: a week would lay them out for each of its items.
+        text: root.showsDescriptions ? (root.appointment ? root.appointment.description : "") : ""
+        color: Theme.textColor
+        weight: Font.Light
+        maximumLineCount: 2
+    }
 
-        WordWrapText {
-            Layout.fillWidth: true
-            Layout.fillHeight: true
-            visible: root.showsDescriptions && root.isCourseAppointment
-            text: root.showsDescriptions && root.isCourseAppointment ? (root.appointment ? root.appointment.descriptionLong : "") : ""
-            color: Theme.secondaryTextColor
-            weight: Font.Light
-        }
-
-        Item {
-            Layout.fillHeight: true
-        }
+    WordWrapText {
+        id: plan
+        x: root.contentLeft
+        y: description.visible ? Math.round(description.y + description.height)
+                               : cancellation.visible ? Math.round(cancellation.y + cancellation.height)
+                               : Math.round(title.height)
+        width: root.contentWidth
+        height: Math.max(0, Math.round(root.height - plan.y))
+        visible: root.showsDescriptions && root.isCourseAppointment
+        text: root.showsDescriptions && root.isCourseAppointment ? (root.appointment ? root.appointment.descriptionLong : "") : ""
+        color: Theme.secondaryTextColor
+        weight: Font.Light
     }
 
     TapHandler {

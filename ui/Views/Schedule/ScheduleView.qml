@@ -19,10 +19,17 @@ Page {
             objectName: "ScheduleMenuButton"
             text: "⋯"
             Accessible.name: Tr.text("More")
-            onClicked: pageMenu.openFor(page.schedule.pageMenu(), moreButton)
+            // The menu is made at its first opening: the page is built on every visit of the
+            // schedule, and most visits open no menu.
+            onClicked: {
+                pageMenu.active = true;
+                (pageMenu.item as MenuEntries).openFor(page.schedule.pageMenu(), moreButton);
+            }
 
-            MenuEntries {
+            Loader {
                 id: pageMenu
+                active: false
+                sourceComponent: MenuEntries {}
             }
         },
         ToolButton {

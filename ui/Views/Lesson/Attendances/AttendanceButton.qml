@@ -18,14 +18,25 @@ Button {
     implicitHeight: 45
     enabled: control.command === null || control.command.canExecute
     Accessible.name: control.text
-    // Every attendance button names itself; the tooltip's showing does not hang on the text, so a new
-    // text does not ask the shared tooltip to show again with the text it was last given.
-    ToolTip.visible: control.hovered
-    ToolTip.text: control.text
-    ToolTip.delay: 600
+    // Every attendance button names itself in a tooltip, asked for at the first hover only: a
+    // lesson's list has four of these buttons per student, and each one's tooltip and its bindings
+    // were made with the list. The tooltip's showing does not hang on the text, so a new text does
+    // not ask the shared tooltip to show again with the text it was last given.
+    onHoveredChanged: {
+        if (control.hovered) {
+            control.ToolTip.delay = 600
+            control.ToolTip.text = control.text
+            control.ToolTip.visible = true
+        } else if (control.ToolTip.visible) {
+            control.ToolTip.visible = false
+        }
+    }
     // The shared tooltip takes its text when it is asked for and keeps it through its delay: a click
     // that changes the button's state, and with it its text, in that time left the old text shown.
     onTextChanged: {
+        if (!control.hovered)
+            return
+        control.ToolTip.text = control.text
         const tip = control.ToolTip.toolTip
         if (tip !== null && tip.parent === control)
             tip.text = control.text
