@@ -11,6 +11,7 @@
 
 #include "common/chunkedlist.h"
 
+#include <QHash>
 #include <QList>
 
 #include <memory>
@@ -39,6 +40,9 @@ public:
                                                                  const Appointment& appointment) = 0;
     virtual QList<Attendance> GetAttendancesWithRelevantInfo(const Course& course,
                                                              const Student& student) const = 0;
+    // Those of every student of the course at once, by the student's id, read in one pass: a
+    // student without any is not listed.
+    virtual QHash<int, QList<Attendance>> GetAttendancesWithRelevantInfo(const Course& course) const = 0;
     virtual int GetLateCount(const QList<Attendance>& attendances) const = 0;
     virtual int GetLateExcusedCount(const QList<Attendance>& attendances) const = 0;
     virtual int GetMissingNoExcuseCount(const QList<Attendance>& attendances) const = 0;

@@ -624,6 +624,7 @@ public:
     bool HasRemark(const Attendance& attendance) const;
     QList<Attendance> GetAttendancesWithRelevantInfo(const Course& course,
                                                      const Student& student) const override;
+    QHash<int, QList<Attendance>> GetAttendancesWithRelevantInfo(const Course& course) const override;
     int GetLateCount(const QList<Attendance>& attendances) const override;
     int GetLateExcusedCount(const QList<Attendance>& attendances) const override;
     int GetMissingCount(const QList<Attendance>& attendances) const;

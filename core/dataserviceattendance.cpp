@@ -291,6 +291,38 @@ QList<Attendance> DataService::GetAttendances(const Appointment& appointment) co
     return result;
 }
 
+namespace {
+
+// Whether an attendance is worth a teacher's look: a note of its own or a reusable remark. The
+// attendances with a remark are gathered at the first question, once for a whole read.
+class NoteworthyAttendances
+{
+public:
+    explicit NoteworthyAttendances(SnapshotList<QList<AttendanceRemark>> remarks)
+        : m_remarks(std::move(remarks))
+    {}
+
+    bool operator()(const Attendance& attendance)
+    {
+        if (AttendanceExtensions::HasNoteOfItsOwn(attendance)) {
+            return true;
+        }
+        if (!m_withRemarks) {
+            m_withRemarks.emplace();
+            for (const AttendanceRemark& remark : *m_remarks) {
+                m_withRemarks->insert(remark.attendanceFK);
+            }
+        }
+        return m_withRemarks->contains(attendance.id);
+    }
+
+private:
+    SnapshotList<QList<AttendanceRemark>> m_remarks;
+    std::optional<QSet<int>> m_withRemarks;
+};
+
+} // namespace
+
 QList<Attendance> DataService::GetAttendances(const std::optional<CourseMembership>& membership,
                                               bool onlyNoteworthy) const
 {
@@ -298,23 +330,35 @@ QList<Attendance> DataService::GetAttendances(const std::optional<CourseMembersh
     if (!membership) {
         return result;
     }
-    // The attendances with a reusable remark, read once rather than once per attendance.
-    std::optional<QSet<int>> withRemarks;
-    const auto noteworthy = [&](const Attendance& attendance) {
-        if (AttendanceExtensions::HasNoteOfItsOwn(attendance)) {
-            return true;
-        }
-        if (!withRemarks) {
-            withRemarks.emplace();
-            for (const AttendanceRemark& remark : *m_tables.attendanceRemarks.Get()) {
-                withRemarks->insert(remark.attendanceFK);
-            }
-        }
-        return withRemarks->contains(attendance.id);
-    };
+    NoteworthyAttendances noteworthy(m_tables.attendanceRemarks.Get());
     for (const Attendance& attendance : *m_tables.attendances.Get()) {
         if (attendance.coursemembershipFK == membership->id && (!onlyNoteworthy || noteworthy(attendance))) {
             result.append(attendance);
+        }
+    }
+    return result;
+}
+
+QHash<int, QList<Attendance>> DataService::GetAttendancesWithRelevantInfo(const Course& course) const
+{
+    // A student's membership is the first of the course's, as for one student alone.
+    QHash<int, int> studentOfMembership;
+    QSet<int> students;
+    for (const CourseMembership& membership : *m_tables.courseMemberships.Get()) {
+        if (membership.courseFK == course.id && !students.contains(membership.studentFK)) {
+            students.insert(membership.studentFK);
+            studentOfMembership.insert(membership.id, membership.studentFK);
+        }
+    }
+    QHash<int, QList<Attendance>> result;
+    if (studentOfMembership.isEmpty()) {
+        return result;
+    }
+    NoteworthyAttendances noteworthy(m_tables.attendanceRemarks.Get());
+    for (const Attendance& attendance : *m_tables.attendances.Get()) {
+        const auto student = studentOfMembership.constFind(attendance.coursemembershipFK);
+        if (student != studentOfMembership.constEnd() && noteworthy(attendance)) {
+            result[*student].append(attendance);
         }
     }
     return result;

@@ -192,6 +192,33 @@ TEST_F(AttendanceTest, RemarkTellsWhatMakesAnAttendanceNoteworthy)
     }
 }
 
+// The course's read gives each student the noteworthy attendances the read of that student alone
+// gives, and no student of another course or without any.
+TEST_F(AttendanceTest, TheCoursesNoteworthyAttendancesAreEachStudentsOwn)
+{
+    const RemarkStatus star =
+        Apply([](DataService& s) { return s.CreateRemarkStatus(u"Star"_s, true, u"star"_s); });
+    SetStatus(0, single, AttendanceStatusEnum::Late);
+    SetStatus(0, doubled, AttendanceStatusEnum::Excused);
+    SetStatus(1, single, AttendanceStatusEnum::Present);
+    Apply([&](DataService& s) {
+        return s.AddAttendanceRemark(star, *s.GetAttendance(memberships[1], single, false));
+    });
+    SetStatus(1, doubled, AttendanceStatusEnum::Present);
+    const Course other = AddCourse(u"Art"_s);
+    Join(students[0], other);
+
+    const QHash<int, QList<Attendance>> all = service->GetAttendancesWithRelevantInfo(course);
+    for (const Student& student : students) {
+        const QList<Attendance> alone = service->GetAttendancesWithRelevantInfo(course, student);
+        EXPECT_EQ(all.value(student.id), alone) << student.firstName.value_or(QString()).toStdString();
+        EXPECT_EQ(all.contains(student.id), !alone.isEmpty());
+    }
+    EXPECT_EQ(all.value(students[0].id).size(), 2);
+    EXPECT_EQ(all.value(students[1].id).size(), 1) << "the present lesson with a remark status only";
+    EXPECT_TRUE(service->GetAttendancesWithRelevantInfo(other).isEmpty());
+}
+
 TEST_F(AttendanceTest, RemarkStatusesAttachOnceToggleAndGoWithTheirStatus)
 {
     const RemarkStatus star =
