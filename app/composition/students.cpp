@@ -18,6 +18,8 @@
 #include "viewmodels/schedule/appointmentviewmodel.h"
 #include "viewmodels/settings/optionssettingsviewmodel.h"
 #include "viewmodels/shell/mainviewmodel.h"
+#include "viewmodels/studentpages/studentpageviewmodel.h"
+#include "viewmodels/studentpages/studentsmasterdetailviewmodel.h"
 #include "viewmodels/students/addstudenttocourseviewmodel.h"
 #include "viewmodels/students/contactpresetsviewmodel.h"
 #include "viewmodels/students/contactviewmodels.h"
@@ -27,8 +29,6 @@
 #include "viewmodels/students/reusableremarksviewmodel.h"
 #include "viewmodels/students/studentimagestore.h"
 #include "viewmodels/students/studentincourseviewmodel.h"
-#include "viewmodels/students/studentpageviewmodel.h"
-#include "viewmodels/students/studentsmasterdetailviewmodel.h"
 #include "viewmodels/students/studentspickerviewmodel.h"
 #include "viewmodels/students/studentviewmodel.h"
 

@@ -11,9 +11,9 @@
 #include "contracts/iemailservice.h"
 #include "viewmodels/composition/requestscopefactory.h"
 #include "viewmodels/grading/studentgradesviewmodels.h"
+#include "viewmodels/studentpages/studentpageviewmodel.h"
 #include "viewmodels/students/contactpresetsviewmodel.h"
 #include "viewmodels/students/studentincourseviewmodel.h"
-#include "viewmodels/students/studentpageviewmodel.h"
 
 #include <QEvent>
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "viewmodels/courses/courselistmodel.h"
+#include "viewmodels/studentpages/studentpageviewmodel.h"
 #include "viewmodels/students/addstudenttocourseviewmodel.h"
 #include "viewmodels/students/editstudentnameviewmodel.h"
 #include "viewmodels/students/editstudentviewmodel.h"
@@ -8,7 +9,6 @@
 #include "viewmodels/students/studentavatarviewmodel.h"
 #include "viewmodels/students/studentincourseviewmodel.h"
 #include "viewmodels/students/studentlistmodel.h"
-#include "viewmodels/students/studentpageviewmodel.h"
 #include "viewmodels/students/studentspickerviewmodel.h"
 #include "viewmodels/students/studenttoimportviewmodel.h"
 #include "viewmodels/students/studentviewmodel.h"

@@ -1,6 +1,6 @@
 #include "programlanguage.h"
-#include "studentdialogfakes.h"
-#include "studentsfixture.h"
+#include "students/studentdialogfakes.h"
+#include "students/studentsfixture.h"
 
 #include "common/error.h"
 #include "contracts/icallservice.h"
@@ -16,12 +16,12 @@
 #include "viewmodels/common/shellmessages.h"
 #include "viewmodels/composition/requestscopefactory.h"
 #include "viewmodels/grading/studentgradesviewmodels.h"
+#include "viewmodels/studentpages/studentpageviewmodel.h"
 #include "viewmodels/students/contactpresetsviewmodel.h"
 #include "viewmodels/students/contactviewmodels.h"
 #include "viewmodels/students/editstudentviewmodel.h"
 #include "viewmodels/students/studentincourseviewmodel.h"
 #include "viewmodels/students/studentmessages.h"
-#include "viewmodels/students/studentpageviewmodel.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>

@@ -1,6 +1,10 @@
 #pragma once
 
 #include "viewmodels/common/ipage.h"
+#include "viewmodels/grading/studentgradesviewmodels.h"
+#include "viewmodels/settings/optionssettingsviewmodel.h"
+#include "viewmodels/students/studentincourseviewmodel.h"
+#include "viewmodels/students/studentviewmodel.h"
 
 #include "contracts/navigationeventargs.h"
 #include "models/course.h"

@@ -1,4 +1,4 @@
-#include "viewmodels/students/studentpageviewmodel.h"
+#include "viewmodels/studentpages/studentpageviewmodel.h"
 
 #include "viewmodels/common/gradingmessages.h"
 #include "viewmodels/common/irequestscopefactory.h"

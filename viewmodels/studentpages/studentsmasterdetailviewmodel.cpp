@@ -1,4 +1,4 @@
-#include "viewmodels/students/studentsmasterdetailviewmodel.h"
+#include "viewmodels/studentpages/studentsmasterdetailviewmodel.h"
 
 #include "viewmodels/common/commands.h"
 #include "viewmodels/common/gradingmessages.h"
