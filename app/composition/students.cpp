@@ -11,7 +11,9 @@
 #include "viewmodels/common/dialogtemplates.h"
 #include "viewmodels/common/irequestscopefactory.h"
 #include "viewmodels/common/messenger.h"
+#include "viewmodels/courses/addstudenttocourseviewmodel.h"
 #include "viewmodels/courses/choosetermviewmodel.h"
+#include "viewmodels/courses/studentspickerviewmodel.h"
 #include "viewmodels/grading/gradingtreeviewmodel.h"
 #include "viewmodels/grading/studentdetailgradesviewmodel.h"
 #include "viewmodels/grading/studentgradesviewmodels.h"
@@ -20,7 +22,6 @@
 #include "viewmodels/shell/mainviewmodel.h"
 #include "viewmodels/studentpages/studentpageviewmodel.h"
 #include "viewmodels/studentpages/studentsmasterdetailviewmodel.h"
-#include "viewmodels/students/addstudenttocourseviewmodel.h"
 #include "viewmodels/students/contactpresetsviewmodel.h"
 #include "viewmodels/students/contactviewmodels.h"
 #include "viewmodels/students/editstudentnameviewmodel.h"
@@ -29,7 +30,6 @@
 #include "viewmodels/students/reusableremarksviewmodel.h"
 #include "viewmodels/students/studentimagestore.h"
 #include "viewmodels/students/studentincourseviewmodel.h"
-#include "viewmodels/students/studentspickerviewmodel.h"
 #include "viewmodels/students/studentviewmodel.h"
 
 using namespace Qt::StringLiterals;

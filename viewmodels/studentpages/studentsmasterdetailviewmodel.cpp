@@ -7,9 +7,9 @@
 #include "viewmodels/common/menuitemviewmodel.h"
 #include "viewmodels/common/messenger.h"
 #include "viewmodels/common/shellmessages.h"
+#include "viewmodels/courses/addstudenttocourseviewmodel.h"
 #include "viewmodels/courses/courseselectionviewmodel.h"
 #include "viewmodels/courses/courseviewmodel.h"
-#include "viewmodels/students/addstudenttocourseviewmodel.h"
 #include "viewmodels/students/studentmessages.h"
 #include "viewmodels/students/studentsortingviewmodel.h"
 

@@ -5,8 +5,8 @@
 
 #include "localization/resources.h"
 #include "viewmodels/common/menuitemviewmodel.h"
+#include "viewmodels/courses/addstudenttocourseviewmodel.h"
 #include "viewmodels/studentpages/studentsmasterdetailviewmodel.h"
-#include "viewmodels/students/addstudenttocourseviewmodel.h"
 #include "viewmodels/students/studentmessages.h"
 #include "viewmodels/students/studentsortingviewmodel.h"
 
