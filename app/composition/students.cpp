@@ -66,10 +66,13 @@ StudentInCourseServices StudentInCourseServicesOf(ServiceProvider& s)
     services.createAppointment = [&s] {
         return std::make_unique<AppointmentViewModel>(AppointmentServicesOf(s));
     };
-    services.createChooseTerm = [&s] {
-        return std::make_unique<ChooseTermViewModel>(s.GetRequiredService<ICourseStore>(),
-                                                     s.GetRequiredService<IVelloraSettingsService>(),
-                                                     s.GetRequiredService<Messenger>());
+    services.createChooseTerm = [&s](const Course& course,
+                                     const Student& student) -> std::unique_ptr<IDialogViewModel> {
+        auto chooser = std::make_unique<ChooseTermViewModel>(s.GetRequiredService<ICourseStore>(),
+                                                             s.GetRequiredService<IVelloraSettingsService>(),
+                                                             s.GetRequiredService<Messenger>());
+        chooser->Init(course, student);
+        return chooser;
     };
     services.createGrades = [&s] {
         return std::make_unique<StudentInCourseGradesViewModel>(GradingServicesOf(s));

@@ -48,9 +48,14 @@ QList<CourseViewModel*> RequestScopeFactory::CreateCourses(bool allTerms, bool i
     std::stable_sort(records.begin(), records.end(), [&order](const Course& x, const Course& y) {
         return order.Compare(x.title.value_or(QString()), y.title.value_or(QString())) < 0;
     });
+    return CreateCourses(records, parent);
+}
+
+QList<CourseViewModel*> RequestScopeFactory::CreateCourses(const QList<Course>& records, QObject* parent)
+{
     QList<CourseViewModel*> courses;
     courses.reserve(records.size());
-    for (const Course& record : std::as_const(records)) {
+    for (const Course& record : records) {
         CourseViewModel* course = CreateCourse(record).release();
         course->setParent(parent);
         courses << course;

@@ -190,8 +190,7 @@ QString CourseViewModel::DisplayLongTitle() const
 
 QString CourseViewModel::Color() const
 {
-    const QString color = CourseColor();
-    return color.isEmpty() ? u"#FFFFFF"_s : color;
+    return CourseColorExtensions::ShownColor(CourseColor());
 }
 
 QString CourseViewModel::TextColor() const
