@@ -24,6 +24,7 @@
 #include "viewmodels/common/icontentdialogservice.h"
 #include "viewmodels/common/irequestscopefactory.h"
 #include "viewmodels/common/messenger.h"
+#include "viewmodels/coursemembers/studentincourseviewmodel.h"
 #include "viewmodels/courses/addstudenttocourseviewmodel.h"
 #include "viewmodels/grading/addgradedialogviewmodel.h"
 #include "viewmodels/grading/courseappointmentgradingviewmodel.h"
@@ -39,7 +40,6 @@
 #include "viewmodels/schedule/appointmentviewmodel.h"
 #include "viewmodels/students/remarkstatusviewmodel.h"
 #include "viewmodels/students/reusableremarksviewmodel.h"
-#include "viewmodels/students/studentincourseviewmodel.h"
 #include "viewmodels/students/studentviewmodel.h"
 
 using namespace Qt::StringLiterals;

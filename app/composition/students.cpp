@@ -11,6 +11,7 @@
 #include "viewmodels/common/dialogtemplates.h"
 #include "viewmodels/common/irequestscopefactory.h"
 #include "viewmodels/common/messenger.h"
+#include "viewmodels/coursemembers/studentincourseviewmodel.h"
 #include "viewmodels/courses/addstudenttocourseviewmodel.h"
 #include "viewmodels/courses/choosetermviewmodel.h"
 #include "viewmodels/courses/studentspickerviewmodel.h"
@@ -29,7 +30,6 @@
 #include "viewmodels/students/importstudentssettingsviewmodel.h"
 #include "viewmodels/students/reusableremarksviewmodel.h"
 #include "viewmodels/students/studentimagestore.h"
-#include "viewmodels/students/studentincourseviewmodel.h"
 #include "viewmodels/students/studentviewmodel.h"
 
 using namespace Qt::StringLiterals;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "viewmodels/coursemembers/studentincourseviewmodel.h"
 #include "viewmodels/courses/addstudenttocourseviewmodel.h"
 #include "viewmodels/courses/courselistmodel.h"
 #include "viewmodels/courses/studentspickerviewmodel.h"
@@ -8,7 +9,6 @@
 #include "viewmodels/students/editstudentviewmodel.h"
 #include "viewmodels/students/importstudentssettingsviewmodel.h"
 #include "viewmodels/students/studentavatarviewmodel.h"
-#include "viewmodels/students/studentincourseviewmodel.h"
 #include "viewmodels/students/studentlistmodel.h"
 #include "viewmodels/students/studenttoimportviewmodel.h"
 #include "viewmodels/students/studentviewmodel.h"

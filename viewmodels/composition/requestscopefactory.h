@@ -1,10 +1,10 @@
 #pragma once
 
 #include "viewmodels/common/irequestscopefactory.h"
+#include "viewmodels/coursemembers/studentincourseviewmodel.h"
 #include "viewmodels/courses/courseviewmodel.h"
 #include "viewmodels/grading/gradingservices.h"
 #include "viewmodels/students/contactviewmodels.h"
-#include "viewmodels/students/studentincourseviewmodel.h"
 #include "viewmodels/students/studentservices.h"
 #include "viewmodels/sync/manageonlinebackupsviewmodel.h"
 

@@ -7,11 +7,11 @@
 #include "viewmodels/common/messenger.h"
 #include "viewmodels/common/objectlist.h"
 #include "viewmodels/common/shellmessages.h"
+#include "viewmodels/coursemembers/studentincourseviewmodel.h"
 #include "viewmodels/courses/addstudenttocourseviewmodel.h"
 #include "viewmodels/courses/choosetermviewmodel.h"
 #include "viewmodels/courses/studentperformanceviewmodel.h"
 #include "viewmodels/courses/studentspickerviewmodel.h"
-#include "viewmodels/students/studentincourseviewmodel.h"
 #include "viewmodels/students/studentmessages.h"
 #include "viewmodels/students/studentviewmodel.h"
 

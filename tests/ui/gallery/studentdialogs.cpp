@@ -17,6 +17,7 @@
 #include "platform/base64imagesourceservice.h"
 #include "viewmodels/common/messenger.h"
 #include "viewmodels/composition/requestscopefactory.h"
+#include "viewmodels/coursemembers/studentincourseviewmodel.h"
 #include "viewmodels/courses/studentspickerviewmodel.h"
 #include "viewmodels/grading/studentgradesviewmodels.h"
 #include "viewmodels/settings/optionssettingsviewmodel.h"
@@ -26,7 +27,6 @@
 #include "viewmodels/students/editstudentviewmodel.h"
 #include "viewmodels/students/importstudentssettingsviewmodel.h"
 #include "viewmodels/students/studentimagestore.h"
-#include "viewmodels/students/studentincourseviewmodel.h"
 #include "viewmodels/students/studentviewmodel.h"
 
 #include "platform/localfilewrapper.h"

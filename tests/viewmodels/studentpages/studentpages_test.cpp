@@ -15,12 +15,12 @@
 #include "viewmodels/common/messenger.h"
 #include "viewmodels/common/shellmessages.h"
 #include "viewmodels/composition/requestscopefactory.h"
+#include "viewmodels/coursemembers/studentincourseviewmodel.h"
 #include "viewmodels/grading/studentgradesviewmodels.h"
 #include "viewmodels/studentpages/studentpageviewmodel.h"
 #include "viewmodels/students/contactpresetsviewmodel.h"
 #include "viewmodels/students/contactviewmodels.h"
 #include "viewmodels/students/editstudentviewmodel.h"
-#include "viewmodels/students/studentincourseviewmodel.h"
 #include "viewmodels/students/studentmessages.h"
 
 #include <QCoreApplication>

@@ -1,4 +1,4 @@
-#include "viewmodels/students/studentincourseviewmodel.h"
+#include "viewmodels/coursemembers/studentincourseviewmodel.h"
 
 #include "viewmodels/common/command.h"
 #include "viewmodels/common/icontentdialogservice.h"

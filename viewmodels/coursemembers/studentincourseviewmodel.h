@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/attendancecounters.h"
+#include "viewmodels/grading/studentgradesviewmodels.h"
 #include "viewmodels/students/studentviewmodel.h"
 
 #include "contracts/navigationeventargs.h"
@@ -140,6 +141,9 @@ private:
 class StudentInCourseViewModel : public vellora::StudentViewModel, public INavigationViewModel
 {
     Q_OBJECT
+    // The meta-object names the course's type, which the member row itself knows only by pointer (the
+    // course makes its members, not the other way round).
+    Q_MOC_INCLUDE("viewmodels/courses/courseviewmodel.h")
     Q_PROPERTY(bool isUnseated READ IsUnseated NOTIFY seatChanged)
     Q_PROPERTY(int seatColumn READ SeatColumn NOTIFY seatChanged)
     Q_PROPERTY(int seatRow READ SeatRow NOTIFY seatChanged)
