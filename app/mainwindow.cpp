@@ -40,7 +40,7 @@
 #include "viewmodels/shell/mainviewmodel.h"
 #include "viewmodels/shell/startuprescueviewmodel.h"
 #include "viewmodels/shell/toastlistmodel.h"
-#include "viewmodels/students/importstudentssettingsviewmodel.h"
+#include "viewmodels/studentpages/importstudentssettingsviewmodel.h"
 #include "viewmodels/sync/syncsettingsviewmodel.h"
 
 #include <QDeadlineTimer>

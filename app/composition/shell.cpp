@@ -30,7 +30,7 @@
 #include "viewmodels/shell/mainviewmodel.h"
 #include "viewmodels/shell/searchviewmodel.h"
 #include "viewmodels/shell/updatehistoryviewmodel.h"
-#include "viewmodels/students/importstudentssettingsviewmodel.h"
+#include "viewmodels/studentpages/importstudentssettingsviewmodel.h"
 #include "viewmodels/students/studentimagestore.h"
 #include "viewmodels/sync/shellsyncsettingsviewmodel.h"
 

@@ -15,9 +15,9 @@
 #include "viewmodels/schedule/scheduleweekmodel.h"
 #include "viewmodels/settings/optionssettingsviewmodel.h"
 #include "viewmodels/shell/searchviewmodel.h"
+#include "viewmodels/studentpages/importstudentssettingsviewmodel.h"
 #include "viewmodels/students/contactviewmodels.h"
 #include "viewmodels/students/editstudentnameviewmodel.h"
-#include "viewmodels/students/importstudentssettingsviewmodel.h"
 #include "viewmodels/students/studentviewmodel.h"
 
 #include <QDir>

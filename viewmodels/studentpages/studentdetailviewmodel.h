@@ -4,7 +4,6 @@
 #include "viewmodels/common/detailviewmodel.h"
 #include "viewmodels/courses/courseselectionviewmodel.h"
 #include "viewmodels/grading/studentdetailgradesviewmodel.h"
-#include "viewmodels/settings/optionssettingsviewmodel.h"
 #include "viewmodels/students/studentavatarviewmodel.h"
 #include "viewmodels/students/studentdetailcontactinfoviewmodel.h"
 #include "viewmodels/students/studentservices.h"

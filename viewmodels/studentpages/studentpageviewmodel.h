@@ -3,7 +3,6 @@
 #include "viewmodels/common/ipage.h"
 #include "viewmodels/coursemembers/studentincourseviewmodel.h"
 #include "viewmodels/grading/studentgradesviewmodels.h"
-#include "viewmodels/settings/optionssettingsviewmodel.h"
 #include "viewmodels/students/studentviewmodel.h"
 
 #include "contracts/navigationeventargs.h"

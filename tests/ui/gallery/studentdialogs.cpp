@@ -21,11 +21,11 @@
 #include "viewmodels/courses/studentspickerviewmodel.h"
 #include "viewmodels/grading/studentgradesviewmodels.h"
 #include "viewmodels/settings/optionssettingsviewmodel.h"
+#include "viewmodels/studentpages/importstudentssettingsviewmodel.h"
 #include "viewmodels/studentpages/studentpageviewmodel.h"
 #include "viewmodels/students/contactpresetsviewmodel.h"
 #include "viewmodels/students/contactviewmodels.h"
 #include "viewmodels/students/editstudentviewmodel.h"
-#include "viewmodels/students/importstudentssettingsviewmodel.h"
 #include "viewmodels/students/studentimagestore.h"
 #include "viewmodels/students/studentviewmodel.h"
 
