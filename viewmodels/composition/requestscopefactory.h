@@ -49,6 +49,7 @@ public:
     std::unique_ptr<CourseViewModel> CreateCourse(int courseId) override;
     QList<CourseViewModel*> CreateCourses(bool allTerms, bool includeHidden, QObject* parent) override;
     QList<CourseViewModel*> CreateCourses(const QList<Course>& courses, QObject* parent) override;
+    QList<Course> CourseChoices(bool allTerms, bool includeHidden) override;
 
     std::unique_ptr<StudentViewModel> CreateStudent() override;
     std::unique_ptr<StudentViewModel> CreateStudent(const Student& student) override;
