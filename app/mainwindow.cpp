@@ -1,12 +1,12 @@
 #include "mainwindow.h"
 
 #include "activationhandler.h"
-#include "app/composition/compositionroot.h"
 #include "camerarequests.h"
 #include "dialogservice.h"
 #include "filepickerservice.h"
 #include "mainwindowgeometry.h"
 #include "navigationservice.h"
+#include "pageregistry.h"
 #include "platform/knownfolders.h"
 #include "platform/settingsmigration.h"
 #include "serviceprovider.h"
@@ -40,7 +40,7 @@
 #include "viewmodels/shell/mainviewmodel.h"
 #include "viewmodels/shell/startuprescueviewmodel.h"
 #include "viewmodels/shell/toastlistmodel.h"
-#include "viewmodels/students/importstudentssettingsviewmodel.h"
+#include "viewmodels/studentpages/importstudentssettingsviewmodel.h"
 #include "viewmodels/sync/syncsettingsviewmodel.h"
 
 #include <QDeadlineTimer>
@@ -440,8 +440,12 @@ void MainWindow::ShowSplashAfterFirstFrame()
 void MainWindow::PrepareMainView()
 {
     m_mainViewComponent = new QQmlComponent(&m_engine, MainViewSource, QQmlComponent::Asynchronous, this);
+    // The home page's view as the composition registered it: the window is built by the composition
+    // and reads what it registered, never the composition itself.
+    const std::optional<PageDefinition> home =
+        m_provider.GetRequiredService<PageRegistry>().Find(u"Views.HomeView"_s);
     m_homePageComponent =
-        new QQmlComponent(&m_engine, CompositionRoot::HomePageSource(), QQmlComponent::Asynchronous, this);
+        new QQmlComponent(&m_engine, home ? home->Source : QUrl(), QQmlComponent::Asynchronous, this);
 }
 
 QCoro::Task<void> MainWindow::StartUp()

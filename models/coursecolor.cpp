@@ -129,6 +129,11 @@ double Luminance(std::uint8_t red, std::uint8_t green, std::uint8_t blue)
 
 } // namespace
 
+QString CourseColorExtensions::ShownColor(const QString& stored)
+{
+    return stored.isEmpty() ? u"#FFFFFF"_s : stored;
+}
+
 QString CourseColorExtensions::ReadableTextColor(const QString& background)
 {
     std::array<std::uint8_t, 4> argb{255, 255, 255, 255};

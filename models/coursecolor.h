@@ -65,6 +65,8 @@ public:
                                                              std::uint8_t blue, float factor);
     // The texts of the palette in value order, as the colour pickers list them.
     static QStringList PaletteStrings();
+    // The colour a course is shown in: its stored colour, white when none is stored.
+    static QString ShownColor(const QString& stored);
     // Black or white, whichever reads better on the colour (a course tile's or card's text).
     static QString ReadableTextColor(const QString& background);
     // The colour darkened just enough for text on the program's light surfaces to reach a contrast

@@ -14,8 +14,8 @@
 #include "viewmodels/common/icontentdialogservice.h"
 #include "viewmodels/common/irequestscopefactory.h"
 #include "viewmodels/common/messenger.h"
+#include "viewmodels/courses/studentspickerviewmodel.h"
 #include "viewmodels/lesson/courseappointmentpreparationsviewmodel.h"
-#include "viewmodels/students/studentspickerviewmodel.h"
 #include "viewmodels/students/studentviewmodel.h"
 
 using namespace Qt::StringLiterals;

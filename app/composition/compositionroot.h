@@ -3,7 +3,6 @@
 #include "app/composition/registration.h"
 
 #include <QString>
-#include <QUrl>
 
 #include <functional>
 #include <vector>
@@ -27,9 +26,6 @@ public:
     static void Init(ServiceProvider& provider);
     // Only the registrations, without the logger (for tests that must not touch the log folder).
     static void RegisterAll(ServiceProvider& provider);
-
-    // The home page's QML file, compiled ahead while the database opens.
-    static QUrl HomePageSource();
 };
 
 } // namespace vellora

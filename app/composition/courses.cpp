@@ -11,15 +11,15 @@
 #include "viewmodels/common/irequestscopefactory.h"
 #include "viewmodels/common/messenger.h"
 #include "viewmodels/courses/addcourseviewmodel.h"
+#include "viewmodels/courses/addstudenttocourseviewmodel.h"
 #include "viewmodels/courses/coursepageviewmodel.h"
 #include "viewmodels/courses/coursesmasterdetailviewmodel.h"
 #include "viewmodels/courses/courseviewmodel.h"
 #include "viewmodels/courses/exportcoursetoexcelviewmodel.h"
 #include "viewmodels/courses/studentsperformanceviewmodel.h"
+#include "viewmodels/courses/studentspickerviewmodel.h"
 #include "viewmodels/schedule/addlessonviewmodel.h"
 #include "viewmodels/shell/mainviewmodel.h"
-#include "viewmodels/students/addstudenttocourseviewmodel.h"
-#include "viewmodels/students/studentspickerviewmodel.h"
 
 using namespace Qt::StringLiterals;
 

@@ -57,12 +57,3 @@ void ComposeHome(Feature& feature)
 }
 
 } // namespace vellora::composition
-
-namespace vellora {
-
-QUrl CompositionRoot::HomePageSource()
-{
-    return UiFile(composition::HomePage);
-}
-
-} // namespace vellora

@@ -19,7 +19,7 @@
 #include "viewmodels/settings/settingsviewmodel.h"
 #include "viewmodels/shell/feedbackviewmodel.h"
 #include "viewmodels/shell/updatehistoryviewmodel.h"
-#include "viewmodels/students/importstudentssettingsviewmodel.h"
+#include "viewmodels/studentpages/importstudentssettingsviewmodel.h"
 #include "viewmodels/sync/syncsettingsviewmodel.h"
 
 using namespace Qt::StringLiterals;

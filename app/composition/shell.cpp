@@ -21,6 +21,7 @@
 #include "viewmodels/common/irequestscopefactory.h"
 #include "viewmodels/common/messenger.h"
 #include "viewmodels/courses/addcourseviewmodel.h"
+#include "viewmodels/courses/addstudenttocourseviewmodel.h"
 #include "viewmodels/grading/addgradedialogviewmodel.h"
 #include "viewmodels/home/addattendancedialogviewmodel.h"
 #include "viewmodels/home/agendaviewmodel.h"
@@ -29,8 +30,7 @@
 #include "viewmodels/shell/mainviewmodel.h"
 #include "viewmodels/shell/searchviewmodel.h"
 #include "viewmodels/shell/updatehistoryviewmodel.h"
-#include "viewmodels/students/addstudenttocourseviewmodel.h"
-#include "viewmodels/students/importstudentssettingsviewmodel.h"
+#include "viewmodels/studentpages/importstudentssettingsviewmodel.h"
 #include "viewmodels/students/studentimagestore.h"
 #include "viewmodels/sync/shellsyncsettingsviewmodel.h"
 

@@ -11,25 +11,25 @@
 #include "viewmodels/common/dialogtemplates.h"
 #include "viewmodels/common/irequestscopefactory.h"
 #include "viewmodels/common/messenger.h"
+#include "viewmodels/coursemembers/studentincourseviewmodel.h"
+#include "viewmodels/courses/addstudenttocourseviewmodel.h"
 #include "viewmodels/courses/choosetermviewmodel.h"
+#include "viewmodels/courses/studentspickerviewmodel.h"
 #include "viewmodels/grading/gradingtreeviewmodel.h"
 #include "viewmodels/grading/studentdetailgradesviewmodel.h"
 #include "viewmodels/grading/studentgradesviewmodels.h"
 #include "viewmodels/schedule/appointmentviewmodel.h"
 #include "viewmodels/settings/optionssettingsviewmodel.h"
 #include "viewmodels/shell/mainviewmodel.h"
-#include "viewmodels/students/addstudenttocourseviewmodel.h"
+#include "viewmodels/studentpages/importstudentssettingsviewmodel.h"
+#include "viewmodels/studentpages/studentpageviewmodel.h"
+#include "viewmodels/studentpages/studentsmasterdetailviewmodel.h"
 #include "viewmodels/students/contactpresetsviewmodel.h"
 #include "viewmodels/students/contactviewmodels.h"
 #include "viewmodels/students/editstudentnameviewmodel.h"
 #include "viewmodels/students/editstudentviewmodel.h"
-#include "viewmodels/students/importstudentssettingsviewmodel.h"
 #include "viewmodels/students/reusableremarksviewmodel.h"
 #include "viewmodels/students/studentimagestore.h"
-#include "viewmodels/students/studentincourseviewmodel.h"
-#include "viewmodels/students/studentpageviewmodel.h"
-#include "viewmodels/students/studentsmasterdetailviewmodel.h"
-#include "viewmodels/students/studentspickerviewmodel.h"
 #include "viewmodels/students/studentviewmodel.h"
 
 using namespace Qt::StringLiterals;
@@ -66,10 +66,13 @@ StudentInCourseServices StudentInCourseServicesOf(ServiceProvider& s)
     services.createAppointment = [&s] {
         return std::make_unique<AppointmentViewModel>(AppointmentServicesOf(s));
     };
-    services.createChooseTerm = [&s] {
-        return std::make_unique<ChooseTermViewModel>(s.GetRequiredService<ICourseStore>(),
-                                                     s.GetRequiredService<IVelloraSettingsService>(),
-                                                     s.GetRequiredService<Messenger>());
+    services.createChooseTerm = [&s](const Course& course,
+                                     const Student& student) -> std::unique_ptr<IDialogViewModel> {
+        auto chooser = std::make_unique<ChooseTermViewModel>(s.GetRequiredService<ICourseStore>(),
+                                                             s.GetRequiredService<IVelloraSettingsService>(),
+                                                             s.GetRequiredService<Messenger>());
+        chooser->Init(course, student);
+        return chooser;
     };
     services.createGrades = [&s] {
         return std::make_unique<StudentInCourseGradesViewModel>(GradingServicesOf(s));

@@ -4,6 +4,7 @@
 #include "viewmodels/checklists/checklistssettingsviewmodel.h"
 #include "viewmodels/checklists/checklistviewmodels.h"
 #include "viewmodels/common/masterdetailviewmodel.h"
+#include "viewmodels/coursemembers/studentincourseviewmodel.h"
 #include "viewmodels/courses/choosetermviewmodel.h"
 #include "viewmodels/courses/coursedetailviewmodel.h"
 #include "viewmodels/courses/courseselectionviewmodel.h"
@@ -27,9 +28,8 @@
 #include "viewmodels/schedule/agendamenuitemscreator.h"
 #include "viewmodels/schedule/appointmentviewmodel.h"
 #include "viewmodels/schedule/changelessonplanquickviewmodel.h"
+#include "viewmodels/studentpages/studentdetailviewmodel.h"
 #include "viewmodels/students/studentdetailcontactinfoviewmodel.h"
-#include "viewmodels/students/studentdetailviewmodel.h"
-#include "viewmodels/students/studentincourseviewmodel.h"
 #include "viewmodels/students/studentsortingviewmodel.h"
 #include "viewmodels/students/studenttoimportviewmodel.h"
 

@@ -12,7 +12,7 @@
 #include "platform/localfilewrapper.h"
 #include "viewmodels/common/contentdialogmodel.h"
 #include "viewmodels/shell/mainviewmodel.h"
-#include "viewmodels/students/importstudentssettingsviewmodel.h"
+#include "viewmodels/studentpages/importstudentssettingsviewmodel.h"
 #include "viewmodels/students/studentlistmodel.h"
 
 #include <QElapsedTimer>

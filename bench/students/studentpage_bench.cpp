@@ -10,10 +10,10 @@
 #include "contracts/icallservice.h"
 #include "contracts/iemailservice.h"
 #include "viewmodels/composition/requestscopefactory.h"
+#include "viewmodels/coursemembers/studentincourseviewmodel.h"
 #include "viewmodels/grading/studentgradesviewmodels.h"
+#include "viewmodels/studentpages/studentpageviewmodel.h"
 #include "viewmodels/students/contactpresetsviewmodel.h"
-#include "viewmodels/students/studentincourseviewmodel.h"
-#include "viewmodels/students/studentpageviewmodel.h"
 
 #include <QEvent>
 

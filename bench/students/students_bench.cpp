@@ -2,10 +2,10 @@
 // students of a generated school year), and importing a 2,000-row CSV file into a course through
 // the command service.
 
+#include "viewmodels/courses/studentspickerviewmodel.h"
 #include "viewmodels/students/studentcsvimport.h"
 #include "viewmodels/students/studentimagestore.h"
 #include "viewmodels/students/studentlistmodel.h"
-#include "viewmodels/students/studentspickerviewmodel.h"
 #include "viewmodels/students/studentviewmodelhelper.h"
 
 #include "common/csvparserservice.h"

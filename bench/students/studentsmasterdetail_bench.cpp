@@ -12,9 +12,9 @@
 #include "core/gradecalculationservice.h"
 #include "core/gradingdataservice.h"
 #include "viewmodels/grading/studentdetailgradesviewmodel.h"
+#include "viewmodels/studentpages/studentdetailviewmodel.h"
+#include "viewmodels/studentpages/studentsmasterdetailviewmodel.h"
 #include "viewmodels/students/reusableremarksviewmodel.h"
-#include "viewmodels/students/studentdetailviewmodel.h"
-#include "viewmodels/students/studentsmasterdetailviewmodel.h"
 #include "viewmodels/students/studentviewmodel.h"
 
 #include <benchmark/benchmark.h>

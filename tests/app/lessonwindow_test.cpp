@@ -16,7 +16,7 @@
 #include "viewmodels/lesson/courseappointmentviewmodel.h"
 #include "viewmodels/lesson/editattendanceviewmodel.h"
 #include "viewmodels/schedule/appointmentviewmodel.h"
-#include "viewmodels/students/studentsmasterdetailviewmodel.h"
+#include "viewmodels/studentpages/studentsmasterdetailviewmodel.h"
 #include "viewmodels/students/studentviewmodel.h"
 
 #include <SQLiteCpp/SQLiteCpp.h>

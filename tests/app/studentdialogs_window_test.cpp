@@ -5,9 +5,9 @@
 #include "models/student.h"
 #include "platform/localfilewrapper.h"
 #include "viewmodels/common/contentdialogmodel.h"
+#include "viewmodels/courses/addstudenttocourseviewmodel.h"
 #include "viewmodels/shell/mainviewmodel.h"
-#include "viewmodels/students/addstudenttocourseviewmodel.h"
-#include "viewmodels/students/importstudentssettingsviewmodel.h"
+#include "viewmodels/studentpages/importstudentssettingsviewmodel.h"
 #include "viewmodels/students/studentlistmodel.h"
 
 #include <QElapsedTimer>

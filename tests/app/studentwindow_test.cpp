@@ -6,10 +6,10 @@
 #include "ui/Converters/converters.h"
 #include "viewmodels/common/command.h"
 #include "viewmodels/grading/studentgradesviewmodels.h"
+#include "viewmodels/studentpages/studentpageviewmodel.h"
 #include "viewmodels/students/contactpresetsviewmodel.h"
 #include "viewmodels/students/contactviewmodels.h"
 #include "viewmodels/students/editstudentviewmodel.h"
-#include "viewmodels/students/studentpageviewmodel.h"
 #include "viewmodels/students/studentviewmodel.h"
 
 #include <QFile>

@@ -17,8 +17,8 @@
 #include "localization/localizedstrings.h"
 #include "nullshellservices.h"
 #include "viewmodels/common/messenger.h"
+#include "viewmodels/studentpages/studentdetailviewmodel.h"
 #include "viewmodels/students/reusableremarksviewmodel.h"
-#include "viewmodels/students/studentdetailviewmodel.h"
 
 #include "contracts/iattendancesdataservice.h"
 

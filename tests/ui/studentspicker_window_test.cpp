@@ -11,8 +11,8 @@
 #include "platform/base64imagesourceservice.h"
 #include "ui/QmlTypes/studentimageprovider.h"
 #include "viewmodels/common/command.h"
+#include "viewmodels/courses/studentspickerviewmodel.h"
 #include "viewmodels/students/studentimagestore.h"
-#include "viewmodels/students/studentspickerviewmodel.h"
 
 #include <QBuffer>
 #include <QImage>

@@ -1,7 +1,7 @@
 #include "lessonrowslayout.h"
 
+#include "viewmodels/studentpages/studentdetailviewmodel.h"
 #include "viewmodels/students/reusableremarksviewmodel.h"
-#include "viewmodels/students/studentdetailviewmodel.h"
 
 #include <QFont>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "viewmodels/students/studentdetailviewmodel.h"
+#include "viewmodels/studentpages/studentdetailviewmodel.h"
 
 #include <QAbstractListModel>
 #include <QFont>

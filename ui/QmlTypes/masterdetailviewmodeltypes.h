@@ -6,9 +6,9 @@
 #include "viewmodels/courses/coursesmasterdetailviewmodel.h"
 #include "viewmodels/courses/coursesortingviewmodel.h"
 #include "viewmodels/courses/studentsperformanceviewmodel.h"
+#include "viewmodels/studentpages/studentdetailviewmodel.h"
+#include "viewmodels/studentpages/studentsmasterdetailviewmodel.h"
 #include "viewmodels/students/studentdetailcontactinfoviewmodel.h"
-#include "viewmodels/students/studentdetailviewmodel.h"
-#include "viewmodels/students/studentsmasterdetailviewmodel.h"
 #include "viewmodels/students/studentsortingviewmodel.h"
 
 #include "ui/QmlTypes/qmltype.h"

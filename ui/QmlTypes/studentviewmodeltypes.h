@@ -1,15 +1,15 @@
 #pragma once
 
+#include "viewmodels/coursemembers/studentincourseviewmodel.h"
+#include "viewmodels/courses/addstudenttocourseviewmodel.h"
 #include "viewmodels/courses/courselistmodel.h"
-#include "viewmodels/students/addstudenttocourseviewmodel.h"
+#include "viewmodels/courses/studentspickerviewmodel.h"
+#include "viewmodels/studentpages/importstudentssettingsviewmodel.h"
+#include "viewmodels/studentpages/studentpageviewmodel.h"
 #include "viewmodels/students/editstudentnameviewmodel.h"
 #include "viewmodels/students/editstudentviewmodel.h"
-#include "viewmodels/students/importstudentssettingsviewmodel.h"
 #include "viewmodels/students/studentavatarviewmodel.h"
-#include "viewmodels/students/studentincourseviewmodel.h"
 #include "viewmodels/students/studentlistmodel.h"
-#include "viewmodels/students/studentpageviewmodel.h"
-#include "viewmodels/students/studentspickerviewmodel.h"
 #include "viewmodels/students/studenttoimportviewmodel.h"
 #include "viewmodels/students/studentviewmodel.h"
 

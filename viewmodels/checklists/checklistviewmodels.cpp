@@ -8,8 +8,8 @@
 #include "viewmodels/common/menuitemviewmodel.h"
 #include "viewmodels/common/messenger.h"
 #include "viewmodels/courses/coursetermtexts.h"
+#include "viewmodels/courses/studentspickerviewmodel.h"
 #include "viewmodels/students/studentimportmode.h"
-#include "viewmodels/students/studentspickerviewmodel.h"
 #include "viewmodels/students/studentviewmodel.h"
 #include "viewmodels/students/studentviewmodelhelper.h"
 

@@ -41,6 +41,11 @@ public:
     // One view model per course of the store's list for the two flags, in natural order of the
     // titles ("Class 9" before "Class 10"), owned by the parent.
     virtual QList<CourseViewModel*> CreateCourses(bool allTerms, bool includeHidden, QObject* parent) = 0;
+    // The store's list for the two flags in the order CreateCourses lists it.
+    virtual QList<Course> CourseChoices(bool allTerms, bool includeHidden) = 0;
+    // One view model per course given, in that order, each with its visibility updated and owned by
+    // the parent.
+    virtual QList<CourseViewModel*> CreateCourses(const QList<Course>& courses, QObject* parent) = 0;
 
     // A student view model not yet given its student.
     virtual std::unique_ptr<StudentViewModel> CreateStudent() = 0;

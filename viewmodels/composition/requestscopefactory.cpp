@@ -43,14 +43,24 @@ std::unique_ptr<CourseViewModel> RequestScopeFactory::CreateCourse(int courseId)
 
 QList<CourseViewModel*> RequestScopeFactory::CreateCourses(bool allTerms, bool includeHidden, QObject* parent)
 {
+    return CreateCourses(CourseChoices(allTerms, includeHidden), parent);
+}
+
+QList<Course> RequestScopeFactory::CourseChoices(bool allTerms, bool includeHidden)
+{
     QList<Course> records = m_services.data.courses->GetCourses(allTerms, includeHidden);
     NaturalSortComparer order;
     std::stable_sort(records.begin(), records.end(), [&order](const Course& x, const Course& y) {
         return order.Compare(x.title.value_or(QString()), y.title.value_or(QString())) < 0;
     });
+    return records;
+}
+
+QList<CourseViewModel*> RequestScopeFactory::CreateCourses(const QList<Course>& records, QObject* parent)
+{
     QList<CourseViewModel*> courses;
     courses.reserve(records.size());
-    for (const Course& record : std::as_const(records)) {
+    for (const Course& record : records) {
         CourseViewModel* course = CreateCourse(record).release();
         course->setParent(parent);
         courses << course;

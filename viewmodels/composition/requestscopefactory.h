@@ -1,10 +1,10 @@
 #pragma once
 
 #include "viewmodels/common/irequestscopefactory.h"
+#include "viewmodels/coursemembers/studentincourseviewmodel.h"
 #include "viewmodels/courses/courseviewmodel.h"
 #include "viewmodels/grading/gradingservices.h"
 #include "viewmodels/students/contactviewmodels.h"
-#include "viewmodels/students/studentincourseviewmodel.h"
 #include "viewmodels/students/studentservices.h"
 #include "viewmodels/sync/manageonlinebackupsviewmodel.h"
 
@@ -48,6 +48,8 @@ public:
     std::unique_ptr<CourseViewModel> CreateCourse(const Course& course) override;
     std::unique_ptr<CourseViewModel> CreateCourse(int courseId) override;
     QList<CourseViewModel*> CreateCourses(bool allTerms, bool includeHidden, QObject* parent) override;
+    QList<CourseViewModel*> CreateCourses(const QList<Course>& courses, QObject* parent) override;
+    QList<Course> CourseChoices(bool allTerms, bool includeHidden) override;
 
     std::unique_ptr<StudentViewModel> CreateStudent() override;
     std::unique_ptr<StudentViewModel> CreateStudent(const Student& student) override;

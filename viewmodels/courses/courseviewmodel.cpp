@@ -4,11 +4,11 @@
 #include "viewmodels/common/coursemessages.h"
 #include "viewmodels/common/icontentdialogservice.h"
 #include "viewmodels/common/messenger.h"
+#include "viewmodels/coursemembers/studentincourseviewmodel.h"
 #include "viewmodels/courses/coursetermtexts.h"
 #include "viewmodels/courses/editcourseviewmodel.h"
 #include "viewmodels/courses/studentperformanceviewmodel.h"
 #include "viewmodels/schedule/schedulemessages.h"
-#include "viewmodels/students/studentincourseviewmodel.h"
 #include "viewmodels/students/studentmessages.h"
 
 #include "common/awaitsignal.h"
@@ -190,8 +190,7 @@ QString CourseViewModel::DisplayLongTitle() const
 
 QString CourseViewModel::Color() const
 {
-    const QString color = CourseColor();
-    return color.isEmpty() ? u"#FFFFFF"_s : color;
+    return CourseColorExtensions::ShownColor(CourseColor());
 }
 
 QString CourseViewModel::TextColor() const

@@ -1,8 +1,8 @@
 #include "viewmodels/courses/exportcoursetoexcelviewmodel.h"
 
 #include "viewmodels/common/icontentdialogservice.h"
+#include "viewmodels/coursemembers/studentincourseviewmodel.h"
 #include "viewmodels/courses/courseviewmodel.h"
-#include "viewmodels/students/studentincourseviewmodel.h"
 #include "viewmodels/students/studentviewmodelhelper.h"
 
 #include "common/runonworker.h"

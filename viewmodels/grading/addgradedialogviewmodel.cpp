@@ -123,7 +123,7 @@ const QList<GradingCategoryViewModel*>& AddGradeDialogViewModel::Categories()
 {
     if (m_tree == nullptr && SelectedCourse() != nullptr) {
         m_tree = new GradingTreeViewModel(m_grading, this);
-        m_tree->SetCourse(SelectedCourse()->Course());
+        m_tree->SetCourse(*SelectedCourseRecord());
         // Categories only: graded items cannot hold other items.
         m_tree->SetMode(0);
         m_tree->Reset();
@@ -199,7 +199,7 @@ void AddGradeDialogViewModel::LoadGradingKeys()
 {
     m_keyChoice.Replace(
         SelectedCourse() != nullptr
-            ? GradeEntryRules::LoadGradingKeys(*m_grading.data.grading, SelectedCourse()->Course(), this)
+            ? GradeEntryRules::LoadGradingKeys(*m_grading.data.grading, *SelectedCourseRecord(), this)
             : QList<GradingKeySelectionViewModel*>());
     Q_EMIT gradingKeysChanged();
     SetSelectedGradingKey(m_keyChoice.At(0));
@@ -289,7 +289,7 @@ QList<StudentViewModel*> AddGradeDialogViewModel::MakeStudents(const QList<Stude
 QList<StudentViewModel*> AddGradeDialogViewModel::GetStudents()
 {
     if (!m_allStudents && SelectedCourse() != nullptr) {
-        m_allStudents = MakeStudents(m_grading.data.students->GetStudents(SelectedCourse()->Course().id));
+        m_allStudents = MakeStudents(m_grading.data.students->GetStudents(SelectedCourseRecord()->id));
     }
     return m_allStudents.value_or(QList<StudentViewModel*>());
 }
@@ -403,7 +403,7 @@ QCoro::Task<void> AddGradeDialogViewModel::LoadGradesToContinue()
     if (SelectedCourse() != nullptr) {
         GetStudents();
         const auto data = m_grading.data;
-        const int courseId = SelectedCourse()->Course().id;
+        const int courseId = SelectedCourseRecord()->id;
         // Only the id crosses to the worker, and only the read items come back.
         QCoro::Task<std::shared_ptr<QList<ContinueGradeAggregate>>> reading = RunOnWorker([data, courseId] {
             Course course;
@@ -446,7 +446,7 @@ void AddGradeDialogViewModel::SelectedCourseChanged()
 int AddGradeDialogViewModel::CourseStudentCount() const
 {
     return SelectedCourse() != nullptr
-               ? static_cast<int>(m_grading.data.students->GetStudents(SelectedCourse()->Course().id).size())
+               ? static_cast<int>(m_grading.data.students->GetStudents(SelectedCourseRecord()->id).size())
                : 0;
 }
 

@@ -1,8 +1,8 @@
 #include "viewmodels/lesson/editattendanceviewmodel.h"
 
 #include "viewmodels/common/icontentdialogservice.h"
+#include "viewmodels/coursemembers/studentincourseviewmodel.h"
 #include "viewmodels/students/remarkstatusviewmodel.h"
-#include "viewmodels/students/studentincourseviewmodel.h"
 
 #include "contracts/icommandservice.h"
 #include "contracts/idispatcherservice.h"

@@ -2,7 +2,7 @@
 
 #include "viewmodels/common/command.h"
 #include "viewmodels/common/ipage.h"
-#include "viewmodels/students/studentincourseviewmodel.h"
+#include "viewmodels/coursemembers/studentincourseviewmodel.h"
 #include "viewmodels/students/studentservices.h"
 
 #include "contracts/navigationeventargs.h"

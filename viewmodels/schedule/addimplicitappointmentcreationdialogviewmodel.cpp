@@ -30,11 +30,13 @@ void AddImplicitAppointmentCreationDialogViewModel::Init(const std::optional<Cou
 {
     if (course) {
         // A hidden course or one of an earlier term works too, though the list would not offer it.
-        m_selectedCourse = m_factory.CreateCourse(*course).release();
-        m_selectedCourse->setParent(this);
+        m_selectedCourse = m_factory.CreateCourses({*course}, this).constFirst();
+        m_selectedRecord = *course;
     } else {
         m_showCourseSelection = true;
         m_selectedCourse = Courses().value(0, nullptr);
+        m_selectedRecord =
+            m_courseRecords.isEmpty() ? std::nullopt : std::optional(m_courseRecords.constFirst());
     }
     if (appointment) {
         m_selectedDate = appointment->firstDay.Date();
@@ -51,22 +53,27 @@ void AddImplicitAppointmentCreationDialogViewModel::Init(const std::optional<Cou
 const QList<CourseViewModel*>& AddImplicitAppointmentCreationDialogViewModel::Courses()
 {
     if (!m_courses) {
-        m_courses = m_factory.CreateCourses(false, false, this);
+        m_courseRecords = m_factory.CourseChoices(false, false);
+        m_courseOwner = new QObject(this);
+        m_courses = m_factory.CreateCourses(m_courseRecords, m_courseOwner);
     }
     return *m_courses;
 }
 
 QVariantList AddImplicitAppointmentCreationDialogViewModel::CourseObjects()
 {
-    return ObjectList(Courses());
+    Courses();
+    return ObjectList(m_courseOwner->children());
 }
 
-void AddImplicitAppointmentCreationDialogViewModel::SetSelectedCourse(CourseViewModel* course)
+void AddImplicitAppointmentCreationDialogViewModel::SelectCourseAt(qsizetype index)
 {
+    CourseViewModel* course = Courses().at(index);
     if (course == m_selectedCourse) {
         return;
     }
     m_selectedCourse = course;
+    m_selectedRecord = m_courseRecords.at(index);
     Q_EMIT selectedCourseChanged();
     SelectedCourseChanged();
     m_save->raiseCanExecuteChanged();
@@ -80,7 +87,7 @@ int AddImplicitAppointmentCreationDialogViewModel::SelectedCourseIndex() const
 void AddImplicitAppointmentCreationDialogViewModel::SetSelectedCourseIndex(int index)
 {
     if (index >= 0 && index < Courses().size()) {
-        SetSelectedCourse(Courses().at(index));
+        SelectCourseAt(index);
     }
 }
 
@@ -115,10 +122,10 @@ QString AddImplicitAppointmentCreationDialogViewModel::SelectedDateWeekday() con
 
 void AddImplicitAppointmentCreationDialogViewModel::LoadAppointments()
 {
-    if (m_selectedCourse == nullptr) {
+    if (!m_selectedRecord) {
         return;
     }
-    const Course course = m_selectedCourse->Course();
+    const Course course = *m_selectedRecord;
     for (const Appointment& appointment : m_services.data.appointments->GetAppointments(course)) {
         if (appointment.firstDay.Date() == m_selectedDate.Date()) {
             auto* viewModel = new AppointmentViewModel(m_services, this);
@@ -191,7 +198,7 @@ QCoro::Task<void> AddImplicitAppointmentCreationDialogViewModel::Save()
     const QPointer<AddImplicitAppointmentCreationDialogViewModel> self(this);
     SetIsSaveRunning(true);
     const AppointmentServices services = m_services;
-    const Course course = m_selectedCourse->Course();
+    const Course course = *m_selectedRecord;
     const bool withAttendances = CreatesMissingAttendances();
     try {
         Appointment lesson;

@@ -2,7 +2,6 @@
 
 #include "viewmodels/common/command.h"
 #include "viewmodels/common/idialogviewmodel.h"
-#include "viewmodels/courses/courseviewmodel.h"
 #include "viewmodels/schedule/appointmentviewmodel.h"
 
 #include "models/appointment.h"
@@ -22,6 +21,7 @@
 
 namespace vellora {
 
+class CourseViewModel;
 class IRequestScopeFactory;
 
 // The base of the dialogs that act on a lesson at once: a course, a date and one of the course's
@@ -70,7 +70,8 @@ public:
     // The current terms' courses that are not hidden, in natural order of their titles.
     const QList<CourseViewModel*>& Courses();
     CourseViewModel* SelectedCourse() const { return m_selectedCourse; }
-    void SetSelectedCourse(CourseViewModel* course);
+    // The chosen course's record; none while no course is chosen.
+    const std::optional<vellora::Course>& SelectedCourseRecord() const { return m_selectedRecord; }
     int SelectedCourseIndex() const;
     void SetSelectedCourseIndex(int index);
 
@@ -120,13 +121,19 @@ private:
     void SetIsSaveRunning(bool running);
     QVariantList CourseObjects();
     QVariantList AppointmentObjects() const;
+    void SelectCourseAt(qsizetype index);
 
     AppointmentServices m_services;
     IRequestScopeFactory& m_factory;
     bool m_showCourseSelection = false;
     bool m_showAppointmentSelection = false;
     std::optional<QList<CourseViewModel*>> m_courses;
+    // The records of the listed courses, one per entry, and the entries' owner, whose children are
+    // the entries in list order (the views' list of objects).
+    QList<vellora::Course> m_courseRecords;
+    QObject* m_courseOwner = nullptr;
     CourseViewModel* m_selectedCourse = nullptr;
+    std::optional<vellora::Course> m_selectedRecord;
     DateTime m_selectedDate;
     QList<AppointmentViewModel*> m_appointments;
     AppointmentViewModel* m_selectedAppointment = nullptr;

@@ -5,7 +5,7 @@
 #include "viewmodels/settings/debugsettingsviewmodel.h"
 #include "viewmodels/settings/notificationssettingsviewmodel.h"
 #include "viewmodels/settings/optionssettingsviewmodel.h"
-#include "viewmodels/students/importstudentssettingsviewmodel.h"
+#include "viewmodels/studentpages/importstudentssettingsviewmodel.h"
 #include "viewmodels/students/reusableremarksviewmodel.h"
 #include "viewmodels/sync/syncsettingsviewmodel.h"
 

@@ -2,7 +2,6 @@
 
 #include "viewmodels/common/irequestscopefactory.h"
 #include "viewmodels/common/objectlist.h"
-#include "viewmodels/courses/courseviewmodel.h"
 #include "viewmodels/students/contactviewmodels.h"
 #include "viewmodels/students/studentimagestore.h"
 #include "viewmodels/students/studentviewmodelhelper.h"
@@ -243,20 +242,11 @@ const QList<Course>& StudentViewModel::Courses() const
 const QList<CourseViewModel*>& StudentViewModel::CourseViewModels()
 {
     if (!m_courseViewModels) {
-        QList<CourseViewModel*> courses;
-        for (const Course& course : Courses()) {
-            std::unique_ptr<CourseViewModel> entry;
-            if (m_services.factory != nullptr) {
-                entry = m_services.factory->CreateCourse(course);
-            } else {
-                entry = std::make_unique<CourseViewModel>(*m_services.settings);
-                entry->SetCourse(course);
-                entry->UpdateVisibility();
-            }
-            entry->setParent(this);
-            courses << entry.release();
-        }
-        m_courseViewModels = std::move(courses);
+        // Made by the factory like the contacts, one per course in the order of Courses; without a
+        // factory a student lists none.
+        m_courseViewModels = m_services.factory != nullptr
+                                 ? m_services.factory->CreateCourses(Courses(), this)
+                                 : QList<CourseViewModel*>();
     }
     return *m_courseViewModels;
 }
@@ -309,11 +299,6 @@ const QList<ContactBaseViewModel*>& StudentViewModel::EmailContacts()
         m_emailContacts = MakeContacts(m_services.data.students->GetContacts(m_student.id, u"mail"_s));
     }
     return *m_emailContacts;
-}
-
-QVariantList StudentViewModel::CourseObjects()
-{
-    return ObjectList(CourseViewModels());
 }
 
 QVariantList StudentViewModel::ContactObjects()

@@ -46,7 +46,6 @@ class StudentViewModel : public QObject
     Q_PROPERTY(bool isSelected READ IsSelected WRITE SetIsSelected NOTIFY isSelectedChanged)
     Q_PROPERTY(QUrl imageSource READ ImageSource NOTIFY imageSourceChanged)
     Q_PROPERTY(bool hasImage READ HasImage NOTIFY imageSourceChanged)
-    Q_PROPERTY(QVariantList courses READ CourseObjects CONSTANT)
     Q_PROPERTY(bool hasCourse READ HasCourse CONSTANT)
     Q_PROPERTY(QVariantList contacts READ ContactObjects CONSTANT)
     Q_PROPERTY(QVariantList phoneContacts READ PhoneContactObjects CONSTANT)
@@ -140,7 +139,6 @@ Q_SIGNALS:
 private:
     QCoro::Task<void> LoadPictureInBackground();
     QList<ContactBaseViewModel*> MakeContacts(const QList<vellora::Contact>& contacts);
-    QVariantList CourseObjects();
     QVariantList ContactObjects();
     QVariantList PhoneContactObjects();
     QVariantList EmailContactObjects();

@@ -16,11 +16,11 @@
 #include "viewmodels/grading/studentdetailgradesviewmodel.h"
 #include "viewmodels/home/addattendancedialogviewmodel.h"
 #include "viewmodels/settings/optionssettingsviewmodel.h"
+#include "viewmodels/studentpages/studentsmasterdetailviewmodel.h"
 #include "viewmodels/students/contactpresetsviewmodel.h"
 #include "viewmodels/students/editstudentnameviewmodel.h"
 #include "viewmodels/students/reusableremarksviewmodel.h"
 #include "viewmodels/students/studentdetailcontactinfoviewmodel.h"
-#include "viewmodels/students/studentsmasterdetailviewmodel.h"
 
 using namespace Qt::StringLiterals;
 

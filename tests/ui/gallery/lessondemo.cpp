@@ -19,6 +19,7 @@
 #include "platform/base64imagesourceservice.h"
 #include "viewmodels/common/contentdialogmodel.h"
 #include "viewmodels/common/messenger.h"
+#include "viewmodels/coursemembers/studentincourseviewmodel.h"
 #include "viewmodels/grading/courseappointmentgradingviewmodel.h"
 #include "viewmodels/lesson/courseappointmentattendancesviewmodel.h"
 #include "viewmodels/lesson/courseappointmentlessonplanningviewmodel.h"
@@ -26,7 +27,6 @@
 #include "viewmodels/lesson/editattendanceviewmodel.h"
 #include "viewmodels/lesson/selectonenotepageviewmodel.h"
 #include "viewmodels/schedule/appointmentviewmodel.h"
-#include "viewmodels/students/studentincourseviewmodel.h"
 #include "viewmodels/students/studentviewmodel.h"
 
 #include <QCoreApplication>

@@ -2,7 +2,7 @@
 
 #include "localization/resources.h"
 #include "models/coursecolor.h"
-#include "viewmodels/students/studentincourseviewmodel.h"
+#include "viewmodels/coursemembers/studentincourseviewmodel.h"
 #include "viewmodels/students/studentmessages.h"
 
 #include <QSignalSpy>

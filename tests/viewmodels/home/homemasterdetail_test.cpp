@@ -11,8 +11,8 @@
 #include "viewmodels/courses/coursesmasterdetailviewmodel.h"
 #include "viewmodels/courses/coursesortingviewmodel.h"
 #include "viewmodels/home/agendaitemviewmodel.h"
+#include "viewmodels/studentpages/studentsmasterdetailviewmodel.h"
 #include "viewmodels/students/studentmessages.h"
-#include "viewmodels/students/studentsmasterdetailviewmodel.h"
 
 #include <QSignalSpy>
 #include <QTest>

@@ -14,9 +14,9 @@
 #include "viewmodels/common/command.h"
 #include "viewmodels/common/commandfailurereporter.h"
 #include "viewmodels/common/menuitemviewmodel.h"
+#include "viewmodels/studentpages/studentdetailviewmodel.h"
 #include "viewmodels/students/contactpresetsviewmodel.h"
 #include "viewmodels/students/studentdetailcontactinfoviewmodel.h"
-#include "viewmodels/students/studentdetailviewmodel.h"
 
 #include <QCoreApplication>
 #include <QTest>

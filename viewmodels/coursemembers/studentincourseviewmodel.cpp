@@ -1,11 +1,9 @@
-#include "viewmodels/students/studentincourseviewmodel.h"
+#include "viewmodels/coursemembers/studentincourseviewmodel.h"
 
 #include "viewmodels/common/command.h"
 #include "viewmodels/common/icontentdialogservice.h"
 #include "viewmodels/common/irequestscopefactory.h"
 #include "viewmodels/common/objectlist.h"
-#include "viewmodels/courses/choosetermviewmodel.h"
-#include "viewmodels/courses/courseviewmodel.h"
 #include "viewmodels/grading/gradingtreeviewmodel.h"
 #include "viewmodels/grading/studentgradesviewmodels.h"
 #include "viewmodels/schedule/appointmentviewmodel.h"
@@ -18,6 +16,7 @@
 #include "contracts/icommandservice.h"
 #include "contracts/inavigationservice.h"
 #include "localization/resources.h"
+#include "models/coursecolor.h"
 #include "viewmodels/common/dialogtemplates.h"
 
 #include <QCollator>
@@ -44,14 +43,13 @@ StudentInCourseRemarkViewModel::StudentInCourseRemarkViewModel(
 
 StudentInCourseRemarkViewModel::~StudentInCourseRemarkViewModel() = default;
 
-void StudentInCourseRemarkViewModel::Init(CourseViewModel* course, const vellora::Student& student,
+void StudentInCourseRemarkViewModel::Init(const vellora::Course& course, const QString& courseColor,
+                                          const vellora::Student& student,
                                           const vellora::Appointment& appointment,
                                           const vellora::Attendance& attendance)
 {
-    if (course == nullptr) {
-        throw ArgumentError(u"course"_s);
-    }
     m_course = course;
+    m_courseColor = courseColor;
     m_student = student;
     m_appointment = appointment;
     m_attendance = attendance;
@@ -64,9 +62,9 @@ QString StudentInCourseRemarkViewModel::DisplayTitle() const
 
 AppointmentViewModel* StudentInCourseRemarkViewModel::AppointmentEntry() const
 {
-    if (!m_appointmentEntry && m_createAppointment && m_course != nullptr) {
+    if (!m_appointmentEntry && m_createAppointment) {
         m_appointmentEntry = m_createAppointment();
-        m_appointmentEntry->Init(m_course->Course(), m_appointment, std::nullopt, false);
+        m_appointmentEntry->Init(m_course, m_appointment, std::nullopt, false);
     }
     return m_appointmentEntry.get();
 }
@@ -81,11 +79,6 @@ QString StudentInCourseRemarkViewModel::DescriptionShort() const
 {
     const AppointmentViewModel* entry = AppointmentEntry();
     return entry != nullptr ? entry->DescriptionShort() : m_appointment.descriptionShort.value_or(QString());
-}
-
-QString StudentInCourseRemarkViewModel::CourseColor() const
-{
-    return m_course != nullptr ? m_course->Color() : QString();
 }
 
 const QList<RemarkStatusViewModel*>& StudentInCourseRemarkViewModel::RemarkStatuus()
@@ -170,7 +163,8 @@ Command* StudentInCourseRemarkViewModel::ShowAppointmentCommand()
 
 // ---- The noted lessons --------------------------------------------------------------------------
 
-StudentInCourseRemarksViewModel::StudentInCourseRemarksViewModel(CourseViewModel* course,
+StudentInCourseRemarksViewModel::StudentInCourseRemarksViewModel(const vellora::Course& course,
+                                                                 const QString& courseColor,
                                                                  const vellora::Student& student,
                                                                  QList<vellora::Appointment> appointments,
                                                                  QList<vellora::Attendance> attendances,
@@ -188,7 +182,7 @@ StudentInCourseRemarksViewModel::StudentInCourseRemarksViewModel(CourseViewModel
             continue;
         }
         std::unique_ptr<StudentInCourseRemarkViewModel> entry = create();
-        entry->Init(course, student, *lesson, attendance);
+        entry->Init(course, courseColor, student, *lesson, attendance);
         entry->setParent(this);
         m_remarks << entry.release();
     }
@@ -226,24 +220,28 @@ void StudentInCourseViewModel::SetSeat(const std::optional<SeatPosition>& seat)
     Q_EMIT seatChanged();
 }
 
+qsizetype StudentInCourseViewModel::CoursePosition() const
+{
+    const QList<vellora::Course>& courses = Courses();
+    const auto found = std::find_if(courses.cbegin(), courses.cend(), [this](const vellora::Course& course) {
+        return course.id == CourseModel.id;
+    });
+    return found != courses.cend() ? found - courses.cbegin() : -1;
+}
+
 CourseViewModel* StudentInCourseViewModel::Course()
 {
-    for (CourseViewModel* course : CourseViewModels()) {
-        if (course->CourseId() == CourseModel.id) {
-            return course;
-        }
-    }
-    return nullptr;
+    // The entries follow the student's courses one by one.
+    const qsizetype position = CoursePosition();
+    return position >= 0 ? CourseViewModels().value(position, nullptr) : nullptr;
 }
 
 QString StudentInCourseViewModel::Color() const
 {
-    for (CourseViewModel* course : const_cast<StudentInCourseViewModel*>(this)->CourseViewModels()) {
-        if (course->CourseId() == CourseModel.id) {
-            return course->Color();
-        }
-    }
-    return StudentViewModel::Color();
+    const qsizetype position = CoursePosition();
+    return position >= 0
+               ? CourseColorExtensions::ShownColor(Courses().at(position).courseColor.value_or(QString()))
+               : StudentViewModel::Color();
 }
 
 const std::optional<CourseMembership>& StudentInCourseViewModel::GetCourseMembership()
@@ -372,19 +370,13 @@ StudentInCourseRemarksViewModel* StudentInCourseViewModel::Remarks()
 {
     if (m_remarks == nullptr) {
         const auto data = Services().data;
-        if (Services().factory != nullptr) {
-            m_remarksCourse = Services().factory->CreateCourse(CourseModel).release();
-        } else {
-            m_remarksCourse = new CourseViewModel(*Services().settings);
-            m_remarksCourse->SetCourse(CourseModel);
-        }
-        m_remarksCourse->setParent(this);
         const QList<vellora::Attendance> attendances =
             data.attendances->GetAttendancesWithRelevantInfo(CourseModel, GetStudent());
         const QList<vellora::Appointment> lessons = data.appointments->GetAppointments(CourseModel);
         const auto createAppointment = m_courseServices.createAppointment;
         m_remarks = new StudentInCourseRemarksViewModel(
-            m_remarksCourse, GetStudent(), lessons, attendances,
+            CourseModel, CourseColorExtensions::ShownColor(CourseModel.courseColor.value_or(QString())),
+            GetStudent(), lessons, attendances,
             [data, createAppointment] {
                 return std::make_unique<StudentInCourseRemarkViewModel>(data, createAppointment);
             },
@@ -466,8 +458,8 @@ Command* StudentInCourseViewModel::ChooseTermCommand()
     if (m_chooseTerm == nullptr) {
         m_chooseTerm = new Command([this]() { return ChooseTerm(); },
                                    [this] {
-                                       const CourseViewModel* course = Course();
-                                       return course != nullptr && course->HasMultipleTerms() &&
+                                       return Course() != nullptr &&
+                                              Services().data.courses->GetTerms(CourseModel.id).size() > 1 &&
                                               m_courseServices.createChooseTerm &&
                                               m_courseServices.dialogs != nullptr;
                                    },
@@ -479,10 +471,9 @@ Command* StudentInCourseViewModel::ChooseTermCommand()
 QCoro::Task<void> StudentInCourseViewModel::ChooseTerm()
 {
     IContentDialogService* dialogs = m_courseServices.dialogs;
-    std::unique_ptr<ChooseTermViewModel> chooser = m_courseServices.createChooseTerm();
-    chooser->Init(CourseModel, GetStudent());
-    DialogRequest request(chooser.get(), Resources::ChooseTerm(), CourseTemplates::ChooseTerm,
-                          Resources::Choose(), chooser->ConfirmCommand(), Resources::Cancel());
+    std::unique_ptr<IDialogViewModel> chooser = m_courseServices.createChooseTerm(CourseModel, GetStudent());
+    DialogRequest request(chooser->DialogContext(), Resources::ChooseTerm(), CourseTemplates::ChooseTerm,
+                          Resources::Choose(), chooser->DialogSaveCommand(), Resources::Cancel());
     co_await dialogs->ShowAsync(request);
 }
 

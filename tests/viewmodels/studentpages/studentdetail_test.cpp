@@ -16,10 +16,10 @@
 #include "viewmodels/common/menuitemviewmodel.h"
 #include "viewmodels/courses/courseselectionviewmodel.h"
 #include "viewmodels/grading/studentdetailgradesviewmodel.h"
+#include "viewmodels/studentpages/studentdetailviewmodel.h"
+#include "viewmodels/studentpages/studentsmasterdetailviewmodel.h"
 #include "viewmodels/students/reusableremarksviewmodel.h"
-#include "viewmodels/students/studentdetailviewmodel.h"
 #include "viewmodels/students/studentmessages.h"
-#include "viewmodels/students/studentsmasterdetailviewmodel.h"
 
 #include <QCoreApplication>
 

@@ -5,9 +5,9 @@
 
 #include "localization/resources.h"
 #include "viewmodels/common/menuitemviewmodel.h"
-#include "viewmodels/students/addstudenttocourseviewmodel.h"
+#include "viewmodels/courses/addstudenttocourseviewmodel.h"
+#include "viewmodels/studentpages/studentsmasterdetailviewmodel.h"
 #include "viewmodels/students/studentmessages.h"
-#include "viewmodels/students/studentsmasterdetailviewmodel.h"
 #include "viewmodels/students/studentsortingviewmodel.h"
 
 #include <QCoreApplication>

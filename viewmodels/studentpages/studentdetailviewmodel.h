@@ -2,8 +2,12 @@
 
 #include "viewmodels/common/command.h"
 #include "viewmodels/common/detailviewmodel.h"
+#include "viewmodels/courses/courseselectionviewmodel.h"
+#include "viewmodels/grading/studentdetailgradesviewmodel.h"
 #include "viewmodels/students/studentavatarviewmodel.h"
+#include "viewmodels/students/studentdetailcontactinfoviewmodel.h"
 #include "viewmodels/students/studentservices.h"
+#include "viewmodels/students/studentviewmodel.h"
 
 #include "models/attendanceaggregates.h"
 #include "models/course.h"

@@ -1,4 +1,4 @@
-#include "viewmodels/students/studentsmasterdetailviewmodel.h"
+#include "viewmodels/studentpages/studentsmasterdetailviewmodel.h"
 
 #include "viewmodels/common/commands.h"
 #include "viewmodels/common/gradingmessages.h"
@@ -7,9 +7,9 @@
 #include "viewmodels/common/menuitemviewmodel.h"
 #include "viewmodels/common/messenger.h"
 #include "viewmodels/common/shellmessages.h"
+#include "viewmodels/courses/addstudenttocourseviewmodel.h"
 #include "viewmodels/courses/courseselectionviewmodel.h"
 #include "viewmodels/courses/courseviewmodel.h"
-#include "viewmodels/students/addstudenttocourseviewmodel.h"
 #include "viewmodels/students/studentmessages.h"
 #include "viewmodels/students/studentsortingviewmodel.h"
 

@@ -1,9 +1,9 @@
-#include "studentsfixture.h"
+#include "students/studentsfixture.h"
 
 #include "viewmodels/common/command.h"
 #include "viewmodels/courses/courselistmodel.h"
+#include "viewmodels/courses/studentspickerviewmodel.h"
 #include "viewmodels/students/studentlistmodel.h"
-#include "viewmodels/students/studentspickerviewmodel.h"
 #include "viewmodels/students/studentviewmodel.h"
 
 #include "localization/localizedstrings.h"

@@ -1,4 +1,4 @@
-#include "viewmodels/students/importstudentssettingsviewmodel.h"
+#include "viewmodels/studentpages/importstudentssettingsviewmodel.h"
 
 #include "viewmodels/common/command.h"
 #include "viewmodels/common/coursemessages.h"

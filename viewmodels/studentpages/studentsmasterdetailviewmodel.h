@@ -2,7 +2,7 @@
 
 #include "viewmodels/common/ipage.h"
 #include "viewmodels/common/masterdetailviewmodel.h"
-#include "viewmodels/students/studentdetailviewmodel.h"
+#include "viewmodels/studentpages/studentdetailviewmodel.h"
 #include "viewmodels/students/studentlistmodel.h"
 #include "viewmodels/students/studentservices.h"
 #include "viewmodels/students/studentviewmodel.h"

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "viewmodels/common/ipage.h"
+#include "viewmodels/coursemembers/studentincourseviewmodel.h"
+#include "viewmodels/grading/studentgradesviewmodels.h"
+#include "viewmodels/students/studentviewmodel.h"
 
 #include "contracts/navigationeventargs.h"
 #include "models/course.h"

@@ -1,4 +1,4 @@
-#include "viewmodels/students/studentdetailviewmodel.h"
+#include "viewmodels/studentpages/studentdetailviewmodel.h"
 
 #include "models/coursecolor.h"
 #include "viewmodels/common/icontentdialogservice.h"

@@ -1,9 +1,9 @@
-#include "studentdialogfakes.h"
-#include "studentsfixture.h"
+#include "students/studentdialogfakes.h"
+#include "students/studentsfixture.h"
 
 #include "viewmodels/common/command.h"
 #include "viewmodels/common/messenger.h"
-#include "viewmodels/students/importstudentssettingsviewmodel.h"
+#include "viewmodels/studentpages/importstudentssettingsviewmodel.h"
 #include "viewmodels/students/studentmessages.h"
 #include "viewmodels/students/studenttoimportviewmodel.h"
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/attendancecounters.h"
+#include "viewmodels/grading/studentgradesviewmodels.h"
 #include "viewmodels/students/studentviewmodel.h"
 
 #include "contracts/navigationeventargs.h"
@@ -23,9 +24,10 @@
 namespace vellora {
 
 class AppointmentViewModel;
-class ChooseTermViewModel;
+class CourseViewModel;
 class GradingTreeViewModel;
 class IContentDialogService;
+class IDialogViewModel;
 class StudentInCourseGradesViewModel;
 class RemarkStatusSumViewModel;
 class RemarkStatusViewModel;
@@ -36,7 +38,8 @@ class RemarkStatusViewModel;
 struct StudentInCourseServices
 {
     std::function<std::unique_ptr<AppointmentViewModel>()> createAppointment;
-    std::function<std::unique_ptr<ChooseTermViewModel>()> createChooseTerm;
+    // The term dialog for the course and the student.
+    std::function<std::unique_ptr<IDialogViewModel>(const Course&, const Student&)> createChooseTerm;
     std::function<std::unique_ptr<StudentInCourseGradesViewModel>()> createGrades;
     std::function<std::unique_ptr<GradingTreeViewModel>()> createGradingTree;
     IContentDialogService* dialogs = nullptr;
@@ -68,11 +71,11 @@ public:
                                    QObject* parent = nullptr);
     ~StudentInCourseRemarkViewModel() override;
 
-    // Raises ArgumentNullError("course") without a course.
-    void Init(CourseViewModel* course, const vellora::Student& student,
+    // The course with the colour it is shown in.
+    void Init(const vellora::Course& course, const QString& courseColor, const vellora::Student& student,
               const vellora::Appointment& appointment, const vellora::Attendance& attendance);
 
-    CourseViewModel* Course() const { return m_course; }
+    const vellora::Course& Course() const { return m_course; }
     const vellora::Appointment& Appointment() const { return m_appointment; }
     const vellora::Attendance& Attendance() const { return m_attendance; }
     // "5. March, Thursday" in the program's language.
@@ -81,7 +84,7 @@ public:
     QString DescriptionShort() const;
     // The remark text, then the titles of the reusable remarks without icon, joined by " | ".
     QString Remarks() const;
-    QString CourseColor() const;
+    QString CourseColor() const { return m_courseColor; }
     // The reusable remarks given at this lesson, in the order of the remark list.
     const QList<RemarkStatusViewModel*>& RemarkStatuus();
     bool IsMissingWithoutExcuse() const;
@@ -99,7 +102,8 @@ private:
 
     StoreReads<AttendanceReads> m_data;
     std::function<std::unique_ptr<AppointmentViewModel>()> m_createAppointment;
-    CourseViewModel* m_course = nullptr;
+    vellora::Course m_course;
+    QString m_courseColor;
     vellora::Student m_student;
     vellora::Appointment m_appointment;
     vellora::Attendance m_attendance;
@@ -117,8 +121,8 @@ class StudentInCourseRemarksViewModel : public QObject
 public:
     using RemarkFactory = std::function<std::unique_ptr<StudentInCourseRemarkViewModel>()>;
 
-    StudentInCourseRemarksViewModel(CourseViewModel* course, const vellora::Student& student,
-                                    QList<vellora::Appointment> appointments,
+    StudentInCourseRemarksViewModel(const vellora::Course& course, const QString& courseColor,
+                                    const vellora::Student& student, QList<vellora::Appointment> appointments,
                                     QList<vellora::Attendance> attendances, const RemarkFactory& create,
                                     QObject* parent = nullptr);
 
@@ -137,6 +141,9 @@ private:
 class StudentInCourseViewModel : public vellora::StudentViewModel, public INavigationViewModel
 {
     Q_OBJECT
+    // The meta-object names the course's type, which the member row itself knows only by pointer (the
+    // course makes its members, not the other way round).
+    Q_MOC_INCLUDE("viewmodels/courses/courseviewmodel.h")
     Q_PROPERTY(bool isUnseated READ IsUnseated NOTIFY seatChanged)
     Q_PROPERTY(int seatColumn READ SeatColumn NOTIFY seatChanged)
     Q_PROPERTY(int seatRow READ SeatRow NOTIFY seatChanged)
@@ -249,6 +256,8 @@ private:
     QCoro::Task<void> ChooseTerm();
     void SetIsAttendancesLoading(bool loading);
     QVariantList RemarkStatusObjects();
+    // The place of the course among the student's courses; -1 for a course of an earlier term.
+    qsizetype CoursePosition() const;
 
     StudentInCourseServices m_courseServices;
     std::optional<SeatPosition> m_seat;
@@ -257,7 +266,6 @@ private:
     bool m_isAttendancesLoading = false;
     bool m_loadingGate = false;
     QString m_attendancesError;
-    CourseViewModel* m_remarksCourse = nullptr;
     StudentInCourseRemarksViewModel* m_remarks = nullptr;
     std::optional<QList<RemarkStatusSumViewModel*>> m_remarkStatuus;
     StudentInCourseGradesViewModel* m_grades = nullptr;

@@ -1,13 +1,13 @@
-#include "viewmodels/students/studentpageviewmodel.h"
+#include "viewmodels/studentpages/studentpageviewmodel.h"
 
 #include "viewmodels/common/gradingmessages.h"
 #include "viewmodels/common/irequestscopefactory.h"
 #include "viewmodels/common/messenger.h"
 #include "viewmodels/common/objectlist.h"
 #include "viewmodels/common/shellmessages.h"
+#include "viewmodels/coursemembers/studentincourseviewmodel.h"
 #include "viewmodels/courses/courseviewmodel.h"
 #include "viewmodels/grading/studentgradesviewmodels.h"
-#include "viewmodels/students/studentincourseviewmodel.h"
 #include "viewmodels/students/studentmessages.h"
 #include "viewmodels/students/studentviewmodel.h"
 

@@ -1,11 +1,11 @@
-#include "studentdialogfakes.h"
-#include "studentsfixture.h"
+#include "students/studentdialogfakes.h"
+#include "students/studentsfixture.h"
 
 #include "viewmodels/common/command.h"
 #include "viewmodels/common/messenger.h"
 #include "viewmodels/common/shellmessages.h"
+#include "viewmodels/courses/addstudenttocourseviewmodel.h"
 #include "viewmodels/courses/courselistmodel.h"
-#include "viewmodels/students/addstudenttocourseviewmodel.h"
 #include "viewmodels/students/studentmessages.h"
 
 #include "localization/localizedstrings.h"

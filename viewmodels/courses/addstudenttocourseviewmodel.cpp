@@ -1,4 +1,4 @@
-#include "viewmodels/students/addstudenttocourseviewmodel.h"
+#include "viewmodels/courses/addstudenttocourseviewmodel.h"
 
 #include "viewmodels/common/command.h"
 #include "viewmodels/common/icontentdialogservice.h"

@@ -1,6 +1,6 @@
 #include "programlanguage.h"
-#include "studentdialogfakes.h"
-#include "studentsfixture.h"
+#include "students/studentdialogfakes.h"
+#include "students/studentsfixture.h"
 
 #include "common/error.h"
 #include "contracts/icallservice.h"
@@ -15,13 +15,13 @@
 #include "viewmodels/common/messenger.h"
 #include "viewmodels/common/shellmessages.h"
 #include "viewmodels/composition/requestscopefactory.h"
+#include "viewmodels/coursemembers/studentincourseviewmodel.h"
 #include "viewmodels/grading/studentgradesviewmodels.h"
+#include "viewmodels/studentpages/studentpageviewmodel.h"
 #include "viewmodels/students/contactpresetsviewmodel.h"
 #include "viewmodels/students/contactviewmodels.h"
 #include "viewmodels/students/editstudentviewmodel.h"
-#include "viewmodels/students/studentincourseviewmodel.h"
 #include "viewmodels/students/studentmessages.h"
-#include "viewmodels/students/studentpageviewmodel.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>

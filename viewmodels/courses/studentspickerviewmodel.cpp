@@ -1,4 +1,4 @@
-#include "viewmodels/students/studentspickerviewmodel.h"
+#include "viewmodels/courses/studentspickerviewmodel.h"
 
 #include "viewmodels/common/command.h"
 #include "viewmodels/courses/courselistmodel.h"
