@@ -13,6 +13,7 @@
 #include "serviceprovider.h"
 #include "splashwindow.h"
 
+#include "common/startuptimeline.h"
 #include "contracts/ilogger.h"
 #include "contracts/ivellorasettingsservice.h"
 #include "localization/cultureservice.h"
@@ -38,8 +39,10 @@
 #include <QUrl>
 #include <QtQml/qqmlextensionplugin.h>
 
+#include <algorithm>
 #include <clocale>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <optional>
 
@@ -135,12 +138,20 @@ int main(int argc, char* argv[])
 {
     QElapsedTimer started;
     started.start();
+    // The self-test tells the start's moments; the switch is read before the parser exists so that
+    // the application object's making is among them.
+    if (std::any_of(argv + 1, argv + argc,
+                    [](const char* a) { return std::strcmp(a, "--self-test") == 0; })) {
+        StartupTimeline::SwitchOn(started);
+    }
     ReadLocalTimeZoneOnce();
     // A web view shares the window's graphics context, which must be settled before the
     // application object. The web engine itself is loaded only when a page is shown.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
+    StartupTimeline::Mark("application object begun");
     QGuiApplication app(argc, argv);
+    StartupTimeline::Mark("application object made");
     // The application object takes the C library's locale from the environment, and under a German
     // one printf and strtod write and read decimal commas; the libraries that write file formats
     // through them (the spreadsheet writer among them) then write files other programs refuse.
@@ -217,12 +228,15 @@ int RunProgram(int argc, char* argv[], QGuiApplication& app, const QCommandLineP
 
     // The splash is on the screen before the services, the QML engine and the window's graphics
     // are made, which take most of a second on a slow machine; the main window replaces it.
+    StartupTimeline::Mark("splash begun");
     QPointer<SplashWindow> splash = ShowSplash(isSelfTest, started);
+    StartupTimeline::Mark("splash shown");
 
     // Before the logger exists, so that what is logged from then on leads up to a report.
     CrashReportInitializer::Init(CrashReportEndpoint());
     ServiceProvider provider;
     CompositionRoot::Init(provider);
+    StartupTimeline::Mark("services registered");
     logger = provider.GetService<ILogger>();
     // The store, backup and sync steps log through Qt's categories: their lines join the daily
     // file and the breadcrumbs of a crash report.
@@ -238,6 +252,7 @@ int RunProgram(int argc, char* argv[], QGuiApplication& app, const QCommandLineP
         }
     }
     InitCulture(provider);
+    StartupTimeline::Mark("culture set");
     // Qt's file dialog and standard buttons in the program's language.
     QtDialogTexts qtDialogTexts;
     QCoreApplication::installTranslator(&qtDialogTexts);
@@ -247,6 +262,7 @@ int RunProgram(int argc, char* argv[], QGuiApplication& app, const QCommandLineP
         argumentServer.Listen(instance.SocketPath());
     }
 
+    StartupTimeline::Mark("engine begun");
     QQmlApplicationEngine engine;
     engine.addImportPath(u"qrc:/"_s);
     // The student photos the student view models decode; the engine owns the provider.
@@ -260,9 +276,11 @@ int RunProgram(int argc, char* argv[], QGuiApplication& app, const QCommandLineP
         qmlWarnings += static_cast<int>(warnings.size());
     });
 
+    StartupTimeline::Mark("engine made");
     int exitCode = 0;
     {
         MainWindow window(provider, engine);
+        StartupTimeline::Mark("main window object made");
         window.TakeBegunCheck(std::move(begunCheck));
         // The window's imports load on the engine's thread while the start-up steps run.
         QObject::connect(&window, &MainWindow::Loaded, &app, [](bool made) {
@@ -293,6 +311,11 @@ int RunProgram(int argc, char* argv[], QGuiApplication& app, const QCommandLineP
                     window.Window(), &QQuickWindow::frameSwapped, &window,
                     [&window, &started] {
                         const qint64 elapsed = started.elapsed();
+                        StartupTimeline::Mark("main view first frame");
+                        for (const StartupTimeline::Moment& moment : StartupTimeline::Finish()) {
+                            std::printf("mark %s %s: %lld ms\n", qPrintable(moment.thread),
+                                        qPrintable(moment.what), static_cast<long long>(moment.milliseconds));
+                        }
                         for (const auto& step : window.Startup().StepTimes()) {
                             std::printf("step %s: %lld ms\n", qPrintable(step.step),
                                         static_cast<long long>(step.milliseconds));
