@@ -11,6 +11,7 @@
 #include "platform/qtlogforwarding.h"
 #include "platform/singleinstance.h"
 #include "serviceprovider.h"
+#include "sharedgraphicscontext.h"
 #include "splashwindow.h"
 
 #include "common/startuptimeline.h"
@@ -40,6 +41,7 @@
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <algorithm>
+#include <atomic>
 #include <clocale>
 #include <cstdio>
 #include <cstring>
@@ -78,7 +80,8 @@ QString CrashReportEndpoint()
 }
 
 int RunProgram(int argc, char* argv[], QGuiApplication& app, const QCommandLineParser& parser,
-               bool isSelfTest, const QElapsedTimer& started, std::shared_ptr<ILogger>& logger);
+               bool isSelfTest, const QElapsedTimer& started, SharedGraphicsContext& graphics,
+               std::shared_ptr<ILogger>& logger);
 
 // What the start-up benchmark reads, counted from the start of main().
 void TellMilestone(const char* what, const QElapsedTimer& started)
@@ -145,9 +148,8 @@ int main(int argc, char* argv[])
         StartupTimeline::SwitchOn(started);
     }
     ReadLocalTimeZoneOnce();
-    // A web view shares the window's graphics context, which must be settled before the
-    // application object. The web engine itself is loaded only when a page is shown.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // A web view shares the window's graphics context (see SharedGraphicsContext). The web engine
+    // itself is loaded only when a page is shown.
     QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
     StartupTimeline::Mark("application object begun");
     QGuiApplication app(argc, argv);
@@ -178,15 +180,19 @@ int main(int argc, char* argv[])
     parser.process(app);
 
     const bool isSelfTest = parser.isSet(selfTest);
+    // Ends before the application object, which frees the context itself.
+    SharedGraphicsContext graphics;
     std::shared_ptr<ILogger> logger;
-    return ProgramGuard::Run([&] { return RunProgram(argc, argv, app, parser, isSelfTest, started, logger); },
-                             [&logger] { return logger.get(); });
+    return ProgramGuard::Run(
+        [&] { return RunProgram(argc, argv, app, parser, isSelfTest, started, graphics, logger); },
+        [&logger] { return logger.get(); });
 }
 
 namespace {
 
 int RunProgram(int argc, char* argv[], QGuiApplication& app, const QCommandLineParser& parser,
-               bool isSelfTest, const QElapsedTimer& started, std::shared_ptr<ILogger>& logger)
+               bool isSelfTest, const QElapsedTimer& started, SharedGraphicsContext& graphics,
+               std::shared_ptr<ILogger>& logger)
 {
     // One program per user: a later start hands its file to the running one and ends. The self-test
     // starts beside a running program and takes no part in this.
@@ -220,17 +226,15 @@ int RunProgram(int argc, char* argv[], QGuiApplication& app, const QCommandLineP
                      qPrintable(instance.Folder()));
     }
 
+    // The graphics driver loads on a worker of its own while the splash, the services and the QML
+    // engine are made; the main window waits for it.
+    graphics.Begin();
+
     // The database file is read through on a worker while the splash and the services are made:
     // the start's check of it, which comes before the database may be backed up or opened, is then
     // mostly done when its turn comes.
     MainWindow::BegunCheck begunCheck = MainWindow::BeginDatabaseCheck(
         QDir(KnownFolders::LocalPath()).filePath(QString::fromUtf16(DatabaseFile::FileName)));
-
-    // The splash is on the screen before the services, the QML engine and the window's graphics
-    // are made, which take most of a second on a slow machine; the main window replaces it.
-    StartupTimeline::Mark("splash begun");
-    QPointer<SplashWindow> splash = ShowSplash(isSelfTest, started);
-    StartupTimeline::Mark("splash shown");
 
     // Before the logger exists, so that what is logged from then on leads up to a report.
     CrashReportInitializer::Init(CrashReportEndpoint());
@@ -278,6 +282,7 @@ int RunProgram(int argc, char* argv[], QGuiApplication& app, const QCommandLineP
 
     StartupTimeline::Mark("engine made");
     int exitCode = 0;
+    QPointer<SplashWindow> splash;
     {
         MainWindow window(provider, engine);
         StartupTimeline::Mark("main window object made");
@@ -288,8 +293,6 @@ int RunProgram(int argc, char* argv[], QGuiApplication& app, const QCommandLineP
                 QGuiApplication::exit(1);
             }
         });
-        HandOverSplash(splash, window, isSelfTest, started);
-        window.BeginLoad(QUrl(u"qrc:/Vellora/App/Main.qml"_s));
         if (!arguments.isEmpty()) {
             window.SetInitialArgument(arguments.constFirst());
         }
@@ -306,24 +309,46 @@ int RunProgram(int argc, char* argv[], QGuiApplication& app, const QCommandLineP
             // What the start-up benchmark reads: each step's time and the main view's first frame,
             // counted from the start of main().
             QObject::connect(&window, &MainWindow::MainViewShown, &app, [&window, &started] {
-                // Frames swapped on the render thread arrive queued; only the first one is told.
+                // The main view's first frame is the first swapped after a frame's synchronisation
+                // took it in: the frames before it, which a running animation may have asked for
+                // and which arrive after it was made, still show the splash.
+                struct FirstFrame
+                {
+                    std::atomic<bool> synchronised{false};
+                    std::atomic<bool> told{false};
+                };
+                auto frame = std::make_shared<FirstFrame>();
+                QQuickWindow* shown = window.Window();
                 QObject::connect(
-                    window.Window(), &QQuickWindow::frameSwapped, &window,
-                    [&window, &started] {
+                    shown, &QQuickWindow::afterSynchronizing, &window,
+                    [frame] { frame->synchronised = true; }, Qt::DirectConnection);
+                QObject::connect(
+                    shown, &QQuickWindow::frameSwapped, &window,
+                    [frame, &window, &started] {
+                        if (!frame->synchronised || frame->told.exchange(true)) {
+                            return;
+                        }
                         const qint64 elapsed = started.elapsed();
                         StartupTimeline::Mark("main view first frame");
-                        for (const StartupTimeline::Moment& moment : StartupTimeline::Finish()) {
-                            std::printf("mark %s %s: %lld ms\n", qPrintable(moment.thread),
-                                        qPrintable(moment.what), static_cast<long long>(moment.milliseconds));
-                        }
-                        for (const auto& step : window.Startup().StepTimes()) {
-                            std::printf("step %s: %lld ms\n", qPrintable(step.step),
-                                        static_cast<long long>(step.milliseconds));
-                        }
-                        std::printf("main view first frame: %lld ms\n", static_cast<long long>(elapsed));
-                        std::fflush(stdout);
+                        QMetaObject::invokeMethod(
+                            &window,
+                            [&window, elapsed] {
+                                for (const StartupTimeline::Moment& moment : StartupTimeline::Finish()) {
+                                    std::printf("mark %s %s: %lld ms\n", qPrintable(moment.thread),
+                                                qPrintable(moment.what),
+                                                static_cast<long long>(moment.milliseconds));
+                                }
+                                for (const auto& step : window.Startup().StepTimes()) {
+                                    std::printf("step %s: %lld ms\n", qPrintable(step.step),
+                                                static_cast<long long>(step.milliseconds));
+                                }
+                                std::printf("main view first frame: %lld ms\n",
+                                            static_cast<long long>(elapsed));
+                                std::fflush(stdout);
+                            },
+                            Qt::QueuedConnection);
                     },
-                    static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));
+                    Qt::DirectConnection);
             });
             QObject::connect(&window.Startup(), &StartupSequence::stateChanged, &app, [&window, finish] {
                 if (window.Startup().HasFailed()) {
@@ -332,7 +357,18 @@ int RunProgram(int argc, char* argv[], QGuiApplication& app, const QCommandLineP
                 }
             });
         }
+        // The steps begin before the splash is shown: the database's check, backup, open and load
+        // go on on their workers while the splash draws its first frame and the window loads, and
+        // the load, the longest step of a start, begins as early as the services allow.
         QCoro::Task<void> startUp = window.StartUp();
+
+        // The splash is on the screen before the window's QML and graphics are made, which take
+        // most of a second on a slow machine; the main window replaces it.
+        StartupTimeline::Mark("splash begun");
+        splash = ShowSplash(isSelfTest, started);
+        StartupTimeline::Mark("splash shown");
+        HandOverSplash(splash, window, isSelfTest, started);
+        window.BeginLoad(QUrl(u"qrc:/Vellora/App/Main.qml"_s), [&graphics] { graphics.Settle(); });
         exitCode = QGuiApplication::exec();
         ContentDialogModel::LeaveWaitersFromNowOn();
     }

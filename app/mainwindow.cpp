@@ -349,12 +349,18 @@ bool MainWindow::Load(const QUrl& source)
     return Create(component);
 }
 
-void MainWindow::BeginLoad(const QUrl& source)
+void MainWindow::BeginLoad(const QUrl& source, std::function<void()> beforeWindow)
 {
     StartupTimeline::Mark("window component begun");
     auto* component = new QQmlComponent(&m_engine, source, QQmlComponent::Asynchronous, this);
-    auto finish = [this, component] {
+    // The main view and the home page compile on the loader thread beside the window, which they
+    // need not wait for: the window is made while they load, and they are ready when the data are.
+    PrepareMainView();
+    auto finish = [this, component, beforeWindow = std::move(beforeWindow)] {
         StartupTimeline::Mark("window component loaded");
+        if (beforeWindow) {
+            beforeWindow();
+        }
         Create(*component);
         component->deleteLater();
     };
@@ -449,6 +455,9 @@ void MainWindow::ShowSplashAfterFirstFrame()
 
 void MainWindow::PrepareMainView()
 {
+    if (m_mainViewComponent) {
+        return;
+    }
     m_mainViewComponent = new QQmlComponent(&m_engine, MainViewSource, QQmlComponent::Asynchronous, this);
     m_homePageComponent =
         new QQmlComponent(&m_engine, CompositionRoot::HomePageSource(), QQmlComponent::Asynchronous, this);
