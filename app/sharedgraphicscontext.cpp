@@ -55,6 +55,10 @@ SharedGraphicsContext::~SharedGraphicsContext()
 
 void SharedGraphicsContext::Begin()
 {
+    if (m_begun) {
+        return;
+    }
+    m_begun = true;
     QThread* gui = QThread::currentThread();
     // Clean-ups run in the reverse order of their adding: the web engine's, added at its first
     // page, runs before this one.
@@ -70,6 +74,7 @@ void SharedGraphicsContext::Settle()
     if (m_settled) {
         return;
     }
+    Begin();
     if (m_making.joinable()) {
         m_making.join();
     }

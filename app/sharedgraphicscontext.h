@@ -22,14 +22,15 @@ public:
     SharedGraphicsContext(const SharedGraphicsContext&) = delete;
     SharedGraphicsContext& operator=(const SharedGraphicsContext&) = delete;
 
-    // After the application object: begins making the context on a worker.
+    // After the application object: begins making the context on a worker; once.
     void Begin();
     // Before the first Qt Quick window is made: waits for the context and makes it the one every
-    // later context shares. Only the first call waits.
+    // later context shares, begun here when it was not. Only the first call waits.
     void Settle();
 
 private:
     std::thread m_making;
+    bool m_begun = false;
     bool m_settled = false;
 };
 
