@@ -44,7 +44,6 @@
 #include <atomic>
 #include <clocale>
 #include <cstdio>
-#include <cstring>
 #include <memory>
 #include <optional>
 
@@ -79,9 +78,23 @@ QString CrashReportEndpoint()
     return forThisRun.isEmpty() ? QStringLiteral(VELLORA_CRASH_REPORT_ENDPOINT) : forThisRun;
 }
 
+// What main() did before the application object: the single-instance lock tried, and the
+// database's check begun once the lock is held (or for the self-test, which takes no lock).
+struct EarlyStart
+{
+    bool triedLock = false;
+    bool locked = false;
+    std::optional<MainWindow::BegunCheck> check;
+};
+
+QString DatabasePath()
+{
+    return QDir(KnownFolders::LocalPath()).filePath(QString::fromUtf16(DatabaseFile::FileName));
+}
+
 int RunProgram(int argc, char* argv[], QGuiApplication& app, const QCommandLineParser& parser,
-               bool isSelfTest, const QElapsedTimer& started, SharedGraphicsContext& graphics,
-               std::shared_ptr<ILogger>& logger);
+               bool isSelfTest, const QElapsedTimer& started, SingleInstance& instance, EarlyStart& early,
+               SharedGraphicsContext& graphics, std::shared_ptr<ILogger>& logger);
 
 // What the start-up benchmark reads, counted from the start of main().
 void TellMilestone(const char* what, const QElapsedTimer& started)
@@ -141,31 +154,7 @@ int main(int argc, char* argv[])
 {
     QElapsedTimer started;
     started.start();
-    // The self-test tells the start's moments; the switch is read before the parser exists so that
-    // the application object's making is among them.
-    if (std::any_of(argv + 1, argv + argc,
-                    [](const char* a) { return std::strcmp(a, "--self-test") == 0; })) {
-        StartupTimeline::SwitchOn(started);
-    }
     ReadLocalTimeZoneOnce();
-    // A web view shares the window's graphics context (see SharedGraphicsContext). The web engine
-    // itself is loaded only when a page is shown.
-    QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
-    StartupTimeline::Mark("application object begun");
-    QGuiApplication app(argc, argv);
-    StartupTimeline::Mark("application object made");
-    // The application object takes the C library's locale from the environment, and under a German
-    // one printf and strtod write and read decimal commas; the libraries that write file formats
-    // through them (the spreadsheet writer among them) then write files other programs refuse.
-    // Qt's own number texts follow QLocale, which this does not touch.
-    std::setlocale(LC_NUMERIC, "C");
-    QGuiApplication::setApplicationName(u"Vellora"_s);
-    QGuiApplication::setOrganizationName(u"Orvanta"_s);
-    QGuiApplication::setApplicationVersion(QStringLiteral(VELLORA_VERSION));
-    // Names the desktop entry, whose icon a Wayland desktop shows for the window.
-    QGuiApplication::setDesktopFileName(u"vellora"_s);
-    // The program's own controls style; what it does not restyle comes from Basic.
-    QQuickStyle::setStyle(u"Vellora.Style"_s);
 
     QCommandLineParser parser;
     parser.setApplicationDescription(u"Course book and grade book for teachers"_s);
@@ -177,6 +166,54 @@ int main(int argc, char* argv[])
     parser.addOption(selfTest);
     parser.addPositionalArgument(u"file"_s, u"A student list, sync file or sign-in redirect to open."_s,
                                  u"[file]"_s);
+    // The arguments are read once before the application object, so that the start's file work can
+    // begin beside its making; help, the version and mistakes are left to the reading after it,
+    // which answers them and ends.
+    QStringList given;
+    for (int i = 0; i < argc; ++i) {
+        given << QString::fromLocal8Bit(argv[i]);
+    }
+    const bool readEarly =
+        parser.parse(given) && std::all_of(parser.optionNames().cbegin(), parser.optionNames().cend(),
+                                           [](const QString& name) { return name == u"self-test"_s; });
+    const bool selfTestEarly = readEarly && parser.isSet(selfTest);
+    // The self-test tells the start's moments, the application object's making among them.
+    if (selfTestEarly) {
+        StartupTimeline::SwitchOn(started);
+    }
+    // The names choose the program's folders, which the lock and the database's check need.
+    QCoreApplication::setApplicationName(u"Vellora"_s);
+    QCoreApplication::setOrganizationName(u"Orvanta"_s);
+    // One program per user (see RunProgram). Once the lock is held the database file is read through
+    // on a worker while the application object, the splash and the services are made: the start's
+    // check of it, which comes before the database may be backed up or opened, is then mostly done
+    // when its turn comes.
+    SingleInstance instance(KnownFolders::RuntimePath());
+    EarlyStart early;
+    if (readEarly) {
+        early.triedLock = !selfTestEarly;
+        early.locked = early.triedLock && instance.TryLock();
+        if (selfTestEarly || early.locked) {
+            early.check.emplace(MainWindow::BeginDatabaseCheck(DatabasePath()));
+        }
+    }
+
+    // A web view shares the window's graphics context (see SharedGraphicsContext). The web engine
+    // itself is loaded only when a page is shown.
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
+    StartupTimeline::Mark("application object begun");
+    QGuiApplication app(argc, argv);
+    StartupTimeline::Mark("application object made");
+    // The application object takes the C library's locale from the environment, and under a German
+    // one printf and strtod write and read decimal commas; the libraries that write file formats
+    // through them (the spreadsheet writer among them) then write files other programs refuse.
+    // Qt's own number texts follow QLocale, which this does not touch.
+    std::setlocale(LC_NUMERIC, "C");
+    QGuiApplication::setApplicationVersion(QStringLiteral(VELLORA_VERSION));
+    // Names the desktop entry, whose icon a Wayland desktop shows for the window.
+    QGuiApplication::setDesktopFileName(u"vellora"_s);
+    // The program's own controls style; what it does not restyle comes from Basic.
+    QQuickStyle::setStyle(u"Vellora.Style"_s);
     parser.process(app);
 
     const bool isSelfTest = parser.isSet(selfTest);
@@ -184,20 +221,22 @@ int main(int argc, char* argv[])
     SharedGraphicsContext graphics;
     std::shared_ptr<ILogger> logger;
     return ProgramGuard::Run(
-        [&] { return RunProgram(argc, argv, app, parser, isSelfTest, started, graphics, logger); },
+        [&] {
+            return RunProgram(argc, argv, app, parser, isSelfTest, started, instance, early, graphics,
+                              logger);
+        },
         [&logger] { return logger.get(); });
 }
 
 namespace {
 
 int RunProgram(int argc, char* argv[], QGuiApplication& app, const QCommandLineParser& parser,
-               bool isSelfTest, const QElapsedTimer& started, SharedGraphicsContext& graphics,
-               std::shared_ptr<ILogger>& logger)
+               bool isSelfTest, const QElapsedTimer& started, SingleInstance& instance, EarlyStart& early,
+               SharedGraphicsContext& graphics, std::shared_ptr<ILogger>& logger)
 {
     // One program per user: a later start hands its file to the running one and ends. The self-test
     // starts beside a running program and takes no part in this.
-    SingleInstance instance(KnownFolders::RuntimePath());
-    const bool single = isSelfTest || instance.TryLock();
+    const bool single = isSelfTest || (early.triedLock ? early.locked : instance.TryLock());
     // The links to files handed over under names that are no UTF-8 text; the first instance clears
     // those of earlier runs, a later start adds its own for the running one.
     const QString linkFolder = KnownFolders::TemporaryPath() + u"/handed"_s;
@@ -230,11 +269,9 @@ int RunProgram(int argc, char* argv[], QGuiApplication& app, const QCommandLineP
     // engine are made; the main window waits for it.
     graphics.Begin();
 
-    // The database file is read through on a worker while the splash and the services are made:
-    // the start's check of it, which comes before the database may be backed up or opened, is then
-    // mostly done when its turn comes.
-    MainWindow::BegunCheck begunCheck = MainWindow::BeginDatabaseCheck(
-        QDir(KnownFolders::LocalPath()).filePath(QString::fromUtf16(DatabaseFile::FileName)));
+    // Begun before the application object when the lock was held then, else now.
+    MainWindow::BegunCheck begunCheck =
+        early.check ? std::move(*early.check) : MainWindow::BeginDatabaseCheck(DatabasePath());
 
     // Before the logger exists, so that what is logged from then on leads up to a report.
     CrashReportInitializer::Init(CrashReportEndpoint());
