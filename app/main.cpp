@@ -1,5 +1,6 @@
 #include "app/composition/compositionroot.h"
 #include "core/databasefile.h"
+#include "core/dataservice.h"
 #include "handedfile.h"
 #include "mainwindow.h"
 #include "platform/argumentserver.h"
@@ -265,10 +266,6 @@ int RunProgram(int argc, char* argv[], QGuiApplication& app, const QCommandLineP
                      qPrintable(instance.Folder()));
     }
 
-    // The graphics driver loads on a worker of its own while the splash, the services and the QML
-    // engine are made; the main window waits for it.
-    graphics.Begin();
-
     // Begun before the application object when the lock was held then, else now.
     MainWindow::BegunCheck begunCheck =
         early.check ? std::move(*early.check) : MainWindow::BeginDatabaseCheck(DatabasePath());
@@ -278,6 +275,12 @@ int RunProgram(int argc, char* argv[], QGuiApplication& app, const QCommandLineP
     ServiceProvider provider;
     CompositionRoot::Init(provider);
     StartupTimeline::Mark("services registered");
+    // The graphics driver loads on a worker of its own while the database loads; the main window
+    // waits for it. Begun earlier, its loading held the threads the database's check, backup and
+    // open make and the splash's first picture, on which the load waits.
+    QObject::connect(
+        &provider.GetRequiredService<DataService>(), &DataService::LoadBegun, &app,
+        [&graphics] { graphics.Begin(); }, Qt::SingleShotConnection);
     logger = provider.GetService<ILogger>();
     // The store, backup and sync steps log through Qt's categories: their lines join the daily
     // file and the breadcrumbs of a crash report.

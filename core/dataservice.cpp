@@ -666,6 +666,7 @@ QCoro::Task<void> DataService::LoadInMemory(std::shared_ptr<const KnownPlainText
     };
     const QPointer<DataService> self(this);
     QCoro::Task<void> loading = m_asyncConnection->RunInReadTransaction(load);
+    Q_EMIT LoadBegun();
     co_await std::move(loading);
     if (!self) {
         co_return;
