@@ -16,6 +16,7 @@
 #include "common/awaitsignal.h"
 #include "common/error.h"
 #include "common/runonworker.h"
+#include "common/startuptimeline.h"
 #include "contracts/iapplicationinfoservice.h"
 #include "contracts/iautosyncservice.h"
 #include "contracts/iencryptionservice.h"
@@ -104,7 +105,9 @@ StartupSteps StepsOf(ServiceProvider& provider, StartupSteps::Step showMainView,
     };
     steps.backUp = [&provider]() -> QCoro::Task<void> {
         if (auto* backup = dynamic_cast<BackupService*>(provider.GetService<IBackupService>().get())) {
+            StartupTimeline::Mark("backup begun");
             co_await backup->PerformDbBackupsOnInit();
+            StartupTimeline::Mark("backup done");
         }
     };
     steps.openDatabase = [&provider, tellProgress = std::move(tellProgress)]() -> QCoro::Task<void> {
@@ -133,8 +136,10 @@ StartupSteps StepsOf(ServiceProvider& provider, StartupSteps::Step showMainView,
                              : -1.0);
         });
         progress.start();
+        StartupTimeline::Mark("database open begun");
         QCoro::Task<void> opening = data.InitConnection(std::move(backUpBeforeChange));
         co_await std::move(opening);
+        StartupTimeline::Mark("database open done");
     };
     return steps;
 }
@@ -324,6 +329,7 @@ MainWindow::~MainWindow()
 MainWindow::BegunCheck MainWindow::BeginDatabaseCheck(const QString& path)
 {
     return {path, RunOnWorker([path] {
+                StartupTimeline::Mark("database check begun");
                 // A first start has no file yet, and an empty one is set aside and built anew.
                 const QFileInfo file(path);
                 if (!file.exists() || file.size() == 0) {
@@ -333,6 +339,7 @@ MainWindow::BegunCheck MainWindow::BeginDatabaseCheck(const QString& path)
                 DatabaseFile::CheckIsDatabase(path);
                 DatabaseFile::CheckPages(path);
                 DatabaseFile::CheckIsProgramDatabase(path);
+                StartupTimeline::Mark("database check done");
             })};
 }
 
@@ -342,10 +349,18 @@ bool MainWindow::Load(const QUrl& source)
     return Create(component);
 }
 
-void MainWindow::BeginLoad(const QUrl& source)
+void MainWindow::BeginLoad(const QUrl& source, std::function<void()> beforeWindow)
 {
+    StartupTimeline::Mark("window component begun");
     auto* component = new QQmlComponent(&m_engine, source, QQmlComponent::Asynchronous, this);
-    auto finish = [this, component] {
+    // The main view and the home page compile on the loader thread beside the window, which they
+    // need not wait for: the window is made while they load, and they are ready when the data are.
+    PrepareMainView();
+    auto finish = [this, component, beforeWindow = std::move(beforeWindow)] {
+        StartupTimeline::Mark("window component loaded");
+        if (beforeWindow) {
+            beforeWindow();
+        }
         Create(*component);
         component->deleteLater();
     };
@@ -407,6 +422,7 @@ bool MainWindow::Create(QQmlComponent& component)
         m_window->showMaximized();
     }
     m_window->installEventFilter(this);
+    StartupTimeline::Mark("window made");
     ShowSplashAfterFirstFrame();
     PrepareMainView();
     m_loadDone = true;
@@ -439,6 +455,9 @@ void MainWindow::ShowSplashAfterFirstFrame()
 
 void MainWindow::PrepareMainView()
 {
+    if (m_mainViewComponent) {
+        return;
+    }
     m_mainViewComponent = new QQmlComponent(&m_engine, MainViewSource, QQmlComponent::Asynchronous, this);
     // The home page's view as the composition registered it: the window is built by the composition
     // and reads what it registered, never the composition itself.
@@ -446,6 +465,18 @@ void MainWindow::PrepareMainView()
         m_provider.GetRequiredService<PageRegistry>().Find(u"Views.HomeView"_s);
     m_homePageComponent =
         new QQmlComponent(&m_engine, home ? home->Source : QUrl(), QQmlComponent::Asynchronous, this);
+    if (StartupTimeline::IsOn()) {
+        for (QQmlComponent* component : {m_mainViewComponent.data(), m_homePageComponent.data()}) {
+            const char* what = component == m_mainViewComponent ? "main view component loaded"
+                                                                : "home page component loaded";
+            if (!component->isLoading()) {
+                StartupTimeline::Mark(what);
+            }
+            connect(
+                component, &QQmlComponent::statusChanged, this, [what] { StartupTimeline::Mark(what); },
+                Qt::SingleShotConnection);
+        }
+    }
 }
 
 QCoro::Task<void> MainWindow::StartUp()
@@ -463,13 +494,16 @@ QCoro::Task<void> MainWindow::ShowMainView()
     UiScaler& scaler = m_provider.GetRequiredService<UiScaler>();
     scaler.SetScaling();
     scaler.SetAvatarScaling();
+    StartupTimeline::Mark("main view model begun");
     auto* viewModel = &m_provider.GetRequiredService<MainViewModel>();
+    StartupTimeline::Mark("main view model made");
     auto* navigation = dynamic_cast<NavigationService*>(&m_provider.GetRequiredService<INavigationService>());
     // A protected program keeps the main view hidden until the password has been entered.
     m_locked = m_provider.GetRequiredService<IVelloraSettingsService>().ProtectStartup();
     m_window->setProperty("locked", m_locked);
     QCoro::Task<void> making = MakeMainView(*viewModel);
     co_await std::move(making);
+    StartupTimeline::Mark("main view made");
     auto* hostItem = m_mainView ? m_mainView->property("navigationHost").value<QQuickItem*>() : nullptr;
     bool shown = false;
     if (hostItem != nullptr && navigation != nullptr) {
@@ -491,6 +525,7 @@ QCoro::Task<void> MainWindow::ShowMainView()
         m_window->setProperty("mainViewShown", false);
         throw Error(m_homePageError.isEmpty() ? u"The main view cannot be made."_s : m_homePageError);
     }
+    StartupTimeline::Mark("home page made");
     m_mainViewShown = true;
     // The home page is made: its compiled file need not be held any longer.
     delete m_homePageComponent.data();

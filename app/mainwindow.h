@@ -11,6 +11,7 @@
 #include <qcoro/qcorotask.h>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -41,7 +42,8 @@ public:
     bool Load(const QUrl& source);
     // Starts making the window: the file's imports load on the engine's loader thread while the
     // start-up steps run, and Loaded tells the outcome. The steps that need the window wait for it.
-    void BeginLoad(const QUrl& source);
+    // beforeWindow runs just before the window is made.
+    void BeginLoad(const QUrl& source, std::function<void()> beforeWindow = {});
     QQuickWindow* Window() const { return m_window; }
     StartupSequence& Startup() { return *m_startup; }
 
@@ -83,7 +85,7 @@ private:
     void ShowSplashAfterFirstFrame();
     // True once the window is made; false when it could not be.
     QCoro::Task<bool> WindowReady();
-    // Compiles the main view and the home page on the loader thread while the database opens.
+    // Compiles the main view and the home page on the loader thread while the database opens; once.
     void PrepareMainView();
     QCoro::Task<void> ShowMainView();
     // Puts the main view into the window's area for it; none (with the reason kept) when it fails.

@@ -1,5 +1,6 @@
 #include "startupsequence.h"
 
+#include "common/startuptimeline.h"
 #include "contracts/ilogger.h"
 #include "localization/localizedstrings.h"
 
@@ -77,6 +78,7 @@ QCoro::Task<void> StartupSequence::RunFrom(int first)
         }
         QElapsedTimer timer;
         timer.start();
+        StartupTimeline::Mark(u"step %1 begun"_s.arg(stage.name));
         try {
             QCoro::Task<void> running = (*stage.step)();
             co_await std::move(running);

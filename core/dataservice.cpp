@@ -7,6 +7,7 @@
 #include "mixedtimeformat.h"
 #include "syncworkfiles.h"
 
+#include "common/startuptimeline.h"
 #include "contracts/v1.h"
 #include "localization/resources.h"
 
@@ -190,7 +191,9 @@ QCoro::Task<void> DataService::InitDb(BackupCallback backupCallback)
     DatabaseFile::RecoverInterruptedCommit(DBPath());
     DatabaseFile::CheckIsDatabase(DBPath());
     m_connection = CreateConnection();
+    StartupTimeline::Mark("connection opened");
     m_asyncConnection = co_await CreateAsyncConnection();
+    StartupTimeline::Mark("worker connection opened");
     DatabaseFile::ProtectAgainstWriteAheadLogging(*m_connection);
     CheckConnection(false);
     InvalidateMetadata();
@@ -200,7 +203,9 @@ QCoro::Task<void> DataService::InitDb(BackupCallback backupCallback)
         version = DetermineDataModelVersion();
     }
     co_await UpdateDB(std::move(backupCallback), false, version);
+    StartupTimeline::Mark("schema up to date");
     co_await LoadInMemory();
+    StartupTimeline::Mark("loaded");
     co_await UpdateHolidays();
     Q_EMIT Initialized();
     m_settings.SetCurrentVersion(m_environment.applicationVersion);
@@ -641,6 +646,7 @@ QCoro::Task<void> DataService::LoadInMemory(std::shared_ptr<const KnownPlainText
     MemoryTables* tables = &m_tables;
     FieldKeyCache* keys = m_fieldKeys.get();
     auto load = [tables, known, keys](DbConnection& c) {
+        StartupTimeline::Mark("load begun");
         // The key cache is opened and written here, on the worker: both cost a strong key
         // derivation and a file.
         std::optional<QString> password;
@@ -656,9 +662,11 @@ QCoro::Task<void> DataService::LoadInMemory(std::shared_ptr<const KnownPlainText
         if (password) {
             keys->Save();
         }
+        StartupTimeline::Mark("load done");
     };
     const QPointer<DataService> self(this);
     QCoro::Task<void> loading = m_asyncConnection->RunInReadTransaction(load);
+    Q_EMIT LoadBegun();
     co_await std::move(loading);
     if (!self) {
         co_return;

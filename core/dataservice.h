@@ -693,6 +693,8 @@ public:
 
 Q_SIGNALS:
     void Initialized();
+    // The tables' load into memory has gone to the worker (at every load, the start's first).
+    void LoadBegun();
 
 private:
     // Finds or makes the grading record the arguments point at, sets its value and remark, stores it.

@@ -2,8 +2,10 @@
 #include "app/handedfile.h"
 #include "app/mainwindow.h"
 #include "app/serviceprovider.h"
+#include "app/sharedgraphicscontext.h"
 #include "app/splashwindow.h"
 #include "core/databasefile.h"
+#include "core/dataservice.h"
 #include "platform/argumentserver.h"
 #include "platform/crashreporter.h"
 #include "platform/crashreportinitializer.h"
@@ -13,6 +15,7 @@
 #include "platform/qtlogforwarding.h"
 #include "platform/singleinstance.h"
 
+#include "common/startuptimeline.h"
 #include "contracts/ilogger.h"
 #include "contracts/ivellorasettingsservice.h"
 #include "localization/cultureservice.h"
@@ -38,6 +41,8 @@
 #include <QUrl>
 #include <QtQml/qqmlextensionplugin.h>
 
+#include <algorithm>
+#include <atomic>
 #include <clocale>
 #include <cstdio>
 #include <memory>
@@ -74,8 +79,23 @@ QString CrashReportEndpoint()
     return forThisRun.isEmpty() ? QStringLiteral(VELLORA_CRASH_REPORT_ENDPOINT) : forThisRun;
 }
 
+// What main() did before the application object: the single-instance lock tried, and the
+// database's check begun once the lock is held (or for the self-test, which takes no lock).
+struct EarlyStart
+{
+    bool triedLock = false;
+    bool locked = false;
+    std::optional<MainWindow::BegunCheck> check;
+};
+
+QString DatabasePath()
+{
+    return QDir(KnownFolders::LocalPath()).filePath(QString::fromUtf16(DatabaseFile::FileName));
+}
+
 int RunProgram(int argc, char* argv[], QGuiApplication& app, const QCommandLineParser& parser,
-               bool isSelfTest, const QElapsedTimer& started, std::shared_ptr<ILogger>& logger);
+               bool isSelfTest, const QElapsedTimer& started, SingleInstance& instance, EarlyStart& early,
+               SharedGraphicsContext& graphics, std::shared_ptr<ILogger>& logger);
 
 // What the start-up benchmark reads, counted from the start of main().
 void TellMilestone(const char* what, const QElapsedTimer& started)
@@ -136,23 +156,6 @@ int main(int argc, char* argv[])
     QElapsedTimer started;
     started.start();
     ReadLocalTimeZoneOnce();
-    // A web view shares the window's graphics context, which must be settled before the
-    // application object. The web engine itself is loaded only when a page is shown.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
-    QGuiApplication app(argc, argv);
-    // The application object takes the C library's locale from the environment, and under a German
-    // one printf and strtod write and read decimal commas; the libraries that write file formats
-    // through them (the spreadsheet writer among them) then write files other programs refuse.
-    // Qt's own number texts follow QLocale, which this does not touch.
-    std::setlocale(LC_NUMERIC, "C");
-    QGuiApplication::setApplicationName(u"Vellora"_s);
-    QGuiApplication::setOrganizationName(u"Orvanta"_s);
-    QGuiApplication::setApplicationVersion(QStringLiteral(VELLORA_VERSION));
-    // Names the desktop entry, whose icon a Wayland desktop shows for the window.
-    QGuiApplication::setDesktopFileName(u"vellora"_s);
-    // The program's own controls style; what it does not restyle comes from Basic.
-    QQuickStyle::setStyle(u"Vellora.Style"_s);
 
     QCommandLineParser parser;
     parser.setApplicationDescription(u"Course book and grade book for teachers"_s);
@@ -164,23 +167,77 @@ int main(int argc, char* argv[])
     parser.addOption(selfTest);
     parser.addPositionalArgument(u"file"_s, u"A student list, sync file or sign-in redirect to open."_s,
                                  u"[file]"_s);
+    // The arguments are read once before the application object, so that the start's file work can
+    // begin beside its making; help, the version and mistakes are left to the reading after it,
+    // which answers them and ends.
+    QStringList given;
+    for (int i = 0; i < argc; ++i) {
+        given << QString::fromLocal8Bit(argv[i]);
+    }
+    const bool readEarly =
+        parser.parse(given) && std::all_of(parser.optionNames().cbegin(), parser.optionNames().cend(),
+                                           [](const QString& name) { return name == u"self-test"_s; });
+    const bool selfTestEarly = readEarly && parser.isSet(selfTest);
+    // The self-test tells the start's moments, the application object's making among them.
+    if (selfTestEarly) {
+        StartupTimeline::SwitchOn(started);
+    }
+    // The names choose the program's folders, which the lock and the database's check need.
+    QCoreApplication::setApplicationName(u"Vellora"_s);
+    QCoreApplication::setOrganizationName(u"Orvanta"_s);
+    // One program per user (see RunProgram). Once the lock is held the database file is read through
+    // on a worker while the application object, the splash and the services are made: the start's
+    // check of it, which comes before the database may be backed up or opened, is then mostly done
+    // when its turn comes.
+    SingleInstance instance(KnownFolders::RuntimePath());
+    EarlyStart early;
+    if (readEarly) {
+        early.triedLock = !selfTestEarly;
+        early.locked = early.triedLock && instance.TryLock();
+        if (selfTestEarly || early.locked) {
+            early.check.emplace(MainWindow::BeginDatabaseCheck(DatabasePath()));
+        }
+    }
+
+    // A web view shares the window's graphics context (see SharedGraphicsContext). The web engine
+    // itself is loaded only when a page is shown.
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
+    StartupTimeline::Mark("application object begun");
+    QGuiApplication app(argc, argv);
+    StartupTimeline::Mark("application object made");
+    // The application object takes the C library's locale from the environment, and under a German
+    // one printf and strtod write and read decimal commas; the libraries that write file formats
+    // through them (the spreadsheet writer among them) then write files other programs refuse.
+    // Qt's own number texts follow QLocale, which this does not touch.
+    std::setlocale(LC_NUMERIC, "C");
+    QGuiApplication::setApplicationVersion(QStringLiteral(VELLORA_VERSION));
+    // Names the desktop entry, whose icon a Wayland desktop shows for the window.
+    QGuiApplication::setDesktopFileName(u"vellora"_s);
+    // The program's own controls style; what it does not restyle comes from Basic.
+    QQuickStyle::setStyle(u"Vellora.Style"_s);
     parser.process(app);
 
     const bool isSelfTest = parser.isSet(selfTest);
+    // Ends before the application object, which frees the context itself.
+    SharedGraphicsContext graphics;
     std::shared_ptr<ILogger> logger;
-    return ProgramGuard::Run([&] { return RunProgram(argc, argv, app, parser, isSelfTest, started, logger); },
-                             [&logger] { return logger.get(); });
+    return ProgramGuard::Run(
+        [&] {
+            return RunProgram(argc, argv, app, parser, isSelfTest, started, instance, early, graphics,
+                              logger);
+        },
+        [&logger] { return logger.get(); });
 }
 
 namespace {
 
 int RunProgram(int argc, char* argv[], QGuiApplication& app, const QCommandLineParser& parser,
-               bool isSelfTest, const QElapsedTimer& started, std::shared_ptr<ILogger>& logger)
+               bool isSelfTest, const QElapsedTimer& started, SingleInstance& instance, EarlyStart& early,
+               SharedGraphicsContext& graphics, std::shared_ptr<ILogger>& logger)
 {
     // One program per user: a later start hands its file to the running one and ends. The self-test
     // starts beside a running program and takes no part in this.
-    SingleInstance instance(KnownFolders::RuntimePath());
-    const bool single = isSelfTest || instance.TryLock();
+    const bool single = isSelfTest || (early.triedLock ? early.locked : instance.TryLock());
     // The links to files handed over under names that are no UTF-8 text; the first instance clears
     // those of earlier runs, a later start adds its own for the running one.
     const QString linkFolder = KnownFolders::TemporaryPath() + u"/handed"_s;
@@ -209,20 +266,21 @@ int RunProgram(int argc, char* argv[], QGuiApplication& app, const QCommandLineP
                      qPrintable(instance.Folder()));
     }
 
-    // The database file is read through on a worker while the splash and the services are made:
-    // the start's check of it, which comes before the database may be backed up or opened, is then
-    // mostly done when its turn comes.
-    MainWindow::BegunCheck begunCheck = MainWindow::BeginDatabaseCheck(
-        QDir(KnownFolders::LocalPath()).filePath(QString::fromUtf16(DatabaseFile::FileName)));
-
-    // The splash is on the screen before the services, the QML engine and the window's graphics
-    // are made, which take most of a second on a slow machine; the main window replaces it.
-    QPointer<SplashWindow> splash = ShowSplash(isSelfTest, started);
+    // Begun before the application object when the lock was held then, else now.
+    MainWindow::BegunCheck begunCheck =
+        early.check ? std::move(*early.check) : MainWindow::BeginDatabaseCheck(DatabasePath());
 
     // Before the logger exists, so that what is logged from then on leads up to a report.
     CrashReportInitializer::Init(CrashReportEndpoint());
     ServiceProvider provider;
     CompositionRoot::Init(provider);
+    StartupTimeline::Mark("services registered");
+    // The graphics driver loads on a worker of its own while the database loads; the main window
+    // waits for it. Begun earlier, its loading held the threads the database's check, backup and
+    // open make and the splash's first picture, on which the load waits.
+    QObject::connect(
+        &provider.GetRequiredService<DataService>(), &DataService::LoadBegun, &app,
+        [&graphics] { graphics.Begin(); }, Qt::SingleShotConnection);
     logger = provider.GetService<ILogger>();
     // The store, backup and sync steps log through Qt's categories: their lines join the daily
     // file and the breadcrumbs of a crash report.
@@ -238,6 +296,7 @@ int RunProgram(int argc, char* argv[], QGuiApplication& app, const QCommandLineP
         }
     }
     InitCulture(provider);
+    StartupTimeline::Mark("culture set");
     // Qt's file dialog and standard buttons in the program's language.
     QtDialogTexts qtDialogTexts;
     QCoreApplication::installTranslator(&qtDialogTexts);
@@ -247,6 +306,7 @@ int RunProgram(int argc, char* argv[], QGuiApplication& app, const QCommandLineP
         argumentServer.Listen(instance.SocketPath());
     }
 
+    StartupTimeline::Mark("engine begun");
     QQmlApplicationEngine engine;
     engine.addImportPath(u"qrc:/"_s);
     // The student photos the student view models decode; the engine owns the provider.
@@ -260,9 +320,12 @@ int RunProgram(int argc, char* argv[], QGuiApplication& app, const QCommandLineP
         qmlWarnings += static_cast<int>(warnings.size());
     });
 
+    StartupTimeline::Mark("engine made");
     int exitCode = 0;
+    QPointer<SplashWindow> splash;
     {
         MainWindow window(provider, engine);
+        StartupTimeline::Mark("main window object made");
         window.TakeBegunCheck(std::move(begunCheck));
         // The window's imports load on the engine's thread while the start-up steps run.
         QObject::connect(&window, &MainWindow::Loaded, &app, [](bool made) {
@@ -270,8 +333,6 @@ int RunProgram(int argc, char* argv[], QGuiApplication& app, const QCommandLineP
                 QGuiApplication::exit(1);
             }
         });
-        HandOverSplash(splash, window, isSelfTest, started);
-        window.BeginLoad(QUrl(u"qrc:/Vellora/App/Main.qml"_s));
         if (!arguments.isEmpty()) {
             window.SetInitialArgument(arguments.constFirst());
         }
@@ -288,19 +349,46 @@ int RunProgram(int argc, char* argv[], QGuiApplication& app, const QCommandLineP
             // What the start-up benchmark reads: each step's time and the main view's first frame,
             // counted from the start of main().
             QObject::connect(&window, &MainWindow::MainViewShown, &app, [&window, &started] {
-                // Frames swapped on the render thread arrive queued; only the first one is told.
+                // The main view's first frame is the first swapped after a frame's synchronisation
+                // took it in: the frames before it, which a running animation may have asked for
+                // and which arrive after it was made, still show the splash.
+                struct FirstFrame
+                {
+                    std::atomic<bool> synchronised{false};
+                    std::atomic<bool> told{false};
+                };
+                auto frame = std::make_shared<FirstFrame>();
+                QQuickWindow* shown = window.Window();
                 QObject::connect(
-                    window.Window(), &QQuickWindow::frameSwapped, &window,
-                    [&window, &started] {
-                        const qint64 elapsed = started.elapsed();
-                        for (const auto& step : window.Startup().StepTimes()) {
-                            std::printf("step %s: %lld ms\n", qPrintable(step.step),
-                                        static_cast<long long>(step.milliseconds));
+                    shown, &QQuickWindow::afterSynchronizing, &window,
+                    [frame] { frame->synchronised = true; }, Qt::DirectConnection);
+                QObject::connect(
+                    shown, &QQuickWindow::frameSwapped, &window,
+                    [frame, &window, &started] {
+                        if (!frame->synchronised || frame->told.exchange(true)) {
+                            return;
                         }
-                        std::printf("main view first frame: %lld ms\n", static_cast<long long>(elapsed));
-                        std::fflush(stdout);
+                        const qint64 elapsed = started.elapsed();
+                        StartupTimeline::Mark("main view first frame");
+                        QMetaObject::invokeMethod(
+                            &window,
+                            [&window, elapsed] {
+                                for (const StartupTimeline::Moment& moment : StartupTimeline::Finish()) {
+                                    std::printf("mark %s %s: %lld ms\n", qPrintable(moment.thread),
+                                                qPrintable(moment.what),
+                                                static_cast<long long>(moment.milliseconds));
+                                }
+                                for (const auto& step : window.Startup().StepTimes()) {
+                                    std::printf("step %s: %lld ms\n", qPrintable(step.step),
+                                                static_cast<long long>(step.milliseconds));
+                                }
+                                std::printf("main view first frame: %lld ms\n",
+                                            static_cast<long long>(elapsed));
+                                std::fflush(stdout);
+                            },
+                            Qt::QueuedConnection);
                     },
-                    static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));
+                    Qt::DirectConnection);
             });
             QObject::connect(&window.Startup(), &StartupSequence::stateChanged, &app, [&window, finish] {
                 if (window.Startup().HasFailed()) {
@@ -309,7 +397,18 @@ int RunProgram(int argc, char* argv[], QGuiApplication& app, const QCommandLineP
                 }
             });
         }
+        // The steps begin before the splash is shown: the database's check, backup, open and load
+        // go on on their workers while the splash draws its first frame and the window loads, and
+        // the load, the longest step of a start, begins as early as the services allow.
         QCoro::Task<void> startUp = window.StartUp();
+
+        // The splash is on the screen before the window's QML and graphics are made, which take
+        // most of a second on a slow machine; the main window replaces it.
+        StartupTimeline::Mark("splash begun");
+        splash = ShowSplash(isSelfTest, started);
+        StartupTimeline::Mark("splash shown");
+        HandOverSplash(splash, window, isSelfTest, started);
+        window.BeginLoad(QUrl(u"qrc:/Vellora/App/Main.qml"_s), [&graphics] { graphics.Settle(); });
         exitCode = QGuiApplication::exec();
         ContentDialogModel::LeaveWaitersFromNowOn();
     }

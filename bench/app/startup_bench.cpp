@@ -2,6 +2,10 @@
 // frame of its splash and of its main view with the home page, next to the bare open-and-load of
 // the same database, offscreen and in a real X window (an Xvfb of the run's own), where a bare
 // window's first frame is the floor of the splash's.
+//
+// VELLORA_BENCH_PROGRAM names another build of the program to start (the one of an earlier commit,
+// for a before-and-after pair in one run); the program's own start-up moments (the lines "mark
+// THREAD WHAT: N ms" of its self-test) become the counters at_WHAT_ms.
 
 #include "fakesettings.h"
 #include "machineload.h"
@@ -162,10 +166,11 @@ ProgramStart StartProgram(const QString& display = QString())
     program.setProcessEnvironment(environment);
     program.setProcessChannelMode(QProcess::SeparateChannels);
     static const QRegularExpression figure(
-        uR"(^(step (.+)|main view first frame|splash first frame|window first frame): (\d+) ms$)"_s);
+        uR"(^(step (.+)|mark (?:gui|worker \d+) (.+)|main view first frame|splash first frame|window first frame): (\d+) ms$)"_s);
     QElapsedTimer timer;
     timer.start();
-    program.start(QStringLiteral(VELLORA_PROGRAM), {u"--self-test"_s});
+    const QString other = qEnvironmentVariable("VELLORA_BENCH_PROGRAM");
+    program.start(other.isEmpty() ? QStringLiteral(VELLORA_PROGRAM) : other, {u"--self-test"_s});
     bool seenFrame = false;
     while (!seenFrame && program.waitForReadyRead(60000)) {
         while (program.canReadLine()) {
@@ -174,7 +179,7 @@ ProgramStart StartProgram(const QString& display = QString())
             if (!match.hasMatch()) {
                 continue;
             }
-            const double milliseconds = match.captured(3).toDouble();
+            const double milliseconds = match.captured(4).toDouble();
             const double now = static_cast<double>(timer.nsecsElapsed()) / 1e6;
             if (match.captured(1) == u"splash first frame"_s) {
                 result.toSplash = now;
@@ -182,6 +187,10 @@ ProgramStart StartProgram(const QString& display = QString())
             } else if (match.captured(1) == u"window first frame"_s) {
                 result.toWindow = now;
                 result.figures["windowInProgram"] = milliseconds;
+            } else if (!match.captured(3).isEmpty()) {
+                std::string name = "at_" + match.captured(3).toStdString();
+                std::replace(name.begin(), name.end(), ' ', '_');
+                result.figures[name] = milliseconds;
             } else if (match.captured(2).isEmpty()) {
                 result.toFirstFrame = now;
                 result.figures["inProgram"] = milliseconds;
@@ -281,6 +290,7 @@ void BM_ProgramStartInXWindow(benchmark::State& state)
     double splash = 0;
     double window = 0;
     double mainView = 0;
+    std::map<std::string, double> moments;
     for (auto _ : state) {
         const ProgramStart start = StartProgram(server.Display());
         if (!start.ok || start.toSplash == 0) {
@@ -292,8 +302,16 @@ void BM_ProgramStartInXWindow(benchmark::State& state)
         splash += start.toSplash;
         window += start.toWindow;
         mainView += start.toFirstFrame;
+        for (const auto& [name, milliseconds] : start.figures) {
+            if (name.starts_with("at_")) {
+                moments[name] += milliseconds;
+            }
+        }
     }
     const auto runs = static_cast<double>(state.iterations());
+    for (const auto& [name, sum] : moments) {
+        state.counters[name + "_ms"] = sum / runs;
+    }
     state.counters["splash_ms"] = splash / runs;
     state.counters["window_ms"] = window / runs;
     state.counters["mainView_ms"] = mainView / runs;
