@@ -286,7 +286,9 @@ private:
     void RefreshTermCommands();
     void OnStudentChanged(const Student& student, int kind);
     void OnStudentsAdded(const QList<Student>& students);
-    StudentPerformanceViewModel* MakeStudentRow(const Student& student);
+    // The row counts the noteworthy attendances given, or reads the student's own.
+    StudentPerformanceViewModel* MakeStudentRow(const Student& student,
+                                                const QList<Attendance>* noteworthy = nullptr);
 
     QCoro::Task<void> ToggleIsHidden();
     QCoro::Task<void> ShowDeleteFlyout();

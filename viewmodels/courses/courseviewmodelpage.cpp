@@ -66,12 +66,17 @@ const Student& RecordOfRow(const StudentPerformanceViewModel* row)
 
 } // namespace
 
-StudentPerformanceViewModel* CourseViewModel::MakeStudentRow(const Student& student)
+StudentPerformanceViewModel* CourseViewModel::MakeStudentRow(const Student& student,
+                                                             const QList<Attendance>* noteworthy)
 {
     // A student of this course: a tap on the row opens him in this course.
     StudentInCourseViewModel* studentViewModel = MakeStudentInCourse(student);
     auto* row = new StudentPerformanceViewModel(m_services->dataService, m_course, studentViewModel, this);
-    row->Reload();
+    if (noteworthy) {
+        row->CountAttendances(*noteworthy);
+    } else {
+        row->Reload();
+    }
     return row;
 }
 
@@ -87,8 +92,12 @@ QCoro::Task<void> CourseViewModel::LoadStudentRows(bool reload)
     }
     const QList<StudentPerformanceViewModel*> previous = m_studentRows;
     m_studentRows.clear();
+    // One pass over the year's attendances for all rows, where each row alone would make one.
+    const QHash<int, QList<Attendance>> noteworthy =
+        m_services->dataService.attendances->GetAttendancesWithRelevantInfo(m_course);
     for (const StudentInCourseViewModel* student : std::as_const(m_students)) {
-        m_studentRows.append(MakeStudentRow(student->GetStudent()));
+        const QList<Attendance> attendances = noteworthy.value(student->GetStudent().id);
+        m_studentRows.append(MakeStudentRow(student->GetStudent(), &attendances));
     }
     m_rowsLoaded = true;
     Q_EMIT studentRowsChanged();

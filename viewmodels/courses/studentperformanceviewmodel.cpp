@@ -73,8 +73,11 @@ void StudentPerformanceViewModel::Reload()
     if (m_student == nullptr) {
         return;
     }
-    const QList<Attendance> attendances =
-        m_data.attendances->GetAttendancesWithRelevantInfo(m_course, m_record);
+    CountAttendances(m_data.attendances->GetAttendancesWithRelevantInfo(m_course, m_record));
+}
+
+void StudentPerformanceViewModel::CountAttendances(const QList<Attendance>& attendances)
+{
     m_missingNoExcuse = m_data.attendances->GetMissingNoExcuseCount(attendances);
     m_missingWithExcuse = m_data.attendances->GetMissingWithExcuseCount(attendances);
     m_late = m_data.attendances->GetLateCount(attendances);

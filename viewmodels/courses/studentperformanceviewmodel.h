@@ -103,6 +103,9 @@ public:
 
     // Counts the student's noteworthy attendances in the course again (a card).
     void Reload();
+    // Counts the given ones: the student's noteworthy attendances in the course, read for the
+    // whole course at once.
+    void CountAttendances(const QList<Attendance>& attendances);
     // Takes over the membership's attendance statistics: an excused absence's missing homework or
     // material is not held against the student.
     void ApplyStatistics(const QList<AttendanceStateStatistic>& statistics);
