@@ -16,7 +16,7 @@
 #include "viewmodels/settings/debugsettingsviewmodel.h"
 #include "viewmodels/settings/notificationssettingsviewmodel.h"
 #include "viewmodels/settings/optionssettingsviewmodel.h"
-#include "viewmodels/settings/settingsviewmodel.h"
+#include "viewmodels/settingspage/settingsviewmodel.h"
 #include "viewmodels/shell/feedbackviewmodel.h"
 #include "viewmodels/shell/updatehistoryviewmodel.h"
 #include "viewmodels/studentpages/importstudentssettingsviewmodel.h"

@@ -5,7 +5,7 @@
 #include "core/tablemapping.h"
 #include "models/remarkstatus.h"
 #include "viewmodels/common/uiscaler.h"
-#include "viewmodels/settings/settingsviewmodel.h"
+#include "viewmodels/settingspage/settingsviewmodel.h"
 #include "viewmodels/students/studentviewmodel.h"
 
 #include <SQLiteCpp/SQLiteCpp.h>

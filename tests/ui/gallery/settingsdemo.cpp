@@ -21,7 +21,7 @@
 #include "viewmodels/common/contentdialogmodel.h"
 #include "viewmodels/common/messenger.h"
 #include "viewmodels/common/uiscaler.h"
-#include "viewmodels/settings/settingsviewmodel.h"
+#include "viewmodels/settingspage/settingsviewmodel.h"
 #include "viewmodels/shell/feedbackviewmodel.h"
 #include "viewmodels/shell/updatehistoryviewmodel.h"
 

@@ -6,7 +6,7 @@
 #include "viewmodels/settings/debugsettingsviewmodel.h"
 #include "viewmodels/settings/notificationssettingsviewmodel.h"
 #include "viewmodels/settings/optionssettingsviewmodel.h"
-#include "viewmodels/settings/settingsviewmodel.h"
+#include "viewmodels/settingspage/settingsviewmodel.h"
 #include "viewmodels/students/studentmessages.h"
 #include "viewmodels/sync/changepasswordviewmodel.h"
 

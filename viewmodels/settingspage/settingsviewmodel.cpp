@@ -1,4 +1,4 @@
-#include "viewmodels/settings/settingsviewmodel.h"
+#include "viewmodels/settingspage/settingsviewmodel.h"
 
 #include "viewmodels/common/responsivelayout.h"
 
