@@ -11,10 +11,10 @@
 #include "localization/icultureservice.h"
 #include "localization/resources.h"
 #include "models/attendance.h"
+#include "viewmodels/coursemembers/editattendanceviewmodel.h"
 #include "viewmodels/home/agendaitemviewmodel.h"
 #include "viewmodels/lesson/courseappointmentattendancesviewmodel.h"
 #include "viewmodels/lesson/courseappointmentviewmodel.h"
-#include "viewmodels/lesson/editattendanceviewmodel.h"
 #include "viewmodels/schedule/appointmentviewmodel.h"
 #include "viewmodels/students/studentviewmodel.h"
 

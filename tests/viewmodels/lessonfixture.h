@@ -9,10 +9,10 @@
 #include "core/eventcreatorservice.h"
 #include "localization/localizedstrings.h"
 #include "viewmodels/common/messenger.h"
+#include "viewmodels/coursemembers/editattendanceviewmodel.h"
 #include "viewmodels/lesson/courseappointmentattendancesviewmodel.h"
 #include "viewmodels/lesson/courseappointmentlessonplanningviewmodel.h"
 #include "viewmodels/lesson/courseappointmentviewmodel.h"
-#include "viewmodels/lesson/editattendanceviewmodel.h"
 #include "waitfor.h"
 
 #include <QCoreApplication>

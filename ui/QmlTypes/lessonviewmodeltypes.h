@@ -2,12 +2,12 @@
 
 #include "viewmodels/common/seatgridmodel.h"
 #include "viewmodels/common/seatingplantabviewmodel.h"
+#include "viewmodels/coursemembers/editattendanceviewmodel.h"
 #include "viewmodels/grading/courseappointmentgradeviewmodel.h"
 #include "viewmodels/grading/courseappointmentgradingviewmodel.h"
 #include "viewmodels/lesson/courseappointmentattendancesviewmodel.h"
 #include "viewmodels/lesson/courseappointmentlessonplanningviewmodel.h"
 #include "viewmodels/lesson/courseappointmentviewmodel.h"
-#include "viewmodels/lesson/editattendanceviewmodel.h"
 #include "viewmodels/lesson/editseatingplanviewmodel.h"
 #include "viewmodels/lesson/selectonenotepageviewmodel.h"
 #include "viewmodels/schedule/appointmentviewmodel.h"

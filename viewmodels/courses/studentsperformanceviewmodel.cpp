@@ -5,9 +5,9 @@
 #include "viewmodels/common/gradingmessages.h"
 #include "viewmodels/common/lessonmessages.h"
 #include "viewmodels/common/messenger.h"
+#include "viewmodels/coursemembers/editattendanceviewmodel.h"
 #include "viewmodels/grading/batchgrading.h"
 #include "viewmodels/grading/choosegradeviewmodels.h"
-#include "viewmodels/lesson/editattendanceviewmodel.h"
 #include "viewmodels/students/remarkstatusviewmodel.h"
 #include "viewmodels/students/studentmessages.h"
 

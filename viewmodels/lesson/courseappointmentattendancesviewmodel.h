@@ -2,7 +2,7 @@
 
 #include "viewmodels/common/command.h"
 #include "viewmodels/common/seatingplantabviewmodel.h"
-#include "viewmodels/lesson/editattendanceviewmodel.h"
+#include "viewmodels/coursemembers/editattendanceviewmodel.h"
 
 #include "common/datetime.h"
 #include "models/appointment.h"

@@ -2,11 +2,11 @@
 
 #include "viewmodels/common/gradingmessages.h"
 #include "viewmodels/common/menuitemviewmodel.h"
+#include "viewmodels/coursemembers/editattendanceviewmodel.h"
 #include "viewmodels/courses/coursepageviewmodel.h"
 #include "viewmodels/courses/courseviewmodel.h"
 #include "viewmodels/courses/studentsperformanceviewmodel.h"
 #include "viewmodels/grading/choosegradeviewmodels.h"
-#include "viewmodels/lesson/editattendanceviewmodel.h"
 #include "viewmodels/students/remarkstatusviewmodel.h"
 #include "viewmodels/students/studentmessages.h"
 

@@ -1,4 +1,4 @@
-#include "viewmodels/lesson/editattendanceviewmodel.h"
+#include "viewmodels/coursemembers/editattendanceviewmodel.h"
 
 #include "viewmodels/common/icontentdialogservice.h"
 #include "viewmodels/coursemembers/studentincourseviewmodel.h"
