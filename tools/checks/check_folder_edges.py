@@ -4,8 +4,9 @@ allow.
 The table (folder_edges.txt beside this script) names, for each folder, the folders its files may
 include; a folder may always include itself. The folders are those of include_scan.py: top-level
 folders, and one level below viewmodels/, app/ and tests/. The table is checked too: two folders
-that may include each other give no direction, so such a pair fails unless one of its edges is
-marked "!" as a known edge against the direction that is still to be cut.
+that may include each other give no direction, nor do three or more that may include one another
+in a circle, so such a pair or circle fails unless one of its edges is marked "!" as a known edge
+against the direction that is still to be cut.
 
 Table lines:   <folder>: <folder> <folder> !<folder> ...     ("*" allows every folder)
 
@@ -48,6 +49,38 @@ def read_table(path: pathlib.Path):
     return table
 
 
+def circles(table, name):
+    """The circles of three or more folders whose unmarked edges lead back to where they began;
+    pairs are reported on their own. Each circle once, from its least folder."""
+    edges = {}
+    for folder, (allowed, back, everything) in table.items():
+        if everything:
+            continue
+        edges[folder] = sorted(other for other in allowed - back
+                               if other != folder and other in table and not table[other][2])
+    found, state = set(), {}
+
+    def walk(folder, path):
+        state[folder] = "open"
+        path.append(folder)
+        for other in edges.get(folder, []):
+            if state.get(other) == "open":
+                circle = path[path.index(other):]
+                if len(circle) > 2:
+                    start = circle.index(min(circle))
+                    found.add(tuple(circle[start:] + circle[:start]))
+            elif other not in state:
+                walk(other, path)
+        path.pop()
+        state[folder] = "done"
+
+    for folder in sorted(edges):
+        if folder not in state:
+            walk(folder, [])
+    return [f"{name}: {' -> '.join(circle + (circle[0],))} may include one another in a circle"
+            for circle in sorted(found)]
+
+
 def check(root: pathlib.Path, table_path: pathlib.Path):
     """Returns the list of faults; empty when every include and the table keep the direction."""
     try:
@@ -66,6 +99,7 @@ def check(root: pathlib.Path, table_path: pathlib.Path):
             if folder in other_allowed and other_everything is False and folder < other \
                     and other not in back and folder not in other_back:
                 faults.append(f"{table_path.name}: {folder} and {other} may include each other")
+    faults.extend(circles(table, table_path.name))
     for source, target, number in includes(root):
         a, b = folder_of(source), folder_of(target)
         if a == b:
