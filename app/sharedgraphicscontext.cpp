@@ -26,6 +26,9 @@ void Release()
         qt_gl_set_global_share_context(nullptr);
         delete made;
         made = nullptr;
+        // The context's share group deletes itself later, with its last context; no event loop
+        // runs any more to do it.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 }
 
@@ -39,6 +42,11 @@ QOpenGLContext* MakeContext(QThread* owner)
     context->create();
     if (context->thread() != owner) {
         context->moveToThread(owner);
+    }
+    // The share group was made here too, and its deletion is posted to the thread it belongs to:
+    // this one ends now.
+    if (QOpenGLContextGroup* group = context->shareGroup(); group != nullptr && group->thread() != owner) {
+        group->moveToThread(owner);
     }
     StartupTimeline::Mark("shared graphics context made");
     return context.release();
