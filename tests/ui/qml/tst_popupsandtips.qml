@@ -86,17 +86,11 @@ Item {
             tryCompare(button.ToolTip.toolTip, "text", "Homework present")
         }
 
-        // A press puts the tooltip away until the pointer has left the button: the menu or dialog
-        // the button opens takes the hover, or stands over the button that keeps it, which would
-        // otherwise leave the tooltip standing beside the menu, above the dialog and after them.
-        function test_aPressPutsTheTooltipAwayUntilThePointerLeaves_data() {
-            return [
-                {tag: "icon button", component: iconButtonComponent},
-                {tag: "attendance button", component: attendanceButtonComponent}
-            ]
-        }
-        function test_aPressPutsTheTooltipAwayUntilThePointerLeaves(data) {
-            const button = createTemporaryObject(data.component, root, {x: 50, y: 50, command: commandComponent.createObject(root)})
+        // A press puts the tooltip away until the pointer has left the button: the menu the button
+        // opens takes the hover, which would otherwise leave the tooltip standing beside the menu
+        // and after it.
+        function test_aPressPutsTheTooltipAwayUntilThePointerLeaves() {
+            const button = createTemporaryObject(iconButtonComponent, root, {x: 50, y: 50, command: commandComponent.createObject(root)})
             mouseMove(button, 5, 5)
             tryVerify(() => button.ToolTip.visible, 3000)
             mouseClick(button)

@@ -31,12 +31,6 @@ Button {
             control.ToolTip.visible = false
         }
     }
-    // A press puts the tooltip away until the pointer comes again: the dialog a press opens stands
-    // over the button, which keeps the hover, and the tooltip stood above the dialog.
-    onPressed: {
-        if (control.ToolTip.visible)
-            control.ToolTip.visible = false
-    }
     // The shared tooltip takes its text when it is asked for and keeps it through its delay: a click
     // that changes the button's state, and with it its text, in that time left the old text shown.
     onTextChanged: {
