@@ -86,6 +86,19 @@ Item {
             tryCompare(button.ToolTip.toolTip, "text", "Homework present")
         }
 
+        // A tooltip asked for and left before its delay is over never shows: a dialog the button
+        // opens takes the hover that soon.
+        function test_aTooltipLeftBeforeItsDelayNeverShows() {
+            const button = createTemporaryObject(attendanceButtonComponent, root, {x: 50, y: 50})
+            mouseMove(button, 10, 10)
+            tryVerify(() => button.hovered)
+            mouseMove(root, 400, 300)
+            tryVerify(() => !button.hovered)
+            wait(900)
+            verify(!button.ToolTip.visible)
+            verify(button.ToolTip.toolTip === null || !button.ToolTip.toolTip.visible)
+        }
+
         // A press puts the tooltip away until the pointer has left the button: the menu the button
         // opens takes the hover, which would otherwise leave the tooltip standing beside the menu
         // and after it.

@@ -27,7 +27,10 @@ Button {
             control.ToolTip.delay = 600
             control.ToolTip.text = control.text
             control.ToolTip.visible = true
-        } else if (control.ToolTip.visible) {
+        } else {
+            // Also while the tooltip still waits for its delay, when it does not show yet: a press
+            // that opens a dialog takes the hover at once, and the tooltip came after it, above
+            // the dialog.
             control.ToolTip.visible = false
         }
     }
