@@ -1,6 +1,7 @@
 #include "calendaritemslot.h"
 
-#include <QElapsedTimer>
+#include "common/stepbudget.h"
+
 #include <QList>
 #include <QPointer>
 #include <QQmlComponent>
@@ -9,7 +10,6 @@
 #include <QQmlInfo>
 
 #include <algorithm>
-#include <ctime>
 
 namespace vellora {
 
@@ -39,26 +39,8 @@ public:
     }
 
 private:
-    // Most of a frame's time, and well within it: counted in the GUI thread's own processor time,
-    // so that a busy machine, which stretches the wall time of a step, does not cut the week into
-    // more steps, each of which waits for a frame of its own.
+    // Most of a frame's time, and well within it.
     static constexpr qint64 BudgetNs = 10'000'000;
-
-    static qint64 ThreadTimeNs()
-    {
-#if defined(CLOCK_THREAD_CPUTIME_ID)
-        timespec now{};
-        if (clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now) == 0) {
-            return qint64(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
-        }
-#endif
-        static const QElapsedTimer clock = [] {
-            QElapsedTimer started;
-            started.start();
-            return started;
-        }();
-        return clock.nsecsElapsed();
-    }
 
     void MakeSome()
     {
@@ -68,10 +50,10 @@ private:
         waiting.removeIf([](const QPointer<CalendarItemSlot>& slot) { return slot == nullptr; });
         std::stable_partition(waiting.begin(), waiting.end(),
                               [](const QPointer<CalendarItemSlot>& slot) { return InSight(*slot); });
-        const qint64 start = ThreadTimeNs();
+        const StepBudget step(BudgetNs);
         qsizetype made = 0;
         // At least one control a step, so that the week always moves on.
-        while (made < waiting.size() && (made == 0 || ThreadTimeNs() - start < BudgetNs)) {
+        while (made < waiting.size() && (made == 0 || !step.Spent())) {
             if (CalendarItemSlot* slot = waiting.at(made)) {
                 slot->MakePendingItem();
             }

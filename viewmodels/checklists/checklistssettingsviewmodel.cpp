@@ -11,6 +11,7 @@
 #include "common/datetimeextensions.h"
 #include "common/naturalsortcomparer.h"
 #include "common/runonworker.h"
+#include "common/stepbudget.h"
 #include "contracts/idispatcherservice.h"
 #include "contracts/ilogger.h"
 #include "contracts/ivellorasettingsservice.h"
@@ -19,7 +20,6 @@
 #include "viewmodels/common/dialogtemplates.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QPointer>
 #include <QThread>
 #include <QTimer>
@@ -169,16 +169,15 @@ QCoro::Task<void> LetTheWindowDraw()
 }
 
 // Frees cards for about this long, then lets the window draw before it frees more.
-constexpr qint64 FreeingStepMs = 4;
+constexpr qint64 FreeingStepNs = 4'000'000;
 
 void FreeSomeCards(QObject* holder)
 {
-    QElapsedTimer step;
-    step.start();
+    const StepBudget step(FreeingStepNs);
     const QObjectList cards = holder->children();
     for (QObject* card : cards) {
         delete card;
-        if (step.elapsed() >= FreeingStepMs) {
+        if (step.Spent()) {
             break;
         }
     }
@@ -433,16 +432,15 @@ QCoro::Task<void> ChecklistsSettingsViewModel::LoadSelectedChecklists(bool reloa
 
     QList<ChecklistItemGroup*> cards;
     cards.reserve(read.size());
-    QElapsedTimer step;
-    step.start();
+    StepBudget step(MakingStepNs);
     try {
         for (qsizetype i = 0; i < read.size(); ++i) {
             // Owned until its card takes it: making the entries may throw (a student's view model).
             std::unique_ptr<BaseChecklistViewModel> list = MakeList(read.at(i));
             cards.append(new ChecklistItemGroup(list.release(), this));
-            if (step.nsecsElapsed() >= MakingStepNs && i + 1 < read.size()) {
+            if (step.Spent() && i + 1 < read.size()) {
                 co_await LetTheWindowDraw();
-                step.restart();
+                step.Restart();
                 if (!self) {
                     co_return;
                 }
@@ -462,7 +460,7 @@ QCoro::Task<void> ChecklistsSettingsViewModel::LoadSelectedChecklists(bool reloa
         const std::optional<DateTime> y = b->List()->SortCriteria();
         return !x ? bool(y) : (y && *x < *y);
     });
-    if (step.nsecsElapsed() >= MakingStepNs / 2) {
+    if (step.Used() >= MakingStepNs / 2) {
         co_await LetTheWindowDraw();
         if (!self) {
             co_return;
