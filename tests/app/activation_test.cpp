@@ -10,6 +10,7 @@
 #include "waitfor.h"
 
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -260,6 +261,8 @@ TEST_F(Activation, GathersTheFilesThatCannotBeOpenedIntoOneMessage)
 TEST_F(Activation, OpensAFileWhoseNameIsNoUtf8)
 {
     const QByteArray raw = QFile::encodeName(folder.path()) + "/Klasse \xe4.csv";
+    // The temporary folder removes its files by their decoded names, which this one has none of.
+    const auto removeRaw = qScopeGuard([&raw] { ::unlink(raw.constData()); });
     {
         const int fd = ::open(raw.constData(), O_WRONLY | O_CREAT, 0600);
         ASSERT_GE(fd, 0);
