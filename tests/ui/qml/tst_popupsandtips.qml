@@ -13,6 +13,15 @@ Item {
     Component { id: iconButtonComponent; IconButton { hoverEnabled: true; text: "More"; glyph: Glyphs.moreIcon } }
     Component { id: attendanceButtonComponent; AttendanceButton { hoverEnabled: true; property bool missing: false; text: missing ? "Homework missing" : "Homework present" } }
     Component { id: comboComponent; ComboBox { width: 120 } }
+    Component { id: entryComponent; QtObject {
+            property string header
+            property var items: null
+            readonly property bool hasItems: false
+            property Command command: null
+            property var commandParameter
+            readonly property bool isEnabled: command !== null && command.canExecute
+        } }
+    Component { id: pageComponent; Page { width: 500; height: 300; title: "Courses" } }
 
     TestCase {
         name: "PopupsAndTips"
@@ -112,6 +121,35 @@ Item {
             wait(800)
             verify(!button.ToolTip.visible)
             mouseMove(root, 400, 300)
+            tryVerify(() => !button.hovered)
+            mouseMove(button, 5, 5)
+            tryVerify(() => button.ToolTip.visible, 3000)
+        }
+
+        // A page's add button keeps its tooltip away while its menu is open, also when the pointer
+        // comes back to the button over the open menu; once the menu is closed it shows again.
+        function test_theAddButtonsTooltipLeavesItsOpenMenuAlone() {
+            const entry = entryComponent.createObject(root, {header: "Todo", command: commandComponent.createObject(root)})
+            const page = createTemporaryObject(pageComponent, root, {addMenuItems: [entry]})
+            const button = findChild(page, "AddButton")
+            verify(button !== null)
+            // The offscreen platform reports no hover unless a control asks for it.
+            button.hoverEnabled = true
+            mouseMove(button, 5, 5)
+            tryVerify(() => button.ToolTip.visible, 3000)
+            mouseClick(button)
+            tryVerify(() => button.menu !== null && button.menu.opened)
+            verify(button.hovered)
+            verify(!button.ToolTip.visible, "the tooltip stands beside the open menu")
+            mouseMove(root, 450, 250)
+            tryVerify(() => !button.hovered)
+            mouseMove(button, 5, 5)
+            tryVerify(() => button.hovered)
+            wait(100)
+            verify(!button.ToolTip.visible, "the tooltip came back beside the open menu")
+            button.menu.close()
+            tryVerify(() => !button.menu.visible)
+            mouseMove(root, 450, 250)
             tryVerify(() => !button.hovered)
             mouseMove(button, 5, 5)
             tryVerify(() => button.ToolTip.visible, 3000)
