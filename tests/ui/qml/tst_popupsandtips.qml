@@ -126,12 +126,17 @@ Item {
             tryVerify(() => button.ToolTip.visible, 3000)
         }
 
-        // A page's add button keeps its tooltip away while its menu is open, also when the pointer
+        // A button with a menu keeps its tooltip away while the menu is open, also when the pointer
         // comes back to the button over the open menu; once the menu is closed it shows again.
-        function test_theAddButtonsTooltipLeavesItsOpenMenuAlone() {
+        function test_aButtonsTooltipLeavesItsOpenMenuAlone_data() {
+            return [
+                {tag: "a page's add button", make: entries => findChild(createTemporaryObject(pageComponent, root, {addMenuItems: entries}), "AddButton")},
+                {tag: "an icon button", make: entries => createTemporaryObject(iconButtonComponent, root, {x: 50, y: 50, menuItems: entries})}
+            ]
+        }
+        function test_aButtonsTooltipLeavesItsOpenMenuAlone(data) {
             const entry = entryComponent.createObject(root, {header: "Todo", command: commandComponent.createObject(root)})
-            const page = createTemporaryObject(pageComponent, root, {addMenuItems: [entry]})
-            const button = findChild(page, "AddButton")
+            const button = data.make([entry])
             verify(button !== null)
             // The offscreen platform reports no hover unless a control asks for it.
             button.hoverEnabled = true
@@ -145,7 +150,7 @@ Item {
             tryVerify(() => !button.hovered)
             mouseMove(button, 5, 5)
             tryVerify(() => button.hovered)
-            wait(100)
+            wait(800)
             verify(!button.ToolTip.visible, "the tooltip came back beside the open menu")
             button.menu.close()
             tryVerify(() => !button.menu.visible)
