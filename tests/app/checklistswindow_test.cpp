@@ -254,5 +254,37 @@ TEST_F(ChecklistsWindow, AddsTicksAndExcusesFromThePaneAndPreparesALesson)
     EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
 }
 
+// Under a dialog's dimming the filters are disabled with the page, and each of them shows it: the
+// course filter's text, in the chosen course's colour, kept that colour and stood out as the one
+// live control of the page. Its colour comes back when the dialog goes.
+TEST_F(ChecklistsWindow, TheFiltersGreyTogetherUnderADialog)
+{
+    StartUp(QSize(1280, 900));
+    Main().ShowChecklistsCommand()->execute();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Loaded(); }, 5000));
+    Page()->SetSelectedCourseIndex(Page()->Courses()->size() - 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Loaded(); }, 5000));
+    QQuickItem* courses = Named(u"CourseFilter"_s);
+    QQuickItem* times = Named(u"TimeFilter"_s);
+    ASSERT_NE(courses, nullptr);
+    ASSERT_NE(times, nullptr);
+    const auto textColor = [](QQuickItem* box) {
+        return qvariant_cast<QObject*>(box->property("contentItem"))->property("color").value<QColor>();
+    };
+    const QColor courseColor = textColor(courses);
+    ASSERT_NE(courseColor, textColor(times)) << "the case wants a course shown in its colour";
+
+    Add(u"Todo"_s);
+    ASSERT_TRUE(WaitForDialogs(1));
+    EXPECT_FALSE(courses->isEnabled());
+    EXPECT_FALSE(times->isEnabled());
+    EXPECT_EQ(textColor(courses), textColor(times)) << textColor(courses).name().toStdString();
+
+    QTest::keyClick(window->Window(), Qt::Key_Escape);
+    ASSERT_TRUE(WaitForDialogs(0));
+    EXPECT_EQ(textColor(courses), courseColor);
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
+}
+
 } // namespace
 } // namespace vellora

@@ -53,6 +53,7 @@ T.Button {
     Accessible.name: control.text
     // A press puts the tooltip away until the pointer leaves the button: a menu or dialog it opens
     // takes the hover from it, which would otherwise leave the tooltip standing there after it.
+    // While its menu is open the tooltip stays away also when the pointer comes back to the button.
     property bool tipPutAway: false
     onPressed: control.tipPutAway = true
     onHoveredChanged: {
@@ -60,6 +61,7 @@ T.Button {
             control.tipPutAway = false
     }
     ToolTip.visible: control.text.length > 0 && control.hovered && !control.tipPutAway
+                     && !(control.menu !== null && control.menu.visible)
     ToolTip.text: control.text
     ToolTip.delay: 600
     implicitWidth: control.round ? Theme.roundButtonSize : control.white ? Theme.whiteButtonSize

@@ -32,11 +32,16 @@ Item {
 
         Text {
             id: titleText
+            objectName: "PageTitle"
             Layout.row: 0
             Layout.column: 0
             Layout.preferredHeight: 50
             Layout.rightMargin: Theme.spacing
-            Layout.maximumWidth: frame.width / 2
+            // The header's whole width but what the buttons and slots beside it take: a long
+            // title ends in an ellipsis only where it would run into them.
+            Layout.maximumWidth: Math.max(0, frame.width - 2 * frame.outerPadding - Layout.rightMargin
+                                             - (addButton.visible ? addButton.Layout.preferredWidth : 0)
+                                             - topLeftSlot.implicitWidth - topRightSlot.implicitWidth)
             verticalAlignment: Text.AlignVCenter
             text: frame.title
             elide: Text.ElideRight
@@ -64,7 +69,16 @@ Item {
             text: "+"
             font.pixelSize: Theme.fontSize + 4
             Accessible.name: Tr.text("Add")
-            ToolTip.visible: hovered
+            // The tooltip stands beside the button, not beside its open menu: a press puts it away
+            // until the pointer leaves the button (the menu does not take the button's hover).
+            property bool tipPutAway: false
+            onPressed: addButton.tipPutAway = true
+            onHoveredChanged: {
+                if (!addButton.hovered)
+                    addButton.tipPutAway = false
+            }
+            ToolTip.visible: hovered && !addButton.tipPutAway
+                             && !(addButton.menu !== null && addButton.menu.visible)
             ToolTip.text: Tr.text("Add")
             onClicked: {
                 if (frame.addCommand !== null)

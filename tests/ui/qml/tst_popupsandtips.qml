@@ -13,6 +13,15 @@ Item {
     Component { id: iconButtonComponent; IconButton { hoverEnabled: true; text: "More"; glyph: Glyphs.moreIcon } }
     Component { id: attendanceButtonComponent; AttendanceButton { hoverEnabled: true; property bool missing: false; text: missing ? "Homework missing" : "Homework present" } }
     Component { id: comboComponent; ComboBox { width: 120 } }
+    Component { id: entryComponent; QtObject {
+            property string header
+            property var items: null
+            readonly property bool hasItems: false
+            property Command command: null
+            property var commandParameter
+            readonly property bool isEnabled: command !== null && command.canExecute
+        } }
+    Component { id: pageComponent; Page { width: 500; height: 300; title: "Courses" } }
 
     TestCase {
         name: "PopupsAndTips"
@@ -112,6 +121,40 @@ Item {
             wait(800)
             verify(!button.ToolTip.visible)
             mouseMove(root, 400, 300)
+            tryVerify(() => !button.hovered)
+            mouseMove(button, 5, 5)
+            tryVerify(() => button.ToolTip.visible, 3000)
+        }
+
+        // A button with a menu keeps its tooltip away while the menu is open, also when the pointer
+        // comes back to the button over the open menu; once the menu is closed it shows again.
+        function test_aButtonsTooltipLeavesItsOpenMenuAlone_data() {
+            return [
+                {tag: "a page's add button", make: entries => findChild(createTemporaryObject(pageComponent, root, {addMenuItems: entries}), "AddButton")},
+                {tag: "an icon button", make: entries => createTemporaryObject(iconButtonComponent, root, {x: 50, y: 50, menuItems: entries})}
+            ]
+        }
+        function test_aButtonsTooltipLeavesItsOpenMenuAlone(data) {
+            const entry = entryComponent.createObject(root, {header: "Todo", command: commandComponent.createObject(root)})
+            const button = data.make([entry])
+            verify(button !== null)
+            // The offscreen platform reports no hover unless a control asks for it.
+            button.hoverEnabled = true
+            mouseMove(button, 5, 5)
+            tryVerify(() => button.ToolTip.visible, 3000)
+            mouseClick(button)
+            tryVerify(() => button.menu !== null && button.menu.opened)
+            verify(button.hovered)
+            verify(!button.ToolTip.visible, "the tooltip stands beside the open menu")
+            mouseMove(root, 450, 250)
+            tryVerify(() => !button.hovered)
+            mouseMove(button, 5, 5)
+            tryVerify(() => button.hovered)
+            wait(800)
+            verify(!button.ToolTip.visible, "the tooltip came back beside the open menu")
+            button.menu.close()
+            tryVerify(() => !button.menu.visible)
+            mouseMove(root, 450, 250)
             tryVerify(() => !button.hovered)
             mouseMove(button, 5, 5)
             tryVerify(() => button.ToolTip.visible, 3000)

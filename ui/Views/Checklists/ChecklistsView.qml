@@ -40,8 +40,11 @@ Page {
                 text: courses.displayText
                 elide: Text.ElideRight
                 font.pixelSize: Theme.fontSize
-                color: page.viewModel.selectedCourse !== null
-                       ? Converters.textColorOnLight(page.viewModel.selectedCourse.color) : Theme.textColor
+                // Disabled (under a dialog, while loading) it greys as the other filters do; in
+                // the course's colour it stood out as the one live control under the dimming.
+                color: !courses.enabled ? courses.palette.buttonText
+                       : page.viewModel.selectedCourse !== null
+                         ? Converters.textColorOnLight(page.viewModel.selectedCourse.color) : Theme.textColor
             }
         }
         ComboBox {
