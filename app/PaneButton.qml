@@ -39,7 +39,7 @@ ItemDelegate {
     onClicked: {
         if (button.menuItems !== null) {
             if (button.menu === null)
-                button.menu = menuComponent.createObject(button)
+                button.menu = menuComponent.createObject(button) as MenuEntries
             if (button.menu.visible)
                 button.menu.close()
             else
