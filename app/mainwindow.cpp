@@ -32,7 +32,6 @@
 #include "core/syncstate.h"
 #include "localization/localizedstrings.h"
 #include "localization/resources.h"
-#include "ui/Theme/iconfont.h"
 #include "viewmodels/common/icontentdialogservice.h"
 #include "viewmodels/common/messenger.h"
 #include "viewmodels/common/uiscaler.h"
@@ -409,9 +408,6 @@ bool MainWindow::Create(QQmlComponent& component)
     if (geometry.Height) {
         properties.insert(u"height"_s, *geometry.Height);
     }
-    // Before the window exists: registered from the main view's glyphs, the font made the main
-    // view's first frame lay out every text of the window again.
-    RegisterIconFont();
     // Qt 6.4 crashes when asked to make a component that failed to load.
     QObject* made = component.isReady() ? component.createWithInitialProperties(properties) : nullptr;
     m_window = qobject_cast<QQuickWindow*>(made);
