@@ -10,6 +10,9 @@ ItemDelegate {
     property string glyph
     // Entries of a menu (menu entry view models) that the button opens instead of running a command.
     property var menuItems: null
+    // Made at its first opening: only the sync button has a menu, and the pane's buttons are made
+    // with the main view, on the way to its first frame.
+    property MenuEntries menu: null
 
     enabled: button.menuItems !== null || (button.command !== null && button.command.canExecute)
     leftPadding: 14
@@ -35,17 +38,21 @@ ItemDelegate {
     }
     onClicked: {
         if (button.menuItems !== null) {
-            if (menu.visible)
-                menu.close()
+            if (button.menu === null)
+                button.menu = menuComponent.createObject(button) as MenuEntries
+            if (button.menu.visible)
+                button.menu.close()
             else
-                menu.openFor(button.menuItems, button)
+                button.menu.openFor(button.menuItems, button)
         } else {
             button.command.execute()
         }
     }
 
-    MenuEntries {
-        id: menu
-        objectName: "PaneButtonMenu"
+    Component {
+        id: menuComponent
+        MenuEntries {
+            objectName: "PaneButtonMenu"
+        }
     }
 }

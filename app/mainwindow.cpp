@@ -353,9 +353,15 @@ void MainWindow::BeginLoad(const QUrl& source, std::function<void()> beforeWindo
 {
     StartupTimeline::Mark("window component begun");
     auto* component = new QQmlComponent(&m_engine, source, QQmlComponent::Asynchronous, this);
-    // The main view and the home page compile on the loader thread beside the window, which they
-    // need not wait for: the window is made while they load, and they are ready when the data are.
-    PrepareMainView();
+    // The main view and the home page compile on the loader thread once the database's load has
+    // begun, beside the window, which they need not wait for, and they are ready when the data are.
+    // Asked for here, their loading waited for the loader thread, busy with the window's imports,
+    // and held the GUI thread, where the database's check, backup and open go on from step to step.
+    // The window's making asks for them at the latest.
+    if (auto data = m_provider.GetService<DataService>()) {
+        connect(data.get(), &DataService::LoadBegun, this, &MainWindow::PrepareMainView,
+                Qt::SingleShotConnection);
+    }
     auto finish = [this, component, beforeWindow = std::move(beforeWindow)] {
         StartupTimeline::Mark("window component loaded");
         if (beforeWindow) {

@@ -4,7 +4,9 @@
 
 #include <QFont>
 #include <QGuiApplication>
+#include <QPaintEvent>
 #include <QPainter>
+#include <QRegion>
 #include <QScreen>
 
 #include <algorithm>
@@ -37,9 +39,11 @@ SplashWindow::SplashWindow(QWindow* parent)
         setPosition(frame.topLeft());
     }
     m_running.start();
-    // The running bar moves about 25 times a second: enough to show life, little to draw.
+    // The running bar moves about 25 times a second: enough to show life, little to draw. A tick
+    // draws the bar alone: the window is shown while the database loads, on the processors the
+    // load needs.
     m_animation.setInterval(40);
-    connect(&m_animation, &QTimer::timeout, this, [this] { update(); });
+    connect(&m_animation, &QTimer::timeout, this, [this] { update(TrackRect()); });
     m_animation.start();
 }
 
@@ -49,31 +53,56 @@ void SplashWindow::SetProgress(double progress)
         return;
     }
     m_progress = progress;
-    update();
+    update(TrackRect());
 }
 
-void SplashWindow::paintEvent(QPaintEvent*)
+QRect SplashWindow::PictureRect() const
+{
+    return {(width() - PictureWidth) / 2, Margin, PictureWidth, PictureHeight};
+}
+
+QRect SplashWindow::NameRect() const
+{
+    return {0, PictureRect().bottom() + Margin / 2, width(), 48};
+}
+
+QRect SplashWindow::TrackRect() const
+{
+    return {(width() - PictureWidth) / 2, NameRect().bottom() + Margin / 2, PictureWidth, BarHeight};
+}
+
+void SplashWindow::paintEvent(QPaintEvent* event)
 {
     const Theme theme;
     QPainter painter(this);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    // The backing store keeps what lies outside the region; only the region is shown anew.
+    const QRegion& region = event->region();
+    painter.setClipRegion(region);
     painter.fillRect(QRect(QPoint(), size()), theme.property("pageBg").value<QColor>());
-    const QRect picture((width() - PictureWidth) / 2, Margin, PictureWidth, PictureHeight);
-    if (!m_picture.isNull()) {
+    const QRect picture = PictureRect();
+    if (!m_picture.isNull() && region.intersects(picture)) {
         const QSize fitted = m_picture.size().scaled(picture.size(), Qt::KeepAspectRatio);
         QRect target(QPoint(), fitted);
         target.moveCenter(picture.center());
-        painter.drawImage(target, m_picture);
+        // Scaled once for the screen's density, and drawn pixel for pixel from then on.
+        const QSize pixels = fitted * devicePixelRatio();
+        if (m_fitted.size() != pixels) {
+            m_fitted = m_picture.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            m_fitted.setDevicePixelRatio(devicePixelRatio());
+        }
+        painter.drawImage(target.topLeft(), m_fitted);
     }
     const QColor accent = theme.property("accentColor").value<QColor>();
-    QFont font = painter.font();
-    font.setPixelSize(40);
-    font.setBold(true);
-    painter.setFont(font);
-    painter.setPen(accent);
-    const QRect name(0, picture.bottom() + Margin / 2, width(), 48);
-    painter.drawText(name, Qt::AlignCenter, u"Vellora"_s);
-    const QRect track((width() - PictureWidth) / 2, name.bottom() + Margin / 2, PictureWidth, BarHeight);
+    const QRect name = NameRect();
+    if (region.intersects(name)) {
+        QFont font = painter.font();
+        font.setPixelSize(40);
+        font.setBold(true);
+        painter.setFont(font);
+        painter.setPen(accent);
+        painter.drawText(name, Qt::AlignCenter, u"Vellora"_s);
+    }
+    const QRect track = TrackRect();
     QColor trackColour = accent;
     trackColour.setAlphaF(0.25);
     painter.fillRect(track, trackColour);

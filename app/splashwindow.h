@@ -29,7 +29,13 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    QRect PictureRect() const;
+    QRect NameRect() const;
+    QRect TrackRect() const;
+
     QImage m_picture;
+    // The picture at the size it is drawn at.
+    QImage m_fitted;
     QTimer m_animation;
     QElapsedTimer m_running;
     double m_progress = -1;

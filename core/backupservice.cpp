@@ -138,6 +138,12 @@ QCoro::Task<void> BackupService::BackupDbFile(QString reason, bool showToast)
 
 QCoro::Task<bool> BackupService::BackupDatabase(QString reason, bool showToast)
 {
+    // Without the password no backup can be written (see BackupDbFile): the store is not closed and
+    // the file not looked up for it. With the daily backup on, the default, every start of a
+    // program without a password came here, and the start's database open waited for the lookups.
+    if (m_settings.SyncPassword().isEmpty()) {
+        co_return false;
+    }
     // The file is read while no connection can write to it. A store found closed stays closed: the
     // backup at start runs before the database is opened, and opening it here only for the start to
     // open it again would open it twice.

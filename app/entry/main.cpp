@@ -22,6 +22,7 @@
 #include "localization/icultureservice.h"
 #include "localization/qtdialogtexts.h"
 #include "ui/QmlTypes/studentimageprovider.h"
+#include "ui/Theme/iconfont.h"
 #include "viewmodels/common/contentdialogmodel.h"
 #include "viewmodels/students/studentimagestore.h"
 
@@ -408,7 +409,12 @@ int RunProgram(int argc, char* argv[], QGuiApplication& app, const QCommandLineP
         splash = ShowSplash(isSelfTest, started);
         StartupTimeline::Mark("splash shown");
         HandOverSplash(splash, window, isSelfTest, started);
-        window.BeginLoad(QUrl(u"qrc:/Vellora/App/Main.qml"_s), [&graphics] { graphics.Settle(); });
+        // The icon font before the window exists: registered from the main view's glyphs, it made
+        // the main view's first frame lay out every text of the window again.
+        window.BeginLoad(QUrl(u"qrc:/Vellora/App/Main.qml"_s), [&graphics] {
+            graphics.Settle();
+            RegisterIconFont();
+        });
         exitCode = QGuiApplication::exec();
         ContentDialogModel::LeaveWaitersFromNowOn();
     }

@@ -903,6 +903,27 @@ TEST_F(ProgramWindow, ClosesTheFloatingPaneWhenTheDismissPanelIsTapped)
     EXPECT_TRUE(Item(u"ShowHideOverlayButton"_s)->isEnabled());
 }
 
+// The pane's sync button makes its menu at the first click and opens the same one again later.
+TEST_F(ProgramWindow, OpensTheSyncMenuOfThePane)
+{
+    StartUp({1000, 700});
+    OpenPane();
+    QQuickItem* sync = Named(u"SyncButton"_s);
+    ASSERT_NE(sync, nullptr);
+    Click(sync);
+    QPointer<QObject> menu = sync->property("menu").value<QObject*>();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&menu] { return menu && menu->property("opened").toBool(); }, 2000));
+    EXPECT_GT(menu->property("count").toInt(), 0);
+
+    QTest::keyClick(window->Window(), Qt::Key_Escape);
+    EXPECT_TRUE(QTest::qWaitFor([&menu] { return menu && !menu->property("visible").toBool(); }, 2000));
+    Click(sync);
+    EXPECT_EQ(sync->property("menu").value<QObject*>(), menu.data());
+    EXPECT_TRUE(QTest::qWaitFor([&menu] { return menu && menu->property("opened").toBool(); }, 2000));
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
+}
+
 // The main view with the demo data, in both languages, wide (the home page on tabs and all side by
 // side) and tall, for the gallery.
 struct ShotCase

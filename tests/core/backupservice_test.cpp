@@ -266,9 +266,12 @@ TEST_F(BackupServiceTest, WithoutSyncPasswordNothingIsWritten)
 {
     settings.m_SyncPassword.clear();
     test::Await(data->InitConnection({}));
+    const DbConnection* open = data->Connection();
     test::Await(backups->BackupDbFile(BackupReason::Manual, true));
     EXPECT_FALSE(QDir(dir.filePath(u"home/downloads"_s)).exists());
     EXPECT_NE(data->Connection(), nullptr);
+    // Nothing is backed up, so the open store is not closed and opened again for it.
+    EXPECT_EQ(data->Connection(), open);
     EXPECT_TRUE(toast.shown.isEmpty());
 }
 

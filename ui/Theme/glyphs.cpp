@@ -1,4 +1,5 @@
 #include "glyphs.h"
+#include "iconfont.h"
 
 #include <QFontDatabase>
 #include <QStringList>
@@ -20,6 +21,11 @@ QString Glyphs::fontFamily()
         return families.isEmpty() ? QStringLiteral("Vellora Icons") : families.first();
     }();
     return family;
+}
+
+void RegisterIconFont()
+{
+    Glyphs::fontFamily();
 }
 
 QString Glyphs::glyph(const QString& key)
