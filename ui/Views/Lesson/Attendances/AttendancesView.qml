@@ -102,6 +102,7 @@ Page {
         }
 
         ListView {
+            id: attendances
             objectName: "AttendancesList"
             // The view's unseen highlight jumps to the current row: animated at its default speed,
             // it kept the window drawing for seconds after the page showed.
@@ -112,8 +113,12 @@ Page {
             clip: true
             spacing: Theme.smallSpacing
             boundsBehavior: Flickable.StopAtBounds
-            // Its cards are made only while the list shows, as the plan's tiles are.
-            model: view.viewModel !== null && !view.showPlan ? view.viewModel.attendances : null
+            // Its cards are made only while the list shows, as the plan's tiles are; a few at a
+            // time, so that making them holds the window for no longer than a frame.
+            model: RowsInSteps {
+                view: attendances
+                source: view.viewModel !== null && !view.showPlan ? view.viewModel.attendances : null
+            }
             ScrollBar.vertical: ScrollBar {}
 
             delegate: AttendanceView {
