@@ -1,10 +1,16 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Templates as T
 import Vellora.UI
 
 // A white square button of an attendance row or seat: a glyph with its optional mark, running its
 // command. It takes the press, so the card or tile around it does not open the student.
-Button {
+//
+// Built on the template, not on the style's button, as IconButton is: a lesson's list has four of
+// these per student, and the styled button's two layers took much of each row's making. It keeps
+// what the style gives its buttons: Tab reaches it, it wears the focus ring then, and Enter
+// presses it as Space does.
+T.Button {
     id: control
 
     property string glyph: ""
@@ -12,8 +18,23 @@ Button {
     property bool showModifier: false
     property Command command: null
 
+    focusPolicy: Qt.StrongFocus
+    Keys.onReturnPressed: event => control.pressByKey(event)
+    Keys.onEnterPressed: event => control.pressByKey(event)
+
+    function pressByKey(event) {
+        if (!event.isAutoRepeat)
+            ButtonKeys.press(control)
+    }
+
+    FocusRing {
+        shown: control.visualFocus
+    }
+    font.pixelSize: Theme.fontSize
     flat: true
     padding: 0
+    // The style's side padding, which places the glyph's square as on the styled button.
+    horizontalPadding: 12
     implicitWidth: 45
     implicitHeight: 45
     enabled: control.command === null || control.command.canExecute
