@@ -103,10 +103,9 @@ Item {
                 Repeater {
                     model: card.row.visibleRemarkStatuus
 
-                    IconButton {
+                    RemarkToggleButton {
                         required property RemarkStatusViewModel modelData
 
-                        white: true
                         anchors.verticalCenter: parent.verticalCenter
                         glyph: modelData.selectedIconPath
                         text: modelData.title

@@ -193,6 +193,9 @@ Page {
                 // it kept the window drawing for seconds after the page showed.
                 highlightMoveDuration: 0
                 highlightResizeDuration: 0
+                // Only the cards in view are made: those of the band a list makes ahead by default came
+                // over the frames after the page showed, each frame's share holding the window for longer.
+                cacheBuffer: 0
                 anchors.fill: parent
                 visible: !view.showPlan
                 clip: true
