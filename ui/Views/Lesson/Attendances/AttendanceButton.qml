@@ -20,19 +20,35 @@ CardButton {
         border.color: Theme.lightGrey
         border.width: 1
     }
+    // The glyph and its mark on a square of 40 centred inside the padding, drawn as
+    // ModifiedIconControl draws them at that size, without its scaling layer.
     Item {
         anchors.fill: parent
         anchors.leftMargin: control.leftPadding
         anchors.rightMargin: control.rightPadding
 
-        ModifiedIconControl {
+        Item {
             anchors.centerIn: parent
             width: 40
             height: 40
-            glyph: control.glyph
-            modifierIcon: control.modifierIcon
-            showModifier: control.showModifier
-            color: control.enabled ? Theme.textColor : Theme.secondaryTextColor
+
+            GlyphText {
+                anchors.centerIn: parent
+                glyph: control.glyph
+                color: control.enabled ? Theme.textColor : Theme.secondaryTextColor
+                font.pixelSize: Theme.iconFontSize
+            }
+            Text {
+                anchors.right: parent.right
+                anchors.rightMargin: Theme.tinySpacing
+                anchors.top: parent.top
+                anchors.topMargin: -2
+                visible: control.showModifier
+                // No text while hidden: a hidden text is still laid out, and most buttons show no mark.
+                text: control.showModifier ? control.modifierIcon : ""
+                font.pixelSize: 15
+                color: Theme.modifierFg
+            }
         }
     }
 }

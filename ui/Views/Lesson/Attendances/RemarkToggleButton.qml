@@ -20,10 +20,9 @@ CardButton {
         border.color: "transparent"
         border.width: 1
     }
+    // Centred at its own size: a text stretched to the button is laid out again at that size.
     GlyphText {
-        anchors.fill: parent
-        anchors.leftMargin: control.leftPadding
-        anchors.rightMargin: control.rightPadding
+        anchors.centerIn: parent
         glyph: control.glyph
         color: control.enabled ? Theme.textColor : Theme.secondaryTextColor
         font.pixelSize: Theme.iconFontSize
