@@ -407,5 +407,42 @@ TEST_F(LessonWindow, OpensAStudentTappedOnTheLessonPageInTheLessonsCourse)
     EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
 }
 
+// A tab put away keeps its cards as they are: a grade card took its height from whether it showed, so
+// that hiding the tab laid every card out anew at no height and the list made a card for every
+// student it had left unmade.
+TEST_F(LessonWindow, KeepsTheGradeCardsOfATabPutAway)
+{
+    StartUp(QSize(1280, 800));
+    const auto found = CourseWithLessons();
+    ASSERT_TRUE(found.has_value());
+    const Course& course = found->first;
+    const int lessonId = found->second.at(0).id;
+    const Student student = Data().GetStudents(course.id).at(0);
+    const CourseMembership membership = *Data().GetCourseMembership(course.id, student.id);
+    const QList<GradingCriteria> tree = Data().GetGradingCriterias(course);
+    const auto root =
+        std::find_if(tree.begin(), tree.end(), [](const GradingCriteria& c) { return c.IsFinalScore(); });
+    ASSERT_NE(root, tree.end());
+    const GradingCriteria quiz =
+        Data().AddGrade(GradingSystemEnum::Germany1To6, root->id, u"Quiz"_s, QString(), 1);
+    const Attendance present =
+        Data().SetAttendanceStatus(membership.id, lessonId, 0, AttendanceStatusEnum::Present);
+    Data().UpdateGrade(quiz.id, -1, membership.id, present.id, lessonId, 2, std::nullopt);
+    Settings().SetShowSeatingPlan(false);
+
+    ASSERT_TRUE(OpenLesson(course.id, lessonId));
+    Click(Named(u"GradingTab"_s));
+    QQuickItem* card = nullptr;
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return (card = StudentItem("EditGradeView_", student.id)) != nullptr; }, 5000));
+    Settle();
+    const qreal height = card->height();
+    ASSERT_GT(height, 0);
+    Click(Named(u"AttendanceTab"_s));
+    Settle();
+    EXPECT_EQ(card->height(), height);
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
+}
+
 } // namespace
 } // namespace vellora

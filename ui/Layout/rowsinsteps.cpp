@@ -212,13 +212,17 @@ void RowsInSteps::SetShown(int shown)
     endInsertRows();
 }
 
-// Whether the rows shown already fill the view and the part beyond it that it makes ahead.
+// Whether the rows shown already fill the view: the last one made ends below the view's bottom, or
+// was not made at all, lying past it. A row of no height (one the list hides) fills nothing.
 bool RowsInSteps::ReachesPastView() const
 {
-    const qreal contentHeight = m_view->property("contentHeight").toReal();
-    const qreal contentY = m_view->property("contentY").toReal();
-    const qreal ahead = m_view->property("cacheBuffer").toReal();
-    return contentHeight > contentY + m_view->height() + ahead;
+    if (m_shown == 0) {
+        return false;
+    }
+    QQuickItem* last = nullptr;
+    QMetaObject::invokeMethod(m_view, "itemAtIndex", Q_RETURN_ARG(QQuickItem*, last),
+                              Q_ARG(int, m_shown - 1));
+    return last == nullptr || last->mapToItem(m_view, QPointF(0, last->height())).y() >= m_view->height();
 }
 
 void RowsInSteps::ShowSome()

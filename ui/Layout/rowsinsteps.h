@@ -15,8 +15,8 @@ namespace vellora {
 // it shows in the step that brings them; a lesson's list of thirty students, each a card of a
 // dozen controls, took some 50 ms in one step and kept the window from drawing or answering.
 // Each step lays the view out (`forceLayout`) after every row it adds, so that it counts the
-// making of the row's delegate; once the rows reach past the view's end, the rest come at once, as
-// the view makes no delegates for them.
+// making of the row's delegate; once the rows reach past the view's bottom, the rest come at once,
+// as the view makes no delegates for them (a vertical list that makes none ahead: `cacheBuffer: 0`).
 //
 // The rows shown are always the first rows of the source, in its order; a change of the source
 // within them reaches the view as that change, and rows the source adds past them come with the
