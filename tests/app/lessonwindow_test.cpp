@@ -48,6 +48,20 @@ class LessonWindow : public ProgramWindow
 protected:
     INavigationService& Navigation() { return provider.GetRequiredService<INavigationService>(); }
 
+    // A grade at the lesson, so that the grades tab shows the student.
+    void GradeAtLesson(const Course& course, int lessonId, const CourseMembership& membership)
+    {
+        const QList<GradingCriteria> tree = Data().GetGradingCriterias(course);
+        const auto root =
+            std::find_if(tree.begin(), tree.end(), [](const GradingCriteria& c) { return c.IsFinalScore(); });
+        ASSERT_NE(root, tree.end());
+        const GradingCriteria quiz =
+            Data().AddGrade(GradingSystemEnum::Germany1To6, root->id, u"Quiz"_s, QString(), 1);
+        const Attendance present =
+            Data().SetAttendanceStatus(membership.id, lessonId, 0, AttendanceStatusEnum::Present);
+        Data().UpdateGrade(quiz.id, -1, membership.id, present.id, lessonId, 2, std::nullopt);
+    }
+
     // A course of the demo school with a few students and two lessons that take place, the
     // lessons in the page's order.
     std::optional<std::pair<Course, QList<Appointment>>> CourseWithLessons()
@@ -372,16 +386,7 @@ TEST_F(LessonWindow, OpensAStudentTappedOnTheLessonPageInTheLessonsCourse)
     seat.column = 0;
     seat.row = 0;
     Data().UpdateSeatingPlan(course.id, {seat});
-    // A grade at the lesson, so that the grades tab shows the student.
-    const QList<GradingCriteria> tree = Data().GetGradingCriterias(course);
-    const auto root =
-        std::find_if(tree.begin(), tree.end(), [](const GradingCriteria& c) { return c.IsFinalScore(); });
-    ASSERT_NE(root, tree.end());
-    const GradingCriteria quiz =
-        Data().AddGrade(GradingSystemEnum::Germany1To6, root->id, u"Quiz"_s, QString(), 1);
-    const Attendance present =
-        Data().SetAttendanceStatus(membership.id, lessonId, 0, AttendanceStatusEnum::Present);
-    Data().UpdateGrade(quiz.id, -1, membership.id, present.id, lessonId, 2, std::nullopt);
+    ASSERT_NO_FATAL_FAILURE(GradeAtLesson(course, lessonId, membership));
     Settings().SetShowSeatingPlan(false);
 
     const QString expected = u"%1___%2___Views.StudentInCourseGradesView"_s.arg(course.id).arg(student.id);
@@ -419,15 +424,7 @@ TEST_F(LessonWindow, KeepsTheGradeCardsOfATabPutAway)
     const int lessonId = found->second.at(0).id;
     const Student student = Data().GetStudents(course.id).at(0);
     const CourseMembership membership = *Data().GetCourseMembership(course.id, student.id);
-    const QList<GradingCriteria> tree = Data().GetGradingCriterias(course);
-    const auto root =
-        std::find_if(tree.begin(), tree.end(), [](const GradingCriteria& c) { return c.IsFinalScore(); });
-    ASSERT_NE(root, tree.end());
-    const GradingCriteria quiz =
-        Data().AddGrade(GradingSystemEnum::Germany1To6, root->id, u"Quiz"_s, QString(), 1);
-    const Attendance present =
-        Data().SetAttendanceStatus(membership.id, lessonId, 0, AttendanceStatusEnum::Present);
-    Data().UpdateGrade(quiz.id, -1, membership.id, present.id, lessonId, 2, std::nullopt);
+    ASSERT_NO_FATAL_FAILURE(GradeAtLesson(course, lessonId, membership));
     Settings().SetShowSeatingPlan(false);
 
     ASSERT_TRUE(OpenLesson(course.id, lessonId));
