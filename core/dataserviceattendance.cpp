@@ -81,6 +81,21 @@ std::optional<Attendance> DataService::GetAttendance(int attendanceId) const
     return StoreLookups::FindById(*m_tables.attendances.Get(), attendanceId);
 }
 
+namespace {
+
+// The attendance a student has in a lesson before anything was entered for it: present, not stored.
+Attendance NewAttendance(const CourseMembership& membership, const Appointment& appointment)
+{
+    Attendance attendance;
+    attendance.appointmentFK = appointment.id;
+    attendance.coursemembershipFK = membership.id;
+    attendance.attendancestatusFK = AttendanceStatusExtensions::GetDBId(AttendanceStatusEnum::Present);
+    attendance.IsNew = true;
+    return attendance;
+}
+
+} // namespace
+
 std::optional<Attendance> DataService::GetAttendance(const CourseMembership& membership,
                                                      const Appointment& appointment, bool create) const
 {
@@ -92,12 +107,7 @@ std::optional<Attendance> DataService::GetAttendance(const CourseMembership& mem
     if (!create) {
         return std::nullopt;
     }
-    Attendance attendance;
-    attendance.appointmentFK = appointment.id;
-    attendance.coursemembershipFK = membership.id;
-    attendance.attendancestatusFK = AttendanceStatusExtensions::GetDBId(AttendanceStatusEnum::Present);
-    attendance.IsNew = true;
-    return attendance;
+    return NewAttendance(membership, appointment);
 }
 
 std::optional<Attendance> DataService::GetAttendanceOfIds(int courseMembershipId, int appointmentId,
@@ -378,11 +388,24 @@ QList<std::pair<Student, Attendance>> DataService::GetAttendances(const Course& 
     const std::vector<Student> sorted = StudentHelper::GetSortedStudents(
         std::vector<Student>(students->begin(), students->end()), m_settings.SortByFirstName(),
         m_settings.SortByIdFirst(), static_cast<GenderSortingStrategy>(m_settings.GenderSortingStrategy()));
+    // The lesson's attendances by membership, gathered in one pass (the first of a membership, as
+    // GetAttendance finds it): a pass over every attendance of the year for each student took most
+    // of a lesson's reading, with the store's lock held all along.
+    QHash<std::int32_t, Attendance> attendanceOfMembership;
+    for (const Attendance& attendance : *m_tables.attendances.Get()) {
+        if (attendance.appointmentFK == appointment.id &&
+            !attendanceOfMembership.contains(attendance.coursemembershipFK)) {
+            attendanceOfMembership.insert(attendance.coursemembershipFK, attendance);
+        }
+    }
     QList<std::pair<Student, Attendance>> result;
     for (const Student& student : sorted) {
         const auto membership = membershipOfStudent.constFind(student.id);
         if (membership != membershipOfStudent.constEnd()) {
-            result.append({student, *GetAttendance(*membership, appointment, true)});
+            const auto attendance = attendanceOfMembership.constFind(membership->id);
+            result.append({student, attendance != attendanceOfMembership.constEnd()
+                                        ? *attendance
+                                        : NewAttendance(*membership, appointment)});
         }
     }
     return result;

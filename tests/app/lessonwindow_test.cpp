@@ -48,6 +48,20 @@ class LessonWindow : public ProgramWindow
 protected:
     INavigationService& Navigation() { return provider.GetRequiredService<INavigationService>(); }
 
+    // A grade at the lesson, so that the grades tab shows the student.
+    void GradeAtLesson(const Course& course, int lessonId, const CourseMembership& membership)
+    {
+        const QList<GradingCriteria> tree = Data().GetGradingCriterias(course);
+        const auto root =
+            std::find_if(tree.begin(), tree.end(), [](const GradingCriteria& c) { return c.IsFinalScore(); });
+        ASSERT_NE(root, tree.end());
+        const GradingCriteria quiz =
+            Data().AddGrade(GradingSystemEnum::Germany1To6, root->id, u"Quiz"_s, QString(), 1);
+        const Attendance present =
+            Data().SetAttendanceStatus(membership.id, lessonId, 0, AttendanceStatusEnum::Present);
+        Data().UpdateGrade(quiz.id, -1, membership.id, present.id, lessonId, 2, std::nullopt);
+    }
+
     // A course of the demo school with a few students and two lessons that take place, the
     // lessons in the page's order.
     std::optional<std::pair<Course, QList<Appointment>>> CourseWithLessons()
@@ -372,16 +386,7 @@ TEST_F(LessonWindow, OpensAStudentTappedOnTheLessonPageInTheLessonsCourse)
     seat.column = 0;
     seat.row = 0;
     Data().UpdateSeatingPlan(course.id, {seat});
-    // A grade at the lesson, so that the grades tab shows the student.
-    const QList<GradingCriteria> tree = Data().GetGradingCriterias(course);
-    const auto root =
-        std::find_if(tree.begin(), tree.end(), [](const GradingCriteria& c) { return c.IsFinalScore(); });
-    ASSERT_NE(root, tree.end());
-    const GradingCriteria quiz =
-        Data().AddGrade(GradingSystemEnum::Germany1To6, root->id, u"Quiz"_s, QString(), 1);
-    const Attendance present =
-        Data().SetAttendanceStatus(membership.id, lessonId, 0, AttendanceStatusEnum::Present);
-    Data().UpdateGrade(quiz.id, -1, membership.id, present.id, lessonId, 2, std::nullopt);
+    ASSERT_NO_FATAL_FAILURE(GradeAtLesson(course, lessonId, membership));
     Settings().SetShowSeatingPlan(false);
 
     const QString expected = u"%1___%2___Views.StudentInCourseGradesView"_s.arg(course.id).arg(student.id);
@@ -404,6 +409,35 @@ TEST_F(LessonWindow, OpensAStudentTappedOnTheLessonPageInTheLessonsCourse)
     Settings().SetShowSeatingPlan(true);
     tapOpensLessonsCourse("VerticalAttendanceSeatView_", "AttendanceTab");
     tapOpensLessonsCourse("VerticalGradeSeatView_", "GradingTab");
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
+}
+
+// A tab put away keeps its cards as they are: a grade card took its height from whether it showed, so
+// that hiding the tab laid every card out anew at no height and the list made a card for every
+// student it had left unmade.
+TEST_F(LessonWindow, KeepsTheGradeCardsOfATabPutAway)
+{
+    StartUp(QSize(1280, 800));
+    const auto found = CourseWithLessons();
+    ASSERT_TRUE(found.has_value());
+    const Course& course = found->first;
+    const int lessonId = found->second.at(0).id;
+    const Student student = Data().GetStudents(course.id).at(0);
+    const CourseMembership membership = *Data().GetCourseMembership(course.id, student.id);
+    ASSERT_NO_FATAL_FAILURE(GradeAtLesson(course, lessonId, membership));
+    Settings().SetShowSeatingPlan(false);
+
+    ASSERT_TRUE(OpenLesson(course.id, lessonId));
+    Click(Named(u"GradingTab"_s));
+    QQuickItem* card = nullptr;
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return (card = StudentItem("EditGradeView_", student.id)) != nullptr; }, 5000));
+    Settle();
+    const qreal height = card->height();
+    ASSERT_GT(height, 0);
+    Click(Named(u"AttendanceTab"_s));
+    Settle();
+    EXPECT_EQ(card->height(), height);
     EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
 }
 

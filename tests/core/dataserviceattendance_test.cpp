@@ -333,7 +333,11 @@ TEST_F(AttendanceTest, NotableRowsAreTheLateAndUnexcusedOnes)
 TEST_F(AttendanceTest, LessonListPairsEveryMemberInStudentOrderWithoutWriting)
 {
     SetStatus(1, single, AttendanceStatusEnum::Late);
+    // What the students have in another lesson is not theirs in this one.
+    SetStatus(0, doubled, AttendanceStatusEnum::Missing);
+    SetStatus(1, doubled, AttendanceStatusEnum::Excused);
     settings.m_SortByFirstName = true;
+    const qsizetype stored = Stored().size();
     const auto pairs = service->GetAttendances(course, single);
     ASSERT_EQ(pairs.size(), 3);
     EXPECT_EQ(pairs[0].first.firstName, u"Ada"_s);
@@ -342,7 +346,10 @@ TEST_F(AttendanceTest, LessonListPairsEveryMemberInStudentOrderWithoutWriting)
     EXPECT_TRUE(pairs[0].second.IsNew);
     EXPECT_FALSE(pairs[1].second.IsNew);
     EXPECT_EQ(pairs[1].second.attendancestatusFK, u"late"_s);
-    EXPECT_EQ(Stored().size(), 1);
+    for (const auto& [student, attendance] : pairs) {
+        EXPECT_EQ(attendance.appointmentFK, single.id) << student.firstName.value_or(QString()).toStdString();
+    }
+    EXPECT_EQ(Stored().size(), stored);
 }
 
 } // namespace

@@ -32,7 +32,8 @@ Item {
             anchors.top: parent.top
             anchors.topMargin: -2
             visible: root.showModifier
-            text: root.modifierIcon
+            // No text while hidden: a hidden text is still laid out, and most buttons show no mark.
+            text: root.showModifier ? root.modifierIcon : ""
             font.pixelSize: 15
             color: Theme.modifierFg
         }

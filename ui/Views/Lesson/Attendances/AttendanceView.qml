@@ -103,10 +103,9 @@ Item {
                 Repeater {
                     model: card.row.visibleRemarkStatuus
 
-                    IconButton {
+                    RemarkToggleButton {
                         required property RemarkStatusViewModel modelData
 
-                        white: true
                         anchors.verticalCenter: parent.verticalCenter
                         glyph: modelData.selectedIconPath
                         text: modelData.title
@@ -138,7 +137,8 @@ Item {
                 anchors.bottom: parent.bottom
                 anchors.bottomMargin: 1
                 visible: card.row.isLate
-                text: card.row.isLateText
+                // No text while hidden: a hidden text is still laid out, and few students are late.
+                text: card.row.isLate ? card.row.isLateText : ""
                 color: Theme.textColor
                 font.pixelSize: Theme.smallFontSize
             }

@@ -13,7 +13,10 @@ Item {
     readonly property real avatarSize: Theme.avatarControlSize
 
     visible: card.row.hasBeenExamined
-    implicitHeight: card.visible ? Math.max(card.avatarSize, layout.implicitHeight) + 5 : 0
+    // On whether the student was graded, not on whether the card shows: a tab put away hides its
+    // cards too, and every card of the list fell to no height, so that the list made a card for
+    // every student while it was not even shown.
+    implicitHeight: card.row.hasBeenExamined ? Math.max(card.avatarSize, layout.implicitHeight) + 5 : 0
     Accessible.role: Accessible.Button
     Accessible.name: card.student !== null ? card.student.displayName + (card.row.displayGrade.length > 0 ? ", " + card.row.displayGrade : "") : ""
     Accessible.onPressAction: if (card.student !== null) card.student.showCommand.execute(undefined)

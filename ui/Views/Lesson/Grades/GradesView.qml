@@ -187,17 +187,25 @@ Page {
             }
 
             ListView {
+                id: grades
                 objectName: "GradesList"
                 // The view's unseen highlight jumps to the current row: animated at its default speed,
                 // it kept the window drawing for seconds after the page showed.
                 highlightMoveDuration: 0
                 highlightResizeDuration: 0
+                // Only the cards in view are made: those of the band a list makes ahead by default came
+                // over the frames after the page showed, each frame's share holding the window for longer.
+                cacheBuffer: 0
                 anchors.fill: parent
                 visible: !view.showPlan
                 clip: true
                 boundsBehavior: Flickable.StopAtBounds
-                // Its cards are made only while the list shows, as the plan's tiles are.
-                model: view.viewModel !== null && !view.showPlan ? view.viewModel.grades : []
+                // Its cards are made only while the list shows, as the plan's tiles are; a few at
+                // a time, so that making them holds the window for no longer than a frame.
+                model: RowsInSteps {
+                    view: grades
+                    source: view.viewModel !== null && !view.showPlan ? view.viewModel.grades : []
+                }
                 ScrollBar.vertical: ScrollBar {}
 
                 delegate: EditGradeView {
