@@ -230,22 +230,33 @@ Page {
                         visible: text.length > 0
                         text: root.viewModel.userName
                     }
-                    CheckBox {
-                        objectName: "IgnoreCertificateErrors"
+                    // The WebDAV server's options, made only while it is the chosen service. The
+                    // check boxes read the view's id (unqualified for qmllint of Qt 6.4).
+                    // qmllint disable unqualified
+                    Loader {
                         Layout.fillWidth: true
-                        visible: root.viewModel.selectedCloudServiceIsWebDav
-                        text: Tr.text("IgnoreCertificateErrors")
-                        checked: root.viewModel.ignoreWebDavCertificateErrors
-                        onToggled: root.viewModel.ignoreWebDavCertificateErrors = checked
+                        active: root.viewModel.selectedCloudServiceIsWebDav
+                        visible: active
+                        sourceComponent: ColumnLayout {
+                            spacing: Theme.spacing
+
+                            CheckBox {
+                                objectName: "IgnoreCertificateErrors"
+                                Layout.fillWidth: true
+                                text: Tr.text("IgnoreCertificateErrors")
+                                checked: root.viewModel.ignoreWebDavCertificateErrors
+                                onToggled: root.viewModel.ignoreWebDavCertificateErrors = checked
+                            }
+                            CheckBox {
+                                objectName: "DontSaveCredentials"
+                                Layout.fillWidth: true
+                                text: Tr.text("DontSaveCredentials")
+                                checked: root.viewModel.dontSaveCredentials
+                                onToggled: root.viewModel.dontSaveCredentials = checked
+                            }
+                        }
                     }
-                    CheckBox {
-                        objectName: "DontSaveCredentials"
-                        Layout.fillWidth: true
-                        visible: root.viewModel.selectedCloudServiceIsWebDav
-                        text: Tr.text("DontSaveCredentials")
-                        checked: root.viewModel.dontSaveCredentials
-                        onToggled: root.viewModel.dontSaveCredentials = checked
-                    }
+                    // qmllint enable unqualified
                     ColumnLayout {
                         Layout.fillWidth: true
                         spacing: Theme.spacing
@@ -291,45 +302,54 @@ Page {
                 }
             }
 
-            CardControl {
-                objectName: "SecretFunctionsCard"
-                width: root.cardWidth
-                visible: root.secretTaps > 2
-                header: "Secret"
+            // Made at the third tap on the backup card: the tab is made at its first showing, and
+            // nearly every visit shows no secret card. The card reads the view's id (unqualified
+            // for qmllint of Qt 6.4).
+            // qmllint disable unqualified
+            Loader {
+                active: root.secretTaps > 2
+                // Unmade, it takes no place among the cards, as the hidden card took none.
+                visible: active
+                sourceComponent: CardControl {
+                    objectName: "SecretFunctionsCard"
+                    width: root.cardWidth
+                    header: "Secret"
 
-                ColumnLayout {
-                    width: parent.width
-                    spacing: Theme.spacing
+                    ColumnLayout {
+                        width: parent.width
+                        spacing: Theme.spacing
 
-                    Button {
-                        objectName: "FixDatabase"
-                        enabled: root.viewModel.fixDatabaseCommand.canExecute
-                        onClicked: root.viewModel.fixDatabaseCommand.execute(undefined)
-                        contentItem: Text {
-                            text: Tr.text("FixDatabase")
-                            color: Theme.validationErrorFg
-                            font.pixelSize: Theme.fontSize
-                            horizontalAlignment: Text.AlignHCenter
+                        Button {
+                            objectName: "FixDatabase"
+                            enabled: root.viewModel.fixDatabaseCommand.canExecute
+                            onClicked: root.viewModel.fixDatabaseCommand.execute(undefined)
+                            contentItem: Text {
+                                text: Tr.text("FixDatabase")
+                                color: Theme.validationErrorFg
+                                font.pixelSize: Theme.fontSize
+                                horizontalAlignment: Text.AlignHCenter
+                            }
                         }
-                    }
-                    ProgressBar {
-                        Layout.fillWidth: true
-                        indeterminate: true
-                        visible: root.viewModel.isFixingDatabase
-                    }
-                    Button {
-                        objectName: "SendAnonymousBackup"
-                        enabled: root.viewModel.sendBackupCommand.canExecute
-                        onClicked: root.viewModel.sendBackupCommand.execute(true)
-                        contentItem: Text {
-                            text: Tr.text("ImportExportSettingsSendAnonymousBackupCommand")
-                            color: Theme.validationErrorFg
-                            font.pixelSize: Theme.fontSize
-                            horizontalAlignment: Text.AlignHCenter
+                        ProgressBar {
+                            Layout.fillWidth: true
+                            indeterminate: true
+                            visible: root.viewModel.isFixingDatabase
+                        }
+                        Button {
+                            objectName: "SendAnonymousBackup"
+                            enabled: root.viewModel.sendBackupCommand.canExecute
+                            onClicked: root.viewModel.sendBackupCommand.execute(true)
+                            contentItem: Text {
+                                text: Tr.text("ImportExportSettingsSendAnonymousBackupCommand")
+                                color: Theme.validationErrorFg
+                                font.pixelSize: Theme.fontSize
+                                horizontalAlignment: Text.AlignHCenter
+                            }
                         }
                     }
                 }
             }
+            // qmllint enable unqualified
         }
     }
 }
