@@ -12,6 +12,7 @@
 #include "viewmodels/courses/courseviewmodel.h"
 #include "viewmodels/students/studentmessages.h"
 #include "viewmodels/students/studentsortingviewmodel.h"
+#include "viewmodels/students/studentviewmodelhelper.h"
 
 #include "contracts/icommandservice.h"
 #include "contracts/icoursemembershipdataservice.h"
@@ -62,8 +63,6 @@ QList<QObject*> StudentsMasterDetailViewModel::AllItems() const
 
 QCoro::Task<void> StudentsMasterDetailViewModel::LoadItems()
 {
-    // The shown rows let go of the old rows before these are deleted.
-    FilteredItems()->Reset({});
     ClearMultiSelection();
     DropMenus();
     const auto data = m_services.data;
@@ -85,7 +84,14 @@ QCoro::Task<void> StudentsMasterDetailViewModel::LoadItems()
             m_activeStudents.insert(student.id);
         }
     }
-    m_all->Reset(data.students->GetStudents(std::nullopt));
+    // Students that did not change keep their rows: the list shown and the photos it loaded stay.
+    const QList<Student> sorted = StudentViewModelHelper::GetSortedStudents(
+        data.students->GetStudents(std::nullopt), *m_services.settings);
+    if (!m_all->Keeps(sorted)) {
+        // The shown rows let go of the old rows before these are deleted.
+        FilteredItems()->Reset({});
+        m_all->ResetSorted(sorted);
+    }
     SetFilters(std::move(filters));
     Refresh(true);
     co_return;

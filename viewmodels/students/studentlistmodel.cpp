@@ -97,6 +97,28 @@ void StudentListModel::ResetSorted(const QList<Student>& sorted)
     Q_EMIT countChanged();
 }
 
+bool StudentListModel::Keeps(const QList<Student>& sorted)
+{
+    if (sorted.size() != m_rows.size()) {
+        return false;
+    }
+    for (qsizetype i = 0; i < sorted.size(); ++i) {
+        const Student& shown = m_rows.at(i)->GetStudent();
+        Student read = sorted.at(i);
+        // Rows of the store come without their picture; the one a row fetched is kept by it.
+        if (!read.picture || read.picture->isEmpty()) {
+            read.picture = shown.picture;
+        }
+        if (!(read == shown)) {
+            return false;
+        }
+    }
+    for (StudentViewModel* row : std::as_const(m_rows)) {
+        row->ReadCoursesAnew();
+    }
+    return true;
+}
+
 int StudentListModel::SortedRow(const Student& student, int skipRow) const
 {
     const StudentViewModelComparer order = StudentViewModelComparer::FromSettings(*m_services.settings);
