@@ -12,7 +12,6 @@
 #include "viewmodels/courses/courseviewmodel.h"
 #include "viewmodels/students/studentmessages.h"
 #include "viewmodels/students/studentsortingviewmodel.h"
-#include "viewmodels/students/studentviewmodelhelper.h"
 
 #include "contracts/icommandservice.h"
 #include "contracts/icoursemembershipdataservice.h"
@@ -85,12 +84,11 @@ QCoro::Task<void> StudentsMasterDetailViewModel::LoadItems()
         }
     }
     // Students that did not change keep their rows: the list shown and the photos it loaded stay.
-    const QList<Student> sorted = StudentViewModelHelper::GetSortedStudents(
-        data.students->GetStudents(std::nullopt), *m_services.settings);
-    if (!m_all->Keeps(sorted)) {
+    const QList<Student> students = data.students->GetStudents(std::nullopt);
+    if (!m_all->Keeps(students)) {
         // The shown rows let go of the old rows before these are deleted.
         FilteredItems()->Reset({});
-        m_all->ResetSorted(sorted);
+        m_all->Reset(students);
     }
     SetFilters(std::move(filters));
     Refresh(true);

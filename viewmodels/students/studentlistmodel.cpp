@@ -97,19 +97,40 @@ void StudentListModel::ResetSorted(const QList<Student>& sorted)
     Q_EMIT countChanged();
 }
 
-bool StudentListModel::Keeps(const QList<Student>& sorted)
+bool StudentListModel::Keeps(const QList<Student>& students)
 {
-    if (sorted.size() != m_rows.size()) {
+    if (students.size() != m_rows.size()) {
         return false;
     }
-    for (qsizetype i = 0; i < sorted.size(); ++i) {
-        const Student& shown = m_rows.at(i)->GetStudent();
-        Student read = sorted.at(i);
-        // Rows of the store come without their picture; the one a row fetched is kept by it.
-        if (!read.picture || read.picture->isEmpty()) {
-            read.picture = shown.picture;
+    QHash<int, const Student*> shown;
+    shown.reserve(m_rows.size());
+    for (const StudentViewModel* row : std::as_const(m_rows)) {
+        shown.insert(row->Id(), &row->GetStudent());
+    }
+    for (const Student& student : students) {
+        const auto found = shown.constFind(student.id);
+        if (found == shown.cend()) {
+            return false;
         }
-        if (!(read == shown)) {
+        // Rows of the store come without their picture; the one a row fetched is kept by it.
+        if (student.picture && !student.picture->isEmpty()) {
+            if (!(student == **found)) {
+                return false;
+            }
+        } else {
+            Student read = student;
+            read.picture = (*found)->picture;
+            if (!(read == **found)) {
+                return false;
+            }
+        }
+        shown.erase(found);
+    }
+    // Rows each strictly before the next have the one order a sort would give; equal neighbours
+    // might change places, and a changed setting reorders them: both are sorted anew.
+    const StudentViewModelComparer order = StudentViewModelComparer::FromSettings(*m_services.settings);
+    for (qsizetype i = 1; i < m_rows.size(); ++i) {
+        if (order.Compare(m_rows.at(i - 1)->GetStudent(), m_rows.at(i)->GetStudent()) >= 0) {
             return false;
         }
     }

@@ -9,6 +9,7 @@
 #include "viewmodels/studentpages/studentsmasterdetailviewmodel.h"
 #include "viewmodels/students/studentmessages.h"
 #include "viewmodels/students/studentsortingviewmodel.h"
+#include "viewmodels/students/studentviewmodelhelper.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -206,6 +207,8 @@ TEST_F(StudentList, ReadAgainKeepsTheRowsOfUnchangedStudentsAndShowsEveryChange)
          },
          false},
         {"a student added", [&] { AddStudent(FirstCourse(), u"Also"_s, u"New"_s); }, false},
+        {"the other name order", [&] { home.settings.SetSortByFirstName(!home.settings.SortByFirstName()); },
+         false},
     };
     for (const Case& c : cases) {
         c.make();
@@ -220,8 +223,13 @@ TEST_F(StudentList, ReadAgainKeepsTheRowsOfUnchangedStudentsAndShowsEveryChange)
         }
         EXPECT_EQ(names.contains(u"Renamed"_s), home.data->GetStudent(student.id)->firstName == u"Renamed"_s)
             << c.change;
-        EXPECT_EQ(list.FilteredItems()->Rows().size(), home.data->GetStudents(std::nullopt).size())
-            << c.change;
+        QList<int> sorted;
+        for (const Student& each :
+             StudentViewModelHelper::GetSortedStudents(home.data->GetStudents(std::nullopt), home.settings)) {
+            sorted << each.id;
+        }
+        EXPECT_EQ(list.AllIds(), sorted) << c.change;
+        EXPECT_EQ(ShownIds(), sorted) << c.change;
     }
 }
 
