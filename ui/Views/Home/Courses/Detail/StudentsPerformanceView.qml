@@ -131,7 +131,12 @@ Item {
         // the step that read them, and a layout forced there made every cell of the screen in it.
         Connections {
             target: view.viewModel
-            function onHeaderItemsChanged() { Qt.callLater(grid.forceLayout) }
+            function onHeaderItemsChanged() { layoutAgain.restart() }
+        }
+        Timer {
+            id: layoutAgain
+            interval: 0
+            onTriggered: grid.forceLayout()
         }
     }
 }
