@@ -213,8 +213,12 @@ TEST_F(StudentList, ReadAgainKeepsTheRowsOfUnchangedStudentsAndShowsEveryChange)
     for (const Case& c : cases) {
         c.make();
         const QList<QObject*> rows = list.AllItems();
+        list.select(1);
         QSignalSpy resets(list.FilteredItems(), &QAbstractItemModel::modelReset);
         QCoro::waitFor(list.LoadItems());
+        ASSERT_FALSE(list.FilteredItems()->Rows().isEmpty());
+        EXPECT_EQ(list.SelectedItem(), list.FilteredItems()->Rows().front())
+            << c.change << ": opens at the top";
         EXPECT_EQ(list.AllItems() == rows, c.kept) << c.change;
         EXPECT_EQ(resets.isEmpty(), c.kept) << c.change;
         QStringList names;
