@@ -24,8 +24,20 @@ Item {
     // The pane the detail component shows: the list's pane, never none while the component is
     // made, so the component's bindings never read a pane that went away.
     property DetailViewModel shownDetail: null
+    // The pane is first made in a step after the page's own, so that the window shows the list
+    // (and answers) before it builds the selected item's pane; later selections build it at once.
+    property bool paneDue: false
 
-    Component.onCompleted: control.shownDetail = control.list.detail
+    Component.onCompleted: {
+        control.shownDetail = control.list.detail
+        paneStep.start()
+    }
+
+    Timer {
+        id: paneStep
+        interval: 0
+        onTriggered: control.paneDue = true
+    }
 
     Connections {
         target: control.list
@@ -184,7 +196,7 @@ Item {
         Loader {
             objectName: "MasterDetailPane"
             anchors.fill: parent
-            active: control.list.detail !== null && control.shownDetail === control.list.detail
+            active: control.paneDue && control.list.detail !== null && control.shownDetail === control.list.detail
             sourceComponent: control.detailComponent
         }
 

@@ -29,6 +29,10 @@ QHash<int, QByteArray> MasterDetailItems::roleNames() const
 
 void MasterDetailItems::Reset(const QList<QObject*>& rows)
 {
+    // The same rows again change nothing: a reset would make the list's every row anew.
+    if (rows == m_rows) {
+        return;
+    }
     const bool countChanges = rows.size() != m_rows.size();
     beginResetModel();
     m_rows = rows;

@@ -62,8 +62,6 @@ QList<QObject*> StudentsMasterDetailViewModel::AllItems() const
 
 QCoro::Task<void> StudentsMasterDetailViewModel::LoadItems()
 {
-    // The shown rows let go of the old rows before these are deleted.
-    FilteredItems()->Reset({});
     ClearMultiSelection();
     DropMenus();
     const auto data = m_services.data;
@@ -85,9 +83,22 @@ QCoro::Task<void> StudentsMasterDetailViewModel::LoadItems()
             m_activeStudents.insert(student.id);
         }
     }
-    m_all->Reset(data.students->GetStudents(std::nullopt));
+    // Students that did not change keep their rows: the list shown and the photos it loaded stay.
+    const QList<Student> students = data.students->GetStudents(std::nullopt);
+    const bool kept = m_all->Keeps(students);
+    if (!kept) {
+        // The shown rows let go of the old rows before these are deleted.
+        FilteredItems()->Reset({});
+        m_all->Reset(students);
+    }
     SetFilters(std::move(filters));
     Refresh(true);
+    if (kept) {
+        // As with rows made anew: the list read again opens at its first row, not at the one
+        // chosen before it was read.
+        const QList<QObject*>& shown = FilteredItems()->Rows();
+        SetSelectedItem(shown.isEmpty() ? nullptr : shown.front());
+    }
     co_return;
 }
 

@@ -97,6 +97,49 @@ void StudentListModel::ResetSorted(const QList<Student>& sorted)
     Q_EMIT countChanged();
 }
 
+bool StudentListModel::Keeps(const QList<Student>& students)
+{
+    if (students.size() != m_rows.size()) {
+        return false;
+    }
+    QHash<int, const Student*> shown;
+    shown.reserve(m_rows.size());
+    for (const StudentViewModel* row : std::as_const(m_rows)) {
+        shown.insert(row->Id(), &row->GetStudent());
+    }
+    for (const Student& student : students) {
+        const auto found = shown.constFind(student.id);
+        if (found == shown.cend()) {
+            return false;
+        }
+        // Rows of the store come without their picture; the one a row fetched is kept by it.
+        if (student.picture && !student.picture->isEmpty()) {
+            if (!(student == **found)) {
+                return false;
+            }
+        } else {
+            Student read = student;
+            read.picture = (*found)->picture;
+            if (!(read == **found)) {
+                return false;
+            }
+        }
+        shown.erase(found);
+    }
+    // Rows each strictly before the next have the one order a sort would give; equal neighbours
+    // might change places, and a changed setting reorders them: both are sorted anew.
+    const StudentViewModelComparer order = StudentViewModelComparer::FromSettings(*m_services.settings);
+    for (qsizetype i = 1; i < m_rows.size(); ++i) {
+        if (order.Compare(m_rows.at(i - 1)->GetStudent(), m_rows.at(i)->GetStudent()) >= 0) {
+            return false;
+        }
+    }
+    for (StudentViewModel* row : std::as_const(m_rows)) {
+        row->ReadCoursesAnew();
+    }
+    return true;
+}
+
 int StudentListModel::SortedRow(const Student& student, int skipRow) const
 {
     const StudentViewModelComparer order = StudentViewModelComparer::FromSettings(*m_services.settings);

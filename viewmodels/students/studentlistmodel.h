@@ -42,6 +42,11 @@ public:
     void Reset(const QList<Student>& students);
     // The same for students already in the order the settings give.
     void ResetSorted(const QList<Student>& sorted);
+    // True when the rows hold these students (in any order; a picture a row fetched stands for the
+    // record's missing one) in the one order the settings give now: a list read again that did not
+    // change keeps every row, its views and its photos, and is not sorted again. The rows then read
+    // the students' courses anew when next asked.
+    bool Keeps(const QList<Student>& students);
     // Adds the student at its place unless it is listed.
     void Insert(const Student& student);
     // False when the student is not listed.

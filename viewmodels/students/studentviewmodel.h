@@ -101,6 +101,8 @@ public:
 
     // The student's courses of the current terms, hidden ones included, in the store's order.
     const QList<Course>& Courses() const;
+    // The next read of the courses asks the store again: a row kept across loads of its list.
+    void ReadCoursesAnew() { m_courses.reset(); }
     bool HasCourse() const { return !Courses().isEmpty(); }
     // The same courses as view models, made on first read with their visibility, kept for the view
     // model's life.

@@ -282,6 +282,8 @@ TEST_F(MasterDetailPages, TheStudentPageKeepsItsParameterAcrossReloads)
     const int studentId = StudentOf(courseId);
     auto page = OpenStudents(u"%1___%2"_s.arg(courseId).arg(studentId));
     const QList<QObject*> rows = students.AllItems();
+    // Each read of the list makes its course filters anew; unchanged students keep their rows.
+    const QList<ItemFilterViewModel*> filters = students.Filters();
 
     // A grade changed or students chosen for grading: no reload.
     GradingCriteria criteria;
@@ -289,12 +291,13 @@ TEST_F(MasterDetailPages, TheStudentPageKeepsItsParameterAcrossReloads)
          {StudentGradeChangedMessage::StudentsAdded, StudentGradeChangedMessage::GradeChanged}) {
         home.messenger.Send(StudentGradeChangedMessage{criteria, std::vector<Student>{}, std::nullopt, kind});
         EXPECT_EQ(students.AllItems(), rows) << kind;
+        EXPECT_EQ(students.Filters(), filters) << kind;
     }
     // A grade deleted, or a student deleted: the list is read anew and the page's student selected again.
     students.select(0);
     home.messenger.Send(StudentGradeChangedMessage{criteria, std::vector<Student>{}, std::nullopt,
                                                    StudentGradeChangedMessage::GradeDeleted});
-    EXPECT_NE(students.AllItems(), rows);
+    EXPECT_NE(students.Filters(), filters);
     EXPECT_EQ(SelectedStudent(students), studentId);
     students.select(0);
     home.messenger.Send(ReloadStudentMasterDetailMessage{});

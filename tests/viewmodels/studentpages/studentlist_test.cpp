@@ -9,11 +9,15 @@
 #include "viewmodels/studentpages/studentsmasterdetailviewmodel.h"
 #include "viewmodels/students/studentmessages.h"
 #include "viewmodels/students/studentsortingviewmodel.h"
+#include "viewmodels/students/studentviewmodelhelper.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QSignalSpy>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace Qt::StringLiterals;
 
@@ -180,6 +184,56 @@ TEST_F(StudentList, ANameOrderChoiceIsStoredAnnouncedAndSortsTheList)
         const auto gender = static_cast<Gender>(qobject_cast<StudentViewModel*>(row)->GetStudent().gender);
         otherSeen = otherSeen || gender != Gender::Female;
         EXPECT_FALSE(otherSeen && gender == Gender::Female) << "a girl after a boy";
+    }
+}
+
+// The list is read at every opening of the page: students that did not change keep their rows (and
+// the photos they loaded), so the list shown is not made anew; a change anywhere is read.
+TEST_F(StudentList, ReadAgainKeepsTheRowsOfUnchangedStudentsAndShowsEveryChange)
+{
+    const Student student = AddStudent(FirstCourse(), u"Kept"_s, u"Row"_s);
+    QCoro::waitFor(list.LoadItems());
+    struct Case
+    {
+        const char* change;
+        std::function<void()> make;
+        bool kept;
+    };
+    const Case cases[] = {
+        {"nothing", [] {}, true},
+        {"a rename",
+         [&] {
+             QCoro::waitFor(home.commands->RenameStudent(student.id, u"Renamed"_s, u"Row"_s, std::nullopt));
+         },
+         false},
+        {"a student added", [&] { AddStudent(FirstCourse(), u"Also"_s, u"New"_s); }, false},
+        {"the other name order", [&] { home.settings.SetSortByFirstName(!home.settings.SortByFirstName()); },
+         false},
+    };
+    for (const Case& c : cases) {
+        c.make();
+        const QList<QObject*> rows = list.AllItems();
+        list.select(1);
+        QSignalSpy resets(list.FilteredItems(), &QAbstractItemModel::modelReset);
+        QCoro::waitFor(list.LoadItems());
+        ASSERT_FALSE(list.FilteredItems()->Rows().isEmpty());
+        EXPECT_EQ(list.SelectedItem(), list.FilteredItems()->Rows().front())
+            << c.change << ": opens at the top";
+        EXPECT_EQ(list.AllItems() == rows, c.kept) << c.change;
+        EXPECT_EQ(resets.isEmpty(), c.kept) << c.change;
+        QStringList names;
+        for (QObject* row : list.FilteredItems()->Rows()) {
+            names << qobject_cast<StudentViewModel*>(row)->DisplayFirstName();
+        }
+        EXPECT_EQ(names.contains(u"Renamed"_s), home.data->GetStudent(student.id)->firstName == u"Renamed"_s)
+            << c.change;
+        QList<int> sorted;
+        for (const Student& each :
+             StudentViewModelHelper::GetSortedStudents(home.data->GetStudents(std::nullopt), home.settings)) {
+            sorted << each.id;
+        }
+        EXPECT_EQ(list.AllIds(), sorted) << c.change;
+        EXPECT_EQ(ShownIds(), sorted) << c.change;
     }
 }
 

@@ -111,34 +111,42 @@ Rectangle {
                     font.pixelSize: Theme.fontSize
                     font.weight: Font.Light
                 }
-                Rectangle {
-                    objectName: "CanceledMarker"
+                // Made for a cancelled entry only: most of the agenda's rows have no marker.
+                // The marker reads the row's id, which qmllint of Qt 6.4 reports as unqualified
+                // access.
+                // qmllint disable unqualified
+                Loader {
                     Layout.maximumWidth: root.width / 2
-                    implicitWidth: canceledRow.implicitWidth
-                    implicitHeight: canceledRow.implicitHeight
                     visible: root.appointment.isCanceled
-                    color: Theme.attentionBg
-                    clip: true
+                    active: root.appointment.isCanceled
+                    sourceComponent: Rectangle {
+                        objectName: "CanceledMarker"
+                        implicitWidth: canceledRow.implicitWidth
+                        implicitHeight: canceledRow.implicitHeight
+                        color: Theme.attentionBg
+                        clip: true
 
-                    Row {
-                        id: canceledRow
-                        Text {
-                            leftPadding: Theme.smallSpacing
-                            rightPadding: Theme.smallSpacing
-                            text: Tr.text("AppointmentCanceled")
-                            color: Theme.attentionFg
-                            font.pixelSize: Theme.fontSize
-                        }
-                        Text {
-                            rightPadding: Theme.smallSpacing
-                            width: Math.min(implicitWidth, root.width / 2 - x)
-                            text: root.appointment.cancelReason
-                            elide: Text.ElideRight
-                            color: Theme.attentionFg
-                            font.pixelSize: Theme.fontSize
+                        Row {
+                            id: canceledRow
+                            Text {
+                                leftPadding: Theme.smallSpacing
+                                rightPadding: Theme.smallSpacing
+                                text: Tr.text("AppointmentCanceled")
+                                color: Theme.attentionFg
+                                font.pixelSize: Theme.fontSize
+                            }
+                            Text {
+                                rightPadding: Theme.smallSpacing
+                                width: Math.min(implicitWidth, root.width / 2 - x)
+                                text: root.appointment.cancelReason
+                                elide: Text.ElideRight
+                                color: Theme.attentionFg
+                                font.pixelSize: Theme.fontSize
+                            }
                         }
                     }
                 }
+                // qmllint enable unqualified
             }
             Text {
                 Layout.fillWidth: true

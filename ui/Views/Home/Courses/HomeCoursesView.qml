@@ -31,9 +31,19 @@ Page {
         anchors.fill: parent
         clip: true
         spacing: Theme.smallSpacing
-        model: page.viewModel.courses
+        // The tiles are made in a step after the page's: the home page shows them beside the
+        // agenda, and both lists' rows in one step kept the window from answering for too long.
+        model: tilesStep.done ? page.viewModel.courses : null
         boundsBehavior: Flickable.StopAtBounds
         ScrollBar.vertical: ScrollBar {}
+
+        Timer {
+            id: tilesStep
+            property bool done: false
+            interval: 0
+            running: true
+            onTriggered: tilesStep.done = true
+        }
 
         delegate: CourseTileView {
             required property CourseViewModel courseViewModel

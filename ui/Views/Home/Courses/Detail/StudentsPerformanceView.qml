@@ -127,9 +127,16 @@ Item {
         ScrollBar.horizontal: ScrollBar {}
         ScrollBar.vertical: ScrollBar {}
 
+        // Laid out again in a step of its own: headers that come with a new set of rows arrive in
+        // the step that read them, and a layout forced there made every cell of the screen in it.
         Connections {
             target: view.viewModel
-            function onHeaderItemsChanged() { grid.forceLayout() }
+            function onHeaderItemsChanged() { layoutAgain.restart() }
+        }
+        Timer {
+            id: layoutAgain
+            interval: 0
+            onTriggered: grid.forceLayout()
         }
     }
 }
