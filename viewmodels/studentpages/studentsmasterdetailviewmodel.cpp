@@ -95,9 +95,15 @@ QCoro::Task<void> StudentsMasterDetailViewModel::LoadItems()
     Refresh(true);
     if (kept) {
         // As with rows made anew: the list read again opens at its first row, not at the one
-        // chosen before it was read.
+        // chosen before it was read, and with a pane read anew. The row is the same; what the pane
+        // shows of it (courses, grades, attendance) may have changed since.
         const QList<QObject*>& shown = FilteredItems()->Rows();
-        SetSelectedItem(shown.isEmpty() ? nullptr : shown.front());
+        QObject* first = shown.isEmpty() ? nullptr : shown.front();
+        if (first != nullptr && first == SelectedItem()) {
+            RebuildDetail();
+        } else {
+            SetSelectedItem(first);
+        }
     }
     co_return;
 }

@@ -13,6 +13,7 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QPointer>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -214,11 +215,13 @@ TEST_F(StudentList, ReadAgainKeepsTheRowsOfUnchangedStudentsAndShowsEveryChange)
         c.make();
         const QList<QObject*> rows = list.AllItems();
         list.select(1);
+        const QPointer<DetailViewModel> paneBefore = list.Detail();
         QSignalSpy resets(list.FilteredItems(), &QAbstractItemModel::modelReset);
         QCoro::waitFor(list.LoadItems());
         ASSERT_FALSE(list.FilteredItems()->Rows().isEmpty());
         EXPECT_EQ(list.SelectedItem(), list.FilteredItems()->Rows().front())
             << c.change << ": opens at the top";
+        EXPECT_NE(list.Detail(), paneBefore.data()) << c.change << ": the pane is read anew";
         EXPECT_EQ(list.AllItems() == rows, c.kept) << c.change;
         EXPECT_EQ(resets.isEmpty(), c.kept) << c.change;
         QStringList names;
@@ -235,6 +238,18 @@ TEST_F(StudentList, ReadAgainKeepsTheRowsOfUnchangedStudentsAndShowsEveryChange)
         EXPECT_EQ(list.AllIds(), sorted) << c.change;
         EXPECT_EQ(ShownIds(), sorted) << c.change;
     }
+
+    // The first row chosen, unchanged: the row is kept, and its pane is still read anew, as what
+    // it shows of the student (courses, grades, attendance) may have changed since.
+    list.select(0);
+    const QList<QObject*> rows = list.AllItems();
+    const QPointer<DetailViewModel> paneBefore = list.Detail();
+    ASSERT_NE(paneBefore, nullptr);
+    QCoro::waitFor(list.LoadItems());
+    EXPECT_EQ(list.AllItems(), rows);
+    EXPECT_EQ(list.SelectedItem(), list.FilteredItems()->Rows().front());
+    EXPECT_NE(list.Detail(), nullptr);
+    EXPECT_NE(list.Detail(), paneBefore.data());
 }
 
 TEST_F(StudentList, DeletesOneStudentFromItsRowMenuAfterAsking)
