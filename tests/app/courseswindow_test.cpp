@@ -195,6 +195,34 @@ TEST_F(CoursesWindow, DeletesOneCourseFromItsRowMenuAndClosesTheQuestion)
     EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
 }
 
+// Up and Down in the list choose the row the highlight moves to, and the pane shows that row: the
+// highlight moved alone, beside the pane of the row chosen before.
+TEST_F(CoursesWindow, UpAndDownInTheListChooseTheRowThePaneShows)
+{
+    StartUp(QSize(1200, 800));
+    test::WaitFor(Navigation().NavigateTo(u"Views.NewCoursesPage"_s));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ShownRows() > 1; }, 5000));
+    const QList<QObject*> rows = List().FilteredItems()->Rows();
+    QQuickItem* list = Named(u"MasterDetailItems"_s);
+    ASSERT_NE(list, nullptr);
+    list->forceActiveFocus(Qt::TabFocusReason);
+    ASSERT_EQ(List().SelectedItem(), rows.front());
+
+    QTest::keyClick(window->Window(), Qt::Key_Down);
+    Settle();
+    EXPECT_EQ(list->property("currentIndex").toInt(), 1);
+    EXPECT_EQ(List().SelectedItem(), rows.at(1));
+    ASSERT_NE(List().Detail(), nullptr);
+    EXPECT_EQ(qobject_cast<CourseDetailViewModel*>(List().Detail())->Course()->CourseId(),
+              qobject_cast<CourseViewModel*>(rows.at(1))->CourseId());
+
+    QTest::keyClick(window->Window(), Qt::Key_Up);
+    Settle();
+    EXPECT_EQ(list->property("currentIndex").toInt(), 0);
+    EXPECT_EQ(List().SelectedItem(), rows.front());
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
+}
+
 // The grid of "Math 2b" on the course page: a category's grade overwritten from its cell, a grade
 // added at a date from a header, and that grade given to the students one after the other with the
 // keyboard; each read back from the database file.

@@ -154,6 +154,12 @@ Item {
                 spacing: Theme.tinySpacing
                 model: control.list.filteredItems
                 currentIndex: control.list.selectedRow
+                // Up and Down choose the row, not only the highlight: the highlight moved on while
+                // the pane kept showing the row chosen before.
+                onCurrentIndexChanged: {
+                    if (rows.activeFocus && rows.currentIndex !== control.list.selectedRow)
+                        control.list.select(rows.currentIndex)
+                }
                 delegate: control.itemDelegate
                 boundsBehavior: Flickable.StopAtBounds
                 ScrollBar.vertical: ScrollBar {}
