@@ -352,6 +352,64 @@ TEST_P(AccessibilityWindow, NamesEveryControlOfTheHomePageAndEachLessonCard)
     EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
 }
 
+// Tab onto a lesson card of the agenda: the card, the element that names it, reports itself focused
+// while its inner tab stop has the keys, as a screen reader that follows the keys needs (the stop took
+// the focus unnamed, and the card never said it had the keys).
+TEST_P(AccessibilityWindow, ReportsTheCardTabReachesAsTheFocusedElement)
+{
+    StartUp(QSize(1280, 800));
+    ASSERT_NE(WaitFor([](QQuickItem* item) {
+                  return qvariant_cast<AgendaItemAppointmentViewModel*>(item->property("entry")) != nullptr;
+              }),
+              nullptr);
+    QQuickItem* card = nullptr;
+    for (int press = 0; press < 20 && card == nullptr; ++press) {
+        QTest::keyClick(window->Window(), Qt::Key_Tab);
+        Settle();
+        QQuickItem* focused = window->Window()->activeFocusItem();
+        if (focused != nullptr && focused->parentItem() != nullptr &&
+            qvariant_cast<AgendaItemAppointmentViewModel*>(focused->parentItem()->property("entry")) !=
+                nullptr) {
+            card = focused->parentItem();
+        }
+    }
+    ASSERT_NE(card, nullptr) << "Tab reaches no lesson card";
+    QAccessibleInterface* element = QAccessible::queryAccessibleInterface(card);
+    ASSERT_NE(element, nullptr);
+    EXPECT_EQ(element->role(), QAccessible::Button);
+    EXPECT_FALSE(element->text(QAccessible::Name).isEmpty());
+    EXPECT_TRUE(element->state().focused);
+    // The next Tab leaves the card for its own buttons, and the card no longer claims the keys.
+    QTest::keyClick(window->Window(), Qt::Key_Tab);
+    Settle();
+    EXPECT_FALSE(element->state().focused);
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
+}
+
+// The add-course dialog stands in the tree as a dialog named by its title, with its content inside
+// it and each of its controls named, the title field by its label.
+TEST_P(AccessibilityWindow, NamesTheAddCourseDialogAndEachOfItsControls)
+{
+    StartUp(QSize(1280, 800));
+    ShowPage(u"Views.NewCoursesPage"_s);
+    Click(Named(u"MasterDetailAdd"_s));
+    ASSERT_TRUE(WaitForDialogs(1));
+    QQuickItem* field = WaitForNamed(u"CourseTitleField"_s);
+    ASSERT_NE(field, nullptr);
+    const QList<QAccessibleInterface*> controls = CheckTree(u"add course"_s);
+    QAccessibleInterface* dialog = nullptr;
+    for (QAccessibleInterface* node = ElementOf(controls, field); node != nullptr && dialog == nullptr;
+         node = node->parent()) {
+        if (node->role() == QAccessible::Dialog) {
+            dialog = node;
+        }
+    }
+    ASSERT_NE(dialog, nullptr) << "the title field lies in no dialog of the tree";
+    EXPECT_EQ(dialog->text(QAccessible::Name), Resources::AddCourse());
+    EXPECT_EQ(ElementOf(controls, field)->text(QAccessible::Name), Resources::CourseTitle());
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
+}
+
 // The lesson page on its attendance and grading tabs: each student's row names the student and the
 // attendance, also once the student comes late.
 TEST_P(AccessibilityWindow, NamesEveryControlOfTheLessonPageAndEachStudentsRow)
