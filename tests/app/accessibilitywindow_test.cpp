@@ -481,27 +481,47 @@ TEST_P(AccessibilityWindow, ChoosesATabAndRunsAMenuEntryThroughTheirPressAction)
     EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
 }
 
-// The add-course dialog stands in the tree as a dialog named by its title, with its content inside
-// it and each of its controls named, the title field by its label.
-TEST_P(AccessibilityWindow, NamesTheAddCourseDialogAndEachOfItsControls)
+// The add dialogs of the course and student lists stand in the tree as dialogs named by their
+// titles, with their content inside them and each of their controls named, the fields by the labels
+// above them.
+TEST_P(AccessibilityWindow, NamesTheAddDialogsAndEachOfTheirFields)
 {
+    struct Case
+    {
+        QString page;
+        QString title;
+        QList<std::pair<QString, QString>> fields; // object name, accessible name
+    };
+    const QList<Case> cases = {
+        {u"Views.NewCoursesPage"_s,
+         Resources::AddCourse(),
+         {{u"CourseTitleField"_s, Resources::CourseTitle()}}},
+        {u"Views.NewStudentsPage"_s,
+         Resources::AddStudentHeader(),
+         {{u"FirstNameTextBox"_s, Resources::FirstName()}, {u"LastNameTextBox"_s, Resources::LastName()}}},
+    };
     StartUp(QSize(1280, 800));
-    ShowPage(u"Views.NewCoursesPage"_s);
-    Click(Named(u"MasterDetailAdd"_s));
-    ASSERT_TRUE(WaitForDialogs(1));
-    QQuickItem* field = WaitForNamed(u"CourseTitleField"_s);
-    ASSERT_NE(field, nullptr);
-    const QList<QAccessibleInterface*> controls = CheckTree(u"add course"_s);
-    QAccessibleInterface* dialog = nullptr;
-    for (QAccessibleInterface* node = ElementOf(controls, field); node != nullptr && dialog == nullptr;
-         node = node->parent()) {
-        if (node->role() == QAccessible::Dialog) {
-            dialog = node;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.page.toStdString());
+        ShowPage(c.page);
+        Click(Named(u"MasterDetailAdd"_s));
+        ASSERT_TRUE(WaitForDialogs(1));
+        ASSERT_NE(WaitForNamed(c.fields.front().first), nullptr);
+        const QList<QAccessibleInterface*> controls = CheckTree(c.title);
+        for (const auto& [objectName, name] : c.fields) {
+            QAccessibleInterface* field = ElementOf(controls, Named(objectName));
+            ASSERT_NE(field, nullptr) << objectName.toStdString();
+            EXPECT_EQ(field->text(QAccessible::Name), name) << objectName.toStdString();
+            QAccessibleInterface* dialog = field->parent();
+            while (dialog != nullptr && dialog->role() != QAccessible::Dialog) {
+                dialog = dialog->parent();
+            }
+            ASSERT_NE(dialog, nullptr) << objectName.toStdString() << " lies in no dialog of the tree";
+            EXPECT_EQ(dialog->text(QAccessible::Name), c.title);
         }
+        QTest::keyClick(window->Window(), Qt::Key_Escape);
+        ASSERT_TRUE(WaitForNoDialog(5000));
     }
-    ASSERT_NE(dialog, nullptr) << "the title field lies in no dialog of the tree";
-    EXPECT_EQ(dialog->text(QAccessible::Name), Resources::AddCourse());
-    EXPECT_EQ(ElementOf(controls, field)->text(QAccessible::Name), Resources::CourseTitle());
     EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
 }
 
