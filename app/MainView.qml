@@ -113,6 +113,8 @@ Item {
                     visible: !mainView.portrait
                     checkable: true
                     checked: mainView.viewModel.isNavigationPanePinned
+                    // The pin is a glyph only: a screen reader needs its name beside its checked state.
+                    Accessible.name: Tr.text("PinNavigation")
                     contentItem: GlyphText {
                         glyph: Glyphs.pinIcon
                         color: Theme.onDarkFg

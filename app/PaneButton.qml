@@ -15,6 +15,11 @@ ItemDelegate {
     property MenuEntries menu: null
 
     enabled: button.menuItems !== null || (button.command !== null && button.command.canExecute)
+    // A list entry offers a screen reader no press action of its own, so the pane's pages could not
+    // be reached through it: pressed, it runs as by Space. A handler of the button's own leaves its
+    // name to the button, which Qt then no longer fills in.
+    Accessible.onPressAction: ButtonKeys.press(button)
+    Accessible.name: button.text
     leftPadding: 14
     contentItem: Row {
         spacing: Theme.spacing

@@ -179,6 +179,13 @@ protected:
                                       " (role " + std::to_string(role) + ")";
             EXPECT_FALSE(name.isEmpty()) << "a control without a name on " << where;
             EXPECT_FALSE(IsGlyph(name)) << "a control named by a glyph on " << where;
+            // A screen reader chooses a tab or runs a menu entry through its press action.
+            if (role == QAccessible::PageTab || role == QAccessible::MenuItem ||
+                role == QAccessible::Button) {
+                EXPECT_TRUE(actions != nullptr &&
+                            actions->actionNames().contains(QAccessibleActionInterface::pressAction()))
+                    << "\"" << name.toStdString() << "\" cannot be pressed on " << where;
+            }
             EXPECT_FALSE(m_foreign.contains(name) && !DataTexts().contains(name))
                 << "\"" << name.toStdString() << "\" is not " << m_language.toStdString() << " on " << where;
         }
@@ -235,13 +242,15 @@ protected:
         }
     }
 
-    // Taps that do nothing a teacher asks for: the scrim under a dialog swallows them, and a tap
-    // on the week's empty grid drops the selection.
+    // Taps that do nothing a teacher asks for: the scrim under a dialog swallows them, a tap on
+    // the week's empty grid drops the selection, and the scrim beside the open pane closes it as
+    // the bar's navigation button does.
     static bool Exempt(QQuickItem* item)
     {
         const QQuickItem* parent = item->parentItem();
         const QQuickItem* grandparent = parent != nullptr ? parent->parentItem() : nullptr;
-        return (parent != nullptr && parent->objectName() == u"ScrollableGrid"_s) ||
+        return (parent != nullptr &&
+                (parent->objectName() == u"ScrollableGrid"_s || parent->objectName() == u"DismissPanel"_s)) ||
                (grandparent != nullptr &&
                 QString::fromLatin1(grandparent->metaObject()->className()).startsWith(u"DialogLayer"_s));
     }
@@ -349,6 +358,170 @@ TEST_P(AccessibilityWindow, NamesEveryControlOfTheHomePageAndEachLessonCard)
     ASSERT_NE(open, nullptr);
     ElementOf(controls, open)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     EXPECT_TRUE(WaitForPage(u"Views.LessonView"_s));
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
+}
+
+// Tab onto a lesson card of the agenda: the card, the element that names it, reports itself focused
+// while its inner tab stop has the keys, as a screen reader that follows the keys needs (the stop took
+// the focus unnamed, and the card never said it had the keys).
+TEST_P(AccessibilityWindow, ReportsTheCardTabReachesAsTheFocusedElement)
+{
+    StartUp(QSize(1280, 800));
+    ASSERT_NE(WaitFor([](QQuickItem* item) {
+                  return qvariant_cast<AgendaItemAppointmentViewModel*>(item->property("entry")) != nullptr;
+              }),
+              nullptr);
+    QQuickItem* card = nullptr;
+    for (int press = 0; press < 20 && card == nullptr; ++press) {
+        QTest::keyClick(window->Window(), Qt::Key_Tab);
+        Settle();
+        QQuickItem* focused = window->Window()->activeFocusItem();
+        if (focused != nullptr && focused->parentItem() != nullptr &&
+            qvariant_cast<AgendaItemAppointmentViewModel*>(focused->parentItem()->property("entry")) !=
+                nullptr) {
+            card = focused->parentItem();
+        }
+    }
+    ASSERT_NE(card, nullptr) << "Tab reaches no lesson card";
+    QAccessibleInterface* element = QAccessible::queryAccessibleInterface(card);
+    ASSERT_NE(element, nullptr);
+    EXPECT_EQ(element->role(), QAccessible::Button);
+    EXPECT_FALSE(element->text(QAccessible::Name).isEmpty());
+    EXPECT_TRUE(element->state().focused);
+    // The next Tab leaves the card for its own buttons, and the card no longer claims the keys.
+    QTest::keyClick(window->Window(), Qt::Key_Tab);
+    Settle();
+    EXPECT_FALSE(element->state().focused);
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
+}
+
+// The open navigation pane: each page button is a button a screen reader can press, and the pin, a
+// glyph only, is named and says whether it is checked.
+TEST_P(AccessibilityWindow, NamesAndPressesEveryButtonOfTheNavigationPane)
+{
+    StartUp(QSize(1280, 800));
+    OpenPane();
+    ASSERT_TRUE(Main().IsPaneOpen());
+    const QList<QAccessibleInterface*> controls = CheckTree(u"navigation pane"_s);
+    QList<QQuickItem*> buttons;
+    FindIf([&](QQuickItem* item) {
+        if (item->objectName() == u"PaneButton"_s) {
+            buttons << item;
+        }
+        return false;
+    });
+    ASSERT_FALSE(buttons.isEmpty());
+    for (QQuickItem* button : buttons) {
+        QAccessibleInterface* element = ElementOf(controls, button);
+        ASSERT_NE(element, nullptr) << PathOf(button).toStdString();
+        ASSERT_NE(element->actionInterface(), nullptr) << element->text(QAccessible::Name).toStdString();
+        EXPECT_TRUE(
+            element->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()))
+            << "the pane's button \"" << element->text(QAccessible::Name).toStdString()
+            << "\" cannot be pressed";
+    }
+    // Pressed as a screen reader does, a page button opens its page.
+    QQuickItem* schedule = FindIf([](QQuickItem* item) {
+        return item->objectName() == u"PaneButton"_s &&
+               item->property("text").toString() == Resources::Schedule();
+    });
+    ASSERT_NE(schedule, nullptr);
+    ElementOf(controls, schedule)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_TRUE(WaitForPage(u"Views.ScheduleView"_s));
+
+    OpenPane();
+    QQuickItem* pin = Named(u"PinButton"_s);
+    ASSERT_NE(pin, nullptr);
+    QAccessibleInterface* element = QAccessible::queryAccessibleInterface(pin);
+    ASSERT_NE(element, nullptr);
+    EXPECT_EQ(element->text(QAccessible::Name), Resources::PinNavigation());
+    EXPECT_FALSE(element->state().checked);
+    Main().SetIsNavigationPanePinned(true);
+    Settle();
+    EXPECT_TRUE(element->state().checked);
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
+}
+
+// A tab and a menu entry, pressed as a screen reader does: the tab is chosen, the entry runs and its
+// menu closes.
+TEST_P(AccessibilityWindow, ChoosesATabAndRunsAMenuEntryThroughTheirPressAction)
+{
+    StartUp(QSize(1280, 800));
+    ShowPage(u"Views.SettingsView"_s);
+    QQuickItem* tab = FindIf([](QQuickItem* item) {
+        return item->inherits("QQuickTabButton") && !item->property("checked").toBool();
+    });
+    ASSERT_NE(tab, nullptr);
+    QAccessibleInterface* element = QAccessible::queryAccessibleInterface(tab);
+    ASSERT_NE(element, nullptr);
+    ASSERT_NE(element->actionInterface(), nullptr);
+    element->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    Settle();
+    EXPECT_TRUE(tab->property("checked").toBool()) << element->text(QAccessible::Name).toStdString();
+
+    OpenPane();
+    Click(Named(u"SyncButton"_s));
+    ASSERT_NE(WaitFor([](QQuickItem* item) { return item->inherits("QQuickMenuItem"); }), nullptr);
+    CheckTree(u"sync menu"_s);
+    // The last entry opens the sync settings; the others would start a transfer.
+    QQuickItem* entry = nullptr;
+    FindIf([&](QQuickItem* item) {
+        if (item->inherits("QQuickMenuItem")) {
+            entry = item;
+        }
+        return false;
+    });
+    const QString text = entry->property("text").toString();
+    element = QAccessible::queryAccessibleInterface(entry);
+    ASSERT_NE(element, nullptr);
+    ASSERT_NE(element->actionInterface(), nullptr);
+    element->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return WithText(text, "QQuickMenuItem") == nullptr; }, 5000))
+        << "the menu stays open after \"" << text.toStdString() << "\"";
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
+}
+
+// The add dialogs of the course and student lists stand in the tree as dialogs named by their
+// titles, with their content inside them and each of their controls named, the fields by the labels
+// above them.
+TEST_P(AccessibilityWindow, NamesTheAddDialogsAndEachOfTheirFields)
+{
+    struct Case
+    {
+        QString page;
+        QString title;
+        QList<std::pair<QString, QString>> fields; // object name, accessible name
+    };
+    const QList<Case> cases = {
+        {u"Views.NewCoursesPage"_s,
+         Resources::AddCourse(),
+         {{u"CourseTitleField"_s, Resources::CourseTitle()}}},
+        {u"Views.NewStudentsPage"_s,
+         Resources::AddStudentHeader(),
+         {{u"FirstNameTextBox"_s, Resources::FirstName()}, {u"LastNameTextBox"_s, Resources::LastName()}}},
+    };
+    StartUp(QSize(1280, 800));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.page.toStdString());
+        ShowPage(c.page);
+        Click(Named(u"MasterDetailAdd"_s));
+        ASSERT_TRUE(WaitForDialogs(1));
+        ASSERT_NE(WaitForNamed(c.fields.front().first), nullptr);
+        const QList<QAccessibleInterface*> controls = CheckTree(c.title);
+        for (const auto& [objectName, name] : c.fields) {
+            QAccessibleInterface* field = ElementOf(controls, Named(objectName));
+            ASSERT_NE(field, nullptr) << objectName.toStdString();
+            EXPECT_EQ(field->text(QAccessible::Name), name) << objectName.toStdString();
+            QAccessibleInterface* dialog = field->parent();
+            while (dialog != nullptr && dialog->role() != QAccessible::Dialog) {
+                dialog = dialog->parent();
+            }
+            ASSERT_NE(dialog, nullptr) << objectName.toStdString() << " lies in no dialog of the tree";
+            EXPECT_EQ(dialog->text(QAccessible::Name), c.title);
+        }
+        QTest::keyClick(window->Window(), Qt::Key_Escape);
+        ASSERT_TRUE(WaitForNoDialog(5000));
+    }
     EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
 }
 

@@ -4,6 +4,9 @@ import Vellora.UI
 // Makes a card that a tap opens one stop of the keyboard's Tab, before the card's own buttons:
 // Enter, Return or Space opens it as the tap does, and the focus ring shows while it has the keys.
 // It fills the card and takes no clicks; the card keeps its own TapHandler and accessible name.
+// The stop has no accessible element of its own: a screen reader that follows the keys hears the
+// card (the nearest element around the stop), which also reports itself focused while the stop has
+// the keys. An element of the stop's own, even an ignored one, took the focus event unnamed.
 Item {
     id: stop
 
@@ -13,7 +16,6 @@ Item {
     // Over the card's backgrounds, so the ring shows; it has no pointer handling.
     z: 2
     activeFocusOnTab: true
-    Accessible.ignored: true
 
     Keys.onReturnPressed: event => stop.activateByKey(event)
     Keys.onEnterPressed: event => stop.activateByKey(event)
@@ -21,7 +23,11 @@ Item {
 
     // A list makes only its cards near the view, and Tab reaches the next one below it: the list
     // scrolls the card with the keys into view.
-    onActiveFocusChanged: if (stop.activeFocus) stop.showInList()
+    onActiveFocusChanged: {
+        stop.parent.Accessible.focused = stop.activeFocus
+        if (stop.activeFocus)
+            stop.showInList()
+    }
 
     function showInList() {
         for (let around = stop.parent; around; around = around.parent) {

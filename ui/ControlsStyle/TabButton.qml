@@ -16,6 +16,10 @@ Basic.TabButton {
         if (!event.isAutoRepeat)
             ButtonKeys.press(control)
     }
+    // A tab offers a screen reader no press action of its own: pressed, it is chosen as by Space.
+    // A handler of the tab's own leaves its name to the tab, which Qt then no longer fills in.
+    Accessible.onPressAction: ButtonKeys.press(control)
+    Accessible.name: control.text
 
     FocusRing {
         shown: control.visualFocus

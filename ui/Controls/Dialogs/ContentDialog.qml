@@ -15,6 +15,10 @@ FocusScope {
     implicitHeight: layout.implicitHeight + 20
     enabled: control.dialog.enabled
     focus: control.dialog.enabled
+    // A screen reader finds the dialog by its role and reads its title on opening; without them its
+    // title, content and buttons lay loose on the page under it.
+    Accessible.role: Accessible.Dialog
+    Accessible.name: control.dialog.title
 
     // The dialog below the top one takes the keys again once it is on top.
     onEnabledChanged: {

@@ -20,6 +20,8 @@ ColumnLayout {
     TextField {
         objectName: "CourseTitleField"
         Layout.fillWidth: true
+        // The label above is no part of the field: a screen reader would read the field nameless.
+        Accessible.name: Tr.text("CourseTitle")
         text: root.viewModel.title
         placeholderText: Tr.text("CourseTitleWatermark")
         font.pixelSize: Theme.fontSize

@@ -19,6 +19,7 @@ ColumnLayout {
         function onStudentAdded() { firstNameTextBox.forceActiveFocus() }
     }
 
+    // The texts above the fields are no part of them: a screen reader reads a field by its own name.
     Text {
         text: Tr.text("FirstName")
         color: Theme.textColor
@@ -27,6 +28,7 @@ ColumnLayout {
     TextField {
         id: firstNameTextBox
         objectName: "FirstNameTextBox"
+        Accessible.name: Tr.text("FirstName")
         Layout.fillWidth: true
         focus: true
         placeholderText: Tr.text("FirstNameWatermark")
@@ -40,6 +42,7 @@ ColumnLayout {
     }
     TextField {
         objectName: "LastNameTextBox"
+        Accessible.name: Tr.text("LastName")
         Layout.fillWidth: true
         Layout.topMargin: Theme.spacing
         placeholderText: Tr.text("LastNameWatermark")
