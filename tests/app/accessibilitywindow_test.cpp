@@ -481,6 +481,34 @@ TEST_P(AccessibilityWindow, ChoosesATabAndRunsAMenuEntryThroughTheirPressAction)
     EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
 }
 
+// A check box ticked as a screen reader ticks it, by its toggle or its press action, stores the
+// choice as a click does: Qt's own actions changed the box alone, without the signal it is stored on.
+TEST_P(AccessibilityWindow, StoresACheckBoxTickedThroughItsActions)
+{
+    StartUp(QSize(1280, 800));
+    ShowPage(u"Views.SettingsView"_s);
+    QQuickItem* box = WaitForNamed(u"ShowStudentsLastNameFirst"_s);
+    ASSERT_NE(box, nullptr);
+    QAccessibleInterface* element = QAccessible::queryAccessibleInterface(box);
+    ASSERT_NE(element, nullptr);
+    ASSERT_NE(element->actionInterface(), nullptr);
+    EXPECT_EQ(element->text(QAccessible::Name), Resources::OptionsSettingsShowStudentsLastNameFirst());
+    const bool before = Settings().ShowStudentsLastNameFirst();
+    for (const QString& action :
+         {QAccessibleActionInterface::toggleAction(), QAccessibleActionInterface::pressAction()}) {
+        SCOPED_TRACE(action.toStdString());
+        const bool stored = Settings().ShowStudentsLastNameFirst();
+        ASSERT_EQ(box->property("checked").toBool(), stored);
+        ASSERT_TRUE(element->actionInterface()->actionNames().contains(action));
+        element->actionInterface()->doAction(action);
+        Settle();
+        EXPECT_EQ(box->property("checked").toBool(), !stored);
+        EXPECT_EQ(Settings().ShowStudentsLastNameFirst(), !stored) << "ticked, not stored";
+    }
+    EXPECT_EQ(Settings().ShowStudentsLastNameFirst(), before);
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
+}
+
 // The add dialogs of the course and student lists stand in the tree as dialogs named by their
 // titles, with their content inside them and each of their controls named, the fields by the labels
 // above them.
