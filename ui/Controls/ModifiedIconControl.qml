@@ -34,7 +34,7 @@ Item {
             visible: root.showModifier
             // No text while hidden: a hidden text is still laid out, and most buttons show no mark.
             text: root.showModifier ? root.modifierIcon : ""
-            font.pixelSize: 15
+            font.pixelSize: Theme.modifierFontSize
             color: Theme.modifierFg
         }
     }

@@ -94,6 +94,8 @@ class Theme : public QObject
     // The attendance marks of a student's lesson rows, smaller than the sums above them.
     Q_PROPERTY(qreal smallAttendanceIconFontSize MEMBER m_smallAttendanceIconFontSize CONSTANT)
     Q_PROPERTY(qreal smallFontSize MEMBER m_smallFontSize CONSTANT)
+    // The mark ("?", "E") in the corner of an attendance or remark icon.
+    Q_PROPERTY(qreal modifierFontSize MEMBER m_modifierFontSize CONSTANT)
     Q_PROPERTY(qreal dataGridHeaderFontSize MEMBER m_dataGridHeaderFontSize CONSTANT)
     Q_PROPERTY(qreal dataGridHeaderMinHeight MEMBER m_dataGridHeaderMinHeight CONSTANT)
     // The spacing scale: every gap, margin and padding of the pages is one of these.
@@ -187,6 +189,7 @@ private:
     const qreal m_hintGlyphSize = 50;
     const qreal m_smallAttendanceIconFontSize = 24;
     const qreal m_smallFontSize = 12;
+    const qreal m_modifierFontSize = 15;
     const qreal m_dataGridHeaderFontSize = 12;
     const qreal m_dataGridHeaderMinHeight = 32;
     const qreal m_tinySpacing = 2;

@@ -46,7 +46,7 @@ CardButton {
                 visible: control.showModifier
                 // No text while hidden: a hidden text is still laid out, and most buttons show no mark.
                 text: control.showModifier ? control.modifierIcon : ""
-                font.pixelSize: 15
+                font.pixelSize: Theme.modifierFontSize
                 color: Theme.modifierFg
             }
         }
