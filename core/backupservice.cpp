@@ -138,8 +138,8 @@ QCoro::Task<void> BackupService::BackupDbFile(QString reason, bool showToast)
 
 QCoro::Task<bool> BackupService::BackupDatabase(QString reason, bool showToast)
 {
-    // Without the password no backup can be written (see BackupDbFile): the store is not closed and
-    // the file not looked up for it. With the daily backup on, the default, every start of a
+    // Without the password no backup can be written (it is encrypted with it): the store is not
+    // closed and the file not looked up for it. With the daily backup on, the default, every start of a
     // program without a password came here, and the start's database open waited for the lookups.
     if (m_settings.SyncPassword().isEmpty()) {
         co_return false;
@@ -169,9 +169,7 @@ QCoro::Task<bool> BackupService::BackupDatabase(QString reason, bool showToast)
 
 QCoro::Task<bool> BackupService::BackupDbFile(IStorageFileWrapper& database, QString reason, bool showToast)
 {
-    if (m_settings.SyncPassword().isEmpty()) {
-        co_return false;
-    }
+    // BackupDatabase, its one caller, has already made sure there is a password.
     std::optional<QString> failure;
     bool missingFolder = false;
     std::optional<QString> invalidBackup;
