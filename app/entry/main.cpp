@@ -31,6 +31,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QLocale>
 #include <QPointer>
@@ -279,6 +280,10 @@ int RunProgram(int argc, char* argv[], QGuiApplication& app, const QCommandLineP
     // from step to step on the GUI thread, waited behind it. Connected here meanwhile, the bridge
     // finds the connection made.
     const std::jthread connectingBus([] { QDBusConnection::sessionBus(); });
+    // The font database reads the system's fonts at the first text the program draws, the splash's
+    // name, some 10 ms on the GUI thread; read here meanwhile, the splash finds it read or waits
+    // for the rest.
+    const std::jthread readingFonts([] { QFontDatabase::families(); });
 
     // Begun before the application object when the lock was held then, else now.
     MainWindow::BegunCheck begunCheck =
