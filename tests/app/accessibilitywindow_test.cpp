@@ -295,6 +295,17 @@ protected:
         Settle();
     }
 
+    // The schedule asks a German teacher once whether to bring in the holidays; the question closes
+    // before the test goes on under it.
+    void CloseHolidaysQuestion()
+    {
+        Settle();
+        if (OpenDialogs() > 0) {
+            QTest::keyClick(window->Window(), Qt::Key_Escape);
+            ASSERT_TRUE(WaitForNoDialog(5000));
+        }
+    }
+
     CourseAppointmentViewModel* Lesson()
     {
         return qobject_cast<CourseAppointmentViewModel*>(Navigation().CurrentViewModel());
@@ -428,6 +439,7 @@ TEST_P(AccessibilityWindow, NamesAndPressesEveryButtonOfTheNavigationPane)
     ASSERT_NE(schedule, nullptr);
     ElementOf(controls, schedule)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     EXPECT_TRUE(WaitForPage(u"Views.ScheduleView"_s));
+    CloseHolidaysQuestion();
 
     OpenPane();
     QQuickItem* pin = Named(u"PinButton"_s);
@@ -439,6 +451,14 @@ TEST_P(AccessibilityWindow, NamesAndPressesEveryButtonOfTheNavigationPane)
     Main().SetIsNavigationPanePinned(true);
     Settle();
     EXPECT_TRUE(element->state().checked);
+    // Pressed as a screen reader does, by its first action (a checkable button's toggle), the pin
+    // lets the pane go again.
+    ASSERT_NE(element->actionInterface(), nullptr);
+    element->actionInterface()->doAction(element->actionInterface()->actionNames().value(0));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !Main().IsNavigationPanePinned(); }, 5000))
+        << element->actionInterface()->actionNames().join(u", "_s).toStdString();
+    Settle();
+    EXPECT_FALSE(element->state().checked);
     EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
 }
 
@@ -506,6 +526,87 @@ TEST_P(AccessibilityWindow, StoresACheckBoxTickedThroughItsActions)
         EXPECT_EQ(Settings().ShowStudentsLastNameFirst(), !stored) << "ticked, not stored";
     }
     EXPECT_EQ(Settings().ShowStudentsLastNameFirst(), before);
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
+}
+
+// Each kind of button, pressed as a screen reader presses it (the first action it offers, which
+// the desktop's bridge runs for a reader's press), does what a click does: Qt's own press and
+// toggle actions of a button did nothing.
+TEST_P(AccessibilityWindow, RunsEachKindOfButtonThroughItsPressAction)
+{
+    struct Case
+    {
+        const char* kind;
+        QString page; // empty: where the case before left the window
+        std::function<QQuickItem*()> button;
+        std::function<bool()> done;
+    };
+    const auto onPage = [this](const QString& name, const QString& title) {
+        return FindIf([&](QQuickItem* item) {
+            if (item->objectName() != name) {
+                return false;
+            }
+            for (QQuickItem* up = item->parentItem(); up != nullptr; up = up->parentItem()) {
+                if (up->property("title").toString() == title) {
+                    return true;
+                }
+            }
+            return false;
+        });
+    };
+    const auto menuOpen = [this] {
+        return FindIf([](QQuickItem* item) { return item->inherits("QQuickMenuItem"); });
+    };
+    const QList<Case> cases = {
+        {"round button",
+         {},
+         [&] { return onPage(u"AddButton"_s, Resources::Courses()); },
+         [this] { return OpenDialogs() == 1; }},
+        {"dialog button",
+         {},
+         [this] { return Named(u"SecondaryButton"_s); },
+         [this] { return OpenDialogs() == 0; }},
+        {"icon button", u"Views.NewStudentsPage"_s, [this] { return Named(u"MasterDetailAdd"_s); },
+         [this] { return OpenDialogs() == 1; }},
+        {"dialog button",
+         {},
+         [this] { return Named(u"SecondaryButton"_s); },
+         [this] { return OpenDialogs() == 0; }},
+        {"toggle button",
+         {},
+         [this] { return Named(u"MasterDetailSelect"_s); },
+         [this] { return Named(u"MasterDetailSelect"_s)->property("checked").toBool(); }},
+        {"toggle button",
+         {},
+         [this] { return Named(u"MasterDetailSelect"_s); },
+         [this] { return !Named(u"MasterDetailSelect"_s)->property("checked").toBool(); }},
+        {"tool button", u"Views.ScheduleView"_s, [this] { return Named(u"ScheduleMenuButton"_s); },
+         [&] { return menuOpen() != nullptr; }},
+    };
+    StartUp(QSize(1280, 800));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        if (!c.page.isEmpty()) {
+            ShowPage(c.page);
+            CloseHolidaysQuestion();
+        }
+        Settle();
+        QQuickItem* button = c.button();
+        ASSERT_NE(button, nullptr);
+        QAccessibleInterface* element = QAccessible::queryAccessibleInterface(button);
+        ASSERT_NE(element, nullptr) << "not in the tree";
+        ASSERT_NE(element->actionInterface(), nullptr);
+        // A checkable button offers its toggle action first.
+        const QString first = element->actionInterface()->actionNames().value(0);
+        ASSERT_TRUE(first == QAccessibleActionInterface::pressAction() ||
+                    first == QAccessibleActionInterface::toggleAction())
+            << first.toStdString();
+        element->actionInterface()->doAction(first);
+        EXPECT_TRUE(QTest::qWaitFor(c.done, 5000))
+            << "\"" << element->text(QAccessible::Name).toStdString() << "\" did nothing when pressed";
+    }
+    QTest::keyClick(window->Window(), Qt::Key_Escape);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return menuOpen() == nullptr; }, 5000));
     EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
 }
 
