@@ -190,7 +190,26 @@ protected:
                 << "\"" << name.toStdString() << "\" is not " << m_language.toStdString() << " on " << where;
         }
         CheckTappables(window->Window()->contentItem(), standing, page);
+        CheckFields(window->Window()->contentItem(), standing, page);
         return controls;
+    }
+
+    // A field the teacher types into is an element of the tree: a bridge hands every field on, and
+    // an unnamed one reaches the reader as an empty edit, while Qt's own tree shows only the fields
+    // that something names, so without this walk the name check above never met the others.
+    void CheckFields(QQuickItem* item, const QSet<QObject*>& standing, const QString& page)
+    {
+        if (!item->isVisible() || !item->isEnabled()) {
+            return;
+        }
+        if ((item->inherits("QQuickTextInput") || item->inherits("QQuickTextEdit")) &&
+            !item->property("readOnly").toBool()) {
+            EXPECT_TRUE(standing.contains(item)) << "a field missing from the accessibility tree on "
+                                                 << page.toStdString() << ": " << PathOf(item).toStdString();
+        }
+        for (QQuickItem* child : item->childItems()) {
+            CheckFields(child, standing, page);
+        }
     }
 
     // The texts the database holds: the demo school's records are English in either language.
@@ -607,6 +626,58 @@ TEST_P(AccessibilityWindow, RunsEachKindOfButtonThroughItsPressAction)
     }
     QTest::keyClick(window->Window(), Qt::Key_Escape);
     EXPECT_TRUE(QTest::qWaitFor([&] { return menuOpen() == nullptr; }, 5000));
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
+}
+
+// A dialog that opens reports its first field focused, the element a screen reader then reads,
+// named: Qt reports the keys' move on the nearest element around the item that takes them, and a
+// field that was no element yet when it took them left the dialog reported instead.
+TEST_P(AccessibilityWindow, ReportsTheFirstFieldOfAnOpeningDialogFocused)
+{
+    struct Case
+    {
+        QString page;
+        QString tab; // a tab of the page to choose first, or empty
+        QString opener;
+        const char* field; // the type of the field that takes the keys
+    };
+    const QList<Case> cases = {
+        {u"Views.NewCoursesPage"_s, {}, u"MasterDetailAdd"_s, "QQuickTextField"},
+        {u"Views.NewStudentsPage"_s, {}, u"MasterDetailAdd"_s, "QQuickTextField"},
+        {u"Views.NewStudentsPage"_s, u"StudentDetailInformationTab"_s, u"StudentDetailEditGeneralRemarks"_s,
+         "QQuickTextArea"},
+    };
+    StartUp(QSize(1280, 800));
+    // What Qt reports at each move of the keys: the element of the item that takes them, or of the
+    // nearest item around it that is one.
+    QAccessibleInterface* reported = nullptr;
+    QObject::connect(window->Window(), &QQuickWindow::activeFocusItemChanged, window->Window(), [&] {
+        reported = nullptr;
+        for (QQuickItem* item = window->Window()->activeFocusItem(); item != nullptr && reported == nullptr;
+             item = item->parentItem()) {
+            reported = QAccessible::queryAccessibleInterface(item);
+        }
+    });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.opener.toStdString() + " on " + c.page.toStdString());
+        ShowPage(c.page);
+        if (!c.tab.isEmpty()) {
+            Click(WaitForNamed(c.tab));
+        }
+        Click(WaitForNamed(c.opener));
+        ASSERT_TRUE(WaitForDialogs(1));
+        QQuickItem* field = window->Window()->activeFocusItem();
+        ASSERT_NE(field, nullptr);
+        ASSERT_TRUE(field->inherits(c.field)) << "the keys are on " << PathOf(field).toStdString();
+        ASSERT_NE(reported, nullptr);
+        EXPECT_EQ(reported->object(), field)
+            << "reported focused: " << PathOf(reported->object()).toStdString() << " (role "
+            << reported->role() << ")";
+        EXPECT_EQ(reported->role(), QAccessible::EditableText);
+        EXPECT_FALSE(reported->text(QAccessible::Name).isEmpty());
+        QTest::keyClick(window->Window(), Qt::Key_Escape);
+        ASSERT_TRUE(WaitForNoDialog(5000));
+    }
     EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
 }
 
