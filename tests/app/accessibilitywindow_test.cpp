@@ -798,6 +798,55 @@ TEST_P(AccessibilityWindow, NamesEveryControlOfTheLessonPageAndEachStudentsRow)
     }
     EXPECT_TRUE(names.contains(expected))
         << "no row named \"" << expected.toStdString() << "\" among: " << names.join(u" | "_s).toStdString();
+    // The homework and material buttons are toggles: named by the mark they set, checked while it is
+    // set, and pressed through the reader's action they set it and clear it again as a click does.
+    struct Toggle
+    {
+        QString objectName;
+        QString name;
+        std::function<bool()> marked;
+    };
+    const QList<Toggle> toggles = {
+        {u"HomeworkButton"_s, Resources::RemarksNoHomework(), [first] { return first->IsHomeworkMissing(); }},
+        {u"MaterialButton"_s, Resources::RemarksNoMaterial(), [first] { return first->IsMaterialMissing(); }},
+    };
+    for (const Toggle& t : toggles) {
+        SCOPED_TRACE(t.objectName.toStdString());
+        QQuickItem* button = FindIf([&](QQuickItem* item) {
+            if (item->objectName() != t.objectName) {
+                return false;
+            }
+            for (QQuickItem* up = item->parentItem(); up != nullptr; up = up->parentItem()) {
+                if (up->property("row").value<QObject*>() == first) {
+                    return true;
+                }
+            }
+            return false;
+        });
+        ASSERT_NE(button, nullptr);
+        QAccessibleInterface* element = QAccessible::queryAccessibleInterface(button);
+        ASSERT_NE(element, nullptr);
+        ASSERT_NE(element->actionInterface(), nullptr);
+        const bool before = t.marked();
+        // By the first action, which a reader runs, and again by the press action.
+        const QList<std::pair<bool, QString>> presses = {
+            {!before, element->actionInterface()->actionNames().value(0)},
+            {before, QAccessibleActionInterface::pressAction()}};
+        for (const auto& [marked, action] : presses) {
+            SCOPED_TRACE(action.toStdString());
+            // The button's own checkable and checked: the desktop's bridge hands them to the element
+            // when the button is made and at each change, over what a page set on the element, while
+            // Qt's offscreen tree, with no bridge, never reads them.
+            EXPECT_TRUE(button->property("checkable").toBool());
+            EXPECT_EQ(button->property("checked").toBool(), t.marked());
+            EXPECT_EQ(element->text(QAccessible::Name), t.name);
+            element->actionInterface()->doAction(action);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return t.marked() == marked; }, 5000)) << "pressed, not set";
+            Settle();
+            EXPECT_EQ(button->property("checked").toBool(), marked);
+            EXPECT_EQ(element->text(QAccessible::Name), t.name);
+        }
+    }
     // The same on the seating plan's tiles.
     Click(Named(u"SeatingPlanToggle"_s));
     ASSERT_NE(WaitForNamed(u"SeatingPlanScrollViewer"_s), nullptr);
