@@ -1,6 +1,7 @@
 #include "programwindow.h"
 
 #include "contracts/inavigationservice.h"
+#include "core/dataservice.h"
 #include "localization/icultureservice.h"
 
 #include <QQuickItem>
@@ -200,6 +201,54 @@ TEST_P(TextsFitWindow, TheBirthdayCardHoldsItsDeleteButton)
     ASSERT_NE(contactsOutline, nullptr);
     const QRectF beside = contactsOutline->mapRectToScene(contactsOutline->boundingRect());
     EXPECT_LE(beside.right(), drawn.left()) << Where() << ": the contacts end at " << beside.right();
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
+}
+
+// The dialog that enters a lesson's first preparations shows example lines in its empty box: a
+// long line wraps inside the box. The box took the width of its longest line, and the dialog
+// showed that line cut off at its edge (in German mid-word).
+TEST_P(TextsFitWindow, ThePreparationsExampleWrapsInsideItsBox)
+{
+    StartUp(GetParam().size);
+    const Course course = Data().GetCourses(false, false).first();
+    std::optional<Appointment> lesson;
+    for (const Appointment& candidate : Data().GetAppointments(course, true)) {
+        if (!Data().GetTodoList(candidate)) {
+            lesson = candidate;
+            break;
+        }
+    }
+    ASSERT_TRUE(lesson);
+    test::WaitFor(Navigation().NavigateTo(
+        u"Views.LessonView"_s, u"Views.CourseDetailView___%1___%2"_s.arg(course.id).arg(lesson->id)));
+    Settle();
+    Click(WaitForNamed(u"PreparationsTab"_s));
+    QQuickItem* hint = WaitForNamed(u"NoPreparationsHint"_s);
+    ASSERT_NE(hint, nullptr);
+    Click(FindIf([](QQuickItem* item) { return item->inherits("QQuickButton"); }, hint));
+    ASSERT_EQ(OpenDialogs(), 1);
+    QQuickItem* content = WaitForNamed(u"DialogBuiltInContent"_s);
+    ASSERT_NE(content, nullptr);
+    QQuickItem* field = FindIf([](QQuickItem* item) { return item->inherits("QQuickTextArea"); }, content);
+    ASSERT_NE(field, nullptr);
+    Settle();
+    QQuickItem* box = field->parentItem();
+    while (box != nullptr && !box->inherits("QQuickScrollView")) {
+        box = box->parentItem();
+    }
+    ASSERT_NE(box, nullptr);
+    const QString lines = field->property("placeholderText").toString();
+    QQuickItem* example = FindIf(
+        [&](QQuickItem* item) { return item->inherits("QQuickText") && item->property("text") == lines; },
+        field);
+    ASSERT_NE(example, nullptr);
+    const qreal boxRight = box->mapToScene(QPointF(box->width(), 0)).x();
+    const qreal exampleRight =
+        example->mapToScene(QPointF(example->property("contentWidth").toReal(), 0)).x();
+    EXPECT_LE(exampleRight, boxRight + 0.5) << Where();
+    EXPECT_LE(field->width(), box->width() + 0.5) << Where();
+    QTest::keyClick(window->Window(), Qt::Key_Escape);
+    EXPECT_TRUE(WaitForNoDialog(5000));
     EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
 }
 
