@@ -166,6 +166,9 @@ Q_SIGNALS:
     void loadErrorTextChanged();
 
 private:
+    // Runs a load with the page loading; then makes the entries of the cards it showed, in steps.
+    QCoro::Task<void> Loading(std::function<QCoro::Task<void>()> load);
+    QCoro::Task<void> MakeEntriesOfTheCards();
     QCoro::Task<void> LoadSelectedChecklists(bool reload);
     QCoro::Task<void> StorePendingChanges();
     QCoro::Task<void> RunLoad(bool reload);
