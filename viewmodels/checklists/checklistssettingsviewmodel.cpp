@@ -53,6 +53,13 @@ struct ChecklistCardData
     ChecklistItemsData items;
 };
 
+// What one trip to the worker reads: the late and absent of every course, and the cards.
+struct GatheredCards
+{
+    QList<NotableStateAttendances> notable;
+    QList<ChecklistCardData> cards;
+};
+
 namespace {
 
 // Time the GUI thread spends making cards before it lets the window draw again; the views make
@@ -502,15 +509,18 @@ QCoro::Task<void> ChecklistsSettingsViewModel::RunLoad(bool reload)
     if (!self) {
         co_return;
     }
-    const ChecklistServices::Reads data = m_services.lists.data;
-    QCoro::Task<QList<NotableStateAttendances>> reading =
-        RunOnWorker([data] { return data.attendances->GetNotableStateAttendances(); });
-    QList<NotableStateAttendances> rows = co_await std::move(reading);
-    if (!self) {
+    if (!reload && m_checklists) {
+        // The cards stay; the late and absent are read for the next choice of a course.
+        const ChecklistServices::Reads data = m_services.lists.data;
+        QCoro::Task<QList<NotableStateAttendances>> reading =
+            RunOnWorker([data] { return data.attendances->GetNotableStateAttendances(); });
+        QList<NotableStateAttendances> rows = co_await std::move(reading);
+        if (self) {
+            m_notableAttendances = std::move(rows);
+        }
         co_return;
     }
-    m_notableAttendances = std::move(rows);
-    co_await LoadSelectedChecklists(reload);
+    co_await LoadSelectedChecklists(reload, true);
 }
 
 void ChecklistsSettingsViewModel::GetCourses()
@@ -533,7 +543,7 @@ void ChecklistsSettingsViewModel::GetCourses()
     m_courses = courses;
 }
 
-QCoro::Task<void> ChecklistsSettingsViewModel::LoadSelectedChecklists(bool reload)
+QCoro::Task<void> ChecklistsSettingsViewModel::LoadSelectedChecklists(bool reload, bool readNotable)
 {
     if (!m_courses || (!reload && m_checklists)) {
         co_return;
@@ -559,15 +569,46 @@ QCoro::Task<void> ChecklistsSettingsViewModel::LoadSelectedChecklists(bool reloa
     const TimeFilterViewModel* filter = SelectedTimeFilter();
     const std::optional<DateTime> start = filter != nullptr ? filter->StartDate() : std::nullopt;
     const ChecklistServices::Reads data = m_services.lists.data;
-    const QList<NotableStateAttendances> notable = m_notableAttendances;
+    // Read with the cards in one trip to the worker. A gathering that starts while another one
+    // reads them reads them too: the late and absent it knows may be older than what that one will
+    // find, or none yet.
+    const bool readsNotable = readNotable || m_notableReads > 0;
+    std::optional<QList<NotableStateAttendances>> known;
+    if (readsNotable) {
+        ++m_notableReads;
+    } else {
+        known = m_notableAttendances;
+    }
     const StudentViewModelComparer order = StudentViewModelComparer::FromSettings(m_services.lists.settings);
-    QCoro::Task<QList<ChecklistCardData>> reading = RunOnWorker(
-        [data, courses, start, notable, order] { return Gather(data, courses, start, notable, order); });
-    const QList<ChecklistCardData> read = co_await std::move(reading);
-    if (!self || gathering != m_gathering) {
+    QCoro::Task<GatheredCards> reading = RunOnWorker([data, courses, start, known, order] {
+        GatheredCards gathered;
+        gathered.notable = known ? *known : data.attendances->GetNotableStateAttendances();
+        gathered.cards = Gather(data, courses, start, gathered.notable, order);
+        return gathered;
+    });
+    GatheredCards gathered;
+    try {
+        gathered = co_await std::move(reading);
+    } catch (...) {
+        if (self && readsNotable) {
+            --m_notableReads;
+        }
+        throw;
+    }
+    if (!self) {
+        co_return;
+    }
+    if (readsNotable) {
+        --m_notableReads;
+        if (gathering == m_gathering) {
+            m_notableAttendances = gathered.notable;
+        }
+    }
+    if (gathering != m_gathering) {
         co_return;
     }
     m_dropPendingChanges = false;
+    const QList<ChecklistCardData>& read = gathered.cards;
 
     QList<ChecklistItemGroup*> cards;
     cards.reserve(read.size());

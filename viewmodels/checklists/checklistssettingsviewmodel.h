@@ -169,7 +169,9 @@ private:
     // Runs a load with the page loading; then makes the entries of the cards it showed, in steps.
     QCoro::Task<void> Loading(std::function<QCoro::Task<void>()> load);
     QCoro::Task<void> MakeEntriesOfTheCards();
-    QCoro::Task<void> LoadSelectedChecklists(bool reload);
+    // Gathers the cards of the chosen course and window; with readNotable it reads the late and
+    // absent again first (in the same trip to the worker).
+    QCoro::Task<void> LoadSelectedChecklists(bool reload, bool readNotable = false);
     QCoro::Task<void> StorePendingChanges();
     QCoro::Task<void> RunLoad(bool reload);
     void StartLoad(bool reload);
@@ -198,6 +200,8 @@ private:
     std::optional<int> m_preselectedCourseId;
     QList<TimeFilterViewModel*> m_timeFilters;
     QList<NotableStateAttendances> m_notableAttendances;
+    // Gatherings under way that read the late and absent again.
+    int m_notableReads = 0;
     std::optional<QList<ChecklistItemGroup*>> m_checklists;
     // Each gathering takes the next number; only the newest one's cards are shown.
     int m_gathering = 0;
