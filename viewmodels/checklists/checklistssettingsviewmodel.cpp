@@ -258,13 +258,18 @@ QList<ChecklistCardData> Gather(const ChecklistServices::Reads& data, const QLis
     return cards;
 }
 
-QCoro::Task<void> LetTheWindowDraw()
+QCoro::Task<void> LetTheWindowDraw(int milliseconds = 0)
 {
     QTimer pause;
     pause.setSingleShot(true);
-    pause.start(0);
+    pause.start(milliseconds);
     co_await qCoro(pause).waitForTimeout();
 }
+
+// How long the cards stand before their entries are made: the window draws them and the list makes
+// its rows in the frames after they come, and steps of entries in between held those frames back,
+// so that the screen settled only after the entries.
+constexpr int EntriesAfterMs = 250;
 
 // Frees cards for about this long, then lets the window draw before it frees more.
 constexpr qint64 FreeingStepNs = 4'000'000;
@@ -462,8 +467,7 @@ QCoro::Task<void> ChecklistsSettingsViewModel::MakeEntriesOfTheCards()
     QPointer<ChecklistsSettingsViewModel> self(this);
     const int gathering = m_gathering;
     const QList<QPointer<ChecklistItemGroup>> cards(m_checklists->begin(), m_checklists->end());
-    // The window draws the cards before their entries are made.
-    co_await LetTheWindowDraw();
+    co_await LetTheWindowDraw(EntriesAfterMs);
     StepBudget step(MakingStepNs);
     try {
         for (const QPointer<ChecklistItemGroup>& card : cards) {
