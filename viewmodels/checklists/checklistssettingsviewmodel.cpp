@@ -65,6 +65,9 @@ namespace {
 // Time the GUI thread spends making cards before it lets the window draw again; the views make
 // their rows for the new cards in a step of their own.
 constexpr qint64 MakingStepNs = 6'000'000;
+// The step that hands the cards to the views when it has used no more than this: the views make
+// the first screen's rows in it (about 10 ms), which must not come on top of a step of making.
+constexpr qint64 HandOverStepNs = 2'000'000;
 
 bool InWindow(const std::optional<DateTime>& day, const std::optional<DateTime>& start)
 {
@@ -104,21 +107,21 @@ private:
     QHash<int, QHash<int, qsizetype>> m_lessonAt;
 };
 
-// The lessons the noteworthy attendances name, read in one pass over the lessons: looked up one at
-// a time, each lesson was a walk through every appointment of the year.
-QHash<int, Appointment> LessonsOf(const IAppointmentStore& appointments,
-                                  const QList<NotableStateAttendances>& notable)
+// The lessons the noteworthy attendances name, found in one pass over the lessons: looked up one at
+// a time, each lesson was a walk through every appointment of the year. The rows stay in the list
+// of the moment the gathering holds.
+QHash<int, const Appointment*> LessonsOf(const QList<Appointment>& appointments,
+                                         const QList<NotableStateAttendances>& notable)
 {
     QSet<int> wanted;
     for (const NotableStateAttendances& row : notable) {
         wanted.insert(row.appointmentId);
     }
-    QHash<int, Appointment> lessons;
+    QHash<int, const Appointment*> lessons;
     lessons.reserve(wanted.size());
-    const auto all = appointments.AppointmentList();
-    for (const Appointment& appointment : *all) {
+    for (const Appointment& appointment : appointments) {
         if (wanted.contains(appointment.id) && !lessons.contains(appointment.id)) {
-            lessons.insert(appointment.id, appointment);
+            lessons.insert(appointment.id, &appointment);
         }
     }
     return lessons;
@@ -166,7 +169,8 @@ QList<ChecklistCardData> Gather(const ChecklistServices::Reads& data, const QLis
         return order(*a.Student, *b.Student);
     };
     const NotableByLesson notableByLesson(notable);
-    const QHash<int, Appointment> lessonsById = LessonsOf(*data.appointments, notable);
+    const auto appointments = data.appointments->AppointmentList();
+    const QHash<int, const Appointment*> lessonsById = LessonsOf(*appointments, notable);
     for (const Course& course : courses) {
         for (const Course& term : data.courses->GetTerms(course.id)) {
             // The term's lessons in the window, with the students of all of them read at once.
@@ -175,13 +179,13 @@ QList<ChecklistCardData> Gather(const ChecklistServices::Reads& data, const QLis
             QHash<int, qsizetype> cardOfAttendance;
             for (const NotableByLesson::Lesson& lesson : notableByLesson.Of(term.id)) {
                 const auto found = lessonsById.constFind(lesson.id);
-                if (found == lessonsById.constEnd() || !InWindow(found->firstDay, start)) {
+                if (found == lessonsById.constEnd() || !InWindow((*found)->firstDay, start)) {
                     continue;
                 }
                 ChecklistCardData card;
                 card.kind = ChecklistCardData::Attendance;
                 card.course = term;
-                card.appointment = *found;
+                card.appointment = **found;
                 card.rows = lesson.rows;
                 for (const NotableStateAttendances& row : lesson.rows) {
                     cardOfAttendance.insert(row.attendanceId, termCards.size());
@@ -192,12 +196,13 @@ QList<ChecklistCardData> Gather(const ChecklistServices::Reads& data, const QLis
             if (termCards.isEmpty()) {
                 continue;
             }
-            const QList<StudentAttendanceAggregate> students =
+            QList<StudentAttendanceAggregate> students =
                 data.attendances->GetStudentsAndAttendances(term, termRows);
-            for (const StudentAttendanceAggregate& row : students) {
-                termCards[cardOfAttendance.value(row.Attendance.id)].items.Attendances.append(row);
-            }
             const QHash<int, qsizetype> ranks = StudentRanks(students, order);
+            for (StudentAttendanceAggregate& row : students) {
+                const qsizetype card = cardOfAttendance.value(row.Attendance.id);
+                termCards[card].items.Attendances.append(std::move(row));
+            }
             for (ChecklistCardData& card : termCards) {
                 std::stable_sort(
                     card.items.Attendances.begin(), card.items.Attendances.end(),
@@ -644,7 +649,7 @@ QCoro::Task<void> ChecklistsSettingsViewModel::LoadSelectedChecklists(bool reloa
         const std::optional<DateTime> y = b->List()->SortCriteria();
         return !x ? bool(y) : (y && *x < *y);
     });
-    if (step.Used() >= MakingStepNs / 2) {
+    if (step.Used() >= HandOverStepNs) {
         co_await LetTheWindowDraw();
         if (!self) {
             co_return;
