@@ -57,6 +57,8 @@ Expander {
             y: Math.round((parent.height - menuButton.height) / 2)
             active: card.list.isEditable
             visible: card.list.isEditable
+            // The button reads the card's id (unqualified for qmllint of Qt 6.4).
+            // qmllint disable unqualified
             sourceComponent: IconButton {
                 objectName: "ListMenuButton"
                 white: true
@@ -64,6 +66,7 @@ Expander {
                 text: Tr.text("More")
                 menuItems: card.list.menuItems
             }
+            // qmllint enable unqualified
         }
     }
 
