@@ -8,6 +8,7 @@
 #include "viewmodels/courses/courseviewmodel.h"
 #include "viewmodels/students/studentviewmodelhelper.h"
 
+#include "common/awaitsignal.h"
 #include "common/datetimeextensions.h"
 #include "common/naturalsortcomparer.h"
 #include "common/runonworker.h"
@@ -30,6 +31,7 @@
 #include <qcoro/qcorotimer.h>
 
 #include <algorithm>
+#include <chrono>
 #include <utility>
 
 using namespace Qt::StringLiterals;
@@ -263,18 +265,18 @@ QList<ChecklistCardData> Gather(const ChecklistServices::Reads& data, const QLis
     return cards;
 }
 
-QCoro::Task<void> LetTheWindowDraw(int milliseconds = 0)
+QCoro::Task<void> LetTheWindowDraw()
 {
     QTimer pause;
     pause.setSingleShot(true);
-    pause.start(milliseconds);
+    pause.start(0);
     co_await qCoro(pause).waitForTimeout();
 }
 
 // How long the cards stand before their entries are made: the window draws them and the list makes
 // its rows in the frames after they come, and steps of entries in between held those frames back,
 // so that the screen settled only after the entries.
-constexpr int EntriesAfterMs = 250;
+constexpr std::chrono::milliseconds EntriesAfter(250);
 
 // Frees cards for about this long, then lets the window draw before it frees more.
 constexpr qint64 FreeingStepNs = 4'000'000;
@@ -472,7 +474,20 @@ QCoro::Task<void> ChecklistsSettingsViewModel::MakeEntriesOfTheCards()
     QPointer<ChecklistsSettingsViewModel> self(this);
     const int gathering = m_gathering;
     const QList<QPointer<ChecklistItemGroup>> cards(m_checklists->begin(), m_checklists->end());
-    co_await LetTheWindowDraw(EntriesAfterMs);
+    // Counted with the loads, so that whoever waits for them waits for the entries too.
+    ++m_makingEntries;
+    struct Made
+    {
+        QPointer<ChecklistsSettingsViewModel> page;
+        ~Made()
+        {
+            if (page) {
+                --page->m_makingEntries;
+            }
+        }
+    } made{self};
+    // Over early when the page goes: a wait that outlived it would keep the coroutine.
+    co_await AwaitSignal(this, &QObject::destroyed, EntriesAfter);
     StepBudget step(MakingStepNs);
     try {
         for (const QPointer<ChecklistItemGroup>& card : cards) {

@@ -153,8 +153,9 @@ public:
     Command* AddChecklistCommand() const { return m_addChecklist; }
     Command* AddTodoListCommand() const { return m_addTodoList; }
 
-    // The page's loads and message-started reloads that are still running.
-    int RunningLoads() const { return m_runningLoads; }
+    // The page's loads and message-started reloads that are still running, with the making of the
+    // entries of the cards they showed.
+    int RunningLoads() const { return m_runningLoads + m_makingEntries; }
 
 Q_SIGNALS:
     void isLoadingChanged();
@@ -194,6 +195,7 @@ private:
 
     ChecklistsPageServices m_services;
     int m_runningLoads = 0;
+    int m_makingEntries = 0;
     bool m_addDialogOpen = false;
     std::optional<QList<CourseViewModel*>> m_courses;
     CourseViewModel* m_selectedCourse = nullptr;
