@@ -542,27 +542,37 @@ QList<NotableStateAttendances> DataService::GetNotableStateAttendances() const
     const auto appointments = m_tables.appointments.Get();
     const auto rules = m_tables.appointmentRules.Get();
     const auto courses = m_tables.courses.Get();
+    const QString late = u"late"_s;
+    const QString unexcused = u"unexcused_absent"_s;
+    // A lesson's attendances follow each other: its course is looked up once for them, not once
+    // for each of a year's tens of thousands.
+    std::optional<std::int32_t> lastAppointmentId;
+    std::int32_t lastCourseId = 0;
     QList<NotableStateAttendances> result;
     for (const Attendance& attendance : *m_tables.attendances.Get()) {
-        const QString status = attendance.attendancestatusFK.value_or(QString());
-        if (status != u"late"_s && status != u"unexcused_absent"_s) {
+        const std::optional<QString>& status = attendance.attendancestatusFK;
+        if (!status || (*status != late && *status != unexcused)) {
             continue;
         }
-        const auto appointment = StoreLookups::FindById(*appointments, attendance.appointmentFK);
-        if (!appointment) {
-            throw RecordNotFoundError(
-                u"The lesson %1 of the attendance %2 is missing."_s.arg(attendance.appointmentFK)
-                    .arg(attendance.id));
-        }
-        const auto rule = StoreLookups::FindById(*rules, appointment->appointmentruleFK);
-        const auto course = rule && rule->courseFK ? StoreLookups::FindById(*courses, *rule->courseFK)
-                                                   : std::optional<Course>();
-        if (!course) {
-            throw RecordNotFoundError(u"The course of the lesson %1 is missing."_s.arg(appointment->id));
+        if (lastAppointmentId != attendance.appointmentFK) {
+            const auto appointment = StoreLookups::FindById(*appointments, attendance.appointmentFK);
+            if (!appointment) {
+                throw RecordNotFoundError(
+                    u"The lesson %1 of the attendance %2 is missing."_s.arg(attendance.appointmentFK)
+                        .arg(attendance.id));
+            }
+            const auto rule = StoreLookups::FindById(*rules, appointment->appointmentruleFK);
+            const auto course = rule && rule->courseFK ? StoreLookups::FindById(*courses, *rule->courseFK)
+                                                       : std::optional<Course>();
+            if (!course) {
+                throw RecordNotFoundError(u"The course of the lesson %1 is missing."_s.arg(appointment->id));
+            }
+            lastAppointmentId = appointment->id;
+            lastCourseId = course->id;
         }
         NotableStateAttendances row;
-        row.courseId = course->id;
-        row.appointmentId = appointment->id;
+        row.courseId = lastCourseId;
+        row.appointmentId = *lastAppointmentId;
         row.attendanceId = attendance.id;
         result.append(row);
     }

@@ -8,6 +8,7 @@
 #include "viewmodels/courses/courseviewmodel.h"
 #include "viewmodels/students/studentviewmodelhelper.h"
 
+#include "common/awaitsignal.h"
 #include "common/datetimeextensions.h"
 #include "common/naturalsortcomparer.h"
 #include "common/runonworker.h"
@@ -20,7 +21,9 @@
 #include "viewmodels/common/dialogtemplates.h"
 
 #include <QCoreApplication>
+#include <QHash>
 #include <QPointer>
+#include <QSet>
 #include <QThread>
 #include <QTimer>
 
@@ -28,7 +31,7 @@
 #include <qcoro/qcorotimer.h>
 
 #include <algorithm>
-#include <map>
+#include <chrono>
 #include <utility>
 
 using namespace Qt::StringLiterals;
@@ -52,15 +55,106 @@ struct ChecklistCardData
     ChecklistItemsData items;
 };
 
+// What one trip to the worker reads: the late and absent of every course, and the cards.
+struct GatheredCards
+{
+    QList<NotableStateAttendances> notable;
+    QList<ChecklistCardData> cards;
+};
+
 namespace {
 
 // Time the GUI thread spends making cards before it lets the window draw again; the views make
 // their rows for the new cards in a step of their own.
 constexpr qint64 MakingStepNs = 6'000'000;
+// The step that hands the cards to the views when it has used no more than this: the views make
+// the first screen's rows in it (about 10 ms), which must not come on top of a step of making.
+constexpr qint64 HandOverStepNs = 2'000'000;
 
 bool InWindow(const std::optional<DateTime>& day, const std::optional<DateTime>& start)
 {
     return day && (!start || *day >= *start);
+}
+
+// The noteworthy attendances of the lessons, grouped once for every term that asks: by course, and
+// within a course by lesson in the order the lessons were first met.
+class NotableByLesson
+{
+public:
+    struct Lesson
+    {
+        int id = 0;
+        QList<NotableStateAttendances> rows;
+    };
+
+    explicit NotableByLesson(const QList<NotableStateAttendances>& notable)
+    {
+        for (const NotableStateAttendances& row : notable) {
+            QList<Lesson>& lessons = m_byCourse[row.courseId];
+            QHash<int, qsizetype>& at = m_lessonAt[row.courseId];
+            const auto found = at.constFind(row.appointmentId);
+            if (found == at.constEnd()) {
+                at.insert(row.appointmentId, lessons.size());
+                lessons.append(Lesson{row.appointmentId, {row}});
+            } else {
+                lessons[*found].rows.append(row);
+            }
+        }
+    }
+
+    QList<Lesson> Of(int courseId) const { return m_byCourse.value(courseId); }
+
+private:
+    QHash<int, QList<Lesson>> m_byCourse;
+    QHash<int, QHash<int, qsizetype>> m_lessonAt;
+};
+
+// The lessons the noteworthy attendances name, found in one pass over the lessons: looked up one at
+// a time, each lesson was a walk through every appointment of the year. The rows stay in the list
+// of the moment the gathering holds.
+QHash<int, const Appointment*> LessonsOf(const QList<Appointment>& appointments,
+                                         const QList<NotableStateAttendances>& notable)
+{
+    QSet<int> wanted;
+    for (const NotableStateAttendances& row : notable) {
+        wanted.insert(row.appointmentId);
+    }
+    QHash<int, const Appointment*> lessons;
+    lessons.reserve(wanted.size());
+    for (const Appointment& appointment : appointments) {
+        if (wanted.contains(appointment.id) && !lessons.contains(appointment.id)) {
+            lessons.insert(appointment.id, &appointment);
+        }
+    }
+    return lessons;
+}
+
+// The students of the rows in the order, each compared once: a student is late or absent in many
+// lessons, and comparing names in every lesson's sort took longer than reading the rows.
+QHash<int, qsizetype> StudentRanks(const QList<StudentAttendanceAggregate>& rows,
+                                   const StudentViewModelComparer& order)
+{
+    QList<const Student*> students;
+    QSet<int> seen;
+    for (const StudentAttendanceAggregate& row : rows) {
+        if (!seen.contains(row.Student.id)) {
+            seen.insert(row.Student.id);
+            students.append(&row.Student);
+        }
+    }
+    std::stable_sort(students.begin(), students.end(),
+                     [&order](const Student* a, const Student* b) { return order(*a, *b); });
+    // Students the order holds equal share a rank, so that a stable sort by rank keeps their rows
+    // as a stable sort by the order does.
+    QHash<int, qsizetype> ranks;
+    qsizetype rank = 0;
+    for (qsizetype i = 0; i < students.size(); ++i) {
+        if (i > 0 && order(*students.at(i - 1), *students.at(i))) {
+            ++rank;
+        }
+        ranks.insert(students.at(i)->id, rank);
+    }
+    return ranks;
 }
 
 // Every card of the courses and the general to-do lists dated from the start on, read in the
@@ -76,38 +170,49 @@ QList<ChecklistCardData> Gather(const ChecklistServices::Reads& data, const QLis
         }
         return order(*a.Student, *b.Student);
     };
+    const NotableByLesson notableByLesson(notable);
+    const auto appointments = data.appointments->AppointmentList();
+    const QHash<int, const Appointment*> lessonsById = LessonsOf(*appointments, notable);
     for (const Course& course : courses) {
         for (const Course& term : data.courses->GetTerms(course.id)) {
-            // The lessons with noteworthy attendances, in the order they were first met.
-            QList<int> lessons;
-            std::map<int, QList<NotableStateAttendances>> rowsOf;
-            for (const NotableStateAttendances& row : notable) {
-                if (row.courseId != term.id) {
-                    continue;
-                }
-                if (!rowsOf.contains(row.appointmentId)) {
-                    lessons.append(row.appointmentId);
-                }
-                rowsOf[row.appointmentId].append(row);
-            }
-            for (int lessonId : std::as_const(lessons)) {
-                const std::optional<Appointment> lesson = data.appointments->GetAppointment(lessonId);
-                if (!lesson || !InWindow(lesson->firstDay, start)) {
+            // The term's lessons in the window, with the students of all of them read at once.
+            QList<ChecklistCardData> termCards;
+            QList<NotableStateAttendances> termRows;
+            QHash<int, qsizetype> cardOfAttendance;
+            for (const NotableByLesson::Lesson& lesson : notableByLesson.Of(term.id)) {
+                const auto found = lessonsById.constFind(lesson.id);
+                if (found == lessonsById.constEnd() || !InWindow((*found)->firstDay, start)) {
                     continue;
                 }
                 ChecklistCardData card;
                 card.kind = ChecklistCardData::Attendance;
                 card.course = term;
-                card.appointment = lesson;
-                card.rows = rowsOf[lessonId];
-                card.items.Attendances = data.attendances->GetStudentsAndAttendances(term, card.rows);
+                card.appointment = **found;
+                card.rows = lesson.rows;
+                for (const NotableStateAttendances& row : lesson.rows) {
+                    cardOfAttendance.insert(row.attendanceId, termCards.size());
+                }
+                termRows += lesson.rows;
+                termCards.append(std::move(card));
+            }
+            if (termCards.isEmpty()) {
+                continue;
+            }
+            QList<StudentAttendanceAggregate> students =
+                data.attendances->GetStudentsAndAttendances(term, termRows);
+            const QHash<int, qsizetype> ranks = StudentRanks(students, order);
+            for (StudentAttendanceAggregate& row : students) {
+                const qsizetype card = cardOfAttendance.value(row.Attendance.id);
+                termCards[card].items.Attendances.append(std::move(row));
+            }
+            for (ChecklistCardData& card : termCards) {
                 std::stable_sort(
                     card.items.Attendances.begin(), card.items.Attendances.end(),
-                    [&order](const StudentAttendanceAggregate& a, const StudentAttendanceAggregate& b) {
-                        return order(a.Student, b.Student);
+                    [&ranks](const StudentAttendanceAggregate& a, const StudentAttendanceAggregate& b) {
+                        return ranks.value(a.Student.id) < ranks.value(b.Student.id);
                     });
-                cards.append(std::move(card));
             }
+            cards += std::move(termCards);
         }
         for (const Checklist& list : data.checklists->GetChecklists(course, Checklist::ChecklistType())) {
             if (!InWindow(list.dueDate, start)) {
@@ -167,6 +272,11 @@ QCoro::Task<void> LetTheWindowDraw()
     pause.start(0);
     co_await qCoro(pause).waitForTimeout();
 }
+
+// How long the cards stand before their entries are made: the window draws them and the list makes
+// its rows in the frames after they come, and steps of entries in between held those frames back,
+// so that the screen settled only after the entries.
+constexpr std::chrono::milliseconds EntriesAfter(250);
 
 // Frees cards for about this long, then lets the window draw before it frees more.
 constexpr qint64 FreeingStepNs = 4'000'000;
@@ -328,17 +438,77 @@ void ChecklistsSettingsViewModel::StartLoad(bool reload)
 
 QCoro::Task<void> ChecklistsSettingsViewModel::Load(bool reload)
 {
+    co_await Loading([this, reload] { return RunLoad(reload); });
+}
+
+QCoro::Task<void> ChecklistsSettingsViewModel::Loading(std::function<QCoro::Task<void>()> load)
+{
     QPointer<ChecklistsSettingsViewModel> self(this);
+    const int gatheredBefore = m_gathering;
     BeginLoad();
+    bool loaded = false;
     try {
-        co_await RunLoad(reload);
+        co_await load();
+        loaded = true;
     } catch (const std::exception& error) {
         if (self) {
             LoadFailed(error);
         }
     }
-    if (self) {
-        EndLoad();
+    if (!self) {
+        co_return;
+    }
+    // The filters answer again once the cards show; their entries follow, unless a newer load
+    // shows other cards.
+    EndLoad();
+    if (loaded && m_gathering == gatheredBefore + 1) {
+        co_await MakeEntriesOfTheCards();
+    }
+}
+
+QCoro::Task<void> ChecklistsSettingsViewModel::MakeEntriesOfTheCards()
+{
+    if (!m_checklists) {
+        co_return;
+    }
+    QPointer<ChecklistsSettingsViewModel> self(this);
+    const int gathering = m_gathering;
+    const QList<QPointer<ChecklistItemGroup>> cards(m_checklists->begin(), m_checklists->end());
+    // Counted with the loads, so that whoever waits for them waits for the entries too.
+    ++m_makingEntries;
+    struct Made
+    {
+        QPointer<ChecklistsSettingsViewModel> page;
+        ~Made()
+        {
+            if (page) {
+                --page->m_makingEntries;
+            }
+        }
+    } made{self};
+    // Over early when the page goes: a wait that outlived it would keep the coroutine.
+    co_await AwaitSignal(this, &QObject::destroyed, EntriesAfter);
+    StepBudget step(MakingStepNs);
+    try {
+        for (const QPointer<ChecklistItemGroup>& card : cards) {
+            if (!self || gathering != m_gathering) {
+                co_return;
+            }
+            if (!card) {
+                continue;
+            }
+            card->List()->MakeKeptItems();
+            if (step.Spent()) {
+                co_await LetTheWindowDraw();
+                step.Restart();
+            }
+        }
+    } catch (const std::exception& error) {
+        // A card without its entries would show a count it cannot open to: the load failed.
+        if (self && gathering == m_gathering) {
+            ReplaceChecklists({});
+            LoadFailed(error);
+        }
     }
 }
 
@@ -363,15 +533,18 @@ QCoro::Task<void> ChecklistsSettingsViewModel::RunLoad(bool reload)
     if (!self) {
         co_return;
     }
-    const ChecklistServices::Reads data = m_services.lists.data;
-    QCoro::Task<QList<NotableStateAttendances>> reading =
-        RunOnWorker([data] { return data.attendances->GetNotableStateAttendances(); });
-    QList<NotableStateAttendances> rows = co_await std::move(reading);
-    if (!self) {
+    if (!reload && m_checklists) {
+        // The cards stay; the late and absent are read for the next choice of a course.
+        const ChecklistServices::Reads data = m_services.lists.data;
+        QCoro::Task<QList<NotableStateAttendances>> reading =
+            RunOnWorker([data] { return data.attendances->GetNotableStateAttendances(); });
+        QList<NotableStateAttendances> rows = co_await std::move(reading);
+        if (self) {
+            m_notableAttendances = std::move(rows);
+        }
         co_return;
     }
-    m_notableAttendances = std::move(rows);
-    co_await LoadSelectedChecklists(reload);
+    co_await LoadSelectedChecklists(reload, true);
 }
 
 void ChecklistsSettingsViewModel::GetCourses()
@@ -394,7 +567,7 @@ void ChecklistsSettingsViewModel::GetCourses()
     m_courses = courses;
 }
 
-QCoro::Task<void> ChecklistsSettingsViewModel::LoadSelectedChecklists(bool reload)
+QCoro::Task<void> ChecklistsSettingsViewModel::LoadSelectedChecklists(bool reload, bool readNotable)
 {
     if (!m_courses || (!reload && m_checklists)) {
         co_return;
@@ -420,22 +593,53 @@ QCoro::Task<void> ChecklistsSettingsViewModel::LoadSelectedChecklists(bool reloa
     const TimeFilterViewModel* filter = SelectedTimeFilter();
     const std::optional<DateTime> start = filter != nullptr ? filter->StartDate() : std::nullopt;
     const ChecklistServices::Reads data = m_services.lists.data;
-    const QList<NotableStateAttendances> notable = m_notableAttendances;
+    // Read with the cards in one trip to the worker. A gathering that starts while another one
+    // reads them reads them too: the late and absent it knows may be older than what that one will
+    // find, or none yet.
+    const bool readsNotable = readNotable || m_notableReads > 0;
+    std::optional<QList<NotableStateAttendances>> known;
+    if (readsNotable) {
+        ++m_notableReads;
+    } else {
+        known = m_notableAttendances;
+    }
     const StudentViewModelComparer order = StudentViewModelComparer::FromSettings(m_services.lists.settings);
-    QCoro::Task<QList<ChecklistCardData>> reading = RunOnWorker(
-        [data, courses, start, notable, order] { return Gather(data, courses, start, notable, order); });
-    const QList<ChecklistCardData> read = co_await std::move(reading);
-    if (!self || gathering != m_gathering) {
+    QCoro::Task<GatheredCards> reading = RunOnWorker([data, courses, start, known, order] {
+        GatheredCards gathered;
+        gathered.notable = known ? *known : data.attendances->GetNotableStateAttendances();
+        gathered.cards = Gather(data, courses, start, gathered.notable, order);
+        return gathered;
+    });
+    GatheredCards gathered;
+    try {
+        gathered = co_await std::move(reading);
+    } catch (...) {
+        if (self && readsNotable) {
+            --m_notableReads;
+        }
+        throw;
+    }
+    if (!self) {
+        co_return;
+    }
+    if (readsNotable) {
+        --m_notableReads;
+        if (gathering == m_gathering) {
+            m_notableAttendances = gathered.notable;
+        }
+    }
+    if (gathering != m_gathering) {
         co_return;
     }
     m_dropPendingChanges = false;
+    const QList<ChecklistCardData>& read = gathered.cards;
 
     QList<ChecklistItemGroup*> cards;
     cards.reserve(read.size());
     StepBudget step(MakingStepNs);
     try {
         for (qsizetype i = 0; i < read.size(); ++i) {
-            // Owned until its card takes it: making the entries may throw (a student's view model).
+            // Owned until its card takes it.
             std::unique_ptr<BaseChecklistViewModel> list = MakeList(read.at(i));
             cards.append(new ChecklistItemGroup(list.release(), this));
             if (step.Spent() && i + 1 < read.size()) {
@@ -460,7 +664,7 @@ QCoro::Task<void> ChecklistsSettingsViewModel::LoadSelectedChecklists(bool reloa
         const std::optional<DateTime> y = b->List()->SortCriteria();
         return !x ? bool(y) : (y && *x < *y);
     });
-    if (step.Used() >= MakingStepNs / 2) {
+    if (step.Used() >= HandOverStepNs) {
         co_await LetTheWindowDraw();
         if (!self) {
             co_return;
@@ -513,7 +717,8 @@ std::unique_ptr<BaseChecklistViewModel> ChecklistsSettingsViewModel::MakeList(co
         break;
     }
     }
-    list->SetLoadedItems(card.items);
+    // The entries of a closed card are not on the screen: they are made once the cards are.
+    list->KeepItemsToMake(card.items);
     return list;
 }
 
@@ -555,6 +760,10 @@ void ChecklistsSettingsViewModel::saveChanges()
     // Every entry's store is started at once: each takes what it stores before it waits, so the
     // page may go while they run.
     for (ChecklistItemGroup* card : std::as_const(*m_checklists)) {
+        // Entries not made yet hold no ticks.
+        if (!card->List()->HasItems()) {
+            continue;
+        }
         if (const auto& items = card->List()->Items()) {
             for (BaseChecklistItemViewModel* item : *items) {
                 if (item->HasChanges()) {
@@ -582,20 +791,7 @@ void ChecklistsSettingsViewModel::SetSelectedCourse(CourseViewModel* course)
 
 void ChecklistsSettingsViewModel::StartLoadSelectedChecklists()
 {
-    QPointer<ChecklistsSettingsViewModel> self(this);
-    BeginLoad();
-    LoadSelectedChecklists(true).then(
-        [self] {
-            if (self) {
-                self->EndLoad();
-            }
-        },
-        [self](const std::exception& error) {
-            if (self) {
-                self->LoadFailed(error);
-                self->EndLoad();
-            }
-        });
+    Loading([this] { return LoadSelectedChecklists(true); }).then([] {}, [](const std::exception&) {});
 }
 
 int ChecklistsSettingsViewModel::SelectedCourseIndex() const

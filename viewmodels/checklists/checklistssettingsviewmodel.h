@@ -153,8 +153,9 @@ public:
     Command* AddChecklistCommand() const { return m_addChecklist; }
     Command* AddTodoListCommand() const { return m_addTodoList; }
 
-    // The page's loads and message-started reloads that are still running.
-    int RunningLoads() const { return m_runningLoads; }
+    // The page's loads and message-started reloads that are still running, with the making of the
+    // entries of the cards they showed.
+    int RunningLoads() const { return m_runningLoads + m_makingEntries; }
 
 Q_SIGNALS:
     void isLoadingChanged();
@@ -166,7 +167,12 @@ Q_SIGNALS:
     void loadErrorTextChanged();
 
 private:
-    QCoro::Task<void> LoadSelectedChecklists(bool reload);
+    // Runs a load with the page loading; then makes the entries of the cards it showed, in steps.
+    QCoro::Task<void> Loading(std::function<QCoro::Task<void>()> load);
+    QCoro::Task<void> MakeEntriesOfTheCards();
+    // Gathers the cards of the chosen course and window; with readNotable it reads the late and
+    // absent again first (in the same trip to the worker).
+    QCoro::Task<void> LoadSelectedChecklists(bool reload, bool readNotable = false);
     QCoro::Task<void> StorePendingChanges();
     QCoro::Task<void> RunLoad(bool reload);
     void StartLoad(bool reload);
@@ -189,12 +195,15 @@ private:
 
     ChecklistsPageServices m_services;
     int m_runningLoads = 0;
+    int m_makingEntries = 0;
     bool m_addDialogOpen = false;
     std::optional<QList<CourseViewModel*>> m_courses;
     CourseViewModel* m_selectedCourse = nullptr;
     std::optional<int> m_preselectedCourseId;
     QList<TimeFilterViewModel*> m_timeFilters;
     QList<NotableStateAttendances> m_notableAttendances;
+    // Gatherings under way that read the late and absent again.
+    int m_notableReads = 0;
     std::optional<QList<ChecklistItemGroup*>> m_checklists;
     // Each gathering takes the next number; only the newest one's cards are shown.
     int m_gathering = 0;

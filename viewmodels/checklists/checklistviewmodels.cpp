@@ -73,6 +73,17 @@ BaseChecklistViewModel::~BaseChecklistViewModel() = default;
 
 const std::optional<QList<BaseChecklistItemViewModel*>>& BaseChecklistViewModel::Items()
 {
+    if (!m_items && m_itemsToMake) {
+        // Asked for by a view while it reads them: told as made already, else the view would
+        // read them again inside its own read (a binding loop).
+        try {
+            ReplaceItems(MakeItems(*std::exchange(m_itemsToMake, std::nullopt)));
+        } catch (const std::exception& error) {
+            // Told once; reading the records again would fail the same way.
+            m_loadRequested = true;
+            TellChecklistFailure(m_services, error);
+        }
+    }
     if (!m_items && !m_loadRequested) {
         m_loadRequested = true;
         // Started once this read has returned: a worker that is done at once would otherwise
@@ -110,10 +121,29 @@ QCoro::Task<void> BaseChecklistViewModel::DispatchLoadItems()
 
 void BaseChecklistViewModel::SetLoadedItems(const ChecklistItemsData& data)
 {
+    m_itemsToMake.reset();
     ReplaceItems(MakeItems(data));
     m_loadRequested = false;
     Q_EMIT itemsChanged();
     Q_EMIT displayCompletedTextChanged();
+}
+
+void BaseChecklistViewModel::KeepItemsToMake(ChecklistItemsData data)
+{
+    m_itemsToMake = std::move(data);
+    Q_EMIT displayCompletedTextChanged();
+}
+
+void BaseChecklistViewModel::MakeKeptItems()
+{
+    if (m_items || !m_itemsToMake) {
+        return;
+    }
+    // Kept until the entries are made: a failure leaves them to a later read.
+    ReplaceItems(MakeItems(*m_itemsToMake));
+    m_itemsToMake.reset();
+    // The entries show what the records did; the count stays as it was.
+    Q_EMIT itemsChanged();
 }
 
 void BaseChecklistViewModel::ReplaceItems(QList<BaseChecklistItemViewModel*> items)
@@ -149,6 +179,15 @@ QCoro::Task<void> BaseChecklistViewModel::SaveChanges()
 
 QString BaseChecklistViewModel::DisplayCompletedText() const
 {
+    if (!m_items && m_itemsToMake) {
+        // Every entry starts as its record is: a stored entry ticked when completed, a late or
+        // absent student unticked.
+        const auto& entries = m_itemsToMake->Entries;
+        const auto completed =
+            std::count_if(entries.begin(), entries.end(),
+                          [](const ChecklistEntryStudentAggregate& row) { return row.Entry.completed; });
+        return u"%1/%2"_s.arg(completed).arg(entries.size() + m_itemsToMake->Attendances.size());
+    }
     if (!m_items) {
         return QString();
     }

@@ -72,7 +72,7 @@ public:
     ~BaseChecklistViewModel() override;
 
     // The entries; none until the first load has ended. Reading them while none are there and no
-    // load was asked for starts one.
+    // load was asked for starts one; records kept by KeepItemsToMake are made into entries at once.
     const std::optional<QList<BaseChecklistItemViewModel*>>& Items();
     bool HasItems() const { return m_items.has_value(); }
     QVariantList ItemObjects();
@@ -80,6 +80,12 @@ public:
     QCoro::Task<void> DispatchLoadItems() override;
     // Makes the entries from records read elsewhere (the page reads every card's at once).
     void SetLoadedItems(const ChecklistItemsData& data);
+    // Keeps records read elsewhere to make the entries from later: by Items or MakeKeptItems. Until
+    // then the count of ticked entries is read from the records.
+    void KeepItemsToMake(ChecklistItemsData data);
+    bool HasItemsToMake() const { return m_itemsToMake.has_value(); }
+    // Makes the entries of the kept records now; throws when an entry cannot be made.
+    void MakeKeptItems();
     // Stores what each entry holds that is not stored yet, in list order.
     QCoro::Task<void> SaveChanges();
 
@@ -125,6 +131,7 @@ private:
     void ReplaceItems(QList<BaseChecklistItemViewModel*> items);
 
     std::optional<QList<BaseChecklistItemViewModel*>> m_items;
+    std::optional<ChecklistItemsData> m_itemsToMake;
     bool m_loadRequested = false;
     std::optional<QList<MenuItemViewModel*>> m_menuItems;
     Command* m_showDelete = nullptr;

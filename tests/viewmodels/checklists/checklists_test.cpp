@@ -121,6 +121,81 @@ TEST_F(ChecklistsPage, GathersTheLateAndAbsentOfEachLessonInTheWindow)
     EXPECT_EQ(list->DisplayCompletedText(), u"0/2"_s);
 }
 
+// The late and absent of a term are read together and sorted by student: each card keeps its own
+// lesson's rows, in the students' order whatever order they were stored in.
+TEST_F(ChecklistsPage, EachLessonsCardHoldsItsOwnLateAndAbsentInStudentOrder)
+{
+    const Appointment monday = AddLesson(DateTime(2024, 3, 18), 8, 0, 8, 45);
+    const Appointment friday = AddLesson(DateTime(2024, 3, 15), 8, 0, 8, 45);
+    const Attendance carlMonday = Noteworthy(carlIn, monday, AttendanceStatusEnum::Late);
+    const Attendance carlFriday = Noteworthy(carlIn, friday, AttendanceStatusEnum::Missing);
+    const Attendance annaMonday = Noteworthy(annaIn, monday, AttendanceStatusEnum::Missing);
+    const Attendance benFriday = Noteworthy(benIn, friday, AttendanceStatusEnum::Late);
+    const Attendance annaFriday = Noteworthy(annaIn, friday, AttendanceStatusEnum::Late);
+
+    auto page = LoadedPage();
+
+    QList<QList<int>> cards;
+    for (ChecklistItemGroup* card : *page->Checklists()) {
+        QList<int> attendances;
+        for (BaseChecklistItemViewModel* entry : *card->List()->Items()) {
+            attendances << qobject_cast<AttendanceListItemViewModel*>(entry)->Attendance().id;
+        }
+        cards << attendances;
+    }
+    EXPECT_EQ(cards, (QList<QList<int>>{{annaFriday.id, benFriday.id, carlFriday.id},
+                                        {annaMonday.id, carlMonday.id}}));
+}
+
+// A closed card shows its count before its entries are made; once they are, it counts the same.
+TEST_F(ChecklistsPage, ACardCountsFromItsRecordsUntilItsEntriesAreMade)
+{
+    const Checklist trip = AddStudentChecklist(u"Trip"_s, DateTime(2024, 3, 20));
+    ChecklistEntry paid = EntriesOf(trip).first();
+    paid.completed = true;
+    data->UpdateObject(paid);
+    const Appointment lesson = AddLesson(DateTime(2024, 3, 15), 8, 0, 8, 45);
+    Noteworthy(annaIn, lesson, AttendanceStatusEnum::Missing);
+    Noteworthy(benIn, lesson, AttendanceStatusEnum::Late);
+    ChecklistsSettingsViewModel page(PageServices());
+    QStringList shown;
+    QObject receiver;
+    QObject::connect(&page, &ChecklistsSettingsViewModel::checklistsChanged, &receiver, [&] {
+        for (ChecklistItemGroup* card : *page.Checklists()) {
+            shown << (card->List()->HasItems() ? u"made "_s : QString()) +
+                         card->List()->DisplayCompletedText();
+        }
+    });
+
+    WaitFor(page.Load(false));
+
+    EXPECT_EQ(shown, (QStringList{u"0/2"_s, u"1/3"_s}));
+    QStringList counted;
+    for (ChecklistItemGroup* card : *page.Checklists()) {
+        EXPECT_TRUE(card->List()->HasItems());
+        counted << card->List()->DisplayCompletedText();
+    }
+    EXPECT_EQ(counted, shown);
+}
+
+// Choosing a course while the first load still reads the late and absent shows the course's
+// lessons too: the choice's own load must not go ahead with none.
+TEST_F(ChecklistsPage, ACourseChosenDuringTheFirstLoadStillShowsItsLateAndAbsent)
+{
+    const Appointment lesson = AddLesson(DateTime(2024, 3, 15), 8, 0, 8, 45);
+    Noteworthy(annaIn, lesson, AttendanceStatusEnum::Missing);
+    ChecklistsSettingsViewModel page(PageServices());
+
+    QCoro::Task<void> first = page.Load(false);
+    page.SetSelectedCourseIndex(1);
+    WaitFor(std::move(first));
+    ASSERT_TRUE(WaitUntil([&] { return page.RunningLoads() == 0; }));
+    Settle();
+
+    EXPECT_EQ(page.SelectedCourse()->Title(), u"Maths 7a"_s);
+    EXPECT_EQ(SubTitles(page), (QStringList{u"Attendance"_s}));
+}
+
 TEST_F(ChecklistsPage, ChoosesACourseAndAWindowAndReloadsOnlyForANewWindow)
 {
     const Course other = AddCourse(u"History 8b"_s);
@@ -338,6 +413,28 @@ TEST_F(ChecklistLists, TheFirstReadStartsTheLoadAndAnnouncesTheEntriesOnlyAfterI
     EXPECT_TRUE(announced.wait(5000));
     ASSERT_TRUE(list.Items().has_value());
     EXPECT_EQ(list.Items()->size(), 3);
+}
+
+// Records kept for later are made into entries by the view's first read, which returns them at once
+// and announces nothing inside that read (which QML reports as a binding loop).
+TEST_F(ChecklistLists, KeptRecordsBecomeEntriesAtTheFirstReadWithoutALoad)
+{
+    const Checklist record = AddStudentChecklist(u"Trip"_s, DateTime(2024, 3, 20));
+    ChecklistViewModel list(Services());
+    list.Init(record, course);
+    ChecklistItemsData kept;
+    kept.Entries = data->GetChecklistEntriesAndStudents(record);
+    list.KeepItemsToMake(kept);
+    QSignalSpy announced(&list, &BaseChecklistViewModel::itemsChanged);
+    EXPECT_EQ(list.DisplayCompletedText(), u"0/3"_s);
+    EXPECT_FALSE(list.HasItems());
+
+    ASSERT_TRUE(list.Items().has_value());
+    EXPECT_EQ(list.Items()->size(), 3);
+    EXPECT_FALSE(list.HasItemsToMake());
+    Settle();
+    EXPECT_EQ(announced.count(), 0);
+    EXPECT_EQ(list.DisplayCompletedText(), u"0/3"_s);
 }
 
 TEST_F(ChecklistLists, ATapTicksStoresAndCountsAndWithDoneHiddenTheEntryLeaves)

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Layouts
 import Vellora.UI
 
 // One list of the checklists page as a card: the ticked/all count, the list's title in its
@@ -13,46 +12,61 @@ Expander {
 
     objectName: "ChecklistCard"
 
-    headerContent: RowLayout {
+    // Placed by anchors: the page makes a card for every list on the screen, and a row of layouts
+    // with their attached objects cost more than the texts they place. The menu button is made for
+    // the lists that have a menu only.
+    headerContent: Item {
         width: parent.width
-        spacing: 0
+        height: Math.max(completed.implicitHeight, titles.implicitHeight,
+                         menuButton.visible ? menuButton.implicitHeight : 0)
 
         Text {
+            id: completed
             objectName: "CompletedText"
-            Layout.rightMargin: Theme.smallSpacing
+            y: Math.round((parent.height - completed.height) / 2)
             text: card.list.displayCompletedText
             color: Theme.textColor
             font.pixelSize: Theme.fontSize
         }
-        ColumnLayout {
-            Layout.fillWidth: true
+        Column {
+            id: titles
+            x: Math.ceil(completed.implicitWidth) + Theme.smallSpacing
+            y: Math.round((parent.height - titles.height) / 2)
+            width: (menuButton.visible ? menuButton.x - Theme.smallSpacing : parent.width) - titles.x
             spacing: 0
 
             Text {
                 objectName: "ListTitle"
-                Layout.fillWidth: true
+                width: titles.width
                 text: card.list.displayTitle
                 elide: Text.ElideRight
                 color: Converters.textColorOnLight(card.list.color)
                 font.pixelSize: Theme.fontSize
             }
             Text {
-                Layout.fillWidth: true
+                width: titles.width
                 text: card.list.displaySubTitle
                 elide: Text.ElideRight
                 color: Theme.secondaryTextColor
                 font.pixelSize: Theme.smallFontSize
             }
         }
-        IconButton {
-            objectName: "ListMenuButton"
-            Layout.leftMargin: Theme.smallSpacing
-            Layout.rightMargin: Theme.smallSpacing
+        Loader {
+            id: menuButton
+            x: parent.width - Theme.smallSpacing - menuButton.width
+            y: Math.round((parent.height - menuButton.height) / 2)
+            active: card.list.isEditable
             visible: card.list.isEditable
-            white: true
-            glyph: Glyphs.moreIcon
-            text: Tr.text("More")
-            menuItems: card.list.menuItems
+            // The button reads the card's id (unqualified for qmllint of Qt 6.4).
+            // qmllint disable unqualified
+            sourceComponent: IconButton {
+                objectName: "ListMenuButton"
+                white: true
+                glyph: Glyphs.moreIcon
+                text: Tr.text("More")
+                menuItems: card.list.menuItems
+            }
+            // qmllint enable unqualified
         }
     }
 
