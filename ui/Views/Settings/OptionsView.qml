@@ -15,6 +15,12 @@ Page {
 
     title: Tr.text("OptionsSettings")
 
+    Component.onCompleted: Qt.callLater(root.showLowerCards)
+
+    function showLowerCards() {
+        lowerCards.active = true
+    }
+
     component OptionLabel: Text {
         Layout.fillWidth: true
         verticalAlignment: Text.AlignVCenter
@@ -152,114 +158,126 @@ Page {
                 }
             }
 
-            CardControl {
-                objectName: "StartupCard"
-                width: root.cardWidth
-                header: Tr.text("Startup")
+            // The cards below these come in a step after the page's: all six cards in the step
+            // that made the settings page held the window for longer than a frame.
+            // They read the view's ids, which qmllint of Qt 6.4 reports as unqualified access.
+            // qmllint disable unqualified
+            Loader {
+                id: lowerCards
+                width: parent.width
+                active: false
+                sourceComponent: Column {
+                    CardControl {
+                        objectName: "StartupCard"
+                        width: root.cardWidth
+                        header: Tr.text("Startup")
 
-                ColumnLayout {
-                    width: parent.width
-                    spacing: Theme.spacing
+                        ColumnLayout {
+                            width: parent.width
+                            spacing: Theme.spacing
 
-                    RowLayout {
-                        Layout.fillWidth: true
-                        spacing: Theme.spacing
+                            RowLayout {
+                                Layout.fillWidth: true
+                                spacing: Theme.spacing
 
-                        WrappingCheckBox {
-                            objectName: "ProtectStartup"
-                            Layout.fillWidth: true
-                            text: Tr.text("ProtectStartup")
-                            checked: root.options.protectStartup
-                            onToggled: root.options.protectStartup = checked
+                                WrappingCheckBox {
+                                    objectName: "ProtectStartup"
+                                    Layout.fillWidth: true
+                                    text: Tr.text("ProtectStartup")
+                                    checked: root.options.protectStartup
+                                    onToggled: root.options.protectStartup = checked
+                                }
+                                Button {
+                                    objectName: "ChangePassword"
+                                    Layout.leftMargin: Theme.spacing
+                                    Layout.rightMargin: Theme.spacing
+                                    text: Tr.text("ChangePassword")
+                                    enabled: root.options.changeLoginPasswordCommand.canExecute
+                                    onClicked: root.options.changeLoginPasswordCommand.execute(undefined)
+                                }
+                            }
+                            WrappingCheckBox {
+                                objectName: "NavigateToCurrentLesson"
+                                Layout.fillWidth: true
+                                text: Tr.text("NavigateToCurrentLesson")
+                                checked: root.options.navigateToCurrentLesson
+                                onToggled: root.options.navigateToCurrentLesson = checked
+                            }
                         }
-                        Button {
-                            objectName: "ChangePassword"
-                            Layout.leftMargin: Theme.spacing
-                            Layout.rightMargin: Theme.spacing
-                            text: Tr.text("ChangePassword")
-                            enabled: root.options.changeLoginPasswordCommand.canExecute
-                            onClicked: root.options.changeLoginPasswordCommand.execute(undefined)
+                    }
+
+                    CardControl {
+                        objectName: "GradeCalculationCard"
+                        width: root.cardWidth
+                        header: Tr.text("GradeCalculation")
+
+                        ColumnLayout {
+                            width: parent.width
+                            spacing: Theme.spacing
+
+                            ComboBox {
+                                objectName: "GradeCalculationComboBox"
+                                Layout.fillWidth: true
+                                model: root.options.gradeCalculationBehaviors
+                                currentIndex: root.options.selectedGradeCalculationBehavior
+                                onActivated: index => root.options.selectedGradeCalculationBehavior = index
+                            }
+                            WrappingCheckBox {
+                                objectName: "FavorStudentsWhenRounding"
+                                Layout.fillWidth: true
+                                text: Tr.text("FavorStudentsWhenRounding")
+                                checked: root.options.favorStudentsWhenRounding
+                                onToggled: root.options.favorStudentsWhenRounding = checked
+                            }
                         }
                     }
-                    WrappingCheckBox {
-                        objectName: "NavigateToCurrentLesson"
-                        Layout.fillWidth: true
-                        text: Tr.text("NavigateToCurrentLesson")
-                        checked: root.options.navigateToCurrentLesson
-                        onToggled: root.options.navigateToCurrentLesson = checked
+
+                    NotificationsView {
+                        objectName: "NotificationsView"
+                        width: root.cardWidth
+                        viewModel: root.viewModel.notificationsSettings
+                    }
+
+                    CardControl {
+                        objectName: "MiscCard"
+                        width: root.cardWidth
+                        header: Tr.text("MiscSettings")
+
+                        ColumnLayout {
+                            width: parent.width
+                            spacing: Theme.spacing
+
+                            WrappingCheckBox {
+                                objectName: "IsDbEncrypted"
+                                Layout.fillWidth: true
+                                text: Tr.text("IsDbEncrypted")
+                                checked: root.options.isDbEncrypted
+                                onToggled: root.options.isDbEncrypted = checked
+                            }
+                            Text {
+                                Layout.fillWidth: true
+                                text: Tr.text("IsDbEncryptedDescription")
+                                wrapMode: Text.Wrap
+                                color: Theme.textColor
+                                font.pixelSize: Theme.fontSize
+                            }
+                            Button {
+                                objectName: "OptimizePictures"
+                                text: Tr.text("OptimizePictures")
+                                enabled: root.options.optimizePicturesCommand.canExecute
+                                onClicked: root.options.optimizePicturesCommand.execute(undefined)
+                            }
+                            Button {
+                                objectName: "DeleteCache"
+                                text: Tr.text("DeleteCache")
+                                enabled: root.options.deleteCacheCommand.canExecute
+                                onClicked: root.options.deleteCacheCommand.execute(undefined)
+                            }
+                        }
                     }
                 }
             }
-
-            CardControl {
-                objectName: "GradeCalculationCard"
-                width: root.cardWidth
-                header: Tr.text("GradeCalculation")
-
-                ColumnLayout {
-                    width: parent.width
-                    spacing: Theme.spacing
-
-                    ComboBox {
-                        objectName: "GradeCalculationComboBox"
-                        Layout.fillWidth: true
-                        model: root.options.gradeCalculationBehaviors
-                        currentIndex: root.options.selectedGradeCalculationBehavior
-                        onActivated: index => root.options.selectedGradeCalculationBehavior = index
-                    }
-                    WrappingCheckBox {
-                        objectName: "FavorStudentsWhenRounding"
-                        Layout.fillWidth: true
-                        text: Tr.text("FavorStudentsWhenRounding")
-                        checked: root.options.favorStudentsWhenRounding
-                        onToggled: root.options.favorStudentsWhenRounding = checked
-                    }
-                }
-            }
-
-            NotificationsView {
-                objectName: "NotificationsView"
-                width: root.cardWidth
-                viewModel: root.viewModel.notificationsSettings
-            }
-
-            CardControl {
-                objectName: "MiscCard"
-                width: root.cardWidth
-                header: Tr.text("MiscSettings")
-
-                ColumnLayout {
-                    width: parent.width
-                    spacing: Theme.spacing
-
-                    WrappingCheckBox {
-                        objectName: "IsDbEncrypted"
-                        Layout.fillWidth: true
-                        text: Tr.text("IsDbEncrypted")
-                        checked: root.options.isDbEncrypted
-                        onToggled: root.options.isDbEncrypted = checked
-                    }
-                    Text {
-                        Layout.fillWidth: true
-                        text: Tr.text("IsDbEncryptedDescription")
-                        wrapMode: Text.Wrap
-                        color: Theme.textColor
-                        font.pixelSize: Theme.fontSize
-                    }
-                    Button {
-                        objectName: "OptimizePictures"
-                        text: Tr.text("OptimizePictures")
-                        enabled: root.options.optimizePicturesCommand.canExecute
-                        onClicked: root.options.optimizePicturesCommand.execute(undefined)
-                    }
-                    Button {
-                        objectName: "DeleteCache"
-                        text: Tr.text("DeleteCache")
-                        enabled: root.options.deleteCacheCommand.canExecute
-                        onClicked: root.options.deleteCacheCommand.execute(undefined)
-                    }
-                }
-            }
+            // qmllint enable unqualified
         }
     }
 }

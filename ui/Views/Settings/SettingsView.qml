@@ -18,8 +18,14 @@ Rectangle {
 
     color: Theme.pageBg
 
+    // The first tab is made in a step after the page's: the page with the cards of its options in
+    // one step held the window for longer than a frame.
     Component.onCompleted: {
         tabs.currentIndex = page.viewModel.initialTabIndex
+        Qt.callLater(page.chooseTab)
+    }
+
+    function chooseTab() {
         page.tabChosen = true
     }
 
