@@ -2,13 +2,19 @@ import QtQuick
 import Vellora.UI
 
 // The schedule as a page of the program: the week of this page over the program's one schedule.
-// The week is read when the page is built; afterwards it follows the schedule.
+// The week is read in the step after the page is built (the page and the places of a week's hundred
+// items and more in one step held the window for longer than a frame); afterwards it follows the
+// schedule.
 Item {
     id: page
 
     required property ScheduleWeekModel viewModel
 
-    Component.onCompleted: page.viewModel.reload()
+    Timer {
+        interval: 0
+        running: true
+        onTriggered: page.viewModel.reload()
+    }
 
     Rectangle {
         anchors.fill: parent
