@@ -15,10 +15,19 @@ Page {
 
     title: Tr.text("OptionsSettings")
 
-    Component.onCompleted: Qt.callLater(root.showLowerCards)
-
-    function showLowerCards() {
-        lowerCards.active = true
+    // Makes the cards below the first in two steps after the page's.
+    Timer {
+        id: cardSteps
+        interval: 0
+        running: true
+        onTriggered: {
+            if (middleCards.active) {
+                lowerCards.active = true
+            } else {
+                middleCards.active = true
+                cardSteps.start()
+            }
+        }
     }
 
     component OptionLabel: Text {
@@ -110,63 +119,62 @@ Page {
                 }
             }
 
-            CardControl {
-                objectName: "SortingCard"
-                width: root.cardWidth
-                header: Tr.text("OptionsSettingsStudentNameSortingTitle")
-
-                ColumnLayout {
-                    width: parent.width
-                    spacing: Theme.spacing
-
-                    WrappingCheckBox {
-                        objectName: "SortByIdFirst"
-                        Layout.fillWidth: true
-                        text: Tr.text("SortByIdFirst")
-                        checked: root.options.sortByIdFirst
-                        onToggled: root.options.sortByIdFirst = checked
-                    }
-                    RadioButton {
-                        objectName: "SortByFirstNameCheckBox"
-                        Layout.fillWidth: true
-                        text: Tr.text("OptionsSettingsStudentNameSortByFirstName")
-                        checked: root.options.sortByFirstName
-                        onToggled: root.options.sortByFirstName = true
-                    }
-                    RadioButton {
-                        objectName: "SortByLastNameCheckBox"
-                        Layout.fillWidth: true
-                        text: Tr.text("OptionsSettingsStudentNameSortByLastName")
-                        checked: !root.options.sortByFirstName
-                        onToggled: root.options.sortByFirstName = false
-                    }
-                    ComboBox {
-                        id: genderBox
-                        objectName: "GenderSortingComboBox"
-                        Layout.fillWidth: true
-                        model: root.options.genderSortingStrategies
-                        currentIndex: root.options.selectedGenderSortingStrategy
-                        displayText: Converters.genderSortingStrategyText(genderBox.currentIndex)
-                        onActivated: index => root.options.selectedGenderSortingStrategy = index
-                        delegate: ItemDelegate {
-                            id: genderEntry
-                            required property int modelData
-                            width: ListView.view.width
-                            text: Converters.genderSortingStrategyText(genderEntry.modelData)
-                        }
-                    }
-                }
-            }
-
-            // The cards below these come in a step after the page's: all six cards in the step
-            // that made the settings page held the window for longer than a frame.
+            // The cards below the first come in steps after the page's, a few at a time: all six
+            // cards in the step that made the settings page held the window for longer than a frame.
             // They read the view's ids, which qmllint of Qt 6.4 reports as unqualified access.
             // qmllint disable unqualified
             Loader {
-                id: lowerCards
+                id: middleCards
                 width: parent.width
                 active: false
                 sourceComponent: Column {
+                    CardControl {
+                        objectName: "SortingCard"
+                        width: root.cardWidth
+                        header: Tr.text("OptionsSettingsStudentNameSortingTitle")
+
+                        ColumnLayout {
+                            width: parent.width
+                            spacing: Theme.spacing
+
+                            WrappingCheckBox {
+                                objectName: "SortByIdFirst"
+                                Layout.fillWidth: true
+                                text: Tr.text("SortByIdFirst")
+                                checked: root.options.sortByIdFirst
+                                onToggled: root.options.sortByIdFirst = checked
+                            }
+                            RadioButton {
+                                objectName: "SortByFirstNameCheckBox"
+                                Layout.fillWidth: true
+                                text: Tr.text("OptionsSettingsStudentNameSortByFirstName")
+                                checked: root.options.sortByFirstName
+                                onToggled: root.options.sortByFirstName = true
+                            }
+                            RadioButton {
+                                objectName: "SortByLastNameCheckBox"
+                                Layout.fillWidth: true
+                                text: Tr.text("OptionsSettingsStudentNameSortByLastName")
+                                checked: !root.options.sortByFirstName
+                                onToggled: root.options.sortByFirstName = false
+                            }
+                            ComboBox {
+                                id: genderBox
+                                objectName: "GenderSortingComboBox"
+                                Layout.fillWidth: true
+                                model: root.options.genderSortingStrategies
+                                currentIndex: root.options.selectedGenderSortingStrategy
+                                displayText: Converters.genderSortingStrategyText(genderBox.currentIndex)
+                                onActivated: index => root.options.selectedGenderSortingStrategy = index
+                                delegate: ItemDelegate {
+                                    id: genderEntry
+                                    required property int modelData
+                                    width: ListView.view.width
+                                    text: Converters.genderSortingStrategyText(genderEntry.modelData)
+                                }
+                            }
+                        }
+                    }
                     CardControl {
                         objectName: "StartupCard"
                         width: root.cardWidth
@@ -231,7 +239,13 @@ Page {
                             }
                         }
                     }
-
+                }
+            }
+            Loader {
+                id: lowerCards
+                width: parent.width
+                active: false
+                sourceComponent: Column {
                     NotificationsView {
                         objectName: "NotificationsView"
                         width: root.cardWidth

@@ -20,13 +20,12 @@ Rectangle {
 
     // The first tab is made in a step after the page's: the page with the cards of its options in
     // one step held the window for longer than a frame.
-    Component.onCompleted: {
-        tabs.currentIndex = page.viewModel.initialTabIndex
-        Qt.callLater(page.chooseTab)
-    }
+    Component.onCompleted: tabs.currentIndex = page.viewModel.initialTabIndex
 
-    function chooseTab() {
-        page.tabChosen = true
+    Timer {
+        interval: 0
+        running: true
+        onTriggered: page.tabChosen = true
     }
 
     ColumnLayout {
