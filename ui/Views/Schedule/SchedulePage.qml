@@ -10,10 +10,18 @@ Item {
 
     required property ScheduleWeekModel viewModel
 
-    Timer {
-        interval: 0
-        running: true
-        onTriggered: page.viewModel.reload()
+    Component.onCompleted: page.readWeekLater()
+
+    // The step after: a call queued for the next turn of the event loop (a timer of no interval
+    // waits for the animations' next tick, a frame later). qmllint of Qt 6.4 takes Qt.callLater
+    // for a script property that may be no method.
+    function readWeekLater() {
+        // qmllint disable
+        Qt.callLater(page.readWeek)
+        // qmllint enable
+    }
+    function readWeek() {
+        page.viewModel.reload()
     }
 
     Rectangle {

@@ -15,18 +15,22 @@ Page {
 
     title: Tr.text("OptionsSettings")
 
-    // Makes the cards below the first in two steps after the page's.
-    Timer {
-        id: cardSteps
-        interval: 0
-        running: true
-        onTriggered: {
-            if (middleCards.active) {
-                lowerCards.active = true
-            } else {
-                middleCards.active = true
-                cardSteps.start()
-            }
+    Component.onCompleted: root.nextCardsLater()
+
+    // Makes the cards below the first in two steps after the page's, each a call queued for the
+    // next turn of the event loop (a timer of no interval waits for the animations' next tick, a
+    // frame later). qmllint of Qt 6.4 takes Qt.callLater for a script property that may be no method.
+    function nextCardsLater() {
+        // qmllint disable
+        Qt.callLater(root.nextCards)
+        // qmllint enable
+    }
+    function nextCards() {
+        if (middleCards.active) {
+            lowerCards.active = true
+        } else {
+            middleCards.active = true
+            root.nextCardsLater()
         }
     }
 
