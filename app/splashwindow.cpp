@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -25,9 +26,14 @@ constexpr int Margin = 24;
 
 } // namespace
 
-SplashWindow::SplashWindow(QWindow* parent)
+QImage SplashWindow::Picture()
+{
+    return QImage(u":/Vellora/App/Assets/splash.png"_s);
+}
+
+SplashWindow::SplashWindow(QImage picture, QWindow* parent)
     : QRasterWindow(parent)
-    , m_picture(u":/Vellora/App/Assets/splash.png"_s)
+    , m_picture(std::move(picture))
 {
     setFlags(Qt::SplashScreen | Qt::FramelessWindowHint);
     setTitle(u"Vellora"_s);

@@ -15,7 +15,11 @@ class SplashWindow : public QRasterWindow
 {
     Q_OBJECT
 public:
-    explicit SplashWindow(QWindow* parent = nullptr);
+    // The picture is decoded by Picture(), which a caller may run on another thread meanwhile: its
+    // decoding and the image plugins' first lookup held the GUI thread on the way to the first frame.
+    explicit SplashWindow(QImage picture = Picture(), QWindow* parent = nullptr);
+
+    static QImage Picture();
 
     // Below 0 the bar runs; from 0 to 1 it shows how far the start has come.
     void SetProgress(double progress);

@@ -27,9 +27,11 @@
 #include "viewmodels/students/studentimagestore.h"
 
 #include <QCommandLineParser>
+#include <QDBusConnection>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QLocale>
 #include <QPointer>
@@ -46,8 +48,11 @@
 #include <atomic>
 #include <clocale>
 #include <cstdio>
+#include <future>
 #include <memory>
 #include <optional>
+#include <thread>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 using namespace vellora;
@@ -107,9 +112,9 @@ void TellMilestone(const char* what, const QElapsedTimer& started)
 
 // Shows the splash window and lets it draw its first picture, waiting a moment at most: the work
 // that follows holds the event loop until the main window is made.
-QPointer<SplashWindow> ShowSplash(bool isSelfTest, const QElapsedTimer& started)
+QPointer<SplashWindow> ShowSplash(bool isSelfTest, const QElapsedTimer& started, QImage picture)
 {
-    QPointer<SplashWindow> splash = new SplashWindow();
+    QPointer<SplashWindow> splash = new SplashWindow(std::move(picture));
     QEventLoop painting;
     QObject::connect(splash, &SplashWindow::FirstFramePainted, &painting, [&painting, isSelfTest, &started] {
         if (isSelfTest) {
@@ -267,6 +272,19 @@ int RunProgram(int argc, char* argv[], QGuiApplication& app, const QCommandLineP
                      qPrintable(instance.Folder()));
     }
 
+    // Decoded while the services and the engine are made, which come before the splash.
+    std::future<QImage> splashPicture = std::async(std::launch::async, &SplashWindow::Picture);
+    // The desktop's accessibility bridge connects to the session bus when the event loop first
+    // runs, on the GUI thread, and waits there for the connection, where the D-Bus library first
+    // launches a bus of its own when the session names none: the database's open, which goes on
+    // from step to step on the GUI thread, waited behind it. Connected here meanwhile, the bridge
+    // finds the connection made.
+    const std::jthread connectingBus([] { QDBusConnection::sessionBus(); });
+    // The font database reads the system's fonts at the first text the program draws, the splash's
+    // name, some 10 ms on the GUI thread; read here meanwhile, the splash finds it read or waits
+    // for the rest.
+    const std::jthread readingFonts([] { QFontDatabase::families(); });
+
     // Begun before the application object when the lock was held then, else now.
     MainWindow::BegunCheck begunCheck =
         early.check ? std::move(*early.check) : MainWindow::BeginDatabaseCheck(DatabasePath());
@@ -406,7 +424,7 @@ int RunProgram(int argc, char* argv[], QGuiApplication& app, const QCommandLineP
         // The splash is on the screen before the window's QML and graphics are made, which take
         // most of a second on a slow machine; the main window replaces it.
         StartupTimeline::Mark("splash begun");
-        splash = ShowSplash(isSelfTest, started);
+        splash = ShowSplash(isSelfTest, started, splashPicture.get());
         StartupTimeline::Mark("splash shown");
         HandOverSplash(splash, window, isSelfTest, started);
         // The icon font before the window exists: registered from the main view's glyphs, it made

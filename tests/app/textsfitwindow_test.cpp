@@ -1,6 +1,7 @@
 #include "programwindow.h"
 
 #include "contracts/inavigationservice.h"
+#include "core/dataservice.h"
 #include "localization/icultureservice.h"
 
 #include <QQuickItem>
@@ -162,6 +163,90 @@ TEST_P(TextsFitWindow, TheImportHelpShowsWhole)
     Settle();
     const qreal text = description->property("contentHeight").toReal();
     EXPECT_GE(description->height() + 0.5, text) << Where();
+    QTest::keyClick(window->Window(), Qt::Key_Escape);
+    EXPECT_TRUE(WaitForNoDialog(5000));
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
+}
+
+// A student's information tab: the birthday's delete button stands inside the birthday card, beside
+// the date, in the column the card shares with the gender card, and the contacts' card keeps to
+// the column beside it.
+TEST_P(TextsFitWindow, TheBirthdayCardHoldsItsDeleteButton)
+{
+    StartUp(GetParam().size);
+    Open(u"Views.NewStudentsPage"_s);
+    Click(WaitForNamed(u"StudentDetailInformationTab"_s));
+    QQuickItem* remove = WaitForNamed(u"StudentDetailDeleteBirthday"_s);
+    ASSERT_NE(remove, nullptr) << Where();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return remove->isVisible(); }, 5000))
+        << "the first student of the demo school has a birthday: " << Where();
+    Settle();
+    QQuickItem* card = Named(u"StudentDetailBirthday"_s);
+    ASSERT_NE(card, nullptr);
+    // The card draws its outline on its first child, inside its margins.
+    QQuickItem* outline = card->childItems().value(0);
+    ASSERT_NE(outline, nullptr);
+    const QRectF drawn = outline->mapRectToScene(outline->boundingRect());
+    const QRectF button = remove->mapRectToScene(remove->boundingRect());
+    EXPECT_TRUE(drawn.contains(button))
+        << Where() << ": the button lies at " << button.left() << ".." << button.right() << ", the card at "
+        << drawn.left() << ".." << drawn.right();
+    QQuickItem* picker = Named(u"StudentDetailBirthdayPicker"_s);
+    ASSERT_NE(picker, nullptr);
+    EXPECT_TRUE(drawn.contains(picker->mapRectToScene(picker->boundingRect()))) << Where();
+    // Nor does the card take the room of the wide column's cards beside it.
+    QQuickItem* contacts = Named(u"StudentDetailContacts"_s);
+    ASSERT_NE(contacts, nullptr);
+    QQuickItem* contactsOutline = contacts->childItems().value(0);
+    ASSERT_NE(contactsOutline, nullptr);
+    const QRectF beside = contactsOutline->mapRectToScene(contactsOutline->boundingRect());
+    EXPECT_LE(beside.right(), drawn.left()) << Where() << ": the contacts end at " << beside.right();
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
+}
+
+// The dialog that enters a lesson's first preparations shows example lines in its empty box: a
+// long line wraps inside the box. The box took the width of its longest line, and the dialog
+// showed that line cut off at its edge (in German mid-word).
+TEST_P(TextsFitWindow, ThePreparationsExampleWrapsInsideItsBox)
+{
+    StartUp(GetParam().size);
+    const Course course = Data().GetCourses(false, false).first();
+    std::optional<Appointment> lesson;
+    for (const Appointment& candidate : Data().GetAppointments(course, true)) {
+        if (!Data().GetTodoList(candidate)) {
+            lesson = candidate;
+            break;
+        }
+    }
+    ASSERT_TRUE(lesson);
+    test::WaitFor(Navigation().NavigateTo(
+        u"Views.LessonView"_s, u"Views.CourseDetailView___%1___%2"_s.arg(course.id).arg(lesson->id)));
+    Settle();
+    Click(WaitForNamed(u"PreparationsTab"_s));
+    QQuickItem* hint = WaitForNamed(u"NoPreparationsHint"_s);
+    ASSERT_NE(hint, nullptr);
+    Click(FindIf([](QQuickItem* item) { return item->inherits("QQuickButton"); }, hint));
+    ASSERT_EQ(OpenDialogs(), 1);
+    QQuickItem* content = WaitForNamed(u"DialogBuiltInContent"_s);
+    ASSERT_NE(content, nullptr);
+    QQuickItem* field = FindIf([](QQuickItem* item) { return item->inherits("QQuickTextArea"); }, content);
+    ASSERT_NE(field, nullptr);
+    Settle();
+    QQuickItem* box = field->parentItem();
+    while (box != nullptr && !box->inherits("QQuickScrollView")) {
+        box = box->parentItem();
+    }
+    ASSERT_NE(box, nullptr);
+    const QString lines = field->property("placeholderText").toString();
+    QQuickItem* example = FindIf(
+        [&](QQuickItem* item) { return item->inherits("QQuickText") && item->property("text") == lines; },
+        field);
+    ASSERT_NE(example, nullptr);
+    const qreal boxRight = box->mapToScene(QPointF(box->width(), 0)).x();
+    const qreal exampleRight =
+        example->mapToScene(QPointF(example->property("contentWidth").toReal(), 0)).x();
+    EXPECT_LE(exampleRight, boxRight + 0.5) << Where();
+    EXPECT_LE(field->width(), box->width() + 0.5) << Where();
     QTest::keyClick(window->Window(), Qt::Key_Escape);
     EXPECT_TRUE(WaitForNoDialog(5000));
     EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();

@@ -24,15 +24,18 @@ Button {
 
     contentItem: RowLayout {
         spacing: Theme.mediumSpacing
+        // Disabled (under a dialog's dimming) it greys as a button does; in the text colour it
+        // stood out as the one live control of the page.
         Text {
             Layout.fillWidth: true
             text: control.text
-            color: Theme.textColor
+            color: control.enabled ? Theme.textColor : Theme.secondaryTextColor
             font.pixelSize: Theme.fontSize
             elide: Text.ElideRight
         }
         GlyphText {
             glyph: Glyphs.clockIcon
+            color: control.enabled ? Theme.textColor : Theme.secondaryTextColor
             font.pixelSize: Theme.fontSize
         }
     }

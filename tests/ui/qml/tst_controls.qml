@@ -270,6 +270,30 @@ Item {
             verify(!action.visible)
         }
 
+        // Under a dialog's dimming the date and time fields are disabled with the page; their text
+        // and glyph kept the text colour and stood out beside the greyed buttons.
+        function test_pickersGreyWhileDisabled_data() {
+            return [{tag: "date", component: datePickerComponent}, {tag: "time", component: timePickerComponent}]
+        }
+        function test_pickersGreyWhileDisabled(data) {
+            const picker = createTemporaryObject(data.component, root)
+            const texts = []
+            const collect = item => {
+                for (let i = 0; i < item.children.length; ++i) {
+                    if (item.children[i] instanceof Text)
+                        texts.push(item.children[i])
+                    collect(item.children[i])
+                }
+            }
+            collect(picker.contentItem)
+            compare(texts.length, 2, "the field's text and its glyph")
+            for (const text of texts)
+                compare(text.color, Theme.textColor)
+            picker.enabled = false
+            for (const text of texts)
+                compare(text.color, Theme.secondaryTextColor, text.text)
+        }
+
         function test_datePickerReportsOpeningAndClosing() {
             const picker = createTemporaryObject(datePickerComponent, root, {selectedDate: new Date(2024, 2, 5)})
             const opened = createTemporaryObject(spyComponent, root, {target: picker, signalName: "opened"})

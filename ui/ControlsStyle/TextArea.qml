@@ -1,0 +1,56 @@
+import QtQuick
+import QtQuick.Controls.impl
+import QtQuick.Templates as T
+
+// The basic text area, but its placeholder wraps as the text does: the placeholder of a wrapping
+// box (the todos' example lines) ran out of the box sideways and was cut mid-word.
+T.TextArea {
+    id: control
+
+    implicitWidth: Math.max(contentWidth + leftPadding + rightPadding,
+                            implicitBackgroundWidth + leftInset + rightInset,
+                            placeholderLines.implicitWidth + leftPadding + rightPadding)
+    implicitHeight: Math.max(contentHeight + topPadding + bottomPadding,
+                             implicitBackgroundHeight + topInset + bottomInset,
+                             placeholder.implicitHeight + topPadding + bottomPadding)
+
+    padding: 6
+    leftPadding: padding + 4
+
+    color: control.palette.text
+    placeholderTextColor: control.palette.placeholderText
+    selectionColor: control.palette.highlight
+    selectedTextColor: control.palette.highlightedText
+    // A box no label names is named by the hint it shows. Qt hands a screen reader the hint as a
+    // description only, and makes the box an element of its tree only when it is named here or a
+    // reader was listening when the box was made: a dialog's box took the keys before it was one,
+    // so the dialog was reported focused, not the box.
+    Accessible.name: control.placeholderText
+
+    // A wrapping text reports the width of all its lines put together as its implicit width; the
+    // box asks for its placeholder's longest line, read from an unwrapped copy that is never drawn.
+    Text {
+        id: placeholderLines
+        visible: false
+        text: control.placeholderText
+        font: control.font
+    }
+
+    PlaceholderText {
+        id: placeholder
+        objectName: "Placeholder"
+        x: control.leftPadding
+        y: control.topPadding
+        width: control.width - (control.leftPadding + control.rightPadding)
+        height: control.height - (control.topPadding + control.bottomPadding)
+
+        text: control.placeholderText
+        font: control.font
+        color: control.placeholderTextColor
+        verticalAlignment: control.verticalAlignment
+        wrapMode: control.wrapMode === TextEdit.NoWrap ? Text.NoWrap : Text.Wrap
+        visible: !control.length && !control.preeditText && (!control.activeFocus || control.horizontalAlignment !== Qt.AlignHCenter)
+        elide: Text.ElideRight
+        renderType: control.renderType
+    }
+}
