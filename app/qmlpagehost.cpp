@@ -62,7 +62,10 @@ void QmlPageHost::PopPage()
     QPointer<QQuickItem> page = m_pages.back();
     m_pages.pop_back();
     if (page != nullptr) {
-        page->setVisible(false);
+        // Taken out of the window rather than hidden: a hidden page turned visible again item by
+        // item as its deletion took each subtree off its parent, and every item's visibility
+        // signal and the bindings on it ran once more for a page nobody sees.
+        page->setParentItem(nullptr);
         page->deleteLater();
     }
 }

@@ -359,12 +359,9 @@ FocusScope {
                     gridHeight: internal.gridHeight
                     itemTemplate: root.itemTemplate ?? defaultItem
 
-                    MouseArea {
-                        anchors.fill: parent
-                        onClicked: {
-                            root.forceActiveFocus();
-                            layout.selectByPointer(slot.itemIndex);
-                        }
+                    onClicked: {
+                        root.forceActiveFocus();
+                        layout.selectByPointer(slot.itemIndex);
                     }
                 }
             }

@@ -3,6 +3,7 @@
 #include "common/stepbudget.h"
 
 #include <QList>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QQmlComponent>
 #include <QQmlContext>
@@ -93,6 +94,9 @@ private:
 CalendarItemSlot::CalendarItemSlot(QQuickItem* parent)
     : QQuickItem(parent)
 {
+    // The slot takes its clicks itself rather than through a mouse area of its own: a week makes a
+    // slot for each of its hundred items and more, and every further object costs at each visit.
+    setAcceptedMouseButtons(Qt::LeftButton);
     connect(this, &CalendarItemSlot::placingChanged, this, &CalendarItemSlot::Place);
 }
 
@@ -176,6 +180,28 @@ void CalendarItemSlot::geometryChange(const QRectF& newGeometry, const QRectF& o
     if (m_item != nullptr && newGeometry.size() != oldGeometry.size()) {
         m_item->setSize(newGeometry.size());
     }
+}
+
+void CalendarItemSlot::mousePressEvent(QMouseEvent* event)
+{
+    m_pressed = event->button() == Qt::LeftButton;
+    event->setAccepted(m_pressed);
+}
+
+void CalendarItemSlot::mouseReleaseEvent(QMouseEvent* event)
+{
+    const bool click = m_pressed && event->button() == Qt::LeftButton && contains(event->position());
+    m_pressed = false;
+    event->accept();
+    if (click) {
+        emit clicked();
+    }
+}
+
+// A drag that the scrolled week took over is no click.
+void CalendarItemSlot::mouseUngrabEvent()
+{
+    m_pressed = false;
 }
 
 // The same arithmetic, in the same order, as the week's layout has always been drawn with, so that

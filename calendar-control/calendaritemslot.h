@@ -91,10 +91,15 @@ signals:
     void themeChanged();
     void itemTemplateChanged();
     void itemChanged();
+    // A left click that pressed and released on the slot (or its control, where that takes no click).
+    void clicked();
 
 protected:
     void componentComplete() override;
     void geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseUngrabEvent() override;
 
 private:
     void Place();
@@ -126,6 +131,7 @@ private:
     QPointer<QQuickItem> m_item;
     QPointer<QQmlContext> m_itemContext;
     bool m_makePending = false;
+    bool m_pressed = false;
 };
 
 } // namespace vellora

@@ -90,6 +90,7 @@ Button {
         focus: true
         closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutsideParent
         onAboutToShow: {
+            calendar.active = true
             popup.month = popup.shownFirst.getMonth()
             popup.year = popup.shownFirst.getFullYear()
             typed.text = control.suggestedDate !== null ? "" : Converters.shortDateText(control.selectedDate)
@@ -135,92 +136,103 @@ Button {
                 Keys.onReturnPressed: popup.pickTyped()
                 Keys.onEnterPressed: popup.pickTyped()
             }
-            Text {
-                objectName: "DatePickerNotADate"
-                Layout.fillWidth: true
-                visible: typed.wrong
-                text: Tr.text("NotADate")
-                wrapMode: Text.Wrap
-                color: Theme.validationErrorFg
-                font.pixelSize: Theme.smallFontSize
-            }
-            RowLayout {
-                Layout.fillWidth: true
-                spacing: 0
-                IconButton {
-                    objectName: "DatePickerPreviousYear"
-                    white: true
-                    glyph: Glyphs.previousYearIcon
-                    text: Tr.text("PreviousYear")
-                    onClicked: popup.step(-12)
-                }
-                IconButton {
-                    objectName: "DatePickerPreviousMonth"
-                    white: true
-                    glyph: Glyphs.previousIcon
-                    text: Tr.text("PreviousMonth")
-                    onClicked: popup.step(-1)
-                }
-                Text {
-                    objectName: "DatePickerMonth"
-                    Layout.fillWidth: true
-                    horizontalAlignment: Text.AlignHCenter
-                    text: Converters.monthText(popup.year, popup.month + 1)
-                    color: Theme.textColor
-                    font.pixelSize: Theme.fontSize
-                    font.bold: true
-                }
-                IconButton {
-                    objectName: "DatePickerNextMonth"
-                    white: true
-                    glyph: Glyphs.nextIcon
-                    text: Tr.text("NextMonth")
-                    onClicked: popup.step(1)
-                }
-                IconButton {
-                    objectName: "DatePickerNextYear"
-                    white: true
-                    glyph: Glyphs.nextYearIcon
-                    text: Tr.text("NextYear")
-                    onClicked: popup.step(12)
-                }
-            }
-            DayOfWeekRow {
-                Layout.fillWidth: true
-                font.pixelSize: Theme.smallFontSize
-            }
-            // The days read the picker's id (unqualified for qmllint of Qt 6.4).
+            // The calendar below the field is made at the first opening: a page shows its date
+            // fields at once, and each field's month of days was made with them, unseen.
+            // The calendar reads the picker's ids (unqualified for qmllint of Qt 6.4).
             // qmllint disable unqualified
-            MonthGrid {
-                id: grid
+            Loader {
+                id: calendar
                 Layout.fillWidth: true
-                implicitWidth: 7 * 36
-                month: popup.month
-                year: popup.year
-                delegate: Rectangle {
-                    required property var model
-                    // What a test or an assistive tool reads of the cell.
-                    readonly property int day: model.day
-                    readonly property bool inShownMonth: model.month === grid.month
-                    readonly property bool selected: control.suggestedDate === null
-                                                     && model.year === control.selectedDate.getFullYear()
-                                                     && model.month === control.selectedDate.getMonth()
-                                                     && model.day === control.selectedDate.getDate()
-                    implicitWidth: 36
-                    implicitHeight: 30
-                    radius: Theme.controlRadius
-                    color: selected ? Theme.accentColor : model.today ? Theme.listSelection : "transparent"
+                active: false
+                sourceComponent: ColumnLayout {
+                    spacing: Theme.narrowSpacing
+
                     Text {
-                        anchors.centerIn: parent
-                        text: parent.model.day
-                        font.pixelSize: Theme.fontSize
-                        color: parent.selected ? Theme.onDarkFg
-                             : parent.model.month === grid.month ? Theme.textColor : Theme.secondaryTextColor
+                        objectName: "DatePickerNotADate"
+                        Layout.fillWidth: true
+                        visible: typed.wrong
+                        text: Tr.text("NotADate")
+                        wrapMode: Text.Wrap
+                        color: Theme.validationErrorFg
+                        font.pixelSize: Theme.smallFontSize
                     }
-                }
-                onClicked: date => {
-                    control.picked(date)
-                    popup.close()
+                    RowLayout {
+                        Layout.fillWidth: true
+                        spacing: 0
+                        IconButton {
+                            objectName: "DatePickerPreviousYear"
+                            white: true
+                            glyph: Glyphs.previousYearIcon
+                            text: Tr.text("PreviousYear")
+                            onClicked: popup.step(-12)
+                        }
+                        IconButton {
+                            objectName: "DatePickerPreviousMonth"
+                            white: true
+                            glyph: Glyphs.previousIcon
+                            text: Tr.text("PreviousMonth")
+                            onClicked: popup.step(-1)
+                        }
+                        Text {
+                            objectName: "DatePickerMonth"
+                            Layout.fillWidth: true
+                            horizontalAlignment: Text.AlignHCenter
+                            text: Converters.monthText(popup.year, popup.month + 1)
+                            color: Theme.textColor
+                            font.pixelSize: Theme.fontSize
+                            font.bold: true
+                        }
+                        IconButton {
+                            objectName: "DatePickerNextMonth"
+                            white: true
+                            glyph: Glyphs.nextIcon
+                            text: Tr.text("NextMonth")
+                            onClicked: popup.step(1)
+                        }
+                        IconButton {
+                            objectName: "DatePickerNextYear"
+                            white: true
+                            glyph: Glyphs.nextYearIcon
+                            text: Tr.text("NextYear")
+                            onClicked: popup.step(12)
+                        }
+                    }
+                    DayOfWeekRow {
+                        Layout.fillWidth: true
+                        font.pixelSize: Theme.smallFontSize
+                    }
+                    MonthGrid {
+                        id: grid
+                        Layout.fillWidth: true
+                        implicitWidth: 7 * 36
+                        month: popup.month
+                        year: popup.year
+                        delegate: Rectangle {
+                            required property var model
+                            // What a test or an assistive tool reads of the cell.
+                            readonly property int day: model.day
+                            readonly property bool inShownMonth: model.month === grid.month
+                            readonly property bool selected: control.suggestedDate === null
+                                                             && model.year === control.selectedDate.getFullYear()
+                                                             && model.month === control.selectedDate.getMonth()
+                                                             && model.day === control.selectedDate.getDate()
+                            implicitWidth: 36
+                            implicitHeight: 30
+                            radius: Theme.controlRadius
+                            color: selected ? Theme.accentColor : model.today ? Theme.listSelection : "transparent"
+                            Text {
+                                anchors.centerIn: parent
+                                text: parent.model.day
+                                font.pixelSize: Theme.fontSize
+                                color: parent.selected ? Theme.onDarkFg
+                                     : parent.model.month === grid.month ? Theme.textColor : Theme.secondaryTextColor
+                            }
+                        }
+                        onClicked: date => {
+                            control.picked(date)
+                            popup.close()
+                        }
+                    }
                 }
             }
             // qmllint enable unqualified

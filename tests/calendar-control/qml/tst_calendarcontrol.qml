@@ -227,6 +227,26 @@ Item {
             verify(!art.selected);
         }
 
+        // The week takes over a drag that starts on an item: it scrolls, and the item is not
+        // selected as by a click.
+        function test_aDragThatStartsOnAnItemScrollsAndSelectsNothing() {
+            const calendar = createCalendar({ items: [at(0, 6, 18, "Long day")] });
+            const main = calendar.mainScrollViewer;
+            tryCompare(main, "contentY", main.height / 2);
+            const slot = placed(calendar, 0);
+            const start = slot.mapToItem(main, slot.width / 2, slot.height / 2);
+            verify(start.y > 150 && start.y < main.height, "the item's middle is in sight");
+            mousePress(main, start.x, start.y);
+            for (let step = 1; step <= 10; ++step)
+                mouseMove(main, start.x, start.y - step * 15);
+            mouseRelease(main, start.x, start.y - 150);
+            tryCompare(main, "moving", false);
+            verify(main.contentY > main.height / 2, "the drag scrolled");
+            compare(calendar.selectedIndex, -1, "a drag is no click");
+            compare(selections.count, 0);
+            verify(!slot.selected);
+        }
+
         function test_arrowKeysWrapAroundInReadingOrder() {
             // Reading order: Monday's group (columns 0 then 1), then Tuesday.
             const calendar = createCalendar({

@@ -28,7 +28,9 @@ Item {
 
     clip: true
 
+    // Below the cancellation's fading (z -1), which the texts stand above.
     Rectangle {
+        z: -2
         anchors.fill: parent
         color: Theme.cardBg
         border.width: 1
@@ -37,17 +39,10 @@ Item {
 
     Rectangle {
         id: strip
+        z: -2
         width: 4
         height: parent.height
         color: root.calendarColor || "transparent"
-    }
-
-    // A cancelled item fades its colours but keeps its texts readable above the fading.
-    Rectangle {
-        anchors.fill: parent
-        visible: root.isCanceled
-        color: Theme.attentionBg
-        opacity: Theme.attentionBgOpacity
     }
 
     // The texts stand below each other, placed by their own bindings: a layout object with an
@@ -66,33 +61,50 @@ Item {
     }
 
     // Made only for a cancelled item: a week makes this view for each of its hundred items and
-    // more, and few of them are cancelled.
+    // more, and few of them are cancelled. A cancelled item fades its colours (the whole item,
+    // under every text) and says so with its reason below the title.
     // The row reads the view's ids, which qmllint of Qt 6.4 reports as unqualified access.
     // qmllint disable unqualified
     Loader {
         id: cancellation
+        z: -1
         x: root.contentLeft
         y: Math.round(title.y + title.height)
         width: root.contentWidth
         active: root.isCanceled
         visible: active
-        sourceComponent: RowLayout {
-            spacing: Theme.narrowSpacing
+        sourceComponent: Item {
+            implicitHeight: reason.implicitHeight
 
-            Text {
-                Layout.maximumWidth: root.width - strip.width - 8
-                text: Tr.text("AppointmentCanceled")
-                elide: Text.ElideRight
-                color: Theme.attentionFg
-                font.pixelSize: Theme.smallFontSize
-                font.weight: Font.DemiBold
+            Rectangle {
+                x: -cancellation.x
+                y: -cancellation.y
+                width: root.width
+                height: root.height
+                color: Theme.attentionBg
+                opacity: Theme.attentionBgOpacity
             }
-            Text {
-                Layout.fillWidth: true
-                text: root.appointment ? root.appointment.cancelReason : ""
-                color: Theme.attentionFg
-                font.pixelSize: Theme.smallFontSize
-                elide: Text.ElideRight
+
+            RowLayout {
+                id: reason
+                width: parent.width
+                spacing: Theme.narrowSpacing
+
+                Text {
+                    Layout.maximumWidth: root.width - strip.width - 8
+                    text: Tr.text("AppointmentCanceled")
+                    elide: Text.ElideRight
+                    color: Theme.attentionFg
+                    font.pixelSize: Theme.smallFontSize
+                    font.weight: Font.DemiBold
+                }
+                Text {
+                    Layout.fillWidth: true
+                    text: root.appointment ? root.appointment.cancelReason : ""
+                    color: Theme.attentionFg
+                    font.pixelSize: Theme.smallFontSize
+                    elide: Text.ElideRight
+                }
             }
         }
     }

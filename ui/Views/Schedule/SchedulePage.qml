@@ -2,13 +2,27 @@ import QtQuick
 import Vellora.UI
 
 // The schedule as a page of the program: the week of this page over the program's one schedule.
-// The week is read when the page is built; afterwards it follows the schedule.
+// The week is read in the step after the page is built (the page and the places of a week's hundred
+// items and more in one step held the window for longer than a frame); afterwards it follows the
+// schedule.
 Item {
     id: page
 
     required property ScheduleWeekModel viewModel
 
-    Component.onCompleted: page.viewModel.reload()
+    Component.onCompleted: page.readWeekLater()
+
+    // The step after: a call queued for the next turn of the event loop (a timer of no interval
+    // waits for the animations' next tick, a frame later). qmllint of Qt 6.4 takes Qt.callLater
+    // for a script property that may be no method.
+    function readWeekLater() {
+        // qmllint disable
+        Qt.callLater(page.readWeek)
+        // qmllint enable
+    }
+    function readWeek() {
+        page.viewModel.reload()
+    }
 
     Rectangle {
         anchors.fill: parent

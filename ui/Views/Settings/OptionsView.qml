@@ -15,6 +15,25 @@ Page {
 
     title: Tr.text("OptionsSettings")
 
+    Component.onCompleted: root.nextCardsLater()
+
+    // Makes the cards below the first in two steps after the page's, each a call queued for the
+    // next turn of the event loop (a timer of no interval waits for the animations' next tick, a
+    // frame later). qmllint of Qt 6.4 takes Qt.callLater for a script property that may be no method.
+    function nextCardsLater() {
+        // qmllint disable
+        Qt.callLater(root.nextCards)
+        // qmllint enable
+    }
+    function nextCards() {
+        if (middleCards.active) {
+            lowerCards.active = true
+        } else {
+            middleCards.active = true
+            root.nextCardsLater()
+        }
+    }
+
     component OptionLabel: Text {
         Layout.fillWidth: true
         verticalAlignment: Text.AlignVCenter
@@ -104,162 +123,179 @@ Page {
                 }
             }
 
-            CardControl {
-                objectName: "SortingCard"
-                width: root.cardWidth
-                header: Tr.text("OptionsSettingsStudentNameSortingTitle")
+            // The cards below the first come in steps after the page's, a few at a time: all six
+            // cards in the step that made the settings page held the window for longer than a frame.
+            // They read the view's ids, which qmllint of Qt 6.4 reports as unqualified access.
+            // qmllint disable unqualified
+            Loader {
+                id: middleCards
+                width: parent.width
+                active: false
+                sourceComponent: Column {
+                    CardControl {
+                        objectName: "SortingCard"
+                        width: root.cardWidth
+                        header: Tr.text("OptionsSettingsStudentNameSortingTitle")
 
-                ColumnLayout {
-                    width: parent.width
-                    spacing: Theme.spacing
+                        ColumnLayout {
+                            width: parent.width
+                            spacing: Theme.spacing
 
-                    WrappingCheckBox {
-                        objectName: "SortByIdFirst"
-                        Layout.fillWidth: true
-                        text: Tr.text("SortByIdFirst")
-                        checked: root.options.sortByIdFirst
-                        onToggled: root.options.sortByIdFirst = checked
+                            WrappingCheckBox {
+                                objectName: "SortByIdFirst"
+                                Layout.fillWidth: true
+                                text: Tr.text("SortByIdFirst")
+                                checked: root.options.sortByIdFirst
+                                onToggled: root.options.sortByIdFirst = checked
+                            }
+                            RadioButton {
+                                objectName: "SortByFirstNameCheckBox"
+                                Layout.fillWidth: true
+                                text: Tr.text("OptionsSettingsStudentNameSortByFirstName")
+                                checked: root.options.sortByFirstName
+                                onToggled: root.options.sortByFirstName = true
+                            }
+                            RadioButton {
+                                objectName: "SortByLastNameCheckBox"
+                                Layout.fillWidth: true
+                                text: Tr.text("OptionsSettingsStudentNameSortByLastName")
+                                checked: !root.options.sortByFirstName
+                                onToggled: root.options.sortByFirstName = false
+                            }
+                            ComboBox {
+                                id: genderBox
+                                objectName: "GenderSortingComboBox"
+                                Layout.fillWidth: true
+                                model: root.options.genderSortingStrategies
+                                currentIndex: root.options.selectedGenderSortingStrategy
+                                displayText: Converters.genderSortingStrategyText(genderBox.currentIndex)
+                                onActivated: index => root.options.selectedGenderSortingStrategy = index
+                                delegate: ItemDelegate {
+                                    id: genderEntry
+                                    required property int modelData
+                                    width: ListView.view.width
+                                    text: Converters.genderSortingStrategyText(genderEntry.modelData)
+                                }
+                            }
+                        }
                     }
-                    RadioButton {
-                        objectName: "SortByFirstNameCheckBox"
-                        Layout.fillWidth: true
-                        text: Tr.text("OptionsSettingsStudentNameSortByFirstName")
-                        checked: root.options.sortByFirstName
-                        onToggled: root.options.sortByFirstName = true
+                    CardControl {
+                        objectName: "StartupCard"
+                        width: root.cardWidth
+                        header: Tr.text("Startup")
+
+                        ColumnLayout {
+                            width: parent.width
+                            spacing: Theme.spacing
+
+                            RowLayout {
+                                Layout.fillWidth: true
+                                spacing: Theme.spacing
+
+                                WrappingCheckBox {
+                                    objectName: "ProtectStartup"
+                                    Layout.fillWidth: true
+                                    text: Tr.text("ProtectStartup")
+                                    checked: root.options.protectStartup
+                                    onToggled: root.options.protectStartup = checked
+                                }
+                                Button {
+                                    objectName: "ChangePassword"
+                                    Layout.leftMargin: Theme.spacing
+                                    Layout.rightMargin: Theme.spacing
+                                    text: Tr.text("ChangePassword")
+                                    enabled: root.options.changeLoginPasswordCommand.canExecute
+                                    onClicked: root.options.changeLoginPasswordCommand.execute(undefined)
+                                }
+                            }
+                            WrappingCheckBox {
+                                objectName: "NavigateToCurrentLesson"
+                                Layout.fillWidth: true
+                                text: Tr.text("NavigateToCurrentLesson")
+                                checked: root.options.navigateToCurrentLesson
+                                onToggled: root.options.navigateToCurrentLesson = checked
+                            }
+                        }
                     }
-                    RadioButton {
-                        objectName: "SortByLastNameCheckBox"
-                        Layout.fillWidth: true
-                        text: Tr.text("OptionsSettingsStudentNameSortByLastName")
-                        checked: !root.options.sortByFirstName
-                        onToggled: root.options.sortByFirstName = false
-                    }
-                    ComboBox {
-                        id: genderBox
-                        objectName: "GenderSortingComboBox"
-                        Layout.fillWidth: true
-                        model: root.options.genderSortingStrategies
-                        currentIndex: root.options.selectedGenderSortingStrategy
-                        displayText: Converters.genderSortingStrategyText(genderBox.currentIndex)
-                        onActivated: index => root.options.selectedGenderSortingStrategy = index
-                        delegate: ItemDelegate {
-                            id: genderEntry
-                            required property int modelData
-                            width: ListView.view.width
-                            text: Converters.genderSortingStrategyText(genderEntry.modelData)
+
+                    CardControl {
+                        objectName: "GradeCalculationCard"
+                        width: root.cardWidth
+                        header: Tr.text("GradeCalculation")
+
+                        ColumnLayout {
+                            width: parent.width
+                            spacing: Theme.spacing
+
+                            ComboBox {
+                                objectName: "GradeCalculationComboBox"
+                                Layout.fillWidth: true
+                                model: root.options.gradeCalculationBehaviors
+                                currentIndex: root.options.selectedGradeCalculationBehavior
+                                onActivated: index => root.options.selectedGradeCalculationBehavior = index
+                            }
+                            WrappingCheckBox {
+                                objectName: "FavorStudentsWhenRounding"
+                                Layout.fillWidth: true
+                                text: Tr.text("FavorStudentsWhenRounding")
+                                checked: root.options.favorStudentsWhenRounding
+                                onToggled: root.options.favorStudentsWhenRounding = checked
+                            }
                         }
                     }
                 }
             }
+            Loader {
+                id: lowerCards
+                width: parent.width
+                active: false
+                sourceComponent: Column {
+                    NotificationsView {
+                        objectName: "NotificationsView"
+                        width: root.cardWidth
+                        viewModel: root.viewModel.notificationsSettings
+                    }
 
-            CardControl {
-                objectName: "StartupCard"
-                width: root.cardWidth
-                header: Tr.text("Startup")
+                    CardControl {
+                        objectName: "MiscCard"
+                        width: root.cardWidth
+                        header: Tr.text("MiscSettings")
 
-                ColumnLayout {
-                    width: parent.width
-                    spacing: Theme.spacing
+                        ColumnLayout {
+                            width: parent.width
+                            spacing: Theme.spacing
 
-                    RowLayout {
-                        Layout.fillWidth: true
-                        spacing: Theme.spacing
-
-                        WrappingCheckBox {
-                            objectName: "ProtectStartup"
-                            Layout.fillWidth: true
-                            text: Tr.text("ProtectStartup")
-                            checked: root.options.protectStartup
-                            onToggled: root.options.protectStartup = checked
+                            WrappingCheckBox {
+                                objectName: "IsDbEncrypted"
+                                Layout.fillWidth: true
+                                text: Tr.text("IsDbEncrypted")
+                                checked: root.options.isDbEncrypted
+                                onToggled: root.options.isDbEncrypted = checked
+                            }
+                            Text {
+                                Layout.fillWidth: true
+                                text: Tr.text("IsDbEncryptedDescription")
+                                wrapMode: Text.Wrap
+                                color: Theme.textColor
+                                font.pixelSize: Theme.fontSize
+                            }
+                            Button {
+                                objectName: "OptimizePictures"
+                                text: Tr.text("OptimizePictures")
+                                enabled: root.options.optimizePicturesCommand.canExecute
+                                onClicked: root.options.optimizePicturesCommand.execute(undefined)
+                            }
+                            Button {
+                                objectName: "DeleteCache"
+                                text: Tr.text("DeleteCache")
+                                enabled: root.options.deleteCacheCommand.canExecute
+                                onClicked: root.options.deleteCacheCommand.execute(undefined)
+                            }
                         }
-                        Button {
-                            objectName: "ChangePassword"
-                            Layout.leftMargin: Theme.spacing
-                            Layout.rightMargin: Theme.spacing
-                            text: Tr.text("ChangePassword")
-                            enabled: root.options.changeLoginPasswordCommand.canExecute
-                            onClicked: root.options.changeLoginPasswordCommand.execute(undefined)
-                        }
-                    }
-                    WrappingCheckBox {
-                        objectName: "NavigateToCurrentLesson"
-                        Layout.fillWidth: true
-                        text: Tr.text("NavigateToCurrentLesson")
-                        checked: root.options.navigateToCurrentLesson
-                        onToggled: root.options.navigateToCurrentLesson = checked
                     }
                 }
             }
-
-            CardControl {
-                objectName: "GradeCalculationCard"
-                width: root.cardWidth
-                header: Tr.text("GradeCalculation")
-
-                ColumnLayout {
-                    width: parent.width
-                    spacing: Theme.spacing
-
-                    ComboBox {
-                        objectName: "GradeCalculationComboBox"
-                        Layout.fillWidth: true
-                        model: root.options.gradeCalculationBehaviors
-                        currentIndex: root.options.selectedGradeCalculationBehavior
-                        onActivated: index => root.options.selectedGradeCalculationBehavior = index
-                    }
-                    WrappingCheckBox {
-                        objectName: "FavorStudentsWhenRounding"
-                        Layout.fillWidth: true
-                        text: Tr.text("FavorStudentsWhenRounding")
-                        checked: root.options.favorStudentsWhenRounding
-                        onToggled: root.options.favorStudentsWhenRounding = checked
-                    }
-                }
-            }
-
-            NotificationsView {
-                objectName: "NotificationsView"
-                width: root.cardWidth
-                viewModel: root.viewModel.notificationsSettings
-            }
-
-            CardControl {
-                objectName: "MiscCard"
-                width: root.cardWidth
-                header: Tr.text("MiscSettings")
-
-                ColumnLayout {
-                    width: parent.width
-                    spacing: Theme.spacing
-
-                    WrappingCheckBox {
-                        objectName: "IsDbEncrypted"
-                        Layout.fillWidth: true
-                        text: Tr.text("IsDbEncrypted")
-                        checked: root.options.isDbEncrypted
-                        onToggled: root.options.isDbEncrypted = checked
-                    }
-                    Text {
-                        Layout.fillWidth: true
-                        text: Tr.text("IsDbEncryptedDescription")
-                        wrapMode: Text.Wrap
-                        color: Theme.textColor
-                        font.pixelSize: Theme.fontSize
-                    }
-                    Button {
-                        objectName: "OptimizePictures"
-                        text: Tr.text("OptimizePictures")
-                        enabled: root.options.optimizePicturesCommand.canExecute
-                        onClicked: root.options.optimizePicturesCommand.execute(undefined)
-                    }
-                    Button {
-                        objectName: "DeleteCache"
-                        text: Tr.text("DeleteCache")
-                        enabled: root.options.deleteCacheCommand.canExecute
-                        onClicked: root.options.deleteCacheCommand.execute(undefined)
-                    }
-                }
-            }
+            // qmllint enable unqualified
         }
     }
 }

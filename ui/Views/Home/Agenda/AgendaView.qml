@@ -21,10 +21,16 @@ Page {
         // it kept the window drawing for seconds after the page showed.
         highlightMoveDuration: 0
         highlightResizeDuration: 0
+        // Only the lines in view are made, and a few at a time: the home page made the lines of a
+        // whole screen with the page's first frame, which held the window for longer than a frame.
+        cacheBuffer: 0
         anchors.fill: parent
         clip: true
         spacing: Theme.narrowSpacing
-        model: page.agenda.items
+        model: RowsInSteps {
+            view: list
+            source: page.agenda.items
+        }
         boundsBehavior: Flickable.StopAtBounds
         ScrollBar.vertical: ScrollBar {}
 

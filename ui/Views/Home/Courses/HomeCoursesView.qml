@@ -23,27 +23,25 @@ Page {
     }
 
     ListView {
+        id: tiles
         objectName: "CourseTiles"
         // The view's unseen highlight jumps to the current row: animated at its default speed,
         // it kept the window drawing for seconds after the page showed.
         highlightMoveDuration: 0
         highlightResizeDuration: 0
+        // The tiles in view only, made a few at a time in steps after the page's: the home page
+        // shows them beside the agenda, and both lists' rows in one step kept the window from
+        // answering for too long.
+        cacheBuffer: 0
         anchors.fill: parent
         clip: true
         spacing: Theme.smallSpacing
-        // The tiles are made in a step after the page's: the home page shows them beside the
-        // agenda, and both lists' rows in one step kept the window from answering for too long.
-        model: tilesStep.done ? page.viewModel.courses : null
+        model: RowsInSteps {
+            view: tiles
+            source: page.viewModel.courses
+        }
         boundsBehavior: Flickable.StopAtBounds
         ScrollBar.vertical: ScrollBar {}
-
-        Timer {
-            id: tilesStep
-            property bool done: false
-            interval: 0
-            running: true
-            onTriggered: tilesStep.done = true
-        }
 
         delegate: CourseTileView {
             required property CourseViewModel courseViewModel
