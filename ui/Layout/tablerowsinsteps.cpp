@@ -63,8 +63,8 @@ void TableRowsInSteps::ShowSome()
         return;
     }
     if (m_view == nullptr || m_shown >= m_wanted) {
-        // Without a view, or with room for every row it wants (a view of no height wants none yet),
-        // the view takes its height; a table of no rows is done at once.
+        // Without a view, or with room for every row it wants, the view takes its height. A view
+        // that wants none (of no height, or over no rows yet) waits until it wants some.
         if (m_view == nullptr || m_wanted > 0) {
             m_complete = true;
             Q_EMIT shownChanged();
