@@ -40,6 +40,7 @@ void TableRowsInSteps::restart()
 {
     const bool changes = m_complete || m_shown != 0;
     m_complete = false;
+    m_laidOut = false;
     m_shown = 0;
     if (changes) {
         Q_EMIT shownChanged();
@@ -71,14 +72,26 @@ void TableRowsInSteps::ShowSome()
         }
         return;
     }
+    if (!m_laidOut) {
+        // A step of its own lays the view out before its first row: what a new table makes once
+        // (its headers, the columns' widths) is then not made in the step of that row.
+        m_laidOut = true;
+        QMetaObject::invokeMethod(m_view, "forceLayout");
+        Queue();
+        return;
+    }
     const StepBudget step(StepNs);
-    // At least one row a step, so that the rows always come.
+    // At least one row a step, so that the rows always come; a row more only while the step has
+    // room for one as costly as the last (the first makes the headers too, and costs the most).
+    qint64 lastRowNs = 0;
     do {
+        const qint64 before = step.Used();
         ++m_shown;
         m_complete = m_shown >= m_wanted;
         Q_EMIT shownChanged();
         QMetaObject::invokeMethod(m_view, "forceLayout");
-    } while (!m_complete && !step.Spent());
+        lastRowNs = step.Used() - before;
+    } while (!m_complete && step.Used() + lastRowNs <= StepNs);
     if (!m_complete) {
         Queue();
     }

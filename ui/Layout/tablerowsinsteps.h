@@ -13,7 +13,8 @@ namespace vellora {
 // takes its whole height. A table view makes the cells of every row in its room in one step: a
 // course's grid of a screen of students, some fourteen cells of a row, took 25 to 40 ms in one.
 // Each step lays the view out (`forceLayout`) after every row it makes room for, so that it counts
-// the making of the row's cells; a view that grows loads only the rows it newly shows.
+// the making of the row's cells, and takes a row more only while the step has room for one as
+// costly as the last; a view that grows loads only the rows it newly shows.
 //
 // The rows are not a model of their own: the view keeps its model, and a change of it within the
 // rows shown reaches the view as that change.
@@ -60,6 +61,8 @@ private:
     int m_shown = 0;
     bool m_complete = true;
     bool m_queued = false;
+    // Whether the view was laid out since the restart, before its first row.
+    bool m_laidOut = true;
 };
 
 } // namespace vellora

@@ -118,7 +118,7 @@ Item {
     TableRowsInSteps {
         id: rowSteps
         view: grid
-        wanted: Math.min(grid.rows, Math.ceil(Math.max(0, view.height - view.headerHeight) / view.rowHeight))
+        wanted: view.viewModel === null ? 0 : Math.min(view.viewModel.rowCount, Math.ceil(Math.max(0, view.height - view.headerHeight) / view.rowHeight))
     }
 
     TableView {
