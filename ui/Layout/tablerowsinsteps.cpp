@@ -40,7 +40,6 @@ void TableRowsInSteps::restart()
 {
     const bool changes = m_complete || m_shown != 0;
     m_complete = false;
-    m_laidOut = false;
     m_shown = 0;
     if (changes) {
         Q_EMIT shownChanged();
@@ -70,14 +69,6 @@ void TableRowsInSteps::ShowSome()
             m_complete = true;
             Q_EMIT shownChanged();
         }
-        return;
-    }
-    if (!m_laidOut) {
-        // A step of its own lays the view out before its first row: what a new table makes once
-        // (its headers, the columns' widths) is then not made in the step of that row.
-        m_laidOut = true;
-        QMetaObject::invokeMethod(m_view, "forceLayout");
-        Queue();
         return;
     }
     const StepBudget step(StepNs);

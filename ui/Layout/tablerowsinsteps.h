@@ -61,8 +61,6 @@ private:
     int m_shown = 0;
     bool m_complete = true;
     bool m_queued = false;
-    // Whether the view was laid out since the restart, before its first row.
-    bool m_laidOut = true;
 };
 
 } // namespace vellora
