@@ -79,8 +79,7 @@ AttendancesDataService::GetStudentAttendanceSumAggregate(const Course& course,
     sums->MissingWithExcuseCount = m_data.GetMissingWithExcuseCount(attendances);
     sums->MissingNoExcuseCount = m_data.GetMissingNoExcuseCount(attendances);
     sums->NoMaterialCount = m_data.GetNoMaterialCount(attendances);
-    const QHash<std::int32_t, int> remarkSums =
-        membership ? m_data.GetAttendanceRemarksSums(*membership) : QHash<std::int32_t, int>();
+    const QHash<std::int32_t, int> remarkSums = m_data.GetAttendanceRemarksSums(attendances);
     for (const RemarkStatus& status : *m_data.Tables().remarkStatuses.Get()) {
         StudentRemarkStatusAggregate count;
         count.RemarkStatus = status;

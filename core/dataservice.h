@@ -648,6 +648,9 @@ public:
     // each lesson of a student's term and each status made a step through the students slow.
     QHash<std::int32_t, QList<RemarkStatus>> GetRemarkStatuses(const QList<Attendance>& attendances) const;
     QHash<std::int32_t, int> GetAttendanceRemarksSums(const CourseMembership& membership) const;
+    // The same for attendances at hand (all of one membership), without looking for them again
+    // among all attendances.
+    QHash<std::int32_t, int> GetAttendanceRemarksSums(const QList<Attendance>& attendances) const;
 
     // Checklists, to-do lists and seating plans.
     Checklist AddChecklist(int courseId, const std::optional<QString>& title, const DateTime& dueDate);

@@ -658,12 +658,14 @@ DataService::GetRemarkStatuses(const QList<Attendance>& attendances) const
 
 QHash<std::int32_t, int> DataService::GetAttendanceRemarksSums(const CourseMembership& membership) const
 {
+    return GetAttendanceRemarksSums(GetAttendances(membership, false));
+}
+
+QHash<std::int32_t, int> DataService::GetAttendanceRemarksSums(const QList<Attendance>& attendances) const
+{
     QSet<std::int32_t> attendanceIds;
-    const auto attendances = m_tables.attendances.Get();
-    for (const Attendance& attendance : *attendances) {
-        if (attendance.coursemembershipFK == membership.id) {
-            attendanceIds.insert(attendance.id);
-        }
+    for (const Attendance& attendance : attendances) {
+        attendanceIds.insert(attendance.id);
     }
     QHash<std::int32_t, int> sums;
     const auto remarks = m_tables.attendanceRemarks.Get();
