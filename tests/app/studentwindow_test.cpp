@@ -16,6 +16,7 @@
 
 #include <QFile>
 #include <QMap>
+#include <QSignalSpy>
 #include <QUrl>
 
 #include <SQLiteCpp/SQLiteCpp.h>
@@ -629,9 +630,16 @@ TEST_F(StudentWindow, ThePageBelowAStudentOpenedFromTheStudentPageMakesNoPane)
         5000))
         << "a student chosen on top makes no pane beneath: " << Describe(shown());
 
+    // The first in the window is the page beneath's, which the page on top was pushed after.
+    QQuickItem* beneath = Find(window->Window()->contentItem(), u"MasterDetailPane"_s);
+    ASSERT_NE(beneath, nullptr);
+    ASSERT_FALSE(beneath->isVisible());
+    QSignalSpy made(beneath, SIGNAL(itemChanged()));
     test::WaitFor(Navigation().GoBack());
     EXPECT_TRUE(QTest::qWaitFor([&] { return shown() == QList{std::optional(other)}; }, 5000))
         << "back on the page beneath, its pane shows the list's student: " << Describe(shown());
+    Settle();
+    EXPECT_EQ(made.count(), 1) << "made once, for the pane the page read anew on its return";
     EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
 }
 
