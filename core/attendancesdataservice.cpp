@@ -39,6 +39,7 @@ void AttendancesDataService::DropStaleAnswers()
     if (m_watch.Changed(m_data.Tables())) {
         AttendanceSums.clear();
         StudentLessons.clear();
+        m_attendancesOf.clear();
     }
 }
 
@@ -69,6 +70,7 @@ AttendancesDataService::GetStudentAttendanceSumAggregate(const Course& course,
     }
     const auto membership = m_data.GetCourseMembership(course.id, student.id);
     const QList<Attendance> attendances = m_data.GetAttendances(membership, false);
+    m_attendancesOf.insert(key, attendances);
     auto sums = std::make_shared<StudentAttendanceSumAggregate>();
     sums->Course = course;
     sums->Student = student;
@@ -104,7 +106,10 @@ AttendancesDataService::GetNoteworthyStudentLessonsAggregate(const Course& cours
     lessons->Course = course;
     lessons->Student = student;
     const auto appointments = m_data.Tables().appointments.Get();
-    const QList<Attendance> attendances = m_data.GetAttendancesWithRelevantInfo(course, student);
+    const auto read = m_attendancesOf.constFind(GetStudentAttendanceSumAggregatesCacheKey(course, student));
+    const QList<Attendance> attendances = read != m_attendancesOf.cend()
+                                              ? m_data.GetNoteworthyAttendances(*read)
+                                              : m_data.GetAttendancesWithRelevantInfo(course, student);
     const QHash<std::int32_t, QList<RemarkStatus>> remarkStatuses = m_data.GetRemarkStatuses(attendances);
     for (const Attendance& attendance : attendances) {
         const auto appointment = StoreLookups::FindById(*appointments, attendance.appointmentFK);
@@ -182,6 +187,7 @@ void AttendancesDataService::Invalidate()
 {
     AttendanceSums.clear();
     StudentLessons.clear();
+    m_attendancesOf.clear();
     Icons.reset();
 }
 

@@ -625,6 +625,8 @@ public:
     QList<Attendance> GetAttendancesWithRelevantInfo(const Course& course,
                                                      const Student& student) const override;
     QHash<int, QList<Attendance>> GetAttendancesWithRelevantInfo(const Course& course) const override;
+    // The attendances at hand that GetAttendancesWithRelevantInfo would choose, in their order.
+    QList<Attendance> GetNoteworthyAttendances(const QList<Attendance>& attendances) const;
     int GetLateCount(const QList<Attendance>& attendances) const override;
     int GetLateExcusedCount(const QList<Attendance>& attendances) const override;
     int GetMissingCount(const QList<Attendance>& attendances) const;

@@ -349,6 +349,18 @@ QList<Attendance> DataService::GetAttendances(const std::optional<CourseMembersh
     return result;
 }
 
+QList<Attendance> DataService::GetNoteworthyAttendances(const QList<Attendance>& attendances) const
+{
+    NoteworthyAttendances noteworthy(m_tables.attendanceRemarks.Get());
+    QList<Attendance> result;
+    for (const Attendance& attendance : attendances) {
+        if (noteworthy(attendance)) {
+            result.append(attendance);
+        }
+    }
+    return result;
+}
+
 QHash<int, QList<Attendance>> DataService::GetAttendancesWithRelevantInfo(const Course& course) const
 {
     // A student's membership is the first of the course's, as for one student alone.
