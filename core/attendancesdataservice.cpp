@@ -39,6 +39,7 @@ void AttendancesDataService::DropStaleAnswers()
     if (m_watch.Changed(m_data.Tables())) {
         AttendanceSums.clear();
         StudentLessons.clear();
+        m_attendancesOf.clear();
     }
 }
 
@@ -69,6 +70,7 @@ AttendancesDataService::GetStudentAttendanceSumAggregate(const Course& course,
     }
     const auto membership = m_data.GetCourseMembership(course.id, student.id);
     const QList<Attendance> attendances = m_data.GetAttendances(membership, false);
+    m_attendancesOf.insert(key, attendances);
     auto sums = std::make_shared<StudentAttendanceSumAggregate>();
     sums->Course = course;
     sums->Student = student;
@@ -79,8 +81,7 @@ AttendancesDataService::GetStudentAttendanceSumAggregate(const Course& course,
     sums->MissingWithExcuseCount = m_data.GetMissingWithExcuseCount(attendances);
     sums->MissingNoExcuseCount = m_data.GetMissingNoExcuseCount(attendances);
     sums->NoMaterialCount = m_data.GetNoMaterialCount(attendances);
-    const QHash<std::int32_t, int> remarkSums =
-        membership ? m_data.GetAttendanceRemarksSums(*membership) : QHash<std::int32_t, int>();
+    const QHash<std::int32_t, int> remarkSums = m_data.GetAttendanceRemarksSums(attendances);
     for (const RemarkStatus& status : *m_data.Tables().remarkStatuses.Get()) {
         StudentRemarkStatusAggregate count;
         count.RemarkStatus = status;
@@ -105,7 +106,10 @@ AttendancesDataService::GetNoteworthyStudentLessonsAggregate(const Course& cours
     lessons->Course = course;
     lessons->Student = student;
     const auto appointments = m_data.Tables().appointments.Get();
-    const QList<Attendance> attendances = m_data.GetAttendancesWithRelevantInfo(course, student);
+    const auto read = m_attendancesOf.constFind(GetStudentAttendanceSumAggregatesCacheKey(course, student));
+    const QList<Attendance> attendances = read != m_attendancesOf.cend()
+                                              ? m_data.GetNoteworthyAttendances(*read)
+                                              : m_data.GetAttendancesWithRelevantInfo(course, student);
     const QHash<std::int32_t, QList<RemarkStatus>> remarkStatuses = m_data.GetRemarkStatuses(attendances);
     for (const Attendance& attendance : attendances) {
         const auto appointment = StoreLookups::FindById(*appointments, attendance.appointmentFK);
@@ -183,6 +187,7 @@ void AttendancesDataService::Invalidate()
 {
     AttendanceSums.clear();
     StudentLessons.clear();
+    m_attendancesOf.clear();
     Icons.reset();
 }
 

@@ -39,6 +39,10 @@ private:
 
     DataService& m_data;
     TablesWatch m_watch;
+    // The attendances of each student's membership the sums read, by the sums' key, until the data
+    // changes: the noteworthy lessons of the same term pick theirs from them, where they looked for
+    // them again among all attendances of the year.
+    QHash<QString, QList<Attendance>> m_attendancesOf;
 };
 
 } // namespace vellora

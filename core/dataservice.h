@@ -625,6 +625,8 @@ public:
     QList<Attendance> GetAttendancesWithRelevantInfo(const Course& course,
                                                      const Student& student) const override;
     QHash<int, QList<Attendance>> GetAttendancesWithRelevantInfo(const Course& course) const override;
+    // The attendances at hand that GetAttendancesWithRelevantInfo would choose, in their order.
+    QList<Attendance> GetNoteworthyAttendances(const QList<Attendance>& attendances) const;
     int GetLateCount(const QList<Attendance>& attendances) const override;
     int GetLateExcusedCount(const QList<Attendance>& attendances) const override;
     int GetMissingCount(const QList<Attendance>& attendances) const;
@@ -648,6 +650,9 @@ public:
     // each lesson of a student's term and each status made a step through the students slow.
     QHash<std::int32_t, QList<RemarkStatus>> GetRemarkStatuses(const QList<Attendance>& attendances) const;
     QHash<std::int32_t, int> GetAttendanceRemarksSums(const CourseMembership& membership) const;
+    // The same for attendances at hand (all of one membership), without looking for them again
+    // among all attendances.
+    QHash<std::int32_t, int> GetAttendanceRemarksSums(const QList<Attendance>& attendances) const;
 
     // Checklists, to-do lists and seating plans.
     Checklist AddChecklist(int courseId, const std::optional<QString>& title, const DateTime& dueDate);

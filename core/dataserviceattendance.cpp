@@ -349,6 +349,18 @@ QList<Attendance> DataService::GetAttendances(const std::optional<CourseMembersh
     return result;
 }
 
+QList<Attendance> DataService::GetNoteworthyAttendances(const QList<Attendance>& attendances) const
+{
+    NoteworthyAttendances noteworthy(m_tables.attendanceRemarks.Get());
+    QList<Attendance> result;
+    for (const Attendance& attendance : attendances) {
+        if (noteworthy(attendance)) {
+            result.append(attendance);
+        }
+    }
+    return result;
+}
+
 QHash<int, QList<Attendance>> DataService::GetAttendancesWithRelevantInfo(const Course& course) const
 {
     // A student's membership is the first of the course's, as for one student alone.
@@ -668,12 +680,14 @@ DataService::GetRemarkStatuses(const QList<Attendance>& attendances) const
 
 QHash<std::int32_t, int> DataService::GetAttendanceRemarksSums(const CourseMembership& membership) const
 {
+    return GetAttendanceRemarksSums(GetAttendances(membership, false));
+}
+
+QHash<std::int32_t, int> DataService::GetAttendanceRemarksSums(const QList<Attendance>& attendances) const
+{
     QSet<std::int32_t> attendanceIds;
-    const auto attendances = m_tables.attendances.Get();
-    for (const Attendance& attendance : *attendances) {
-        if (attendance.coursemembershipFK == membership.id) {
-            attendanceIds.insert(attendance.id);
-        }
+    for (const Attendance& attendance : attendances) {
+        attendanceIds.insert(attendance.id);
     }
     QHash<std::int32_t, int> sums;
     const auto remarks = m_tables.attendanceRemarks.Get();

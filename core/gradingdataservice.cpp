@@ -1,88 +1,11 @@
 #include "gradingdataservice.h"
 
 #include "dataservice.h"
-
-#include <QMultiHash>
-#include <QSet>
+#include "storelookups.h"
 
 using namespace Qt::StringLiterals;
 
 namespace vellora {
-
-// The look-ups of the student trees, built once per state of the in-memory lists rather than by
-// scanning whole tables for every student: a school year holds far more attendances than any tree
-// needs.
-struct GradingDataService::Index
-{
-    Snapshot<GradingRecord>::List records;
-    decltype(MemoryTables::attendances)::List attendances;
-    Snapshot<Appointment>::List appointments;
-    Snapshot<GradingKey>::List keys;
-    Snapshot<CourseMembership>::List memberships;
-
-    // Per membership, the first record of each node in the order of the records list.
-    QHash<int, QHash<int, GradingRecord>> recordsOfMembership;
-    QHash<int, Appointment> appointmentOfAttendance;
-    QHash<int, GradingKey> keysById;
-    // "<course id>_<student id>" to the membership.
-    QHash<QString, CourseMembership> membershipOf;
-
-    static QString Key(int courseId, int studentId)
-    {
-        return QString::number(courseId) + u'_' + QString::number(studentId);
-    }
-
-    bool IsCurrent(const MemoryTables& tables) const
-    {
-        return records == tables.gradingRecords.Get() && attendances == tables.attendances.Get() &&
-               appointments == tables.appointments.Get() && keys == tables.gradingKeys.Get() &&
-               memberships == tables.courseMemberships.Get();
-    }
-
-    explicit Index(const MemoryTables& tables)
-        : records(tables.gradingRecords.Get())
-        , attendances(tables.attendances.Get())
-        , appointments(tables.appointments.Get())
-        , keys(tables.gradingKeys.Get())
-        , memberships(tables.courseMemberships.Get())
-    {
-        QSet<int> attendanceIds;
-        for (const GradingRecord& record : *records) {
-            auto& ofMembership = recordsOfMembership[record.coursemembershipFK];
-            if (!ofMembership.contains(record.gradingcriteriaFK)) {
-                ofMembership.insert(record.gradingcriteriaFK, record);
-                if (record.attendanceFK) {
-                    attendanceIds.insert(*record.attendanceFK);
-                }
-            }
-        }
-        QMultiHash<int, int> attendancesOfLesson;
-        for (const Attendance& attendance : *attendances) {
-            if (attendanceIds.contains(attendance.id)) {
-                attendancesOfLesson.insert(attendance.appointmentFK, attendance.id);
-            }
-        }
-        for (const Appointment& appointment : *appointments) {
-            for (auto it = attendancesOfLesson.constFind(appointment.id);
-                 it != attendancesOfLesson.cend() && it.key() == appointment.id; ++it) {
-                if (!appointmentOfAttendance.contains(it.value())) {
-                    appointmentOfAttendance.insert(it.value(), appointment);
-                }
-            }
-        }
-        for (const GradingKey& key : *keys) {
-            if (!keysById.contains(key.id)) {
-                keysById.insert(key.id, key);
-            }
-        }
-        for (const CourseMembership& membership : *memberships) {
-            const QString key = Key(membership.courseFK, membership.studentFK);
-            if (!membershipOf.contains(key)) {
-                membershipOf.insert(key, membership);
-            }
-        }
-    }
-};
 
 // The lists the cached trees were built from. Every write replaces the list it changes, so the
 // trees are current exactly while each of these is still the list in memory: a grade, a category, a
@@ -118,31 +41,37 @@ struct GradingDataService::TreeState
     }
 };
 
-// One membership's part of the index.
+// What one student's tree takes from the in-memory lists beyond the course tree: the first record
+// of each node in the order of the records list, the lessons of those records and the keys. Read
+// for the one membership from lists taken at one moment, never by indexing whole tables: a school
+// year holds far more records and attendances than any tree needs, and an index of all of them took
+// longer to build than every tree a page asks for, again after each write.
 struct GradingDataService::MembershipData
 {
-    const QHash<int, GradingRecord>& records;
-    const QHash<int, Appointment>& appointmentOfAttendance;
-    const QHash<int, GradingKey>& keys;
+    Snapshot<Appointment>::List appointments;
+    decltype(MemoryTables::attendances)::List attendances;
+    Snapshot<GradingKey>::List keys;
+    QHash<int, GradingRecord> records;
 
-    MembershipData(const Index& index, const CourseMembership& membership)
-        : records(*[&] {
-            static const QHash<int, GradingRecord> none;
-            const auto found = index.recordsOfMembership.constFind(membership.id);
-            return found == index.recordsOfMembership.cend() ? &none : &found.value();
-        }())
-        , appointmentOfAttendance(index.appointmentOfAttendance)
-        , keys(index.keysById)
-    {}
-};
-
-const GradingDataService::Index& GradingDataService::CurrentIndex()
-{
-    if (!m_index || !m_index->IsCurrent(m_data.Tables())) {
-        m_index = std::make_shared<const Index>(m_data.Tables());
+    MembershipData(const MemoryTables& tables, const CourseMembership& membership)
+        : appointments(tables.appointments.Get())
+        , attendances(tables.attendances.Get())
+        , keys(tables.gradingKeys.Get())
+    {
+        const auto all = tables.gradingRecords.Get();
+        for (const GradingRecord& record : *all) {
+            if (record.coursemembershipFK == membership.id && !records.contains(record.gradingcriteriaFK)) {
+                records.insert(record.gradingcriteriaFK, record);
+            }
+        }
     }
-    return *m_index;
-}
+
+    std::optional<Appointment> LessonOf(int attendanceId) const
+    {
+        const std::optional<Attendance> attendance = StoreLookups::FindById(*attendances, attendanceId);
+        return attendance ? StoreLookups::FindById(*appointments, attendance->appointmentFK) : std::nullopt;
+    }
+};
 
 GradingDataService::GradingDataService(const DataService& data)
     : m_data(data)
@@ -204,12 +133,13 @@ std::shared_ptr<StudentGradingTreeAggregate> GradingDataService::GetStudentGradi
     }
     const auto courseTree = GetCourseGradingTree(course);
     auto tree = std::make_shared<StudentGradingTreeAggregate>();
-    const Index& index = CurrentIndex();
-    tree->CourseMembership = index.membershipOf.value(Index::Key(course.id, student.id));
+    if (const std::optional<CourseMembership> membership = MembershipOf(course, student)) {
+        tree->CourseMembership = *membership;
+    }
     if (courseTree->Root) {
         tree->Root = std::make_shared<GradingCriteriaRecordAggregate>();
         tree->Root->Criteria = courseTree->Root->Criteria;
-        Copy(*courseTree->Root, *tree->Root, MembershipData(index, tree->CourseMembership));
+        Copy(*courseTree->Root, *tree->Root, MembershipData(m_data.Tables(), tree->CourseMembership));
     }
     StudentGradingTrees.insert(key, tree);
     return tree;
@@ -219,7 +149,7 @@ template <class Node>
 void GradingDataService::Copy(const GradingCriteriaAggregate& courseNode, Node& studentNode,
                               const CourseMembership& membership)
 {
-    Copy(courseNode, studentNode, MembershipData(CurrentIndex(), membership));
+    Copy(courseNode, studentNode, MembershipData(m_data.Tables(), membership));
 }
 
 template <class Node>
@@ -234,16 +164,10 @@ void GradingDataService::Copy(const GradingCriteriaAggregate& courseNode, Node& 
             node->Record = record.value();
         }
         if (!child->Criteria.isCategory && node->Record && node->Record->attendanceFK) {
-            if (const auto lesson = data.appointmentOfAttendance.constFind(*node->Record->attendanceFK);
-                lesson != data.appointmentOfAttendance.cend()) {
-                node->Appointment = lesson.value();
-            }
+            node->Appointment = data.LessonOf(*node->Record->attendanceFK);
         }
         if (child->Criteria.gradingKeyFk) {
-            if (const auto key = data.keys.constFind(*child->Criteria.gradingKeyFk);
-                key != data.keys.cend()) {
-                node->GradingKey = key.value();
-            }
+            node->GradingKey = StoreLookups::FindById(*data.keys, *child->Criteria.gradingKeyFk);
         }
         Copy(*child, *node, data);
         if (child->Criteria.isCategory || node->Record) {
@@ -256,18 +180,27 @@ template void GradingDataService::Copy<GradingCriteriaRecordAggregate>(const Gra
                                                                        GradingCriteriaRecordAggregate&,
                                                                        const CourseMembership&);
 
-GradingCriteriaRecordAggregate&
-GradingDataService::UdateGradingNodeGradingRecord(const Course& course, const Student& student,
-                                                  GradingCriteriaRecordAggregate& node)
+std::optional<CourseMembership> GradingDataService::MembershipOf(const Course& course,
+                                                                 const Student& student) const
 {
     const auto memberships = m_data.Tables().courseMemberships.Get();
     for (const CourseMembership& membership : *memberships) {
         if (membership.courseFK == course.id && membership.studentFK == student.id) {
-            node.Record = m_data.GetGradingRecord(node.Criteria, membership);
-            return node;
+            return membership;
         }
     }
-    node.Record.reset();
+    return std::nullopt;
+}
+
+GradingCriteriaRecordAggregate&
+GradingDataService::UdateGradingNodeGradingRecord(const Course& course, const Student& student,
+                                                  GradingCriteriaRecordAggregate& node)
+{
+    if (const std::optional<CourseMembership> membership = MembershipOf(course, student)) {
+        node.Record = m_data.GetGradingRecord(node.Criteria, *membership);
+    } else {
+        node.Record.reset();
+    }
     return node;
 }
 

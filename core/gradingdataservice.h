@@ -5,6 +5,7 @@
 #include <QHash>
 
 #include <memory>
+#include <optional>
 
 namespace vellora {
 
@@ -36,17 +37,16 @@ public:
     QHash<QString, std::shared_ptr<StudentGradingTreeAggregate>> StudentGradingTrees;
 
 private:
-    struct Index;
     struct MembershipData;
     struct TreeState;
-    const Index& CurrentIndex();
+    // The first membership of the student in the course, as the trees take it.
+    std::optional<CourseMembership> MembershipOf(const Course& course, const Student& student) const;
     // Drops the cached trees when a list they were built from was written since.
     void DropStaleTrees();
     template <class Node>
     void Copy(const GradingCriteriaAggregate& courseNode, Node& studentNode, const MembershipData& data);
 
     const DataService& m_data;
-    std::shared_ptr<const Index> m_index;
     std::shared_ptr<const TreeState> m_treeState;
 };
 

@@ -6,7 +6,9 @@
 #include "ui/Converters/converters.h"
 #include "viewmodels/common/command.h"
 #include "viewmodels/grading/studentgradesviewmodels.h"
+#include "viewmodels/studentpages/studentdetailviewmodel.h"
 #include "viewmodels/studentpages/studentpageviewmodel.h"
+#include "viewmodels/studentpages/studentsmasterdetailviewmodel.h"
 #include "viewmodels/students/contactpresetsviewmodel.h"
 #include "viewmodels/students/contactviewmodels.h"
 #include "viewmodels/students/editstudentviewmodel.h"
@@ -14,6 +16,7 @@
 
 #include <QFile>
 #include <QMap>
+#include <QSignalSpy>
 #include <QUrl>
 
 #include <SQLiteCpp/SQLiteCpp.h>
@@ -554,6 +557,89 @@ TEST_F(StudentWindow, TheStudentPageStoresEachEditOfTheChosenStudent)
     EXPECT_EQ(Query(u"select firstName from Student where id = "_s + id), u"Quentin"_s)
         << "not the chosen one";
 
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
+}
+
+// Every pane of the student page's lists, shown or hidden, by the student it shows; none for a
+// list's pane that is not made.
+QList<std::optional<int>> PanesIn(QQuickItem* item)
+{
+    QList<std::optional<int>> panes;
+    if (item->objectName() == u"MasterDetailPane"_s) {
+        const auto* pane = item->property("item").value<QQuickItem*>();
+        const auto* detail =
+            pane != nullptr
+                ? qobject_cast<StudentDetailViewModel*>(pane->property("detail").value<QObject*>())
+                : nullptr;
+        panes << (detail != nullptr ? std::optional(detail->Student()->Id()) : std::nullopt);
+    }
+    for (QQuickItem* child : item->childItems()) {
+        panes << PanesIn(child);
+    }
+    return panes;
+}
+
+std::string Describe(const QList<std::optional<int>>& panes)
+{
+    std::string text;
+    for (const std::optional<int>& pane : panes) {
+        text += pane ? std::to_string(*pane) + ' ' : std::string("none ");
+    }
+    return text;
+}
+
+// A student opened from the student page of a wide window comes as a new page over it, sharing its
+// list: the page beneath makes no pane while hidden (it made one for every student the page on top
+// chose), and shows the list's student again once the page on top is left.
+TEST_F(StudentWindow, ThePageBelowAStudentOpenedFromTheStudentPageMakesNoPane)
+{
+    ASSERT_NO_FATAL_FAILURE(StartUp(QSize(1600, 1000)));
+    test::WaitFor(Navigation().NavigateTo(u"Views.NewStudentsPage"_s));
+    auto* page = Current<StudentsMasterDetailPage>();
+    ASSERT_NE(page, nullptr);
+    const auto shown = [&] { return PanesIn(window->Window()->contentItem()); };
+    const auto detailId = [&]() -> std::optional<int> {
+        const auto* detail = qobject_cast<StudentDetailViewModel*>(page->List()->Detail());
+        return detail != nullptr ? std::optional(detail->Student()->Id()) : std::nullopt;
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return detailId() && shown() == QList{detailId()}; }, 5000))
+        << Describe(shown());
+    const QList<QObject*> rows = page->List()->AllItems();
+    ASSERT_GE(rows.size(), 2);
+    const int other = qobject_cast<StudentViewModel*>(rows.last())->Id();
+    ASSERT_NE(std::optional(other), detailId());
+
+    Navigation().NavigateToStudent(other);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            QObject* top = Navigation().CurrentViewModel();
+            return top != page && qobject_cast<StudentsMasterDetailPage*>(top) != nullptr;
+        },
+        5000));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            return shown() == QList{std::optional<int>(), detailId()};
+        },
+        5000))
+        << "the page beneath holds no pane, the page on top shows the list's student: " << Describe(shown());
+    page->List()->SetSelectedItem(rows.last());
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            return shown() == QList{std::optional<int>(), std::optional(other)};
+        },
+        5000))
+        << "a student chosen on top makes no pane beneath: " << Describe(shown());
+
+    // The first in the window is the page beneath's, which the page on top was pushed after.
+    QQuickItem* beneath = Find(window->Window()->contentItem(), u"MasterDetailPane"_s);
+    ASSERT_NE(beneath, nullptr);
+    ASSERT_FALSE(beneath->isVisible());
+    QSignalSpy made(beneath, SIGNAL(itemChanged()));
+    test::WaitFor(Navigation().GoBack());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shown() == QList{std::optional(other)}; }, 5000))
+        << "back on the page beneath, its pane shows the list's student: " << Describe(shown());
+    Settle();
+    EXPECT_EQ(made.count(), 1) << "made once, for the pane the page read anew on its return";
     EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
 }
 

@@ -114,6 +114,53 @@ TEST_F(GradingServicesTest, AStudentTreeKeepsCategoriesAndOnlyTheGradedItems)
     EXPECT_EQ(dataService->UdateGradingNodeGradingRecord(course, students[0], copy).Record->grade, One);
 }
 
+// Each student's tree holds the student's own records, the first one of a node where a node has
+// two, and the lesson of each record's own attendance; graded items of other students stay out.
+TEST_F(GradingServicesTest, AStudentTreeTakesItsOwnRecordsAndTheirLessons)
+{
+    const GradingCriteria talk = Node(tests, u"Talk"_s, false);
+    const GradingCriteria essay = Node(tests, u"Essay"_s, false);
+    const auto graded = [&](const GradingCriteria& node, int student, int grade, const Appointment& at) {
+        GradingRecord record = Record(node, student, grade);
+        record.attendanceFK = NewAttendance(at, student, AttendanceStatusEnum::Present).id;
+        service->UpdateObject(record);
+    };
+    graded(talk, 0, Two, secondLesson);
+    graded(talk, 1, One, lesson);
+    Record(talk, 1, Four);
+    graded(essay, 2, Three, secondLesson);
+
+    struct Case
+    {
+        int student;
+        const GradingCriteria* node;
+        std::optional<int> grade; // none: the item is not in the student's tree
+        std::optional<int> lesson;
+    };
+    const Case cases[] = {
+        {0, &talk, Two, secondLesson.id},
+        {0, &essay, std::nullopt, std::nullopt},
+        {1, &talk, One, lesson.id},
+        {1, &essay, std::nullopt, std::nullopt},
+        {2, &talk, std::nullopt, std::nullopt},
+        {2, &essay, Three, secondLesson.id},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "student " << c.student << ", " << c.node->title->toStdString());
+        const auto tree = dataService->GetStudentGradingTree(course, students[c.student]);
+        EXPECT_EQ(tree->CourseMembership, memberships[c.student]);
+        const GradingCriteriaRecordAggregate* node = Find(*tree->Root, c.node->id);
+        ASSERT_EQ(node != nullptr, c.grade.has_value());
+        if (node != nullptr) {
+            ASSERT_TRUE(node->Record);
+            EXPECT_EQ(node->Record->grade, c.grade);
+            EXPECT_EQ(node->Record->coursemembershipFK, memberships[c.student].id);
+            ASSERT_TRUE(node->Appointment);
+            EXPECT_EQ(node->Appointment->id, c.lesson);
+        }
+    }
+}
+
 // Whatever page writes a category, a weight, a grade or a key, the next request of any page gets a
 // tree of the written data, without anyone declaring the cached trees stale; trees of an unchanged
 // store are served from the cache.

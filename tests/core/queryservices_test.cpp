@@ -107,6 +107,46 @@ TEST_F(QueryServicesTest, NoteworthyLessonsJoinTheRemarkWithTheTitlesOfStatusesW
     EXPECT_NE(attendances.GetNoteworthyStudentLessonsAggregate(course, students[0]), lessons);
 }
 
+// The pane reads a term's sums before its lessons, which then come from the attendances the sums
+// found: the same lessons as read alone, and after a change the lessons of the changed data.
+TEST_F(QueryServicesTest, NoteworthyLessonsReadAfterTheSumsAreThoseReadAlone)
+{
+    const Appointment third = AddLesson(rule, DateTime(2026, 3, 16));
+    Apply([&](DataService& s) {
+        s.SetAttendanceStatus(memberships[0].id, doubled.id, 0, AttendanceStatusEnum::Late);
+        s.AddAttendanceRemark(talk.id, first.id, memberships[0].id);
+        s.UpdateAttendanceRemark(memberships[1].id, third.id, 0, u"other student"_s);
+    });
+    const auto lessonIds = [](const StudentLessonsAggregate& lessons) {
+        QList<int> ids;
+        for (const StudentLessonAggregate& lesson : lessons.Lessons) {
+            ids << lesson.Appointment.id;
+        }
+        return ids;
+    };
+    AttendancesDataService alone(*service);
+    AttendancesDataService afterSums(*service);
+    for (int student : {0, 1, 2}) {
+        SCOPED_TRACE(student);
+        afterSums.GetStudentAttendanceSumAggregate(course, Of(student));
+        const auto expected = alone.GetNoteworthyStudentLessonsAggregate(course, students[student]);
+        const auto read = afterSums.GetNoteworthyStudentLessonsAggregate(course, students[student]);
+        EXPECT_EQ(lessonIds(*read), lessonIds(*expected));
+        ASSERT_EQ(read->Lessons.size(), expected->Lessons.size());
+        for (size_t i = 0; i < read->Lessons.size(); ++i) {
+            EXPECT_EQ(read->Lessons[i].RemarkText, expected->Lessons[i].RemarkText);
+        }
+    }
+    EXPECT_EQ(lessonIds(*alone.GetNoteworthyStudentLessonsAggregate(course, students[0])),
+              (QList<int>{first.id, doubled.id}));
+
+    afterSums.GetStudentAttendanceSumAggregate(course, Of(0));
+    Apply([&](DataService& s) { s.UpdateAttendanceRemark(memberships[0].id, third.id, 0, u"new"_s); });
+    EXPECT_EQ(lessonIds(*afterSums.GetNoteworthyStudentLessonsAggregate(course, students[0])),
+              (QList<int>{first.id, doubled.id, third.id}))
+        << "a change since the sums is read";
+}
+
 TEST_F(QueryServicesTest, IconsAreTheNineteenChoicesAndInfoIsKnownButNotOffered)
 {
     AttendancesDataService attendances(*service);

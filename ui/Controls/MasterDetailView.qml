@@ -24,14 +24,13 @@ Item {
     // The pane the detail component shows: the list's pane, never none while the component is
     // made, so the component's bindings never read a pane that went away.
     property DetailViewModel shownDetail: null
-    // The pane is first made in a step after the page's own, so that the window shows the list
-    // (and answers) before it builds the selected item's pane; later selections build it at once.
+    // The pane is first made in a step after the window's first frame of the page, so that the
+    // window shows the list (and answers) before it builds the selected item's pane; later
+    // selections build it at once. A step after the page's own alone came before that frame, which
+    // then made the list's rows and the pane's together.
     property bool paneDue: false
 
-    Component.onCompleted: {
-        control.shownDetail = control.list.detail
-        paneStep.start()
-    }
+    Component.onCompleted: control.shownDetail = control.list.detail
 
     Timer {
         id: paneStep
@@ -39,12 +38,30 @@ Item {
         onTriggered: control.paneDue = true
     }
 
+    // Emitted once the frame's items are laid out (the list's rows made), before it is drawn. The
+    // page is put into the window after it is made.
+    Connections {
+        target: control.Window.window
+        enabled: !control.paneDue && !paneStep.running
+        function onAfterAnimating() {
+            paneStep.start()
+        }
+    }
+
+    // A page under the one on top shares its list with it (a student opened from the student page
+    // is a new page over the old one): while hidden it has no pane and makes it again when it
+    // shows (its pane is read anew then anyway), rather than make and lay out every pane the page
+    // on top selects.
     Connections {
         target: control.list
         function onDetailChanged() {
-            if (control.list.detail !== null)
+            if (control.list.detail !== null && control.visible)
                 control.shownDetail = control.list.detail
         }
+    }
+    onVisibleChanged: {
+        if (control.visible && control.list.detail !== null)
+            control.shownDetail = control.list.detail
     }
 
     ColumnLayout {
@@ -202,7 +219,8 @@ Item {
         Loader {
             objectName: "MasterDetailPane"
             anchors.fill: parent
-            active: control.paneDue && control.list.detail !== null && control.shownDetail === control.list.detail
+            active: control.paneDue && control.visible && control.list.detail !== null
+                    && control.shownDetail === control.list.detail
             sourceComponent: control.detailComponent
         }
 
