@@ -109,12 +109,15 @@ Item {
                 }
 
                 ToolButton {
+                    id: pinButton
                     objectName: "PinButton"
                     visible: !mainView.portrait
                     checkable: true
                     checked: mainView.viewModel.isNavigationPanePinned
                     // The pin is a glyph only: a screen reader needs its name beside its checked state.
                     Accessible.name: Tr.text("PinNavigation")
+                    // Checkable, it offers a screen reader its toggle action first, which Qt leaves undone.
+                    Accessible.onToggleAction: ButtonKeys.press(pinButton)
                     contentItem: GlyphText {
                         glyph: Glyphs.pinIcon
                         color: Theme.onDarkFg

@@ -190,7 +190,26 @@ protected:
                 << "\"" << name.toStdString() << "\" is not " << m_language.toStdString() << " on " << where;
         }
         CheckTappables(window->Window()->contentItem(), standing, page);
+        CheckFields(window->Window()->contentItem(), standing, page);
         return controls;
+    }
+
+    // A field the teacher types into is an element of the tree: a bridge hands every field on, and
+    // an unnamed one reaches the reader as an empty edit, while Qt's own tree shows only the fields
+    // that something names, so without this walk the name check above never met the others.
+    void CheckFields(QQuickItem* item, const QSet<QObject*>& standing, const QString& page)
+    {
+        if (!item->isVisible() || !item->isEnabled()) {
+            return;
+        }
+        if ((item->inherits("QQuickTextInput") || item->inherits("QQuickTextEdit")) &&
+            !item->property("readOnly").toBool()) {
+            EXPECT_TRUE(standing.contains(item)) << "a field missing from the accessibility tree on "
+                                                 << page.toStdString() << ": " << PathOf(item).toStdString();
+        }
+        for (QQuickItem* child : item->childItems()) {
+            CheckFields(child, standing, page);
+        }
     }
 
     // The texts the database holds: the demo school's records are English in either language.
@@ -293,6 +312,17 @@ protected:
         test::WaitFor(Navigation().NavigateTo(key, parameter));
         ASSERT_TRUE(WaitForPage(key)) << key.toStdString();
         Settle();
+    }
+
+    // The schedule asks a German teacher once whether to bring in the holidays; the question closes
+    // before the test goes on under it.
+    void CloseHolidaysQuestion()
+    {
+        Settle();
+        if (OpenDialogs() > 0) {
+            QTest::keyClick(window->Window(), Qt::Key_Escape);
+            ASSERT_TRUE(WaitForNoDialog(5000));
+        }
     }
 
     CourseAppointmentViewModel* Lesson()
@@ -428,6 +458,7 @@ TEST_P(AccessibilityWindow, NamesAndPressesEveryButtonOfTheNavigationPane)
     ASSERT_NE(schedule, nullptr);
     ElementOf(controls, schedule)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     EXPECT_TRUE(WaitForPage(u"Views.ScheduleView"_s));
+    CloseHolidaysQuestion();
 
     OpenPane();
     QQuickItem* pin = Named(u"PinButton"_s);
@@ -439,6 +470,14 @@ TEST_P(AccessibilityWindow, NamesAndPressesEveryButtonOfTheNavigationPane)
     Main().SetIsNavigationPanePinned(true);
     Settle();
     EXPECT_TRUE(element->state().checked);
+    // Pressed as a screen reader does, by its first action (a checkable button's toggle), the pin
+    // lets the pane go again.
+    ASSERT_NE(element->actionInterface(), nullptr);
+    element->actionInterface()->doAction(element->actionInterface()->actionNames().value(0));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !Main().IsNavigationPanePinned(); }, 5000))
+        << element->actionInterface()->actionNames().join(u", "_s).toStdString();
+    Settle();
+    EXPECT_FALSE(element->state().checked);
     EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
 }
 
@@ -506,6 +545,139 @@ TEST_P(AccessibilityWindow, StoresACheckBoxTickedThroughItsActions)
         EXPECT_EQ(Settings().ShowStudentsLastNameFirst(), !stored) << "ticked, not stored";
     }
     EXPECT_EQ(Settings().ShowStudentsLastNameFirst(), before);
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
+}
+
+// Each kind of button, pressed as a screen reader presses it (the first action it offers, which
+// the desktop's bridge runs for a reader's press), does what a click does: Qt's own press and
+// toggle actions of a button did nothing.
+TEST_P(AccessibilityWindow, RunsEachKindOfButtonThroughItsPressAction)
+{
+    struct Case
+    {
+        const char* kind;
+        QString page; // empty: where the case before left the window
+        std::function<QQuickItem*()> button;
+        std::function<bool()> done;
+    };
+    const auto onPage = [this](const QString& name, const QString& title) {
+        return FindIf([&](QQuickItem* item) {
+            if (item->objectName() != name) {
+                return false;
+            }
+            for (QQuickItem* up = item->parentItem(); up != nullptr; up = up->parentItem()) {
+                if (up->property("title").toString() == title) {
+                    return true;
+                }
+            }
+            return false;
+        });
+    };
+    const auto menuOpen = [this] {
+        return FindIf([](QQuickItem* item) { return item->inherits("QQuickMenuItem"); });
+    };
+    const QList<Case> cases = {
+        {"round button",
+         {},
+         [&] { return onPage(u"AddButton"_s, Resources::Courses()); },
+         [this] { return OpenDialogs() == 1; }},
+        {"dialog button",
+         {},
+         [this] { return Named(u"SecondaryButton"_s); },
+         [this] { return OpenDialogs() == 0; }},
+        {"icon button", u"Views.NewStudentsPage"_s, [this] { return Named(u"MasterDetailAdd"_s); },
+         [this] { return OpenDialogs() == 1; }},
+        {"dialog button",
+         {},
+         [this] { return Named(u"SecondaryButton"_s); },
+         [this] { return OpenDialogs() == 0; }},
+        {"toggle button",
+         {},
+         [this] { return Named(u"MasterDetailSelect"_s); },
+         [this] { return Named(u"MasterDetailSelect"_s)->property("checked").toBool(); }},
+        {"toggle button",
+         {},
+         [this] { return Named(u"MasterDetailSelect"_s); },
+         [this] { return !Named(u"MasterDetailSelect"_s)->property("checked").toBool(); }},
+        {"tool button", u"Views.ScheduleView"_s, [this] { return Named(u"ScheduleMenuButton"_s); },
+         [&] { return menuOpen() != nullptr; }},
+    };
+    StartUp(QSize(1280, 800));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        if (!c.page.isEmpty()) {
+            ShowPage(c.page);
+            CloseHolidaysQuestion();
+        }
+        Settle();
+        QQuickItem* button = c.button();
+        ASSERT_NE(button, nullptr);
+        QAccessibleInterface* element = QAccessible::queryAccessibleInterface(button);
+        ASSERT_NE(element, nullptr) << "not in the tree";
+        ASSERT_NE(element->actionInterface(), nullptr);
+        // A checkable button offers its toggle action first.
+        const QString first = element->actionInterface()->actionNames().value(0);
+        ASSERT_TRUE(first == QAccessibleActionInterface::pressAction() ||
+                    first == QAccessibleActionInterface::toggleAction())
+            << first.toStdString();
+        element->actionInterface()->doAction(first);
+        EXPECT_TRUE(QTest::qWaitFor(c.done, 5000))
+            << "\"" << element->text(QAccessible::Name).toStdString() << "\" did nothing when pressed";
+    }
+    QTest::keyClick(window->Window(), Qt::Key_Escape);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return menuOpen() == nullptr; }, 5000));
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
+}
+
+// A dialog that opens reports its first field focused, the element a screen reader then reads,
+// named: Qt reports the keys' move on the nearest element around the item that takes them, and a
+// field that was no element yet when it took them left the dialog reported instead.
+TEST_P(AccessibilityWindow, ReportsTheFirstFieldOfAnOpeningDialogFocused)
+{
+    struct Case
+    {
+        QString page;
+        QString tab; // a tab of the page to choose first, or empty
+        QString opener;
+        const char* field; // the type of the field that takes the keys
+    };
+    const QList<Case> cases = {
+        {u"Views.NewCoursesPage"_s, {}, u"MasterDetailAdd"_s, "QQuickTextField"},
+        {u"Views.NewStudentsPage"_s, {}, u"MasterDetailAdd"_s, "QQuickTextField"},
+        {u"Views.NewStudentsPage"_s, u"StudentDetailInformationTab"_s, u"StudentDetailEditGeneralRemarks"_s,
+         "QQuickTextArea"},
+    };
+    StartUp(QSize(1280, 800));
+    // What Qt reports at each move of the keys: the element of the item that takes them, or of the
+    // nearest item around it that is one.
+    QAccessibleInterface* reported = nullptr;
+    QObject::connect(window->Window(), &QQuickWindow::activeFocusItemChanged, window->Window(), [&] {
+        reported = nullptr;
+        for (QQuickItem* item = window->Window()->activeFocusItem(); item != nullptr && reported == nullptr;
+             item = item->parentItem()) {
+            reported = QAccessible::queryAccessibleInterface(item);
+        }
+    });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.opener.toStdString() + " on " + c.page.toStdString());
+        ShowPage(c.page);
+        if (!c.tab.isEmpty()) {
+            Click(WaitForNamed(c.tab));
+        }
+        Click(WaitForNamed(c.opener));
+        ASSERT_TRUE(WaitForDialogs(1));
+        QQuickItem* field = window->Window()->activeFocusItem();
+        ASSERT_NE(field, nullptr);
+        ASSERT_TRUE(field->inherits(c.field)) << "the keys are on " << PathOf(field).toStdString();
+        ASSERT_NE(reported, nullptr);
+        EXPECT_EQ(reported->object(), field)
+            << "reported focused: " << PathOf(reported->object()).toStdString() << " (role "
+            << reported->role() << ")";
+        EXPECT_EQ(reported->role(), QAccessible::EditableText);
+        EXPECT_FALSE(reported->text(QAccessible::Name).isEmpty());
+        QTest::keyClick(window->Window(), Qt::Key_Escape);
+        ASSERT_TRUE(WaitForNoDialog(5000));
+    }
     EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
 }
 
@@ -626,6 +798,55 @@ TEST_P(AccessibilityWindow, NamesEveryControlOfTheLessonPageAndEachStudentsRow)
     }
     EXPECT_TRUE(names.contains(expected))
         << "no row named \"" << expected.toStdString() << "\" among: " << names.join(u" | "_s).toStdString();
+    // The homework and material buttons are toggles: named by the mark they set, checked while it is
+    // set, and pressed through the reader's action they set it and clear it again as a click does.
+    struct Toggle
+    {
+        QString objectName;
+        QString name;
+        std::function<bool()> marked;
+    };
+    const QList<Toggle> toggles = {
+        {u"HomeworkButton"_s, Resources::RemarksNoHomework(), [first] { return first->IsHomeworkMissing(); }},
+        {u"MaterialButton"_s, Resources::RemarksNoMaterial(), [first] { return first->IsMaterialMissing(); }},
+    };
+    for (const Toggle& t : toggles) {
+        SCOPED_TRACE(t.objectName.toStdString());
+        QQuickItem* button = FindIf([&](QQuickItem* item) {
+            if (item->objectName() != t.objectName) {
+                return false;
+            }
+            for (QQuickItem* up = item->parentItem(); up != nullptr; up = up->parentItem()) {
+                if (up->property("row").value<QObject*>() == first) {
+                    return true;
+                }
+            }
+            return false;
+        });
+        ASSERT_NE(button, nullptr);
+        QAccessibleInterface* element = QAccessible::queryAccessibleInterface(button);
+        ASSERT_NE(element, nullptr);
+        ASSERT_NE(element->actionInterface(), nullptr);
+        const bool before = t.marked();
+        // By the first action, which a reader runs, and again by the press action.
+        const QList<std::pair<bool, QString>> presses = {
+            {!before, element->actionInterface()->actionNames().value(0)},
+            {before, QAccessibleActionInterface::pressAction()}};
+        for (const auto& [marked, action] : presses) {
+            SCOPED_TRACE(action.toStdString());
+            // The button's own checkable and checked: the desktop's bridge hands them to the element
+            // when the button is made and at each change, over what a page set on the element, while
+            // Qt's offscreen tree, with no bridge, never reads them.
+            EXPECT_TRUE(button->property("checkable").toBool());
+            EXPECT_EQ(button->property("checked").toBool(), t.marked());
+            EXPECT_EQ(element->text(QAccessible::Name), t.name);
+            element->actionInterface()->doAction(action);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return t.marked() == marked; }, 5000)) << "pressed, not set";
+            Settle();
+            EXPECT_EQ(button->property("checked").toBool(), marked);
+            EXPECT_EQ(element->text(QAccessible::Name), t.name);
+        }
+    }
     // The same on the seating plan's tiles.
     Click(Named(u"SeatingPlanToggle"_s));
     ASSERT_NE(WaitForNamed(u"SeatingPlanScrollViewer"_s), nullptr);

@@ -168,6 +168,42 @@ TEST_P(TextsFitWindow, TheImportHelpShowsWhole)
     EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
 }
 
+// A student's information tab: the birthday's delete button stands inside the birthday card, beside
+// the date, in the column the card shares with the gender card, and the contacts' card keeps to
+// the column beside it.
+TEST_P(TextsFitWindow, TheBirthdayCardHoldsItsDeleteButton)
+{
+    StartUp(GetParam().size);
+    Open(u"Views.NewStudentsPage"_s);
+    Click(WaitForNamed(u"StudentDetailInformationTab"_s));
+    QQuickItem* remove = WaitForNamed(u"StudentDetailDeleteBirthday"_s);
+    ASSERT_NE(remove, nullptr) << Where();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return remove->isVisible(); }, 5000))
+        << "the first student of the demo school has a birthday: " << Where();
+    Settle();
+    QQuickItem* card = Named(u"StudentDetailBirthday"_s);
+    ASSERT_NE(card, nullptr);
+    // The card draws its outline on its first child, inside its margins.
+    QQuickItem* outline = card->childItems().value(0);
+    ASSERT_NE(outline, nullptr);
+    const QRectF drawn = outline->mapRectToScene(outline->boundingRect());
+    const QRectF button = remove->mapRectToScene(remove->boundingRect());
+    EXPECT_TRUE(drawn.contains(button))
+        << Where() << ": the button lies at " << button.left() << ".." << button.right() << ", the card at "
+        << drawn.left() << ".." << drawn.right();
+    QQuickItem* picker = Named(u"StudentDetailBirthdayPicker"_s);
+    ASSERT_NE(picker, nullptr);
+    EXPECT_TRUE(drawn.contains(picker->mapRectToScene(picker->boundingRect()))) << Where();
+    // Nor does the card take the room of the wide column's cards beside it.
+    QQuickItem* contacts = Named(u"StudentDetailContacts"_s);
+    ASSERT_NE(contacts, nullptr);
+    QQuickItem* contactsOutline = contacts->childItems().value(0);
+    ASSERT_NE(contactsOutline, nullptr);
+    const QRectF beside = contactsOutline->mapRectToScene(contactsOutline->boundingRect());
+    EXPECT_LE(beside.right(), drawn.left()) << Where() << ": the contacts end at " << beside.right();
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
+}
+
 // The dialog that enters a lesson's first preparations shows example lines in its empty box: a
 // long line wraps inside the box. The box took the width of its longest line, and the dialog
 // showed that line cut off at its edge (in German mid-word).

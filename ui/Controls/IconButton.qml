@@ -51,6 +51,9 @@ T.Button {
     padding: 0
     display: AbstractButton.IconOnly
     Accessible.name: control.text
+    // Qt's buttons offer a screen reader a press action that does nothing: pressed through it, the
+    // button runs as by Space.
+    Accessible.onPressAction: ButtonKeys.press(control)
     // A press puts the tooltip away until the pointer leaves the button: a menu or dialog it opens
     // takes the hover from it, which would otherwise leave the tooltip standing there after it.
     // While its menu is open the tooltip stays away also when the pointer comes back to the button.

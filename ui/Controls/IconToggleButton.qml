@@ -18,6 +18,9 @@ Button {
     padding: 0
     display: AbstractButton.IconOnly
     Accessible.name: control.text
+    // A checkable button offers a screen reader its toggle action first, which Qt's buttons leave
+    // undone: it runs as by Space, as the press action does.
+    Accessible.onToggleAction: ButtonKeys.press(control)
     // A press puts the tooltip away until the pointer leaves the button: a menu or dialog it opens
     // takes the hover from it, which would otherwise leave the tooltip standing there after it.
     property bool tipPutAway: false

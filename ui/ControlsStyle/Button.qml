@@ -17,6 +17,11 @@ Basic.Button {
         if (!event.isAutoRepeat)
             ButtonKeys.press(control)
     }
+    // Qt's buttons offer a screen reader a press action that does nothing: pressed through it, the
+    // button runs as by Space. A handler of the button's own leaves its name to the button, which
+    // Qt then no longer fills in.
+    Accessible.onPressAction: ButtonKeys.press(control)
+    Accessible.name: control.text
 
     FocusRing {
         shown: control.visualFocus

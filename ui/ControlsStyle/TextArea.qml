@@ -21,6 +21,11 @@ T.TextArea {
     placeholderTextColor: control.palette.placeholderText
     selectionColor: control.palette.highlight
     selectedTextColor: control.palette.highlightedText
+    // A box no label names is named by the hint it shows. Qt hands a screen reader the hint as a
+    // description only, and makes the box an element of its tree only when it is named here or a
+    // reader was listening when the box was made: a dialog's box took the keys before it was one,
+    // so the dialog was reported focused, not the box.
+    Accessible.name: control.placeholderText
 
     // A wrapping text reports the width of all its lines put together as its implicit width; the
     // box asks for its placeholder's longest line, read from an unwrapped copy that is never drawn.

@@ -257,6 +257,8 @@ FocusScope {
                 id: field
                 text: control.dialog.text
                 placeholderText: control.dialog.watermark
+                // The dialog's one field: without a hint it is named by the dialog's title.
+                Accessible.name: control.dialog.watermark.length > 0 ? control.dialog.watermark : control.dialog.title
                 wrapMode: control.dialog.multiLine ? TextEdit.Wrap : TextEdit.NoWrap
                 font.pixelSize: Theme.fontSize
                 focus: true

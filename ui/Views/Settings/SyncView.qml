@@ -44,6 +44,8 @@ Page {
 
                     Button {
                         objectName: "ChangeSyncPassword"
+                        // Its text is drawn by a content item of its own, wrapping.
+                        Accessible.name: root.viewModel.passwordButtonText
                         Layout.fillWidth: true
                         enabled: root.viewModel.changeSyncPasswordCommand.canExecute
                         onClicked: root.viewModel.changeSyncPasswordCommand.execute(undefined)

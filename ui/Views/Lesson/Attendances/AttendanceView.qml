@@ -144,6 +144,7 @@ Item {
             }
         }
         AttendanceButton {
+            id: homeworkButton
             objectName: "HomeworkButton"
             Layout.row: card.wide ? 0 : 1
             Layout.column: 3
@@ -151,8 +152,17 @@ Item {
             glyph: Glyphs.dictionaryIcon
             showModifier: card.row.isHomeworkMissing
             command: card.row.toggleHomeworkMissingCommand
+            // A toggle to a screen reader: named by the mark it sets, checked while the mark is set
+            // (the button's own toggle on a click gives way to the mark the click sets). Its text, the
+            // tooltip, says the state in words, which beside the state would read as its opposite
+            // half of the time. A toggle offers its toggle action first, run as a press.
+            Accessible.name: Tr.text("RemarksNoHomework")
+            checkable: true
+            checked: card.row.isHomeworkMissing
+            Accessible.onToggleAction: ButtonKeys.press(homeworkButton)
         }
         AttendanceButton {
+            id: materialButton
             objectName: "MaterialButton"
             Layout.row: card.wide ? 0 : 1
             Layout.column: 4
@@ -160,6 +170,11 @@ Item {
             glyph: Glyphs.libraryIcon
             showModifier: card.row.isMaterialMissing
             command: card.row.toggleMaterialMissingCommand
+            // A toggle to a screen reader, as the homework button.
+            Accessible.name: Tr.text("RemarksNoMaterial")
+            checkable: true
+            checked: card.row.isMaterialMissing
+            Accessible.onToggleAction: ButtonKeys.press(materialButton)
         }
         AttendanceButton {
             objectName: "RemarkButton"

@@ -41,6 +41,9 @@ T.Button {
     horizontalPadding: 12
     display: AbstractButton.IconOnly
     Accessible.name: control.text
+    // Qt's buttons offer a screen reader a press action that does nothing: pressed through it, the
+    // button runs as by Space.
+    Accessible.onPressAction: ButtonKeys.press(control)
 
     // The button names itself in a tooltip, asked for at the first hover only: a lesson's list has
     // eight of these buttons per student, and each one's tooltip and its bindings were made with

@@ -84,18 +84,33 @@ Item {
                 command: tile.row.editAttendanceCommand
             }
             AttendanceButton {
+                id: homeworkButton
                 objectName: "HomeworkButton"
                 text: Tr.text(tile.row.isHomeworkMissing ? "RemarksNoHomework" : "RemarksHomeworkNotMissing")
                 glyph: Glyphs.dictionaryIcon
                 showModifier: tile.row.isHomeworkMissing
                 command: tile.row.toggleHomeworkMissingCommand
+                // A toggle to a screen reader: named by the mark it sets, checked while the mark is set
+                // (the button's own toggle on a click gives way to the mark the click sets). Its text, the
+                // tooltip, says the state in words, which beside the state would read as its opposite
+                // half of the time. A toggle offers its toggle action first, run as a press.
+                Accessible.name: Tr.text("RemarksNoHomework")
+                checkable: true
+                checked: tile.row.isHomeworkMissing
+                Accessible.onToggleAction: ButtonKeys.press(homeworkButton)
             }
             AttendanceButton {
+                id: materialButton
                 objectName: "MaterialButton"
                 text: Tr.text(tile.row.isMaterialMissing ? "RemarksNoMaterial" : "RemarksMaterialNotMissing")
                 glyph: Glyphs.libraryIcon
                 showModifier: tile.row.isMaterialMissing
                 command: tile.row.toggleMaterialMissingCommand
+                // A toggle to a screen reader, as the homework button.
+                Accessible.name: Tr.text("RemarksNoMaterial")
+                checkable: true
+                checked: tile.row.isMaterialMissing
+                Accessible.onToggleAction: ButtonKeys.press(materialButton)
             }
             AttendanceButton {
                 objectName: "RemarkButton"

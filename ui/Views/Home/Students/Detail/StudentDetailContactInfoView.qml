@@ -16,10 +16,16 @@ GridLayout {
     columnSpacing: 0
     rowSpacing: 0
 
+    // The narrow column's share: what the birthday card needs, with its delete button shown or not.
+    // A third of a narrow pane was less, and the button stood half outside the card.
+    readonly property real narrowWidth: birthdayCard.implicitWidth
+
     // Two parts to one, whatever the cards hold: the columns keep their place when a button hides.
+    // The layout grows them in the ratio of their preferred widths, and shrinks the wide one alone
+    // below that.
     ColumnLayout {
         Layout.fillWidth: true
-        Layout.preferredWidth: 2
+        Layout.preferredWidth: 2 * root.narrowWidth
         Layout.alignment: Qt.AlignTop
         spacing: 0
 
@@ -120,7 +126,8 @@ GridLayout {
 
     ColumnLayout {
         Layout.fillWidth: true
-        Layout.preferredWidth: 1
+        Layout.preferredWidth: root.narrowWidth
+        Layout.minimumWidth: root.narrowWidth
         Layout.alignment: Qt.AlignTop
         spacing: 0
         visible: root.contactInfo !== null
@@ -157,12 +164,16 @@ GridLayout {
         }
 
         CardControl {
+            id: birthdayCard
             objectName: "StudentDetailBirthday"
             Layout.fillWidth: true
             header: Tr.text("Birthday")
 
-            Row {
-                spacing: Theme.smallSpacing
+            // As wide with the delete button hidden as shown, so the columns keep their place when
+            // a birthday is entered or deleted.
+            Item {
+                implicitWidth: birthday.implicitWidth + Theme.smallSpacing + deleteBirthday.implicitWidth
+                implicitHeight: Math.max(birthday.implicitHeight, deleteBirthday.implicitHeight)
 
                 DatePicker {
                     id: birthday
@@ -175,8 +186,11 @@ GridLayout {
                     onPicked: date => root.contactInfo.birthday = date
                 }
                 IconButton {
+                    id: deleteBirthday
                     objectName: "StudentDetailDeleteBirthday"
                     round: true
+                    anchors.left: birthday.right
+                    anchors.leftMargin: Theme.smallSpacing
                     anchors.verticalCenter: birthday.verticalCenter
                     glyph: Glyphs.deleteIcon
                     text: Tr.text("Delete")
