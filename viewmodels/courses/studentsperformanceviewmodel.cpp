@@ -212,6 +212,10 @@ StudentsPerformanceViewModel::StudentsPerformanceViewModel(StudentsPerformanceSe
     , m_table(new StudentPerformanceTableModel(this))
     , m_lock(std::make_shared<AsyncLock>())
 {
+    for (const auto changed : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved}) {
+        connect(m_table, changed, this, &StudentsPerformanceViewModel::rowCountChanged);
+    }
+    connect(m_table, &QAbstractItemModel::modelReset, this, &StudentsPerformanceViewModel::rowCountChanged);
     RegisterMessages();
 }
 

@@ -48,6 +48,9 @@ class StudentsPerformanceViewModel : public QObject
     Q_PROPERTY(QVariantList headerItems READ HeaderItemObjects NOTIFY headerItemsChanged)
     Q_PROPERTY(bool hasStudents READ HasStudents NOTIFY hasStudentsChanged)
     Q_PROPERTY(bool isLoaded READ IsLoaded NOTIFY hasStudentsChanged)
+    // The rows of sortedStudents, at once when they change (a view counts its rows only once it
+    // is laid out again).
+    Q_PROPERTY(int rowCount READ RowCount NOTIFY rowCountChanged)
 
 public:
     explicit StudentsPerformanceViewModel(StudentsPerformanceServices services, QObject* parent = nullptr);
@@ -66,6 +69,7 @@ public:
     // True until the first load; then whether the course has students.
     bool HasStudents() const { return !m_loaded || !m_table->Rows().isEmpty(); }
     bool IsLoaded() const { return m_loaded; }
+    int RowCount() const { return m_table->rowCount(); }
 
     // Reads the whole table on a worker; without force only while nothing is loaded.
     QCoro::Task<void> LoadStudents(bool force);
@@ -97,6 +101,7 @@ public:
 Q_SIGNALS:
     void headerItemsChanged();
     void hasStudentsChanged();
+    void rowCountChanged();
 
 private:
     void RegisterMessages();

@@ -467,6 +467,26 @@ TEST_F(StudentsPerformanceTest, StudentsJoinOnceAndLeaveOneRowAtATime)
     EXPECT_GE(hasStudents.count(), 1);
 }
 
+// The count a view sizes itself by is told in the step that changes the rows: a load, a student who
+// joins and one who leaves each tell it, with the rows already there.
+TEST_F(StudentsPerformanceTest, TheRowCountIsToldWithEachChangeOfTheRows)
+{
+    auto grid = std::make_unique<StudentsPerformanceViewModel>(StudentsPerformanceServices{Grading(), {}});
+    grid->SetCourse(course);
+    QList<int> told;
+    QObject::connect(grid.get(), &StudentsPerformanceViewModel::rowCountChanged, grid.get(),
+                     [&] { told << grid->RowCount(); });
+    Await(grid->LoadStudents(true));
+    EXPECT_EQ(told, QList<int>{3});
+    const Student bea = AddStudent(u"Bea"_s, u"Bauer"_s);
+    Enrol(course, bea);
+    messenger.Send(StudentChangedMessage{bea, course, StudentChangedMessage::Added});
+    ASSERT_TRUE(Until([&] { return grid->Rows().size() == 4; }));
+    messenger.Send(StudentChangedMessage{students.at(0), course, StudentChangedMessage::Removed});
+    EXPECT_EQ(told, (QList<int>{3, 4, 3}));
+    EXPECT_EQ(grid->RowCount(), grid->Rows().size());
+}
+
 // An import's students join the grid together, each at its place of the order.
 TEST_F(StudentsPerformanceTest, AnImportsStudentsJoinInOneMessage)
 {

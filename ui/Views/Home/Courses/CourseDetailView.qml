@@ -158,15 +158,25 @@ Item {
                     glyph: Glyphs.addIcon
                 }
             }
-            CourseDetailGradingTreeView {
-                objectName: "CourseDetailGradingTree"
-                // Read once its tab is first shown: a term never opened there needs no tree.
-                viewModel: tabs.currentIndex === 1 && pane.term !== null ? pane.term.gradingTree : null
+            // The tabs behind the first are made when first shown. Their content reads the pane's
+            // ids, which qmllint of Qt 6.4 reports as unqualified access.
+            // qmllint disable unqualified
+            TabContent {
+                shown: tabs.currentIndex === 1
+                sourceComponent: CourseDetailGradingTreeView {
+                    objectName: "CourseDetailGradingTree"
+                    // Read once its tab is first shown: a term never opened there needs no tree.
+                    viewModel: tabs.currentIndex === 1 && pane.term !== null ? pane.term.gradingTree : null
+                }
             }
-            GradingKeysView {
-                objectName: "CourseDetailGradingKeys"
-                viewModel: pane.termCourse !== null ? pane.termCourse.gradingKeys : null
+            TabContent {
+                shown: tabs.currentIndex === 2
+                sourceComponent: GradingKeysView {
+                    objectName: "CourseDetailGradingKeys"
+                    viewModel: pane.termCourse !== null ? pane.termCourse.gradingKeys : null
+                }
             }
+            // qmllint enable unqualified
         }
     }
 }

@@ -16,6 +16,10 @@ Item {
     readonly property real headerHeight: Math.min(Math.max(130, view.longestHeaderTitle(view.viewModel !== null ? view.viewModel.headerItems : []) + 40),
                                                   Math.max(130, view.height / 3))
     readonly property real rowHeight: 52
+    // The height of the student column and the grid: the rows of a new table come a few at a
+    // time, and the two tables grow with them.
+    readonly property real tableHeight: rowSteps.complete ? view.height - view.headerHeight
+                                                          : Math.min(view.height - view.headerHeight, rowSteps.shown * view.rowHeight)
 
     // The widest title of the grade and remark headers, as drawn (a category's in semibold).
     function longestHeaderTitle(headers) {
@@ -96,7 +100,7 @@ Item {
         objectName: "PerformanceStudents"
         y: view.headerHeight
         width: view.studentColumnWidth
-        height: view.height - y
+        height: view.tableHeight
         clip: true
         boundsBehavior: Flickable.StopAtBounds
         model: view.viewModel !== null ? view.viewModel.sortedStudents : null
@@ -111,13 +115,19 @@ Item {
         // qmllint enable unqualified
     }
 
+    TableRowsInSteps {
+        id: rowSteps
+        view: grid
+        wanted: view.viewModel === null ? 0 : Math.min(view.viewModel.rowCount, Math.ceil(Math.max(0, view.height - view.headerHeight) / view.rowHeight))
+    }
+
     TableView {
         id: grid
         objectName: "PerformanceGrid"
         x: view.studentColumnWidth
         y: view.headerHeight
         width: view.width - x
-        height: view.height - y
+        height: view.tableHeight
         clip: true
         boundsBehavior: Flickable.StopAtBounds
         model: view.viewModel !== null ? view.viewModel.sortedStudents : null
@@ -127,11 +137,23 @@ Item {
         ScrollBar.horizontal: ScrollBar {}
         ScrollBar.vertical: ScrollBar {}
 
+        // A new table makes its cells a few rows at a time, not a screen of them in one step.
+        onModelChanged: rowSteps.restart()
+        Component.onCompleted: rowSteps.restart()
+        Connections {
+            target: grid.model
+            function onModelReset() { rowSteps.restart() }
+        }
+
         // Laid out again in a step of its own: headers that come with a new set of rows arrive in
         // the step that read them, and a layout forced there made every cell of the screen in it.
+        // While the rows come in steps, each step lays the grid out.
         Connections {
             target: view.viewModel
-            function onHeaderItemsChanged() { layoutAgain.restart() }
+            function onHeaderItemsChanged() {
+                if (rowSteps.complete)
+                    layoutAgain.restart()
+            }
         }
         Timer {
             id: layoutAgain
