@@ -223,6 +223,27 @@ TEST_F(CoursesWindow, UpAndDownInTheListChooseTheRowThePaneShows)
     EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
 }
 
+// A row chosen by a click takes Up and Down for the list: the click chose the row, and the keys
+// went nowhere, so the teacher had to Tab into the list first.
+TEST_F(CoursesWindow, UpAndDownGoOnFromAClickedRow)
+{
+    StartUp(QSize(1200, 800));
+    test::WaitFor(Navigation().NavigateTo(u"Views.NewCoursesPage"_s));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ShownRows() > 1; }, 5000));
+    const QList<QObject*> rows = List().FilteredItems()->Rows();
+    QQuickItem* second = WaitFor([&](QQuickItem* item) {
+        return item->inherits("QQuickItem") && item->property("item").value<QObject*>() == rows.at(1);
+    });
+    ASSERT_NE(second, nullptr);
+    Click(second, QPointF(40, 10));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return List().SelectedItem() == rows.at(1); }, 5000));
+
+    QTest::keyClick(window->Window(), Qt::Key_Up);
+    Settle();
+    EXPECT_EQ(List().SelectedItem(), rows.front());
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
+}
+
 // The grid of "Math 2b" on the course page: a category's grade overwritten from its cell, a grade
 // added at a date from a header, and that grade given to the students one after the other with the
 // keyboard; each read back from the database file.

@@ -32,6 +32,12 @@ Item {
 
     Component.onCompleted: control.shownDetail = control.list.detail
 
+    // A row chosen by a tap: the list takes the keys, so that Up and Down go on from that row.
+    function choose(index) {
+        rows.forceActiveFocus(Qt.MouseFocusReason)
+        control.list.select(index)
+    }
+
     Timer {
         id: paneStep
         interval: 0

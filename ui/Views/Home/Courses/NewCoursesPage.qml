@@ -48,7 +48,7 @@ Item {
                 course: item as CourseViewModel
                 multiSelection: page.viewModel.list.isMultiSelectionActive
                 checked: page.viewModel.list.selectedItems.indexOf(item) >= 0
-                onTapped: page.viewModel.list.select(index)
+                onTapped: masterDetail.choose(index)
                 onCheckToggled: value => page.viewModel.list.setItemInMultiSelection(item, value)
             }
             detailComponent: CourseDetailView {

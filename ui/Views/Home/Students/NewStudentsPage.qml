@@ -49,7 +49,7 @@ Item {
                 menuItems: page.viewModel.menuItemsOf(item)
                 multiSelection: page.viewModel.list.isMultiSelectionActive
                 checked: page.viewModel.list.selectedItems.indexOf(item) >= 0
-                onTapped: page.viewModel.list.select(index)
+                onTapped: masterDetail.choose(index)
                 onCheckToggled: value => page.viewModel.list.setItemInMultiSelection(item, value)
             }
             detailComponent: StudentDetailView {
