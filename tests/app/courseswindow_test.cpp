@@ -231,9 +231,8 @@ TEST_F(CoursesWindow, UpAndDownGoOnFromAClickedRow)
     test::WaitFor(Navigation().NavigateTo(u"Views.NewCoursesPage"_s));
     ASSERT_TRUE(QTest::qWaitFor([&] { return ShownRows() > 1; }, 5000));
     const QList<QObject*> rows = List().FilteredItems()->Rows();
-    QQuickItem* second = WaitFor([&](QQuickItem* item) {
-        return item->inherits("QQuickItem") && item->property("item").value<QObject*>() == rows.at(1);
-    });
+    QQuickItem* second =
+        WaitFor([&](QQuickItem* item) { return item->property("item").value<QObject*>() == rows.at(1); });
     ASSERT_NE(second, nullptr);
     Click(second, QPointF(40, 10));
     ASSERT_TRUE(QTest::qWaitFor([&] { return List().SelectedItem() == rows.at(1); }, 5000));
