@@ -317,6 +317,7 @@ MainWindow::~MainWindow()
     if (auto* navigation =
             dynamic_cast<NavigationService*>(m_provider.GetService<INavigationService>().get())) {
         navigation->SetHost(nullptr);
+        navigation->DropPages();
     }
     m_host.reset();
     if (QQuickWindow* window = m_window.data()) {

@@ -74,6 +74,14 @@ void NavigationService::SetHost(IPageHost* host)
     m_host = host;
 }
 
+void NavigationService::DropPages()
+{
+    const std::vector<OpenPage> dropped = std::exchange(m_stack, {});
+    for (const OpenPage& page : dropped) {
+        DropViewModel(page);
+    }
+}
+
 IPageHost& NavigationService::Host() const
 {
     if (m_host == nullptr) {
@@ -90,10 +98,7 @@ QCoro::Task<void> NavigationService::NavigateTo(QString pageKey, QVariant parame
     }
     IPageHost& host = Host();
     host.ClearPages();
-    const std::vector<OpenPage> dropped = std::exchange(m_stack, {});
-    for (const OpenPage& page : dropped) {
-        DropViewModel(page);
-    }
+    DropPages();
     co_await InternalNavigate(std::move(pageKey), std::move(parameter));
 }
 

@@ -34,6 +34,11 @@ public:
 
     // Set by the main view before the first navigation.
     void SetHost(IPageHost* host);
+    // The pages go with the window that showed them, handed to deleteLater: a page still working
+    // (a load, a wait before its next step) ends while the services and the event loop are there.
+    // Deleted with the navigation, at the services' own end, such a wait was never ended and its
+    // page ran its destructor among services half gone.
+    void DropPages();
 
     QCoro::Task<void> NavigateTo(QString pageKey, QVariant parameter = QVariant()) override;
     QCoro::Task<void> InternalNavigate(QString pageKey, QVariant parameter = QVariant()) override;

@@ -436,6 +436,8 @@ int RunProgram(int argc, char* argv[], QGuiApplication& app, const QCommandLineP
         exitCode = QGuiApplication::exec();
         ContentDialogModel::LeaveWaitersFromNowOn();
     }
+    // The pages the window let go, while the services they hand their last changes to are there.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     delete splash.data();
     argumentServer.Close();
     instance.Unlock();

@@ -286,5 +286,21 @@ TEST_F(ChecklistsWindow, TheFiltersGreyTogetherUnderADialog)
     EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
 }
 
+// The cards are shown and their entries wait a moment before they are made; the window goes then.
+// The page went only with the navigation, among services half gone, and the wait it ended on never
+// ended: its coroutines stayed in memory to the program's end.
+TEST_F(ChecklistsWindow, ThePageGoesWithTheWindowWhileItsEntriesWait)
+{
+    StartUp(QSize(1280, 900));
+    Main().ShowChecklistsCommand()->execute();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Loaded(); }, 5000));
+    const QPointer<ChecklistsSettingsViewModel> page = Page();
+
+    window.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(page.isNull());
+    EXPECT_EQ(Navigation().CurrentViewModel(), nullptr);
+}
+
 } // namespace
 } // namespace vellora

@@ -93,6 +93,9 @@ protected:
         // Pages and view models the window handed to deleteLater go while the services they
         // unregister from are still there, not in the next test's event loop.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        // The waits of those pages end on their going, in calls posted to the event loop; left in
+        // the queue, they and the coroutines waiting stayed in memory to the test program's end.
+        QCoreApplication::sendPostedEvents();
         // A read a page started (a student's photo) ends while its store is still there: closing
         // waits behind it, where its result would otherwise resume in the next test's event loop on
         // a store already gone.
