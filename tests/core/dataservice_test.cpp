@@ -270,6 +270,20 @@ TEST_F(DataServiceTest, AFileThatIsNoDatabaseIsReportedAndLeftAlone)
     }
 }
 
+// The store tests' shared start fails the test whose store cannot start: it waited on the failed
+// start for good, and such a test hung until its time-out without a word of the error.
+TEST(EmptyStore, AStartThatFailsRaisesItsError)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QFile file(dir.filePath(u"db"_s));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(5000, 'x'));
+    file.close();
+    test::FakeSettings settings;
+    EXPECT_THROW(test::StartEmptyStore(dir, settings), DatabaseFileError);
+}
+
 // A page that no read at start meets (an index's) is found by the check of every page, so that
 // the start refuses the file before anything is written over the damage.
 TEST(DatabaseFile, CheckPagesRefusesADatabaseWithOneDamagedPage)
