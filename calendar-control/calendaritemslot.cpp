@@ -89,6 +89,52 @@ private:
     bool m_queued = false;
 };
 
+// The controls of slots taken out of their window (the page of a week that the teacher left), freed
+// in steps of their own before the page goes: freeing a week's hundred controls and more with the
+// page held the window for longer than a frame. A slot that is freed first frees its control itself.
+class LeftControls final : public QObject
+{
+public:
+    static LeftControls& OfThread()
+    {
+        static thread_local LeftControls* left = new LeftControls;
+        return *left;
+    }
+
+    void Add(CalendarItemSlot* slot)
+    {
+        m_slots.append(slot);
+        if (!m_queued) {
+            m_queued = true;
+            QMetaObject::invokeMethod(this, &LeftControls::FreeSome, Qt::QueuedConnection);
+        }
+    }
+
+private:
+    static constexpr qint64 BudgetNs = 8'000'000;
+
+    void FreeSome()
+    {
+        m_queued = false;
+        const StepBudget step(BudgetNs);
+        qsizetype freed = 0;
+        while (freed < m_slots.size() && (freed == 0 || !step.Spent())) {
+            if (CalendarItemSlot* slot = m_slots.at(freed)) {
+                slot->FreeLeftItem();
+            }
+            ++freed;
+        }
+        m_slots.remove(0, freed);
+        if (!m_slots.isEmpty()) {
+            m_queued = true;
+            QMetaObject::invokeMethod(this, &LeftControls::FreeSome, Qt::QueuedConnection);
+        }
+    }
+
+    QList<QPointer<CalendarItemSlot>> m_slots;
+    bool m_queued = false;
+};
+
 } // namespace
 
 CalendarItemSlot::CalendarItemSlot(QQuickItem* parent)
@@ -167,11 +213,41 @@ void CalendarItemSlot::componentComplete()
 
 void CalendarItemSlot::MakePendingItem()
 {
-    if (!m_makePending) {
+    // Made again if the slot comes back into a window.
+    if (!m_makePending || m_outOfWindow) {
         return;
     }
     m_makePending = false;
     MakeItem();
+}
+
+void CalendarItemSlot::FreeLeftItem()
+{
+    if (!m_outOfWindow || m_item == nullptr) {
+        return;
+    }
+    // Deleted at once rather than later: the step's budget counts the freeing, and no code of the
+    // control runs now.
+    delete m_item;
+    delete m_itemContext;
+    m_makePending = m_itemTemplate != nullptr;
+    emit itemChanged();
+}
+
+void CalendarItemSlot::itemChange(ItemChange change, const ItemChangeData& value)
+{
+    QQuickItem::itemChange(change, value);
+    if (change != ItemSceneChange || !isComponentComplete()) {
+        return;
+    }
+    m_outOfWindow = value.window == nullptr;
+    if (m_outOfWindow) {
+        if (m_item != nullptr) {
+            LeftControls::OfThread().Add(this);
+        }
+    } else if (m_makePending) {
+        PendingControls::OfThread().Add(this);
+    }
 }
 
 void CalendarItemSlot::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry)

@@ -77,6 +77,8 @@ public:
     QQuickItem* Item() const { return m_item; }
     // Makes the control that componentComplete left to a later step, unless it is made already.
     void MakePendingItem();
+    // Frees the control of a slot that was taken out of its window and has not come back.
+    void FreeLeftItem();
 
 signals:
     void modelDataChanged();
@@ -96,6 +98,7 @@ signals:
 
 protected:
     void componentComplete() override;
+    void itemChange(ItemChange change, const ItemChangeData& value) override;
     void geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -131,6 +134,7 @@ private:
     QPointer<QQuickItem> m_item;
     QPointer<QQmlContext> m_itemContext;
     bool m_makePending = false;
+    bool m_outOfWindow = false;
     bool m_pressed = false;
 };
 
