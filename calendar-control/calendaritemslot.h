@@ -10,6 +10,7 @@
 
 class QQmlComponent;
 class QQmlContext;
+class QQmlEngine;
 
 namespace vellora {
 
@@ -77,8 +78,6 @@ public:
     QQuickItem* Item() const { return m_item; }
     // Makes the control that componentComplete left to a later step, unless it is made already.
     void MakePendingItem();
-    // Frees the control of a slot that was taken out of its window and has not come back.
-    void FreeLeftItem();
 
 signals:
     void modelDataChanged();
@@ -98,7 +97,6 @@ signals:
 
 protected:
     void componentComplete() override;
-    void itemChange(ItemChange change, const ItemChangeData& value) override;
     void geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -133,8 +131,9 @@ private:
     QPointer<QQmlComponent> m_itemTemplate;
     QPointer<QQuickItem> m_item;
     QPointer<QQmlContext> m_itemContext;
+    // The engine that made the control, which frees it after the slot.
+    QPointer<QQmlEngine> m_engine;
     bool m_makePending = false;
-    bool m_outOfWindow = false;
     bool m_pressed = false;
 };
 

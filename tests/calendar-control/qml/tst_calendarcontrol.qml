@@ -356,47 +356,6 @@ Item {
             tryVerify(() => placed(emptied, 2)?.item?.text === "item 2", 5000, "the calendar still makes controls");
         }
 
-        // A calendar taken out of its window (the page of a week that was left) frees its controls in
-        // later steps and keeps its slots; back in a window, it makes them again. One deleted before
-        // that turn leaves nothing behind.
-        function test_calendarOutOfItsWindowFreesItsControls() {
-            const items = [];
-            for (let n = 0; n < 140; ++n)
-                items.push(at(n % 7, 8 + n % 10, 9 + n % 10, "item " + n));
-            const calendar = createTemporaryObject(calendarComponent, window, { items: items });
-            const repeater = findChild(calendar, "ItemsGrid");
-            const controls = () => {
-                let count = 0;
-                for (let row = 0; row < repeater.count; ++row)
-                    count += repeater.itemAt(row).item !== null ? 1 : 0;
-                return count;
-            };
-            tryVerify(() => controls() === items.length, 10000, "every item gets its control");
-
-            calendar.parent = null;
-            compare(controls(), items.length, "freed in steps of their own, not in the step that left");
-            tryVerify(() => controls() === 0, 10000, "every control freed");
-            compare(repeater.count, items.length, "the slots stay with their calendar");
-
-            calendar.parent = window;
-            tryVerify(() => controls() === items.length, 10000, "made again back in a window");
-            for (let row = 0; row < repeater.count; ++row) {
-                const slot = repeater.itemAt(row);
-                compare(slot.item.text, slot.text);
-                compare(slot.item.width, slot.width, "the control sized with its slot");
-            }
-
-            const gone = createTemporaryObject(calendarComponent, window, { items: items });
-            tryVerify(() => placed(gone, 139)?.item !== null, 10000);
-            gone.parent = null;
-            gone.destroy();
-            wait(100);
-            calendar.parent = null;
-            calendar.parent = window;
-            wait(100);
-            compare(controls(), items.length, "back before its turn, the calendar keeps its controls");
-        }
-
         function test_objectItemThatMovesIsPlacedAgain() {
             const calendar = createCalendar({ items: window.objectItems });
             const art = placed(calendar, 1);
