@@ -74,13 +74,12 @@ ColumnLayout {
         }
     }
 
-    // The grade and lesson cards come in a step after the term's title and sums: made in one step
-    // with them and the pane's header, a full term kept the window from drawing for more than a
-    // frame. The lessons' rows follow in the frame after.
-    Timer {
-        interval: 0
-        running: true
-        onTriggered: cardsStep.active = true
+    // The grade and lesson cards come in a step after the term's title and sums, before the frame
+    // that shows them: made in one step with them and the pane's header, a full term kept the
+    // window from drawing for more than a frame. The lessons' rows follow as that frame lays the
+    // cards out.
+    NextStep {
+        onDue: cardsStep.active = true
     }
     // The cards read the term's ids, which qmllint of Qt 6.4 reports as unqualified access.
     // qmllint disable unqualified
