@@ -104,15 +104,12 @@ Item {
             }
         }
     }
-    IconButton {
+    RowMenuButton {
         id: menuButton
         objectName: "StudentItemMenu"
         x: row.width - menuButton.width
         y: (row.height - menuButton.height) / 2
         visible: row.menuItems.length > 0
-        white: true
-        glyph: Glyphs.moreIcon
-        text: Tr.text("More")
         menuItems: row.menuItems
     }
 }
