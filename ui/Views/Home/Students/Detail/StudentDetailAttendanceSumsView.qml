@@ -13,84 +13,9 @@ ColumnLayout {
 
     spacing: Theme.narrowSpacing
 
-    component SumPair: Row {
-        id: pair
-
-        required property var modelData
-        // The mark, which shows the pair's tip.
-        readonly property Item mark: pairMark
-
-        objectName: "StudentDetailAttendanceSum"
-        spacing: Theme.tinySpacing
-
-        ModifiedIconControl {
-            id: pairMark
-            width: 30
-            height: 30
-            anchors.verticalCenter: parent.verticalCenter
-            glyph: pair.modelData.glyph
-            showModifier: true
-            modifierIcon: pair.modelData.modifier
-        }
-        Text {
-            anchors.verticalCenter: parent.verticalCenter
-            text: String(pair.modelData.count)
-            opacity: 0.5
-            color: Theme.textColor
-            font.pixelSize: Theme.iconFontSize
-        }
-    }
-
-    component RemarkSum: Row {
-        id: remark
-
-        required property StudentDetailAttendanceRemarkStatusSumViewModel modelData
-
-        objectName: "StudentDetailRemarkSum"
-        spacing: Theme.tinySpacing
-
-        GlyphText {
-            anchors.verticalCenter: parent.verticalCenter
-            visible: remark.modelData.hasIcon
-            glyph: remark.modelData.icon
-            color: Theme.gradeTextFg
-        }
-        Text {
-            objectName: "StudentDetailRemarkSumTitle"
-            anchors.verticalCenter: parent.verticalCenter
-            visible: !remark.modelData.hasIcon
-            width: Math.min(implicitWidth, 48)
-            text: remark.modelData.title
-            elide: Text.ElideRight
-            maximumLineCount: 1
-            color: Theme.secondaryTextColor
-            font.pixelSize: Theme.fontSize
-        }
-        Text {
-            anchors.verticalCenter: parent.verticalCenter
-            text: String(remark.modelData.sum)
-            opacity: 0.5
-            color: Theme.textColor
-            font.pixelSize: Theme.fontSize
-        }
-    }
-
     Row {
-        id: pairs
         Layout.alignment: Qt.AlignHCenter
         spacing: Theme.spacing
-
-        HoverHandler {
-            id: pairsHover
-        }
-        SharedToolTip {
-            // The pair under the pointer, whose mark it is over.
-            readonly property SumPair pair: pairsHover.hovered ? pairs.childAt(pairsHover.point.position.x,
-                                                                               pairsHover.point.position.y) as SumPair
-                                                               : null
-            over: pair !== null && pairsHover.point.position.x < pair.x + pair.mark.width ? pair.mark : null
-            text: pair !== null ? Tr.text(pair.modelData.tip) : ""
-        }
 
         Repeater {
             model: [
@@ -102,32 +27,85 @@ ColumnLayout {
                 { glyph: Glyphs.dictionaryIcon, modifier: "?", count: root.sums.noHomeworkCount, tip: "RemarksNoHomework" }
             ]
 
-            SumPair {}
+            Row {
+                id: pair
+
+                required property var modelData
+
+                objectName: "StudentDetailAttendanceSum"
+                spacing: Theme.tinySpacing
+
+                ModifiedIconControl {
+                    width: 30
+                    height: 30
+                    anchors.verticalCenter: parent.verticalCenter
+                    glyph: pair.modelData.glyph
+                    showModifier: true
+                    modifierIcon: pair.modelData.modifier
+                    ToolTip.visible: pairHover.hovered
+                    ToolTip.text: Tr.text(pair.modelData.tip)
+
+                    HoverHandler {
+                        id: pairHover
+                    }
+                }
+                Text {
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: String(pair.modelData.count)
+                    opacity: 0.5
+                    color: Theme.textColor
+                    font.pixelSize: Theme.iconFontSize
+                }
+            }
         }
     }
 
     Flow {
-        id: remarks
         Layout.alignment: Qt.AlignHCenter
         Layout.maximumWidth: root.width
         spacing: Theme.smallSpacing
 
-        HoverHandler {
-            id: remarksHover
-        }
-        SharedToolTip {
-            readonly property RemarkSum remark: remarksHover.hovered
-                                                ? remarks.childAt(remarksHover.point.position.x,
-                                                                  remarksHover.point.position.y) as RemarkSum
-                                                : null
-            over: remark
-            text: remark !== null ? remark.modelData.title : ""
-        }
-
         Repeater {
             model: root.sums.remarkStatuusSums
 
-            RemarkSum {}
+            Row {
+                id: remark
+
+                required property StudentDetailAttendanceRemarkStatusSumViewModel modelData
+
+                objectName: "StudentDetailRemarkSum"
+                spacing: Theme.tinySpacing
+                ToolTip.visible: remarkHover.hovered
+                ToolTip.text: remark.modelData.title
+
+                HoverHandler {
+                    id: remarkHover
+                }
+                GlyphText {
+                    anchors.verticalCenter: parent.verticalCenter
+                    visible: remark.modelData.hasIcon
+                    glyph: remark.modelData.icon
+                    color: Theme.gradeTextFg
+                }
+                Text {
+                    objectName: "StudentDetailRemarkSumTitle"
+                    anchors.verticalCenter: parent.verticalCenter
+                    visible: !remark.modelData.hasIcon
+                    width: Math.min(implicitWidth, 48)
+                    text: remark.modelData.title
+                    elide: Text.ElideRight
+                    maximumLineCount: 1
+                    color: Theme.secondaryTextColor
+                    font.pixelSize: Theme.fontSize
+                }
+                Text {
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: String(remark.modelData.sum)
+                    opacity: 0.5
+                    color: Theme.textColor
+                    font.pixelSize: Theme.fontSize
+                }
+            }
         }
     }
 }
