@@ -637,6 +637,8 @@ public:
     QList<AttendanceStateStatistic> GetStateStatistic(const CourseMembership& membership);
     QList<AttendanceStateStatistic>
     GenerateAttendanceStateStatistics(const CourseMembership& membership) const override;
+    QHash<int, QList<AttendanceStateStatistic>>
+    GenerateAttendanceStateStatistics(const QSet<int>& membershipIds) const override;
     QList<NotableStateAttendances> GetNotableStateAttendances() const override;
     QList<StudentAttendanceAggregate>
     GetStudentsAndAttendances(const Course& course,
