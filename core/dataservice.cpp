@@ -127,6 +127,9 @@ void DataService::CheckConnection(bool isNewDatabase)
 
 QCoro::Task<void> DataService::InitConnection(BackupCallback backupCallback)
 {
+    if (std::exchange(m_loadBegunHeld, false)) {
+        Q_EMIT LoadBegun();
+    }
     co_await SettleLoadAhead();
     SyncWorkFiles::ClearLeftovers(m_environment.temporaryFolder);
     const DatabaseFile::Prepared prepared = DatabaseFile::Prepare(m_environment.localFolder);
@@ -237,7 +240,9 @@ QCoro::Task<bool> DataService::LoadAhead()
             const bool current = version && *version > SchemaScripts::CurrentDataModelVersion - 1;
             // The key cache of an encrypted database is written as it loads: not before the check.
             if (current && !FieldCipher::GetEncryptionState(*m_tables.metadata.Get()).IsEncrypted) {
+                m_holdLoadBegun = true;
                 QCoro::Task<void> loading = LoadInMemory();
+                m_holdLoadBegun = false;
                 co_await std::move(loading);
                 loaded = true;
             }
@@ -246,6 +251,10 @@ QCoro::Task<bool> DataService::LoadAhead()
         // The open after the check meets the same fault and tells it.
         qCInfo(lcStore) << "The load ahead of the check stopped:" << error.what();
         loaded = false;
+    }
+    m_holdLoadBegun = false;
+    if (!loaded) {
+        m_loadBegunHeld = false;
     }
     if (!self) {
         co_return false;
@@ -279,6 +288,7 @@ QCoro::Task<void> DataService::DropLoadedAhead()
         co_return;
     }
     m_loadedAhead = false;
+    m_loadBegunHeld = false;
     QCoro::Task<void> closing = CloseConnection();
     co_await std::move(closing);
 }
@@ -772,7 +782,11 @@ QCoro::Task<void> DataService::LoadInMemory(std::shared_ptr<const KnownPlainText
     };
     const QPointer<DataService> self(this);
     QCoro::Task<void> loading = m_asyncConnection->RunInReadTransaction(load);
-    Q_EMIT LoadBegun();
+    if (m_holdLoadBegun) {
+        m_loadBegunHeld = true;
+    } else {
+        Q_EMIT LoadBegun();
+    }
     co_await std::move(loading);
     if (!self) {
         co_return;

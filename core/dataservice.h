@@ -761,6 +761,10 @@ private:
     QCoro::Task<bool> LoadAhead();
     std::optional<QCoro::Task<bool>> m_loadingAhead;
     bool m_loadedAhead = false;
+    // LoadBegun of a load ahead waits for the open: what starts with it (the graphics driver, the
+    // main view's compilation) would take the cores from the check and the load.
+    bool m_holdLoadBegun = false;
+    bool m_loadBegunHeld = false;
     std::optional<int> SchemaVersionFromStructure();
     DbConnection& Sync();
     void Record(DbConnection& connection, DataOperation operation);

@@ -311,8 +311,12 @@ TEST_F(DataServiceTest, LoadsAheadOfTheCheckOnlyWhatOpensWithoutAWrite)
         }
         const QByteArray file = ReadFile(Local(u"db"_s));
 
+        // What waits for the load to begin (the graphics driver) starts at the open, as without
+        // the load ahead, and once.
+        QSignalSpy begun(&Service(), &DataService::LoadBegun);
         Service().BeginLoadAhead();
         test::Await(Service().SettleLoadAhead());
+        EXPECT_EQ(begun.count(), 0);
         EXPECT_EQ(Service().Connection() != nullptr, c.loadsAhead);
         EXPECT_EQ(ReadFile(Local(u"db"_s)), file) << "nothing is written before the check";
         EXPECT_EQ(QFile::exists(Local(u"db-journal"_s)), c.journal);
@@ -324,6 +328,7 @@ TEST_F(DataServiceTest, LoadsAheadOfTheCheckOnlyWhatOpensWithoutAWrite)
         QSignalSpy initialized(&Service(), &DataService::Initialized);
         test::Await(Service().InitConnection(RecordBackups()));
         EXPECT_EQ(initialized.count(), 1);
+        EXPECT_EQ(begun.count(), 1);
         EXPECT_EQ(Service().CourseList()->size(), c.schemaPass > 0 ? 1 : 0);
         EXPECT_EQ(backups.isEmpty(), c.schemaPass != 16);
         EXPECT_EQ(Column(*Service().Connection(), u"PRAGMA journal_mode"_s), QStringList{u"delete"_s});
