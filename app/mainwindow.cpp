@@ -96,16 +96,37 @@ StartupSteps StepsOf(ServiceProvider& provider, StartupSteps::Step showMainView,
         co_await std::move(migrating);
     };
     steps.checkDatabase = [&provider, takeBegunCheck = std::move(takeBegunCheck)]() -> QCoro::Task<void> {
-        const QString path = provider.GetRequiredService<DataService>().DBPath();
+        DataService& data = provider.GetRequiredService<DataService>();
+        const QString path = data.DBPath();
         std::optional<MainWindow::BegunCheck> begun = takeBegunCheck();
         QCoro::Task<void> checking = begun && begun->path == path
                                          ? std::move(begun->checking)
                                          : MainWindow::BeginDatabaseCheck(path).checking;
-        co_await std::move(checking);
+        // The load, the longest step of a start, reads the file beside the check; what it loaded is
+        // used only once the check has passed.
+        data.BeginLoadAhead();
+        std::exception_ptr refused;
+        try {
+            co_await std::move(checking);
+        } catch (...) {
+            refused = std::current_exception();
+        }
+        if (refused) {
+            QCoro::Task<void> dropping = data.DropLoadedAhead();
+            co_await std::move(dropping);
+            std::rethrow_exception(refused);
+        }
     };
     steps.backUp = [&provider]() -> QCoro::Task<void> {
         if (auto* backup = dynamic_cast<BackupService*>(provider.GetService<IBackupService>().get())) {
+            DataService& data = provider.GetRequiredService<DataService>();
             StartupTimeline::Mark("backup begun");
+            // A backup closes and reopens the store: the load begun beside the check ends first, and
+            // the open loads anew after a backup.
+            if (backup->BackupDueOnInit()) {
+                QCoro::Task<void> dropping = data.DropLoadedAhead();
+                co_await std::move(dropping);
+            }
             co_await backup->PerformDbBackupsOnInit();
             StartupTimeline::Mark("backup done");
         }

@@ -9,8 +9,11 @@
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QQmlInfo>
+#include <QSet>
+#include <QSignalBlocker>
 
 #include <algorithm>
+#include <utility>
 
 namespace vellora {
 
@@ -89,6 +92,87 @@ private:
     bool m_queued = false;
 };
 
+// The controls of slots that went (the page of a week that the teacher left, items taken away),
+// freed in steps of their own after their slots: freeing a week's hundred controls and more with
+// the page held the window for up to 20 ms in one step. A slot hands its control over detached
+// from it, its bindings quiet, together with the context the control's bindings run in; each step
+// frees controls for a few milliseconds and leaves the rest to the next turn of the event loop.
+// Controls still waiting when their engine goes are freed as its root context goes, while the
+// engine can still take them apart.
+class LeftControls final : public QObject
+{
+public:
+    static LeftControls& OfThread()
+    {
+        static thread_local LeftControls* left = new LeftControls;
+        return *left;
+    }
+
+    void Add(QQuickItem* item, QQmlContext* context, QQmlEngine* engine)
+    {
+        m_left.append({item, context, engine});
+        if (!m_watched.contains(engine)) {
+            m_watched.insert(engine);
+            connect(engine->rootContext(), &QObject::destroyed, this, [this, engine] { FreeAllOf(engine); });
+        }
+        if (!m_queued) {
+            m_queued = true;
+            QMetaObject::invokeMethod(this, &LeftControls::FreeSome, Qt::QueuedConnection);
+        }
+    }
+
+private:
+    struct Left
+    {
+        QPointer<QQuickItem> item;
+        QPointer<QQmlContext> context;
+        QQmlEngine* engine = nullptr;
+    };
+
+    static constexpr qint64 BudgetNs = 8'000'000;
+
+    static void Free(const Left& left)
+    {
+        // The control before the context its bindings run in.
+        delete left.item;
+        delete left.context;
+    }
+
+    void FreeSome()
+    {
+        m_queued = false;
+        const StepBudget step(BudgetNs);
+        qsizetype freed = 0;
+        // At least one control a step, so that the freeing always moves on.
+        while (freed < m_left.size() && (freed == 0 || !step.Spent())) {
+            Free(m_left.at(freed));
+            ++freed;
+        }
+        m_left.remove(0, freed);
+        if (!m_left.isEmpty()) {
+            m_queued = true;
+            QMetaObject::invokeMethod(this, &LeftControls::FreeSome, Qt::QueuedConnection);
+        }
+    }
+
+    void FreeAllOf(QQmlEngine* engine)
+    {
+        m_watched.remove(engine);
+        const QList<Left> all = std::exchange(m_left, {});
+        for (const Left& left : all) {
+            if (left.engine == engine) {
+                Free(left);
+            } else {
+                m_left.append(left);
+            }
+        }
+    }
+
+    QList<Left> m_left;
+    QSet<QQmlEngine*> m_watched;
+    bool m_queued = false;
+};
+
 } // namespace
 
 CalendarItemSlot::CalendarItemSlot(QQuickItem* parent)
@@ -102,9 +186,23 @@ CalendarItemSlot::CalendarItemSlot(QQuickItem* parent)
 
 CalendarItemSlot::~CalendarItemSlot()
 {
-    // The control before the context its bindings run in.
-    delete m_item;
-    delete m_itemContext;
+    QQuickItem* item = m_item;
+    if (item == nullptr || m_engine == nullptr) {
+        // The control before the context its bindings run in.
+        delete item;
+        delete m_itemContext;
+        return;
+    }
+    {
+        // The control follows its slot no more: nothing of it runs for a slot that goes.
+        const QSignalBlocker quiet(item);
+        item->setParentItem(nullptr);
+    }
+    item->setParent(nullptr);
+    if (m_itemContext != nullptr) {
+        m_itemContext->setParent(nullptr);
+    }
+    LeftControls::OfThread().Add(item, m_itemContext, m_engine);
 }
 
 void CalendarItemSlot::SetTheme(QObject* theme)
@@ -266,6 +364,7 @@ void CalendarItemSlot::MakeItem()
     m_itemTemplate->completeCreate();
     m_item = item;
     m_itemContext = context;
+    m_engine = qmlEngine(item);
     emit itemChanged();
 }
 

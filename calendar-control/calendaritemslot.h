@@ -10,6 +10,7 @@
 
 class QQmlComponent;
 class QQmlContext;
+class QQmlEngine;
 
 namespace vellora {
 
@@ -130,6 +131,8 @@ private:
     QPointer<QQmlComponent> m_itemTemplate;
     QPointer<QQuickItem> m_item;
     QPointer<QQmlContext> m_itemContext;
+    // The engine that made the control, which frees it after the slot.
+    QPointer<QQmlEngine> m_engine;
     bool m_makePending = false;
     bool m_pressed = false;
 };

@@ -13,6 +13,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QSet>
 
 #include <memory>
 #include <optional>
@@ -51,6 +52,10 @@ public:
     virtual int GetNoMaterialCount(const QList<Attendance>& attendances) const = 0;
     virtual QList<AttendanceStateStatistic>
     GenerateAttendanceStateStatistics(const CourseMembership& membership) const = 0;
+    // The same for several memberships in one pass over the attendances, by membership id; a
+    // membership without attendances has no entry.
+    virtual QHash<int, QList<AttendanceStateStatistic>>
+    GenerateAttendanceStateStatistics(const QSet<int>& membershipIds) const = 0;
     virtual QList<NotableStateAttendances> GetNotableStateAttendances() const = 0;
     virtual QList<StudentAttendanceAggregate>
     GetStudentsAndAttendances(const Course& course, const QList<NotableStateAttendances>& rows) const = 0;

@@ -435,17 +435,39 @@ void BackupService::HandleBackupDbFileException(const QString& reason, bool show
     }
 }
 
+namespace {
+
+bool UpdateBackupDue(IVelloraSettingsService& settings, const QString& applicationVersion)
+{
+    return BackupService::IsLowerVersion(settings.SeenUpdateHistoryVersion(), applicationVersion);
+}
+
+bool DailyBackupDue(IVelloraSettingsService& settings)
+{
+    const DateTime today = DateTime::Today().SpecifyKind(DateTimeKind::Unspecified);
+    return settings.LastAutomaticBackup() < today && settings.IsAutomaticDailyBackupActive();
+}
+
+} // namespace
+
+bool BackupService::BackupDueOnInit() const
+{
+    // Without the password the daily backup writes nothing (see BackupDatabase).
+    return UpdateBackupDue(m_settings, ApplicationInfo().GetApplicationVersion()) ||
+           (DailyBackupDue(m_settings) && !m_settings.SyncPassword().isEmpty());
+}
+
 QCoro::Task<bool> BackupService::PerformDbBackupsOnInit()
 {
-    if (IsLowerVersion(m_settings.SeenUpdateHistoryVersion(), ApplicationInfo().GetApplicationVersion())) {
+    if (UpdateBackupDue(m_settings, ApplicationInfo().GetApplicationVersion())) {
         QCoro::Task<void> backup = BackupDbFile(BackupReason::Update, false);
         co_await std::move(backup);
         QCoro::Task<> pause = QCoro::sleepFor(std::chrono::seconds(1));
         co_await std::move(pause);
         co_return true;
     }
-    const DateTime today = DateTime::Today().SpecifyKind(DateTimeKind::Unspecified);
-    if (m_settings.LastAutomaticBackup() < today && m_settings.IsAutomaticDailyBackupActive()) {
+    if (DailyBackupDue(m_settings)) {
+        const DateTime today = DateTime::Today().SpecifyKind(DateTimeKind::Unspecified);
         QCoro::Task<bool> backup = BackupDatabase(BackupReasonWord(BackupReason::Daily), false);
         // Only a checked backup counts as the day's: after a failure the next start tries again.
         if (co_await std::move(backup)) {

@@ -94,6 +94,8 @@ public:
     QCoro::Task<void> BackupDbFile(QString reason, bool showToast);
     // The start-up backups: after a program update, else the daily one. True when one was tried.
     QCoro::Task<bool> PerformDbBackupsOnInit();
+    // Whether PerformDbBackupsOnInit would back the database up now.
+    bool BackupDueOnInit() const;
 
     // The file name of a backup written now for the reason: "yyyyMMdd_<reason>.vellora".
     static QString BackupFileName(const QString& reason);

@@ -127,6 +127,10 @@ void DataService::CheckConnection(bool isNewDatabase)
 
 QCoro::Task<void> DataService::InitConnection(BackupCallback backupCallback)
 {
+    if (std::exchange(m_loadBegunHeld, false)) {
+        Q_EMIT LoadBegun();
+    }
+    co_await SettleLoadAhead();
     SyncWorkFiles::ClearLeftovers(m_environment.temporaryFolder);
     const DatabaseFile::Prepared prepared = DatabaseFile::Prepare(m_environment.localFolder);
     if (prepared.isNew) {
@@ -185,8 +189,120 @@ QCoro::Task<void> DataService::CreateDb()
     m_settings.SetCurrentVersion(m_environment.applicationVersion);
 }
 
+namespace {
+
+// Only a file in the rollback-journal mode with no journal or log beside it opens without a write:
+// a hot journal is rolled back by the first read, a write-ahead log is switched off first.
+bool OpensWithoutWrite(const QString& path)
+{
+    const QFileInfo file(path);
+    if (!file.exists() || file.size() < 100 || QFileInfo::exists(path + u"-journal"_s) ||
+        QFileInfo::exists(path + u"-wal"_s)) {
+        return false;
+    }
+    QFile database(path);
+    if (!database.open(QIODevice::ReadOnly)) {
+        return false;
+    }
+    // The header's write and read versions: 1 for the rollback journal, 2 for write-ahead logging.
+    const QByteArray header = database.read(20);
+    return header.size() == 20 && header.startsWith(QByteArrayLiteral("SQLite format 3\0")) &&
+           header[18] == 1 && header[19] == 1;
+}
+
+} // namespace
+
+void DataService::BeginLoadAhead()
+{
+    if (m_loadingAhead || m_loadedAhead || m_connection || m_asyncConnection || !m_restorePath.isEmpty()) {
+        return;
+    }
+    m_loadingAhead.emplace(LoadAhead());
+}
+
+QCoro::Task<bool> DataService::LoadAhead()
+{
+    const QPointer<DataService> self(this);
+    bool loaded = false;
+    try {
+        if (OpensWithoutWrite(DBPath())) {
+            DatabaseFile::CheckIsDatabase(DBPath());
+            m_connection = CreateConnection();
+            QCoro::Task<std::unique_ptr<AsyncDbConnection>> opening = CreateAsyncConnection();
+            m_asyncConnection = co_await std::move(opening);
+            if (!self) {
+                co_return false;
+            }
+            CheckConnection(false);
+            InvalidateMetadata();
+            // The same test as UpdateDB's: a schema it would update is loaded after the update.
+            const std::optional<int> version = GetSchemaVersion();
+            const bool current = version && *version > SchemaScripts::CurrentDataModelVersion - 1;
+            // The key cache of an encrypted database is written as it loads: not before the check.
+            if (current && !FieldCipher::GetEncryptionState(*m_tables.metadata.Get()).IsEncrypted) {
+                m_holdLoadBegun = true;
+                QCoro::Task<void> loading = LoadInMemory();
+                m_holdLoadBegun = false;
+                co_await std::move(loading);
+                loaded = true;
+            }
+        }
+    } catch (const std::exception& error) {
+        // The open after the check meets the same fault and tells it.
+        qCInfo(lcStore) << "The load ahead of the check stopped:" << error.what();
+        loaded = false;
+    }
+    m_holdLoadBegun = false;
+    if (!loaded) {
+        m_loadBegunHeld = false;
+    }
+    if (!self) {
+        co_return false;
+    }
+    if (!loaded && (m_connection || m_asyncConnection)) {
+        QCoro::Task<void> closing = CloseConnection();
+        co_await std::move(closing);
+    }
+    co_return loaded;
+}
+
+QCoro::Task<void> DataService::SettleLoadAhead()
+{
+    if (!m_loadingAhead) {
+        co_return;
+    }
+    QCoro::Task<bool> loading = std::move(*m_loadingAhead);
+    m_loadingAhead.reset();
+    const QPointer<DataService> self(this);
+    const bool loaded = co_await std::move(loading);
+    if (self) {
+        m_loadedAhead = loaded;
+    }
+}
+
+QCoro::Task<void> DataService::DropLoadedAhead()
+{
+    const QPointer<DataService> self(this);
+    co_await SettleLoadAhead();
+    if (!self || !m_loadedAhead) {
+        co_return;
+    }
+    m_loadedAhead = false;
+    m_loadBegunHeld = false;
+    QCoro::Task<void> closing = CloseConnection();
+    co_await std::move(closing);
+}
+
 QCoro::Task<void> DataService::InitDb(BackupCallback backupCallback)
 {
+    if (std::exchange(m_loadedAhead, false) && m_connection && m_asyncConnection) {
+        // Opened and loaded while the file was checked; the schema needed no update.
+        StartupTimeline::Mark("loaded ahead");
+        co_await UpdateHolidays();
+        Q_EMIT Initialized();
+        m_settings.SetCurrentVersion(m_environment.applicationVersion);
+        co_return;
+    }
     // A file that is no database is reported and left alone: no script may write into it.
     DatabaseFile::RecoverInterruptedCommit(DBPath());
     DatabaseFile::CheckIsDatabase(DBPath());
@@ -666,7 +782,11 @@ QCoro::Task<void> DataService::LoadInMemory(std::shared_ptr<const KnownPlainText
     };
     const QPointer<DataService> self(this);
     QCoro::Task<void> loading = m_asyncConnection->RunInReadTransaction(load);
-    Q_EMIT LoadBegun();
+    if (m_holdLoadBegun) {
+        m_loadBegunHeld = true;
+    } else {
+        Q_EMIT LoadBegun();
+    }
     co_await std::move(loading);
     if (!self) {
         co_return;

@@ -101,6 +101,17 @@ public:
 
     // Adopts or creates the database file, builds or updates its schema, loads it and raises Initialized.
     QCoro::Task<void> InitConnection(BackupCallback backupCallback);
+    // Opens "db" and loads it into memory while the start's check of the file still runs on a
+    // connection of its own, reading only: InitConnection then takes what was loaded instead of
+    // loading again. Loads nothing when the open must change the file first (a journal or a
+    // write-ahead log beside it, a schema to update, an encrypted database) or has no file to open.
+    // A second call while one runs, or with the store open, does nothing.
+    void BeginLoadAhead();
+    // Waits for a load begun ahead to end.
+    QCoro::Task<void> SettleLoadAhead();
+    // Forgets what was loaded ahead (the check refused the file, or a backup closed the store) and
+    // closes the connections, so that the open starts as if nothing had been loaded.
+    QCoro::Task<void> DropLoadedAhead();
     QCoro::Task<void> OpenConnection();
     // Waits until no write runs (see AddEvent), then closes both connections.
     QCoro::Task<void> CloseConnection();
@@ -637,6 +648,8 @@ public:
     QList<AttendanceStateStatistic> GetStateStatistic(const CourseMembership& membership);
     QList<AttendanceStateStatistic>
     GenerateAttendanceStateStatistics(const CourseMembership& membership) const override;
+    QHash<int, QList<AttendanceStateStatistic>>
+    GenerateAttendanceStateStatistics(const QSet<int>& membershipIds) const override;
     QList<NotableStateAttendances> GetNotableStateAttendances() const override;
     QList<StudentAttendanceAggregate>
     GetStudentsAndAttendances(const Course& course,
@@ -746,6 +759,14 @@ private:
     std::unique_ptr<AsyncDbConnection> m_asyncConnection;
     // The work file of the restore under way; empty otherwise.
     QString m_restorePath;
+    // True when it loaded the database; the open takes the outcome once.
+    QCoro::Task<bool> LoadAhead();
+    std::optional<QCoro::Task<bool>> m_loadingAhead;
+    bool m_loadedAhead = false;
+    // LoadBegun of a load ahead waits for the open: what starts with it (the graphics driver, the
+    // main view's compilation) would take the cores from the check and the load.
+    bool m_holdLoadBegun = false;
+    bool m_loadBegunHeld = false;
     std::optional<int> SchemaVersionFromStructure();
     DbConnection& Sync();
     void Record(DbConnection& connection, DataOperation operation);

@@ -516,12 +516,23 @@ QList<AttendanceStateStatistic> DataService::GetStateStatistic(const CourseMembe
 QList<AttendanceStateStatistic>
 DataService::GenerateAttendanceStateStatistics(const CourseMembership& membership) const
 {
+    return GenerateAttendanceStateStatistics(QSet<int>{membership.id}).value(membership.id);
+}
+
+QHash<int, QList<AttendanceStateStatistic>>
+DataService::GenerateAttendanceStateStatistics(const QSet<int>& membershipIds) const
+{
     const auto appointments = m_tables.appointments.Get();
-    QList<AttendanceStateStatistic> groups;
+    // One membership (a row's update) is told by its id, not looked up in the set.
+    const std::optional<int> only =
+        membershipIds.size() == 1 ? std::optional<int>(*membershipIds.cbegin()) : std::nullopt;
+    QHash<int, QList<AttendanceStateStatistic>> statistics;
     for (const Attendance& attendance : *m_tables.attendances.Get()) {
-        if (attendance.coursemembershipFK != membership.id) {
+        if (only ? attendance.coursemembershipFK != *only
+                 : !membershipIds.contains(attendance.coursemembershipFK)) {
             continue;
         }
+        QList<AttendanceStateStatistic>& groups = statistics[attendance.coursemembershipFK];
         const QString status = attendance.attendancestatusFK.value_or(QString());
         auto group = std::find_if(groups.begin(), groups.end(), [&](const AttendanceStateStatistic& s) {
             return s.attendancestatusFK == status;
@@ -529,7 +540,7 @@ DataService::GenerateAttendanceStateStatistics(const CourseMembership& membershi
         if (group == groups.end()) {
             AttendanceStateStatistic statistic;
             statistic.attendancestatusFK = status;
-            statistic.coursemembershipFK = membership.id;
+            statistic.coursemembershipFK = attendance.coursemembershipFK;
             groups.append(statistic);
             group = groups.end() - 1;
         }
@@ -546,7 +557,7 @@ DataService::GenerateAttendanceStateStatistics(const CourseMembership& membershi
         group->homeworkMissingSum += attendance.homeworkMissing ? 1 : 0;
         group->materialsMissingSum += attendance.materialsMissing ? 1 : 0;
     }
-    return groups;
+    return statistics;
 }
 
 QList<NotableStateAttendances> DataService::GetNotableStateAttendances() const

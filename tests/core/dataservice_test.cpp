@@ -284,6 +284,91 @@ TEST(EmptyStore, AStartThatFailsRaisesItsError)
     EXPECT_THROW(test::StartEmptyStore(dir, settings), DatabaseFileError);
 }
 
+// The start loads the database beside its check of the file: only a file that opens without a
+// write is read then, and the open after the check takes what was loaded.
+TEST_F(DataServiceTest, LoadsAheadOfTheCheckOnlyWhatOpensWithoutAWrite)
+{
+    struct Case
+    {
+        const char* name;
+        int schemaPass; // 0: no file
+        bool journal;
+        bool writeAheadLog;
+        bool loadsAhead;
+    };
+    const Case cases[] = {
+        {"a current database", 19, false, false, true},
+        {"the schema before the last pass", 18, false, false, true},
+        {"a schema the open updates", 16, false, false, false},
+        {"a journal beside it", 19, true, false, false},
+        {"a file in write-ahead log mode", 19, false, true, false},
+        {"no file", 0, false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        service.reset();
+        backups.clear();
+        for (const QString& name : {u"db"_s, u"db-journal"_s, u"db-wal"_s, u"db-shm"_s}) {
+            QFile::remove(Local(name));
+        }
+        if (c.schemaPass > 0) {
+            CreateOldDatabase(c.schemaPass);
+            DbConnection before(Local(u"db"_s));
+            before.Execute(u"INSERT INTO Course (title) VALUES ('kept')"_s);
+            if (c.writeAheadLog) {
+                EXPECT_EQ(Column(before, u"PRAGMA journal_mode=WAL"_s), QStringList{u"wal"_s});
+            }
+        }
+        // A journal that no commit left behind: SQLite ignores it, the load ahead must not.
+        if (c.journal) {
+            WriteFile(u"db-journal"_s, QByteArray(512, '\0'));
+        }
+        const QByteArray file = ReadFile(Local(u"db"_s));
+
+        // What waits for the load to begin (the graphics driver) starts at the open, as without
+        // the load ahead, and once.
+        QSignalSpy begun(&Service(), &DataService::LoadBegun);
+        Service().BeginLoadAhead();
+        test::Await(Service().SettleLoadAhead());
+        EXPECT_EQ(begun.count(), 0);
+        EXPECT_EQ(Service().Connection() != nullptr, c.loadsAhead);
+        EXPECT_EQ(ReadFile(Local(u"db"_s)), file) << "nothing is written before the check";
+        EXPECT_EQ(QFile::exists(Local(u"db-journal"_s)), c.journal);
+        if (c.loadsAhead) {
+            ASSERT_EQ(Service().CourseList()->size(), 1);
+            EXPECT_EQ(Service().CourseList()->first().title, u"kept"_s);
+        }
+
+        QSignalSpy initialized(&Service(), &DataService::Initialized);
+        test::Await(Service().InitConnection(RecordBackups()));
+        EXPECT_EQ(initialized.count(), 1);
+        EXPECT_EQ(begun.count(), 1);
+        EXPECT_EQ(Service().CourseList()->size(), c.schemaPass > 0 ? 1 : 0);
+        EXPECT_EQ(backups.isEmpty(), c.schemaPass != 16);
+        EXPECT_EQ(Column(*Service().Connection(), u"PRAGMA journal_mode"_s), QStringList{u"delete"_s});
+    }
+}
+
+// The check refused the file: what was loaded beside it is dropped and the store closed, as if
+// nothing had been read, and an open after a restore loads anew.
+TEST_F(DataServiceTest, DropsWhatItLoadedAheadAndOpensAnew)
+{
+    CreateOldDatabase(19);
+    Service().BeginLoadAhead();
+    test::Await(Service().DropLoadedAhead());
+    EXPECT_EQ(Service().Connection(), nullptr);
+    EXPECT_EQ(Service().AsyncConnection(), nullptr);
+    {
+        DbConnection restored(Local(u"db"_s));
+        restored.Execute(u"INSERT INTO Course (title) VALUES ('restored')"_s);
+    }
+    QSignalSpy initialized(&Service(), &DataService::Initialized);
+    test::Await(Service().InitConnection(RecordBackups()));
+    EXPECT_EQ(initialized.count(), 1);
+    ASSERT_EQ(Service().CourseList()->size(), 1);
+    EXPECT_EQ(Service().CourseList()->first().title, u"restored"_s);
+}
+
 // A page that no read at start meets (an index's) is found by the check of every page, so that
 // the start refuses the file before anything is written over the damage.
 TEST(DatabaseFile, CheckPagesRefusesADatabaseWithOneDamagedPage)

@@ -156,6 +156,43 @@ TEST_F(AttendanceTest, StatisticCountsPresenceTwiceAtDoubleLessonsButLatenessOnc
     EXPECT_EQ(statistic[1].coursemembershipFK, memberships[0].id);
 }
 
+// The grid counts all its rows in one pass: each membership gets its own attendances' counts, as
+// it would alone, and one without attendances (or not asked for) gets none.
+TEST_F(AttendanceTest, StatisticsOfSeveralMembershipsEachCountTheirOwnAttendances)
+{
+    SetStatus(0, single, AttendanceStatusEnum::Present);
+    SetStatus(0, doubled, AttendanceStatusEnum::Late);
+    SetStatus(1, single, AttendanceStatusEnum::Late);
+    SetStatus(1, doubled, AttendanceStatusEnum::Present);
+    SetStatus(2, doubled, AttendanceStatusEnum::Present);
+
+    const QHash<int, QList<AttendanceStateStatistic>> both =
+        service->GenerateAttendanceStateStatistics(QSet<int>{memberships[0].id, memberships[1].id});
+    EXPECT_EQ(both.size(), 2) << "the third membership was not asked for";
+    EXPECT_FALSE(both.contains(memberships[2].id));
+    const auto describe = [](const QList<AttendanceStateStatistic>& groups) {
+        QStringList text;
+        for (const AttendanceStateStatistic& group : groups) {
+            text << u"%1 %2 %3"_s.arg(group.attendancestatusFK)
+                        .arg(group.amount)
+                        .arg(group.coursemembershipFK);
+        }
+        return text.join(u", "_s).toStdString();
+    };
+    for (const int member : {0, 1}) {
+        EXPECT_EQ(describe(both.value(memberships[member].id)),
+                  describe(service->GenerateAttendanceStateStatistics(memberships[member])))
+            << "membership " << member;
+    }
+    const std::string second = std::to_string(memberships[1].id);
+    EXPECT_EQ(describe(both.value(memberships[1].id)), "late 1 " + second + ", present 2 " + second)
+        << "late once, present twice at the double lesson";
+
+    const QHash<int, QList<AttendanceStateStatistic>> third =
+        service->GenerateAttendanceStateStatistics(QSet<int>{memberships[2].id, 9999});
+    EXPECT_EQ(third.keys(), QList<int>{memberships[2].id}) << "a membership without attendances has no entry";
+}
+
 TEST_F(AttendanceTest, RemarkTellsWhatMakesAnAttendanceNoteworthy)
 {
     const RemarkStatus star =

@@ -58,6 +58,17 @@ Item {
     // is a new page over the old one): while hidden it has no pane and makes it again when it
     // shows (its pane is read anew then anyway), rather than make and lay out every pane the page
     // on top selects.
+    // A page just covered lets its pane go a moment later, not in the step that makes the page on
+    // top: the pane's teardown (a course's grid of a few hundred cells) made that page come a frame
+    // later. A page shown again by then keeps its pane; one whose list chose another item meanwhile
+    // lets it go at once.
+    property bool paneReleased: false
+
+    Timer {
+        id: paneRelease
+        interval: 1000
+        onTriggered: control.paneReleased = true
+    }
     Connections {
         target: control.list
         function onDetailChanged() {
@@ -66,7 +77,13 @@ Item {
         }
     }
     onVisibleChanged: {
-        if (control.visible && control.list.detail !== null)
+        if (!control.visible) {
+            paneRelease.restart()
+            return
+        }
+        paneRelease.stop()
+        control.paneReleased = false
+        if (control.list.detail !== null)
             control.shownDetail = control.list.detail
     }
 
@@ -225,7 +242,7 @@ Item {
         Loader {
             objectName: "MasterDetailPane"
             anchors.fill: parent
-            active: control.paneDue && control.visible && control.list.detail !== null
+            active: control.paneDue && !control.paneReleased && control.list.detail !== null
                     && control.shownDetail === control.list.detail
             sourceComponent: control.detailComponent
         }

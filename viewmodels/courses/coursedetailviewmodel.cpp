@@ -153,7 +153,11 @@ QCoro::Task<void> CourseDetailViewModel::Load()
 {
     LoadAllTerms();
     if (m_selectedTerm != nullptr) {
-        co_await m_selectedTerm->UpdateStudents();
+        // The shown term's grid is read on a worker from here on, while the window makes the list
+        // and the pane: read when the pane first asked for it, the grid waited a read longer. Its
+        // first read is the one it makes now; the term's rows do not read it a second time.
+        m_selectedTerm->StudentsPerformance();
+        co_await m_selectedTerm->Course()->LoadStudentRows(true);
     }
 }
 

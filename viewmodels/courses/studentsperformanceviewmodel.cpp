@@ -127,14 +127,14 @@ struct GradeSource
     }
 };
 
-StudentPerformanceRowData ReadRow(const IAttendanceStore& data, const GradeSource& grades,
-                                  const QHash<int, QHash<int, int>>& counts,
+StudentPerformanceRowData ReadRow(const QHash<int, QList<AttendanceStateStatistic>>& statistics,
+                                  const GradeSource& grades, const QHash<int, QHash<int, int>>& counts,
                                   const CourseMembership& membership, const Student& student)
 {
     StudentPerformanceRowData row;
     row.Student = student;
     row.Membership = membership;
-    row.Statistics = data.GenerateAttendanceStateStatistics(membership);
+    row.Statistics = statistics.value(membership.id);
     row.RemarkCounts = counts.value(membership.id);
     row.Grades = grades.CacheOf(membership.id);
     return row;
@@ -152,7 +152,8 @@ std::optional<StudentPerformanceRowData> ReadRowOfStudent(const GradingServices:
     }
     const GradeSource grades(*data.grading, criteria, data.grading->GetGradingRecords(*membership));
     const QHash<int, QHash<int, int>> counts = RemarkCounts(*data.attendances, {membership->id});
-    return ReadRow(*data.attendances, grades, counts, *membership, student);
+    return ReadRow(data.attendances->GenerateAttendanceStateStatistics(QSet<int>{membership->id}), grades,
+                   counts, *membership, student);
 }
 
 } // namespace
@@ -183,6 +184,9 @@ struct StudentsPerformanceViewModel::Table
             membershipIds.insert(membership.id);
         }
         const QHash<int, QHash<int, int>> counts = RemarkCounts(*data.attendances, membershipIds);
+        // The attendances counted in one pass for all rows: a pass for each row was most of the read.
+        const QHash<int, QList<AttendanceStateStatistic>> statistics =
+            data.attendances->GenerateAttendanceStateStatistics(membershipIds);
         const GradeSource grades(*data.grading, table.Criteria, records);
         for (const CourseMembership& membership : memberships) {
             const auto student = std::find_if(students.begin(), students.end(),
@@ -191,7 +195,7 @@ struct StudentsPerformanceViewModel::Table
                 table.Orphans << membership.id;
                 continue;
             }
-            table.Rows << ReadRow(*data.attendances, grades, counts, membership, *student);
+            table.Rows << ReadRow(statistics, grades, counts, membership, *student);
         }
         return table;
     }

@@ -607,7 +607,10 @@ QList<MenuItemViewModel*> ScheduleViewModel::MenuItems(QObject* owner)
 
 QVariantList ScheduleViewModel::addMenu()
 {
-    return ObjectList(AddMenuItems(this));
+    if (m_addMenu.isEmpty()) {
+        m_addMenu = ObjectList(AddMenuItems(this));
+    }
+    return m_addMenu;
 }
 
 QVariantList ScheduleViewModel::pageMenu()

@@ -229,6 +229,9 @@ private:
     QList<AgendaDay> m_agenda;
     QObject* m_agendaOwner = nullptr;
     QObject* m_pageMenuOwner = nullptr;
+    // The add menu, made at the first page that asks for it and kept: the schedule outlives its
+    // pages, and a menu made for every page piled up in it. Texts change only with a new start.
+    QVariantList m_addMenu;
     bool m_hasAgenda = false;
     bool m_agendaRunning = false;
     bool m_agendaAgain = false;

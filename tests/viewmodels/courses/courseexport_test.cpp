@@ -21,8 +21,10 @@
 #include <QProcess>
 #include <QSemaphore>
 #include <QSignalSpy>
+#include <QStandardPaths>
 
 #include <atomic>
+#include <map>
 
 namespace vellora::test {
 namespace {
@@ -215,6 +217,45 @@ protected:
         CourseExportInput input = viewModel.CollectInput();
         input.Options = options;
         return input;
+    }
+
+    // A course with a row of every kind each part shows: a coloured course, remarks with and
+    // without a mark, a contact, late, excused and missing students, and grades in two categories.
+    Course AddCourseWithEveryPart()
+    {
+        Course course = AddGradedCourse(u"Physics 9a"_s);
+        course.courseColor = u"#FF99CC00"_s;
+        data->UpdateObject(course);
+        const RemarkStatus star = AddRemarkStatus(u"Star"_s, true, u"Star"_s);
+        const RemarkStatus chatty = AddRemarkStatus(u"Chatty"_s, false);
+        const Appointment first =
+            AddLesson(course, DateTime(2026, 9, 14), u"Forces"_s, u"Newton's laws"_s, {}, true);
+        const Appointment second = AddLesson(course, DateTime(2026, 9, 15), {}, {}, u"Sports day"_s);
+        const Appointment third = AddLesson(course, DateTime(2026, 9, 21), u"Energy"_s);
+        Student annaRecord = AddStudent(u"Anna"_s, u"Arm"_s, DateTime(2012, 3, 4));
+        annaRecord.address = u"Main Street 1"_s;
+        annaRecord.remark = u"Asks good questions"_s;
+        data->UpdateObject(annaRecord);
+        Contact phone;
+        phone.studentFK = annaRecord.id;
+        phone.contactName = u"Mother"_s;
+        phone.contactContent = u"0123 456"_s;
+        phone.contactType = u"phone"_s;
+        data->InsertObject(phone);
+        CourseMembership anna = Enrol(course, annaRecord);
+        anna.remark = u"Sits in front"_s;
+        data->UpdateObject(anna);
+        const CourseMembership ben = Enrol(course, AddStudent(u"Ben"_s, u"Berg"_s));
+        const Attendance late = Note(anna, first, AttendanceStatusEnum::Late, true, false, u"Bus"_s);
+        Give(late, star);
+        Give(late, chatty);
+        Note(ben, first, AttendanceStatusEnum::Excused);
+        Note(ben, third, AttendanceStatusEnum::Missing, false, true);
+        Grade(Node(course, u"Written exam"_s), anna, 4, DateTime(2026, 9, 21), u"Well done"_s);
+        Grade(Node(course, u"Written exam"_s), ben, 2, DateTime(2026, 9, 21));
+        Grade(Node(course, u"Oral"_s), anna, 3, DateTime(2026, 9, 15));
+        Q_UNUSED(second)
+        return course;
     }
 
     // Writes the workbook with the parts given, saves it and reads it back.
@@ -650,39 +691,7 @@ TEST_F(CourseExportTest, AWorkbookExportedInGermanReadsBackWithItsNumbers)
 // the checked-in dump. VELLORA_UPDATE_GOLDEN=1 writes the dump anew after an intended change.
 TEST_F(CourseExportTest, WorkbookWithEveryPartMatchesTheGoldenDump)
 {
-    Course course = AddGradedCourse(u"Physics 9a"_s);
-    course.courseColor = u"#FF99CC00"_s;
-    data->UpdateObject(course);
-    const RemarkStatus star = AddRemarkStatus(u"Star"_s, true, u"Star"_s);
-    const RemarkStatus chatty = AddRemarkStatus(u"Chatty"_s, false);
-    const Appointment first =
-        AddLesson(course, DateTime(2026, 9, 14), u"Forces"_s, u"Newton's laws"_s, {}, true);
-    const Appointment second = AddLesson(course, DateTime(2026, 9, 15), {}, {}, u"Sports day"_s);
-    const Appointment third = AddLesson(course, DateTime(2026, 9, 21), u"Energy"_s);
-    Student annaRecord = AddStudent(u"Anna"_s, u"Arm"_s, DateTime(2012, 3, 4));
-    annaRecord.address = u"Main Street 1"_s;
-    annaRecord.remark = u"Asks good questions"_s;
-    data->UpdateObject(annaRecord);
-    Contact phone;
-    phone.studentFK = annaRecord.id;
-    phone.contactName = u"Mother"_s;
-    phone.contactContent = u"0123 456"_s;
-    phone.contactType = u"phone"_s;
-    data->InsertObject(phone);
-    CourseMembership anna = Enrol(course, annaRecord);
-    anna.remark = u"Sits in front"_s;
-    data->UpdateObject(anna);
-    const CourseMembership ben = Enrol(course, AddStudent(u"Ben"_s, u"Berg"_s));
-    const Attendance late = Note(anna, first, AttendanceStatusEnum::Late, true, false, u"Bus"_s);
-    Give(late, star);
-    Give(late, chatty);
-    Note(ben, first, AttendanceStatusEnum::Excused);
-    Note(ben, third, AttendanceStatusEnum::Missing, false, true);
-    Grade(Node(course, u"Written exam"_s), anna, 4, DateTime(2026, 9, 21), u"Well done"_s);
-    Grade(Node(course, u"Written exam"_s), ben, 2, DateTime(2026, 9, 21));
-    Grade(Node(course, u"Oral"_s), anna, 3, DateTime(2026, 9, 15));
-    Q_UNUSED(second)
-
+    const Course course = AddCourseWithEveryPart();
     CourseExportOptions options{true, true, true, true, true, true, true, true, true};
     const QJsonObject book = Export(course, options);
     // One line per sheet list, cell, merge list, width and height table, so a change shows as the
@@ -721,6 +730,73 @@ TEST_F(CourseExportTest, WorkbookWithEveryPartMatchesTheGoldenDump)
         diff.waitForFinished();
         ADD_FAILURE() << "The workbook differs from the golden dump:\n"
                       << diff.readAllStandardOutput().toStdString();
+    }
+}
+
+// The teacher opens the workbook in the spreadsheet program: it opens it without repair and shows
+// every sheet and every value as written. Saved again by the program in the same format and read
+// back by the same reader, the values match cell by cell (the styles are the program's own then).
+TEST_F(CourseExportTest, TheSpreadsheetProgramOpensTheWorkbookWithEveryValue)
+{
+    const auto Text = [](const QJsonValue& value) {
+        return QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact).toStdString();
+    };
+    const QString program = QStandardPaths::findExecutable(u"soffice"_s);
+    if (program.isEmpty()) {
+        GTEST_SKIP() << "no spreadsheet program to open the workbook";
+    }
+    CourseExportOptions options{true, true, true, true, true, true, true, true, true};
+    const QJsonObject written = Export(AddCourseWithEveryPart(), options);
+    ASSERT_FALSE(written.isEmpty());
+
+    const QString saved = out.filePath(u"saved"_s);
+    QProcess convert;
+    convert.start(program,
+                  {u"-env:UserInstallation=file://"_s + out.filePath(u"profile"_s), u"--headless"_s,
+                   u"--convert-to"_s, u"xlsx"_s, u"--outdir"_s, saved, out.filePath(u"export.xlsx"_s)});
+    ASSERT_TRUE(convert.waitForFinished(120000));
+    ASSERT_EQ(convert.exitCode(), 0) << convert.readAllStandardError().toStdString();
+    const QJsonObject opened = ReadSpreadsheet(QDir(saved).filePath(u"export.xlsx"_s));
+    ASSERT_FALSE(opened.isEmpty());
+
+    EXPECT_EQ(opened[u"sheets"_s], written[u"sheets"_s]);
+    const auto values = [](const QJsonObject& book) {
+        std::map<QString, QJsonValue> found;
+        const QJsonObject cells = book[u"cells"_s].toObject();
+        for (auto it = cells.begin(); it != cells.end(); ++it) {
+            const QJsonValue value = it.value().toObject()[u"value"_s];
+            if (!value.isNull() && value != QJsonValue(QString())) {
+                found.emplace(it.key(), value);
+            }
+        }
+        return found;
+    };
+    std::map<QString, QJsonValue> wrote = values(written);
+    // The course book's remarks break their lines with a carriage return and a line feed, which the
+    // file stores with the return escaped; the reader leaves the escape as it stands, the spreadsheet
+    // program shows one line break and saves it as a line feed.
+    for (auto& [cell, value] : wrote) {
+        if (value.isString()) {
+            value = value.toString().replace(u"_x000D_\n"_s, u"\n"_s);
+        }
+    }
+    const std::map<QString, QJsonValue> shown = values(opened);
+    EXPECT_GT(wrote.size(), 100U);
+    for (const auto& [cell, value] : wrote) {
+        const auto there = shown.find(cell);
+        if (there == shown.end()) {
+            ADD_FAILURE() << cell.toStdString() << " is empty in the spreadsheet program";
+            continue;
+        }
+        if (value.isDouble()) {
+            EXPECT_DOUBLE_EQ(there->second.toDouble(), value.toDouble()) << cell.toStdString();
+        } else {
+            EXPECT_EQ(there->second, value)
+                << cell.toStdString() << ": " << Text(there->second) << " against " << Text(value);
+        }
+    }
+    for (const auto& [cell, value] : shown) {
+        EXPECT_TRUE(wrote.contains(cell)) << cell.toStdString() << " was not written";
     }
 }
 

@@ -1,6 +1,7 @@
 #include "schedulefixture.h"
 
 #include "viewmodels/common/ipage.h"
+#include "viewmodels/common/menuitemviewmodel.h"
 #include "viewmodels/courses/addcourseviewmodel.h"
 #include "viewmodels/schedule/schedulepaging.h"
 #include "viewmodels/schedule/scheduleweekmodel.h"
@@ -310,6 +311,22 @@ TEST_F(ScheduleViewModelTest, WeekShowsAllDayItemsOncePerDayBirthdaysFirst)
 
 // The lesson page above the schedule changes lessons without a message to the schedule; when it
 // closes, the week shown again reloads (the shell's Reinit of the page in front).
+// The schedule outlives its pages: every page built shows the one add menu, and no menu piles up
+// in the schedule with each visit.
+TEST_F(ScheduleViewModelTest, EveryPageShowsTheOneAddMenu)
+{
+    auto schedule = NewSchedule();
+    const QVariantList first = schedule->addMenu();
+    ASSERT_EQ(first.size(), 2);
+    EXPECT_EQ(first[0].value<MenuItemViewModel*>()->GetCommand(), schedule->AddAppointmentCommand());
+    EXPECT_EQ(first[1].value<MenuItemViewModel*>()->GetCommand(), schedule->AddLessonCommand());
+    const qsizetype items = schedule->findChildren<MenuItemViewModel*>().size();
+    for (int visit = 0; visit < 3; ++visit) {
+        EXPECT_EQ(schedule->addMenu(), first);
+    }
+    EXPECT_EQ(schedule->findChildren<MenuItemViewModel*>().size(), items);
+}
+
 TEST_F(ScheduleViewModelTest, TheWeekReloadsWhenItsPageIsInFrontAgain)
 {
     const Course course = AddCourse(QStringLiteral("Maths"));

@@ -15,23 +15,9 @@ Page {
 
     title: Tr.text("OptionsSettings")
 
-    Component.onCompleted: root.nextCardsLater()
-
-    // Makes the cards below the first in two steps after the page's, each a call queued for the
-    // next turn of the event loop (a timer of no interval waits for the animations' next tick, a
-    // frame later). qmllint of Qt 6.4 takes Qt.callLater for a script property that may be no method.
-    function nextCardsLater() {
-        // qmllint disable
-        Qt.callLater(root.nextCards)
-        // qmllint enable
-    }
-    function nextCards() {
-        if (middleCards.active) {
-            lowerCards.active = true
-        } else {
-            middleCards.active = true
-            root.nextCardsLater()
-        }
+    // The cards below the first come in two steps after the page's.
+    NextStep {
+        onDue: middleCards.active = true
     }
 
     component OptionLabel: Text {
@@ -132,6 +118,9 @@ Page {
                 width: parent.width
                 active: false
                 sourceComponent: Column {
+                    NextStep {
+                        onDue: lowerCards.active = true
+                    }
                     CardControl {
                         objectName: "SortingCard"
                         width: root.cardWidth

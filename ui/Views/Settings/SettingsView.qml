@@ -20,21 +20,9 @@ Rectangle {
 
     // The first tab is made in a step after the page's: the page with the cards of its options in
     // one step held the window for longer than a frame.
-    Component.onCompleted: {
-        tabs.currentIndex = page.viewModel.initialTabIndex
-        page.chooseTabLater()
-    }
-
-    // A call queued for the next turn of the event loop (a timer of no interval waits for the
-    // animations' next tick, a frame later). qmllint of Qt 6.4 takes Qt.callLater for a script
-    // property that may be no method.
-    function chooseTabLater() {
-        // qmllint disable
-        Qt.callLater(page.chooseTab)
-        // qmllint enable
-    }
-    function chooseTab() {
-        page.tabChosen = true
+    Component.onCompleted: tabs.currentIndex = page.viewModel.initialTabIndex
+    NextStep {
+        onDue: page.tabChosen = true
     }
 
     ColumnLayout {

@@ -14,6 +14,15 @@ Item {
     readonly property CourseDetailTermViewModel term: pane.detail.selectedTerm
     readonly property CourseViewModel termCourse: pane.term !== null ? pane.term.course : null
     readonly property OptionsSettingsViewModel options: pane.detail.optionsSettings
+    // The grid is given its term a step after the pane is made: its headers and first row made
+    // with the pane's controls, all in one step, held the window some 20 ms.
+    property bool gridDue: false
+
+    Timer {
+        interval: 0
+        running: true
+        onTriggered: pane.gridDue = true
+    }
 
     ColumnLayout {
         anchors.fill: parent
@@ -146,7 +155,7 @@ Item {
                 StudentsPerformanceView {
                     anchors.fill: parent
                     visible: studentsTab.performance === null || studentsTab.performance.hasStudents
-                    viewModel: studentsTab.performance
+                    viewModel: pane.gridDue ? studentsTab.performance : null
                 }
                 EmptyControl {
                     objectName: "CourseDetailNoStudents"

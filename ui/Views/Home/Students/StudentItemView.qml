@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Layouts
 import Vellora.UI
 
 // One student in the student list: picture or initials, the two parts of the name in the order the
@@ -34,74 +33,83 @@ Item {
         onActivated: row.multiSelection ? row.checkToggled(!row.checked) : row.tapped()
     }
 
-    RowLayout {
-        anchors.fill: parent
-        anchors.leftMargin: Theme.narrowSpacing
-        spacing: Theme.spacing
+    // Placed by hand as a row layout would place them, each centred in the row's height: the check
+    // box (in multiple selection), the picture, the names filling the room up to the menu button.
+    // A row layout and a column layout for the names, with the attached layout properties of their
+    // items, were a sixth of a row's objects and a good part of its making, for every row made.
+    // Made in multiple selection only: a check box is among the costliest parts of a row.
+    // The box reads the row's id, which qmllint of Qt 6.4 reports as unqualified access.
+    // qmllint disable unqualified
+    Loader {
+        id: check
+        x: Theme.narrowSpacing
+        y: (row.height - check.height) / 2
+        visible: row.multiSelection
+        active: row.multiSelection
+        sourceComponent: CheckBox {
+            objectName: "StudentItemCheck"
+            checked: row.checked
+            Accessible.name: row.student.displayName
+            onToggled: row.checkToggled(checked)
+        }
+    }
+    // qmllint enable unqualified
+    AvatarControl {
+        id: avatar
+        x: Theme.narrowSpacing + (check.visible ? check.width + Theme.spacing : 0)
+        y: (row.height - avatar.height) / 2
+        width: Theme.avatarControlSize
+        height: Theme.avatarControlSize
+        imageSource: row.student.imageSource
+        initials: row.student.initials
+    }
+    Item {
+        id: names
+        x: avatar.x + avatar.width + Theme.spacing
+        y: (row.height - names.height) / 2
+        width: Math.max(0, (menuButton.visible ? menuButton.x - Theme.spacing : row.width) - names.x)
+        height: firstName.height + lastName.height
 
-        // Made in multiple selection only: a check box is among the costliest parts of a row.
-        // The box reads the row's id, which qmllint of Qt 6.4 reports as unqualified access.
-        // qmllint disable unqualified
-        Loader {
-            visible: row.multiSelection
-            active: row.multiSelection
-            sourceComponent: CheckBox {
-                objectName: "StudentItemCheck"
-                checked: row.checked
-                Accessible.name: row.student.displayName
-                onToggled: row.checkToggled(checked)
+        Text {
+            id: firstName
+            objectName: "StudentItemFirstName"
+            width: names.width
+            text: row.student.displayFirstName
+            elide: Text.ElideRight
+            maximumLineCount: 1
+            color: Theme.textColor
+            font.pixelSize: Theme.fontSize
+            ToolTip.visible: firstNameHover.hovered && truncated
+            ToolTip.text: text
+
+            HoverHandler {
+                id: firstNameHover
             }
         }
-        // qmllint enable unqualified
-        AvatarControl {
-            Layout.preferredWidth: Theme.avatarControlSize
-            Layout.preferredHeight: Theme.avatarControlSize
-            imageSource: row.student.imageSource
-            initials: row.student.initials
-        }
-        ColumnLayout {
-            Layout.fillWidth: true
-            spacing: 0
+        Text {
+            id: lastName
+            objectName: "StudentItemLastName"
+            y: firstName.height
+            width: names.width
+            text: row.student.displayLastName
+            elide: Text.ElideRight
+            maximumLineCount: 1
+            color: Theme.textColor
+            font.pixelSize: Theme.fontSize
+            ToolTip.visible: lastNameHover.hovered && truncated
+            ToolTip.text: text
 
-            Text {
-                objectName: "StudentItemFirstName"
-                Layout.fillWidth: true
-                text: row.student.displayFirstName
-                elide: Text.ElideRight
-                maximumLineCount: 1
-                color: Theme.textColor
-                font.pixelSize: Theme.fontSize
-                ToolTip.visible: firstNameHover.hovered && truncated
-                ToolTip.text: text
-
-                HoverHandler {
-                    id: firstNameHover
-                }
-            }
-            Text {
-                objectName: "StudentItemLastName"
-                Layout.fillWidth: true
-                text: row.student.displayLastName
-                elide: Text.ElideRight
-                maximumLineCount: 1
-                color: Theme.textColor
-                font.pixelSize: Theme.fontSize
-                ToolTip.visible: lastNameHover.hovered && truncated
-                ToolTip.text: text
-
-                HoverHandler {
-                    id: lastNameHover
-                }
+            HoverHandler {
+                id: lastNameHover
             }
         }
-        IconButton {
-            id: menuButton
-            objectName: "StudentItemMenu"
-            visible: row.menuItems.length > 0
-            white: true
-            glyph: Glyphs.moreIcon
-            text: Tr.text("More")
-            menuItems: row.menuItems
-        }
+    }
+    RowMenuButton {
+        id: menuButton
+        objectName: "StudentItemMenu"
+        x: row.width - menuButton.width
+        y: (row.height - menuButton.height) / 2
+        visible: row.menuItems.length > 0
+        menuItems: row.menuItems
     }
 }

@@ -74,119 +74,136 @@ ColumnLayout {
         }
     }
 
-    GridLayout {
-        id: cards
+    // The grade and lesson cards come in a step after the term's title and sums, before the frame
+    // that shows them: made in one step with them and the pane's header, a full term kept the
+    // window from drawing for more than a frame. The lessons' rows follow as that frame lays the
+    // cards out.
+    NextStep {
+        onDue: cardsStep.active = true
+    }
+    // The cards read the term's ids, which qmllint of Qt 6.4 reports as unqualified access.
+    // qmllint disable unqualified
+    Loader {
+        id: cardsStep
+        objectName: "StudentDetailTermCards"
         Layout.fillWidth: true
-        // By the term's width, which is the grid's and is known before the grid is laid out: the
-        // cards and their lessons are then laid out once, not once in each number of columns.
-        columns: root.width > 900 ? 2 : 1
-        columnSpacing: 0
-        rowSpacing: 0
+        active: false
+        sourceComponent: GridLayout {
+            id: cards
+            // The term's width from the start, which the loader takes once laid out: the cards and
+            // their lessons are then laid out once, not at no width first and once in each number of
+            // columns.
+            width: root.width
+            columns: root.width > 900 ? 2 : 1
+            columnSpacing: 0
+            rowSpacing: 0
 
-        CardControl {
-            objectName: "StudentDetailGrades"
-            Layout.fillWidth: true
-            Layout.preferredWidth: 1
-            Layout.alignment: Qt.AlignTop
-            header: Tr.text("Grades")
-            headerContent: Row {
-                spacing: Theme.spacing
+            CardControl {
+                objectName: "StudentDetailGrades"
+                Layout.fillWidth: true
+                Layout.preferredWidth: 1
+                Layout.alignment: Qt.AlignTop
+                header: Tr.text("Grades")
+                headerContent: Row {
+                    spacing: Theme.spacing
 
-                ComboBox {
-                    objectName: "StudentDetailGradeCalculation"
-                    anchors.verticalCenter: parent.verticalCenter
-                    visible: root.term.options !== null
-                    model: root.term.options !== null ? root.term.options.gradeCalculationBehaviors : []
-                    currentIndex: root.term.options !== null ? root.term.options.selectedGradeCalculationBehavior : -1
-                    font.pixelSize: Theme.fontSize
-                    ToolTip.visible: hovered
-                    ToolTip.text: Tr.text("GradeCalculation")
-                    onActivated: index => {
-                        root.term.options.selectedGradeCalculationBehavior = index
-                        root.term.gradeCalculationChosen()
+                    ComboBox {
+                        objectName: "StudentDetailGradeCalculation"
+                        anchors.verticalCenter: parent.verticalCenter
+                        visible: root.term.options !== null
+                        model: root.term.options !== null ? root.term.options.gradeCalculationBehaviors : []
+                        currentIndex: root.term.options !== null ? root.term.options.selectedGradeCalculationBehavior : -1
+                        font.pixelSize: Theme.fontSize
+                        ToolTip.visible: hovered
+                        ToolTip.text: Tr.text("GradeCalculation")
+                        onActivated: index => {
+                            root.term.options.selectedGradeCalculationBehavior = index
+                            root.term.gradeCalculationChosen()
+                        }
+                    }
+                    GlyphText {
+                        anchors.verticalCenter: parent.verticalCenter
+                        glyph: Glyphs.weightIcon
+                        ToolTip.visible: weightHover.hovered
+                        ToolTip.text: Tr.text("Weight")
+
+                        HoverHandler {
+                            id: weightHover
+                        }
                     }
                 }
-                GlyphText {
-                    anchors.verticalCenter: parent.verticalCenter
-                    glyph: Glyphs.weightIcon
-                    ToolTip.visible: weightHover.hovered
-                    ToolTip.text: Tr.text("Weight")
 
-                    HoverHandler {
-                        id: weightHover
-                    }
-                }
-            }
+                ColumnLayout {
+                    anchors.left: parent.left
+                    anchors.right: parent.right
+                    spacing: Theme.tinySpacing
 
-            ColumnLayout {
-                anchors.left: parent.left
-                anchors.right: parent.right
-                spacing: Theme.tinySpacing
-
-                Text {
-                    objectName: "StudentDetailGradesError"
-                    Layout.fillWidth: true
-                    visible: root.term.gradesError.length > 0
-                    text: root.term.gradesError
-                    wrapMode: Text.Wrap
-                    color: Theme.validationErrorFg
-                    font.pixelSize: Theme.fontSize
-                }
-                Repeater {
-                    model: root.term.gradeRows
-
-                    StudentDetailGradeView {
-                        id: gradeLine
-
-                        required property StudentDetailGradeRowViewModel modelData
-
+                    Text {
+                        objectName: "StudentDetailGradesError"
                         Layout.fillWidth: true
-                        row: gradeLine.modelData
+                        visible: root.term.gradesError.length > 0
+                        text: root.term.gradesError
+                        wrapMode: Text.Wrap
+                        color: Theme.validationErrorFg
+                        font.pixelSize: Theme.fontSize
+                    }
+                    Repeater {
+                        model: root.term.gradeRows
+
+                        StudentDetailGradeView {
+                            id: gradeLine
+
+                            required property StudentDetailGradeRowViewModel modelData
+
+                            Layout.fillWidth: true
+                            row: gradeLine.modelData
+                        }
                     }
                 }
             }
-        }
 
-        CardControl {
-            id: lessonsCard
-            objectName: "StudentDetailLessons"
-            Layout.fillWidth: true
-            Layout.preferredWidth: 1
-            Layout.alignment: Qt.AlignTop
-            header: Tr.text("Lessons")
+            CardControl {
+                id: lessonsCard
+                objectName: "StudentDetailLessons"
+                Layout.fillWidth: true
+                Layout.preferredWidth: 1
+                Layout.alignment: Qt.AlignTop
+                header: Tr.text("Lessons")
 
-            ColumnLayout {
-                id: lessonsColumn
-                anchors.left: parent.left
-                anchors.right: parent.right
-                spacing: 0
+                ColumnLayout {
+                    id: lessonsColumn
+                    anchors.left: parent.left
+                    anchors.right: parent.right
+                    spacing: 0
 
-                Text {
-                    objectName: "StudentDetailLessonsError"
-                    Layout.fillWidth: true
-                    visible: root.term.lessonsError.length > 0
-                    text: root.term.lessonsError
-                    wrapMode: Text.Wrap
-                    color: Theme.validationErrorFg
-                    font.pixelSize: Theme.fontSize
-                }
-                StudentDetailLessonsView {
-                    id: lessonRows
-                    // Where the rows begin in the term. Anything above them that changes its
-                    // height moves one of these, so the shown part follows it.
-                    readonly property real termTop: cards.y + lessonsCard.y + lessonsCard.bodyTop
-                                                    + lessonsColumn.y + lessonRows.y
+                    Text {
+                        objectName: "StudentDetailLessonsError"
+                        Layout.fillWidth: true
+                        visible: root.term.lessonsError.length > 0
+                        text: root.term.lessonsError
+                        wrapMode: Text.Wrap
+                        color: Theme.validationErrorFg
+                        font.pixelSize: Theme.fontSize
+                    }
+                    StudentDetailLessonsView {
+                        id: lessonRows
+                        // Where the rows begin in the term. Anything above them that changes its
+                        // height moves one of these, so the shown part follows it.
+                        readonly property real termTop: cardsStep.y + lessonsCard.y + lessonsCard.bodyTop
+                                                        + lessonsColumn.y + lessonRows.y
 
-                    objectName: "StudentDetailLessonRows"
-                    // Its width at once: it takes its height only once it has a width, and the
-                    // column leaves an item without size alone until its size changes.
-                    width: lessonsColumn.width
-                    Layout.fillWidth: true
-                    lessons: root.term.lessons
-                    shownTop: root.shownTop - lessonRows.termTop
-                    shownBottom: root.shownBottom - lessonRows.termTop
+                        objectName: "StudentDetailLessonRows"
+                        // Its width at once: it takes its height only once it has a width, and the
+                        // column leaves an item without size alone until its size changes.
+                        width: lessonsColumn.width
+                        Layout.fillWidth: true
+                        lessons: root.term.lessons
+                        shownTop: root.shownTop - lessonRows.termTop
+                        shownBottom: root.shownBottom - lessonRows.termTop
+                    }
                 }
             }
         }
     }
+    // qmllint enable unqualified
 }

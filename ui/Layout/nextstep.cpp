@@ -1,0 +1,10 @@
+#include "nextstep.h"
+
+namespace vellora {
+
+void NextStep::componentComplete()
+{
+    QMetaObject::invokeMethod(this, &NextStep::due, Qt::QueuedConnection);
+}
+
+} // namespace vellora
