@@ -1,4 +1,5 @@
 #include "programwindow.h"
+#include "waitfor.h"
 
 #include "contracts/icommandservice.h"
 #include "contracts/inavigationservice.h"
@@ -402,7 +403,7 @@ TEST_F(CoursesWindow, EntersGradesInThePerformanceGrid)
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
     photo.save(&buffer, "PNG");
-    QCoro::waitFor(provider.GetRequiredService<ICommandService>().ChangeStudentPicture(
+    vellora::test::WaitFor(provider.GetRequiredService<ICommandService>().ChangeStudentPicture(
         studentId, QString::fromLatin1(png.toBase64())));
     Settle();
     ShowColumn(*grid, added.id);

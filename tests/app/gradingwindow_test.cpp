@@ -1,4 +1,5 @@
 #include "programwindow.h"
+#include "waitfor.h"
 
 #include "app/dialogservice.h"
 #include "contracts/icommandservice.h"
@@ -334,7 +335,7 @@ TEST_F(GradingWindow, AStudentsGradeIsChosenTypedRemovedAndOverwrittenInItsDialo
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
     photo.save(&buffer, "PNG");
-    QCoro::waitFor(commands.ChangeStudentPicture(student.id, QString::fromLatin1(png.toBase64())));
+    vellora::test::WaitFor(commands.ChangeStudentPicture(student.id, QString::fromLatin1(png.toBase64())));
 
     // A grade chosen with a click on "2".
     const auto grade = provider.GetService<StudentInCourseAppointmentGradeViewModel>();

@@ -7,6 +7,7 @@
 #include "platform/programguard.h"
 #include "platform/qtlogforwarding.h"
 #include "platform/singleinstance.h"
+#include "waitfor.h"
 
 #include <QCoro/QCoroTask>
 #include <QDir>
@@ -350,7 +351,7 @@ TEST(CrashReporting, ReportsAreSentOnlyToAConfiguredEndpoint)
     EXPECT_FALSE(withoutEndpoint.CaptureEvent(event).has_value());
     EXPECT_TRUE(QDir(folder.path()).entryList(QDir::Files).isEmpty());
     QNetworkAccessManager network;
-    EXPECT_EQ(QCoro::waitFor(withoutEndpoint.SendPendingReportsAsync(&network)), 0);
+    EXPECT_EQ(vellora::test::WaitFor(withoutEndpoint.SendPendingReportsAsync(&network)), 0);
 
     // A fatal report is written even without an endpoint, and waits for one.
     const QString fatal = withoutEndpoint.WriteReport(withoutEndpoint.Prepare(event));
@@ -359,7 +360,7 @@ TEST(CrashReporting, ReportsAreSentOnlyToAConfiguredEndpoint)
     FakeEndpoint refusing(500);
     options.Dsn = refusing.Url();
     CrashReporter refused(options);
-    EXPECT_EQ(QCoro::waitFor(refused.SendPendingReportsAsync(&network)), 0);
+    EXPECT_EQ(vellora::test::WaitFor(refused.SendPendingReportsAsync(&network)), 0);
     EXPECT_TRUE(QFile::exists(fatal));
 
     FakeEndpoint endpoint(200);
@@ -371,7 +372,7 @@ TEST(CrashReporting, ReportsAreSentOnlyToAConfiguredEndpoint)
     reporter.AddBreadcrumb(crumb);
     const std::optional<QString> captured = reporter.CaptureEvent(event);
     ASSERT_TRUE(captured.has_value());
-    EXPECT_EQ(QCoro::waitFor(reporter.SendPendingReportsAsync(&network)), 2);
+    EXPECT_EQ(vellora::test::WaitFor(reporter.SendPendingReportsAsync(&network)), 2);
     EXPECT_TRUE(QDir(folder.path()).entryList(QDir::Files).isEmpty());
     ASSERT_EQ(endpoint.bodies.size(), 2);
     const QByteArray all = endpoint.bodies.join();

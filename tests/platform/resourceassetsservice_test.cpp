@@ -1,5 +1,6 @@
 #include "contracts/platformerrors.h"
 #include "platform/resourceassetsservice.h"
+#include "waitfor.h"
 
 #include <QCoro/QCoroTask>
 
@@ -15,16 +16,17 @@ const QStringList ExpectedLines{u"name;from"_s, u"Winter;2024-01-01"_s, u"  "_s,
 TEST(ResourceAssetsService, LineEndsAndEmptyLinesGiveTheSameLines)
 {
     ResourceAssetsService assets;
-    EXPECT_EQ(QCoro::waitFor(assets.ReadLinesFromFileAsync(u"Data/crlf.csv"_s)), ExpectedLines);
-    EXPECT_EQ(QCoro::waitFor(assets.ReadLinesFromFileAsync(u"Data/lf.csv"_s)), ExpectedLines);
+    EXPECT_EQ(vellora::test::WaitFor(assets.ReadLinesFromFileAsync(u"Data/crlf.csv"_s)), ExpectedLines);
+    EXPECT_EQ(vellora::test::WaitFor(assets.ReadLinesFromFileAsync(u"Data/lf.csv"_s)), ExpectedLines);
     EXPECT_EQ(ResourceAssetsService::SplitLines(u"a\n\rb\rc\r\n"_s), (QStringList{u"a"_s, u"b"_s, u"c"_s}));
 }
 
 TEST(ResourceAssetsService, ByteOrderMarkDecidesAndIsDropped)
 {
     ResourceAssetsService assets;
-    EXPECT_TRUE(QCoro::waitFor(assets.ReadTextFromFileAsync(u"Data/crlf.csv"_s)).startsWith(u"name;"_s));
-    EXPECT_EQ(QCoro::waitFor(assets.ReadTextFromFileAsync(u"Data/utf16.txt"_s)), u"Hä\n"_s);
+    EXPECT_TRUE(
+        vellora::test::WaitFor(assets.ReadTextFromFileAsync(u"Data/crlf.csv"_s)).startsWith(u"name;"_s));
+    EXPECT_EQ(vellora::test::WaitFor(assets.ReadTextFromFileAsync(u"Data/utf16.txt"_s)), u"Hä\n"_s);
 }
 
 TEST(ResourceAssetsService, PathFormsAddressTheSameAsset)
@@ -33,7 +35,8 @@ TEST(ResourceAssetsService, PathFormsAddressTheSameAsset)
     for (const QString& path :
          {u"Data/lf.csv"_s, u"Data\\lf.csv"_s, u"//Data/lf.csv"_s, u"\\Data\\lf.csv"_s}) {
         EXPECT_EQ(assets.GetUri(path), QUrl(u"qrc:/Data/lf.csv"_s)) << qPrintable(path);
-        EXPECT_EQ(QCoro::waitFor(assets.ReadLinesFromFileAsync(path)), ExpectedLines) << qPrintable(path);
+        EXPECT_EQ(vellora::test::WaitFor(assets.ReadLinesFromFileAsync(path)), ExpectedLines)
+            << qPrintable(path);
     }
 }
 
@@ -50,7 +53,7 @@ QCoro::Task<bool> FailsAsNotFound(QCoro::Task<QString> task)
 TEST(ResourceAssetsService, MissingAssetFailsAsNotFound)
 {
     ResourceAssetsService assets;
-    EXPECT_TRUE(QCoro::waitFor(FailsAsNotFound(assets.ReadTextFromFileAsync(u"Data/missing.csv"_s))));
+    EXPECT_TRUE(vellora::test::WaitFor(FailsAsNotFound(assets.ReadTextFromFileAsync(u"Data/missing.csv"_s))));
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "platform/settingsmigration.h"
 #include "platform/settingsservice.h"
 #include "platform/vellorasettingsservice.h"
+#include "waitfor.h"
 
 #include <QCoro/QCoroTask>
 #include <QFile>
@@ -470,11 +471,11 @@ protected:
     int Migrate(bool withEncryption = true)
     {
         int shown = 0;
-        QCoro::waitFor(SettingsMigration::Run(*settings, withEncryption ? &encryption : nullptr,
-                                              [&shown]() -> QCoro::Task<void> {
-                                                  ++shown;
-                                                  co_return;
-                                              }));
+        vellora::test::WaitFor(SettingsMigration::Run(*settings, withEncryption ? &encryption : nullptr,
+                                                      [&shown]() -> QCoro::Task<void> {
+                                                          ++shown;
+                                                          co_return;
+                                                      }));
         return shown;
     }
     EncryptionService encryption;

@@ -1,5 +1,6 @@
 #include "common/error.h"
 #include "platform/webauthenticationservice.h"
+#include "waitfor.h"
 
 #include <QCoro/QCoroTask>
 #include <QCryptographicHash>
@@ -139,7 +140,7 @@ TEST(WebAuthentication, AuthenticateTakesTheCodeFromTheCallback)
     const auto extractor = [](const QString& callback) {
         return QUrlQuery(QUrl(callback)).queryItemValue(u"code"_s);
     };
-    const WebAuthenticationResponse ok = QCoro::waitFor(
+    const WebAuthenticationResponse ok = vellora::test::WaitFor(
         service.AuthenticateAsync(0, u"https://idp.example/auth"_s, u"cid"_s, u""_s, u"velloraplus://auth"_s,
                                   u""_s, u""_s, u"a b"_s, extractor, 0));
     EXPECT_TRUE(ok.IsSuccess);
@@ -162,7 +163,7 @@ TEST(WebAuthentication, AuthenticateTakesTheCodeFromTheCallback)
     for (const QString& answer :
          {u"velloraplus://auth?code=xyz&state=forged"_s, u"velloraplus://auth?code=xyz"_s}) {
         broker->answer = answer;
-        const WebAuthenticationResponse refused = QCoro::waitFor(
+        const WebAuthenticationResponse refused = vellora::test::WaitFor(
             service.AuthenticateAsync(0, u"https://idp.example/auth"_s, u"cid"_s, u""_s,
                                       u"velloraplus://auth"_s, u""_s, u""_s, u"a"_s, extractor, 0));
         EXPECT_FALSE(refused.IsSuccess) << answer.toStdString();
@@ -171,14 +172,14 @@ TEST(WebAuthentication, AuthenticateTakesTheCodeFromTheCallback)
     }
     EXPECT_EQ(broker->callback.toString(), u"velloraplus://auth"_s);
 
-    const WebAuthenticationResponse noCode =
-        QCoro::waitFor(service.AuthenticateAsync(0, u"https://idp.example/auth"_s, u"cid"_s, u""_s,
-                                                 u"velloraplus://auth"_s, u""_s, u""_s, u"a"_s, {}, 0));
+    const WebAuthenticationResponse noCode = vellora::test::WaitFor(
+        service.AuthenticateAsync(0, u"https://idp.example/auth"_s, u"cid"_s, u""_s, u"velloraplus://auth"_s,
+                                  u""_s, u""_s, u"a"_s, {}, 0));
     EXPECT_FALSE(noCode.IsSuccess);
     EXPECT_EQ(noCode.ErrorMessage, u"Authorization code not found in callback response."_s);
 
     WebAuthenticationService withoutBroker;
-    EXPECT_TRUE(QCoro::waitFor(FailsWithInvalidOperation(
+    EXPECT_TRUE(vellora::test::WaitFor(FailsWithInvalidOperation(
         withoutBroker.AuthenticateAsync(0, u"https://idp.example/auth"_s, u"cid"_s, u""_s,
                                         u"velloraplus://auth"_s, u""_s, u""_s, u"a"_s, extractor, 0))));
 }

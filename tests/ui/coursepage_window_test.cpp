@@ -4,6 +4,7 @@
 
 #include "emptystore.h"
 #include "qmlwarnings.h"
+#include "waitfor.h"
 
 #include "core/commandservice.h"
 #include "core/dataservice.h"
@@ -59,13 +60,13 @@ protected:
         DateTime::SetClock([] { return DateTime(2026, 3, 4, 12, 0, 0, 0, DateTimeKind::Utc); });
         data = StartEmptyStore(dir, settings);
         commands = std::make_unique<CommandService>(*data, creator);
-        course = *QCoro::waitFor(commands->AddCourse(u"Maths"_s, u"#FF33B5E5"_s, 1));
+        course = *vellora::test::WaitFor(commands->AddCourse(u"Maths"_s, u"#FF33B5E5"_s, 1));
         // A lesson every school day from January to April; today is a Wednesday in March.
-        QCoro::waitFor(commands->AddLessons(course.id, u"R 12"_s, DateTime(2026, 1, 5), DateTime(2026, 4, 30),
-                                            TimeSpan::FromHours(8), TimeSpan::FromMinutes(8 * 60 + 45),
-                                            AppointmentRuleRepetitionEnum::EveryDay, false));
+        vellora::test::WaitFor(commands->AddLessons(
+            course.id, u"R 12"_s, DateTime(2026, 1, 5), DateTime(2026, 4, 30), TimeSpan::FromHours(8),
+            TimeSpan::FromMinutes(8 * 60 + 45), AppointmentRuleRepetitionEnum::EveryDay, false));
         for (const auto& [first, last] : {std::pair{u"Anna"_s, u"Berg"_s}, {u"Tom"_s, u"Zeller"_s}}) {
-            QCoro::waitFor(commands->AddNewStudentToCourse(first, last, course, Gender::Undefined));
+            vellora::test::WaitFor(commands->AddNewStudentToCourse(first, last, course, Gender::Undefined));
         }
     }
     void TearDown() override
@@ -136,7 +137,7 @@ protected:
 TEST_F(CoursePageWindow, ShowsTodaysLessonThenTheStudentsWhoFollowTheirCourse)
 {
     auto page = NewPage();
-    QCoro::waitFor(page->Init(QString::number(course.id)));
+    vellora::test::WaitFor(page->Init(QString::number(course.id)));
     QQuickView view;
     Show(view, *page);
 
@@ -158,9 +159,9 @@ TEST_F(CoursePageWindow, ShowsTodaysLessonThenTheStudentsWhoFollowTheirCourse)
     QQuickItem* card = nullptr;
     QMetaObject::invokeMethod(lessons, "itemAtIndex", Q_RETURN_ARG(QQuickItem*, card), Q_ARG(int, today));
     ASSERT_NE(card, nullptr);
-    QCoro::waitFor(commands->AddLessons(course.id, u"R 12"_s, DateTime(2026, 5, 4), DateTime(2026, 5, 4),
-                                        TimeSpan::FromHours(8), TimeSpan::FromMinutes(8 * 60 + 45),
-                                        AppointmentRuleRepetitionEnum::Once, false));
+    vellora::test::WaitFor(commands->AddLessons(
+        course.id, u"R 12"_s, DateTime(2026, 5, 4), DateTime(2026, 5, 4), TimeSpan::FromHours(8),
+        TimeSpan::FromMinutes(8 * 60 + 45), AppointmentRuleRepetitionEnum::Once, false));
     messenger.Send(UpdateScheduleMessage{});
     QTRY_COMPARE_WITH_TIMEOUT(lessons->property("count").toInt(), count + 1, 2000);
     QQuickItem* after = nullptr;
@@ -184,8 +185,8 @@ TEST_F(CoursePageWindow, ShowsTodaysLessonThenTheStudentsWhoFollowTheirCourse)
     ASSERT_NE(students, nullptr);
     QTRY_VERIFY_WITH_TIMEOUT(students->isVisible(), 2000);
     EXPECT_EQ(students->property("count").toInt(), 2);
-    const Student clara =
-        *QCoro::waitFor(commands->AddNewStudentToCourse(u"Clara"_s, u"Adler"_s, course, Gender::Undefined));
+    const Student clara = *vellora::test::WaitFor(
+        commands->AddNewStudentToCourse(u"Clara"_s, u"Adler"_s, course, Gender::Undefined));
     messenger.Send(StudentChangedMessage{clara, course, StudentChangedMessage::Added});
     QTRY_COMPARE_WITH_TIMEOUT(students->property("count").toInt(), 3, 2000);
     EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
@@ -194,7 +195,7 @@ TEST_F(CoursePageWindow, ShowsTodaysLessonThenTheStudentsWhoFollowTheirCourse)
 // The grade calculation is offered beside students only: a course without them hides it.
 TEST_F(CoursePageWindow, TheGradeCalculationShowsOnlyBesideStudents)
 {
-    const Course empty = *QCoro::waitFor(commands->AddCourse(u"Art"_s, u"#FF33B5E5"_s, 1));
+    const Course empty = *vellora::test::WaitFor(commands->AddCourse(u"Art"_s, u"#FF33B5E5"_s, 1));
     const struct
     {
         int courseId;
@@ -202,7 +203,7 @@ TEST_F(CoursePageWindow, TheGradeCalculationShowsOnlyBesideStudents)
     } cases[] = {{course.id, true}, {empty.id, false}};
     for (const auto& c : cases) {
         auto page = NewPage();
-        QCoro::waitFor(page->Init(QString::number(c.courseId)));
+        vellora::test::WaitFor(page->Init(QString::number(c.courseId)));
         QQuickView view;
         Show(view, *page);
         Click(view, Find(view, u"StudentsTab"_s));
@@ -247,7 +248,7 @@ TEST_F(CoursePageWindow, OnlyTheShownKeysListFollowsKeyChanges)
 TEST_F(CoursePageWindow, ADeletedCourseShowsItsTabsAndNothingElse)
 {
     auto page = NewPage();
-    QCoro::waitFor(page->Init(u"-3"_s));
+    vellora::test::WaitFor(page->Init(u"-3"_s));
     ASSERT_EQ(page->Course(), nullptr);
     QQuickView view;
     Show(view, *page);

@@ -3,6 +3,7 @@
 
 #include "homeshell.h"
 #include "qmlwarnings.h"
+#include "waitfor.h"
 
 #include "localization/localizedstrings.h"
 #include "ui/QmlTypes/studentimageprovider.h"
@@ -124,7 +125,7 @@ TEST_F(HomeWindow, ShowsTheWeekOpensATappedCourseAndMakesTheLessonAttendanceIsEn
     const DateTime today(2026, 3, 4);
     const qsizetype before = home.data->GetAppointments(today, false).size();
 
-    ASSERT_TRUE(QCoro::waitFor(dialog.SaveCommand()->ExecuteAsync()));
+    ASSERT_TRUE(vellora::test::WaitFor(dialog.SaveCommand()->ExecuteAsync()));
     Settle();
     const QList<Appointment> lessonsToday = home.data->GetAppointments(today, false);
     ASSERT_EQ(lessonsToday.size(), before + 1);
@@ -150,7 +151,7 @@ TEST_F(HomeWindow, ACancelledLessonShowsItsMarkerInPlaceOfItsRoom)
         }
         return -1;
     };
-    ASSERT_TRUE(QCoro::waitFor([&]() -> QCoro::Task<bool> {
+    ASSERT_TRUE(vellora::test::WaitFor([&]() -> QCoro::Task<bool> {
         co_await home.agenda->LoadAgenda();
         co_return true;
     }()));
@@ -158,7 +159,7 @@ TEST_F(HomeWindow, ACancelledLessonShowsItsMarkerInPlaceOfItsRoom)
     ASSERT_GE(row, 0) << "a lesson with a room";
     const int id =
         qobject_cast<AgendaItemAppointmentViewModel*>(items.At(row))->Appointment()->Appointment().id;
-    ASSERT_TRUE(QCoro::waitFor([&]() -> QCoro::Task<bool> {
+    ASSERT_TRUE(vellora::test::WaitFor([&]() -> QCoro::Task<bool> {
         co_await home.commands->CancelAppointment(id, u"Trip"_s);
         co_return true;
     }()));

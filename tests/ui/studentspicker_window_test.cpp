@@ -2,6 +2,7 @@
 
 #include "emptystore.h"
 #include "qmlwarnings.h"
+#include "waitfor.h"
 
 #include "core/commandservice.h"
 #include "core/dataservice.h"
@@ -40,12 +41,12 @@ protected:
         LocalizedStrings::SetLanguage(u"en"_s);
         data = StartEmptyStore(dir, settings);
         commands = std::make_unique<CommandService>(*data, creator);
-        const Course course = *QCoro::waitFor(commands->AddCourse(u"Math"_s, u"#112233"_s, 1));
+        const Course course = *vellora::test::WaitFor(commands->AddCourse(u"Math"_s, u"#112233"_s, 1));
         for (const auto& [first, last] : {std::pair{u"Anna"_s, u"Berg"_s},
                                           {u"Joanna"_s, u"Zeller"_s},
                                           {u"Tom"_s, u"Bergmann"_s},
                                           {u"Hanna"_s, u"Adler"_s}}) {
-            QCoro::waitFor(commands->AddNewStudentToCourse(first, last, course, Gender::Undefined));
+            vellora::test::WaitFor(commands->AddNewStudentToCourse(first, last, course, Gender::Undefined));
         }
         services = StudentServices{data.get(), commands.get(), &settings, &images, &imageStore};
     }
@@ -127,7 +128,7 @@ TEST_F(StudentsPickerWindow, ARowShowsThePhotoOrTheInitials)
     const std::optional<Student> hanna = data->GetStudents(std::optional<QString>(u"hanna"_s)).value(0);
     ASSERT_TRUE(hanna.has_value());
     const std::optional<QString> picture = QString::fromLatin1(png.toBase64());
-    QCoro::waitFor(commands->ChangeStudentPicture(hanna->id, picture));
+    vellora::test::WaitFor(commands->ChangeStudentPicture(hanna->id, picture));
 
     ASSERT_NO_FATAL_FAILURE(Show());
     QQuickItem* root = view.rootObject();

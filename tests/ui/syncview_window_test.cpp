@@ -2,6 +2,7 @@
 // card after three taps, and what a running sync disables.
 
 #include "qmlwarnings.h"
+#include "waitfor.h"
 
 #include "core/autosyncservice.h"
 #include "core/syncservice.h"
@@ -148,7 +149,7 @@ TEST_F(SyncViewWindow, TheSignInProgressShowsWhileASignInIsChecked)
 {
     ASSERT_NO_FATAL_FAILURE(Show());
     EXPECT_FALSE(Shows(u"SignInProgress"_s));
-    QCoro::waitFor(state.StartSignIn(LoginCause::Sync));
+    vellora::test::WaitFor(state.StartSignIn(LoginCause::Sync));
     EXPECT_TRUE(QTest::qWaitFor([&] { return Shows(u"SignInProgress"_s); }, 2000));
     EXPECT_TRUE(Shows(u"SyncCard"_s));
     EXPECT_FALSE(Enabled(u"SyncCard"_s));
@@ -164,7 +165,7 @@ TEST_F(SyncViewWindow, ARunningSyncLocksTheProviderAndTheLogout)
     ASSERT_TRUE(Shows(u"Logout"_s));
     EXPECT_TRUE(Enabled(u"CloudProviders"_s));
     EXPECT_TRUE(Enabled(u"Logout"_s));
-    QCoro::waitFor(state.StartSync());
+    vellora::test::WaitFor(state.StartSync());
     EXPECT_TRUE(QTest::qWaitFor([&] { return !Enabled(u"CloudProviders"_s); }, 2000));
     EXPECT_FALSE(Enabled(u"Logout"_s));
     state.FinishSync();

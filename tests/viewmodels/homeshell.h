@@ -4,6 +4,7 @@
 #include "shellfakes.h"
 #include "tests/support/fakenavigation.h"
 #include "tests/support/fakesettings.h"
+#include "waitfor.h"
 
 #include "core/commandservice.h"
 #include "core/dataservice.h"
@@ -39,7 +40,7 @@ struct HomeShell
         // A deleted database starts without the demo rows.
         settings.m_DatabaseHasBeenDeleted = empty;
         data = std::make_unique<DataService>(settings, environment);
-        QCoro::waitFor(data->InitConnection({}));
+        vellora::test::WaitFor(data->InitConnection({}));
         commands = std::make_unique<CommandService>(*data, creator);
         MainViewModelDialogs dialogFactories;
         const auto placeholder = [] { return std::make_unique<FakeDialogViewModel>(nullptr); };

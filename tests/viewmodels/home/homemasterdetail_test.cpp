@@ -39,13 +39,13 @@ protected:
     std::unique_ptr<CoursesMasterDetailPage> OpenCourses(const QVariant& parameter = QVariant())
     {
         auto page = std::make_unique<CoursesMasterDetailPage>(courses, home.messenger);
-        QCoro::waitFor(page->Init(parameter));
+        vellora::test::WaitFor(page->Init(parameter));
         return page;
     }
     std::unique_ptr<StudentsMasterDetailPage> OpenStudents(const QVariant& parameter)
     {
         auto page = std::make_unique<StudentsMasterDetailPage>(students, home.messenger);
-        QCoro::waitFor(page->Init(parameter));
+        vellora::test::WaitFor(page->Init(parameter));
         return page;
     }
 
@@ -221,7 +221,7 @@ TEST_F(MasterDetailPages, AnEmptyCourseListSelectsNothing)
         *empty.data, empty.settings, std::nullopt, [&empty] { return empty.factory->CreateCourse(); }}};
     MasterDetailSelection::CourseMemory::LastSelectedCourseId() = 5;
     CoursesMasterDetailPage page(list, empty.messenger);
-    QCoro::waitFor(page.Init(QVariant()));
+    vellora::test::WaitFor(page.Init(QVariant()));
     EXPECT_EQ(list.FilteredItems()->rowCount(), 0);
     EXPECT_EQ(list.SelectedItem(), nullptr);
     EXPECT_EQ(list.Detail(), nullptr);
@@ -241,7 +241,7 @@ class StudentPageParameters : public MasterDetailPages, public ::testing::WithPa
 
 TEST_P(StudentPageParameters, OpenOnTheCourseFilterAndTheStudent)
 {
-    QCoro::waitFor(students.LoadItems());
+    vellora::test::WaitFor(students.LoadItems());
     ASSERT_GT(students.Filters().size(), 1);
     const int courseId = *students.Filters().at(1)->CourseId();
     const int studentId = StudentOf(courseId);
@@ -277,7 +277,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(MasterDetailPages, TheStudentPageKeepsItsParameterAcrossReloads)
 {
-    QCoro::waitFor(students.LoadItems());
+    vellora::test::WaitFor(students.LoadItems());
     const int courseId = *students.Filters().at(1)->CourseId();
     const int studentId = StudentOf(courseId);
     auto page = OpenStudents(u"%1___%2"_s.arg(courseId).arg(studentId));
@@ -312,7 +312,7 @@ TEST_F(MasterDetailPages, TheStudentPageKeepsItsParameterAcrossReloads)
 
 TEST_F(MasterDetailPages, ARenameOrNewPictureRefreshesOnlyThatStudentsRow)
 {
-    QCoro::waitFor(students.LoadItems());
+    vellora::test::WaitFor(students.LoadItems());
     const int courseId = *students.Filters().at(1)->CourseId();
     const int studentId = StudentOf(courseId);
     auto page = OpenStudents(u"%1___%2"_s.arg(courseId).arg(studentId));
@@ -563,8 +563,8 @@ TEST_F(CourseList, ShowAllGradesIsTheSettingAndTellsTheGradeViews)
 // came in without a message show.
 TEST_F(MasterDetailPages, TheHomePageReadsItsListsAgainWhenTheTeacherComesBack)
 {
-    QCoro::waitFor(home.agenda->LoadAgenda());
-    QCoro::waitFor(home.main->LoadStudents(true));
+    vellora::test::WaitFor(home.agenda->LoadAgenda());
+    vellora::test::WaitFor(home.main->LoadStudents(true));
     const int studentsBefore = home.main->Students()->rowCount();
     const auto showsDay = [this](const QDate& day) {
         const AgendaListModel& items = *home.agenda->Items();
@@ -591,7 +591,7 @@ TEST_F(MasterDetailPages, TheHomePageReadsItsListsAgainWhenTheTeacherComesBack)
     membership.studentFK = student.id;
     home.data->InsertObject(membership);
 
-    QCoro::waitFor(home.main->Reinit());
+    vellora::test::WaitFor(home.main->Reinit());
     EXPECT_TRUE(showsDay(sunday.ToQDate()));
     EXPECT_EQ(home.main->Students()->rowCount(), studentsBefore + 1);
 }

@@ -33,7 +33,7 @@ protected:
         StudentsMasterDetailPage::NavigationParameter().reset();
         home.settings.SetFilterForActiveStudents(false);
         home.settings.SetShowStudentsLastNameFirst(false);
-        QCoro::waitFor(list.LoadItems());
+        vellora::test::WaitFor(list.LoadItems());
     }
 
     StudentServices Services()
@@ -44,8 +44,8 @@ protected:
     // A new student in the course, listed after the next load.
     Student AddStudent(const Course& course, const QString& first, const QString& last)
     {
-        const std::optional<Student> student =
-            QCoro::waitFor(home.commands->AddNewStudentToCourse(first, last, course, Gender::Undefined));
+        const std::optional<Student> student = vellora::test::WaitFor(
+            home.commands->AddNewStudentToCourse(first, last, course, Gender::Undefined));
         EXPECT_TRUE(student.has_value());
         return student.value_or(Student{});
     }
@@ -74,7 +74,7 @@ protected:
 TEST_F(StudentList, ShowsTheNamePartsBySettingAndFindsEitherInAnyCase)
 {
     const Student student = AddStudent(FirstCourse(), u"Quirinus"_s, u"Wexelberg"_s);
-    QCoro::waitFor(list.LoadItems());
+    vellora::test::WaitFor(list.LoadItems());
     struct Case
     {
         bool lastNameFirst;
@@ -102,8 +102,8 @@ TEST_F(StudentList, TheActiveFilterHidesStudentsOfNoShownCourseAtOnce)
 {
     const Course course = FirstCourse();
     const Student left = AddStudent(course, u"Ada"_s, u"Gone"_s);
-    QCoro::waitFor(home.commands->LeaveCourse(course.id, left.id));
-    QCoro::waitFor(list.LoadItems());
+    vellora::test::WaitFor(home.commands->LeaveCourse(course.id, left.id));
+    vellora::test::WaitFor(list.LoadItems());
     ASSERT_TRUE(ShownIds().contains(left.id));
     StudentSortingViewModel* sorting = Sorting();
     ASSERT_NE(sorting, nullptr);
@@ -125,8 +125,8 @@ TEST_F(StudentList, TheActiveFilterHidesStudentsOfNoShownCourseAtOnce)
 TEST_F(StudentList, OffersShownCurrentCoursesByTitleAsFilters)
 {
     const Course hidden = FirstCourse();
-    ASSERT_TRUE(QCoro::waitFor(home.commands->HideCourse(hidden.id)).has_value());
-    QCoro::waitFor(list.LoadItems());
+    ASSERT_TRUE(vellora::test::WaitFor(home.commands->HideCourse(hidden.id)).has_value());
+    vellora::test::WaitFor(list.LoadItems());
     QStringList titles;
     for (const ItemFilterViewModel* filter : list.Filters()) {
         EXPECT_NE(filter->CourseId(), std::optional<int>(hidden.id));
@@ -193,7 +193,7 @@ TEST_F(StudentList, ANameOrderChoiceIsStoredAnnouncedAndSortsTheList)
 TEST_F(StudentList, ReadAgainKeepsTheRowsOfUnchangedStudentsAndShowsEveryChange)
 {
     const Student student = AddStudent(FirstCourse(), u"Kept"_s, u"Row"_s);
-    QCoro::waitFor(list.LoadItems());
+    vellora::test::WaitFor(list.LoadItems());
     struct Case
     {
         const char* change;
@@ -204,7 +204,8 @@ TEST_F(StudentList, ReadAgainKeepsTheRowsOfUnchangedStudentsAndShowsEveryChange)
         {"nothing", [] {}, true},
         {"a rename",
          [&] {
-             QCoro::waitFor(home.commands->RenameStudent(student.id, u"Renamed"_s, u"Row"_s, std::nullopt));
+             vellora::test::WaitFor(
+                 home.commands->RenameStudent(student.id, u"Renamed"_s, u"Row"_s, std::nullopt));
          },
          false},
         {"a student added", [&] { AddStudent(FirstCourse(), u"Also"_s, u"New"_s); }, false},
@@ -217,7 +218,7 @@ TEST_F(StudentList, ReadAgainKeepsTheRowsOfUnchangedStudentsAndShowsEveryChange)
         list.select(1);
         const QPointer<DetailViewModel> paneBefore = list.Detail();
         QSignalSpy resets(list.FilteredItems(), &QAbstractItemModel::modelReset);
-        QCoro::waitFor(list.LoadItems());
+        vellora::test::WaitFor(list.LoadItems());
         ASSERT_FALSE(list.FilteredItems()->Rows().isEmpty());
         EXPECT_EQ(list.SelectedItem(), list.FilteredItems()->Rows().front())
             << c.change << ": opens at the top";
@@ -245,7 +246,7 @@ TEST_F(StudentList, ReadAgainKeepsTheRowsOfUnchangedStudentsAndShowsEveryChange)
     const QList<QObject*> rows = list.AllItems();
     const QPointer<DetailViewModel> paneBefore = list.Detail();
     ASSERT_NE(paneBefore, nullptr);
-    QCoro::waitFor(list.LoadItems());
+    vellora::test::WaitFor(list.LoadItems());
     EXPECT_EQ(list.AllItems(), rows);
     EXPECT_EQ(list.SelectedItem(), list.FilteredItems()->Rows().front());
     EXPECT_NE(list.Detail(), nullptr);
@@ -255,7 +256,7 @@ TEST_F(StudentList, ReadAgainKeepsTheRowsOfUnchangedStudentsAndShowsEveryChange)
 TEST_F(StudentList, DeletesOneStudentFromItsRowMenuAfterAsking)
 {
     const Student student = AddStudent(FirstCourse(), u"Row"_s, u"Menu"_s);
-    QCoro::waitFor(list.LoadItems());
+    vellora::test::WaitFor(list.LoadItems());
     QObject* row = list.AllItems().at(list.AllIds().indexOf(student.id));
     const QVariantList menu = list.menuItemsOf(row);
     ASSERT_EQ(menu.size(), 1);
@@ -278,7 +279,7 @@ TEST_F(StudentList, DeletesTheSelectedStudentsAtOnceAndLeavesMultipleSelection)
     const Course course = FirstCourse();
     const QList<Student> added{AddStudent(course, u"Del"_s, u"One"_s),
                                AddStudent(course, u"Del"_s, u"Two"_s)};
-    QCoro::waitFor(list.LoadItems());
+    vellora::test::WaitFor(list.LoadItems());
     list.ToggleSelectionCommand()->execute();
     ASSERT_TRUE(list.IsMultiSelectionActive());
     for (const Student& student : added) {

@@ -1,4 +1,5 @@
 #include "viewmodels/students/studentcsvimport.h"
+#include "waitfor.h"
 
 #include "common/csvparserservice.h"
 #include "localization/localizedstrings.h"
@@ -26,7 +27,7 @@ StudentImportFile ReadFile(const QByteArray& bytes)
     CSVParserService parser;
     std::optional<StudentImportFile> file;
     std::exception_ptr failure;
-    QCoro::waitFor([&]() -> QCoro::Task<void> {
+    vellora::test::WaitFor([&]() -> QCoro::Task<void> {
         try {
             file = co_await StudentCsvImport::Read(parser, StudentCsvImport::DecodeText(bytes));
         } catch (...) {
