@@ -4,6 +4,7 @@
 #include "core/dbconnection.h"
 #include "emptystore.h"
 #include "fakesettings.h"
+#include "waitfor.h"
 
 #include <QString>
 #include <QStringList>
@@ -11,7 +12,6 @@
 
 #include <qcoro/qcorotask.h>
 
-#include <exception>
 #include <memory>
 #include <optional>
 
@@ -37,31 +37,11 @@ QString DescribeSchema(DbConnection& connection);
 // All values of the first column, in the order SQLite returns them.
 QStringList Column(DbConnection& connection, const QString& sql);
 
-// Waits for a task and passes its error on (QCoro::waitFor would wait forever on an error).
+// Waits for a task and passes its error on.
 template <typename T>
 T Await(QCoro::Task<T> task)
 {
-    std::exception_ptr failure;
-    std::optional<std::conditional_t<std::is_void_v<T>, bool, T>> result;
-    auto run = [&]() -> QCoro::Task<void> {
-        try {
-            if constexpr (std::is_void_v<T>) {
-                co_await std::move(task);
-                result = true;
-            } else {
-                result = co_await std::move(task);
-            }
-        } catch (...) {
-            failure = std::current_exception();
-        }
-    };
-    QCoro::waitFor(run());
-    if (failure) {
-        std::rethrow_exception(failure);
-    }
-    if constexpr (!std::is_void_v<T>) {
-        return std::move(*result);
-    }
+    return WaitFor(std::move(task));
 }
 
 // Text of a checked-in reference file.
