@@ -1,4 +1,5 @@
 #include "homedemo.h"
+#include "waitfor.h"
 
 #include "homeshell.h"
 #include "shelloverlays.h"
@@ -74,7 +75,7 @@ QVariantMap LegacyStudentsProperties(QObject&, bool empty, bool filtered)
     home.main->SetShowStudentsFilterOptions(filtered);
     home.main->SetStudentQueryFilterForActiveCourses(filtered);
     home.main->SetStudentQueryText(filtered ? QStringLiteral("an") : QString());
-    QCoro::waitFor(home.main->LoadStudents(true));
+    vellora::test::WaitFor(home.main->LoadStudents(true));
     return {{QStringLiteral("viewModel"), QVariant::fromValue(home.main.get())}};
 }
 
@@ -104,7 +105,7 @@ CoursesMasterDetailPage* CoursesPage(QObject& owner, CoursesMasterDetailViewMode
                                      test::HomeShell& home = Demo(false))
 {
     auto* page = new CoursesMasterDetailPage(list, home.messenger, &owner);
-    QCoro::waitFor(page->Init(QVariant()));
+    vellora::test::WaitFor(page->Init(QVariant()));
     return page;
 }
 
@@ -141,7 +142,8 @@ test::HomeShell& GradesDemo()
     static test::HomeShell demo(false, GalleryImageStore());
     static const bool prepared = [] {
         demo.settings.m_ShowAllGrades = true;
-        QCoro::waitFor(demo.commands->AddCourse(QStringLiteral("Art 7c"), QStringLiteral("#FFB24A2A"), 1));
+        vellora::test::WaitFor(
+            demo.commands->AddCourse(QStringLiteral("Art 7c"), QStringLiteral("#FFB24A2A"), 1));
         return true;
     }();
     Q_UNUSED(prepared);
@@ -235,7 +237,7 @@ QVariantMap StudentsPageProperties(QObject& owner)
         StudentServices{home.data.get(), home.commands.get(), &home.settings, &home.images,
                         &GalleryImageStore()},
         StudentsMasterDetailViewModel::Editing{&home.dialogs, &home.messenger, {}, detail});
-    QCoro::waitFor(list.LoadItems());
+    vellora::test::WaitFor(list.LoadItems());
     const int courseId = list.Filters().size() > 1 ? list.Filters().at(1)->CourseId().value_or(0) : 0;
     const QList<Student> ofCourse = home.data->GetStudents(courseId);
     const int studentId = ofCourse.size() > 1 ? ofCourse.at(1).id : 0;
@@ -243,17 +245,17 @@ QVariantMap StudentsPageProperties(QObject& owner)
     static const bool remarked = [&] {
         if (studentId != 0) {
             const std::optional<QString> general = QStringLiteral("Plays the cello in the school orchestra.");
-            QCoro::waitFor(home.commands->UpdateStudentRemark(studentId, general));
+            vellora::test::WaitFor(home.commands->UpdateStudentRemark(studentId, general));
             const std::optional<QString> course =
                 QStringLiteral("Asks good questions; hands in homework late.");
-            QCoro::waitFor(home.commands->ChangeCourseRemarks(courseId, studentId, course));
+            vellora::test::WaitFor(home.commands->ChangeCourseRemarks(courseId, studentId, course));
         }
         return true;
     }();
     Q_UNUSED(remarked);
     auto* page = new StudentsMasterDetailPage(list, home.messenger, &owner);
     page->SetLegacyList(home.main.get());
-    QCoro::waitFor(page->Init(QStringLiteral("%1___%2").arg(courseId).arg(studentId)));
+    vellora::test::WaitFor(page->Init(QStringLiteral("%1___%2").arg(courseId).arg(studentId)));
     return {{QStringLiteral("viewModel"), QVariant::fromValue(page)}};
 }
 

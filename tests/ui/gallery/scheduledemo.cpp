@@ -1,4 +1,5 @@
 #include "scheduledemo.h"
+#include "waitfor.h"
 
 #include "calendarfakes.h"
 #include "fakenavigation.h"
@@ -50,19 +51,19 @@ struct DemoSchool : test::StorePageServices
         environment.localFolder = folder.path();
         environment.temporaryFolder = folder.path();
         auto opened = std::make_unique<DataService>(settings, environment);
-        QCoro::waitFor(opened->InitConnection({}));
+        vellora::test::WaitFor(opened->InitConnection({}));
         Use(std::move(opened));
         navigation.stack.push_back({QStringLiteral("Views.ScheduleView"), {}});
-        QCoro::waitFor(commands->AddAppointments(QStringLiteral("Project days"), std::nullopt, std::nullopt,
-                                                 DateTime(2026, 3, 5), DateTime(2026, 3, 6), {}, {},
-                                                 AppointmentRuleRepetitionEnum::Once, false, true));
-        QCoro::waitFor(commands->AddAppointments(
+        vellora::test::WaitFor(commands->AddAppointments(
+            QStringLiteral("Project days"), std::nullopt, std::nullopt, DateTime(2026, 3, 5),
+            DateTime(2026, 3, 6), {}, {}, AppointmentRuleRepetitionEnum::Once, false, true));
+        vellora::test::WaitFor(commands->AddAppointments(
             QStringLiteral("Staff meeting"), std::nullopt, QStringLiteral("Library"), DateTime(2026, 3, 2),
             DateTime(2026, 3, 2), TimeSpan::FromMinutes(14 * 60 + 30), TimeSpan::FromHours(16),
             AppointmentRuleRepetitionEnum::Once, false, false));
         for (const Appointment& lesson : data->GetAppointments(DateTime(2026, 3, 3), true)) {
             if (lesson.IsLesson()) {
-                QCoro::waitFor(commands->CancelAppointment(lesson.id, QStringLiteral("Excursion")));
+                vellora::test::WaitFor(commands->CancelAppointment(lesson.id, QStringLiteral("Excursion")));
                 break;
             }
         }
@@ -202,7 +203,7 @@ QVariantMap ScheduleWithSource(QObject& owner, int calendarMode, IScheduleEntryS
         &owner);
     schedule->SetCurrentDate(calendarMode == 0 ? DateTime(2026, 3, 3) : DateTime(2026, 3, 2));
     auto* week = new ScheduleWeekModel(*schedule, &owner);
-    QCoro::waitFor(week->Reload());
+    vellora::test::WaitFor(week->Reload());
     return {{QStringLiteral("schedule"), QVariant::fromValue(schedule)},
             {QStringLiteral("week"), QVariant::fromValue(week)}};
 }
@@ -235,7 +236,7 @@ QVariantMap ChooseCalendarsDialogProperties(QObject& owner)
     auto* viewModel = new ChooseCalendarsViewModel(
         ChooseCalendarsServices{cloud.settings, &cloud.outlook, &cloud.googleLegacy, &cloud.google}, &owner);
     viewModel->SetProviderKind(3);
-    QCoro::waitFor(viewModel->LoadCalendars());
+    vellora::test::WaitFor(viewModel->LoadCalendars());
     return WithDialog(owner, QStringLiteral("ChooseCalendarsView"), viewModel, Resources::ChooseCalendars(),
                       Resources::Choose(), nullptr);
 }

@@ -1,4 +1,5 @@
 #include "studentdialogs.h"
+#include "waitfor.h"
 
 #include "common/csvparserservice.h"
 #include "contracts/icallservice.h"
@@ -96,7 +97,7 @@ public:
         // Photos come through the program's image provider, which the gallery does not load.
         settings.m_ShowStudentsPictures = false;
         data = std::make_unique<DataService>(settings, environment);
-        QCoro::waitFor(data->InitConnection({}));
+        vellora::test::WaitFor(data->InitConnection({}));
         commands = std::make_unique<CommandService>(*data, creator);
         services = StudentServices{data.get(), commands.get(), &settings, &images, &imageStore};
     }
@@ -183,7 +184,7 @@ public:
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::WriteOnly);
         image.save(&buffer, "PNG");
-        QCoro::waitFor(
+        vellora::test::WaitFor(
             store->commands->ChangeStudentPicture(student.id, QString::fromLatin1(bytes.toBase64())));
     }
 
@@ -219,7 +220,7 @@ QVariantMap StudentPageProperties(QObject& owner, int tab)
                                           demo->store);
     const auto [course, student] = demo->NotedStudent();
     demo->GivePhoto(student);
-    QCoro::waitFor(page->Init(QString::number(course.id) + u"___"_s + QString::number(student.id)));
+    vellora::test::WaitFor(page->Init(QString::number(course.id) + u"___"_s + QString::number(student.id)));
     page->SetSelectedTab(tab);
     if (StudentInCourseViewModel* inCourse = page->StudentInCourse()) {
         StudentInCourseGradesViewModel* grades = page->Grades();
@@ -240,7 +241,7 @@ QVariantMap EditStudentProperties(QObject& owner)
     auto* editor = new EditStudentViewModel(
         EditStudentServices{services, nullptr, &demo->store->messenger, demo->presets.Items().first()},
         demo->store);
-    QCoro::waitFor(editor->Init(QString::number(demo->NotedStudent().second.id)));
+    vellora::test::WaitFor(editor->Init(QString::number(demo->NotedStudent().second.id)));
     return {{u"viewModel"_s, QVariant::fromValue(editor)}};
 }
 
