@@ -184,9 +184,7 @@ QCoro::Task<void> DataService::CreateDb()
     DatabaseFile::ProtectAgainstWriteAheadLogging(*m_connection);
     CheckConnection(true);
     co_await LoadInMemory();
-    co_await UpdateHolidays();
-    Q_EMIT Initialized();
-    m_settings.SetCurrentVersion(m_environment.applicationVersion);
+    co_await FinishInit();
 }
 
 namespace {
@@ -293,14 +291,19 @@ QCoro::Task<void> DataService::DropLoadedAhead()
     co_await std::move(closing);
 }
 
+QCoro::Task<void> DataService::FinishInit()
+{
+    co_await UpdateHolidays();
+    Q_EMIT Initialized();
+    m_settings.SetCurrentVersion(m_environment.applicationVersion);
+}
+
 QCoro::Task<void> DataService::InitDb(BackupCallback backupCallback)
 {
     if (std::exchange(m_loadedAhead, false) && m_connection && m_asyncConnection) {
         // Opened and loaded while the file was checked; the schema needed no update.
         StartupTimeline::Mark("loaded ahead");
-        co_await UpdateHolidays();
-        Q_EMIT Initialized();
-        m_settings.SetCurrentVersion(m_environment.applicationVersion);
+        co_await FinishInit();
         co_return;
     }
     // A file that is no database is reported and left alone: no script may write into it.
@@ -322,9 +325,7 @@ QCoro::Task<void> DataService::InitDb(BackupCallback backupCallback)
     StartupTimeline::Mark("schema up to date");
     co_await LoadInMemory();
     StartupTimeline::Mark("loaded");
-    co_await UpdateHolidays();
-    Q_EMIT Initialized();
-    m_settings.SetCurrentVersion(m_environment.applicationVersion);
+    co_await FinishInit();
 }
 
 QCoro::Task<void> DataService::OpenConnection()

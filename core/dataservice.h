@@ -729,6 +729,9 @@ private:
     QCoro::Task<void> AbandonRestore();
     QCoro::Task<void> CreateDb();
     QCoro::Task<void> InitDb(BackupCallback backupCallback);
+    // The end of every open of a loaded store: the holidays brought up to date, Initialized, and the
+    // program's version noted.
+    QCoro::Task<void> FinishInit();
     void CheckConnection(bool isNewDatabase);
     QCoro::Task<void> ShowMessage(QString caption, QString text);
     void CloseDialog(int result);
