@@ -322,5 +322,45 @@ TEST_F(KeyboardWindow, TheScheduleOptionsOpenWithTheRegionFocused)
     EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
 }
 
+// The schedule's add dialogs open with the keys on their first field: the course of a new lesson is
+// chosen with the arrow keys at once, and an appointment's title is typed at once.
+TEST_F(KeyboardWindow, TheSchedulesAddDialogsOpenWithTheirFirstFieldFocused)
+{
+    struct Case
+    {
+        QString entry;
+        QString field;
+    };
+    const Case cases[] = {
+        {Resources::Lesson(), u"CourseBox"_s},
+        {Resources::Appointment(), u"TitleField"_s},
+    };
+    StartUp({1280, 800});
+    test::WaitFor(provider.GetRequiredService<INavigationService>().NavigateTo(u"Views.ScheduleView"_s));
+    ASSERT_TRUE(WaitForPage(u"Views.ScheduleView"_s));
+    for (int guard = 0; OpenDialogs() > 0 && guard < 3; ++guard) {
+        Key(Qt::Key_Escape);
+        Settle();
+    }
+    ASSERT_EQ(OpenDialogs(), 0);
+    for (const Case& c : cases) {
+        QQuickItem* add = WaitForNamed(u"AddButton"_s);
+        ASSERT_NE(add, nullptr);
+        Click(add);
+        PickMenuEntry(c.entry);
+        ASSERT_TRUE(WaitForDialogs(1)) << c.entry.toStdString();
+        QQuickItem* field = WaitForNamed(c.field);
+        ASSERT_NE(field, nullptr) << c.entry.toStdString();
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return Focused() != nullptr && (Focused() == field || field->isAncestorOf(Focused())); },
+            2000))
+            << c.entry.toStdString() << ": the keys are on " << Describe(Focused()).toStdString();
+        Key(Qt::Key_Escape);
+        ASSERT_TRUE(WaitForDialogs(0)) << c.entry.toStdString();
+        Settle();
+    }
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
+}
+
 } // namespace
 } // namespace vellora
