@@ -58,7 +58,7 @@ Item {
             id: termRow
             Layout.fillWidth: true
             // As wide as the pane: a layout is otherwise no wider than its items may grow.
-            Layout.maximumWidth: Number.POSITIVE_INFINITY
+            Layout.maximumWidth: Infinity
             columnSpacing: Theme.narrowSpacing
             rowSpacing: Theme.narrowSpacing
             columns: !gradeSettings.visible
