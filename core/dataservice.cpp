@@ -7,6 +7,7 @@
 #include "mixedtimeformat.h"
 #include "syncworkfiles.h"
 
+#include "common/runonworker.h"
 #include "common/startuptimeline.h"
 #include "contracts/v1.h"
 #include "localization/resources.h"
@@ -223,8 +224,19 @@ QCoro::Task<bool> DataService::LoadAhead()
     const QPointer<DataService> self(this);
     bool loaded = false;
     try {
-        if (OpensWithoutWrite(DBPath())) {
-            DatabaseFile::CheckIsDatabase(DBPath());
+        // The file's test reads the disk: on a worker, while the start goes on.
+        QCoro::Task<bool> testing = RunOnWorker([path = DBPath()] {
+            if (!OpensWithoutWrite(path)) {
+                return false;
+            }
+            DatabaseFile::CheckIsDatabase(path);
+            return true;
+        });
+        const bool opensWithoutWrite = co_await std::move(testing);
+        if (!self) {
+            co_return false;
+        }
+        if (opensWithoutWrite) {
             m_connection = CreateConnection();
             QCoro::Task<std::unique_ptr<AsyncDbConnection>> opening = CreateAsyncConnection();
             m_asyncConnection = co_await std::move(opening);
