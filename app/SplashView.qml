@@ -123,7 +123,7 @@ Item {
                         model: splash.rescue.backups
                         ScrollBar.vertical: ScrollBar {}
 
-                            delegate: Rectangle {
+                        delegate: Rectangle {
                             id: backupRow
 
                             required property int index
@@ -162,7 +162,7 @@ Item {
                                 }
                             }
                         }
-                        }
+                    }
 
                     Flow {
                         Layout.fillWidth: true
