@@ -32,6 +32,9 @@ ApplicationWindow {
     visible: true
     title: "Vellora"
     color: Theme.pageBg
+    // A highlighted entry keeps the theme's dark text: the file dialogs' list draws its current
+    // file on a pale blue, where the default white name could not be read.
+    palette.highlightedText: Theme.textColor
 
     Binding {
         target: Theme
