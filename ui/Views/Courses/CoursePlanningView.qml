@@ -22,6 +22,10 @@ Page {
         // it kept the window drawing for seconds after the page showed.
         highlightMoveDuration: 0
         highlightResizeDuration: 0
+        // The jump to the nearest lesson (and a scroll) hands the cards that leave the view to the
+        // lessons that come into it: made anew, a screen of cards and the teardown of the one
+        // before took one step of some 20 ms.
+        reuseItems: true
         anchors.fill: parent
         clip: true
         spacing: Theme.smallSpacing

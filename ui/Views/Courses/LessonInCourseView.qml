@@ -142,43 +142,30 @@ Item {
                 }
             }
             // qmllint enable unqualified
-            IconButton {
+            RowCommandButton {
                 objectName: "GradingButton"
                 Layout.row: 0
                 Layout.rowSpan: 2
                 Layout.column: 4
-                white: true
                 glyph: Glyphs.certificateIcon
                 text: Tr.text("Grading")
                 // Dimmed while no grade was given in the lesson, and still usable.
                 command: card.lesson.showAppointmentGradingCommand
                 opacity: card.lesson.hasGrades ? 1 : 0.2
             }
-            IconButton {
+            RowMenuButton {
                 id: lessonMore
                 objectName: "MoreButton"
                 Layout.row: 0
                 Layout.rowSpan: 2
                 Layout.column: 5
                 Layout.rightMargin: Theme.smallSpacing
-                white: true
-                glyph: Glyphs.moreIcon
-                text: Tr.text("More")
-                // The menu is made at its first opening (a menu for every card cost more than the
-                // card) and built when it opens, with the state of that moment.
-                property MenuEntries lessonMenu: null
-                onClicked: {
-                    if (lessonMore.lessonMenu === null)
-                        lessonMore.lessonMenu = lessonMenuComponent.createObject(lessonMore)
-                    lessonMore.lessonMenu.openFor(card.lesson.menuItems, lessonMore)
-                }
-
-                Component {
-                    id: lessonMenuComponent
-
-                    MenuEntries {
-                        objectName: "LessonMenu"
-                    }
+                // The entries are built when the menu opens, with the state of that moment: built
+                // for every card, they cost more than the card.
+                onOpening: lessonMore.menuItems = card.lesson.menuItems
+                onMenuChanged: {
+                    if (lessonMore.menu !== null)
+                        lessonMore.menu.objectName = "LessonMenu"
                 }
             }
         }
