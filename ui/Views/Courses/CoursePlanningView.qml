@@ -51,13 +51,19 @@ Page {
         }
     }
 
-    EmptyControl {
+    // Made for a course without lessons only. The hint reads the view's id, which qmllint of
+    // Qt 6.4 reports as unqualified access.
+    // qmllint disable unqualified
+    Loader {
         anchors.fill: parent
-        visible: !view.hasAppointments
-        verticalAlignment: Qt.AlignTop
-        header: Tr.text("HintBoxNoLessonsHeader")
-        text: Tr.text("HintBoxNoLessonsText")
-        command: view.hasCourse ? view.page.addLessonCommand : null
-        glyph: Glyphs.addIcon
+        active: !view.hasAppointments
+        sourceComponent: EmptyControl {
+            verticalAlignment: Qt.AlignTop
+            header: Tr.text("HintBoxNoLessonsHeader")
+            text: Tr.text("HintBoxNoLessonsText")
+            command: view.hasCourse ? view.page.addLessonCommand : null
+            glyph: Glyphs.addIcon
+        }
     }
+    // qmllint enable unqualified
 }
