@@ -157,8 +157,8 @@ Item {
                     visible: studentsTab.performance === null || studentsTab.performance.hasStudents
                     viewModel: pane.gridDue ? studentsTab.performance : null
                 }
-                // Made for a term without students only. The hint reads the pane's ids, which
-                // qmllint of Qt 6.4 reports as unqualified access.
+                // Made for a term without students only. The hint reads the pane's ids, reported
+                // as unqualified access by qmllint of Qt 6.4.
                 // qmllint disable unqualified
                 Loader {
                     anchors.fill: parent
