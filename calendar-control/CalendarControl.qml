@@ -63,7 +63,7 @@ FocusScope {
         if (area.x !== undefined) {
             internal.pendingOffset = Qt.point(area.x, area.y);
             // After the new size has taken effect.
-            Qt.callLater(internal.applyPendingOffset);
+            layout.queueStep();
         }
     }
 
@@ -103,6 +103,7 @@ FocusScope {
         onScrollIntoViewRequested: index => root.scrollIntoView(index)
         onDaysPerWeekChanged: root.updateScrollArea(true)
         onWeekendIsVisibleChanged: root.updateScrollArea(true)
+        onStepDue: internal.applyPendingOffset()
     }
 
     QtObject {

@@ -722,4 +722,19 @@ void CalendarLayout::endGesture()
     m_damping.Reset();
 }
 
+void CalendarLayout::queueStep()
+{
+    if (m_stepQueued) {
+        return;
+    }
+    m_stepQueued = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_stepQueued = false;
+            emit stepDue();
+        },
+        Qt::QueuedConnection);
+}
+
 } // namespace vellora

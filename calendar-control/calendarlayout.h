@@ -114,6 +114,10 @@ public:
     // Damps sideways drift during one gesture of the main area; see XOffsetThresholdConverter.
     Q_INVOKABLE QPointF dampOffset(QPointF offset, double threshold);
     Q_INVOKABLE void endGesture();
+    // Says stepDue once, in a turn of the event loop of its own; asked again while it waits, still
+    // once. The call goes with the layout, and a calendar that a list has taken away (its context
+    // torn down) runs no handler of it; a Qt.callLater still ran the calendar's function there.
+    Q_INVOKABLE void queueStep();
 
 signals:
     void itemsChanged();
@@ -134,6 +138,7 @@ signals:
     void selectionChanged(const QVariant& selectedItem, int selectedIndex);
     // The view should bring this item into sight (scrollIntoViewOffset).
     void scrollIntoViewRequested(int index);
+    void stepDue();
 
 private slots:
     void OnItemChanged();
@@ -179,6 +184,7 @@ private:
     bool m_pendingItems = false;
     bool m_pendingFullDayItems = false;
     bool m_layoutQueued = false;
+    bool m_stepQueued = false;
     QVariant m_itemsValue;
     QVariant m_fullDayItemsValue;
     std::vector<Entry> m_entries;

@@ -57,22 +57,8 @@ QCoro::Task<std::vector<nlohmann::json>> GoogleDriveServicev2::List(QString cond
     // would otherwise be missed and an older one restored.
     const QString base = ApiAddress(u"drive/v2/files/?q=trashed=false"_s + conditions +
                                     u"&fields=nextPageToken,items(id,title,modifiedDate,fileSize)"_s);
-    std::vector<nlohmann::json> items;
-    QString pageToken;
-    do {
-        const QString address = pageToken.isEmpty() ? base : base + u"&pageToken="_s + pageToken;
-        QCoro::Task<HttpResponse> getting = Get(address);
-        const HttpResponse response = co_await std::move(getting);
-        response.EnsureSuccessStatusCode();
-        const nlohmann::json answer = ParseJsonBody(response.Body);
-        const nlohmann::json& page = RequiredMember(answer, "items");
-        if (!page.is_array()) {
-            throw JsonError(u"The member \"items\" is no array."_s);
-        }
-        items.insert(items.end(), page.begin(), page.end());
-        pageToken = answer.contains("nextPageToken") ? JsonText(answer.at("nextPageToken")) : QString();
-    } while (!pageToken.isEmpty());
-    co_return items;
+    QCoro::Task<std::vector<nlohmann::json>> listing = GetEveryPage(base, "items");
+    co_return co_await std::move(listing);
 }
 
 QCoro::Task<std::optional<nlohmann::json>> GoogleDriveServicev2::GetFolderIn(QString title, QString parentId)

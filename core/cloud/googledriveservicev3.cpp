@@ -85,21 +85,8 @@ QCoro::Task<std::vector<CloudFile>> GoogleDriveServicev3::GetFiles(QString, QStr
     // The fields name the page token too: without it the service never says there is more.
     const QString base = ApiAddress(u"drive/v3/files/?q=trashed=false&spaces=appDataFolder"
                                     u"&fields=nextPageToken,files(id,name,modifiedTime,size)");
-    std::vector<nlohmann::json> entries;
-    QString pageToken;
-    do {
-        const QString address = pageToken.isEmpty() ? base : base + u"&pageToken="_s + pageToken;
-        QCoro::Task<HttpResponse> getting = Get(address);
-        const HttpResponse response = co_await std::move(getting);
-        response.EnsureSuccessStatusCode();
-        const nlohmann::json answer = ParseJsonBody(response.Body);
-        const nlohmann::json& files = RequiredMember(answer, "files");
-        if (!files.is_array()) {
-            throw JsonError(u"The member \"files\" is no array."_s);
-        }
-        entries.insert(entries.end(), files.begin(), files.end());
-        pageToken = answer.contains("nextPageToken") ? JsonText(answer.at("nextPageToken")) : QString();
-    } while (!pageToken.isEmpty());
+    QCoro::Task<std::vector<nlohmann::json>> listing = GetEveryPage(base, "files");
+    const std::vector<nlohmann::json> entries = co_await std::move(listing);
     co_return ToSortedCloudFiles(entries, extension, prefix);
 }
 

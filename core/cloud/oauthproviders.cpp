@@ -1,11 +1,14 @@
 #include "oauthproviders.h"
 
+#include "common/jsonreader.h"
 #include "contracts/ivellorasettingsservice.h"
 #include "contracts/iwebauthenticationservice.h"
 #include "contracts/platformerrors.h"
 #include "localization/resources.h"
 
 #include <QStringList>
+
+#include <nlohmann/json.hpp>
 
 using namespace Qt::StringLiterals;
 
@@ -134,6 +137,27 @@ QString GoogleCloudServicev2::RedirectUri() const
 QString GoogleCloudServicev2::ApiAddress(QStringView path) const
 {
     return JoinHost(m_settings.GoogleApisHost(), path);
+}
+
+QCoro::Task<std::vector<nlohmann::json>> GoogleCloudServicev2::GetEveryPage(QString firstPage,
+                                                                            const char* member)
+{
+    std::vector<nlohmann::json> entries;
+    QString pageToken;
+    do {
+        const QString address = pageToken.isEmpty() ? firstPage : firstPage + u"&pageToken="_s + pageToken;
+        QCoro::Task<HttpResponse> getting = Get(address);
+        const HttpResponse response = co_await std::move(getting);
+        response.EnsureSuccessStatusCode();
+        const nlohmann::json answer = ParseJsonBody(response.Body);
+        const nlohmann::json& page = RequiredMember(answer, member);
+        if (!page.is_array()) {
+            throw JsonError(u"The member \"%1\" is no array."_s.arg(QLatin1StringView(member)));
+        }
+        entries.insert(entries.end(), page.begin(), page.end());
+        pageToken = answer.contains("nextPageToken") ? JsonText(answer.at("nextPageToken")) : QString();
+    } while (!pageToken.isEmpty());
+    co_return entries;
 }
 
 QString GoogleCloudServicev2::ServiceHost() const

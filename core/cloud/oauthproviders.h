@@ -41,6 +41,9 @@ public:
 protected:
     // The address of a path on the Google APIs host.
     QString ApiAddress(QStringView path) const;
+    // The entries of a drive listing from its first page's address on, every page of it: its
+    // fields must name the page token, or the service never says there is more.
+    QCoro::Task<std::vector<nlohmann::json>> GetEveryPage(QString firstPage, const char* member);
     // The Google APIs host: the only one the token goes to.
     QString ServiceHost() const override;
     IVelloraSettingsService& Settings() const { return m_settings; }

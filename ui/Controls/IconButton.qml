@@ -63,8 +63,7 @@ T.Button {
         if (!control.hovered)
             control.tipPutAway = false
     }
-    ToolTip.visible: control.text.length > 0 && control.hovered && !control.tipPutAway
-                     && !(control.menu !== null && control.menu.visible)
+    ToolTip.visible: control.text.length > 0 && control.hovered && !MenuOpener.tipAway(control)
     ToolTip.text: control.text
     ToolTip.delay: 600
     implicitWidth: control.round ? Theme.roundButtonSize : control.white ? Theme.whiteButtonSize
@@ -88,17 +87,12 @@ T.Button {
 
     // Opens the menu under the button with the entries of this moment, making it at the first time.
     function openMenu(entries) {
-        if (control.menu === null)
-            control.menu = Qt.createComponent("MenuEntries.qml").createObject(control) as MenuEntries
-        control.menu.openFor(entries, control)
+        MenuOpener.open(control, entries)
     }
 
     onClicked: {
         if (control.menuItems !== null && control.menuItems !== undefined) {
-            if (control.menu !== null && control.menu.visible)
-                control.menu.close()
-            else
-                control.openMenu(control.menuItems)
+            MenuOpener.toggle(control, control.menuItems)
         } else if (control.commandCanExecute) {
             control.command.execute(control.commandParameter)
         }

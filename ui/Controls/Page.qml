@@ -77,24 +77,17 @@ Item {
                 if (!addButton.hovered)
                     addButton.tipPutAway = false
             }
-            ToolTip.visible: hovered && !addButton.tipPutAway
-                             && !(addButton.menu !== null && addButton.menu.visible)
+            ToolTip.visible: hovered && !MenuOpener.tipAway(addButton)
             ToolTip.text: Tr.text("Add")
             onClicked: {
                 if (frame.addCommand !== null)
                     frame.addCommand.execute(undefined)
                 else
-                    addButton.openMenu(frame.addMenuItems)
+                    MenuOpener.open(addButton, frame.addMenuItems)
             }
 
             // The add menu, made at its first opening: most pages add through a command.
             property MenuEntries menu: null
-
-            function openMenu(entries) {
-                if (addButton.menu === null)
-                    addButton.menu = Qt.createComponent("MenuEntries.qml").createObject(addButton) as MenuEntries
-                addButton.menu.openFor(entries, addButton)
-            }
         }
 
         Row {

@@ -30,8 +30,7 @@ Rectangle {
     Keys.onReturnPressed: event => button.clickByKey(event)
     Keys.onEnterPressed: event => button.clickByKey(event)
     Keys.onSpacePressed: event => button.clickByKey(event)
-    ToolTip.visible: button.text.length > 0 && pointer.containsMouse && !button.tipPutAway
-                     && !(button.menu !== null && button.menu.visible)
+    ToolTip.visible: button.text.length > 0 && pointer.containsMouse && !MenuOpener.tipAway(button)
     ToolTip.text: button.text
     ToolTip.delay: 600
     onHoveredChanged: {
@@ -46,19 +45,13 @@ Rectangle {
 
     // Opens the menu under the button, or closes it when it is open.
     function click() {
-        if (button.menu !== null && button.menu.visible) {
-            button.menu.close()
-            return
-        }
-        button.opening()
-        if (button.menuItems !== null && button.menuItems !== undefined)
-            button.openMenu(button.menuItems)
+        if (button.menu === null || !button.menu.visible)
+            button.opening()
+        MenuOpener.toggle(button, button.menuItems)
     }
 
     function openMenu(entries) {
-        if (button.menu === null)
-            button.menu = Qt.createComponent("MenuEntries.qml").createObject(button) as MenuEntries
-        button.menu.openFor(entries, button)
+        MenuOpener.open(button, entries)
     }
 
     FocusRing {

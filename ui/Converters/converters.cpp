@@ -5,6 +5,7 @@
 #include "models/attendance.h"
 #include "models/coursecolor.h"
 #include "models/gradingsystemextensions.h"
+#include "viewmodels/grading/choosegradeviewmodels.h"
 
 #include <QLocale>
 #include <QLoggingCategory>
@@ -160,21 +161,7 @@ QString Converters::gradingSystemState(int system)
 
 int Converters::gradeToColumns(int system)
 {
-    switch (static_cast<GradingSystemEnum>(system)) {
-    case GradingSystemEnum::Germany1To6:
-    case GradingSystemEnum::Germany1To6Tendency:
-    case GradingSystemEnum::Germany15Points:
-    case GradingSystemEnum::GermanyDecimal:
-        return 3;
-    case GradingSystemEnum::GermanyTertiary:
-        return 6;
-    case GradingSystemEnum::Austria1vTo5gTendency:
-    case GradingSystemEnum::Austria1vTo5gQuarterGrades:
-    case GradingSystemEnum::Percent:
-        return 5;
-    default:
-        return 4;
-    }
+    return ChooseGradeViewModel::ColumnsOf(static_cast<GradingSystemEnum>(system));
 }
 
 QString Converters::cloudProviderDisplayName(int provider)

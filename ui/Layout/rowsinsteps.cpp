@@ -82,7 +82,7 @@ void RowsInSteps::SetSource(const QVariant& source)
     Connect();
     Q_EMIT sourceChanged();
     Q_EMIT completeChanged();
-    Queue();
+    m_nextStep.Queue();
 }
 
 void RowsInSteps::SetView(QQuickItem* view)
@@ -98,12 +98,12 @@ void RowsInSteps::SetView(QQuickItem* view)
         // A view not laid out yet has no height: its rows wait for it.
         connect(m_view, &QQuickItem::heightChanged, this, [this] {
             if (!Complete()) {
-                Queue();
+                m_nextStep.Queue();
             }
         });
     }
     Q_EMIT viewChanged();
-    Queue();
+    m_nextStep.Queue();
 }
 
 void RowsInSteps::Connect()
@@ -129,7 +129,7 @@ void RowsInSteps::Connect()
                                      return;
                                  }
                                  if (m_pendingFirst < 0) {
-                                     Queue();
+                                     m_nextStep.Queue();
                                      Q_EMIT completeChanged();
                                      return;
                                  }
@@ -190,16 +190,7 @@ void RowsInSteps::Restart()
     m_shown = 0;
     endResetModel();
     Q_EMIT completeChanged();
-    Queue();
-}
-
-void RowsInSteps::Queue()
-{
-    if (m_queued) {
-        return;
-    }
-    m_queued = true;
-    QMetaObject::invokeMethod(this, &RowsInSteps::ShowSome, Qt::QueuedConnection);
+    m_nextStep.Queue();
 }
 
 void RowsInSteps::SetShown(int shown)
@@ -227,7 +218,6 @@ bool RowsInSteps::ReachesPastView() const
 
 void RowsInSteps::ShowSome()
 {
-    m_queued = false;
     const int total = SourceCount();
     if (m_shown >= total) {
         return;
@@ -251,7 +241,7 @@ void RowsInSteps::ShowSome()
         QMetaObject::invokeMethod(m_view, "forceLayout");
     } while (m_shown < total && !step.Spent());
     if (m_shown < total) {
-        Queue();
+        m_nextStep.Queue();
     } else {
         Q_EMIT completeChanged();
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/Layout/queuedstep.h"
+
 #include <QAbstractListModel>
 #include <QMetaObject>
 #include <QPointer>
@@ -58,7 +60,6 @@ private:
     void Connect();
     void Restart();
     void ShowSome();
-    void Queue();
     void SetShown(int shown);
     bool ReachesPastView() const;
 
@@ -68,7 +69,7 @@ private:
     QPointer<QQuickItem> m_view;
     QList<QMetaObject::Connection> m_connections;
     int m_shown = 0;
-    bool m_queued = false;
+    QueuedStep<RowsInSteps> m_nextStep{this, &RowsInSteps::ShowSome};
     // The source rows a pending insertion or removal covers within the rows shown.
     int m_pendingFirst = -1;
     int m_pendingLast = -1;

@@ -18,7 +18,7 @@ void TableRowsInSteps::SetView(QQuickItem* view)
     m_view = view;
     Q_EMIT viewChanged();
     if (!m_complete) {
-        Queue();
+        m_nextStep.Queue();
     }
 }
 
@@ -32,7 +32,7 @@ void TableRowsInSteps::SetWanted(int wanted)
     Q_EMIT wantedChanged();
     // A view not laid out yet wants no rows: its steps wait for its height.
     if (!m_complete) {
-        Queue();
+        m_nextStep.Queue();
     }
 }
 
@@ -44,21 +44,11 @@ void TableRowsInSteps::restart()
     if (changes) {
         Q_EMIT shownChanged();
     }
-    Queue();
-}
-
-void TableRowsInSteps::Queue()
-{
-    if (m_queued) {
-        return;
-    }
-    m_queued = true;
-    QMetaObject::invokeMethod(this, &TableRowsInSteps::ShowSome, Qt::QueuedConnection);
+    m_nextStep.Queue();
 }
 
 void TableRowsInSteps::ShowSome()
 {
-    m_queued = false;
     if (m_complete) {
         return;
     }
@@ -84,7 +74,7 @@ void TableRowsInSteps::ShowSome()
         lastRowNs = step.Used() - before;
     } while (!m_complete && step.Used() + lastRowNs <= StepNs);
     if (!m_complete) {
-        Queue();
+        m_nextStep.Queue();
     }
 }
 

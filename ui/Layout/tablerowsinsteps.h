@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/Layout/queuedstep.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QQuickItem>
@@ -53,14 +55,13 @@ Q_SIGNALS:
     void shownChanged();
 
 private:
-    void Queue();
     void ShowSome();
 
     QPointer<QQuickItem> m_view;
     int m_wanted = 0;
     int m_shown = 0;
     bool m_complete = true;
-    bool m_queued = false;
+    QueuedStep<TableRowsInSteps> m_nextStep{this, &TableRowsInSteps::ShowSome};
 };
 
 } // namespace vellora

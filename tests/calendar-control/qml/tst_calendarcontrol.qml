@@ -20,6 +20,19 @@ Item {
     }
 
     Component {
+        id: calendarListComponent
+
+        Repeater {
+            model: []
+
+            CalendarControl {
+                width: 700
+                height: 600
+            }
+        }
+    }
+
+    Component {
         id: fullDayTemplate
 
         FullDayAppointmentControl {
@@ -354,6 +367,19 @@ Item {
             compare(findChild(emptied, "ItemsGrid").count, 0);
             emptied.items = items.slice(0, 3);
             tryVerify(() => placed(emptied, 2)?.item?.text === "item 2", 5000, "the calendar still makes controls");
+        }
+
+        // A calendar whose view a list takes away in the turn that made it (a page left at once)
+        // scrolls no more: its scroll to the working day, due after its first sizing, ran on the
+        // gone calendar and evaluated its functions in a context already torn down.
+        function test_calendarTakenAwayBeforeItsScrollIsDue() {
+            const list = createTemporaryObject(calendarListComponent, window);
+            verify(list);
+            list.model = [1];
+            compare(list.count, 1);
+            list.model = [];
+            wait(100);
+            compare(list.count, 0);
         }
 
         function test_objectItemThatMovesIsPlacedAgain() {
