@@ -14,6 +14,10 @@ Rectangle {
     // The tip stays away after a press until the pointer leaves, as on the icon button.
     property bool tipPutAway: false
     readonly property bool hovered: pointer.containsMouse
+    // Emitted as the button opens its menu, before it reads the entries: a row whose entries are
+    // costly to build hands them over here, with the state of that moment, and not for every row
+    // it makes.
+    signal opening()
 
     implicitWidth: Theme.whiteButtonSize
     implicitHeight: Theme.whiteButtonSize
@@ -41,6 +45,8 @@ Rectangle {
 
     // Opens the menu under the button, or closes it when it is open.
     function click() {
+        if (button.menu === null || !button.menu.visible)
+            button.opening()
         MenuOpener.toggle(button, button.menuItems)
     }
 

@@ -182,15 +182,21 @@ Item {
                     visible: studentsTab.performance === null || studentsTab.performance.hasStudents
                     viewModel: pane.gridDue ? studentsTab.performance : null
                 }
-                EmptyControl {
-                    objectName: "CourseDetailNoStudents"
+                // Made for a term without students only. The hint reads the pane's ids, reported
+                // as unqualified access by qmllint of Qt 6.4.
+                // qmllint disable unqualified
+                Loader {
                     anchors.fill: parent
-                    visible: studentsTab.performance !== null && !studentsTab.performance.hasStudents
-                    verticalAlignment: Qt.AlignTop
-                    header: Tr.text("HintBoxNoStudentsHeader")
-                    command: pane.termCourse !== null ? pane.termCourse.addStudentCommand : null
-                    glyph: Glyphs.addIcon
+                    active: studentsTab.performance !== null && !studentsTab.performance.hasStudents
+                    sourceComponent: EmptyControl {
+                        objectName: "CourseDetailNoStudents"
+                        verticalAlignment: Qt.AlignTop
+                        header: Tr.text("HintBoxNoStudentsHeader")
+                        command: pane.termCourse !== null ? pane.termCourse.addStudentCommand : null
+                        glyph: Glyphs.addIcon
+                    }
                 }
+                // qmllint enable unqualified
             }
             // The tabs behind the first are made when first shown. Their content reads the pane's
             // ids, which qmllint of Qt 6.4 reports as unqualified access.
