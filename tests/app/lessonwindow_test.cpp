@@ -441,5 +441,44 @@ TEST_F(LessonWindow, KeepsTheGradeCardsOfATabPutAway)
     EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
 }
 
+// The page left for another one, its tabs made and a description still being typed: the page frees
+// its tabs as it leaves the window, before the page itself, and what the boxes hold is stored all the
+// same, without a word from QML about a binding of a tab already taken apart.
+TEST_F(LessonWindow, StoresTheTypedPlanWhenThePageIsLeftWithItsTabsMade)
+{
+    StartUp(QSize(1280, 800));
+    const auto found = CourseWithLessons();
+    ASSERT_TRUE(found.has_value());
+    const Course& course = found->first;
+    const int lessonId = found->second.at(0).id;
+    ASSERT_TRUE(OpenLesson(course.id, lessonId));
+    Click(Named(u"GradingTab"_s));
+    Click(Named(u"PreparationsTab"_s));
+    Click(Named(u"LessonPlanningTab"_s));
+    Retype(WaitForNamed(u"TopicEntryDefault"_s), u"Decimals"_s);
+    QQuickItem* description = WaitForNamed(u"PlanningEditorDefault"_s);
+    ASSERT_NE(description, nullptr);
+    Click(description);
+    Type(u"Worksheet 4"_s);
+    const QPointer<QQuickItem> planning = WaitForNamed(u"LessonPlanningView"_s);
+    ASSERT_NE(planning, nullptr);
+
+    test::WaitFor(Navigation().NavigateTo(u"Views.ScheduleView"_s));
+    ASSERT_TRUE(WaitForPage(u"Views.ScheduleView"_s));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return planning == nullptr; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return StoredPlan(lessonId).first == u"Decimals"_s; }, 5000))
+        << StoredPlan(lessonId).first.toStdString();
+    Settle();
+    SQLite::Database db(Data().DBPath().toStdString(), SQLite::OPEN_READONLY);
+    SQLite::Statement query(db, (u"SELECT descriptionLong FROM \"%1\" WHERE id = ?"_s.arg(
+                                     TableMapping::TableOf(Appointment::Descriptor())))
+                                    .toStdString());
+    query.bind(1, lessonId);
+    ASSERT_TRUE(query.executeStep());
+    EXPECT_TRUE(QString::fromStdString(query.getColumn(0).getString()).contains(u"Worksheet 4"_s))
+        << query.getColumn(0).getString();
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
+}
+
 } // namespace
 } // namespace vellora
