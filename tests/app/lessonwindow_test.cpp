@@ -140,19 +140,24 @@ protected:
             provider.GetRequiredService<INavigationService>().CurrentViewModel());
     }
 
-    // The lesson's topic and its free-text preparations as the database file holds them.
-    std::pair<QString, QString> StoredPlan(int lessonId)
+    // A text of the lesson as the database file holds it.
+    QString StoredLessonText(int lessonId, const QString& column)
     {
         SQLite::Database db(Data().DBPath().toStdString(), SQLite::OPEN_READONLY);
-        SQLite::Statement query(db, (u"SELECT descriptionShort, preparations FROM \"%1\" WHERE id = ?"_s.arg(
-                                         TableMapping::TableOf(Appointment::Descriptor())))
+        SQLite::Statement query(db, (u"SELECT %1 FROM \"%2\" WHERE id = ?"_s.arg(
+                                         column, TableMapping::TableOf(Appointment::Descriptor())))
                                         .toStdString());
         query.bind(1, lessonId);
         if (!query.executeStep()) {
             return {};
         }
-        return {QString::fromStdString(query.getColumn(0).getString()),
-                QString::fromStdString(query.getColumn(1).getString())};
+        return QString::fromStdString(query.getColumn(0).getString());
+    }
+    // The lesson's topic and its free-text preparations as the database file holds them.
+    std::pair<QString, QString> StoredPlan(int lessonId)
+    {
+        return {StoredLessonText(lessonId, u"descriptionShort"_s),
+                StoredLessonText(lessonId, u"preparations"_s)};
     }
     // Replaces the text of the focused box by the typed one.
     void Retype(QQuickItem* box, const QString& text)
@@ -468,15 +473,9 @@ TEST_F(LessonWindow, StoresTheTypedPlanWhenThePageIsLeftWithItsTabsMade)
     ASSERT_TRUE(QTest::qWaitFor([&] { return planning == nullptr; }, 5000));
     ASSERT_TRUE(QTest::qWaitFor([&] { return StoredPlan(lessonId).first == u"Decimals"_s; }, 5000))
         << StoredPlan(lessonId).first.toStdString();
-    Settle();
-    SQLite::Database db(Data().DBPath().toStdString(), SQLite::OPEN_READONLY);
-    SQLite::Statement query(db, (u"SELECT descriptionLong FROM \"%1\" WHERE id = ?"_s.arg(
-                                     TableMapping::TableOf(Appointment::Descriptor())))
-                                    .toStdString());
-    query.bind(1, lessonId);
-    ASSERT_TRUE(query.executeStep());
-    EXPECT_TRUE(QString::fromStdString(query.getColumn(0).getString()).contains(u"Worksheet 4"_s))
-        << query.getColumn(0).getString();
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return StoredLessonText(lessonId, u"descriptionLong"_s).contains(u"Worksheet 4"_s); }, 5000))
+        << StoredLessonText(lessonId, u"descriptionLong"_s).toStdString();
     EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
 }
 
