@@ -140,19 +140,24 @@ protected:
             provider.GetRequiredService<INavigationService>().CurrentViewModel());
     }
 
-    // The lesson's topic and its free-text preparations as the database file holds them.
-    std::pair<QString, QString> StoredPlan(int lessonId)
+    // A text of the lesson as the database file holds it.
+    QString StoredLessonText(int lessonId, const QString& column)
     {
         SQLite::Database db(Data().DBPath().toStdString(), SQLite::OPEN_READONLY);
-        SQLite::Statement query(db, (u"SELECT descriptionShort, preparations FROM \"%1\" WHERE id = ?"_s.arg(
-                                         TableMapping::TableOf(Appointment::Descriptor())))
+        SQLite::Statement query(db, (u"SELECT %1 FROM \"%2\" WHERE id = ?"_s.arg(
+                                         column, TableMapping::TableOf(Appointment::Descriptor())))
                                         .toStdString());
         query.bind(1, lessonId);
         if (!query.executeStep()) {
             return {};
         }
-        return {QString::fromStdString(query.getColumn(0).getString()),
-                QString::fromStdString(query.getColumn(1).getString())};
+        return QString::fromStdString(query.getColumn(0).getString());
+    }
+    // The lesson's topic and its free-text preparations as the database file holds them.
+    std::pair<QString, QString> StoredPlan(int lessonId)
+    {
+        return {StoredLessonText(lessonId, u"descriptionShort"_s),
+                StoredLessonText(lessonId, u"preparations"_s)};
     }
     // Replaces the text of the focused box by the typed one.
     void Retype(QQuickItem* box, const QString& text)
@@ -438,6 +443,39 @@ TEST_F(LessonWindow, KeepsTheGradeCardsOfATabPutAway)
     Click(Named(u"AttendanceTab"_s));
     Settle();
     EXPECT_EQ(card->height(), height);
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
+}
+
+// The page left for another one, its tabs made and a description still being typed: the page frees
+// its tabs as it leaves the window, before the page itself, and what the boxes hold is stored all the
+// same, without a word from QML about a binding of a tab already taken apart.
+TEST_F(LessonWindow, StoresTheTypedPlanWhenThePageIsLeftWithItsTabsMade)
+{
+    StartUp(QSize(1280, 800));
+    const auto found = CourseWithLessons();
+    ASSERT_TRUE(found.has_value());
+    const Course& course = found->first;
+    const int lessonId = found->second.at(0).id;
+    ASSERT_TRUE(OpenLesson(course.id, lessonId));
+    Click(Named(u"GradingTab"_s));
+    Click(Named(u"PreparationsTab"_s));
+    Click(Named(u"LessonPlanningTab"_s));
+    Retype(WaitForNamed(u"TopicEntryDefault"_s), u"Decimals"_s);
+    QQuickItem* description = WaitForNamed(u"PlanningEditorDefault"_s);
+    ASSERT_NE(description, nullptr);
+    Click(description);
+    Type(u"Worksheet 4"_s);
+    const QPointer<QQuickItem> planning = WaitForNamed(u"LessonPlanningView"_s);
+    ASSERT_NE(planning, nullptr);
+
+    test::WaitFor(Navigation().NavigateTo(u"Views.ScheduleView"_s));
+    ASSERT_TRUE(WaitForPage(u"Views.ScheduleView"_s));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return planning == nullptr; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return StoredPlan(lessonId).first == u"Decimals"_s; }, 5000))
+        << StoredPlan(lessonId).first.toStdString();
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return StoredLessonText(lessonId, u"descriptionLong"_s).contains(u"Worksheet 4"_s); }, 5000))
+        << StoredLessonText(lessonId, u"descriptionLong"_s).toStdString();
     EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
 }
 

@@ -91,9 +91,16 @@ Page {
                 anchors.bottom: parent.bottom
                 anchors.horizontalCenter: parent.horizontalCenter
                 width: page.isPortrait ? parent.width : Math.min(parent.width, 720)
+                // Only the cards in view are made, a few at a time: the cards of a window's lists
+                // came in the step that brought them, with those of the band a list makes ahead,
+                // and held the window for longer than a frame.
+                cacheBuffer: 0
                 clip: true
                 spacing: Theme.smallSpacing
-                model: page.viewModel.checklists
+                model: RowsInSteps {
+                    view: cards
+                    source: page.viewModel.checklists
+                }
                 ScrollBar.vertical: ScrollBar {}
 
                 delegate: ChecklistCard {

@@ -175,16 +175,14 @@ Item {
         signal clicked()
 
         // The menu is made on the first click only (a week shows a hundred items and more), and built
-        // when it opens, with the state of that moment.
-        onClicked: {
-            itemMenu.active = true;
-            (itemMenu.item as MenuEntries).openFor(root.appointment.menuItems, moreButton);
-        }
+        // when it opens, with the state of that moment. Made from its file rather than through a
+        // Loader: a Loader and its component were two more objects in each of the week's items.
+        property MenuEntries menu: null
 
-        Loader {
-            id: itemMenu
-            active: false
-            sourceComponent: MenuEntries {}
+        onClicked: {
+            if (moreButton.menu === null)
+                moreButton.menu = Qt.createComponent("../../Controls/MenuEntries.qml").createObject(moreButton) as MenuEntries;
+            moreButton.menu.openFor(root.appointment.menuItems, moreButton);
         }
     }
 }
