@@ -446,9 +446,9 @@ TEST_F(LessonWindow, KeepsTheGradeCardsOfATabPutAway)
     EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
 }
 
-// The page left for another one, its tabs made and a description still being typed: the page frees
-// its tabs as it leaves the window, before the page itself, and what the boxes hold is stored all the
-// same, without a word from QML about a binding of a tab already taken apart.
+// The page left for another one, its tabs made and a description still being typed: the page and
+// its tabs are freed, and what the boxes hold is stored all the same, without a word from QML about
+// a binding of a tab already taken apart.
 TEST_F(LessonWindow, StoresTheTypedPlanWhenThePageIsLeftWithItsTabsMade)
 {
     StartUp(QSize(1280, 800));

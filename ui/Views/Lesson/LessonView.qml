@@ -24,17 +24,6 @@ Rectangle {
         }
     }
 
-    // Taken out of the window, the page is about to be freed: the tabs made since it showed go
-    // first, each in a step of its own, instead of all with the page in one step that held the
-    // window for up to 20 ms as the teacher went on to the next page. The page is never shown again.
-    readonly property bool inWindow: page.Window.window !== null
-    onInWindowChanged: {
-        if (page.inWindow)
-            return
-        for (const tab of [grades, planning, oneNote, preparations])
-            tab.active = false
-    }
-
     Component.onCompleted: {
         // Opened for grading: that tab first, once the page has it.
         const first = page.viewModel.initialFacetteIndex
@@ -78,7 +67,6 @@ Rectangle {
             // The tabs behind the first are made when first shown.
             // qmllint disable unqualified
             TabContent {
-                id: grades
                 shown: tabs.currentIndex === 1
                 sourceComponent: GradesView {
                     objectName: "GradesView"
@@ -113,7 +101,6 @@ Rectangle {
                 }
             }
             TabContent {
-                id: preparations
                 shown: tabs.currentIndex === 4
                 sourceComponent: PreparationsView {
                     objectName: "PreparationsView"
