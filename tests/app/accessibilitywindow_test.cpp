@@ -629,6 +629,99 @@ TEST_P(AccessibilityWindow, RunsEachKindOfButtonThroughItsPressAction)
     EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
 }
 
+// The buttons a list draws from plain items in every row (the students' and courses' "…" buttons,
+// a week item's "…" button) are reached by Tab and report themselves focused, Return runs them,
+// and a screen reader's press action does what a click does; a week item itself, which arrows
+// select rather than Tab, opens its lesson or appointment when pressed, as a tap does.
+TEST_P(AccessibilityWindow, ReachesAndPressesTheButtonsRowsDrawThemselves)
+{
+    struct Case
+    {
+        const char* kind;
+        QString page;
+        std::function<QQuickItem*()> button;
+        std::function<bool()> done;
+        bool byTab; // reached by Tab and run by Return as well
+    };
+    const auto menuOpen = [this] {
+        return FindIf([](QQuickItem* item) { return item->inherits("QQuickMenuItem"); }) != nullptr;
+    };
+    const auto typed = [this](const char* type, const char* name = nullptr) {
+        return FindIf([=](QQuickItem* item) {
+            return QString::fromLatin1(item->metaObject()->className()).startsWith(QLatin1String(type)) &&
+                   item->isVisible() && item->width() > 0 &&
+                   (name == nullptr || item->objectName() == QLatin1String(name));
+        });
+    };
+    const auto weekItemsMore = [this] {
+        return FindIf([](QQuickItem* item) {
+            if (item->objectName() != u"MoreButton"_s || !item->isVisible()) {
+                return false;
+            }
+            for (QQuickItem* up = item->parentItem(); up != nullptr; up = up->parentItem()) {
+                if (up->objectName() == u"WeekCalendar"_s) {
+                    return true;
+                }
+            }
+            return false;
+        });
+    };
+    const QList<Case> cases = {
+        {"student row's menu button", u"Views.NewStudentsPage"_s,
+         [this] { return Named(u"StudentItemMenu"_s); }, menuOpen, true},
+        {"course row's menu button", u"Views.NewCoursesPage"_s, [this] { return Named(u"CourseItemMenu"_s); },
+         menuOpen, true},
+        {"week item's menu button", u"Views.ScheduleView"_s, weekItemsMore, menuOpen, true},
+        {"week item", u"Views.ScheduleView"_s, [=] { return typed("AppointmentControl"); },
+         [this] { return !Navigation().IsCurrentPage(u"Views.ScheduleView"_s) || OpenDialogs() > 0; }, false},
+    };
+    StartUp(QSize(1280, 800));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        for (const bool byKeys : {false, true}) {
+            if (byKeys && !c.byTab) {
+                continue;
+            }
+            SCOPED_TRACE(byKeys ? "by Tab and Return" : "by the press action");
+            ShowPage(c.page);
+            CloseHolidaysQuestion();
+            QQuickItem* button = c.button();
+            ASSERT_NE(button, nullptr);
+            QAccessibleInterface* element = QAccessible::queryAccessibleInterface(button);
+            ASSERT_NE(element, nullptr) << "not in the tree";
+            EXPECT_EQ(element->role(), QAccessible::Button);
+            EXPECT_FALSE(element->text(QAccessible::Name).trimmed().isEmpty());
+            if (byKeys) {
+                for (int press = 0; press < 400 && window->Window()->activeFocusItem() != button; ++press) {
+                    QTest::keyClick(window->Window(), Qt::Key_Tab);
+                }
+                Settle();
+                ASSERT_EQ(window->Window()->activeFocusItem(), button) << "Tab does not reach it";
+                EXPECT_TRUE(element->state().focused);
+                QTest::keyClick(window->Window(), Qt::Key_Return);
+            } else {
+                ASSERT_NE(element->actionInterface(), nullptr);
+                ASSERT_TRUE(element->actionInterface()->actionNames().contains(
+                    QAccessibleActionInterface::pressAction()));
+                element->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+            }
+            EXPECT_TRUE(QTest::qWaitFor(c.done, 5000))
+                << "\"" << element->text(QAccessible::Name).toStdString() << "\" did nothing";
+            if (menuOpen()) {
+                QTest::keyClick(window->Window(), Qt::Key_Escape);
+                EXPECT_TRUE(QTest::qWaitFor([&] { return !menuOpen(); }, 5000));
+            }
+            if (OpenDialogs() > 0) {
+                QTest::keyClick(window->Window(), Qt::Key_Escape);
+                ASSERT_TRUE(WaitForNoDialog(5000));
+            }
+        }
+    }
+    // Left before the test ends: the opened lesson's tabs read on while it shows.
+    ShowPage(u"Views.ScheduleView"_s);
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
+}
+
 // A dialog that opens reports its first field focused, the element a screen reader then reads,
 // named: Qt reports the keys' move on the nearest element around the item that takes them, and a
 // field that was no element yet when it took them left the dialog reported instead.
