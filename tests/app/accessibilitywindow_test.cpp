@@ -722,6 +722,38 @@ TEST_P(AccessibilityWindow, ReachesAndPressesTheButtonsRowsDrawThemselves)
     EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
 }
 
+// In multiple selection a tap on a student's or course's row ticks it: a screen reader hears the
+// row checkable, its press ticks and unticks it, and the row says whether it is ticked.
+TEST_P(AccessibilityWindow, ReportsARowOfAMultipleSelectionCheckedAsItsPressTicksIt)
+{
+    const QList<std::pair<QString, QString>> cases = {
+        {u"Views.NewStudentsPage"_s, u"StudentItem"_s},
+        {u"Views.NewCoursesPage"_s, u"CourseItem"_s},
+    };
+    StartUp(QSize(1280, 800));
+    for (const auto& [page, rowName] : cases) {
+        SCOPED_TRACE(rowName.toStdString());
+        ShowPage(page);
+        QQuickItem* row = Named(rowName);
+        ASSERT_NE(row, nullptr);
+        QAccessibleInterface* element = QAccessible::queryAccessibleInterface(row);
+        ASSERT_NE(element, nullptr);
+        EXPECT_FALSE(element->state().checkable) << "a single selection's row is no check";
+        Click(Named(u"MasterDetailSelect"_s));
+        ASSERT_TRUE(row->property("multiSelection").toBool());
+        EXPECT_TRUE(element->state().checkable);
+        EXPECT_FALSE(element->state().checked);
+        for (const bool ticked : {true, false}) {
+            ASSERT_NE(element->actionInterface(), nullptr);
+            element->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+            EXPECT_TRUE(QTest::qWaitFor([&] { return row->property("checked").toBool() == ticked; }, 5000));
+            EXPECT_EQ(element->state().checked, ticked);
+        }
+        Click(Named(u"MasterDetailSelect"_s));
+    }
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
+}
+
 // A dialog that opens reports its first field focused, the element a screen reader then reads,
 // named: Qt reports the keys' move on the nearest element around the item that takes them, and a
 // field that was no element yet when it took them left the dialog reported instead.
