@@ -754,6 +754,119 @@ TEST_P(AccessibilityWindow, ReportsARowOfAMultipleSelectionCheckedAsItsPressTick
     EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
 }
 
+// Cards and rows a tap opens or ticks, drawn from plain items: the checklists page's cards (opened
+// by their header) and entries (ticked by a tap), and the course page's student cards. Each is an
+// element of the tree with a role and a name, its press does what the tap does, and Tab reaches it,
+// reported focused, where Return does the same.
+TEST_P(AccessibilityWindow, OpensAndTicksTheCardsAndEntriesATapOpensAndTicks)
+{
+    struct Case
+    {
+        const char* kind;
+        std::function<void()> show;
+        std::function<QQuickItem*()> find;
+        QAccessible::Role role;
+        std::function<bool(QQuickItem*)> done;
+    };
+    const auto checklists = [this] {
+        ShowPage(u"Views.HomeView"_s);
+        Main().ShowChecklistsCommand()->execute();
+        ASSERT_TRUE(WaitForPage(u"Views.ChecklistsView"_s));
+        ASSERT_NE(WaitForNamed(u"ChecklistCard"_s), nullptr) << "the demo school has no checklist";
+        Settle();
+    };
+    const auto openCard = [this, checklists] {
+        checklists();
+        QQuickItem* card = Named(u"ChecklistCard"_s);
+        if (!card->property("expanded").toBool()) {
+            card->setProperty("expanded", true);
+        }
+        ASSERT_NE(WaitForNamed(u"ChecklistEntryRow"_s, card), nullptr);
+        Settle();
+    };
+    const auto studentsTab = [this] {
+        const QList<Course> courses = Data().GetCourses(false, false);
+        ASSERT_FALSE(courses.isEmpty());
+        Navigation().NavigateToCourse(courses.front().id);
+        ASSERT_TRUE(WaitForPage(u"Views.CourseView"_s));
+        QQuickItem* page = FindIf([](QQuickItem* item) { return item->property("currentTab").isValid(); });
+        ASSERT_NE(page, nullptr);
+        page->setProperty("currentTab", 1);
+        ASSERT_NE(WaitForNamed(u"StudentInCourseCard"_s), nullptr);
+        Settle();
+    };
+    const auto closedCard = [this, checklists] {
+        checklists();
+        Named(u"ChecklistCard"_s)->setProperty("expanded", false);
+        Settle();
+    };
+    const QList<Case> cases = {
+        {"checklist card's header", closedCard,
+         [this] { return Named(u"ExpanderHeader"_s, Named(u"ChecklistCard"_s)); }, QAccessible::Button,
+         [](QQuickItem* header) { return header->parentItem()->property("expanded").toBool(); }},
+        {"checklist entry", openCard,
+         [this] {
+             return FindIf([](QQuickItem* item) {
+                 return item->objectName() == u"ChecklistEntryRow"_s && item->isVisible() &&
+                        item->height() > 0;
+             });
+         },
+         QAccessible::CheckBox, nullptr},
+        {"course page's student card", studentsTab, [this] { return Named(u"StudentInCourseCard"_s); },
+         QAccessible::Button,
+         [this](QQuickItem*) { return !Navigation().IsCurrentPage(u"Views.CourseView"_s); }},
+    };
+    StartUp(QSize(1280, 800));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        for (const bool byKeys : {false, true}) {
+            SCOPED_TRACE(byKeys ? "by Tab and Return" : "by the press action");
+            c.show();
+            if (HasFatalFailure()) {
+                return;
+            }
+            QQuickItem* item = c.find();
+            ASSERT_NE(item, nullptr);
+            QAccessibleInterface* element = QAccessible::queryAccessibleInterface(item);
+            ASSERT_NE(element, nullptr) << "not in the tree";
+            EXPECT_EQ(element->role(), c.role);
+            EXPECT_FALSE(element->text(QAccessible::Name).trimmed().isEmpty());
+            // An entry ticks and unticks; its state follows its list's entry.
+            QObject* entry = item->property("entry").value<QObject*>();
+            const bool ticked = entry != nullptr && entry->property("isChecked").toBool();
+            if (entry != nullptr) {
+                EXPECT_TRUE(element->state().checkable);
+                EXPECT_EQ(element->state().checked, ticked);
+            }
+            if (byKeys) {
+                for (int press = 0; press < 400 && window->Window()->activeFocusItem() != item; ++press) {
+                    QTest::keyClick(window->Window(), Qt::Key_Tab);
+                }
+                Settle();
+                ASSERT_EQ(window->Window()->activeFocusItem(), item) << "Tab does not reach it";
+                EXPECT_TRUE(element->state().focused);
+                QTest::keyClick(window->Window(), Qt::Key_Return);
+            } else {
+                ASSERT_NE(element->actionInterface(), nullptr);
+                ASSERT_TRUE(element->actionInterface()->actionNames().contains(
+                    QAccessibleActionInterface::pressAction()));
+                element->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+            }
+            if (entry != nullptr) {
+                EXPECT_TRUE(
+                    QTest::qWaitFor([&] { return entry->property("isChecked").toBool() != ticked; }, 5000))
+                    << "\"" << element->text(QAccessible::Name).toStdString() << "\" was not ticked";
+                EXPECT_EQ(element->state().checked, !ticked);
+            } else {
+                EXPECT_TRUE(QTest::qWaitFor([&] { return c.done(item); }, 5000))
+                    << "\"" << element->text(QAccessible::Name).toStdString() << "\" did nothing";
+            }
+        }
+    }
+    ShowPage(u"Views.HomeView"_s);
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
+}
+
 // A dialog that opens reports its first field focused, the element a screen reader then reads,
 // named: Qt reports the keys' move on the nearest element around the item that takes them, and a
 // field that was no element yet when it took them left the dialog reported instead.
