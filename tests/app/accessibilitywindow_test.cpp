@@ -867,6 +867,109 @@ TEST_P(AccessibilityWindow, OpensAndTicksTheCardsAndEntriesATapOpensAndTicks)
     EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
 }
 
+// Cards, rows and squares a tap runs, which name themselves to a screen reader as buttons: their
+// press does what the tap does (a student's lesson opens its lesson, a lesson with a remark on the
+// student's page opens the lesson, a colour square picks its colour).
+TEST_P(AccessibilityWindow, RunsThePressOfEachTappedCardAsATap)
+{
+    struct Case
+    {
+        const char* kind;
+        std::function<void()> show;
+        std::function<QQuickItem*()> find;
+        std::function<bool(QQuickItem*)> done;
+    };
+    // Read once the program has made the demo school.
+    QList<Student> students;
+    QList<Course> courses;
+    const auto lessonOpen = [this](QQuickItem*) { return Navigation().IsCurrentPage(u"Views.LessonView"_s); };
+    const auto typed = [this](const char* type) {
+        return FindIf([=](QQuickItem* item) {
+            return QString::fromLatin1(item->metaObject()->className()).startsWith(QLatin1String(type)) &&
+                   item->isVisible() && item->height() > 0;
+        });
+    };
+    const QList<Case> cases = {
+        {"student's lesson row",
+         [&] {
+             Navigation().NavigateToStudent(students.front().id);
+             ASSERT_TRUE(WaitForPage(u"Views.NewStudentsPage"_s));
+             ASSERT_NE(WaitForNamed(u"StudentDetailLesson"_s), nullptr);
+         },
+         [this] { return Named(u"StudentDetailLesson"_s); }, lessonOpen},
+        {"lesson with a remark",
+         [&] {
+             const QList<Student> inCourse = Data().GetStudents(courses.front().id);
+             ASSERT_FALSE(inCourse.isEmpty());
+             Resize(QSize(600, 800));
+             Navigation().NavigateToStudent(courses.front().id, inCourse.front().id, QString());
+             ASSERT_TRUE(WaitForPage(u"Views.StudentView"_s));
+             Navigation().CurrentViewModel()->setProperty("selectedTab", 2);
+             ASSERT_NE(WaitFor([&](QQuickItem* item) {
+                           return QString::fromLatin1(item->metaObject()->className())
+                               .startsWith(u"LessonRemarksView"_s);
+                       }),
+                       nullptr)
+                 << "no lesson with a remark";
+         },
+         [=] { return typed("LessonRemarksView"); }, lessonOpen},
+        {"colour square",
+         [this] {
+             Resize(QSize(1280, 800));
+             ShowPage(u"Views.NewCoursesPage"_s);
+             Click(Named(u"MasterDetailAdd"_s));
+             ASSERT_EQ(OpenDialogs(), 1);
+         },
+         [=] {
+             QQuickItem* picker = typed("CourseColorPicker");
+             return picker == nullptr
+                        ? nullptr
+                        : FindIf(
+                              [picker](QQuickItem* item) {
+                                  return item->property("index").isValid() &&
+                                         item->property("index") != picker->property("currentIndex") &&
+                                         item->property("modelData").isValid();
+                              },
+                              picker);
+         },
+         [=](QQuickItem* square) {
+             QQuickItem* picker = typed("CourseColorPicker");
+             return picker != nullptr && picker->property("currentIndex") == square->property("index");
+         }},
+    };
+    StartUp(QSize(1280, 800));
+    students = Data().GetStudents(std::nullopt);
+    ASSERT_FALSE(students.isEmpty());
+    courses = Data().GetCourses(false, false);
+    ASSERT_FALSE(courses.isEmpty());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        c.show();
+        if (HasFatalFailure()) {
+            return;
+        }
+        Settle();
+        QQuickItem* item = c.find();
+        ASSERT_NE(item, nullptr);
+        QAccessibleInterface* element = QAccessible::queryAccessibleInterface(item);
+        ASSERT_NE(element, nullptr) << "not in the tree";
+        ASSERT_NE(element->actionInterface(), nullptr);
+        const QString first = element->actionInterface()->actionNames().value(0);
+        ASSERT_TRUE(first == QAccessibleActionInterface::pressAction() ||
+                    first == QAccessibleActionInterface::toggleAction())
+            << first.toStdString();
+        element->actionInterface()->doAction(first);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return c.done(item); }, 5000))
+            << "\"" << element->text(QAccessible::Name).toStdString() << "\" did nothing when pressed";
+        if (OpenDialogs() > 0) {
+            QTest::keyClick(window->Window(), Qt::Key_Escape);
+            ASSERT_TRUE(WaitForNoDialog(5000));
+        }
+    }
+    ShowPage(u"Views.HomeView"_s);
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
+}
+
 // A dialog that opens reports its first field focused, the element a screen reader then reads,
 // named: Qt reports the keys' move on the nearest element around the item that takes them, and a
 // field that was no element yet when it took them left the dialog reported instead.
