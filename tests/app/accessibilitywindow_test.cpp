@@ -755,7 +755,7 @@ TEST_P(AccessibilityWindow, ReportsARowOfAMultipleSelectionCheckedAsItsPressTick
 }
 
 // Cards and rows a tap opens or ticks, drawn from plain items: the checklists page's cards (opened
-// by their header) and entries (ticked by a tap), and the course page's student cards. Each is an
+// by their header) and entries (ticked by a tap), and the course page's lesson and student cards. Each is an
 // element of the tree with a role and a name, its press does what the tap does, and Tab reaches it,
 // reported focused, where Return does the same.
 TEST_P(AccessibilityWindow, OpensAndTicksTheCardsAndEntriesATapOpensAndTicks)
@@ -782,6 +782,18 @@ TEST_P(AccessibilityWindow, OpensAndTicksTheCardsAndEntriesATapOpensAndTicks)
             card->setProperty("expanded", true);
         }
         ASSERT_NE(WaitForNamed(u"ChecklistEntryRow"_s, card), nullptr);
+        Settle();
+    };
+    const auto lessonsTab = [this] {
+        const QList<Course> courses = Data().GetCourses(false, false);
+        ASSERT_FALSE(courses.isEmpty());
+        Navigation().NavigateToCourse(courses.front().id);
+        ASSERT_TRUE(WaitForPage(u"Views.CourseView"_s));
+        ASSERT_NE(WaitFor([](QQuickItem* item) {
+                      return QString::fromLatin1(item->metaObject()->className())
+                          .startsWith(u"LessonInCourseView"_s);
+                  }),
+                  nullptr);
         Settle();
     };
     const auto studentsTab = [this] {
@@ -812,6 +824,16 @@ TEST_P(AccessibilityWindow, OpensAndTicksTheCardsAndEntriesATapOpensAndTicks)
              });
          },
          QAccessible::CheckBox, nullptr},
+        {"course page's lesson card", lessonsTab,
+         [this] {
+             return FindIf([](QQuickItem* item) {
+                 return QString::fromLatin1(item->metaObject()->className())
+                            .startsWith(u"LessonInCourseView"_s) &&
+                        item->isVisible();
+             });
+         },
+         QAccessible::Button,
+         [this](QQuickItem*) { return Navigation().IsCurrentPage(u"Views.LessonView"_s); }},
         {"course page's student card", studentsTab, [this] { return Named(u"StudentInCourseCard"_s); },
          QAccessible::Button,
          [this](QQuickItem*) { return !Navigation().IsCurrentPage(u"Views.CourseView"_s); }},
@@ -920,7 +942,7 @@ TEST_P(AccessibilityWindow, RunsThePressOfEachTappedCardAsATap)
              Click(Named(u"MasterDetailAdd"_s));
              ASSERT_EQ(OpenDialogs(), 1);
          },
-         [=] {
+         [this, typed] {
              QQuickItem* picker = typed("CourseColorPicker");
              return picker == nullptr
                         ? nullptr

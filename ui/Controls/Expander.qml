@@ -31,6 +31,10 @@ Rectangle {
         width: root.width - 2
         height: Math.max(headerSlot.childrenRect.height, 40) + Theme.spacing
         activeFocusOnTab: true
+        onActiveFocusChanged: {
+            if (header.activeFocus)
+                KeyFocus.showInList(root)
+        }
         Accessible.role: Accessible.Button
         Accessible.name: root.headerName
         Accessible.onPressAction: root.expanded = !root.expanded

@@ -20,6 +20,10 @@ Item {
     // The row ticks as a check box does: reached by Tab, ticked by Space, Return or Enter and by a
     // screen reader's toggle or press.
     activeFocusOnTab: true
+    onActiveFocusChanged: {
+        if (row.activeFocus)
+            KeyFocus.showInList(row)
+    }
     Accessible.role: Accessible.CheckBox
     Accessible.name: row.entry.displayTitle
     Accessible.description: row.isTodo ? "" : row.entry.displaySubTitle

@@ -20,6 +20,10 @@ Item {
     implicitHeight: Math.max(card.avatarSize, content.implicitHeight)
     // Opened by Tab and Return, Enter or Space, and by a screen reader's press, as by a tap.
     activeFocusOnTab: true
+    onActiveFocusChanged: {
+        if (card.activeFocus)
+            KeyFocus.showInList(card)
+    }
     Accessible.role: Accessible.Button
     Accessible.name: card.student !== null ? card.student.displayName : ""
     Accessible.onPressAction: card.open()

@@ -159,6 +159,10 @@ Item {
         // Reached by Tab and run by Return, Enter or Space, as the styled button was; the focus
         // ring is the button's own border, not a ring item for each of the week's items.
         activeFocusOnTab: true
+        onActiveFocusChanged: {
+            if (moreButton.activeFocus)
+                KeyFocus.showInList(root)
+        }
         border.width: moreButton.activeFocus ? 2 : 0
         border.color: Theme.textColor
         Keys.onReturnPressed: event => moreButton.clickByKey(event)
