@@ -307,6 +307,54 @@ protected:
         return nullptr;
     }
 
+    // Runs the item as a teacher at the keyboard does (Tab until it has the keys, which its element
+    // reports, then Return) or as a screen reader does (its element's press action).
+    void Run(QQuickItem* item, QAccessibleInterface* element, bool byKeys)
+    {
+        if (byKeys) {
+            for (int press = 0; press < 400 && window->Window()->activeFocusItem() != item; ++press) {
+                QTest::keyClick(window->Window(), Qt::Key_Tab);
+            }
+            Settle();
+            ASSERT_EQ(window->Window()->activeFocusItem(), item) << "Tab does not reach it";
+            EXPECT_TRUE(element->state().focused);
+            QTest::keyClick(window->Window(), Qt::Key_Return);
+        } else {
+            ASSERT_NE(element->actionInterface(), nullptr);
+            ASSERT_TRUE(element->actionInterface()->actionNames().contains(
+                QAccessibleActionInterface::pressAction()));
+            element->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        }
+    }
+
+    // Runs the first action the element offers, as a screen reader does: a checkable control offers
+    // its toggle action first.
+    static void RunFirstAction(QAccessibleInterface* element)
+    {
+        ASSERT_NE(element->actionInterface(), nullptr);
+        const QString first = element->actionInterface()->actionNames().value(0);
+        ASSERT_TRUE(first == QAccessibleActionInterface::pressAction() ||
+                    first == QAccessibleActionInterface::toggleAction())
+            << first.toStdString();
+        element->actionInterface()->doAction(first);
+    }
+
+    // Closes the menu or dialog a case opened.
+    void CloseMenuAndDialog()
+    {
+        const auto menuOpen = [this] {
+            return FindIf([](QQuickItem* item) { return item->inherits("QQuickMenuItem"); }) != nullptr;
+        };
+        if (menuOpen()) {
+            QTest::keyClick(window->Window(), Qt::Key_Escape);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !menuOpen(); }, 5000));
+        }
+        if (OpenDialogs() > 0) {
+            QTest::keyClick(window->Window(), Qt::Key_Escape);
+            ASSERT_TRUE(WaitForNoDialog(5000));
+        }
+    }
+
     void ShowPage(const QString& key, const QVariant& parameter = {})
     {
         test::WaitFor(Navigation().NavigateTo(key, parameter));
@@ -614,13 +662,7 @@ TEST_P(AccessibilityWindow, RunsEachKindOfButtonThroughItsPressAction)
         ASSERT_NE(button, nullptr);
         QAccessibleInterface* element = QAccessible::queryAccessibleInterface(button);
         ASSERT_NE(element, nullptr) << "not in the tree";
-        ASSERT_NE(element->actionInterface(), nullptr);
-        // A checkable button offers its toggle action first.
-        const QString first = element->actionInterface()->actionNames().value(0);
-        ASSERT_TRUE(first == QAccessibleActionInterface::pressAction() ||
-                    first == QAccessibleActionInterface::toggleAction())
-            << first.toStdString();
-        element->actionInterface()->doAction(first);
+        ASSERT_NO_FATAL_FAILURE(RunFirstAction(element));
         EXPECT_TRUE(QTest::qWaitFor(c.done, 5000))
             << "\"" << element->text(QAccessible::Name).toStdString() << "\" did nothing when pressed";
     }
@@ -691,30 +733,10 @@ TEST_P(AccessibilityWindow, ReachesAndPressesTheButtonsRowsDrawThemselves)
             ASSERT_NE(element, nullptr) << "not in the tree";
             EXPECT_EQ(element->role(), QAccessible::Button);
             EXPECT_FALSE(element->text(QAccessible::Name).trimmed().isEmpty());
-            if (byKeys) {
-                for (int press = 0; press < 400 && window->Window()->activeFocusItem() != button; ++press) {
-                    QTest::keyClick(window->Window(), Qt::Key_Tab);
-                }
-                Settle();
-                ASSERT_EQ(window->Window()->activeFocusItem(), button) << "Tab does not reach it";
-                EXPECT_TRUE(element->state().focused);
-                QTest::keyClick(window->Window(), Qt::Key_Return);
-            } else {
-                ASSERT_NE(element->actionInterface(), nullptr);
-                ASSERT_TRUE(element->actionInterface()->actionNames().contains(
-                    QAccessibleActionInterface::pressAction()));
-                element->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
-            }
+            ASSERT_NO_FATAL_FAILURE(Run(button, element, byKeys));
             EXPECT_TRUE(QTest::qWaitFor(c.done, 5000))
                 << "\"" << element->text(QAccessible::Name).toStdString() << "\" did nothing";
-            if (menuOpen()) {
-                QTest::keyClick(window->Window(), Qt::Key_Escape);
-                EXPECT_TRUE(QTest::qWaitFor([&] { return !menuOpen(); }, 5000));
-            }
-            if (OpenDialogs() > 0) {
-                QTest::keyClick(window->Window(), Qt::Key_Escape);
-                ASSERT_TRUE(WaitForNoDialog(5000));
-            }
+            CloseMenuAndDialog();
         }
     }
     // Left before the test ends: the opened lesson's tabs read on while it shows.
@@ -755,9 +777,9 @@ TEST_P(AccessibilityWindow, ReportsARowOfAMultipleSelectionCheckedAsItsPressTick
 }
 
 // Cards and rows a tap opens or ticks, drawn from plain items: the checklists page's cards (opened
-// by their header) and entries (ticked by a tap), and the course page's lesson and student cards. Each is an
-// element of the tree with a role and a name, its press does what the tap does, and Tab reaches it,
-// reported focused, where Return does the same.
+// by their header) and entries (ticked by a tap), and the course page's lesson and student cards.
+// Each is an element of the tree with a role and a name, its press does what the tap does, and Tab
+// reaches it, reported focused, where Return does the same.
 TEST_P(AccessibilityWindow, OpensAndTicksTheCardsAndEntriesATapOpensAndTicks)
 {
     struct Case
@@ -860,20 +882,7 @@ TEST_P(AccessibilityWindow, OpensAndTicksTheCardsAndEntriesATapOpensAndTicks)
                 EXPECT_TRUE(element->state().checkable);
                 EXPECT_EQ(element->state().checked, ticked);
             }
-            if (byKeys) {
-                for (int press = 0; press < 400 && window->Window()->activeFocusItem() != item; ++press) {
-                    QTest::keyClick(window->Window(), Qt::Key_Tab);
-                }
-                Settle();
-                ASSERT_EQ(window->Window()->activeFocusItem(), item) << "Tab does not reach it";
-                EXPECT_TRUE(element->state().focused);
-                QTest::keyClick(window->Window(), Qt::Key_Return);
-            } else {
-                ASSERT_NE(element->actionInterface(), nullptr);
-                ASSERT_TRUE(element->actionInterface()->actionNames().contains(
-                    QAccessibleActionInterface::pressAction()));
-                element->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
-            }
+            ASSERT_NO_FATAL_FAILURE(Run(item, element, byKeys));
             if (entry != nullptr) {
                 EXPECT_TRUE(
                     QTest::qWaitFor([&] { return entry->property("isChecked").toBool() != ticked; }, 5000))
@@ -975,18 +984,10 @@ TEST_P(AccessibilityWindow, RunsThePressOfEachTappedCardAsATap)
         ASSERT_NE(item, nullptr);
         QAccessibleInterface* element = QAccessible::queryAccessibleInterface(item);
         ASSERT_NE(element, nullptr) << "not in the tree";
-        ASSERT_NE(element->actionInterface(), nullptr);
-        const QString first = element->actionInterface()->actionNames().value(0);
-        ASSERT_TRUE(first == QAccessibleActionInterface::pressAction() ||
-                    first == QAccessibleActionInterface::toggleAction())
-            << first.toStdString();
-        element->actionInterface()->doAction(first);
+        ASSERT_NO_FATAL_FAILURE(RunFirstAction(element));
         EXPECT_TRUE(QTest::qWaitFor([&] { return c.done(item); }, 5000))
             << "\"" << element->text(QAccessible::Name).toStdString() << "\" did nothing when pressed";
-        if (OpenDialogs() > 0) {
-            QTest::keyClick(window->Window(), Qt::Key_Escape);
-            ASSERT_TRUE(WaitForNoDialog(5000));
-        }
+        CloseMenuAndDialog();
     }
     ShowPage(u"Views.HomeView"_s);
     EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
