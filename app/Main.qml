@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Dialogs
 import Vellora.UI
 import Vellora.App
 
@@ -33,6 +32,9 @@ ApplicationWindow {
     visible: true
     title: "Vellora"
     color: Theme.pageBg
+    // A highlighted entry keeps the theme's dark text: the file dialogs' list draws its current
+    // file on a pale blue, where the default white name could not be read.
+    palette.highlightedText: Theme.textColor
 
     Binding {
         target: Theme
@@ -76,40 +78,24 @@ ApplicationWindow {
         dialogs: appWindow.dialogSource.dialogs
     }
 
-    FileDialog {
-        id: openFile
-        objectName: "OpenFileDialog"
-        fileMode: FileDialog.OpenFile
-        nameFilters: appWindow.fileDialogs.nameFilters
-        onAccepted: appWindow.fileDialogs.finish(openFile.selectedFile)
-        onRejected: appWindow.fileDialogs.finish("")
+    // The file dialogs are made at the first request (see FileDialogs.qml) and kept.
+    Loader {
+        id: fileDialogsView
+        objectName: "FileDialogsLoader"
     }
 
-    FileDialog {
-        id: saveFile
-        objectName: "SaveFileDialog"
-        fileMode: FileDialog.SaveFile
-        // The dialog's own button would read "Open" in save mode too.
-        acceptLabel: Tr.text("Save")
-        nameFilters: appWindow.fileDialogs.nameFilters
-        defaultSuffix: appWindow.fileDialogs.defaultSuffix
-        selectedFile: appWindow.fileDialogs.suggestedFile
-        onAccepted: appWindow.fileDialogs.finish(saveFile.selectedFile)
-        onRejected: appWindow.fileDialogs.finish("")
-    }
-
-    FolderDialog {
-        id: openFolder
-        objectName: "FolderDialog"
-        onAccepted: appWindow.fileDialogs.finish(openFolder.selectedFolder)
-        onRejected: appWindow.fileDialogs.finish("")
+    function madeFileDialogs() {
+        if (!fileDialogsView.item) {
+            fileDialogsView.setSource("FileDialogs.qml", { "fileDialogs": appWindow.fileDialogs })
+        }
+        return fileDialogsView.item
     }
 
     Connections {
         target: appWindow.fileDialogs
-        function onOpenFileRequested() { openFile.open() }
-        function onSaveFileRequested() { saveFile.open() }
-        function onFolderRequested() { openFolder.open() }
+        function onOpenFileRequested() { appWindow.madeFileDialogs().showOpenFile() }
+        function onSaveFileRequested() { appWindow.madeFileDialogs().showSaveFile() }
+        function onFolderRequested() { appWindow.madeFileDialogs().showFolder() }
     }
 
     // The sign-in's web view and the camera view are made only while they are asked for: the web

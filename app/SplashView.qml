@@ -77,136 +77,144 @@ Item {
             font.pixelSize: Theme.fontSize
         }
 
-        ColumnLayout {
-            objectName: "StartupRescue"
+        // The backups and the ways out are made only when the database cannot be used: a start
+        // that goes well never shows them.
+        Loader {
             width: parent.width
+            active: splash.rescuing
             visible: splash.rescuing
-            spacing: Theme.spacing
+            // The backups' rows and the buttons read the splash's id, which qmllint of Qt 6.4 reports
+            // as unqualified access inside a component (Qt 6.5 states it with "pragma
+            // ComponentBehavior: Bound").
+            // qmllint disable unqualified
+            sourceComponent: Component {
+                ColumnLayout {
+                    objectName: "StartupRescue"
+                    spacing: Theme.spacing
 
-            Text {
-                Layout.fillWidth: true
-                Layout.topMargin: Theme.spacing
-                text: Tr.text("StartupRescueTitle")
-                color: Theme.textColor
-                font.pixelSize: Theme.tabItemFontSize
-                font.bold: true
-                wrapMode: Text.Wrap
-            }
+                    Text {
+                        Layout.fillWidth: true
+                        Layout.topMargin: Theme.spacing
+                        text: Tr.text("StartupRescueTitle")
+                        color: Theme.textColor
+                        font.pixelSize: Theme.tabItemFontSize
+                        font.bold: true
+                        wrapMode: Text.Wrap
+                    }
 
-            Text {
-                objectName: "RescueFolder"
-                Layout.fillWidth: true
-                visible: text.length > 0
-                text: splash.rescue.hasBackups ? splash.rescue.folderText : splash.rescue.emptyText
-                color: Theme.textColor
-                font.pixelSize: Theme.fontSize
-                wrapMode: Text.Wrap
-            }
+                    Text {
+                        objectName: "RescueFolder"
+                        Layout.fillWidth: true
+                        visible: text.length > 0
+                        text: splash.rescue.hasBackups ? splash.rescue.folderText : splash.rescue.emptyText
+                        color: Theme.textColor
+                        font.pixelSize: Theme.fontSize
+                        wrapMode: Text.Wrap
+                    }
 
-            ListView {
-                id: backupList
-                objectName: "RescueBackups"
-                Layout.fillWidth: true
-                Layout.preferredHeight: Math.min(contentHeight, splash.height / 3)
-                visible: splash.rescue.hasBackups
-                clip: true
-                spacing: Theme.tinySpacing
-                model: splash.rescue.backups
-                ScrollBar.vertical: ScrollBar {}
+                    ListView {
+                        id: backupList
+                        objectName: "RescueBackups"
+                        Layout.fillWidth: true
+                        Layout.preferredHeight: Math.min(contentHeight, splash.height / 3)
+                        visible: splash.rescue.hasBackups
+                        clip: true
+                        spacing: Theme.tinySpacing
+                        model: splash.rescue.backups
+                        ScrollBar.vertical: ScrollBar {}
 
-                // The rows read the splash's id, which qmllint of Qt 6.4 reports as unqualified access
-                // (Qt 6.5 states it with "pragma ComponentBehavior: Bound").
-                // qmllint disable unqualified
-                delegate: Rectangle {
-                    id: backupRow
+                        delegate: Rectangle {
+                            id: backupRow
 
-                    required property int index
-                    required property string title
-                    required property string fileName
+                            required property int index
+                            required property string title
+                            required property string fileName
 
-                    objectName: "RescueBackupRow"
-                    width: ListView.view.width
-                    implicitHeight: rowLayout.implicitHeight + 2 * Theme.tinySpacing
-                    color: Theme.surfaceBg
-                    border.color: Theme.lightGrey
-                    border.width: 1
+                            objectName: "RescueBackupRow"
+                            width: ListView.view.width
+                            implicitHeight: rowLayout.implicitHeight + 2 * Theme.tinySpacing
+                            color: Theme.surfaceBg
+                            border.color: Theme.lightGrey
+                            border.width: 1
 
-                    RowLayout {
-                        id: rowLayout
-                        anchors.fill: parent
-                        anchors.leftMargin: Theme.spacing
-                        anchors.rightMargin: Theme.tinySpacing
+                            RowLayout {
+                                id: rowLayout
+                                anchors.fill: parent
+                                anchors.leftMargin: Theme.spacing
+                                anchors.rightMargin: Theme.tinySpacing
+                                spacing: Theme.spacing
+
+                                Text {
+                                    objectName: "RescueBackupTitle"
+                                    Layout.fillWidth: true
+                                    text: backupRow.title
+                                    color: Theme.textColor
+                                    font.pixelSize: Theme.fontSize
+                                    elide: Text.ElideRight
+                                }
+
+                                Button {
+                                    objectName: "RescueRestoreButton"
+                                    text: Tr.text("StartupRescueRestore")
+                                    enabled: splash.rescue.restoreCommand.canExecute
+                                    Accessible.name: Tr.text("StartupRescueRestore") + " " + backupRow.title
+                                    onClicked: splash.rescue.restoreCommand.execute(backupRow.index)
+                                }
+                            }
+                        }
+                    }
+
+                    Flow {
+                        Layout.fillWidth: true
                         spacing: Theme.spacing
 
-                        Text {
-                            objectName: "RescueBackupTitle"
-                            Layout.fillWidth: true
-                            text: backupRow.title
-                            color: Theme.textColor
-                            font.pixelSize: Theme.fontSize
-                            elide: Text.ElideRight
+                        Button {
+                            objectName: "RescueChooseFileButton"
+                            text: Tr.text("StartupRescueChooseFile")
+                            enabled: splash.rescue.chooseFileCommand.canExecute
+                            onClicked: splash.rescue.chooseFileCommand.execute()
                         }
 
                         Button {
-                            objectName: "RescueRestoreButton"
-                            text: Tr.text("StartupRescueRestore")
-                            enabled: splash.rescue.restoreCommand.canExecute
-                            Accessible.name: Tr.text("StartupRescueRestore") + " " + backupRow.title
-                            onClicked: splash.rescue.restoreCommand.execute(backupRow.index)
+                            objectName: "RescuePasswordButton"
+                            text: Tr.text("ChangeSyncPassword")
+                            enabled: splash.rescue.passwordCommand.canExecute
+                            onClicked: splash.rescue.passwordCommand.execute()
                         }
                     }
+
+                    ProgressBar {
+                        objectName: "RescueProgress"
+                        Layout.fillWidth: true
+                        indeterminate: true
+                        visible: splash.rescue.busy
+                    }
+
+                    Text {
+                        objectName: "RescueKeptAside"
+                        Layout.fillWidth: true
+                        visible: text.length > 0
+                        text: splash.rescue.keptAsideText
+                        color: Theme.secondaryTextColor
+                        font.pixelSize: Theme.smallFontSize
+                        wrapMode: Text.WrapAtWordBoundaryOrAnywhere
+                    }
+
+                    Text {
+                        objectName: "RescueError"
+                        Layout.fillWidth: true
+                        readonly property string message: splash.rescue.restoreCommand.errorMessage.length > 0
+                                                          ? splash.rescue.restoreCommand.errorMessage
+                                                          : splash.rescue.chooseFileCommand.errorMessage
+                        visible: message.length > 0
+                        text: message
+                        color: Theme.validationErrorFg
+                        font.pixelSize: Theme.fontSize
+                        wrapMode: Text.Wrap
+                    }
                 }
-                // qmllint enable unqualified
             }
-
-            Flow {
-                Layout.fillWidth: true
-                spacing: Theme.spacing
-
-                Button {
-                    objectName: "RescueChooseFileButton"
-                    text: Tr.text("StartupRescueChooseFile")
-                    enabled: splash.rescue.chooseFileCommand.canExecute
-                    onClicked: splash.rescue.chooseFileCommand.execute()
-                }
-
-                Button {
-                    objectName: "RescuePasswordButton"
-                    text: Tr.text("ChangeSyncPassword")
-                    enabled: splash.rescue.passwordCommand.canExecute
-                    onClicked: splash.rescue.passwordCommand.execute()
-                }
-            }
-
-            ProgressBar {
-                objectName: "RescueProgress"
-                Layout.fillWidth: true
-                indeterminate: true
-                visible: splash.rescue.busy
-            }
-
-            Text {
-                objectName: "RescueKeptAside"
-                Layout.fillWidth: true
-                visible: text.length > 0
-                text: splash.rescue.keptAsideText
-                color: Theme.secondaryTextColor
-                font.pixelSize: Theme.smallFontSize
-                wrapMode: Text.WrapAtWordBoundaryOrAnywhere
-            }
-
-            Text {
-                objectName: "RescueError"
-                Layout.fillWidth: true
-                readonly property string message: splash.rescue.restoreCommand.errorMessage.length > 0
-                                                  ? splash.rescue.restoreCommand.errorMessage
-                                                  : splash.rescue.chooseFileCommand.errorMessage
-                visible: message.length > 0
-                text: message
-                color: Theme.validationErrorFg
-                font.pixelSize: Theme.fontSize
-                wrapMode: Text.Wrap
-            }
+            // qmllint enable unqualified
         }
     }
 }

@@ -99,12 +99,12 @@ StartupSteps StepsOf(ServiceProvider& provider, StartupSteps::Step showMainView,
         DataService& data = provider.GetRequiredService<DataService>();
         const QString path = data.DBPath();
         std::optional<MainWindow::BegunCheck> begun = takeBegunCheck();
-        QCoro::Task<void> checking = begun && begun->path == path
-                                         ? std::move(begun->checking)
-                                         : MainWindow::BeginDatabaseCheck(path).checking;
+        MainWindow::BegunCheck check =
+            begun && begun->path == path ? std::move(*begun) : MainWindow::BeginDatabaseCheck(path);
+        QCoro::Task<void> checking = std::move(check.checking);
         // The load, the longest step of a start, reads the file beside the check; what it loaded is
         // used only once the check has passed.
-        data.BeginLoadAhead();
+        data.BeginLoadAhead(std::move(check.fileTest));
         std::exception_ptr refused;
         try {
             co_await std::move(checking);
@@ -350,6 +350,8 @@ MainWindow::~MainWindow()
 
 MainWindow::BegunCheck MainWindow::BeginDatabaseCheck(const QString& path)
 {
+    // The load's test of the file first: it is short, and the load waits for it.
+    QCoro::Task<bool> fileTest = DataService::TestFileAhead(path);
     return {path, RunOnWorker([path] {
                 StartupTimeline::Mark("database check begun");
                 // A first start has no file yet, and an empty one is set aside and built anew.
@@ -362,7 +364,8 @@ MainWindow::BegunCheck MainWindow::BeginDatabaseCheck(const QString& path)
                 DatabaseFile::CheckPages(path);
                 DatabaseFile::CheckIsProgramDatabase(path);
                 StartupTimeline::Mark("database check done");
-            })};
+            }),
+            std::move(fileTest)};
 }
 
 bool MainWindow::Load(const QUrl& source)

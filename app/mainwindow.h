@@ -52,6 +52,8 @@ public:
     {
         QString path;
         QCoro::Task<void> checking;
+        // Whether the load may begin beside the check (DataService::TestFileAhead).
+        QCoro::Task<bool> fileTest;
     };
     static BegunCheck BeginDatabaseCheck(const QString& path);
     // A check begun before the window and the services were made: the start's first check takes

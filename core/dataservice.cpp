@@ -7,6 +7,7 @@
 #include "mixedtimeformat.h"
 #include "syncworkfiles.h"
 
+#include "common/runonworker.h"
 #include "common/startuptimeline.h"
 #include "contracts/v1.h"
 #include "localization/resources.h"
@@ -131,6 +132,10 @@ QCoro::Task<void> DataService::InitConnection(BackupCallback backupCallback)
         Q_EMIT LoadBegun();
     }
     co_await SettleLoadAhead();
+    // A load ahead whose file test ended only after the open had begun held it until now.
+    if (std::exchange(m_loadBegunHeld, false)) {
+        Q_EMIT LoadBegun();
+    }
     SyncWorkFiles::ClearLeftovers(m_environment.temporaryFolder);
     const DatabaseFile::Prepared prepared = DatabaseFile::Prepare(m_environment.localFolder);
     if (prepared.isNew) {
@@ -212,19 +217,40 @@ bool OpensWithoutWrite(const QString& path)
 
 void DataService::BeginLoadAhead()
 {
+    BeginLoadAhead(TestFileAhead(DBPath()));
+}
+
+void DataService::BeginLoadAhead(QCoro::Task<bool> fileTest)
+{
     if (m_loadingAhead || m_loadedAhead || m_connection || m_asyncConnection || !m_restorePath.isEmpty()) {
         return;
     }
-    m_loadingAhead.emplace(LoadAhead());
+    m_loadingAhead.emplace(LoadAhead(std::move(fileTest)));
 }
 
-QCoro::Task<bool> DataService::LoadAhead()
+QCoro::Task<bool> DataService::TestFileAhead(QString path)
+{
+    // The file's test reads the disk: on a worker, never on the GUI thread.
+    return RunOnWorker([path = std::move(path)] {
+        if (!OpensWithoutWrite(path)) {
+            return false;
+        }
+        DatabaseFile::CheckIsDatabase(path);
+        return true;
+    });
+}
+
+QCoro::Task<bool> DataService::LoadAhead(QCoro::Task<bool> fileTest)
 {
     const QPointer<DataService> self(this);
     bool loaded = false;
     try {
-        if (OpensWithoutWrite(DBPath())) {
-            DatabaseFile::CheckIsDatabase(DBPath());
+        // A test begun early enough has ended: then no wait for the GUI thread's next turn.
+        const bool opensWithoutWrite = co_await std::move(fileTest);
+        if (!self) {
+            co_return false;
+        }
+        if (opensWithoutWrite) {
             m_connection = CreateConnection();
             QCoro::Task<std::unique_ptr<AsyncDbConnection>> opening = CreateAsyncConnection();
             m_asyncConnection = co_await std::move(opening);

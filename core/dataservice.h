@@ -107,6 +107,11 @@ public:
     // write-ahead log beside it, a schema to update, an encrypted database) or has no file to open.
     // A second call while one runs, or with the store open, does nothing.
     void BeginLoadAhead();
+    // The same with the file's test (see TestFileAhead) begun earlier, which is then mostly done:
+    // the load begins without waiting for a worker.
+    void BeginLoadAhead(QCoro::Task<bool> fileTest);
+    // Whether the file at the path opens without a write, and is a database; tested on a worker.
+    static QCoro::Task<bool> TestFileAhead(QString path);
     // Waits for a load begun ahead to end.
     QCoro::Task<void> SettleLoadAhead();
     // Forgets what was loaded ahead (the check refused the file, or a backup closed the store) and
@@ -763,7 +768,7 @@ private:
     // The work file of the restore under way; empty otherwise.
     QString m_restorePath;
     // True when it loaded the database; the open takes the outcome once.
-    QCoro::Task<bool> LoadAhead();
+    QCoro::Task<bool> LoadAhead(QCoro::Task<bool> fileTest);
     std::optional<QCoro::Task<bool>> m_loadingAhead;
     bool m_loadedAhead = false;
     // LoadBegun of a load ahead waits for the open: what starts with it (the graphics driver, the

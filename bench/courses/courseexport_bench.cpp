@@ -29,6 +29,7 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -367,21 +368,35 @@ struct PlainWorkbook
     }
 };
 
+// The workbook of all parts as the writer gets it, and the same cells as the floor writes them.
+struct AllParts
+{
+    AllParts()
+    {
+        SchoolYear& year = Year();
+        const CourseExportInput input = year.NewExport()->CollectInput();
+        CourseExcelExport writer(*year.data, year.excel, input);
+        const std::unique_ptr<IExcelWorkbook> workbook = writer.Write();
+        data = dynamic_cast<ExcelWorkbook&>(*workbook).Data();
+        plain.emplace(data);
+        for (const PlainSheet& sheet : plain->Sheets)
+            cells += sheet.Cells.size();
+    }
+
+    ExcelWorkbookData data;
+    std::optional<PlainWorkbook> plain;
+    std::size_t cells = 0;
+};
+
 void BM_ExportFloor(benchmark::State& state)
 {
     SchoolYear& year = Year();
-    const CourseExportInput input = year.NewExport()->CollectInput();
-    CourseExcelExport writer(*year.data, year.excel, input);
-    const std::unique_ptr<IExcelWorkbook> workbook = writer.Write();
-    const PlainWorkbook plain(dynamic_cast<ExcelWorkbook&>(*workbook).Data());
+    const AllParts all;
     const QByteArray path = QFile::encodeName(year.out.filePath(u"floor.xlsx"_s));
-    std::size_t cells = 0;
-    for (const PlainSheet& sheet : plain.Sheets)
-        cells += sheet.Cells.size();
     for (auto _ : state) {
-        plain.Write(path.constData());
+        all.plain->Write(path.constData());
     }
-    state.counters["cells"] = static_cast<double>(cells);
+    state.counters["cells"] = static_cast<double>(all.cells);
     state.counters["bytes"] = static_cast<double>(QFile(QString::fromLocal8Bit(path)).size());
     bench::RecordMachineLoad(state);
 }
@@ -392,16 +407,105 @@ BENCHMARK(BM_ExportFloor)->Unit(benchmark::kMillisecond)->UseRealTime();
 void BM_WriteXlsx(benchmark::State& state)
 {
     SchoolYear& year = Year();
-    const CourseExportInput input = year.NewExport()->CollectInput();
-    CourseExcelExport writer(*year.data, year.excel, input);
-    const std::unique_ptr<IExcelWorkbook> workbook = writer.Write();
-    const ExcelWorkbookData data = dynamic_cast<ExcelWorkbook&>(*workbook).Data();
+    const AllParts all;
     const QString path = year.out.filePath(u"writer.xlsx"_s);
     for (auto _ : state) {
-        ExcelWorkbook::WriteXlsx(data, path);
+        ExcelWorkbook::WriteXlsx(all.data, path);
     }
     bench::RecordMachineLoad(state);
 }
 BENCHMARK(BM_WriteXlsx)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const std::size_t half = values.size() / 2;
+    return values.empty() ? 0 : values.size() % 2 ? values[half] : (values[half - 1] + values[half]) / 2;
+}
+
+// The figures to read against the floor. Timed apart, the floor and the export each met another
+// moment of a shared machine, and their ratio swung with it. Here every round times the floor, the
+// writer and the whole export back to back on the same cells, in an order that turns each round,
+// so that a slow moment falls on both sides of a pair; a round's ratio is taken within the round,
+// and the counters hold the minimum and the median of each time and the median of the ratios.
+// The floor and the writer run on this thread, so their CPU times are given too: those do not
+// move with the machine's load.
+void BM_ExportAgainstFloor(benchmark::State& state)
+{
+    SchoolYear& year = Year();
+    const AllParts all;
+    const QByteArray floorPath = QFile::encodeName(year.out.filePath(u"floor.xlsx"_s));
+    const QString writerPath = year.out.filePath(u"writer.xlsx"_s);
+    struct Times
+    {
+        std::vector<double> wall;
+        std::vector<double> cpu;
+    };
+    Times floor;
+    Times writer;
+    Times exported;
+    std::vector<double> writerRatios;
+    std::vector<double> writerCpuRatios;
+    std::vector<double> exportRatios;
+    const auto timed = [](Times& times, const auto& work) {
+        const double cpuBefore = bench::GuiThreadCpuMilliseconds();
+        QElapsedTimer clock;
+        clock.start();
+        work();
+        times.wall.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e6);
+        times.cpu.push_back(bench::GuiThreadCpuMilliseconds() - cpuBefore);
+    };
+    const auto writeFloor = [&] { timed(floor, [&] { all.plain->Write(floorPath.constData()); }); };
+    const auto writeWorkbook = [&] {
+        timed(writer, [&] { ExcelWorkbook::WriteXlsx(all.data, writerPath); });
+    };
+    bool ran = true;
+    const auto exportCourse = [&] {
+        auto exporter = year.NewExport();
+        timed(exported,
+              [&] { ran = QCoro::waitFor(exporter->ConfirmExportToExcelCommand()->ExecuteAsync()); });
+    };
+    // One round unmeasured: the first export makes what later ones find made.
+    exportCourse();
+    exported = {};
+    for (auto _ : state) {
+        if (floor.wall.size() % 2 == 0) {
+            writeFloor();
+            writeWorkbook();
+            exportCourse();
+        } else {
+            exportCourse();
+            writeWorkbook();
+            writeFloor();
+        }
+        if (!ran || !QFile::exists(year.picker.path)) {
+            state.SkipWithError("the export did not write its file");
+            return;
+        }
+        QFile::remove(year.picker.path);
+        state.SetIterationTime(exported.wall.back() / 1000.0);
+        writerRatios.push_back(writer.wall.back() / floor.wall.back());
+        writerCpuRatios.push_back(writer.cpu.back() / floor.cpu.back());
+        exportRatios.push_back(exported.wall.back() / floor.wall.back());
+    }
+    const auto minimum = [](const std::vector<double>& values) {
+        return *std::min_element(values.begin(), values.end());
+    };
+    state.counters["floor_min_ms"] = minimum(floor.wall);
+    state.counters["floor_median_ms"] = Median(floor.wall);
+    state.counters["floor_cpu_median_ms"] = Median(floor.cpu);
+    state.counters["writer_min_ms"] = minimum(writer.wall);
+    state.counters["writer_median_ms"] = Median(writer.wall);
+    state.counters["writer_cpu_median_ms"] = Median(writer.cpu);
+    state.counters["export_min_ms"] = minimum(exported.wall);
+    state.counters["export_median_ms"] = Median(exported.wall);
+    state.counters["writerTimesFloor"] = Median(writerRatios);
+    state.counters["writerCpuTimesFloor"] = Median(writerCpuRatios);
+    state.counters["exportTimesFloor"] = Median(exportRatios);
+    state.counters["exportTimesFloor_min"] = minimum(exported.wall) / minimum(floor.wall);
+    state.counters["cells"] = static_cast<double>(all.cells);
+    bench::RecordMachineLoad(state);
+}
+BENCHMARK(BM_ExportAgainstFloor)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(21);
 
 } // namespace

@@ -174,6 +174,31 @@ protected:
         });
     }
 
+    // The schedule, with the offer to enter holidays that a first visit may make declined; false
+    // when it does not show or a dialog stays open.
+    bool OpenSchedule()
+    {
+        test::WaitFor(provider.GetRequiredService<INavigationService>().NavigateTo(u"Views.ScheduleView"_s));
+        if (!WaitForPage(u"Views.ScheduleView"_s)) {
+            return false;
+        }
+        for (int guard = 0; OpenDialogs() > 0 && guard < 3; ++guard) {
+            Key(Qt::Key_Escape);
+            Settle();
+        }
+        return OpenDialogs() == 0;
+    }
+
+    // The control, or a part of it, has the keys (waited for: a dialog hands them on as it opens).
+    bool HasTheKeys(QQuickItem* control)
+    {
+        return QTest::qWaitFor(
+            [&] {
+                return Focused() != nullptr && (Focused() == control || control->isAncestorOf(Focused()));
+            },
+            2000);
+    }
+
     // Tabs until the control is reached; false when a round ends before.
     bool TabTo(const std::function<bool(QQuickItem*)>& wanted, int steps = 200)
     {
@@ -299,14 +324,7 @@ TEST_F(KeyboardWindow, TabGoesRoundTheGradeEntryDialog)
 TEST_F(KeyboardWindow, TheScheduleOptionsOpenWithTheRegionFocused)
 {
     StartUp({1280, 800});
-    test::WaitFor(provider.GetRequiredService<INavigationService>().NavigateTo(u"Views.ScheduleView"_s));
-    ASSERT_TRUE(WaitForPage(u"Views.ScheduleView"_s));
-    // The offer to enter holidays that a first visit may make.
-    for (int guard = 0; OpenDialogs() > 0 && guard < 3; ++guard) {
-        Key(Qt::Key_Escape);
-        Settle();
-    }
-    ASSERT_EQ(OpenDialogs(), 0);
+    ASSERT_TRUE(OpenSchedule());
     QQuickItem* menu = WaitForNamed(u"ScheduleMenuButton"_s);
     ASSERT_NE(menu, nullptr);
     Click(menu);
@@ -314,11 +332,41 @@ TEST_F(KeyboardWindow, TheScheduleOptionsOpenWithTheRegionFocused)
     ASSERT_TRUE(WaitForDialogs(1));
     QQuickItem* box = WaitForNamed(u"HolidayBox"_s);
     ASSERT_NE(box, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return Focused() != nullptr && (Focused() == box || box->isAncestorOf(Focused())); }, 2000))
-        << "the keys are on " << Describe(Focused()).toStdString();
+    ASSERT_TRUE(HasTheKeys(box)) << "the keys are on " << Describe(Focused()).toStdString();
     Key(Qt::Key_Escape);
     EXPECT_TRUE(WaitForDialogs(0));
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
+}
+
+// The schedule's add dialogs open with the keys on their first field: the course of a new lesson is
+// chosen with the arrow keys at once, and an appointment's title is typed at once.
+TEST_F(KeyboardWindow, TheSchedulesAddDialogsOpenWithTheirFirstFieldFocused)
+{
+    struct Case
+    {
+        QString entry;
+        QString field;
+    };
+    const Case cases[] = {
+        {Resources::Lesson(), u"CourseBox"_s},
+        {Resources::Appointment(), u"TitleField"_s},
+    };
+    StartUp({1280, 800});
+    ASSERT_TRUE(OpenSchedule());
+    for (const Case& c : cases) {
+        QQuickItem* add = WaitForNamed(u"AddButton"_s);
+        ASSERT_NE(add, nullptr);
+        Click(add);
+        PickMenuEntry(c.entry);
+        ASSERT_TRUE(WaitForDialogs(1)) << c.entry.toStdString();
+        QQuickItem* field = WaitForNamed(c.field);
+        ASSERT_NE(field, nullptr) << c.entry.toStdString();
+        EXPECT_TRUE(HasTheKeys(field))
+            << c.entry.toStdString() << ": the keys are on " << Describe(Focused()).toStdString();
+        Key(Qt::Key_Escape);
+        ASSERT_TRUE(WaitForDialogs(0)) << c.entry.toStdString();
+        Settle();
+    }
     EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
 }
 

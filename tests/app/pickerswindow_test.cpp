@@ -1,5 +1,10 @@
 #include "servicewindow.h"
 
+#include <QColor>
+
+#include <algorithm>
+#include <cmath>
+
 namespace vellora {
 namespace {
 
@@ -97,6 +102,62 @@ TEST_F(Pickers, TheOpenDialogOffersTheFilterAndGivesThePickedFile)
         ASSERT_TRUE(picking.Finish(5000));
         ExpectPicked(picking.Result(), answer);
     }
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
+}
+
+// The open dialog's current file is readable: its list draws the current entry on a pale tint
+// with the highlighted text colour, which was white by default and left the name unreadable.
+TEST_F(Pickers, TheOpenDialogsCurrentFileCanBeRead)
+{
+    Show();
+    QFile(files.filePath(u"physics 9a.csv"_s)).open(QIODevice::WriteOnly);
+    std::unique_ptr<IFileOpenPicker> picker =
+        provider.GetRequiredService<IFileOpenPickerService>().CreateFileOpenPicker();
+    picker->FileTypeFilter().push_back({u"Student lists"_s, {u"*.csv"_s}, {}});
+    Running<std::unique_ptr<IStorageFileWrapper>> picking(picker->PickSingleFileAsync());
+    QObject* dialog = Dialog(u"OpenFileDialog"_s);
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([dialog] { return dialog->property("visible").toBool(); }, 5000));
+    dialog->setProperty("currentFolder", QUrl::fromLocalFile(files.path()));
+
+    // The current entry's name and what it is drawn on.
+    QQuickItem* name = nullptr;
+    QColor ground;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const std::function<void(QQuickItem*)> walk = [&](QQuickItem* item) {
+                if (item->inherits("QQuickFileDialogDelegate") && item->property("highlighted").toBool()) {
+                    ground =
+                        item->property("background").value<QQuickItem*>()->property("color").value<QColor>();
+                    for (QQuickItem* text : item->findChildren<QQuickItem*>()) {
+                        if (text->property("text").toString() == u"physics 9a.csv"_s) {
+                            name = text;
+                        }
+                    }
+                }
+                for (QQuickItem* child : item->childItems()) {
+                    walk(child);
+                }
+            };
+            walk(window->Window()->contentItem());
+            return name != nullptr;
+        },
+        5000));
+    const auto luminance = [](const QColor& c) {
+        const auto channel = [](double v) {
+            return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+    };
+    const double a = luminance(name->property("color").value<QColor>());
+    const double b = luminance(ground);
+    const double contrast = (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+    EXPECT_GE(contrast, 4.5) << "the current file's name, "
+                             << name->property("color").value<QColor>().name().toStdString() << " on "
+                             << ground.name().toStdString();
+
+    QMetaObject::invokeMethod(dialog, "reject");
+    ASSERT_TRUE(picking.Finish(5000));
     EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
 }
 

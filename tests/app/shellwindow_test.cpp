@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <optional>
 
 Q_IMPORT_QML_PLUGIN(Vellora_UIPlugin)
@@ -189,6 +190,32 @@ TEST_F(ShellWindow, AnswersTwoStackedDialogsWithTheKeyboard)
     ASSERT_TRUE(QTest::qWaitFor([&] { return first.has_value(); }, 2000));
     EXPECT_EQ(*first, 2);
     EXPECT_EQ(visible, (QList<bool>{true, true, true, false}));
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
+}
+
+// A toast is as high as what it says: a title alone or a text alone is one line, not one line
+// and an empty one below it ("Backup has been created" came with no text).
+TEST_F(ShellWindow, AToastIsAsHighAsItsLines)
+{
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    toasts.Add(u"Backup has been created"_s, QString(), ToastDuration::Long, {});
+    toasts.Add(QString(), u"Backup has been created"_s, ToastDuration::Long, {});
+    toasts.Add(u"Backup"_s, u"The backup was saved."_s, ToastDuration::Long, {});
+    QTest::qWait(50);
+
+    const QList<QQuickItem*> items = FindItems(view.rootObject(), u"Toast"_s);
+    ASSERT_EQ(items.size(), 3);
+    std::map<QString, double> heights;
+    for (const QQuickItem* toast : items) {
+        const QString title = toast->property("title").toString();
+        const QString message = toast->property("message").toString();
+        heights[title.isEmpty()     ? u"text alone"_s
+                : message.isEmpty() ? u"title alone"_s
+                                    : u"both"_s] = toast->height();
+    }
+    ASSERT_EQ(heights.size(), 3u);
+    EXPECT_EQ(heights[u"title alone"_s], heights[u"text alone"_s]);
+    EXPECT_LT(heights[u"title alone"_s], heights[u"both"_s]);
     EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
 }
 

@@ -98,8 +98,8 @@ TEST_P(TextsFitWindow, TheOptionCardsShowTheirTextsWhole)
     EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
 }
 
-// The course pane: the grade calculation's label, the grid's column titles read upwards, and the
-// entries of the calculation's list.
+// The course pane: the term shown, the grade calculation's label, the grid's column titles read
+// upwards, and the entries of the calculation's list.
 TEST_P(TextsFitWindow, TheCoursePaneShowsItsLabelsAndColumnTitlesWhole)
 {
     Settings().SetShowAllGrades(true);
@@ -112,7 +112,8 @@ TEST_P(TextsFitWindow, TheCoursePaneShowsItsLabelsAndColumnTitlesWhole)
     QQuickItem* calculation = WaitForNamed(u"CourseDetailGradeCalculation"_s);
     ASSERT_NE(calculation, nullptr) << Where();
     Settle();
-    const QStringList cut = CutTextsOf({u"CourseDetailGradeCalculationLabel"_s, u"PerformanceHeaders"_s});
+    const QStringList cut =
+        CutTextsOf({u"CourseDetailTerms"_s, u"CourseDetailGradeCalculationLabel"_s, u"PerformanceHeaders"_s});
     EXPECT_TRUE(cut.isEmpty()) << cut.join(u'\n').toStdString();
     // Nothing of the row is pushed out of the window for the label's sake.
     QQuickItem* showAll = Named(u"CourseDetailShowAllGrades"_s);

@@ -349,6 +349,26 @@ TEST_F(DataServiceTest, LoadsAheadOfTheCheckOnlyWhatOpensWithoutAWrite)
     }
 }
 
+// The open may begin before the load ahead has its file test back from the worker (a test begun
+// late): the load ahead still loads, the open takes what it loaded, and what waits for the load to
+// begin (the graphics driver) is told once all the same.
+TEST_F(DataServiceTest, TellsTheLoadBegunWhenTheOpenOvertakesTheFileTest)
+{
+    CreateOldDatabase(19);
+    {
+        DbConnection before(Local(u"db"_s));
+        before.Execute(u"INSERT INTO Course (title) VALUES ('kept')"_s);
+    }
+    QSignalSpy begun(&Service(), &DataService::LoadBegun);
+    QSignalSpy initialized(&Service(), &DataService::Initialized);
+    Service().BeginLoadAhead();
+    test::Await(Service().InitConnection(RecordBackups()));
+    EXPECT_EQ(begun.count(), 1);
+    EXPECT_EQ(initialized.count(), 1);
+    ASSERT_EQ(Service().CourseList()->size(), 1);
+    EXPECT_EQ(Service().CourseList()->first().title, u"kept"_s);
+}
+
 // The check refused the file: what was loaded beside it is dropped and the store closed, as if
 // nothing had been read, and an open after a restore loads anew.
 TEST_F(DataServiceTest, DropsWhatItLoadedAheadAndOpensAnew)

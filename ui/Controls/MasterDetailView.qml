@@ -93,16 +93,24 @@ Item {
         height: control.height
         spacing: Theme.spacing
 
-        ComboBox {
-            objectName: "MasterDetailFilter"
+        // The controls below that a page shows only at times are made only then: made with every
+        // page and list, hidden, they were a good part of the page's first step. They read the
+        // control's ids, which qmllint of Qt 6.4 reports as unqualified access.
+        // qmllint disable unqualified
+        Loader {
             Layout.fillWidth: true
             Layout.leftMargin: Theme.spacing
             visible: control.list.isFilteringAvailable
-            model: control.list.filters
-            textRole: "displayName"
-            currentIndex: control.list.selectedFilterIndex
-            onActivated: index => control.list.selectedFilterIndex = index
+            active: control.list.isFilteringAvailable
+            sourceComponent: ComboBox {
+                objectName: "MasterDetailFilter"
+                model: control.list.filters
+                textRole: "displayName"
+                currentIndex: control.list.selectedFilterIndex
+                onActivated: index => control.list.selectedFilterIndex = index
+            }
         }
+        // qmllint enable unqualified
 
         TextField {
             objectName: "MasterDetailSearch"
@@ -125,22 +133,36 @@ Item {
             visible: control.list.isSortingAvailable
             text: Tr.text("SortFilter")
             font.pixelSize: Theme.fontSize
-            onClicked: sortPopup.visible ? sortPopup.close() : sortPopup.open()
+            onClicked: {
+                sortPopupLoader.active = true
+                const popup = sortPopupLoader.item as Popup
+                popup.visible ? popup.close() : popup.open()
+            }
 
-            Popup {
-                id: sortPopup
-                objectName: "MasterDetailSortPopup"
-                y: sortButton.height + Theme.narrowSpacing
-                width: Math.max(sortButton.width, sortLoader.implicitWidth + leftPadding + rightPadding)
-                padding: Theme.spacing
-                closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutsideParent
+            // Made at the first opening: a list is mostly used unsorted anew.
+            // qmllint disable unqualified
+            Loader {
+                id: sortPopupLoader
+                active: false
+                sourceComponent: Popup {
+                    id: sortPopup
+                    objectName: "MasterDetailSortPopup"
+                    // Of the button, not of the loader: a press on the button itself closes it by
+                    // its click, not as a press outside.
+                    parent: sortButton
+                    y: sortButton.height + Theme.narrowSpacing
+                    width: Math.max(sortButton.width, sortLoader.implicitWidth + leftPadding + rightPadding)
+                    padding: Theme.spacing
+                    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutsideParent
 
-                Loader {
-                    id: sortLoader
-                    active: sortPopup.visible
-                    sourceComponent: control.sortingComponent
+                    Loader {
+                        id: sortLoader
+                        active: sortPopup.visible
+                        sourceComponent: control.sortingComponent
+                    }
                 }
             }
+            // qmllint enable unqualified
         }
 
         Row {
@@ -213,18 +235,22 @@ Item {
                 }
             }
 
-            EmptyControl {
+            // qmllint disable unqualified
+            Loader {
                 anchors.left: parent.left
                 anchors.right: parent.right
                 anchors.top: parent.top
                 anchors.topMargin: Theme.wideSpacing
-                height: implicitHeight
-                color: "transparent"
-                visible: rows.count === 0
-                header: control.list.loadError.length > 0 ? Tr.text("MasterDetailLoadFailed")
-                                                          : Tr.text("MasterDetailNoEntries")
-                text: control.list.loadError
+                active: rows.count === 0
+                sourceComponent: EmptyControl {
+                    height: implicitHeight
+                    color: "transparent"
+                    header: control.list.loadError.length > 0 ? Tr.text("MasterDetailLoadFailed")
+                                                              : Tr.text("MasterDetailNoEntries")
+                    text: control.list.loadError
+                }
             }
+            // qmllint enable unqualified
         }
     }
 
@@ -233,10 +259,12 @@ Item {
         width: control.width - x
         height: control.height
 
-        EmptyControl {
+        Loader {
             anchors.fill: parent
-            visible: control.list.detail === null
-            header: Tr.text("MasterDetailNoSelection")
+            active: control.list.detail === null
+            sourceComponent: EmptyControl {
+                header: Tr.text("MasterDetailNoSelection")
+            }
         }
 
         Loader {

@@ -70,8 +70,10 @@ Item {
                             color: Theme.textColor
                             elide: Text.ElideRight
                         }
+                        // A toast of a title alone has no empty line under it.
                         Text {
                             width: parent.width
+                            visible: toast.message.length > 0
                             text: toast.message
                             font.pixelSize: Theme.fontSize
                             color: Theme.textColor

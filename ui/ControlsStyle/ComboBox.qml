@@ -36,11 +36,13 @@ Basic.ComboBox {
 
     // A box asked to be as wide as its widest entry is so, and also as wide as a shown text that is
     // no entry. Qt measures the widest entry only for a typed-in field, which this style's box has
-    // not, so the box is measured here: otherwise the chosen entry would end in an ellipsis.
-    implicitWidth: Math.max(implicitBackgroundWidth + leftInset + rightInset,
-                            (implicitContentWidthPolicy === T.ComboBox.ContentItemImplicitWidth
-                             ? implicitContentWidth : control.widestTextWidth(control.count, control.displayText))
-                            + leftPadding + rightPadding)
+    // not, so the box is measured here: otherwise the chosen entry would end in an ellipsis. Whole
+    // pixels: a layout rounds a box of 177.1 pixels down to 177, and the entry then lacked a tenth.
+    implicitWidth: Math.ceil(Math.max(implicitBackgroundWidth + leftInset + rightInset,
+                                      (implicitContentWidthPolicy === T.ComboBox.ContentItemImplicitWidth
+                                       ? implicitContentWidth
+                                       : control.widestTextWidth(control.count, control.displayText))
+                                      + leftPadding + rightPadding))
 
     function widestTextWidth(count, shown) {
         let widest = boxMetrics.advanceWidth(shown)

@@ -95,6 +95,11 @@ CourseDetailViewModel::CourseDetailViewModel(Services services, const vellora::C
 {
     m_course->SetCourse(course);
     m_course->UpdateVisibility();
+    // The course's first student brings the grade settings, its last one removed takes them away.
+    // Its members change the list once read, the count before.
+    for (const auto changed : {&CourseViewModel::studentsChanged, &CourseViewModel::studentCountChanged}) {
+        connect(m_course.get(), changed, this, &CourseDetailViewModel::hasStudentsChanged);
+    }
     m_loadAllTerms = new Command(
         [this] {
             if (m_hasUnloadedTerms) {

@@ -134,6 +134,10 @@ void CourseViewModel::RegisterMessages()
             OnStudentsAdded(message.Students);
         }
     });
+    // A student left a course or was deleted; the message names neither, so the members and their
+    // count are read again. The course's row kept its old count otherwise.
+    messenger.Register<ReloadStudentMasterDetailMessage>(
+        this, [this](const ReloadStudentMasterDetailMessage&) { DropStudents(); });
     // A new order of names: the students are sorted again on their next read.
     messenger.Register<StudentNameSortingChangedMessage>(
         this, [this](const StudentNameSortingChangedMessage&) { DropStudents(); });

@@ -559,6 +559,55 @@ TEST_F(CourseList, ShowAllGradesIsTheSettingAndTellsTheGradeViews)
     EXPECT_EQ(told, 1);
 }
 
+// The pane offers the grade settings while the course has students: the first student typed into
+// an empty course, shown in the pane, brings them, and the last one removed takes them away.
+TEST_F(CourseList, TheGradeSettingsFollowTheCoursesFirstAndLastStudent)
+{
+    const Course empty = *WaitFor(home.commands->AddCourse(u"AAA empty"_s, u"#112233"_s, 1));
+    auto page = OpenCourses();
+    const int row = static_cast<int>(
+        courses.FilteredItems()->Rows().indexOf(courses.AllItems().at(courses.AllIds().indexOf(empty.id))));
+    courses.select(row);
+    auto* detail = qobject_cast<CourseDetailViewModel*>(courses.Detail());
+    ASSERT_NE(detail, nullptr);
+    ASSERT_EQ(detail->Course()->CourseId(), empty.id);
+    EXPECT_FALSE(detail->HasStudents());
+    QSignalSpy changed(detail, &CourseDetailViewModel::hasStudentsChanged);
+
+    const std::optional<Student> student =
+        WaitFor(home.commands->AddNewStudentToCourse(u"Anna"_s, u"Schmidt"_s, empty, Gender::Undefined));
+    ASSERT_TRUE(student);
+    home.messenger.Send(StudentChangedMessage{*student, empty, StudentChangedMessage::Added});
+    EXPECT_TRUE(detail->HasStudents());
+    EXPECT_GE(changed.count(), 1) << "the pane's grade settings stayed hidden";
+
+    changed.clear();
+    // Left through the row's menu, which names neither the student nor the course.
+    WaitFor(home.commands->LeaveCourse(empty.id, student->id));
+    home.messenger.Send(ReloadStudentMasterDetailMessage{});
+    EXPECT_FALSE(detail->HasStudents());
+    EXPECT_GE(changed.count(), 1) << "the pane's grade settings stayed shown";
+}
+
+// A student who leaves a course through a row's menu is gone from the course's count in the list.
+TEST_F(CourseList, ARowCountsTheStudentsAgainWhenOneLeaves)
+{
+    auto page = OpenCourses();
+    CourseViewModel* row = LaterCourse();
+    ASSERT_NE(row, nullptr);
+    const int student = StudentOf(row->CourseId());
+    ASSERT_NE(student, -1);
+    WaitFor(row->LoadStudentCount());
+    ASSERT_TRUE(row->StudentCount());
+    const int before = *row->StudentCount();
+
+    WaitFor(home.commands->LeaveCourse(row->CourseId(), student));
+    home.messenger.Send(ReloadStudentMasterDetailMessage{});
+    WaitFor(row->LoadStudentCount());
+    EXPECT_EQ(row->StudentCount(), before - 1);
+    EXPECT_EQ(row->DisplayStudentsCountLong(), u"Students: "_s + QString::number(before - 1));
+}
+
 // Back on the home page, the agenda and the students are read again: a lesson and a student that
 // came in without a message show.
 TEST_F(MasterDetailPages, TheHomePageReadsItsListsAgainWhenTheTeacherComesBack)

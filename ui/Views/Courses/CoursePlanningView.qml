@@ -22,6 +22,10 @@ Page {
         // it kept the window drawing for seconds after the page showed.
         highlightMoveDuration: 0
         highlightResizeDuration: 0
+        // The jump to the nearest lesson (and a scroll) hands the cards that leave the view to the
+        // lessons that come into it: made anew, a screen of cards and the teardown of the one
+        // before took one step of some 20 ms.
+        reuseItems: true
         anchors.fill: parent
         clip: true
         spacing: Theme.smallSpacing
@@ -47,13 +51,19 @@ Page {
         }
     }
 
-    EmptyControl {
+    // Made for a course without lessons only. The hint reads the view's id, which qmllint of
+    // Qt 6.4 reports as unqualified access.
+    // qmllint disable unqualified
+    Loader {
         anchors.fill: parent
-        visible: !view.hasAppointments
-        verticalAlignment: Qt.AlignTop
-        header: Tr.text("HintBoxNoLessonsHeader")
-        text: Tr.text("HintBoxNoLessonsText")
-        command: view.hasCourse ? view.page.addLessonCommand : null
-        glyph: Glyphs.addIcon
+        active: !view.hasAppointments
+        sourceComponent: EmptyControl {
+            verticalAlignment: Qt.AlignTop
+            header: Tr.text("HintBoxNoLessonsHeader")
+            text: Tr.text("HintBoxNoLessonsText")
+            command: view.hasCourse ? view.page.addLessonCommand : null
+            glyph: Glyphs.addIcon
+        }
     }
+    // qmllint enable unqualified
 }

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Layouts
 import Vellora.UI
 
 // One lesson of a course: its number, a strip in the course colour and a white card with the
@@ -11,7 +10,7 @@ Item {
     required property AppointmentViewModel lesson
     required property int index
 
-    implicitHeight: Math.max(48, content.implicitHeight + 10)
+    implicitHeight: Math.max(48, content.implicitContentHeight + 10)
     Accessible.role: Accessible.Button
     Accessible.name: card.lesson.displayShortDate + ", " + card.lesson.accessibleName
     Accessible.onPressAction: card.lesson.showAppointmentCommand.execute(undefined)
@@ -68,34 +67,58 @@ Item {
         border.color: Theme.textColor
         color: Theme.cardBg
 
-        GridLayout {
+        // Placed by hand as a grid of two rows would place them: the times in the first column,
+        // the date and room over the short plan, and at the right the cancelled notice, the grading
+        // button and the menu button, each centred in the card's height. A grid layout with the
+        // attached layout properties of its items was a good part of each card's making, and the
+        // jump to the nearest lesson makes a screen of cards at once.
+        Item {
             id: content
-            anchors.fill: parent
-            anchors.leftMargin: Theme.spacing
-            anchors.topMargin: Theme.smallSpacing
-            anchors.bottomMargin: Theme.smallSpacing
-            columns: 6
-            rows: 2
-            columnSpacing: Theme.spacing
-            rowSpacing: Theme.tinySpacing
+
+            // Sizes are whole pixels, rounded up, as a layout takes them.
+            // The rows' heights as their texts need them; room the card has beyond that is shared
+            // by both rows, and each text is centred in its row.
+            readonly property real firstRowHeight: Math.ceil(Math.max(startTime.implicitHeight, date.implicitHeight, room.implicitHeight))
+            readonly property real secondRowHeight: Math.ceil(Math.max(endTime.implicitHeight, description.implicitHeight))
+            readonly property real textsHeight: content.firstRowHeight + Theme.tinySpacing + content.secondRowHeight
+            readonly property real implicitContentHeight: Math.max(content.textsHeight, grading.implicitHeight, lessonMore.implicitHeight,
+                                                                   canceledNotice.visible ? canceledNotice.implicitHeight : 0)
+            readonly property real extraHeight: Math.max(0, content.height - content.textsHeight) / 2
+            readonly property real secondRowTop: content.firstRowHeight + content.extraHeight + Theme.tinySpacing
+            // Where the texts of the date's column end: before the notice, or the grading button.
+            readonly property real textsEnd: (canceledNotice.visible ? canceledNotice.x : grading.x) - Theme.spacing
+
+            x: Theme.spacing
+            y: Theme.smallSpacing
+            width: parent.width - Theme.spacing
+            height: parent.height - 2 * Theme.smallSpacing
+
+            function firstRowY(item) {
+                return Math.round((content.firstRowHeight + content.extraHeight - item.implicitHeight) / 2)
+            }
+            function secondRowY(item) {
+                return Math.round(content.secondRowTop + (content.secondRowHeight + content.extraHeight - item.implicitHeight) / 2)
+            }
 
             Text {
-                Layout.row: 0
-                Layout.column: 0
+                id: startTime
+                y: content.firstRowY(startTime)
                 text: card.lesson.displayStartTime
                 color: Theme.textColor
                 font.pixelSize: Theme.fontSize
             }
             Text {
-                Layout.row: 1
-                Layout.column: 0
+                id: endTime
+                y: content.secondRowY(endTime)
                 text: card.lesson.displayEndTime
                 color: Theme.secondaryTextColor
                 font.pixelSize: Theme.fontSize
             }
             Text {
-                Layout.row: 0
-                Layout.column: 1
+                id: date
+                x: Math.ceil(Math.max(startTime.implicitWidth, endTime.implicitWidth)) + Theme.spacing
+                y: content.firstRowY(date)
+                width: Math.max(0, Math.min(Math.ceil(date.implicitWidth), content.textsEnd - date.x))
                 text: card.lesson.displayShortDate
                 color: Theme.textColor
                 font.pixelSize: Theme.fontSize
@@ -103,9 +126,10 @@ Item {
                 elide: Text.ElideRight
             }
             Text {
-                Layout.row: 0
-                Layout.column: 2
-                Layout.fillWidth: true
+                id: room
+                x: date.x + date.width + Theme.spacing
+                y: content.firstRowY(room)
+                width: Math.max(0, content.textsEnd - room.x)
                 text: card.lesson.room.length > 0 ? "| " + card.lesson.room : ""
                 color: Theme.textColor
                 font.pixelSize: Theme.fontSize
@@ -113,10 +137,10 @@ Item {
                 elide: Text.ElideRight
             }
             Text {
-                Layout.row: 1
-                Layout.column: 1
-                Layout.columnSpan: 2
-                Layout.fillWidth: true
+                id: description
+                x: date.x
+                y: content.secondRowY(description)
+                width: Math.max(0, content.textsEnd - description.x)
                 text: card.lesson.descriptionShort
                 color: Theme.textColor
                 font.pixelSize: Theme.fontSize
@@ -126,10 +150,11 @@ Item {
             // (unqualified for qmllint of Qt 6.4).
             // qmllint disable unqualified
             Loader {
-                Layout.row: 0
-                Layout.rowSpan: 2
-                Layout.column: 3
-                Layout.alignment: Qt.AlignRight | Qt.AlignVCenter
+                id: canceledNotice
+                x: grading.x - Theme.spacing - canceledNotice.width
+                y: Math.round((content.height - canceledNotice.height) / 2)
+                width: Math.ceil(canceledNotice.implicitWidth)
+                height: Math.ceil(canceledNotice.implicitHeight)
                 active: card.lesson.isCanceled
                 visible: card.lesson.isCanceled
 
@@ -159,43 +184,28 @@ Item {
                 }
             }
             // qmllint enable unqualified
-            IconButton {
+            RowCommandButton {
+                id: grading
                 objectName: "GradingButton"
-                Layout.row: 0
-                Layout.rowSpan: 2
-                Layout.column: 4
-                white: true
+                x: lessonMore.x - Theme.spacing - grading.width
+                y: Math.round((content.height - grading.height) / 2)
                 glyph: Glyphs.certificateIcon
                 text: Tr.text("Grading")
                 // Dimmed while no grade was given in the lesson, and still usable.
                 command: card.lesson.showAppointmentGradingCommand
                 opacity: card.lesson.hasGrades ? 1 : 0.2
             }
-            IconButton {
+            RowMenuButton {
                 id: lessonMore
                 objectName: "MoreButton"
-                Layout.row: 0
-                Layout.rowSpan: 2
-                Layout.column: 5
-                Layout.rightMargin: Theme.smallSpacing
-                white: true
-                glyph: Glyphs.moreIcon
-                text: Tr.text("More")
-                // The menu is made at its first opening (a menu for every card cost more than the
-                // card) and built when it opens, with the state of that moment.
-                property MenuEntries lessonMenu: null
-                onClicked: {
-                    if (lessonMore.lessonMenu === null)
-                        lessonMore.lessonMenu = lessonMenuComponent.createObject(lessonMore)
-                    lessonMore.lessonMenu.openFor(card.lesson.menuItems, lessonMore)
-                }
-
-                Component {
-                    id: lessonMenuComponent
-
-                    MenuEntries {
-                        objectName: "LessonMenu"
-                    }
+                x: content.width - Theme.smallSpacing - lessonMore.width
+                y: Math.round((content.height - lessonMore.height) / 2)
+                // The entries are built when the menu opens, with the state of that moment: built
+                // for every card, they cost more than the card.
+                onOpening: lessonMore.menuItems = card.lesson.menuItems
+                onMenuChanged: {
+                    if (lessonMore.menu !== null)
+                        lessonMore.menu.objectName = "LessonMenu"
                 }
             }
         }

@@ -25,6 +25,8 @@ ColumnLayout {
         objectName: "CourseBox"
         Layout.fillWidth: true
         visible: !root.viewModel.hideCourseSwitcher
+        // The dialog opens with the keys on its first field: the arrow keys choose the course.
+        focus: !root.viewModel.hideCourseSwitcher
         model: root.viewModel.courseTitles
         currentIndex: root.viewModel.selectedCourseIndex
         onActivated: index => root.viewModel.selectedCourseIndex = index
@@ -64,6 +66,7 @@ ColumnLayout {
         id: firstDay
         objectName: "EventDatePicker"
         Layout.fillWidth: true
+        focus: root.viewModel.hideCourseSwitcher
         selectedDate: root.viewModel.startsAt
         onPicked: date => root.viewModel.startsAt = date
     }

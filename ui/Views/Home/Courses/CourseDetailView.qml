@@ -50,72 +50,97 @@ Item {
             }
         }
 
-        // Narrow spacing: on a 1024-pixel window the term, the calculation with its label and
-        // "Show all grades" just fit beside each other.
-        RowLayout {
+        // The term with its menu, and the grade settings at the row's end. Narrow spacing: on a
+        // 1024-pixel window both just fit beside each other in English. Where they do not (German,
+        // or with "Show all terms"), the grade settings go below the term: side by side the term
+        // box gave up its width and showed "Laufend…" for the running course.
+        GridLayout {
+            id: termRow
             Layout.fillWidth: true
-            spacing: Theme.narrowSpacing
+            // As wide as the pane: a layout is otherwise no wider than its items may grow.
+            Layout.maximumWidth: Infinity
+            columnSpacing: Theme.narrowSpacing
+            rowSpacing: Theme.narrowSpacing
+            columns: !gradeSettings.visible
+                     || termSettings.wholeWidth + columnSpacing + gradeSettings.implicitWidth <= width ? 2 : 1
 
-            // The term and the calculation's label give up width first on a narrow pane.
-            ComboBox {
-                objectName: "CourseDetailTerms"
+            RowLayout {
+                id: termSettings
+                // The width the term's controls need to show the term whole.
+                readonly property real wholeWidth: Math.max(termBox.Layout.minimumWidth, termBox.implicitWidth)
+                                                   + (allTerms.visible ? allTerms.implicitWidth + spacing : 0)
+                                                   + spacing + termMenu.implicitWidth
+                // Its width, and the room it gives up, is the term box's; the grade settings stand
+                // at the row's end.
                 Layout.fillWidth: true
-                Layout.minimumWidth: 120
-                Layout.maximumWidth: 260
-                Layout.preferredWidth: 260
-                model: pane.detail.loadedTermTitles
-                currentIndex: pane.detail.selectedTermIndex
-                font.pixelSize: Theme.fontSize
-                Accessible.name: Tr.text("DisplayedCourseTerm")
-                onActivated: index => pane.detail.selectedTermIndex = index
+                Layout.maximumWidth: implicitWidth
+                spacing: Theme.narrowSpacing
+
+                ComboBox {
+                    id: termBox
+                    objectName: "CourseDetailTerms"
+                    Layout.fillWidth: true
+                    Layout.minimumWidth: 120
+                    Layout.maximumWidth: 260
+                    Layout.preferredWidth: 260
+                    model: pane.detail.loadedTermTitles
+                    currentIndex: pane.detail.selectedTermIndex
+                    font.pixelSize: Theme.fontSize
+                    Accessible.name: Tr.text("DisplayedCourseTerm")
+                    onActivated: index => pane.detail.selectedTermIndex = index
+                }
+                Button {
+                    id: allTerms
+                    objectName: "CourseDetailAllTerms"
+                    visible: pane.detail.hasUnloadedTerms
+                    text: Tr.text("ShowAllTerms")
+                    font.pixelSize: Theme.fontSize
+                    onClicked: pane.detail.loadAllTermsCommand.execute()
+                }
+                IconButton {
+                    id: termMenu
+                    objectName: "CourseDetailTermMenu"
+                    white: true
+                    glyph: Glyphs.moreIcon
+                    text: Tr.text("More")
+                    menuItems: pane.term !== null ? pane.term.menuItems : null
+                }
             }
-            Button {
-                objectName: "CourseDetailAllTerms"
-                visible: pane.detail.hasUnloadedTerms
-                text: Tr.text("ShowAllTerms")
-                font.pixelSize: Theme.fontSize
-                onClicked: pane.detail.loadAllTermsCommand.execute()
-            }
-            IconButton {
-                objectName: "CourseDetailTermMenu"
-                white: true
-                glyph: Glyphs.moreIcon
-                text: Tr.text("More")
-                menuItems: pane.term !== null ? pane.term.menuItems : null
-            }
-            Item {
-                Layout.fillWidth: true
-            }
-            // The grade settings, only beside students: a course without them has no grades.
-            // The label keeps its whole text while the term box can still give up width (down to
-            // its minimum); only a row narrower than that cuts it.
-            Text {
-                objectName: "CourseDetailGradeCalculationLabel"
-                Layout.fillWidth: true
-                Layout.maximumWidth: Math.min(220, implicitWidth)
-                Layout.minimumWidth: Math.min(Layout.maximumWidth, Math.max(0, parent.width - 560))
-                visible: pane.detail.hasStudents && pane.options !== null
-                text: Tr.text("GradeCalculation")
-                elide: Text.ElideRight
-                color: Theme.textColor
-                font.pixelSize: Theme.fontSize
-            }
-            ComboBox {
-                objectName: "CourseDetailGradeCalculation"
-                visible: pane.detail.hasStudents && pane.options !== null
-                model: pane.options !== null ? pane.options.gradeCalculationBehaviors : []
-                currentIndex: pane.options !== null ? pane.options.selectedGradeCalculationBehavior : -1
-                font.pixelSize: Theme.fontSize
-                Accessible.name: Tr.text("GradeCalculation")
-                onActivated: index => pane.options.selectedGradeCalculationBehavior = index
-            }
-            Switch {
-                objectName: "CourseDetailShowAllGrades"
+            // The grade settings, only beside students: a course without them has no grades. They
+            // keep their width; the term gives up what the row lacks.
+            RowLayout {
+                id: gradeSettings
                 visible: pane.detail.hasStudents
-                text: Tr.text("SettingsShowAllGrades")
-                font.pixelSize: Theme.fontSize
-                checked: pane.detail.showAllGrades
-                onToggled: pane.detail.showAllGrades = checked
+                Layout.minimumWidth: implicitWidth
+                Layout.alignment: (termRow.columns === 2 ? Qt.AlignRight : Qt.AlignLeft) | Qt.AlignVCenter
+                spacing: Theme.narrowSpacing
+
+                Text {
+                    objectName: "CourseDetailGradeCalculationLabel"
+                    Layout.fillWidth: true
+                    Layout.maximumWidth: Math.min(220, implicitWidth)
+                    visible: pane.options !== null
+                    text: Tr.text("GradeCalculation")
+                    elide: Text.ElideRight
+                    color: Theme.textColor
+                    font.pixelSize: Theme.fontSize
+                }
+                ComboBox {
+                    objectName: "CourseDetailGradeCalculation"
+                    visible: pane.options !== null
+                    model: pane.options !== null ? pane.options.gradeCalculationBehaviors : []
+                    currentIndex: pane.options !== null ? pane.options.selectedGradeCalculationBehavior : -1
+                    font.pixelSize: Theme.fontSize
+                    Accessible.name: Tr.text("GradeCalculation")
+                    onActivated: index => pane.options.selectedGradeCalculationBehavior = index
+                }
+                Switch {
+                    objectName: "CourseDetailShowAllGrades"
+                    text: Tr.text("SettingsShowAllGrades")
+                    font.pixelSize: Theme.fontSize
+                    checked: pane.detail.showAllGrades
+                    onToggled: pane.detail.showAllGrades = checked
+                }
             }
         }
 
@@ -157,15 +182,21 @@ Item {
                     visible: studentsTab.performance === null || studentsTab.performance.hasStudents
                     viewModel: pane.gridDue ? studentsTab.performance : null
                 }
-                EmptyControl {
-                    objectName: "CourseDetailNoStudents"
+                // Made for a term without students only. The hint reads the pane's ids, reported
+                // as unqualified access by qmllint of Qt 6.4.
+                // qmllint disable unqualified
+                Loader {
                     anchors.fill: parent
-                    visible: studentsTab.performance !== null && !studentsTab.performance.hasStudents
-                    verticalAlignment: Qt.AlignTop
-                    header: Tr.text("HintBoxNoStudentsHeader")
-                    command: pane.termCourse !== null ? pane.termCourse.addStudentCommand : null
-                    glyph: Glyphs.addIcon
+                    active: studentsTab.performance !== null && !studentsTab.performance.hasStudents
+                    sourceComponent: EmptyControl {
+                        objectName: "CourseDetailNoStudents"
+                        verticalAlignment: Qt.AlignTop
+                        header: Tr.text("HintBoxNoStudentsHeader")
+                        command: pane.termCourse !== null ? pane.termCourse.addStudentCommand : null
+                        glyph: Glyphs.addIcon
+                    }
                 }
+                // qmllint enable unqualified
             }
             // The tabs behind the first are made when first shown. Their content reads the pane's
             // ids, which qmllint of Qt 6.4 reports as unqualified access.
