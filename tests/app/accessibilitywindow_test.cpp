@@ -307,6 +307,54 @@ protected:
         return nullptr;
     }
 
+    // Runs the item as a teacher at the keyboard does (Tab until it has the keys, which its element
+    // reports, then Return) or as a screen reader does (its element's press action).
+    void Run(QQuickItem* item, QAccessibleInterface* element, bool byKeys)
+    {
+        if (byKeys) {
+            for (int press = 0; press < 400 && window->Window()->activeFocusItem() != item; ++press) {
+                QTest::keyClick(window->Window(), Qt::Key_Tab);
+            }
+            Settle();
+            ASSERT_EQ(window->Window()->activeFocusItem(), item) << "Tab does not reach it";
+            EXPECT_TRUE(element->state().focused);
+            QTest::keyClick(window->Window(), Qt::Key_Return);
+        } else {
+            ASSERT_NE(element->actionInterface(), nullptr);
+            ASSERT_TRUE(element->actionInterface()->actionNames().contains(
+                QAccessibleActionInterface::pressAction()));
+            element->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        }
+    }
+
+    // Runs the first action the element offers, as a screen reader does: a checkable control offers
+    // its toggle action first.
+    static void RunFirstAction(QAccessibleInterface* element)
+    {
+        ASSERT_NE(element->actionInterface(), nullptr);
+        const QString first = element->actionInterface()->actionNames().value(0);
+        ASSERT_TRUE(first == QAccessibleActionInterface::pressAction() ||
+                    first == QAccessibleActionInterface::toggleAction())
+            << first.toStdString();
+        element->actionInterface()->doAction(first);
+    }
+
+    // Closes the menu or dialog a case opened.
+    void CloseMenuAndDialog()
+    {
+        const auto menuOpen = [this] {
+            return FindIf([](QQuickItem* item) { return item->inherits("QQuickMenuItem"); }) != nullptr;
+        };
+        if (menuOpen()) {
+            QTest::keyClick(window->Window(), Qt::Key_Escape);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !menuOpen(); }, 5000));
+        }
+        if (OpenDialogs() > 0) {
+            QTest::keyClick(window->Window(), Qt::Key_Escape);
+            ASSERT_TRUE(WaitForNoDialog(5000));
+        }
+    }
+
     void ShowPage(const QString& key, const QVariant& parameter = {})
     {
         test::WaitFor(Navigation().NavigateTo(key, parameter));
@@ -614,18 +662,334 @@ TEST_P(AccessibilityWindow, RunsEachKindOfButtonThroughItsPressAction)
         ASSERT_NE(button, nullptr);
         QAccessibleInterface* element = QAccessible::queryAccessibleInterface(button);
         ASSERT_NE(element, nullptr) << "not in the tree";
-        ASSERT_NE(element->actionInterface(), nullptr);
-        // A checkable button offers its toggle action first.
-        const QString first = element->actionInterface()->actionNames().value(0);
-        ASSERT_TRUE(first == QAccessibleActionInterface::pressAction() ||
-                    first == QAccessibleActionInterface::toggleAction())
-            << first.toStdString();
-        element->actionInterface()->doAction(first);
+        ASSERT_NO_FATAL_FAILURE(RunFirstAction(element));
         EXPECT_TRUE(QTest::qWaitFor(c.done, 5000))
             << "\"" << element->text(QAccessible::Name).toStdString() << "\" did nothing when pressed";
     }
     QTest::keyClick(window->Window(), Qt::Key_Escape);
     EXPECT_TRUE(QTest::qWaitFor([&] { return menuOpen() == nullptr; }, 5000));
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
+}
+
+// The buttons a list draws from plain items in every row (the students' and courses' "…" buttons,
+// a week item's "…" button) are reached by Tab and report themselves focused, Return runs them,
+// and a screen reader's press action does what a click does; a week item itself, which arrows
+// select rather than Tab, opens its lesson or appointment when pressed, as a tap does.
+TEST_P(AccessibilityWindow, ReachesAndPressesTheButtonsRowsDrawThemselves)
+{
+    struct Case
+    {
+        const char* kind;
+        QString page;
+        std::function<QQuickItem*()> button;
+        std::function<bool()> done;
+        bool byTab; // reached by Tab and run by Return as well
+    };
+    const auto menuOpen = [this] {
+        return FindIf([](QQuickItem* item) { return item->inherits("QQuickMenuItem"); }) != nullptr;
+    };
+    const auto typed = [this](const char* type, const char* name = nullptr) {
+        return FindIf([=](QQuickItem* item) {
+            return QString::fromLatin1(item->metaObject()->className()).startsWith(QLatin1String(type)) &&
+                   item->isVisible() && item->width() > 0 &&
+                   (name == nullptr || item->objectName() == QLatin1String(name));
+        });
+    };
+    const auto weekItemsMore = [this] {
+        return FindIf([](QQuickItem* item) {
+            if (item->objectName() != u"MoreButton"_s || !item->isVisible()) {
+                return false;
+            }
+            for (QQuickItem* up = item->parentItem(); up != nullptr; up = up->parentItem()) {
+                if (up->objectName() == u"WeekCalendar"_s) {
+                    return true;
+                }
+            }
+            return false;
+        });
+    };
+    const QList<Case> cases = {
+        {"student row's menu button", u"Views.NewStudentsPage"_s,
+         [this] { return Named(u"StudentItemMenu"_s); }, menuOpen, true},
+        {"course row's menu button", u"Views.NewCoursesPage"_s, [this] { return Named(u"CourseItemMenu"_s); },
+         menuOpen, true},
+        {"week item's menu button", u"Views.ScheduleView"_s, weekItemsMore, menuOpen, true},
+        {"week item", u"Views.ScheduleView"_s, [=] { return typed("AppointmentControl"); },
+         [this] { return !Navigation().IsCurrentPage(u"Views.ScheduleView"_s) || OpenDialogs() > 0; }, false},
+    };
+    StartUp(QSize(1280, 800));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        for (const bool byKeys : {false, true}) {
+            if (byKeys && !c.byTab) {
+                continue;
+            }
+            SCOPED_TRACE(byKeys ? "by Tab and Return" : "by the press action");
+            ShowPage(c.page);
+            CloseHolidaysQuestion();
+            QQuickItem* button = c.button();
+            ASSERT_NE(button, nullptr);
+            QAccessibleInterface* element = QAccessible::queryAccessibleInterface(button);
+            ASSERT_NE(element, nullptr) << "not in the tree";
+            EXPECT_EQ(element->role(), QAccessible::Button);
+            EXPECT_FALSE(element->text(QAccessible::Name).trimmed().isEmpty());
+            ASSERT_NO_FATAL_FAILURE(Run(button, element, byKeys));
+            EXPECT_TRUE(QTest::qWaitFor(c.done, 5000))
+                << "\"" << element->text(QAccessible::Name).toStdString() << "\" did nothing";
+            CloseMenuAndDialog();
+        }
+    }
+    // Left before the test ends: the opened lesson's tabs read on while it shows.
+    ShowPage(u"Views.ScheduleView"_s);
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
+}
+
+// In multiple selection a tap on a student's or course's row ticks it: a screen reader hears the
+// row checkable, its press ticks and unticks it, and the row says whether it is ticked.
+TEST_P(AccessibilityWindow, ReportsARowOfAMultipleSelectionCheckedAsItsPressTicksIt)
+{
+    const QList<std::pair<QString, QString>> cases = {
+        {u"Views.NewStudentsPage"_s, u"StudentItem"_s},
+        {u"Views.NewCoursesPage"_s, u"CourseItem"_s},
+    };
+    StartUp(QSize(1280, 800));
+    for (const auto& [page, rowName] : cases) {
+        SCOPED_TRACE(rowName.toStdString());
+        ShowPage(page);
+        QQuickItem* row = Named(rowName);
+        ASSERT_NE(row, nullptr);
+        QAccessibleInterface* element = QAccessible::queryAccessibleInterface(row);
+        ASSERT_NE(element, nullptr);
+        EXPECT_FALSE(element->state().checkable) << "a single selection's row is no check";
+        Click(Named(u"MasterDetailSelect"_s));
+        ASSERT_TRUE(row->property("multiSelection").toBool());
+        EXPECT_TRUE(element->state().checkable);
+        EXPECT_FALSE(element->state().checked);
+        for (const bool ticked : {true, false}) {
+            ASSERT_NE(element->actionInterface(), nullptr);
+            element->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+            EXPECT_TRUE(QTest::qWaitFor([&] { return row->property("checked").toBool() == ticked; }, 5000));
+            EXPECT_EQ(element->state().checked, ticked);
+        }
+        Click(Named(u"MasterDetailSelect"_s));
+    }
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
+}
+
+// Cards and rows a tap opens or ticks, drawn from plain items: the checklists page's cards (opened
+// by their header) and entries (ticked by a tap), and the course page's lesson and student cards.
+// Each is an element of the tree with a role and a name, its press does what the tap does, and Tab
+// reaches it, reported focused, where Return does the same.
+TEST_P(AccessibilityWindow, OpensAndTicksTheCardsAndEntriesATapOpensAndTicks)
+{
+    struct Case
+    {
+        const char* kind;
+        std::function<void()> show;
+        std::function<QQuickItem*()> find;
+        QAccessible::Role role;
+        std::function<bool(QQuickItem*)> done;
+    };
+    const auto checklists = [this] {
+        ShowPage(u"Views.HomeView"_s);
+        Main().ShowChecklistsCommand()->execute();
+        ASSERT_TRUE(WaitForPage(u"Views.ChecklistsView"_s));
+        ASSERT_NE(WaitForNamed(u"ChecklistCard"_s), nullptr) << "the demo school has no checklist";
+        Settle();
+    };
+    const auto openCard = [this, checklists] {
+        checklists();
+        QQuickItem* card = Named(u"ChecklistCard"_s);
+        if (!card->property("expanded").toBool()) {
+            card->setProperty("expanded", true);
+        }
+        ASSERT_NE(WaitForNamed(u"ChecklistEntryRow"_s, card), nullptr);
+        Settle();
+    };
+    const auto lessonsTab = [this] {
+        const QList<Course> courses = Data().GetCourses(false, false);
+        ASSERT_FALSE(courses.isEmpty());
+        Navigation().NavigateToCourse(courses.front().id);
+        ASSERT_TRUE(WaitForPage(u"Views.CourseView"_s));
+        ASSERT_NE(WaitFor([](QQuickItem* item) {
+                      return QString::fromLatin1(item->metaObject()->className())
+                          .startsWith(u"LessonInCourseView"_s);
+                  }),
+                  nullptr);
+        Settle();
+    };
+    const auto studentsTab = [this] {
+        const QList<Course> courses = Data().GetCourses(false, false);
+        ASSERT_FALSE(courses.isEmpty());
+        Navigation().NavigateToCourse(courses.front().id);
+        ASSERT_TRUE(WaitForPage(u"Views.CourseView"_s));
+        QQuickItem* page = FindIf([](QQuickItem* item) { return item->property("currentTab").isValid(); });
+        ASSERT_NE(page, nullptr);
+        page->setProperty("currentTab", 1);
+        ASSERT_NE(WaitForNamed(u"StudentInCourseCard"_s), nullptr);
+        Settle();
+    };
+    const auto closedCard = [this, checklists] {
+        checklists();
+        Named(u"ChecklistCard"_s)->setProperty("expanded", false);
+        Settle();
+    };
+    const QList<Case> cases = {
+        {"checklist card's header", closedCard,
+         [this] { return Named(u"ExpanderHeader"_s, Named(u"ChecklistCard"_s)); }, QAccessible::Button,
+         [](QQuickItem* header) { return header->parentItem()->property("expanded").toBool(); }},
+        {"checklist entry", openCard,
+         [this] {
+             return FindIf([](QQuickItem* item) {
+                 return item->objectName() == u"ChecklistEntryRow"_s && item->isVisible() &&
+                        item->height() > 0;
+             });
+         },
+         QAccessible::CheckBox, nullptr},
+        {"course page's lesson card", lessonsTab,
+         [this] {
+             return FindIf([](QQuickItem* item) {
+                 return QString::fromLatin1(item->metaObject()->className())
+                            .startsWith(u"LessonInCourseView"_s) &&
+                        item->isVisible();
+             });
+         },
+         QAccessible::Button,
+         [this](QQuickItem*) { return Navigation().IsCurrentPage(u"Views.LessonView"_s); }},
+        {"course page's student card", studentsTab, [this] { return Named(u"StudentInCourseCard"_s); },
+         QAccessible::Button,
+         [this](QQuickItem*) { return !Navigation().IsCurrentPage(u"Views.CourseView"_s); }},
+    };
+    StartUp(QSize(1280, 800));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        for (const bool byKeys : {false, true}) {
+            SCOPED_TRACE(byKeys ? "by Tab and Return" : "by the press action");
+            c.show();
+            if (HasFatalFailure()) {
+                return;
+            }
+            QQuickItem* item = c.find();
+            ASSERT_NE(item, nullptr);
+            QAccessibleInterface* element = QAccessible::queryAccessibleInterface(item);
+            ASSERT_NE(element, nullptr) << "not in the tree";
+            EXPECT_EQ(element->role(), c.role);
+            EXPECT_FALSE(element->text(QAccessible::Name).trimmed().isEmpty());
+            // An entry ticks and unticks; its state follows its list's entry.
+            QObject* entry = item->property("entry").value<QObject*>();
+            const bool ticked = entry != nullptr && entry->property("isChecked").toBool();
+            if (entry != nullptr) {
+                EXPECT_TRUE(element->state().checkable);
+                EXPECT_EQ(element->state().checked, ticked);
+            }
+            ASSERT_NO_FATAL_FAILURE(Run(item, element, byKeys));
+            if (entry != nullptr) {
+                EXPECT_TRUE(
+                    QTest::qWaitFor([&] { return entry->property("isChecked").toBool() != ticked; }, 5000))
+                    << "\"" << element->text(QAccessible::Name).toStdString() << "\" was not ticked";
+                EXPECT_EQ(element->state().checked, !ticked);
+            } else {
+                EXPECT_TRUE(QTest::qWaitFor([&] { return c.done(item); }, 5000))
+                    << "\"" << element->text(QAccessible::Name).toStdString() << "\" did nothing";
+            }
+        }
+    }
+    ShowPage(u"Views.HomeView"_s);
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
+}
+
+// Cards, rows and squares a tap runs, which name themselves to a screen reader as buttons: their
+// press does what the tap does (a student's lesson opens its lesson, a lesson with a remark on the
+// student's page opens the lesson, a colour square picks its colour).
+TEST_P(AccessibilityWindow, RunsThePressOfEachTappedCardAsATap)
+{
+    struct Case
+    {
+        const char* kind;
+        std::function<void()> show;
+        std::function<QQuickItem*()> find;
+        std::function<bool(QQuickItem*)> done;
+    };
+    // Read once the program has made the demo school.
+    QList<Student> students;
+    QList<Course> courses;
+    const auto lessonOpen = [this](QQuickItem*) { return Navigation().IsCurrentPage(u"Views.LessonView"_s); };
+    const auto typed = [this](const char* type) {
+        return FindIf([=](QQuickItem* item) {
+            return QString::fromLatin1(item->metaObject()->className()).startsWith(QLatin1String(type)) &&
+                   item->isVisible() && item->height() > 0;
+        });
+    };
+    const QList<Case> cases = {
+        {"student's lesson row",
+         [&] {
+             Navigation().NavigateToStudent(students.front().id);
+             ASSERT_TRUE(WaitForPage(u"Views.NewStudentsPage"_s));
+             ASSERT_NE(WaitForNamed(u"StudentDetailLesson"_s), nullptr);
+         },
+         [this] { return Named(u"StudentDetailLesson"_s); }, lessonOpen},
+        {"lesson with a remark",
+         [&] {
+             const QList<Student> inCourse = Data().GetStudents(courses.front().id);
+             ASSERT_FALSE(inCourse.isEmpty());
+             Resize(QSize(600, 800));
+             Navigation().NavigateToStudent(courses.front().id, inCourse.front().id, QString());
+             ASSERT_TRUE(WaitForPage(u"Views.StudentView"_s));
+             Navigation().CurrentViewModel()->setProperty("selectedTab", 2);
+             ASSERT_NE(WaitFor([&](QQuickItem* item) {
+                           return QString::fromLatin1(item->metaObject()->className())
+                               .startsWith(u"LessonRemarksView"_s);
+                       }),
+                       nullptr)
+                 << "no lesson with a remark";
+         },
+         [=] { return typed("LessonRemarksView"); }, lessonOpen},
+        {"colour square",
+         [this] {
+             Resize(QSize(1280, 800));
+             ShowPage(u"Views.NewCoursesPage"_s);
+             Click(Named(u"MasterDetailAdd"_s));
+             ASSERT_EQ(OpenDialogs(), 1);
+         },
+         [this, typed] {
+             QQuickItem* picker = typed("CourseColorPicker");
+             return picker == nullptr
+                        ? nullptr
+                        : FindIf(
+                              [picker](QQuickItem* item) {
+                                  return item->property("index").isValid() &&
+                                         item->property("index") != picker->property("currentIndex") &&
+                                         item->property("modelData").isValid();
+                              },
+                              picker);
+         },
+         [=](QQuickItem* square) {
+             QQuickItem* picker = typed("CourseColorPicker");
+             return picker != nullptr && picker->property("currentIndex") == square->property("index");
+         }},
+    };
+    StartUp(QSize(1280, 800));
+    students = Data().GetStudents(std::nullopt);
+    ASSERT_FALSE(students.isEmpty());
+    courses = Data().GetCourses(false, false);
+    ASSERT_FALSE(courses.isEmpty());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        c.show();
+        if (HasFatalFailure()) {
+            return;
+        }
+        Settle();
+        QQuickItem* item = c.find();
+        ASSERT_NE(item, nullptr);
+        QAccessibleInterface* element = QAccessible::queryAccessibleInterface(item);
+        ASSERT_NE(element, nullptr) << "not in the tree";
+        ASSERT_NO_FATAL_FAILURE(RunFirstAction(element));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return c.done(item); }, 5000))
+            << "\"" << element->text(QAccessible::Name).toStdString() << "\" did nothing when pressed";
+        CloseMenuAndDialog();
+    }
+    ShowPage(u"Views.HomeView"_s);
     EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
 }
 

@@ -10,6 +10,9 @@
 #include "viewmodels/lesson/courseappointmentviewmodel.h"
 #include "viewmodels/lesson/editseatingplanviewmodel.h"
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
+
 #include <SQLiteCpp/SQLiteCpp.h>
 
 #include <algorithm>
@@ -67,6 +70,48 @@ protected:
         }
         return remarks;
     }
+    // Opens the seating editor of a course of the demo school with a few students and two lessons
+    // that take place, from its first lesson, the course's plan emptied.
+    void OpenEditor(std::optional<Course>& course, QList<Appointment>& lessons)
+    {
+        // A course of the demo school with a few students and two lessons that take place.
+        for (const Course& candidate : Data().GetCourses(false, false)) {
+            QList<Appointment> taking = Data().GetAppointments(candidate, true);
+            std::stable_sort(taking.begin(), taking.end(), [](const Appointment& a, const Appointment& b) {
+                return a.FirstDayWithTime() < b.FirstDayWithTime();
+            });
+            if (Data().GetStudents(candidate.id).size() >= 4 && taking.size() >= 2) {
+                course = candidate;
+                lessons = taking;
+                break;
+            }
+        }
+        ASSERT_TRUE(course.has_value());
+        Data().UpdateSeatingPlan(course->id, {});
+        const int lessonId = lessons.at(0).id;
+        test::WaitFor(Navigation().InternalNavigate(u"Views.CourseDetailView"_s,
+                                                    u"%1___%2"_s.arg(course->id).arg(lessonId)));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                auto* page = Current<CourseAppointmentViewModel>();
+                return page != nullptr && page->Attendances()->IsLoaded();
+            },
+            5000));
+        Settle();
+
+        // The plan is empty: the hint offers the editor, as does the button beside the switch.
+        Click(Named(u"SeatingPlanToggle"_s));
+        ASSERT_NE(WaitForNamed(u"SeatingPlanEmptyHintBox"_s), nullptr);
+        Click(WaitForNamed(u"EditSeatingPlanButton"_s));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                auto* editor = Current<EditSeatingPlanViewModel>();
+                return editor != nullptr && editor->IsLoaded();
+            },
+            5000));
+        Settle();
+    }
+
     QString StoredTopic(int lessonId)
     {
         SQLite::Database db(Data().DBPath().toStdString(), SQLite::OPEN_READONLY);
@@ -81,44 +126,11 @@ protected:
 TEST_F(SeatingPlanWindow, SeatsStudentsByTappingSavesThePlanAndKeepsATopicTyped)
 {
     StartUp(QSize(1280, 800));
-    // A course of the demo school with a few students and two lessons that take place.
     std::optional<Course> course;
     QList<Appointment> lessons;
-    for (const Course& candidate : Data().GetCourses(false, false)) {
-        QList<Appointment> taking = Data().GetAppointments(candidate, true);
-        std::stable_sort(taking.begin(), taking.end(), [](const Appointment& a, const Appointment& b) {
-            return a.FirstDayWithTime() < b.FirstDayWithTime();
-        });
-        if (Data().GetStudents(candidate.id).size() >= 4 && taking.size() >= 2) {
-            course = candidate;
-            lessons = taking;
-            break;
-        }
-    }
-    ASSERT_TRUE(course.has_value());
-    Data().UpdateSeatingPlan(course->id, {});
+    OpenEditor(course, lessons);
+    ASSERT_FALSE(HasFatalFailure());
     const int lessonId = lessons.at(0).id;
-    test::WaitFor(Navigation().InternalNavigate(u"Views.CourseDetailView"_s,
-                                                u"%1___%2"_s.arg(course->id).arg(lessonId)));
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            auto* page = Current<CourseAppointmentViewModel>();
-            return page != nullptr && page->Attendances()->IsLoaded();
-        },
-        5000));
-    Settle();
-
-    // The plan is empty: the hint offers the editor, as does the button beside the switch.
-    Click(Named(u"SeatingPlanToggle"_s));
-    ASSERT_NE(WaitForNamed(u"SeatingPlanEmptyHintBox"_s), nullptr);
-    Click(WaitForNamed(u"EditSeatingPlanButton"_s));
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            auto* editor = Current<EditSeatingPlanViewModel>();
-            return editor != nullptr && editor->IsLoaded();
-        },
-        5000));
-    Settle();
     EditSeatingPlanViewModel* editor = Current<EditSeatingPlanViewModel>();
     const QList<StudentInCourseViewModel*> students = editor->Students();
     // The editor's students go with the editor when it closes: only their ids are read afterwards.
@@ -179,6 +191,42 @@ TEST_F(SeatingPlanWindow, SeatsStudentsByTappingSavesThePlanAndKeepsATopicTyped)
     ASSERT_TRUE(QTest::qWaitFor([&] { return page->CurrentAppointment()->id != lessonId; }, 5000));
     ASSERT_TRUE(QTest::qWaitFor([&] { return StoredTopic(lessonId) == u"Seating test"_s; }, 5000));
     EXPECT_NE(StoredTopic(page->CurrentAppointment()->id), u"Seating test"_s);
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
+}
+
+// A screen reader's press on a student of the strip and then on a seat seats the student, as taps
+// do: both name themselves buttons by the student.
+TEST_F(SeatingPlanWindow, SeatsAStudentThroughAScreenReadersPress)
+{
+    // As a screen reader does, before the controls are made, and off again after the test.
+    struct Reader
+    {
+        Reader() { QAccessible::setActive(true); }
+        ~Reader() { QAccessible::setActive(false); }
+    } reader;
+    StartUp(QSize(1280, 800));
+    std::optional<Course> course;
+    QList<Appointment> lessons;
+    OpenEditor(course, lessons);
+    ASSERT_FALSE(HasFatalFailure());
+    EditSeatingPlanViewModel* editor = Current<EditSeatingPlanViewModel>();
+    StudentInCourseViewModel* student = editor->Students().value(0);
+    ASSERT_NE(student, nullptr);
+    const auto press = [](QQuickItem* item) {
+        ASSERT_NE(item, nullptr);
+        QAccessibleInterface* element = QAccessible::queryAccessibleInterface(item);
+        ASSERT_NE(element, nullptr);
+        EXPECT_EQ(element->role(), QAccessible::Button);
+        ASSERT_NE(element->actionInterface(), nullptr);
+        element->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        Settle();
+    };
+    press(StripTileOf(student));
+    EXPECT_EQ(editor->SelectedUnseatedStudent(), student);
+    press(SeatAt(0, 0));
+    EXPECT_EQ(editor->Seats()->At(0, 0), student);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(SeatAt(0, 0))->text(QAccessible::Name),
+              student->property("displayName").toString());
     EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
 }
 

@@ -26,21 +26,7 @@ Item {
     onActiveFocusChanged: {
         stop.parent.Accessible.focused = stop.activeFocus
         if (stop.activeFocus)
-            stop.showInList()
-    }
-
-    function showInList() {
-        for (let around = stop.parent; around; around = around.parent) {
-            if (around instanceof Flickable) {
-                const list = around as Flickable
-                const top = stop.mapToItem(list.contentItem, 0, 0).y
-                if (top < list.contentY)
-                    list.contentY = top
-                else if (top + stop.height > list.contentY + list.height)
-                    list.contentY = top + stop.height - list.height
-                return
-            }
-        }
+            KeyFocus.showInList(stop)
     }
 
     function activateByKey(event) {

@@ -38,7 +38,11 @@ Flow {
                           ? (picker.activeFocus ? Theme.accentColor : Theme.textColor) : "transparent"
             Accessible.role: Accessible.RadioButton
             Accessible.name: square.modelData
+            Accessible.checkable: true
             Accessible.checked: square.index === picker.currentIndex
+            // A screen reader's toggle or press picks the colour as a click does.
+            Accessible.onToggleAction: picker.picked(square.index)
+            Accessible.onPressAction: picker.picked(square.index)
 
             Rectangle {
                 anchors.centerIn: parent

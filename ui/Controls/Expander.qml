@@ -12,11 +12,15 @@ Rectangle {
     property bool expanded: false
     property alias headerContent: headerSlot.data
     property Component body: null
+    // What a screen reader hears for the header, the button that opens and closes the card.
+    property string headerName: ""
 
     color: Theme.cardBg
     radius: Theme.cardRadius
-    border.color: Theme.lightGrey
-    border.width: 1
+    // The card's own border is the focus ring while the header has the keys: a ring item for
+    // every card of a page is not made.
+    border.color: header.activeFocus ? Theme.textColor : Theme.lightGrey
+    border.width: header.activeFocus ? 2 : 1
     implicitHeight: header.height + (root.expanded ? bodyLoader.height + Theme.spacing : 0) + 2
 
     Item {
@@ -26,6 +30,22 @@ Rectangle {
         y: 1
         width: root.width - 2
         height: Math.max(headerSlot.childrenRect.height, 40) + Theme.spacing
+        activeFocusOnTab: true
+        onActiveFocusChanged: {
+            if (header.activeFocus)
+                KeyFocus.showInList(root)
+        }
+        Accessible.role: Accessible.Button
+        Accessible.name: root.headerName
+        Accessible.onPressAction: root.expanded = !root.expanded
+        Keys.onReturnPressed: event => header.toggleByKey(event)
+        Keys.onEnterPressed: event => header.toggleByKey(event)
+        Keys.onSpacePressed: event => header.toggleByKey(event)
+
+        function toggleByKey(event) {
+            if (!event.isAutoRepeat)
+                root.expanded = !root.expanded
+        }
 
         TapHandler {
             onTapped: root.expanded = !root.expanded

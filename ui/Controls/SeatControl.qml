@@ -19,6 +19,7 @@ Item {
 
     Accessible.role: Accessible.Button
     Accessible.name: seat.student !== null ? seat.student.displayName : ""
+    Accessible.onPressAction: seat.editor.seatAction(seat.seatColumn, seat.seatRow)
 
     Rectangle {
         id: seatBorder

@@ -11,6 +11,7 @@ Expander {
     readonly property BaseChecklistViewModel list: card.group.list
 
     objectName: "ChecklistCard"
+    headerName: card.list.displayTitle + ", " + card.list.displaySubTitle + ", " + card.list.displayCompletedText
 
     // Placed by anchors: the page makes a card for every list on the screen, and a row of layouts
     // with their attached objects cost more than the texts they place. The menu button is made for

@@ -17,6 +17,28 @@ Item {
     objectName: "ChecklistEntryRow"
     visible: row.entry.show
     implicitHeight: visible ? content.implicitHeight + Theme.spacing : 0
+    // The row ticks as a check box does: reached by Tab, ticked by Space, Return or Enter and by a
+    // screen reader's toggle or press.
+    activeFocusOnTab: true
+    onActiveFocusChanged: {
+        if (row.activeFocus)
+            KeyFocus.showInList(row)
+    }
+    Accessible.role: Accessible.CheckBox
+    Accessible.name: row.entry.displayTitle
+    Accessible.description: row.isTodo ? "" : row.entry.displaySubTitle
+    Accessible.checkable: true
+    Accessible.checked: row.entry.isChecked
+    Accessible.onPressAction: row.entry.checkCommand.execute()
+    Accessible.onToggleAction: row.entry.checkCommand.execute()
+    Keys.onReturnPressed: event => row.checkByKey(event)
+    Keys.onEnterPressed: event => row.checkByKey(event)
+    Keys.onSpacePressed: event => row.checkByKey(event)
+
+    function checkByKey(event) {
+        if (!event.isAutoRepeat)
+            row.entry.checkCommand.execute()
+    }
 
     // The whole row answers a tap; the menu button keeps its own.
     TapHandler {
@@ -30,8 +52,9 @@ Item {
         height: content.implicitHeight
         radius: Theme.controlRadius
         color: Theme.dialogBg
-        border.color: Theme.lightGrey
-        border.width: 1
+        // The focus ring while the row has the keys.
+        border.color: row.activeFocus ? Theme.textColor : Theme.lightGrey
+        border.width: row.activeFocus ? 2 : 1
     }
 
     RowLayout {

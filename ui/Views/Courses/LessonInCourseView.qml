@@ -14,6 +14,20 @@ Item {
     Accessible.role: Accessible.Button
     Accessible.name: card.lesson.displayShortDate + ", " + card.lesson.accessibleName
     Accessible.onPressAction: card.lesson.showAppointmentCommand.execute(undefined)
+    // Opened by Tab and Return, Enter or Space as by a tap, before the card's own buttons.
+    activeFocusOnTab: true
+    onActiveFocusChanged: {
+        if (card.activeFocus)
+            KeyFocus.showInList(card)
+    }
+    Keys.onReturnPressed: event => card.openByKey(event)
+    Keys.onEnterPressed: event => card.openByKey(event)
+    Keys.onSpacePressed: event => card.openByKey(event)
+
+    function openByKey(event) {
+        if (!event.isAutoRepeat)
+            card.lesson.showAppointmentCommand.execute(undefined)
+    }
 
     TapHandler {
         onTapped: card.lesson.showAppointmentCommand.execute(undefined)
@@ -48,6 +62,9 @@ Item {
         width: parent.width - x
         height: parent.height
         radius: Theme.cardRadius
+        // The focus ring while the card has the keys.
+        border.width: card.activeFocus ? 2 : 0
+        border.color: Theme.textColor
         color: Theme.cardBg
 
         // Placed by hand as a grid of two rows would place them: the times in the first column,

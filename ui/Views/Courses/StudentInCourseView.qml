@@ -16,7 +16,29 @@ Item {
     readonly property bool hasGrades: card.student !== null && card.student.hasVisibleGrades
     readonly property bool hasRemarks: card.student !== null && card.student.remarkStatuus.length > 0
 
+    objectName: "StudentInCourseCard"
     implicitHeight: Math.max(card.avatarSize, content.implicitHeight)
+    // Opened by Tab and Return, Enter or Space, and by a screen reader's press, as by a tap.
+    activeFocusOnTab: true
+    onActiveFocusChanged: {
+        if (card.activeFocus)
+            KeyFocus.showInList(card)
+    }
+    Accessible.role: Accessible.Button
+    Accessible.name: card.student !== null ? card.student.displayName : ""
+    Accessible.onPressAction: card.open()
+    Keys.onReturnPressed: event => card.openByKey(event)
+    Keys.onEnterPressed: event => card.openByKey(event)
+    Keys.onSpacePressed: event => card.openByKey(event)
+
+    function open() {
+        if (card.student !== null)
+            card.student.showCommand.execute(undefined)
+    }
+    function openByKey(event) {
+        if (!event.isAutoRepeat)
+            card.open()
+    }
 
     TapHandler {
         onTapped: card.student.showCommand.execute(undefined)
@@ -28,6 +50,9 @@ Item {
         height: parent.height
         radius: Theme.cardRadius
         color: Theme.dialogBg
+        // The focus ring while the card has the keys.
+        border.color: Theme.textColor
+        border.width: card.activeFocus ? 2 : 0
     }
 
     FontMetrics {

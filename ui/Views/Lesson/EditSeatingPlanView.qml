@@ -107,6 +107,7 @@ Rectangle {
                     color: tile.student.isSelected ? Theme.seatSelectedBg : Theme.surfaceBg
                     Accessible.role: Accessible.Button
                     Accessible.name: tile.student.displayName
+                    Accessible.onPressAction: page.viewModel.selectedUnseatedStudent = tile.student
 
                     RowLayout {
                         anchors.fill: parent

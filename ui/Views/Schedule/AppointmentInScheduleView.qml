@@ -156,6 +156,18 @@ Item {
         visible: (root.appointment ? root.appointment.isEditable : false) && root.height >= 24
         radius: 4
         color: moreArea.pressed ? Theme.buttonPressedBg : moreArea.containsMouse ? Theme.buttonHoveredBg : "transparent"
+        // Reached by Tab and run by Return, Enter or Space, as the styled button was; the focus
+        // ring is the button's own border, not a ring item for each of the week's items.
+        activeFocusOnTab: true
+        onActiveFocusChanged: {
+            if (moreButton.activeFocus)
+                KeyFocus.showInList(root)
+        }
+        border.width: moreButton.activeFocus ? 2 : 0
+        border.color: Theme.textColor
+        Keys.onReturnPressed: event => moreButton.clickByKey(event)
+        Keys.onEnterPressed: event => moreButton.clickByKey(event)
+        Keys.onSpacePressed: event => moreButton.clickByKey(event)
         Accessible.role: Accessible.Button
         Accessible.name: Tr.text("More")
         Accessible.onPressAction: moreButton.clicked()
@@ -173,6 +185,11 @@ Item {
         }
 
         signal clicked()
+
+        function clickByKey(event) {
+            if (!event.isAutoRepeat)
+                moreButton.clicked()
+        }
 
         // The menu is made on the first click only (a week shows a hundred items and more), and built
         // when it opens, with the state of that moment. Made from its file rather than through a

@@ -28,6 +28,8 @@ Item {
             AppointmentControl {
                 id: timed
 
+                // A screen reader's press opens the item, as a tap on it does.
+                Accessible.onPressAction: (timed.modelObject as AppointmentViewModel).showAppointmentCommand.execute(undefined)
                 // Sized by the control as it is made: its texts are then laid out once, at their width.
                 contentItem: AppointmentInScheduleView {
                     appointment: timed.modelObject as AppointmentViewModel

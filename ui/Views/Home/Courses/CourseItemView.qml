@@ -19,6 +19,9 @@ Item {
     Accessible.role: Accessible.Button
     Accessible.name: row.course.displayTitle
     Accessible.onPressAction: row.multiSelection ? row.checkToggled(!row.checked) : row.tapped()
+    // In multiple selection the row's press ticks it, and the row says whether it is ticked.
+    Accessible.checkable: row.multiSelection
+    Accessible.checked: row.multiSelection && row.checked
 
     TapHandler {
         onTapped: row.multiSelection ? row.checkToggled(!row.checked) : row.tapped()

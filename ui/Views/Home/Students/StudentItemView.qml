@@ -20,6 +20,9 @@ Item {
     Accessible.role: Accessible.Button
     Accessible.name: row.student.displayName
     Accessible.onPressAction: row.multiSelection ? row.checkToggled(!row.checked) : row.tapped()
+    // In multiple selection the row's press ticks it, and the row says whether it is ticked.
+    Accessible.checkable: row.multiSelection
+    Accessible.checked: row.multiSelection && row.checked
 
     TapHandler {
         onTapped: row.multiSelection ? row.checkToggled(!row.checked) : row.tapped()

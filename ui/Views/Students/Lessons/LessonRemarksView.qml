@@ -17,6 +17,13 @@ Rectangle {
     radius: Theme.smallRadius
     Accessible.role: Accessible.Button
     Accessible.name: card.remark?.displayTitle ?? ""
+    Accessible.onPressAction: card.open()
+
+    // Opens the lesson, as a tap on the card does.
+    function open() {
+        if (card.remark !== null && card.remark.showAppointmentCommand.canExecute)
+            card.remark.showAppointmentCommand.execute(undefined)
+    }
 
     Rectangle {
         width: 4
@@ -26,10 +33,7 @@ Rectangle {
     }
 
     TapHandler {
-        onTapped: {
-            if (card.remark.showAppointmentCommand.canExecute)
-                card.remark.showAppointmentCommand.execute(undefined)
-        }
+        onTapped: card.open()
     }
 
     GridLayout {

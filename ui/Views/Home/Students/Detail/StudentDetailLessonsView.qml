@@ -57,6 +57,7 @@ LessonRowsLayout {
                                                marks.implicitHeight) + Theme.narrowSpacing + 1
             Accessible.role: Accessible.Button
             Accessible.name: row.lesson.displayDateTime
+            Accessible.onPressAction: row.lesson.openLessonCommand.execute(undefined)
 
             TapHandler {
                 onTapped: row.lesson.openLessonCommand.execute(undefined)
