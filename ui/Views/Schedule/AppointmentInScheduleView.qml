@@ -192,14 +192,10 @@ Item {
         }
 
         // The menu is made on the first click only (a week shows a hundred items and more), and built
-        // when it opens, with the state of that moment. Made from its file rather than through a
+        // when it opens, with the state of that moment, by the one menu opener rather than through a
         // Loader: a Loader and its component were two more objects in each of the week's items.
         property MenuEntries menu: null
 
-        onClicked: {
-            if (moreButton.menu === null)
-                moreButton.menu = Qt.createComponent("../../Controls/MenuEntries.qml").createObject(moreButton) as MenuEntries;
-            moreButton.menu.openFor(root.appointment.menuItems, moreButton);
-        }
+        onClicked: MenuOpener.open(moreButton, root.appointment.menuItems)
     }
 }
