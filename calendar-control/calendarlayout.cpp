@@ -230,16 +230,7 @@ void CalendarLayout::QueueWeekIfMoved()
         return;
     }
     m_pendingWeek = true;
-    if (!m_layoutQueued) {
-        m_layoutQueued = true;
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                m_layoutQueued = false;
-                LayOutPending();
-            },
-            Qt::QueuedConnection);
-    }
+    m_layOutPending.Queue();
 }
 
 void CalendarLayout::setDaysPerWeek(int days)
@@ -724,17 +715,7 @@ void CalendarLayout::endGesture()
 
 void CalendarLayout::queueStep()
 {
-    if (m_stepQueued) {
-        return;
-    }
-    m_stepQueued = true;
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            m_stepQueued = false;
-            emit stepDue();
-        },
-        Qt::QueuedConnection);
+    m_stepDue.Queue();
 }
 
 } // namespace vellora

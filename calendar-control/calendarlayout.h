@@ -4,6 +4,8 @@
 #include "calendaritemmodel.h"
 #include "xoffsetthresholdconverter.h"
 
+#include "common/queuedstep.h"
+
 #include <QDateTime>
 #include <QLocale>
 #include <QMetaObject>
@@ -183,8 +185,8 @@ private:
     bool m_pendingWeek = false;
     bool m_pendingItems = false;
     bool m_pendingFullDayItems = false;
-    bool m_layoutQueued = false;
-    bool m_stepQueued = false;
+    QueuedStep<CalendarLayout> m_layOutPending{this, &CalendarLayout::LayOutPending};
+    QueuedStep<CalendarLayout> m_stepDue{this, &CalendarLayout::stepDue};
     QVariant m_itemsValue;
     QVariant m_fullDayItemsValue;
     std::vector<Entry> m_entries;

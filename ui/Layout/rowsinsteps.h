@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/Layout/queuedstep.h"
+#include "common/queuedstep.h"
 
 #include <QAbstractListModel>
 #include <QMetaObject>
