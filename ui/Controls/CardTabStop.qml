@@ -17,9 +17,10 @@ Item {
     z: 2
     activeFocusOnTab: true
 
-    Keys.onReturnPressed: event => stop.activateByKey(event)
-    Keys.onEnterPressed: event => stop.activateByKey(event)
-    Keys.onSpacePressed: event => stop.activateByKey(event)
+    Keys.onPressed: event => {
+        if (KeyFocus.pressed(event))
+            stop.activated()
+    }
 
     // A list makes only its cards near the view, and Tab reaches the next one below it: the list
     // scrolls the card with the keys into view.
@@ -27,11 +28,6 @@ Item {
         stop.parent.Accessible.focused = stop.activeFocus
         if (stop.activeFocus)
             KeyFocus.showInList(stop)
-    }
-
-    function activateByKey(event) {
-        if (!event.isAutoRepeat)
-            stop.activated()
     }
 
     FocusRing {

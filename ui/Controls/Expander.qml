@@ -38,12 +38,8 @@ Rectangle {
         Accessible.role: Accessible.Button
         Accessible.name: root.headerName
         Accessible.onPressAction: root.expanded = !root.expanded
-        Keys.onReturnPressed: event => header.toggleByKey(event)
-        Keys.onEnterPressed: event => header.toggleByKey(event)
-        Keys.onSpacePressed: event => header.toggleByKey(event)
-
-        function toggleByKey(event) {
-            if (!event.isAutoRepeat)
+        Keys.onPressed: event => {
+            if (KeyFocus.pressed(event))
                 root.expanded = !root.expanded
         }
 

@@ -19,4 +19,13 @@ QtObject {
             }
         }
     }
+
+    // Whether a key press presses the item with the keys, as Space, Return and Enter press a
+    // button. Those keys are taken, an auto-repeated one too, which presses nothing; every other key
+    // goes on to the item's parents.
+    function pressed(event) {
+        const press = event.key === Qt.Key_Space || event.key === Qt.Key_Return || event.key === Qt.Key_Enter
+        event.accepted = press
+        return press && !event.isAutoRepeat
+    }
 }

@@ -28,20 +28,16 @@ Rectangle {
     Accessible.role: Accessible.Button
     Accessible.name: button.text
     Accessible.onPressAction: button.activated()
-    Keys.onReturnPressed: event => button.pressByKey(event)
-    Keys.onEnterPressed: event => button.pressByKey(event)
-    Keys.onSpacePressed: event => button.pressByKey(event)
+    Keys.onPressed: event => {
+        if (KeyFocus.pressed(event))
+            button.activated()
+    }
     ToolTip.visible: button.text.length > 0 && pointer.containsMouse && !button.tipPutAway && !button.tipKeptAway
     ToolTip.text: button.text
     ToolTip.delay: 600
     onHoveredChanged: {
         if (!button.hovered)
             button.tipPutAway = false
-    }
-
-    function pressByKey(event) {
-        if (!event.isAutoRepeat)
-            button.activated()
     }
 
     FocusRing {

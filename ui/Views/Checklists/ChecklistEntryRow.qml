@@ -31,12 +31,8 @@ Item {
     Accessible.checked: row.entry.isChecked
     Accessible.onPressAction: row.entry.checkCommand.execute()
     Accessible.onToggleAction: row.entry.checkCommand.execute()
-    Keys.onReturnPressed: event => row.checkByKey(event)
-    Keys.onEnterPressed: event => row.checkByKey(event)
-    Keys.onSpacePressed: event => row.checkByKey(event)
-
-    function checkByKey(event) {
-        if (!event.isAutoRepeat)
+    Keys.onPressed: event => {
+        if (KeyFocus.pressed(event))
             row.entry.checkCommand.execute()
     }
 

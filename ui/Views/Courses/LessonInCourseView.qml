@@ -20,12 +20,8 @@ Item {
         if (card.activeFocus)
             KeyFocus.showInList(card)
     }
-    Keys.onReturnPressed: event => card.openByKey(event)
-    Keys.onEnterPressed: event => card.openByKey(event)
-    Keys.onSpacePressed: event => card.openByKey(event)
-
-    function openByKey(event) {
-        if (!event.isAutoRepeat)
+    Keys.onPressed: event => {
+        if (KeyFocus.pressed(event))
             card.lesson.showAppointmentCommand.execute(undefined)
     }
 

@@ -27,21 +27,18 @@ Item {
     Accessible.role: Accessible.Button
     Accessible.name: card.student !== null ? card.student.displayName : ""
     Accessible.onPressAction: card.open()
-    Keys.onReturnPressed: event => card.openByKey(event)
-    Keys.onEnterPressed: event => card.openByKey(event)
-    Keys.onSpacePressed: event => card.openByKey(event)
+    Keys.onPressed: event => {
+        if (KeyFocus.pressed(event))
+            card.open()
+    }
 
     function open() {
         if (card.student !== null)
             card.student.showCommand.execute(undefined)
     }
-    function openByKey(event) {
-        if (!event.isAutoRepeat)
-            card.open()
-    }
 
     TapHandler {
-        onTapped: card.student.showCommand.execute(undefined)
+        onTapped: card.open()
     }
 
     Rectangle {

@@ -165,9 +165,10 @@ Item {
         }
         border.width: moreButton.activeFocus ? 2 : 0
         border.color: Theme.textColor
-        Keys.onReturnPressed: event => moreButton.clickByKey(event)
-        Keys.onEnterPressed: event => moreButton.clickByKey(event)
-        Keys.onSpacePressed: event => moreButton.clickByKey(event)
+        Keys.onPressed: event => {
+            if (KeyFocus.pressed(event))
+                moreButton.clicked()
+        }
         Accessible.role: Accessible.Button
         Accessible.name: Tr.text("More")
         Accessible.onPressAction: moreButton.clicked()
@@ -185,11 +186,6 @@ Item {
         }
 
         signal clicked()
-
-        function clickByKey(event) {
-            if (!event.isAutoRepeat)
-                moreButton.clicked()
-        }
 
         // The menu is made on the first click only (a week shows a hundred items and more), and built
         // when it opens, with the state of that moment, by the one menu opener rather than through a
