@@ -151,6 +151,17 @@ public:
         return true;
     }
     bool Installed() const { return m_poll != nullptr; }
+    // The application object, and this with it, goes before glib's context: its poll is given back.
+    ~PassTiming()
+    {
+        if (Installed()) {
+            g_main_context_set_poll_func(g_main_context_default(), m_poll);
+            Self() = nullptr;
+        }
+    }
+    PassTiming() = default;
+    PassTiming(const PassTiming&) = delete;
+    PassTiming& operator=(const PassTiming&) = delete;
 
     // Drops the pass under way, which holds the bench's own work (between two visits, or the search
     // for what to click), and starts anew.
@@ -164,21 +175,22 @@ public:
     // A serial of the pass under way: an event that spans two ran a loop of its own.
     std::uint64_t Serial() const { return m_serial; }
 
-    void AddEvent(const Step& event, std::uint64_t serialAtStart)
+    void AddEvent(double cpuMs, double wallMs, QEvent::Type type, const char* receiver,
+                  std::uint64_t serialAtStart)
     {
         if (serialAtStart != m_serial) {
             return;
         }
         ++m_current.events;
-        m_eventsCpuMs += event.cpuMs;
-        if (event.cpuMs > m_current.longest.cpuMs) {
-            m_current.longest = event;
+        m_eventsCpuMs += cpuMs;
+        if (cpuMs > m_current.longest.cpuMs) {
+            m_current.longest = {cpuMs, wallMs, type, receiver};
         }
-        if (event.cpuMs >= Pass::HeldMs) {
+        if (cpuMs >= Pass::HeldMs) {
             auto& held = m_current.held;
-            held.insert(std::upper_bound(held.begin(), held.end(), event,
-                                         [](const Step& a, const Step& b) { return a.cpuMs > b.cpuMs; }),
-                        event);
+            held.insert(std::upper_bound(held.begin(), held.end(), cpuMs,
+                                         [](double cpu, const Step& step) { return cpu > step.cpuMs; }),
+                        Step{cpuMs, wallMs, type, receiver});
             if (held.size() > Pass::HeldKept) {
                 held.pop_back();
             }
@@ -273,7 +285,7 @@ public:
         }
         m_longest.wallMs = std::max(m_longest.wallMs, wallMs);
         if (m_passes.Installed()) {
-            m_passes.AddEvent({cpu, wallMs, type, className}, pass);
+            m_passes.AddEvent(cpu, wallMs, type, className, pass);
         }
         if (cpu >= WorkMs) {
             m_lastWork = m_clock.nsecsElapsed();
