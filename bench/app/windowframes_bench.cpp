@@ -23,6 +23,11 @@
 // starts directly, as a row's click would, counts there). An event that runs an event loop of its
 // own spans passes and is in none of their event lists.
 //
+// The event types printed, most often: 1 a timer (to the window itself, the update request through
+// which Qt polishes the items, views making their rows among them, and synchronises the frame), 3 a
+// mouse release, 43 a queued call, 52 a deleteLater, 180 a future's result come from a worker, 1002
+// a QML Timer.
+//
 // bench_pageframes measures the same clicks offscreen, to the first frame that shows the page's data:
 // it tells how soon something is seen; this one tells when the screen is done and whether the window
 // stopped answering on the way, under a window manager with the xcb platform as the teacher has it.
