@@ -5,6 +5,29 @@
 // time and wall time, on the page's first visit in a program's run and on later visits; and the
 // schedule's page turn over a week of about 120 lessons. Every figure is printed beside its goal.
 //
+// Beside the step stands the longest pass of the GUI thread's event loop, in CPU time and wall time,
+// with the number of events in it and its longest event: from the thread's return from polling to
+// its next poll, timed at the poll function of glib's main context, which the xcb platform's
+// dispatcher runs (QAbstractEventDispatcher's aboutToBlock and awake bracket the wait and the work
+// together there: aboutToBlock comes before the poll, awake after the events). In a pass the thread
+// handles one after another all that was due when it polled: the posted events (deleteLater calls
+// among them), the expired timers, the window system's input; what comes meanwhile, and what the
+// pass posts itself, waits for the next pass. So a pass is what the window cannot interrupt: no
+// input is handled and no new frame is synchronised before it ends. A pass holds one step or more,
+// so its figure is never below the step's; the two differ where several events of one pass add up.
+// The click's press and release come in passes of their own, as a person's do. With the threaded
+// render loop the bench gets on Xvfb the render thread renders and swaps outside the GUI thread's
+// passes; the pass that serves a frame's synchronisation holds the GUI thread's wait for it (in its
+// wall time, not its CPU time). For each longest pass over the goal, its events of a millisecond or
+// more are printed below the table, with what it spent outside any event (a navigation the bench
+// starts directly, as a row's click would, counts there). An event that runs an event loop of its
+// own spans passes and is in none of their event lists.
+//
+// The event types printed, most often: 1 a timer (to the window itself, the update request through
+// which Qt polishes the items, views making their rows among them, and synchronises the frame), 3 a
+// mouse release, 43 a queued call, 52 a deleteLater, 180 a future's result come from a worker, 1002
+// a QML Timer.
+//
 // bench_pageframes measures the same clicks offscreen, to the first frame that shows the page's data:
 // it tells how soon something is seen; this one tells when the screen is done and whether the window
 // stopped answering on the way, under a window manager with the xcb platform as the teacher has it.
@@ -28,6 +51,7 @@
 #include "viewmodels/schedule/scheduleweekmodel.h"
 #include "viewmodels/shell/mainviewmodel.h"
 
+#include <QAbstractEventDispatcher>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
@@ -40,10 +64,12 @@
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <benchmark/benchmark.h>
+#include <glib.h>
 
 #include <algorithm>
 #include <atomic>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
@@ -55,6 +81,7 @@
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 extern char** environ;
@@ -85,6 +112,150 @@ struct Step
     std::string receiver;
 };
 
+// One pass of the GUI thread's event loop: from its return from polling for input and timers to its
+// next poll. What a pass holds is handled in a row; input, timers and the render thread's request to
+// synchronise that come meanwhile wait for the next pass.
+struct Pass
+{
+    double cpuMs = 0;
+    double wallMs = 0;
+    // The outermost events handled in it, and its longest one.
+    int events = 0;
+    Step longest;
+    // What the pass spent outside any event: the bench's own calls into the program (a navigation
+    // started as a row's click would be) and the loop's work between the events.
+    double outsideCpuMs = 0;
+    // Its events of HeldMs or more, longest first.
+    std::vector<Step> held;
+    // The render thread synchronised a frame with the scene while the pass ran.
+    bool synchronised = false;
+
+    static constexpr double HeldMs = 1;
+    static constexpr std::size_t HeldKept = 5;
+};
+
+// Marks the GUI thread's passes where the glib dispatcher, the xcb platform's, polls: every turn of
+// its loop polls once (without waiting when something is due), so each poll ends a pass and each
+// return from it starts the next. The poll function of the GUI thread's context is wrapped once.
+class PassTiming
+{
+public:
+    // False when the GUI thread's dispatcher is not glib's (QT_NO_GLIB set): then no pass is measured.
+    bool Install()
+    {
+        QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
+        if (dispatcher == nullptr || !dispatcher->inherits("QEventDispatcherGlib")) {
+            return false;
+        }
+        Self() = this;
+        m_thread = QThread::currentThread();
+        GMainContext* context = g_main_context_default();
+        m_poll = g_main_context_get_poll_func(context);
+        g_main_context_set_poll_func(context, &PassTiming::Poll);
+        Begin();
+        return true;
+    }
+    bool Installed() const { return m_poll != nullptr; }
+    // The application object, and this with it, goes before glib's context: its poll is given back.
+    ~PassTiming()
+    {
+        if (Installed()) {
+            g_main_context_set_poll_func(g_main_context_default(), m_poll);
+            Self() = nullptr;
+        }
+    }
+    PassTiming() = default;
+    PassTiming(const PassTiming&) = delete;
+    PassTiming& operator=(const PassTiming&) = delete;
+
+    // Drops the pass under way, which holds the bench's own work (between two visits, or the search
+    // for what to click), and starts anew.
+    void Restart() { Begin(); }
+    void Reset()
+    {
+        m_longest = {};
+        Begin();
+    }
+    const Pass& Longest() const { return m_longest; }
+    // A serial of the pass under way: an event that spans two ran a loop of its own.
+    std::uint64_t Serial() const { return m_serial; }
+
+    void AddEvent(double cpuMs, double wallMs, QEvent::Type type, const char* receiver,
+                  std::uint64_t serialAtStart)
+    {
+        if (serialAtStart != m_serial) {
+            return;
+        }
+        ++m_current.events;
+        m_eventsCpuMs += cpuMs;
+        if (cpuMs > m_current.longest.cpuMs) {
+            m_current.longest = {cpuMs, wallMs, type, receiver};
+        }
+        if (cpuMs >= Pass::HeldMs) {
+            auto& held = m_current.held;
+            held.insert(std::upper_bound(held.begin(), held.end(), cpuMs,
+                                         [](double cpu, const Step& step) { return cpu > step.cpuMs; }),
+                        Step{cpuMs, wallMs, type, receiver});
+            if (held.size() > Pass::HeldKept) {
+                held.pop_back();
+            }
+        }
+    }
+    // Called on the render thread as it synchronises a frame, while the GUI thread waits in a pass.
+    void NoteSynchronising() { m_synchronising = true; }
+
+private:
+    static PassTiming*& Self()
+    {
+        static PassTiming* self = nullptr;
+        return self;
+    }
+
+    static gint Poll(GPollFD* fds, guint count, gint timeout)
+    {
+        PassTiming& self = *Self();
+        if (QThread::currentThread() != self.m_thread) {
+            return self.m_poll(fds, count, timeout);
+        }
+        self.End();
+        const gint ready = self.m_poll(fds, count, timeout);
+        self.Begin();
+        return ready;
+    }
+
+    void Begin()
+    {
+        ++m_serial;
+        m_current = {};
+        m_eventsCpuMs = 0;
+        m_synchronising = false;
+        m_cpuAtStart = GuiThreadCpuMilliseconds();
+        m_wall.start();
+    }
+
+    void End()
+    {
+        m_current.cpuMs = GuiThreadCpuMilliseconds() - m_cpuAtStart;
+        m_current.wallMs = double(m_wall.nsecsElapsed()) / 1e6;
+        m_current.outsideCpuMs = std::max(0.0, m_current.cpuMs - m_eventsCpuMs);
+        m_current.synchronised = m_synchronising;
+        if (m_current.cpuMs > m_longest.cpuMs) {
+            m_longest = std::move(m_current);
+        }
+        m_longest.wallMs = std::max(m_longest.wallMs, m_current.wallMs);
+    }
+
+    GPollFunc m_poll = nullptr;
+    QThread* m_thread = nullptr;
+    std::uint64_t m_serial = 0;
+    double m_cpuAtStart = 0;
+    double m_eventsCpuMs = 0;
+    QElapsedTimer m_wall;
+    std::atomic<bool> m_synchronising{false};
+    Pass m_current;
+    Pass m_longest;
+};
+
 class StepTimingApplication final : public QGuiApplication
 {
 public:
@@ -105,6 +276,7 @@ public:
         }
         const QEvent::Type type = event->type();
         const char* className = receiver->metaObject()->className();
+        const std::uint64_t pass = m_passes.Serial();
         const double cpuAtStart = GuiThreadCpuMilliseconds();
         QElapsedTimer wall;
         wall.start();
@@ -112,18 +284,27 @@ public:
         const bool handled = QGuiApplication::notify(receiver, event);
         --depth;
         const double cpu = GuiThreadCpuMilliseconds() - cpuAtStart;
+        const double wallMs = double(wall.nsecsElapsed()) / 1e6;
         if (cpu > m_longest.cpuMs) {
-            m_longest = {cpu, double(wall.nsecsElapsed()) / 1e6, type, className};
+            m_longest = {cpu, wallMs, type, className};
         }
-        m_longest.wallMs = std::max(m_longest.wallMs, double(wall.nsecsElapsed()) / 1e6);
+        m_longest.wallMs = std::max(m_longest.wallMs, wallMs);
+        if (m_passes.Installed()) {
+            m_passes.AddEvent(cpu, wallMs, type, className, pass);
+        }
         if (cpu >= WorkMs) {
             m_lastWork = m_clock.nsecsElapsed();
         }
         return handled;
     }
 
-    void Reset() { m_longest = {}; }
+    void Reset()
+    {
+        m_longest = {};
+        m_passes.Reset();
+    }
     const Step& Longest() const { return m_longest; }
+    PassTiming& Passes() { return m_passes; }
     // On the clock below: when the GUI thread last ended a step of work.
     qint64 LastWork() const { return m_lastWork; }
     qint64 Now() const { return m_clock.nsecsElapsed(); }
@@ -137,6 +318,7 @@ private:
     QElapsedTimer m_clock;
     std::atomic<qint64> m_lastWork{0};
     Step m_longest;
+    PassTiming m_passes;
 };
 
 StepTimingApplication& App()
@@ -209,6 +391,7 @@ struct Visit
     double lastFrameMs = 0;
     double frames = 0;
     Step longest;
+    Pass longestPass;
     bool quiet = false;
 };
 
@@ -232,6 +415,7 @@ Visit Measure(QQuickWindow& window, const std::function<void()>& open, const std
     const QMetaObject::Connection synchronising = QObject::connect(
         &window, &QQuickWindow::beforeSynchronizing, &window,
         [&] {
+            app.Passes().NoteSynchronising();
             if (!readyInFrame && ready()) {
                 readyInFrame = true;
             }
@@ -277,6 +461,7 @@ Visit Measure(QQuickWindow& window, const std::function<void()>& open, const std
     visit.lastFrameMs = lastSwap >= 0 ? double(lastSwap - start) / 1e6 : 0;
     visit.frames = frames;
     visit.longest = app.Longest();
+    visit.longestPass = app.Passes().Longest();
     return visit;
 }
 
@@ -297,14 +482,17 @@ QQuickItem* FindItem(QQuickItem* root, const Match& match)
     return nullptr;
 }
 
-// A press and release in the middle of the item, as the window system hands them to the window.
+// A press and release in the middle of the item, as the window system hands them to the window: each
+// followed by a turn of the event loop, so that they fall in passes of their own as a person's do.
 bool Click(QQuickWindow& window, QQuickItem* item)
 {
     if (item == nullptr) {
         return false;
     }
-    const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-    QTest::mouseClick(&window, Qt::LeftButton, {}, centre.toPoint());
+    const QPoint centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+    App().Passes().Restart();
+    QTest::mousePress(&window, Qt::LeftButton, {}, centre);
+    QTest::mouseRelease(&window, Qt::LeftButton, {}, centre);
     return true;
 }
 
@@ -476,6 +664,10 @@ struct Figures
     std::string worstStep;
     double worstCpu = -1;
     int notQuiet = 0;
+    std::vector<double> passCpu;
+    std::vector<double> passWall;
+    // The longest pass of all visits.
+    Pass worstPass;
 
     void Add(const Visit& visit)
     {
@@ -487,8 +679,18 @@ struct Figures
         notQuiet += visit.quiet ? 0 : 1;
         if (visit.longest.cpuMs > worstCpu) {
             worstCpu = visit.longest.cpuMs;
-            worstStep = visit.longest.receiver + " event " + std::to_string(int(visit.longest.type));
+            worstStep = Name(visit.longest);
         }
+        passCpu.push_back(visit.longestPass.cpuMs);
+        passWall.push_back(visit.longestPass.wallMs);
+        if (visit.longestPass.cpuMs > worstPass.cpuMs) {
+            worstPass = visit.longestPass;
+        }
+    }
+
+    static std::string Name(const Step& step)
+    {
+        return step.receiver + " event " + std::to_string(int(step.type));
     }
 };
 
@@ -506,20 +708,56 @@ void PrintHeader(const char* title)
     CPU_ZERO(&cores);
     const int usable = sched_getaffinity(0, sizeof(cores), &cores) == 0 ? CPU_COUNT(&cores) : 0;
     std::printf("\n%s (load %.1f, %d cores usable)\n", title, load[0], usable);
-    std::printf("%-24s %-5s %9s %9s %4s %9s %9s %4s %9s %10s %6s  %s\n", "page", "visit", "settled", "max",
-                "goal", "step cpu", "max cpu", "goal", "max wall", "last frame", "frames",
-                "longest step (receiver, event type)");
+    std::printf("%-24s %-5s %9s %9s %4s %9s %9s %4s %9s %10s %6s %9s %9s %4s %9s  %-42s %s\n", "page",
+                "visit", "settled", "max", "goal", "step cpu", "max cpu", "goal", "max wall", "last frame",
+                "frames", "pass cpu", "max cpu", "goal", "max wall", "longest step (receiver, event type)",
+                "longest pass: its events, its longest one");
+    if (!App().Passes().Installed()) {
+        std::printf("(passes not measured: the GUI thread's event dispatcher is not glib's)\n");
+    }
 }
 
 void PrintRow(const std::string& page, const char* visit, const Figures& figures, double settledGoal)
 {
     const double settledMedian = Median(figures.settled);
     const double cpuMax = Max(figures.stepCpu);
-    std::printf("%-24s %-5s %7.1fms %7.1fms %4s %7.1fms %7.1fms %4s %7.1fms %8.0fms %6.0f  %s%s\n",
-                page.c_str(), visit, settledMedian, Max(figures.settled), Verdict(settledMedian, settledGoal),
-                Median(figures.stepCpu), cpuMax, Verdict(cpuMax, StepGoalMs), Max(figures.stepWall),
-                Median(figures.lastFrame), Median(figures.frames), figures.worstStep.c_str(),
-                figures.notQuiet > 0 ? " (never quiet)" : "");
+    const double passMax = Max(figures.passCpu);
+    const std::string step = figures.worstStep + (figures.notQuiet > 0 ? " (never quiet)" : "");
+    std::printf(
+        "%-24s %-5s %7.1fms %7.1fms %4s %7.1fms %7.1fms %4s %7.1fms %8.0fms %6.0f %7.1fms %7.1fms %4s "
+        "%7.1fms  %-42s %d, %s\n",
+        page.c_str(), visit, settledMedian, Max(figures.settled), Verdict(settledMedian, settledGoal),
+        Median(figures.stepCpu), cpuMax, Verdict(cpuMax, StepGoalMs), Max(figures.stepWall),
+        Median(figures.lastFrame), Median(figures.frames), Median(figures.passCpu), passMax,
+        Verdict(passMax, StepGoalMs), Max(figures.passWall), step.c_str(), figures.worstPass.events,
+        Figures::Name(figures.worstPass.longest).c_str());
+}
+
+// What each longest pass over the goal held: the events of a millisecond or more, longest first,
+// and the time spent outside any event.
+void PrintOverGoal(const std::vector<std::pair<std::string, const Figures*>>& rows)
+{
+    bool any = false;
+    for (const auto& [name, figures] : rows) {
+        const Pass& pass = figures->worstPass;
+        if (pass.cpuMs <= StepGoalMs) {
+            continue;
+        }
+        if (!any) {
+            std::printf(
+                "Longest passes over the goal (cpu, wall; events in the pass; its events of %.0f ms or "
+                "more):\n",
+                Pass::HeldMs);
+            any = true;
+        }
+        std::printf("  %-30s %6.1fms %6.1fms %3d events:", name.c_str(), pass.cpuMs, pass.wallMs,
+                    pass.events);
+        for (const Step& event : pass.held) {
+            std::printf(" %s %.1fms,", Figures::Name(event).c_str(), event.cpuMs);
+        }
+        std::printf(" outside events %.1fms%s\n", pass.outsideCpuMs,
+                    pass.synchronised ? "; a frame synchronised in it" : "");
+    }
 }
 
 constexpr int VisitsPerRound = 3;
@@ -568,17 +806,24 @@ void BM_WindowPages(benchmark::State& state)
     PrintHeader("Pages in the window: from the click to the settled screen");
     double worstSettled = 0;
     double worstStep = 0;
+    double worstPass = 0;
+    std::vector<std::pair<std::string, const Figures*>> rows;
     for (const Page& page : pages) {
         for (const bool later : {false, true}) {
             const Figures& row = figures[page.name][later];
-            PrintRow(page.name, later ? "later" : "first", row, SettledGoalMs);
+            const char* visit = later ? "later" : "first";
+            PrintRow(page.name, visit, row, SettledGoalMs);
+            rows.emplace_back(page.name + " " + visit, &row);
             worstSettled = std::max(worstSettled, Median(row.settled));
             worstStep = std::max(worstStep, Max(row.stepCpu));
+            worstPass = std::max(worstPass, Max(row.passCpu));
         }
     }
+    PrintOverGoal(rows);
     std::fflush(stdout);
     state.counters["worst_settled_ms"] = worstSettled;
     state.counters["worst_step_cpu_ms"] = worstStep;
+    state.counters["worst_pass_cpu_ms"] = worstPass;
     RecordMachineLoad(state);
     DateTime::SetClock({});
 }
@@ -619,10 +864,12 @@ void BM_WindowPageTurn(benchmark::State& state)
     }
     PrintHeader("The schedule's page turn in the window");
     PrintRow("next week", "turn", turns, PageTurnGoalMs);
+    PrintOverGoal({{"next week turn", &turns}});
     std::printf("lessons and appointments a week: %.0f\n", lessons / double(Turns * state.iterations()));
     std::fflush(stdout);
     state.counters["turn_settled_ms"] = Median(turns.settled);
     state.counters["turn_step_cpu_ms"] = Max(turns.stepCpu);
+    state.counters["turn_pass_cpu_ms"] = Max(turns.passCpu);
     RecordMachineLoad(state);
     DateTime::SetClock({});
 }
@@ -635,5 +882,6 @@ int main(int argc, char** argv)
     OwnDisplay display;
     PrepareAsTheProgramStarts("xcb");
     StepTimingApplication app(argc, argv);
+    app.Passes().Install();
     return RunRegisteredBenchmarks(argc, argv);
 }
