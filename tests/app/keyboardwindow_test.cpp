@@ -370,5 +370,53 @@ TEST_F(KeyboardWindow, TheSchedulesAddDialogsOpenWithTheirFirstFieldFocused)
     EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
 }
 
+// The schedule's header is tabbed as it reads, left to right (the slot lays its items out from the
+// right), and the week turns by keyboard: Enter on the next-week button, Space on the previous one.
+TEST_F(KeyboardWindow, TheSchedulesHeaderIsTabbedInReadingOrderAndTurnsTheWeek)
+{
+    StartUp({1280, 800});
+    ASSERT_TRUE(OpenSchedule());
+    const QStringList names = {u"PreviousPageButton"_s, u"ScheduleDatePicker"_s, u"NextPageButton"_s,
+                               u"CalendarModes"_s,      u"TodayButton"_s,        u"ScheduleMenuButton"_s};
+    QList<QQuickItem*> header;
+    for (const QString& name : names) {
+        QQuickItem* item = WaitForNamed(name);
+        ASSERT_NE(item, nullptr) << name.toStdString();
+        header << item;
+    }
+    for (qsizetype i = 1; i < header.size(); ++i) {
+        const QRectF before = header[i - 1]->mapRectToScene(header[i - 1]->boundingRect());
+        const QRectF after = header[i]->mapRectToScene(header[i]->boundingRect());
+        EXPECT_GE(after.left(), before.center().x())
+            << names[i].toStdString() << " stands left of its forerunner";
+    }
+    Key(Qt::Key_Tab);
+    ASSERT_TRUE(TabTo([&](QQuickItem* item) { return item == header.first(); }));
+    for (qsizetype i = 1; i < header.size(); ++i) {
+        Key(Qt::Key_Tab);
+        EXPECT_TRUE(HasTheKeys(header[i])) << "after " << names[i - 1].toStdString() << " the keys are on "
+                                           << Describe(Focused()).toStdString();
+    }
+    Key(Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_TRUE(HasTheKeys(header[4])) << "Shift+Tab goes to " << Describe(Focused()).toStdString();
+
+    QQuickItem* picker = header[1];
+    const QDate shown = picker->property("selectedDate").toDate();
+    ASSERT_TRUE(shown.isValid());
+    Key(Qt::Key_Backtab, Qt::ShiftModifier);
+    Key(Qt::Key_Backtab, Qt::ShiftModifier);
+    ASSERT_TRUE(HasTheKeys(header[2])) << Describe(Focused()).toStdString();
+    Key(Qt::Key_Return);
+    Settle();
+    EXPECT_EQ(picker->property("selectedDate").toDate(), shown.addDays(7));
+    Key(Qt::Key_Backtab, Qt::ShiftModifier);
+    Key(Qt::Key_Backtab, Qt::ShiftModifier);
+    ASSERT_TRUE(HasTheKeys(header[0])) << Describe(Focused()).toStdString();
+    Key(Qt::Key_Space);
+    Settle();
+    EXPECT_EQ(picker->property("selectedDate").toDate(), shown);
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
+}
+
 } // namespace
 } // namespace vellora
