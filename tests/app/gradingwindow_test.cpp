@@ -212,6 +212,51 @@ TEST_F(GradingWindow, KeysAndCategoriesOfACourseAreSetUpOnItsPage)
 }
 
 // The students tab of the course page offers "Show all grades", which changes the option at once.
+// A category deleted with the one below it leaves the tree without a word in the log: the rows of
+// both stay bound until the list lets go of them, while their nodes are freed.
+TEST_F(GradingWindow, ACategoryIsDeletedWithItsChildFromTheTree)
+{
+    StartUp({1280, 800});
+    test::WaitFor(provider.GetRequiredService<INavigationService>().NavigateTo(u"Views.CourseView"_s, 1));
+    Settle();
+    Click(Item(u"GradingTreeTab"_s));
+    ASSERT_NE(Tree(), nullptr);
+    const auto nodeTitled = [this](const QString& title) -> EditGradingCategoryViewModel* {
+        for (GradingCategoryViewModel* node : Tree()->AllGradingCategoriesFlat()) {
+            if (node->Title() == title) {
+                return qobject_cast<EditGradingCategoryViewModel*>(node);
+            }
+        }
+        return nullptr;
+    };
+    const auto create = [this](EditGradingCategoryViewModel* parent, const QString& title) {
+        parent->CreateGradingCriteriaCommand()->execute();
+        ASSERT_TRUE(WaitForDialogs(1));
+        Type(title);
+        Key(Qt::Key_Return);
+        ASSERT_TRUE(WaitForDialogs(0));
+    };
+    create(Tree()->FinalScoreNode(), u"Talks"_s);
+    ASSERT_NE(nodeTitled(u"Talks"_s), nullptr);
+    create(nodeTitled(u"Talks"_s), u"Group talk"_s);
+    ASSERT_NE(nodeTitled(u"Group talk"_s), nullptr);
+    const int talks = nodeTitled(u"Talks"_s)->GradingCriteria().id;
+    const int groupTalk = nodeTitled(u"Group talk"_s)->GradingCriteria().id;
+    const int rows = Tree()->rowCount();
+    Settle();
+
+    nodeTitled(u"Talks"_s)->ShowDeleteFlyoutCommand()->execute();
+    ASSERT_TRUE(WaitForDialogs(1));
+    Key(Qt::Key_Return);
+    ASSERT_TRUE(WaitForDialogs(0));
+    Settle();
+    EXPECT_FALSE(StoredNode(talks).has_value());
+    EXPECT_FALSE(StoredNode(groupTalk).has_value());
+    EXPECT_EQ(Tree()->rowCount(), rows - 2);
+    EXPECT_EQ(WithText(u"Group talk"_s, "QQuickText"), nullptr);
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
+}
+
 TEST_F(GradingWindow, TheStudentsTabSwitchesShowAllGrades)
 {
     StartUp({1280, 800});

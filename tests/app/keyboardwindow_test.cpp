@@ -212,6 +212,37 @@ protected:
         }
         return false;
     }
+    // The named controls stand left to right in a row, and Tab goes from each to the next; the
+    // controls found, in that order (empty when one is missing). The keys stay on the last one.
+    QList<QQuickItem*> ExpectTabbedInReadingOrder(const QStringList& names)
+    {
+        QList<QQuickItem*> row;
+        for (const QString& name : names) {
+            QQuickItem* item = WaitForNamed(name);
+            if (item == nullptr) {
+                ADD_FAILURE() << "no " << name.toStdString();
+                return {};
+            }
+            row << item;
+        }
+        for (qsizetype i = 1; i < row.size(); ++i) {
+            const QRectF before = row[i - 1]->mapRectToScene(row[i - 1]->boundingRect());
+            const QRectF after = row[i]->mapRectToScene(row[i]->boundingRect());
+            EXPECT_GE(after.left(), before.center().x())
+                << names[i].toStdString() << " stands left of " << names[i - 1].toStdString();
+        }
+        Key(Qt::Key_Tab);
+        if (!TabTo([&](QQuickItem* item) { return item == row.first(); })) {
+            ADD_FAILURE() << "Tab never reaches " << names.first().toStdString();
+            return {};
+        }
+        for (qsizetype i = 1; i < row.size(); ++i) {
+            Key(Qt::Key_Tab);
+            EXPECT_TRUE(HasTheKeys(row[i])) << "after " << names[i - 1].toStdString() << " the keys are on "
+                                            << Describe(Focused()).toStdString();
+        }
+        return row;
+    }
 };
 
 TEST_F(KeyboardWindow, TabGoesRoundEveryControlOfHomeAndTheLessonPage)
@@ -367,6 +398,54 @@ TEST_F(KeyboardWindow, TheSchedulesAddDialogsOpenWithTheirFirstFieldFocused)
         ASSERT_TRUE(WaitForDialogs(0)) << c.entry.toStdString();
         Settle();
     }
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
+}
+
+// The schedule's header is tabbed as it reads, left to right (the slot lays its items out from the
+// right), and the week turns by keyboard: Enter on the next-week button, Space on the previous one.
+TEST_F(KeyboardWindow, TheSchedulesHeaderIsTabbedInReadingOrderAndTurnsTheWeek)
+{
+    StartUp({1280, 800});
+    ASSERT_TRUE(OpenSchedule());
+    const QList<QQuickItem*> header =
+        ExpectTabbedInReadingOrder({u"PreviousPageButton"_s, u"ScheduleDatePicker"_s, u"NextPageButton"_s,
+                                    u"CalendarModes"_s, u"TodayButton"_s, u"ScheduleMenuButton"_s});
+    ASSERT_EQ(header.size(), 6);
+    Key(Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_TRUE(HasTheKeys(header[4])) << "Shift+Tab goes to " << Describe(Focused()).toStdString();
+
+    QQuickItem* picker = header[1];
+    const QDate shown = picker->property("selectedDate").toDate();
+    ASSERT_TRUE(shown.isValid());
+    Key(Qt::Key_Backtab, Qt::ShiftModifier);
+    Key(Qt::Key_Backtab, Qt::ShiftModifier);
+    ASSERT_TRUE(HasTheKeys(header[2])) << Describe(Focused()).toStdString();
+    Key(Qt::Key_Return);
+    Settle();
+    EXPECT_EQ(picker->property("selectedDate").toDate(), shown.addDays(7));
+    Key(Qt::Key_Backtab, Qt::ShiftModifier);
+    Key(Qt::Key_Backtab, Qt::ShiftModifier);
+    ASSERT_TRUE(HasTheKeys(header[0])) << Describe(Focused()).toStdString();
+    Key(Qt::Key_Space);
+    Settle();
+    EXPECT_EQ(picker->property("selectedDate").toDate(), shown);
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
+}
+
+// The students tab of a course page has the grade setting left of the attendance legend, and Tab
+// meets them in that order.
+TEST_F(KeyboardWindow, TheCourseStudentsHeaderIsTabbedInReadingOrder)
+{
+    StartUp({1280, 800});
+    test::WaitFor(provider.GetRequiredService<INavigationService>().NavigateTo(u"Views.CourseView"_s, 1));
+    ASSERT_TRUE(WaitForPage(u"Views.CourseView"_s));
+    QQuickItem* tabs = WaitForNamed(u"CourseTabs"_s);
+    ASSERT_NE(tabs, nullptr);
+    Settle();
+    Click(WaitForNamed(u"StudentsTab"_s, tabs));
+    Settle();
+    EXPECT_EQ(ExpectTabbedInReadingOrder({u"ShowAllGradesCheckBox"_s, u"AttendanceLegendButton"_s}).size(),
+              2);
     EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
 }
 

@@ -295,5 +295,54 @@ TEST_F(ScheduleWindow, ATurnedWeekLooksAsTheSameWeekOpenedAfresh)
     EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
 }
 
+// A cancelled all-day appointment says so below its struck-out title, as a timed one does: its row
+// grows to hold the reason, which was cut in half at the height of one line.
+TEST_F(ScheduleWindow, ACancelledAllDayAppointmentShowsItsReasonWhole)
+{
+    Settings().SetShowBirthdayNotifications(false);
+    StartUp({1400, 900});
+    const AppointmentRule trip = Data().InsertAppointmentRule(
+        u"School trip"_s, std::nullopt, std::nullopt, DateTime(2026, 3, 3), DateTime(2026, 3, 3), TimeSpan(),
+        TimeSpan(), AppointmentRuleRepetitionEnum::Once, false, true);
+    std::optional<Appointment> day;
+    for (const Appointment& appointment : Data().GetAppointmentsFromDb()) {
+        if (appointment.appointmentruleFK == trip.id) {
+            day = appointment;
+        }
+    }
+    ASSERT_TRUE(day.has_value());
+    test::WaitFor(provider.GetRequiredService<ICommandService>().CancelAppointment(day->id, u"Strike"_s));
+    test::WaitFor(Navigation().NavigateTo(u"Views.ScheduleView"_s));
+    ASSERT_TRUE(WaitForPage(u"Views.ScheduleView"_s));
+
+    QQuickItem* drawn = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            drawn = Drawn(day->id);
+            return drawn != nullptr &&
+                   qvariant_cast<AppointmentViewModel*>(drawn->property("appointment"))->IsCanceled();
+        },
+        5000));
+    Settle();
+    const QQuickItem* row = Named(u"FullDayScrollViewer"_s);
+    ASSERT_NE(row, nullptr);
+    const QRectF shown = row->mapRectToScene(row->boundingRect())
+                             .intersected(drawn->mapRectToScene(drawn->boundingRect()))
+                             .adjusted(-0.5, -0.5, 0.5, 0.5);
+    for (const QString& text : {Resources::AppointmentCanceled(), u"Strike"_s}) {
+        const QQuickItem* line = FindIf(
+            [&](QQuickItem* item) {
+                return item->inherits("QQuickText") && item->isVisible() &&
+                       item->property("text").toString() == text;
+            },
+            drawn);
+        ASSERT_NE(line, nullptr) << text.toStdString();
+        const QRectF where = line->mapRectToScene(line->boundingRect());
+        EXPECT_TRUE(shown.contains(where)) << text.toStdString() << " is cut: it reaches to "
+                                           << where.bottom() << ", the item shows to " << shown.bottom();
+    }
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
+}
+
 } // namespace
 } // namespace vellora

@@ -18,18 +18,12 @@ Page {
 
     title: Tr.text("Students")
     addMenuItems: view.course !== null ? view.page.addStudentMenuItems : null
-    topRightContent: [
-        IconButton {
-            objectName: "AttendanceLegendButton"
-            round: true
-            visible: view.course !== null
-            glyph: Glyphs.statusCircleQuestionMarkIcon
-            text: Tr.text("AttendanceLegend")
-            command: view.course !== null ? view.page.showAttendanceLegendCommand : null
-        },
-        // Left of the legend: the slot lays its items out from the right.
+    // One row in reading order: the slot lays its own items out from the right, and Tab would go
+    // from the legend back to the grade setting left of it.
+    topRightContent: Row {
         Loader {
             objectName: "GradeCalculation"
+            anchors.verticalCenter: parent.verticalCenter
             active: view.options !== null
             // Only beside students: a course without them has no grades to calculate.
             visible: view.performance !== null && view.performance.hasStudents
@@ -41,7 +35,16 @@ Page {
             }
             // qmllint enable unqualified
         }
-    ]
+        IconButton {
+            objectName: "AttendanceLegendButton"
+            anchors.verticalCenter: parent.verticalCenter
+            round: true
+            visible: view.course !== null
+            glyph: Glyphs.statusCircleQuestionMarkIcon
+            text: Tr.text("AttendanceLegend")
+            command: view.course !== null ? view.page.showAttendanceLegendCommand : null
+        }
+    }
 
     ListView {
         objectName: "StudentsList"

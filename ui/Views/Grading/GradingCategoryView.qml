@@ -9,7 +9,8 @@ import Vellora.UI
 Item {
     id: row
 
-    // Every node of a grading tree is editable.
+    // Every node of a grading tree is editable. Null for a moment when the row outlives its node: a
+    // deleted node is freed before the list lets go of its row.
     required property EditGradingCategoryViewModel node
     required property string displayTitle
     required property string displayDescription
@@ -84,7 +85,7 @@ Item {
                 text: row.weight
                 font.pixelSize: Theme.fontSize
                 Accessible.name: Tr.text("Weight")
-                onClicked: row.node.editWeightCommand.execute(undefined)
+                onClicked: if (row.node) row.node.editWeightCommand.execute(undefined)
             }
 
             IconButton {
@@ -94,7 +95,7 @@ Item {
                 white: true
                 glyph: Glyphs.moreIcon
                 text: Tr.text("More")
-                menuItems: row.node.menuItems
+                menuItems: row.node ? row.node.menuItems : null
             }
         }
     }

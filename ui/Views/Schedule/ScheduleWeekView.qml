@@ -40,8 +40,18 @@ Item {
             FullDayAppointmentControl {
                 id: fullDay
 
-                height: 22
+                readonly property bool isCanceled: fullDay.modelData ? (fullDay.modelData as AppointmentViewModel).isCanceled
+                                                                     : false
+
+                // One line, and one more for the cancellation and its reason below the title.
+                height: 22 + (fullDay.isCanceled ? Math.ceil(reasonLine.height) : 0)
                 padding: 1
+
+                FontMetrics {
+                    id: reasonLine
+                    font.pixelSize: Theme.smallFontSize
+                    font.weight: Font.DemiBold
+                }
                 contentItem: AppointmentInScheduleView {
                     appointment: fullDay.modelData as AppointmentViewModel
                 }
