@@ -63,6 +63,11 @@ Item {
     // later. A page shown again by then keeps its pane; one whose list chose another item meanwhile
     // lets it go at once.
     property bool paneReleased: false
+    // The pane was handed another item that no frame has shown yet. A student opened from the
+    // student page is chosen in the shared list while this page still shows, and the page on top
+    // covers it in the same step: kept for the second, its pane made the new student's term cards
+    // and lesson rows unseen, in the steps that make the page on top.
+    property bool paneUnseen: false
 
     Timer {
         id: paneRelease
@@ -72,13 +77,26 @@ Item {
     Connections {
         target: control.list
         function onDetailChanged() {
-            if (control.list.detail !== null && control.visible)
+            if (control.list.detail !== null && control.visible) {
                 control.shownDetail = control.list.detail
+                control.paneUnseen = true
+            }
+        }
+    }
+    Connections {
+        target: control.Window.window
+        enabled: control.paneUnseen
+        function onAfterAnimating() {
+            control.paneUnseen = false
         }
     }
     onVisibleChanged: {
         if (!control.visible) {
-            paneRelease.restart()
+            if (control.paneUnseen)
+                control.paneReleased = true
+            else
+                paneRelease.restart()
+            control.paneUnseen = false
             return
         }
         paneRelease.stop()
