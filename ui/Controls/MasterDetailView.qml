@@ -233,6 +233,10 @@ Item {
                 clip: true
                 spacing: Theme.tinySpacing
                 model: control.list.filteredItems
+                // Only the rows in sight are made: the rows of the default 320 pixels below them
+                // were a third more of the rows the page's first frame made, which a scroll makes
+                // as they come into sight anyway.
+                cacheBuffer: 0
                 currentIndex: control.list.selectedRow
                 // Up and Down choose the row, not only the highlight: the highlight moved on while
                 // the pane kept showing the row chosen before.
