@@ -263,7 +263,9 @@ Item {
                 anchors.right: parent.right
                 anchors.top: parent.top
                 anchors.topMargin: Theme.wideSpacing
-                active: rows.count === 0
+                // By the list's own count: the view counts its rows only once it is complete, and
+                // until then the hint was made with every page and thrown away.
+                active: control.list.filteredItems.count === 0
                 sourceComponent: EmptyControl {
                     height: implicitHeight
                     color: "transparent"
