@@ -616,6 +616,14 @@ TEST_F(StudentWindow, ThePageBelowAStudentOpenedFromTheStudentPageMakesNoPane)
             return top != page && qobject_cast<StudentsMasterDetailPage*>(top) != nullptr;
         },
         5000));
+    // The list chose the student while the page beneath still showed, and the page on top covered
+    // it in the same step: a pane kept for the second a covered page keeps its own made the new
+    // student's terms unseen.
+    const QList<std::optional<int>> covered = shown();
+    ASSERT_EQ(covered.size(), 2) << Describe(covered);
+    EXPECT_EQ(covered.front(), std::nullopt)
+        << "the page beneath lets the pane it had no frame to show go as it is covered: "
+        << Describe(covered);
     EXPECT_TRUE(QTest::qWaitFor(
         [&] {
             return shown() == QList{std::optional<int>(), detailId()};

@@ -63,6 +63,11 @@ Item {
     // later. A page shown again by then keeps its pane; one whose list chose another item meanwhile
     // lets it go at once.
     property bool paneReleased: false
+    // The pane was handed another item that no frame has shown yet. A student opened from the
+    // student page is chosen in the shared list while this page still shows, and the page on top
+    // covers it in the same step: kept for the second, its pane made the new student's term cards
+    // and lesson rows unseen, in the steps that make the page on top.
+    property bool paneUnseen: false
 
     Timer {
         id: paneRelease
@@ -72,13 +77,26 @@ Item {
     Connections {
         target: control.list
         function onDetailChanged() {
-            if (control.list.detail !== null && control.visible)
+            if (control.list.detail !== null && control.visible) {
                 control.shownDetail = control.list.detail
+                control.paneUnseen = true
+            }
+        }
+    }
+    Connections {
+        target: control.Window.window
+        enabled: control.paneUnseen
+        function onAfterAnimating() {
+            control.paneUnseen = false
         }
     }
     onVisibleChanged: {
         if (!control.visible) {
-            paneRelease.restart()
+            if (control.paneUnseen)
+                control.paneReleased = true
+            else
+                paneRelease.restart()
+            control.paneUnseen = false
             return
         }
         paneRelease.stop()
@@ -215,6 +233,10 @@ Item {
                 clip: true
                 spacing: Theme.tinySpacing
                 model: control.list.filteredItems
+                // Only the rows in sight are made: the rows of the default 320 pixels below them
+                // were a third more of the rows the page's first frame made, which a scroll makes
+                // as they come into sight anyway.
+                cacheBuffer: 0
                 currentIndex: control.list.selectedRow
                 // Up and Down choose the row, not only the highlight: the highlight moved on while
                 // the pane kept showing the row chosen before.
@@ -241,7 +263,9 @@ Item {
                 anchors.right: parent.right
                 anchors.top: parent.top
                 anchors.topMargin: Theme.wideSpacing
-                active: rows.count === 0
+                // By the list's own count: the view counts its rows only once it is complete, and
+                // until then the hint was made with every page and thrown away.
+                active: control.list.filteredItems.count === 0
                 sourceComponent: EmptyControl {
                     height: implicitHeight
                     color: "transparent"

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import QtQuick.Templates as T
 import Vellora.UI
 
 // The pane beside the student list: the student's picture (a tap opens the photo menu), name with
@@ -95,12 +96,35 @@ Item {
             Repeater {
                 model: pane.courseSelection.activeCourses
 
-                Button {
+                // On the template with the style's paddings, keys and focus ring: the chip draws
+                // its own background and text, and the styled button's two layers above the
+                // template were a good part of each chip's making, in the step that makes the pane.
+                T.Button {
                     id: chip
 
                     required property CourseTermViewModel modelData
 
                     objectName: "StudentDetailCourse"
+                    implicitWidth: Math.max(implicitBackgroundWidth + leftInset + rightInset,
+                                            implicitContentWidth + leftPadding + rightPadding)
+                    implicitHeight: Math.max(implicitBackgroundHeight + topInset + bottomInset,
+                                             implicitContentHeight + topPadding + bottomPadding)
+                    padding: 6
+                    horizontalPadding: 12
+                    spacing: 6
+                    focusPolicy: Qt.StrongFocus
+                    Keys.onReturnPressed: event => chip.pressByKey(event)
+                    Keys.onEnterPressed: event => chip.pressByKey(event)
+                    Accessible.onPressAction: ButtonKeys.press(chip)
+
+                    function pressByKey(event) {
+                        if (!event.isAutoRepeat)
+                            ButtonKeys.press(chip)
+                    }
+
+                    FocusRing {
+                        shown: chip.visualFocus
+                    }
                     text: chip.modelData.title
                     checkable: false
                     font.pixelSize: Theme.fontSize

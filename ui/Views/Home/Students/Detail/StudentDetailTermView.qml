@@ -78,8 +78,12 @@ ColumnLayout {
     // that shows them: made in one step with them and the pane's header, a full term kept the
     // window from drawing for more than a frame. The lessons' rows follow as that frame lays the
     // cards out.
+    // A term already taken out of the window (its pane let go in the step that made it) makes none.
     NextStep {
-        onDue: cardsStep.active = true
+        onDue: {
+            if (root.Window.window !== null)
+                cardsStep.active = true
+        }
     }
     // The cards read the term's ids, which qmllint of Qt 6.4 reports as unqualified access.
     // qmllint disable unqualified
