@@ -11,8 +11,6 @@ Page {
     property CoursePageViewModel page: null
     readonly property bool hasCourse: view.page !== null && view.page.course !== null
     readonly property bool hasAppointments: view.page === null || view.page.hasAppointments
-    // Whether the list has its height: from the first jump to the nearest lesson on.
-    property bool placed: false
 
     title: Tr.text("Lessons")
     addCommand: view.hasCourse ? view.page.addLessonCommand : null
@@ -28,14 +26,7 @@ Page {
         // lessons that come into it: made anew, a screen of cards and the teardown of the one
         // before took one step of some 20 ms.
         reuseItems: true
-        anchors.left: parent.left
-        anchors.right: parent.right
-        anchors.top: parent.top
-        // Its whole height from the step that jumps to the nearest lesson on: laid out at once, it
-        // made a screen of the first lessons' cards only to make the nearest lessons' anew in that
-        // jump (a jump makes the cards it comes to before it gives back the ones it leaves), and
-        // the window showed the first lessons for a frame.
-        height: view.placed ? parent.height : 0
+        anchors.fill: parent
         clip: true
         spacing: Theme.smallSpacing
         visible: view.hasAppointments
@@ -49,14 +40,12 @@ Page {
 
         // A new list (a new course, a reload) starts at the nearest lesson, once it is laid out.
         onCountChanged: scrollTimer.restart()
-        Component.onCompleted: scrollTimer.restart()
     }
 
     Timer {
         id: scrollTimer
         interval: 0
         onTriggered: {
-            view.placed = true
             if (view.page !== null && view.page.nearestAppointmentIndex >= 0)
                 lessons.positionViewAtIndex(view.page.nearestAppointmentIndex, ListView.Beginning)
         }
