@@ -63,13 +63,21 @@ protected:
     QQuickItem* GradeCell(int studentId, int criteriaId)
     {
         return WaitFor([&](QQuickItem* item) {
-            if (item->objectName() != u"GradeCellButton"_s || item->parentItem() == nullptr) {
+            if (item->objectName() != u"GradeCellButton"_s) {
+                return false;
+            }
+            // The button lies inside its cell, which holds the cell's and the row's view models.
+            QQuickItem* cellItem = item->parentItem();
+            while (cellItem != nullptr && !cellItem->property("cell").isValid()) {
+                cellItem = cellItem->parentItem();
+            }
+            if (cellItem == nullptr) {
                 return false;
             }
             const auto* cell = qobject_cast<StudentPerformanceGradeCellViewModel*>(
-                qvariant_cast<QObject*>(item->parentItem()->property("cell")));
+                qvariant_cast<QObject*>(cellItem->property("cell")));
             const auto* row = qobject_cast<StudentPerformanceViewModel*>(
-                qvariant_cast<QObject*>(item->parentItem()->property("row")));
+                qvariant_cast<QObject*>(cellItem->property("row")));
             return cell != nullptr && row != nullptr && row->StudentId() == studentId &&
                    cell->Criteria().id == criteriaId;
         });

@@ -39,6 +39,7 @@ class StudentsPickerViewModel;
 class Command;
 class StudentInCourseViewModel;
 class StudentPerformanceViewModel;
+struct StudentAttendanceCounts;
 class ICommandService;
 class IContentDialogService;
 class IEmailService;
@@ -185,6 +186,7 @@ public:
     // course or the order changes, and changed in place as students join or leave it.
     const QList<StudentInCourseViewModel*>& Students() const;
     bool IsStudentsLoaded() const { return m_studentsLoaded; }
+    bool IsStudentRowsLoaded() const { return m_rowsLoaded; }
     // Nothing when the students are loaded; a load under way is waited for, and one that a change
     // of the students overtook reads them again.
     QCoro::Task<void> LoadStudents();
@@ -286,9 +288,9 @@ private:
     void RefreshTermCommands();
     void OnStudentChanged(const Student& student, int kind);
     void OnStudentsAdded(const QList<Student>& students);
-    // The row counts the noteworthy attendances given, or reads the student's own.
+    // The row takes the counts given, or counts the student's own attendances.
     StudentPerformanceViewModel* MakeStudentRow(const Student& student,
-                                                const QList<Attendance>* noteworthy = nullptr);
+                                                const StudentAttendanceCounts* counts = nullptr);
 
     QCoro::Task<void> ToggleIsHidden();
     QCoro::Task<void> ShowDeleteFlyout();

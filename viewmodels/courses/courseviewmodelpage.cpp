@@ -15,6 +15,7 @@
 #include "viewmodels/students/studentmessages.h"
 #include "viewmodels/students/studentviewmodel.h"
 
+#include "common/runonworker.h"
 #include "contracts/icommandservice.h"
 #include "contracts/inavigationservice.h"
 #include "localization/resources.h"
@@ -67,13 +68,13 @@ const Student& RecordOfRow(const StudentPerformanceViewModel* row)
 } // namespace
 
 StudentPerformanceViewModel* CourseViewModel::MakeStudentRow(const Student& student,
-                                                             const QList<Attendance>* noteworthy)
+                                                             const StudentAttendanceCounts* counts)
 {
     // A student of this course: a tap on the row opens him in this course.
     StudentInCourseViewModel* studentViewModel = MakeStudentInCourse(student);
     auto* row = new StudentPerformanceViewModel(m_services->dataService, m_course, studentViewModel, this);
-    if (noteworthy) {
-        row->CountAttendances(*noteworthy);
+    if (counts) {
+        row->ApplyCounts(*counts);
     } else {
         row->Reload();
     }
@@ -90,14 +91,36 @@ QCoro::Task<void> CourseViewModel::LoadStudentRows(bool reload)
     if (!self) {
         co_return;
     }
+    // One pass over the year's attendances for all rows, where each row alone would make one, and
+    // their counting, on a worker: on the GUI thread they held the course list's pane some 5 ms.
+    QList<int> members;
+    members.reserve(m_students.size());
+    for (const StudentInCourseViewModel* student : std::as_const(m_students)) {
+        members << student->GetStudent().id;
+    }
+    const StoreReads<AttendanceReads> data = m_services->dataService;
+    const vellora::Course course = m_course;
+    // Named: GCC 12 destroys temporaries made inside a co_await expression twice.
+    QCoro::Task<QHash<int, StudentAttendanceCounts>> counting = RunOnWorker([data, course, members] {
+        const QHash<int, QList<Attendance>> noteworthy =
+            data.attendances->GetAttendancesWithRelevantInfo(course);
+        QHash<int, StudentAttendanceCounts> counts;
+        for (const int student : members) {
+            counts.insert(student, StudentAttendanceCounts::Of(data, noteworthy.value(student)));
+        }
+        return counts;
+    });
+    const QHash<int, StudentAttendanceCounts> counts = co_await std::move(counting);
+    if (!self) {
+        co_return;
+    }
     const QList<StudentPerformanceViewModel*> previous = m_studentRows;
     m_studentRows.clear();
-    // One pass over the year's attendances for all rows, where each row alone would make one.
-    const QHash<int, QList<Attendance>> noteworthy =
-        m_services->dataService.attendances->GetAttendancesWithRelevantInfo(m_course);
     for (const StudentInCourseViewModel* student : std::as_const(m_students)) {
-        const QList<Attendance> attendances = noteworthy.value(student->GetStudent().id);
-        m_studentRows.append(MakeStudentRow(student->GetStudent(), &attendances));
+        // A student who joined while the worker counted counts his own.
+        const auto found = counts.constFind(student->GetStudent().id);
+        m_studentRows.append(
+            MakeStudentRow(student->GetStudent(), found != counts.constEnd() ? &*found : nullptr));
     }
     m_rowsLoaded = true;
     Q_EMIT studentRowsChanged();

@@ -76,25 +76,43 @@ void StudentPerformanceViewModel::Reload()
     CountAttendances(m_data.attendances->GetAttendancesWithRelevantInfo(m_course, m_record));
 }
 
-void StudentPerformanceViewModel::CountAttendances(const QList<Attendance>& attendances)
+StudentAttendanceCounts StudentAttendanceCounts::Of(const StoreReads<AttendanceReads>& data,
+                                                    const QList<Attendance>& attendances)
 {
-    m_missingNoExcuse = m_data.attendances->GetMissingNoExcuseCount(attendances);
-    m_missingWithExcuse = m_data.attendances->GetMissingWithExcuseCount(attendances);
-    m_late = m_data.attendances->GetLateCount(attendances);
-    m_lateExcused = m_data.attendances->GetLateExcusedCount(attendances);
-    m_noHomework = m_data.attendances->GetNoHomeworkCount(attendances);
-    m_noMaterial = m_data.attendances->GetNoMaterialCount(attendances);
-    m_minutesLate = 0;
-    m_minutesLateExcused = 0;
+    StudentAttendanceCounts counts;
+    counts.MissingNoExcuse = data.attendances->GetMissingNoExcuseCount(attendances);
+    counts.MissingWithExcuse = data.attendances->GetMissingWithExcuseCount(attendances);
+    counts.Late = data.attendances->GetLateCount(attendances);
+    counts.LateExcused = data.attendances->GetLateExcusedCount(attendances);
+    counts.NoHomework = data.attendances->GetNoHomeworkCount(attendances);
+    counts.NoMaterial = data.attendances->GetNoMaterialCount(attendances);
     for (const Attendance& attendance : attendances) {
         const AttendanceStatusEnum status =
             AttendanceStatusExtensions::GetAttendanceStatus(attendance.attendancestatusFK);
         if (status == AttendanceStatusEnum::Late) {
-            m_minutesLate += attendance.minutesLate;
+            counts.MinutesLate += attendance.minutesLate;
         } else if (status == AttendanceStatusEnum::ExcusedLate) {
-            m_minutesLateExcused += attendance.minutesLate;
+            counts.MinutesLateExcused += attendance.minutesLate;
         }
     }
+    return counts;
+}
+
+void StudentPerformanceViewModel::CountAttendances(const QList<Attendance>& attendances)
+{
+    ApplyCounts(StudentAttendanceCounts::Of(m_data, attendances));
+}
+
+void StudentPerformanceViewModel::ApplyCounts(const StudentAttendanceCounts& counts)
+{
+    m_missingNoExcuse = counts.MissingNoExcuse;
+    m_missingWithExcuse = counts.MissingWithExcuse;
+    m_late = counts.Late;
+    m_lateExcused = counts.LateExcused;
+    m_noHomework = counts.NoHomework;
+    m_noMaterial = counts.NoMaterial;
+    m_minutesLate = counts.MinutesLate;
+    m_minutesLateExcused = counts.MinutesLateExcused;
     Q_EMIT countsChanged();
 }
 

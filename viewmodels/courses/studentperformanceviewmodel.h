@@ -49,6 +49,23 @@ struct StudentPerformanceRowData
     std::shared_ptr<const StudentPerformanceGradeCache> Grades;
 };
 
+// The counts of a student's noteworthy attendances in a course, as a card shows them: made on a
+// worker for every student of a course from one read of its attendances.
+struct StudentAttendanceCounts
+{
+    int MissingNoExcuse = 0;
+    int MissingWithExcuse = 0;
+    int Late = 0;
+    int LateExcused = 0;
+    int NoHomework = 0;
+    int NoMaterial = 0;
+    int MinutesLate = 0;
+    int MinutesLateExcused = 0;
+
+    static StudentAttendanceCounts Of(const StoreReads<AttendanceReads>& data,
+                                      const QList<Attendance>& attendances);
+};
+
 // One student of a course: on the students tab a card (name, photo, attendance counts), in the
 // performance grid a row with the attendance counts, one cell per remark status and one per grade,
 // a menu that removes the student from the course and a command that opens the student's grades.
@@ -106,6 +123,8 @@ public:
     // Counts the given ones: the student's noteworthy attendances in the course, read for the
     // whole course at once.
     void CountAttendances(const QList<Attendance>& attendances);
+    // Takes over counts made elsewhere.
+    void ApplyCounts(const StudentAttendanceCounts& counts);
     // Takes over the membership's attendance statistics: an excused absence's missing homework or
     // material is not held against the student.
     void ApplyStatistics(const QList<AttendanceStateStatistic>& statistics);

@@ -130,8 +130,13 @@ TEST_F(MasterDetailPages, TheCoursePageOpensOnTheCourseSelectedLast)
     auto* detail = qobject_cast<CourseDetailViewModel*>(courses.Detail());
     EXPECT_EQ(detail->Course()->CourseId(), chosen);
     ASSERT_NE(detail->SelectedTerm(), nullptr);
-    // The term's students are read on a worker.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return detail->SelectedTerm()->Course()->IsStudentsLoaded(); }, 5000));
+    // The term's students are read on a worker, and their rows counted on one after them.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const CourseViewModel* term = detail->SelectedTerm()->Course();
+            return term->IsStudentsLoaded() && term->IsStudentRowsLoaded();
+        },
+        5000));
     EXPECT_EQ(detail->SelectedTerm()->Course()->property("studentRows").toList().size(),
               home.data->GetStudents(chosen).size());
     first.reset();

@@ -16,6 +16,8 @@ Rectangle {
     required property QtObject cell
     readonly property StudentPerformanceCellViewModel cellModel: root.cell as StudentPerformanceCellViewModel
     readonly property bool isGrade: root.kind === 2 && root.cellModel !== null
+    readonly property real buttonWidth: Math.min(60, root.width - 2 * Theme.tinySpacing)
+    readonly property real buttonHeight: 40
 
     implicitHeight: 52
     color: Theme.dataGridGridLines
@@ -26,35 +28,40 @@ Rectangle {
         color: Theme.cardBg
     }
 
-    Rectangle {
-        id: gradeButton
-        objectName: "GradeCellButton"
-        visible: root.isGrade
+    // The grade's button, made in grade cells only: made and hidden in the count cells, it was a
+    // good part of each of a screen of cells. It reads the cell's id, which qmllint of Qt 6.4
+    // reports as unqualified access.
+    // qmllint disable unqualified
+    Loader {
         anchors.centerIn: parent
-        width: Math.min(60, root.width - 2 * Theme.tinySpacing)
-        height: 40
-        color: pointer.pressed ? Theme.buttonPressedBg : (pointer.containsMouse ? Theme.buttonHoveredBg : Theme.buttonBg)
-        radius: Theme.smallRadius
-        border.width: root.isGrade ? root.cellModel.borderThickness : 0
-        border.color: Theme.secondaryTextColor
-        Accessible.role: Accessible.Button
-        Accessible.name: root.isGrade ? root.cellModel.displayName : ""
-        Accessible.onPressAction: root.cellModel.clickedCommand.execute(undefined)
+        width: root.buttonWidth
+        height: root.buttonHeight
+        active: root.isGrade
+        sourceComponent: Rectangle {
+            objectName: "GradeCellButton"
+            color: pointer.pressed ? Theme.buttonPressedBg : (pointer.containsMouse ? Theme.buttonHoveredBg : Theme.buttonBg)
+            radius: Theme.smallRadius
+            border.width: root.cellModel !== null ? root.cellModel.borderThickness : 0
+            border.color: Theme.secondaryTextColor
+            Accessible.role: Accessible.Button
+            Accessible.name: root.cellModel !== null ? root.cellModel.displayName : ""
+            Accessible.onPressAction: root.cellModel.clickedCommand.execute(undefined)
 
-        MouseArea {
-            id: pointer
-            anchors.fill: parent
-            enabled: root.isGrade
-            hoverEnabled: true
-            onClicked: root.cellModel.clickedCommand.execute(undefined)
+            MouseArea {
+                id: pointer
+                anchors.fill: parent
+                hoverEnabled: true
+                onClicked: root.cellModel.clickedCommand.execute(undefined)
+            }
         }
     }
+    // qmllint enable unqualified
 
     // The count, or the grade on its button.
     Text {
         anchors.centerIn: parent
-        width: root.isGrade ? gradeButton.width : root.width
-        height: root.isGrade ? gradeButton.height : root.height
+        width: root.isGrade ? root.buttonWidth : root.width
+        height: root.isGrade ? root.buttonHeight : root.height
         visible: root.kind === 1 || root.isGrade || (root.kind === 3 && root.cellModel !== null && root.cellModel.isVisible)
         text: root.text
         color: root.isGrade ? Converters.textColorOnLight(root.cellModel.gradeColor) : Theme.textColor

@@ -25,24 +25,31 @@ Rectangle {
         color: Theme.dataGridColumnHeaderBackground
     }
 
-    ModifiedIconControl {
-        objectName: "AttendanceHeader"
+    // The attendance glyph with its name as a tooltip, made for the six attendance headers only:
+    // made and hidden in every other header, it was a good part of the grid's headers.
+    // The glyph reads the header's id, which qmllint of Qt 6.4 reports as unqualified access.
+    // qmllint disable unqualified
+    Loader {
         anchors.horizontalCenter: parent.horizontalCenter
         anchors.bottom: parent.bottom
         anchors.bottomMargin: Theme.narrowSpacing
         width: 32
         height: 32
-        visible: root.kind === 1
-        glyph: root.header !== null ? root.header.iconText : ""
-        modifierIcon: root.header !== null ? root.header.iconModifier : ""
-        showModifier: true
-        ToolTip.visible: attendanceHover.hovered
-        ToolTip.text: root.header !== null ? root.header.displayName : ""
+        active: root.kind === 1
+        sourceComponent: ModifiedIconControl {
+            objectName: "AttendanceHeader"
+            glyph: root.header !== null ? root.header.iconText : ""
+            modifierIcon: root.header !== null ? root.header.iconModifier : ""
+            showModifier: true
+            ToolTip.visible: attendanceHover.hovered
+            ToolTip.text: root.header !== null ? root.header.displayName : ""
 
-        HoverHandler {
-            id: attendanceHover
+            HoverHandler {
+                id: attendanceHover
+            }
         }
     }
+    // qmllint enable unqualified
 
     Rectangle {
         id: gradeButton
