@@ -487,8 +487,15 @@ void MainWindow::ShowSplashAfterFirstFrame()
             // came first) and nothing else on the screen changes: the light splash waits for it.
             m_window->update();
             connect(m_window, &QQuickWindow::frameSwapped, this, &MainWindow::ContentShown, queuedOnce);
-            m_windowShows = true;
-            MakeMainViewAhead();
+            // Once the splash's frame has taken in the window's items: the main view made ahead is
+            // then made on the GUI thread while the render thread draws that frame.
+            connect(
+                m_window, &QQuickWindow::afterSynchronizing, this,
+                [this] {
+                    m_windowShows = true;
+                    MakeMainViewAhead();
+                },
+                queuedOnce);
         },
         queuedOnce);
 }

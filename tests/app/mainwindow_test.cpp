@@ -596,10 +596,13 @@ TEST_P(MainViewMadeAhead, StaysHiddenUntilTheHomePageShowsTheOpenedData)
         blocker.close();
     }
     Load();
+    bool contentShown = false;
+    QObject::connect(&*window, &MainWindow::ContentShown, window->Window(),
+                     [&contentShown] { contentShown = true; });
     window->Window()->resize({1280, 800});
     window->Window()->show();
     // The window shows the splash and has compiled the main view: the start may make it at once.
-    ASSERT_TRUE(QTest::qWaitFor([this] { return Shown(u"SplashPicture"_s); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&contentShown] { return contentShown; }, 5000));
     ASSERT_TRUE(QTest::qWaitFor(
         [this] {
             const QList<QQmlComponent*> components = window->findChildren<QQmlComponent*>();
