@@ -75,11 +75,13 @@ QIcon ProgramIcon()
 
 StartupSteps StepsOf(ServiceProvider& provider, StartupSteps::Step showMainView,
                      std::function<QCoro::Task<bool>()> windowReady, std::function<void(double)> tellProgress,
-                     std::function<std::optional<MainWindow::BegunCheck>()> takeBegunCheck)
+                     std::function<std::optional<MainWindow::BegunCheck>()> takeBegunCheck,
+                     std::function<void()> settingsMigrated)
 {
     StartupSteps steps;
     steps.showMainView = std::move(showMainView);
-    steps.migrateSettings = [&provider, windowReady = std::move(windowReady)]() -> QCoro::Task<void> {
+    steps.migrateSettings = [&provider, windowReady = std::move(windowReady),
+                             settingsMigrated = std::move(settingsMigrated)]() -> QCoro::Task<void> {
         IMessageBoxService& messages = provider.GetRequiredService<IMessageBoxService>();
         const std::shared_ptr<IEncryptionService> encryption = provider.GetService<IEncryptionService>();
         auto tell = [&messages, &windowReady]() -> QCoro::Task<void> {
@@ -94,6 +96,7 @@ StartupSteps StepsOf(ServiceProvider& provider, StartupSteps::Step showMainView,
         QCoro::Task<void> migrating = SettingsMigration::Run(
             provider.GetRequiredService<IVelloraSettingsService>(), encryption.get(), tell);
         co_await std::move(migrating);
+        settingsMigrated();
     };
     steps.checkDatabase = [&provider, takeBegunCheck = std::move(takeBegunCheck)]() -> QCoro::Task<void> {
         DataService& data = provider.GetRequiredService<DataService>();
@@ -307,7 +310,11 @@ MainWindow::MainWindow(ServiceProvider& provider, QQmlEngine& engine, QObject* p
                                         provider, [this] { return ShowMainView(); },
                                         [this] { return WindowReady(); },
                                         [this](double progress) { m_startup->SetProgress(progress); },
-                                        [this] { return std::exchange(m_begunCheck, std::nullopt); }),
+                                        [this] { return std::exchange(m_begunCheck, std::nullopt); },
+                                        [this] {
+                                            m_settingsMigrated = true;
+                                            MakeMainViewAhead();
+                                        }),
                                     provider.GetService<ILogger>().get(), this))
     , m_rescue(new StartupRescueViewModel(RescueServicesOf(provider, [this] { return StartAgain(); }), this))
 {
@@ -480,6 +487,15 @@ void MainWindow::ShowSplashAfterFirstFrame()
             // came first) and nothing else on the screen changes: the light splash waits for it.
             m_window->update();
             connect(m_window, &QQuickWindow::frameSwapped, this, &MainWindow::ContentShown, queuedOnce);
+            // Once the splash's frame has taken in the window's items: the main view made ahead is
+            // then made on the GUI thread while the render thread draws that frame.
+            connect(
+                m_window, &QQuickWindow::afterSynchronizing, this,
+                [this] {
+                    m_windowShows = true;
+                    MakeMainViewAhead();
+                },
+                queuedOnce);
         },
         queuedOnce);
 }
@@ -496,6 +512,8 @@ void MainWindow::PrepareMainView()
         m_provider.GetRequiredService<PageRegistry>().Find(u"Views.HomeView"_s);
     m_homePageComponent =
         new QQmlComponent(&m_engine, home ? home->Source : QUrl(), QQmlComponent::Asynchronous, this);
+    connect(m_mainViewComponent, &QQmlComponent::statusChanged, this, &MainWindow::MakeMainViewAhead,
+            Qt::SingleShotConnection);
     if (StartupTimeline::IsOn()) {
         for (QQmlComponent* component : {m_mainViewComponent.data(), m_homePageComponent.data()}) {
             const char* what = component == m_mainViewComponent ? "main view component loaded"
@@ -534,6 +552,14 @@ QCoro::Task<void> MainWindow::ShowMainView()
     m_window->setProperty("locked", m_locked);
     QCoro::Task<void> making = MakeMainView(*viewModel);
     co_await std::move(making);
+    if (m_mainView) {
+        // Made while the database loaded, or before a restore replaced it: the tiles read now what
+        // the open brought.
+        if (std::exchange(m_mainViewMadeAhead, false)) {
+            viewModel->ReadCourses();
+        }
+        m_mainView->setVisible(true);
+    }
     StartupTimeline::Mark("main view made");
     auto* hostItem = m_mainView ? m_mainView->property("navigationHost").value<QQuickItem*>() : nullptr;
     bool shown = false;
@@ -693,31 +719,66 @@ QCoro::Task<void> MainWindow::StartAgain()
 
 QCoro::Task<void> MainWindow::MakeMainView(MainViewModel& viewModel)
 {
-    auto* area = m_window->property("mainViewHost").value<QQuickItem*>();
-    if (area == nullptr) {
+    if (m_mainView) {
         co_return;
     }
     if (!m_mainViewComponent) {
         m_mainViewComponent = new QQmlComponent(&m_engine, MainViewSource, this);
     }
-    QQmlComponent& component = *m_mainViewComponent;
-    if (component.isLoading()) {
-        co_await AwaitSignal(&component, &QQmlComponent::statusChanged);
+    if (m_mainViewComponent->isLoading()) {
+        co_await AwaitSignal(m_mainViewComponent.data(), &QQmlComponent::statusChanged);
     }
+    // It may have been made ahead when the component finished loading.
+    if (!m_mainView) {
+        m_mainView = CreateMainView(viewModel);
+    }
+}
+
+void MainWindow::MakeMainViewAhead()
+{
+    // Not once the start has failed or the main view came: the view would wait for nothing.
+    if (!m_settingsMigrated || !m_windowShows || !m_window || m_mainView || m_mainViewShown ||
+        m_startup->HasFailed() || !m_mainViewComponent || !m_mainViewComponent->isReady()) {
+        return;
+    }
+    StartupTimeline::Mark("main view ahead begun");
+    // The user's text and avatar sizes, before the main view's items take their sizes.
+    UiScaler& scaler = m_provider.GetRequiredService<UiScaler>();
+    scaler.SetScaling();
+    scaler.SetAvatarScaling();
+    try {
+        m_mainView = CreateMainView(m_provider.GetRequiredService<MainViewModel>());
+    } catch (const std::exception&) {
+        // The start's own step makes it again and tells why it cannot.
+        return;
+    }
+    m_mainViewMadeAhead = m_mainView != nullptr;
+    StartupTimeline::Mark("main view ahead made");
+}
+
+QQuickItem* MainWindow::CreateMainView(MainViewModel& viewModel)
+{
+    auto* area = m_window->property("mainViewHost").value<QQuickItem*>();
+    if (area == nullptr) {
+        return nullptr;
+    }
+    QQmlComponent& component = *m_mainViewComponent;
     QObject* made = component.isReady() ? component.beginCreate(qmlContext(m_window)) : nullptr;
     auto* view = qobject_cast<QQuickItem*>(made);
     if (view == nullptr) {
         delete made;
         m_homePageError = component.errorString();
-        co_return;
+        return nullptr;
     }
     auto* dialogs = dynamic_cast<DialogService*>(m_provider.GetService<IContentDialogService>().get());
     component.setInitialProperties(view, {{u"viewModel"_s, QVariant::fromValue<QObject*>(&viewModel)},
                                           {u"dialogService"_s, QVariant::fromValue<QObject*>(dialogs)}});
+    // Hidden until the main view is shown: made ahead, it lies over the splash while the data load.
+    view->setVisible(false);
     view->setParentItem(area);
     view->setParent(area);
     component.completeCreate();
-    m_mainView = view;
+    return view;
 }
 
 QCoro::Task<bool> MainWindow::OpenHomePage(NavigationService& navigation)

@@ -90,8 +90,14 @@ private:
     // Compiles the main view and the home page on the loader thread while the database opens; once.
     void PrepareMainView();
     QCoro::Task<void> ShowMainView();
-    // Puts the main view into the window's area for it; none (with the reason kept) when it fails.
+    // Puts the main view into the window's area for it, unless it was made ahead; none (with the
+    // reason kept) when it fails.
     QCoro::Task<void> MakeMainView(MainViewModel& viewModel);
+    // Makes the main view, hidden, while the database still loads, once the window shows and the
+    // settings are migrated: the pane, the bar and the page host are then ready when the data are.
+    void MakeMainViewAhead();
+    // The main view from the compiled component, in the window's area; null when it cannot be made.
+    QQuickItem* CreateMainView(MainViewModel& viewModel);
     // False with the reason kept when the home page cannot be opened.
     QCoro::Task<bool> OpenHomePage(NavigationService& navigation);
     // The work after every start: the start-up password, the start-up notices, the first argument
@@ -122,6 +128,11 @@ private:
     QPointer<QQmlComponent> m_mainViewComponent;
     QPointer<QQmlComponent> m_homePageComponent;
     QPointer<QQuickItem> m_mainView;
+    // The main view may be made ahead: the settings it reads are migrated and the window shows.
+    bool m_settingsMigrated = false;
+    bool m_windowShows = false;
+    // Made ahead and not yet shown: its view model read the courses before the data were there.
+    bool m_mainViewMadeAhead = false;
     std::optional<QmlPageHost> m_host;
     QString m_homePageError;
     bool m_mainViewShown = false;

@@ -40,7 +40,8 @@ namespace vellora::composition {
 
 namespace {
 
-// Made once the database is open: it reads the courses when it is made. Its dialogs come with
+// Made by the window, with the main view, while the database still loads or once it is open: it
+// reads the courses when it is made, and again when the window shows it. Its dialogs come with
 // their features; until then their commands cannot run.
 std::unique_ptr<MainViewModel> MakeMain(ServiceProvider& s)
 {

@@ -44,6 +44,7 @@
 #include <QImage>
 #include <QLocale>
 #include <QPointer>
+#include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickStyle>
@@ -573,6 +574,69 @@ TEST_F(ProgramWindow, StartsUpWhileItsWindowStillLoads)
     EXPECT_TRUE(provider.GetRequiredService<INavigationService>().IsCurrentPage(u"Views.HomeView"_s));
     EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
 }
+
+// The main view is made while the database opens, hidden under the splash: it shows only with the
+// home page, whose tiles are the courses the open brought, and never when the database cannot be
+// used, where the splash tells why.
+struct AheadCase
+{
+    const char* name;
+    bool databaseBlocked;
+};
+
+class MainViewMadeAhead : public ProgramWindow, public ::testing::WithParamInterface<AheadCase>
+{};
+
+TEST_P(MainViewMadeAhead, StaysHiddenUntilTheHomePageShowsTheOpenedData)
+{
+    if (GetParam().databaseBlocked) {
+        // A file where the database's folder belongs.
+        QFile blocker(home.filePath(u"local"_s));
+        ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+    }
+    Load();
+    bool contentShown = false;
+    QObject::connect(&*window, &MainWindow::ContentShown, window->Window(),
+                     [&contentShown] { contentShown = true; });
+    window->Window()->resize({1280, 800});
+    window->Window()->show();
+    // The window shows the splash and has compiled the main view: the start may make it at once.
+    ASSERT_TRUE(QTest::qWaitFor([&contentShown] { return contentShown; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [this] {
+            const QList<QQmlComponent*> components = window->findChildren<QQmlComponent*>();
+            return !components.isEmpty() && std::all_of(components.cbegin(), components.cend(),
+                                                        [](QQmlComponent* c) { return !c->isLoading(); });
+        },
+        5000));
+    QCoro::Task<void> starting = window->StartUp();
+    ASSERT_NE(Item(u"NavigationBar"_s), nullptr);
+    EXPECT_FALSE(Shown(u"NavigationBar"_s));
+    EXPECT_TRUE(Shown(u"SplashPicture"_s));
+
+    test::WaitFor(std::move(starting));
+    Settle();
+    if (GetParam().databaseBlocked) {
+        EXPECT_TRUE(window->Startup().HasFailed());
+        EXPECT_FALSE(window->IsMainViewShown());
+        EXPECT_FALSE(Shown(u"NavigationBar"_s));
+        EXPECT_TRUE(Shown(u"StartupErrorText"_s));
+    } else {
+        ASSERT_TRUE(window->IsMainViewShown()) << window->Startup().ErrorText().toStdString();
+        EXPECT_TRUE(Shown(u"NavigationBar"_s));
+        EXPECT_FALSE(Shown(u"SplashPicture"_s));
+        const qsizetype stored = provider.GetRequiredService<DataService>().GetCourses(false, true).size();
+        EXPECT_GT(stored, 0);
+        EXPECT_EQ(Main().Courses()->rowCount(), stored);
+    }
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, MainViewMadeAhead,
+                         ::testing::Values(AheadCase{"DatabaseOpens", false},
+                                           AheadCase{"DatabaseBlocked", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ProgramWindow, FailsTheStartWhenItsWindowCannotBeMade)
 {

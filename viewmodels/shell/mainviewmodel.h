@@ -274,6 +274,9 @@ public:
 
     // Posts a refresh of the page's title, subtitle and picture; returns at once.
     void UpdateTitles() { m_bar.UpdateTitles(); }
+    // Reads the course tiles anew: the shell makes the view model, and with it the main view, while
+    // the database still loads, when it read none or only some of them.
+    void ReadCourses() { m_courses.Build(); }
     // The sync line follows the settings and the sync state again.
     Q_INVOKABLE void UpdateAutoSyncProperties() { m_syncLine.Update(); }
 
