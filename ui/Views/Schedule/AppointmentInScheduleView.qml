@@ -27,7 +27,16 @@ Item {
     readonly property real contentLeft: strip.width + 4
     readonly property real contentWidth: Math.max(0, Math.round(root.width - root.contentLeft - Theme.narrowSpacing))
 
-    clip: true
+    // Only an item too small for what it shows clips it: a clip in each of the week's hundred items
+    // and more kept the renderer from drawing them together, and a page turn's frame took a quarter
+    // longer on two cores. A cancelled item clips always (its line of two texts may not fit).
+    clip: root.isCanceled || root.contentWidth < 2 * Theme.smallFontSize || root.height < root.contentBottom
+          || (moreButton.visible && root.width < moreButton.width)
+    // The lowest edge of the texts shown; the plan's first line shows also where no room is left.
+    readonly property real contentBottom: Math.max(title.height,
+                                                   description.visible ? description.y + description.height : 0,
+                                                   plan.visible && plan.text.length > 0
+                                                   ? plan.y + Math.max(plan.height, plan.contentHeight) : 0)
 
     // Below the cancellation's fading (z -1), which the texts stand above.
     Rectangle {
