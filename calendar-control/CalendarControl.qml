@@ -41,6 +41,9 @@ FocusScope {
 
     // Raised for every selection, also when a click selects the selected item again.
     signal selectionChanged(var selectedItem, int selectedIndex)
+    // Raised for a click on a timed item, after its selection, with the item as it was given: a host
+    // that opens an item by a tap takes the taps of all its items here, not in each item's look.
+    signal itemClicked(var item)
 
     // Brings a timed item (by index in items, or the item itself) into view, showing its week.
     function scrollIntoView(indexOrItem: var) {
@@ -361,8 +364,10 @@ FocusScope {
                     itemTemplate: root.itemTemplate ?? defaultItem
 
                     onClicked: {
+                        const item = slot.modelData;
                         root.forceActiveFocus();
                         layout.selectByPointer(slot.itemIndex);
+                        root.itemClicked(item);
                     }
                 }
             }

@@ -109,6 +109,21 @@ QHash<int, QByteArray> CalendarItemModel::roleNames() const
 
 void CalendarItemModel::SetRows(std::vector<Row> rows)
 {
+    // Neighbouring rows that changed the same roles are reported together: a view over the model
+    // looks through all its delegates for each report, and a page turn changes every row of a week
+    // of a hundred items and more, mostly in the same roles.
+    struct Changed
+    {
+        int First = -1;
+        int Last = -1;
+        QList<int> Roles;
+    } changed;
+    const auto report = [this, &changed] {
+        if (changed.First >= 0) {
+            emit dataChanged(index(changed.First), index(changed.Last), changed.Roles);
+        }
+        changed = {};
+    };
     // Both lists are sorted by item index: walk them together, removing, inserting and updating rows.
     std::size_t row = 0;
     std::size_t next = 0;
@@ -116,25 +131,33 @@ void CalendarItemModel::SetRows(std::vector<Row> rows)
         const int position = static_cast<int>(row);
         if (next == rows.size() ||
             (row < m_rows.size() && m_rows[row].Placed.ItemIndex < rows[next].Placed.ItemIndex)) {
+            report();
             beginRemoveRows({}, position, position);
             m_rows.erase(m_rows.begin() + position);
             endRemoveRows();
         } else if (row == m_rows.size() || rows[next].Placed.ItemIndex < m_rows[row].Placed.ItemIndex) {
+            report();
             beginInsertRows({}, position, position);
             m_rows.insert(m_rows.begin() + position, std::move(rows[next]));
             endInsertRows();
             ++row;
             ++next;
         } else {
-            const QList<int> roles = ChangedRoles(m_rows[row], rows[next]);
+            QList<int> roles = ChangedRoles(m_rows[row], rows[next]);
             m_rows[row] = std::move(rows[next]);
             if (!roles.isEmpty()) {
-                emit dataChanged(index(position), index(position), roles);
+                if (changed.Last != position - 1 || changed.Roles != roles) {
+                    report();
+                    changed.First = position;
+                    changed.Roles = std::move(roles);
+                }
+                changed.Last = position;
             }
             ++row;
             ++next;
         }
     }
+    report();
 }
 
 void CalendarItemModel::SetSelectedItemIndex(int itemIndex)

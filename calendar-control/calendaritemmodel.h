@@ -61,7 +61,8 @@ public:
     QHash<int, QByteArray> roleNames() const override;
 
     // Rows sorted by item index, merged into the current ones: a row whose item index stays keeps its
-    // control, which only moves or shows its new data. A changed row names the roles that changed.
+    // control, which only moves or shows its new data. A changed row names the roles that changed;
+    // neighbouring rows that changed the same roles are named in one report.
     void SetRows(std::vector<Row> rows);
     void SetSelectedItemIndex(int itemIndex);
     const std::vector<Row>& Rows() const { return m_rows; }

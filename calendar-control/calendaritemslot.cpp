@@ -2,6 +2,7 @@
 
 #include "common/stepbudget.h"
 
+#include <QHash>
 #include <QList>
 #include <QMouseEvent>
 #include <QPointer>
@@ -23,7 +24,9 @@ namespace {
 // more at once, and making all their controls in the step that brought them kept the window from
 // drawing or answering for some 50 ms. Each step makes controls for ten milliseconds, those in
 // sight first, and leaves the rest to the next turn of the event loop, so the week fills in over
-// a few frames instead of after one long step.
+// a few frames instead of after one long step. A slot is looked at once, in the first step after
+// it came: placing each waiting slot in the window again at every step, and its clipping view
+// with it, took a sixth of the steps' time.
 class PendingControls final : public QObject
 {
 public:
@@ -35,7 +38,7 @@ public:
 
     void Add(CalendarItemSlot* slot)
     {
-        m_slots.append(slot);
+        m_new.append(slot);
         if (!m_queued) {
             m_queued = true;
             QMetaObject::invokeMethod(this, &PendingControls::MakeSome, Qt::QueuedConnection);
@@ -46,49 +49,67 @@ private:
     // Most of a frame's time, and well within it.
     static constexpr qint64 BudgetNs = 10'000'000;
 
+    using Waiting = QList<QPointer<CalendarItemSlot>>;
+
     void MakeSome()
     {
         m_queued = false;
-        QList<QPointer<CalendarItemSlot>> waiting;
-        waiting.swap(m_slots);
-        waiting.removeIf([](const QPointer<CalendarItemSlot>& slot) { return slot == nullptr; });
-        std::stable_partition(waiting.begin(), waiting.end(),
-                              [](const QPointer<CalendarItemSlot>& slot) { return InSight(*slot); });
+        SortNew();
         const StepBudget step(BudgetNs);
-        qsizetype made = 0;
+        bool made = false;
         // At least one control a step, so that the week always moves on.
-        while (made < waiting.size() && (made == 0 || !step.Spent())) {
-            if (CalendarItemSlot* slot = waiting.at(made)) {
-                slot->MakePendingItem();
+        for (Waiting* waiting : {&m_inSight, &m_outOfSight}) {
+            qsizetype taken = 0;
+            while (taken < waiting->size() && (!made || !step.Spent())) {
+                if (CalendarItemSlot* slot = waiting->at(taken)) {
+                    slot->MakePendingItem();
+                    made = true;
+                }
+                ++taken;
             }
-            ++made;
+            waiting->remove(0, taken);
         }
-        waiting.remove(0, made);
-        if (!waiting.isEmpty()) {
-            // Slots added meanwhile come after the ones that waited longer.
-            waiting.append(m_slots);
-            m_slots.swap(waiting);
+        if (!m_inSight.isEmpty() || !m_outOfSight.isEmpty() || !m_new.isEmpty()) {
             m_queued = true;
             QMetaObject::invokeMethod(this, &PendingControls::MakeSome, Qt::QueuedConnection);
         }
     }
 
+    // The slots that came since the last step, behind the waiting ones in sight or out of it.
+    void SortNew()
+    {
+        Waiting arrived;
+        arrived.swap(m_new);
+        // The clipping views of this step, placed in the window once: a week's slots share one.
+        QHash<const QQuickItem*, QRectF> views;
+        for (const QPointer<CalendarItemSlot>& slot : std::as_const(arrived)) {
+            if (slot != nullptr) {
+                (InSight(*slot, views) ? m_inSight : m_outOfSight).append(slot);
+            }
+        }
+    }
+
     // Whether the slot shows inside the view that clips it (the calendar's scrolled area).
-    static bool InSight(const CalendarItemSlot& slot)
+    static bool InSight(const CalendarItemSlot& slot, QHash<const QQuickItem*, QRectF>& views)
     {
         if (!slot.isVisible() || slot.window() == nullptr) {
             return false;
         }
-        const QRectF box = slot.mapRectToScene(QRectF(0, 0, slot.width(), slot.height()));
         for (const QQuickItem* item = slot.parentItem(); item != nullptr; item = item->parentItem()) {
             if (item->clip()) {
-                return item->mapRectToScene(item->clipRect()).intersects(box);
+                auto view = views.find(item);
+                if (view == views.end()) {
+                    view = views.insert(item, item->mapRectToScene(item->clipRect()));
+                }
+                return view->intersects(slot.mapRectToScene(QRectF(0, 0, slot.width(), slot.height())));
             }
         }
         return true;
     }
 
-    QList<QPointer<CalendarItemSlot>> m_slots;
+    Waiting m_new;
+    Waiting m_inSight;
+    Waiting m_outOfSight;
     bool m_queued = false;
 };
 

@@ -344,5 +344,85 @@ TEST_F(ScheduleWindow, ACancelledAllDayAppointmentShowsItsReasonWhole)
     EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
 }
 
+// The week holds what its items share: the tap that opens a lesson, and the keys and the one focus
+// ring of the "…" button that Tab reached; the ring goes with the keys from button to button and
+// Return opens the menu of the button that has it.
+TEST_F(ScheduleWindow, OpensALessonByATapAndShowsOneRingOnTheButtonWithTheKeys)
+{
+    StartUp({1400, 900});
+    test::WaitFor(Navigation().NavigateTo(u"Views.ScheduleView"_s));
+    const auto inWeek = [this](QQuickItem* item) {
+        for (QQuickItem* up = item->parentItem(); up != nullptr; up = up->parentItem()) {
+            if (up->objectName() == u"WeekCalendar"_s) {
+                return true;
+            }
+        }
+        return false;
+    };
+    QList<QQuickItem*> buttons;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            buttons.clear();
+            FindIf([&](QQuickItem* item) {
+                if (item->objectName() == u"MoreButton"_s && item->isVisible() && inWeek(item)) {
+                    buttons << item;
+                }
+                return false;
+            });
+            return buttons.size() >= 2;
+        },
+        5000));
+    Settle();
+    // The buttons that show a ring: a border of two pixels, drawn by the button or over it.
+    const auto ringed = [&buttons] {
+        QList<QQuickItem*> shown;
+        for (QQuickItem* button : std::as_const(buttons)) {
+            QList<QQuickItem*> drawing = button->childItems();
+            drawing.prepend(button);
+            if (std::any_of(drawing.begin(), drawing.end(), [](const QQuickItem* item) {
+                    const auto* border = item->property("border").value<QObject*>();
+                    return item->isVisible() && border != nullptr && border->property("width").toReal() == 2;
+                })) {
+                shown << button;
+            }
+        }
+        return shown;
+    };
+    EXPECT_TRUE(ringed().isEmpty()) << "no ring before the keys reach a button";
+
+    QQuickWindow* shown = window->Window();
+    const auto tabToAButton = [&] {
+        for (int press = 0; press < 400 && !buttons.contains(shown->activeFocusItem()); ++press) {
+            QTest::keyClick(shown, Qt::Key_Tab);
+        }
+        Settle();
+        return shown->activeFocusItem();
+    };
+    QQuickItem* first = tabToAButton();
+    ASSERT_TRUE(buttons.contains(first)) << "Tab does not reach a week item's button";
+    EXPECT_EQ(ringed(), QList<QQuickItem*>{first});
+    QTest::keyClick(shown, Qt::Key_Tab);
+    QQuickItem* second = tabToAButton();
+    ASSERT_TRUE(buttons.contains(second));
+    EXPECT_NE(second, first);
+    EXPECT_EQ(ringed(), QList<QQuickItem*>{second}) << "the ring follows the keys";
+
+    QTest::keyClick(shown, Qt::Key_Return);
+    EXPECT_NE(WaitForText(Resources::AppointmentChangeDay(), "QQuickMenuItem"), nullptr)
+        << "Return opens the menu of the button with the keys";
+    QTest::keyClick(shown, Qt::Key_Escape);
+    Settle();
+
+    // A tap on a lesson's title, away from its button, opens the lesson.
+    QQuickItem* lesson = FindIf([](QQuickItem* item) {
+        const auto* drawn = qvariant_cast<AppointmentViewModel*>(item->property("appointment"));
+        return drawn != nullptr && drawn->IsCourseAppointment() && item->isVisible() && item->height() >= 24;
+    });
+    ASSERT_NE(lesson, nullptr);
+    Click(lesson, QPointF(8, 6));
+    EXPECT_TRUE(WaitForPage(u"Views.LessonView"_s));
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
+}
+
 } // namespace
 } // namespace vellora

@@ -161,7 +161,12 @@ TEST_F(CalendarLayoutItems, ANewWeekWithItsItemsKeepsEveryRow)
     next.push_back(std::make_unique<FakeAppointment>(At(8, 8), At(8, 9), QStringLiteral("PE")));
     QSignalSpy removed(layout.timedItems(), &QAbstractItemModel::rowsRemoved);
     QSignalSpy inserted(layout.timedItems(), &QAbstractItemModel::rowsInserted);
-    QSignalSpy changed(layout.timedItems(), &QAbstractItemModel::dataChanged);
+    int changedRows = 0;
+    const QObject counting;
+    QObject::connect(layout.timedItems(), &QAbstractItemModel::dataChanged, &counting,
+                     [&changedRows](const QModelIndex& first, const QModelIndex& last) {
+                         changedRows += last.row() - first.row() + 1;
+                     });
 
     layout.setCurrentWeek(At(7, 12));
     EXPECT_EQ(layout.timedItems()->rowCount(), 3) << "the shown week stays until its items come";
@@ -169,7 +174,7 @@ TEST_F(CalendarLayoutItems, ANewWeekWithItsItemsKeepsEveryRow)
     EXPECT_EQ(Labels(layout).front(), QStringLiteral("Mon 11"));
     EXPECT_EQ(layout.timedItems()->rowCount(), 3);
     EXPECT_EQ(removed.count() + inserted.count(), 0);
-    EXPECT_EQ(changed.count(), 3);
+    EXPECT_EQ(changedRows, 3);
     EXPECT_EQ(layout.timedItems()->index(0).data(CalendarItemModel::BeginRole).toDateTime(), At(7, 9));
 
     // A week given alone shows on the next turn, without the items of the week before.

@@ -257,26 +257,31 @@ namespace {
 
 // The day's clock at that many minutes after its midnight (24:00 is the next midnight). Counted on
 // the clock, not in elapsed time: on the days the clocks change, 08:00 is seven or nine hours
-// after midnight, and a lesson at 08:00 is drawn at 08:00.
-QDateTime OnTheClock(const QDateTime& day, qint64 minutes)
+// after midnight, and a lesson at 08:00 is drawn at 08:00. Each local time made costs a lookup of
+// the time zone's rules, and the week reads the begin and end of its hundred items and more at
+// every turn: the day is handed over as a date, not as a time made only to take its date from.
+QDateTime OnTheClock(QDate day, Qt::TimeSpec spec, qint64 minutes)
 {
     if (minutes >= 24 * 60) {
-        return QDateTime(day.date().addDays(1), QTime(0, 0), day.timeSpec());
+        return QDateTime(day.addDays(1), QTime(0, 0), spec);
     }
-    return QDateTime(day.date(), QTime(static_cast<int>(minutes / 60), static_cast<int>(minutes % 60)),
-                     day.timeSpec());
+    return QDateTime(day, QTime(static_cast<int>(minutes / 60), static_cast<int>(minutes % 60)), spec);
+}
+
+Qt::TimeSpec SpecOf(const DateTime& day)
+{
+    return day.Kind() == DateTimeKind::Utc ? Qt::UTC : Qt::LocalTime;
 }
 
 } // namespace
 
 QDateTime AppointmentViewModel::Begin() const
 {
-    QDateTime begin = m_firstDay.ToQDateTime();
-    if (!IsAllDay()) {
-        begin = OnTheClock(
-            begin, std::clamp<qint64>(static_cast<qint64>(m_startTime.TotalMinutes()), 0, 24 * 60 - 1));
+    if (IsAllDay()) {
+        return m_firstDay.ToQDateTime();
     }
-    return begin;
+    return OnTheClock(m_firstDay.ToQDate(), SpecOf(m_firstDay),
+                      std::clamp<qint64>(static_cast<qint64>(m_startTime.TotalMinutes()), 0, 24 * 60 - 1));
 }
 
 QDateTime AppointmentViewModel::End() const
@@ -286,11 +291,10 @@ QDateTime AppointmentViewModel::End() const
         return Begin().addDays(1);
     }
     const qint64 days = std::max<qint64>(0, (m_appointment.lastDay - m_appointment.firstDay).Days());
-    const QDateTime endDay = m_firstDay.ToQDateTime().addDays(days);
     // Ends past midnight are shown up to midnight; an end at or before the begin gets a quarter
     // of an hour so the item stays visible.
     const qint64 endMinutes = std::clamp<qint64>(static_cast<qint64>(m_endTime.TotalMinutes()), 0, 24 * 60);
-    QDateTime end = OnTheClock(endDay, endMinutes);
+    QDateTime end = OnTheClock(m_firstDay.ToQDate().addDays(days), SpecOf(m_firstDay), endMinutes);
     const QDateTime begin = Begin();
     if (end <= begin) {
         end = std::min(begin.addSecs(15 * 60), begin.date().startOfDay().addDays(1));

@@ -5,7 +5,8 @@ import Vellora.UI
 
 // One lesson or appointment in the week: a strip and border in the course colour, the title and
 // room, the topic and plan of a lesson, the cancellation with its reason under a struck-out title,
-// and the "more" button with the item's menu. A tap opens the lesson. Texts break between words
+// and the "more" button with the item's menu. A tap opens the lesson: the week's calendar and the
+// all-day item take the tap for it, one handler fewer in each of the week's items. Texts break between words
 // only; a word wider than a narrow item shrinks its text instead of being split. The calendar hands
 // the item over only after making the control, so each binding reads it with a guard, written as a
 // condition: the QML compiler of Qt 6.4 compiles no optional chaining ("?.") to C++, and a binding
@@ -26,7 +27,16 @@ Item {
     readonly property real contentLeft: strip.width + 4
     readonly property real contentWidth: Math.max(0, Math.round(root.width - root.contentLeft - Theme.narrowSpacing))
 
-    clip: true
+    // Only an item too small for what it shows clips it: a clip in each of the week's hundred items
+    // and more kept the renderer from drawing them together, and a page turn's frame took a quarter
+    // longer on two cores. A cancelled item clips always (its line of two texts may not fit).
+    clip: root.isCanceled || root.contentWidth < 2 * Theme.smallFontSize || root.height < root.contentBottom
+          || (moreButton.visible && root.width < moreButton.width)
+    // The lowest edge of the texts shown; the plan's first line shows also where no room is left.
+    readonly property real contentBottom: Math.max(title.height,
+                                                   description.visible ? description.y + description.height : 0,
+                                                   plan.visible && plan.text.length > 0
+                                                   ? plan.y + Math.max(plan.height, plan.contentHeight) : 0)
 
     // Below the cancellation's fading (z -1), which the texts stand above.
     Rectangle {
@@ -138,10 +148,6 @@ Item {
         weight: Font.Light
     }
 
-    TapHandler {
-        onTapped: root.appointment.showAppointmentCommand.execute(undefined)
-    }
-
     // A plain button rather than the styled ToolButton: a week makes one per item, and the style's
     // button cost more than the rest of the item together.
     // Drawn from plain items rather than a styled button: a week makes one for every item, and a
@@ -156,19 +162,10 @@ Item {
         visible: (root.appointment ? root.appointment.isEditable : false) && root.height >= 24
         radius: 4
         color: moreArea.pressed ? Theme.buttonPressedBg : moreArea.containsMouse ? Theme.buttonHoveredBg : "transparent"
-        // Reached by Tab and run by Return, Enter or Space, as the styled button was; the focus
-        // ring is the button's own border, not a ring item for each of the week's items.
+        // Reached by Tab, as the styled button was. The week shows one focus ring on the button
+        // with the keys, presses it by Return, Enter or Space and scrolls it into view
+        // (ScheduleWeekView): no ring, key handler or focus handler in each of the week's items.
         activeFocusOnTab: true
-        onActiveFocusChanged: {
-            if (moreButton.activeFocus)
-                KeyFocus.showInList(root)
-        }
-        border.width: moreButton.activeFocus ? 2 : 0
-        border.color: Theme.textColor
-        Keys.onPressed: event => {
-            if (KeyFocus.pressed(event))
-                moreButton.clicked()
-        }
         Accessible.role: Accessible.Button
         Accessible.name: Tr.text("More")
         Accessible.onPressAction: moreButton.clicked()

@@ -12,6 +12,31 @@ Item {
     required property ScheduleViewModel schedule
     required property ScheduleWeekModel week
 
+    // The "…" button of a week item that has the keys, if one has. The week holds what each item's
+    // button needs for the keys once: the focus ring, Return, Enter and Space, and the scroll that
+    // brings the button into view.
+    readonly property Item focusedMore: {
+        const item = root.Window.activeFocusItem;
+        if (!item || item.objectName !== "MoreButton")
+            return null;
+        for (let up = item.parent; up; up = up.parent) {
+            if (up === weekCalendar)
+                return item;
+        }
+        return null;
+    }
+
+    onFocusedMoreChanged: {
+        if (root.focusedMore)
+            KeyFocus.showInList(root.focusedMore.parent);
+    }
+    // The keys the button with the keys passes on, as every item without keys of its own does.
+    Keys.onPressed: event => {
+        const button = root.focusedMore;
+        if (button && KeyFocus.pressed(event))
+            button.clicked();
+    }
+
     CalendarControl {
         id: weekCalendar
         objectName: "WeekCalendar"
@@ -23,6 +48,7 @@ Item {
         firstDayOfWeek: root.week.firstDayOfWeek
         weekendIsVisible: true
         zoomFactor: root.schedule.zoomFactor
+        onItemClicked: item => (item as AppointmentViewModel).showAppointmentCommand.execute(undefined)
 
         itemTemplate: Component {
             AppointmentControl {
@@ -55,8 +81,24 @@ Item {
                 contentItem: AppointmentInScheduleView {
                     appointment: fullDay.modelData as AppointmentViewModel
                 }
+
+                TapHandler {
+                    onTapped: (fullDay.modelData as AppointmentViewModel).showAppointmentCommand.execute(undefined)
+                }
             }
         }
+    }
+
+    // The focus ring of the week item's button with the keys, drawn over the button's edge as its
+    // own border was.
+    Rectangle {
+        parent: root.focusedMore ?? root
+        anchors.fill: parent
+        visible: root.focusedMore !== null
+        radius: root.focusedMore ? (root.focusedMore as Rectangle).radius : 0
+        color: "transparent"
+        border.width: 2
+        border.color: Theme.textColor
     }
 
     Row {
