@@ -613,7 +613,9 @@ TEST_P(MainViewMadeAhead, StaysHiddenUntilTheHomePageShowsTheOpenedData)
     QCoro::Task<void> starting = window->StartUp();
     ASSERT_NE(Item(u"NavigationBar"_s), nullptr);
     EXPECT_FALSE(Shown(u"NavigationBar"_s));
-    EXPECT_TRUE(Shown(u"SplashPicture"_s));
+    // The splash stays over it: with its picture while the start runs, or with the reason once the
+    // start failed, which a blocked database may do before the start first waits for anything.
+    EXPECT_TRUE(Shown(u"SplashPicture"_s) || (GetParam().databaseBlocked && Shown(u"StartupErrorText"_s)));
 
     test::WaitFor(std::move(starting));
     Settle();
