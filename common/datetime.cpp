@@ -304,15 +304,7 @@ QDate DateTime::ToQDate() const
 
 QDateTime DateTime::ToQDateTime() const
 {
-    const QTime time(Hour(), Minute(), Second(), Millisecond());
-    switch (m_kind) {
-    case DateTimeKind::Utc:
-        return QDateTime(ToQDate(), time, Qt::UTC);
-    case DateTimeKind::Local:
-    case DateTimeKind::Unspecified:
-        break;
-    }
-    return QDateTime(ToQDate(), time, Qt::LocalTime);
+    return QDateTime(ToQDate(), QTime(Hour(), Minute(), Second(), Millisecond()), ToQtTimeSpec());
 }
 
 DateTime DateTime::FromQDate(QDate date, DateTimeKind kind)

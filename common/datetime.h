@@ -98,6 +98,8 @@ public:
     // Display and calendar conversions. Sub-millisecond ticks are dropped.
     QDate ToQDate() const;
     QDateTime ToQDateTime() const;
+    // How Qt reads the clock of this kind: UTC, or local time for the local and the unspecified.
+    Qt::TimeSpec ToQtTimeSpec() const { return m_kind == DateTimeKind::Utc ? Qt::UTC : Qt::LocalTime; }
     static DateTime FromQDate(QDate date, DateTimeKind kind = DateTimeKind::Unspecified);
     static DateTime FromQDateTime(const QDateTime& dateTime);
 

@@ -260,17 +260,12 @@ namespace {
 // after midnight, and a lesson at 08:00 is drawn at 08:00. Each local time made costs a lookup of
 // the time zone's rules, and the week reads the begin and end of its hundred items and more at
 // every turn: the day is handed over as a date, not as a time made only to take its date from.
-QDateTime OnTheClock(QDate day, Qt::TimeSpec spec, qint64 minutes)
+QDateTime OnTheClock(QDate day, Qt::TimeSpec timeKind, qint64 minutes)
 {
     if (minutes >= 24 * 60) {
-        return QDateTime(day.addDays(1), QTime(0, 0), spec);
+        return QDateTime(day.addDays(1), QTime(0, 0), timeKind);
     }
-    return QDateTime(day, QTime(static_cast<int>(minutes / 60), static_cast<int>(minutes % 60)), spec);
-}
-
-Qt::TimeSpec SpecOf(const DateTime& day)
-{
-    return day.Kind() == DateTimeKind::Utc ? Qt::UTC : Qt::LocalTime;
+    return QDateTime(day, QTime(static_cast<int>(minutes / 60), static_cast<int>(minutes % 60)), timeKind);
 }
 
 } // namespace
@@ -280,7 +275,7 @@ QDateTime AppointmentViewModel::Begin() const
     if (IsAllDay()) {
         return m_firstDay.ToQDateTime();
     }
-    return OnTheClock(m_firstDay.ToQDate(), SpecOf(m_firstDay),
+    return OnTheClock(m_firstDay.ToQDate(), m_firstDay.ToQtTimeSpec(),
                       std::clamp<qint64>(static_cast<qint64>(m_startTime.TotalMinutes()), 0, 24 * 60 - 1));
 }
 
@@ -294,7 +289,7 @@ QDateTime AppointmentViewModel::End() const
     // Ends past midnight are shown up to midnight; an end at or before the begin gets a quarter
     // of an hour so the item stays visible.
     const qint64 endMinutes = std::clamp<qint64>(static_cast<qint64>(m_endTime.TotalMinutes()), 0, 24 * 60);
-    QDateTime end = OnTheClock(m_firstDay.ToQDate().addDays(days), SpecOf(m_firstDay), endMinutes);
+    QDateTime end = OnTheClock(m_firstDay.ToQDate().addDays(days), m_firstDay.ToQtTimeSpec(), endMinutes);
     const QDateTime begin = Begin();
     if (end <= begin) {
         end = std::min(begin.addSecs(15 * 60), begin.date().startOfDay().addDays(1));
