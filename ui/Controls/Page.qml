@@ -17,6 +17,9 @@ Item {
     // A list of MenuItemViewModel, or null.
     property var addMenuItems: null
     property alias topLeftContent: topLeftSlot.data
+    // One row of the page's own controls, in reading order: the slot stands them at its right edge
+    // by laying its children out from the right, so several items given apart would be shown, and
+    // reached by Tab, right to left.
     property alias topRightContent: topRightSlot.data
     default property alias innerContent: body.data
 

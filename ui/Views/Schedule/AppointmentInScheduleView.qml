@@ -6,8 +6,8 @@ import Vellora.UI
 // One lesson or appointment in the week: a strip and border in the course colour, the title and
 // room, the topic and plan of a lesson, the cancellation with its reason under a struck-out title,
 // and the "more" button with the item's menu. A tap opens the lesson: the week's calendar and the
-// all-day item take the tap for it, one handler fewer in each of the week's items. Texts break between words
-// only; a word wider than a narrow item shrinks its text instead of being split. The calendar hands
+// all-day item take the tap for it, one handler fewer in each of the week's items. Texts break
+// between words only; a word wider than a narrow item shrinks its text instead of being split. The calendar hands
 // the item over only after making the control, so each binding reads it with a guard, written as a
 // condition: the QML compiler of Qt 6.4 compiles no optional chaining ("?.") to C++, and a binding
 // left to the script engine runs slower and leaves garbage for its collector at every page turn.
@@ -148,8 +148,6 @@ Item {
         weight: Font.Light
     }
 
-    // A plain button rather than the styled ToolButton: a week makes one per item, and the style's
-    // button cost more than the rest of the item together.
     // Drawn from plain items rather than a styled button: a week makes one for every item, and a
     // styled button took a fifth of the page's first frame.
     Rectangle {
