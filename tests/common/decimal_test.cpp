@@ -1,4 +1,5 @@
 #include "common/decimal.h"
+#include "germancnumbers.h"
 
 #include <gtest/gtest.h>
 
@@ -176,14 +177,11 @@ TEST(Decimal, ConvertsDoublesWithFifteenSignificantDigits)
 }
 
 // The program runs under the user's C locale (Qt sets it from the environment), where a German
-// user's printf writes a decimal comma: the conversion must not depend on it.
+// user's printf writes a decimal comma: the conversion must not depend on it. The German numbers
+// come from the locale the build makes, so no installed locale is needed.
 TEST(Decimal, ConvertsDoublesAlikeUnderEveryNumericLocale)
 {
-    const std::string previous = std::setlocale(LC_NUMERIC, nullptr);
-    for (const char* locale : {"C.UTF-8", "de_DE.UTF-8"}) {
-        SCOPED_TRACE(locale);
-        ASSERT_NE(std::setlocale(LC_NUMERIC, locale), nullptr)
-            << "the machine lacks the locale (package locales-all)";
+    const auto convertsAlike = [] {
         struct Case
         {
             double value;
@@ -202,8 +200,17 @@ TEST(Decimal, ConvertsDoublesAlikeUnderEveryNumericLocale)
         for (const Case& c : cases)
             EXPECT_EQ(Decimal::FromDouble(c.value).ToString(), QString::fromLatin1(c.written)) << c.value;
         EXPECT_EQ((Decimal::FromDouble(6.0) / Decimal::FromDouble(2.0)).ToDouble(), 3.0);
+    };
+    {
+        SCOPED_TRACE("C.UTF-8");
+        const std::string previous = std::setlocale(LC_NUMERIC, nullptr);
+        ASSERT_NE(std::setlocale(LC_NUMERIC, "C.UTF-8"), nullptr);
+        convertsAlike();
+        std::setlocale(LC_NUMERIC, previous.c_str());
     }
-    std::setlocale(LC_NUMERIC, previous.c_str());
+    SCOPED_TRACE("de_DE.UTF-8");
+    const test::GermanCNumbers german;
+    convertsAlike();
 }
 
 TEST(Decimal, ConvertsDoublesAsTheirTextDoes)
