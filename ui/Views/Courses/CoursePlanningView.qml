@@ -26,6 +26,9 @@ Page {
         // lessons that come into it: made anew, a screen of cards and the teardown of the one
         // before took one step of some 20 ms.
         reuseItems: true
+        // Only the cards in sight are made: the jump made the cards of the 320 pixels below the
+        // view too, a third more, which a scroll makes as they come into sight anyway.
+        cacheBuffer: 0
         anchors.fill: parent
         clip: true
         spacing: Theme.smallSpacing
@@ -38,17 +41,36 @@ Page {
             width: ListView.view.width
         }
 
-        // A new list (a new course, a reload) starts at the nearest lesson, once it is laid out.
-        onCountChanged: scrollTimer.restart()
+        // A list the page reads anew (a reload, another course) starts at the nearest lesson once
+        // it is laid out.
+        onCountChanged: {
+            if (view.placed)
+                scrollTimer.restart()
+        }
+    }
+
+    // The page's own list is placed at the nearest lesson in a step of its own after the page's,
+    // before the frame lays it out, and makes the cards there only. Placed once laid out, it made a
+    // screen of cards at the top and then another at the nearest lesson, in one step of the window
+    // of over 20 ms; placed as the page was made (at its height), in the page's step.
+    property bool placed: false
+
+    NextStep {
+        onDue: {
+            view.placed = true
+            view.showNearest()
+        }
+    }
+
+    function showNearest() {
+        if (view.page !== null && view.page.nearestAppointmentIndex >= 0)
+            lessons.positionViewAtIndex(view.page.nearestAppointmentIndex, ListView.Beginning)
     }
 
     Timer {
         id: scrollTimer
         interval: 0
-        onTriggered: {
-            if (view.page !== null && view.page.nearestAppointmentIndex >= 0)
-                lessons.positionViewAtIndex(view.page.nearestAppointmentIndex, ListView.Beginning)
-        }
+        onTriggered: view.showNearest()
     }
 
     // Made for a course without lessons only. The hint reads the view's id, which qmllint of
