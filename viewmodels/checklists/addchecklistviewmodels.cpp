@@ -1,5 +1,7 @@
 #include "viewmodels/checklists/addchecklistviewmodels.h"
 
+#include "viewmodels/common/assignandnotify.h"
+#include "viewmodels/common/lazycommand.h"
 #include "viewmodels/courses/courseviewmodel.h"
 
 #include "common/naturalsortcomparer.h"
@@ -136,35 +138,24 @@ void AddCoreChecklistViewModel::SetSelectedQDate(const QDateTime& date)
 
 void AddCoreChecklistViewModel::SetShowCourseSelection(bool show)
 {
-    if (m_showCourseSelection != show) {
-        m_showCourseSelection = show;
-        Q_EMIT showCourseSelectionChanged();
-    }
+    AssignAndNotify(m_showCourseSelection, show, this,
+                    &AddCoreChecklistViewModel::showCourseSelectionChanged);
 }
 
 void AddCoreChecklistViewModel::SetShowDateSelection(bool show)
 {
-    if (m_showDateSelection != show) {
-        m_showDateSelection = show;
-        Q_EMIT showDateSelectionChanged();
-    }
+    AssignAndNotify(m_showDateSelection, show, this, &AddCoreChecklistViewModel::showDateSelectionChanged);
 }
 
 void AddCoreChecklistViewModel::SetShowTitle(bool show)
 {
-    if (m_showTitle != show) {
-        m_showTitle = show;
-        Q_EMIT showTitleChanged();
-    }
+    AssignAndNotify(m_showTitle, show, this, &AddCoreChecklistViewModel::showTitleChanged);
 }
 
 Command* AddCoreChecklistViewModel::SaveCommand()
 {
-    if (m_save == nullptr) {
-        m_save =
-            new Command([this]() { return SaveCommandExecute(); }, [this] { return CanSaveCommand(); }, this);
-    }
-    return m_save;
+    return LazyCommand(
+        m_save, this, [this]() { return SaveCommandExecute(); }, [this] { return CanSaveCommand(); });
 }
 
 bool AddCoreChecklistViewModel::CanSaveCommand()

@@ -1,7 +1,9 @@
 #include "viewmodels/checklists/checklistitemviewmodels.h"
 
 #include "viewmodels/checklists/checklistmessages.h"
+#include "viewmodels/common/assignandnotify.h"
 #include "viewmodels/common/icontentdialogservice.h"
+#include "viewmodels/common/lazycommand.h"
 #include "viewmodels/common/lessonmessages.h"
 #include "viewmodels/common/menuitemviewmodel.h"
 #include "viewmodels/common/messenger.h"
@@ -45,10 +47,7 @@ void BaseChecklistItemViewModel::SetIsChecked(bool checked)
 
 void BaseChecklistItemViewModel::SetCheckedQuietly(bool checked)
 {
-    if (m_isChecked != checked) {
-        m_isChecked = checked;
-        Q_EMIT isCheckedChanged();
-    }
+    AssignAndNotify(m_isChecked, checked, this, &BaseChecklistItemViewModel::isCheckedChanged);
 }
 
 bool BaseChecklistItemViewModel::Show() const
@@ -80,28 +79,19 @@ QVariantList BaseChecklistItemViewModel::MenuItemObjects()
 
 Command* BaseChecklistItemViewModel::CheckCommand()
 {
-    if (m_check == nullptr) {
-        m_check = new Command([this]() { SetIsChecked(!m_isChecked); }, {}, this);
-    }
-    return m_check;
+    return LazyCommand(m_check, this, [this]() { SetIsChecked(!m_isChecked); });
 }
 
 Command* BaseChecklistItemViewModel::EditCommand()
 {
-    if (m_edit == nullptr) {
-        m_edit =
-            new Command([this]() { return EditCommandExecute(); }, [this] { return CanEditCommand(); }, this);
-    }
-    return m_edit;
+    return LazyCommand(
+        m_edit, this, [this]() { return EditCommandExecute(); }, [this] { return CanEditCommand(); });
 }
 
 Command* BaseChecklistItemViewModel::RemoveCommand()
 {
-    if (m_remove == nullptr) {
-        m_remove = new Command([this]() { return RemoveCommandExecute(); },
-                               [this] { return CanRemoveCommand(); }, this);
-    }
-    return m_remove;
+    return LazyCommand(
+        m_remove, this, [this]() { return RemoveCommandExecute(); }, [this] { return CanRemoveCommand(); });
 }
 
 QCoro::Task<void> BaseChecklistItemViewModel::EditCommandExecute()
@@ -182,10 +172,7 @@ QCoro::Task<void> CoreChecklistItemViewModel::EditCommandExecute()
 
 Command* CoreChecklistItemViewModel::SaveRemarkCommand()
 {
-    if (m_saveRemark == nullptr) {
-        m_saveRemark = new Command([this]() { return SaveRemarkCommandExecute(); }, {}, this);
-    }
-    return m_saveRemark;
+    return LazyCommand(m_saveRemark, this, [this]() { return SaveRemarkCommandExecute(); });
 }
 
 QCoro::Task<void> CoreChecklistItemViewModel::SaveRemarkCommandExecute()

@@ -18,6 +18,7 @@
 #include "contracts/ivellorasettingsservice.h"
 #include "core/syncstate.h"
 #include "localization/resources.h"
+#include "viewmodels/common/assignandnotify.h"
 #include "viewmodels/common/dialogtemplates.h"
 
 #include <QCoreApplication>
@@ -738,10 +739,7 @@ void ChecklistsSettingsViewModel::ReplaceChecklists(QList<ChecklistItemGroup*> c
 
 void ChecklistsSettingsViewModel::SetLoadErrorText(const QString& text)
 {
-    if (m_loadErrorText != text) {
-        m_loadErrorText = text;
-        Q_EMIT loadErrorTextChanged();
-    }
+    AssignAndNotify(m_loadErrorText, text, this, &ChecklistsSettingsViewModel::loadErrorTextChanged);
 }
 
 void ChecklistsSettingsViewModel::LoadFailed(const std::exception& error)

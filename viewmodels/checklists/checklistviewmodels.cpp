@@ -21,7 +21,9 @@
 #include "contracts/ivellorasettingsservice.h"
 #include "contracts/platformerrors.h"
 #include "localization/resources.h"
+#include "viewmodels/common/assignandnotify.h"
 #include "viewmodels/common/dialogtemplates.h"
+#include "viewmodels/common/lazycommand.h"
 
 #include <QTimer>
 
@@ -223,29 +225,23 @@ QVariantList BaseChecklistViewModel::MenuItemObjects()
 
 Command* BaseChecklistViewModel::ShowDeleteChecklistFlyoutCommand()
 {
-    if (m_showDelete == nullptr) {
-        m_showDelete = new Command([this]() { return ShowDeleteChecklistFlyoutCommandExecute(); },
-                                   [this] { return CanShowDeleteChecklistFlyoutCommand(); }, this);
-    }
-    return m_showDelete;
+    return LazyCommand(
+        m_showDelete, this, [this]() { return ShowDeleteChecklistFlyoutCommandExecute(); },
+        [this] { return CanShowDeleteChecklistFlyoutCommand(); });
 }
 
 Command* BaseChecklistViewModel::ShowEditChecklistFlyoutCommand()
 {
-    if (m_showEdit == nullptr) {
-        m_showEdit = new Command([this]() { return ShowEditChecklistFlyoutCommandExecute(); },
-                                 [this] { return CanShowEditChecklistFlyoutCommand(); }, this);
-    }
-    return m_showEdit;
+    return LazyCommand(
+        m_showEdit, this, [this]() { return ShowEditChecklistFlyoutCommandExecute(); },
+        [this] { return CanShowEditChecklistFlyoutCommand(); });
 }
 
 Command* BaseChecklistViewModel::ShowAddChecklistItemDialogCommand()
 {
-    if (m_showAddItem == nullptr) {
-        m_showAddItem = new Command([this]() { return ShowAddChecklistItemDialogCommandExecute(); },
-                                    [this] { return CanShowAddChecklistItemDialogCommand(); }, this);
-    }
-    return m_showAddItem;
+    return LazyCommand(
+        m_showAddItem, this, [this]() { return ShowAddChecklistItemDialogCommandExecute(); },
+        [this] { return CanShowAddChecklistItemDialogCommand(); });
 }
 
 QCoro::Task<void> BaseChecklistViewModel::ShowDeleteChecklistFlyoutCommandExecute()
@@ -289,10 +285,7 @@ void CoreCheckListViewModel::SetEditTitle(const QString& title)
 
 void CoreCheckListViewModel::SetSelectedDate(const DateTime& date)
 {
-    if (m_selectedDate != date) {
-        m_selectedDate = date;
-        Q_EMIT selectedDateChanged();
-    }
+    AssignAndNotify(m_selectedDate, date, this, &CoreCheckListViewModel::selectedDateChanged);
 }
 
 QDateTime CoreCheckListViewModel::SelectedQDate() const
@@ -337,11 +330,9 @@ QString CoreCheckListViewModel::Color() const
 
 Command* CoreCheckListViewModel::SaveChecklistCommand()
 {
-    if (m_saveChecklist == nullptr) {
-        m_saveChecklist = new Command([this]() { return SaveChecklistCommandExecute(); },
-                                      [this] { return CanSaveChecklistCommand(); }, this);
-    }
-    return m_saveChecklist;
+    return LazyCommand(
+        m_saveChecklist, this, [this]() { return SaveChecklistCommandExecute(); },
+        [this] { return CanSaveChecklistCommand(); });
 }
 
 void CoreCheckListViewModel::EndSaving(bool& flag)
@@ -521,10 +512,7 @@ void TodoListViewModel::Init(const vellora::Checklist& checklist,
 
 void TodoListViewModel::SetEditTodos(const QString& todos)
 {
-    if (m_editTodos != todos) {
-        m_editTodos = todos;
-        Q_EMIT editTodosChanged();
-    }
+    AssignAndNotify(m_editTodos, todos, this, &TodoListViewModel::editTodosChanged);
 }
 
 std::optional<DateTime> TodoListViewModel::TitleDate() const

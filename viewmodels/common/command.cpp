@@ -1,4 +1,5 @@
 #include "viewmodels/common/command.h"
+#include "viewmodels/common/assignandnotify.h"
 #include "viewmodels/common/commandfailurereporter.h"
 
 #include "common/error.h"
@@ -100,11 +101,7 @@ void Command::SetRunning(bool running)
 
 void Command::SetErrorMessage(const QString& message)
 {
-    if (m_errorMessage == message) {
-        return;
-    }
-    m_errorMessage = message;
-    Q_EMIT errorMessageChanged();
+    AssignAndNotify(m_errorMessage, message, this, &Command::errorMessageChanged);
 }
 
 } // namespace vellora

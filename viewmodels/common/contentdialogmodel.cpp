@@ -1,6 +1,7 @@
 #include "viewmodels/common/contentdialogmodel.h"
 
 #include "common/error.h"
+#include "viewmodels/common/assignandnotify.h"
 #include "viewmodels/common/command.h"
 
 #include <qcoro/qcorotask.h>
@@ -72,18 +73,12 @@ void ContentDialogModel::Watch(Command* command)
 
 void ContentDialogModel::SetEnabled(bool enabled)
 {
-    if (m_enabled != enabled) {
-        m_enabled = enabled;
-        Q_EMIT enabledChanged();
-    }
+    AssignAndNotify(m_enabled, enabled, this, &ContentDialogModel::enabledChanged);
 }
 
 void ContentDialogModel::SetSelectedIndex(int index)
 {
-    if (m_selectedIndex != index) {
-        m_selectedIndex = index;
-        Q_EMIT valuesChanged();
-    }
+    AssignAndNotify(m_selectedIndex, index, this, &ContentDialogModel::valuesChanged);
 }
 
 void ContentDialogModel::SetDateAtMidnight(const QDateTime& date)

@@ -1,6 +1,7 @@
 #include "viewmodels/common/contentdialogviewmodelbase.h"
 
 #include "viewmodels/common/command.h"
+#include "viewmodels/common/lazycommand.h"
 
 using namespace Qt::StringLiterals;
 
@@ -22,11 +23,9 @@ QString ContentDialogViewModelBase::DataTemplate() const
 
 Command* ContentDialogViewModelBase::PrimaryButtonCommand()
 {
-    if (m_primaryCommand == nullptr) {
-        m_primaryCommand = new Command([this]() { return PrimaryButtonCommandExecute(); },
-                                       [this] { return CanPrimaryButtonExecute(); }, this);
-    }
-    return m_primaryCommand;
+    return LazyCommand(
+        m_primaryCommand, this, [this]() { return PrimaryButtonCommandExecute(); },
+        [this] { return CanPrimaryButtonExecute(); });
 }
 
 void ContentDialogViewModelBase::RaisePrimaryButtonCanExecuteChanged()

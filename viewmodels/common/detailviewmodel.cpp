@@ -1,6 +1,7 @@
 #include "viewmodels/common/detailviewmodel.h"
 
 #include "viewmodels/common/command.h"
+#include "viewmodels/common/lazycommand.h"
 
 namespace vellora {
 
@@ -10,30 +11,20 @@ DetailViewModel::DetailViewModel(QObject* parent)
 
 Command* DetailViewModel::SelectNextItemCommand()
 {
-    if (m_next == nullptr) {
-        m_next = new Command(
-            [this] {
-                if (m_master != nullptr) {
-                    m_master->SelectNextItem();
-                }
-            },
-            {}, this);
-    }
-    return m_next;
+    return LazyCommand(m_next, this, [this] {
+        if (m_master != nullptr) {
+            m_master->SelectNextItem();
+        }
+    });
 }
 
 Command* DetailViewModel::SelectPreviousItemCommand()
 {
-    if (m_previous == nullptr) {
-        m_previous = new Command(
-            [this] {
-                if (m_master != nullptr) {
-                    m_master->SelectPreviousItem();
-                }
-            },
-            {}, this);
-    }
-    return m_previous;
+    return LazyCommand(m_previous, this, [this] {
+        if (m_master != nullptr) {
+            m_master->SelectPreviousItem();
+        }
+    });
 }
 
 } // namespace vellora

@@ -1,5 +1,7 @@
 #include "viewmodels/common/facetteitemviewmodel.h"
 
+#include "viewmodels/common/assignandnotify.h"
+
 #include "contracts/platformerrors.h"
 
 #include <QPointer>
@@ -84,34 +86,22 @@ QCoro::Task<void> FacetteItemViewModel::UpdateInternalAsync()
 
 void FacetteItemViewModel::SetIsLoading(bool value)
 {
-    if (m_isLoading != value) {
-        m_isLoading = value;
-        Q_EMIT isLoadingChanged();
-    }
+    AssignAndNotify(m_isLoading, value, this, &FacetteItemViewModel::isLoadingChanged);
 }
 
 void FacetteItemViewModel::SetIsLoaded(bool value)
 {
-    if (m_isLoaded != value) {
-        m_isLoaded = value;
-        Q_EMIT isLoadedChanged();
-    }
+    AssignAndNotify(m_isLoaded, value, this, &FacetteItemViewModel::isLoadedChanged);
 }
 
 void FacetteItemViewModel::SetIsLoadedHasItems(bool value)
 {
-    if (m_isLoadedHasItems != value) {
-        m_isLoadedHasItems = value;
-        Q_EMIT isLoadedHasItemsChanged();
-    }
+    AssignAndNotify(m_isLoadedHasItems, value, this, &FacetteItemViewModel::isLoadedHasItemsChanged);
 }
 
 void FacetteItemViewModel::SetIsLoadedHasNoItems(bool value)
 {
-    if (m_isLoadedHasNoItems != value) {
-        m_isLoadedHasNoItems = value;
-        Q_EMIT isLoadedHasNoItemsChanged();
-    }
+    AssignAndNotify(m_isLoadedHasNoItems, value, this, &FacetteItemViewModel::isLoadedHasNoItemsChanged);
 }
 
 } // namespace vellora

@@ -4,6 +4,7 @@
 #include "contracts/platformerrors.h"
 #include "viewmodels/common/command.h"
 #include "viewmodels/common/facetteitemviewmodel.h"
+#include "viewmodels/common/lazycommand.h"
 
 #include <QPointer>
 
@@ -101,24 +102,18 @@ int FacetteListViewModel::SelectedItemIndex() const
 
 Command* FacetteListViewModel::NextItemCommand()
 {
-    if (m_nextItemCommand == nullptr) {
-        m_nextItemCommand = new Command([this] { Step(1); },
-                                        [this] {
-                                            const int index = SelectedItemIndex();
-                                            return index >= 0 && index < m_items.size() - 1;
-                                        },
-                                        this);
-    }
-    return m_nextItemCommand;
+    return LazyCommand(
+        m_nextItemCommand, this, [this] { Step(1); },
+        [this] {
+            const int index = SelectedItemIndex();
+            return index >= 0 && index < m_items.size() - 1;
+        });
 }
 
 Command* FacetteListViewModel::PreviousItemCommand()
 {
-    if (m_previousItemCommand == nullptr) {
-        m_previousItemCommand =
-            new Command([this] { Step(-1); }, [this] { return SelectedItemIndex() > 0; }, this);
-    }
-    return m_previousItemCommand;
+    return LazyCommand(
+        m_previousItemCommand, this, [this] { Step(-1); }, [this] { return SelectedItemIndex() > 0; });
 }
 
 void FacetteListViewModel::Step(int offset)

@@ -1,5 +1,8 @@
 #include "viewmodels/common/masterdetailviewmodel.h"
 
+#include "viewmodels/common/assignandnotify.h"
+#include "viewmodels/common/lazycommand.h"
+
 #include "common/error.h"
 
 #include <QLoggingCategory>
@@ -218,10 +221,7 @@ DetailViewModel* MasterDetailViewModel::MakeDetail(QObject*)
 
 Command* MasterDetailViewModel::AddItemCommand()
 {
-    if (m_addItemCommand == nullptr) {
-        m_addItemCommand = new Command([this]() { return AddItemCommandExecute(); }, {}, this);
-    }
-    return m_addItemCommand;
+    return LazyCommand(m_addItemCommand, this, [this]() { return AddItemCommandExecute(); });
 }
 
 QCoro::Task<void> MasterDetailViewModel::AddItemCommandExecute()
@@ -246,11 +246,7 @@ QObject* MasterDetailViewModel::Sorting()
 
 void MasterDetailViewModel::SetListViewSelectionMode(int mode)
 {
-    if (mode == m_selectionMode) {
-        return;
-    }
-    m_selectionMode = mode;
-    Q_EMIT listViewSelectionModeChanged();
+    AssignAndNotify(m_selectionMode, mode, this, &MasterDetailViewModel::listViewSelectionModeChanged);
 }
 
 void MasterDetailViewModel::ToggleSelection()
@@ -270,19 +266,14 @@ QCoro::Task<void> MasterDetailViewModel::ReloadAfterDelete()
 
 Command* MasterDetailViewModel::ToggleSelectionCommand()
 {
-    if (m_toggleSelectionCommand == nullptr) {
-        m_toggleSelectionCommand = new Command([this] { ToggleSelection(); }, {}, this);
-    }
-    return m_toggleSelectionCommand;
+    return LazyCommand(m_toggleSelectionCommand, this, [this] { ToggleSelection(); });
 }
 
 Command* MasterDetailViewModel::DeleteSelectedItemsCommand()
 {
-    if (m_deleteSelectedCommand == nullptr) {
-        m_deleteSelectedCommand = new Command([this] { return DeleteSelectedItemsCommandExecute(); },
-                                              [this] { return !m_selectedItems.isEmpty(); }, this);
-    }
-    return m_deleteSelectedCommand;
+    return LazyCommand(
+        m_deleteSelectedCommand, this, [this] { return DeleteSelectedItemsCommandExecute(); },
+        [this] { return !m_selectedItems.isEmpty(); });
 }
 
 void MasterDetailViewModel::addItemsToMultiSelection(const QList<QObject*>& items)

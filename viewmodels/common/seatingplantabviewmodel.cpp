@@ -1,5 +1,6 @@
 #include "viewmodels/common/seatingplantabviewmodel.h"
 
+#include "viewmodels/common/lazycommand.h"
 #include "viewmodels/common/lessonmessages.h"
 #include "viewmodels/common/messenger.h"
 #include "viewmodels/common/seatgridmodel.h"
@@ -109,30 +110,25 @@ void SeatingPlanTabViewModel::UpdateSeatingPlanState()
 
 Command* SeatingPlanTabViewModel::EditSeatingPlanCommand()
 {
-    if (m_editSeatingPlan == nullptr) {
-        m_editSeatingPlan = new Command(
-            [this] {
-                Detach(m_tab.navigation.InternalNavigate(EditSeatingPlanPage, QVariant(Course.id)),
-                       m_tab.logger, u"Opening the seating plan editor"_s);
-            },
-            // Offered once the program has the editor.
-            [this] { return m_tab.navigation.HasPage(EditSeatingPlanPage); }, this);
-    }
-    return m_editSeatingPlan;
+    return LazyCommand(
+        m_editSeatingPlan, this,
+        [this] {
+            Detach(m_tab.navigation.InternalNavigate(EditSeatingPlanPage, QVariant(Course.id)), m_tab.logger,
+                   u"Opening the seating plan editor"_s);
+        }, // Offered once the program has the editor.
+        [this] { return m_tab.navigation.HasPage(EditSeatingPlanPage); });
 }
 
 Command* SeatingPlanTabViewModel::AddStudentCommand()
 {
-    if (m_addStudent == nullptr) {
-        m_addStudent = new Command(
-            [this](QVariant) -> QCoro::Task<void> {
-                if (m_tab.addStudent) {
-                    co_await m_tab.addStudent(Course);
-                }
-            },
-            [this] { return bool(m_tab.addStudent); }, this);
-    }
-    return m_addStudent;
+    return LazyCommand(
+        m_addStudent, this,
+        [this](QVariant) -> QCoro::Task<void> {
+            if (m_tab.addStudent) {
+                co_await m_tab.addStudent(Course);
+            }
+        },
+        [this] { return bool(m_tab.addStudent); });
 }
 
 } // namespace vellora

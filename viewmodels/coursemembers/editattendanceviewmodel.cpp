@@ -8,7 +8,9 @@
 #include "contracts/idispatcherservice.h"
 #include "contracts/imessageboxservice.h"
 #include "localization/resources.h"
+#include "viewmodels/common/assignandnotify.h"
 #include "viewmodels/common/dialogtemplates.h"
+#include "viewmodels/common/lazycommand.h"
 
 #include <QVariantMap>
 
@@ -275,10 +277,7 @@ QString EditAttendanceViewModel::RemarksIcon() const
 
 void EditAttendanceViewModel::SetEditRemark(const QString& remark)
 {
-    if (m_editRemark != remark) {
-        m_editRemark = remark;
-        Q_EMIT editRemarkChanged();
-    }
+    AssignAndNotify(m_editRemark, remark, this, &EditAttendanceViewModel::editRemarkChanged);
 }
 
 QVariantList EditAttendanceViewModel::AttendanceStati()
@@ -535,44 +534,29 @@ void EditAttendanceViewModel::UpdateAllStati()
 
 Command* EditAttendanceViewModel::EditAttendanceCommand()
 {
-    if (m_editAttendance == nullptr) {
-        m_editAttendance =
-            new Command([this]() -> QCoro::Task<void> { co_await ShowEditAttendanceDialog(); }, {}, this);
-    }
-    return m_editAttendance;
+    return LazyCommand(m_editAttendance, this,
+                       [this]() -> QCoro::Task<void> { co_await ShowEditAttendanceDialog(); });
 }
 
 Command* EditAttendanceViewModel::EditRemarkCommand()
 {
-    if (m_editRemarkCommand == nullptr) {
-        m_editRemarkCommand =
-            new Command([this]() -> QCoro::Task<void> { co_await ShowEditRemarksDialog(); }, {}, this);
-    }
-    return m_editRemarkCommand;
+    return LazyCommand(m_editRemarkCommand, this,
+                       [this]() -> QCoro::Task<void> { co_await ShowEditRemarksDialog(); });
 }
 
 Command* EditAttendanceViewModel::SaveRemarkCommand()
 {
-    if (m_saveRemark == nullptr) {
-        m_saveRemark = new Command([this]() { return SaveRemark(); }, {}, this);
-    }
-    return m_saveRemark;
+    return LazyCommand(m_saveRemark, this, [this]() { return SaveRemark(); });
 }
 
 Command* EditAttendanceViewModel::ToggleHomeworkMissingCommand()
 {
-    if (m_toggleHomework == nullptr) {
-        m_toggleHomework = new Command([this] { SetIsHomeworkMissing(!IsHomeworkMissing()); }, {}, this);
-    }
-    return m_toggleHomework;
+    return LazyCommand(m_toggleHomework, this, [this] { SetIsHomeworkMissing(!IsHomeworkMissing()); });
 }
 
 Command* EditAttendanceViewModel::ToggleMaterialMissingCommand()
 {
-    if (m_toggleMaterial == nullptr) {
-        m_toggleMaterial = new Command([this] { SetIsMaterialMissing(!IsMaterialMissing()); }, {}, this);
-    }
-    return m_toggleMaterial;
+    return LazyCommand(m_toggleMaterial, this, [this] { SetIsMaterialMissing(!IsMaterialMissing()); });
 }
 
 QCoro::Task<int> EditAttendanceViewModel::ShowEditAttendanceDialog()

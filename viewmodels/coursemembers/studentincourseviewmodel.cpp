@@ -17,7 +17,9 @@
 #include "contracts/inavigationservice.h"
 #include "localization/resources.h"
 #include "models/coursecolor.h"
+#include "viewmodels/common/assignandnotify.h"
 #include "viewmodels/common/dialogtemplates.h"
+#include "viewmodels/common/lazycommand.h"
 
 #include <QCollator>
 #include <QLocale>
@@ -145,20 +147,17 @@ bool StudentInCourseRemarkViewModel::IsLateExcused() const
 
 Command* StudentInCourseRemarkViewModel::ShowAppointmentCommand()
 {
-    if (m_show == nullptr) {
-        m_show = new Command(
-            [this]() -> QCoro::Task<void> {
-                if (AppointmentViewModel* entry = AppointmentEntry()) {
-                    co_await entry->ShowAppointmentCommand()->ExecuteAsync(QVariant());
-                }
-            },
-            [this] {
-                AppointmentViewModel* entry = AppointmentEntry();
-                return entry != nullptr && entry->ShowAppointmentCommand()->canExecute();
-            },
-            this);
-    }
-    return m_show;
+    return LazyCommand(
+        m_show, this,
+        [this]() -> QCoro::Task<void> {
+            if (AppointmentViewModel* entry = AppointmentEntry()) {
+                co_await entry->ShowAppointmentCommand()->ExecuteAsync(QVariant());
+            }
+        },
+        [this] {
+            AppointmentViewModel* entry = AppointmentEntry();
+            return entry != nullptr && entry->ShowAppointmentCommand()->canExecute();
+        });
 }
 
 // ---- The noted lessons --------------------------------------------------------------------------
@@ -213,11 +212,7 @@ StudentInCourseViewModel::~StudentInCourseViewModel() = default;
 
 void StudentInCourseViewModel::SetSeat(const std::optional<SeatPosition>& seat)
 {
-    if (seat == m_seat) {
-        return;
-    }
-    m_seat = seat;
-    Q_EMIT seatChanged();
+    AssignAndNotify(m_seat, seat, this, &StudentInCourseViewModel::seatChanged);
 }
 
 qsizetype StudentInCourseViewModel::CoursePosition() const
@@ -285,11 +280,8 @@ QCoro::Task<void> StudentInCourseViewModel::UpdateCourseRemark(QString remark)
 
 void StudentInCourseViewModel::SetIsAttendancesLoading(bool loading)
 {
-    if (m_isAttendancesLoading == loading) {
-        return;
-    }
-    m_isAttendancesLoading = loading;
-    Q_EMIT isAttendancesLoadingChanged();
+    AssignAndNotify(m_isAttendancesLoading, loading, this,
+                    &StudentInCourseViewModel::isAttendancesLoadingChanged);
 }
 
 QCoro::Task<void> StudentInCourseViewModel::LoadAttendances()
@@ -455,17 +447,12 @@ std::unique_ptr<GradingTreeViewModel> StudentInCourseViewModel::EditGradingTree(
 
 Command* StudentInCourseViewModel::ChooseTermCommand()
 {
-    if (m_chooseTerm == nullptr) {
-        m_chooseTerm = new Command([this]() { return ChooseTerm(); },
-                                   [this] {
-                                       return Course() != nullptr &&
-                                              Services().data.courses->GetTerms(CourseModel.id).size() > 1 &&
-                                              m_courseServices.createChooseTerm &&
-                                              m_courseServices.dialogs != nullptr;
-                                   },
-                                   this);
-    }
-    return m_chooseTerm;
+    return LazyCommand(
+        m_chooseTerm, this, [this]() { return ChooseTerm(); },
+        [this] {
+            return Course() != nullptr && Services().data.courses->GetTerms(CourseModel.id).size() > 1 &&
+                   m_courseServices.createChooseTerm && m_courseServices.dialogs != nullptr;
+        });
 }
 
 QCoro::Task<void> StudentInCourseViewModel::ChooseTerm()

@@ -1,5 +1,6 @@
 #include "viewmodels/courses/addcourseviewmodel.h"
 
+#include "viewmodels/common/assignandnotify.h"
 #include "viewmodels/common/coursemessages.h"
 #include "viewmodels/common/messenger.h"
 #include "viewmodels/courses/courseviewmodel.h"
@@ -147,10 +148,7 @@ void AddCourseViewModel::SetSelectedImportCourseIndex(int index)
 
 void AddCourseViewModel::SetImportStudents(bool importStudents)
 {
-    if (m_importStudents != importStudents) {
-        m_importStudents = importStudents;
-        Q_EMIT importStudentsChanged();
-    }
+    AssignAndNotify(m_importStudents, importStudents, this, &AddCourseViewModel::importStudentsChanged);
 }
 
 void AddCourseViewModel::SetImportGradeTree(bool importGradeTree)

@@ -11,6 +11,7 @@
 #include "contracts/icommandservice.h"
 #include "contracts/imessageboxservice.h"
 #include "localization/resources.h"
+#include "viewmodels/common/assignandnotify.h"
 #include "viewmodels/common/dialogtemplates.h"
 
 #include <QLocale>
@@ -78,11 +79,8 @@ void AddStudentToCourseViewModel::SetLastName(const QString& name)
 
 void AddStudentToCourseViewModel::SetShowCourseSelection(bool show)
 {
-    if (show == m_showCourseSelection) {
-        return;
-    }
-    m_showCourseSelection = show;
-    Q_EMIT showCourseSelectionChanged();
+    AssignAndNotify(m_showCourseSelection, show, this,
+                    &AddStudentToCourseViewModel::showCourseSelectionChanged);
 }
 
 CourseListModel* AddStudentToCourseViewModel::Courses()
@@ -164,10 +162,8 @@ void AddStudentToCourseViewModel::SetHasValidationError(bool value)
 
 void AddStudentToCourseViewModel::SetValidationErrorText(const QString& text)
 {
-    if (text != m_validationErrorText) {
-        m_validationErrorText = text;
-        Q_EMIT validationErrorTextChanged();
-    }
+    AssignAndNotify(m_validationErrorText, text, this,
+                    &AddStudentToCourseViewModel::validationErrorTextChanged);
 }
 
 void AddStudentToCourseViewModel::Reset()

@@ -1,5 +1,7 @@
 #include "viewmodels/courses/courseselectionviewmodel.h"
 
+#include "viewmodels/common/assignandnotify.h"
+#include "viewmodels/common/lazycommand.h"
 #include "viewmodels/common/messenger.h"
 #include "viewmodels/students/studentmessages.h"
 
@@ -18,24 +20,16 @@ CourseTermViewModel::CourseTermViewModel(Messenger* messenger, std::shared_ptr<c
 
 void CourseTermViewModel::SetIsSelected(bool selected)
 {
-    if (m_isSelected != selected) {
-        m_isSelected = selected;
-        Q_EMIT isSelectedChanged();
-    }
+    AssignAndNotify(m_isSelected, selected, this, &CourseTermViewModel::isSelectedChanged);
 }
 
 Command* CourseTermViewModel::SelectCourseTermCommand()
 {
-    if (m_select == nullptr) {
-        m_select = new Command(
-            [this] {
-                if (m_messenger != nullptr) {
-                    m_messenger->Send(StudentDetailSelectedCourseChangedMessage{m_entry->Course});
-                }
-            },
-            {}, this);
-    }
-    return m_select;
+    return LazyCommand(m_select, this, [this] {
+        if (m_messenger != nullptr) {
+            m_messenger->Send(StudentDetailSelectedCourseChangedMessage{m_entry->Course});
+        }
+    });
 }
 
 QVariantList CourseTermViewModel::TermObjects() const

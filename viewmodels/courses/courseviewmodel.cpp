@@ -22,6 +22,7 @@
 #include "contracts/ivellorasettingsservice.h"
 #include "localization/resources.h"
 #include "models/studenthelper.h"
+#include "viewmodels/common/assignandnotify.h"
 #include "viewmodels/common/dialogtemplates.h"
 
 #include <QLoggingCategory>
@@ -240,10 +241,7 @@ QString CourseViewModel::DeleteMessage() const
 
 void CourseViewModel::SetDeleteAllStudents(bool deleteAllStudents)
 {
-    if (m_deleteAllStudents != deleteAllStudents) {
-        m_deleteAllStudents = deleteAllStudents;
-        Q_EMIT deleteAllStudentsChanged();
-    }
+    AssignAndNotify(m_deleteAllStudents, deleteAllStudents, this, &CourseViewModel::deleteAllStudentsChanged);
 }
 
 // ---- Students -----------------------------------------------------------------------------------

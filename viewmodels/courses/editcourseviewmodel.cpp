@@ -1,5 +1,6 @@
 #include "viewmodels/courses/editcourseviewmodel.h"
 
+#include "viewmodels/common/assignandnotify.h"
 #include "viewmodels/common/coursemessages.h"
 #include "viewmodels/common/messenger.h"
 #include "viewmodels/schedule/schedulemessages.h"
@@ -31,10 +32,7 @@ void EditCourseViewModel::Reset()
 
 void EditCourseViewModel::SetId(const QString& id)
 {
-    if (m_id != id) {
-        m_id = id;
-        Q_EMIT idChanged();
-    }
+    AssignAndNotify(m_id, id, this, &EditCourseViewModel::idChanged);
 }
 
 QCoro::Task<void> EditCourseViewModel::ExecuteSaveCommand()

@@ -1,5 +1,6 @@
 #include "viewmodels/courses/exportcoursetoexcelviewmodel.h"
 
+#include "viewmodels/common/assignandnotify.h"
 #include "viewmodels/common/icontentdialogservice.h"
 #include "viewmodels/coursemembers/studentincourseviewmodel.h"
 #include "viewmodels/courses/courseviewmodel.h"
@@ -144,10 +145,7 @@ void ExportCourseToExcelViewModel::SetIsProgressRunning(bool running)
 
 void ExportCourseToExcelViewModel::SetExportStep(const QString& step)
 {
-    if (m_exportStep != step) {
-        m_exportStep = step;
-        Q_EMIT exportStepChanged();
-    }
+    AssignAndNotify(m_exportStep, step, this, &ExportCourseToExcelViewModel::exportStepChanged);
 }
 
 void ExportCourseToExcelViewModel::UpdateExportStatus(const QString& step)

@@ -11,6 +11,7 @@
 #include "contracts/ivellorasettingsservice.h"
 #include "localization/resources.h"
 #include "viewmodels/common/dialogtemplates.h"
+#include "viewmodels/common/lazycommand.h"
 
 #include <cmath>
 #include <utility>
@@ -109,10 +110,7 @@ QString StudentPerformanceCellViewModel::GradeColor() const
 
 Command* StudentPerformanceCellViewModel::ClickedCommand()
 {
-    if (m_clicked == nullptr) {
-        m_clicked = new Command([this]() { return Clicked(); }, {}, this);
-    }
-    return m_clicked;
+    return LazyCommand(m_clicked, this, [this]() { return Clicked(); });
 }
 
 // ---- StudentPerformanceGradeCellViewModel -------------------------------------------------------

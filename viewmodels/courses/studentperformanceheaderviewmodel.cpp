@@ -13,6 +13,7 @@
 #include "contracts/icommandservice.h"
 #include "localization/resources.h"
 #include "viewmodels/common/dialogtemplates.h"
+#include "viewmodels/common/lazycommand.h"
 
 #include <memory>
 
@@ -85,44 +86,31 @@ QVariantList StudentPerformanceHeaderViewModel::MenuItemObjects()
 
 Command* StudentPerformanceHeaderViewModel::AddGradeCommand()
 {
-    if (m_addGrade == nullptr) {
-        m_addGrade = new Command([this]() { return AddGrade(); },
-                                 [this] { return IsCategory() && !m_hasSubCategories; }, this);
-    }
-    return m_addGrade;
+    return LazyCommand(
+        m_addGrade, this, [this]() { return AddGrade(); },
+        [this] { return IsCategory() && !m_hasSubCategories; });
 }
 
 Command* StudentPerformanceHeaderViewModel::EditGradeWeightCommand()
 {
-    if (m_editWeight == nullptr) {
-        m_editWeight =
-            new Command([this]() { return EditGradeWeight(); },
-                        [this] { return m_criteria && m_criteria->gradingcriteriaFK.has_value(); }, this);
-    }
-    return m_editWeight;
+    return LazyCommand(
+        m_editWeight, this, [this]() { return EditGradeWeight(); },
+        [this] { return m_criteria && m_criteria->gradingcriteriaFK.has_value(); });
 }
 
 Command* StudentPerformanceHeaderViewModel::DeleteGradeCommand()
 {
-    if (m_delete == nullptr) {
-        m_delete = new Command([this]() { return DeleteGrade(); },
-                               [this] { return m_criteria && !IsCategory(); }, this);
-    }
-    return m_delete;
+    return LazyCommand(
+        m_delete, this, [this]() { return DeleteGrade(); }, [this] { return m_criteria && !IsCategory(); });
 }
 
 Command* StudentPerformanceHeaderViewModel::BatchGradeStudentsCommand()
 {
-    if (m_batch == nullptr) {
-        m_batch = new Command(
-            [this] {
-                if (m_criteria) {
-                    m_services.messenger.Send(StartBatchGradingMessage{m_course, *m_criteria});
-                }
-            },
-            {}, this);
-    }
-    return m_batch;
+    return LazyCommand(m_batch, this, [this] {
+        if (m_criteria) {
+            m_services.messenger.Send(StartBatchGradingMessage{m_course, *m_criteria});
+        }
+    });
 }
 
 QCoro::Task<void> StudentPerformanceHeaderViewModel::AddGrade()

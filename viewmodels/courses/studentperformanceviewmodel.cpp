@@ -1,7 +1,9 @@
 #include "viewmodels/courses/studentperformanceviewmodel.h"
 
+#include "viewmodels/common/assignandnotify.h"
 #include "viewmodels/common/command.h"
 #include "viewmodels/common/icontentdialogservice.h"
+#include "viewmodels/common/lazycommand.h"
 #include "viewmodels/common/menuitemviewmodel.h"
 #include "viewmodels/common/messenger.h"
 #include "viewmodels/coursemembers/editattendanceviewmodel.h"
@@ -152,10 +154,7 @@ void StudentPerformanceViewModel::ApplyStatistics(const QList<AttendanceStateSta
 
 void StudentPerformanceViewModel::SetIsAttendancesLoading(bool loading)
 {
-    if (loading != m_isAttendancesLoading) {
-        m_isAttendancesLoading = loading;
-        Q_EMIT countsChanged();
-    }
+    AssignAndNotify(m_isAttendancesLoading, loading, this, &StudentPerformanceViewModel::countsChanged);
 }
 
 QString StudentPerformanceViewModel::DisplayLateText() const
@@ -355,26 +354,22 @@ QVariantList StudentPerformanceViewModel::MenuItemObjects()
 
 Command* StudentPerformanceViewModel::ShowCommand()
 {
-    if (m_show == nullptr) {
-        m_show = new Command(
-            [this] {
-                if (m_services) {
-                    m_services->navigation.NavigateToStudent(m_course.id, m_record.id,
-                                                             u"Views.StudentInCourseGradesView"_s);
-                }
-            },
-            [this] { return m_services.has_value(); }, this);
-    }
-    return m_show;
+    return LazyCommand(
+        m_show, this,
+        [this] {
+            if (m_services) {
+                m_services->navigation.NavigateToStudent(m_course.id, m_record.id,
+                                                         u"Views.StudentInCourseGradesView"_s);
+            }
+        },
+        [this] { return m_services.has_value(); });
 }
 
 Command* StudentPerformanceViewModel::RemoveStudentFromCourseCommand()
 {
-    if (m_remove == nullptr) {
-        m_remove = new Command([this]() { return RemoveStudentFromCourse(); },
-                               [this] { return m_services.has_value(); }, this);
-    }
-    return m_remove;
+    return LazyCommand(
+        m_remove, this, [this]() { return RemoveStudentFromCourse(); },
+        [this] { return m_services.has_value(); });
 }
 
 QCoro::Task<void> StudentPerformanceViewModel::RemoveStudentFromCourse()

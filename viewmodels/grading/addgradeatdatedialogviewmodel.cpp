@@ -1,5 +1,6 @@
 #include "addgradeatdatedialogviewmodel.h"
 
+#include "viewmodels/common/assignandnotify.h"
 #include "viewmodels/common/gradingmessages.h"
 #include "viewmodels/common/messenger.h"
 #include "viewmodels/grading/gradingkeyviewmodels.h"
@@ -23,10 +24,7 @@ AddGradeAtDateDialogViewModel::AddGradeAtDateDialogViewModel(GradingServices ser
 
 void AddGradeAtDateDialogViewModel::SetTitle(const QString& title)
 {
-    if (title != m_title) {
-        m_title = title;
-        Q_EMIT titleChanged();
-    }
+    AssignAndNotify(m_title, title, this, &AddGradeAtDateDialogViewModel::titleChanged);
 }
 
 QString AddGradeAtDateDialogViewModel::WatermarkTitle() const
@@ -36,10 +34,7 @@ QString AddGradeAtDateDialogViewModel::WatermarkTitle() const
 
 void AddGradeAtDateDialogViewModel::SetSelectedDate(const DateTime& date)
 {
-    if (date != m_selectedDate) {
-        m_selectedDate = date;
-        Q_EMIT selectedDateChanged();
-    }
+    AssignAndNotify(m_selectedDate, date, this, &AddGradeAtDateDialogViewModel::selectedDateChanged);
 }
 
 QDateTime AddGradeAtDateDialogViewModel::SelectedQDateTime() const

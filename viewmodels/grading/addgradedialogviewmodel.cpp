@@ -19,6 +19,7 @@
 #include "contracts/ivellorasettingsservice.h"
 #include "localization/resources.h"
 #include "models/attendance.h"
+#include "viewmodels/common/assignandnotify.h"
 #include "viewmodels/common/dialogtemplates.h"
 
 #include <qcoro/qcorofuture.h>
@@ -106,10 +107,7 @@ void AddGradeDialogViewModel::SetTitle(const QString& title)
 
 void AddGradeDialogViewModel::SetShowTitleBox(bool show)
 {
-    if (show != m_showTitleBox) {
-        m_showTitleBox = show;
-        Q_EMIT showTitleBoxChanged();
-    }
+    AssignAndNotify(m_showTitleBox, show, this, &AddGradeDialogViewModel::showTitleBoxChanged);
 }
 
 void AddGradeDialogViewModel::SetWeight(std::optional<int> weight)
@@ -235,10 +233,8 @@ void AddGradeDialogViewModel::SetMaxPoints(std::optional<int> maxPoints)
 
 void AddGradeDialogViewModel::SetGradeMissingStudents(bool grade)
 {
-    if (grade != m_gradeMissingStudents) {
-        m_gradeMissingStudents = grade;
-        Q_EMIT gradeMissingStudentsChanged();
-    }
+    AssignAndNotify(m_gradeMissingStudents, grade, this,
+                    &AddGradeDialogViewModel::gradeMissingStudentsChanged);
 }
 
 QString AddGradeDialogViewModel::ErrorText() const

@@ -13,7 +13,9 @@
 #include "localization/resources.h"
 #include "models/attendance.h"
 #include "models/gradingsystemextensions.h"
+#include "viewmodels/common/assignandnotify.h"
 #include "viewmodels/common/dialogtemplates.h"
+#include "viewmodels/common/lazycommand.h"
 #include "viewmodels/common/objectlist.h"
 
 #include <QLocale>
@@ -86,10 +88,7 @@ QString GradeToChooseViewModel::DisplayGrade() const
 
 void GradeToChooseViewModel::SetIsSelected(bool selected)
 {
-    if (selected != m_isSelected) {
-        m_isSelected = selected;
-        Q_EMIT isSelectedChanged();
-    }
+    AssignAndNotify(m_isSelected, selected, this, &GradeToChooseViewModel::isSelectedChanged);
 }
 
 QString GradeToChooseViewModel::GradeColor() const
@@ -356,10 +355,8 @@ StudentViewModel* StudentInCourseAppointmentGradeViewModel::StudentVM()
 
 void StudentInCourseAppointmentGradeViewModel::SetIsSelected(bool selected)
 {
-    if (selected != m_isSelected) {
-        m_isSelected = selected;
-        Q_EMIT isSelectedChanged();
-    }
+    AssignAndNotify(m_isSelected, selected, this,
+                    &StudentInCourseAppointmentGradeViewModel::isSelectedChanged);
 }
 
 QString StudentInCourseAppointmentGradeViewModel::GradeDateShortExaminationDateString() const
@@ -412,10 +409,7 @@ QString StudentInCourseAppointmentGradeViewModel::Color() const
 
 void StudentInCourseAppointmentGradeViewModel::SetRemarks(const QString& remarks)
 {
-    if (remarks != m_remarks) {
-        m_remarks = remarks;
-        Q_EMIT remarksChanged();
-    }
+    AssignAndNotify(m_remarks, remarks, this, &StudentInCourseAppointmentGradeViewModel::remarksChanged);
 }
 
 QString StudentInCourseAppointmentGradeViewModel::RemarksIcon() const
@@ -459,10 +453,8 @@ void StudentInCourseAppointmentGradeViewModel::DropChoosers()
 
 void StudentInCourseAppointmentGradeViewModel::SetAllowNavigation(bool allow)
 {
-    if (allow != m_allowNavigation) {
-        m_allowNavigation = allow;
-        Q_EMIT allowNavigationChanged();
-    }
+    AssignAndNotify(m_allowNavigation, allow, this,
+                    &StudentInCourseAppointmentGradeViewModel::allowNavigationChanged);
 }
 
 int StudentInCourseAppointmentGradeViewModel::AttendanceId() const
@@ -562,16 +554,11 @@ void StudentInCourseAppointmentGradeViewModel::returnPressed()
 
 Command* StudentInCourseAppointmentGradeViewModel::ChooseGradeCommand()
 {
-    if (m_chooseCommand == nullptr) {
-        m_chooseCommand = new Command(
-            [this]() -> QCoro::Task<void> {
-                SetAllowNavigation(false);
-                DropChoosers();
-                co_await ExecuteChooseGradeCommandAsync();
-            },
-            {}, this);
-    }
-    return m_chooseCommand;
+    return LazyCommand(m_chooseCommand, this, [this]() -> QCoro::Task<void> {
+        SetAllowNavigation(false);
+        DropChoosers();
+        co_await ExecuteChooseGradeCommandAsync();
+    });
 }
 
 Command* StudentInCourseAppointmentGradeViewModel::RemoveGradeCommand()
@@ -587,40 +574,26 @@ Command* StudentInCourseAppointmentGradeViewModel::RemoveGradeCommand()
 
 Command* StudentInCourseAppointmentGradeViewModel::EditRemarkCommand()
 {
-    if (m_editRemark == nullptr) {
-        m_editRemark =
-            new Command([this]() { return EditRemark(); }, [this] { return !m_isEditingRemark; }, this);
-    }
-    return m_editRemark;
+    return LazyCommand(
+        m_editRemark, this, [this]() { return EditRemark(); }, [this] { return !m_isEditingRemark; });
 }
 
 Command* StudentInCourseAppointmentGradeViewModel::ShowCommand()
 {
-    if (m_show == nullptr) {
-        m_show = new Command(
-            [this] {
-                m_services.navigation.NavigateToStudent(m_course.id, m_student.id,
-                                                        QStringLiteral("Views.StudentInCourseGradesView"));
-            },
-            {}, this);
-    }
-    return m_show;
+    return LazyCommand(m_show, this, [this] {
+        m_services.navigation.NavigateToStudent(m_course.id, m_student.id,
+                                                QStringLiteral("Views.StudentInCourseGradesView"));
+    });
 }
 
 Command* StudentInCourseAppointmentGradeViewModel::GradePreviousStudentCommand()
 {
-    if (m_previous == nullptr) {
-        m_previous = new Command([this] { Step(PreviousStudent); }, {}, this);
-    }
-    return m_previous;
+    return LazyCommand(m_previous, this, [this] { Step(PreviousStudent); });
 }
 
 Command* StudentInCourseAppointmentGradeViewModel::GradeNextStudentCommand()
 {
-    if (m_next == nullptr) {
-        m_next = new Command([this] { Step(NextStudent); }, {}, this);
-    }
-    return m_next;
+    return LazyCommand(m_next, this, [this] { Step(NextStudent); });
 }
 
 QCoro::Task<void> StudentInCourseAppointmentGradeViewModel::RemoveGrade()

@@ -11,6 +11,7 @@
 #include "localization/resources.h"
 #include "models/gradingsystemextensions.h"
 #include "viewmodels/common/dialogtemplates.h"
+#include "viewmodels/common/lazycommand.h"
 
 #include <QPointer>
 
@@ -84,34 +85,22 @@ QString CourseAppointmentGradeViewModel::DeleteMessage() const
 
 Command* CourseAppointmentGradeViewModel::EditCommand()
 {
-    if (m_edit == nullptr) {
-        m_edit = new Command([this]() { return ShowEditGradingCategoryDialog(); }, {}, this);
-    }
-    return m_edit;
+    return LazyCommand(m_edit, this, [this]() { return ShowEditGradingCategoryDialog(); });
 }
 
 Command* CourseAppointmentGradeViewModel::EditWeightCommand()
 {
-    if (m_editWeight == nullptr) {
-        m_editWeight = new Command([this]() { return EditWeight(); }, {}, this);
-    }
-    return m_editWeight;
+    return LazyCommand(m_editWeight, this, [this]() { return EditWeight(); });
 }
 
 Command* CourseAppointmentGradeViewModel::ShowDeleteFlyoutCommand()
 {
-    if (m_showDelete == nullptr) {
-        m_showDelete = new Command([this]() { return ShowDeleteFlyout(); }, {}, this);
-    }
-    return m_showDelete;
+    return LazyCommand(m_showDelete, this, [this]() { return ShowDeleteFlyout(); });
 }
 
 Command* CourseAppointmentGradeViewModel::DeleteCommand()
 {
-    if (m_delete == nullptr) {
-        m_delete = new Command([this]() { return Delete(); }, {}, this);
-    }
-    return m_delete;
+    return LazyCommand(m_delete, this, [this]() { return Delete(); });
 }
 
 QCoro::Task<void> CourseAppointmentGradeViewModel::ShowEditGradingCategoryDialog()

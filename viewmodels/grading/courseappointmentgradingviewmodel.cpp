@@ -22,6 +22,7 @@
 #include "localization/resources.h"
 #include "models/gradingsystemextensions.h"
 #include "viewmodels/common/dialogtemplates.h"
+#include "viewmodels/common/lazycommand.h"
 
 #include "common/runonworker.h"
 
@@ -702,11 +703,9 @@ void CourseAppointmentGradingViewModel::UpdateSeatingPlan()
 
 Command* CourseAppointmentGradingViewModel::AddGradeCommand()
 {
-    if (m_addGrade == nullptr) {
-        m_addGrade = new Command([this]() { return ShowAddGradeDialog(); },
-                                 [this] { return bool(m_services.createAddGrade); }, this);
-    }
-    return m_addGrade;
+    return LazyCommand(
+        m_addGrade, this, [this]() { return ShowAddGradeDialog(); },
+        [this] { return bool(m_services.createAddGrade); });
 }
 
 QCoro::Task<void> CourseAppointmentGradingViewModel::ShowAddGradeDialog()
@@ -737,28 +736,19 @@ QCoro::Task<void> CourseAppointmentGradingViewModel::ShowAddGradeDialog()
 
 Command* CourseAppointmentGradingViewModel::BatchGradingCommand()
 {
-    if (m_batchGrading == nullptr) {
-        m_batchGrading = new Command([this]() { return PerformBatchGrading(); }, {}, this);
-    }
-    return m_batchGrading;
+    return LazyCommand(m_batchGrading, this, [this]() { return PerformBatchGrading(); });
 }
 
 Command* CourseAppointmentGradingViewModel::GradeNowCommand()
 {
-    if (m_gradeNow == nullptr) {
-        m_gradeNow = new Command([this]() { return ShowSelectStudentsDialog(); }, {}, this);
-    }
-    return m_gradeNow;
+    return LazyCommand(m_gradeNow, this, [this]() { return ShowSelectStudentsDialog(); });
 }
 
 Command* CourseAppointmentGradingViewModel::ConfirmSelectStudentsForGradingCommand()
 {
-    if (m_confirmSelect == nullptr) {
-        m_confirmSelect =
-            new Command([this]() { return ConfirmSelectStudentsForGrading(); },
-                        [this] { return m_selectedGrades && !m_selectedGrades->isEmpty(); }, this);
-    }
-    return m_confirmSelect;
+    return LazyCommand(
+        m_confirmSelect, this, [this]() { return ConfirmSelectStudentsForGrading(); },
+        [this] { return m_selectedGrades && !m_selectedGrades->isEmpty(); });
 }
 
 QVariantList CourseAppointmentGradingViewModel::GradeObjects() const

@@ -1,6 +1,7 @@
 #include "viewmodels/grading/coursedetailgradingtreeviewmodel.h"
 
 #include "viewmodels/common/gradingmessages.h"
+#include "viewmodels/common/lazycommand.h"
 #include "viewmodels/common/menuitemviewmodel.h"
 #include "viewmodels/common/messenger.h"
 #include "viewmodels/common/objectlist.h"
@@ -101,35 +102,23 @@ bool CourseDetailGradingCategoryViewModel::CanAddGradingCategory() const
 
 Command* CourseDetailGradingCategoryViewModel::AddGradingCategoryCommand()
 {
-    if (m_add == nullptr) {
-        m_add = new Command([this]() { return AddGradingCategory(); },
-                            [this] { return CanAddGradingCategory(); }, this);
-    }
-    return m_add;
+    return LazyCommand(
+        m_add, this, [this]() { return AddGradingCategory(); }, [this] { return CanAddGradingCategory(); });
 }
 
 Command* CourseDetailGradingCategoryViewModel::EditGradingCategoryCommand()
 {
-    if (m_edit == nullptr) {
-        m_edit = new Command([this]() { return EditGradingCategory(); }, {}, this);
-    }
-    return m_edit;
+    return LazyCommand(m_edit, this, [this]() { return EditGradingCategory(); });
 }
 
 Command* CourseDetailGradingCategoryViewModel::DeleteGradingCategoryCommand()
 {
-    if (m_delete == nullptr) {
-        m_delete = new Command([this]() { return DeleteGradingCategory(); }, {}, this);
-    }
-    return m_delete;
+    return LazyCommand(m_delete, this, [this]() { return DeleteGradingCategory(); });
 }
 
 Command* CourseDetailGradingCategoryViewModel::EditWeightCommand()
 {
-    if (m_editWeight == nullptr) {
-        m_editWeight = new Command([this]() { return EditWeight(); }, {}, this);
-    }
-    return m_editWeight;
+    return LazyCommand(m_editWeight, this, [this]() { return EditWeight(); });
 }
 
 EditGradingCategoryViewModel* CourseDetailGradingCategoryViewModel::BuildNode(QObject*& scope)

@@ -11,7 +11,9 @@
 #include "contracts/imessageboxservice.h"
 #include "localization/resources.h"
 #include "models/gradingsystemextensions.h"
+#include "viewmodels/common/assignandnotify.h"
 #include "viewmodels/common/dialogtemplates.h"
+#include "viewmodels/common/lazycommand.h"
 #include "viewmodels/common/objectlist.h"
 
 #include <QCollator>
@@ -103,10 +105,7 @@ void GradingCategoryViewModel::SetGradingSystem(GradingSystemEnum)
 
 void GradingCategoryViewModel::SetParent(GradingCategoryViewModel* parent)
 {
-    if (parent != m_parent) {
-        m_parent = parent;
-        Q_EMIT parentChanged();
-    }
+    AssignAndNotify(m_parent, parent, this, &GradingCategoryViewModel::parentChanged);
 }
 
 QString GradingCategoryViewModel::Color() const
@@ -205,11 +204,7 @@ void EditGradingCategoryViewModel::SetWeight(std::optional<int> weight)
 
 void EditGradingCategoryViewModel::SetGradingSystem(GradingSystemEnum system)
 {
-    if (system == m_gradingSystem) {
-        return;
-    }
-    m_gradingSystem = system;
-    Q_EMIT gradingSystemChanged();
+    AssignAndNotify(m_gradingSystem, system, this, &EditGradingCategoryViewModel::gradingSystemChanged);
 }
 
 void EditGradingCategoryViewModel::SetParent(GradingCategoryViewModel* parent)
@@ -312,11 +307,9 @@ bool EditGradingCategoryViewModel::CanConfirmChanges() const
 
 Command* EditGradingCategoryViewModel::ConfirmChangesCommand()
 {
-    if (m_confirm == nullptr) {
-        m_confirm = new Command([this]() { return ConfirmChangesCommandExecute(); },
-                                [this] { return CanConfirmChanges(); }, this);
-    }
-    return m_confirm;
+    return LazyCommand(
+        m_confirm, this, [this]() { return ConfirmChangesCommandExecute(); },
+        [this] { return CanConfirmChanges(); });
 }
 
 QCoro::Task<void> EditGradingCategoryViewModel::ConfirmChangesCommandExecute()
@@ -381,34 +374,22 @@ QVariantList EditGradingCategoryViewModel::MenuItemObjects()
 
 Command* EditGradingCategoryViewModel::CreateGradingCriteriaCommand()
 {
-    if (m_create == nullptr) {
-        m_create = new Command([this]() { return CreateGradingCriteria(); }, {}, this);
-    }
-    return m_create;
+    return LazyCommand(m_create, this, [this]() { return CreateGradingCriteria(); });
 }
 
 Command* EditGradingCategoryViewModel::EditGradingCriteriaCommand()
 {
-    if (m_edit == nullptr) {
-        m_edit = new Command([this]() { return EditGradingCriteria(); }, {}, this);
-    }
-    return m_edit;
+    return LazyCommand(m_edit, this, [this]() { return EditGradingCriteria(); });
 }
 
 Command* EditGradingCategoryViewModel::ShowDeleteFlyoutCommand()
 {
-    if (m_delete == nullptr) {
-        m_delete = new Command([this]() { return ShowDeleteFlyout(); }, {}, this);
-    }
-    return m_delete;
+    return LazyCommand(m_delete, this, [this]() { return ShowDeleteFlyout(); });
 }
 
 Command* EditGradingCategoryViewModel::EditWeightCommand()
 {
-    if (m_editWeight == nullptr) {
-        m_editWeight = new Command([this]() { return EditWeight(); }, {}, this);
-    }
-    return m_editWeight;
+    return LazyCommand(m_editWeight, this, [this]() { return EditWeight(); });
 }
 
 QCoro::Task<void> EditGradingCategoryViewModel::CreateGradingCriteria()
@@ -615,18 +596,14 @@ void AddChildGradingCategoryViewModel::SetTitle(const QString& title)
 
 void AddChildGradingCategoryViewModel::SetDescription(const QString& description)
 {
-    if (description != m_description) {
-        m_description = description;
-        Q_EMIT displayDescriptionChanged();
-    }
+    AssignAndNotify(m_description, description, this,
+                    &AddChildGradingCategoryViewModel::displayDescriptionChanged);
 }
 
 Command* AddChildGradingCategoryViewModel::ConfirmCommand()
 {
-    if (m_confirm == nullptr) {
-        m_confirm = new Command([this]() { return Confirm(); }, [this] { return !m_title.isEmpty(); }, this);
-    }
-    return m_confirm;
+    return LazyCommand(
+        m_confirm, this, [this]() { return Confirm(); }, [this] { return !m_title.isEmpty(); });
 }
 
 QCoro::Task<void> AddChildGradingCategoryViewModel::Confirm()

@@ -8,8 +8,10 @@
 #include "contracts/imessageboxservice.h"
 #include "localization/resources.h"
 #include "models/gradingsystemextensions.h"
+#include "viewmodels/common/assignandnotify.h"
 #include "viewmodels/common/dialogtemplates.h"
 #include "viewmodels/common/icontentdialogservice.h"
+#include "viewmodels/common/lazycommand.h"
 #include "viewmodels/common/objectlist.h"
 
 #include <QLocale>
@@ -72,10 +74,7 @@ void PointGradeViewModel::SetMinimumText(const QString& text)
 
 void PointGradeViewModel::SetMaximum(double maximum)
 {
-    if (maximum != m_maximum) {
-        m_maximum = maximum;
-        Q_EMIT maximumChanged();
-    }
+    AssignAndNotify(m_maximum, maximum, this, &PointGradeViewModel::maximumChanged);
 }
 
 bool PointGradeViewModel::IsEnabled() const
@@ -215,11 +214,8 @@ QString AddGradingKeyViewModel::LimitsText() const
 
 Command* AddGradingKeyViewModel::SavePointsKeyCommand()
 {
-    if (m_save == nullptr) {
-        m_save = new Command([this]() { return SavePointsKeyCommandExecute(); }, [this] { return CanSave(); },
-                             this);
-    }
-    return m_save;
+    return LazyCommand(
+        m_save, this, [this]() { return SavePointsKeyCommandExecute(); }, [this] { return CanSave(); });
 }
 
 QCoro::Task<void> AddGradingKeyViewModel::SavePointsKeyCommandExecute()
@@ -320,18 +316,12 @@ QVariantList GradingKeyViewModel::MenuItemObjects()
 
 Command* GradingKeyViewModel::EditGradingKeyCommand()
 {
-    if (m_edit == nullptr) {
-        m_edit = new Command([this]() { return EditGradingKeyCommandExecute(); }, {}, this);
-    }
-    return m_edit;
+    return LazyCommand(m_edit, this, [this]() { return EditGradingKeyCommandExecute(); });
 }
 
 Command* GradingKeyViewModel::DeleteGradingKeyCommand()
 {
-    if (m_delete == nullptr) {
-        m_delete = new Command([this]() { return DeleteGradingKeyCommandExecute(); }, {}, this);
-    }
-    return m_delete;
+    return LazyCommand(m_delete, this, [this]() { return DeleteGradingKeyCommandExecute(); });
 }
 
 QCoro::Task<void> GradingKeyViewModel::EditGradingKeyCommandExecute()
@@ -422,10 +412,7 @@ void GradingKeysViewModel::stopListening()
 
 Command* GradingKeysViewModel::AddGradingKeyCommand()
 {
-    if (m_add == nullptr) {
-        m_add = new Command([this]() { return AddGradingKeyCommandExecute(); }, {}, this);
-    }
-    return m_add;
+    return LazyCommand(m_add, this, [this]() { return AddGradingKeyCommandExecute(); });
 }
 
 QCoro::Task<void> GradingKeysViewModel::AddGradingKeyCommandExecute()

@@ -13,6 +13,7 @@
 #include "localization/resources.h"
 #include "models/gradingsystemextensions.h"
 #include "viewmodels/common/dialogtemplates.h"
+#include "viewmodels/common/lazycommand.h"
 
 #include <QLocale>
 
@@ -111,10 +112,7 @@ void StudentDetailGradeViewModel::Recalculate()
 
 Command* StudentDetailGradeViewModel::ChangeGradeCommand()
 {
-    if (m_change == nullptr) {
-        m_change = new Command([this]() { return ChangeGrade(); }, {}, this);
-    }
-    return m_change;
+    return LazyCommand(m_change, this, [this]() { return ChangeGrade(); });
 }
 
 Command* StudentDetailGradeViewModel::ShowLessonCommand()

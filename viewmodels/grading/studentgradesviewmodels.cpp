@@ -17,7 +17,9 @@
 #include "core/membershipgradingtreesource.h"
 #include "localization/resources.h"
 #include "models/gradecalculationbehavior.h"
+#include "viewmodels/common/assignandnotify.h"
 #include "viewmodels/common/dialogtemplates.h"
+#include "viewmodels/common/lazycommand.h"
 
 #include <QLocale>
 
@@ -148,10 +150,7 @@ void GradeViewModel::Init(const vellora::Course& course, const vellora::Student&
 
 void GradeViewModel::SetRemarks(const QString& remarks)
 {
-    if (remarks != m_remarks) {
-        m_remarks = remarks;
-        Q_EMIT remarksChanged();
-    }
+    AssignAndNotify(m_remarks, remarks, this, &GradeViewModel::remarksChanged);
 }
 
 ChooseGradeViewModel* GradeViewModel::ChooseOverwriteGrade()
@@ -197,10 +196,7 @@ QCoro::Task<void> GradeViewModel::SetPoints(std::optional<float>)
 
 Command* GradeViewModel::ConfirmOverwriteGradeCommand()
 {
-    if (m_confirm == nullptr) {
-        m_confirm = new Command([this]() { return ConfirmOverwriteGrade(); }, {}, this);
-    }
-    return m_confirm;
+    return LazyCommand(m_confirm, this, [this]() { return ConfirmOverwriteGrade(); });
 }
 
 QCoro::Task<void> GradeViewModel::ConfirmOverwriteGrade()
@@ -258,10 +254,7 @@ QCoro::Task<void> OverwriteGradeViewModel::SetPoints(std::optional<float>)
 
 Command* OverwriteGradeViewModel::ConfirmOverwriteGradeCommand()
 {
-    if (m_confirm == nullptr) {
-        m_confirm = new Command([this]() { return ConfirmOverwriteGrade(); }, {}, this);
-    }
-    return m_confirm;
+    return LazyCommand(m_confirm, this, [this]() { return ConfirmOverwriteGrade(); });
 }
 
 QCoro::Task<void> OverwriteGradeViewModel::ConfirmOverwriteGrade()
@@ -388,19 +381,14 @@ QVariantList StudentInCourseGradeNodeViewModel::MenuItemObjects()
 
 Command* StudentInCourseGradeNodeViewModel::ShowGradeCommand()
 {
-    if (m_show == nullptr) {
-        m_show = new Command([this]() { return ShowGrade(); },
-                             [this] { return !IsCategory() && Appointment().has_value(); }, this);
-    }
-    return m_show;
+    return LazyCommand(
+        m_show, this, [this]() { return ShowGrade(); },
+        [this] { return !IsCategory() && Appointment().has_value(); });
 }
 
 Command* StudentInCourseGradeNodeViewModel::OverwriteGradeCommand()
 {
-    if (m_overwrite == nullptr) {
-        m_overwrite = new Command([this]() { return OverwriteGrade(); }, {}, this);
-    }
-    return m_overwrite;
+    return LazyCommand(m_overwrite, this, [this]() { return OverwriteGrade(); });
 }
 
 Command* StudentInCourseGradeNodeViewModel::RemoveOverwrittenGradeCommand()
@@ -416,10 +404,7 @@ Command* StudentInCourseGradeNodeViewModel::RemoveOverwrittenGradeCommand()
 
 Command* StudentInCourseGradeNodeViewModel::EditRemarkCommand()
 {
-    if (m_editRemark == nullptr) {
-        m_editRemark = new Command([this]() { return EditRemark(); }, {}, this);
-    }
-    return m_editRemark;
+    return LazyCommand(m_editRemark, this, [this]() { return EditRemark(); });
 }
 
 QCoro::Task<void> StudentInCourseGradeNodeViewModel::ShowGrade()
@@ -627,10 +612,7 @@ void StudentInCourseGradesViewModel::Apply(StudentGradeRows rows)
 
 void StudentInCourseGradesViewModel::SetIsLoading(bool loading)
 {
-    if (loading != m_isLoading) {
-        m_isLoading = loading;
-        Q_EMIT isLoadingChanged();
-    }
+    AssignAndNotify(m_isLoading, loading, this, &StudentInCourseGradesViewModel::isLoadingChanged);
 }
 
 QVariantList StudentInCourseGradesViewModel::GradeNodeObjects() const

@@ -11,6 +11,7 @@
 #include "contracts/ivellorasettingsservice.h"
 #include "localization/resources.h"
 #include "viewmodels/common/dialogtemplates.h"
+#include "viewmodels/common/lazycommand.h"
 
 #include "common/runonworker.h"
 
@@ -262,16 +263,11 @@ void CourseAppointmentAttendancesViewModel::UpdateSeatingPlan()
 
 Command* CourseAppointmentAttendancesViewModel::ShowAttendanceLegendCommand()
 {
-    if (m_showLegend == nullptr) {
-        m_showLegend = new Command(
-            [this]() -> QCoro::Task<void> {
-                DialogRequest request(this, Resources::AttendanceLegend(), CourseTemplates::AttendanceLegend,
-                                      Resources::Close());
-                co_await m_services.rows.dialogs.ShowAsync(request);
-            },
-            {}, this);
-    }
-    return m_showLegend;
+    return LazyCommand(m_showLegend, this, [this]() -> QCoro::Task<void> {
+        DialogRequest request(this, Resources::AttendanceLegend(), CourseTemplates::AttendanceLegend,
+                              Resources::Close());
+        co_await m_services.rows.dialogs.ShowAsync(request);
+    });
 }
 
 } // namespace vellora

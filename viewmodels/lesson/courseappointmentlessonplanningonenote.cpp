@@ -27,7 +27,9 @@
 #include "contracts/ivellorasettingsservice.h"
 #include "contracts/iwebauthenticationservice.h"
 #include "localization/resources.h"
+#include "viewmodels/common/assignandnotify.h"
 #include "viewmodels/common/dialogtemplates.h"
+#include "viewmodels/common/lazycommand.h"
 
 #include <QFileInfo>
 #include <QPointer>
@@ -98,18 +100,14 @@ void CourseAppointmentLessonPlanningViewModel::SetIsLoadingHtml(bool loading)
 
 void CourseAppointmentLessonPlanningViewModel::SetDisplayTitle(const QString& title)
 {
-    if (m_displayTitle != title) {
-        m_displayTitle = title;
-        Q_EMIT displayTitleChanged();
-    }
+    AssignAndNotify(m_displayTitle, title, this,
+                    &CourseAppointmentLessonPlanningViewModel::displayTitleChanged);
 }
 
 void CourseAppointmentLessonPlanningViewModel::SetOneNoteMessage(const QString& message)
 {
-    if (m_oneNoteMessage != message) {
-        m_oneNoteMessage = message;
-        Q_EMIT oneNoteStateChanged();
-    }
+    AssignAndNotify(m_oneNoteMessage, message, this,
+                    &CourseAppointmentLessonPlanningViewModel::oneNoteStateChanged);
 }
 
 bool CourseAppointmentLessonPlanningViewModel::OneNoteTextPivotItemIsActive() const
@@ -184,10 +182,7 @@ Command* CourseAppointmentLessonPlanningViewModel::Cached(Command*& slot,
                                                           std::function<QCoro::Task<void>()> action,
                                                           std::function<bool()> can)
 {
-    if (slot == nullptr) {
-        slot = new Command(std::move(action), std::move(can), this);
-    }
-    return slot;
+    return LazyCommand(slot, this, std::move(action), std::move(can));
 }
 
 Command* CourseAppointmentLessonPlanningViewModel::ConnectToOneNoteCommand()

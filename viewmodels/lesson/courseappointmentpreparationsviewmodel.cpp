@@ -3,6 +3,7 @@
 #include "viewmodels/checklists/addchecklistviewmodels.h"
 #include "viewmodels/checklists/checklistmessages.h"
 #include "viewmodels/common/icontentdialogservice.h"
+#include "viewmodels/common/lazycommand.h"
 #include "viewmodels/common/messenger.h"
 
 #include "contracts/icommandservice.h"
@@ -167,11 +168,9 @@ void CourseAppointmentPreparationsViewModel::SetTodoList(TodoListViewModel* list
 
 Command* CourseAppointmentPreparationsViewModel::ShowAddTodosCommand()
 {
-    if (m_showAddTodos == nullptr) {
-        m_showAddTodos = new Command([this]() { return ShowAddTodoListDialog(); },
-                                     [this] { return !m_isDialogOpen; }, this);
-    }
-    return m_showAddTodos;
+    return LazyCommand(
+        m_showAddTodos, this, [this]() { return ShowAddTodoListDialog(); },
+        [this] { return !m_isDialogOpen; });
 }
 
 QCoro::Task<void> CourseAppointmentPreparationsViewModel::ShowAddTodoListDialog()

@@ -1,6 +1,8 @@
 #include "viewmodels/lesson/editseatingplanviewmodel.h"
 
+#include "viewmodels/common/assignandnotify.h"
 #include "viewmodels/common/globalconstants.h"
+#include "viewmodels/common/lazycommand.h"
 #include "viewmodels/common/lessonmessages.h"
 #include "viewmodels/common/messenger.h"
 #include "viewmodels/students/studentviewmodelhelper.h"
@@ -525,10 +527,7 @@ void EditSeatingPlanViewModel::removeStudent()
 
 void EditSeatingPlanViewModel::SetErrorText(const QString& text)
 {
-    if (text != m_errorText) {
-        m_errorText = text;
-        Q_EMIT errorTextChanged();
-    }
+    AssignAndNotify(m_errorText, text, this, &EditSeatingPlanViewModel::errorTextChanged);
 }
 
 QString EditSeatingPlanViewModel::Title() const
@@ -548,43 +547,28 @@ QString EditSeatingPlanViewModel::Color() const
 
 Command* EditSeatingPlanViewModel::SaveCommandGoBack()
 {
-    if (m_save == nullptr) {
-        m_save = new Command(
-            [this]() -> QCoro::Task<void> {
-                INavigationService& navigation = m_services.navigation;
-                if (co_await Save()) {
-                    co_await navigation.GoBack();
-                }
-            },
-            {}, this);
-    }
-    return m_save;
+    return LazyCommand(m_save, this, [this]() -> QCoro::Task<void> {
+        INavigationService& navigation = m_services.navigation;
+        if (co_await Save()) {
+            co_await navigation.GoBack();
+        }
+    });
 }
 
 Command* EditSeatingPlanViewModel::CancelSaveCommand()
 {
-    if (m_cancel == nullptr) {
-        m_cancel = new Command(
-            [this]() -> QCoro::Task<void> {
-                INavigationService& navigation = m_services.navigation;
-                co_await navigation.GoBack();
-            },
-            {}, this);
-    }
-    return m_cancel;
+    return LazyCommand(m_cancel, this, [this]() -> QCoro::Task<void> {
+        INavigationService& navigation = m_services.navigation;
+        co_await navigation.GoBack();
+    });
 }
 
 Command* EditSeatingPlanViewModel::ShowHelpCommand()
 {
-    if (m_help == nullptr) {
-        m_help = new Command(
-            [this]() -> QCoro::Task<void> {
-                co_await m_services.messageBoxes.ShowAsync(Resources::EditSeatingPlanHelpAndroid(),
-                                                           Resources::Help());
-            },
-            {}, this);
-    }
-    return m_help;
+    return LazyCommand(m_help, this, [this]() -> QCoro::Task<void> {
+        co_await m_services.messageBoxes.ShowAsync(Resources::EditSeatingPlanHelpAndroid(),
+                                                   Resources::Help());
+    });
 }
 
 } // namespace vellora

@@ -1,5 +1,8 @@
 #include "viewmodels/lesson/selectonenotepageviewmodel.h"
 
+#include "viewmodels/common/assignandnotify.h"
+#include "viewmodels/common/lazycommand.h"
+
 #include "contracts/icachingservice.h"
 #include "contracts/icommandservice.h"
 #include "contracts/ioauthloginservice.h"
@@ -100,38 +103,27 @@ QString OneNoteSectionViewModel::DisplayName() const
 
 void OneNoteSectionViewModel::SetIsExpanded(bool expanded)
 {
-    if (m_isExpanded != expanded) {
-        m_isExpanded = expanded;
-        Q_EMIT isExpandedChanged();
-    }
+    AssignAndNotify(m_isExpanded, expanded, this, &OneNoteSectionViewModel::isExpandedChanged);
 }
 
 void OneNoteSectionViewModel::SetIsSelected(bool selected)
 {
-    if (m_isSelected != selected) {
-        m_isSelected = selected;
-        Q_EMIT isSelectedChanged();
-    }
+    AssignAndNotify(m_isSelected, selected, this, &OneNoteSectionViewModel::isSelectedChanged);
 }
 
 Command* OneNoteSectionViewModel::ExpandCollapseCommand()
 {
-    if (m_expandCollapse == nullptr) {
-        m_expandCollapse = new Command(
-            [this] {
-                if (m_notebook == nullptr) {
-                    return;
-                }
-                if (m_isExpanded) {
-                    m_notebook->CollapseSection(Id());
-                } else {
-                    m_notebook->ExpandSection(Id());
-                }
-                SetIsExpanded(!m_isExpanded);
-            },
-            {}, this);
-    }
-    return m_expandCollapse;
+    return LazyCommand(m_expandCollapse, this, [this] {
+        if (m_notebook == nullptr) {
+            return;
+        }
+        if (m_isExpanded) {
+            m_notebook->CollapseSection(Id());
+        } else {
+            m_notebook->ExpandSection(Id());
+        }
+        SetIsExpanded(!m_isExpanded);
+    });
 }
 
 // --- OneNoteSectionRows ---
@@ -268,10 +260,7 @@ QString OneNotePageViewModel::DisplayName() const
 
 void OneNotePageViewModel::SetIsSelected(bool selected)
 {
-    if (m_isSelected != selected) {
-        m_isSelected = selected;
-        Q_EMIT isSelectedChanged();
-    }
+    AssignAndNotify(m_isSelected, selected, this, &OneNotePageViewModel::isSelectedChanged);
 }
 
 // --- SelectOneNotePageViewModel ---
@@ -307,10 +296,7 @@ void SelectOneNotePageViewModel::SetIsLoadingNotebooks(bool loading)
 
 void SelectOneNotePageViewModel::SetIsLoadingPages(bool loading)
 {
-    if (m_isLoadingPages != loading) {
-        m_isLoadingPages = loading;
-        Q_EMIT isLoadingPagesChanged();
-    }
+    AssignAndNotify(m_isLoadingPages, loading, this, &SelectOneNotePageViewModel::isLoadingPagesChanged);
 }
 
 void SelectOneNotePageViewModel::ReplaceNotebooks(QList<OneNoteNotebookViewModel*> notebooks)
@@ -566,26 +552,22 @@ QCoro::Task<std::optional<vellora::Appointment>> SelectOneNotePageViewModel::Sav
 
 Command* SelectOneNotePageViewModel::RefreshCommand()
 {
-    if (m_refresh == nullptr) {
-        m_refresh = new Command(
-            [this]() -> QCoro::Task<void> {
-                if (m_isLoadingNotebooks) {
-                    co_return;
-                }
-                QCoro::Task<void> loading = LoadNotebooks(true);
-                co_await std::move(loading);
-            },
-            [this] { return !m_isLoadingNotebooks; }, this);
-    }
-    return m_refresh;
+    return LazyCommand(
+        m_refresh, this,
+        [this]() -> QCoro::Task<void> {
+            if (m_isLoadingNotebooks) {
+                co_return;
+            }
+            QCoro::Task<void> loading = LoadNotebooks(true);
+            co_await std::move(loading);
+        },
+        [this] { return !m_isLoadingNotebooks; });
 }
 
 Command* SelectOneNotePageViewModel::ConfirmOneNoteSelectionCommand()
 {
-    if (m_confirm == nullptr) {
-        m_confirm = new Command([] {}, [this] { return m_selectedPage != nullptr; }, this);
-    }
-    return m_confirm;
+    return LazyCommand(
+        m_confirm, this, [] {}, [this] { return m_selectedPage != nullptr; });
 }
 
 } // namespace vellora

@@ -1,6 +1,8 @@
 #include "viewmodels/schedule/acceptcanceldaysviewmodel.h"
 
+#include "viewmodels/common/assignandnotify.h"
 #include "viewmodels/common/command.h"
+#include "viewmodels/common/lazycommand.h"
 #include "viewmodels/common/messenger.h"
 #include "viewmodels/schedule/schedulemessages.h"
 
@@ -59,20 +61,14 @@ void AcceptCancelDaysViewModel::SetCancelReason(const QString& reason)
 
 void AcceptCancelDaysViewModel::SetMoveLessons(bool move)
 {
-    if (move != m_moveLessons) {
-        m_moveLessons = move;
-        Q_EMIT moveLessonsChanged();
-    }
+    AssignAndNotify(m_moveLessons, move, this, &AcceptCancelDaysViewModel::moveLessonsChanged);
 }
 
 Command* AcceptCancelDaysViewModel::ConfirmCancelDaysCommand()
 {
-    if (m_confirmCommand == nullptr) {
-        m_confirmCommand = new Command(
-            [this] { return Confirm(); },
-            [this] { return !m_confirmed && (!m_cancelMode || !m_cancelReason.isEmpty()); }, this);
-    }
-    return m_confirmCommand;
+    return LazyCommand(
+        m_confirmCommand, this, [this] { return Confirm(); },
+        [this] { return !m_confirmed && (!m_cancelMode || !m_cancelReason.isEmpty()); });
 }
 
 QCoro::Task<void> AcceptCancelDaysViewModel::Confirm()

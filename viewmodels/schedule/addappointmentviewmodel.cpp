@@ -1,6 +1,7 @@
 #include "viewmodels/schedule/addappointmentviewmodel.h"
 
 #include "viewmodels/common/command.h"
+#include "viewmodels/common/lazycommand.h"
 #include "viewmodels/common/messenger.h"
 #include "viewmodels/schedule/repetitionchoices.h"
 #include "viewmodels/schedule/schedulemessages.h"
@@ -132,17 +133,12 @@ void AddAppointmentViewModel::SetTime()
 
 Command* AddAppointmentViewModel::SetMultipleDaysCommand()
 {
-    if (m_setMultipleDaysCommand == nullptr) {
-        m_setMultipleDaysCommand = new Command(
-            [this] {
-                m_hasMultipleDays = true;
-                m_isLastDayVisible = false;
-                m_frequency = AppointmentRuleRepetitionEnum::Once;
-                Changed();
-            },
-            {}, this);
-    }
-    return m_setMultipleDaysCommand;
+    return LazyCommand(m_setMultipleDaysCommand, this, [this] {
+        m_hasMultipleDays = true;
+        m_isLastDayVisible = false;
+        m_frequency = AppointmentRuleRepetitionEnum::Once;
+        Changed();
+    });
 }
 
 QCoro::Task<void> AddAppointmentViewModel::Save()

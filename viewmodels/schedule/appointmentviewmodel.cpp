@@ -20,7 +20,9 @@
 #include "contracts/inavigationservice.h"
 #include "localization/resources.h"
 #include "models/appointmentrule.h"
+#include "viewmodels/common/assignandnotify.h"
 #include "viewmodels/common/dialogtemplates.h"
+#include "viewmodels/common/lazycommand.h"
 
 #include <QColor>
 #include <QLocale>
@@ -115,11 +117,7 @@ bool AppointmentViewModel::CanMoveLessons() const
 
 void AppointmentViewModel::SetFirstDay(const DateTime& day)
 {
-    if (day == m_firstDay) {
-        return;
-    }
-    m_firstDay = day;
-    Q_EMIT changed();
+    AssignAndNotify(m_firstDay, day, this, &AppointmentViewModel::changed);
 }
 
 int AppointmentViewModel::DurationInMinutes() const
@@ -418,11 +416,7 @@ void AppointmentViewModel::SetOverwriteCancelReason(const QString& reason)
 
 void AppointmentViewModel::SetMoveLessons(bool move)
 {
-    if (move == m_moveLessons) {
-        return;
-    }
-    m_moveLessons = move;
-    Q_EMIT moveLessonsChanged();
+    AssignAndNotify(m_moveLessons, move, this, &AppointmentViewModel::moveLessonsChanged);
 }
 
 void AppointmentViewModel::RefreshCancelCommand()
@@ -435,11 +429,9 @@ void AppointmentViewModel::RefreshCancelCommand()
 Command* AppointmentViewModel::Cached(const char* key, std::function<QCoro::Task<void>()> action,
                                       std::function<bool()> can)
 {
-    Command*& slot = m_commandCache[QByteArray(key)];
-    if (slot == nullptr) {
-        slot = new Command([action = std::move(action)]() { return action(); }, std::move(can), this);
-    }
-    return slot;
+    return LazyCommand(
+        m_commandCache[QByteArray(key)], this, [action = std::move(action)]() { return action(); },
+        std::move(can));
 }
 
 // ---- Commands on one occurrence ----------------------------------------------------------------

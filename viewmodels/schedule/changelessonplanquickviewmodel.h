@@ -1,5 +1,7 @@
 #pragma once
 
+#include "viewmodels/common/assignandnotify.h"
+
 #include "models/appointment.h"
 
 #include <QObject>
@@ -28,18 +30,13 @@ public:
     QString Topic() const { return m_topic; }
     void SetTopic(const QString& topic)
     {
-        if (topic != m_topic) {
-            m_topic = topic;
-            Q_EMIT topicChanged();
-        }
+        AssignAndNotify(m_topic, topic, this, &ChangeLessonPlanQuickViewModel::topicChanged);
     }
     QString Description() const { return m_description; }
     void SetDescription(const QString& description)
     {
-        if (description != m_description) {
-            m_description = description;
-            Q_EMIT descriptionChanged();
-        }
+        AssignAndNotify(m_description, description, this,
+                        &ChangeLessonPlanQuickViewModel::descriptionChanged);
     }
 
 Q_SIGNALS:

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "viewmodels/common/assignandnotify.h"
 #include "viewmodels/common/command.h"
 #include "viewmodels/common/idialogviewmodel.h"
 
@@ -36,10 +37,7 @@ public:
     bool IsSelected() const { return m_isSelected; }
     void SetIsSelected(bool selected)
     {
-        if (selected != m_isSelected) {
-            m_isSelected = selected;
-            Q_EMIT isSelectedChanged();
-        }
+        AssignAndNotify(m_isSelected, selected, this, &CalendarViewModel::isSelectedChanged);
     }
 
 Q_SIGNALS:

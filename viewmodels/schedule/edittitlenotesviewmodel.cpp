@@ -6,6 +6,7 @@
 
 #include "contracts/icommandservice.h"
 #include "localization/resources.h"
+#include "viewmodels/common/assignandnotify.h"
 #include "viewmodels/common/dialogtemplates.h"
 
 namespace vellora {
@@ -61,18 +62,12 @@ QString EditTitleNotesViewModel::SecondaryButtonText() const
 
 void EditTitleNotesViewModel::SetEditTitle(const QString& title)
 {
-    if (title != m_title) {
-        m_title = title;
-        Q_EMIT editTitleChanged();
-    }
+    AssignAndNotify(m_title, title, this, &EditTitleNotesViewModel::editTitleChanged);
 }
 
 void EditTitleNotesViewModel::SetEditDescription(const QString& description)
 {
-    if (description != m_description) {
-        m_description = description;
-        Q_EMIT editDescriptionChanged();
-    }
+    AssignAndNotify(m_description, description, this, &EditTitleNotesViewModel::editDescriptionChanged);
 }
 
 QCoro::Task<void> EditTitleNotesViewModel::PrimaryButtonCommandExecute()

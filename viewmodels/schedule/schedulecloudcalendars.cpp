@@ -17,6 +17,7 @@
 #include "localization/resources.h"
 #include "models/appointmentrulerepetitionenum.h"
 #include "viewmodels/common/dialogtemplates.h"
+#include "viewmodels/common/lazycommand.h"
 
 #include "common/messageof.h"
 
@@ -183,10 +184,7 @@ QStringList ScheduleCloudCalendars::CalendarIds() const
 Command* ScheduleCloudCalendars::Cached(Command*& slot, std::function<QCoro::Task<void>()> action,
                                         std::function<bool()> can)
 {
-    if (slot == nullptr) {
-        slot = new Command(std::move(action), std::move(can), this);
-    }
-    return slot;
+    return LazyCommand(slot, this, std::move(action), std::move(can));
 }
 
 Command* ScheduleCloudCalendars::ConnectToCalendarCommand()

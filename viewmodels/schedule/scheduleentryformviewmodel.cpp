@@ -1,5 +1,6 @@
 #include "viewmodels/schedule/scheduleentryformviewmodel.h"
 
+#include "viewmodels/common/lazycommand.h"
 #include "viewmodels/common/messenger.h"
 #include "viewmodels/schedule/repetitionchoices.h"
 #include "viewmodels/schedule/schedulemessages.h"
@@ -81,41 +82,34 @@ void ScheduleEntryFormViewModel::Changed()
 
 Command* ScheduleEntryFormViewModel::SaveCommand()
 {
-    if (m_saveCommand == nullptr) {
-        m_saveCommand = new Command(
-            [this]() -> QCoro::Task<void> {
-                // Add is pressed once: a second press while the first is stored adds nothing.
-                if (!CanSave()) {
-                    co_return;
-                }
-                m_saveStarted = true;
-                try {
-                    co_await Save();
-                } catch (...) {
-                    // A failed save may be tried again from the open dialog.
-                    m_saveStarted = false;
-                    Changed();
-                    throw;
-                }
-                m_messenger.Send(CloseDialogMessage{this});
-                m_messenger.Send(UpdateScheduleMessage{});
-            },
-            [this] { return CanSave(); }, this);
-    }
-    return m_saveCommand;
+    return LazyCommand(
+        m_saveCommand, this,
+        [this]() -> QCoro::Task<void> {
+            // Add is pressed once: a second press while the first is stored adds nothing.
+            if (!CanSave()) {
+                co_return;
+            }
+            m_saveStarted = true;
+            try {
+                co_await Save();
+            } catch (...) {
+                // A failed save may be tried again from the open dialog.
+                m_saveStarted = false;
+                Changed();
+                throw;
+            }
+            m_messenger.Send(CloseDialogMessage{this});
+            m_messenger.Send(UpdateScheduleMessage{});
+        },
+        [this] { return CanSave(); });
 }
 
 Command* ScheduleEntryFormViewModel::SetTimeCommand()
 {
-    if (m_setTimeCommand == nullptr) {
-        m_setTimeCommand = new Command(
-            [this] {
-                SetTime();
-                Changed();
-            },
-            {}, this);
-    }
-    return m_setTimeCommand;
+    return LazyCommand(m_setTimeCommand, this, [this] {
+        SetTime();
+        Changed();
+    });
 }
 
 } // namespace vellora

@@ -22,7 +22,9 @@
 #include "contracts/ivellorasettingsservice.h"
 #include "core/recurrence.h"
 #include "localization/resources.h"
+#include "viewmodels/common/assignandnotify.h"
 #include "viewmodels/common/dialogtemplates.h"
+#include "viewmodels/common/lazycommand.h"
 #include "viewmodels/common/objectlist.h"
 
 #include <QLocale>
@@ -121,11 +123,7 @@ QString ScheduleViewModel::Title() const
 
 void ScheduleViewModel::SetCurrentDate(const DateTime& date)
 {
-    if (date == m_currentDate) {
-        return;
-    }
-    m_currentDate = date;
-    Q_EMIT currentDateChanged();
+    AssignAndNotify(m_currentDate, date, this, &ScheduleViewModel::currentDateChanged);
 }
 
 QString ScheduleViewModel::CalendarWeekText() const
@@ -187,10 +185,7 @@ QList<DateTime> ScheduleViewModel::VisibleDays() const
 
 void ScheduleViewModel::SetLoadError(const QString& error)
 {
-    if (error != m_loadError) {
-        m_loadError = error;
-        Q_EMIT loadErrorChanged();
-    }
+    AssignAndNotify(m_loadError, error, this, &ScheduleViewModel::loadErrorChanged);
 }
 
 QCoro::Task<void> ScheduleViewModel::LoadSchedule(QList<DateTime> days)
@@ -378,11 +373,7 @@ DateTime ScheduleViewModel::GetInitialDateForDialog() const
 Command* ScheduleViewModel::Cached(const char* key, std::function<QCoro::Task<void>(QVariant)> action,
                                    std::function<bool()> can)
 {
-    Command*& slot = m_commandCache[QByteArray(key)];
-    if (slot == nullptr) {
-        slot = new Command(std::move(action), std::move(can), this);
-    }
-    return slot;
+    return LazyCommand(m_commandCache[QByteArray(key)], this, std::move(action), std::move(can));
 }
 
 Command* ScheduleViewModel::ShowTodayCommand()

@@ -1,6 +1,7 @@
 #include "viewmodels/settings/aboutsettingsviewmodel.h"
 
 #include "viewmodels/common/command.h"
+#include "viewmodels/common/lazycommand.h"
 
 #include "common/error.h"
 #include "contracts/iapplicationinfoservice.h"
@@ -136,18 +137,13 @@ int AboutSettingsViewModel::titleTapped(int tapsSoFar)
 
 Command* AboutSettingsViewModel::OpenHyperlinkCommand()
 {
-    if (m_openHyperlink == nullptr) {
-        m_openHyperlink = new Command(
-            [this](QVariant link) -> QCoro::Task<void> {
-                const QUrl address(link.toString(), QUrl::StrictMode);
-                if (!address.isValid() || address.isRelative()) {
-                    throw ArgumentError(u"%1 is no absolute address."_s.arg(link.toString()));
-                }
-                co_await m_services.launcher.LaunchUriAsync(address);
-            },
-            {}, this);
-    }
-    return m_openHyperlink;
+    return LazyCommand(m_openHyperlink, this, [this](QVariant link) -> QCoro::Task<void> {
+        const QUrl address(link.toString(), QUrl::StrictMode);
+        if (!address.isValid() || address.isRelative()) {
+            throw ArgumentError(u"%1 is no absolute address."_s.arg(link.toString()));
+        }
+        co_await m_services.launcher.LaunchUriAsync(address);
+    });
 }
 
 } // namespace vellora

@@ -1,6 +1,7 @@
 #include "viewmodels/settings/debugsettingsviewmodel.h"
 
 #include "viewmodels/common/command.h"
+#include "viewmodels/common/lazycommand.h"
 
 namespace vellora {
 
@@ -10,10 +11,7 @@ DebugSettingsViewModel::DebugSettingsViewModel(QObject* parent)
 
 Command* DebugSettingsViewModel::EnlargeDatabaseCommand()
 {
-    if (m_enlargeDatabase == nullptr) {
-        m_enlargeDatabase = new Command([] {}, {}, this);
-    }
-    return m_enlargeDatabase;
+    return LazyCommand(m_enlargeDatabase, this, [] {});
 }
 
 } // namespace vellora

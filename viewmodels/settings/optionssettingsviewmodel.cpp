@@ -21,7 +21,9 @@
 #include "contracts/ivellorasettingsservice.h"
 #include "localization/resources.h"
 #include "models/gender.h"
+#include "viewmodels/common/assignandnotify.h"
 #include "viewmodels/common/dialogtemplates.h"
+#include "viewmodels/common/lazycommand.h"
 
 #include <QPointer>
 #include <QSet>
@@ -80,10 +82,7 @@ UiScalingViewModel::UiScalingViewModel(int scaling, QString displayName, QObject
 
 void UiScalingViewModel::SetDisplayName(const QString& name)
 {
-    if (name != m_displayName) {
-        m_displayName = name;
-        Q_EMIT displayNameChanged();
-    }
+    AssignAndNotify(m_displayName, name, this, &UiScalingViewModel::displayNameChanged);
 }
 
 LanguageViewModel::LanguageViewModel(QString code, QObject* parent)
@@ -281,18 +280,12 @@ void OptionsSettingsViewModel::reload()
 
 void OptionsSettingsViewModel::SetErrorMessage(const QString& message)
 {
-    if (message != m_errorMessage) {
-        m_errorMessage = message;
-        Q_EMIT errorMessageChanged();
-    }
+    AssignAndNotify(m_errorMessage, message, this, &OptionsSettingsViewModel::errorMessageChanged);
 }
 
 void OptionsSettingsViewModel::SetIsAddingHolidays(bool adding)
 {
-    if (adding != m_isAddingHolidays) {
-        m_isAddingHolidays = adding;
-        Q_EMIT isAddingHolidaysChanged();
-    }
+    AssignAndNotify(m_isAddingHolidays, adding, this, &OptionsSettingsViewModel::isAddingHolidaysChanged);
 }
 
 const std::vector<GradeCalculationBehavior>& OptionsSettingsViewModel::GradeCalculationBehaviors()
@@ -677,15 +670,10 @@ QCoro::Task<bool> OptionsSettingsViewModel::ChangeLoginPassword()
 
 Command* OptionsSettingsViewModel::ChangeLoginPasswordCommand()
 {
-    if (m_changeLoginPassword == nullptr) {
-        m_changeLoginPassword = new Command(
-            [this]() -> QCoro::Task<void> {
-                QCoro::Task<bool> changing = ChangeLoginPassword();
-                co_await std::move(changing);
-            },
-            {}, this);
-    }
-    return m_changeLoginPassword;
+    return LazyCommand(m_changeLoginPassword, this, [this]() -> QCoro::Task<void> {
+        QCoro::Task<bool> changing = ChangeLoginPassword();
+        co_await std::move(changing);
+    });
 }
 
 // ---- Database, pictures, cache ---------------------------------------------------------------------
@@ -762,10 +750,7 @@ QCoro::Task<void> OptionsSettingsViewModel::ChangeEncryption(bool encrypt)
 
 Command* OptionsSettingsViewModel::OptimizePicturesCommand()
 {
-    if (m_optimizePictures == nullptr) {
-        m_optimizePictures = new Command([this]() { return OptimizePictures(); }, {}, this);
-    }
-    return m_optimizePictures;
+    return LazyCommand(m_optimizePictures, this, [this]() { return OptimizePictures(); });
 }
 
 QCoro::Task<void> OptionsSettingsViewModel::OptimizePictures()
@@ -803,10 +788,7 @@ QCoro::Task<void> OptionsSettingsViewModel::OptimizePictures()
 
 Command* OptionsSettingsViewModel::DeleteCacheCommand()
 {
-    if (m_deleteCache == nullptr) {
-        m_deleteCache = new Command([this]() { return DeleteCache(); }, {}, this);
-    }
-    return m_deleteCache;
+    return LazyCommand(m_deleteCache, this, [this]() { return DeleteCache(); });
 }
 
 QCoro::Task<void> OptionsSettingsViewModel::DeleteCache()

@@ -1,5 +1,6 @@
 #include "viewmodels/shell/mainviewmodel.h"
 
+#include "viewmodels/common/assignandnotify.h"
 #include "viewmodels/common/coursemessages.h"
 #include "viewmodels/common/messenger.h"
 #include "viewmodels/common/shellmessages.h"
@@ -155,10 +156,7 @@ void MainViewModel::SetShowHiddenCoursesValue(const QVariant& show)
 
 void MainViewModel::SetAgenda(AgendaViewModel* agenda)
 {
-    if (m_agenda != agenda) {
-        m_agenda = agenda;
-        Q_EMIT agendaChanged();
-    }
+    AssignAndNotify(m_agenda, agenda, this, &MainViewModel::agendaChanged);
 }
 
 ShellSyncSettingsViewModel* MainViewModel::ShellSyncSettings()

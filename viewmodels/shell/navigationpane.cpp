@@ -1,5 +1,6 @@
 #include "viewmodels/shell/navigationpane.h"
 
+#include "viewmodels/common/assignandnotify.h"
 #include "viewmodels/common/command.h"
 #include "viewmodels/common/messenger.h"
 #include "viewmodels/common/shellmessages.h"
@@ -42,11 +43,7 @@ NavigationPane::NavigationPane(INavigationService& navigationService,
 
 void NavigationPane::SetIsOpen(bool open)
 {
-    if (m_isOpen == open) {
-        return;
-    }
-    m_isOpen = open;
-    Q_EMIT isOpenChanged();
+    AssignAndNotify(m_isOpen, open, this, &NavigationPane::isOpenChanged);
 }
 
 bool NavigationPane::IsPinned() const

@@ -1,7 +1,9 @@
 #include "viewmodels/studentpages/studentdetailviewmodel.h"
 
 #include "models/coursecolor.h"
+#include "viewmodels/common/assignandnotify.h"
 #include "viewmodels/common/icontentdialogservice.h"
+#include "viewmodels/common/lazycommand.h"
 #include "viewmodels/common/menuitemviewmodel.h"
 #include "viewmodels/common/messenger.h"
 #include "viewmodels/courses/courseselectionviewmodel.h"
@@ -179,10 +181,7 @@ QCoro::Task<void> StudentDetailLessonViewModel::OpenLesson()
 
 Command* StudentDetailLessonViewModel::OpenLessonCommand()
 {
-    if (m_open == nullptr) {
-        m_open = new Command([this] { return OpenLesson(); }, {}, this);
-    }
-    return m_open;
+    return LazyCommand(m_open, this, [this] { return OpenLesson(); });
 }
 
 QVariantList StudentDetailLessonViewModel::RemarkStatuusObjects() const
@@ -407,20 +406,16 @@ StudentDetailLessonsViewModel* StudentDetailTermViewModel::Lessons()
 
 Command* StudentDetailTermViewModel::EditRemarksCommand()
 {
-    if (m_editRemarks == nullptr) {
-        m_editRemarks = new Command([this] { return EditRemarks(); },
-                                    [this] { return m_detail.dialogs != nullptr; }, this);
-    }
-    return m_editRemarks;
+    return LazyCommand(
+        m_editRemarks, this, [this] { return EditRemarks(); },
+        [this] { return m_detail.dialogs != nullptr; });
 }
 
 Command* StudentDetailTermViewModel::RemoveStudentFromCourseCommand()
 {
-    if (m_remove == nullptr) {
-        m_remove = new Command([this] { return RemoveStudentFromCourse(); },
-                               [this] { return m_detail.dialogs != nullptr; }, this);
-    }
-    return m_remove;
+    return LazyCommand(
+        m_remove, this, [this] { return RemoveStudentFromCourse(); },
+        [this] { return m_detail.dialogs != nullptr; });
 }
 
 QCoro::Task<void> StudentDetailTermViewModel::EditRemarks()
@@ -604,10 +599,7 @@ void StudentDetailViewModel::SelectCourse(std::shared_ptr<const CourseAggregate>
 
 void StudentDetailViewModel::SetHasUnloadedTerms(bool value)
 {
-    if (m_hasUnloadedTerms != value) {
-        m_hasUnloadedTerms = value;
-        Q_EMIT hasUnloadedTermsChanged();
-    }
+    AssignAndNotify(m_hasUnloadedTerms, value, this, &StudentDetailViewModel::hasUnloadedTermsChanged);
 }
 
 StudentDetailHeaderViewModel* StudentDetailViewModel::Header()
@@ -678,19 +670,14 @@ QString StudentDetailViewModel::StudentRemarks() const
 
 Command* StudentDetailViewModel::LoadAllTermsCommand()
 {
-    if (m_loadAllTerms == nullptr) {
-        m_loadAllTerms = new Command([this] { LoadAllTerms(); }, {}, this);
-    }
-    return m_loadAllTerms;
+    return LazyCommand(m_loadAllTerms, this, [this] { LoadAllTerms(); });
 }
 
 Command* StudentDetailViewModel::EditStudentRemarksCommand()
 {
-    if (m_editStudentRemarks == nullptr) {
-        m_editStudentRemarks = new Command([this] { return EditStudentRemarks(); },
-                                           [this] { return m_detail.dialogs != nullptr; }, this);
-    }
-    return m_editStudentRemarks;
+    return LazyCommand(
+        m_editStudentRemarks, this, [this] { return EditStudentRemarks(); },
+        [this] { return m_detail.dialogs != nullptr; });
 }
 
 QCoro::Task<void> StudentDetailViewModel::EditStudentRemarks()

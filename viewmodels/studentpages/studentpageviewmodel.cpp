@@ -1,5 +1,6 @@
 #include "viewmodels/studentpages/studentpageviewmodel.h"
 
+#include "viewmodels/common/assignandnotify.h"
 #include "viewmodels/common/gradingmessages.h"
 #include "viewmodels/common/irequestscopefactory.h"
 #include "viewmodels/common/messenger.h"
@@ -298,29 +299,17 @@ void StudentPageViewModel::ResetDrafts()
 
 void StudentPageViewModel::SetRemarkDraft(const QString& text)
 {
-    if (m_remarkDraft == text) {
-        return;
-    }
-    m_remarkDraft = text;
-    Q_EMIT remarkDraftChanged();
+    AssignAndNotify(m_remarkDraft, text, this, &StudentPageViewModel::remarkDraftChanged);
 }
 
 void StudentPageViewModel::SetCourseRemarkDraft(const QString& text)
 {
-    if (m_courseRemarkDraft == text) {
-        return;
-    }
-    m_courseRemarkDraft = text;
-    Q_EMIT courseRemarkDraftChanged();
+    AssignAndNotify(m_courseRemarkDraft, text, this, &StudentPageViewModel::courseRemarkDraftChanged);
 }
 
 void StudentPageViewModel::SetRemarkError(const QString& error)
 {
-    if (m_remarkError == error) {
-        return;
-    }
-    m_remarkError = error;
-    Q_EMIT remarkErrorChanged();
+    AssignAndNotify(m_remarkError, error, this, &StudentPageViewModel::remarkErrorChanged);
 }
 
 void StudentPageViewModel::saveRemarks()
@@ -381,11 +370,7 @@ QCoro::Task<void> StudentPageViewModel::AwaitRemark(StudentViewModel* student, Q
 
 void StudentPageViewModel::SetIsChoosingCourse(bool choosing)
 {
-    if (m_isChoosingCourse == choosing) {
-        return;
-    }
-    m_isChoosingCourse = choosing;
-    Q_EMIT isChoosingCourseChanged();
+    AssignAndNotify(m_isChoosingCourse, choosing, this, &StudentPageViewModel::isChoosingCourseChanged);
 }
 
 QVariantList StudentPageViewModel::CourseObjects() const

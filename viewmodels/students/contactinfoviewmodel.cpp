@@ -2,6 +2,7 @@
 
 #include "viewmodels/common/command.h"
 #include "viewmodels/common/icontentdialogservice.h"
+#include "viewmodels/common/lazycommand.h"
 #include "viewmodels/students/contactviewmodels.h"
 #include "viewmodels/students/editcontactinfoviewmodel.h"
 
@@ -32,19 +33,14 @@ ContactInfoViewModel::ContactInfoViewModel(const StudentContactInfoServices& ser
 
 Command* ContactInfoViewModel::ExecuteContactInfoCommand()
 {
-    if (m_execute == nullptr) {
-        m_execute = new Command([this] { return ExecuteContactInfoCommandExecuteAsync(); },
-                                [this] { return CanExecuteContactInfoCommand(); }, this);
-    }
-    return m_execute;
+    return LazyCommand(
+        m_execute, this, [this] { return ExecuteContactInfoCommandExecuteAsync(); },
+        [this] { return CanExecuteContactInfoCommand(); });
 }
 
 Command* ContactInfoViewModel::EditContactInfoCommand()
 {
-    if (m_edit == nullptr) {
-        m_edit = new Command([this] { return EditContactInfoCommandExecute(); }, {}, this);
-    }
-    return m_edit;
+    return LazyCommand(m_edit, this, [this] { return EditContactInfoCommandExecute(); });
 }
 
 ContactEntryInfoViewModel::ContactEntryInfoViewModel(const StudentContactInfoServices& services,

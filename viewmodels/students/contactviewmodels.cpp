@@ -1,5 +1,6 @@
 #include "viewmodels/students/contactviewmodels.h"
 
+#include "viewmodels/common/assignandnotify.h"
 #include "viewmodels/common/command.h"
 #include "viewmodels/common/messenger.h"
 #include "viewmodels/students/contactpresetsviewmodel.h"
@@ -34,20 +35,12 @@ void ContactBaseViewModel::Reset()
 
 void ContactBaseViewModel::SetName(const QString& name)
 {
-    if (m_name == name) {
-        return;
-    }
-    m_name = name;
-    Q_EMIT nameChanged();
+    AssignAndNotify(m_name, name, this, &ContactBaseViewModel::nameChanged);
 }
 
 void ContactBaseViewModel::SetContactContent(const QString& content)
 {
-    if (m_contactContent == content) {
-        return;
-    }
-    m_contactContent = content;
-    Q_EMIT contactContentChanged();
+    AssignAndNotify(m_contactContent, content, this, &ContactBaseViewModel::contactContentChanged);
 }
 
 QStringList ContactBaseViewModel::Presets() const

@@ -9,6 +9,7 @@
 #include "contracts/icommandservice.h"
 #include "localization/resources.h"
 #include "viewmodels/common/dialogtemplates.h"
+#include "viewmodels/common/lazycommand.h"
 
 #include <QPointer>
 
@@ -67,15 +68,10 @@ bool EditContactInfoViewModel::CanPrimaryButtonExecute() const
 
 Command* EditContactInfoViewModel::SecondaryButtonCommand()
 {
-    if (m_delete == nullptr) {
-        m_delete = new Command(
-            [this] {
-                return Delete(m_services, this, m_contact, Resources::Text(m_kind.DeleteHeader),
-                              Resources::Text(m_kind.DeleteMessage));
-            },
-            {}, this);
-    }
-    return m_delete;
+    return LazyCommand(m_delete, this, [this] {
+        return Delete(m_services, this, m_contact, Resources::Text(m_kind.DeleteHeader),
+                      Resources::Text(m_kind.DeleteMessage));
+    });
 }
 
 QCoro::Task<void> EditContactInfoViewModel::Delete(StudentContactInfoServices services, QObject* dialog,

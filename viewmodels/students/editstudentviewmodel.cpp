@@ -1,7 +1,9 @@
 #include "viewmodels/students/editstudentviewmodel.h"
 
+#include "viewmodels/common/assignandnotify.h"
 #include "viewmodels/common/command.h"
 #include "viewmodels/common/irequestscopefactory.h"
+#include "viewmodels/common/lazycommand.h"
 #include "viewmodels/common/menuitemviewmodel.h"
 #include "viewmodels/common/messenger.h"
 #include "viewmodels/common/objectlist.h"
@@ -143,29 +145,17 @@ void EditStudentViewModel::SetLastName(const QString& name)
 
 void EditStudentViewModel::SetId(const QString& id)
 {
-    if (m_id == id) {
-        return;
-    }
-    m_id = id;
-    Q_EMIT idChanged();
+    AssignAndNotify(m_id, id, this, &EditStudentViewModel::idChanged);
 }
 
 void EditStudentViewModel::SetAddress(const QString& address)
 {
-    if (m_address == address) {
-        return;
-    }
-    m_address = address;
-    Q_EMIT addressChanged();
+    AssignAndNotify(m_address, address, this, &EditStudentViewModel::addressChanged);
 }
 
 void EditStudentViewModel::SetBirthday(const std::optional<DateTime>& birthday)
 {
-    if (m_birthday == birthday) {
-        return;
-    }
-    m_birthday = birthday;
-    Q_EMIT birthdayChanged();
+    AssignAndNotify(m_birthday, birthday, this, &EditStudentViewModel::birthdayChanged);
 }
 
 QDateTime EditStudentViewModel::BirthdayDate() const
@@ -225,11 +215,7 @@ QString EditStudentViewModel::Initials() const
 
 void EditStudentViewModel::SetErrorMessage(const QString& message)
 {
-    if (m_errorMessage == message) {
-        return;
-    }
-    m_errorMessage = message;
-    Q_EMIT errorMessageChanged();
+    AssignAndNotify(m_errorMessage, message, this, &EditStudentViewModel::errorMessageChanged);
 }
 
 // ---- Photo --------------------------------------------------------------------------------------
@@ -498,11 +484,9 @@ QCoro::Task<bool> EditStudentViewModel::SaveToDBObject()
 
 Command* EditStudentViewModel::SaveCommand()
 {
-    if (m_save == nullptr) {
-        m_save = new Command([this]() -> QCoro::Task<void> { co_await SaveToDBObject(); },
-                             [this] { return CanSave(); }, this);
-    }
-    return m_save;
+    return LazyCommand(
+        m_save, this, [this]() -> QCoro::Task<void> { co_await SaveToDBObject(); },
+        [this] { return CanSave(); });
 }
 
 namespace {
@@ -515,79 +499,60 @@ QCoro::Task<void> GoBack(INavigationService* navigation)
 
 Command* EditStudentViewModel::SaveCommandGoBack()
 {
-    if (m_saveGoBack == nullptr) {
-        m_saveGoBack = new Command(
-            [this]() -> QCoro::Task<void> {
-                INavigationService* navigation = m_services.students.navigation;
-                const bool saved = co_await SaveToDBObject();
-                if (saved && navigation != nullptr) {
-                    co_await GoBack(navigation);
-                }
-            },
-            [this] { return CanSave(); }, this);
-    }
-    return m_saveGoBack;
+    return LazyCommand(
+        m_saveGoBack, this,
+        [this]() -> QCoro::Task<void> {
+            INavigationService* navigation = m_services.students.navigation;
+            const bool saved = co_await SaveToDBObject();
+            if (saved && navigation != nullptr) {
+                co_await GoBack(navigation);
+            }
+        },
+        [this] { return CanSave(); });
 }
 
 Command* EditStudentViewModel::DeleteBirthdayCommand()
 {
-    if (m_deleteBirthday == nullptr) {
-        m_deleteBirthday = new Command([this] { SetBirthday(std::nullopt); }, {}, this);
-    }
-    return m_deleteBirthday;
+    return LazyCommand(m_deleteBirthday, this, [this] { SetBirthday(std::nullopt); });
 }
 
 Command* EditStudentViewModel::CapturePhoto()
 {
-    if (m_capture == nullptr) {
-        m_capture = new Command(
-            [this]() { return PerformCapturePhotoCommand(); },
-            [this] { return m_student && !m_isLoadingImage && m_services.images != nullptr; }, this);
-    }
-    return m_capture;
+    return LazyCommand(
+        m_capture, this, [this]() { return PerformCapturePhotoCommand(); },
+        [this] { return m_student && !m_isLoadingImage && m_services.images != nullptr; });
 }
 
 Command* EditStudentViewModel::ChoosePhoto()
 {
-    if (m_choose == nullptr) {
-        m_choose = new Command(
-            [this]() { return PerformChoosePhotoCommand(false); },
-            [this] { return m_student && !m_isLoadingImage && m_services.images != nullptr; }, this);
-    }
-    return m_choose;
+    return LazyCommand(
+        m_choose, this, [this]() { return PerformChoosePhotoCommand(false); },
+        [this] { return m_student && !m_isLoadingImage && m_services.images != nullptr; });
 }
 
 Command* EditStudentViewModel::DeletePhotoCommand()
 {
-    if (m_deletePhoto == nullptr) {
-        m_deletePhoto = new Command(
-            [this] {
-                SetImage(std::nullopt);
-                m_decoded.reset();
-                m_imageSource.clear();
-                Q_EMIT imageSourceChanged();
-            },
-            [this] { return HasImage() && !m_isLoadingImage; }, this);
-    }
-    return m_deletePhoto;
+    return LazyCommand(
+        m_deletePhoto, this,
+        [this] {
+            SetImage(std::nullopt);
+            m_decoded.reset();
+            m_imageSource.clear();
+            Q_EMIT imageSourceChanged();
+        },
+        [this] { return HasImage() && !m_isLoadingImage; });
 }
 
 Command* EditStudentViewModel::AddEmailCommand()
 {
-    if (m_addEmail == nullptr) {
-        m_addEmail =
-            new Command([this] { AddContact(u"mail"_s); }, [this] { return m_student.has_value(); }, this);
-    }
-    return m_addEmail;
+    return LazyCommand(
+        m_addEmail, this, [this] { AddContact(u"mail"_s); }, [this] { return m_student.has_value(); });
 }
 
 Command* EditStudentViewModel::AddPhoneCommand()
 {
-    if (m_addPhone == nullptr) {
-        m_addPhone =
-            new Command([this] { AddContact(u"phone"_s); }, [this] { return m_student.has_value(); }, this);
-    }
-    return m_addPhone;
+    return LazyCommand(
+        m_addPhone, this, [this] { AddContact(u"phone"_s); }, [this] { return m_student.has_value(); });
 }
 
 } // namespace vellora

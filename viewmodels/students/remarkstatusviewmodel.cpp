@@ -1,5 +1,8 @@
 #include "viewmodels/students/remarkstatusviewmodel.h"
 
+#include "viewmodels/common/assignandnotify.h"
+#include "viewmodels/common/lazycommand.h"
+
 #include "core/attendancesdataservice.h"
 
 #include <cstdint>
@@ -54,28 +57,23 @@ bool RemarkStatusViewModel::IsChecked() const
 
 void RemarkStatusViewModel::SetIsSelected(bool selected)
 {
-    if (m_isSelected != selected) {
-        m_isSelected = selected;
-        Q_EMIT isSelectedChanged();
-    }
+    AssignAndNotify(m_isSelected, selected, this, &RemarkStatusViewModel::isSelectedChanged);
 }
 
 Command* RemarkStatusViewModel::ToggleAttendanceRemarkCommand()
 {
-    if (m_toggle == nullptr) {
-        m_toggle = new Command(
-            [this]() -> QCoro::Task<void> {
-                QPointer<RemarkStatusViewModel> self(this);
-                if (IRemarkStatusOwner* owner = Owner()) {
-                    co_await owner->ToggleAttendanceRemark(*this);
-                }
-                if (self) {
-                    Q_EMIT isCheckedChanged();
-                }
-            },
-            [this] { return Owner() != nullptr && m_status.has_value(); }, this);
-    }
-    return m_toggle;
+    return LazyCommand(
+        m_toggle, this,
+        [this]() -> QCoro::Task<void> {
+            QPointer<RemarkStatusViewModel> self(this);
+            if (IRemarkStatusOwner* owner = Owner()) {
+                co_await owner->ToggleAttendanceRemark(*this);
+            }
+            if (self) {
+                Q_EMIT isCheckedChanged();
+            }
+        },
+        [this] { return Owner() != nullptr && m_status.has_value(); });
 }
 
 RemarkStatusSumViewModel::RemarkStatusSumViewModel(const IAttendanceStore& data, QObject* parent)

@@ -2,6 +2,7 @@
 
 #include "viewmodels/common/commandfailurereporter.h"
 #include "viewmodels/common/icontentdialogservice.h"
+#include "viewmodels/common/lazycommand.h"
 #include "viewmodels/common/lessonmessages.h"
 #include "viewmodels/common/menuitemviewmodel.h"
 #include "viewmodels/common/messenger.h"
@@ -156,10 +157,7 @@ QCoro::Task<void> StudentDetailRemarkStatusViewModel::Store()
 
 Command* StudentDetailRemarkStatusViewModel::RenameCommand()
 {
-    if (m_rename == nullptr) {
-        m_rename = new Command([this]() { return Rename(); }, {}, this);
-    }
-    return m_rename;
+    return LazyCommand(m_rename, this, [this]() { return Rename(); });
 }
 
 QCoro::Task<void> StudentDetailRemarkStatusViewModel::Rename()
@@ -196,10 +194,7 @@ QCoro::Task<void> StudentDetailRemarkStatusViewModel::Rename()
 
 Command* StudentDetailRemarkStatusViewModel::DeleteCommand()
 {
-    if (m_delete == nullptr) {
-        m_delete = new Command([this]() { return Delete(); }, {}, this);
-    }
-    return m_delete;
+    return LazyCommand(m_delete, this, [this]() { return Delete(); });
 }
 
 QCoro::Task<void> StudentDetailRemarkStatusViewModel::Delete()
@@ -259,10 +254,7 @@ QVariantList EditReusableRemarksViewModel::RemarkStatuusObjects()
 
 Command* EditReusableRemarksViewModel::AddRemarkStatusCommand()
 {
-    if (m_add == nullptr) {
-        m_add = new Command([this]() { return AddRemarkStatus(); }, {}, this);
-    }
-    return m_add;
+    return LazyCommand(m_add, this, [this]() { return AddRemarkStatus(); });
 }
 
 QCoro::Task<void> EditReusableRemarksViewModel::AddRemarkStatus()

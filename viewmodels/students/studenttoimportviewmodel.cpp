@@ -1,5 +1,7 @@
 #include "viewmodels/students/studenttoimportviewmodel.h"
 
+#include "viewmodels/common/assignandnotify.h"
+
 namespace vellora {
 
 StudentToImportViewModel::StudentToImportViewModel(StudentImportRow row, QObject* parent)
@@ -9,10 +11,7 @@ StudentToImportViewModel::StudentToImportViewModel(StudentImportRow row, QObject
 
 void StudentToImportViewModel::SetIsSelected(bool selected)
 {
-    if (selected != m_isSelected) {
-        m_isSelected = selected;
-        Q_EMIT isSelectedChanged();
-    }
+    AssignAndNotify(m_isSelected, selected, this, &StudentToImportViewModel::isSelectedChanged);
 }
 
 int StudentToImportListModel::rowCount(const QModelIndex& parent) const

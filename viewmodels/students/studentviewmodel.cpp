@@ -1,6 +1,8 @@
 #include "viewmodels/students/studentviewmodel.h"
 
+#include "viewmodels/common/assignandnotify.h"
 #include "viewmodels/common/irequestscopefactory.h"
+#include "viewmodels/common/lazycommand.h"
 #include "viewmodels/common/objectlist.h"
 #include "viewmodels/students/contactviewmodels.h"
 #include "viewmodels/students/studentimagestore.h"
@@ -126,11 +128,7 @@ QCoro::Task<void> StudentViewModel::UpdateStudentRemark(QString remark)
 
 void StudentViewModel::SetIsSelected(bool selected)
 {
-    if (m_isSelected == selected) {
-        return;
-    }
-    m_isSelected = selected;
-    Q_EMIT isSelectedChanged();
+    AssignAndNotify(m_isSelected, selected, this, &StudentViewModel::isSelectedChanged);
 }
 
 QUrl StudentViewModel::ImageSource() const
@@ -342,11 +340,9 @@ QCoro::Task<void> OpenEditPage(INavigationService* navigation, int studentId)
 
 Command* StudentViewModel::ShowCommand()
 {
-    if (!m_showCommand) {
-        m_showCommand = new Command([this] { ShowCommandExecute(); },
-                                    [this] { return m_services.navigation != nullptr; }, this);
-    }
-    return m_showCommand;
+    return LazyCommand(
+        m_showCommand, this, [this] { ShowCommandExecute(); },
+        [this] { return m_services.navigation != nullptr; });
 }
 
 void StudentViewModel::ShowCommandExecute()
@@ -356,19 +352,15 @@ void StudentViewModel::ShowCommandExecute()
 
 Command* StudentViewModel::EditCommand()
 {
-    if (!m_editCommand) {
-        m_editCommand = new Command([this] { return OpenEditPage(m_services.navigation, m_student.id); },
-                                    [this] { return m_services.navigation != nullptr; }, this);
-    }
-    return m_editCommand;
+    return LazyCommand(
+        m_editCommand, this, [this] { return OpenEditPage(m_services.navigation, m_student.id); },
+        [this] { return m_services.navigation != nullptr; });
 }
 
 Command* StudentViewModel::FindAddressCommand()
 {
-    if (!m_findAddressCommand) {
-        m_findAddressCommand = new Command([] {}, [] { return false; }, this);
-    }
-    return m_findAddressCommand;
+    return LazyCommand(
+        m_findAddressCommand, this, [] {}, [] { return false; });
 }
 
 } // namespace vellora

@@ -2,6 +2,7 @@
 
 #include "common/datetimeextensions.h"
 #include "contracts/isyncservice.h"
+#include "viewmodels/common/assignandnotify.h"
 #include "viewmodels/common/icontentdialogservice.h"
 #include "viewmodels/common/menuitemviewmodel.h"
 #include "viewmodels/common/messenger.h"
@@ -125,26 +126,17 @@ QVariantList ManageOnlineBackupsViewModel::FileObjects() const
 
 void ManageOnlineBackupsViewModel::SetIsLoading(bool value)
 {
-    if (m_isLoading != value) {
-        m_isLoading = value;
-        Q_EMIT isLoadingChanged();
-    }
+    AssignAndNotify(m_isLoading, value, this, &ManageOnlineBackupsViewModel::isLoadingChanged);
 }
 
 void ManageOnlineBackupsViewModel::SetLoadError(const QString& value)
 {
-    if (m_loadError != value) {
-        m_loadError = value;
-        Q_EMIT loadErrorChanged();
-    }
+    AssignAndNotify(m_loadError, value, this, &ManageOnlineBackupsViewModel::loadErrorChanged);
 }
 
 void ManageOnlineBackupsViewModel::SetNotSignedIn(bool value)
 {
-    if (m_notSignedIn != value) {
-        m_notSignedIn = value;
-        Q_EMIT notSignedInChanged();
-    }
+    AssignAndNotify(m_notSignedIn, value, this, &ManageOnlineBackupsViewModel::notSignedInChanged);
 }
 
 void ManageOnlineBackupsViewModel::ReplaceFiles(QList<CloudFileViewModel*> files)

@@ -20,6 +20,7 @@
 
 #include "common/stringextensions.h"
 #include "localization/resources.h"
+#include "viewmodels/common/assignandnotify.h"
 #include "viewmodels/common/dialogtemplates.h"
 
 #include <QPointer>
@@ -381,10 +382,7 @@ void SyncSettingsViewModel::OnSignInStatus(int loginCause)
 
 void SyncSettingsViewModel::SetProgress(const QString& progress)
 {
-    if (m_progress != progress) {
-        m_progress = progress;
-        Q_EMIT progressChanged();
-    }
+    AssignAndNotify(m_progress, progress, this, &SyncSettingsViewModel::progressChanged);
 }
 
 void SyncSettingsViewModel::TransferProgressChanged(const TransferProgressChangedEventArgs& progress)

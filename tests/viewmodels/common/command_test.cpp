@@ -1,4 +1,5 @@
 #include "viewmodels/common/command.h"
+#include "viewmodels/common/lazycommand.h"
 
 #include "common/error.h"
 #include "waitfor.h"
@@ -129,6 +130,30 @@ TEST(Command, ARunOutlivesItsCommandWithoutTouchingIt)
     gate.Open();
     EXPECT_FALSE(test::WaitFor(std::move(run)));
     EXPECT_TRUE(*finished);
+}
+
+TEST(LazyCommand, MakesTheCommandOnceAsAChildOfItsOwner)
+{
+    QObject owner;
+    Command* slot = nullptr;
+    int firstRuns = 0;
+    int laterRuns = 0;
+    bool allowed = false;
+
+    Command* made = LazyCommand(
+        slot, &owner, [&] { ++firstRuns; }, [&] { return allowed; });
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(slot, made);
+    EXPECT_EQ(made->parent(), &owner);
+    EXPECT_FALSE(made->canExecute());
+
+    // A later call hands back the first command, with its own action and test.
+    EXPECT_EQ(LazyCommand(slot, &owner, [&] { ++laterRuns; }), made);
+    allowed = true;
+    made->execute();
+    EXPECT_EQ(firstRuns, 1);
+    EXPECT_EQ(laterRuns, 0);
+    EXPECT_EQ(owner.findChildren<Command*>().size(), 1);
 }
 
 } // namespace
