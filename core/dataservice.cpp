@@ -131,11 +131,12 @@ QCoro::Task<void> DataService::InitConnection(BackupCallback backupCallback)
     if (std::exchange(m_loadBegunHeld, false)) {
         Q_EMIT LoadBegun();
     }
+    // A load ahead still waiting for its file test or its connection when the open begins tells
+    // its LoadBegun as its load starts: held until the load had ended, the graphics driver began
+    // only then, and the main view waited for it.
+    m_openAwaitsLoadAhead = true;
     co_await SettleLoadAhead();
-    // A load ahead whose file test ended only after the open had begun held it until now.
-    if (std::exchange(m_loadBegunHeld, false)) {
-        Q_EMIT LoadBegun();
-    }
+    m_openAwaitsLoadAhead = false;
     SyncWorkFiles::ClearLeftovers(m_environment.temporaryFolder);
     const DatabaseFile::Prepared prepared = DatabaseFile::Prepare(m_environment.localFolder);
     if (prepared.isNew) {
@@ -264,7 +265,7 @@ QCoro::Task<bool> DataService::LoadAhead(QCoro::Task<bool> fileTest)
             const bool current = version && *version > SchemaScripts::CurrentDataModelVersion - 1;
             // The key cache of an encrypted database is written as it loads: not before the check.
             if (current && !FieldCipher::GetEncryptionState(*m_tables.metadata.Get()).IsEncrypted) {
-                m_holdLoadBegun = true;
+                m_holdLoadBegun = !m_openAwaitsLoadAhead;
                 QCoro::Task<void> loading = LoadInMemory();
                 m_holdLoadBegun = false;
                 co_await std::move(loading);
@@ -788,8 +789,11 @@ QCoro::Task<void> DataService::LoadInMemory(std::shared_ptr<const KnownPlainText
     }
     MemoryTables* tables = &m_tables;
     FieldKeyCache* keys = m_fieldKeys.get();
-    auto load = [tables, known, keys](DbConnection& c) {
+    auto load = [tables, known, keys, begins = m_environment.loadBegins](DbConnection& c) {
         StartupTimeline::Mark("load begun");
+        if (begins) {
+            begins();
+        }
         // The key cache is opened and written here, on the worker: both cost a strong key
         // derivation and a file.
         std::optional<QString> password;

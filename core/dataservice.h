@@ -74,6 +74,9 @@ struct StoreEnvironment
     // Told of each step of a restore as it is reached ("reset-closed", ...); a test ends the process
     // there to show that every step leaves a usable database behind. May be empty.
     std::function<void(const char* step)> restoreStep = nullptr;
+    // Runs on the store's worker as each load into memory begins, before it reads; a test holds
+    // the load there to see what the GUI thread tells meanwhile. May be empty.
+    std::function<void()> loadBegins = nullptr;
 };
 
 // Writes a backup of the database for the reason given before a schema update (reason, show toast).
@@ -775,6 +778,9 @@ private:
     // main view's compilation) would take the cores from the check and the load.
     bool m_holdLoadBegun = false;
     bool m_loadBegunHeld = false;
+    // The open waits for a load ahead that has not yet begun to load: its LoadBegun is then told at
+    // once, not held until the load ends.
+    bool m_openAwaitsLoadAhead = false;
     std::optional<int> SchemaVersionFromStructure();
     DbConnection& Sync();
     void Record(DbConnection& connection, DataOperation operation);

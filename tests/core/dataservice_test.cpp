@@ -11,12 +11,16 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
 #include <qcoro/qcorotask.h>
 
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <functional>
 
 using namespace Qt::StringLiterals;
 using namespace vellora;
@@ -46,6 +50,7 @@ protected:
             messages << caption + u": "_s + text;
             co_return;
         };
+        environment.loadBegins = loadBegins;
         return environment;
     }
     DataService& Service()
@@ -92,6 +97,8 @@ protected:
     std::unique_ptr<DataService> service;
     QStringList messages;
     QStringList backups;
+    // Runs on the store's worker as each load begins (see StoreEnvironment::loadBegins).
+    std::function<void()> loadBegins;
 };
 
 TEST_F(DataServiceTest, ANewDatabaseIsBuiltToTheCurrentSchema)
@@ -367,6 +374,31 @@ TEST_F(DataServiceTest, TellsTheLoadBegunWhenTheOpenOvertakesTheFileTest)
     EXPECT_EQ(initialized.count(), 1);
     ASSERT_EQ(Service().CourseList()->size(), 1);
     EXPECT_EQ(Service().CourseList()->first().title, u"kept"_s);
+}
+
+// When the open overtakes the load ahead, what waits for the load to begin (the graphics driver)
+// is told as the load starts: told only once the load had ended, it began as late as without the
+// load ahead. The load waits on its worker until the GUI thread has been told, a few seconds at most.
+TEST_F(DataServiceTest, TellsTheLoadBegunWhileTheLoadRunsWhenTheOpenOvertakesTheFileTest)
+{
+    CreateOldDatabase(19);
+    QSemaphore told;
+    std::atomic<bool> loadWentOn = false;
+    loadBegins = [&told, &loadWentOn] {
+        told.tryAcquire(1, 5000);
+        loadWentOn = true;
+    };
+    bool loadHeldWhenTold = false;
+    QObject::connect(&Service(), &DataService::LoadBegun, &Service(),
+                     [&told, &loadWentOn, &loadHeldWhenTold] {
+                         loadHeldWhenTold = !loadWentOn;
+                         told.release();
+                     });
+    QSignalSpy begun(&Service(), &DataService::LoadBegun);
+    Service().BeginLoadAhead();
+    test::Await(Service().InitConnection(RecordBackups()));
+    EXPECT_EQ(begun.count(), 1);
+    EXPECT_TRUE(loadHeldWhenTold);
 }
 
 // The check refused the file: what was loaded beside it is dropped and the store closed, as if
