@@ -179,6 +179,40 @@ TEST_P(OneDriveSyncWindow, SaysTheLoginFailedWhenTheAccountGivesNoAccessToken)
     EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
 }
 
+// Without the client id of a registration the start opens no sign-in page, whose address the
+// account's service could not serve: the teacher is told which setting to enter in which file, and
+// the program stays signed out.
+TEST_P(OneDriveSyncWindow, SaysWhereTheMissingClientIdGoesAndOpensNoSignInPage)
+{
+    SetUpAutomaticSync();
+    Settings().SetMicrosoftClientId(QString());
+    StartUp(QSize(1024, 768));
+
+    ASSERT_TRUE(QTest::qWaitFor(
+        [this] {
+            return Dialogs().TopDialog() != nullptr &&
+                   Dialogs().TopDialog()->property("title").toString() == Resources::SyncLoginFailed();
+        },
+        30000))
+        << account.server.Lines().join(u", "_s).toStdString();
+    const QString told = Dialogs().TopDialog()->property("description").toString();
+    EXPECT_TRUE(told.contains(u"MicrosoftClientId"_s)) << told.toStdString();
+    EXPECT_TRUE(told.contains(home.filePath(u"settings/settings.json"_s))) << told.toStdString();
+    EXPECT_EQ(Named(u"SignInWebView"_s), nullptr);
+    Settle();
+    Shot(u"client-id-missing"_s);
+    EXPECT_FALSE(Sync().IsSignedIn());
+    EXPECT_TRUE(Settings().OAuthLoginState().isEmpty());
+    EXPECT_TRUE(Settings().RefreshToken().isEmpty());
+    EXPECT_TRUE(account.server.requests.empty()) << account.server.Lines().join(u", "_s).toStdString();
+
+    Click(WaitForNamed(u"PrimaryButton"_s));
+    ASSERT_TRUE(WaitForNoDialog());
+    EXPECT_EQ(Named(u"SignInWebView"_s), nullptr);
+    EXPECT_TRUE(drive.files.isEmpty());
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, OneDriveSyncWindow, ::testing::Values("en", "de"),
                          [](const ::testing::TestParamInfo<const char*>& info) {
                              return std::string(info.param);
