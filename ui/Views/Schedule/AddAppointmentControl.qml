@@ -11,8 +11,22 @@ ColumnLayout {
 
     required property AddAppointmentViewModel viewModel
 
+    // The day's name beside the first and the last day takes the room of the longest name: with the
+    // room of its own name, a longer name beside one date narrowed its field against the other's.
+    readonly property real weekDayWidth: {
+        let widest = 0
+        for (const name of Converters.weekDayTexts(false))
+            widest = Math.max(widest, dayNames.advanceWidth(name))
+        return Math.ceil(widest)
+    }
+
     implicitWidth: 420
     spacing: Theme.spacing
+
+    FontMetrics {
+        id: dayNames
+        font.pixelSize: Theme.fontSize
+    }
 
     TextField {
         objectName: "TitleField"
@@ -58,6 +72,7 @@ ColumnLayout {
             onPicked: date => root.viewModel.startsAt = date
         }
         Label {
+            Layout.preferredWidth: root.weekDayWidth
             Layout.maximumWidth: 140
             text: Converters.weekDayText(root.viewModel.startsAt, false)
             elide: Text.ElideRight
@@ -105,6 +120,7 @@ ColumnLayout {
             onPicked: date => root.viewModel.endsAt = date
         }
         Label {
+            Layout.preferredWidth: root.weekDayWidth
             Layout.maximumWidth: 140
             text: Converters.weekDayText(root.viewModel.endsAt, false)
             elide: Text.ElideRight
