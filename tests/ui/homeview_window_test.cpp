@@ -141,7 +141,7 @@ TEST_F(HomeWindow, ShowsTheWeekOpensATappedCourseAndMakesTheLessonAttendanceIsEn
 // tile's top.
 TEST_F(HomeWindow, ACourseTilesTitleStandsCentredWithOrWithoutACode)
 {
-    ASSERT_TRUE(vellora::test::WaitFor(home.commands->AddCourse(u"Art 7c"_s, u"#3BB5E8"_s, 0)).has_value());
+    ASSERT_TRUE(vellora::test::WaitFor(home.commands->AddCourse(u"Art 7c"_s, u"#FF33B5E5"_s, 1)).has_value());
     home.main->ReadCourses();
     QQuickView view;
     ASSERT_NE(Show(view, u"qrc:/Vellora/UI/Views/Home/HomeView.qml"_s, home.main.get(), {1100, 760}),
