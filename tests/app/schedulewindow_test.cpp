@@ -428,7 +428,7 @@ TEST_F(ScheduleWindow, OpensALessonByATapAndShowsOneRingOnTheButtonWithTheKeys)
 
 // The add-appointment dialog over several days at 1024 by 768 in English and German: the field of
 // the first day and that of the last are equally wide, whichever day names stand beside them, and
-// each shows its date whole.
+// each shows its date and its day's name whole.
 class ScheduleDialogWindow : public ScheduleWindow, public ::testing::WithParamInterface<const char*>
 {
 protected:
@@ -472,6 +472,14 @@ TEST_P(ScheduleDialogWindow, AnAppointmentsFirstAndLastDayFieldsAreEquallyWide)
             ASSERT_NE(shown, nullptr);
             EXPECT_FALSE(shown->property("truncated").toBool())
                 << field->property("text").toString().toStdString() << " is cut at " << field->width();
+            // The day's name beside the field.
+            for (const QQuickItem* beside : field->parentItem()->childItems()) {
+                if (beside->inherits("QQuickText")) {
+                    EXPECT_FALSE(beside->property("truncated").toBool())
+                        << beside->property("text").toString().toStdString() << " is cut at "
+                        << beside->width();
+                }
+            }
         }
     }
     QTest::keyClick(window->Window(), Qt::Key_Escape);

@@ -23,9 +23,10 @@ ColumnLayout {
     implicitWidth: 420
     spacing: Theme.spacing
 
+    // In the labels' own font: the application's default font is another one.
     FontMetrics {
         id: dayNames
-        font.pixelSize: Theme.fontSize
+        font: firstDayName.font
     }
 
     TextField {
@@ -72,6 +73,7 @@ ColumnLayout {
             onPicked: date => root.viewModel.startsAt = date
         }
         Label {
+            id: firstDayName
             Layout.preferredWidth: root.weekDayWidth
             Layout.maximumWidth: 140
             text: Converters.weekDayText(root.viewModel.startsAt, false)
