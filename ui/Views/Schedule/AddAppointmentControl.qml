@@ -13,10 +13,15 @@ ColumnLayout {
 
     // The day's name beside the first and the last day takes the room of the longest name: with the
     // room of its own name, a longer name beside one date narrowed its field against the other's.
-    readonly property real weekDayWidth: {
+    // The date fields give way to it in a narrow dialog; they keep enough for their dates.
+    // Bound to the font: the measuring calls alone would not follow it once it is set.
+    readonly property real weekDayWidth: root.widestWeekDay(dayNames.font)
+
+    function widestWeekDay(font) {
+        const names = Converters.weekDayTexts(false)
         let widest = 0
-        for (const name of Converters.weekDayTexts(false))
-            widest = Math.max(widest, dayNames.advanceWidth(name))
+        for (let i = 0; i < names.length; ++i)
+            widest = Math.max(widest, dayNames.advanceWidth(names[i]))
         return Math.ceil(widest)
     }
 
@@ -74,6 +79,7 @@ ColumnLayout {
         }
         Label {
             id: firstDayName
+            Layout.minimumWidth: root.weekDayWidth
             Layout.preferredWidth: root.weekDayWidth
             Layout.maximumWidth: 140
             text: Converters.weekDayText(root.viewModel.startsAt, false)
@@ -122,6 +128,7 @@ ColumnLayout {
             onPicked: date => root.viewModel.endsAt = date
         }
         Label {
+            Layout.minimumWidth: root.weekDayWidth
             Layout.preferredWidth: root.weekDayWidth
             Layout.maximumWidth: 140
             text: Converters.weekDayText(root.viewModel.endsAt, false)
