@@ -274,8 +274,6 @@ std::unique_ptr<DataService> MakeDataService(ServiceProvider& s)
     return data;
 }
 
-// What reads the store alone.
-template <typename Contract, typename Implementation>
 // The path of the program's settings file as the teacher's file manager shows it; a test's
 // settings in memory have none.
 QString SettingsFileOf(ServiceProvider& s)
@@ -284,6 +282,8 @@ QString SettingsFileOf(ServiceProvider& s)
     return file != nullptr ? QDir::toNativeSeparators(file->FilePath()) : QString();
 }
 
+// What reads the store alone.
+template <typename Contract, typename Implementation>
 Row OverStore(Group group)
 {
     return Service<Contract>(group, [](ServiceProvider& s) {
