@@ -74,6 +74,8 @@
 #include "viewmodels/common/uiscaler.h"
 #include "viewmodels/composition/requestscopefactory.h"
 
+#include <QDir>
+
 using namespace Qt::StringLiterals;
 
 namespace vellora::composition {
@@ -272,6 +274,14 @@ std::unique_ptr<DataService> MakeDataService(ServiceProvider& s)
     return data;
 }
 
+// The path of the program's settings file as the teacher's file manager shows it; a test's
+// settings in memory have none.
+QString SettingsFileOf(ServiceProvider& s)
+{
+    const auto* file = dynamic_cast<const SettingsService*>(&s.GetRequiredService<ISettingsService>());
+    return file != nullptr ? QDir::toNativeSeparators(file->FilePath()) : QString();
+}
+
 // What reads the store alone.
 template <typename Contract, typename Implementation>
 Row OverStore(Group group)
@@ -448,6 +458,7 @@ std::vector<Row> SharedRows()
                                             s.GetRequiredService<IMessageBoxService>(),
                                             s.GetRequiredService<IWebAuthenticationService>(),
                                             LoggerOf(s),
+                                            SettingsFileOf(s),
                                         });
                                     }),
         Service<IDemoDataService, DemoDataService>(g),

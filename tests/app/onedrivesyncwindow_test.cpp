@@ -69,6 +69,16 @@ protected:
                                    20000);
         return loaded ? view : nullptr;
     }
+    // The message that the login failed, on top of the window.
+    bool WaitForLoginFailed()
+    {
+        return QTest::qWaitFor(
+            [this] {
+                return Dialogs().TopDialog() != nullptr &&
+                       Dialogs().TopDialog()->property("title").toString() == Resources::SyncLoginFailed();
+            },
+            30000);
+    }
     // The teacher accepts on the account's page: its link sends the browser to the redirect.
     static void Accept(QQuickItem* view)
     {
@@ -157,13 +167,7 @@ TEST_P(OneDriveSyncWindow, SaysTheLoginFailedWhenTheAccountGivesNoAccessToken)
     ASSERT_NE(page, nullptr) << account.server.Lines().join(u", "_s).toStdString();
     Accept(page);
 
-    ASSERT_TRUE(QTest::qWaitFor(
-        [this] {
-            return Dialogs().TopDialog() != nullptr &&
-                   Dialogs().TopDialog()->property("title").toString() == Resources::SyncLoginFailed();
-        },
-        30000))
-        << account.server.Lines().join(u", "_s).toStdString();
+    ASSERT_TRUE(WaitForLoginFailed()) << account.server.Lines().join(u", "_s).toStdString();
     EXPECT_EQ(Dialogs().TopDialog()->property("description").toString(), Resources::SignInNotConfirmed());
     Settle();
     Shot(u"login-failed"_s);
@@ -175,6 +179,34 @@ TEST_P(OneDriveSyncWindow, SaysTheLoginFailedWhenTheAccountGivesNoAccessToken)
     Click(WaitForNamed(u"PrimaryButton"_s));
     ASSERT_TRUE(WaitForNoDialog());
     EXPECT_FALSE(Sync().IsSignedIn());
+    EXPECT_TRUE(drive.files.isEmpty());
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
+}
+
+// Without the client id of a registration the start opens no sign-in page, whose address the
+// account's service could not serve: the teacher is told which setting to enter in which file, and
+// the program stays signed out.
+TEST_P(OneDriveSyncWindow, SaysWhereTheMissingClientIdGoesAndOpensNoSignInPage)
+{
+    SetUpAutomaticSync();
+    Settings().SetMicrosoftClientId(QString());
+    StartUp(QSize(1024, 768));
+
+    ASSERT_TRUE(WaitForLoginFailed()) << account.server.Lines().join(u", "_s).toStdString();
+    const QString told = Dialogs().TopDialog()->property("description").toString();
+    EXPECT_TRUE(told.contains(u"MicrosoftClientId"_s)) << told.toStdString();
+    EXPECT_TRUE(told.contains(home.filePath(u"settings/settings.json"_s))) << told.toStdString();
+    EXPECT_EQ(Named(u"SignInWebView"_s), nullptr);
+    Settle();
+    Shot(u"client-id-missing"_s);
+    EXPECT_FALSE(Sync().IsSignedIn());
+    EXPECT_TRUE(Settings().OAuthLoginState().isEmpty());
+    EXPECT_TRUE(Settings().RefreshToken().isEmpty());
+    EXPECT_TRUE(account.server.requests.empty()) << account.server.Lines().join(u", "_s).toStdString();
+
+    Click(WaitForNamed(u"PrimaryButton"_s));
+    ASSERT_TRUE(WaitForNoDialog());
+    EXPECT_EQ(Named(u"SignInWebView"_s), nullptr);
     EXPECT_TRUE(drive.files.isEmpty());
     EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
 }

@@ -4,7 +4,9 @@
 #include "contracts/icommandservice.h"
 #include "contracts/inavigationservice.h"
 #include "core/dataservice.h"
+#include "localization/localizedstrings.h"
 #include "localization/resources.h"
+#include "ui/Converters/converters.h"
 #include "viewmodels/common/contentdialogmodel.h"
 #include "viewmodels/common/menuitemviewmodel.h"
 #include "viewmodels/schedule/acceptcanceldaysviewmodel.h"
@@ -423,6 +425,72 @@ TEST_F(ScheduleWindow, OpensALessonByATapAndShowsOneRingOnTheButtonWithTheKeys)
     EXPECT_TRUE(WaitForPage(u"Views.LessonView"_s));
     EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
 }
+
+// The add-appointment dialog over several days at 1024 by 768 in English and German: the field of
+// the first day and that of the last are equally wide, whichever day names stand beside them, and
+// each shows its date and its day's name whole.
+class ScheduleDialogWindow : public ScheduleWindow, public ::testing::WithParamInterface<const char*>
+{
+protected:
+    ScheduleDialogWindow()
+    {
+        const QString language = QString::fromLatin1(GetParam());
+        LocalizedStrings::SetLanguage(language);
+        QLocale::setDefault(language == u"de"_s ? QLocale(QLocale::German, QLocale::Germany)
+                                                : QLocale(QLocale::English, QLocale::UnitedStates));
+    }
+};
+
+TEST_P(ScheduleDialogWindow, AnAppointmentsFirstAndLastDayFieldsAreEquallyWide)
+{
+    StartUp({1024, 768});
+    test::WaitFor(Navigation().NavigateTo(u"Views.ScheduleView"_s));
+    ASSERT_TRUE(WaitForPage(u"Views.ScheduleView"_s));
+    Click(Named(u"AddButton"_s));
+    Click(WaitForText(Resources::Appointment(), "QQuickMenuItem"));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return OpenDialogs() == 1; }, 5000));
+    Settle();
+    Click(Named(u"MultipleDaysButton"_s));
+    QQuickItem* first = Named(u"FirstDayPicker"_s);
+    QQuickItem* last = Named(u"EndDayPicker"_s);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(last, nullptr);
+    // From Wednesday, the longest of the days' names in English, to days with shorter ones.
+    for (const QDate day : {QDate(2026, 3, 6), QDate(2026, 3, 9), QDate(2026, 3, 12)}) {
+        SCOPED_TRACE(day.toString(Qt::ISODate).toStdString());
+        Click(last);
+        PickDay(day);
+        Settle();
+        ASSERT_EQ(last->property("text").toString(), Converters::dateText(day));
+        EXPECT_EQ(first->width(), last->width());
+        for (QQuickItem* field : {first, last}) {
+            const QQuickItem* shown = FindIf(
+                [&](QQuickItem* item) {
+                    return item->inherits("QQuickText") && item->property("text") == field->property("text");
+                },
+                field);
+            ASSERT_NE(shown, nullptr);
+            EXPECT_FALSE(shown->property("truncated").toBool())
+                << field->property("text").toString().toStdString() << " is cut at " << field->width();
+            // The day's name beside the field.
+            for (const QQuickItem* beside : field->parentItem()->childItems()) {
+                if (beside->inherits("QQuickText")) {
+                    EXPECT_FALSE(beside->property("truncated").toBool())
+                        << beside->property("text").toString().toStdString() << " is cut at "
+                        << beside->width();
+                }
+            }
+        }
+    }
+    QTest::keyClick(window->Window(), Qt::Key_Escape);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return OpenDialogs() == 0; }, 5000));
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, ScheduleDialogWindow, ::testing::Values("en", "de"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             return std::string(info.param);
+                         });
 
 } // namespace
 } // namespace vellora

@@ -16,6 +16,8 @@
 
 #include <QFile>
 #include <QMap>
+#include <QQmlContext>
+#include <QQmlProperty>
 #include <QSignalSpy>
 #include <QUrl>
 
@@ -338,6 +340,60 @@ TEST_F(StudentWindow, OpensEditsAndSavesStudentsWithMouseAndKeys)
 // remarks edited, an e-mail address added and changed, the birthday set and deleted, a grade of the
 // term's grade tree changed, and another student deleted from its row; each step read from the
 // database file.
+// A category's "…" opens the list's one menu of the rows. While that menu is open for the button,
+// the button's tooltip stays away, also when the pointer comes back to the button over the open
+// menu; once the menu is closed it shows again.
+TEST_F(StudentWindow, AGradeRowsMenuButtonKeepsItsTooltipAwayWhileItsMenuIsOpen)
+{
+    StartUp(QSize(900, 800));
+    const Course course = Data().GetCourses(false, false).first();
+    const QList<Student> students = Data().GetStudents(course.id);
+    ASSERT_FALSE(students.isEmpty());
+    Navigation().NavigateToStudent(course.id, students.first().id, u"Views.StudentInCourseGradesView"_s);
+    ASSERT_NE(Current<StudentPageViewModel>(), nullptr);
+    QQuickItem* more = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            more = FindIf([](QQuickItem* item) {
+                return item->objectName() == u"GradeMenuButton"_s && item->isVisible();
+            });
+            return more != nullptr;
+        },
+        5000));
+    Settle();
+    QQuickItem* list = Named(u"GradeNodes"_s);
+    ASSERT_NE(list, nullptr);
+    QObject* menu = window->Window()->findChild<QObject*>(u"GradeMenu"_s);
+    ASSERT_NE(menu, nullptr);
+    const QQmlProperty tip(more, u"ToolTip.visible"_s, qmlContext(more));
+    ASSERT_TRUE(tip.isValid());
+    const QPoint onButton = more->mapToScene(QPointF(more->width() / 2, more->height() / 2)).toPoint();
+    // Left of the rows' cards, where neither the menu nor a tooltip of its own lies.
+    const QPoint away = list->mapToScene(QPointF(2, list->height() - 2)).toPoint();
+    const auto pointTo = [this](QPoint where) {
+        QTest::mouseMove(window->Window(), where);
+        QTest::qWait(100);
+    };
+
+    pointTo(onButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tip.read().toBool(); }, 3000));
+    Click(more);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return menu->property("opened").toBool(); }, 2000));
+    EXPECT_FALSE(tip.read().toBool()) << "the tooltip stands beside the open menu";
+    pointTo(away);
+    pointTo(onButton);
+    QTest::qWait(800);
+    EXPECT_TRUE(menu->property("visible").toBool());
+    EXPECT_FALSE(tip.read().toBool()) << "the tooltip came back beside the open menu";
+
+    QTest::keyClick(window->Window(), Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !menu->property("visible").toBool(); }, 2000));
+    pointTo(away);
+    pointTo(onButton);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return tip.read().toBool(); }, 3000)) << "no tooltip after the menu";
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
+}
+
 TEST_F(StudentWindow, TheStudentPageStoresEachEditOfTheChosenStudent)
 {
     StartUp(QSize(1280, 800));

@@ -9,6 +9,7 @@
 #include "common/guithreadcall.h"
 #include "contracts/platformerrors.h"
 #include "localization/localizedstrings.h"
+#include "localization/resources.h"
 #include "platform/webauthenticationservice.h"
 
 #include <QUrlQuery>
@@ -300,6 +301,59 @@ TEST_F(OAuthTest, SignInEndings)
         EXPECT_EQ(messages.shown, c.shown);
         EXPECT_TRUE(settings.m_OAuthLoginState.isEmpty());
         EXPECT_TRUE(settings.m_OAuthLoginCodeVerifier.isEmpty());
+    }
+}
+
+// The program carries no registration with the providers: without a client id the provider's page
+// cannot serve a sign-in. No page opens, the teacher is told which setting to enter in which file,
+// and nothing of a sign-in is begun or kept.
+TEST_F(OAuthTest, SignInWithoutAClientIdOpensNoPageAndNamesTheSettingAndItsFile)
+{
+    const QString file = u"/home/teacher/.config/Vellora/settings.json"_s;
+    OAuthLoginService named{OAuthLoginServices{settings, state, tokens, messages, web, &log, file}};
+    GoogleCloudServicev3 googleDrive{settings, web};
+    struct Case
+    {
+        const char* name;
+        IOAuthService& provider;
+        LoginCause cause;
+        QString test::FakeSettings::*clientId;
+        QString missing;
+        QString setting;
+    };
+    const Case cases[] = {
+        {"OneDrive", microsoft, LoginCause::Sync, &test::FakeSettings::m_MicrosoftClientId, QString(),
+         u"MicrosoftClientId"_s},
+        {"OneNote", microsoft, LoginCause::OneNote, &test::FakeSettings::m_MicrosoftClientId, QString(),
+         u"MicrosoftClientId"_s},
+        {"blank id", microsoft, LoginCause::Calendar, &test::FakeSettings::m_MicrosoftClientId, u"  "_s,
+         u"MicrosoftClientId"_s},
+        {"Google calendar", google, LoginCause::Calendar, &test::FakeSettings::m_GoogleClientIdv2, QString(),
+         u"GoogleClientIdv2"_s},
+        {"Google Drive", googleDrive, LoginCause::Sync, &test::FakeSettings::m_GoogleClientIdv3, QString(),
+         u"GoogleClientIdv3"_s},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString kept = settings.*c.clientId;
+        settings.*c.clientId = c.missing;
+        messages.shown.clear();
+        broker->lastRequest = QUrl();
+        state.SetIsSignedIn(false);
+        settings.m_OAuthLoginCause = -1;
+        WaitFor(named.Login(c.provider, c.cause));
+        EXPECT_TRUE(broker->lastRequest.isEmpty()) << broker->lastRequest.toString().toStdString();
+        ASSERT_EQ(messages.shown.size(), 1);
+        const QString shown = messages.shown.first();
+        EXPECT_TRUE(shown.startsWith(Resources::SyncLoginFailed() + u": "_s)) << shown.toStdString();
+        EXPECT_TRUE(shown.contains(u"\""_s + c.setting + u"\""_s)) << shown.toStdString();
+        EXPECT_TRUE(shown.contains(file)) << shown.toStdString();
+        EXPECT_FALSE(state.IsSignedIn());
+        EXPECT_EQ(settings.m_OAuthLoginCause, -1);
+        EXPECT_TRUE(settings.m_OAuthLoginState.isEmpty());
+        EXPECT_TRUE(settings.m_OAuthLoginCodeVerifier.isEmpty());
+        EXPECT_TRUE(server.requests.empty());
+        settings.*c.clientId = kept;
     }
 }
 

@@ -136,6 +136,47 @@ TEST_F(HomeWindow, ShowsTheWeekOpensATappedCourseAndMakesTheLessonAttendanceIsEn
     EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
 }
 
+// A course tile's title over its code stands centred in the tile, as the number of students and
+// the menu button beside them do; a title without a code stands where the pair would, not at the
+// tile's top.
+TEST_F(HomeWindow, ACourseTilesTitleStandsCentredWithOrWithoutACode)
+{
+    ASSERT_TRUE(vellora::test::WaitFor(home.commands->AddCourse(u"Art 7c"_s, u"#FF33B5E5"_s, 1)).has_value());
+    home.main->ReadCourses();
+    QQuickView view;
+    ASSERT_NE(Show(view, u"qrc:/Vellora/UI/Views/Home/HomeView.qml"_s, home.main.get(), {1100, 760}),
+              nullptr);
+    auto* tiles = view.rootObject()->findChild<QQuickItem*>(u"CourseTiles"_s);
+    ASSERT_NE(tiles, nullptr);
+    const int count = tiles->property("count").toInt();
+    ASSERT_GE(count, 3);
+    int withCode = 0;
+    int withoutCode = 0;
+    for (int i = 0; i < count; ++i) {
+        QQuickItem* tile = nullptr;
+        QMetaObject::invokeMethod(tiles, "itemAtIndex", Q_RETURN_ARG(QQuickItem*, tile), Q_ARG(int, i));
+        ASSERT_NE(tile, nullptr);
+        if (!tile->isVisible()) {
+            continue;
+        }
+        auto* title = tile->findChild<QQuickItem*>(u"CourseTitle"_s);
+        auto* code = tile->findChild<QQuickItem*>(u"CourseCode"_s);
+        ASSERT_NE(title, nullptr);
+        ASSERT_NE(code, nullptr);
+        SCOPED_TRACE(title->property("text").toString().toStdString());
+        const qreal top = title->mapToScene(QPointF(0, 0)).y();
+        const QQuickItem* last = code->isVisible() ? code : title;
+        const qreal bottom = last->mapToScene(QPointF(0, last->height())).y();
+        const qreal middle = tile->mapToScene(QPointF(0, tile->height() / 2)).y();
+        EXPECT_NEAR((top + bottom) / 2, middle, 1.5) << "the texts stand from " << top << " to " << bottom
+                                                     << " in a tile whose middle is at " << middle;
+        ++(code->isVisible() ? withCode : withoutCode);
+    }
+    EXPECT_GT(withCode, 0);
+    EXPECT_EQ(withoutCode, 1);
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
+}
+
 // A cancelled lesson says so in its agenda row, with the reason, in place of its room: also when
 // the row is built cancelled, as after a start of the program.
 TEST_F(HomeWindow, ACancelledLessonShowsItsMarkerInPlaceOfItsRoom)

@@ -314,6 +314,17 @@ QString Converters::weekDayText(QDate date, bool abbreviate)
     return DateTimeExtensions::DayOfWeekToString(DateTime(date.year(), date.month(), date.day()), abbreviate);
 }
 
+QStringList Converters::weekDayTexts(bool abbreviate)
+{
+    QStringList names;
+    for (const DayOfWeek day :
+         {DayOfWeek::Monday, DayOfWeek::Tuesday, DayOfWeek::Wednesday, DayOfWeek::Thursday, DayOfWeek::Friday,
+          DayOfWeek::Saturday, DayOfWeek::Sunday}) {
+        names << DateTimeExtensions::DayOfWeekToString(day, abbreviate);
+    }
+    return names;
+}
+
 QString Converters::dateText(QDate date)
 {
     if (!date.isValid()) {

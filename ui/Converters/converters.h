@@ -96,6 +96,9 @@ public:
     Q_INVOKABLE static QString dayText(QDate date, bool abbreviate);
     // The name of the date's day of the week, abbreviated on request; "" for an invalid date.
     Q_INVOKABLE static QString weekDayText(QDate date, bool abbreviate);
+    // The names of the seven days of the week, Monday first, abbreviated on request: what a text
+    // that shows one of them is measured against.
+    Q_INVOKABLE static QStringList weekDayTexts(bool abbreviate);
     // A date in the locale's short form ("3/5/24", "05.03.24"); "" for an invalid date.
     Q_INVOKABLE static QString dateText(QDate date);
     // A date as it is typed in the current language ("24.12.2026", "12/24/2026"); "" for an

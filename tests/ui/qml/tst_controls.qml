@@ -253,6 +253,65 @@ Item {
             tryVerify(() => !menu.visible)
         }
 
+        // A menu keeps the popups' margin from the window's edges, wherever its button stands: a
+        // row's menu at the right edge stood against it.
+        function test_aMenuKeepsTheMarginFromTheWindowsEdges_data() {
+            return [
+                {tag: "button at the right edge", x: root.width - 40, y: 100},
+                {tag: "button in the bottom right corner", x: root.width - 40, y: root.height - 40},
+                {tag: "button at the left edge", x: 0, y: 0}
+            ]
+        }
+        function test_aMenuKeepsTheMarginFromTheWindowsEdges(data) {
+            const entries = [createTemporaryObject(entryComponent, root, {header: "Show the lesson with its whole plan", command: command(true)}),
+                             createTemporaryObject(entryComponent, root, {header: "Delete", command: command(true)})]
+            const button = createTemporaryObject(iconButtonComponent, root, {x: data.x, y: data.y, menuItems: entries, glyph: Glyphs.moreIcon})
+            mouseClick(button)
+            const menu = button.menu
+            tryVerify(() => menu !== null && menu.opened)
+            const topLeft = menu.parent.mapToItem(null, menu.x, menu.y)
+            const margin = Theme.smallSpacing
+            verify(topLeft.x >= margin, "the menu starts at " + topLeft.x)
+            verify(topLeft.y >= margin, "the menu's top is at " + topLeft.y)
+            verify(topLeft.x + menu.width <= root.Window.width - margin,
+                   "the menu ends at " + (topLeft.x + menu.width) + " of " + root.Window.width)
+            verify(topLeft.y + menu.height <= root.Window.height - margin,
+                   "the menu's bottom is at " + (topLeft.y + menu.height) + " of " + root.Window.height)
+            menu.close()
+            tryVerify(() => !menu.visible)
+        }
+
+        // The keys show where they are in a menu opened by the keyboard: Up highlights the last
+        // entry that can be chosen as Down highlights the first, and both then move on over the
+        // entries that can be chosen.
+        function test_upAndDownHighlightAnEntryOfAMenuOpenedByTheKeys_data() {
+            return [
+                {tag: "Up", keys: [Qt.Key_Up], highlighted: 2},
+                {tag: "Up twice", keys: [Qt.Key_Up, Qt.Key_Up], highlighted: 1},
+                {tag: "Up, then Down past the disabled last entry", keys: [Qt.Key_Up, Qt.Key_Down], highlighted: 2},
+                {tag: "Down", keys: [Qt.Key_Down], highlighted: 0},
+                {tag: "Down twice", keys: [Qt.Key_Down, Qt.Key_Down], highlighted: 1}
+            ]
+        }
+        function test_upAndDownHighlightAnEntryOfAMenuOpenedByTheKeys(data) {
+            const entries = [createTemporaryObject(entryComponent, root, {header: "Accept days", command: command(true)}),
+                             createTemporaryObject(entryComponent, root, {header: "Cancel days", command: command(true)}),
+                             createTemporaryObject(entryComponent, root, {header: "Schedule options", command: command(true)}),
+                             createTemporaryObject(entryComponent, root, {header: "Log out", command: command(false)})]
+            const button = createTemporaryObject(iconButtonComponent, root, {x: 300, y: 100, menuItems: entries, glyph: Glyphs.moreIcon})
+            button.forceActiveFocus(Qt.TabFocusReason)
+            keyClick(Qt.Key_Space)
+            const menu = button.menu
+            tryVerify(() => menu !== null && menu.opened)
+            compare(menu.currentIndex, -1)
+            for (const key of data.keys)
+                keyClick(key)
+            compare(menu.currentIndex, data.highlighted)
+            verify(menu.itemAt(data.highlighted).highlighted)
+            menu.close()
+            tryVerify(() => !menu.visible)
+        }
+
         function test_emptyControlShowsWhatIsSet() {
             const empty = createTemporaryObject(emptyComponent, root, {header: "No lessons"})
             const cmd = command(true)

@@ -11,8 +11,28 @@ ColumnLayout {
 
     required property AddAppointmentViewModel viewModel
 
+    // The day's name beside the first and the last day takes the room of the longest name: with the
+    // room of its own name, a longer name beside one date narrowed its field against the other's.
+    // The date fields give way to it in a narrow dialog; they keep enough for their dates.
+    // Bound to the font: the measuring calls alone would not follow it once it is set.
+    readonly property real weekDayWidth: root.widestWeekDay(dayNames.font)
+
+    function widestWeekDay(font) {
+        const names = Converters.weekDayTexts(false)
+        let widest = 0
+        for (let i = 0; i < names.length; ++i)
+            widest = Math.max(widest, dayNames.advanceWidth(names[i]))
+        return Math.ceil(widest)
+    }
+
     implicitWidth: 420
     spacing: Theme.spacing
+
+    // In the labels' own font: the application's default font is another one.
+    FontMetrics {
+        id: dayNames
+        font: firstDayName.font
+    }
 
     TextField {
         objectName: "TitleField"
@@ -58,6 +78,9 @@ ColumnLayout {
             onPicked: date => root.viewModel.startsAt = date
         }
         Label {
+            id: firstDayName
+            Layout.minimumWidth: root.weekDayWidth
+            Layout.preferredWidth: root.weekDayWidth
             Layout.maximumWidth: 140
             text: Converters.weekDayText(root.viewModel.startsAt, false)
             elide: Text.ElideRight
@@ -105,6 +128,8 @@ ColumnLayout {
             onPicked: date => root.viewModel.endsAt = date
         }
         Label {
+            Layout.minimumWidth: root.weekDayWidth
+            Layout.preferredWidth: root.weekDayWidth
             Layout.maximumWidth: 140
             text: Converters.weekDayText(root.viewModel.endsAt, false)
             elide: Text.ElideRight

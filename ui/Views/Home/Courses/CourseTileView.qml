@@ -37,11 +37,15 @@ Rectangle {
         columnSpacing: Theme.smallSpacing
         rowSpacing: 0
 
+        // A title without a code takes both rows, centred as the pair of title and code stands
+        // beside the centred number and button; alone in the first row it stood at the top.
         Text {
             objectName: "CourseTitle"
             Layout.row: 0
+            Layout.rowSpan: code.visible ? 1 : 2
             Layout.column: 0
             Layout.fillWidth: true
+            Layout.alignment: Qt.AlignVCenter
             text: tile.course?.displayTitle ?? ""
             elide: Text.ElideRight
             maximumLineCount: 1
@@ -50,6 +54,8 @@ Rectangle {
             font.weight: Font.DemiBold
         }
         Text {
+            id: code
+            objectName: "CourseCode"
             Layout.row: 1
             Layout.column: 0
             Layout.fillWidth: true

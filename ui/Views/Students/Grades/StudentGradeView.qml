@@ -16,40 +16,6 @@ RowLayout {
     // The list's one menu, opened for the category whose button is clicked.
     required property MenuEntries menu
 
-    // A flat glyph button drawn from plain items: a list makes one or two in every row, and a
-    // styled button with a menu of its own took much of a row's making.
-    component RowButton: Rectangle {
-        id: button
-
-        property string glyph
-        property string text
-
-        signal activated()
-
-        implicitWidth: Theme.whiteButtonSize
-        implicitHeight: Theme.whiteButtonSize
-        radius: 4
-        color: pointer.pressed ? Theme.buttonPressedBg : pointer.containsMouse ? Theme.buttonHoveredBg : "transparent"
-        Accessible.role: Accessible.Button
-        Accessible.name: button.text
-        Accessible.onPressAction: if (button.enabled) button.activated()
-        ToolTip.visible: pointer.containsMouse
-        ToolTip.text: button.text
-        ToolTip.delay: 600
-
-        GlyphText {
-            anchors.fill: parent
-            glyph: button.glyph
-            color: button.enabled ? Theme.textColor : Theme.secondaryTextColor
-        }
-        MouseArea {
-            id: pointer
-            anchors.fill: parent
-            hoverEnabled: true
-            onClicked: button.activated()
-        }
-    }
-
     spacing: 0
 
     // The indentation of the level; a longer date widens it. Its width is bound, not left to the
@@ -149,21 +115,14 @@ RowLayout {
             }
 
             // Its own button: a click here edits the remark and does not open the lesson.
-            RowButton {
+            RowCommandButton {
                 id: remarkButton
-
-                // Made for the rows with a remark only.
-                readonly property Command command: (row.node?.hasRemark ?? false) ? row.node.editRemarkCommand : null
-
                 objectName: "EditRemarkButton"
+                // Made for the rows with a remark only.
+                command: (row.node?.hasRemark ?? false) ? row.node.editRemarkCommand : null
                 visible: remarkButton.command !== null
-                enabled: remarkButton.command === null || remarkButton.command.canExecute
                 glyph: Glyphs.actionCenterNotificationIcon
                 text: Tr.text("EditRemark")
-                onActivated: {
-                    if (remarkButton.command !== null && remarkButton.command.canExecute)
-                        remarkButton.command.execute(undefined)
-                }
             }
 
             ColumnLayout {
@@ -220,13 +179,17 @@ RowLayout {
                 implicitWidth: Theme.whiteButtonSize
                 implicitHeight: Theme.whiteButtonSize
 
-                RowButton {
+                RowGlyphButton {
                     id: menuButton
                     objectName: "GradeMenuButton"
                     anchors.fill: parent
                     visible: row.node?.isCategory ?? false
                     glyph: Glyphs.moreIcon
                     text: Tr.text("More")
+                    // The list's one menu, while it is open for this row, keeps the tooltip away
+                    // as a button's own menu does: it is not the button's, so the button cannot
+                    // ask it as a menu button asks its own.
+                    tipKeptAway: row.menu.visible && row.menu.parent === menuButton
                     // The entries are made when the menu opens, with the state of that moment.
                     onActivated: {
                         if (row.menu.visible)
