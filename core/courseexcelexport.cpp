@@ -617,6 +617,9 @@ void CourseExcelExport::ExportCourseBook()
         sheet.SetText(row, 6, text);
         ++row;
     }
+    // A date of a two-digit day and month ("21.12.2026") is wider than a column of the default
+    // width, which a spreadsheet program fills with "###" instead.
+    sheet.SetColumnWidth(0, 11);
 }
 
 void CourseExcelExport::ExportLessonPlan()

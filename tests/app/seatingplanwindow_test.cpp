@@ -45,6 +45,27 @@ protected:
         });
     }
 
+    // Presses Tab until the keys are on the item or within it; false when they never come there.
+    bool TabInto(QQuickItem* item, int limit = 300)
+    {
+        if (item == nullptr) {
+            return false;
+        }
+        for (int i = 0; i < limit; ++i) {
+            QTest::keyClick(window->Window(), Qt::Key_Tab);
+            const QQuickItem* focused = window->Window()->activeFocusItem();
+            if (focused != nullptr && (focused == item || item->isAncestorOf(focused))) {
+                return true;
+            }
+        }
+        return false;
+    }
+    void Press(Qt::Key key)
+    {
+        QTest::keyClick(window->Window(), key);
+        Settle();
+    }
+
     template <typename T>
     T* Current()
     {
@@ -110,6 +131,16 @@ protected:
             },
             5000));
         Settle();
+    }
+
+    // Starts the program and opens the editor of a course of the demo school; null on a failure.
+    EditSeatingPlanViewModel* StartInEditor()
+    {
+        StartUp(QSize(1280, 800));
+        std::optional<Course> course;
+        QList<Appointment> lessons;
+        OpenEditor(course, lessons);
+        return HasFatalFailure() ? nullptr : Current<EditSeatingPlanViewModel>();
     }
 
     QString StoredTopic(int lessonId)
@@ -194,6 +225,33 @@ TEST_F(SeatingPlanWindow, SeatsStudentsByTappingSavesThePlanAndKeepsATopicTyped)
     EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
 }
 
+// The keyboard alone seats a student and takes it back: Tab reaches the students of the strip and
+// the seats, Space and Return press them as taps do, and Remove is the next stop after the seats.
+// Tab passed over strip and seats before, to the page's buttons only.
+TEST_F(SeatingPlanWindow, SeatsAndRemovesAStudentByKeyboard)
+{
+    EditSeatingPlanViewModel* editor = StartInEditor();
+    ASSERT_NE(editor, nullptr);
+    StudentInCourseViewModel* student = editor->Students().value(1);
+    ASSERT_NE(student, nullptr);
+
+    ASSERT_TRUE(TabInto(StripTileOf(student))) << "Tab never reaches the student in the strip";
+    Press(Qt::Key_Space);
+    EXPECT_EQ(editor->SelectedUnseatedStudent(), student);
+    ASSERT_TRUE(TabInto(SeatAt(2, 1))) << "Tab never reaches the seat";
+    Press(Qt::Key_Return);
+    EXPECT_EQ(editor->Seats()->At(2, 1), student);
+
+    // Pressed again, the seat chooses its student, whom Remove takes back to the strip.
+    Press(Qt::Key_Space);
+    ASSERT_EQ(editor->SelectedSeatedStudent(), student);
+    ASSERT_TRUE(TabInto(Named(u"RemoveStudentButton"_s))) << "Tab never reaches Remove";
+    Press(Qt::Key_Space);
+    EXPECT_EQ(editor->Seats()->At(2, 1), nullptr);
+    EXPECT_EQ(editor->UnseatedStudents()->rowCount(), editor->Students().size());
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
+}
+
 // A screen reader's press on a student of the strip and then on a seat seats the student, as taps
 // do: both name themselves buttons by the student.
 TEST_F(SeatingPlanWindow, SeatsAStudentThroughAScreenReadersPress)
@@ -204,12 +262,8 @@ TEST_F(SeatingPlanWindow, SeatsAStudentThroughAScreenReadersPress)
         Reader() { QAccessible::setActive(true); }
         ~Reader() { QAccessible::setActive(false); }
     } reader;
-    StartUp(QSize(1280, 800));
-    std::optional<Course> course;
-    QList<Appointment> lessons;
-    OpenEditor(course, lessons);
-    ASSERT_FALSE(HasFatalFailure());
-    EditSeatingPlanViewModel* editor = Current<EditSeatingPlanViewModel>();
+    EditSeatingPlanViewModel* editor = StartInEditor();
+    ASSERT_NE(editor, nullptr);
     StudentInCourseViewModel* student = editor->Students().value(0);
     ASSERT_NE(student, nullptr);
     const auto press = [](QQuickItem* item) {

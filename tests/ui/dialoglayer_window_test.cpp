@@ -90,45 +90,125 @@ TEST_P(DialogLayerWindow, KeepsTheButtonsInViewAndScrollsOnlyWhatDoesNotFit)
 INSTANTIATE_TEST_SUITE_P(Heights, DialogLayerWindow, ::testing::Values(Height{260, true}, Height{700, false}),
                          [](const auto& info) { return std::to_string(info.param.window); });
 
+// A window with a button that opens dialogs and the dialog layer over it.
+class LayerOverAButton
+{
+public:
+    // The opener's properties are QML text; false, with a failure added, when the window does not show.
+    bool Show(const char* properties)
+    {
+        engine.addImportPath(u"qrc:/"_s);
+        warnings.attach(engine);
+        window.resize(500, 400);
+        QQmlComponent component(&engine);
+        component.setData(QByteArray("import QtQuick\nimport Vellora.UI\nItem {\n"
+                                     "    anchors.fill: parent\n"
+                                     "    Item { objectName: \"Page\"; anchors.fill: parent\n"
+                                     "        IconButton { objectName: \"Opener\"; x: 20; y: 20; ") +
+                              properties +
+                              " } }\n"
+                              "    DialogLayer { objectName: \"Layer\"; anchors.fill: parent }\n"
+                              "}",
+                          QUrl());
+        root.reset(qobject_cast<QQuickItem*>(component.create()));
+        if (root == nullptr) {
+            ADD_FAILURE() << component.errorString().toStdString();
+            return false;
+        }
+        root->setParentItem(window.contentItem());
+        window.show();
+        page = FindItemNamed(root.get(), u"Page"_s);
+        opener = FindItemNamed(root.get(), u"Opener"_s);
+        layer = FindItemNamed(root.get(), u"Layer"_s);
+        return QTest::qWaitForWindowExposed(&window) && opener != nullptr && layer != nullptr;
+    }
+    void Open(QObject* dialog) { layer->setProperty("dialogs", QVariantList{QVariant::fromValue(dialog)}); }
+    void CloseAll() { layer->setProperty("dialogs", QVariantList()); }
+    // The controls go before the engine that made them.
+    void Finish() { root.reset(); }
+
+    QQmlEngine engine;
+    QmlWarnings warnings;
+    QQuickWindow window;
+    std::unique_ptr<QQuickItem> root;
+    QQuickItem* page = nullptr;
+    QQuickItem* opener = nullptr;
+    QQuickItem* layer = nullptr;
+};
+
 // The button that opened a dialog lies under the pointer while the dialog is open: without the
 // layer taking the hover, the button kept it and showed its tooltip over the dialog.
 TEST(DialogLayerOverAButton, TakesTheHoverFromTheButtonBelow)
 {
-    QQmlEngine engine;
-    engine.addImportPath(u"qrc:/"_s);
-    QmlWarnings warnings;
-    warnings.attach(engine);
     ContentDialogModel dialog(
         u"Edit remark"_s, QString(), QUrl(), nullptr,
         ContentDialogModel::Buttons{u"Save"_s, nullptr, u"Cancel"_s, nullptr, {}, nullptr}, false, false,
         QString());
-    QQuickWindow window;
-    window.resize(500, 400);
-    QQmlComponent component(&engine);
-    component.setData(
-        "import QtQuick\nimport Vellora.UI\nItem {\n"
-        "    anchors.fill: parent\n"
-        "    IconButton { objectName: \"Opener\"; x: 20; y: 20; hoverEnabled: true; text: \"Edit remark\" }\n"
-        "    DialogLayer { objectName: \"Layer\"; anchors.fill: parent }\n"
-        "}",
-        QUrl());
-    std::unique_ptr<QQuickItem> root(qobject_cast<QQuickItem*>(component.create()));
-    ASSERT_NE(root, nullptr) << component.errorString().toStdString();
-    root->setParentItem(window.contentItem());
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    QQuickItem* opener = FindItemNamed(root.get(), u"Opener"_s);
-    ASSERT_NE(opener, nullptr);
+    LayerOverAButton view;
+    ASSERT_TRUE(view.Show("hoverEnabled: true; text: \"Edit remark\""));
+    QQuickItem* opener = view.opener;
     const QPoint centre = opener->mapToScene(QPointF(opener->width() / 2, opener->height() / 2)).toPoint();
-    QTest::mouseMove(&window, centre);
+    QTest::mouseMove(&view.window, centre);
     ASSERT_TRUE(QTest::qWaitFor([&] { return opener->property("hovered").toBool(); }, 2000));
 
-    FindItemNamed(root.get(), u"Layer"_s)
-        ->setProperty("dialogs", QVariantList{QVariant::fromValue<QObject*>(&dialog)});
+    view.Open(&dialog);
     // The pointer stays where it was, as after the click that opened the dialog.
     EXPECT_TRUE(QTest::qWaitFor([&] { return !opener->property("hovered").toBool(); }, 2000));
-    root.reset();
-    EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
+    view.Finish();
+    EXPECT_TRUE(view.warnings.isEmpty()) << view.warnings.text().toStdString();
+}
+
+// Closing the last dialog gives the keys back to the control that had them when it opened, with
+// its focus ring when Tab had brought them there, and when the page under the dialogs takes input
+// again if it waited disabled, as the program's page does; a control that hid meanwhile gets none.
+// The keys fell to the window before, and the next Tab started at the top of the page.
+TEST(DialogLayerOverAButton, GivesTheKeysBackToTheControlThatHadThem)
+{
+    struct Case
+    {
+        const char* name;
+        Qt::FocusReason reason;
+        bool hides;
+        bool disablesThePage;
+    };
+    const Case cases[] = {
+        {"reached by Tab", Qt::TabFocusReason, false, false},
+        {"clicked", Qt::MouseFocusReason, false, false},
+        {"hidden while the dialog is open", Qt::TabFocusReason, true, false},
+        {"on a page disabled while the dialog is open", Qt::TabFocusReason, false, true},
+    };
+    for (const Case& c : cases) {
+        ContentDialogModel dialog(
+            u"Attendance"_s, QString(), QUrl(), nullptr,
+            ContentDialogModel::Buttons{u"Close"_s, nullptr, QString(), nullptr, {}, nullptr}, false, false,
+            QString());
+        LayerOverAButton view;
+        ASSERT_TRUE(view.Show("text: \"Attendance\"")) << c.name;
+        QQuickItem* opener = view.opener;
+        opener->forceActiveFocus(c.reason);
+        ASSERT_TRUE(opener->hasActiveFocus()) << c.name;
+
+        if (c.disablesThePage) {
+            view.page->setEnabled(false);
+        }
+        view.Open(&dialog);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !opener->hasActiveFocus(); }, 2000)) << c.name;
+        if (c.hides) {
+            opener->setVisible(false);
+        }
+        view.CloseAll();
+        QTest::qWait(50);
+        if (c.disablesThePage) {
+            EXPECT_FALSE(opener->hasActiveFocus()) << c.name;
+            view.page->setEnabled(true);
+            QTest::qWait(50);
+        }
+        EXPECT_EQ(opener->hasActiveFocus(), !c.hides) << c.name;
+        EXPECT_EQ(opener->property("visualFocus").toBool(), !c.hides && c.reason == Qt::TabFocusReason)
+            << c.name;
+        view.Finish();
+        EXPECT_TRUE(view.warnings.isEmpty()) << c.name << ": " << view.warnings.text().toStdString();
+    }
 }
 
 } // namespace

@@ -5,16 +5,23 @@ import QtQuick
 // the next one made below it: the list scrolls the card with the keys into view. One object for the
 // program: a row makes no object of its own for it.
 QtObject {
-    // Scrolls the nearest flickable around the item so that the item shows.
+    // Scrolls the nearest flickable around the item so that the item shows; a list that runs
+    // sideways (the seating plan's strip of students) scrolls sideways.
     function showInList(item) {
         for (let around = item.parent; around; around = around.parent) {
             if (around instanceof Flickable) {
                 const list = around as Flickable
-                const top = item.mapToItem(list.contentItem, 0, 0).y
-                if (top < list.contentY)
-                    list.contentY = top
-                else if (top + item.height > list.contentY + list.height)
-                    list.contentY = top + item.height - list.height
+                const place = item.mapToItem(list.contentItem, 0, 0)
+                if (place.y < list.contentY)
+                    list.contentY = place.y
+                else if (place.y + item.height > list.contentY + list.height)
+                    list.contentY = place.y + item.height - list.height
+                if (list.contentWidth > list.width) {
+                    if (place.x < list.contentX)
+                        list.contentX = place.x
+                    else if (place.x + item.width > list.contentX + list.width)
+                        list.contentX = place.x + item.width - list.width
+                }
                 return
             }
         }

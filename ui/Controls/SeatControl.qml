@@ -56,6 +56,11 @@ Item {
         onTapped: seat.editor.seatAction(seat.seatColumn, seat.seatRow)
     }
 
+    // One stop of Tab, pressed by Space, Return or Enter as a tap presses the seat.
+    CardTabStop {
+        onActivated: seat.editor.seatAction(seat.seatColumn, seat.seatRow)
+    }
+
     DragHandler {
         target: null
         enabled: seat.student !== null

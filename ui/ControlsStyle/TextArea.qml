@@ -26,6 +26,11 @@ T.TextArea {
     // reader was listening when the box was made: a dialog's box took the keys before it was one,
     // so the dialog was reported focused, not the box.
     Accessible.name: control.placeholderText
+    // Tab and Shift+Tab go on to the next and the previous control, as from a one-line field: a
+    // tab written into a remark or a lesson plan is never meant, and the keys had no way out of a
+    // dialog's remark box to its buttons. Return still starts a new line.
+    Keys.onTabPressed: control.nextItemInFocusChain(true).forceActiveFocus(Qt.TabFocusReason)
+    Keys.onBacktabPressed: control.nextItemInFocusChain(false).forceActiveFocus(Qt.BacktabFocusReason)
 
     // A wrapping text reports the width of all its lines put together as its implicit width; the
     // box asks for its placeholder's longest line, read from an unwrapped copy that is never drawn.

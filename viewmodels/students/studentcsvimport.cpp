@@ -6,6 +6,7 @@
 #include <QSet>
 #include <QStringDecoder>
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -80,6 +81,13 @@ std::optional<QString> ValueAt(const CsvRow& row, std::optional<qsizetype> posit
         return std::nullopt;
     }
     return row.Values().at(*position);
+}
+
+bool IsBlankRow(const CsvRow& row)
+{
+    const QStringList& values = row.Values();
+    return std::all_of(values.cbegin(), values.cend(),
+                       [](const QString& value) { return value.trimmed().isEmpty(); });
 }
 
 struct Columns
@@ -170,6 +178,15 @@ StudentImportFile StudentCsvImport::RowsOf(const CsvParseResult& parsed, const Q
         StudentImportRow student;
         student.FirstName = ValueAt(row, firstName).value_or(QString());
         student.LastName = ValueAt(row, lastName).value_or(QString());
+        // A row without any name is no student: a spreadsheet writes the empty rows below a class
+        // list as delimiters only (";;;"), which pass as blank lines; a row that holds other values
+        // but no name is left out and counted, so the teacher hears of it.
+        if (student.FirstName.trimmed().isEmpty() && student.LastName.trimmed().isEmpty()) {
+            if (!IsBlankRow(row)) {
+                ++file.SkippedLineCount;
+            }
+            continue;
+        }
         student.Id = ValueAt(row, id);
         if (const std::optional<QString> text = ValueAt(row, birthday)) {
             student.Birthday = StudentExtensions::ParseImportedBirthday(*text);

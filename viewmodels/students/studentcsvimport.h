@@ -36,7 +36,8 @@ struct StudentImportFile
 {
     // The lines with a first and a last name column, in file order.
     QList<StudentImportRow> Rows;
-    // Lines left out because their number of fields differs from the header's.
+    // Lines left out because their number of fields differs from the header's, or because they
+    // hold values but no name. Lines of delimiters only count as blank lines, not as left out.
     int SkippedLineCount = 0;
     // The column names of the file's first line, as written.
     QStringList Header;

@@ -58,6 +58,15 @@ Item {
     Component { id: radioComponent; RadioButton { text: "by first name" } }
     Component { id: checkComponent; CheckBox { text: "Sort by ID first" } }
     Component { id: narrowComboComponent; ComboBox { width: 120; model: ["German History (1920s) (advanced course)"] } }
+    // A text box of several lines between two controls, as a remark sits in its dialog.
+    Component { id: areaFormComponent; Column {
+            property alias before: before
+            property alias area: area
+            property alias after: after
+            TextField { id: before; width: 200 }
+            TextArea { id: area; width: 200; height: 60; text: "Read the ballads" }
+            Button { id: after; text: "Done" }
+        } }
     // As the remark boxes sit in their pages: filling a column, opened on a stored remark.
     Component { id: multiLineComponent; ColumnLayout {
             property alias field: field
@@ -166,6 +175,28 @@ Item {
             mouseClick(form.button)
             verify(form.button.activeFocus)
             verify(!findItem(form.button, item => item.shown !== undefined && item.radius !== undefined).visible)
+        }
+
+        // Tab and Shift+Tab leave a text box of several lines for the next and the previous control
+        // and write no tab into it; Return still starts a new line. The box kept the keys and took
+        // a tab into the remark or lesson plan at each Tab.
+        function test_tabLeavesATextBoxOfSeveralLines() {
+            const form = createTemporaryObject(areaFormComponent, root)
+            form.before.forceActiveFocus(Qt.TabFocusReason)
+            keyClick(Qt.Key_Tab)
+            verify(form.area.activeFocus, "Tab reaches the box")
+            form.area.cursorPosition = form.area.length
+            keyClick(Qt.Key_Tab)
+            verify(form.after.activeFocus, "Tab leaves the box")
+            keyClick(Qt.Key_Backtab)
+            verify(form.area.activeFocus, "Shift+Tab comes back to the box")
+            keyClick(Qt.Key_Backtab)
+            verify(form.before.activeFocus, "Shift+Tab leaves the box")
+            compare(form.area.text, "Read the ballads")
+            form.area.forceActiveFocus(Qt.TabFocusReason)
+            form.area.cursorPosition = form.area.length
+            keyClick(Qt.Key_Return)
+            compare(form.area.text, "Read the ballads\n")
         }
 
         // The toggle runs its command once per click, with its new state, and never when the

@@ -378,6 +378,9 @@ TEST_F(CourseExportTest, CourseBookAndLessonPlanListTheLessons)
     EXPECT_EQ(Value(book, cb, "A3"), u"2026-09-16T00:00:00"_s);
     EXPECT_EQ(Value(book, cb, "B3").toDouble(), 45.0);
     EXPECT_TRUE(Value(book, cb, "A4").isNull());
+    // Wide enough for a date of a two-digit day and month: at the default width a spreadsheet
+    // program showed "###" for it.
+    EXPECT_GE(book[u"widths"_s].toObject()[cb].toObject()[u"A"_s].toDouble(), 11.0);
 
     const QString lp = u"Lesson planning"_s;
     EXPECT_EQ(Value(book, lp, "A1"), u"History Lesson planning"_s);

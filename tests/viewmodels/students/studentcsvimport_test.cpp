@@ -162,6 +162,19 @@ INSTANTIATE_TEST_SUITE_P(
                  "firstname,lastname,phone\nAnna,Berg,\nTom,Test,\"\"",
                  {With(Row(u"Anna"_s, u"Berg"_s), &StudentImportRow::Phone, u""_s),
                   With(Row(u"Tom"_s, u"Test"_s), &StudentImportRow::Phone, u""_s)}},
+        // The empty rows under a class list, as a spreadsheet saves them: delimiters only. They are
+        // no students and no line left out; a row with values but no name is left out and counted.
+        FileCase{"DelimiterOnlyRowsOfASpreadsheet",
+                 "de",
+                 "\xEF\xBB\xBF"
+                 "Vorname;Nachname;E-Mail\r\nJörg;Bäcker;j@b.de\r\n;;\r\n ; ;\r\n;;\r\n",
+                 {With(Row(u"Jörg"_s, u"Bäcker"_s), &StudentImportRow::Email, u"j@b.de"_s)}},
+        FileCase{"RowWithoutANameLeftOut",
+                 "en",
+                 "firstname,lastname,email\nAnna,Berg,\n,,tom@example.com\n,Ohm,",
+                 {With(Row(u"Anna"_s, u"Berg"_s), &StudentImportRow::Email, u""_s),
+                  With(Row(u""_s, u"Ohm"_s), &StudentImportRow::Email, u""_s)},
+                 1},
         FileCase{"NoKnownColumn", "en", "given,family\nAnna,Berg", {}},
         FileCase{"Umlauts", "de", "vorname,nachname\nJörg,Müßig", {Row(u"Jörg"_s, u"Müßig"_s)}}),
     [](const auto& info) { return std::string(info.param.name); });

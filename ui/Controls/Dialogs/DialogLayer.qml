@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Templates as T
 import Vellora.UI
 
 // The dialogs over the main view: a dimming layer over everything and the dialog window in the
@@ -14,6 +15,61 @@ Item {
     readonly property real windowTop: window.y
 
     visible: dialogLayer.anyOpen
+
+    // The control that had the keys when the first dialog opened: closing the last one gives them
+    // back to it once the page under the dialogs takes input again, unless it has gone or hides by
+    // then. Without, the keys fell to the window, and a teacher who set one student's attendance by
+    // keyboard tabbed from the top of the page again to reach the next student.
+    property Item keysBefore: null
+    // Whether it wore the focus ring (reached by Tab), which it wears again.
+    property bool keysBeforeByKeyboard: false
+    property bool keysToGiveBack: false
+
+    Window.onActiveFocusItemChanged: {
+        const item = dialogLayer.Window.activeFocusItem
+        if (dialogLayer.anyOpen || item === null || dialogLayer.holds(item))
+            return
+        // The page is disabled while a dialog opens, and the keys fall from the control to the
+        // list or page around it: the control keeps its place.
+        const before = dialogLayer.keysBefore
+        if (before !== null && !before.enabled && dialogLayer.around(item, before))
+            return
+        dialogLayer.keysBefore = item
+        dialogLayer.keysBeforeByKeyboard = item instanceof T.Control && (item as T.Control).visualFocus
+    }
+    onAnyOpenChanged: {
+        dialogLayer.keysToGiveBack = !dialogLayer.anyOpen && dialogLayer.keysBefore !== null
+        dialogLayer.giveKeysBack()
+    }
+
+    function giveKeysBack() {
+        const before = dialogLayer.keysBefore
+        if (!dialogLayer.keysToGiveBack || before === null || !before.visible || !before.enabled)
+            return
+        dialogLayer.keysToGiveBack = false
+        before.forceActiveFocus(dialogLayer.keysBeforeByKeyboard ? Qt.TabFocusReason : Qt.OtherFocusReason)
+    }
+
+    // The page under the dialogs takes input again after the last dialog has gone.
+    readonly property bool keysBeforeEnabled: dialogLayer.keysBefore !== null && dialogLayer.keysBefore.enabled
+    onKeysBeforeEnabledChanged: dialogLayer.giveKeysBack()
+
+    // Whether the item is the other one or lies around it.
+    function around(item, other) {
+        for (let inner = other; inner; inner = inner.parent) {
+            if (inner === item)
+                return true
+        }
+        return false
+    }
+
+    function holds(item) {
+        for (let around = item; around; around = around.parent) {
+            if (around === dialogLayer)
+                return true
+        }
+        return false
+    }
 
     Rectangle {
         anchors.fill: parent

@@ -76,9 +76,6 @@ ColumnLayout {
         wrapMode: TextEdit.Wrap
         font.pixelSize: Theme.fontSize
         onTextChanged: if (text !== root.viewModel.remarks) root.viewModel.remarks = text
-        // Tab leaves the remark for the grades instead of writing a tab into it.
-        Keys.onTabPressed: nextItemInFocusChain(true).forceActiveFocus(Qt.TabFocusReason)
-        Keys.onBacktabPressed: nextItemInFocusChain(false).forceActiveFocus(Qt.BacktabFocusReason)
     }
 
     RowLayout {

@@ -5,7 +5,8 @@ import Vellora.UI
 
 // The seating-plan editor of a course: the students without a seat in a strip above the grid of
 // seats. A student is tapped and then a seat, or dragged onto it; a seated student is moved or
-// exchanged the same way and goes back to the strip by Remove or by a drag onto the strip.
+// exchanged the same way and goes back to the strip by Remove or by a drag onto the strip. Tab
+// reaches the students of the strip and the seats, and Space presses them as a tap does.
 Rectangle {
     id: page
 
@@ -146,6 +147,11 @@ Rectangle {
 
                     TapHandler {
                         onTapped: page.viewModel.selectedUnseatedStudent = tile.student
+                    }
+                    // Tab reaches each student of the strip, and Space, Return or Enter chooses the
+                    // student as a tap does: the keyboard alone had no way to seat anyone.
+                    CardTabStop {
+                        onActivated: page.viewModel.selectedUnseatedStudent = tile.student
                     }
                     DragHandler {
                         target: null
