@@ -45,8 +45,11 @@ Basic.Menu {
         focus: true
         Keys.onUpPressed: event => {
             const last = control.currentIndex < 0 ? control.lastEnabledIndex() : -1
+            // The entry takes the keys, and the menu highlights the entry with the keys, as it does
+            // for Down; setting the menu's index from here wrote the list's bound index again
+            // while that binding ran.
             if (last >= 0)
-                control.currentIndex = last
+                control.itemAt(last).forceActiveFocus(Qt.TabFocusReason)
             else
                 event.accepted = false
         }
