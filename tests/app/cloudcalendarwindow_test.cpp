@@ -106,6 +106,9 @@ TEST_F(CloudCalendarWindow, ConnectsAGoogleCalendarChoosesTwoAndLogsOut)
     Settings().SetIsNavigationPanePinned(true);
     Settings().SetGoogleAccountsHost(server.BaseUrl());
     Settings().SetGoogleApisHost(server.BaseUrl());
+    // Without a registration's client id the sign-in is refused before any page opens.
+    Settings().SetGoogleClientIdv2(u"fake-client"_s);
+    Settings().SetGoogleClientIdv3(u"fake-client"_s);
     Settings().SetCalendarProvider(3);
     StartUp({1400, 900});
     Click(WithText(LocalizedStrings::Lookup(u"Schedule"_s), "QQuickAbstractButton"));
