@@ -24,6 +24,8 @@ public:
     virtual QString TokenUri() const = 0;
     virtual QString RedirectUri() const = 0;
     virtual QString ClientId() const = 0;
+    // The setting that holds the client id, as the settings file names it; empty where none does.
+    virtual QString ClientIdSetting() const = 0;
     // The form fields of the token requests.
     virtual QList<QPair<QString, QString>> GetAccessTokenForm(LoginCause cause,
                                                               const QString& code) const = 0;

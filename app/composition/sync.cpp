@@ -113,6 +113,7 @@ public:
     QString TokenUri() const override { return QString(); }
     QString RedirectUri() const override { return QString(); }
     QString ClientId() const override { return QString(); }
+    QString ClientIdSetting() const override { return QString(); }
     QList<QPair<QString, QString>> GetAccessTokenForm(LoginCause, const QString&) const override
     {
         return {};

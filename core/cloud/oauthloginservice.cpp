@@ -1,7 +1,5 @@
 #include "oauthloginservice.h"
 
-#include "core/cloud/oauthproviders.h"
-
 #include "common/guithreadcall.h"
 #include "common/messageof.h"
 #include "contracts/iclouddriveservice.h"
@@ -20,21 +18,6 @@ namespace vellora {
 namespace {
 
 constexpr std::int64_t OneHour = 36'000'000'000LL;
-
-// The setting that holds the client id of the provider's registration, as the settings file names it.
-QString ClientIdSetting(const IOAuthService& provider)
-{
-    if (dynamic_cast<const GoogleCloudServicev3*>(&provider) != nullptr) {
-        return u"GoogleClientIdv3"_s;
-    }
-    if (dynamic_cast<const GoogleCloudServicev2*>(&provider) != nullptr) {
-        return u"GoogleClientIdv2"_s;
-    }
-    if (dynamic_cast<const MicrosoftCloudService*>(&provider) != nullptr) {
-        return u"MicrosoftClientId"_s;
-    }
-    return QString();
-}
 
 } // namespace
 
@@ -63,7 +46,7 @@ QCoro::Task<void> OAuthLoginService::Login(IOAuthService& provider, LoginCause c
     // told which setting to enter where, and no sign-in is begun or kept.
     if (provider.ClientId().trimmed().isEmpty()) {
         QCoro::Task<void> telling = m_services.state.SignInFailed(Resources::Format(
-            Resources::SignInNeedsClientId(), ClientIdSetting(provider), m_services.settingsFile));
+            Resources::SignInNeedsClientId(), provider.ClientIdSetting(), m_services.settingsFile));
         co_await std::move(telling);
         co_return;
     }

@@ -20,6 +20,7 @@ public:
 
     virtual CloudProviderKind CloudProvider() const;
     virtual QString ClientId() const override;
+    QString ClientIdSetting() const override { return QStringLiteral("GoogleClientIdv2"); }
     virtual QString DisplayName() const;
     // Fails with NotSupportedError "Google Notes" for OneNote.
     virtual QString GetScopes(LoginCause cause) const;
@@ -60,6 +61,7 @@ public:
     using GoogleCloudServicev2::GoogleCloudServicev2;
 
     QString ClientId() const override;
+    QString ClientIdSetting() const override { return QStringLiteral("GoogleClientIdv3"); }
     QString GetScopes(LoginCause cause) const override;
 };
 
@@ -79,6 +81,7 @@ public:
     QString AccessToken() const override { return CloudService::AccessToken(); }
     void SetAccessToken(const QString& token) override { CloudService::SetAccessToken(token); }
     QString ClientId() const override;
+    QString ClientIdSetting() const override { return QStringLiteral("MicrosoftClientId"); }
     QString TokenUri() const override;
     QString RedirectUri() const override;
     QList<QPair<QString, QString>> GetAccessTokenForm(LoginCause cause, const QString& code) const override;

@@ -16,6 +16,7 @@ public:
     QString TokenUri() const override { return {}; }
     QString RedirectUri() const override { return {}; }
     QString ClientId() const override { return {}; }
+    QString ClientIdSetting() const override { return {}; }
     QList<QPair<QString, QString>> GetAccessTokenForm(LoginCause, const QString&) const override
     {
         return {};
