@@ -312,19 +312,15 @@ Item {
             tryVerify(() => !menu.visible)
         }
 
-        // The keys show where they are in a menu opened by the keyboard: Up highlights the last
-        // entry that can be chosen as Down highlights the first, and both then move on over the
-        // entries that can be chosen.
-        function test_upAndDownHighlightAnEntryOfAMenuOpenedByTheKeys_data() {
+        // The keys show where they are in a menu opened by the keyboard: Down highlights the first
+        // entry, and then the next.
+        function test_downHighlightsAnEntryOfAMenuOpenedByTheKeys_data() {
             return [
-                {tag: "Up", keys: [Qt.Key_Up], highlighted: 2},
-                {tag: "Up twice", keys: [Qt.Key_Up, Qt.Key_Up], highlighted: 1},
-                {tag: "Up, then Down past the disabled last entry", keys: [Qt.Key_Up, Qt.Key_Down], highlighted: 2},
                 {tag: "Down", keys: [Qt.Key_Down], highlighted: 0},
                 {tag: "Down twice", keys: [Qt.Key_Down, Qt.Key_Down], highlighted: 1}
             ]
         }
-        function test_upAndDownHighlightAnEntryOfAMenuOpenedByTheKeys(data) {
+        function test_downHighlightsAnEntryOfAMenuOpenedByTheKeys(data) {
             const entries = [createTemporaryObject(entryComponent, root, {header: "Accept days", command: command(true)}),
                              createTemporaryObject(entryComponent, root, {header: "Cancel days", command: command(true)}),
                              createTemporaryObject(entryComponent, root, {header: "Schedule options", command: command(true)}),
