@@ -476,9 +476,18 @@ void MainWindow::ShowSplashAfterFirstFrame()
     // for the GUI thread to go on. The next frame draws on the render thread alone.
     constexpr auto queuedOnce =
         static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection);
+    if (StartupTimeline::IsOn()) {
+        // The start's timeline tells when the first frame is on the screen and when the GUI thread
+        // comes to it: the splash's frame follows only then, and the load may have ended before.
+        connect(
+            m_window, &QQuickWindow::frameSwapped, this,
+            [] { StartupTimeline::Mark("window first frame swapped"); },
+            static_cast<Qt::ConnectionType>(Qt::DirectConnection | Qt::SingleShotConnection));
+    }
     connect(
         m_window, &QQuickWindow::frameSwapped, this,
         [this, queuedOnce] {
+            StartupTimeline::Mark("splash asked for");
             if (!m_window) {
                 return;
             }
