@@ -107,22 +107,14 @@ void StudentPerformanceViewModel::CountAttendances(const QList<Attendance>& atte
 
 void StudentPerformanceViewModel::ApplyCounts(const StudentAttendanceCounts& counts)
 {
-    m_missingNoExcuse = counts.MissingNoExcuse;
-    m_missingWithExcuse = counts.MissingWithExcuse;
-    m_late = counts.Late;
-    m_lateExcused = counts.LateExcused;
-    m_noHomework = counts.NoHomework;
-    m_noMaterial = counts.NoMaterial;
-    m_minutesLate = counts.MinutesLate;
-    m_minutesLateExcused = counts.MinutesLateExcused;
+    m_counts = counts;
     Q_EMIT countsChanged();
 }
 
 void StudentPerformanceViewModel::ApplyStatistics(const QList<AttendanceStateStatistic>& statistics)
 {
     m_row.Statistics = statistics;
-    m_missingNoExcuse = m_missingWithExcuse = m_late = m_lateExcused = 0;
-    m_noHomework = m_noMaterial = m_minutesLate = m_minutesLateExcused = 0;
+    StudentAttendanceCounts counts;
     // The first row of a status counts; the store gives one per status.
     const auto amountOf = [&](AttendanceStatusEnum status) {
         for (const AttendanceStateStatistic& row : statistics) {
@@ -132,24 +124,24 @@ void StudentPerformanceViewModel::ApplyStatistics(const QList<AttendanceStateSta
         }
         return 0;
     };
-    m_missingWithExcuse = amountOf(AttendanceStatusEnum::Excused);
-    m_missingNoExcuse = amountOf(AttendanceStatusEnum::Missing);
-    m_late = amountOf(AttendanceStatusEnum::Late);
-    m_lateExcused = amountOf(AttendanceStatusEnum::ExcusedLate);
+    counts.MissingWithExcuse = amountOf(AttendanceStatusEnum::Excused);
+    counts.MissingNoExcuse = amountOf(AttendanceStatusEnum::Missing);
+    counts.Late = amountOf(AttendanceStatusEnum::Late);
+    counts.LateExcused = amountOf(AttendanceStatusEnum::ExcusedLate);
     for (const AttendanceStateStatistic& row : statistics) {
         const AttendanceStatusEnum status =
             AttendanceStatusExtensions::GetAttendanceStatus(row.attendancestatusFK);
         if (status != AttendanceStatusEnum::Excused) {
-            m_noHomework += row.homeworkMissingSum;
-            m_noMaterial += row.materialsMissingSum;
+            counts.NoHomework += row.homeworkMissingSum;
+            counts.NoMaterial += row.materialsMissingSum;
         }
         if (status == AttendanceStatusEnum::Late) {
-            m_minutesLate += row.minutesLateSum;
+            counts.MinutesLate += row.minutesLateSum;
         } else if (status == AttendanceStatusEnum::ExcusedLate) {
-            m_minutesLateExcused += row.minutesLateSum;
+            counts.MinutesLateExcused += row.minutesLateSum;
         }
     }
-    Q_EMIT countsChanged();
+    ApplyCounts(counts);
 }
 
 void StudentPerformanceViewModel::SetIsAttendancesLoading(bool loading)
@@ -159,17 +151,18 @@ void StudentPerformanceViewModel::SetIsAttendancesLoading(bool loading)
 
 QString StudentPerformanceViewModel::DisplayLateText() const
 {
-    return Resources::Format(Resources::MinutesLateText(), m_minutesLate);
+    return Resources::Format(Resources::MinutesLateText(), m_counts.MinutesLate);
 }
 
 QString StudentPerformanceViewModel::DisplayLateExcusedText() const
 {
-    return Resources::Format(Resources::MinutesLateText(), m_minutesLateExcused);
+    return Resources::Format(Resources::MinutesLateText(), m_counts.MinutesLateExcused);
 }
 
 bool StudentPerformanceViewModel::HasAttendanceNotes() const
 {
-    return m_missingNoExcuse + m_missingWithExcuse + m_late + m_lateExcused + m_noHomework + m_noMaterial > 0;
+    const StudentAttendanceCounts& c = m_counts;
+    return c.MissingNoExcuse + c.MissingWithExcuse + c.Late + c.LateExcused + c.NoHomework + c.NoMaterial > 0;
 }
 
 QString StudentPerformanceViewModel::AttendanceText(int column) const

@@ -130,25 +130,25 @@ public:
     void ApplyStatistics(const QList<AttendanceStateStatistic>& statistics);
     void SetIsAttendancesLoading(bool loading);
 
-    int MissingNoExcuseCount() const { return m_missingNoExcuse; }
-    int MissingWithExcuseCount() const { return m_missingWithExcuse; }
-    int LateCount() const { return m_late; }
-    int LateExcusedCount() const { return m_lateExcused; }
-    int NoHomeworkCount() const { return m_noHomework; }
-    int NoMaterialCount() const { return m_noMaterial; }
-    int LateMinutes() const { return m_minutesLate; }
-    int LateExcusedMinutes() const { return m_minutesLateExcused; }
+    int MissingNoExcuseCount() const { return m_counts.MissingNoExcuse; }
+    int MissingWithExcuseCount() const { return m_counts.MissingWithExcuse; }
+    int LateCount() const { return m_counts.Late; }
+    int LateExcusedCount() const { return m_counts.LateExcused; }
+    int NoHomeworkCount() const { return m_counts.NoHomework; }
+    int NoMaterialCount() const { return m_counts.NoMaterial; }
+    int LateMinutes() const { return m_counts.MinutesLate; }
+    int LateExcusedMinutes() const { return m_counts.MinutesLateExcused; }
     // "(12 min.)": the minutes of the late and of the excused-late attendances.
     QString DisplayLateText() const;
     QString DisplayLateExcusedText() const;
     bool HasAttendanceNotes() const;
     // The count, or the empty text for 0.
-    QString MissingNoExcuseCountString() const { return CountText(m_missingNoExcuse); }
-    QString MissingWithExcuseCountString() const { return CountText(m_missingWithExcuse); }
-    QString LateCountString() const { return CountText(m_late); }
-    QString LateExcusedCountString() const { return CountText(m_lateExcused); }
-    QString NoHomeworkCountString() const { return CountText(m_noHomework); }
-    QString NoMaterialCountString() const { return CountText(m_noMaterial); }
+    QString MissingNoExcuseCountString() const { return CountText(m_counts.MissingNoExcuse); }
+    QString MissingWithExcuseCountString() const { return CountText(m_counts.MissingWithExcuse); }
+    QString LateCountString() const { return CountText(m_counts.Late); }
+    QString LateExcusedCountString() const { return CountText(m_counts.LateExcused); }
+    QString NoHomeworkCountString() const { return CountText(m_counts.NoHomework); }
+    QString NoMaterialCountString() const { return CountText(m_counts.NoMaterial); }
     // The text of one of the six attendance columns, 0 to 5 in the grid's order.
     QString AttendanceText(int column) const;
     bool IsAttendancesLoading() const { return m_isAttendancesLoading; }
@@ -208,14 +208,7 @@ private:
     Command* m_show = nullptr;
     Command* m_remove = nullptr;
     bool m_isAttendancesLoading = false;
-    int m_missingNoExcuse = 0;
-    int m_missingWithExcuse = 0;
-    int m_late = 0;
-    int m_lateExcused = 0;
-    int m_noHomework = 0;
-    int m_noMaterial = 0;
-    int m_minutesLate = 0;
-    int m_minutesLateExcused = 0;
+    StudentAttendanceCounts m_counts;
 };
 
 } // namespace vellora
