@@ -11,6 +11,8 @@
 
 #include <QBuffer>
 #include <QImage>
+#include <QQmlContext>
+#include <QQmlProperty>
 
 using namespace Qt::StringLiterals;
 
@@ -328,6 +330,50 @@ TEST_F(CoursesWindow, KeepsTheSearchBoxInPlaceUnderADialogAndOpensAStudentFromTh
     Click(row, QPointF(row->width() / 2, row->height() / 2));
     // A wide window shows the student in the students' list.
     EXPECT_TRUE(WaitForPage(u"Views.NewStudentsPage"_s));
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
+}
+
+// A student row's "…" in the performance grid opens the grid's one menu. While that menu is open
+// for the button, the button's tooltip stays away, also when the pointer comes back to the button
+// over the open menu; once the menu is closed it shows again.
+TEST_F(CoursesWindow, AStudentRowsMenuButtonKeepsItsTooltipAwayWhileItsMenuIsOpen)
+{
+    StartUp(QSize(1280, 800));
+    test::WaitFor(Navigation().NavigateTo(u"Views.NewCoursesPage"_s));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ShownRows() > 0; }, 5000));
+    QQuickItem* more = WaitForNamed(u"StudentRowMenu"_s);
+    ASSERT_NE(more, nullptr);
+    Settle();
+    QQuickItem* grid = Named(u"PerformanceGrid"_s);
+    ASSERT_NE(grid, nullptr);
+    QObject* menu = window->Window()->findChild<QObject*>(u"PerformanceMenu"_s);
+    ASSERT_NE(menu, nullptr);
+    const QQmlProperty tip(more, u"ToolTip.visible"_s, qmlContext(more));
+    ASSERT_TRUE(tip.isValid());
+    const QPoint onButton = more->mapToScene(QPointF(more->width() / 2, more->height() / 2)).toPoint();
+    // In the grid below its rows, where neither the menu nor a tooltip of its own lies.
+    const QPoint away = grid->mapToScene(QPointF(grid->width() / 2, grid->height() - 20)).toPoint();
+    const auto pointTo = [this](QPoint where) {
+        QTest::mouseMove(window->Window(), where);
+        QTest::qWait(100);
+    };
+
+    pointTo(onButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tip.read().toBool(); }, 3000));
+    Click(more);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return menu->property("opened").toBool(); }, 2000));
+    EXPECT_FALSE(tip.read().toBool()) << "the tooltip stands beside the open menu";
+    pointTo(away);
+    pointTo(onButton);
+    QTest::qWait(800);
+    EXPECT_TRUE(menu->property("visible").toBool());
+    EXPECT_FALSE(tip.read().toBool()) << "the tooltip came back beside the open menu";
+
+    QTest::keyClick(window->Window(), Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !menu->property("visible").toBool(); }, 2000));
+    pointTo(away);
+    pointTo(onButton);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return tip.read().toBool(); }, 3000)) << "no tooltip after the menu";
     EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
 }
 
