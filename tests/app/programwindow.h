@@ -225,6 +225,8 @@ protected:
             QTest::qWait(100);
         };
 
+        // From away first: a pointer left on the button's place by a run before enters nothing.
+        pointTo(away);
         pointTo(onButton);
         ASSERT_TRUE(QTest::qWaitFor([&] { return tip.read().toBool(); }, 3000));
         Click(button);
