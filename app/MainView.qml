@@ -36,6 +36,27 @@ Item {
     onPinnedChanged: mainView.applyShape()
     Component.onCompleted: mainView.applyShape()
 
+    // Where the keys were before the floating pane opened: closed, the pane gives them back there.
+    // The pane button is disabled while the pane is open and lost the keys on the way.
+    property Item keysBeforePane: null
+
+    Connections {
+        target: mainView.Window.window
+        function onActiveFocusItemChanged() {
+            if (!mainView.viewModel.isPaneOpen)
+                mainView.keysBeforePane = mainView.Window.activeFocusItem
+        }
+    }
+
+    function closeFloatingPane() {
+        const back = mainView.keysBeforePane
+        mainView.viewModel.isPaneOpen = false
+        if (back === null || !back.visible || !back.enabled)
+            return
+        // The pane button takes the keys by Tab only, so it shows them again as Tab does.
+        back.forceActiveFocus(back === navigationBar.paneButton ? Qt.TabFocusReason : Qt.OtherFocusReason)
+    }
+
     ColumnLayout {
         objectName: "NavigationGrid"
         anchors.fill: parent
@@ -44,6 +65,7 @@ Item {
         enabled: !mainView.dialogsOpen
 
         NavigationBar {
+            id: navigationBar
             objectName: "NavigationBar"
             Layout.fillWidth: true
             viewModel: mainView.viewModel
@@ -65,7 +87,7 @@ Item {
 
         MouseArea {
             anchors.fill: parent
-            onClicked: mainView.viewModel.isPaneOpen = false
+            onClicked: mainView.closeFloatingPane()
         }
     }
 
@@ -77,6 +99,17 @@ Item {
         visible: mainView.viewModel.isPaneOpen
         enabled: !mainView.dialogsOpen
         color: Theme.shellBg
+        // The floating pane takes the keys as it opens, and Escape closes it as it does a menu.
+        onVisibleChanged: {
+            if (pane.visible && !mainView.pinned)
+                pane.forceActiveFocus()
+        }
+        Keys.onEscapePressed: event => {
+            if (mainView.pinned)
+                event.accepted = false
+            else
+                mainView.closeFloatingPane()
+        }
 
         ColumnLayout {
             anchors.fill: parent

@@ -14,6 +14,8 @@ Rectangle {
     // The menu entries as a plain list: the tools do not know the view model's object list type.
     readonly property var menuItems: bar.menuSource.menuItems
     readonly property var menuSource: bar.viewModel
+    // The button that opens the floating pane, which gives the keys back to it when it closes.
+    readonly property Item paneButton: paneButton
     // The page's colour; a page that names none (it is no navigation page, or leaves the colour
     // open) stands under the shell's colour, never under an empty one, which is black.
     readonly property color background: bar.viewModel.navBarColor.length > 0 ? bar.viewModel.navBarColor
@@ -63,6 +65,7 @@ Rectangle {
         spacing: 0
 
         BarButton {
+            id: paneButton
             objectName: "ShowHideOverlayButton"
             Accessible.name: Tr.text("OpenNavigation")
             foreground: bar.foreground

@@ -53,6 +53,10 @@ public:
     // Throws ArgumentError for a key that is not a property name.
     static QString GetPropertyName(QStringView name);
 
+    // The file the entries are kept in, which the sign-in's messages name; empty for a store that
+    // keeps none.
+    virtual QString FilePath() const = 0;
+
 protected:
     virtual std::optional<StoredValue> ReadEntry(const QString& key) const = 0;
     virtual bool WriteEntry(const QString& key, const StoredValue& value) = 0;

@@ -21,7 +21,7 @@ public:
     // read; a damaged file is reported, never replaced by defaults.
     explicit SettingsService(const QString& folder = QString());
 
-    QString FilePath() const { return m_filePath; }
+    QString FilePath() const override { return m_filePath; }
     QString Folder() const { return m_folder; }
 
 protected:

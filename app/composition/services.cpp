@@ -274,12 +274,10 @@ std::unique_ptr<DataService> MakeDataService(ServiceProvider& s)
     return data;
 }
 
-// The path of the program's settings file as the teacher's file manager shows it; a test's
-// settings in memory have none.
+// The path of the program's settings file as the teacher's file manager shows it.
 QString SettingsFileOf(ServiceProvider& s)
 {
-    const auto* file = dynamic_cast<const SettingsService*>(&s.GetRequiredService<ISettingsService>());
-    return file != nullptr ? QDir::toNativeSeparators(file->FilePath()) : QString();
+    return QDir::toNativeSeparators(s.GetRequiredService<ISettingsService>().FilePath());
 }
 
 // What reads the store alone.

@@ -331,6 +331,27 @@ TEST_F(CoursesWindow, KeepsTheSearchBoxInPlaceUnderADialogAndOpensAStudentFromTh
     EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
 }
 
+// A student row's "…" in the performance grid opens the grid's one menu. While that menu is open
+// for the button, the button's tooltip stays away, also when the pointer comes back to the button
+// over the open menu; once the menu is closed it shows again.
+TEST_F(CoursesWindow, AStudentRowsMenuButtonKeepsItsTooltipAwayWhileItsMenuIsOpen)
+{
+    StartUp(QSize(1280, 800));
+    test::WaitFor(Navigation().NavigateTo(u"Views.NewCoursesPage"_s));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ShownRows() > 0; }, 5000));
+    QQuickItem* more = WaitForNamed(u"StudentRowMenu"_s);
+    ASSERT_NE(more, nullptr);
+    Settle();
+    QQuickItem* grid = Named(u"PerformanceGrid"_s);
+    ASSERT_NE(grid, nullptr);
+    QObject* menu = window->Window()->findChild<QObject*>(u"PerformanceMenu"_s);
+    ASSERT_NE(menu, nullptr);
+    // In the grid below its rows, where neither the menu nor a tooltip of its own lies.
+    const QPoint away = grid->mapToScene(QPointF(grid->width() / 2, grid->height() - 20)).toPoint();
+    ExpectTooltipAwayWhileMenuOpen(more, menu, away);
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
+}
+
 TEST_F(CoursesWindow, EntersGradesInThePerformanceGrid)
 {
     StartUp(QSize(1280, 800));

@@ -990,6 +990,68 @@ TEST_F(ProgramWindow, OpensTheSyncMenuOfThePane)
     EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
 }
 
+// The floating pane closes on Escape as a menu does, and a tap beside it closes it too; either way
+// the keys go back where they were: to the pane button that opened it by the keys, or to the
+// page's search box that had them when a click opened it. The pane button is disabled while the
+// pane is open and loses the keys on the way.
+struct PaneKeysCase
+{
+    const char* name;
+    bool openedByKeys;
+    bool closedByEscape;
+};
+
+class PaneKeys : public ProgramWindow, public ::testing::WithParamInterface<PaneKeysCase>
+{};
+
+TEST_P(PaneKeys, ClosingTheFloatingPaneGivesTheKeysBack)
+{
+    const PaneKeysCase& param = GetParam();
+    StartUp({1000, 700});
+    ASSERT_FALSE(Settings().IsNavigationPanePinned());
+    test::WaitFor(provider.GetRequiredService<INavigationService>().NavigateTo(u"Views.NewCoursesPage"_s));
+    QQuickItem* search = WaitForNamed(u"MasterDetailSearch"_s);
+    ASSERT_NE(search, nullptr);
+    QQuickItem* paneButton = Named(u"ShowHideOverlayButton"_s);
+    ASSERT_NE(paneButton, nullptr);
+    QQuickItem* keysBefore = param.openedByKeys ? paneButton : search;
+    if (param.openedByKeys) {
+        paneButton->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(window->Window(), Qt::Key_Space);
+        Settle();
+    } else {
+        Click(search);
+        ASSERT_TRUE(search->hasActiveFocus());
+        Click(paneButton);
+    }
+    ASSERT_TRUE(Main().IsPaneOpen());
+    ASSERT_TRUE(Shown(u"DismissPanel"_s));
+
+    if (param.closedByEscape) {
+        QTest::keyClick(window->Window(), Qt::Key_Escape);
+        Settle();
+    } else {
+        QTest::mouseClick(window->Window(), Qt::LeftButton, {}, QPoint(800, 400));
+        Settle();
+    }
+    EXPECT_FALSE(Main().IsPaneOpen());
+    EXPECT_FALSE(Shown(u"PaneGrid"_s));
+    QQuickItem* keys = window->Window()->activeFocusItem();
+    EXPECT_TRUE(keysBefore->hasActiveFocus())
+        << "the keys are on " << (keys != nullptr ? keys->metaObject()->className() : "nothing") << " "
+        << (keys != nullptr ? keys->objectName().toStdString() : std::string());
+    if (param.openedByKeys) {
+        EXPECT_TRUE(paneButton->property("visualFocus").toBool()) << "the pane button shows no focus";
+    }
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PaneKeys,
+                         ::testing::Values(PaneKeysCase{"OpenedByKeysClosedByEscape", true, true},
+                                           PaneKeysCase{"OpenedByAClickClosedByEscape", false, true},
+                                           PaneKeysCase{"OpenedByAClickClosedByATapBeside", false, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // The main view with the demo data, in both languages, wide (the home page on tabs and all side by
 // side) and tall, for the gallery.
 struct ShotCase

@@ -22,7 +22,9 @@
 #include <QElapsedTimer>
 #include <QImage>
 #include <QLocale>
+#include <QQmlContext>
 #include <QQmlEngine>
+#include <QQmlProperty>
 #include <QQuickItem>
 #include <QQuickStyle>
 #include <QQuickWindow>
@@ -205,6 +207,43 @@ protected:
         const QPointF local = at.x() < 0 ? QPointF(item->width() / 2, item->height() / 2) : at;
         QTest::mouseClick(window->Window(), Qt::LeftButton, {}, item->mapToScene(local).toPoint());
         Settle();
+    }
+    // A menu button whose menu is not its own (a list's or a grid's one menu) keeps its tooltip
+    // away while that menu is open for it, also when the pointer comes back to the button over the
+    // open menu; once Escape closed the menu it shows again. `away` lies where neither the menu
+    // nor a tooltip of its own is.
+    void ExpectTooltipAwayWhileMenuOpen(QQuickItem* button, QObject* menu, QPoint away)
+    {
+        ASSERT_NE(button, nullptr);
+        ASSERT_NE(menu, nullptr);
+        const QQmlProperty tip(button, QStringLiteral("ToolTip.visible"), qmlContext(button));
+        ASSERT_TRUE(tip.isValid());
+        const QPoint onButton =
+            button->mapToScene(QPointF(button->width() / 2, button->height() / 2)).toPoint();
+        const auto pointTo = [this](QPoint where) {
+            QTest::mouseMove(window->Window(), where);
+            QTest::qWait(100);
+        };
+
+        // From away first: a pointer left on the button's place by a run before enters nothing.
+        pointTo(away);
+        pointTo(onButton);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return tip.read().toBool(); }, 3000));
+        Click(button);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return menu->property("opened").toBool(); }, 2000));
+        EXPECT_FALSE(tip.read().toBool()) << "the tooltip stands beside the open menu";
+        pointTo(away);
+        pointTo(onButton);
+        QTest::qWait(800);
+        EXPECT_TRUE(menu->property("visible").toBool());
+        EXPECT_FALSE(tip.read().toBool()) << "the tooltip came back beside the open menu";
+
+        QTest::keyClick(window->Window(), Qt::Key_Escape);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !menu->property("visible").toBool(); }, 2000));
+        pointTo(away);
+        pointTo(onButton);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return tip.read().toBool(); }, 3000))
+            << "no tooltip after the menu";
     }
     // Types the text into the focused field, key by key.
     void Type(const QString& text)

@@ -16,8 +16,6 @@
 
 #include <QFile>
 #include <QMap>
-#include <QQmlContext>
-#include <QQmlProperty>
 #include <QSignalSpy>
 #include <QUrl>
 
@@ -365,32 +363,9 @@ TEST_F(StudentWindow, AGradeRowsMenuButtonKeepsItsTooltipAwayWhileItsMenuIsOpen)
     ASSERT_NE(list, nullptr);
     QObject* menu = window->Window()->findChild<QObject*>(u"GradeMenu"_s);
     ASSERT_NE(menu, nullptr);
-    const QQmlProperty tip(more, u"ToolTip.visible"_s, qmlContext(more));
-    ASSERT_TRUE(tip.isValid());
-    const QPoint onButton = more->mapToScene(QPointF(more->width() / 2, more->height() / 2)).toPoint();
     // Left of the rows' cards, where neither the menu nor a tooltip of its own lies.
     const QPoint away = list->mapToScene(QPointF(2, list->height() - 2)).toPoint();
-    const auto pointTo = [this](QPoint where) {
-        QTest::mouseMove(window->Window(), where);
-        QTest::qWait(100);
-    };
-
-    pointTo(onButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return tip.read().toBool(); }, 3000));
-    Click(more);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return menu->property("opened").toBool(); }, 2000));
-    EXPECT_FALSE(tip.read().toBool()) << "the tooltip stands beside the open menu";
-    pointTo(away);
-    pointTo(onButton);
-    QTest::qWait(800);
-    EXPECT_TRUE(menu->property("visible").toBool());
-    EXPECT_FALSE(tip.read().toBool()) << "the tooltip came back beside the open menu";
-
-    QTest::keyClick(window->Window(), Qt::Key_Escape);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !menu->property("visible").toBool(); }, 2000));
-    pointTo(away);
-    pointTo(onButton);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return tip.read().toBool(); }, 3000)) << "no tooltip after the menu";
+    ExpectTooltipAwayWhileMenuOpen(more, menu, away);
     EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
 }
 

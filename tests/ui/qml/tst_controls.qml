@@ -339,6 +339,30 @@ Item {
             tryVerify(() => !menu.visible)
         }
 
+        // The entry the keys are on is filled with the theme's selection colour, as a selected list
+        // entry is, and the others stay clear: the basic style's fill could hardly be told from the
+        // menu's own background.
+        function test_theHighlightedEntryOfAMenuIsFilledWithTheSelectionColour() {
+            const entries = [createTemporaryObject(entryComponent, root, {header: "Show", command: command(true)}),
+                             createTemporaryObject(entryComponent, root, {header: "Delete", command: command(true)})]
+            const button = createTemporaryObject(iconButtonComponent, root, {x: 300, y: 100, menuItems: entries, glyph: Glyphs.moreIcon})
+            button.forceActiveFocus(Qt.TabFocusReason)
+            keyClick(Qt.Key_Space)
+            const menu = button.menu
+            tryVerify(() => menu !== null && menu.opened)
+            keyClick(Qt.Key_Down)
+            verify(menu.itemAt(0).highlighted)
+            compare(menu.itemAt(0).background.color, Theme.listSelection)
+            verify(contrast(menu.itemAt(0).contentItem.color, menu.itemAt(0).background.color) >= 4.5,
+                   "the highlighted entry's text is hard to read")
+            compare(menu.itemAt(1).background.color.a, 0, "an entry the keys are not on is filled")
+            keyClick(Qt.Key_Down)
+            compare(menu.itemAt(1).background.color, Theme.listSelection)
+            compare(menu.itemAt(0).background.color.a, 0, "the entry the keys left stays filled")
+            menu.close()
+            tryVerify(() => !menu.visible)
+        }
+
         function test_emptyControlShowsWhatIsSet() {
             const empty = createTemporaryObject(emptyComponent, root, {header: "No lessons"})
             const cmd = command(true)

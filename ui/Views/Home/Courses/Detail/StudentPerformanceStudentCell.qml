@@ -74,48 +74,28 @@ Rectangle {
         }
     }
 
-    // Drawn as the program's icon buttons are.
-    Rectangle {
+    // The shared row button, framed as the program's icon buttons are. The grid's one menu, while
+    // it is open for this row, keeps the tooltip away as a button's own menu does.
+    RowGlyphButton {
         id: menuButton
         objectName: "StudentRowMenu"
         anchors.right: parent.right
         anchors.rightMargin: Theme.tinySpacing
         anchors.verticalCenter: parent.verticalCenter
-        width: Math.max(Theme.buttonHeight, moreGlyph.implicitWidth + 12)
+        width: Theme.buttonHeight
         height: Theme.buttonHeight
-        radius: 4
-        color: menuPointer.pressed ? Theme.buttonPressedBg : (menuPointer.containsMouse ? Theme.buttonHoveredBg : Theme.buttonBg)
         border.color: Theme.lightGrey
         border.width: 1
-        Accessible.role: Accessible.Button
-        Accessible.name: Tr.text("More")
-        Accessible.onPressAction: root.menu.openFor(root.student.menuItems, menuButton)
-        // Put away by a press until the pointer leaves: the menu takes the hover, which would leave
-        // the tooltip standing beside it.
-        property bool tipPutAway: false
-        ToolTip.visible: menuPointer.containsMouse && !menuButton.tipPutAway
-        ToolTip.text: Tr.text("More")
-        ToolTip.delay: 600
-
-        GlyphText {
-            id: moreGlyph
-            anchors.centerIn: parent
-            glyph: Glyphs.moreIcon
-        }
-        MouseArea {
-            id: menuPointer
-            anchors.fill: parent
-            hoverEnabled: true
-            onPressed: menuButton.tipPutAway = true
-            onContainsMouseChanged: {
-                if (!menuPointer.containsMouse)
-                    menuButton.tipPutAway = false
-            }
-            onClicked: root.menu.openFor(root.student.menuItems, menuButton)
-        }
+        glyph: Glyphs.moreIcon
+        text: Tr.text("More")
+        tipKeptAway: root.menu.visible && root.menu.parent === menuButton
+        // The grid's cells take no keys, and its row buttons take none either: Tab passes the grid
+        // in one step.
+        activeFocusOnTab: false
+        onActivated: root.menu.openFor(root.student.menuItems, menuButton)
     }
 
-    ToolTip.visible: rowHover.hovered && !menuPointer.containsMouse
+    ToolTip.visible: rowHover.hovered && !menuButton.hovered
     ToolTip.delay: 800
     ToolTip.text: root.student !== null ? root.student.displayName : ""
 

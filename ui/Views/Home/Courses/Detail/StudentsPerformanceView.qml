@@ -92,6 +92,7 @@ Item {
     // entries of the header or row it opens for.
     MenuEntries {
         id: entries
+        objectName: "PerformanceMenu"
     }
 
     // The student column: a table of its own over the same rows, scrolled with the grid.
