@@ -35,6 +35,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 Q_IMPORT_QML_PLUGIN(Vellora_UIPlugin)
 
 using namespace Qt::StringLiterals;
@@ -189,6 +191,46 @@ TEST_F(CoursePageWindow, ShowsTodaysLessonThenTheStudentsWhoFollowTheirCourse)
         commands->AddNewStudentToCourse(u"Clara"_s, u"Adler"_s, course, Gender::Undefined));
     messenger.Send(StudentChangedMessage{clara, course, StudentChangedMessage::Added});
     QTRY_COMPARE_WITH_TIMEOUT(students->property("count").toInt(), 3, 2000);
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
+}
+
+// The jump to the nearest lesson makes the cards of the view's upper half, and the frame after it
+// the rest: the whole view's cards in one step kept the window from drawing and answering.
+TEST_F(CoursePageWindow, MakesTheLowerHalfOfTheCardsAFrameAfterTheJump)
+{
+    auto page = NewPage();
+    vellora::test::WaitFor(page->Init(QString::number(course.id)));
+    const int today = page->NearestAppointmentIndex();
+    ASSERT_GT(today, 0);
+    // How far the cards made from the nearest lesson on reach down the view, in view heights, at
+    // each frame laid out once the list stands at that lesson.
+    std::vector<qreal> reaches;
+    const auto reach = [today](QQuickItem* lessons) {
+        const qreal top = lessons->property("contentY").toReal();
+        qreal bottom = top;
+        for (int index = today;; ++index) {
+            QQuickItem* card = nullptr;
+            QMetaObject::invokeMethod(lessons, "itemAtIndex", Q_RETURN_ARG(QQuickItem*, card),
+                                      Q_ARG(int, index));
+            if (card == nullptr) {
+                break;
+            }
+            bottom = card->y() + card->height();
+        }
+        return (bottom - top) / lessons->height();
+    };
+    QQuickView view;
+    QObject::connect(&view, &QQuickWindow::afterAnimating, &view, [&] {
+        QQuickItem* lessons = view.rootObject() != nullptr ? Find(view, u"LessonsList"_s) : nullptr;
+        if (lessons != nullptr && lessons->property("contentY").toReal() > 0) {
+            reaches.push_back(reach(lessons));
+        }
+    });
+    Show(view, *page);
+
+    QTRY_VERIFY_WITH_TIMEOUT(!reaches.empty() && reaches.back() >= 1, 2000);
+    EXPECT_GT(reaches.front(), 0.3);
+    EXPECT_LT(reaches.front(), 1);
     EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
 }
 

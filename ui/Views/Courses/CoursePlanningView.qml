@@ -29,6 +29,10 @@ Page {
         // Only the cards in sight are made: the jump made the cards of the 320 pixels below the
         // view too, a third more, which a scroll makes as they come into sight anyway.
         cacheBuffer: 0
+        // The jump makes the cards of the view's upper half only, and those of its lower half come
+        // in a step after the first frame: the whole view's cards took one step of 25 to 30 ms,
+        // in which the window could neither draw nor answer.
+        displayMarginEnd: view.lowerHalfDue ? 0 : -Math.round(lessons.height / 2)
         anchors.fill: parent
         clip: true
         spacing: Theme.smallSpacing
@@ -59,6 +63,24 @@ Page {
         onDue: {
             view.placed = true
             view.showNearest()
+        }
+    }
+
+    // The cards of the lower half are due once the first frame after the jump is laid out, a
+    // frame later (a timer of no interval waits for the animations' next tick); a step of their
+    // own before that frame made them in the same pass as the frame.
+    property bool lowerHalfDue: false
+
+    Timer {
+        id: lowerHalfStep
+        interval: 0
+        onTriggered: view.lowerHalfDue = true
+    }
+    Connections {
+        target: view.Window.window
+        enabled: view.placed && !view.lowerHalfDue && !lowerHalfStep.running
+        function onAfterAnimating() {
+            lowerHalfStep.start()
         }
     }
 
