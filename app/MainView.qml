@@ -110,6 +110,10 @@ Item {
             else
                 mainView.closeFloatingPane()
         }
+        // The pane itself takes no Tab, so Qt would start the tab order from the window's top:
+        // from the pane, Tab goes to its first entry and Shift+Tab to its last.
+        Keys.onTabPressed: pane.nextItemInFocusChain(true).forceActiveFocus(Qt.TabFocusReason)
+        Keys.onBacktabPressed: paneEnd.nextItemInFocusChain(false).forceActiveFocus(Qt.BacktabFocusReason)
 
         ColumnLayout {
             anchors.fill: parent
@@ -248,7 +252,10 @@ Item {
                 }
             }
 
-            Item { Layout.preferredHeight: 10 }
+            Item {
+                id: paneEnd
+                Layout.preferredHeight: 10
+            }
         }
     }
 }

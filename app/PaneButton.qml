@@ -3,8 +3,19 @@ import QtQuick.Controls
 import Vellora.UI
 
 // A page button of the navigation pane: white text on the shell colour, run by a view model command.
+// A list entry takes no keys of its own; the pane's buttons are how a keyboard reaches the pages,
+// so they are in the tab order as every button is, with Enter pressing them and the focus ring.
 ItemDelegate {
     id: button
+
+    focusPolicy: Qt.StrongFocus
+    Keys.onReturnPressed: event => button.pressByKey(event)
+    Keys.onEnterPressed: event => button.pressByKey(event)
+
+    function pressByKey(event) {
+        if (!event.isAutoRepeat)
+            ButtonKeys.press(button)
+    }
 
     property Command command: null
     property string glyph
@@ -37,6 +48,9 @@ ItemDelegate {
             font.pixelSize: Theme.menuItemFontSize
             elide: Text.ElideRight
         }
+    }
+    FocusRing {
+        shown: button.visualFocus
     }
     background: Rectangle {
         color: button.down ? Theme.darkSurfacePressedBg : button.hovered ? Theme.darkSurfaceHoveredBg : "transparent"

@@ -1052,6 +1052,39 @@ INSTANTIATE_TEST_SUITE_P(Cases, PaneKeys,
                                            PaneKeysCase{"OpenedByAClickClosedByATapBeside", false, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The pane's page buttons are how the keys reach the pages: Tab goes from the pin through them,
+// each shows the focus ring, and Return opens its page.
+TEST_F(ProgramWindow, TabReachesThePanesPageButtonsAndReturnOpensOne)
+{
+    StartUp({1000, 700});
+    ASSERT_FALSE(Settings().IsNavigationPanePinned());
+    QQuickItem* paneButton = Named(u"ShowHideOverlayButton"_s);
+    ASSERT_NE(paneButton, nullptr);
+    paneButton->forceActiveFocus(Qt::TabFocusReason);
+    QTest::keyClick(window->Window(), Qt::Key_Space);
+    Settle();
+    ASSERT_TRUE(Main().IsPaneOpen());
+
+    QStringList reached;
+    for (int i = 0; i < 12 && !reached.contains(LocalizedStrings::Lookup(u"Students"_s)); ++i) {
+        QTest::keyClick(window->Window(), Qt::Key_Tab);
+        Settle();
+        QQuickItem* keys = window->Window()->activeFocusItem();
+        if (keys != nullptr && keys->objectName() == u"PaneButton"_s) {
+            EXPECT_TRUE(keys->property("visualFocus").toBool()) << "no focus ring on a pane button";
+            reached << keys->property("text").toString();
+        }
+    }
+    EXPECT_TRUE(reached.contains(LocalizedStrings::Lookup(u"Schedule"_s)))
+        << reached.join(u", "_s).toStdString();
+    ASSERT_TRUE(reached.contains(LocalizedStrings::Lookup(u"Students"_s)))
+        << reached.join(u", "_s).toStdString();
+
+    QTest::keyClick(window->Window(), Qt::Key_Return);
+    EXPECT_TRUE(WaitForPage(u"Views.NewStudentsPage"_s));
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
+}
+
 // The main view with the demo data, in both languages, wide (the home page on tabs and all side by
 // side) and tall, for the gallery.
 struct ShotCase
