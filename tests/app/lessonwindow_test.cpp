@@ -113,7 +113,7 @@ protected:
             return nullptr;
         }
         QQuickItem* card = nullptr;
-        QTest::qWaitFor(
+        (void)QTest::qWaitFor(
             [&] {
                 const QList<EditAttendanceViewModel*>& rows = Page()->Attendances()->Attendances()->Rows();
                 if (row >= rows.size()) {

@@ -41,15 +41,15 @@ protected:
     T* Current()
     {
         T* page = nullptr;
-        QTest::qWaitFor([&] { return (page = qobject_cast<T*>(Navigation().CurrentViewModel())) != nullptr; },
-                        5000);
+        (void)QTest::qWaitFor(
+            [&] { return (page = qobject_cast<T*>(Navigation().CurrentViewModel())) != nullptr; }, 5000);
         return page;
     }
 
     QQuickItem* Named(const QString& name)
     {
         QQuickItem* found = nullptr;
-        QTest::qWaitFor(
+        (void)QTest::qWaitFor(
             [&] {
                 return (found = FindIf([&](QQuickItem* item) { return item->objectName() == name; })) !=
                        nullptr;
@@ -62,7 +62,7 @@ protected:
     QQuickItem* MenuEntry(const QString& text)
     {
         QQuickItem* found = nullptr;
-        QTest::qWaitFor(
+        (void)QTest::qWaitFor(
             [&] {
                 return (found = FindIf([&](QQuickItem* item) {
                             return item->inherits("QQuickMenuItem") &&
@@ -100,7 +100,7 @@ protected:
     static void WaitUntilStill(QQuickItem* item)
     {
         QPointF last = item->mapToScene(QPointF());
-        QTest::qWaitFor(
+        (void)QTest::qWaitFor(
             [&] {
                 Settle();
                 const QPointF now = item->mapToScene(QPointF());
@@ -164,14 +164,14 @@ TEST_F(StudentWindow, OpensEditsAndSavesStudentsWithMouseAndKeys)
     EXPECT_TRUE(QTest::qWaitFor([&] { return grades->property("count").toInt() > 0; }, 5000));
     // A category's menu offers to overwrite that category's grade; Escape closes it.
     QQuickItem* more = nullptr;
-    QTest::qWaitFor(
+    ASSERT_TRUE(QTest::qWaitFor(
         [&] {
             more = FindIf([](QQuickItem* item) {
                 return item->objectName() == u"GradeMenuButton"_s && item->isVisible();
             });
             return more != nullptr;
         },
-        5000);
+        5000));
     Click(more);
     QObject* menu = window->Window()->findChild<QObject*>(u"GradeMenu"_s);
     ASSERT_NE(menu, nullptr);
@@ -227,7 +227,7 @@ TEST_F(StudentWindow, OpensEditsAndSavesStudentsWithMouseAndKeys)
     Click(Named(u"AddContactButton"_s));
     Click(MenuEntry(Resources::Email()));
     QQuickItem* mail = nullptr;
-    QTest::qWaitFor(
+    ASSERT_TRUE(QTest::qWaitFor(
         [&] {
             mail = FindIf([](QQuickItem* item) {
                 return item->objectName() == u"ContactContentField"_s &&
@@ -235,7 +235,7 @@ TEST_F(StudentWindow, OpensEditsAndSavesStudentsWithMouseAndKeys)
             });
             return mail != nullptr;
         },
-        5000);
+        5000));
     TypeInto(mail, u"maxima@example.org"_s);
     Click(Named(u"FemaleToggle"_s));
     EXPECT_TRUE(editor->IsFemale());
