@@ -66,6 +66,7 @@ QVariantList ScheduleWeekModel::FullDayItemList() const
 
 void ScheduleWeekModel::StartReload()
 {
+    m_starting = true;
     [](ScheduleWeekModel* self) -> QCoro::Task<void> {
         try {
             co_await self->Reload();
@@ -73,6 +74,20 @@ void ScheduleWeekModel::StartReload()
             // The week keeps what it showed; LoadError of the schedule tells about outside entries.
         }
     }(this);
+    m_starting = false;
+}
+
+QCoro::Task<void> ScheduleWeekModel::Init(QVariant)
+{
+    StartReload();
+    co_return;
+}
+
+void ScheduleWeekModel::reload()
+{
+    if (m_generation == 0) {
+        StartReload();
+    }
 }
 
 QCoro::Task<void> ScheduleWeekModel::Reinit()
@@ -93,6 +108,28 @@ QCoro::Task<void> ScheduleWeekModel::Reload()
     if (!alive || generation != m_generation) {
         co_return; // a newer reload shows a newer week
     }
+    if (m_starting) {
+        // The worker was done before the call that began the read returned (a preempted GUI
+        // thread): the week's items then came in that call's step, beside the page's making or
+        // the old page's going. They come in a step of their own instead.
+        m_pendingDays = days;
+        m_pendingGeneration = generation;
+        m_apply.Queue();
+        co_return;
+    }
+    Apply(days);
+}
+
+void ScheduleWeekModel::ApplyPending()
+{
+    // Only the newest read's result: a read begun meanwhile shows its own.
+    if (m_pendingDays && m_pendingGeneration == m_generation) {
+        Apply(*std::exchange(m_pendingDays, std::nullopt));
+    }
+}
+
+void ScheduleWeekModel::Apply(const QList<DateTime>& days)
+{
     const QList<CourseAppointmentAppointmentRuleAggregate>& entries = m_schedule.VisibleAppointments();
 
     auto* owner = new QObject(this);
