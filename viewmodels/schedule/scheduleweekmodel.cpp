@@ -3,6 +3,8 @@
 #include "viewmodels/schedule/appointmentviewmodel.h"
 #include "viewmodels/schedule/scheduleviewmodel.h"
 
+#include "common/stepbudget.h"
+
 #include <QPointer>
 #include <QSet>
 
@@ -66,6 +68,7 @@ QVariantList ScheduleWeekModel::FullDayItemList() const
 
 void ScheduleWeekModel::StartReload()
 {
+    m_starting = true;
     [](ScheduleWeekModel* self) -> QCoro::Task<void> {
         try {
             co_await self->Reload();
@@ -73,6 +76,20 @@ void ScheduleWeekModel::StartReload()
             // The week keeps what it showed; LoadError of the schedule tells about outside entries.
         }
     }(this);
+    m_starting = false;
+}
+
+QCoro::Task<void> ScheduleWeekModel::Init(QVariant)
+{
+    StartReload();
+    co_return;
+}
+
+void ScheduleWeekModel::reload()
+{
+    if (m_generation == 0) {
+        StartReload();
+    }
 }
 
 QCoro::Task<void> ScheduleWeekModel::Reinit()
@@ -89,10 +106,45 @@ QCoro::Task<void> ScheduleWeekModel::Reload()
     const QList<DateTime> days = m_schedule.VisibleDays();
     const std::uint64_t generation = ++m_generation;
     const QPointer<ScheduleWeekModel> alive(this);
+    // Begun by StartReload (the page, navigation, a page turn), not awaited by a caller that reads
+    // the items once the reload returns.
+    const bool started = m_starting;
     co_await m_schedule.LoadSchedule(days);
     if (!alive || generation != m_generation) {
         co_return; // a newer reload shows a newer week
     }
+    if (started && (m_starting || StepBudget(ApplyAfterNs).Spent())) {
+        // A worker done before the call that began the read returned made the week's items in
+        // that call's step, beside the page's making; a result that came in a pass that spent
+        // much already (the left page's freeing) made them beside that. They come in a step
+        // of their own instead.
+        m_pendingDays = days;
+        m_pendingGeneration = generation;
+        m_apply.Queue();
+        co_return;
+    }
+    Apply(days);
+}
+
+void ScheduleWeekModel::ApplyPending()
+{
+    // Only the newest read's result: a read begun meanwhile shows its own.
+    if (!m_pendingDays || m_pendingGeneration != m_generation) {
+        return;
+    }
+    // A pass that spent much before this step (the left page's freeing runs in the pass after
+    // the click) leaves the items to the next one, a few passes at most.
+    if (StepBudget(ApplyAfterNs).Spent() && m_postponed < MaxPostponed) {
+        ++m_postponed;
+        m_apply.Queue();
+        return;
+    }
+    m_postponed = 0;
+    Apply(*std::exchange(m_pendingDays, std::nullopt));
+}
+
+void ScheduleWeekModel::Apply(const QList<DateTime>& days)
+{
     const QList<CourseAppointmentAppointmentRuleAggregate>& entries = m_schedule.VisibleAppointments();
 
     auto* owner = new QObject(this);

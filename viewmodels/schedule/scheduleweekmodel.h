@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/datetime.h"
+#include "common/queuedstep.h"
 #include "contracts/navigationeventargs.h"
 #include "viewmodels/common/ipage.h"
 
@@ -11,6 +12,7 @@
 #include <qcoro/qcorotask.h>
 
 #include <cstdint>
+#include <optional>
 
 namespace vellora {
 
@@ -42,8 +44,9 @@ public:
     QString Initials() const override { return NavigationOfSchedule().Initials(); }
     bool CanNavigateLateral() const override { return NavigationOfSchedule().CanNavigateLateral(); }
 
-    // The page builds the first week itself (reload).
-    QCoro::Task<void> Init(QVariant) override { co_return; }
+    // Begins reading the shown week on a worker as navigation builds the page, and returns at
+    // once: the read overlaps the page's making, and the items come in a step after it.
+    QCoro::Task<void> Init(QVariant) override;
     QCoro::Task<void> Reinit() override;
 
     QList<QObject*> Items() const { return m_items; }
@@ -55,8 +58,10 @@ public:
 
     // Loads the shown days and replaces both item lists; a failed load keeps the items shown.
     QCoro::Task<void> Reload();
-    // The same, started from the page when it is built.
-    Q_INVOKABLE void reload() { StartReload(); }
+    // The first week, started from the page when it is built, unless a read began already (the
+    // one navigation's Init begins): a second read of the same week made its hundred items and
+    // more twice.
+    Q_INVOKABLE void reload();
     ScheduleViewModel* Schedule() const { return &m_schedule; }
 
 Q_SIGNALS:
@@ -68,6 +73,9 @@ private:
     QVariantList ItemList() const;
     QVariantList FullDayItemList() const;
     void StartReload();
+    // Replaces both item lists with the entries of the given days the schedule loaded.
+    void Apply(const QList<DateTime>& days);
+    void ApplyPending();
 
     ScheduleViewModel& m_schedule;
     QList<DateTime> m_days;
@@ -75,6 +83,16 @@ private:
     QList<QObject*> m_fullDayItems;
     QObject* m_owner = nullptr;
     std::uint64_t m_generation = 0;
+    // Set while StartReload begins a read; a result that comes within it waits for a step.
+    bool m_starting = false;
+    std::optional<QList<DateTime>> m_pendingDays;
+    std::uint64_t m_pendingGeneration = 0;
+    int m_postponed = 0;
+    // The week's items take about half a frame's time to make: after a pass spent this much, they
+    // wait for the next.
+    static constexpr qint64 ApplyAfterNs = 4'000'000;
+    static constexpr int MaxPostponed = 3;
+    QueuedStep<ScheduleWeekModel> m_apply{this, &ScheduleWeekModel::ApplyPending};
 };
 
 } // namespace vellora

@@ -11,6 +11,10 @@
 #include "localization/resources.h"
 #include "viewmodels/common/shellmessages.h"
 
+#include <QCoreApplication>
+#include <QSignalSpy>
+#include <QThreadPool>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -343,6 +347,39 @@ TEST_F(ScheduleViewModelTest, TheWeekReloadsWhenItsPageIsInFrontAgain)
     ASSERT_NE(page, nullptr) << "the shell reaches no Reinit of the week";
     Await(page->Reinit());
     EXPECT_EQ(week.Items().size(), 2);
+}
+
+// Navigation's Init of the week begins its read, which a worker does while the page is made; the
+// page's own reload as it is built then reads nothing again. Without navigation (the gallery)
+// the page's reload reads the first week.
+TEST_F(ScheduleViewModelTest, TheWeekIsReadOnceFromInitWhileItsPageIsBuilt)
+{
+    const Course course = AddCourse(QStringLiteral("Maths"));
+    AddSeries(course, DateTime(2026, 10, 19), DateTime(2026, 10, 19));
+    settings.m_CalendarMode = 1;
+    auto schedule = NewSchedule();
+    schedule->SetCurrentDate(DateTime(2026, 10, 19));
+
+    ScheduleWeekModel opened(*schedule);
+    QSignalSpy itemsOfOpened(&opened, &ScheduleWeekModel::itemsChanged);
+    const QCoro::Task<void> init = static_cast<IPage&>(opened).Init(QVariant());
+    EXPECT_TRUE(init.isReady()) << "navigation builds the page only once Init has returned";
+    EXPECT_TRUE(opened.Items().isEmpty()) << "the items come in a step after the page is made";
+    ASSERT_TRUE(itemsOfOpened.wait(5000)) << "Init began no read of the week";
+    EXPECT_EQ(opened.Items().size(), 1);
+    opened.reload();
+    // Whatever the reload began has ended and brought its result.
+    QThreadPool::globalInstance()->waitForDone();
+    for (int turn = 0; turn < 3; ++turn) {
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(itemsOfOpened.size(), 1) << "the page's reload read the week a second time";
+
+    ScheduleWeekModel built(*schedule);
+    QSignalSpy itemsOfBuilt(&built, &ScheduleWeekModel::itemsChanged);
+    built.reload();
+    ASSERT_TRUE(itemsOfBuilt.wait(5000)) << "a page made without navigation shows no week";
+    EXPECT_EQ(built.Items().size(), 1);
 }
 
 // An entry of an outside calendar is not stored here: a tap opens the system calendar at its start.

@@ -2,9 +2,10 @@ import QtQuick
 import Vellora.UI
 
 // The schedule as a page of the program: the week of this page over the program's one schedule.
-// The week is read in the step after the page is built (the page and the places of a week's hundred
-// items and more in one step held the window for longer than a frame); afterwards it follows the
-// schedule.
+// Navigation begins reading the week as the page is built, and its items come in a step after it
+// (the page and the places of a week's hundred items and more in one step held the window for
+// longer than a frame); a page built without navigation reads it in the step after it is built.
+// Afterwards it follows the schedule.
 Item {
     id: page
 
