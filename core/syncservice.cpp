@@ -285,16 +285,26 @@ QCoro::Task<bool> SyncService::CheckSignIn(ICloudDriveService& provider, LoginCa
     std::exception_ptr failure;
     try {
         SetStep(Resources::SyncStepCheckLogin());
+        bool unreachable = false;
         if (IsWebDav(provider)) {
             QCoro::Task<WebDavLoginResult> silent = PerformSilentWebDavLogin();
             WebDavLoginResult result = co_await std::move(silent);
+            unreachable = !result.IsSuccess && result.IsUnreachable;
             QCoro::Task<void> handling = HandleWebDavLogin(std::move(result), true);
             co_await std::move(handling);
         } else if (!m_services.settings.RefreshToken().isEmpty()) {
             QCoro::Task<void> refreshing = RefreshAccessToken(provider);
             co_await std::move(refreshing);
         }
-        if (!m_services.state.IsSignedIn() && (interactive || !m_signInOffered)) {
+        if (unreachable) {
+            // The stored sign-in could not be checked, the server being out of reach: the sign-in
+            // dialog would ask for a password nobody refused, and fail again the same way.
+            if (interactive) {
+                QCoro::Task<void> telling = m_services.messageBox.ShowAsync(Resources::WebDavTimeoutError(),
+                                                                            Resources::SyncLoginFailed());
+                co_await std::move(telling);
+            }
+        } else if (!m_services.state.IsSignedIn() && (interactive || !m_signInOffered)) {
             if (!interactive) {
                 m_signInOffered = true;
             }

@@ -519,6 +519,32 @@ TEST_F(SyncServiceTest, AnInteractiveTransferOffersTheSignInEachTime)
     EXPECT_TRUE(oneDrive.uploads.isEmpty());
 }
 
+// A WebDAV server out of reach at the start of a sync is said to be so: the stored sign-in was not
+// refused, and the sign-in dialog, asking for the password again, would fail the same way.
+TEST_F(SyncServiceTest, AWebDavServerOutOfReachIsNamedAndNoSignInIsOffered)
+{
+    settings.m_CloudProvider = 2;
+    settings.m_WebDavServerUrl = u"https://dav.example.org"_s;
+    settings.m_WebDavUsername = u"teacher"_s;
+    settings.m_WebDavPassword = u"pw"_s;
+    webDav.loginResult = WebDavLoginResult(false, Resources::WebDavTimeoutError(), true);
+    EXPECT_FALSE(Await(sync->Upload(webDavProvider, false)));
+    EXPECT_TRUE(messages.shown.isEmpty());
+    EXPECT_FALSE(Await(sync->Upload(webDavProvider, true)));
+    EXPECT_FALSE(Await(sync->Download(webDavProvider, true, true)));
+    const QString told = Resources::SyncLoginFailed() + u": "_s + Resources::WebDavTimeoutError();
+    EXPECT_EQ(messages.shown, (QStringList{told, told}));
+    EXPECT_TRUE(dialogs.webDavDialogs.empty());
+    EXPECT_TRUE(webDav.uploads.isEmpty());
+    EXPECT_EQ(settings.m_WebDavPassword, u"pw"_s);
+
+    // A refused password still opens the sign-in.
+    webDav.loginResult = WebDavLoginResult(false, Resources::WebDavWrongLogin());
+    messages.shown.clear();
+    EXPECT_FALSE(Await(sync->Upload(webDavProvider, true)));
+    EXPECT_EQ(dialogs.webDavDialogs.size(), 1);
+}
+
 TEST_F(SyncServiceTest, LegacyGoogleWarningCancelledStartsNothing)
 {
     network.internet = false;
