@@ -18,12 +18,15 @@ struct WebAuthenticationResponse
 class WebDavLoginResult
 {
 public:
-    WebDavLoginResult(bool isSuccess, QString message)
+    WebDavLoginResult(bool isSuccess, QString message, bool isUnreachable = false)
         : IsSuccess(isSuccess)
         , Message(std::move(message))
+        , IsUnreachable(isUnreachable)
     {}
     bool IsSuccess;
     QString Message;
+    // No connection to the server could be made: the credentials were not checked at all.
+    bool IsUnreachable;
 };
 
 } // namespace vellora

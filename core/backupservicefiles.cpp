@@ -118,7 +118,13 @@ QCoro::Task<bool> BackupService::LoadBackupFrom()
             u"Vellora-Backup"_s, {u"*.vellora"_s, u"*.vlsync"_s}, {u"com.orvanta.vellora.backup"_s}});
         QCoro::Task<std::unique_ptr<IStorageFileWrapper>> picking = picker->PickSingleFileAsync();
         std::unique_ptr<IStorageFileWrapper> picked = co_await std::move(picking);
-        if (picked && !picked->Path().isEmpty()) {
+        if (picked && !picked->Path().isEmpty() && picked->Name().endsWith(SyncExtension)) {
+            // The restore of a sync file copies it first on its own and names the picked file in
+            // its messages; a copy made here would have been named instead, a name the teacher
+            // never chose.
+            QCoro::Task<bool> loading = LoadBackupFromFile(*picked);
+            restored = co_await std::move(loading);
+        } else if (picked && !picked->Path().isEmpty()) {
             // A copy of our own: the picked file may lie on a medium that goes away during the restore.
             QCoro::Task<std::unique_ptr<IStorageFolderWrapper>> gettingTemporary =
                 Storage().GetTemporaryFolder();

@@ -152,6 +152,13 @@ QString DownloadFailureText(std::exception_ptr error)
     return AllMessagesOf(error);
 }
 
+// A WebDAV server out of reach, or gone in the middle of a transfer, is named as the sign-in names
+// it: the network layer's own words are English and say nothing of the server.
+QString WebDavFailureText(std::exception_ptr error, const QString& otherwise)
+{
+    return IsConnectionFailure(error) ? Resources::WebDavTimeoutError() : otherwise;
+}
+
 } // namespace
 
 SyncService::SyncService(SyncServiceServices services, QObject* parent)
@@ -278,16 +285,26 @@ QCoro::Task<bool> SyncService::CheckSignIn(ICloudDriveService& provider, LoginCa
     std::exception_ptr failure;
     try {
         SetStep(Resources::SyncStepCheckLogin());
+        bool unreachable = false;
         if (IsWebDav(provider)) {
             QCoro::Task<WebDavLoginResult> silent = PerformSilentWebDavLogin();
             WebDavLoginResult result = co_await std::move(silent);
+            unreachable = !result.IsSuccess && result.IsUnreachable;
             QCoro::Task<void> handling = HandleWebDavLogin(std::move(result), true);
             co_await std::move(handling);
         } else if (!m_services.settings.RefreshToken().isEmpty()) {
             QCoro::Task<void> refreshing = RefreshAccessToken(provider);
             co_await std::move(refreshing);
         }
-        if (!m_services.state.IsSignedIn() && (interactive || !m_signInOffered)) {
+        if (unreachable) {
+            // The stored sign-in could not be checked, the server being out of reach: the sign-in
+            // dialog would ask for a password nobody refused, and fail again the same way.
+            if (interactive) {
+                QCoro::Task<void> telling = m_services.messageBox.ShowAsync(Resources::WebDavTimeoutError(),
+                                                                            Resources::SyncLoginFailed());
+                co_await std::move(telling);
+            }
+        } else if (!m_services.state.IsSignedIn() && (interactive || !m_signInOffered)) {
             if (!interactive) {
                 m_signInOffered = true;
             }
@@ -883,8 +900,8 @@ QCoro::Task<bool> SyncService::PerformWebDavUpload(ICloudDriveService& provider,
                                        MessageOf(failure));
             }
             if (interactive) {
-                QCoro::Task<void> telling =
-                    m_services.messageBox.ShowAsync(MessageOf(failure), Resources::SyncUploadFailedCaption());
+                QCoro::Task<void> telling = m_services.messageBox.ShowAsync(
+                    WebDavFailureText(failure, MessageOf(failure)), Resources::SyncUploadFailedCaption());
                 co_await std::move(telling);
             }
         }
@@ -1082,8 +1099,9 @@ QCoro::Task<SyncService::DownloadResult> SyncService::PerformWebDavDownload(bool
             co_await std::move(telling);
         } else {
             const QString message = MessageOf(failure);
-            const QString text =
-                message.contains(u"405") ? Resources::WebDavNoAccess() : DownloadFailureText(failure);
+            const QString text = message.contains(u"405")
+                                     ? Resources::WebDavNoAccess()
+                                     : WebDavFailureText(failure, DownloadFailureText(failure));
             QCoro::Task<void> telling = m_services.messageBox.ShowAsync(
                 step + u"\n\n"_s + text, Resources::SyncDownloadFailedCaption());
             co_await std::move(telling);

@@ -315,7 +315,12 @@ QCoro::Task<HttpResponse> SendHttp(QNetworkAccessManager& client, QNetworkReques
             status.toInt(), QNetworkReply::NoError, false, true);
     }
     if (!status.isValid()) {
-        throw HttpRequestError(reply->errorString(), 0, reply->error());
+        // A server that took the request and never answered ends in the transfer timeout, which
+        // shows as a cancellation nobody asked for: it is a connection failure, told as one.
+        const QNetworkReply::NetworkError error = reply->error() == QNetworkReply::OperationCanceledError
+                                                      ? QNetworkReply::TimeoutError
+                                                      : reply->error();
+        throw HttpRequestError(reply->errorString(), 0, error);
     }
     const int statusCode = status.toInt();
     if (IsTransferFailure(reply->error(), statusCode) ||

@@ -84,7 +84,7 @@ QCoro::Task<WebDavLoginResult> WebDavService::PerformWebDavLogin(QString serverU
             co_return WebDavLoginResult(false, Resources::WebDavCertificateError());
         }
         if (error.IsConnectionError()) {
-            co_return WebDavLoginResult(false, Resources::WebDavTimeoutError());
+            co_return WebDavLoginResult(false, Resources::WebDavTimeoutError(), true);
         }
         co_return WebDavLoginResult(false, error.Message());
     }

@@ -223,6 +223,40 @@ TEST_F(BackupFilesTest, OnlyExactEndingsAreRestored)
     EXPECT_TRUE(QDir(storage.GetTemporaryFolderPath()).entryList(QDir::Files).isEmpty());
 }
 
+// A picked file that is cut short or no backup at all is named as the teacher picked it, never
+// by the work copy the restore reads.
+TEST_F(BackupFilesTest, APickedFileThatIsNoBackupIsNamedAsPicked)
+{
+    struct Case
+    {
+        const char* name;
+        QByteArray bytes;
+    };
+    const Case cases[] = {
+        {"a few words", QByteArray("not a backup")},
+        {"cut short within a cipher block", QByteArray(48 + 16 * 20 + 5, 'x')},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString folder = dir.filePath(u"picked"_s);
+        QDir().mkpath(folder);
+        QFile file(QDir(folder).filePath(u"Class 7b.vlsync"_s));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(c.bytes);
+        file.close();
+        openPickers.path = file.fileName();
+        messages.shown.clear();
+        EXPECT_FALSE(Await(backups->LoadBackupFrom()));
+        ASSERT_EQ(messages.shown.size(), 1);
+        EXPECT_TRUE(messages.shown.front().contains(
+            Resources::Format(Resources::SyncFileDamaged(), u"Class 7b.vlsync"_s)))
+            << messages.shown.front().toStdString();
+        EXPECT_FALSE(messages.shown.front().contains(u"localsync"_s)) << messages.shown.front().toStdString();
+        EXPECT_FALSE(state.IsSyncInProgress());
+        EXPECT_TRUE(QDir(storage.GetTemporaryFolderPath()).entryList(QDir::Files).isEmpty());
+    }
+}
+
 TEST_F(BackupFilesTest, ListsTheLocalBackupsOfTheChosenFolder)
 {
     const QString folder = dir.filePath(u"backups"_s);

@@ -367,6 +367,31 @@ TEST(HttpTransport, AnAnswerCutShortIsAFailureNotAResponse)
     }
 }
 
+// A server that takes the request and never answers runs into the transfer timeout, which Qt
+// reports as a cancellation: it is a connection failure, so that the sync names the server out of
+// reach instead of "Operation canceled".
+TEST(HttpTransport, AServerThatNeverAnswersIsAConnectionFailure)
+{
+    FakeHttpServer server;
+    server.handler = [](const FakeHttpRequest&) {
+        FakeHttpResponse response;
+        response.Raw = "HTTP/1.1";
+        response.KeepOpen = true;
+        return response;
+    };
+    QNetworkAccessManager client;
+    client.setTransferTimeout(300);
+    try {
+        WaitFor(SendHttp(client, QNetworkRequest(QUrl(server.BaseUrl() + u"/file"_s)), "GET",
+                         HttpContent::None()));
+        FAIL() << "an unanswered request counted as answered";
+    } catch (const HttpRequestError& error) {
+        EXPECT_EQ(error.StatusCode(), 0);
+        EXPECT_TRUE(error.IsConnectionError()) << error.Message().toStdString();
+        EXPECT_FALSE(error.IsIncompleteTransfer());
+    }
+}
+
 TEST(HttpTransport, FormFieldsAreEncodedInTheirOrder)
 {
     const HttpContent form = HttpContent::FormUrlEncoded(

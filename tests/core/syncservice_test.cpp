@@ -402,6 +402,46 @@ TEST_F(SyncServiceTest, WebDavOnTheLocalNetworkIsNotRefusedAsOffline)
                           u"your connection and firewall settings."_s});
 }
 
+// A WebDAV server that cannot be reached, or that goes away in the middle of an upload or a
+// download, is named in the program's language as the sign-in names it, never in the network
+// layer's English words.
+TEST_F(SyncServiceTest, AWebDavServerOutOfReachIsNamedInTheTeachersLanguage)
+{
+    struct Case
+    {
+        const char* name;
+        QNetworkReply::NetworkError error;
+        QString qtText;
+    };
+    const Case cases[] = {
+        {"refused", QNetworkReply::ConnectionRefusedError, u"Connection refused"_s},
+        {"closed without an answer", QNetworkReply::RemoteHostClosedError, u"Connection closed"_s},
+        {"no answer in time", QNetworkReply::TimeoutError, u"Operation canceled"_s},
+    };
+    LocalizedStrings::SetLanguage(u"de"_s);
+    settings.m_CloudProvider = 2;
+    settings.m_WebDavServerUrl = u"https://dav.example.org"_s;
+    settings.m_WebDavUsername = u"teacher"_s;
+    settings.m_WebDavPassword = u"pw"_s;
+    webDav.files[u"vellora-sync-20240315.vlsync"_s] = test::StoredCloudFile{"online", Now.AddMinutes(-5)};
+    for (const Case& c : cases) {
+        for (const bool upload : {true, false}) {
+            SCOPED_TRACE(std::string(c.name) + (upload ? ", upload" : ", download"));
+            messages.shown.clear();
+            webDav.failure = std::make_exception_ptr(HttpRequestError(c.qtText, 0, c.error));
+            const bool done = upload ? Await(sync->Upload(webDavProvider, true))
+                                     : Await(sync->Download(webDavProvider, true, true));
+            EXPECT_FALSE(done);
+            ASSERT_EQ(messages.shown.size(), 1);
+            EXPECT_TRUE(messages.shown.front().contains(Resources::WebDavTimeoutError()))
+                << messages.shown.front().toStdString();
+            EXPECT_FALSE(messages.shown.front().contains(c.qtText)) << messages.shown.front().toStdString();
+        }
+    }
+    EXPECT_TRUE(files.extracted.isEmpty());
+    EXPECT_EQ(settings.m_LastSyncDate, Now.AddHours(-1));
+}
+
 TEST_F(SyncServiceTest, WebDavComparesTheNewestSyncFileOfAnyDay)
 {
     settings.m_CloudProvider = 2;
@@ -477,6 +517,32 @@ TEST_F(SyncServiceTest, AnInteractiveTransferOffersTheSignInEachTime)
     EXPECT_FALSE(Await(sync->Upload(webDavProvider, false)));
     EXPECT_EQ(dialogs.webDavDialogs.size(), 2);
     EXPECT_TRUE(oneDrive.uploads.isEmpty());
+}
+
+// A WebDAV server out of reach at the start of a sync is said to be so: the stored sign-in was not
+// refused, and the sign-in dialog, asking for the password again, would fail the same way.
+TEST_F(SyncServiceTest, AWebDavServerOutOfReachIsNamedAndNoSignInIsOffered)
+{
+    settings.m_CloudProvider = 2;
+    settings.m_WebDavServerUrl = u"https://dav.example.org"_s;
+    settings.m_WebDavUsername = u"teacher"_s;
+    settings.m_WebDavPassword = u"pw"_s;
+    webDav.loginResult = WebDavLoginResult(false, Resources::WebDavTimeoutError(), true);
+    EXPECT_FALSE(Await(sync->Upload(webDavProvider, false)));
+    EXPECT_TRUE(messages.shown.isEmpty());
+    EXPECT_FALSE(Await(sync->Upload(webDavProvider, true)));
+    EXPECT_FALSE(Await(sync->Download(webDavProvider, true, true)));
+    const QString told = Resources::SyncLoginFailed() + u": "_s + Resources::WebDavTimeoutError();
+    EXPECT_EQ(messages.shown, (QStringList{told, told}));
+    EXPECT_TRUE(dialogs.webDavDialogs.empty());
+    EXPECT_TRUE(webDav.uploads.isEmpty());
+    EXPECT_EQ(settings.m_WebDavPassword, u"pw"_s);
+
+    // A refused password still opens the sign-in.
+    webDav.loginResult = WebDavLoginResult(false, Resources::WebDavWrongLogin());
+    messages.shown.clear();
+    EXPECT_FALSE(Await(sync->Upload(webDavProvider, true)));
+    EXPECT_EQ(dialogs.webDavDialogs.size(), 1);
 }
 
 TEST_F(SyncServiceTest, LegacyGoogleWarningCancelledStartsNothing)

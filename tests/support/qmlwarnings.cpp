@@ -27,7 +27,9 @@ bool isQmlMessage(const QMessageLogContext& context, const QString& message)
         return true;
     // Warnings that the QML and Quick classes log themselves ("QQmlComponent: …", "QML Image: …").
     return message.contains(QLatin1StringView(".qml:")) || message.startsWith(QLatin1StringView("QQml")) ||
-           message.startsWith(QLatin1StringView("QQuick")) || message.startsWith(QLatin1StringView("QML "));
+           message.startsWith(QLatin1StringView("QQuick")) || message.startsWith(QLatin1StringView("QML ")) ||
+           // The engine of the Qt Quick layouts: two items of a GridLayout in one cell.
+           message.startsWith(QLatin1StringView("QGridLayoutEngine"));
 }
 
 } // namespace

@@ -217,6 +217,9 @@ public:
     // The size the server reports for a stored file; -1 for the real size.
     std::int64_t reportedSize = -1;
     QString failWith;
+    // Thrown by each request after the sign-in when set: a server that cannot be reached, or one
+    // gone in the middle of the sync.
+    std::exception_ptr failure;
     // A download that fails once part of the file is written, as a cut connection does.
     bool downloadBreaks = false;
     std::map<QString, StoredCloudFile> files;
@@ -233,7 +236,11 @@ public:
         folderExists = true;
         co_return u"https://dav.example.org/"_s + path;
     }
-    QCoro::Task<bool> ExistsAsync(QString) override { co_return folderExists; }
+    QCoro::Task<bool> ExistsAsync(QString) override
+    {
+        Fail();
+        co_return folderExists;
+    }
     QCoro::Task<std::optional<CloudFile>> GetNewestFile(QString, QString extension, QString prefix) override
     {
         Fail();
@@ -291,6 +298,9 @@ private:
     }
     void Fail() const
     {
+        if (failure) {
+            std::rethrow_exception(failure);
+        }
         if (!failWith.isEmpty()) {
             throw IoError(failWith);
         }

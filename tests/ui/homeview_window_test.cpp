@@ -177,6 +177,23 @@ TEST_F(HomeWindow, ACourseTilesTitleStandsCentredWithOrWithoutACode)
     EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
 }
 
+// A page over the home page hides it: a tile's title, which spans the code's row only without a
+// code, kept to its own row, where a span that followed the code's visibility took the code's
+// cell too (a layout warning for each tile with a code, at each way from the home page).
+TEST_F(HomeWindow, HidingTheCourseTilesLeavesEachTextInItsOwnCell)
+{
+    QQuickView view;
+    ASSERT_NE(Show(view, u"qrc:/Vellora/UI/Views/Home/HomeView.qml"_s, home.main.get(), {1100, 760}),
+              nullptr);
+    for (int round = 0; round < 2; ++round) {
+        view.rootObject()->setVisible(false);
+        Settle();
+        view.rootObject()->setVisible(true);
+        Settle();
+    }
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
+}
+
 // A cancelled lesson says so in its agenda row, with the reason, in place of its room: also when
 // the row is built cancelled, as after a start of the program.
 TEST_F(HomeWindow, ACancelledLessonShowsItsMarkerInPlaceOfItsRoom)

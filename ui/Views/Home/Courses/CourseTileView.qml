@@ -38,11 +38,14 @@ Rectangle {
         rowSpacing: 0
 
         // A title without a code takes both rows, centred as the pair of title and code stands
-        // beside the centred number and button; alone in the first row it stood at the top.
+        // beside the centred number and button; alone in the first row it stood at the top. The
+        // span follows whether there is a code, not the code's visibility: that also falls when
+        // the page is hidden, and the title then spanned the code's cell while the layout still
+        // counted the code in it.
         Text {
             objectName: "CourseTitle"
             Layout.row: 0
-            Layout.rowSpan: code.visible ? 1 : 2
+            Layout.rowSpan: code.hasCode ? 1 : 2
             Layout.column: 0
             Layout.fillWidth: true
             Layout.alignment: Qt.AlignVCenter
@@ -56,11 +59,12 @@ Rectangle {
         Text {
             id: code
             objectName: "CourseCode"
+            readonly property bool hasCode: (tile.course?.displayId ?? "").length > 0
             Layout.row: 1
             Layout.column: 0
             Layout.fillWidth: true
             Layout.topMargin: Theme.smallSpacing
-            visible: (tile.course?.displayId ?? "").length > 0
+            visible: hasCode
             text: tile.course?.displayId ?? ""
             elide: Text.ElideRight
             maximumLineCount: 1
