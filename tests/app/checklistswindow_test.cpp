@@ -254,6 +254,46 @@ TEST_F(ChecklistsWindow, AddsTicksAndExcusesFromThePaneAndPreparesALesson)
     EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
 }
 
+// An entry deleted through its menu leaves its card open with the rest of the list, where the
+// teacher was: the page's reload for the change closed the card.
+TEST_F(ChecklistsWindow, AnEntryDeletedLeavesItsCardOpen)
+{
+    StartUp(QSize(1024, 768));
+    Main().ShowChecklistsCommand()->execute();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Loaded(); }, 5000));
+    Add(u"Checklists"_s);
+    Click(WaitForNamed(u"TitleField"_s));
+    Type(u"Trip"_s);
+    Click(Named(u"PrimaryButton"_s));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ListTitled(u"Trip"_s).has_value(); }, 5000));
+    const Checklist trip = *ListTitled(u"Trip"_s);
+    const int entries = Data().GetChecklistEntries(trip).size();
+    ASSERT_GE(entries, 2);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Loaded(); }, 5000));
+    const auto isTrip = [&](BaseChecklistViewModel* list) { return list->ChecklistId() == trip.id; };
+    QQuickItem* card = OpenCard(isTrip);
+    ASSERT_NE(card, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Rows(card).size() == entries; }, 5000));
+
+    Click(Named(u"EntryMenuButton"_s, Rows(card).first()));
+    Click(WaitFor([](QQuickItem* item) {
+        return item->inherits("QQuickMenuItem") && item->property("text").toString() == u"Delete"_s;
+    }));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return Data().GetChecklistEntries(trip).size() == entries - 1; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Loaded() && Page()->RunningLoads() == 0; }, 5000));
+    Settle();
+
+    QQuickItem* shown = FindIf([&](QQuickItem* item) {
+        auto* group = qvariant_cast<ChecklistItemGroup*>(item->property("group"));
+        return group != nullptr && group->List() != nullptr && isTrip(group->List());
+    });
+    ASSERT_NE(shown, nullptr);
+    EXPECT_TRUE(shown->property("expanded").toBool()) << "the card closed";
+    EXPECT_EQ(Rows(shown).size(), entries - 1);
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
+}
+
 // Under a dialog's dimming the filters are disabled with the page, and each of them shows it: the
 // course filter's text, in the chosen course's colour, kept that colour and stood out as the one
 // live control of the page. Its colour comes back when the dialog goes.
