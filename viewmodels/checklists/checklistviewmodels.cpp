@@ -1,5 +1,7 @@
 #include "viewmodels/checklists/checklistviewmodels.h"
 
+#include "common/stringextensions.h"
+
 #include "viewmodels/checklists/checklistitemviewmodels.h"
 
 #include "viewmodels/checklists/checklistmessages.h"
@@ -571,7 +573,7 @@ QCoro::Task<void> TodoListViewModel::ShowEditChecklistFlyoutCommandExecute()
 
 bool TodoListViewModel::CanSaveChecklistCommand()
 {
-    return m_checklist.appointmentFK.has_value() || !m_editTitle.isEmpty();
+    return m_checklist.appointmentFK.has_value() || !StringExtensions::IsBlank(m_editTitle);
 }
 
 QCoro::Task<void> TodoListViewModel::SaveChecklistCommandExecute()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/stringextensions.h"
 #include "viewmodels/checklists/checklistservices.h"
 #include "viewmodels/common/command.h"
 #include "viewmodels/common/idialogviewmodel.h"
@@ -184,7 +185,7 @@ public:
     QCoro::Task<void> DeleteChecklistCommandExecute() override;
 
     Command* SaveChecklistCommand();
-    virtual bool CanSaveChecklistCommand() { return !m_editTitle.isEmpty(); }
+    virtual bool CanSaveChecklistCommand() { return !StringExtensions::IsBlank(m_editTitle); }
     virtual QCoro::Task<void> SaveChecklistCommandExecute();
 
 Q_SIGNALS:

@@ -622,6 +622,24 @@ TEST_F(ChecklistLists, ALessonsListSavesWithAnEmptyTitleAStudentChecklistDoesNot
     EXPECT_EQ(preparations->DisplaySubTitle(), u"Preparations: Maths 7a"_s);
 }
 
+// A list renamed to blanks is refused as a list renamed to nothing; a lesson's list needs no title.
+TEST_F(ChecklistLists, ARenameToBlanksIsRefusedAsAnEmptyOne)
+{
+    const Appointment lesson = AddLesson(DateTime(2024, 3, 19), 8, 0, 8, 45);
+    auto preparations = Loaded<TodoListViewModel>(
+        AddTodos(course.id, u"Preparations"_s, lesson.firstDay, u"Chalk"_s, lesson.id));
+    auto todos = Loaded<TodoListViewModel>(AddTodos(course.id, u"Exam"_s, DateTime(2024, 3, 21), u"Print"_s));
+    auto students = Loaded<ChecklistViewModel>(AddStudentChecklist(u"Trip"_s, DateTime(2024, 3, 20)));
+    for (CoreCheckListViewModel* list : {static_cast<CoreCheckListViewModel*>(preparations.get()),
+                                         static_cast<CoreCheckListViewModel*>(todos.get()),
+                                         static_cast<CoreCheckListViewModel*>(students.get())}) {
+        list->SetEditTitle(u"  \t"_s);
+    }
+    EXPECT_TRUE(preparations->SaveChecklistCommand()->canExecute());
+    EXPECT_FALSE(todos->SaveChecklistCommand()->canExecute());
+    EXPECT_FALSE(students->SaveChecklistCommand()->canExecute());
+}
+
 // ---- Creation dialogs ----
 
 class ChecklistDialogsTest : public ChecklistTest
@@ -670,10 +688,12 @@ INSTANTIATE_TEST_SUITE_P(
     Checklists, CanSave,
     ::testing::Values(CanSaveCase{"ChecklistComplete", 0, true, "Trip", "", true},
                       CanSaveCase{"ChecklistWithoutTitle", 0, true, "", "", false},
+                      CanSaveCase{"ChecklistTitleOfBlanks", 0, true, " \t ", "", false},
                       CanSaveCase{"ChecklistWithoutCourse", 0, false, "Trip", "", false},
                       CanSaveCase{"TodoComplete", 1, true, "Exam", "Print", true},
                       CanSaveCase{"TodoWithoutTodos", 1, true, "Exam", "", false},
                       CanSaveCase{"TodoWithoutTitle", 1, true, "", "Print", false},
+                      CanSaveCase{"TodoTitleOfBlanks", 1, true, "   ", "Print", false},
                       CanSaveCase{"PreparationsNeedOnlyTodos", 2, false, "", "Print", true},
                       CanSaveCase{"PreparationsWithoutTodos", 2, true, "x", "", false}),
     [](const ::testing::TestParamInfo<CanSaveCase>& info) { return std::string(info.param.name); });

@@ -177,6 +177,8 @@ TEST_F(AddAppointmentTest, StartsAllDayAndNeedsATitle)
     EXPECT_FALSE(dialog.HasTime());
     EXPECT_FALSE(dialog.IsLastDayVisible());
     EXPECT_FALSE(dialog.SaveCommand()->canExecute());
+    dialog.SetTitle(QStringLiteral("   "));
+    EXPECT_FALSE(dialog.SaveCommand()->canExecute()) << "a title of blanks is no title";
     dialog.SetTitle(QStringLiteral("Parents' evening"));
     EXPECT_TRUE(dialog.SaveCommand()->canExecute());
 
