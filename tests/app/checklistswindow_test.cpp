@@ -48,6 +48,17 @@ protected:
             return item->inherits("QQuickMenuItem") && item->property("text").toString() == entry;
         }));
     }
+    // A student checklist of the first course through the add menu and its dialog; none when the
+    // list was not stored.
+    std::optional<Checklist> AddStudentChecklist(const QString& title)
+    {
+        Add(u"Checklists"_s);
+        Click(WaitForNamed(u"TitleField"_s));
+        Type(title);
+        Click(Named(u"PrimaryButton"_s));
+        QTest::qWaitFor([&] { return ListTitled(title).has_value(); }, 5000);
+        return ListTitled(title);
+    }
     // The card of the first list the test accepts, scrolled into view and opened.
     QQuickItem* OpenCard(const std::function<bool(BaseChecklistViewModel*)>& wanted)
     {
@@ -169,12 +180,9 @@ TEST_F(ChecklistsWindow, AddsTicksAndExcusesFromThePaneAndPreparesALesson)
     EXPECT_EQ(Data().GetChecklistEntries(todos).size(), 3);
 
     // A student checklist of the first course.
-    Add(u"Checklists"_s);
-    Click(WaitForNamed(u"TitleField"_s));
-    Type(u"Trip"_s);
-    Click(Named(u"PrimaryButton"_s));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return ListTitled(u"Trip"_s).has_value(); }, 5000));
-    const Checklist trip = *ListTitled(u"Trip"_s);
+    const std::optional<Checklist> added = AddStudentChecklist(u"Trip"_s);
+    ASSERT_TRUE(added.has_value());
+    const Checklist trip = *added;
     ASSERT_TRUE(trip.courseFK);
     EXPECT_EQ(Data().GetChecklistEntries(trip).size(), Data().GetCourseMemberships(*trip.courseFK).size());
 
@@ -261,12 +269,9 @@ TEST_F(ChecklistsWindow, AnEntryDeletedLeavesItsCardOpen)
     StartUp(QSize(1024, 768));
     Main().ShowChecklistsCommand()->execute();
     ASSERT_TRUE(QTest::qWaitFor([&] { return Loaded(); }, 5000));
-    Add(u"Checklists"_s);
-    Click(WaitForNamed(u"TitleField"_s));
-    Type(u"Trip"_s);
-    Click(Named(u"PrimaryButton"_s));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return ListTitled(u"Trip"_s).has_value(); }, 5000));
-    const Checklist trip = *ListTitled(u"Trip"_s);
+    const std::optional<Checklist> added = AddStudentChecklist(u"Trip"_s);
+    ASSERT_TRUE(added.has_value());
+    const Checklist trip = *added;
     const int entries = Data().GetChecklistEntries(trip).size();
     ASSERT_GE(entries, 2);
     ASSERT_TRUE(QTest::qWaitFor([&] { return Loaded(); }, 5000));

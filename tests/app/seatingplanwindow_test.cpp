@@ -135,9 +135,9 @@ protected:
     }
 
     // Starts the program and opens the editor of a course of the demo school; null on a failure.
-    EditSeatingPlanViewModel* StartInEditor()
+    EditSeatingPlanViewModel* StartInEditor(QSize size = QSize(1280, 800))
     {
-        StartUp(QSize(1280, 800));
+        StartUp(size);
         std::optional<Course> course;
         QList<Appointment> lessons;
         OpenEditor(course, lessons);
@@ -309,11 +309,7 @@ TEST_F(SeatingPlanWindow, EscapeLeavesTheEditorAsCancelDoes)
 // start; only the scroll bar moved it before.
 TEST_F(SeatingPlanWindow, TheWheelScrollsTheStripSideways)
 {
-    StartUp(QSize(1024, 768));
-    std::optional<Course> course;
-    QList<Appointment> lessons;
-    OpenEditor(course, lessons);
-    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_NE(StartInEditor(QSize(1024, 768)), nullptr);
     QQuickItem* strip = Named(u"UnseatedStudentsListView"_s);
     ASSERT_NE(strip, nullptr);
     const qreal overflow = strip->property("contentWidth").toReal() - strip->width();
