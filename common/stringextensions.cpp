@@ -123,4 +123,9 @@ std::optional<QString> MergedText(const std::optional<QString>& first, const std
     return *first + u'\n' + *second;
 }
 
+bool IsBlank(QStringView text)
+{
+    return text.trimmed().isEmpty();
+}
+
 } // namespace vellora::StringExtensions

@@ -28,6 +28,8 @@ QString LongerString(const QString& first, const QString& second);
 // the other is none or empty, the one that already holds the other, else both, first, a line feed
 // and second.
 std::optional<QString> MergedText(const std::optional<QString>& first, const std::optional<QString>& second);
+// Whether the text is empty or white space only: a name typed as blanks is as good as none.
+bool IsBlank(QStringView text);
 // The first text that is neither null nor empty; the empty text when there is none.
 QString GetFirstNotEmptyString(std::initializer_list<QString> texts);
 QString GetFirstNotEmptyString(const QStringList& texts);

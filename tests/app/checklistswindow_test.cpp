@@ -48,6 +48,17 @@ protected:
             return item->inherits("QQuickMenuItem") && item->property("text").toString() == entry;
         }));
     }
+    // A student checklist of the first course through the add menu and its dialog; none when the
+    // list was not stored.
+    std::optional<Checklist> AddStudentChecklist(const QString& title)
+    {
+        Add(u"Checklists"_s);
+        Click(WaitForNamed(u"TitleField"_s));
+        Type(title);
+        Click(Named(u"PrimaryButton"_s));
+        QTest::qWaitFor([&] { return ListTitled(title).has_value(); }, 5000);
+        return ListTitled(title);
+    }
     // The card of the first list the test accepts, scrolled into view and opened.
     QQuickItem* OpenCard(const std::function<bool(BaseChecklistViewModel*)>& wanted)
     {
@@ -169,12 +180,9 @@ TEST_F(ChecklistsWindow, AddsTicksAndExcusesFromThePaneAndPreparesALesson)
     EXPECT_EQ(Data().GetChecklistEntries(todos).size(), 3);
 
     // A student checklist of the first course.
-    Add(u"Checklists"_s);
-    Click(WaitForNamed(u"TitleField"_s));
-    Type(u"Trip"_s);
-    Click(Named(u"PrimaryButton"_s));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return ListTitled(u"Trip"_s).has_value(); }, 5000));
-    const Checklist trip = *ListTitled(u"Trip"_s);
+    const std::optional<Checklist> added = AddStudentChecklist(u"Trip"_s);
+    ASSERT_TRUE(added.has_value());
+    const Checklist trip = *added;
     ASSERT_TRUE(trip.courseFK);
     EXPECT_EQ(Data().GetChecklistEntries(trip).size(), Data().GetCourseMemberships(*trip.courseFK).size());
 
@@ -251,6 +259,43 @@ TEST_F(ChecklistsWindow, AddsTicksAndExcusesFromThePaneAndPreparesALesson)
     ASSERT_TRUE(QTest::qWaitFor([&] { return Ticked(prepared->id) == 1; }, 5000));
     SavePicture(u"preparations-program-en.png"_s);
 
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
+}
+
+// An entry deleted through its menu leaves its card open with the rest of the list, where the
+// teacher was: the page's reload for the change closed the card.
+TEST_F(ChecklistsWindow, AnEntryDeletedLeavesItsCardOpen)
+{
+    StartUp(QSize(1024, 768));
+    Main().ShowChecklistsCommand()->execute();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Loaded(); }, 5000));
+    const std::optional<Checklist> added = AddStudentChecklist(u"Trip"_s);
+    ASSERT_TRUE(added.has_value());
+    const Checklist trip = *added;
+    const int entries = Data().GetChecklistEntries(trip).size();
+    ASSERT_GE(entries, 2);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Loaded(); }, 5000));
+    const auto isTrip = [&](BaseChecklistViewModel* list) { return list->ChecklistId() == trip.id; };
+    QQuickItem* card = OpenCard(isTrip);
+    ASSERT_NE(card, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Rows(card).size() == entries; }, 5000));
+
+    Click(Named(u"EntryMenuButton"_s, Rows(card).first()));
+    Click(WaitFor([](QQuickItem* item) {
+        return item->inherits("QQuickMenuItem") && item->property("text").toString() == u"Delete"_s;
+    }));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return Data().GetChecklistEntries(trip).size() == entries - 1; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Loaded() && Page()->RunningLoads() == 0; }, 5000));
+    Settle();
+
+    QQuickItem* shown = FindIf([&](QQuickItem* item) {
+        auto* group = qvariant_cast<ChecklistItemGroup*>(item->property("group"));
+        return group != nullptr && group->List() != nullptr && isTrip(group->List());
+    });
+    ASSERT_NE(shown, nullptr);
+    EXPECT_TRUE(shown->property("expanded").toBool()) << "the card closed";
+    EXPECT_EQ(Rows(shown).size(), entries - 1);
     EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
 }
 

@@ -12,6 +12,7 @@
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
+#include <QWheelEvent>
 
 #include <SQLiteCpp/SQLiteCpp.h>
 
@@ -134,9 +135,9 @@ protected:
     }
 
     // Starts the program and opens the editor of a course of the demo school; null on a failure.
-    EditSeatingPlanViewModel* StartInEditor()
+    EditSeatingPlanViewModel* StartInEditor(QSize size = QSize(1280, 800))
     {
-        StartUp(QSize(1280, 800));
+        StartUp(size);
         std::optional<Course> course;
         QList<Appointment> lessons;
         OpenEditor(course, lessons);
@@ -281,6 +282,56 @@ TEST_F(SeatingPlanWindow, SeatsAStudentThroughAScreenReadersPress)
     EXPECT_EQ(editor->Seats()->At(0, 0), student);
     EXPECT_EQ(QAccessible::queryAccessibleInterface(SeatAt(0, 0))->text(QAccessible::Name),
               student->property("displayName").toString());
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
+}
+
+// Escape leaves the editor as Cancel does, the placements unstored, after a tap that moves no keys;
+// the editor stayed open on Escape.
+TEST_F(SeatingPlanWindow, EscapeLeavesTheEditorAsCancelDoes)
+{
+    EditSeatingPlanViewModel* editor = StartInEditor();
+    ASSERT_NE(editor, nullptr);
+    const int courseId = editor->Course().id;
+    StudentInCourseViewModel* student = editor->Students().value(0);
+    ASSERT_NE(student, nullptr);
+    Click(StripTileOf(student));
+    Click(SeatAt(1, 1));
+    ASSERT_EQ(editor->Seats()->At(1, 1), student);
+
+    Press(Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Current<CourseAppointmentViewModel>() != nullptr; }, 5000))
+        << "the editor is still open";
+    EXPECT_TRUE(StoredPlan(courseId).isEmpty()) << StoredPlan(courseId).join(u'\n').toStdString();
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
+}
+
+// The wheel over the strip of students moves it sideways, down to its end and back up to its
+// start; only the scroll bar moved it before.
+TEST_F(SeatingPlanWindow, TheWheelScrollsTheStripSideways)
+{
+    ASSERT_NE(StartInEditor(QSize(1024, 768)), nullptr);
+    QQuickItem* strip = Named(u"UnseatedStudentsListView"_s);
+    ASSERT_NE(strip, nullptr);
+    const qreal overflow = strip->property("contentWidth").toReal() - strip->width();
+    ASSERT_GT(overflow, 0) << "the case wants more students than the strip shows";
+    const QPoint over = strip->mapToScene(QPointF(strip->width() / 2, strip->height() / 2)).toPoint();
+    const auto turn = [&](int notches) {
+        QWheelEvent wheel(over, window->Window()->mapToGlobal(over), QPoint(), QPoint(0, notches * 120),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QGuiApplication::sendEvent(window->Window(), &wheel);
+        Settle();
+    };
+    const qreal start = strip->property("contentX").toReal();
+    turn(-1);
+    EXPECT_GT(strip->property("contentX").toReal(), start);
+    for (int i = 0; i < 12; ++i) {
+        turn(-1);
+    }
+    EXPECT_NEAR(strip->property("contentX").toReal(), start + overflow, 1.0);
+    for (int i = 0; i < 12; ++i) {
+        turn(1);
+    }
+    EXPECT_NEAR(strip->property("contentX").toReal(), start, 1.0);
     EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
 }
 

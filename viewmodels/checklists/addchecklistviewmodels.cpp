@@ -1,5 +1,7 @@
 #include "viewmodels/checklists/addchecklistviewmodels.h"
 
+#include "common/stringextensions.h"
+
 #include "viewmodels/common/assignandnotify.h"
 #include "viewmodels/common/lazycommand.h"
 #include "viewmodels/courses/courseviewmodel.h"
@@ -160,7 +162,7 @@ Command* AddCoreChecklistViewModel::SaveCommand()
 
 bool AddCoreChecklistViewModel::CanSaveCommand()
 {
-    return SelectedCourse() != nullptr && !m_title.isEmpty();
+    return SelectedCourse() != nullptr && !StringExtensions::IsBlank(m_title);
 }
 
 void AddCoreChecklistViewModel::RaiseCanSave()

@@ -725,6 +725,22 @@ std::unique_ptr<BaseChecklistViewModel> ChecklistsSettingsViewModel::MakeList(co
 
 void ChecklistsSettingsViewModel::ReplaceChecklists(QList<ChecklistItemGroup*> cards)
 {
+    // The same lists read again (after an entry was deleted, a list renamed or ticked elsewhere)
+    // keep their cards, each taking its list as read now: a new set of cards closed every opened
+    // card and took the page back to its top, where the teacher had to find their list again.
+    const bool sameLists = m_checklists && !cards.isEmpty() && m_checklists->size() == cards.size() &&
+                           std::equal(cards.begin(), cards.end(), m_checklists->begin(),
+                                      [](const ChecklistItemGroup* read, const ChecklistItemGroup* shown) {
+                                          return shown->ShowsTheListOf(*read);
+                                      });
+    if (sameLists) {
+        for (qsizetype i = 0; i < cards.size(); ++i) {
+            m_checklists->at(i)->TakeListOf(*cards.at(i));
+        }
+        qDeleteAll(cards);
+        SetLoadErrorText(QString());
+        return;
+    }
     std::optional<QList<ChecklistItemGroup*>> old = std::move(m_checklists);
     m_checklists = std::move(cards);
     SetLoadErrorText(QString());

@@ -1,5 +1,7 @@
 #include "viewmodels/checklists/checklistviewmodels.h"
 
+#include "common/stringextensions.h"
+
 #include "viewmodels/checklists/checklistitemviewmodels.h"
 
 #include "viewmodels/checklists/checklistmessages.h"
@@ -30,6 +32,7 @@
 #include <qcoro/qcorofuture.h>
 
 #include <algorithm>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -570,7 +573,7 @@ QCoro::Task<void> TodoListViewModel::ShowEditChecklistFlyoutCommandExecute()
 
 bool TodoListViewModel::CanSaveChecklistCommand()
 {
-    return m_checklist.appointmentFK.has_value() || !m_editTitle.isEmpty();
+    return m_checklist.appointmentFK.has_value() || !StringExtensions::IsBlank(m_editTitle);
 }
 
 QCoro::Task<void> TodoListViewModel::SaveChecklistCommandExecute()
@@ -707,6 +710,34 @@ ChecklistItemGroup::ChecklistItemGroup(BaseChecklistViewModel* list, QObject* pa
 {
     m_list->setParent(this);
     connect(m_list, &BaseChecklistViewModel::itemsChanged, this, &ChecklistItemGroup::itemsChanged);
+}
+
+bool ChecklistItemGroup::ShowsTheListOf(const ChecklistItemGroup& other) const
+{
+    if (m_list == nullptr || other.m_list == nullptr || m_list->metaObject() != other.m_list->metaObject()) {
+        return false;
+    }
+    const auto* attendance = qobject_cast<const AttendanceListViewModel*>(m_list);
+    if (attendance != nullptr) {
+        return attendance->Appointment.id ==
+               qobject_cast<const AttendanceListViewModel*>(other.m_list)->Appointment.id;
+    }
+    return m_list->ChecklistId() == other.m_list->ChecklistId();
+}
+
+void ChecklistItemGroup::TakeListOf(ChecklistItemGroup& other)
+{
+    BaseChecklistViewModel* const old = std::exchange(m_list, std::exchange(other.m_list, nullptr));
+    disconnect(m_list, nullptr, &other, nullptr);
+    m_list->setParent(this);
+    connect(m_list, &BaseChecklistViewModel::itemsChanged, this, &ChecklistItemGroup::itemsChanged);
+    Q_EMIT listChanged();
+    Q_EMIT itemsChanged();
+    if (old != nullptr) {
+        disconnect(old, nullptr, this, nullptr);
+        // Its entries' rows may read it until they have seen the change.
+        old->deleteLater();
+    }
 }
 
 } // namespace vellora

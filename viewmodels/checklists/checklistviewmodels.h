@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/stringextensions.h"
 #include "viewmodels/checklists/checklistservices.h"
 #include "viewmodels/common/command.h"
 #include "viewmodels/common/idialogviewmodel.h"
@@ -184,7 +185,7 @@ public:
     QCoro::Task<void> DeleteChecklistCommandExecute() override;
 
     Command* SaveChecklistCommand();
-    virtual bool CanSaveChecklistCommand() { return !m_editTitle.isEmpty(); }
+    virtual bool CanSaveChecklistCommand() { return !StringExtensions::IsBlank(m_editTitle); }
     virtual QCoro::Task<void> SaveChecklistCommandExecute();
 
 Q_SIGNALS:
@@ -300,11 +301,12 @@ private:
     std::optional<QString> m_title;
 };
 
-// One card of the checklists page: a list with its entries.
+// One card of the checklists page: a list with its entries. A card keeps its place on the page
+// when its list is read again: the list read anew takes the old one's place.
 class ChecklistItemGroup : public QObject
 {
     Q_OBJECT
-    Q_PROPERTY(vellora::BaseChecklistViewModel* list READ List CONSTANT)
+    Q_PROPERTY(vellora::BaseChecklistViewModel* list READ List NOTIFY listChanged)
     Q_PROPERTY(QVariantList items READ ItemObjects NOTIFY itemsChanged)
 
 public:
@@ -313,8 +315,14 @@ public:
 
     BaseChecklistViewModel* List() const { return m_list; }
     QVariantList ItemObjects() { return m_list->ItemObjects(); }
+    // Whether both cards show the same list: the same attendance of a lesson or the same checklist.
+    bool ShowsTheListOf(const ChecklistItemGroup& other) const;
+    // Takes the other card's list in place of its own, which goes once its views have seen the
+    // change; the other card is left without a list and must be deleted next.
+    void TakeListOf(ChecklistItemGroup& other);
 
 Q_SIGNALS:
+    void listChanged();
     void itemsChanged();
 
 private:

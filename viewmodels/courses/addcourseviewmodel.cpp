@@ -1,5 +1,7 @@
 #include "viewmodels/courses/addcourseviewmodel.h"
 
+#include "common/stringextensions.h"
+
 #include "viewmodels/common/assignandnotify.h"
 #include "viewmodels/common/coursemessages.h"
 #include "viewmodels/common/messenger.h"
@@ -184,7 +186,7 @@ void AddCourseViewModel::LeaveImportMode()
 
 bool AddCourseViewModel::CanSave() const
 {
-    return !m_title.isEmpty() && m_gradingSystem != GradingSystemEnum::Unknown;
+    return !StringExtensions::IsBlank(m_title) && m_gradingSystem != GradingSystemEnum::Unknown;
 }
 
 QCoro::Task<void> AddCourseViewModel::Save()

@@ -1,5 +1,7 @@
 #include "viewmodels/courses/addstudenttocourseviewmodel.h"
 
+#include "common/stringextensions.h"
+
 #include "viewmodels/common/command.h"
 #include "viewmodels/common/icontentdialogservice.h"
 #include "viewmodels/common/messenger.h"
@@ -121,7 +123,7 @@ void AddStudentToCourseViewModel::NameOrCourseChanged()
 
 bool AddStudentToCourseViewModel::ValidateName()
 {
-    if (m_firstName.isEmpty() || m_lastName.isEmpty()) {
+    if (StringExtensions::IsBlank(m_firstName) || StringExtensions::IsBlank(m_lastName)) {
         SetHasValidationError(false);
         return false;
     }
@@ -203,7 +205,7 @@ QCoro::Task<void> AddStudentToCourseViewModel::Close()
 {
     QPointer<AddStudentToCourseViewModel> self(this);
     Services services = m_services;
-    if (!m_firstName.isEmpty() && !m_lastName.isEmpty()) {
+    if (!StringExtensions::IsBlank(m_firstName) && !StringExtensions::IsBlank(m_lastName)) {
         const MessagingResult answer = co_await services.messageBoxes->ShowAsync(
             Resources::Format(Resources::AddLastEnteredStudentMessage(), m_firstName, m_lastName),
             Resources::AddLastEnteredStudentTitle(), MessageBoxButtons::YesNo);

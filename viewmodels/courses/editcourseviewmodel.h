@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/stringextensions.h"
 #include "viewmodels/courses/courseformviewmodel.h"
 
 #include "models/course.h"
@@ -35,7 +36,7 @@ public:
     QString Id() const { return m_id; }
     void SetId(const QString& id);
 
-    bool CanSave() const { return !m_title.isEmpty(); }
+    bool CanSave() const { return !StringExtensions::IsBlank(m_title); }
     // Saves and announces the changed course; a failure is raised to the dialog, which stays open
     // and shows it.
     QCoro::Task<void> ExecuteSaveCommand();

@@ -1,5 +1,7 @@
 #include "viewmodels/grading/gradingcategoryviewmodels.h"
 
+#include "common/stringextensions.h"
+
 #include "viewmodels/common/gradingmessages.h"
 #include "viewmodels/common/icontentdialogservice.h"
 #include "viewmodels/common/irequestscopefactory.h"
@@ -302,7 +304,7 @@ QCoro::Task<void> EditGradingCategoryViewModel::Save()
 
 bool EditGradingCategoryViewModel::CanConfirmChanges() const
 {
-    return !m_title.isEmpty();
+    return !StringExtensions::IsBlank(m_title);
 }
 
 Command* EditGradingCategoryViewModel::ConfirmChangesCommand()
@@ -603,7 +605,8 @@ void AddChildGradingCategoryViewModel::SetDescription(const QString& description
 Command* AddChildGradingCategoryViewModel::ConfirmCommand()
 {
     return LazyCommand(
-        m_confirm, this, [this]() { return Confirm(); }, [this] { return !m_title.isEmpty(); });
+        m_confirm, this, [this]() { return Confirm(); },
+        [this] { return !StringExtensions::IsBlank(m_title); });
 }
 
 QCoro::Task<void> AddChildGradingCategoryViewModel::Confirm()

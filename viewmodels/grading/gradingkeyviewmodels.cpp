@@ -1,5 +1,7 @@
 #include "viewmodels/grading/gradingkeyviewmodels.h"
 
+#include "common/stringextensions.h"
+
 #include "viewmodels/common/gradingmessages.h"
 #include "viewmodels/common/messenger.h"
 #include "viewmodels/schedule/schedulemessages.h"
@@ -200,7 +202,7 @@ QString AddGradingKeyViewModel::ErrorText() const
 
 bool AddGradingKeyViewModel::CanSave() const
 {
-    return !m_name.isEmpty() && m_isValid && ErrorText().isEmpty();
+    return !StringExtensions::IsBlank(m_name) && m_isValid && ErrorText().isEmpty();
 }
 
 QString AddGradingKeyViewModel::LimitsText() const

@@ -1,5 +1,7 @@
 #include "viewmodels/schedule/acceptcanceldaysviewmodel.h"
 
+#include "common/stringextensions.h"
+
 #include "viewmodels/common/assignandnotify.h"
 #include "viewmodels/common/command.h"
 #include "viewmodels/common/lazycommand.h"
@@ -68,7 +70,7 @@ Command* AcceptCancelDaysViewModel::ConfirmCancelDaysCommand()
 {
     return LazyCommand(
         m_confirmCommand, this, [this] { return Confirm(); },
-        [this] { return !m_confirmed && (!m_cancelMode || !m_cancelReason.isEmpty()); });
+        [this] { return !m_confirmed && (!m_cancelMode || !StringExtensions::IsBlank(m_cancelReason)); });
 }
 
 QCoro::Task<void> AcceptCancelDaysViewModel::Confirm()

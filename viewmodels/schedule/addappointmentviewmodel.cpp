@@ -1,5 +1,7 @@
 #include "viewmodels/schedule/addappointmentviewmodel.h"
 
+#include "common/stringextensions.h"
+
 #include "viewmodels/common/command.h"
 #include "viewmodels/common/lazycommand.h"
 #include "viewmodels/common/messenger.h"
@@ -121,7 +123,7 @@ QString AddAppointmentViewModel::ValidationMessage() const
 
 bool AddAppointmentViewModel::CanSaveEntry() const
 {
-    return !m_title.isEmpty() && ValidationMessage().isEmpty();
+    return !StringExtensions::IsBlank(m_title) && ValidationMessage().isEmpty();
 }
 
 void AddAppointmentViewModel::SetTime()

@@ -492,7 +492,7 @@ Command* AppointmentViewModel::CancelAppointmentCommand()
 {
     return Cached(
         "cancel", [this] { return Cancel(); },
-        [this] { return CanBeCanceled() && !m_overwriteCancelReason.isEmpty(); });
+        [this] { return CanBeCanceled() && !StringExtensions::IsBlank(m_overwriteCancelReason); });
 }
 
 Command* AppointmentViewModel::AcceptAppointmentCommand()

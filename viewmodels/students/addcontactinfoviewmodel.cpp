@@ -1,5 +1,7 @@
 #include "viewmodels/students/addcontactinfoviewmodel.h"
 
+#include "common/stringextensions.h"
+
 #include "contracts/icommandservice.h"
 #include "localization/resources.h"
 #include "viewmodels/common/dialogtemplates.h"
@@ -37,7 +39,7 @@ QString AddContactInfoViewModel::SecondaryButtonText() const
 
 bool AddContactInfoViewModel::CanPrimaryButtonExecute() const
 {
-    return !Name().isEmpty() && !Content().isEmpty();
+    return !StringExtensions::IsBlank(Name()) && !StringExtensions::IsBlank(Content());
 }
 
 QCoro::Task<void> AddContactInfoViewModel::SaveChanges()

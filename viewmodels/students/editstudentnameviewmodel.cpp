@@ -1,5 +1,7 @@
 #include "viewmodels/students/editstudentnameviewmodel.h"
 
+#include "common/stringextensions.h"
+
 #include "common/error.h"
 #include "contracts/icommandservice.h"
 #include "localization/resources.h"
@@ -68,7 +70,7 @@ QString EditStudentNameViewModel::SecondaryButtonText() const
 
 bool EditStudentNameViewModel::CanPrimaryButtonExecute() const
 {
-    if (!m_student || m_firstName.isEmpty() || m_lastName.isEmpty()) {
+    if (!m_student || StringExtensions::IsBlank(m_firstName) || StringExtensions::IsBlank(m_lastName)) {
         return false;
     }
     return m_firstName != m_student->firstName.value_or(QString()) ||

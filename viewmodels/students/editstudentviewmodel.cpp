@@ -1,5 +1,7 @@
 #include "viewmodels/students/editstudentviewmodel.h"
 
+#include "common/stringextensions.h"
+
 #include "viewmodels/common/assignandnotify.h"
 #include "viewmodels/common/command.h"
 #include "viewmodels/common/irequestscopefactory.h"
@@ -408,7 +410,8 @@ QVariantList EditStudentViewModel::MenuItemObjects()
 
 bool EditStudentViewModel::CanSave() const
 {
-    return m_student && !m_firstName.isEmpty() && !m_lastName.isEmpty() && !m_isLoadingImage && !m_isSaving;
+    return m_student && !StringExtensions::IsBlank(m_firstName) && !StringExtensions::IsBlank(m_lastName) &&
+           !m_isLoadingImage && !m_isSaving;
 }
 
 void EditStudentViewModel::RefreshSaveCommands()

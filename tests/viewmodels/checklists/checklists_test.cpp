@@ -243,6 +243,43 @@ TEST_F(ChecklistsPage, OverlappingReloadsEndWithOneCardPerList)
     EXPECT_FALSE(page->IsLoading());
 }
 
+// An entry deleted from a card reloads the page for the change; the same lists read again keep
+// their cards, each showing its list as read now. New cards replaced them all before, and the
+// page's views closed every card the teacher had opened.
+TEST_F(ChecklistsPage, AnEntryDeletedKeepsEveryCardAndTheCardShowsTheRestOfItsList)
+{
+    AddStudentChecklist(u"Trip"_s, DateTime(2024, 3, 20));
+    AddTodos(course.id, u"Exam"_s, DateTime(2024, 3, 21), u"Print\nPack"_s);
+    auto page = LoadedPage();
+    const QList<ChecklistItemGroup*> before = *page->Checklists();
+    const auto trip = std::find_if(before.begin(), before.end(), [](ChecklistItemGroup* card) {
+        return card->List()->DisplaySubTitle() == u"Trip"_s;
+    });
+    ASSERT_NE(trip, before.end());
+    ChecklistItemGroup* card = *trip;
+    const qsizetype entries = card->List()->Items()->size();
+    QSignalSpy replaced(page.get(), &ChecklistsSettingsViewModel::checklistsChanged);
+    QSignalSpy listChanged(card, &ChecklistItemGroup::listChanged);
+
+    WaitFor(card->List()->Items()->first()->RemoveCommandExecute());
+    dispatcher.RunAll();
+    ASSERT_TRUE(WaitUntil([&] { return page->RunningLoads() == 0; }));
+    Settle();
+
+    EXPECT_EQ(*page->Checklists(), before);
+    EXPECT_EQ(replaced.count(), 0);
+    EXPECT_EQ(listChanged.count(), 1);
+    ASSERT_TRUE(card->List()->Items());
+    EXPECT_EQ(card->List()->Items()->size(), entries - 1);
+    EXPECT_EQ(SubTitles(*page), (QStringList{u"Trip"_s, u"Maths 7a"_s}));
+
+    // A list added is a change of the cards: the page shows a new set.
+    AddStudentChecklist(u"Museum"_s, DateTime(2024, 3, 22));
+    WaitFor(page->Load(true));
+    EXPECT_EQ(replaced.count(), 1);
+    EXPECT_EQ(SubTitles(*page), (QStringList{u"Trip"_s, u"Maths 7a"_s, u"Museum"_s}));
+}
+
 TEST_F(ChecklistsPage, AFailedGatheringIsShownAndLoggedAndEndsTheLoading)
 {
     AddStudentChecklist(u"Trip"_s, DateTime(2024, 3, 20));
@@ -585,6 +622,24 @@ TEST_F(ChecklistLists, ALessonsListSavesWithAnEmptyTitleAStudentChecklistDoesNot
     EXPECT_EQ(preparations->DisplaySubTitle(), u"Preparations: Maths 7a"_s);
 }
 
+// A list renamed to blanks is refused as a list renamed to nothing; a lesson's list needs no title.
+TEST_F(ChecklistLists, ARenameToBlanksIsRefusedAsAnEmptyOne)
+{
+    const Appointment lesson = AddLesson(DateTime(2024, 3, 19), 8, 0, 8, 45);
+    auto preparations = Loaded<TodoListViewModel>(
+        AddTodos(course.id, u"Preparations"_s, lesson.firstDay, u"Chalk"_s, lesson.id));
+    auto todos = Loaded<TodoListViewModel>(AddTodos(course.id, u"Exam"_s, DateTime(2024, 3, 21), u"Print"_s));
+    auto students = Loaded<ChecklistViewModel>(AddStudentChecklist(u"Trip"_s, DateTime(2024, 3, 20)));
+    for (CoreCheckListViewModel* list : {static_cast<CoreCheckListViewModel*>(preparations.get()),
+                                         static_cast<CoreCheckListViewModel*>(todos.get()),
+                                         static_cast<CoreCheckListViewModel*>(students.get())}) {
+        list->SetEditTitle(u"  \t"_s);
+    }
+    EXPECT_TRUE(preparations->SaveChecklistCommand()->canExecute());
+    EXPECT_FALSE(todos->SaveChecklistCommand()->canExecute());
+    EXPECT_FALSE(students->SaveChecklistCommand()->canExecute());
+}
+
 // ---- Creation dialogs ----
 
 class ChecklistDialogsTest : public ChecklistTest
@@ -633,10 +688,12 @@ INSTANTIATE_TEST_SUITE_P(
     Checklists, CanSave,
     ::testing::Values(CanSaveCase{"ChecklistComplete", 0, true, "Trip", "", true},
                       CanSaveCase{"ChecklistWithoutTitle", 0, true, "", "", false},
+                      CanSaveCase{"ChecklistTitleOfBlanks", 0, true, " \t ", "", false},
                       CanSaveCase{"ChecklistWithoutCourse", 0, false, "Trip", "", false},
                       CanSaveCase{"TodoComplete", 1, true, "Exam", "Print", true},
                       CanSaveCase{"TodoWithoutTodos", 1, true, "Exam", "", false},
                       CanSaveCase{"TodoWithoutTitle", 1, true, "", "Print", false},
+                      CanSaveCase{"TodoTitleOfBlanks", 1, true, "   ", "Print", false},
                       CanSaveCase{"PreparationsNeedOnlyTodos", 2, false, "", "Print", true},
                       CanSaveCase{"PreparationsWithoutTodos", 2, true, "x", "", false}),
     [](const ::testing::TestParamInfo<CanSaveCase>& info) { return std::string(info.param.name); });

@@ -56,6 +56,29 @@ protected:
     QStringList added;
 };
 
+// A first or last name of blanks is refused as an empty one is.
+TEST_F(AddStudentTest, ANameOfBlanksCannotBeAdded)
+{
+    auto vm = Open(math);
+    const struct
+    {
+        QString first;
+        QString last;
+        bool canAdd;
+    } cases[] = {
+        {u"Carl"_s, u"Dorn"_s, true},
+        {u"  "_s, u"Dorn"_s, false},
+        {u"Carl"_s, u"\t"_s, false},
+        {u" "_s, u" "_s, false},
+    };
+    for (const auto& c : cases) {
+        vm->SetFirstName(c.first);
+        vm->SetLastName(c.last);
+        EXPECT_EQ(vm->AddCommand()->canExecute(), c.canAdd)
+            << c.first.toStdString() << "|" << c.last.toStdString();
+    }
+}
+
 TEST_F(AddStudentTest, ASameNameWarnsButStillAdds)
 {
     auto vm = Open(math);

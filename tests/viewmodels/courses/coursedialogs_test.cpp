@@ -36,7 +36,9 @@ TEST_F(CourseDialogsTest, SavingNeedsATitleAndAGradingSystem)
         {u"English 5a"_qs, GradingSystemEnum::Unknown, false},
         {QString(), GradingSystemEnum::Germany1To6, false},
         {u"English 5a"_qs, GradingSystemEnum::Germany1To6, true},
-        {u"  "_qs, GradingSystemEnum::Germany1To6, true},
+        {u"  "_qs, GradingSystemEnum::Germany1To6, false},
+        {u"\t \n"_qs, GradingSystemEnum::Germany1To6, false},
+        {u" English 5a "_qs, GradingSystemEnum::Germany1To6, true},
     };
     for (const auto& c : cases) {
         const auto dialog = NewAddDialog();
@@ -150,6 +152,9 @@ TEST_F(CourseDialogsTest, EditingNormalisesTheColourAndRenamesEveryTerm)
     EXPECT_EQ(dialog.Title(), u"Class 9"_qs);
 
     dialog.SetTitle(QString());
+    EXPECT_FALSE(dialog.SaveCommand()->canExecute());
+    // A title of blanks is refused as the empty one is.
+    dialog.SetTitle(u"   "_qs);
     EXPECT_FALSE(dialog.SaveCommand()->canExecute());
     dialog.SetTitle(u"Class 10"_qs);
     dialog.SetId(u"C10"_qs);

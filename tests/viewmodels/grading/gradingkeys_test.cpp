@@ -55,6 +55,9 @@ TEST_F(GradingKeysTest, ProposesEqualStepsAndTheWorstGradeTakesTheRest)
         EXPECT_EQ(editor.IsValid(), c.valid);
         editor.SetName(u"Test"_s);
         EXPECT_EQ(editor.SavePointsKeyCommand()->canExecute(), c.valid);
+        // A name of blanks is refused as an empty one is.
+        editor.SetName(u"  "_s);
+        EXPECT_FALSE(editor.SavePointsKeyCommand()->canExecute());
     }
 
     // The percent scale has more grades than percent steps: nothing valid until edited.

@@ -249,6 +249,8 @@ TEST_F(GradingTreeTest, ACancelledEditPutsTheStoredValuesBack)
 
     tests->SetTitle(QString());
     EXPECT_FALSE(tests->ConfirmChangesCommand()->canExecute());
+    tests->SetTitle(u"   "_s);
+    EXPECT_FALSE(tests->ConfirmChangesCommand()->canExecute());
 }
 
 TEST_F(GradingTreeTest, DecliningAScaleChangeKeepsTheStoredScaleAndItsText)

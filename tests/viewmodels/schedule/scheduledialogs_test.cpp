@@ -54,6 +54,30 @@ TEST_F(AddLessonTest, ASingleLessonInsideAHolidayIsRefused)
     EXPECT_EQ(closed, 1);
 }
 
+// Days are cancelled only with a reason, and a reason of blanks is none; undoing a cancellation
+// needs none. Blanks cancelled the days with a reason the schedule showed as empty.
+TEST_F(AddLessonTest, CancellingDaysNeedsAReasonOfMoreThanBlanks)
+{
+    const struct
+    {
+        bool cancel;
+        QString reason;
+        bool canConfirm;
+    } cases[] = {
+        {true, QString(), false},
+        {true, QStringLiteral("   "), false},
+        {true, QStringLiteral("\t"), false},
+        {true, QStringLiteral("Excursion"), true},
+        {false, QString(), true},
+    };
+    for (const auto& c : cases) {
+        AcceptCancelDaysViewModel days(*commands, messageBoxes, messenger, DateTime(2026, 9, 9), c.cancel);
+        days.SetCancelReason(c.reason);
+        EXPECT_EQ(days.ConfirmCancelDaysCommand()->canExecute(), c.canConfirm)
+            << c.cancel << " '" << c.reason.toStdString() << "'";
+    }
+}
+
 // A day cancelled as a whole (an excursion) must not show a lesson added to it later as held.
 TEST_F(AddLessonTest, ALessonAddedToACancelledDayIsCancelledWithTheDaysReason)
 {
@@ -177,6 +201,8 @@ TEST_F(AddAppointmentTest, StartsAllDayAndNeedsATitle)
     EXPECT_FALSE(dialog.HasTime());
     EXPECT_FALSE(dialog.IsLastDayVisible());
     EXPECT_FALSE(dialog.SaveCommand()->canExecute());
+    dialog.SetTitle(QStringLiteral("   "));
+    EXPECT_FALSE(dialog.SaveCommand()->canExecute()) << "a title of blanks is no title";
     dialog.SetTitle(QStringLiteral("Parents' evening"));
     EXPECT_TRUE(dialog.SaveCommand()->canExecute());
 

@@ -39,6 +39,12 @@ TEST_F(EditStudentNameTest, SaveWaitsForAChangeWithBothNames)
     EXPECT_TRUE(CanSave());
     vm->SetLastName(QString());
     EXPECT_FALSE(CanSave());
+    // Blanks are no name either.
+    vm->SetLastName(u"  "_s);
+    EXPECT_FALSE(CanSave());
+    vm->SetLastName(u"Berg"_s);
+    vm->SetFirstName(u"\t "_s);
+    EXPECT_FALSE(CanSave());
     EXPECT_THROW(vm->Init(nullptr), ArgumentError);
 }
 

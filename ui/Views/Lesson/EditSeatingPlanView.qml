@@ -13,6 +13,14 @@ Rectangle {
     required property EditSeatingPlanViewModel viewModel
 
     color: Theme.pageBg
+    // Escape leaves the editor as its Cancel button does. The page takes the keys when it opens:
+    // a tap on a student or a seat moves no focus, and Escape found no item to answer it.
+    focus: true
+    Window.onWindowChanged: {
+        if (page.Window.window !== null)
+            page.forceActiveFocus()
+    }
+    Keys.onEscapePressed: page.viewModel.cancelSaveCommand.execute()
 
     function startDrag(student, kind) {
         dragProxy.kind = kind
@@ -91,7 +99,23 @@ Rectangle {
                 // A press on a tile starts a drag, not a flick; the scroll bar scrolls.
                 interactive: false
                 model: page.viewModel.unseatedStudents
-                ScrollBar.horizontal: ScrollBar { policy: ScrollBar.AsNeeded }
+                ScrollBar.horizontal: ScrollBar {
+                    id: stripBar
+                    policy: ScrollBar.AsNeeded
+                }
+
+                // The wheel moves the strip sideways by a step of the scroll bar per notch: the
+                // list takes no input of its own, so it would not scroll under the wheel.
+                WheelHandler {
+                    acceptedDevices: PointerDevice.Mouse | PointerDevice.TouchPad
+                    onWheel: event => {
+                        const delta = event.angleDelta.x !== 0 ? event.angleDelta.x : event.angleDelta.y
+                        if (delta < 0)
+                            stripBar.increase()
+                        else if (delta > 0)
+                            stripBar.decrease()
+                    }
+                }
 
                 // The tiles read the page, which qmllint of Qt 6.4 reports as unqualified access
                 // (Qt 6.5 states it with "pragma ComponentBehavior: Bound").
