@@ -186,6 +186,13 @@ protected:
                             actions->actionNames().contains(QAccessibleActionInterface::pressAction()))
                     << "\"" << name.toStdString() << "\" cannot be pressed on " << where;
             }
+            // A box tells the entry it shows: by its name, or, named by its label, by its description.
+            if (role == QAccessible::ComboBox && node->object() != nullptr) {
+                const QString shown = node->object()->property("displayText").toString();
+                EXPECT_TRUE(shown.isEmpty() || name == shown || node->text(QAccessible::Description) == shown)
+                    << "the box \"" << name.toStdString() << "\" does not tell its entry \"" << shown.toStdString()
+                    << "\" on " << where;
+            }
             EXPECT_FALSE(m_foreign.contains(name) && !DataTexts().contains(name))
                 << "\"" << name.toStdString() << "\" is not " << m_language.toStdString() << " on " << where;
         }
@@ -1004,12 +1011,16 @@ TEST_P(AccessibilityWindow, ReportsTheFirstFieldOfAnOpeningDialogFocused)
         QString tab; // a tab of the page to choose first, or empty
         QString opener;
         const char* field; // the type of the field that takes the keys
+        QAccessible::Role role = QAccessible::EditableText;
+        QString entry = {}; // the entry of the menu the opener opens, or empty
     };
     const QList<Case> cases = {
         {u"Views.NewCoursesPage"_s, {}, u"MasterDetailAdd"_s, "QQuickTextField"},
         {u"Views.NewStudentsPage"_s, {}, u"MasterDetailAdd"_s, "QQuickTextField"},
         {u"Views.NewStudentsPage"_s, u"StudentDetailInformationTab"_s, u"StudentDetailEditGeneralRemarks"_s,
          "QQuickTextArea"},
+        // The add-lesson dialog's first field is the course's box.
+        {u"Views.ScheduleView"_s, {}, u"AddButton"_s, "QQuickComboBox", QAccessible::ComboBox, Resources::Lesson()},
     };
     StartUp(QSize(1280, 800));
     // What Qt reports at each move of the keys: the element of the item that takes them, or of the
@@ -1025,10 +1036,14 @@ TEST_P(AccessibilityWindow, ReportsTheFirstFieldOfAnOpeningDialogFocused)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.opener.toStdString() + " on " + c.page.toStdString());
         ShowPage(c.page);
+        CloseHolidaysQuestion();
         if (!c.tab.isEmpty()) {
             Click(WaitForNamed(c.tab));
         }
         Click(WaitForNamed(c.opener));
+        if (!c.entry.isEmpty()) {
+            Click(WaitForText(c.entry, "QQuickMenuItem"));
+        }
         ASSERT_TRUE(WaitForDialogs(1));
         QQuickItem* field = window->Window()->activeFocusItem();
         ASSERT_NE(field, nullptr);
@@ -1037,7 +1052,7 @@ TEST_P(AccessibilityWindow, ReportsTheFirstFieldOfAnOpeningDialogFocused)
         EXPECT_EQ(reported->object(), field)
             << "reported focused: " << PathOf(reported->object()).toStdString() << " (role "
             << reported->role() << ")";
-        EXPECT_EQ(reported->role(), QAccessible::EditableText);
+        EXPECT_EQ(reported->role(), c.role);
         EXPECT_FALSE(reported->text(QAccessible::Name).isEmpty());
         QTest::keyClick(window->Window(), Qt::Key_Escape);
         ASSERT_TRUE(WaitForNoDialog(5000));
