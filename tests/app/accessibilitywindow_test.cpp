@@ -1368,6 +1368,34 @@ TEST_P(AccessibilityWindow, ReadsTheSeatingPlanSwitchAndTheEditorsSeatsAndChoice
     Settle();
     ASSERT_EQ(editor->SelectedSeatedStudent(), student);
     EXPECT_TRUE(seatElement->state().checked) << "the chosen seat does not say so";
+
+    // Saved with students left in the strip, the editor asks first: the reader hears the question
+    // with the dialog's title, and the question is an element of the dialog's tree.
+    QQuickItem* save = Named(u"SaveButton"_s);
+    ASSERT_NE(save, nullptr);
+    QAccessibleInterface* saveElement = QAccessible::queryAccessibleInterface(save);
+    ASSERT_NE(saveElement, nullptr);
+    ASSERT_NO_FATAL_FAILURE(RunFirstAction(saveElement));
+    ASSERT_TRUE(WaitForDialogs(1));
+    Settle();
+    QQuickItem* dialog = FindIf([](QQuickItem* item) {
+        return QString::fromLatin1(item->metaObject()->className()).startsWith(u"ContentDialog"_s) &&
+               item->isVisible();
+    });
+    ASSERT_NE(dialog, nullptr);
+    QAccessibleInterface* dialogElement = QAccessible::queryAccessibleInterface(dialog);
+    ASSERT_NE(dialogElement, nullptr);
+    EXPECT_EQ(dialogElement->role(), QAccessible::Dialog);
+    EXPECT_EQ(dialogElement->text(QAccessible::Name), Resources::IncompleteSeatingPlanWarningTitle());
+    EXPECT_EQ(dialogElement->text(QAccessible::Description), Resources::IncompleteSeatingPlanWarningText());
+    QList<QAccessibleInterface*> inDialog;
+    Collect(dialogElement, inDialog);
+    EXPECT_TRUE(std::any_of(inDialog.begin(), inDialog.end(), [](QAccessibleInterface* node) {
+        return node->role() == QAccessible::StaticText &&
+               node->text(QAccessible::Name) == Resources::IncompleteSeatingPlanWarningText();
+    })) << "the question is not in the dialog's tree";
+    QTest::keyClick(window->Window(), Qt::Key_Escape);
+    ASSERT_TRUE(WaitForNoDialog(5000));
     EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
 }
 
