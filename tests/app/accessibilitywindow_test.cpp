@@ -191,8 +191,8 @@ protected:
             if (role == QAccessible::ComboBox && node->object() != nullptr) {
                 const QString shown = node->object()->property("displayText").toString();
                 EXPECT_TRUE(shown.isEmpty() || name == shown || node->text(QAccessible::Description) == shown)
-                    << "the box \"" << name.toStdString() << "\" does not tell its entry \"" << shown.toStdString()
-                    << "\" on " << where;
+                    << "the box \"" << name.toStdString() << "\" does not tell its entry \""
+                    << shown.toStdString() << "\" on " << where;
             }
             EXPECT_FALSE(m_foreign.contains(name) && !DataTexts().contains(name))
                 << "\"" << name.toStdString() << "\" is not " << m_language.toStdString() << " on " << where;
@@ -1021,7 +1021,12 @@ TEST_P(AccessibilityWindow, ReportsTheFirstFieldOfAnOpeningDialogFocused)
         {u"Views.NewStudentsPage"_s, u"StudentDetailInformationTab"_s, u"StudentDetailEditGeneralRemarks"_s,
          "QQuickTextArea"},
         // The add-lesson dialog's first field is the course's box.
-        {u"Views.ScheduleView"_s, {}, u"AddButton"_s, "QQuickComboBox", QAccessible::ComboBox, Resources::Lesson()},
+        {u"Views.ScheduleView"_s,
+         {},
+         u"AddButton"_s,
+         "QQuickComboBox",
+         QAccessible::ComboBox,
+         Resources::Lesson()},
     };
     StartUp(QSize(1280, 800));
     // What Qt reports at each move of the keys: the element of the item that takes them, or of the
@@ -1327,7 +1332,8 @@ TEST_P(AccessibilityWindow, ReadsTheSeatingPlanSwitchAndTheEditorsSeatsAndChoice
     int seats = 0;
     for (QAccessibleInterface* node : controls) {
         const QObject* object = node->object();
-        if (object != nullptr && object->property("editor").isValid() && object->property("seatColumn").isValid()) {
+        if (object != nullptr && object->property("editor").isValid() &&
+            object->property("seatColumn").isValid()) {
             ++seats;
             EXPECT_EQ(node->text(QAccessible::Name), Resources::EmptySeat());
             EXPECT_EQ(node->text(QAccessible::Description),
