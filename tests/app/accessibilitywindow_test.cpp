@@ -15,6 +15,7 @@
 #include "viewmodels/home/agendaitemviewmodel.h"
 #include "viewmodels/lesson/courseappointmentattendancesviewmodel.h"
 #include "viewmodels/lesson/courseappointmentviewmodel.h"
+#include "viewmodels/lesson/editseatingplanviewmodel.h"
 #include "viewmodels/schedule/appointmentviewmodel.h"
 #include "viewmodels/students/studentviewmodel.h"
 
@@ -185,6 +186,13 @@ protected:
                 EXPECT_TRUE(actions != nullptr &&
                             actions->actionNames().contains(QAccessibleActionInterface::pressAction()))
                     << "\"" << name.toStdString() << "\" cannot be pressed on " << where;
+            }
+            // A box tells the entry it shows: by its name, or, named by its label, by its description.
+            if (role == QAccessible::ComboBox && node->object() != nullptr) {
+                const QString shown = node->object()->property("displayText").toString();
+                EXPECT_TRUE(shown.isEmpty() || name == shown || node->text(QAccessible::Description) == shown)
+                    << "the box \"" << name.toStdString() << "\" does not tell its entry \""
+                    << shown.toStdString() << "\" on " << where;
             }
             EXPECT_FALSE(m_foreign.contains(name) && !DataTexts().contains(name))
                 << "\"" << name.toStdString() << "\" is not " << m_language.toStdString() << " on " << where;
@@ -1004,12 +1012,21 @@ TEST_P(AccessibilityWindow, ReportsTheFirstFieldOfAnOpeningDialogFocused)
         QString tab; // a tab of the page to choose first, or empty
         QString opener;
         const char* field; // the type of the field that takes the keys
+        QAccessible::Role role = QAccessible::EditableText;
+        QString entry = {}; // the entry of the menu the opener opens, or empty
     };
     const QList<Case> cases = {
         {u"Views.NewCoursesPage"_s, {}, u"MasterDetailAdd"_s, "QQuickTextField"},
         {u"Views.NewStudentsPage"_s, {}, u"MasterDetailAdd"_s, "QQuickTextField"},
         {u"Views.NewStudentsPage"_s, u"StudentDetailInformationTab"_s, u"StudentDetailEditGeneralRemarks"_s,
          "QQuickTextArea"},
+        // The add-lesson dialog's first field is the course's box.
+        {u"Views.ScheduleView"_s,
+         {},
+         u"AddButton"_s,
+         "QQuickComboBox",
+         QAccessible::ComboBox,
+         Resources::Lesson()},
     };
     StartUp(QSize(1280, 800));
     // What Qt reports at each move of the keys: the element of the item that takes them, or of the
@@ -1025,10 +1042,14 @@ TEST_P(AccessibilityWindow, ReportsTheFirstFieldOfAnOpeningDialogFocused)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.opener.toStdString() + " on " + c.page.toStdString());
         ShowPage(c.page);
+        CloseHolidaysQuestion();
         if (!c.tab.isEmpty()) {
             Click(WaitForNamed(c.tab));
         }
         Click(WaitForNamed(c.opener));
+        if (!c.entry.isEmpty()) {
+            Click(WaitForText(c.entry, "QQuickMenuItem"));
+        }
         ASSERT_TRUE(WaitForDialogs(1));
         QQuickItem* field = window->Window()->activeFocusItem();
         ASSERT_NE(field, nullptr);
@@ -1037,7 +1058,7 @@ TEST_P(AccessibilityWindow, ReportsTheFirstFieldOfAnOpeningDialogFocused)
         EXPECT_EQ(reported->object(), field)
             << "reported focused: " << PathOf(reported->object()).toStdString() << " (role "
             << reported->role() << ")";
-        EXPECT_EQ(reported->role(), QAccessible::EditableText);
+        EXPECT_EQ(reported->role(), c.role);
         EXPECT_FALSE(reported->text(QAccessible::Name).isEmpty());
         QTest::keyClick(window->Window(), Qt::Key_Escape);
         ASSERT_TRUE(WaitForNoDialog(5000));
@@ -1250,6 +1271,137 @@ TEST_P(AccessibilityWindow, NamesEveryControlOfTheLessonPageAndEachStudentsRow)
     Settle();
     EXPECT_EQ(students(CheckTree(u"lesson, grading, seating plan"_s)), ids.size())
         << "not every student's tile in the grading tab's tree";
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
+}
+
+// The seating plan as a screen reader meets it: the lesson's switch to the plan keeps its name and
+// says whether the plan shows, and its toggle stores the choice; in the editor each seat is named by
+// its student or as free, and tells where it stands, and the student chosen to be seated, then the
+// seat the student took, report themselves checked.
+TEST_P(AccessibilityWindow, ReadsTheSeatingPlanSwitchAndTheEditorsSeatsAndChoice)
+{
+    StartUp(QSize(1280, 800));
+    std::optional<Course> course;
+    std::optional<Appointment> lesson;
+    for (const Course& candidate : Data().GetCourses(false, false)) {
+        const QList<Appointment> taking = Data().GetAppointments(candidate, true);
+        if (!course.has_value() && !taking.isEmpty() && Data().GetStudents(candidate.id).size() >= 2) {
+            course = candidate;
+            lesson = taking.front();
+        }
+    }
+    ASSERT_TRUE(course.has_value());
+    Data().UpdateSeatingPlan(course->id, {});
+    test::WaitFor(Navigation().InternalNavigate(u"Views.CourseDetailView"_s,
+                                                u"%1___%2"_s.arg(course->id).arg(lesson->id)));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return Lesson() != nullptr && Lesson()->Attendances()->IsLoaded(); }, 5000));
+    Settle();
+
+    QQuickItem* toggle = Named(u"SeatingPlanToggle"_s);
+    ASSERT_NE(toggle, nullptr);
+    QAccessibleInterface* element = QAccessible::queryAccessibleInterface(toggle);
+    ASSERT_NE(element, nullptr);
+    ASSERT_FALSE(Settings().ShowSeatingPlan());
+    for (const bool shown : {true, false, true}) {
+        SCOPED_TRACE(shown ? "shown" : "hidden");
+        ASSERT_NO_FATAL_FAILURE(RunFirstAction(element));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return Settings().ShowSeatingPlan() == shown; }, 5000))
+            << "toggled, not stored";
+        Settle();
+        EXPECT_EQ(toggle->property("checked").toBool(), shown);
+        EXPECT_EQ(element->text(QAccessible::Name), Resources::EnableSeatingPlan());
+    }
+
+    Click(WaitForNamed(u"EditSeatingPlanButton"_s));
+    EditSeatingPlanViewModel* editor = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            editor = qobject_cast<EditSeatingPlanViewModel*>(Navigation().CurrentViewModel());
+            return editor != nullptr && editor->IsLoaded();
+        },
+        5000));
+    Settle();
+    const QList<QAccessibleInterface*> controls = CheckTree(u"seating-plan editor"_s);
+    const auto seatAt = [this](int column, int row) {
+        return FindIf([&](QQuickItem* item) {
+            return item->property("editor").isValid() && item->property("seatColumn").toInt() == column &&
+                   item->property("seatRow").toInt() == row;
+        });
+    };
+    int seats = 0;
+    for (QAccessibleInterface* node : controls) {
+        const QObject* object = node->object();
+        if (object != nullptr && object->property("editor").isValid() &&
+            object->property("seatColumn").isValid()) {
+            ++seats;
+            EXPECT_EQ(node->text(QAccessible::Name), Resources::EmptySeat());
+            EXPECT_EQ(node->text(QAccessible::Description),
+                      Resources::Format(Resources::SeatsPlace(), object->property("seatRow").toInt() + 1,
+                                        object->property("seatColumn").toInt() + 1));
+        }
+    }
+    EXPECT_GT(seats, 0) << "no seat in the tree";
+
+    StudentInCourseViewModel* student = editor->Students().value(0);
+    ASSERT_NE(student, nullptr);
+    QQuickItem* tile = FindIf([&](QQuickItem* item) {
+        return item->objectName() == u"StudentGrid"_s &&
+               qvariant_cast<StudentInCourseViewModel*>(item->property("student")) == student;
+    });
+    ASSERT_NE(tile, nullptr);
+    QAccessibleInterface* tileElement = QAccessible::queryAccessibleInterface(tile);
+    ASSERT_NE(tileElement, nullptr);
+    EXPECT_FALSE(tileElement->state().checked);
+    ASSERT_NO_FATAL_FAILURE(RunFirstAction(tileElement));
+    Settle();
+    ASSERT_EQ(editor->SelectedUnseatedStudent(), student);
+    EXPECT_TRUE(tileElement->state().checkable);
+    EXPECT_TRUE(tileElement->state().checked) << "the chosen student does not say so";
+
+    QQuickItem* seat = seatAt(1, 0);
+    ASSERT_NE(seat, nullptr);
+    QAccessibleInterface* seatElement = QAccessible::queryAccessibleInterface(seat);
+    ASSERT_NE(seatElement, nullptr);
+    ASSERT_NO_FATAL_FAILURE(RunFirstAction(seatElement));
+    Settle();
+    ASSERT_EQ(editor->Seats()->At(1, 0), student);
+    EXPECT_EQ(seatElement->text(QAccessible::Name), student->property("displayName").toString());
+    EXPECT_EQ(seatElement->text(QAccessible::Description), Resources::Format(Resources::SeatsPlace(), 1, 2));
+    EXPECT_FALSE(seatElement->state().checked);
+    // Pressed again, the seat chooses its student for a move.
+    ASSERT_NO_FATAL_FAILURE(RunFirstAction(seatElement));
+    Settle();
+    ASSERT_EQ(editor->SelectedSeatedStudent(), student);
+    EXPECT_TRUE(seatElement->state().checked) << "the chosen seat does not say so";
+
+    // Saved with students left in the strip, the editor asks first: the reader hears the question
+    // with the dialog's title, and the question is an element of the dialog's tree.
+    QQuickItem* save = Named(u"SaveButton"_s);
+    ASSERT_NE(save, nullptr);
+    QAccessibleInterface* saveElement = QAccessible::queryAccessibleInterface(save);
+    ASSERT_NE(saveElement, nullptr);
+    ASSERT_NO_FATAL_FAILURE(RunFirstAction(saveElement));
+    ASSERT_TRUE(WaitForDialogs(1));
+    Settle();
+    QQuickItem* dialog = FindIf([](QQuickItem* item) {
+        return QString::fromLatin1(item->metaObject()->className()).startsWith(u"ContentDialog"_s) &&
+               item->isVisible();
+    });
+    ASSERT_NE(dialog, nullptr);
+    QAccessibleInterface* dialogElement = QAccessible::queryAccessibleInterface(dialog);
+    ASSERT_NE(dialogElement, nullptr);
+    EXPECT_EQ(dialogElement->role(), QAccessible::Dialog);
+    EXPECT_EQ(dialogElement->text(QAccessible::Name), Resources::IncompleteSeatingPlanWarningTitle());
+    EXPECT_EQ(dialogElement->text(QAccessible::Description), Resources::IncompleteSeatingPlanWarningText());
+    QList<QAccessibleInterface*> inDialog;
+    Collect(dialogElement, inDialog);
+    EXPECT_TRUE(std::any_of(inDialog.begin(), inDialog.end(), [](QAccessibleInterface* node) {
+        return node->role() == QAccessible::StaticText &&
+               node->text(QAccessible::Name) == Resources::IncompleteSeatingPlanWarningText();
+    })) << "the question is not in the dialog's tree";
+    QTest::keyClick(window->Window(), Qt::Key_Escape);
+    ASSERT_TRUE(WaitForNoDialog(5000));
     EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
 }
 

@@ -17,9 +17,15 @@ Item {
     signal dragMoved(point scenePosition)
     signal dragEnded()
 
+    // A screen reader hears who sits on the seat, or that it is free, and where it stands; the
+    // student chosen to be moved is checked, as the selection colour shows it.
     Accessible.role: Accessible.Button
-    Accessible.name: seat.student !== null ? seat.student.displayName : ""
+    Accessible.name: seat.student !== null ? seat.student.displayName : Tr.text("EmptySeat")
+    Accessible.description: Tr.text("SeatsPlace").replace("{0}", seat.seatRow + 1).replace("{1}", seat.seatColumn + 1)
+    Accessible.checkable: seat.student !== null
+    Accessible.checked: seat.student !== null && seat.student.isSelected
     Accessible.onPressAction: seat.editor.seatAction(seat.seatColumn, seat.seatRow)
+    Accessible.onToggleAction: seat.editor.seatAction(seat.seatColumn, seat.seatRow)
 
     Rectangle {
         id: seatBorder

@@ -19,6 +19,9 @@ FocusScope {
     // title, content and buttons lay loose on the page under it.
     Accessible.role: Accessible.Dialog
     Accessible.name: control.dialog.title
+    // The question or message under the title, which the reader hears with it: without it a reader
+    // heard "Seating plan incomplete" and then Yes and No, never what was asked.
+    Accessible.description: control.dialog.description
 
     // The dialog below the top one takes the keys again once it is on top.
     onEnabledChanged: {
@@ -133,6 +136,8 @@ FocusScope {
                 id: description
                 width: layout.width
                 text: control.dialog.description
+                Accessible.role: Accessible.StaticText
+                Accessible.name: description.text
                 wrapMode: Text.Wrap
                 font.pixelSize: Theme.fontSize
                 color: Theme.textColor

@@ -130,9 +130,13 @@ Rectangle {
                     height: 60
                     radius: Theme.cardRadius
                     color: tile.student.isSelected ? Theme.seatSelectedBg : Theme.surfaceBg
+                    // The student chosen to be seated is checked, as the selection colour shows it.
                     Accessible.role: Accessible.Button
                     Accessible.name: tile.student.displayName
+                    Accessible.checkable: true
+                    Accessible.checked: tile.student.isSelected
                     Accessible.onPressAction: page.viewModel.selectedUnseatedStudent = tile.student
+                    Accessible.onToggleAction: page.viewModel.selectedUnseatedStudent = tile.student
 
                     RowLayout {
                         anchors.fill: parent

@@ -54,6 +54,9 @@ Page {
                 round: true
                 glyph: Glyphs.viewAllIcon
                 text: view.viewModel !== null ? view.viewModel.seatingPlanOptionText : ""
+                // The tip says what a click does; a screen reader hears a switch of its own name,
+                // checked while the plan shows, not a name that turns into its opposite.
+                Accessible.name: Tr.text("EnableSeatingPlan")
                 checked: view.showPlan
                 onToggled: view.viewModel.showSeatingPlan = checked
             }
