@@ -146,6 +146,7 @@ protected:
 
 TEST_F(ChecklistsWindow, AddsTicksAndExcusesFromThePaneAndPreparesALesson)
 {
+    StartMidWeek();
     StartUp(QSize(1280, 800));
     // A late student in the course's latest lesson that has begun.
     const Course course = Data().GetCourses(false, false).first();

@@ -254,7 +254,9 @@ TEST_F(LessonWindow, MarksStudentsOfALessonTappedInTheAgendaAndOfTheNextOne)
     Click(Named(u"RemarkButton"_s, first));
     QQuickItem* text = WaitForNamed(u"RemarkText"_s);
     ASSERT_NE(text, nullptr);
+    // The demo school's lesson of the day may carry a remark already: the typed one replaces it.
     Click(text);
+    QTest::keySequence(window->Window(), QKeySequence::SelectAll);
     for (const QChar c : u"Forgot the book"_s) {
         QTest::keyClick(window->Window(), c.toLatin1());
     }

@@ -4,6 +4,7 @@
 #include "app/dialogservice.h"
 #include "app/mainwindow.h"
 #include "app/serviceprovider.h"
+#include "common/datetime.h"
 
 #include "contracts/iencryptionservice.h"
 #include "contracts/inavigationservice.h"
@@ -18,6 +19,7 @@
 #include "waitfor.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QImage>
@@ -103,8 +105,20 @@ protected:
         // a store already gone.
         test::WaitFor(provider.GetRequiredService<DataService>().CloseConnection());
         qputenv("VELLORA_HOME", m_oldHome);
+        DateTime::SetClock({});
         LocalizedStrings::SetLanguage(QStringLiteral("en"));
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    }
+
+    // The program's clock runs on from Wednesday noon of this week, before the program starts: the
+    // demo school's lessons move into the current week, and early in a week none has begun yet.
+    static void StartMidWeek()
+    {
+        const QDate today = QDate::currentDate();
+        const QDateTime wednesdayNoon(today.addDays(3 - today.dayOfWeek()), QTime(12, 0));
+        const qint64 ahead = QDateTime::currentDateTime().msecsTo(wednesdayNoon);
+        DateTime::SetClock(
+            [ahead] { return DateTime::FromQDateTime(QDateTime::currentDateTimeUtc().addMSecs(ahead)); });
     }
 
     IVelloraSettingsService& Settings() { return provider.GetRequiredService<IVelloraSettingsService>(); }
