@@ -79,7 +79,7 @@ public:
     QCoro::Task<int> ShowViewModel(ContentDialogViewModelBase& viewModel) override
     {
         shown.push_back(
-            {viewModel.Title(), viewModel.DataTemplate(), {}, dynamic_cast<QObject*>(&viewModel)});
+            {viewModel.Title(), viewModel.DataTemplate(), {}, dynamic_cast<QObject*>(&viewModel), {}});
         if (fill) {
             fill(dynamic_cast<QObject*>(&viewModel));
         }
@@ -94,30 +94,30 @@ public:
     int OpenDialogCount() const override { return 0; }
     QCoro::Task<int> ShowConfirmationDialog(QString title, QString message, QString, QString) override
     {
-        shown.push_back({title, QStringLiteral("Confirmation"), message, nullptr});
+        shown.push_back({title, QStringLiteral("Confirmation"), message, nullptr, {}});
         co_return Next();
     }
     QCoro::Task<void> ShowInformationDialog(QString, QString, QString) override { co_return; }
     QCoro::Task<InputTextResult> ShowInputTextDialog(QString title, QString, QString, QString, bool,
                                                      QString initial) override
     {
-        shown.push_back({title, QStringLiteral("InputText"), initial, nullptr});
+        shown.push_back({title, QStringLiteral("InputText"), initial, nullptr, {}});
         co_return InputTextResult{Next(), text};
     }
     QCoro::Task<DateResult> ShowDateDialog(QString title, QString, QString, QString, QDate initial) override
     {
-        shown.push_back({title, QStringLiteral("Date"), initial.toString(Qt::ISODate), nullptr});
+        shown.push_back({title, QStringLiteral("Date"), initial.toString(Qt::ISODate), nullptr, {}});
         co_return DateResult{Next(), date};
     }
     QCoro::Task<TimeResult> ShowTimeDialog(QString title, QString, QString, QTime, QTime) override
     {
-        shown.push_back({title, QStringLiteral("Time"), {}, nullptr});
+        shown.push_back({title, QStringLiteral("Time"), {}, nullptr, {}});
         co_return TimeResult{Next(), start, end};
     }
     QCoro::Task<DayOfWeekResult> ShowDayOfWeekDialog(QString title, QString, QString, QString,
                                                      int initial) override
     {
-        shown.push_back({title, QStringLiteral("DayOfWeek"), QString::number(initial), nullptr});
+        shown.push_back({title, QStringLiteral("DayOfWeek"), QString::number(initial), nullptr, {}});
         co_return DayOfWeekResult{Next(), dayOfWeek};
     }
     QCoro::Task<void> ShowProgressDialog(QString) override { co_return; }
