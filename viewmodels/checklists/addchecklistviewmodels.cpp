@@ -240,7 +240,7 @@ bool AddPreparationListViewModel::CanSaveCommand()
 QCoro::Task<void> AddPreparationListViewModel::SaveCommandExecute()
 {
     // Nothing entered makes no list: an empty list would hide the way to enter preparations.
-    if (Todos().trimmed().isEmpty()) {
+    if (StringExtensions::IsBlank(Todos())) {
         co_return;
     }
     const std::optional<vellora::Course> course = SelectedCourseRecord();

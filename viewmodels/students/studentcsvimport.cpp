@@ -1,5 +1,7 @@
 #include "viewmodels/students/studentcsvimport.h"
 
+#include "common/stringextensions.h"
+
 #include "localization/resources.h"
 #include "localization/resourcesinstance.h"
 
@@ -87,7 +89,7 @@ bool IsBlankRow(const CsvRow& row)
 {
     const QStringList& values = row.Values();
     return std::all_of(values.cbegin(), values.cend(),
-                       [](const QString& value) { return value.trimmed().isEmpty(); });
+                       [](const QString& value) { return StringExtensions::IsBlank(value); });
 }
 
 struct Columns
@@ -181,7 +183,7 @@ StudentImportFile StudentCsvImport::RowsOf(const CsvParseResult& parsed, const Q
         // A row without any name is no student: a spreadsheet writes the empty rows below a class
         // list as delimiters only (";;;"), which pass as blank lines; a row that holds other values
         // but no name is left out and counted, so the teacher hears of it.
-        if (student.FirstName.trimmed().isEmpty() && student.LastName.trimmed().isEmpty()) {
+        if (StringExtensions::IsBlank(student.FirstName) && StringExtensions::IsBlank(student.LastName)) {
             if (!IsBlankRow(row)) {
                 ++file.SkippedLineCount;
             }
