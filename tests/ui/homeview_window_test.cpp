@@ -64,6 +64,20 @@ protected:
         }
     }
 
+    // The items under `item` of that name, through the items' tree: a list's rows have no
+    // QObject parent to be found through.
+    static QList<QQuickItem*> ItemsNamed(QQuickItem& item, const QString& name)
+    {
+        QList<QQuickItem*> found;
+        for (QQuickItem* child : item.childItems()) {
+            if (child->objectName() == name) {
+                found << child;
+            }
+            found << ItemsNamed(*child, name);
+        }
+        return found;
+    }
+
     // The day headers the agenda shows, as "2026-03-05".
     QStringList Days() const
     {
@@ -133,6 +147,42 @@ TEST_F(HomeWindow, ShowsTheWeekOpensATappedCourseAndMakesTheLessonAttendanceIsEn
                             [courseId](const Appointment& a) { return a.courseFK == courseId; }));
     EXPECT_EQ(Days().first(), u"2026-03-04"_s) << "the agenda reloads on the schedule's message";
     EXPECT_EQ(home.navigation.stack.back().key, u"Views.CourseDetailView"_s);
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
+}
+
+// The agenda's times stand whole at every text size the teacher can choose: the column is as wide
+// as a time in the chosen size, the same in every row.
+TEST_F(HomeWindow, TheAgendasTimesStandWholeAtEveryTextSize)
+{
+    QQuickView view;
+    ASSERT_NE(Show(view, u"qrc:/Vellora/UI/Views/Home/HomeView.qml"_s, home.main.get(), {1100, 760}),
+              nullptr);
+    QObject* theme = view.engine()->singletonInstance<QObject*>(qmlTypeId("Vellora.UI", 1, 0, "Theme"));
+    ASSERT_NE(theme, nullptr);
+    const QVariant scaling = theme->property("uiScaling");
+    for (const int size : {1, 2, 0, 3, 4}) {
+        theme->setProperty("uiScaling", size);
+        Settle();
+        QList<qreal> widths;
+        QStringList times;
+        for (const QQuickItem* column : ItemsNamed(*view.rootObject(), u"AgendaTimes"_s)) {
+            if (!column->isVisible()) {
+                continue;
+            }
+            widths << column->width();
+            for (const QQuickItem* text : column->childItems()) {
+                if (text->isVisible()) {
+                    times << text->property("text").toString();
+                    EXPECT_FALSE(text->property("truncated").toBool())
+                        << "size " << size << ": " << text->property("text").toString().toStdString();
+                }
+            }
+        }
+        ASSERT_FALSE(times.isEmpty()) << "size " << size;
+        EXPECT_EQ(widths.count(widths.first()), widths.size())
+            << "size " << size << ": one width for every row";
+    }
+    theme->setProperty("uiScaling", scaling);
     EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
 }
 

@@ -10,6 +10,9 @@ Rectangle {
 
     required property AgendaItemAppointmentViewModel entry
     readonly property AppointmentViewModel appointment: root.entry.appointment
+    // The width of the start and end times, the same in every row so the titles line up; the list
+    // measures it for the text size the teacher chose.
+    property real timeColumnWidth: 58
 
     implicitHeight: Math.max(48, content.implicitHeight)
     radius: Theme.controlRadius
@@ -47,10 +50,10 @@ Rectangle {
         spacing: 0
 
         ColumnLayout {
-            // One width for every row, so the titles line up.
-            Layout.preferredWidth: 58
-            Layout.minimumWidth: 58
-            Layout.maximumWidth: 58
+            objectName: "AgendaTimes"
+            Layout.preferredWidth: root.timeColumnWidth
+            Layout.minimumWidth: root.timeColumnWidth
+            Layout.maximumWidth: root.timeColumnWidth
             Layout.alignment: Qt.AlignVCenter
             spacing: 0
 

@@ -14,6 +14,16 @@ Page {
 
     Component.onCompleted: page.agenda.load()
 
+    // A time is always "hh:mm". At the normal text size the column keeps its width; at a larger one
+    // it grows with the text, where a fixed width cut every time to "08…".
+    readonly property real timeColumnWidth: Math.max(58, Math.ceil(timeMetrics.advanceWidth) + 2 * Theme.smallSpacing)
+
+    TextMetrics {
+        id: timeMetrics
+        text: "00:00"
+        font.pixelSize: Theme.fontSize
+    }
+
     ListView {
         id: list
         objectName: "AgendaList"
@@ -62,6 +72,7 @@ Page {
                 id: entryRow
                 AgendaItemView {
                     entry: line.item as AgendaItemAppointmentViewModel
+                    timeColumnWidth: page.timeColumnWidth
                 }
             }
         }
