@@ -30,6 +30,8 @@ struct Outcome
     QStringList courses;
     QStringList settings;
     QStringList backups;
+    QStringList students;
+    QString encrypted;
     QString errors;
 };
 
@@ -109,6 +111,10 @@ protected:
                 outcome.settings << line.mid(8);
             } else if (line.startsWith(u"backup "_s)) {
                 outcome.backups << line.mid(7);
+            } else if (line.startsWith(u"student "_s)) {
+                outcome.students << line.mid(8);
+            } else if (line.startsWith(u"encrypted "_s)) {
+                outcome.encrypted = line.mid(10);
             }
         }
         if (counted) {
@@ -134,6 +140,30 @@ protected:
                 it.next();
                 if (work.match(it.fileName()).hasMatch()) {
                     found << QDir(m_root.path()).relativeFilePath(it.filePath());
+                }
+            }
+        }
+        return found;
+    }
+
+    // The files below the home and the temporary folder, but the database itself, that hold one of
+    // the texts as it is written: personal data in the clear beside the store.
+    QStringList PlainCopies(const QString& home, const QStringList& texts) const
+    {
+        QStringList found;
+        for (const QString& folder : {home, Path(u"tmp"_s)}) {
+            QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+            while (it.hasNext()) {
+                it.next();
+                if (it.fileName() == u"db"_s) {
+                    continue;
+                }
+                QFile file(it.filePath());
+                const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+                for (const QString& text : texts) {
+                    if (bytes.contains(text.toUtf8())) {
+                        found << QDir(m_root.path()).relativeFilePath(it.filePath()) + u' ' + text;
+                    }
                 }
             }
         }
@@ -317,6 +347,45 @@ TEST_F(KillPoints, ASettingsSaveLeavesTheOldOrTheNewValue)
         }
         return o.settings.size() == 2 ? (o.settings.join(u' ').contains(u"new"_s) ? 2 : 1) : 0;
     });
+}
+
+// Storing the personal fields encrypted under the store's password, or plain again: killed at any
+// file change, the next start reads every student under the old or the new state, and no file
+// beside the database holds a student's name as written.
+TEST_F(KillPoints, EncryptingOrDecryptingTheStoreLeavesTheOldOrTheNewState)
+{
+    struct Case
+    {
+        const char* name;
+        QStringList prepare; // what the home has done before the sweep
+        QString before;
+        QString after;
+    };
+    const Case cases[] = {
+        {"encrypt", {}, u"0"_s, u"1"_s},
+        {"decrypt", {u"encrypt"_s}, u"1"_s, u"0"_s},
+    };
+    for (const Case& c : cases) {
+        Outcome plain;
+        const QString pristine = Started(QString::fromUtf8(c.name), &plain);
+        ASSERT_FALSE(plain.students.isEmpty());
+        if (!c.prepare.isEmpty()) {
+            const Outcome prepared = Run(pristine, c.prepare);
+            ASSERT_EQ(prepared.exitCode, 0) << prepared.errors.toStdString();
+            ASSERT_EQ(prepared.encrypted, c.before);
+        }
+        QStringList names;
+        for (const QString& student : plain.students) {
+            names << student.section(u' ', -1);
+        }
+        Sweep(c.name, pristine, {QString::fromUtf8(c.name)}, [&](const Outcome& o) {
+            EXPECT_EQ(PlainCopies(Path(u"home"_s), names).join(u", "_s).toStdString(), "");
+            if (o.students != plain.students) {
+                return 0;
+            }
+            return o.encrypted == c.before ? 1 : o.encrypted == c.after ? 2 : 0;
+        });
+    }
 }
 
 } // namespace

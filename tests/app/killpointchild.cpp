@@ -11,8 +11,10 @@
 //   backupsettings [DIR] start, then make the daily backup due, into DIR (empty: the default
 //                        folder), with a sync password
 //   dailybackup DIR      the start's backups only, then list the files in the backup folder DIR
+//   encrypt, decrypt     start, then store the personal fields encrypted, or plain again
 //
-// Prints "course <title>" lines in id order and "setting <name> <value>" lines after the work.
+// Prints "course <title>" lines in id order, "student <first> <last>" lines, "encrypted <0|1>" and
+// "setting <name> <value>" lines after the work.
 
 #include "app/composition/compositionroot.h"
 #include "app/serviceprovider.h"
@@ -66,9 +68,15 @@ QString Text(const std::optional<QString>& value)
 void List(ServiceProvider& provider, bool withCourses)
 {
     if (withCourses) {
-        for (const Course& course : provider.GetRequiredService<DataService>().GetCoursesFromDb(true)) {
+        DataService& data = provider.GetRequiredService<DataService>();
+        for (const Course& course : data.GetCoursesFromDb(true)) {
             std::printf("course %s\n", qPrintable(Text(course.title)));
         }
+        for (const Student& student : *data.Tables().students.Get()) {
+            std::printf("student %s %s\n", qPrintable(Text(student.firstName)),
+                        qPrintable(Text(student.lastName)));
+        }
+        std::printf("encrypted %d\n", data.IsEncrypted() ? 1 : 0);
     }
     IVelloraSettingsService& settings = provider.GetRequiredService<IVelloraSettingsService>();
     std::printf("setting SyncPassword %s\n", qPrintable(Text(settings.SyncPassword())));
@@ -149,6 +157,12 @@ QCoro::Task<int> Run(QStringList arguments)
         settings.SetLastAutomaticBackup(DateTime::Today().AddDays(-1).SpecifyKind(DateTimeKind::Unspecified));
     } else if (mode == u"commit"_s) {
         AddCourses(provider, u"Added"_s, 300, 2000);
+    } else if (mode == u"encrypt"_s) {
+        QCoro::Task<void> encrypting = provider.GetRequiredService<DataService>().EncryptDatabase();
+        co_await std::move(encrypting);
+    } else if (mode == u"decrypt"_s) {
+        QCoro::Task<void> decrypting = provider.GetRequiredService<DataService>().DecryptDatabase();
+        co_await std::move(decrypting);
     } else if (mode == u"restore"_s) {
         LocalFileWrapper file(arguments.value(1));
         QCoro::Task<bool> restoring =
