@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
@@ -170,6 +171,23 @@ protected:
         return found;
     }
 
+    // The names in a folder but the file's, hidden ones too, that are no whole copy of the file's new
+    // content: a file replaced whole may leave, killed between the link of the finished copy and
+    // its rename over the file, that copy under the file's name plus "." and six characters.
+    static QStringList Beside(const QString& folder, const QString& name,
+                              const std::function<bool(const QString&)>& whole)
+    {
+        const QRegularExpression copy(u"^"_s + QRegularExpression::escape(name) + u"\\.[A-Za-z0-9]{6}$"_s);
+        QStringList names;
+        for (const QString& found :
+             QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)) {
+            if (found != name && !(copy.match(found).hasMatch() && whole(QDir(folder).filePath(found)))) {
+                names << found;
+            }
+        }
+        return names;
+    }
+
     // The points tried: all of them in the full sweep or when asked, else about a dozen spread
     // over the run.
     static std::vector<long> Points(long total, bool every)
@@ -269,6 +287,8 @@ TEST_F(KillPoints, AFirstStartLeavesNoDatabaseOrAWholeOne)
           [&](const Outcome& o) { return o.courses == fresh.courses ? 2 : 0; });
 }
 
+// A sync file the teacher chose, or the newest one of the signed-in cloud drive, downloaded into
+// the temporary folder first.
 TEST_F(KillPoints, ARestoreOfASyncFileLeavesTheOldOrTheNewCourses)
 {
     // The sync file of a home with 40 new courses, restored into a home of the same password.
@@ -279,9 +299,11 @@ TEST_F(KillPoints, ARestoreOfASyncFileLeavesTheOldOrTheNewCourses)
     const Outcome target = Run(Path(u"pristine"_s), {u"syncfile"_s, Path(u"old.vlsync"_s), u"Old"_s});
     ASSERT_EQ(target.exitCode, 0) << target.errors.toStdString();
     before = target;
-    Sweep("restore", Path(u"pristine"_s), {u"restore"_s, file}, [&](const Outcome& o) {
-        return o.courses == before.courses ? 1 : o.courses == source.courses ? 2 : 0;
-    });
+    for (const char* mode : {"restore", "download"}) {
+        Sweep(mode, Path(u"pristine"_s), {QString::fromUtf8(mode), file}, [&](const Outcome& o) {
+            return o.courses == before.courses ? 1 : o.courses == source.courses ? 2 : 0;
+        });
+    }
 }
 
 TEST_F(KillPoints, ARestoreOfADatabaseBackupLeavesTheOldOrTheNewCourses)
@@ -386,6 +408,33 @@ TEST_F(KillPoints, EncryptingOrDecryptingTheStoreLeavesTheOldOrTheNewState)
             return o.encrypted == c.before ? 1 : o.encrypted == c.after ? 2 : 0;
         });
     }
+}
+
+// A sync file saved over the one in a folder the teacher chose (a folder a cloud drive's program
+// mirrors, say): the folder holds the old or the new file, whole, and nothing else.
+TEST_F(KillPoints, ASyncFileSavedOverAnOldOneLeavesTheOldOrTheNewFile)
+{
+    const QString pristine = Path(u"pristine"_s);
+    QDir().mkpath(pristine + u"/cloud"_s);
+    const Outcome old = Run(pristine, {u"syncfile"_s, pristine + u"/cloud/Vellora.vlsync"_s, u"Old"_s});
+    ASSERT_EQ(old.exitCode, 0) << old.errors.toStdString();
+    const Outcome added = Run(pristine, {u"addcourses"_s, u"New"_s});
+    ASSERT_EQ(added.exitCode, 0) << added.errors.toStdString();
+    ASSERT_NE(added.courses, old.courses);
+    // A sync file of the same data has the same length.
+    const QString reference = Path(u"reference.vlsync"_s);
+    ASSERT_EQ(Run(pristine, {u"writesync"_s, reference}).exitCode, 0);
+    const qint64 length = QFileInfo(reference).size();
+    const QString file = Path(u"home/cloud/Vellora.vlsync"_s);
+    // What the file holds is what a restore of it opens.
+    Sweep("sync file saved", pristine, {u"writesync"_s, file},
+          [&](const Outcome& o) {
+              const auto whole = [&](const QString& copy) { return QFileInfo(copy).size() == length; };
+              EXPECT_EQ(Beside(Path(u"home/cloud"_s), u"Vellora.vlsync"_s, whole).join(u", "_s).toStdString(),
+                        "");
+              return o.courses == old.courses ? 1 : o.courses == added.courses ? 2 : 0;
+          },
+          {u"restore"_s, file});
 }
 
 } // namespace

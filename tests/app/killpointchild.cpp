@@ -12,6 +12,9 @@
 //                        folder), with a sync password
 //   dailybackup DIR      the start's backups only, then list the files in the backup folder DIR
 //   encrypt, decrypt     start, then store the personal fields encrypted, or plain again
+//   addcourses TITLE     start, then add 40 courses "TITLE n"
+//   writesync OUT        start, then write the sync file of the data as they are to OUT
+//   download FILE        start, then download the sync file FILE from a cloud drive and apply it
 //
 // Prints "course <title>" lines in id order, "student <first> <last>" lines, "encrypted <0|1>" and
 // "setting <name> <value>" lines after the work.
@@ -30,6 +33,7 @@
 #include "core/dataservice.h"
 #include "fakenavigation.h"
 #include "nullshellservices.h"
+#include "syncfakes.h"
 
 #include <QDir>
 #include <QFile>
@@ -123,6 +127,46 @@ void ListBackups(ServiceProvider& provider, const QString& path)
                 qPrintable(settings.LastAutomaticBackup().ToString(u"yyyyMMdd")));
 }
 
+// The sync service of the program downloads the newest sync file of a signed-in drive that holds
+// the file, into the temporary folder, and applies it without asking.
+QCoro::Task<bool> Download(ServiceProvider& provider, const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        co_return false;
+    }
+    ISyncState& state = provider.GetRequiredService<ISyncState>();
+    test::FakeCloudDrive drive(CloudProviderKind::MicrosoftOneDrive, KnownFolders::TemporaryPath());
+    drive.folderExists = true;
+    drive.files[u"vellora-sync-20240315___abcdefghijk.vlsync"_s] = {file.readAll(), DateTime::UtcNow()};
+    test::FakeSyncDialogs dialogs;
+    test::FakeNetwork network;
+    test::RecordingToasts toasts;
+    test::FakeOAuthLogin oauth(state);
+    oauth.loginSucceeds = true;
+    test::FakeWebDav webDav(KnownFolders::TemporaryPath());
+    test::RecordingLogger logger;
+    SyncService sync(SyncServiceServices{state,
+                                         provider.GetRequiredService<IVelloraSettingsService>(),
+                                         provider.GetRequiredService<IMessageBoxService>(),
+                                         dialogs,
+                                         network,
+                                         provider.GetRequiredService<IBackupService>(),
+                                         toasts,
+                                         oauth,
+                                         webDav,
+                                         {&drive},
+                                         {},
+                                         &logger,
+                                         KnownFolders::TemporaryPath()});
+    QCoro::Task<bool> downloading = sync.Download(drive, false, false);
+    const bool applied = co_await std::move(downloading);
+    for (const QString& line : logger.lines) {
+        std::fprintf(stderr, "%s\n", qPrintable(line));
+    }
+    co_return applied;
+}
+
 QCoro::Task<int> Run(QStringList arguments)
 {
     ServiceProvider provider;
@@ -157,12 +201,25 @@ QCoro::Task<int> Run(QStringList arguments)
         settings.SetLastAutomaticBackup(DateTime::Today().AddDays(-1).SpecifyKind(DateTimeKind::Unspecified));
     } else if (mode == u"commit"_s) {
         AddCourses(provider, u"Added"_s, 300, 2000);
+    } else if (mode == u"addcourses"_s) {
+        AddCourses(provider, arguments.value(1), 40, 10);
     } else if (mode == u"encrypt"_s) {
         QCoro::Task<void> encrypting = provider.GetRequiredService<DataService>().EncryptDatabase();
         co_await std::move(encrypting);
     } else if (mode == u"decrypt"_s) {
         QCoro::Task<void> decrypting = provider.GetRequiredService<DataService>().DecryptDatabase();
         co_await std::move(decrypting);
+    } else if (mode == u"writesync"_s) {
+        QCoro::Task<std::unique_ptr<IStorageFileWrapper>> writing =
+            provider.GetRequiredService<IBackupService>().CreateSyncFile(
+                false, false, std::make_unique<LocalFileWrapper>(arguments.value(1)));
+        co_await std::move(writing);
+    } else if (mode == u"download"_s) {
+        QCoro::Task<bool> downloading = Download(provider, arguments.value(1));
+        if (!co_await std::move(downloading)) {
+            std::fprintf(stderr, "the download was not applied\n");
+            co_return 1;
+        }
     } else if (mode == u"restore"_s) {
         LocalFileWrapper file(arguments.value(1));
         QCoro::Task<bool> restoring =
