@@ -33,6 +33,7 @@ struct Outcome
     QStringList backups;
     QStringList students;
     QString encrypted;
+    QString workbook;
     QString errors;
 };
 
@@ -116,6 +117,8 @@ protected:
                 outcome.students << line.mid(8);
             } else if (line.startsWith(u"encrypted "_s)) {
                 outcome.encrypted = line.mid(10);
+            } else if (line.startsWith(u"workbook "_s)) {
+                outcome.workbook = line.mid(9);
             }
         }
         if (counted) {
@@ -435,6 +438,51 @@ TEST_F(KillPoints, ASyncFileSavedOverAnOldOneLeavesTheOldOrTheNewFile)
               return o.courses == old.courses ? 1 : o.courses == added.courses ? 2 : 0;
           },
           {u"restore"_s, file});
+}
+
+// The workbook of a course exported to a file the teacher named: that file is the old one, absent
+// when there was none, or the whole new workbook, and the folder holds nothing else.
+TEST_F(KillPoints, ACourseWorkbookExportLeavesTheOldFileOrAWholeWorkbook)
+{
+    struct Case
+    {
+        const char* name;
+        bool oldFile;
+    };
+    const Case cases[] = {{"export over an old file", true}, {"export to a new file", false}};
+    const QString reference = Started(u"reference"_s);
+    const Outcome whole = Run(reference, {u"export"_s, reference + u"/Course.xlsx"_s});
+    ASSERT_EQ(whole.exitCode, 0) << whole.errors.toStdString();
+    const Outcome listed = Run(reference, {u"workbook"_s, reference + u"/Course.xlsx"_s});
+    ASSERT_TRUE(listed.workbook.startsWith(u"ok "_s)) << listed.workbook.toStdString();
+    for (const Case& c : cases) {
+        const QString pristine = Started(QString::fromUtf8(c.name));
+        QDir().mkpath(pristine + u"/exports"_s);
+        const QByteArray oldBytes = "an older file of the teacher's";
+        if (c.oldFile) {
+            QFile old(pristine + u"/exports/Course.xlsx"_s);
+            ASSERT_TRUE(old.open(QIODevice::WriteOnly) && old.write(oldBytes) == oldBytes.size());
+        }
+        const QString file = Path(u"home/exports/Course.xlsx"_s);
+        Sweep(c.name, pristine, {u"export"_s, file},
+              [&](const Outcome& o) {
+                  const auto whole = [&](const QString& copy) {
+                      return Run(Path(u"home"_s), {u"workbook"_s, copy}).workbook == listed.workbook;
+                  };
+                  EXPECT_EQ(
+                      Beside(Path(u"home/exports"_s), u"Course.xlsx"_s, whole).join(u", "_s).toStdString(),
+                      "");
+                  QFile written(file);
+                  if (o.workbook == u"absent"_s) {
+                      return c.oldFile ? 0 : 1;
+                  }
+                  if (c.oldFile && written.open(QIODevice::ReadOnly) && written.readAll() == oldBytes) {
+                      return 1;
+                  }
+                  return o.workbook == listed.workbook ? 2 : 0;
+              },
+              {u"workbook"_s, file});
+    }
 }
 
 } // namespace

@@ -14,22 +14,30 @@
 //   encrypt, decrypt     start, then store the personal fields encrypted, or plain again
 //   addcourses TITLE     start, then add 40 courses "TITLE n"
 //   writesync OUT        start, then write the sync file of the data as they are to OUT
+//   export OUT           start, then write the workbook of the first course to OUT
 //   download FILE        start, then download the sync file FILE from a cloud drive and apply it
+//   workbook FILE        "workbook absent", "workbook bad", or "workbook ok" and the sheet names
+//                        when every part of FILE unpacks
 //
 // Prints "course <title>" lines in id order, "student <first> <last>" lines, "encrypted <0|1>" and
 // "setting <name> <value>" lines after the work.
 
 #include "app/composition/compositionroot.h"
+#include "app/composition/feature.h"
 #include "app/serviceprovider.h"
 #include "platform/knownfolders.h"
 #include "platform/localfilewrapper.h"
+#include "platform/ziparchive.h"
+#include "viewmodels/students/studentviewmodelhelper.h"
 
 #include "contracts/iapplicationinfoservice.h"
 #include "contracts/ibackupservice.h"
 #include "contracts/iencryptionservice.h"
+#include "contracts/iexcelservice.h"
 #include "contracts/imessageboxservice.h"
 #include "contracts/ivellorasettingsservice.h"
 #include "core/backupservice.h"
+#include "core/courseexcelexport.h"
 #include "core/dataservice.h"
 #include "fakenavigation.h"
 #include "nullshellservices.h"
@@ -38,6 +46,8 @@
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <qcoro/qcorotask.h>
@@ -127,6 +137,55 @@ void ListBackups(ServiceProvider& provider, const QString& path)
                 qPrintable(settings.LastAutomaticBackup().ToString(u"yyyyMMdd")));
 }
 
+// The workbook the course export writes of the first course, every part on, saved to the path.
+void ExportFirstCourse(ServiceProvider& provider, const QString& path)
+{
+    DataService& data = provider.GetRequiredService<DataService>();
+    const IVelloraSettingsService& settings = provider.GetRequiredService<IVelloraSettingsService>();
+    const composition::StoreReadsOf reads(provider);
+    CourseExportInput input;
+    input.Course = data.GetCoursesFromDb(true).value(0);
+    for (const Student& student : data.GetStudents(input.Course.id)) {
+        std::optional<std::int32_t> membershipId;
+        if (const auto membership = data.GetCourseMembership(input.Course.id, student.id)) {
+            membershipId = membership->id;
+        }
+        input.Students.append({student, StudentViewModelHelper::GetDisplayName(student, settings),
+                               AttendanceCounters::Source::Take(reads, input.Course.id, membershipId)});
+    }
+    input.Options = CourseExportOptions{true, true, true, true, true, true, true, false, true};
+    input.Texts = CourseExportTexts::FromResources();
+    CourseExcelExport writer(reads, provider.GetRequiredService<IExcelService>(), input);
+    std::unique_ptr<IExcelWorkbook> workbook = writer.Write();
+    workbook->SaveBlocking(path);
+    workbook->Close();
+}
+
+// Whether the file is a whole workbook: every part unpacks (the archive checks each part's sum),
+// and the names of its sheets.
+void ListWorkbook(const QString& path)
+{
+    if (!QFile::exists(path)) {
+        std::printf("workbook absent\n");
+        return;
+    }
+    QTemporaryDir unpacked;
+    QStringList sheets;
+    try {
+        ZipArchive::Extract(path, unpacked.path());
+        QFile workbook(unpacked.filePath(u"xl/workbook.xml"_s));
+        const QString xml =
+            workbook.open(QIODevice::ReadOnly) ? QString::fromUtf8(workbook.readAll()) : QString();
+        static const QRegularExpression sheet(u"<sheet name=\"([^\"]*)\""_s);
+        for (auto it = sheet.globalMatch(xml); it.hasNext();) {
+            sheets << it.next().captured(1);
+        }
+    } catch (const std::exception&) {
+        sheets.clear();
+    }
+    std::printf("workbook %s\n", sheets.isEmpty() ? "bad" : qPrintable(u"ok "_s + sheets.join(u'|')));
+}
+
 // The sync service of the program downloads the newest sync file of a signed-in drive that holds
 // the file, into the temporary folder, and applies it without asking.
 QCoro::Task<bool> Download(ServiceProvider& provider, const QString& path)
@@ -182,6 +241,10 @@ QCoro::Task<int> Run(QStringList arguments)
         List(provider, false);
         co_return 0;
     }
+    if (mode == u"workbook"_s) {
+        ListWorkbook(arguments.value(1));
+        co_return 0;
+    }
     if (mode == u"dailybackup"_s) {
         auto* backups = dynamic_cast<BackupService*>(provider.GetService<IBackupService>().get());
         QCoro::Task<bool> backingUp = backups->PerformDbBackupsOnInit();
@@ -220,6 +283,8 @@ QCoro::Task<int> Run(QStringList arguments)
             std::fprintf(stderr, "the download was not applied\n");
             co_return 1;
         }
+    } else if (mode == u"export"_s) {
+        ExportFirstCourse(provider, arguments.value(1));
     } else if (mode == u"restore"_s) {
         LocalFileWrapper file(arguments.value(1));
         QCoro::Task<bool> restoring =
