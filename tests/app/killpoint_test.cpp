@@ -34,6 +34,7 @@ struct Outcome
     QStringList students;
     QString encrypted;
     QString workbook;
+    QStringList pictures;
     QString errors;
 };
 
@@ -117,6 +118,8 @@ protected:
                 outcome.students << line.mid(8);
             } else if (line.startsWith(u"encrypted "_s)) {
                 outcome.encrypted = line.mid(10);
+            } else if (line.startsWith(u"picture "_s)) {
+                outcome.pictures << line.mid(8);
             } else if (line.startsWith(u"workbook "_s)) {
                 outcome.workbook = line.mid(9);
             }
@@ -482,6 +485,44 @@ TEST_F(KillPoints, ACourseWorkbookExportLeavesTheOldFileOrAWholeWorkbook)
                   return o.workbook == listed.workbook ? 2 : 0;
               },
               {u"workbook"_s, file});
+    }
+}
+
+// A picture file taken in as a student's photo, into a plain and into an encrypted store: the next
+// start reads the student's old or new photo, every other one as it was.
+TEST_F(KillPoints, APhotoTakenInLeavesTheOldOrTheNewPhoto)
+{
+    // A PNG of one red pixel.
+    const QByteArray png = QByteArray::fromBase64(
+        "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8z8DwHwAFBQIAX8jx0gAAAABJRU5ErkJggg==");
+    const QString picture = Path(u"photo.png"_s);
+    QFile file(picture);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(png) == png.size());
+    file.close();
+    struct Case
+    {
+        const char* name;
+        QStringList prepare;
+    };
+    const Case cases[] = {{"photo", {}}, {"photo, encrypted store", {u"encrypt"_s}}};
+    for (const Case& c : cases) {
+        const QString pristine = Started(QString::fromUtf8(c.name));
+        if (!c.prepare.isEmpty()) {
+            const Outcome prepared = Run(pristine, c.prepare);
+            ASSERT_EQ(prepared.exitCode, 0) << prepared.errors.toStdString();
+        }
+        const Outcome before = Run(pristine, {u"photos"_s});
+        ASSERT_EQ(before.exitCode, 0) << before.errors.toStdString();
+        const QString reference = Path(u"reference "_s + QString::fromUtf8(c.name));
+        ASSERT_TRUE(CopyFolder(pristine, reference));
+        const Outcome taken = Run(reference, {u"photo"_s, picture});
+        ASSERT_EQ(taken.exitCode, 0) << taken.errors.toStdString();
+        ASSERT_NE(taken.pictures, before.pictures);
+        Sweep(c.name, pristine, {u"photo"_s, picture},
+              [&](const Outcome& o) {
+                  return o.pictures == before.pictures ? 1 : o.pictures == taken.pictures ? 2 : 0;
+              },
+              {u"photos"_s});
     }
 }
 

@@ -16,6 +16,8 @@
 //   writesync OUT        start, then write the sync file of the data as they are to OUT
 //   export OUT           start, then write the workbook of the first course to OUT
 //   download FILE        start, then download the sync file FILE from a cloud drive and apply it
+//   photo FILE           start, then take the picture FILE in as the first student's photo
+//   photos               start, then list each student's photo ("picture <first> <last> <sum>")
 //   workbook FILE        "workbook absent", "workbook bad", or "workbook ok" and the sheet names
 //                        when every part of FILE unpacks
 //
@@ -32,9 +34,11 @@
 
 #include "contracts/iapplicationinfoservice.h"
 #include "contracts/ibackupservice.h"
+#include "contracts/icommandservice.h"
 #include "contracts/iencryptionservice.h"
 #include "contracts/iexcelservice.h"
 #include "contracts/imessageboxservice.h"
+#include "contracts/istudentimageservice.h"
 #include "contracts/ivellorasettingsservice.h"
 #include "core/backupservice.h"
 #include "core/courseexcelexport.h"
@@ -43,6 +47,7 @@
 #include "nullshellservices.h"
 #include "syncfakes.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
@@ -159,6 +164,23 @@ void ExportFirstCourse(ServiceProvider& provider, const QString& path)
     std::unique_ptr<IExcelWorkbook> workbook = writer.Write();
     workbook->SaveBlocking(path);
     workbook->Close();
+}
+
+// Each student's photo as the store reads it, by a sum of it.
+QCoro::Task<void> ListPictures(ServiceProvider& provider)
+{
+    DataService& data = provider.GetRequiredService<DataService>();
+    for (const Student& student : *data.Tables().students.Get()) {
+        QCoro::Task<std::optional<QString>> reading = data.GetPictureAsync(student);
+        const std::optional<QString> picture = co_await std::move(reading);
+        const QString sum =
+            picture && !picture->isEmpty()
+                ? QString::fromLatin1(
+                      QCryptographicHash::hash(picture->toLatin1(), QCryptographicHash::Md5).toHex())
+                : u"(none)"_s;
+        std::printf("picture %s %s %s\n", qPrintable(Text(student.firstName)),
+                    qPrintable(Text(student.lastName)), qPrintable(sum));
+    }
 }
 
 // Whether the file is a whole workbook: every part unpacks (the archive checks each part's sum),
@@ -283,6 +305,24 @@ QCoro::Task<int> Run(QStringList arguments)
             std::fprintf(stderr, "the download was not applied\n");
             co_return 1;
         }
+    } else if (mode == u"photo"_s) {
+        LocalFileWrapper file(arguments.value(1));
+        QCoro::Task<PictureResult> taking =
+            provider.GetRequiredService<IStudentImageService>().ChooseImage(&file);
+        const PictureResult taken = co_await std::move(taking);
+        if (!taken.Success) {
+            std::fprintf(stderr, "the picture was not taken\n");
+            co_return 1;
+        }
+        const int first = provider.GetRequiredService<DataService>().Tables().students.Get()->value(0).id;
+        QCoro::Task<void> storing =
+            provider.GetRequiredService<ICommandService>().ChangeStudentPicture(first, taken.Picture);
+        co_await std::move(storing);
+        QCoro::Task<void> listing = ListPictures(provider);
+        co_await std::move(listing);
+    } else if (mode == u"photos"_s) {
+        QCoro::Task<void> listing = ListPictures(provider);
+        co_await std::move(listing);
     } else if (mode == u"export"_s) {
         ExportFirstCourse(provider, arguments.value(1));
     } else if (mode == u"restore"_s) {
