@@ -111,6 +111,14 @@ void Track(int fd, bool under)
     }
 }
 
+FILE* TrackStream(FILE* file, const char* path)
+{
+    if (file != nullptr) {
+        Track(fileno(file), Under(AT_FDCWD, path));
+    }
+    return file;
+}
+
 bool Tracked(int fd)
 {
     return fd >= 0 && fd < MaxTrackedFd && g_tracked[fd].load();
@@ -197,21 +205,13 @@ int openat64(int dirfd, const char* path, int flags, ...)
 FILE* fopen(const char* path, const char* mode)
 {
     static auto real = Real<FILE* (*)(const char*, const char*)>("fopen");
-    FILE* file = real(path, mode);
-    if (file != nullptr) {
-        Track(fileno(file), Under(AT_FDCWD, path));
-    }
-    return file;
+    return TrackStream(real(path, mode), path);
 }
 
 FILE* fopen64(const char* path, const char* mode)
 {
     static auto real = Real<FILE* (*)(const char*, const char*)>("fopen64");
-    FILE* file = real(path, mode);
-    if (file != nullptr) {
-        Track(fileno(file), Under(AT_FDCWD, path));
-    }
-    return file;
+    return TrackStream(real(path, mode), path);
 }
 
 int fclose(FILE* file)
