@@ -185,6 +185,16 @@ void RecoverInterruptedCommit(const QString& path)
     qCInfo(lcDatabaseFile) << "Rolling back a commit that did not finish";
     // The first read of the schema rolls a hot journal back; the check then reads every page.
     CheckVerdict(path, u"PRAGMA integrity_check;"_s);
+    // A journal still there was never made hot: the commit ended before the journal's header was
+    // written, so no page of the file had changed. SQLite leaves such a journal until the next
+    // write, and it holds the old content of the pages, the personal fields in the clear when the
+    // commit was to encrypt them.
+    if (QFileInfo::exists(journal)) {
+        qCInfo(lcDatabaseFile) << "Removing the journal of a commit that changed nothing";
+        if (!QFile::remove(journal)) {
+            throw IoError(Resources::Format(Resources::FileCannotDelete(), journal));
+        }
+    }
 }
 
 void CheckPages(const QString& path)

@@ -4,16 +4,15 @@
 
 #include "common/error.h"
 #include "contracts/platformerrors.h"
+#include "replacingfilestream.h"
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QTemporaryFile>
 
 #include <xlsxwriter.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <locale.h>
 #include <vector>
 
@@ -345,13 +344,17 @@ void ExcelWorkbook::SaveBlocking(const QString& path)
 
 void ExcelWorkbook::WriteXlsx(const ExcelWorkbookData& data, const QString& path)
 {
-    const QFileInfo target(path);
-    QTemporaryFile temporary(target.absolutePath() + u"/."_s + target.fileName() + u".XXXXXX"_s);
+    // The library writes to a path, and what it has written stays where a crash stops it. It gets
+    // the path of a file that has lost its name in the temporary folder and goes with the process;
+    // the whole workbook then replaces the target in one step. Neither the teacher's file nor a
+    // file beside it ever holds half a workbook of the students' data.
+    QTemporaryFile temporary;
+    temporary.setAutoRemove(false);
     if (!temporary.open()) {
         throw IoError(u"Cannot write %1: %2"_s.arg(path, temporary.errorString()));
     }
-    const QString temporaryPath = temporary.fileName();
-    temporary.close();
+    QFile::remove(temporary.fileName());
+    const QString temporaryPath = u"/proc/self/fd/"_s + QString::number(temporary.handle());
 
     {
         const FileFormatNumbers numbers;
@@ -398,23 +401,15 @@ void ExcelWorkbook::WriteXlsx(const ExcelWorkbookData& data, const QString& path
                 WriteCell(sheet, sheetData, merge.FirstRow, cell, format);
             }
         }
-        lxw_error error = workbook_close(workbook.release());
-        if (error != LXW_NO_ERROR) {
-            QFile::remove(temporaryPath);
-            Check(error, u"file"_s);
-        }
+        Check(workbook_close(workbook.release()), u"file"_s);
     }
 
-    // Keep the permissions of the file that is replaced; a new file gets the usual ones.
-    const QFileDevice::Permissions permissions = target.exists()
-                                                     ? QFile::permissions(path)
-                                                     : QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                                           QFileDevice::ReadGroup | QFileDevice::ReadOther;
-    QFile::setPermissions(temporaryPath, permissions);
-    if (std::rename(QFile::encodeName(temporaryPath).constData(), QFile::encodeName(path).constData()) != 0) {
-        QFile::remove(temporaryPath);
-        throw IoError(u"Cannot write %1"_s.arg(path));
+    // The replaced file keeps its permissions; a new file gets the usual ones.
+    const QByteArray written = temporary.readAll();
+    if (temporary.error() != QFileDevice::NoError) {
+        throw IoError(u"Cannot write %1: %2"_s.arg(path, temporary.errorString()));
     }
+    ReplacingFileStream::WriteAll(path, written);
 }
 
 } // namespace vellora

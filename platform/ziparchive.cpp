@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QThreadPool>
 #include <QtConcurrent/QtConcurrentMap>
 
 #include <zip.h>
@@ -231,7 +232,11 @@ QByteArray ZipArchive::Write(const std::vector<Entry>& entries)
     // The pool wraps an exception of ours into one that has lost its message: keep each entry's
     // own error and throw the first after the map, so the user reads what went wrong.
     std::vector<std::exception_ptr> errors(entries.size());
-    QtConcurrent::blockingMap(order, [&](std::size_t i) {
+    // A pool of its own: the archive is written on a worker of the global pool, and a map on that
+    // pool waited there for a free worker that never came once every worker was busy, as the
+    // only one is on a machine with one core.
+    static QThreadPool deflating;
+    QtConcurrent::blockingMap(&deflating, order, [&](std::size_t i) {
         try {
             parts[i] = WriteOneByOne({entries[i]});
         } catch (...) {

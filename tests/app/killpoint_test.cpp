@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
@@ -30,6 +31,10 @@ struct Outcome
     QStringList courses;
     QStringList settings;
     QStringList backups;
+    QStringList students;
+    QString encrypted;
+    QString workbook;
+    QStringList pictures;
     QString errors;
 };
 
@@ -109,6 +114,14 @@ protected:
                 outcome.settings << line.mid(8);
             } else if (line.startsWith(u"backup "_s)) {
                 outcome.backups << line.mid(7);
+            } else if (line.startsWith(u"student "_s)) {
+                outcome.students << line.mid(8);
+            } else if (line.startsWith(u"encrypted "_s)) {
+                outcome.encrypted = line.mid(10);
+            } else if (line.startsWith(u"picture "_s)) {
+                outcome.pictures << line.mid(8);
+            } else if (line.startsWith(u"workbook "_s)) {
+                outcome.workbook = line.mid(9);
             }
         }
         if (counted) {
@@ -138,6 +151,47 @@ protected:
             }
         }
         return found;
+    }
+
+    // The files below the home and the temporary folder, but the database itself, that hold one of
+    // the texts as it is written: personal data in the clear beside the store.
+    QStringList PlainCopies(const QString& home, const QStringList& texts) const
+    {
+        QStringList found;
+        for (const QString& folder : {home, Path(u"tmp"_s)}) {
+            QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+            while (it.hasNext()) {
+                it.next();
+                if (it.fileName() == u"db"_s) {
+                    continue;
+                }
+                QFile file(it.filePath());
+                const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+                for (const QString& text : texts) {
+                    if (bytes.contains(text.toUtf8())) {
+                        found << QDir(m_root.path()).relativeFilePath(it.filePath()) + u' ' + text;
+                    }
+                }
+            }
+        }
+        return found;
+    }
+
+    // The names in a folder but the file's, hidden ones too, that are no whole copy of the file's new
+    // content: a file replaced whole may leave, killed between the link of the finished copy and
+    // its rename over the file, that copy under the file's name plus "." and six characters.
+    static QStringList Beside(const QString& folder, const QString& name,
+                              const std::function<bool(const QString&)>& whole)
+    {
+        const QRegularExpression copy(u"^"_s + QRegularExpression::escape(name) + u"\\.[A-Za-z0-9]{6}$"_s);
+        QStringList names;
+        for (const QString& found :
+             QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)) {
+            if (found != name && !(copy.match(found).hasMatch() && whole(QDir(folder).filePath(found)))) {
+                names << found;
+            }
+        }
+        return names;
     }
 
     // The points tried: all of them in the full sweep or when asked, else about a dozen spread
@@ -239,6 +293,8 @@ TEST_F(KillPoints, AFirstStartLeavesNoDatabaseOrAWholeOne)
           [&](const Outcome& o) { return o.courses == fresh.courses ? 2 : 0; });
 }
 
+// A sync file the teacher chose, or the newest one of the signed-in cloud drive, downloaded into
+// the temporary folder first.
 TEST_F(KillPoints, ARestoreOfASyncFileLeavesTheOldOrTheNewCourses)
 {
     // The sync file of a home with 40 new courses, restored into a home of the same password.
@@ -249,9 +305,11 @@ TEST_F(KillPoints, ARestoreOfASyncFileLeavesTheOldOrTheNewCourses)
     const Outcome target = Run(Path(u"pristine"_s), {u"syncfile"_s, Path(u"old.vlsync"_s), u"Old"_s});
     ASSERT_EQ(target.exitCode, 0) << target.errors.toStdString();
     before = target;
-    Sweep("restore", Path(u"pristine"_s), {u"restore"_s, file}, [&](const Outcome& o) {
-        return o.courses == before.courses ? 1 : o.courses == source.courses ? 2 : 0;
-    });
+    for (const char* mode : {"restore", "download"}) {
+        Sweep(mode, Path(u"pristine"_s), {QString::fromUtf8(mode), file}, [&](const Outcome& o) {
+            return o.courses == before.courses ? 1 : o.courses == source.courses ? 2 : 0;
+        });
+    }
 }
 
 TEST_F(KillPoints, ARestoreOfADatabaseBackupLeavesTheOldOrTheNewCourses)
@@ -317,6 +375,155 @@ TEST_F(KillPoints, ASettingsSaveLeavesTheOldOrTheNewValue)
         }
         return o.settings.size() == 2 ? (o.settings.join(u' ').contains(u"new"_s) ? 2 : 1) : 0;
     });
+}
+
+// Storing the personal fields encrypted under the store's password, or plain again: killed at any
+// file change, the next start reads every student under the old or the new state, and no file
+// beside the database holds a student's name as written.
+TEST_F(KillPoints, EncryptingOrDecryptingTheStoreLeavesTheOldOrTheNewState)
+{
+    struct Case
+    {
+        const char* name;
+        QStringList prepare; // what the home has done before the sweep
+        QString before;
+        QString after;
+    };
+    const Case cases[] = {
+        {"encrypt", {}, u"0"_s, u"1"_s},
+        {"decrypt", {u"encrypt"_s}, u"1"_s, u"0"_s},
+    };
+    for (const Case& c : cases) {
+        Outcome plain;
+        const QString pristine = Started(QString::fromUtf8(c.name), &plain);
+        ASSERT_FALSE(plain.students.isEmpty());
+        if (!c.prepare.isEmpty()) {
+            const Outcome prepared = Run(pristine, c.prepare);
+            ASSERT_EQ(prepared.exitCode, 0) << prepared.errors.toStdString();
+            ASSERT_EQ(prepared.encrypted, c.before);
+        }
+        QStringList names;
+        for (const QString& student : plain.students) {
+            names << student.section(u' ', -1);
+        }
+        Sweep(c.name, pristine, {QString::fromUtf8(c.name)}, [&](const Outcome& o) {
+            EXPECT_EQ(PlainCopies(Path(u"home"_s), names).join(u", "_s).toStdString(), "");
+            if (o.students != plain.students) {
+                return 0;
+            }
+            return o.encrypted == c.before ? 1 : o.encrypted == c.after ? 2 : 0;
+        });
+    }
+}
+
+// A sync file saved over the one in a folder the teacher chose (a folder a cloud drive's program
+// mirrors, say): the folder holds the old or the new file, whole, and nothing else.
+TEST_F(KillPoints, ASyncFileSavedOverAnOldOneLeavesTheOldOrTheNewFile)
+{
+    const QString pristine = Path(u"pristine"_s);
+    QDir().mkpath(pristine + u"/cloud"_s);
+    const Outcome old = Run(pristine, {u"syncfile"_s, pristine + u"/cloud/Vellora.vlsync"_s, u"Old"_s});
+    ASSERT_EQ(old.exitCode, 0) << old.errors.toStdString();
+    const Outcome added = Run(pristine, {u"addcourses"_s, u"New"_s});
+    ASSERT_EQ(added.exitCode, 0) << added.errors.toStdString();
+    ASSERT_NE(added.courses, old.courses);
+    // A sync file of the same data has the same length.
+    const QString reference = Path(u"reference.vlsync"_s);
+    ASSERT_EQ(Run(pristine, {u"writesync"_s, reference}).exitCode, 0);
+    const qint64 length = QFileInfo(reference).size();
+    const QString file = Path(u"home/cloud/Vellora.vlsync"_s);
+    // What the file holds is what a restore of it opens.
+    Sweep("sync file saved", pristine, {u"writesync"_s, file},
+          [&](const Outcome& o) {
+              const auto whole = [&](const QString& copy) { return QFileInfo(copy).size() == length; };
+              EXPECT_EQ(Beside(Path(u"home/cloud"_s), u"Vellora.vlsync"_s, whole).join(u", "_s).toStdString(),
+                        "");
+              return o.courses == old.courses ? 1 : o.courses == added.courses ? 2 : 0;
+          },
+          {u"restore"_s, file});
+}
+
+// The workbook of a course exported to a file the teacher named: that file is the old one, absent
+// when there was none, or the whole new workbook, and the folder holds nothing else.
+TEST_F(KillPoints, ACourseWorkbookExportLeavesTheOldFileOrAWholeWorkbook)
+{
+    struct Case
+    {
+        const char* name;
+        bool oldFile;
+    };
+    const Case cases[] = {{"export over an old file", true}, {"export to a new file", false}};
+    const QString reference = Started(u"reference"_s);
+    const Outcome whole = Run(reference, {u"export"_s, reference + u"/Course.xlsx"_s});
+    ASSERT_EQ(whole.exitCode, 0) << whole.errors.toStdString();
+    const Outcome listed = Run(reference, {u"workbook"_s, reference + u"/Course.xlsx"_s});
+    ASSERT_TRUE(listed.workbook.startsWith(u"ok "_s)) << listed.workbook.toStdString();
+    for (const Case& c : cases) {
+        const QString pristine = Started(QString::fromUtf8(c.name));
+        QDir().mkpath(pristine + u"/exports"_s);
+        const QByteArray oldBytes = "an older file of the teacher's";
+        if (c.oldFile) {
+            QFile old(pristine + u"/exports/Course.xlsx"_s);
+            ASSERT_TRUE(old.open(QIODevice::WriteOnly) && old.write(oldBytes) == oldBytes.size());
+        }
+        const QString file = Path(u"home/exports/Course.xlsx"_s);
+        Sweep(c.name, pristine, {u"export"_s, file},
+              [&](const Outcome& o) {
+                  const auto whole = [&](const QString& copy) {
+                      return Run(Path(u"home"_s), {u"workbook"_s, copy}).workbook == listed.workbook;
+                  };
+                  EXPECT_EQ(
+                      Beside(Path(u"home/exports"_s), u"Course.xlsx"_s, whole).join(u", "_s).toStdString(),
+                      "");
+                  QFile written(file);
+                  if (o.workbook == u"absent"_s) {
+                      return c.oldFile ? 0 : 1;
+                  }
+                  if (c.oldFile && written.open(QIODevice::ReadOnly) && written.readAll() == oldBytes) {
+                      return 1;
+                  }
+                  return o.workbook == listed.workbook ? 2 : 0;
+              },
+              {u"workbook"_s, file});
+    }
+}
+
+// A picture file taken in as a student's photo, into a plain and into an encrypted store: the next
+// start reads the student's old or new photo, every other one as it was.
+TEST_F(KillPoints, APhotoTakenInLeavesTheOldOrTheNewPhoto)
+{
+    // A PNG of one red pixel.
+    const QByteArray png = QByteArray::fromBase64(
+        "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8z8DwHwAFBQIAX8jx0gAAAABJRU5ErkJggg==");
+    const QString picture = Path(u"photo.png"_s);
+    QFile file(picture);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(png) == png.size());
+    file.close();
+    struct Case
+    {
+        const char* name;
+        QStringList prepare;
+    };
+    const Case cases[] = {{"photo", {}}, {"photo, encrypted store", {u"encrypt"_s}}};
+    for (const Case& c : cases) {
+        const QString pristine = Started(QString::fromUtf8(c.name));
+        if (!c.prepare.isEmpty()) {
+            const Outcome prepared = Run(pristine, c.prepare);
+            ASSERT_EQ(prepared.exitCode, 0) << prepared.errors.toStdString();
+        }
+        const Outcome before = Run(pristine, {u"photos"_s});
+        ASSERT_EQ(before.exitCode, 0) << before.errors.toStdString();
+        const QString reference = Path(u"reference "_s + QString::fromUtf8(c.name));
+        ASSERT_TRUE(CopyFolder(pristine, reference));
+        const Outcome taken = Run(reference, {u"photo"_s, picture});
+        ASSERT_EQ(taken.exitCode, 0) << taken.errors.toStdString();
+        ASSERT_NE(taken.pictures, before.pictures);
+        Sweep(c.name, pristine, {u"photo"_s, picture},
+              [&](const Outcome& o) {
+                  return o.pictures == before.pictures ? 1 : o.pictures == taken.pictures ? 2 : 0;
+              },
+              {u"photos"_s});
+    }
 }
 
 } // namespace

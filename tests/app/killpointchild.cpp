@@ -11,27 +11,48 @@
 //   backupsettings [DIR] start, then make the daily backup due, into DIR (empty: the default
 //                        folder), with a sync password
 //   dailybackup DIR      the start's backups only, then list the files in the backup folder DIR
+//   encrypt, decrypt     start, then store the personal fields encrypted, or plain again
+//   addcourses TITLE     start, then add 40 courses "TITLE n"
+//   writesync OUT        start, then write the sync file of the data as they are to OUT
+//   export OUT           start, then write the workbook of the first course to OUT
+//   download FILE        start, then download the sync file FILE from a cloud drive and apply it
+//   photo FILE           start, then take the picture FILE in as the first student's photo
+//   photos               start, then list each student's photo ("picture <first> <last> <sum>")
+//   workbook FILE        "workbook absent", "workbook bad", or "workbook ok" and the sheet names
+//                        when every part of FILE unpacks
 //
-// Prints "course <title>" lines in id order and "setting <name> <value>" lines after the work.
+// Prints "course <title>" lines in id order, "student <first> <last>" lines, "encrypted <0|1>" and
+// "setting <name> <value>" lines after the work.
 
 #include "app/composition/compositionroot.h"
+#include "app/composition/feature.h"
 #include "app/serviceprovider.h"
 #include "platform/knownfolders.h"
 #include "platform/localfilewrapper.h"
+#include "platform/ziparchive.h"
+#include "viewmodels/students/studentviewmodelhelper.h"
 
 #include "contracts/iapplicationinfoservice.h"
 #include "contracts/ibackupservice.h"
+#include "contracts/icommandservice.h"
 #include "contracts/iencryptionservice.h"
+#include "contracts/iexcelservice.h"
 #include "contracts/imessageboxservice.h"
+#include "contracts/istudentimageservice.h"
 #include "contracts/ivellorasettingsservice.h"
 #include "core/backupservice.h"
+#include "core/courseexcelexport.h"
 #include "core/dataservice.h"
 #include "fakenavigation.h"
 #include "nullshellservices.h"
+#include "syncfakes.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <qcoro/qcorotask.h>
@@ -66,9 +87,15 @@ QString Text(const std::optional<QString>& value)
 void List(ServiceProvider& provider, bool withCourses)
 {
     if (withCourses) {
-        for (const Course& course : provider.GetRequiredService<DataService>().GetCoursesFromDb(true)) {
+        DataService& data = provider.GetRequiredService<DataService>();
+        for (const Course& course : data.GetCoursesFromDb(true)) {
             std::printf("course %s\n", qPrintable(Text(course.title)));
         }
+        for (const Student& student : *data.Tables().students.Get()) {
+            std::printf("student %s %s\n", qPrintable(Text(student.firstName)),
+                        qPrintable(Text(student.lastName)));
+        }
+        std::printf("encrypted %d\n", data.IsEncrypted() ? 1 : 0);
     }
     IVelloraSettingsService& settings = provider.GetRequiredService<IVelloraSettingsService>();
     std::printf("setting SyncPassword %s\n", qPrintable(Text(settings.SyncPassword())));
@@ -115,6 +142,112 @@ void ListBackups(ServiceProvider& provider, const QString& path)
                 qPrintable(settings.LastAutomaticBackup().ToString(u"yyyyMMdd")));
 }
 
+// The workbook the course export writes of the first course, every part on, saved to the path.
+void ExportFirstCourse(ServiceProvider& provider, const QString& path)
+{
+    DataService& data = provider.GetRequiredService<DataService>();
+    const IVelloraSettingsService& settings = provider.GetRequiredService<IVelloraSettingsService>();
+    const composition::StoreReadsOf reads(provider);
+    CourseExportInput input;
+    input.Course = data.GetCoursesFromDb(true).value(0);
+    for (const Student& student : data.GetStudents(input.Course.id)) {
+        std::optional<std::int32_t> membershipId;
+        if (const auto membership = data.GetCourseMembership(input.Course.id, student.id)) {
+            membershipId = membership->id;
+        }
+        input.Students.append({student, StudentViewModelHelper::GetDisplayName(student, settings),
+                               AttendanceCounters::Source::Take(reads, input.Course.id, membershipId)});
+    }
+    input.Options = CourseExportOptions{true, true, true, true, true, true, true, false, true};
+    input.Texts = CourseExportTexts::FromResources();
+    CourseExcelExport writer(reads, provider.GetRequiredService<IExcelService>(), input);
+    std::unique_ptr<IExcelWorkbook> workbook = writer.Write();
+    workbook->SaveBlocking(path);
+    workbook->Close();
+}
+
+// Each student's photo as the store reads it, by a sum of it.
+QCoro::Task<void> ListPictures(ServiceProvider& provider)
+{
+    DataService& data = provider.GetRequiredService<DataService>();
+    for (const Student& student : *data.Tables().students.Get()) {
+        QCoro::Task<std::optional<QString>> reading = data.GetPictureAsync(student);
+        const std::optional<QString> picture = co_await std::move(reading);
+        const QString sum =
+            picture && !picture->isEmpty()
+                ? QString::fromLatin1(
+                      QCryptographicHash::hash(picture->toLatin1(), QCryptographicHash::Md5).toHex())
+                : u"(none)"_s;
+        std::printf("picture %s %s %s\n", qPrintable(Text(student.firstName)),
+                    qPrintable(Text(student.lastName)), qPrintable(sum));
+    }
+}
+
+// Whether the file is a whole workbook: every part unpacks (the archive checks each part's sum),
+// and the names of its sheets.
+void ListWorkbook(const QString& path)
+{
+    if (!QFile::exists(path)) {
+        std::printf("workbook absent\n");
+        return;
+    }
+    QTemporaryDir unpacked;
+    QStringList sheets;
+    try {
+        ZipArchive::Extract(path, unpacked.path());
+        QFile workbook(unpacked.filePath(u"xl/workbook.xml"_s));
+        const QString xml =
+            workbook.open(QIODevice::ReadOnly) ? QString::fromUtf8(workbook.readAll()) : QString();
+        static const QRegularExpression sheet(u"<sheet name=\"([^\"]*)\""_s);
+        for (auto it = sheet.globalMatch(xml); it.hasNext();) {
+            sheets << it.next().captured(1);
+        }
+    } catch (const std::exception&) {
+        sheets.clear();
+    }
+    std::printf("workbook %s\n", sheets.isEmpty() ? "bad" : qPrintable(u"ok "_s + sheets.join(u'|')));
+}
+
+// The sync service of the program downloads the newest sync file of a signed-in drive that holds
+// the file, into the temporary folder, and applies it without asking.
+QCoro::Task<bool> Download(ServiceProvider& provider, const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        co_return false;
+    }
+    ISyncState& state = provider.GetRequiredService<ISyncState>();
+    test::FakeCloudDrive drive(CloudProviderKind::MicrosoftOneDrive, KnownFolders::TemporaryPath());
+    drive.folderExists = true;
+    drive.files[u"vellora-sync-20240315___abcdefghijk.vlsync"_s] = {file.readAll(), DateTime::UtcNow()};
+    test::FakeSyncDialogs dialogs;
+    test::FakeNetwork network;
+    test::RecordingToasts toasts;
+    test::FakeOAuthLogin oauth(state);
+    oauth.loginSucceeds = true;
+    test::FakeWebDav webDav(KnownFolders::TemporaryPath());
+    test::RecordingLogger logger;
+    SyncService sync(SyncServiceServices{state,
+                                         provider.GetRequiredService<IVelloraSettingsService>(),
+                                         provider.GetRequiredService<IMessageBoxService>(),
+                                         dialogs,
+                                         network,
+                                         provider.GetRequiredService<IBackupService>(),
+                                         toasts,
+                                         oauth,
+                                         webDav,
+                                         {&drive},
+                                         {},
+                                         &logger,
+                                         KnownFolders::TemporaryPath()});
+    QCoro::Task<bool> downloading = sync.Download(drive, false, false);
+    const bool applied = co_await std::move(downloading);
+    for (const QString& line : logger.lines) {
+        std::fprintf(stderr, "%s\n", qPrintable(line));
+    }
+    co_return applied;
+}
+
 QCoro::Task<int> Run(QStringList arguments)
 {
     ServiceProvider provider;
@@ -128,6 +261,10 @@ QCoro::Task<int> Run(QStringList arguments)
         settings.SetSyncPassword(arguments.value(1));
         settings.SetSeenUpdateHistoryVersion(arguments.value(1));
         List(provider, false);
+        co_return 0;
+    }
+    if (mode == u"workbook"_s) {
+        ListWorkbook(arguments.value(1));
         co_return 0;
     }
     if (mode == u"dailybackup"_s) {
@@ -149,6 +286,45 @@ QCoro::Task<int> Run(QStringList arguments)
         settings.SetLastAutomaticBackup(DateTime::Today().AddDays(-1).SpecifyKind(DateTimeKind::Unspecified));
     } else if (mode == u"commit"_s) {
         AddCourses(provider, u"Added"_s, 300, 2000);
+    } else if (mode == u"addcourses"_s) {
+        AddCourses(provider, arguments.value(1), 40, 10);
+    } else if (mode == u"encrypt"_s) {
+        QCoro::Task<void> encrypting = provider.GetRequiredService<DataService>().EncryptDatabase();
+        co_await std::move(encrypting);
+    } else if (mode == u"decrypt"_s) {
+        QCoro::Task<void> decrypting = provider.GetRequiredService<DataService>().DecryptDatabase();
+        co_await std::move(decrypting);
+    } else if (mode == u"writesync"_s) {
+        QCoro::Task<std::unique_ptr<IStorageFileWrapper>> writing =
+            provider.GetRequiredService<IBackupService>().CreateSyncFile(
+                false, false, std::make_unique<LocalFileWrapper>(arguments.value(1)));
+        co_await std::move(writing);
+    } else if (mode == u"download"_s) {
+        QCoro::Task<bool> downloading = Download(provider, arguments.value(1));
+        if (!co_await std::move(downloading)) {
+            std::fprintf(stderr, "the download was not applied\n");
+            co_return 1;
+        }
+    } else if (mode == u"photo"_s) {
+        LocalFileWrapper file(arguments.value(1));
+        QCoro::Task<PictureResult> taking =
+            provider.GetRequiredService<IStudentImageService>().ChooseImage(&file);
+        const PictureResult taken = co_await std::move(taking);
+        if (!taken.Success) {
+            std::fprintf(stderr, "the picture was not taken\n");
+            co_return 1;
+        }
+        const int first = provider.GetRequiredService<DataService>().Tables().students.Get()->value(0).id;
+        QCoro::Task<void> storing =
+            provider.GetRequiredService<ICommandService>().ChangeStudentPicture(first, taken.Picture);
+        co_await std::move(storing);
+        QCoro::Task<void> listing = ListPictures(provider);
+        co_await std::move(listing);
+    } else if (mode == u"photos"_s) {
+        QCoro::Task<void> listing = ListPictures(provider);
+        co_await std::move(listing);
+    } else if (mode == u"export"_s) {
+        ExportFirstCourse(provider, arguments.value(1));
     } else if (mode == u"restore"_s) {
         LocalFileWrapper file(arguments.value(1));
         QCoro::Task<bool> restoring =

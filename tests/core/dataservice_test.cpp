@@ -243,6 +243,25 @@ TEST_F(DataServiceTest, ACommitCutShortIsRolledBackAndTheOldDataOpens)
     EXPECT_FALSE(QFile::exists(Local(u"db-journal"_s)));
 }
 
+// What a kill early in a commit leaves: a journal whose header is not written yet, with the old
+// content of the first pages. The file never changed; the journal must not stay beside it.
+TEST_F(DataServiceTest, AJournalOfACommitThatChangedNothingGoesAtTheStart)
+{
+    CreateOldDatabase(19);
+    {
+        DbConnection before(Local(u"db"_s));
+        before.Execute(u"INSERT INTO Course (title) VALUES ('kept')"_s);
+    }
+    QFile journal(Local(u"db-journal"_s));
+    ASSERT_TRUE(journal.open(QIODevice::WriteOnly));
+    journal.write(QByteArray(512, '\0') + QByteArray("Kontreres ").repeated(400));
+    journal.close();
+
+    test::Await(Service().InitConnection(RecordBackups()));
+    EXPECT_EQ(Column(*Service().Connection(), u"SELECT title FROM Course"_s), QStringList{u"kept"_s});
+    EXPECT_FALSE(QFile::exists(Local(u"db-journal"_s)));
+}
+
 TEST_F(DataServiceTest, AFileThatIsNoDatabaseIsReportedAndLeftAlone)
 {
     QByteArray valid;

@@ -7,11 +7,15 @@
 
 #include "common/error.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QThread>
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <gtest/gtest.h>
 
@@ -289,6 +293,25 @@ TEST_F(ZipFiles, EntriesAreStoredAsFilesWritableByTheirOwnerOnly)
         EXPECT_FALSE(unpacked.permissions() & (QFileDevice::WriteOther | QFileDevice::WriteGroup))
             << count << " entries: " << std::hex << int(unpacked.permissions());
     }
+}
+
+// Sync files are zipped on a worker of the global pool; with every worker busy (the only one, on a
+// machine with one core) the archive must still be written.
+TEST(ZipWrite, FinishesOnAWorkerWhenThePoolHasNoOtherFree)
+{
+    QThreadPool& pool = *QThreadPool::globalInstance();
+    const int workers = pool.maxThreadCount();
+    pool.setMaxThreadCount(1);
+    const std::vector<ZipArchive::Entry> entries{{u"Student.json"_s, QByteArray(5000, 's')},
+                                                 {u"Course.json"_s, QByteArray(5000, 'c')}};
+    QFuture<QByteArray> writing = QtConcurrent::run(&pool, [&entries] { return ZipArchive::Write(entries); });
+    QDeadlineTimer deadline(20000);
+    while (!writing.isFinished() && !deadline.hasExpired()) {
+        QThread::msleep(10);
+    }
+    pool.setMaxThreadCount(workers);
+    ASSERT_TRUE(writing.isFinished()) << "the archive still waits for a free worker";
+    EXPECT_FALSE(writing.result().isEmpty());
 }
 
 TEST_F(ZipFiles, BrokenArchiveFails)

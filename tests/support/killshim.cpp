@@ -1,7 +1,8 @@
 // Loaded with LD_PRELOAD: ends the process with SIGKILL right after its N-th file call that changes
 // something under one folder (a write, rename, link, unlink or fsync), as a crash or a power cut
-// would at that moment. Without a limit it only counts, so that a test learns how many points a run
-// has.
+// would at that moment. A file written through a stream (fopen, fwrite) counts each fwrite: the C
+// library's own calls inside it go past the shim. Without a limit it only counts, so that a test learns how
+// many points a run has.
 //
 //   VELLORA_KILL_UNDER   the folder whose files count (absolute path)
 //   VELLORA_KILL_AFTER   N: the call after which the process dies; 0 or unset: never
@@ -110,6 +111,14 @@ void Track(int fd, bool under)
     }
 }
 
+FILE* TrackStream(FILE* file, const char* path)
+{
+    if (file != nullptr) {
+        Track(fileno(file), Under(AT_FDCWD, path));
+    }
+    return file;
+}
+
 bool Tracked(int fd)
 {
     return fd >= 0 && fd < MaxTrackedFd && g_tracked[fd].load();
@@ -191,6 +200,31 @@ int openat64(int dirfd, const char* path, int flags, ...)
     const int fd = real(dirfd, path, flags, mode);
     Track(fd, Under(dirfd, path));
     return fd;
+}
+
+FILE* fopen(const char* path, const char* mode)
+{
+    static auto real = Real<FILE* (*)(const char*, const char*)>("fopen");
+    return TrackStream(real(path, mode), path);
+}
+
+FILE* fopen64(const char* path, const char* mode)
+{
+    static auto real = Real<FILE* (*)(const char*, const char*)>("fopen64");
+    return TrackStream(real(path, mode), path);
+}
+
+int fclose(FILE* file)
+{
+    static auto real = Real<int (*)(FILE*)>("fclose");
+    Track(fileno(file), false);
+    return real(file);
+}
+
+size_t fwrite(const void* buffer, size_t size, size_t count, FILE* file)
+{
+    static auto real = Real<size_t (*)(const void*, size_t, size_t, FILE*)>("fwrite");
+    return CountIf(Tracked(fileno(file)), real(buffer, size, count, file));
 }
 
 int creat(const char* path, mode_t mode)
