@@ -28,6 +28,20 @@ protected:
         return provider.GetRequiredService<CoursesMasterDetailViewModel>();
     }
 
+    // The "…" button of the performance grid's first student row, on the courses page of a wide
+    // window; none when the grid shows no row.
+    QQuickItem* FirstRowMenuButton()
+    {
+        StartUp(QSize(1280, 800));
+        test::WaitFor(Navigation().NavigateTo(u"Views.NewCoursesPage"_s));
+        if (!QTest::qWaitFor([&] { return ShownRows() > 0; }, 5000)) {
+            return nullptr;
+        }
+        QQuickItem* more = WaitForNamed(u"StudentRowMenu"_s);
+        Settle();
+        return more;
+    }
+
     // Replaces the focused field's text and presses Return.
     void Enter(const QString& text)
     {
@@ -336,12 +350,8 @@ TEST_F(CoursesWindow, KeepsTheSearchBoxInPlaceUnderADialogAndOpensAStudentFromTh
 // over the open menu; once the menu is closed it shows again.
 TEST_F(CoursesWindow, AStudentRowsMenuButtonKeepsItsTooltipAwayWhileItsMenuIsOpen)
 {
-    StartUp(QSize(1280, 800));
-    test::WaitFor(Navigation().NavigateTo(u"Views.NewCoursesPage"_s));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return ShownRows() > 0; }, 5000));
-    QQuickItem* more = WaitForNamed(u"StudentRowMenu"_s);
+    QQuickItem* more = FirstRowMenuButton();
     ASSERT_NE(more, nullptr);
-    Settle();
     QQuickItem* grid = Named(u"PerformanceGrid"_s);
     ASSERT_NE(grid, nullptr);
     QObject* menu = window->Window()->findChild<QObject*>(u"PerformanceMenu"_s);
@@ -356,12 +366,8 @@ TEST_F(CoursesWindow, AStudentRowsMenuButtonKeepsItsTooltipAwayWhileItsMenuIsOpe
 // that was open, when the pointer rested on the name on its way to an entry.
 TEST_F(CoursesWindow, AStudentRowsNameKeepsItsTooltipAwayWhileTheRowMenuIsOpen)
 {
-    StartUp(QSize(1280, 800));
-    test::WaitFor(Navigation().NavigateTo(u"Views.NewCoursesPage"_s));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return ShownRows() > 0; }, 5000));
-    QQuickItem* more = WaitForNamed(u"StudentRowMenu"_s);
+    QQuickItem* more = FirstRowMenuButton();
     ASSERT_NE(more, nullptr);
-    Settle();
     QQuickItem* cell = more->parentItem();
     ASSERT_NE(cell, nullptr);
     QQuickItem* name = nullptr;
