@@ -388,6 +388,10 @@ TEST_F(CoursesWindow, AStudentRowsNameKeepsItsTooltipAwayWhileTheRowMenuIsOpen)
         QTest::qWait(100);
     };
 
+    // From away first: a pointer left on the name's place by a run before enters nothing.
+    QQuickItem* grid = Named(u"PerformanceGrid"_s);
+    ASSERT_NE(grid, nullptr);
+    pointTo(grid->mapToScene(QPointF(grid->width() / 2, grid->height() - 20)).toPoint());
     pointTo(onName);
     ASSERT_TRUE(QTest::qWaitFor([&] { return tip.read().toBool(); }, 3000)) << "no tooltip on the name";
     pointTo(onButton);
