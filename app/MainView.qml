@@ -37,24 +37,23 @@ Item {
     Component.onCompleted: mainView.applyShape()
 
     // Where the keys were before the floating pane opened: closed, the pane gives them back there.
-    // The pane button is disabled while the pane is open and lost the keys on the way.
-    property Item keysBeforePane: null
+    // The pane button is disabled while the pane is open and lost the keys on the way; it takes
+    // the keys by Tab only, so it shows them again as Tab does.
+    KeysKept {
+        id: keysBeforePane
+    }
 
     Connections {
         target: mainView.Window.window
         function onActiveFocusItemChanged() {
             if (!mainView.viewModel.isPaneOpen)
-                mainView.keysBeforePane = mainView.Window.activeFocusItem
+                keysBeforePane.keep(mainView.Window.activeFocusItem)
         }
     }
 
     function closeFloatingPane() {
-        const back = mainView.keysBeforePane
         mainView.viewModel.isPaneOpen = false
-        if (back === null || !back.visible || !back.enabled)
-            return
-        // The pane button takes the keys by Tab only, so it shows them again as Tab does.
-        back.forceActiveFocus(back === navigationBar.paneButton ? Qt.TabFocusReason : Qt.OtherFocusReason)
+        keysBeforePane.giveBack()
     }
 
     ColumnLayout {

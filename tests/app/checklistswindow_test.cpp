@@ -1,11 +1,14 @@
 #include "programwindow.h"
 
+#include "contracts/icommandservice.h"
 #include "contracts/inavigationservice.h"
 #include "core/dataservice.h"
 #include "core/tablemapping.h"
+#include "localization/resources.h"
 #include "models/attendance.h"
 #include "models/checklist.h"
 #include "viewmodels/checklists/checklistssettingsviewmodel.h"
+#include "viewmodels/courses/courseviewmodel.h"
 #include "viewmodels/lesson/courseappointmentpreparationsviewmodel.h"
 #include "viewmodels/lesson/courseappointmentviewmodel.h"
 
@@ -303,6 +306,38 @@ TEST_F(ChecklistsWindow, AnEntryDeletedLeavesItsCardOpen)
 // Under a dialog's dimming the filters are disabled with the page, and each of them shows it: the
 // course filter's text, in the chosen course's colour, kept that colour and stood out as the one
 // live control of the page. Its colour comes back when the dialog goes.
+// The page is headed with its name beside its add button, which stood alone in its header; a
+// course without lists due says so in the hint card of the program's other empty lists.
+TEST_F(ChecklistsWindow, ThePageIsHeadedAndACourseWithoutListsShowsTheHintCard)
+{
+    StartUp(QSize(1024, 768));
+    const std::optional<Course> empty =
+        test::WaitFor(provider.GetRequiredService<ICommandService>().AddCourse(u"Art"_s, u"#FF336699"_s, 1));
+    ASSERT_TRUE(empty.has_value());
+    Main().ShowChecklistsCommand()->execute();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Loaded(); }, 5000));
+    QQuickItem* title = Named(u"PageTitle"_s);
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->property("text").toString(), Resources::ChecklistsSettings());
+
+    int index = -1;
+    for (int i = 0; i < Page()->Courses()->size(); ++i) {
+        const CourseViewModel* course = Page()->Courses()->at(i);
+        if (course != nullptr && course->Course().id == empty->id) {
+            index = i;
+        }
+    }
+    ASSERT_GE(index, 0);
+    Page()->SetSelectedCourseIndex(index);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Loaded() && !Page()->HasChecklists(); }, 5000));
+    Settle();
+    QQuickItem* hint = Named(u"NoChecklistsHint"_s);
+    ASSERT_NE(hint, nullptr);
+    EXPECT_TRUE(hint->isVisible());
+    EXPECT_EQ(hint->property("header").toString(), Resources::HintBoxNoChecklistsText());
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
+}
+
 TEST_F(ChecklistsWindow, TheFiltersGreyTogetherUnderADialog)
 {
     StartUp(QSize(1280, 900));

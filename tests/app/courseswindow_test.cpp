@@ -28,6 +28,20 @@ protected:
         return provider.GetRequiredService<CoursesMasterDetailViewModel>();
     }
 
+    // The "…" button of the performance grid's first student row, on the courses page of a wide
+    // window; none when the grid shows no row.
+    QQuickItem* FirstRowMenuButton()
+    {
+        StartUp(QSize(1280, 800));
+        test::WaitFor(Navigation().NavigateTo(u"Views.NewCoursesPage"_s));
+        if (!QTest::qWaitFor([&] { return ShownRows() > 0; }, 5000)) {
+            return nullptr;
+        }
+        QQuickItem* more = WaitForNamed(u"StudentRowMenu"_s);
+        Settle();
+        return more;
+    }
+
     // Replaces the focused field's text and presses Return.
     void Enter(const QString& text)
     {
@@ -336,12 +350,8 @@ TEST_F(CoursesWindow, KeepsTheSearchBoxInPlaceUnderADialogAndOpensAStudentFromTh
 // over the open menu; once the menu is closed it shows again.
 TEST_F(CoursesWindow, AStudentRowsMenuButtonKeepsItsTooltipAwayWhileItsMenuIsOpen)
 {
-    StartUp(QSize(1280, 800));
-    test::WaitFor(Navigation().NavigateTo(u"Views.NewCoursesPage"_s));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return ShownRows() > 0; }, 5000));
-    QQuickItem* more = WaitForNamed(u"StudentRowMenu"_s);
+    QQuickItem* more = FirstRowMenuButton();
     ASSERT_NE(more, nullptr);
-    Settle();
     QQuickItem* grid = Named(u"PerformanceGrid"_s);
     ASSERT_NE(grid, nullptr);
     QObject* menu = window->Window()->findChild<QObject*>(u"PerformanceMenu"_s);
@@ -349,6 +359,54 @@ TEST_F(CoursesWindow, AStudentRowsMenuButtonKeepsItsTooltipAwayWhileItsMenuIsOpe
     // In the grid below its rows, where neither the menu nor a tooltip of its own lies.
     const QPoint away = grid->mapToScene(QPointF(grid->width() / 2, grid->height() - 20)).toPoint();
     ExpectTooltipAwayWhileMenuOpen(more, menu, away);
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
+}
+
+// The name of a student row has a tooltip of its own: it showed beside the grid's row menu while
+// that was open, when the pointer rested on the name on its way to an entry.
+TEST_F(CoursesWindow, AStudentRowsNameKeepsItsTooltipAwayWhileTheRowMenuIsOpen)
+{
+    QQuickItem* more = FirstRowMenuButton();
+    ASSERT_NE(more, nullptr);
+    QQuickItem* cell = more->parentItem();
+    ASSERT_NE(cell, nullptr);
+    QQuickItem* name = nullptr;
+    for (QQuickItem* child : cell->childItems()) {
+        if (child->objectName() == u"StudentRowArea"_s) {
+            name = child;
+        }
+    }
+    ASSERT_NE(name, nullptr);
+    QObject* menu = window->Window()->findChild<QObject*>(u"PerformanceMenu"_s);
+    ASSERT_NE(menu, nullptr);
+    const QQmlProperty tip(cell, QStringLiteral("ToolTip.visible"), qmlContext(cell));
+    ASSERT_TRUE(tip.isValid());
+    const QPoint onName = name->mapToScene(QPointF(name->width() * 0.6, name->height() / 2)).toPoint();
+    const QPoint onButton = more->mapToScene(QPointF(more->width() / 2, more->height() / 2)).toPoint();
+    const auto pointTo = [this](QPoint where) {
+        QTest::mouseMove(window->Window(), where);
+        QTest::qWait(100);
+    };
+
+    // From away first: a pointer left on the name's place by a run before enters nothing.
+    QQuickItem* grid = Named(u"PerformanceGrid"_s);
+    ASSERT_NE(grid, nullptr);
+    pointTo(grid->mapToScene(QPointF(grid->width() / 2, grid->height() - 20)).toPoint());
+    pointTo(onName);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tip.read().toBool(); }, 3000)) << "no tooltip on the name";
+    pointTo(onButton);
+    Click(more);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return menu->property("opened").toBool(); }, 2000));
+    pointTo(onName);
+    QTest::qWait(1000);
+    EXPECT_TRUE(menu->property("visible").toBool());
+    EXPECT_FALSE(tip.read().toBool()) << "the name's tooltip stands beside the open menu";
+
+    QTest::keyClick(window->Window(), Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !menu->property("visible").toBool(); }, 2000));
+    pointTo(onButton);
+    pointTo(onName);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return tip.read().toBool(); }, 3000)) << "no tooltip after the menu";
     EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
 }
 

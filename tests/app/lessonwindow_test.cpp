@@ -451,6 +451,25 @@ TEST_F(LessonWindow, KeepsTheGradeCardsOfATabPutAway)
 // The page left for another one, its tabs made and a description still being typed: the page and
 // its tabs are freed, and what the boxes hold is stored all the same, without a word from QML about
 // a binding of a tab already taken apart.
+// Every tab of the lesson is headed with a title; the OneNote tab took the linked page's, and
+// without a page (signed out, or signed in with none linked) its heading stood blank above its line.
+TEST_F(LessonWindow, TheOneNoteTabIsHeadedWithItsNameWhileNoPageIsLinked)
+{
+    StartUp(QSize(1024, 768));
+    const auto found = CourseWithLessons();
+    ASSERT_TRUE(found.has_value());
+    ASSERT_TRUE(found->second.at(0).oneNotePage.value_or(QString()).isEmpty());
+    ASSERT_TRUE(OpenLesson(found->first.id, found->second.at(0).id));
+    Click(Named(u"OneNoteTab"_s));
+    QQuickItem* tab = WaitForNamed(u"OneNoteView"_s);
+    ASSERT_NE(tab, nullptr);
+    QQuickItem* title = Named(u"PageTitle"_s, tab);
+    ASSERT_NE(title, nullptr);
+    EXPECT_TRUE(title->isVisible());
+    EXPECT_EQ(title->property("text").toString(), u"OneNote"_s);
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
+}
+
 TEST_F(LessonWindow, StoresTheTypedPlanWhenThePageIsLeftWithItsTabsMade)
 {
     StartUp(QSize(1280, 800));

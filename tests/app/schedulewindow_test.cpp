@@ -346,6 +346,59 @@ TEST_F(ScheduleWindow, ACancelledAllDayAppointmentShowsItsReasonWhole)
     EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
 }
 
+// A lesson's plan fills what its item leaves below the title and topic. Where not even its first
+// line fit (the week zoomed out, short lessons) it showed that line cut through the middle under
+// the "more" button; now it is left out, and shown whole where it fits.
+TEST_F(ScheduleWindow, ALessonsPlanShowsOnlyWhereItsFirstLineFits)
+{
+    StartUp({1024, 768});
+    test::WaitFor(Navigation().NavigateTo(u"Views.ScheduleView"_s));
+    ASSERT_TRUE(WaitForPage(u"Views.ScheduleView"_s));
+    // The plan of every lesson item the week shows, also a plan left out.
+    const auto plans = [this] {
+        QList<QQuickItem*> found;
+        FindIf([&](QQuickItem* item) {
+            if (qvariant_cast<AppointmentViewModel*>(item->property("appointment")) != nullptr) {
+                for (QQuickItem* child : item->childItems()) {
+                    if (child->objectName() == u"LessonPlan"_s &&
+                        !child->property("text").toString().isEmpty()) {
+                        found << child;
+                    }
+                }
+            }
+            return false;
+        });
+        return found;
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !plans().isEmpty(); }, 5000)) << "no lesson with a plan";
+    Settle();
+    const qsizetype lessons = plans().size();
+    QQuickItem* zoomOut = Named(u"ZoomOutButton"_s);
+    ASSERT_NE(zoomOut, nullptr);
+    int shown = 0;
+    int leftOut = 0;
+    for (int step = 0; step < 10; ++step) {
+        // The week's items come in passes of their own after a zoom.
+        QTest::qWaitFor([&] { return plans().size() >= lessons; }, 3000);
+        for (QQuickItem* plan : plans()) {
+            if (!plan->isVisible()) {
+                ++leftOut;
+                continue;
+            }
+            ++shown;
+            EXPECT_LE(plan->property("contentHeight").toReal(), plan->height())
+                << "step " << step << ": " << plan->property("text").toString().toStdString() << " is cut";
+        }
+        if (!zoomOut->isEnabled()) {
+            break;
+        }
+        Click(zoomOut);
+    }
+    EXPECT_GT(shown, 0) << "no plan shows at any zoom";
+    EXPECT_GT(leftOut, 0) << "the zoomed-out week leaves no plan out";
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
+}
+
 // The week holds what its items share: the tap that opens a lesson, and the keys and the one focus
 // ring of the "…" button that Tab reached; the ring goes with the keys from button to button and
 // Return opens the menu of the button that has it.

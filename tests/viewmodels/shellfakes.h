@@ -155,6 +155,8 @@ public:
     QStringList confirmations; // "<title> | <primary> | <secondary>"
     QStringList confirmationMessages;
     int confirmationAnswer = 2; // the button that closes every confirmation
+    // Confirmations wait for Confirm, as the teacher's answer comes later.
+    bool confirmationsWait = false;
     int openDialogs = 0;
     bool failNext = false;
 
@@ -185,11 +187,21 @@ public:
     {
         confirmations << title + QStringLiteral(" | ") + primaryText + QStringLiteral(" | ") + secondaryText;
         confirmationMessages << message;
+        if (confirmationsWait) {
+            co_return co_await AwaitSignal(this, &FakeDialogs::Confirmed);
+        }
         co_return confirmationAnswer;
+    }
+    // Answers the waiting confirmation with the button.
+    void Confirm(int answer)
+    {
+        Q_EMIT Confirmed(answer);
+        QCoreApplication::processEvents();
     }
 
 Q_SIGNALS:
     void Finished(int result);
+    void Confirmed(int answer);
 };
 
 // A file dialog that answers with the file set by the test, or with none (cancelled).

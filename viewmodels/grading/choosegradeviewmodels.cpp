@@ -598,28 +598,35 @@ Command* StudentInCourseAppointmentGradeViewModel::GradeNextStudentCommand()
 
 QCoro::Task<void> StudentInCourseAppointmentGradeViewModel::RemoveGrade()
 {
+    if (!m_record) {
+        co_return;
+    }
     QPointer<StudentInCourseAppointmentGradeViewModel> self(this);
     const GradingServices services = m_services;
+    // Closing the chooser lets its caller go on, and callers free this view model then: the
+    // question's answer is carried out with what is read here, not with members of a freed one.
+    const int recordId = m_record->id;
+    const StudentGradeChangedMessage deleted(m_criteria, m_student, m_appointment,
+                                             StudentGradeChangedMessage::GradeDeleted);
     CloseTopDialog(services.dialogs);
     const int answer = co_await services.dialogs.ShowConfirmationDialog(
         Resources::RemoveGrade(), Resources::RemoveGradeMessage(), Resources::Delete(), Resources::Cancel());
-    if (answer != 1 || !self || !m_record) {
+    if (answer != 1) {
         co_return;
     }
-    const int recordId = m_record->id;
     co_await services.commands.DeleteGrade(recordId);
-    CloseTopDialog(services.dialogs);
     if (!self) {
+        services.messenger.Send(deleted);
         co_return;
     }
+    CloseTopDialog(services.dialogs);
     // The record is gone: the next grade makes a new one instead of changing a deleted one.
     m_record.reset();
     m_remarks.clear();
     DropChoosers();
     Q_EMIT gradeChanged();
     Q_EMIT remarksChanged();
-    services.messenger.Send(StudentGradeChangedMessage(m_criteria, m_student, m_appointment,
-                                                       StudentGradeChangedMessage::GradeDeleted));
+    services.messenger.Send(deleted);
 }
 
 QCoro::Task<void> StudentInCourseAppointmentGradeViewModel::EditRemark()

@@ -338,7 +338,7 @@ void StudentDetailTermViewModel::AddGradeRows(StudentDetailGradeViewModel* grade
                                               QList<StudentDetailGradeRowViewModel*>& rows)
 {
     const int id = grade->Node().Criteria.id;
-    const bool expanded = m_expanded.value(id, grade->ExpandOnLoad());
+    const bool expanded = m_expanded->value(id, grade->ExpandOnLoad());
     rows << new StudentDetailGradeRowViewModel(
         grade, level, expanded, [this](StudentDetailGradeRowViewModel* row) { toggleExpanded(row); }, this);
     if (expanded) {
@@ -373,7 +373,7 @@ void StudentDetailTermViewModel::toggleExpanded(QObject* row)
     if (line == nullptr || !line->HasChildren()) {
         return;
     }
-    m_expanded.insert(line->Grade()->Node().Criteria.id, !line->IsExpanded());
+    m_expanded->insert(line->Grade()->Node().Criteria.id, !line->IsExpanded());
     DropRows(m_gradeRows);
     Q_EMIT gradeRowsChanged();
 }
@@ -623,6 +623,7 @@ StudentDetailHeaderViewModel* StudentDetailViewModel::Header()
 StudentDetailTermViewModel* StudentDetailViewModel::MakeTerm(const vellora::Course& term)
 {
     auto* entry = new StudentDetailTermViewModel(m_services, m_detail, this);
+    entry->KeepExpandedIn(m_expandedGrades);
     entry->Init(m_studentCourse, term);
     return entry;
 }

@@ -312,6 +312,9 @@ public:
     const QList<StudentDetailGradeRowViewModel*>& GradeRows();
     // Shows or hides the children of the row's grade.
     Q_INVOKABLE void toggleExpanded(QObject* row);
+    // Where the term keeps the open and closed categories (by grading criterion); the pane hands
+    // in one for all its terms. Set before the rows are first read.
+    void KeepExpandedIn(std::shared_ptr<QHash<int, bool>> expanded) { m_expanded = std::move(expanded); }
     OptionsSettingsViewModel* Options() const { return m_detail.options; }
     // The calculation mode may have changed: the grades are read again under it, unless they were
     // read under it already.
@@ -353,7 +356,7 @@ private:
     StudentDetailLessonsViewModel* m_lessons = nullptr;
     std::optional<QList<StudentDetailGradeRowViewModel*>> m_gradeRows;
     // The expanded state the teacher chose, by grading criterion, kept when the tree is read again.
-    QHash<int, bool> m_expanded;
+    std::shared_ptr<QHash<int, bool>> m_expanded = std::make_shared<QHash<int, bool>>();
     QString m_gradesError;
     QString m_lessonsError;
     Command* m_editRemarks = nullptr;
@@ -441,6 +444,14 @@ public:
     Command* EditStudentRemarksCommand();
     // Made on first read and kept; none when the pane cannot edit.
     StudentDetailContactInfoViewModel* ContactInfo();
+    // Where the pane keeps the categories opened and closed in its terms, by grading criterion:
+    // the list hands in the one of the student, so that a pane made anew for him (after an edit,
+    // a deleted grade, a page above that changed grades) opens them as the one before. Called
+    // before its terms are first read.
+    void KeepExpandedGradesIn(std::shared_ptr<QHash<int, bool>> expanded)
+    {
+        m_expandedGrades = std::move(expanded);
+    }
 
 Q_SIGNALS:
     void termsChanged();
@@ -460,6 +471,8 @@ private:
     std::optional<vellora::Course> m_shownTerm;
     bool m_hasUnloadedTerms = false;
     std::optional<QList<StudentDetailTermViewModel*>> m_terms;
+    // The categories opened and closed in any of the terms, by grading criterion.
+    std::shared_ptr<QHash<int, bool>> m_expandedGrades = std::make_shared<QHash<int, bool>>();
     StudentDetailHeaderViewModel* m_header = nullptr;
     StudentDetailContactInfoViewModel* m_contactInfo = nullptr;
     Command* m_loadAllTerms = nullptr;

@@ -179,6 +179,11 @@ DetailViewModel* StudentsMasterDetailViewModel::MakeDetail(QObject* row)
         return nullptr;
     }
     auto* detail = new StudentDetailViewModel(m_services, m_editing.detail, student->GetStudent(), this);
+    std::shared_ptr<QHash<int, bool>>& expanded = m_expandedGrades[student->Id()];
+    if (!expanded) {
+        expanded = std::make_shared<QHash<int, bool>>();
+    }
+    detail->KeepExpandedGradesIn(expanded);
     if (m_editing.detail.memberships != nullptr) {
         detail->Init(*m_editing.detail.memberships->GetStudentCourse(student->GetStudent()));
     } else {

@@ -96,6 +96,9 @@ private:
     QHash<int, QSet<int>> m_courseStudents;
     // The students of any shown current course.
     QSet<int> m_activeStudents;
+    // The grade categories the teacher opened and closed on each student's pane, by student: a
+    // pane made anew for him keeps them.
+    QHash<int, std::shared_ptr<QHash<int, bool>>> m_expandedGrades;
     QHash<int, QList<MenuItemViewModel*>> m_menus;
     Command* m_deleteStudentCommand = nullptr;
 };

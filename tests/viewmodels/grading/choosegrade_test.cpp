@@ -3,6 +3,8 @@
 #include "viewmodels/common/gradingmessages.h"
 #include "viewmodels/grading/choosegradeviewmodels.h"
 
+#include <QPointer>
+
 namespace vellora::test {
 namespace {
 
@@ -134,6 +136,52 @@ TEST_F(ChooseGradeTest, RemovingTheGradeDropsTheRecordSoTheNextGradeMakesANewOne
     ASSERT_TRUE(grade->Record().has_value());
     EXPECT_NE(grade->Record()->id, first);
     EXPECT_EQ(data->GetGradingRecord(item, membership)->grade, 2);
+}
+
+// The removal closes the chooser before it asks, and the callers (the student's grades, the
+// performance grid) free the grade's view model as soon as the chooser has closed: the teacher's
+// "Delete", answered after that, was dropped with it, and the grade stayed in the course.
+TEST_F(ChooseGradeTest, ARemovalConfirmedAfterTheCallerFreedTheGradeStillRemovesIt)
+{
+    struct Case
+    {
+        const char* name;
+        int answer;
+        bool removed;
+    };
+    const Case cases[] = {{"deleted", 1, true}, {"cancelled", 2, false}};
+    for (const Case& c : cases) {
+        auto grade = Grade();
+        Await(grade->SetGrade(4));
+        QList<int> kinds;
+        QObject listener;
+        messenger.Register<StudentGradeChangedMessage>(
+            &listener, [&](const StudentGradeChangedMessage& m) { kinds << m.Kind; });
+        dialogs.confirmationsWait = true;
+        QPointer<StudentInCourseAppointmentGradeViewModel> alive(grade.release());
+        // As the callers do: the chooser shown, then the view model let go once it has closed.
+        auto caller = [](StudentInCourseAppointmentGradeViewModel* shown) -> QCoro::Task<void> {
+            co_await shown->ExecuteChooseGradeCommandAsync();
+            shown->deleteLater();
+        }(alive.data());
+        alive->RemoveGradeCommand()->execute();
+        ASSERT_EQ(dialogs.confirmations.size(), 1) << c.name;
+        dialogs.Finish(2);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_TRUE(alive.isNull()) << c.name;
+
+        dialogs.Confirm(c.answer);
+        for (int i = 0; i < 50 && data->GetGradingRecord(item, membership).has_value() == c.removed; ++i) {
+            QCoreApplication::processEvents();
+        }
+        EXPECT_EQ(data->GetGradingRecord(item, membership).has_value(), !c.removed) << c.name;
+        EXPECT_EQ(kinds.contains(StudentGradeChangedMessage::GradeDeleted), c.removed) << c.name;
+        dialogs.confirmationsWait = false;
+        dialogs.confirmations.clear();
+        if (!c.removed) {
+            Await(commands->DeleteGrade(data->GetGradingRecord(item, membership)->id));
+        }
+    }
 }
 
 TEST_F(ChooseGradeTest, AnAttendanceNotStoredYetIsMadeByTheStore)

@@ -515,7 +515,7 @@ class StudentDetailGrades : public ::testing::Test
 {
 protected:
     // The student's pane as a page opened on him shows it.
-    std::unique_ptr<StudentDetailViewModel> Open(const Student& student)
+    StudentDetailServices GradesServices()
     {
         StudentDetailServices detail;
         detail.gradingData = &gradingData;
@@ -526,8 +526,12 @@ protected:
             grading.gradeCalculation = &calculation;
             return new StudentDetailGradesViewModel(grading, parent);
         };
+        return detail;
+    }
+    std::unique_ptr<StudentDetailViewModel> Open(const Student& student)
+    {
         auto pane = std::make_unique<StudentDetailViewModel>(
-            StudentServices{home.data.get(), home.commands.get(), &home.settings}, detail, student);
+            StudentServices{home.data.get(), home.commands.get(), &home.settings}, GradesServices(), student);
         pane->Init(*memberships.GetStudentCourse(student));
         return pane;
     }
@@ -588,6 +592,56 @@ TEST_F(StudentDetailGrades, OpensCategoriesOfCategoriesAndTogglesEachLevel)
     EXPECT_EQ(Shown(*term), QStringList{first.at(0)});
     term->toggleExpanded(term->GradeRows().at(0));
     EXPECT_EQ(term->GradeRows().size(), rows.size() + grades) << "the opened category stays open";
+}
+
+// The list makes the pane anew for the same student after an edit (a page above changed grades, a
+// grade was deleted): the categories the teacher had opened and closed were forgotten, and the
+// pane opened as at first. Each student's pane keeps its own.
+TEST_F(StudentDetailGrades, ThePaneMadeAnewForTheSameStudentKeepsTheOpenedCategories)
+{
+    Student student;
+    ASSERT_NE(GradedDetail(&student), nullptr);
+    StudentDetailServices detail = GradesServices();
+    detail.memberships = &memberships;
+    StudentsMasterDetailViewModel list(StudentServices{home.data.get(), home.commands.get(), &home.settings},
+                                       StudentsMasterDetailViewModel::Editing{nullptr, nullptr, {}, detail});
+    WaitFor(list.LoadItems());
+    const auto select = [&list](int studentId) {
+        for (QObject* row : list.FilteredItems()->Rows()) {
+            if (qobject_cast<StudentViewModel*>(row)->Id() == studentId) {
+                list.SetSelectedItem(row);
+            }
+        }
+        auto* pane = qobject_cast<StudentDetailViewModel*>(list.Detail());
+        return pane != nullptr && !pane->Terms().isEmpty() ? pane->Terms().at(0) : nullptr;
+    };
+    StudentDetailTermViewModel* term = select(student.id);
+    ASSERT_NE(term, nullptr);
+    ASSERT_GT(term->GradeRows().size(), 2);
+    const QStringList first = Shown(*term);
+    // The teacher opens the first category.
+    term->toggleExpanded(term->GradeRows().at(1));
+    const QStringList opened = Shown(*term);
+    ASSERT_GT(opened.size(), first.size());
+
+    list.RefreshDetail();
+    term = select(student.id);
+    ASSERT_NE(term, nullptr);
+    EXPECT_EQ(Shown(*term), opened) << "the pane made anew";
+
+    for (QObject* row : list.FilteredItems()->Rows()) {
+        const int id = qobject_cast<StudentViewModel*>(row)->Id();
+        if (id != student.id) {
+            StudentDetailTermViewModel* other = select(id);
+            if (other != nullptr && other->GradeRows().size() > 1) {
+                EXPECT_FALSE(other->GradeRows().at(1)->IsExpanded()) << "another student's pane";
+                break;
+            }
+        }
+    }
+    term = select(student.id);
+    ASSERT_NE(term, nullptr);
+    EXPECT_EQ(Shown(*term), opened) << "back on the student";
 }
 
 // The course pages add a category, change a weight and grade a lesson; the student's grades opened

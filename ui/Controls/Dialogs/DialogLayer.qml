@@ -20,9 +20,9 @@ Item {
     // back to it once the page under the dialogs takes input again, unless it has gone or hides by
     // then. Without, the keys fell to the window, and a teacher who set one student's attendance by
     // keyboard tabbed from the top of the page again to reach the next student.
-    property Item keysBefore: null
-    // Whether it wore the focus ring (reached by Tab), which it wears again.
-    property bool keysBeforeByKeyboard: false
+    KeysKept {
+        id: keysBefore
+    }
     property bool keysToGiveBack: false
 
     Window.onActiveFocusItemChanged: {
@@ -31,27 +31,23 @@ Item {
             return
         // The page is disabled while a dialog opens, and the keys fall from the control to the
         // list or page around it: the control keeps its place.
-        const before = dialogLayer.keysBefore
+        const before = keysBefore.item
         if (before !== null && !before.enabled && dialogLayer.around(item, before))
             return
-        dialogLayer.keysBefore = item
-        dialogLayer.keysBeforeByKeyboard = item instanceof T.Control && (item as T.Control).visualFocus
+        keysBefore.keep(item)
     }
     onAnyOpenChanged: {
-        dialogLayer.keysToGiveBack = !dialogLayer.anyOpen && dialogLayer.keysBefore !== null
+        dialogLayer.keysToGiveBack = !dialogLayer.anyOpen && keysBefore.item !== null
         dialogLayer.giveKeysBack()
     }
 
     function giveKeysBack() {
-        const before = dialogLayer.keysBefore
-        if (!dialogLayer.keysToGiveBack || before === null || !before.visible || !before.enabled)
-            return
-        dialogLayer.keysToGiveBack = false
-        before.forceActiveFocus(dialogLayer.keysBeforeByKeyboard ? Qt.TabFocusReason : Qt.OtherFocusReason)
+        if (dialogLayer.keysToGiveBack && keysBefore.giveBack())
+            dialogLayer.keysToGiveBack = false
     }
 
     // The page under the dialogs takes input again after the last dialog has gone.
-    readonly property bool keysBeforeEnabled: dialogLayer.keysBefore !== null && dialogLayer.keysBefore.enabled
+    readonly property bool keysBeforeEnabled: keysBefore.item !== null && keysBefore.item.enabled
     onKeysBeforeEnabledChanged: dialogLayer.giveKeysBack()
 
     // Whether the item is the other one or lies around it.

@@ -13,6 +13,8 @@ Page {
     // Wider than tall, the list keeps a readable width in the middle.
     readonly property bool isPortrait: page.width <= page.height
 
+    // Headed as the program's other pages are: the header held the add button alone.
+    title: Tr.text("ChecklistsSettings")
     outerPadding: Theme.pagePadding
     addMenuItems: page.viewModel.addMenuItems
 
@@ -110,18 +112,14 @@ Page {
                     width: ListView.view.width
                 }
             }
-            Text {
+            // The hint card of the program's other empty lists; the header's add button makes one.
+            EmptyControl {
                 objectName: "NoChecklistsHint"
-                anchors.left: parent.left
-                anchors.right: parent.right
-                anchors.top: parent.top
-                horizontalAlignment: Text.AlignHCenter
+                anchors.fill: parent
+                verticalAlignment: Qt.AlignTop
                 visible: !page.viewModel.hasChecklists && !page.viewModel.isLoading
                          && page.viewModel.loadErrorText.length === 0
-                text: Tr.text("HintBoxNoChecklistsText")
-                wrapMode: Text.Wrap
-                color: Theme.textColor
-                font.pixelSize: Theme.fontSize
+                header: Tr.text("HintBoxNoChecklistsText")
             }
             Text {
                 objectName: "LoadErrorText"

@@ -32,11 +32,10 @@ Item {
     // longer on two cores. A cancelled item clips always (its line of two texts may not fit).
     clip: root.isCanceled || root.contentWidth < 2 * Theme.smallFontSize || root.height < root.contentBottom
           || (moreButton.visible && root.width < moreButton.width)
-    // The lowest edge of the texts shown; the plan's first line shows also where no room is left.
+    // The lowest edge of the texts shown.
     readonly property real contentBottom: Math.max(title.height,
                                                    description.visible ? description.y + description.height : 0,
-                                                   plan.visible && plan.text.length > 0
-                                                   ? plan.y + Math.max(plan.height, plan.contentHeight) : 0)
+                                                   plan.visible && plan.text.length > 0 ? plan.y + plan.height : 0)
 
     // Below the cancellation's fading (z -1), which the texts stand above.
     Rectangle {
@@ -136,13 +135,17 @@ Item {
 
     WordWrapText {
         id: plan
+        objectName: "LessonPlan"
         x: root.contentLeft
         y: description.visible ? Math.round(description.y + description.height)
                                : cancellation.visible ? Math.round(cancellation.y + cancellation.height)
                                : Math.round(title.height)
         width: root.contentWidth
         height: Math.max(0, Math.round(root.height - plan.y))
-        visible: root.showsDescriptions && root.isCourseAppointment
+        // Left out where not even its first line fits below the other texts: a text keeps its first
+        // line whatever its height, and a small item showed it cut through the middle under the
+        // "more" button.
+        visible: root.showsDescriptions && root.isCourseAppointment && plan.contentHeight <= plan.height
         text: root.showsDescriptions && root.isCourseAppointment ? (root.appointment ? root.appointment.descriptionLong : "") : ""
         color: Theme.secondaryTextColor
         weight: Font.Light

@@ -12,7 +12,9 @@ Page {
 
     required property CourseAppointmentLessonPlanningViewModel viewModel
 
-    title: view.viewModel.displayTitle
+    // The linked page's title; without one the tab is headed with its name, as the lesson's other
+    // tabs are, and not left blank above its line.
+    title: view.viewModel.displayTitle !== "" ? view.viewModel.displayTitle : "OneNote"
 
     Component.onCompleted: view.viewModel.loadTitle()
 

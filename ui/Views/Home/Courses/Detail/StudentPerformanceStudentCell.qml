@@ -95,7 +95,8 @@ Rectangle {
         onActivated: root.menu.openFor(root.student.menuItems, menuButton)
     }
 
-    ToolTip.visible: rowHover.hovered && !menuButton.hovered
+    // Away while the grid's row menu is open: the pointer crosses the names on its way to an entry.
+    ToolTip.visible: rowHover.hovered && !menuButton.hovered && !root.menu.visible
     ToolTip.delay: 800
     ToolTip.text: root.student !== null ? root.student.displayName : ""
 
