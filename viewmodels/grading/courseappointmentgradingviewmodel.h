@@ -38,11 +38,12 @@ struct GradingFacetServices
     GradingServices grading;
     ILogger* logger = nullptr;
     // A student view model with the program's services, not yet given its student.
-    std::function<std::unique_ptr<StudentViewModel>()> createStudent;
+    std::function<std::unique_ptr<StudentViewModel>()> createStudent{};
     // "Grade now" at the tab's lesson; none leaves the add command without effect.
-    std::function<std::unique_ptr<AddGradeDialogViewModel>(const Course&, const Appointment&)> createAddGrade;
+    std::function<std::unique_ptr<AddGradeDialogViewModel>(const Course&, const Appointment&)>
+        createAddGrade{};
     // The shared add-student dialog for the course, done when it has closed.
-    std::function<QCoro::Task<void>(const Course&)> addStudent;
+    std::function<QCoro::Task<void>(const Course&)> addStudent{};
 };
 
 // The grading tab of the lesson page: the graded items of the lesson, one picked, and every

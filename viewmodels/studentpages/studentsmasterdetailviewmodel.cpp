@@ -136,9 +136,10 @@ void StudentsMasterDetailViewModel::UpdateStudentImage(const vellora::Student& s
 void StudentsMasterDetailViewModel::RefreshDetail()
 {
     const auto* old = qobject_cast<StudentDetailViewModel*>(Detail());
-    const std::optional<int> shown = old != nullptr && old->SelectedCourse() != nullptr
-                                         ? std::optional(old->SelectedCourse()->Course.id)
-                                         : std::nullopt;
+    std::optional<int> shown;
+    if (old != nullptr && old->SelectedCourse() != nullptr) {
+        shown = old->SelectedCourse()->Course.id;
+    }
     // A page above may have changed grades: the rebuilt detail reads the trees of the store's
     // current lists.
     RebuildDetail();
