@@ -11,6 +11,11 @@ AsyncDbConnection::AsyncDbConnection()
     m_worker.setExpiryTimeout(-1);
 }
 
+std::unique_ptr<AsyncDbConnection> AsyncDbConnection::Unopened()
+{
+    return std::unique_ptr<AsyncDbConnection>(new AsyncDbConnection());
+}
+
 AsyncDbConnection::~AsyncDbConnection()
 {
     m_worker.waitForDone();

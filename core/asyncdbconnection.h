@@ -20,9 +20,12 @@ class AsyncDbConnection
 {
 public:
     // Opens the connection on the worker thread.
-    static QCoro::Task<std::unique_ptr<AsyncDbConnection>>
     // Its jobs run one at a time on one thread, so the connection needs no lock of SQLite's own.
-    Open(QString path, int flags = DbConnection::ReadWrite | DbConnection::Create | DbConnection::NoMutex);
+    static constexpr int DefaultFlags =
+        DbConnection::ReadWrite | DbConnection::Create | DbConnection::NoMutex;
+    static QCoro::Task<std::unique_ptr<AsyncDbConnection>> Open(QString path, int flags = DefaultFlags);
+    // A connection whose open comes with the first work on it (see OpenThen).
+    static std::unique_ptr<AsyncDbConnection> Unopened();
     ~AsyncDbConnection();
     AsyncDbConnection(const AsyncDbConnection&) = delete;
     AsyncDbConnection& operator=(const AsyncDbConnection&) = delete;
@@ -56,6 +59,24 @@ public:
         return Run(
             [work](DbConnection& connection) mutable { return connection.RunInReadTransaction(work); });
     }
+
+    // Opens the connection on the worker and runs work(DbConnection&) there in the same job: a caller
+    // that works on the connection at once does not wait for its own thread's next turn between the
+    // open and the work. The open connection is the awaiter's to hand to Adopt; an error of either
+    // reaches the awaiter and closes it. The task holds nothing of this object, whose destructor
+    // waits for the job when it goes first.
+    template <typename Work>
+    QCoro::Task<std::unique_ptr<DbConnection>> OpenThen(QString path, Work work, int flags = DefaultFlags)
+    {
+        return RunOnWorker(m_worker, [path = std::move(path), flags, work]() mutable {
+            auto connection = std::make_unique<DbConnection>(path, flags);
+            work(*connection);
+            return connection;
+        });
+    }
+
+    // Takes the connection OpenThen opened; jobs run on it from then on.
+    void Adopt(std::unique_ptr<DbConnection> connection) { m_connection = std::move(connection); }
 
     // Waits for the queued work, then closes the connection.
     QCoro::Task<void> Close();

@@ -58,6 +58,7 @@ DataService::~DataService()
     // Jobs on the worker hold the lists, the cipher and the key cache by pointer, and those members
     // go before the connection would: the worker finishes first.
     m_asyncConnection.reset();
+    m_asyncOpening.reset();
 }
 
 QString DataService::DBPath() const
@@ -253,22 +254,31 @@ QCoro::Task<bool> DataService::LoadAhead(QCoro::Task<bool> fileTest)
         }
         if (opensWithoutWrite) {
             m_connection = CreateConnection();
-            QCoro::Task<std::unique_ptr<AsyncDbConnection>> opening = CreateAsyncConnection();
-            m_asyncConnection = co_await std::move(opening);
-            if (!self) {
-                co_return false;
-            }
-            CheckConnection(false);
             InvalidateMetadata();
             // The same test as UpdateDB's: a schema it would update is loaded after the update.
             const std::optional<int> version = GetSchemaVersion();
             const bool current = version && *version > SchemaScripts::CurrentDataModelVersion - 1;
             // The key cache of an encrypted database is written as it loads: not before the check.
             if (current && !FieldCipher::GetEncryptionState(*m_tables.metadata.Get()).IsEncrypted) {
+                // The worker's connection opens and loads in one job: with a job each, the load
+                // waited for the GUI thread to come back from the open, which at a start is busy
+                // showing the splash.
+                qCInfo(lcStore) << "CreateAsyncConnection called";
+                m_asyncOpening = AsyncDbConnection::Unopened();
+                const LoadJobFunction load = LoadJob();
+                QCoro::Task<std::unique_ptr<DbConnection>> loading = m_asyncOpening->OpenThen(
+                    ConnectionPath(), [load](DbConnection& c) { c.RunInReadTransaction(load); });
                 m_holdLoadBegun = !m_openAwaitsLoadAhead;
-                QCoro::Task<void> loading = LoadInMemory();
+                TellLoadBegun();
                 m_holdLoadBegun = false;
-                co_await std::move(loading);
+                std::unique_ptr<DbConnection> opened = co_await std::move(loading);
+                if (!self) {
+                    co_return false;
+                }
+                m_asyncOpening->Adopt(std::move(opened));
+                m_asyncConnection = std::move(m_asyncOpening);
+                CheckConnection(false);
+                ClearPendingOperations();
                 loaded = true;
             }
         }
@@ -277,12 +287,14 @@ QCoro::Task<bool> DataService::LoadAhead(QCoro::Task<bool> fileTest)
         qCInfo(lcStore) << "The load ahead of the check stopped:" << error.what();
         loaded = false;
     }
+    if (!self) {
+        co_return false;
+    }
     m_holdLoadBegun = false;
     if (!loaded) {
         m_loadBegunHeld = false;
-    }
-    if (!self) {
-        co_return false;
+        // Its job has ended: it waits for nothing as it goes.
+        m_asyncOpening.reset();
     }
     if (!loaded && (m_connection || m_asyncConnection)) {
         QCoro::Task<void> closing = CloseConnection();
@@ -782,14 +794,11 @@ void DataService::InvalidateAll(DbConnection* connection)
     ClearPendingOperations();
 }
 
-QCoro::Task<void> DataService::LoadInMemory(std::shared_ptr<const KnownPlainTexts> known)
+DataService::LoadJobFunction DataService::LoadJob(std::shared_ptr<const KnownPlainTexts> known)
 {
-    if (!m_asyncConnection) {
-        throw InvalidOperationError(u"The database is closed"_s);
-    }
     MemoryTables* tables = &m_tables;
     FieldKeyCache* keys = m_fieldKeys.get();
-    auto load = [tables, known, keys, begins = m_environment.loadBegins](DbConnection& c) {
+    return [tables, known = std::move(known), keys, begins = m_environment.loadBegins](DbConnection& c) {
         StartupTimeline::Mark("load begun");
         if (begins) {
             begins();
@@ -811,13 +820,25 @@ QCoro::Task<void> DataService::LoadInMemory(std::shared_ptr<const KnownPlainText
         }
         StartupTimeline::Mark("load done");
     };
-    const QPointer<DataService> self(this);
-    QCoro::Task<void> loading = m_asyncConnection->RunInReadTransaction(load);
+}
+
+void DataService::TellLoadBegun()
+{
     if (m_holdLoadBegun) {
         m_loadBegunHeld = true;
     } else {
         Q_EMIT LoadBegun();
     }
+}
+
+QCoro::Task<void> DataService::LoadInMemory(std::shared_ptr<const KnownPlainTexts> known)
+{
+    if (!m_asyncConnection) {
+        throw InvalidOperationError(u"The database is closed"_s);
+    }
+    const QPointer<DataService> self(this);
+    QCoro::Task<void> loading = m_asyncConnection->RunInReadTransaction(LoadJob(std::move(known)));
+    TellLoadBegun();
     co_await std::move(loading);
     if (!self) {
         co_return;

@@ -770,9 +770,16 @@ private:
     std::unique_ptr<AsyncDbConnection> m_asyncConnection;
     // The work file of the restore under way; empty otherwise.
     QString m_restorePath;
+    // The load itself, run on the worker's connection in a read transaction: it fills the lists.
+    using LoadJobFunction = std::function<void(DbConnection&)>;
+    LoadJobFunction LoadJob(std::shared_ptr<const KnownPlainTexts> known = nullptr);
+    // LoadBegun, or held for the open (see m_holdLoadBegun).
+    void TellLoadBegun();
     // True when it loaded the database; the open takes the outcome once.
     QCoro::Task<bool> LoadAhead(QCoro::Task<bool> fileTest);
     std::optional<QCoro::Task<bool>> m_loadingAhead;
+    // The worker's connection of a load ahead while it opens and loads; m_asyncConnection after.
+    std::unique_ptr<AsyncDbConnection> m_asyncOpening;
     bool m_loadedAhead = false;
     // LoadBegun of a load ahead waits for the open: what starts with it (the graphics driver, the
     // main view's compilation) would take the cores from the check and the load.

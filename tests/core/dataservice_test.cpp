@@ -8,12 +8,15 @@
 #include "localization/localizedstrings.h"
 
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSemaphore>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
 
 #include <qcoro/qcorotask.h>
 
@@ -438,6 +441,57 @@ TEST_F(DataServiceTest, DropsWhatItLoadedAheadAndOpensAnew)
     EXPECT_EQ(initialized.count(), 1);
     ASSERT_EQ(Service().CourseList()->size(), 1);
     EXPECT_EQ(Service().CourseList()->first().title, u"restored"_s);
+}
+
+// The file's test of a start has ended when the load ahead begins (see DataService::TestFileAhead).
+QCoro::Task<bool> OpensWithoutWrite()
+{
+    co_return true;
+}
+
+// With its file test done, the load ahead opens and loads on its worker while the caller's thread
+// is busy (at a start, showing the splash): the load waited for that thread to come back from the
+// worker's open before it began.
+TEST_F(DataServiceTest, TheLoadAheadBeginsWhileTheCallersThreadIsBusy)
+{
+    CreateOldDatabase(19);
+    {
+        DbConnection before(Local(u"db"_s));
+        before.Execute(u"INSERT INTO Course (title) VALUES ('kept')"_s);
+    }
+    QSemaphore begun;
+    loadBegins = [&begun] { begun.release(); };
+    Service().BeginLoadAhead(OpensWithoutWrite());
+    // Blocks this thread: no event is handled until the load has begun or the wait gave up.
+    EXPECT_TRUE(begun.tryAcquire(1, 5000));
+    test::Await(Service().SettleLoadAhead());
+    ASSERT_NE(Service().AsyncConnection(), nullptr);
+    EXPECT_TRUE(Service().AsyncConnection()->IsOpen());
+    QSignalSpy initialized(&Service(), &DataService::Initialized);
+    test::Await(Service().InitConnection(RecordBackups()));
+    EXPECT_EQ(initialized.count(), 1);
+    ASSERT_EQ(Service().CourseList()->size(), 1);
+    EXPECT_EQ(Service().CourseList()->first().title, u"kept"_s);
+}
+
+// The store may go while its load ahead still fills the lists on the worker (the window closed at
+// the splash): it waits for the worker before its lists go.
+TEST_F(DataServiceTest, GoesWhileItsLoadAheadRuns)
+{
+    CreateOldDatabase(19);
+    QSemaphore inLoad;
+    loadBegins = [&inLoad] {
+        inLoad.release();
+        QThread::msleep(100);
+    };
+    Service().BeginLoadAhead(OpensWithoutWrite());
+    ASSERT_TRUE(inLoad.tryAcquire(1, 5000));
+    // AddressSanitizer reports the worker's writes into lists already freed.
+    service.reset();
+    // The load ahead's awaiter learns that the store has gone.
+    QEventLoop settling;
+    QTimer::singleShot(50, &settling, &QEventLoop::quit);
+    settling.exec();
 }
 
 // A page that no read at start meets (an index's) is found by the check of every page, so that
