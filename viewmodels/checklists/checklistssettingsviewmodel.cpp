@@ -876,12 +876,11 @@ bool ChecklistsSettingsViewModel::HideDoneEntries() const
 
 void ChecklistsSettingsViewModel::SetHideDoneEntries(bool hide)
 {
-    if (hide == HideDoneEntries()) {
-        return;
+    if (StoreAndNotify(m_services.lists.settings, &IVelloraSettingsService::HideDoneChecklistEntries,
+                       &IVelloraSettingsService::SetHideDoneChecklistEntries, hide, this,
+                       &ChecklistsSettingsViewModel::hideDoneEntriesChanged)) {
+        StartLoad(true);
     }
-    m_services.lists.settings.SetHideDoneChecklistEntries(hide);
-    Q_EMIT hideDoneEntriesChanged();
-    StartLoad(true);
 }
 
 QVariantList ChecklistsSettingsViewModel::ChecklistObjects() const

@@ -17,4 +17,18 @@ void AssignAndNotify(T& field, U&& value, Owner* owner, Signal changed)
     }
 }
 
+// A property kept in the settings: writes `value` through `set` and emits `changed` on `owner`, only
+// when `get` reads another value now. True when it wrote, so that the caller can tell whom the change
+// concerns.
+template <typename Settings, typename Get, typename Set, typename V, typename Owner, typename Signal>
+bool StoreAndNotify(Settings& settings, Get get, Set set, const V& value, Owner* owner, Signal changed)
+{
+    if ((settings.*get)() == value) {
+        return false;
+    }
+    (settings.*set)(value);
+    Q_EMIT(owner->*changed)();
+    return true;
+}
+
 } // namespace vellora

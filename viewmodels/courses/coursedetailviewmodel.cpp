@@ -1,5 +1,6 @@
 #include "viewmodels/courses/coursedetailviewmodel.h"
 
+#include "viewmodels/common/assignandnotify.h"
 #include "viewmodels/common/gradingmessages.h"
 #include "viewmodels/common/messenger.h"
 #include "viewmodels/courses/coursetermtexts.h"
@@ -207,12 +208,10 @@ bool CourseDetailViewModel::ShowAllGrades() const
 
 void CourseDetailViewModel::SetShowAllGrades(bool show)
 {
-    if (show == ShowAllGrades()) {
-        return;
-    }
-    m_services.settings.SetShowAllGrades(show);
-    Q_EMIT showAllGradesChanged();
-    if (m_services.messenger != nullptr) {
+    if (StoreAndNotify(m_services.settings, &IVelloraSettingsService::ShowAllGrades,
+                       &IVelloraSettingsService::SetShowAllGrades, show, this,
+                       &CourseDetailViewModel::showAllGradesChanged) &&
+        m_services.messenger != nullptr) {
         m_services.messenger->Send(ShowAllGradesChangedMessage{false});
     }
 }

@@ -313,12 +313,14 @@ void OptionsSettingsViewModel::SetSelectedGradeCalculationBehavior(int behavior)
     const bool known = std::any_of(all.cbegin(), all.cend(), [behavior](GradeCalculationBehavior b) {
         return static_cast<int>(b) == behavior;
     });
-    if (!known || behavior == SelectedGradeCalculationBehavior()) {
+    if (!known) {
         return;
     }
-    m_services.settings.SetGradeCalculationBehavior(behavior);
-    Q_EMIT selectedGradeCalculationBehaviorChanged();
-    m_services.messenger.Send(RecalculateGradesMessage{});
+    if (StoreAndNotify(m_services.settings, &IVelloraSettingsService::GradeCalculationBehavior,
+                       &IVelloraSettingsService::SetGradeCalculationBehavior, behavior, this,
+                       &OptionsSettingsViewModel::selectedGradeCalculationBehaviorChanged)) {
+        m_services.messenger.Send(RecalculateGradesMessage{});
+    }
 }
 
 bool OptionsSettingsViewModel::ShowAllGrades() const
@@ -328,12 +330,11 @@ bool OptionsSettingsViewModel::ShowAllGrades() const
 
 void OptionsSettingsViewModel::SetShowAllGrades(bool show)
 {
-    if (show == ShowAllGrades()) {
-        return;
+    if (StoreAndNotify(m_services.settings, &IVelloraSettingsService::ShowAllGrades,
+                       &IVelloraSettingsService::SetShowAllGrades, show, this,
+                       &OptionsSettingsViewModel::showAllGradesChanged)) {
+        m_services.messenger.Send(ShowAllGradesChangedMessage{false});
     }
-    m_services.settings.SetShowAllGrades(show);
-    Q_EMIT showAllGradesChanged();
-    m_services.messenger.Send(ShowAllGradesChangedMessage{false});
 }
 
 // ---- Display and sorting ---------------------------------------------------------------------------
@@ -345,10 +346,9 @@ bool OptionsSettingsViewModel::ShowStudentsPictures() const
 
 void OptionsSettingsViewModel::SetShowStudentsPictures(bool show)
 {
-    if (show != ShowStudentsPictures()) {
-        m_services.settings.SetShowStudentsPictures(show);
-        Q_EMIT showStudentsPicturesChanged();
-    }
+    StoreAndNotify(m_services.settings, &IVelloraSettingsService::ShowStudentsPictures,
+                   &IVelloraSettingsService::SetShowStudentsPictures, show, this,
+                   &OptionsSettingsViewModel::showStudentsPicturesChanged);
 }
 
 bool OptionsSettingsViewModel::ShowStudentsLastNameFirst() const
@@ -358,10 +358,9 @@ bool OptionsSettingsViewModel::ShowStudentsLastNameFirst() const
 
 void OptionsSettingsViewModel::SetShowStudentsLastNameFirst(bool lastNameFirst)
 {
-    if (lastNameFirst != ShowStudentsLastNameFirst()) {
-        m_services.settings.SetShowStudentsLastNameFirst(lastNameFirst);
-        Q_EMIT showStudentsLastNameFirstChanged();
-    }
+    StoreAndNotify(m_services.settings, &IVelloraSettingsService::ShowStudentsLastNameFirst,
+                   &IVelloraSettingsService::SetShowStudentsLastNameFirst, lastNameFirst, this,
+                   &OptionsSettingsViewModel::showStudentsLastNameFirstChanged);
 }
 
 bool OptionsSettingsViewModel::NavigateToCurrentLesson() const
@@ -371,10 +370,9 @@ bool OptionsSettingsViewModel::NavigateToCurrentLesson() const
 
 void OptionsSettingsViewModel::SetNavigateToCurrentLesson(bool navigate)
 {
-    if (navigate != NavigateToCurrentLesson()) {
-        m_services.settings.SetNavigateToCurrentLesson(navigate);
-        Q_EMIT navigateToCurrentLessonChanged();
-    }
+    StoreAndNotify(m_services.settings, &IVelloraSettingsService::NavigateToCurrentLesson,
+                   &IVelloraSettingsService::SetNavigateToCurrentLesson, navigate, this,
+                   &OptionsSettingsViewModel::navigateToCurrentLessonChanged);
 }
 
 bool OptionsSettingsViewModel::SortByFirstName() const
@@ -384,9 +382,9 @@ bool OptionsSettingsViewModel::SortByFirstName() const
 
 void OptionsSettingsViewModel::SetSortByFirstName(bool byFirstName)
 {
-    if (byFirstName != SortByFirstName()) {
-        m_services.settings.SetSortByFirstName(byFirstName);
-        Q_EMIT sortByFirstNameChanged();
+    if (StoreAndNotify(m_services.settings, &IVelloraSettingsService::SortByFirstName,
+                       &IVelloraSettingsService::SetSortByFirstName, byFirstName, this,
+                       &OptionsSettingsViewModel::sortByFirstNameChanged)) {
         m_services.messenger.Send(StudentNameSortingChangedMessage{});
     }
 }
@@ -398,9 +396,9 @@ bool OptionsSettingsViewModel::SortByIdFirst() const
 
 void OptionsSettingsViewModel::SetSortByIdFirst(bool idFirst)
 {
-    if (idFirst != SortByIdFirst()) {
-        m_services.settings.SetSortByIdFirst(idFirst);
-        Q_EMIT sortByIdFirstChanged();
+    if (StoreAndNotify(m_services.settings, &IVelloraSettingsService::SortByIdFirst,
+                       &IVelloraSettingsService::SetSortByIdFirst, idFirst, this,
+                       &OptionsSettingsViewModel::sortByIdFirstChanged)) {
         m_services.messenger.Send(StudentNameSortingChangedMessage{});
     }
 }
@@ -419,12 +417,14 @@ int OptionsSettingsViewModel::SelectedGenderSortingStrategy() const
 
 void OptionsSettingsViewModel::SetSelectedGenderSortingStrategy(int strategy)
 {
-    if (!GenderSortingStrategies().contains(strategy) || strategy == SelectedGenderSortingStrategy()) {
+    if (!GenderSortingStrategies().contains(strategy)) {
         return;
     }
-    m_services.settings.SetGenderSortingStrategy(strategy);
-    Q_EMIT selectedGenderSortingStrategyChanged();
-    m_services.messenger.Send(StudentNameSortingChangedMessage{});
+    if (StoreAndNotify(m_services.settings, &IVelloraSettingsService::GenderSortingStrategy,
+                       &IVelloraSettingsService::SetGenderSortingStrategy, strategy, this,
+                       &OptionsSettingsViewModel::selectedGenderSortingStrategyChanged)) {
+        m_services.messenger.Send(StudentNameSortingChangedMessage{});
+    }
 }
 
 bool OptionsSettingsViewModel::FavorStudentsWhenRounding() const
@@ -434,9 +434,9 @@ bool OptionsSettingsViewModel::FavorStudentsWhenRounding() const
 
 void OptionsSettingsViewModel::SetFavorStudentsWhenRounding(bool favor)
 {
-    if (favor != FavorStudentsWhenRounding()) {
-        m_services.settings.SetFavorStudentsWhenRounding(favor);
-        Q_EMIT favorStudentsWhenRoundingChanged();
+    if (StoreAndNotify(m_services.settings, &IVelloraSettingsService::FavorStudentsWhenRounding,
+                       &IVelloraSettingsService::SetFavorStudentsWhenRounding, favor, this,
+                       &OptionsSettingsViewModel::favorStudentsWhenRoundingChanged)) {
         m_services.messenger.Send(RecalculateGradesMessage{});
     }
 }

@@ -3,7 +3,6 @@
 #include "viewmodels/common/icontentdialogservice.h"
 #include "viewmodels/common/messenger.h"
 #include "viewmodels/students/editstudentnameviewmodel.h"
-#include "viewmodels/students/studentimagestore.h"
 #include "viewmodels/students/studentmessages.h"
 #include "viewmodels/students/studentviewmodelhelper.h"
 
@@ -39,6 +38,11 @@ Q_LOGGING_CATEGORY(lcAvatar, "vellora.students.avatar")
 StudentAvatarViewModel::StudentAvatarViewModel(StudentAvatarServices services, QObject* parent)
     : QObject(parent)
     , m_services(std::move(services))
+    , m_photo({m_services.settings, m_services.data.students, m_services.imageStore,
+               m_services.photos == nullptr ? std::function<QCoro::Task<QImage>(const vellora::Student&)>()
+                                            : [photos = m_services.photos](const vellora::Student& student) {
+                                                  return photos->GetImageSource(student);
+                                              }})
 {
     const auto idle = [this] { return !m_isLoadingImage; };
     m_capture = new Command([this] { return CapturePhoto(); }, idle, this);
@@ -56,7 +60,7 @@ void StudentAvatarViewModel::Init(const vellora::Student* student)
         throw ArgumentError(QStringLiteral("Student is null"));
     }
     m_student = *student;
-    m_pictureRead = HasImage();
+    m_photo.Take(m_student);
     Q_EMIT studentChanged();
     m_delete->raiseCanExecuteChanged();
 }
@@ -73,16 +77,10 @@ QString StudentAvatarViewModel::DisplayName() const
 
 QUrl StudentAvatarViewModel::ImageSource() const
 {
-    if (m_imageSource.isEmpty() && !m_loadStarted) {
-        // Views ask from their bindings and learn of the load through imageSourceChanged. The load
-        // starts on the next turn of the event loop: one whose steps are ready at once would
-        // otherwise announce the change inside the binding that reads it.
-        auto* self = const_cast<StudentAvatarViewModel*>(this);
-        self->m_loadStarted = true;
-        QMetaObject::invokeMethod(
-            self, [self] { self->LoadInBackground(); }, Qt::QueuedConnection);
-    }
-    return m_imageSource;
+    // Views ask from their bindings and learn of the load through imageSourceChanged.
+    auto* self = const_cast<StudentAvatarViewModel*>(this);
+    return m_photo.Source(
+        self, [self] { self->LoadInBackground(); }, StudentPhoto::ReadWhileLoading::StartsALoad);
 }
 
 QCoro::Task<void> StudentAvatarViewModel::LoadInBackground()
@@ -108,48 +106,19 @@ QCoro::Task<void> StudentAvatarViewModel::FetchPictureInBackground()
 
 QCoro::Task<void> StudentAvatarViewModel::LoadPicture(bool makeImage)
 {
-    QPointer<StudentAvatarViewModel> self(this);
-    AsyncLock::Holder holder = co_await m_loadLock.Acquire();
-    // A row replaced while its photo was read takes its lock along: the holder must not free it.
-    if (!self) {
-        holder.Dismiss();
+    const StudentPhoto::Outcome outcome =
+        co_await m_photo.Load(this, m_student, makeImage, [this] { m_delete->raiseCanExecuteChanged(); });
+    if (outcome.ownerGone || !outcome.ran) {
         co_return;
     }
-    if (!m_services.settings->ShowStudentsPictures()) {
-        co_return;
-    }
-    const bool hadPicture = HasImage();
-    if (!m_pictureRead) {
-        std::optional<QString> picture = co_await m_services.data.students->GetPictureAsync(m_student);
-        if (!self) {
-            holder.Dismiss();
-            co_return;
-        }
-        m_student.picture = picture;
-        m_pictureRead = true;
-        m_delete->raiseCanExecuteChanged();
-    }
-    if (!makeImage || m_services.photos == nullptr || m_services.imageStore == nullptr) {
-        if (HasImage() != hadPicture) {
+    const bool pictureCameOrWent = HasImage() != outcome.hadPicture;
+    if (!outcome.decoded) {
+        if (pictureCameOrWent) {
             Q_EMIT imageSourceChanged();
         }
         co_return;
     }
-    const bool hadImage = static_cast<bool>(m_image);
-    QImage image = co_await m_services.photos->GetImageSource(m_student);
-    if (!self) {
-        holder.Dismiss();
-        co_return;
-    }
-    if (image.isNull()) {
-        m_image.reset();
-        m_imageSource.clear();
-    } else {
-        StudentImageStore::Entry entry = m_services.imageStore->Add(std::move(image));
-        m_image = std::move(entry.image);
-        m_imageSource = entry.source;
-    }
-    if (m_image || hadImage || HasImage() != hadPicture) {
+    if (m_photo.IsDecoded() || outcome.hadImage || pictureCameOrWent) {
         Q_EMIT imageSourceChanged();
     }
 }
@@ -157,7 +126,7 @@ QCoro::Task<void> StudentAvatarViewModel::LoadPicture(bool makeImage)
 QCoro::Task<void> StudentAvatarViewModel::ResetPicture()
 {
     QPointer<StudentAvatarViewModel> self(this);
-    m_pictureRead = false;
+    m_photo.FetchAgain();
     co_await LoadPicture(true);
     if (!self) {
         co_return;
@@ -171,9 +140,7 @@ QCoro::Task<void> StudentAvatarViewModel::ResetPicture()
 
 void StudentAvatarViewModel::ClearImage()
 {
-    m_image.reset();
-    m_imageSource.clear();
-    m_loadStarted = false;
+    m_photo.Clear();
     Q_EMIT imageSourceChanged();
 }
 
@@ -191,7 +158,7 @@ void StudentAvatarViewModel::SetIsLoadingImage(bool loading)
 
 const QList<MenuItemViewModel*>& StudentAvatarViewModel::MenuItems()
 {
-    if (!m_menuItems && !m_pictureRead) {
+    if (!m_menuItems && !m_photo.IsFetched()) {
         // "Delete photo" needs to know whether there is one; a view that shows the photo from
         // elsewhere never made this avatar read it. Started on the next turn, as ImageSource does.
         QMetaObject::invokeMethod(

@@ -2,8 +2,8 @@
 
 #include "viewmodels/common/command.h"
 #include "viewmodels/common/menuitemviewmodel.h"
+#include "viewmodels/students/studentphoto.h"
 
-#include "common/asynclock.h"
 #include "models/student.h"
 
 #include "contracts/storereads.h"
@@ -74,7 +74,7 @@ public:
     QString DisplayName() const;
     // Empty until the photo is decoded; the first read starts loading it.
     QUrl ImageSource() const;
-    QImage Image() const { return m_image ? *m_image : QImage(); }
+    QImage Image() const { return m_photo.Image(); }
     bool HasImage() const { return m_student.picture && !m_student.picture->isEmpty(); }
     bool IsLoadingImage() const { return m_isLoadingImage; }
     void SetIsLoadingImage(bool loading);
@@ -112,12 +112,9 @@ private:
 
     StudentAvatarServices m_services;
     vellora::Student m_student;
-    bool m_pictureRead = false;
-    bool m_loadStarted = false;
     bool m_isLoadingImage = false;
-    AsyncLock m_loadLock;
-    std::shared_ptr<const QImage> m_image;
-    QUrl m_imageSource;
+    // Mutable: the first read of the image source starts its load.
+    mutable StudentPhoto m_photo;
     std::optional<QList<MenuItemViewModel*>> m_menuItems;
     Command* m_capture = nullptr;
     Command* m_choose = nullptr;

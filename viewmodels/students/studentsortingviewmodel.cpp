@@ -1,5 +1,6 @@
 #include "viewmodels/students/studentsortingviewmodel.h"
 
+#include "viewmodels/common/assignandnotify.h"
 #include "viewmodels/common/masterdetailviewmodel.h"
 #include "viewmodels/common/messenger.h"
 #include "viewmodels/students/studentmessages.h"
@@ -31,12 +32,14 @@ int StudentSortingViewModel::SelectedGenderSortingStrategy() const
 
 void StudentSortingViewModel::SetSelectedGenderSortingStrategy(int strategy)
 {
-    if (!GenderSortingStrategies().contains(strategy) || strategy == SelectedGenderSortingStrategy()) {
+    if (!GenderSortingStrategies().contains(strategy)) {
         return;
     }
-    m_settings.SetGenderSortingStrategy(strategy);
-    Q_EMIT selectedGenderSortingStrategyChanged();
-    NameOrderChanged();
+    if (StoreAndNotify(m_settings, &IVelloraSettingsService::GenderSortingStrategy,
+                       &IVelloraSettingsService::SetGenderSortingStrategy, strategy, this,
+                       &StudentSortingViewModel::selectedGenderSortingStrategyChanged)) {
+        NameOrderChanged();
+    }
 }
 
 bool StudentSortingViewModel::SortByFirstName() const
@@ -46,12 +49,11 @@ bool StudentSortingViewModel::SortByFirstName() const
 
 void StudentSortingViewModel::SetSortByFirstName(bool byFirstName)
 {
-    if (byFirstName == SortByFirstName()) {
-        return;
+    if (StoreAndNotify(m_settings, &IVelloraSettingsService::SortByFirstName,
+                       &IVelloraSettingsService::SetSortByFirstName, byFirstName, this,
+                       &StudentSortingViewModel::sortByFirstNameChanged)) {
+        NameOrderChanged();
     }
-    m_settings.SetSortByFirstName(byFirstName);
-    Q_EMIT sortByFirstNameChanged();
-    NameOrderChanged();
 }
 
 bool StudentSortingViewModel::SortByIdFirst() const
@@ -61,12 +63,11 @@ bool StudentSortingViewModel::SortByIdFirst() const
 
 void StudentSortingViewModel::SetSortByIdFirst(bool idFirst)
 {
-    if (idFirst == SortByIdFirst()) {
-        return;
+    if (StoreAndNotify(m_settings, &IVelloraSettingsService::SortByIdFirst,
+                       &IVelloraSettingsService::SetSortByIdFirst, idFirst, this,
+                       &StudentSortingViewModel::sortByIdFirstChanged)) {
+        NameOrderChanged();
     }
-    m_settings.SetSortByIdFirst(idFirst);
-    Q_EMIT sortByIdFirstChanged();
-    NameOrderChanged();
 }
 
 bool StudentSortingViewModel::FilterForActiveCourses() const
@@ -76,12 +77,11 @@ bool StudentSortingViewModel::FilterForActiveCourses() const
 
 void StudentSortingViewModel::SetFilterForActiveCourses(bool filter)
 {
-    if (filter == FilterForActiveCourses()) {
-        return;
+    if (StoreAndNotify(m_settings, &IVelloraSettingsService::FilterForActiveStudents,
+                       &IVelloraSettingsService::SetFilterForActiveStudents, filter, this,
+                       &StudentSortingViewModel::filterForActiveCoursesChanged)) {
+        m_owner.sort();
     }
-    m_settings.SetFilterForActiveStudents(filter);
-    Q_EMIT filterForActiveCoursesChanged();
-    m_owner.sort();
 }
 
 void StudentSortingViewModel::NameOrderChanged()

@@ -5,11 +5,10 @@
 #include "viewmodels/common/lazycommand.h"
 #include "viewmodels/common/objectlist.h"
 #include "viewmodels/students/contactviewmodels.h"
-#include "viewmodels/students/studentimagestore.h"
 #include "viewmodels/students/studentviewmodelhelper.h"
 
-#include "common/awaitsignal.h"
 #include "common/datetimeextensions.h"
+#include "common/operationcancelederror.h"
 #include "contracts/ibase64bytetoimagesourceservice.h"
 #include "contracts/icommandservice.h"
 #include "contracts/inavigationservice.h"
@@ -31,6 +30,9 @@ Q_LOGGING_CATEGORY(lcStudents, "vellora.students")
 StudentViewModel::StudentViewModel(const StudentServices& services, QObject* parent)
     : QObject(parent)
     , m_services(services)
+    , m_photo({m_services.settings, m_services.data.students, m_services.imageStore,
+               m_services.images == nullptr ? std::function<QCoro::Task<QImage>(const Student&)>()
+                                            : [this](const Student&) { return GetImageSource(); }})
 {}
 
 StudentViewModel::~StudentViewModel() = default;
@@ -38,7 +40,7 @@ StudentViewModel::~StudentViewModel() = default;
 void StudentViewModel::Init(const Student& student)
 {
     m_student = student;
-    m_pictureFetched = HasImage();
+    m_photo.Take(m_student);
     Q_EMIT studentChanged();
 }
 
@@ -61,10 +63,8 @@ void StudentViewModel::SetStudent(const Student& student)
 void StudentViewModel::ReloadPicture(const Student& student)
 {
     m_student.picture = student.picture;
-    m_pictureFetched = HasImage();
-    m_image.reset();
-    m_imageSource.clear();
-    m_loadStarted = false;
+    m_photo.Take(m_student);
+    m_photo.Clear();
     // The views read the source again, which loads the new photo.
     Q_EMIT imageSourceChanged();
 }
@@ -133,16 +133,10 @@ void StudentViewModel::SetIsSelected(bool selected)
 
 QUrl StudentViewModel::ImageSource() const
 {
-    if (m_imageSource.isEmpty() && !m_loadStarted && !m_loading) {
-        // Views ask from their bindings; the load reports through imageSourceChanged. It starts on
-        // the next turn of the event loop: a load whose steps are all ready at once would otherwise
-        // announce the change inside the binding that reads it (a binding loop).
-        auto* self = const_cast<StudentViewModel*>(this);
-        self->m_loadStarted = true;
-        QMetaObject::invokeMethod(
-            self, [self] { self->LoadPictureInBackground(); }, Qt::QueuedConnection);
-    }
-    return m_imageSource;
+    // Views ask from their bindings; the load reports through imageSourceChanged.
+    auto* self = const_cast<StudentViewModel*>(this);
+    return m_photo.Source(
+        self, [self] { self->LoadPictureInBackground(); }, StudentPhoto::ReadWhileLoading::StartsNone);
 }
 
 QCoro::Task<void> StudentViewModel::LoadPictureInBackground()
@@ -160,53 +154,28 @@ QCoro::Task<void> StudentViewModel::LoadPictureInBackground()
 QCoro::Task<void> StudentViewModel::LoadPicture(bool wantImage)
 {
     QPointer<StudentViewModel> self(this);
-    while (m_loading) {
-        co_await AwaitSignal(this, &StudentViewModel::pictureLoadFinished);
-        if (!self) {
-            co_return;
-        }
-    }
-    m_loading = true;
+    // Told at the end of every load that got its turn, however it ends.
     struct Finish
     {
         QPointer<StudentViewModel> vm;
         ~Finish()
         {
             if (vm) {
-                vm->m_loading = false;
                 Q_EMIT vm->pictureLoadFinished();
             }
         }
     } finish{self};
 
-    if (!m_services.settings->ShowStudentsPictures()) {
+    StudentPhoto::Outcome outcome;
+    try {
+        outcome = co_await m_photo.Load(this, m_student, wantImage);
+    } catch (const OperationCanceledError&) {
+        // The row went while this load waited for the one before it.
         co_return;
     }
-    if (!m_pictureFetched) {
-        std::optional<QString> picture = co_await m_services.data.students->GetPictureAsync(m_student);
-        if (!self) {
-            co_return;
-        }
-        m_student.picture = picture;
-        m_pictureFetched = true;
+    if (!outcome.ownerGone && m_photo.IsDecoded() && outcome.decoded) {
+        Q_EMIT imageSourceChanged();
     }
-    // A list made without the picture services (a window without the image provider) shows the
-    // initials.
-    if (!wantImage || m_services.images == nullptr || m_services.imageStore == nullptr) {
-        co_return;
-    }
-    QImage image = co_await GetImageSource();
-    if (!self) {
-        co_return;
-    }
-    if (image.isNull()) {
-        m_image.reset();
-        co_return;
-    }
-    StudentImageStore::Entry entry = m_services.imageStore->Add(std::move(image));
-    m_image = std::move(entry.image);
-    m_imageSource = entry.source;
-    Q_EMIT imageSourceChanged();
 }
 
 QCoro::Task<QImage> StudentViewModel::GetImageSource()
@@ -220,13 +189,13 @@ QCoro::Task<QImage> StudentViewModel::GetImageSource()
 QCoro::Task<QImage> StudentViewModel::LoadImageSource()
 {
     QPointer<StudentViewModel> self(this);
-    if (!m_image) {
+    if (!m_photo.IsDecoded()) {
         co_await LoadPicture(true);
         if (!self) {
             co_return QImage();
         }
     }
-    co_return m_image ? *m_image : QImage();
+    co_return m_photo.Image();
 }
 
 const QList<Course>& StudentViewModel::Courses() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "viewmodels/common/command.h"
+#include "viewmodels/students/studentphoto.h"
 #include "viewmodels/students/studentservices.h"
 
 #include "models/contact.h"
@@ -147,12 +148,9 @@ private:
 
     StudentServices m_services;
     Student m_student;
-    bool m_pictureFetched = false;
-    bool m_loading = false;
     bool m_isSelected = false;
-    bool m_loadStarted = false;
-    std::shared_ptr<const QImage> m_image;
-    QUrl m_imageSource;
+    // Mutable: the first read of the image source starts its load.
+    mutable StudentPhoto m_photo;
     mutable std::optional<QList<Course>> m_courses;
     std::optional<QList<CourseViewModel*>> m_courseViewModels;
     std::optional<QList<ContactBaseViewModel*>> m_contacts;

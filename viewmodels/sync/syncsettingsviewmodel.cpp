@@ -214,10 +214,9 @@ bool SyncSettingsViewModel::IgnoreWebDavCertificateErrors() const
 
 void SyncSettingsViewModel::SetIgnoreWebDavCertificateErrors(bool value)
 {
-    if (value != IgnoreWebDavCertificateErrors()) {
-        m_services.settings.SetIgnoreWebDavCertificateErrors(value);
-        Q_EMIT ignoreWebDavCertificateErrorsChanged();
-    }
+    StoreAndNotify(m_services.settings, &IVelloraSettingsService::IgnoreWebDavCertificateErrors,
+                   &IVelloraSettingsService::SetIgnoreWebDavCertificateErrors, value, this,
+                   &SyncSettingsViewModel::ignoreWebDavCertificateErrorsChanged);
 }
 
 bool SyncSettingsViewModel::DontSaveCredentials() const
@@ -253,11 +252,11 @@ bool SyncSettingsViewModel::IsAutoSyncActive() const
 
 void SyncSettingsViewModel::SetIsAutoSyncActive(bool value)
 {
-    if (value == m_services.settings.IsAutoSyncActive()) {
+    if (!StoreAndNotify(m_services.settings, &IVelloraSettingsService::IsAutoSyncActive,
+                        &IVelloraSettingsService::SetIsAutoSyncActive, value, this,
+                        &SyncSettingsViewModel::autoSyncChanged)) {
         return;
     }
-    m_services.settings.SetIsAutoSyncActive(value);
-    Q_EMIT autoSyncChanged();
     if (value) {
         m_services.autoSync.Activate();
     } else {
@@ -283,10 +282,9 @@ bool SyncSettingsViewModel::IsAutomaticDailyBackupActive() const
 
 void SyncSettingsViewModel::SetIsAutomaticDailyBackupActive(bool value)
 {
-    if (value != IsAutomaticDailyBackupActive()) {
-        m_services.settings.SetIsAutomaticDailyBackupActive(value);
-        Q_EMIT isAutomaticDailyBackupActiveChanged();
-    }
+    StoreAndNotify(m_services.settings, &IVelloraSettingsService::IsAutomaticDailyBackupActive,
+                   &IVelloraSettingsService::SetIsAutomaticDailyBackupActive, value, this,
+                   &SyncSettingsViewModel::isAutomaticDailyBackupActiveChanged);
 }
 
 QString SyncSettingsViewModel::BackupDailyText(const QString& folder) const

@@ -89,6 +89,52 @@ TEST(AssignAndNotify, TellsAnEmptyOptionalFromAnEmptyText)
     EXPECT_EQ(holder.m_note, u"Bring the atlas"_s);
 }
 
+// A setting as the settings service keeps it: every write counts, as a write of the settings file would.
+struct FakeSetting
+{
+    int Strategy() const { return stored; }
+    void SetStrategy(int value)
+    {
+        stored = value;
+        ++writes;
+    }
+    int stored = 0;
+    int writes = 0;
+};
+
+class StrategyHolder : public QObject
+{
+    Q_OBJECT
+
+Q_SIGNALS:
+    void strategyChanged();
+};
+
+// A binding that writes back what it read must neither write the settings nor re-sort the lists
+// (the callers act on the result): only a different value is written, announced and reported.
+TEST(StoreAndNotify, WritesAndAnnouncesOnlyAnotherValue)
+{
+    FakeSetting setting;
+    setting.stored = 1;
+    StrategyHolder holder;
+    QSignalSpy changed(&holder, &StrategyHolder::strategyChanged);
+    const auto store = [&](int value) {
+        return StoreAndNotify(setting, &FakeSetting::Strategy, &FakeSetting::SetStrategy, value, &holder,
+                              &StrategyHolder::strategyChanged);
+    };
+
+    EXPECT_FALSE(store(1));
+    EXPECT_EQ(setting.writes, 0);
+    EXPECT_EQ(changed.count(), 0);
+    EXPECT_TRUE(store(2));
+    EXPECT_EQ(setting.stored, 2);
+    EXPECT_EQ(setting.writes, 1);
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_FALSE(store(2));
+    EXPECT_EQ(setting.writes, 1);
+    EXPECT_EQ(changed.count(), 1);
+}
+
 } // namespace
 } // namespace vellora
 
