@@ -1110,6 +1110,63 @@ TEST_P(AccessibilityWindow, NamesTheAddDialogsAndEachOfTheirFields)
     EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
 }
 
+// A box that a label stands by is named by the label and tells its chosen entry as its description,
+// so that a reader hears "Language, combo box, English"; such boxes were named by their entry alone.
+TEST_P(AccessibilityWindow, NamesEachBoxByItsLabelAndTellsItsEntry)
+{
+    struct Case
+    {
+        QString page;
+        QString entry; // the entry of the page's add menu that opens a dialog, or empty
+        QList<std::pair<QString, QString>> boxes; // object name, label
+    };
+    const QList<Case> cases = {
+        {u"Views.OptionsView"_s,
+         {},
+         {{u"LanguageComboBox"_s, Resources::OptionsSettingsLanguage()},
+          {u"FontSizeComboBox"_s, Resources::OptionsSettingsFontSize()},
+          {u"AvatarSizeComboBox"_s, Resources::OptionsSettingsAvatarSize()},
+          {u"GradeCalculationComboBox"_s, Resources::GradeCalculation()}}},
+        {u"Views.ScheduleView"_s,
+         Resources::Lesson(),
+         {{u"CourseBox"_s, Resources::Course()},
+          {u"DurationBox"_s, Resources::LessonDuration()},
+          {u"CourseAppointmentRepeat"_s, Resources::LessonRepetition()}}},
+        {u"Views.ScheduleView"_s,
+         Resources::Appointment(),
+         {{u"RepetitionBox"_s, Resources::LessonRepetition()}}},
+    };
+    StartUp(QSize(1280, 800));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.page.toStdString() + " " + c.entry.toStdString());
+        ShowPage(c.page);
+        CloseHolidaysQuestion();
+        if (!c.entry.isEmpty()) {
+            Click(WaitForNamed(u"AddButton"_s));
+            Click(WaitForText(c.entry, "QQuickMenuItem"));
+            ASSERT_TRUE(WaitForDialogs(1));
+        }
+        for (const auto& [objectName, label] : c.boxes) {
+            SCOPED_TRACE(objectName.toStdString());
+            QQuickItem* box = WaitForNamed(objectName);
+            ASSERT_NE(box, nullptr);
+            Settle();
+            QAccessibleInterface* element = QAccessible::queryAccessibleInterface(box);
+            ASSERT_NE(element, nullptr);
+            EXPECT_EQ(element->role(), QAccessible::ComboBox);
+            EXPECT_EQ(element->text(QAccessible::Name), label);
+            const QString shown = box->property("displayText").toString();
+            EXPECT_FALSE(shown.isEmpty());
+            EXPECT_EQ(element->text(QAccessible::Description), shown);
+        }
+        if (!c.entry.isEmpty()) {
+            QTest::keyClick(window->Window(), Qt::Key_Escape);
+            ASSERT_TRUE(WaitForNoDialog(5000));
+        }
+    }
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
+}
+
 // The lesson page on its attendance and grading tabs: each student's row names the student and the
 // attendance, also once the student comes late.
 TEST_P(AccessibilityWindow, NamesEveryControlOfTheLessonPageAndEachStudentsRow)

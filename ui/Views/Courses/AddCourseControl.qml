@@ -40,12 +40,12 @@ ColumnLayout {
         currentIndex: root.viewModel.courseColor
         onPicked: index => root.viewModel.courseColor = index
     }
-    Label {
+    FieldLabel {
         text: Tr.text("GradingSystem")
-        color: Theme.textColor
-        font.pixelSize: Theme.fontSize
+        field: gradingSystemBox
     }
     ComboBox {
+        id: gradingSystemBox
         objectName: "GradingSystemBox"
         Layout.fillWidth: true
         enabled: root.viewModel.canChooseGradingSystem
