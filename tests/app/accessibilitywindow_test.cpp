@@ -11,6 +11,7 @@
 #include "localization/icultureservice.h"
 #include "localization/resources.h"
 #include "models/attendance.h"
+#include "models/coursecolor.h"
 #include "viewmodels/coursemembers/editattendanceviewmodel.h"
 #include "viewmodels/home/agendaitemviewmodel.h"
 #include "viewmodels/lesson/courseappointmentattendancesviewmodel.h"
@@ -1164,6 +1165,38 @@ TEST_P(AccessibilityWindow, NamesEachBoxByItsLabelAndTellsItsEntry)
             ASSERT_TRUE(WaitForNoDialog(5000));
         }
     }
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
+}
+
+// The course colour squares are named by their colours in the program's language; they were read as
+// strings of hexadecimal digits.
+TEST_P(AccessibilityWindow, NamesEachCourseColourByItsColour)
+{
+    StartUp(QSize(1280, 800));
+    ShowPage(u"Views.NewCoursesPage"_s);
+    Click(WaitForNamed(u"MasterDetailAdd"_s));
+    ASSERT_TRUE(WaitForDialogs(1));
+    QQuickItem* picker = WaitForNamed(u"CourseColorPicker"_s);
+    ASSERT_NE(picker, nullptr);
+    Settle();
+    QStringList names;
+    for (QQuickItem* square : picker->childItems()) {
+        if (!square->property("index").isValid()) {
+            continue;
+        }
+        QAccessibleInterface* element = QAccessible::queryAccessibleInterface(square);
+        ASSERT_NE(element, nullptr);
+        const QString name = element->text(QAccessible::Name);
+        EXPECT_FALSE(name.isEmpty() || name.contains(u'#'))
+            << "a colour read as \"" << name.toStdString() << "\"";
+        names << name;
+    }
+    EXPECT_EQ(names.size(), CourseColorExtensions::Count);
+    EXPECT_EQ(QSet<QString>(names.begin(), names.end()).size(), names.size())
+        << names.join(u", "_s).toStdString();
+    EXPECT_EQ(names.value(0), Resources::CourseColorLightBlue());
+    QTest::keyClick(window->Window(), Qt::Key_Escape);
+    ASSERT_TRUE(WaitForNoDialog(5000));
     EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
 }
 

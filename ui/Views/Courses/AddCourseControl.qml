@@ -37,6 +37,7 @@ ColumnLayout {
         objectName: "CourseColorPicker"
         Layout.fillWidth: true
         colors: root.viewModel.courseColorsAsString
+        names: root.viewModel.courseColorNames
         currentIndex: root.viewModel.courseColor
         onPicked: index => root.viewModel.courseColor = index
     }
