@@ -17,6 +17,7 @@
 #include <SQLiteCpp/SQLiteCpp.h>
 
 #include <algorithm>
+#include <functional>
 
 using namespace Qt::StringLiterals;
 
@@ -302,6 +303,78 @@ TEST_F(SeatingPlanWindow, EscapeLeavesTheEditorAsCancelDoes)
     ASSERT_TRUE(QTest::qWaitFor([&] { return Current<CourseAppointmentViewModel>() != nullptr; }, 5000))
         << "the editor is still open";
     EXPECT_TRUE(StoredPlan(courseId).isEmpty()) << StoredPlan(courseId).join(u'\n').toStdString();
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
+}
+
+// However the editor closes, the keys go back to the button that opened it, with its focus ring, so
+// that a teacher (and a screen reader) goes on from there; they were on nothing.
+TEST_F(SeatingPlanWindow, TheKeysGoBackToTheButtonThatOpenedTheEditor)
+{
+    StartUp(QSize(1280, 800));
+    std::optional<Course> course;
+    std::optional<Appointment> lesson;
+    for (const Course& candidate : Data().GetCourses(false, false)) {
+        const QList<Appointment> taking = Data().GetAppointments(candidate, true);
+        if (!course.has_value() && !taking.isEmpty() && Data().GetStudents(candidate.id).size() >= 2) {
+            course = candidate;
+            lesson = taking.front();
+        }
+    }
+    ASSERT_TRUE(course.has_value());
+    // Everyone seated: Save then asks nothing.
+    QList<std::optional<Seat>> seats;
+    for (const CourseMembership& membership : Data().GetCourseMemberships(course->id)) {
+        Seat seat;
+        seat.courseMembershipFK = membership.id;
+        seat.column = static_cast<int>(seats.size());
+        seat.row = 0;
+        seats.append(seat);
+    }
+    Data().UpdateSeatingPlan(course->id, seats);
+    Settings().SetShowSeatingPlan(true);
+    test::WaitFor(Navigation().InternalNavigate(u"Views.CourseDetailView"_s,
+                                                u"%1___%2"_s.arg(course->id).arg(lesson->id)));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            auto* page = Current<CourseAppointmentViewModel>();
+            return page != nullptr && page->Attendances()->IsLoaded();
+        },
+        5000));
+    Settle();
+    QQuickItem* opener = WaitForNamed(u"EditSeatingPlanButton"_s);
+    ASSERT_NE(opener, nullptr);
+
+    struct Closing
+    {
+        const char* name;
+        std::function<void()> close;
+    };
+    const QList<Closing> closings = {
+        {"Escape", [this] { Press(Qt::Key_Escape); }},
+        {"Cancel", [this] { Click(Named(u"CancelButton"_s)); }},
+        {"Save", [this] { Click(Named(u"SaveButton"_s)); }},
+    };
+    for (const Closing& closing : closings) {
+        SCOPED_TRACE(closing.name);
+        opener->forceActiveFocus(Qt::TabFocusReason);
+        Press(Qt::Key_Space);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                auto* editor = Current<EditSeatingPlanViewModel>();
+                return editor != nullptr && editor->IsLoaded();
+            },
+            5000))
+            << "the editor did not open";
+        Settle();
+        closing.close();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Current<CourseAppointmentViewModel>() != nullptr; }, 5000))
+            << "the editor is still open";
+        Settle();
+        const QQuickItem* keys = window->Window()->activeFocusItem();
+        EXPECT_EQ(keys, opener) << "the keys are on "
+                                << (keys != nullptr ? keys->metaObject()->className() : "nothing");
+        EXPECT_TRUE(opener->property("visualFocus").toBool()) << "the button shows no focus";
+    }
     EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
 }
 
