@@ -3,6 +3,7 @@
 #include "contracts/inavigationservice.h"
 #include "core/dataservice.h"
 #include "core/tablemapping.h"
+#include "localization/resources.h"
 #include "models/appointment.h"
 #include "models/checklist.h"
 #include "viewmodels/common/seatgridmodel.h"
@@ -307,7 +308,8 @@ TEST_F(SeatingPlanWindow, EscapeLeavesTheEditorAsCancelDoes)
 }
 
 // However the editor closes, the keys go back to the button that opened it, with its focus ring, so
-// that a teacher (and a screen reader) goes on from there; they were on nothing.
+// that a teacher (and a screen reader) goes on from there; they were on nothing. The button, with a
+// plan stored, offers to edit it, not to create one.
 TEST_F(SeatingPlanWindow, TheKeysGoBackToTheButtonThatOpenedTheEditor)
 {
     StartUp(QSize(1280, 800));
@@ -343,6 +345,9 @@ TEST_F(SeatingPlanWindow, TheKeysGoBackToTheButtonThatOpenedTheEditor)
     Settle();
     QQuickItem* opener = WaitForNamed(u"EditSeatingPlanButton"_s);
     ASSERT_NE(opener, nullptr);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return opener->property("text").toString() == Resources::EditSeatingPlan(); }, 5000))
+        << opener->property("text").toString().toStdString();
 
     struct Closing
     {
@@ -375,6 +380,7 @@ TEST_F(SeatingPlanWindow, TheKeysGoBackToTheButtonThatOpenedTheEditor)
                                 << (keys != nullptr ? keys->metaObject()->className() : "nothing");
         EXPECT_TRUE(opener->property("visualFocus").toBool()) << "the button shows no focus";
     }
+    EXPECT_EQ(opener->property("text").toString(), Resources::EditSeatingPlan());
     EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
 }
 
