@@ -74,8 +74,9 @@ void QmlPageHost::NoteKeys()
     }
     // A control is disabled while its command runs, and a page while one opens over it: the keys
     // fall from the control to the list or page around it, and the control keeps its place.
+    // The control taking the keys again (given back, or enabled again) keeps how it first had them.
     const QQuickItem* before = top.keys;
-    if (before != nullptr && !before->isEnabled() && keys->isAncestorOf(before)) {
+    if (keys == before || (before != nullptr && !before->isEnabled() && keys->isAncestorOf(before))) {
         return;
     }
     top.keys = keys;
@@ -123,7 +124,13 @@ void QmlPageHost::SetPageActive(int index, bool active)
     // reader heard no control.
     QQuickItem* back = shown.keys;
     if (active && back != nullptr && back->isVisible() && back->isEnabled()) {
-        back->forceActiveFocus(shown.keysByKeyboard ? Qt::TabFocusReason : Qt::OtherFocusReason);
+        const Qt::FocusReason reason = shown.keysByKeyboard ? Qt::TabFocusReason : Qt::OtherFocusReason;
+        back->forceActiveFocus(reason);
+        // Enabled again with the page, the control may have taken the keys back by itself, without
+        // the reason that shows its focus ring.
+        if (back->metaObject()->indexOfProperty("focusReason") >= 0) {
+            back->setProperty("focusReason", reason);
+        }
     }
 }
 
