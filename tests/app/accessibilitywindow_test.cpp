@@ -1373,14 +1373,7 @@ TEST_P(AccessibilityWindow, ReadsTheSeatingPlanSwitchAndTheEditorsSeatsAndChoice
     StartUp(QSize(1280, 800));
     std::optional<Course> course;
     std::optional<Appointment> lesson;
-    for (const Course& candidate : Data().GetCourses(false, false)) {
-        const QList<Appointment> taking = Data().GetAppointments(candidate, true);
-        if (!course.has_value() && !taking.isEmpty() && Data().GetStudents(candidate.id).size() >= 2) {
-            course = candidate;
-            lesson = taking.front();
-        }
-    }
-    ASSERT_TRUE(course.has_value());
+    ASSERT_TRUE(FindCourseWithALesson(course, lesson));
     Data().UpdateSeatingPlan(course->id, {});
     test::WaitFor(Navigation().InternalNavigate(u"Views.CourseDetailView"_s,
                                                 u"%1___%2"_s.arg(course->id).arg(lesson->id)));

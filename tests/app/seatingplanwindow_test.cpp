@@ -75,6 +75,26 @@ protected:
         return qobject_cast<T*>(Navigation().CurrentViewModel());
     }
 
+    // Whether the lesson page shows with its attendance read, and the editor with its plan, waited for.
+    bool LessonLoaded()
+    {
+        return QTest::qWaitFor(
+            [&] {
+                auto* page = Current<CourseAppointmentViewModel>();
+                return page != nullptr && page->Attendances()->IsLoaded();
+            },
+            5000);
+    }
+    bool EditorLoaded()
+    {
+        return QTest::qWaitFor(
+            [&] {
+                auto* editor = Current<EditSeatingPlanViewModel>();
+                return editor != nullptr && editor->IsLoaded();
+            },
+            5000);
+    }
+
     // The stored seats of the course, as the file holds them.
     QStringList StoredPlan(int courseId)
     {
@@ -115,24 +135,14 @@ protected:
         const int lessonId = lessons.at(0).id;
         test::WaitFor(Navigation().InternalNavigate(u"Views.CourseDetailView"_s,
                                                     u"%1___%2"_s.arg(course->id).arg(lessonId)));
-        ASSERT_TRUE(QTest::qWaitFor(
-            [&] {
-                auto* page = Current<CourseAppointmentViewModel>();
-                return page != nullptr && page->Attendances()->IsLoaded();
-            },
-            5000));
+        ASSERT_TRUE(LessonLoaded());
         Settle();
 
         // The plan is empty: the hint offers the editor, as does the button beside the switch.
         Click(Named(u"SeatingPlanToggle"_s));
         ASSERT_NE(WaitForNamed(u"SeatingPlanEmptyHintBox"_s), nullptr);
         Click(WaitForNamed(u"EditSeatingPlanButton"_s));
-        ASSERT_TRUE(QTest::qWaitFor(
-            [&] {
-                auto* editor = Current<EditSeatingPlanViewModel>();
-                return editor != nullptr && editor->IsLoaded();
-            },
-            5000));
+        ASSERT_TRUE(EditorLoaded());
         Settle();
     }
 
@@ -315,14 +325,7 @@ TEST_F(SeatingPlanWindow, TheKeysGoBackToTheButtonThatOpenedTheEditor)
     StartUp(QSize(1280, 800));
     std::optional<Course> course;
     std::optional<Appointment> lesson;
-    for (const Course& candidate : Data().GetCourses(false, false)) {
-        const QList<Appointment> taking = Data().GetAppointments(candidate, true);
-        if (!course.has_value() && !taking.isEmpty() && Data().GetStudents(candidate.id).size() >= 2) {
-            course = candidate;
-            lesson = taking.front();
-        }
-    }
-    ASSERT_TRUE(course.has_value());
+    ASSERT_TRUE(FindCourseWithALesson(course, lesson));
     // Everyone seated: Save then asks nothing.
     QList<std::optional<Seat>> seats;
     for (const CourseMembership& membership : Data().GetCourseMemberships(course->id)) {
@@ -336,12 +339,7 @@ TEST_F(SeatingPlanWindow, TheKeysGoBackToTheButtonThatOpenedTheEditor)
     Settings().SetShowSeatingPlan(true);
     test::WaitFor(Navigation().InternalNavigate(u"Views.CourseDetailView"_s,
                                                 u"%1___%2"_s.arg(course->id).arg(lesson->id)));
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            auto* page = Current<CourseAppointmentViewModel>();
-            return page != nullptr && page->Attendances()->IsLoaded();
-        },
-        5000));
+    ASSERT_TRUE(LessonLoaded());
     Settle();
     QQuickItem* opener = WaitForNamed(u"EditSeatingPlanButton"_s);
     ASSERT_NE(opener, nullptr);
@@ -363,13 +361,7 @@ TEST_F(SeatingPlanWindow, TheKeysGoBackToTheButtonThatOpenedTheEditor)
         SCOPED_TRACE(closing.name);
         opener->forceActiveFocus(Qt::TabFocusReason);
         Press(Qt::Key_Space);
-        ASSERT_TRUE(QTest::qWaitFor(
-            [&] {
-                auto* editor = Current<EditSeatingPlanViewModel>();
-                return editor != nullptr && editor->IsLoaded();
-            },
-            5000))
-            << "the editor did not open";
+        ASSERT_TRUE(EditorLoaded()) << "the editor did not open";
         Settle();
         closing.close();
         ASSERT_TRUE(QTest::qWaitFor([&] { return Current<CourseAppointmentViewModel>() != nullptr; }, 5000))
