@@ -114,6 +114,29 @@ Item {
         Keys.onTabPressed: pane.nextItemInFocusChain(true).forceActiveFocus(Qt.TabFocusReason)
         Keys.onBacktabPressed: paneEnd.nextItemInFocusChain(false).forceActiveFocus(Qt.BacktabFocusReason)
 
+        // Tab stays among the floating pane's entries, as in a menu: from its last entry it goes to
+        // its first, and Shift+Tab from its first to its last; the keys had left the open pane for
+        // the page beneath it. The entries move the keys along Tab themselves, so each asks the pane
+        // first; true when the pane moved them. A pinned pane is part of the window: Tab goes on.
+        function keepTab(from, forward) {
+            if (mainView.pinned)
+                return false
+            const next = from.nextItemInFocusChain(forward)
+            if (next !== null && pane.holds(next))
+                return false
+            const wrapped = forward ? pane.nextItemInFocusChain(true) : paneEnd.nextItemInFocusChain(false)
+            wrapped.forceActiveFocus(forward ? Qt.TabFocusReason : Qt.BacktabFocusReason)
+            return true
+        }
+
+        function holds(item) {
+            for (let around = item; around; around = around.parent) {
+                if (around === pane)
+                    return true
+            }
+            return false
+        }
+
         ColumnLayout {
             anchors.fill: parent
             anchors.topMargin: Theme.smallSpacing
@@ -159,6 +182,8 @@ Item {
                         color: Theme.onDarkFg
                     }
                     onToggled: mainView.viewModel.isNavigationPanePinned = checked
+                    Keys.onTabPressed: event => event.accepted = pane.keepTab(pinButton, true)
+                    Keys.onBacktabPressed: event => event.accepted = pane.keepTab(pinButton, false)
                 }
             }
 

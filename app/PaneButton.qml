@@ -17,6 +17,20 @@ ItemDelegate {
             ButtonKeys.press(button)
     }
 
+    // The pane around the button keeps Tab among its entries.
+    Keys.onTabPressed: event => button.passTabOn(event, true)
+    Keys.onBacktabPressed: event => button.passTabOn(event, false)
+
+    function passTabOn(event, forward) {
+        for (let around = button.parent; around; around = around.parent) {
+            if (typeof around.keepTab === "function") {
+                event.accepted = around.keepTab(button, forward)
+                return
+            }
+        }
+        event.accepted = false
+    }
+
     property Command command: null
     property string glyph
     // Entries of a menu (menu entry view models) that the button opens instead of running a command.

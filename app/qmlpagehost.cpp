@@ -5,6 +5,7 @@
 #include <QQmlComponent>
 #include <QQmlContext>
 #include <QQmlEngine>
+#include <QQuickWindow>
 
 using namespace Qt::StringLiterals;
 
@@ -17,6 +18,7 @@ QmlPageHost::QmlPageHost(QQmlEngine& engine, QQuickItem& host)
 
 QmlPageHost::~QmlPageHost()
 {
+    QObject::disconnect(m_keysWatch);
     ClearPages();
 }
 
@@ -51,7 +53,34 @@ void QmlPageHost::PushPage(const QUrl& source, QObject* viewModel)
     QObject::connect(host, &QQuickItem::widthChanged, page, [page, host] { page->setWidth(host->width()); });
     QObject::connect(host, &QQuickItem::heightChanged, page,
                      [page, host] { page->setHeight(host->height()); });
-    m_pages.emplace_back(page);
+    m_pages.push_back(ShownPage{page, nullptr, false});
+    if (!m_keysWatch && host->window() != nullptr) {
+        m_keysWatch = QObject::connect(host->window(), &QQuickWindow::activeFocusItemChanged, host,
+                                       [this] { NoteKeys(); });
+    }
+    NoteKeys();
+}
+
+void QmlPageHost::NoteKeys()
+{
+    if (m_pages.empty() || m_host == nullptr || m_host->window() == nullptr) {
+        return;
+    }
+    ShownPage& top = m_pages.back();
+    QQuickItem* keys = m_host->window()->activeFocusItem();
+    // Keys outside the page (the bar, the pane, a dialog) leave the page's control in its place.
+    if (top.item == nullptr || keys == nullptr || !top.item->isAncestorOf(keys)) {
+        return;
+    }
+    // A control is disabled while its command runs, and a page while one opens over it: the keys
+    // fall from the control to the list or page around it, and the control keeps its place.
+    // The control taking the keys again (given back, or enabled again) keeps how it first had them.
+    const QQuickItem* before = top.keys;
+    if (keys == before || (before != nullptr && !before->isEnabled() && keys->isAncestorOf(before))) {
+        return;
+    }
+    top.keys = keys;
+    top.keysByKeyboard = keys->property("visualFocus").toBool();
 }
 
 void QmlPageHost::PopPage()
@@ -59,7 +88,7 @@ void QmlPageHost::PopPage()
     if (m_pages.empty()) {
         return;
     }
-    QPointer<QQuickItem> page = m_pages.back();
+    QPointer<QQuickItem> page = m_pages.back().item;
     m_pages.pop_back();
     if (page != nullptr) {
         // Taken out of the window rather than hidden: a hidden page turned visible again item by
@@ -82,9 +111,26 @@ void QmlPageHost::SetPageActive(int index, bool active)
     if (index < 0 || index >= Count()) {
         return;
     }
-    if (QQuickItem* page = Page(index)) {
-        page->setEnabled(active);
-        page->setVisible(active);
+    ShownPage& shown = m_pages.at(static_cast<std::size_t>(index));
+    QQuickItem* page = shown.item;
+    if (page == nullptr) {
+        return;
+    }
+    page->setEnabled(active);
+    page->setVisible(active);
+    // Shown again, the page gives the keys back to its control that had them, as the dialog layer
+    // does after a dialog: a page opened over it (the seating-plan editor) and closed again left
+    // the keys on nothing, so that a teacher began again at the window's top with Tab, and a screen
+    // reader heard no control.
+    QQuickItem* back = shown.keys;
+    if (active && back != nullptr && back->isVisible() && back->isEnabled()) {
+        const Qt::FocusReason reason = shown.keysByKeyboard ? Qt::TabFocusReason : Qt::OtherFocusReason;
+        back->forceActiveFocus(reason);
+        // Enabled again with the page, the control may have taken the keys back by itself, without
+        // the reason that shows its focus ring.
+        if (back->metaObject()->indexOfProperty("focusReason") >= 0) {
+            back->setProperty("focusReason", reason);
+        }
     }
 }
 

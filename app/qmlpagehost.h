@@ -25,12 +25,26 @@ public:
     void SetPageActive(int index, bool active) override;
 
     int Count() const { return static_cast<int>(m_pages.size()); }
-    QQuickItem* Page(int index) const { return m_pages.at(static_cast<std::size_t>(index)); }
+    QQuickItem* Page(int index) const { return m_pages.at(static_cast<std::size_t>(index)).item; }
 
 private:
+    struct ShownPage
+    {
+        QPointer<QQuickItem> item;
+        // The control of the page that had the keys last, and whether it wore the focus ring
+        // (reached by Tab): covered by a page opened over it, the page gives the keys back to it
+        // when it shows again.
+        QPointer<QQuickItem> keys;
+        bool keysByKeyboard = false;
+    };
+
+    // Keeps the control of the top page that has the keys.
+    void NoteKeys();
+
     QQmlEngine& m_engine;
     QPointer<QQuickItem> m_host;
-    std::vector<QPointer<QQuickItem>> m_pages;
+    std::vector<ShownPage> m_pages;
+    QMetaObject::Connection m_keysWatch;
 };
 
 } // namespace vellora

@@ -11,6 +11,7 @@
 #include "localization/icultureservice.h"
 #include "localization/resources.h"
 #include "models/attendance.h"
+#include "models/coursecolor.h"
 #include "viewmodels/coursemembers/editattendanceviewmodel.h"
 #include "viewmodels/home/agendaitemviewmodel.h"
 #include "viewmodels/lesson/courseappointmentattendancesviewmodel.h"
@@ -1110,6 +1111,95 @@ TEST_P(AccessibilityWindow, NamesTheAddDialogsAndEachOfTheirFields)
     EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
 }
 
+// A box that a label stands by is named by the label and tells its chosen entry as its description,
+// so that a reader hears "Language, combo box, English"; such boxes were named by their entry alone.
+TEST_P(AccessibilityWindow, NamesEachBoxByItsLabelAndTellsItsEntry)
+{
+    struct Case
+    {
+        QString page;
+        QString entry; // the entry of the page's add menu that opens a dialog, or empty
+        QList<std::pair<QString, QString>> boxes; // object name, label
+    };
+    const QList<Case> cases = {
+        {u"Views.OptionsView"_s,
+         {},
+         {{u"LanguageComboBox"_s, Resources::OptionsSettingsLanguage()},
+          {u"FontSizeComboBox"_s, Resources::OptionsSettingsFontSize()},
+          {u"AvatarSizeComboBox"_s, Resources::OptionsSettingsAvatarSize()},
+          {u"GradeCalculationComboBox"_s, Resources::GradeCalculation()}}},
+        {u"Views.ScheduleView"_s,
+         Resources::Lesson(),
+         {{u"CourseBox"_s, Resources::Course()},
+          {u"DurationBox"_s, Resources::LessonDuration()},
+          {u"CourseAppointmentRepeat"_s, Resources::LessonRepetition()}}},
+        {u"Views.ScheduleView"_s,
+         Resources::Appointment(),
+         {{u"RepetitionBox"_s, Resources::LessonRepetition()}}},
+    };
+    StartUp(QSize(1280, 800));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.page.toStdString() + " " + c.entry.toStdString());
+        ShowPage(c.page);
+        CloseHolidaysQuestion();
+        if (!c.entry.isEmpty()) {
+            Click(WaitForNamed(u"AddButton"_s));
+            Click(WaitForText(c.entry, "QQuickMenuItem"));
+            ASSERT_TRUE(WaitForDialogs(1));
+        }
+        for (const auto& [objectName, label] : c.boxes) {
+            SCOPED_TRACE(objectName.toStdString());
+            QQuickItem* box = WaitForNamed(objectName);
+            ASSERT_NE(box, nullptr);
+            Settle();
+            QAccessibleInterface* element = QAccessible::queryAccessibleInterface(box);
+            ASSERT_NE(element, nullptr);
+            EXPECT_EQ(element->role(), QAccessible::ComboBox);
+            EXPECT_EQ(element->text(QAccessible::Name), label);
+            const QString shown = box->property("displayText").toString();
+            EXPECT_FALSE(shown.isEmpty());
+            EXPECT_EQ(element->text(QAccessible::Description), shown);
+        }
+        if (!c.entry.isEmpty()) {
+            QTest::keyClick(window->Window(), Qt::Key_Escape);
+            ASSERT_TRUE(WaitForNoDialog(5000));
+        }
+    }
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
+}
+
+// The course colour squares are named by their colours in the program's language; they were read as
+// strings of hexadecimal digits.
+TEST_P(AccessibilityWindow, NamesEachCourseColourByItsColour)
+{
+    StartUp(QSize(1280, 800));
+    ShowPage(u"Views.NewCoursesPage"_s);
+    Click(WaitForNamed(u"MasterDetailAdd"_s));
+    ASSERT_TRUE(WaitForDialogs(1));
+    QQuickItem* picker = WaitForNamed(u"CourseColorPicker"_s);
+    ASSERT_NE(picker, nullptr);
+    Settle();
+    QStringList names;
+    for (QQuickItem* square : picker->childItems()) {
+        if (!square->property("index").isValid()) {
+            continue;
+        }
+        QAccessibleInterface* element = QAccessible::queryAccessibleInterface(square);
+        ASSERT_NE(element, nullptr);
+        const QString name = element->text(QAccessible::Name);
+        EXPECT_FALSE(name.isEmpty() || name.contains(u'#'))
+            << "a colour read as \"" << name.toStdString() << "\"";
+        names << name;
+    }
+    EXPECT_EQ(names.size(), CourseColorExtensions::Count);
+    EXPECT_EQ(QSet<QString>(names.begin(), names.end()).size(), names.size())
+        << names.join(u", "_s).toStdString();
+    EXPECT_EQ(names.value(0), Resources::CourseColorLightBlue());
+    QTest::keyClick(window->Window(), Qt::Key_Escape);
+    ASSERT_TRUE(WaitForNoDialog(5000));
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
+}
+
 // The lesson page on its attendance and grading tabs: each student's row names the student and the
 // attendance, also once the student comes late.
 TEST_P(AccessibilityWindow, NamesEveryControlOfTheLessonPageAndEachStudentsRow)
@@ -1283,14 +1373,7 @@ TEST_P(AccessibilityWindow, ReadsTheSeatingPlanSwitchAndTheEditorsSeatsAndChoice
     StartUp(QSize(1280, 800));
     std::optional<Course> course;
     std::optional<Appointment> lesson;
-    for (const Course& candidate : Data().GetCourses(false, false)) {
-        const QList<Appointment> taking = Data().GetAppointments(candidate, true);
-        if (!course.has_value() && !taking.isEmpty() && Data().GetStudents(candidate.id).size() >= 2) {
-            course = candidate;
-            lesson = taking.front();
-        }
-    }
-    ASSERT_TRUE(course.has_value());
+    ASSERT_TRUE(FindCourseWithALesson(course, lesson));
     Data().UpdateSeatingPlan(course->id, {});
     test::WaitFor(Navigation().InternalNavigate(u"Views.CourseDetailView"_s,
                                                 u"%1___%2"_s.arg(course->id).arg(lesson->id)));

@@ -1085,6 +1085,47 @@ TEST_F(ProgramWindow, TabReachesThePanesPageButtonsAndReturnOpensOne)
     EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
 }
 
+// The keys stay in the open floating pane as in a menu: Tab from its last entry goes round to its
+// first and Shift+Tab from its first round to its last. From the ends they went to the page
+// beneath the pane.
+TEST_F(ProgramWindow, TabAndShiftTabGoRoundTheFloatingPane)
+{
+    StartUp({1000, 700});
+    ASSERT_FALSE(Settings().IsNavigationPanePinned());
+    QQuickItem* paneButton = Named(u"ShowHideOverlayButton"_s);
+    ASSERT_NE(paneButton, nullptr);
+    paneButton->forceActiveFocus(Qt::TabFocusReason);
+    QTest::keyClick(window->Window(), Qt::Key_Space);
+    Settle();
+    ASSERT_TRUE(Main().IsPaneOpen());
+    QQuickItem* pane = Named(u"PaneGrid"_s);
+    ASSERT_NE(pane, nullptr);
+
+    for (const Qt::Key key : {Qt::Key_Tab, Qt::Key_Backtab}) {
+        SCOPED_TRACE(key == Qt::Key_Tab ? "Tab" : "Shift+Tab");
+        const Qt::KeyboardModifiers modifiers = key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier;
+        QList<QQuickItem*> reached;
+        // Twice round the pane's entries (fewer than twenty).
+        for (int i = 0; i < 40; ++i) {
+            QTest::keyClick(window->Window(), key, modifiers);
+            QQuickItem* keys = window->Window()->activeFocusItem();
+            ASSERT_TRUE(keys != nullptr && pane->isAncestorOf(keys))
+                << "the keys left the pane for "
+                << (keys != nullptr ? keys->metaObject()->className() : "nothing") << " "
+                << (keys != nullptr ? keys->objectName().toStdString() : std::string()) << " after "
+                << reached.size() << " presses";
+            EXPECT_TRUE(keys->property("visualFocus").toBool())
+                << keys->objectName().toStdString() << " shows no focus";
+            reached << keys;
+        }
+        // Round and round: each entry comes again after the same number of presses.
+        const qsizetype round = reached.indexOf(reached.front(), 1);
+        ASSERT_GT(round, 5) << "the pane's entries were not all reached";
+        EXPECT_EQ(reached.mid(round, round), reached.mid(0, round));
+    }
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
+}
+
 // The main view with the demo data, in both languages, wide (the home page on tabs and all side by
 // side) and tall, for the gallery.
 struct ShotCase

@@ -336,6 +336,19 @@ protected:
         }
         QTest::keyClick(window->Window(), Qt::Key_Return);
     }
+    // A course of the demo school with at least two students, and its first lesson that takes place.
+    bool FindCourseWithALesson(std::optional<Course>& course, std::optional<Appointment>& lesson)
+    {
+        for (const Course& candidate : Data().GetCourses(false, false)) {
+            const QList<Appointment> taking = Data().GetAppointments(candidate, true);
+            if (!course.has_value() && !taking.isEmpty() && Data().GetStudents(candidate.id).size() >= 2) {
+                course = candidate;
+                lesson = taking.front();
+            }
+        }
+        return course.has_value();
+    }
+
     bool Shown(const QString& name)
     {
         QQuickItem* item = Item(name);

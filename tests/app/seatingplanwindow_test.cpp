@@ -3,6 +3,7 @@
 #include "contracts/inavigationservice.h"
 #include "core/dataservice.h"
 #include "core/tablemapping.h"
+#include "localization/resources.h"
 #include "models/appointment.h"
 #include "models/checklist.h"
 #include "viewmodels/common/seatgridmodel.h"
@@ -17,6 +18,7 @@
 #include <SQLiteCpp/SQLiteCpp.h>
 
 #include <algorithm>
+#include <functional>
 
 using namespace Qt::StringLiterals;
 
@@ -73,6 +75,26 @@ protected:
         return qobject_cast<T*>(Navigation().CurrentViewModel());
     }
 
+    // Whether the lesson page shows with its attendance read, and the editor with its plan, waited for.
+    bool LessonLoaded()
+    {
+        return QTest::qWaitFor(
+            [&] {
+                auto* page = Current<CourseAppointmentViewModel>();
+                return page != nullptr && page->Attendances()->IsLoaded();
+            },
+            5000);
+    }
+    bool EditorLoaded()
+    {
+        return QTest::qWaitFor(
+            [&] {
+                auto* editor = Current<EditSeatingPlanViewModel>();
+                return editor != nullptr && editor->IsLoaded();
+            },
+            5000);
+    }
+
     // The stored seats of the course, as the file holds them.
     QStringList StoredPlan(int courseId)
     {
@@ -113,24 +135,14 @@ protected:
         const int lessonId = lessons.at(0).id;
         test::WaitFor(Navigation().InternalNavigate(u"Views.CourseDetailView"_s,
                                                     u"%1___%2"_s.arg(course->id).arg(lessonId)));
-        ASSERT_TRUE(QTest::qWaitFor(
-            [&] {
-                auto* page = Current<CourseAppointmentViewModel>();
-                return page != nullptr && page->Attendances()->IsLoaded();
-            },
-            5000));
+        ASSERT_TRUE(LessonLoaded());
         Settle();
 
         // The plan is empty: the hint offers the editor, as does the button beside the switch.
         Click(Named(u"SeatingPlanToggle"_s));
         ASSERT_NE(WaitForNamed(u"SeatingPlanEmptyHintBox"_s), nullptr);
         Click(WaitForNamed(u"EditSeatingPlanButton"_s));
-        ASSERT_TRUE(QTest::qWaitFor(
-            [&] {
-                auto* editor = Current<EditSeatingPlanViewModel>();
-                return editor != nullptr && editor->IsLoaded();
-            },
-            5000));
+        ASSERT_TRUE(EditorLoaded());
         Settle();
     }
 
@@ -302,6 +314,65 @@ TEST_F(SeatingPlanWindow, EscapeLeavesTheEditorAsCancelDoes)
     ASSERT_TRUE(QTest::qWaitFor([&] { return Current<CourseAppointmentViewModel>() != nullptr; }, 5000))
         << "the editor is still open";
     EXPECT_TRUE(StoredPlan(courseId).isEmpty()) << StoredPlan(courseId).join(u'\n').toStdString();
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
+}
+
+// However the editor closes, the keys go back to the button that opened it, with its focus ring, so
+// that a teacher (and a screen reader) goes on from there; they were on nothing. The button, with a
+// plan stored, offers to edit it, not to create one.
+TEST_F(SeatingPlanWindow, TheKeysGoBackToTheButtonThatOpenedTheEditor)
+{
+    StartUp(QSize(1280, 800));
+    std::optional<Course> course;
+    std::optional<Appointment> lesson;
+    ASSERT_TRUE(FindCourseWithALesson(course, lesson));
+    // Everyone seated: Save then asks nothing.
+    QList<std::optional<Seat>> seats;
+    for (const CourseMembership& membership : Data().GetCourseMemberships(course->id)) {
+        Seat seat;
+        seat.courseMembershipFK = membership.id;
+        seat.column = static_cast<int>(seats.size());
+        seat.row = 0;
+        seats.append(seat);
+    }
+    Data().UpdateSeatingPlan(course->id, seats);
+    Settings().SetShowSeatingPlan(true);
+    test::WaitFor(Navigation().InternalNavigate(u"Views.CourseDetailView"_s,
+                                                u"%1___%2"_s.arg(course->id).arg(lesson->id)));
+    ASSERT_TRUE(LessonLoaded());
+    Settle();
+    QQuickItem* opener = WaitForNamed(u"EditSeatingPlanButton"_s);
+    ASSERT_NE(opener, nullptr);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return opener->property("text").toString() == Resources::EditSeatingPlan(); }, 5000))
+        << opener->property("text").toString().toStdString();
+
+    struct Closing
+    {
+        const char* name;
+        std::function<void()> close;
+    };
+    const QList<Closing> closings = {
+        {"Escape", [this] { Press(Qt::Key_Escape); }},
+        {"Cancel", [this] { Click(Named(u"CancelButton"_s)); }},
+        {"Save", [this] { Click(Named(u"SaveButton"_s)); }},
+    };
+    for (const Closing& closing : closings) {
+        SCOPED_TRACE(closing.name);
+        opener->forceActiveFocus(Qt::TabFocusReason);
+        Press(Qt::Key_Space);
+        ASSERT_TRUE(EditorLoaded()) << "the editor did not open";
+        Settle();
+        closing.close();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Current<CourseAppointmentViewModel>() != nullptr; }, 5000))
+            << "the editor is still open";
+        Settle();
+        const QQuickItem* keys = window->Window()->activeFocusItem();
+        EXPECT_EQ(keys, opener) << "the keys are on "
+                                << (keys != nullptr ? keys->metaObject()->className() : "nothing");
+        EXPECT_TRUE(opener->property("visualFocus").toBool()) << "the button shows no focus";
+    }
+    EXPECT_EQ(opener->property("text").toString(), Resources::EditSeatingPlan());
     EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
 }
 

@@ -23,10 +23,9 @@ ColumnLayout {
 
     spacing: Theme.spacing
 
-    Text {
+    FieldLabel {
         text: Tr.text("DisplayedCourseTerm")
-        color: Theme.textColor
-        font.pixelSize: Theme.fontSize
+        field: termList
     }
     ComboBox {
         id: termList
@@ -34,7 +33,6 @@ ColumnLayout {
         model: root.viewModel.terms
         textRole: "displayTermTitle"
         currentIndex: root.indexOfSelected()
-        Accessible.name: Tr.text("DisplayedCourseTerm")
         onActivated: index => root.viewModel.selectedTerm = root.viewModel.terms[index]
     }
 }

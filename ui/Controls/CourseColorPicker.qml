@@ -8,6 +8,8 @@ Flow {
 
     // The palette's colour texts in value order.
     required property var colors
+    // Their names, in the same order, as a screen reader says each square.
+    required property var names
     // The index of the chosen colour.
     property int currentIndex: 0
     signal picked(int index)
@@ -37,7 +39,7 @@ Flow {
             border.color: square.index === picker.currentIndex
                           ? (picker.activeFocus ? Theme.accentColor : Theme.textColor) : "transparent"
             Accessible.role: Accessible.RadioButton
-            Accessible.name: square.modelData
+            Accessible.name: picker.names[square.index]
             Accessible.checkable: true
             Accessible.checked: square.index === picker.currentIndex
             // A screen reader's toggle or press picks the colour as a click does.

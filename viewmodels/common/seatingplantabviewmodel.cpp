@@ -102,6 +102,11 @@ bool SeatingPlanTabViewModel::ShowNoSeatingPlanHint() const
     return ShowSeatingPlan() && m_seats.HasNoSeats();
 }
 
+QString SeatingPlanTabViewModel::EditSeatingPlanText() const
+{
+    return m_seats.HasSeats() ? Resources::EditSeatingPlan() : Resources::AddSeatingPlan();
+}
+
 void SeatingPlanTabViewModel::UpdateSeatingPlanState()
 {
     Q_EMIT showSeatingPlanChanged();

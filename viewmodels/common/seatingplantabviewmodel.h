@@ -61,6 +61,7 @@ class SeatingPlanTabViewModel : public vellora::FacetteItemViewModel
     Q_PROPERTY(QString seatingPlanOptionText READ SeatingPlanOptionText NOTIFY showSeatingPlanChanged)
     Q_PROPERTY(double seatingPlanScaleFactor READ SeatingPlanScaleFactor NOTIFY seatingPlanScaleFactorChanged)
     Q_PROPERTY(bool showNoSeatingPlanHint READ ShowNoSeatingPlanHint NOTIFY showNoSeatingPlanHintChanged)
+    Q_PROPERTY(QString editSeatingPlanText READ EditSeatingPlanText NOTIFY showNoSeatingPlanHintChanged)
     Q_PROPERTY(vellora::Command* increaseSeatingPlanZoomFactorCommand READ
                    IncreaseSeatingPlanZoomFactorCommand CONSTANT)
     Q_PROPERTY(vellora::Command* decreaseSeatingPlanZoomFactorCommand READ
@@ -83,6 +84,8 @@ public:
     double SeatingPlanScaleFactor() const;
     // Hidden until the first fill has read the seats.
     bool ShowNoSeatingPlanHint() const;
+    // What the editor's button does: edit the plan once the seats read hold one, else create it.
+    QString EditSeatingPlanText() const;
     void UpdateSeatingPlanState();
     // Reads the course's seats and places the rows' tiles on them; once the tab has loaded, again
     // whenever a plan is saved.

@@ -30,6 +30,8 @@ public:
     SeatGridModel* Grid() const { return m_grid; }
     // Whether the seats were read and there are none: the tab offers to make a plan.
     bool HasNoSeats() const { return m_loadedSeats && m_loadedSeats->isEmpty(); }
+    // Whether the seats were read and the course has a plan.
+    bool HasSeats() const { return m_loadedSeats && !m_loadedSeats->isEmpty(); }
 
     // The course's seats; a plan that cannot be read is logged and reads as none.
     QList<Seat> ReadSeats(const IChecklistStore& store, const Course& course);

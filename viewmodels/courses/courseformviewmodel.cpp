@@ -1,6 +1,33 @@
 #include "viewmodels/courses/courseformviewmodel.h"
 
+#include "localization/resources.h"
+
+#include <array>
+
 namespace vellora {
+
+namespace {
+
+// The name of each palette colour, in value order.
+constexpr std::array<TextKey, CourseColorExtensions::Count> ColorNames{
+    TextKey::CourseColorLightBlue,   TextKey::CourseColorBlue,           TextKey::CourseColorLightGreen,
+    TextKey::CourseColorGreen,       TextKey::CourseColorLightTurquoise, TextKey::CourseColorTurquoise,
+    TextKey::CourseColorLightOrange, TextKey::CourseColorOrange,         TextKey::CourseColorLightPurple,
+    TextKey::CourseColorPurple,      TextKey::CourseColorLightRed,       TextKey::CourseColorRed,
+    TextKey::CourseColorPink,        TextKey::CourseColorRaspberry,      TextKey::CourseColorGray,
+    TextKey::CourseColorDarkGray,
+};
+
+} // namespace
+
+QStringList CourseFormViewModel::CourseColorNames()
+{
+    QStringList names;
+    for (const vellora::CourseColor color : CourseColorExtensions::All()) {
+        names << Resources::Text(ColorNames.at(static_cast<std::size_t>(color)));
+    }
+    return names;
+}
 
 CourseFormViewModel::CourseFormViewModel(std::function<QCoro::Task<void>()> save,
                                          std::function<bool()> canSave, QObject* parent)

@@ -23,6 +23,7 @@ class CourseFormViewModel : public QObject, public IDialogViewModel
     Q_PROPERTY(int courseColor READ CourseColorIndex WRITE SetCourseColorIndex NOTIFY courseColorChanged)
     Q_PROPERTY(QString color READ Color NOTIFY courseColorChanged)
     Q_PROPERTY(QStringList courseColorsAsString READ CourseColorsAsString CONSTANT)
+    Q_PROPERTY(QStringList courseColorNames READ CourseColorNames CONSTANT)
     Q_PROPERTY(vellora::Command* saveCommand READ SaveCommand CONSTANT)
 
 public:
@@ -39,6 +40,9 @@ public:
     // "#" and the palette name in upper case, as courses store it.
     QString Color() const { return m_color; }
     static QStringList CourseColorsAsString() { return CourseColorExtensions::PaletteStrings(); }
+    // The palette's colours by name, in value order and in the program's language, as a screen
+    // reader says them: the colour texts read as a string of hexadecimal digits.
+    static QStringList CourseColorNames();
 
     Command* SaveCommand() const { return m_save; }
 

@@ -57,6 +57,13 @@ Item {
     Component { id: textFieldComponent; TextField { width: 200; text: "Jürgen" } }
     Component { id: radioComponent; RadioButton { text: "by first name" } }
     Component { id: checkComponent; CheckBox { text: "Sort by ID first" } }
+    // A box with its label above it, as the settings and the dialogs lay them out.
+    Component { id: labelledBoxComponent; Column {
+            property alias label: label
+            property alias box: box
+            FieldLabel { id: label; text: "Theme"; field: box }
+            ComboBox { id: box; width: 200; model: ["Dark", "Light"] }
+        } }
     Component { id: narrowComboComponent; ComboBox { width: 120; model: ["German History (1920s) (advanced course)"] } }
     // A text box of several lines between two controls, as a remark sits in its dialog.
     Component { id: areaFormComponent; Column {
@@ -137,6 +144,23 @@ Item {
             verify(box)
             compare(box.contentItem.text, "German History (1920s) (advanced course)")
             compare(box.contentItem.truncated, true)
+        }
+
+        // A label names the box it stands by, and the box tells its chosen entry beside it, also
+        // once the label's text or the entry changes; a box without its label tells the entry
+        // as its name.
+        function test_aLabelNamesItsBoxAndTheBoxTellsItsEntry() {
+            const form = createTemporaryObject(labelledBoxComponent, root)
+            verify(form)
+            compare(form.box.Accessible.name, "Theme")
+            compare(form.box.Accessible.description, "Dark")
+            form.box.currentIndex = 1
+            compare(form.box.Accessible.description, "Light")
+            form.label.text = "Design"
+            compare(form.box.Accessible.name, "Design")
+            form.label.field = null
+            compare(form.box.Accessible.name, "Light")
+            compare(form.box.Accessible.description, "")
         }
 
         // Tab reaches every shared control in reading order, Shift+Tab goes back, and the one

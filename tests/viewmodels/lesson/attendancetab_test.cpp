@@ -252,6 +252,29 @@ TEST_F(AttendanceTab, PlacesTilesOnTheirSeatsAndSkipsSeatsItCannotPlace)
     EXPECT_EQ(grid.ContentWidth(), 2 * (8 * 20 + 2 * w));
 }
 
+// The button that opens the editor says what it does: create a plan while the course has none, edit
+// it once one is stored; it offered to create one also beside a stored plan.
+TEST_F(AttendanceTab, OffersToCreateAPlanUntilOneIsStoredAndThenToEditIt)
+{
+    settings.SetShowSeatingPlan(true);
+    auto tab = Loaded(monday);
+    QSignalSpy changed(tab.get(), &CourseAppointmentAttendancesViewModel::showNoSeatingPlanHintChanged);
+    EXPECT_EQ(tab->EditSeatingPlanText(), u"Create seating plan"_s);
+
+    Seat seat;
+    seat.courseMembershipFK = annaIn.id;
+    seat.column = 1;
+    seat.row = 0;
+    data->UpdateSeatingPlan(course.id, {seat});
+    messenger.Send(SeatingPlanUpdatedMessage{});
+    EXPECT_EQ(tab->EditSeatingPlanText(), u"Edit seating plan"_s);
+    EXPECT_GT(changed.count(), 0) << "the button was not told";
+
+    data->UpdateSeatingPlan(course.id, {});
+    messenger.Send(SeatingPlanUpdatedMessage{});
+    EXPECT_EQ(tab->EditSeatingPlanText(), u"Create seating plan"_s);
+}
+
 TEST(SeatGrid, RefusesTilesOutsideTheGridOrOnATakenCell)
 {
     SeatGridModel grid(100, 170);

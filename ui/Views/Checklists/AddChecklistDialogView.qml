@@ -27,12 +27,12 @@ ColumnLayout {
         focus: true
         onTextEdited: root.viewModel.title = text
     }
-    Label {
+    FieldLabel {
         text: Tr.text("Course")
-        color: Theme.textColor
-        font.pixelSize: Theme.fontSize
+        field: courseBox
     }
     CourseChoice {
+        id: courseBox
         objectName: "CourseBox"
         Layout.fillWidth: true
         visible: root.viewModel.showCourseSelection

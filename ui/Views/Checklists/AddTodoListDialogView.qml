@@ -29,13 +29,13 @@ ColumnLayout {
         focus: true
         onTextEdited: root.viewModel.title = text
     }
-    Label {
+    FieldLabel {
         visible: root.viewModel.showCourseSelection
         text: Tr.text("Course")
-        color: Theme.textColor
-        font.pixelSize: Theme.fontSize
+        field: courseBox
     }
     CourseChoice {
+        id: courseBox
         objectName: "CourseBox"
         Layout.fillWidth: true
         visible: root.viewModel.showCourseSelection

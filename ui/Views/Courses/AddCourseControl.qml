@@ -37,15 +37,16 @@ ColumnLayout {
         objectName: "CourseColorPicker"
         Layout.fillWidth: true
         colors: root.viewModel.courseColorsAsString
+        names: root.viewModel.courseColorNames
         currentIndex: root.viewModel.courseColor
         onPicked: index => root.viewModel.courseColor = index
     }
-    Label {
+    FieldLabel {
         text: Tr.text("GradingSystem")
-        color: Theme.textColor
-        font.pixelSize: Theme.fontSize
+        field: gradingSystemBox
     }
     ComboBox {
+        id: gradingSystemBox
         objectName: "GradingSystemBox"
         Layout.fillWidth: true
         enabled: root.viewModel.canChooseGradingSystem

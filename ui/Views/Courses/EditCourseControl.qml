@@ -46,6 +46,7 @@ ColumnLayout {
     CourseColorPicker {
         Layout.fillWidth: true
         colors: root.viewModel.courseColorsAsString
+        names: root.viewModel.courseColorNames
         currentIndex: root.viewModel.courseColor
         onPicked: index => root.viewModel.courseColor = index
     }

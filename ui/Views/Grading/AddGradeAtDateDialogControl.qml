@@ -64,12 +64,12 @@ ColumnLayout {
             onValueModified: root.viewModel.weight = value
         }
     }
-    Label {
+    FieldLabel {
         text: Tr.text("GradingKeys")
-        color: Theme.textColor
-        font.pixelSize: Theme.fontSize
+        field: gradingKeyChooser
     }
     GradingKeyChooser {
+        id: gradingKeyChooser
         objectName: "GradingKeyChooser"
         Layout.fillWidth: true
         keys: root.viewModel.gradingKeys

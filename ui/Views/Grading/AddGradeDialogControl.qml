@@ -57,11 +57,10 @@ ScrollView {
             Accessible.name: Tr.text("Title")
             onTextEdited: root.viewModel.title = text
         }
-        Label {
+        FieldLabel {
             visible: root.viewModel.showCourseSelection
             text: Tr.text("Course")
-            color: Theme.textColor
-            font.pixelSize: Theme.fontSize
+            field: courses
         }
         ComboBox {
             id: courses
@@ -73,7 +72,6 @@ ScrollView {
             textRole: "displayTitle"
             currentIndex: root.viewModel.selectedCourseIndex
             font.pixelSize: Theme.fontSize
-            Accessible.name: Tr.text("Course")
             onActivated: index => root.viewModel.selectedCourseIndex = index
 
             delegate: ItemDelegate {
@@ -95,10 +93,9 @@ ScrollView {
             visible: root.viewModel.isInContinueGradeMode
             spacing: Theme.smallSpacing
 
-            Label {
+            FieldLabel {
                 text: Tr.text("ContinueGrade")
-                color: Theme.textColor
-                font.pixelSize: Theme.fontSize
+                field: continueGrades
             }
             ComboBox {
                 id: continueGrades
@@ -111,7 +108,6 @@ ScrollView {
                 textRole: "displayTitle"
                 currentIndex: root.viewModel.selectedGradeToContinueIndex
                 font.pixelSize: Theme.fontSize
-                Accessible.name: Tr.text("ContinueGrade")
                 onActivated: index => root.viewModel.selectedGradeToContinueIndex = index
 
                 delegate: ItemDelegate {
@@ -241,13 +237,13 @@ ScrollView {
                 color: Theme.validationErrorFg
                 font.pixelSize: Theme.fontSize
             }
-            Label {
+            FieldLabel {
                 visible: !root.viewModel.isInContinueGradeMode
                 text: Tr.text("GradingKeys")
-                color: Theme.textColor
-                font.pixelSize: Theme.fontSize
+                field: gradingKeyChooser
             }
             GradingKeyChooser {
+                id: gradingKeyChooser
                 objectName: "GradingKeyChooser"
                 Layout.fillWidth: true
                 visible: !root.viewModel.isInContinueGradeMode

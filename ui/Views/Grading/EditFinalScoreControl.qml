@@ -12,12 +12,12 @@ ColumnLayout {
     implicitWidth: 420
     spacing: Theme.spacing
 
-    Label {
+    FieldLabel {
         text: Tr.text("GradingSystem")
-        color: Theme.textColor
-        font.pixelSize: Theme.fontSize
+        field: gradingSystemComboBox
     }
     ComboBox {
+        id: gradingSystemComboBox
         objectName: "GradingSystemComboBox"
         Layout.fillWidth: true
         // The dialog's only field takes the keys when it opens: the arrows choose a scale. A box
@@ -28,7 +28,6 @@ ColumnLayout {
         currentIndex: root.viewModel.gradingSystemIndex
         displayText: currentIndex < 0 ? Tr.text("ChooseGradingSystemWatermark") : currentText
         font.pixelSize: Theme.fontSize
-        Accessible.name: Tr.text("GradingSystem")
         onActivated: index => root.viewModel.gradingSystemIndex = index
     }
 }

@@ -40,10 +40,9 @@ ColumnLayout {
         font.pixelSize: Theme.fontSize
         onTextEdited: root.viewModel.description = text
     }
-    Label {
+    FieldLabel {
         text: Tr.text("IsCategoryChildOf")
-        color: Theme.textColor
-        font.pixelSize: Theme.fontSize
+        field: parents
     }
     ComboBox {
         id: parents
@@ -54,7 +53,6 @@ ColumnLayout {
         textRole: "displayTitle"
         currentIndex: root.viewModel.parentIndex
         font.pixelSize: Theme.fontSize
-        Accessible.name: Tr.text("IsCategoryChildOf")
         onActivated: index => root.viewModel.parentIndex = index
 
         contentItem: Text {

@@ -14,11 +14,10 @@ ColumnLayout {
     implicitWidth: 420
     spacing: Theme.spacing
 
-    Label {
+    FieldLabel {
         visible: !root.viewModel.hideCourseSwitcher
         text: Tr.text("Course")
-        color: Theme.textColor
-        font.pixelSize: Theme.fontSize
+        field: courses
     }
     ComboBox {
         id: courses
@@ -113,17 +112,17 @@ ColumnLayout {
             font.pixelSize: Theme.fontSize
         }
     }
-    Label {
+    FieldLabel {
         visible: !root.viewModel.hasEndTime
         text: Tr.text("LessonDuration")
-        color: Theme.textColor
-        font.pixelSize: Theme.fontSize
+        field: durationBox
     }
     RowLayout {
         visible: !root.viewModel.hasEndTime
         spacing: Theme.spacing
 
         ChoiceBox {
+            id: durationBox
             objectName: "DurationBox"
             Layout.fillWidth: true
             values: root.viewModel.durations

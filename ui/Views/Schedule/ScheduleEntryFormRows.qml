@@ -20,11 +20,10 @@ ColumnLayout {
 
     spacing: Theme.spacing
 
-    Label {
+    FieldLabel {
         visible: root.repetitionVisible
         text: Tr.text("LessonRepetition")
-        color: Theme.textColor
-        font.pixelSize: Theme.fontSize
+        field: repetitionBox
     }
     ChoiceBox {
         id: repetitionBox

@@ -20,12 +20,10 @@ Page {
         onDue: middleCards.active = true
     }
 
-    component OptionLabel: Text {
+    component OptionLabel: FieldLabel {
         Layout.fillWidth: true
         verticalAlignment: Text.AlignVCenter
         wrapMode: Text.Wrap
-        color: Theme.textColor
-        font.pixelSize: Theme.fontSize
     }
 
     ScrollView {
@@ -69,8 +67,10 @@ Page {
                     }
                     OptionLabel {
                         text: Tr.text("OptionsSettingsLanguage")
+                        field: languageBox
                     }
                     ComboBox {
+                        id: languageBox
                         objectName: "LanguageComboBox"
                         Layout.fillWidth: true
                         model: root.options.languages
@@ -86,8 +86,10 @@ Page {
                     }
                     OptionLabel {
                         text: Tr.text("OptionsSettingsFontSize")
+                        field: fontSizeBox
                     }
                     ComboBox {
+                        id: fontSizeBox
                         objectName: "FontSizeComboBox"
                         Layout.fillWidth: true
                         model: root.options.scalings
@@ -97,8 +99,10 @@ Page {
                     }
                     OptionLabel {
                         text: Tr.text("OptionsSettingsAvatarSize")
+                        field: avatarSizeBox
                     }
                     ComboBox {
+                        id: avatarSizeBox
                         objectName: "AvatarSizeComboBox"
                         Layout.fillWidth: true
                         model: root.options.avatarScalings
@@ -218,6 +222,8 @@ Page {
 
                             ComboBox {
                                 objectName: "GradeCalculationComboBox"
+                                // The card's header is the box's label.
+                                Accessible.name: Tr.text("GradeCalculation")
                                 Layout.fillWidth: true
                                 model: root.options.gradeCalculationBehaviors
                                 currentIndex: root.options.selectedGradeCalculationBehavior

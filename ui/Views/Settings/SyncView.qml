@@ -155,12 +155,11 @@ Page {
                         CardText {
                             text: Tr.text("SyncSettingsProviderHeaderText")
                         }
-                        Text {
+                        FieldLabel {
                             Layout.fillWidth: true
                             text: Tr.text("SyncSettingsProvider")
                             elide: Text.ElideRight
-                            color: Theme.textColor
-                            font.pixelSize: Theme.fontSize
+                            field: providers
                         }
                         ComboBox {
                             id: providers

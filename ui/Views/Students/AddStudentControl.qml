@@ -49,13 +49,13 @@ ColumnLayout {
         text: root.viewModel.lastName
         onTextEdited: root.viewModel.lastName = text
     }
-    Text {
+    FieldLabel {
         visible: root.viewModel.showCourseSelection
         text: Tr.text("Course")
-        color: Theme.textColor
-        font.pixelSize: Theme.fontSize
+        field: courseBox
     }
     ComboBox {
+        id: courseBox
         objectName: "courseBox"
         Layout.fillWidth: true
         visible: root.viewModel.showCourseSelection

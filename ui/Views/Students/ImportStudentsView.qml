@@ -68,11 +68,10 @@ ColumnLayout {
         // qmllint enable unqualified
     }
 
-    Text {
+    FieldLabel {
         Layout.fillWidth: true
         text: Tr.text("Course")
-        color: Theme.textColor
-        font.pixelSize: Theme.fontSize
+        field: courseBox
     }
 
     ComboBox {

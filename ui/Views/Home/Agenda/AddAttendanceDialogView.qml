@@ -13,11 +13,10 @@ ColumnLayout {
     implicitWidth: 380
     spacing: Theme.spacing
 
-    Label {
+    FieldLabel {
         visible: root.viewModel.showCourseSelection
         text: Tr.text("Course")
-        color: Theme.textColor
-        font.pixelSize: Theme.fontSize
+        field: courses
     }
     ComboBox {
         id: courses
@@ -71,13 +70,13 @@ ColumnLayout {
             color: Theme.secondaryTextColor
             font.pixelSize: Theme.fontSize
         }
-        Label {
+        FieldLabel {
             visible: root.viewModel.hasAppointments
             text: Tr.text("Lesson")
-            color: Theme.textColor
-            font.pixelSize: Theme.fontSize
+            field: lessonChooser
         }
         ComboBox {
+            id: lessonChooser
             objectName: "LessonChooser"
             Layout.fillWidth: true
             visible: root.viewModel.hasAppointments

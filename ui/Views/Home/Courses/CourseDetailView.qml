@@ -115,23 +115,22 @@ Item {
                 Layout.alignment: (termRow.columns === 2 ? Qt.AlignRight : Qt.AlignLeft) | Qt.AlignVCenter
                 spacing: Theme.narrowSpacing
 
-                Text {
+                FieldLabel {
                     objectName: "CourseDetailGradeCalculationLabel"
                     Layout.fillWidth: true
                     Layout.maximumWidth: Math.min(220, implicitWidth)
                     visible: pane.options !== null
                     text: Tr.text("GradeCalculation")
                     elide: Text.ElideRight
-                    color: Theme.textColor
-                    font.pixelSize: Theme.fontSize
+                    field: courseDetailGradeCalculation
                 }
                 ComboBox {
+                    id: courseDetailGradeCalculation
                     objectName: "CourseDetailGradeCalculation"
                     visible: pane.options !== null
                     model: pane.options !== null ? pane.options.gradeCalculationBehaviors : []
                     currentIndex: pane.options !== null ? pane.options.selectedGradeCalculationBehavior : -1
                     font.pixelSize: Theme.fontSize
-                    Accessible.name: Tr.text("GradeCalculation")
                     onActivated: index => pane.options.selectedGradeCalculationBehavior = index
                 }
                 Switch {

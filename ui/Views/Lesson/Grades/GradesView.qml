@@ -43,7 +43,7 @@ Page {
                 round: true
                 visible: view.showPlan
                 glyph: Glyphs.editIcon
-                text: Tr.text("AddSeatingPlan")
+                text: view.viewModel !== null ? view.viewModel.editSeatingPlanText : ""
                 command: view.viewModel !== null ? view.viewModel.editSeatingPlanCommand : null
             }
             IconToggleButton {

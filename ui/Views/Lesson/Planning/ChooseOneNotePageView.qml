@@ -28,12 +28,11 @@ Item {
             Layout.fillWidth: true
             spacing: Theme.tinySpacing
 
-            Text {
+            FieldLabel {
                 Layout.fillWidth: true
                 text: Tr.text("Notebooks")
                 elide: Text.ElideRight
-                color: Theme.textColor
-                font.pixelSize: Theme.fontSize
+                field: notebooks
             }
             ComboBox {
                 id: notebooks
@@ -45,7 +44,6 @@ Item {
                 textRole: "displayName"
                 currentIndex: root.viewModel.selectedNotebookIndex
                 font.pixelSize: Theme.fontSize
-                Accessible.name: Tr.text("Notebooks")
                 onActivated: (index) => root.viewModel.selectedNotebookIndex = index
 
                 ProgressBar {

@@ -19,15 +19,15 @@ Page {
             spacing: Theme.spacing
             visible: root.options !== null
 
-            Text {
+            FieldLabel {
                 Layout.alignment: Qt.AlignVCenter
                 Layout.maximumWidth: 220
                 text: Tr.text("GradeCalculation")
                 elide: Text.ElideRight
-                color: Theme.textColor
-                font.pixelSize: Theme.fontSize
+                field: gradeCalculationComboBox
             }
             ComboBox {
+                id: gradeCalculationComboBox
                 objectName: "GradeCalculationComboBox"
                 Layout.alignment: Qt.AlignVCenter
                 model: root.options !== null ? root.options.gradeCalculationBehaviors : []

@@ -120,6 +120,8 @@ ColumnLayout {
                         font.pixelSize: Theme.fontSize
                         ToolTip.visible: hovered
                         ToolTip.text: Tr.text("GradeCalculation")
+                        // No label stands beside the box; its tip says what it chooses.
+                        Accessible.name: Tr.text("GradeCalculation")
                         onActivated: index => {
                             root.term.options.selectedGradeCalculationBehavior = index
                             root.term.gradeCalculationChosen()

@@ -29,13 +29,13 @@ GridLayout {
         Layout.alignment: Qt.AlignVCenter
         glyph: root.glyph
     }
-    Text {
+    FieldLabel {
         objectName: "ContactInfoNameLabel"
         text: root.nameRequired ? Tr.text("NameRequired") : Tr.text("Name")
-        color: Theme.textColor
-        font.pixelSize: Theme.fontSize
+        field: contactInfoName
     }
     ComboBox {
+        id: contactInfoName
         objectName: "ContactInfoName"
         Layout.fillWidth: true
         // The dialog opens on it; the style's click-only focus would refuse the keys.
