@@ -20,11 +20,13 @@ struct FitCase
 {
     const char* language;
     QSize size;
+    // The text size the teacher chose (the setting's 1..4; 0 the normal one).
+    int scaling = 0;
 };
 
 void PrintTo(const FitCase& c, std::ostream* out)
 {
-    *out << c.language << ' ' << c.size.width() << 'x' << c.size.height();
+    *out << c.language << ' ' << c.size.width() << 'x' << c.size.height() << " text size " << c.scaling;
 }
 
 // The real window in both languages, at the smallest and a large common size: the texts of the
@@ -39,6 +41,7 @@ protected:
         provider.GetRequiredService<ICultureService>().SetLanguage(language);
         Settings().SetLanguage(language);
         Settings().SetIsNavigationPanePinned(false);
+        Settings().SetUiScaling(GetParam().scaling);
     }
     ~TextsFitWindow() override
     {
@@ -84,7 +87,7 @@ protected:
     std::string Where() const
     {
         return std::string(GetParam().language) + ' ' + std::to_string(GetParam().size.width()) + 'x' +
-               std::to_string(GetParam().size.height());
+               std::to_string(GetParam().size.height()) + " text size " + std::to_string(GetParam().scaling);
     }
 };
 
@@ -252,6 +255,32 @@ TEST_P(TextsFitWindow, ThePreparationsExampleWrapsInsideItsBox)
     EXPECT_TRUE(WaitForNoDialog(5000));
     EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
 }
+
+// The same window at the smallest and the larger text sizes a teacher can choose.
+class TextSizesWindow : public TextsFitWindow
+{};
+
+// The course pane: the term and the grade calculation's label grow with the text, where boxes of a
+// fixed width cut them ("Laufender Kurs/Kl…", "Notenberechnu…") although the row had room.
+TEST_P(TextSizesWindow, TheCoursePaneShowsTheTermAndTheCalculationWhole)
+{
+    StartUp(GetParam().size);
+    Open(u"Views.NewCoursesPage"_s);
+    ASSERT_NE(WaitForNamed(u"CourseDetailGradeCalculation"_s), nullptr) << Where();
+    Settle();
+    const QStringList cut = CutTextsOf({u"CourseDetailTerms"_s, u"CourseDetailGradeCalculationLabel"_s});
+    EXPECT_TRUE(cut.isEmpty()) << Where() << '\n' << cut.join(u'\n').toStdString();
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, TextSizesWindow,
+                         ::testing::Values(FitCase{"en", {1024, 700}, 1}, FitCase{"de", {1024, 700}, 1},
+                                           FitCase{"en", {1024, 700}, 3}, FitCase{"de", {1024, 700}, 3},
+                                           FitCase{"en", {1024, 700}, 4}, FitCase{"de", {1024, 700}, 4}),
+                         [](const ::testing::TestParamInfo<FitCase>& info) {
+                             return std::string(info.param.language) + "_size" +
+                                    std::to_string(info.param.scaling);
+                         });
 
 INSTANTIATE_TEST_SUITE_P(Windows, TextsFitWindow,
                          ::testing::Values(FitCase{"en", {1024, 700}}, FitCase{"en", {1920, 1080}},

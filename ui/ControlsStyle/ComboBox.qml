@@ -47,10 +47,13 @@ Basic.ComboBox {
     implicitWidth: Math.ceil(Math.max(implicitBackgroundWidth + leftInset + rightInset,
                                       (implicitContentWidthPolicy === T.ComboBox.ContentItemImplicitWidth
                                        ? implicitContentWidth
-                                       : control.widestTextWidth(control.count, control.displayText))
+                                       : control.widestTextWidth(control.count, control.displayText, boxMetrics.font))
                                       + leftPadding + rightPadding))
 
-    function widestTextWidth(count, shown) {
+    // The metrics' font is handed in only so that the width is measured again when the text size
+    // changes: advanceWidth() is a call, no property a binding follows, and the box kept the width
+    // of the size it was made at.
+    function widestTextWidth(count, shown, font) {
         let widest = boxMetrics.advanceWidth(shown)
         for (let i = 0; i < count; ++i)
             widest = Math.max(widest, boxMetrics.advanceWidth(control.textAt(i)))

@@ -81,6 +81,32 @@ Item {
             }
         }
 
+        // Such a box is measured again when the teacher picks another text size while it is shown:
+        // as wide as a box made at that size, so its entry is neither cut nor left in a wide box.
+        function test_comboAsWideAsItsWidestEntryFollowsTheTextSize_data() {
+            return [
+                {tag: "tiny", scaling: 1},
+                {tag: "large", scaling: 3},
+                {tag: "huge", scaling: 4}
+            ]
+        }
+        function test_comboAsWideAsItsWidestEntryFollowsTheTextSize(data) {
+            const model = ["Laufender Kurs/Klasse", "1. Halbjahr"]
+            const before = Theme.uiScaling
+            const box = createTemporaryObject(comboComponent, root, {model: model, x: 10, y: 10,
+                                                                     implicitContentWidthPolicy: ComboBox.WidestText})
+            box.width = Qt.binding(() => box.implicitWidth)
+            Theme.uiScaling = data.scaling
+            const made = createTemporaryObject(comboComponent, root, {model: model, x: 10, y: 60,
+                                                                      implicitContentWidthPolicy: ComboBox.WidestText})
+            const shown = box.implicitWidth
+            const fresh = made.implicitWidth
+            const cut = box.contentItem.truncated
+            Theme.uiScaling = before
+            compare(shown, fresh)
+            verify(!cut, model[0] + " is cut at a width of " + shown)
+        }
+
         // A tooltip reads the button's text of the moment, also when a click changed it while the
         // tooltip waited for its delay, and while it is shown.
         function test_tooltipFollowsTheButtonsState() {

@@ -81,8 +81,10 @@ Item {
                     objectName: "CourseDetailTerms"
                     Layout.fillWidth: true
                     Layout.minimumWidth: 120
-                    Layout.maximumWidth: 260
-                    Layout.preferredWidth: 260
+                    // Never narrower than the term it shows, so a larger text size widens it where
+                    // the row has room; a fixed width cut "Laufender Kurs/Kl…".
+                    Layout.maximumWidth: Math.max(260, implicitWidth)
+                    Layout.preferredWidth: Math.max(260, implicitWidth)
                     model: pane.detail.loadedTermTitles
                     currentIndex: pane.detail.selectedTermIndex
                     font.pixelSize: Theme.fontSize
@@ -118,7 +120,10 @@ Item {
                 FieldLabel {
                     objectName: "CourseDetailGradeCalculationLabel"
                     Layout.fillWidth: true
-                    Layout.maximumWidth: Math.min(220, implicitWidth)
+                    // Whole pixels: the layout rounds the label's width down, and at every text size
+                    // but the normal one the last letter then lacked a fraction ("Notenberechnu…").
+                    Layout.preferredWidth: Math.ceil(implicitWidth)
+                    Layout.maximumWidth: Math.min(220, Math.ceil(implicitWidth))
                     visible: pane.options !== null
                     text: Tr.text("GradeCalculation")
                     elide: Text.ElideRight
