@@ -27,7 +27,7 @@ struct StartupSteps
     Step showMainView;
     // Reads the database file through before anything backs it up or opens it, off the GUI thread:
     // a damaged file takes no backup's place. Runs after the settings migration.
-    Step checkDatabase;
+    Step checkDatabase{};
 };
 
 // What the splash shows while the program starts: running, ready (the main view may come), or

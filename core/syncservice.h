@@ -45,7 +45,7 @@ struct SyncServiceServices
     ILogger* logger = nullptr;
     // The temporary folder the downloads are written to; each is removed there after its restore
     // or its failure. Empty: they are left to the start-up clean-up.
-    QString downloadFolder;
+    QString downloadFolder{};
 };
 
 // The sync folder "Vellora/Sync" of the chosen cloud drive or WebDAV server: signing in and out,

@@ -22,7 +22,7 @@ struct GoogleDriveFolderMetadata
 {
     QString Title;
     QString MimeType = QStringLiteral("application/vnd.google-apps.folder");
-    std::optional<std::vector<GoogleDriveParent>> Parents;
+    std::optional<std::vector<GoogleDriveParent>> Parents{};
 };
 
 // Names an uploaded file and puts it into its folder (API version 2).

@@ -25,7 +25,7 @@ struct OAuthLoginServices
     IWebAuthenticationService& web;
     ILogger* logger = nullptr;
     // The settings file as the teacher finds it, named where a setting must be entered by hand.
-    QString settingsFile;
+    QString settingsFile{};
 };
 
 // The browser sign-in of the OAuth providers, the code exchange and the token refresh. The

@@ -59,7 +59,7 @@ protected:
         Click(WaitForNamed(u"TitleField"_s));
         Type(title);
         Click(Named(u"PrimaryButton"_s));
-        QTest::qWaitFor([&] { return ListTitled(title).has_value(); }, 5000);
+        (void)QTest::qWaitFor([&] { return ListTitled(title).has_value(); }, 5000);
         return ListTitled(title);
     }
     // The card of the first list the test accepts, scrolled into view and opened.

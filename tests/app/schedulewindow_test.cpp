@@ -379,7 +379,7 @@ TEST_F(ScheduleWindow, ALessonsPlanShowsOnlyWhereItsFirstLineFits)
     int leftOut = 0;
     for (int step = 0; step < 10; ++step) {
         // The week's items come in passes of their own after a zoom.
-        QTest::qWaitFor([&] { return plans().size() >= lessons; }, 3000);
+        (void)QTest::qWaitFor([&] { return plans().size() >= lessons; }, 3000);
         for (QQuickItem* plan : plans()) {
             if (!plan->isVisible()) {
                 ++leftOut;

@@ -42,7 +42,7 @@ protected:
                              authenticator->setPassword(u"dav-test"_s);
                          });
         QNetworkReply* reply = network.sendCustomRequest(QNetworkRequest(QUrl(address)), "MKCOL");
-        QTest::qWaitFor([reply] { return reply->isFinished(); }, 10000);
+        (void)QTest::qWaitFor([reply] { return reply->isFinished(); }, 10000);
         const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         reply->deleteLater();
         return status == 201;

@@ -78,7 +78,7 @@ TEST(TextTables, EveryKeyThatAViewAsksForIsInBothTables)
     static const QRegularExpression call(u"\\bTr\\.text\\(([^()]*)\\)"_s);
     static const QRegularExpression quoted(u"\"([^\"\\\\]*)\""_s);
     int checked = 0;
-    for (const QString folder : {u"ui"_s, u"app"_s}) {
+    for (const QString& folder : {u"ui"_s, u"app"_s}) {
         QDirIterator files(QStringLiteral(VELLORA_SOURCE_DIR) + u'/' + folder, {u"*.qml"_s}, QDir::Files,
                            QDirIterator::Subdirectories);
         while (files.hasNext()) {

@@ -42,7 +42,7 @@ public:
         // A course view model with the services of the course page, for the detail pane.
         std::function<std::unique_ptr<CourseViewModel>()> createCourse;
         // The add-course dialog, made fresh for each showing; without it nothing is added.
-        std::function<std::unique_ptr<IDialogViewModel>()> addCourse;
+        std::function<std::unique_ptr<IDialogViewModel>()> addCourse{};
         // A term's performance grid for the detail pane; without it the pane shows none.
         std::function<StudentsPerformanceViewModel*(QObject* parent)> createPerformance = {};
         // The application's options, for the grade calculation of the detail pane; may be null.

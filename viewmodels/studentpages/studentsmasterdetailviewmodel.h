@@ -42,7 +42,7 @@ public:
         // The add-student dialog, made fresh for each showing.
         std::function<std::unique_ptr<AddStudentToCourseViewModel>()> addStudent;
         // What the detail pane reads and edits; without it the pane shows the student only.
-        StudentDetailServices detail;
+        StudentDetailServices detail{};
     };
 
     explicit StudentsMasterDetailViewModel(const StudentServices& services, QObject* parent = nullptr);

@@ -40,7 +40,7 @@ struct StudentAvatarServices
     StudentImageStore* imageStore = nullptr;
     IContentDialogService* dialogs = nullptr;
     Messenger* messenger = nullptr;
-    std::function<std::unique_ptr<EditStudentNameViewModel>()> editName;
+    std::function<std::unique_ptr<EditStudentNameViewModel>()> editName{};
 };
 
 // The picture of one student in a student row or a detail header: the photo while pictures are

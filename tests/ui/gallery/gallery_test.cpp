@@ -161,8 +161,8 @@ protected:
 TEST_F(GalleryGrades, GradesWithATendencyShowWholeOnTheirButtons)
 {
     const QStringList expected{u"1+"_s, u"2-"_s, u"6+"_s};
-    for (const QString page : {u"lesson-grading-tendency"_s, u"lesson-grading-tendency-plan"_s}) {
-        for (const QString language : {u"en"_s, u"de"_s}) {
+    for (const QString& page : {u"lesson-grading-tendency"_s, u"lesson-grading-tendency-plan"_s}) {
+        for (const QString& language : {u"en"_s, u"de"_s}) {
             SCOPED_TRACE((page + u' ' + language).toStdString());
             const auto found = std::find_if(GalleryPages().begin(), GalleryPages().end(),
                                             [&](const GalleryPage& p) { return p.name == page; });
