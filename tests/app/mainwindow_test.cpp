@@ -1056,14 +1056,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, PaneKeys,
 // each shows the focus ring, and Return opens its page.
 TEST_F(ProgramWindow, TabReachesThePanesPageButtonsAndReturnOpensOne)
 {
-    StartUp({1000, 700});
-    ASSERT_FALSE(Settings().IsNavigationPanePinned());
-    QQuickItem* paneButton = Named(u"ShowHideOverlayButton"_s);
-    ASSERT_NE(paneButton, nullptr);
-    paneButton->forceActiveFocus(Qt::TabFocusReason);
-    QTest::keyClick(window->Window(), Qt::Key_Space);
-    Settle();
-    ASSERT_TRUE(Main().IsPaneOpen());
+    ASSERT_NO_FATAL_FAILURE(StartWithThePaneOpenedByKeys());
 
     QStringList reached;
     for (int i = 0; i < 12 && !reached.contains(LocalizedStrings::Lookup(u"Students"_s)); ++i) {
@@ -1090,14 +1083,7 @@ TEST_F(ProgramWindow, TabReachesThePanesPageButtonsAndReturnOpensOne)
 // beneath the pane.
 TEST_F(ProgramWindow, TabAndShiftTabGoRoundTheFloatingPane)
 {
-    StartUp({1000, 700});
-    ASSERT_FALSE(Settings().IsNavigationPanePinned());
-    QQuickItem* paneButton = Named(u"ShowHideOverlayButton"_s);
-    ASSERT_NE(paneButton, nullptr);
-    paneButton->forceActiveFocus(Qt::TabFocusReason);
-    QTest::keyClick(window->Window(), Qt::Key_Space);
-    Settle();
-    ASSERT_TRUE(Main().IsPaneOpen());
+    ASSERT_NO_FATAL_FAILURE(StartWithThePaneOpenedByKeys());
     QQuickItem* pane = Named(u"PaneGrid"_s);
     ASSERT_NE(pane, nullptr);
 

@@ -167,6 +167,20 @@ protected:
         return nullptr;
     }
 
+    // Starts the program with the floating pane opened as a keyboard user opens it: Tab onto its
+    // button and Space.
+    void StartWithThePaneOpenedByKeys()
+    {
+        StartUp({1000, 700});
+        ASSERT_FALSE(Settings().IsNavigationPanePinned());
+        QQuickItem* paneButton = Named(QStringLiteral("ShowHideOverlayButton"));
+        ASSERT_NE(paneButton, nullptr);
+        paneButton->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(window->Window(), Qt::Key_Space);
+        Settle();
+        ASSERT_TRUE(Main().IsPaneOpen());
+    }
+
     // The first visible item named `name` below `root` (the whole window when none).
     QQuickItem* Named(const QString& name, QQuickItem* root = nullptr)
     {
