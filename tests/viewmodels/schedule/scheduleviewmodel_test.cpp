@@ -33,6 +33,16 @@ protected:
         return std::make_unique<ScheduleViewModel>(Schedule());
     }
 
+    // The schedule on the work week of Monday 19 October 2026, with one lesson of the course that day.
+    std::unique_ptr<ScheduleViewModel> WorkWeekWithOneLesson(const Course& course)
+    {
+        AddSeries(course, DateTime(2026, 10, 19), DateTime(2026, 10, 19));
+        settings.m_CalendarMode = 1;
+        auto schedule = NewSchedule();
+        schedule->SetCurrentDate(DateTime(2026, 10, 19));
+        return schedule;
+    }
+
     CourseAppointmentAppointmentRuleAggregate CloudEntry(const QString& title)
     {
         CourseAppointmentAppointmentRuleAggregate entry;
@@ -334,10 +344,7 @@ TEST_F(ScheduleViewModelTest, EveryPageShowsTheOneAddMenu)
 TEST_F(ScheduleViewModelTest, TheWeekReloadsWhenItsPageIsInFrontAgain)
 {
     const Course course = AddCourse(QStringLiteral("Maths"));
-    AddSeries(course, DateTime(2026, 10, 19), DateTime(2026, 10, 19));
-    settings.m_CalendarMode = 1;
-    auto schedule = NewSchedule();
-    schedule->SetCurrentDate(DateTime(2026, 10, 19));
+    auto schedule = WorkWeekWithOneLesson(course);
     ScheduleWeekModel week(*schedule);
     Await(week.Reload());
     ASSERT_EQ(week.Items().size(), 1);
@@ -355,10 +362,7 @@ TEST_F(ScheduleViewModelTest, TheWeekReloadsWhenItsPageIsInFrontAgain)
 TEST_F(ScheduleViewModelTest, TheWeekIsReadOnceFromInitWhileItsPageIsBuilt)
 {
     const Course course = AddCourse(QStringLiteral("Maths"));
-    AddSeries(course, DateTime(2026, 10, 19), DateTime(2026, 10, 19));
-    settings.m_CalendarMode = 1;
-    auto schedule = NewSchedule();
-    schedule->SetCurrentDate(DateTime(2026, 10, 19));
+    auto schedule = WorkWeekWithOneLesson(course);
 
     ScheduleWeekModel opened(*schedule);
     QSignalSpy itemsOfOpened(&opened, &ScheduleWeekModel::itemsChanged);
