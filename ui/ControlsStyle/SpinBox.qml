@@ -12,9 +12,12 @@ import Vellora.UI
 // - it holds whole numbers (weights, points, minutes) in digits only, in every language: the Basic
 //   box writes and reads the language's group separator, so a German "0.5" was read as 5 and a
 //   typed comma vanished ("0,5" became "05"). A typed decimal stays as typed, is not taken, and a
-//   tip says why.
+//   tip says why;
+// - its number reads at the size of the labels beside it, as the other boxes do.
 Basic.SpinBox {
     id: control
+
+    font.pixelSize: Theme.fontSize
 
     // The text in the box is a decimal or has other characters than digits.
     readonly property bool typedNoWholeNumber: {

@@ -130,6 +130,7 @@ Item {
                 {tag: "RadioButton", component: radioComponent},
                 {tag: "CheckBox", component: checkComponent},
                 {tag: "ComboBox", component: comboComponent},
+                {tag: "SpinBox", component: spinBoxComponent},
             ]
         }
         function test_textControlsTakeTheThemesFontSize(data) {

@@ -59,7 +59,6 @@ ColumnLayout {
             stepSize: 1
             editable: true
             value: root.viewModel.weight
-            font.pixelSize: Theme.fontSize
             Accessible.name: Tr.text("Weight")
             onValueModified: root.viewModel.weight = value
         }
@@ -96,7 +95,6 @@ ColumnLayout {
             editable: true
             enabled: root.viewModel.selectedGradingKey !== null && root.viewModel.selectedGradingKey.usePercent
             value: root.viewModel.maxPoints
-            font.pixelSize: Theme.fontSize
             Accessible.name: Tr.text("MaximumPoints")
             onValueModified: root.viewModel.maxPoints = value
         }

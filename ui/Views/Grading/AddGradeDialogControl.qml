@@ -215,7 +215,6 @@ ScrollView {
                     stepSize: 1
                     editable: true
                     value: root.viewModel.weight
-                    font.pixelSize: Theme.fontSize
                     Accessible.name: Tr.text("Weight")
                     onValueModified: root.viewModel.weight = value
                 }
@@ -273,7 +272,6 @@ ScrollView {
                     editable: true
                     enabled: root.viewModel.selectedGradingKey !== null && root.viewModel.selectedGradingKey.usePercent
                     value: root.viewModel.maxPoints
-                    font.pixelSize: Theme.fontSize
                     Accessible.name: Tr.text("MaximumPoints")
                     onValueModified: root.viewModel.maxPoints = value
                 }

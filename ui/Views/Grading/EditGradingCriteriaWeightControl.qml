@@ -26,7 +26,6 @@ ColumnLayout {
         editable: true
         focus: true
         value: root.viewModel.weight
-        font.pixelSize: Theme.fontSize
         Accessible.name: Tr.text("Weight")
         onValueModified: root.viewModel.weight = value
     }
