@@ -273,6 +273,26 @@ TEST_P(TextSizesWindow, TheCoursePaneShowsTheTermAndTheCalculationWhole)
     EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
 }
 
+// The grading key editor: its label column takes half the dialog's width, and a wide row beside it
+// widened the dialog, which widened the column again; at the larger sizes the layout gave up with a
+// warning ("Polish loop detected") and the editor stood as it happened to be.
+TEST_P(TextSizesWindow, TheGradingKeyEditorLaysItselfOutOnce)
+{
+    StartUp(GetParam().size);
+    test::WaitFor(Navigation().NavigateTo(u"Views.CourseView"_s, 1));
+    Settle();
+    Click(WaitForNamed(u"GradingKeysTab"_s));
+    QQuickItem* keys = WaitForNamed(u"GradingKeysView"_s);
+    ASSERT_NE(keys, nullptr);
+    Click(WaitForNamed(u"AddButton"_s, keys));
+    ASSERT_TRUE(WaitForDialogs(1)) << Where();
+    ASSERT_NE(WaitForNamed(u"MaximumPointsBox"_s), nullptr) << Where();
+    Settle();
+    QTest::keyClick(window->Window(), Qt::Key_Escape);
+    EXPECT_TRUE(WaitForNoDialog(5000));
+    EXPECT_TRUE(warnings.isEmpty()) << Where() << '\n' << warnings.text().toStdString();
+}
+
 INSTANTIATE_TEST_SUITE_P(Sizes, TextSizesWindow,
                          ::testing::Values(FitCase{"en", {1024, 700}, 1}, FitCase{"de", {1024, 700}, 1},
                                            FitCase{"en", {1024, 700}, 3}, FitCase{"de", {1024, 700}, 3},

@@ -24,6 +24,8 @@ ColumnLayout {
         onTextEdited: root.viewModel.name = text
     }
 
+    // The labels take what the boxes beside them leave: a label column of half the dialog's width
+    // widened the dialog where a box was wide, and so itself again.
     GridLayout {
         Layout.fillWidth: true
         columns: 2
@@ -31,7 +33,7 @@ ColumnLayout {
         rowSpacing: Theme.spacing
 
         Label {
-            Layout.preferredWidth: root.width / 2 - 5
+            Layout.fillWidth: true
             horizontalAlignment: Text.AlignRight
             text: Tr.text("PointsKeyUsePercent")
             wrapMode: Text.Wrap
@@ -46,7 +48,7 @@ ColumnLayout {
             onToggled: root.viewModel.usePercent = checked
         }
         Label {
-            Layout.preferredWidth: root.width / 2 - 5
+            Layout.fillWidth: true
             horizontalAlignment: Text.AlignRight
             text: Tr.text("MaximumPoints")
             wrapMode: Text.Wrap
