@@ -11,6 +11,7 @@
 #include <QElapsedTimer>
 #include <QImage>
 #include <QLocale>
+#include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQmlError>
 #include <QQuickItem>
@@ -21,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -39,21 +41,39 @@ struct GalleryCase
 {
     std::size_t page;
     QString language;
+    // The text size the teacher chose (the setting's 1..4; 0 the normal one).
+    int scaling = 0;
 };
 
 void PrintTo(const GalleryCase& c, std::ostream* out)
 {
-    *out << GalleryPages().at(c.page).name.toStdString() << '-' << c.language.toStdString();
+    *out << GalleryPages().at(c.page).name.toStdString() << '-' << c.language.toStdString() << " text size "
+         << c.scaling;
+}
+
+std::vector<GalleryCase> CasesAt(int scaling)
+{
+    std::vector<GalleryCase> cases;
+    for (std::size_t i = 0; i < GalleryPages().size(); ++i) {
+        cases.push_back({i, QStringLiteral("en"), scaling});
+        cases.push_back({i, QStringLiteral("de"), scaling});
+    }
+    return cases;
 }
 
 std::vector<GalleryCase> AllCases()
 {
-    std::vector<GalleryCase> cases;
-    for (std::size_t i = 0; i < GalleryPages().size(); ++i) {
-        cases.push_back({i, QStringLiteral("en")});
-        cases.push_back({i, QStringLiteral("de")});
-    }
-    return cases;
+    return CasesAt(0);
+}
+
+std::string CaseName(const testing::TestParamInfo<GalleryCase>& info)
+{
+    std::string name =
+        GalleryPages().at(info.param.page).name.toStdString() + "_" + info.param.language.toStdString();
+    for (char& c : name)
+        if (c == '-')
+            c = '_';
+    return name;
 }
 
 class Gallery : public testing::TestWithParam<GalleryCase>
@@ -81,7 +101,7 @@ void Settle(QQuickView& view)
 
 // Shows the page in the view in the language, with its demo data made for the owner.
 void Show(const GalleryPage& page, const QString& language, QObject& owner, QQuickView& view,
-          test::QmlWarnings& warnings)
+          test::QmlWarnings& warnings, int scaling = 0)
 {
     LocalizedStrings::SetLanguage(language);
     QLocale::setDefault(language == u"de" ? QLocale(QLocale::German, QLocale::Germany)
@@ -90,6 +110,17 @@ void Show(const GalleryPage& page, const QString& language, QObject& owner, QQui
     view.engine()->addImageProvider(StudentImageStore::ProviderId(),
                                     new StudentImageProvider(GalleryImageStore()));
     warnings.attach(*view.engine());
+    if (scaling != 0) {
+        // Set before the page is made, as at a start with that size chosen; the module's types are
+        // known to the engine once something imports it.
+        QQmlComponent sizing(view.engine());
+        sizing.setData(QByteArrayLiteral("import Vellora.UI\nimport QtQml\nQtObject {}"), QUrl());
+        std::unique_ptr<QObject> made(sizing.create());
+        ASSERT_NE(made, nullptr) << sizing.errorString().toStdString();
+        QObject* theme = view.engine()->singletonInstance<QObject*>(qmlTypeId("Vellora.UI", 1, 0, "Theme"));
+        ASSERT_NE(theme, nullptr);
+        theme->setProperty("uiScaling", scaling);
+    }
     if (page.properties)
         view.setInitialProperties(page.properties(owner));
     view.setResizeMode(QQuickView::SizeRootObjectToView);
@@ -122,15 +153,25 @@ TEST_P(Gallery, RendersPageWithoutQmlWarnings)
     EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(Pages, Gallery, testing::ValuesIn(AllCases()),
-                         [](const testing::TestParamInfo<GalleryCase>& info) {
-                             std::string name = GalleryPages().at(info.param.page).name.toStdString() + "_" +
-                                                info.param.language.toStdString();
-                             for (char& c : name)
-                                 if (c == '-')
-                                     c = '_';
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Pages, Gallery, testing::ValuesIn(AllCases()), CaseName);
+
+// Every page at the largest text size lays itself out without a warning: a layout whose column
+// followed the dialog's width while a wider box widened the dialog gave up ("Polish loop detected")
+// only there.
+class GalleryAtTheLargestTextSize : public Gallery
+{};
+
+TEST_P(GalleryAtTheLargestTextSize, RendersPageWithoutQmlWarnings)
+{
+    const GalleryPage& page = GalleryPages().at(GetParam().page);
+    test::QmlWarnings warnings;
+    QObject owner;
+    QQuickView view;
+    ASSERT_NO_FATAL_FAILURE(Show(page, GetParam().language, owner, view, warnings, GetParam().scaling));
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, GalleryAtTheLargestTextSize, testing::ValuesIn(CasesAt(4)), CaseName);
 
 // The visible items of that name below the item, in tree order.
 void FindVisible(QQuickItem* item, const QString& name, QList<QQuickItem*>& found)
