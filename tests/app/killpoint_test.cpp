@@ -138,7 +138,7 @@ protected:
         static const QRegularExpression work(
             u"^(unsync|localsync|syncFolder|unsyncFolder|seccopy_|copy_|zero_db_|dbb|db-restore|"
             u"vellora-syncfile|vellora-sync-)|^(settings\\.json|secret\\.key|db)\\.[A-Za-z0-9]{6}$|"
-            u"^qt_temp\\."_s);
+            u"^qt_temp\\.|syncdownload"_s);
         QStringList found;
         for (const QString& folder : {home, Path(u"tmp"_s)}) {
             QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
@@ -194,14 +194,17 @@ protected:
         return names;
     }
 
-    // The points tried: all of them in the full sweep or when asked, else about a dozen spread
-    // over the run.
-    static std::vector<long> Points(long total, bool every)
+    // The points tried: all of them in the full sweep or when asked, else every one of the first
+    // `dense` and about a dozen spread over the run.
+    static std::vector<long> Points(long total, bool every, long dense)
     {
         std::set<long> points;
         const bool full = every || qEnvironmentVariable("VELLORA_KILL_SWEEP") == u"full"_s;
         const long step = full ? 1 : std::max(1L, total / 12);
         for (long n = 1; n <= total; n += step) {
+            points.insert(n);
+        }
+        for (long n = 1; n <= std::min(dense, total); ++n) {
             points.insert(n);
         }
         points.insert(total);
@@ -221,7 +224,7 @@ protected:
     // nothing plain left.
     Figures Sweep(const char* name, const QString& pristine, const QStringList& work,
                   const std::function<int(const Outcome&)>& judge, const QStringList& check = {u"open"_s},
-                  bool every = false)
+                  bool every = false, long dense = 0)
     {
         Figures figures;
         const QString home = Path(u"home"_s);
@@ -230,7 +233,7 @@ protected:
         const Outcome whole = Run(home, work, 0, &figures.points);
         EXPECT_EQ(whole.exitCode, 0) << whole.errors.toStdString();
         EXPECT_GT(figures.points, 0) << "the shim saw no file change";
-        for (const long n : Points(figures.points, every)) {
+        for (const long n : Points(figures.points, every, dense)) {
             SCOPED_TRACE(testing::Message()
                          << name << " killed after file change " << n << " of " << figures.points);
             QDir(home).removeRecursively();
@@ -294,7 +297,8 @@ TEST_F(KillPoints, AFirstStartLeavesNoDatabaseOrAWholeOne)
 }
 
 // A sync file the teacher chose, or the newest one of the signed-in cloud drive, downloaded into
-// the temporary folder first.
+// the temporary folder first: from a drive that hands the file over whole, and through the
+// program's OneDrive client, whose stream fills the local file as the bytes arrive.
 TEST_F(KillPoints, ARestoreOfASyncFileLeavesTheOldOrTheNewCourses)
 {
     // The sync file of a home with 40 new courses, restored into a home of the same password.
@@ -305,10 +309,19 @@ TEST_F(KillPoints, ARestoreOfASyncFileLeavesTheOldOrTheNewCourses)
     const Outcome target = Run(Path(u"pristine"_s), {u"syncfile"_s, Path(u"old.vlsync"_s), u"Old"_s});
     ASSERT_EQ(target.exitCode, 0) << target.errors.toStdString();
     before = target;
-    for (const char* mode : {"restore", "download"}) {
-        Sweep(mode, Path(u"pristine"_s), {QString::fromUtf8(mode), file}, [&](const Outcome& o) {
-            return o.courses == before.courses ? 1 : o.courses == source.courses ? 2 : 0;
-        });
+    struct Case
+    {
+        const char* mode;
+        long dense; // the points tried one by one: the client's download comes first
+    };
+    const Case cases[] = {{"restore", 0}, {"download", 0}, {"drivedownload", 16}};
+    for (const Case& c : cases) {
+        Sweep(
+            c.mode, Path(u"pristine"_s), {QString::fromUtf8(c.mode), file},
+            [&](const Outcome& o) {
+                return o.courses == before.courses ? 1 : o.courses == source.courses ? 2 : 0;
+            },
+            {u"open"_s}, false, c.dense);
     }
 }
 

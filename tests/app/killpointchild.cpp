@@ -16,6 +16,8 @@
 //   writesync OUT        start, then write the sync file of the data as they are to OUT
 //   export OUT           start, then write the workbook of the first course to OUT
 //   download FILE        start, then download the sync file FILE from a cloud drive and apply it
+//   drivedownload FILE   as download, through the program's OneDrive client from a fake Graph
+//                        server on 127.0.0.1 into the temporary folder
 //   photo FILE           start, then take the picture FILE in as the first student's photo
 //   photos               start, then list each student's photo ("picture <first> <last> <sum>")
 //   workbook FILE        "workbook absent", "workbook bad", or "workbook ok" and the sheet names
@@ -41,8 +43,10 @@
 #include "contracts/istudentimageservice.h"
 #include "contracts/ivellorasettingsservice.h"
 #include "core/backupservice.h"
+#include "core/cloud/microsoftonedriveservice.h"
 #include "core/courseexcelexport.h"
 #include "core/dataservice.h"
+#include "fakemicrosoftaccount.h"
 #include "fakenavigation.h"
 #include "nullshellservices.h"
 #include "syncfakes.h"
@@ -210,16 +214,9 @@ void ListWorkbook(const QString& path)
 
 // The sync service of the program downloads the newest sync file of a signed-in drive that holds
 // the file, into the temporary folder, and applies it without asking.
-QCoro::Task<bool> Download(ServiceProvider& provider, const QString& path)
+QCoro::Task<bool> Download(ServiceProvider& provider, ICloudDriveService& drive)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        co_return false;
-    }
     ISyncState& state = provider.GetRequiredService<ISyncState>();
-    test::FakeCloudDrive drive(CloudProviderKind::MicrosoftOneDrive, KnownFolders::TemporaryPath());
-    drive.folderExists = true;
-    drive.files[u"vellora-sync-20240315___abcdefghijk.vlsync"_s] = {file.readAll(), DateTime::UtcNow()};
     test::FakeSyncDialogs dialogs;
     test::FakeNetwork network;
     test::RecordingToasts toasts;
@@ -246,6 +243,41 @@ QCoro::Task<bool> Download(ServiceProvider& provider, const QString& path)
         std::fprintf(stderr, "%s\n", qPrintable(line));
     }
     co_return applied;
+}
+
+QCoro::Task<bool> DownloadFromFake(ServiceProvider& provider, const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        co_return false;
+    }
+    test::FakeCloudDrive drive(CloudProviderKind::MicrosoftOneDrive, KnownFolders::TemporaryPath());
+    drive.folderExists = true;
+    drive.files[u"vellora-sync-20240315___abcdefghijk.vlsync"_s] = {file.readAll(), DateTime::UtcNow()};
+    QCoro::Task<bool> downloading = Download(provider, drive);
+    co_return co_await std::move(downloading);
+}
+
+// The program's own OneDrive client, signed in, against a Graph server on this machine whose sync
+// folder holds the file: the download goes through the client's stream into the temporary folder.
+QCoro::Task<bool> DownloadFromOneDrive(ServiceProvider& provider, const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        co_return false;
+    }
+    test::FakeOneDrive graph;
+    graph.files["S"] = {"vellora-sync-20240315___abcdefghijk.vlsync", file.readAll(), {}};
+    test::FakeHttpServer server;
+    server.handler = [&graph](const test::FakeHttpRequest& request) {
+        return graph.Answer(request).value_or(test::FakeHttpResponse::WithStatus(404));
+    };
+    provider.GetRequiredService<IVelloraSettingsService>().SetMicrosoftGraphHost(server.BaseUrl());
+    auto& drive =
+        dynamic_cast<MicrosoftOneDriveService&>(provider.GetRequiredService<IMicrosoftLiveService>());
+    drive.SetAccessToken(u"token"_s);
+    QCoro::Task<bool> downloading = Download(provider, drive);
+    co_return co_await std::move(downloading);
 }
 
 QCoro::Task<int> Run(QStringList arguments)
@@ -299,8 +331,10 @@ QCoro::Task<int> Run(QStringList arguments)
             provider.GetRequiredService<IBackupService>().CreateSyncFile(
                 false, false, std::make_unique<LocalFileWrapper>(arguments.value(1)));
         co_await std::move(writing);
-    } else if (mode == u"download"_s) {
-        QCoro::Task<bool> downloading = Download(provider, arguments.value(1));
+    } else if (mode == u"download"_s || mode == u"drivedownload"_s) {
+        QCoro::Task<bool> downloading = mode == u"download"_s
+                                            ? DownloadFromFake(provider, arguments.value(1))
+                                            : DownloadFromOneDrive(provider, arguments.value(1));
         if (!co_await std::move(downloading)) {
             std::fprintf(stderr, "the download was not applied\n");
             co_return 1;
