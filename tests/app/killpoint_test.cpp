@@ -390,6 +390,29 @@ TEST_F(KillPoints, ASettingsSaveLeavesTheOldOrTheNewValue)
     });
 }
 
+// A page of a lesson plan kept in the cache over the one kept before: the next start reads the
+// old or the new page, and the cache holds no other copy of it.
+TEST_F(KillPoints, ACachedLessonPlanLeavesTheOldOrTheNewPage)
+{
+    const QString pristine = Path(u"pristine"_s);
+    const Outcome old = Run(pristine, {u"cache"_s, u"old-plan"_s});
+    ASSERT_EQ(old.exitCode, 0) << old.errors.toStdString();
+    ASSERT_TRUE(old.settings.contains(u"Cached old-plan"_s));
+    Sweep(
+        "cached lesson plan", pristine, {u"cache"_s, u"new-plan"_s},
+        [&](const Outcome& o) {
+            EXPECT_EQ(QDir(Path(u"home/cache/html"_s))
+                          .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)
+                          .join(u", "_s)
+                          .toStdString(),
+                      "page.html");
+            return o.settings.contains(u"Cached old-plan"_s)   ? 1
+                   : o.settings.contains(u"Cached new-plan"_s) ? 2
+                                                               : 0;
+        },
+        {u"cached"_s}, true);
+}
+
 // Storing the personal fields encrypted under the store's password, or plain again: killed at any
 // file change, the next start reads every student under the old or the new state, and no file
 // beside the database holds a student's name as written.

@@ -20,6 +20,8 @@
 //                        server on 127.0.0.1 into the temporary folder
 //   photo FILE           start, then take the picture FILE in as the first student's photo
 //   photos               start, then list each student's photo ("picture <first> <last> <sum>")
+//   cache TEXT           keep TEXT in the cache as the page of a lesson plan ("html", "page.html")
+//   cached               list that cached page ("setting Cached <text>", "(none)" when missing)
 //   workbook FILE        "workbook absent", "workbook bad", or "workbook ok" and the sheet names
 //                        when every part of FILE unpacks
 //
@@ -36,6 +38,7 @@
 
 #include "contracts/iapplicationinfoservice.h"
 #include "contracts/ibackupservice.h"
+#include "contracts/icachingservice.h"
 #include "contracts/icommandservice.h"
 #include "contracts/iencryptionservice.h"
 #include "contracts/iexcelservice.h"
@@ -297,6 +300,17 @@ QCoro::Task<int> Run(QStringList arguments)
     }
     if (mode == u"workbook"_s) {
         ListWorkbook(arguments.value(1));
+        co_return 0;
+    }
+    if (mode == u"cache"_s || mode == u"cached"_s) {
+        ICachingService& cache = provider.GetRequiredService<ICachingService>();
+        if (mode == u"cache"_s) {
+            QCoro::Task<void> writing = cache.InsertText(u"html"_s, u"page.html"_s, arguments.value(1));
+            co_await std::move(writing);
+        }
+        QCoro::Task<QString> reading = cache.GetText(u"html"_s, u"page.html"_s);
+        const QString text = co_await std::move(reading);
+        std::printf("setting Cached %s\n", text.isEmpty() ? "(none)" : qPrintable(text));
         co_return 0;
     }
     if (mode == u"dailybackup"_s) {
