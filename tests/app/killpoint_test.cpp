@@ -413,6 +413,20 @@ TEST_F(KillPoints, ACachedLessonPlanLeavesTheOldOrTheNewPage)
         {u"cached"_s}, true);
 }
 
+// The settings of the first layout brought up to the current one at a start, each entry saved on
+// its own: killed at any point, the next start's migration ends with the backup and the sync
+// password the teacher set, stored under the id and their hashes.
+TEST_F(KillPoints, ASettingsMigrationKeepsThePasswords)
+{
+    const QString pristine = Path(u"pristine"_s);
+    const Outcome old = Run(pristine, {u"oldsettings"_s});
+    ASSERT_EQ(old.exitCode, 0) << old.errors.toStdString();
+    Sweep(
+        "settings migration", pristine, {u"migrate"_s},
+        [](const Outcome& o) { return o.settings.contains(u"Migrated 7 backup-plain sync-plain"_s) ? 2 : 0; },
+        {u"migrate"_s}, true);
+}
+
 // Storing the personal fields encrypted under the store's password, or plain again: killed at any
 // file change, the next start reads every student under the old or the new state, and no file
 // beside the database holds a student's name as written.

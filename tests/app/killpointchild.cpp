@@ -20,6 +20,11 @@
 //                        server on 127.0.0.1 into the temporary folder
 //   photo FILE           start, then take the picture FILE in as the first student's photo
 //   photos               start, then list each student's photo ("picture <first> <last> <sum>")
+//   oldsettings          save settings of the first layout: a login, a backup and a sync password
+//                        in the clear
+//   migrate              bring the settings up to the current layout as a start does, then list
+//                        the layout, the backup and the sync password as the id decrypts them
+//                        ("setting Migrated 7 <backup> <sync>")
 //   cache TEXT           keep TEXT in the cache as the page of a lesson plan ("html", "page.html")
 //   cached               list that cached page ("setting Cached <text>", "(none)" when missing)
 //   workbook FILE        "workbook absent", "workbook bad", or "workbook ok" and the sheet names
@@ -33,6 +38,7 @@
 #include "app/serviceprovider.h"
 #include "platform/knownfolders.h"
 #include "platform/localfilewrapper.h"
+#include "platform/settingsmigration.h"
 #include "platform/ziparchive.h"
 #include "viewmodels/students/studentviewmodelhelper.h"
 
@@ -311,6 +317,33 @@ QCoro::Task<int> Run(QStringList arguments)
         QCoro::Task<QString> reading = cache.GetText(u"html"_s, u"page.html"_s);
         const QString text = co_await std::move(reading);
         std::printf("setting Cached %s\n", text.isEmpty() ? "(none)" : qPrintable(text));
+        co_return 0;
+    }
+    if (mode == u"oldsettings"_s) {
+        IVelloraSettingsService& settings = provider.GetRequiredService<IVelloraSettingsService>();
+        settings.SetSettingsVersion(0);
+        settings.SetLoginPassword(u"login-plain"_s);
+        settings.SetBackupPassword(u"backup-plain"_s);
+        settings.SetSyncPassword(u"sync-plain"_s);
+        co_return 0;
+    }
+    if (mode == u"migrate"_s) {
+        IVelloraSettingsService& settings = provider.GetRequiredService<IVelloraSettingsService>();
+        const IEncryptionService& encryption = provider.GetRequiredService<IEncryptionService>();
+        QCoro::Task<void> migrating =
+            SettingsMigration::Run(settings, &encryption, []() -> QCoro::Task<void> { co_return; });
+        co_await std::move(migrating);
+        const auto plain = [&](const QString& stored, const QString& hash) {
+            try {
+                const QString text = encryption.Decrypt(settings.Id(), stored);
+                return encryption.VerifyHash(hash, text) ? text : text + u"(hash differs)"_s;
+            } catch (const std::exception&) {
+                return u"(undecryptable)"_s;
+            }
+        };
+        std::printf("setting Migrated %d %s %s\n", settings.SettingsVersion(),
+                    qPrintable(plain(settings.BackupPassword(), settings.BackupPassword2())),
+                    qPrintable(plain(settings.SyncPassword(), settings.SyncPassword2())));
         co_return 0;
     }
     if (mode == u"dailybackup"_s) {
