@@ -390,6 +390,21 @@ TEST_F(KillPoints, ASettingsSaveLeavesTheOldOrTheNewValue)
     });
 }
 
+// The first secret saved makes the key it is protected with: killed at any point, the next start
+// reads the sync password the teacher set, or none, and never a setting its key cannot open.
+TEST_F(KillPoints, AFirstSecretSavedLeavesItsKeyOrNothing)
+{
+    const QString pristine = Path(u"pristine"_s);
+    QDir().mkpath(pristine);
+    Sweep(
+        "first secret", pristine, {u"settings"_s, u"new"_s},
+        [](const Outcome& o) {
+            const QString password = o.settings.value(0);
+            return password == u"SyncPassword "_s ? 1 : password == u"SyncPassword new"_s ? 2 : 0;
+        },
+        {u"open"_s}, true);
+}
+
 // A page of a lesson plan kept in the cache over the one kept before: the next start reads the
 // old or the new page, and the cache holds no other copy of it.
 TEST_F(KillPoints, ACachedLessonPlanLeavesTheOldOrTheNewPage)
@@ -411,6 +426,28 @@ TEST_F(KillPoints, ACachedLessonPlanLeavesTheOldOrTheNewPage)
                                                                : 0;
         },
         {u"cached"_s}, true);
+}
+
+// A damaged database kept beside itself before a restore replaces it, for a helper to look at:
+// killed at any point, no cut copy lies there under the name of a kept one.
+TEST_F(KillPoints, ADamagedDatabaseKeptAsideIsWholeOrAbsent)
+{
+    const QString pristine = Path(u"pristine"_s);
+    QDir().mkpath(pristine + u"/local"_s);
+    QFile damaged(pristine + u"/local/db"_s);
+    QByteArray bytes(300 * 1024, 'x');
+    bytes.replace(0, 16, "not a database!!");
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly) && damaged.write(bytes) == bytes.size());
+    damaged.close();
+    Sweep(
+        "damaged database kept aside", pristine, {u"keepaside"_s},
+        [](const Outcome& o) {
+            if (o.settings.contains(u"Aside bad"_s)) {
+                return 0;
+            }
+            return o.settings.contains(u"Aside ok"_s) ? 2 : 1;
+        },
+        {u"asides"_s}, true);
 }
 
 // The settings of the first layout brought up to the current one at a start, each entry saved on

@@ -27,6 +27,11 @@
 //                        ("setting Migrated 7 <backup> <sync>")
 //   cache TEXT           keep TEXT in the cache as the page of a lesson plan ("html", "page.html")
 //   cached               list that cached page ("setting Cached <text>", "(none)" when missing)
+//   keepaside            keep the database file beside it as the start's rescue does for a
+//                        damaged one
+//   asides               remove the work files beside the database as a start does, then list each
+//                        kept copy ("setting Aside ok" when it holds the database's bytes, "setting
+//                        Aside bad" when not)
 //   workbook FILE        "workbook absent", "workbook bad", or "workbook ok" and the sheet names
 //                        when every part of FILE unpacks
 //
@@ -54,6 +59,7 @@
 #include "core/backupservice.h"
 #include "core/cloud/microsoftonedriveservice.h"
 #include "core/courseexcelexport.h"
+#include "core/databasefile.h"
 #include "core/dataservice.h"
 #include "fakemicrosoftaccount.h"
 #include "fakenavigation.h"
@@ -317,6 +323,25 @@ QCoro::Task<int> Run(QStringList arguments)
         QCoro::Task<QString> reading = cache.GetText(u"html"_s, u"page.html"_s);
         const QString text = co_await std::move(reading);
         std::printf("setting Cached %s\n", text.isEmpty() ? "(none)" : qPrintable(text));
+        co_return 0;
+    }
+    if (mode == u"keepaside"_s || mode == u"asides"_s) {
+        const QDir local(KnownFolders::LocalPath());
+        const QString database = local.filePath(QString::fromUtf16(DatabaseFile::FileName));
+        if (mode == u"keepaside"_s) {
+            DatabaseFile::KeepAside(database, DateTime::Now());
+        } else {
+            // The start that opens the database again, once a restore replaced it, removes what a
+            // killed run left beside it.
+            DatabaseFile::Prepare(local.path());
+        }
+        QFile file(database);
+        const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        for (const QString& name : local.entryList({u"db-damaged-*"_s}, QDir::Files | QDir::Hidden)) {
+            QFile aside(local.filePath(name));
+            const bool whole = aside.open(QIODevice::ReadOnly) && aside.readAll() == bytes;
+            std::printf("setting Aside %s\n", whole ? "ok" : "bad");
+        }
         co_return 0;
     }
     if (mode == u"oldsettings"_s) {
