@@ -503,6 +503,22 @@ TEST_F(KillPoints, EncryptingOrDecryptingTheStoreLeavesTheOldOrTheNewState)
     }
 }
 
+// The first start of a store just encrypted writes the cache of its field keys: killed at any
+// point, the next start reads every student as before.
+TEST_F(KillPoints, AKeyCacheWrittenAtAStartLeavesTheStoreReadable)
+{
+    Outcome plain;
+    const QString pristine = Started(u"pristine"_s, &plain);
+    const Outcome encrypted = Run(pristine, {u"encrypt"_s});
+    ASSERT_EQ(encrypted.exitCode, 0) << encrypted.errors.toStdString();
+    // The encryption leaves the cache to the next start's load.
+    ASSERT_FALSE(QFileInfo::exists(pristine + u"/local/fieldkeys"_s));
+    Sweep(
+        "key cache", pristine, {u"open"_s},
+        [&](const Outcome& o) { return o.students == plain.students && o.encrypted == u"1"_s ? 2 : 0; },
+        {u"open"_s}, true);
+}
+
 // A sync file saved over the one in a folder the teacher chose (a folder a cloud drive's program
 // mirrors, say): the folder holds the old or the new file, whole, and nothing else.
 TEST_F(KillPoints, ASyncFileSavedOverAnOldOneLeavesTheOldOrTheNewFile)
