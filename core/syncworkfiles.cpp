@@ -3,6 +3,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLoggingCategory>
+#include <QRegularExpression>
+
+using namespace Qt::StringLiterals;
 
 Q_LOGGING_CATEGORY(lcSyncWorkFiles, "vellora.syncfile.workfiles")
 
@@ -20,8 +23,20 @@ void ClearLeftovers(const QString& temporaryFolder)
         patterns << QString::fromUtf16(prefix) + u'*';
     }
     patterns << u'*' + QString::fromUtf16(DownloadSuffix);
-    const QFileInfoList leftovers = folder.entryInfoList(patterns, QDir::Files | QDir::Dirs | QDir::Hidden |
-                                                                       QDir::System | QDir::NoDotAndDotDot);
+    // A download replaces the empty file made for it: killed between the link of the finished copy
+    // and its rename, the whole sync file stays under the download's name plus "." and six
+    // characters.
+    const QString replaced = u'*' + QString::fromUtf16(DownloadSuffix) + u".??????"_s;
+    static const QRegularExpression replacedCopy(
+        u"^[a-z0-9]{8}\\.[a-z0-9]{3}"_s + QString::fromUtf16(DownloadSuffix) + u"\\.[A-Za-z0-9]{6}$"_s);
+    QFileInfoList leftovers = folder.entryInfoList(patterns, QDir::Files | QDir::Dirs | QDir::Hidden |
+                                                                 QDir::System | QDir::NoDotAndDotDot);
+    for (const QFileInfo& copy :
+         folder.entryInfoList({replaced}, QDir::Files | QDir::Hidden | QDir::System)) {
+        if (replacedCopy.match(copy.fileName()).hasMatch()) {
+            leftovers << copy;
+        }
+    }
     for (const QFileInfo& leftover : leftovers) {
         // A link is removed itself, never followed.
         const bool removed = leftover.isDir() && !leftover.isSymLink()

@@ -113,6 +113,10 @@ QCoro::Task<QString> FileCachingService::Read(QString path)
 {
     // Named, not a temporary inside co_await: GCC 12 may destroy such a temporary twice.
     QCoro::Task<QString> reading = RunOnWorker([path] {
+        // A write of this key killed between the link of its new content and the rename left that
+        // content under the file's name plus "." and six characters, which no later write would
+        // replace: the key's next read or write removes it.
+        KnownFolders::RemoveReplacementLeftovers(path);
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly)) {
             return QString();
@@ -149,6 +153,7 @@ QCoro::Task<void> FileCachingService::Write(QString folder, QString path, QStrin
         if (!KnownFolders::MakePrivateFolder(root) || !KnownFolders::MakePrivateFolder(folder)) {
             return u"the folder cannot be created"_s;
         }
+        KnownFolders::RemoveReplacementLeftovers(path);
         QSaveFile file(path);
         if (!file.open(QIODevice::WriteOnly) ||
             !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) ||

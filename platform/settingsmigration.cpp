@@ -2,7 +2,33 @@
 
 #include <QUuid>
 
+#include <exception>
+#include <optional>
+
 namespace vellora {
+
+namespace {
+
+// Each setting is saved on its own, so a start cut short in the middle of the step that moves the
+// passwords to their encrypted form runs that step again over passwords it already moved. A moved
+// password is known by its stored form decrypting under the id to the text its hash was made of.
+std::optional<QString> MovedPassword(const IEncryptionService& encryption, const QString& id,
+                                     const QString& stored, const QString& hash)
+{
+    if (id.isEmpty() || hash.isEmpty() || stored.isEmpty()) {
+        return std::nullopt;
+    }
+    try {
+        QString plain = encryption.Decrypt(id, stored);
+        if (encryption.VerifyHash(hash, plain)) {
+            return plain;
+        }
+    } catch (const std::exception&) {
+    }
+    return std::nullopt;
+}
+
+} // namespace
 
 QCoro::Task<void> SettingsMigration::Run(IVelloraSettingsService& settings,
                                          const IEncryptionService* encryption,
@@ -10,10 +36,17 @@ QCoro::Task<void> SettingsMigration::Run(IVelloraSettingsService& settings,
 {
     const int layout = settings.SettingsVersion();
 
+    // The passwords as the teacher typed them, whether or not an earlier start already moved them.
+    const auto plainPassword = [&](const QString& stored, const QString& hash) {
+        return encryption != nullptr
+                   ? MovedPassword(*encryption, settings.Id(), stored, hash).value_or(stored)
+                   : stored;
+    };
+
     if (layout == 0) {
-        const QString backupPassword = settings.BackupPassword();
+        const QString backupPassword = plainPassword(settings.BackupPassword(), settings.BackupPassword2());
         if (!backupPassword.isEmpty()) {
-            const QString syncPassword = settings.SyncPassword();
+            const QString syncPassword = plainPassword(settings.SyncPassword(), settings.SyncPassword2());
             if (syncPassword.isEmpty()) {
                 settings.SetSyncPassword(backupPassword);
             } else if (syncPassword != backupPassword && showDifferentPasswords) {
@@ -23,17 +56,37 @@ QCoro::Task<void> SettingsMigration::Run(IVelloraSettingsService& settings,
     }
 
     if (layout < 2 && encryption != nullptr) {
-        const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces);
-        settings.SetId(id);
-        const QString loginPassword = settings.LoginPassword();
-        const QString backupPassword = settings.BackupPassword();
-        const QString syncPassword = settings.SyncPassword();
-        settings.SetLoginPassword2(encryption->GetHash(loginPassword));
-        settings.SetBackupPassword2(encryption->GetHash(backupPassword));
-        settings.SetSyncPassword2(encryption->GetHash(syncPassword));
-        settings.SetLoginPassword(encryption->Encrypt(id, loginPassword));
-        settings.SetBackupPassword(encryption->Encrypt(id, backupPassword));
-        settings.SetSyncPassword(encryption->Encrypt(id, syncPassword));
+        // The id of an earlier start that moved some of the passwords stays: what it encrypted
+        // opens only with it.
+        QString id = settings.Id();
+        if (id.isEmpty()) {
+            id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+            settings.SetId(id);
+        }
+        struct Password
+        {
+            QString (IVelloraSettingsService::*stored)() const;
+            QString (IVelloraSettingsService::*hash)() const;
+            void (IVelloraSettingsService::*setStored)(const QString&);
+            void (IVelloraSettingsService::*setHash)(const QString&);
+        };
+        const Password passwords[] = {
+            {&IVelloraSettingsService::LoginPassword, &IVelloraSettingsService::LoginPassword2,
+             &IVelloraSettingsService::SetLoginPassword, &IVelloraSettingsService::SetLoginPassword2},
+            {&IVelloraSettingsService::BackupPassword, &IVelloraSettingsService::BackupPassword2,
+             &IVelloraSettingsService::SetBackupPassword, &IVelloraSettingsService::SetBackupPassword2},
+            {&IVelloraSettingsService::SyncPassword, &IVelloraSettingsService::SyncPassword2,
+             &IVelloraSettingsService::SetSyncPassword, &IVelloraSettingsService::SetSyncPassword2},
+        };
+        for (const Password& password : passwords) {
+            const QString stored = (settings.*password.stored)();
+            if (MovedPassword(*encryption, id, stored, (settings.*password.hash)())) {
+                continue;
+            }
+            // The hash goes first: until the encrypted form is stored, the plain one is still there.
+            (settings.*password.setHash)(encryption->GetHash(stored));
+            (settings.*password.setStored)(encryption->Encrypt(id, stored));
+        }
     }
 
     if (layout < 4 && settings.CloudProvider() == 0) {

@@ -138,7 +138,7 @@ protected:
         static const QRegularExpression work(
             u"^(unsync|localsync|syncFolder|unsyncFolder|seccopy_|copy_|zero_db_|dbb|db-restore|"
             u"vellora-syncfile|vellora-sync-)|^(settings\\.json|secret\\.key|db)\\.[A-Za-z0-9]{6}$|"
-            u"^qt_temp\\."_s);
+            u"^qt_temp\\.|syncdownload"_s);
         QStringList found;
         for (const QString& folder : {home, Path(u"tmp"_s)}) {
             QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
@@ -194,14 +194,17 @@ protected:
         return names;
     }
 
-    // The points tried: all of them in the full sweep or when asked, else about a dozen spread
-    // over the run.
-    static std::vector<long> Points(long total, bool every)
+    // The points tried: all of them in the full sweep or when asked, else every one of the first
+    // `dense` and about a dozen spread over the run.
+    static std::vector<long> Points(long total, bool every, long dense)
     {
         std::set<long> points;
         const bool full = every || qEnvironmentVariable("VELLORA_KILL_SWEEP") == u"full"_s;
         const long step = full ? 1 : std::max(1L, total / 12);
         for (long n = 1; n <= total; n += step) {
+            points.insert(n);
+        }
+        for (long n = 1; n <= std::min(dense, total); ++n) {
             points.insert(n);
         }
         points.insert(total);
@@ -221,7 +224,7 @@ protected:
     // nothing plain left.
     Figures Sweep(const char* name, const QString& pristine, const QStringList& work,
                   const std::function<int(const Outcome&)>& judge, const QStringList& check = {u"open"_s},
-                  bool every = false)
+                  bool every = false, long dense = 0)
     {
         Figures figures;
         const QString home = Path(u"home"_s);
@@ -230,7 +233,7 @@ protected:
         const Outcome whole = Run(home, work, 0, &figures.points);
         EXPECT_EQ(whole.exitCode, 0) << whole.errors.toStdString();
         EXPECT_GT(figures.points, 0) << "the shim saw no file change";
-        for (const long n : Points(figures.points, every)) {
+        for (const long n : Points(figures.points, every, dense)) {
             SCOPED_TRACE(testing::Message()
                          << name << " killed after file change " << n << " of " << figures.points);
             QDir(home).removeRecursively();
@@ -294,7 +297,8 @@ TEST_F(KillPoints, AFirstStartLeavesNoDatabaseOrAWholeOne)
 }
 
 // A sync file the teacher chose, or the newest one of the signed-in cloud drive, downloaded into
-// the temporary folder first.
+// the temporary folder first: from a drive that hands the file over whole, and through the
+// program's OneDrive client, whose stream fills the local file as the bytes arrive.
 TEST_F(KillPoints, ARestoreOfASyncFileLeavesTheOldOrTheNewCourses)
 {
     // The sync file of a home with 40 new courses, restored into a home of the same password.
@@ -305,10 +309,19 @@ TEST_F(KillPoints, ARestoreOfASyncFileLeavesTheOldOrTheNewCourses)
     const Outcome target = Run(Path(u"pristine"_s), {u"syncfile"_s, Path(u"old.vlsync"_s), u"Old"_s});
     ASSERT_EQ(target.exitCode, 0) << target.errors.toStdString();
     before = target;
-    for (const char* mode : {"restore", "download"}) {
-        Sweep(mode, Path(u"pristine"_s), {QString::fromUtf8(mode), file}, [&](const Outcome& o) {
-            return o.courses == before.courses ? 1 : o.courses == source.courses ? 2 : 0;
-        });
+    struct Case
+    {
+        const char* mode;
+        long dense; // the points tried one by one: the client's download comes first
+    };
+    const Case cases[] = {{"restore", 0}, {"download", 0}, {"drivedownload", 16}};
+    for (const Case& c : cases) {
+        Sweep(
+            c.mode, Path(u"pristine"_s), {QString::fromUtf8(c.mode), file},
+            [&](const Outcome& o) {
+                return o.courses == before.courses ? 1 : o.courses == source.courses ? 2 : 0;
+            },
+            {u"open"_s}, false, c.dense);
     }
 }
 
@@ -377,6 +390,80 @@ TEST_F(KillPoints, ASettingsSaveLeavesTheOldOrTheNewValue)
     });
 }
 
+// The first secret saved makes the key it is protected with: killed at any point, the next start
+// reads the sync password the teacher set, or none, and never a setting its key cannot open.
+TEST_F(KillPoints, AFirstSecretSavedLeavesItsKeyOrNothing)
+{
+    const QString pristine = Path(u"pristine"_s);
+    QDir().mkpath(pristine);
+    Sweep(
+        "first secret", pristine, {u"settings"_s, u"new"_s},
+        [](const Outcome& o) {
+            const QString password = o.settings.value(0);
+            return password == u"SyncPassword "_s ? 1 : password == u"SyncPassword new"_s ? 2 : 0;
+        },
+        {u"open"_s}, true);
+}
+
+// A page of a lesson plan kept in the cache over the one kept before: the next start reads the
+// old or the new page, and the cache holds no other copy of it.
+TEST_F(KillPoints, ACachedLessonPlanLeavesTheOldOrTheNewPage)
+{
+    const QString pristine = Path(u"pristine"_s);
+    const Outcome old = Run(pristine, {u"cache"_s, u"old-plan"_s});
+    ASSERT_EQ(old.exitCode, 0) << old.errors.toStdString();
+    ASSERT_TRUE(old.settings.contains(u"Cached old-plan"_s));
+    Sweep(
+        "cached lesson plan", pristine, {u"cache"_s, u"new-plan"_s},
+        [&](const Outcome& o) {
+            EXPECT_EQ(QDir(Path(u"home/cache/html"_s))
+                          .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)
+                          .join(u", "_s)
+                          .toStdString(),
+                      "page.html");
+            return o.settings.contains(u"Cached old-plan"_s)   ? 1
+                   : o.settings.contains(u"Cached new-plan"_s) ? 2
+                                                               : 0;
+        },
+        {u"cached"_s}, true);
+}
+
+// A damaged database kept beside itself before a restore replaces it, for a helper to look at:
+// killed at any point, no cut copy lies there under the name of a kept one.
+TEST_F(KillPoints, ADamagedDatabaseKeptAsideIsWholeOrAbsent)
+{
+    const QString pristine = Path(u"pristine"_s);
+    QDir().mkpath(pristine + u"/local"_s);
+    QFile damaged(pristine + u"/local/db"_s);
+    QByteArray bytes(300 * 1024, 'x');
+    bytes.replace(0, 16, "not a database!!");
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly) && damaged.write(bytes) == bytes.size());
+    damaged.close();
+    Sweep(
+        "damaged database kept aside", pristine, {u"keepaside"_s},
+        [](const Outcome& o) {
+            if (o.settings.contains(u"Aside bad"_s)) {
+                return 0;
+            }
+            return o.settings.contains(u"Aside ok"_s) ? 2 : 1;
+        },
+        {u"asides"_s}, true);
+}
+
+// The settings of the first layout brought up to the current one at a start, each entry saved on
+// its own: killed at any point, the next start's migration ends with the backup and the sync
+// password the teacher set, stored under the id and their hashes.
+TEST_F(KillPoints, ASettingsMigrationKeepsThePasswords)
+{
+    const QString pristine = Path(u"pristine"_s);
+    const Outcome old = Run(pristine, {u"oldsettings"_s});
+    ASSERT_EQ(old.exitCode, 0) << old.errors.toStdString();
+    Sweep(
+        "settings migration", pristine, {u"migrate"_s},
+        [](const Outcome& o) { return o.settings.contains(u"Migrated 7 backup-plain sync-plain"_s) ? 2 : 0; },
+        {u"migrate"_s}, true);
+}
+
 // Storing the personal fields encrypted under the store's password, or plain again: killed at any
 // file change, the next start reads every student under the old or the new state, and no file
 // beside the database holds a student's name as written.
@@ -414,6 +501,22 @@ TEST_F(KillPoints, EncryptingOrDecryptingTheStoreLeavesTheOldOrTheNewState)
             return o.encrypted == c.before ? 1 : o.encrypted == c.after ? 2 : 0;
         });
     }
+}
+
+// The first start of a store just encrypted writes the cache of its field keys: killed at any
+// point, the next start reads every student as before.
+TEST_F(KillPoints, AKeyCacheWrittenAtAStartLeavesTheStoreReadable)
+{
+    Outcome plain;
+    const QString pristine = Started(u"pristine"_s, &plain);
+    const Outcome encrypted = Run(pristine, {u"encrypt"_s});
+    ASSERT_EQ(encrypted.exitCode, 0) << encrypted.errors.toStdString();
+    // The encryption leaves the cache to the next start's load.
+    ASSERT_FALSE(QFileInfo::exists(pristine + u"/local/fieldkeys"_s));
+    Sweep(
+        "key cache", pristine, {u"open"_s},
+        [&](const Outcome& o) { return o.students == plain.students && o.encrypted == u"1"_s ? 2 : 0; },
+        {u"open"_s}, true);
 }
 
 // A sync file saved over the one in a folder the teacher chose (a folder a cloud drive's program

@@ -16,8 +16,22 @@
 //   writesync OUT        start, then write the sync file of the data as they are to OUT
 //   export OUT           start, then write the workbook of the first course to OUT
 //   download FILE        start, then download the sync file FILE from a cloud drive and apply it
+//   drivedownload FILE   as download, through the program's OneDrive client from a fake Graph
+//                        server on 127.0.0.1 into the temporary folder
 //   photo FILE           start, then take the picture FILE in as the first student's photo
 //   photos               start, then list each student's photo ("picture <first> <last> <sum>")
+//   oldsettings          save settings of the first layout: a login, a backup and a sync password
+//                        in the clear
+//   migrate              bring the settings up to the current layout as a start does, then list
+//                        the layout, the backup and the sync password as the id decrypts them
+//                        ("setting Migrated 7 <backup> <sync>")
+//   cache TEXT           keep TEXT in the cache as the page of a lesson plan ("html", "page.html")
+//   cached               list that cached page ("setting Cached <text>", "(none)" when missing)
+//   keepaside            keep the database file beside it as the start's rescue does for a
+//                        damaged one
+//   asides               remove the work files beside the database as a start does, then list each
+//                        kept copy ("setting Aside ok" when it holds the database's bytes, "setting
+//                        Aside bad" when not)
 //   workbook FILE        "workbook absent", "workbook bad", or "workbook ok" and the sheet names
 //                        when every part of FILE unpacks
 //
@@ -29,11 +43,13 @@
 #include "app/serviceprovider.h"
 #include "platform/knownfolders.h"
 #include "platform/localfilewrapper.h"
+#include "platform/settingsmigration.h"
 #include "platform/ziparchive.h"
 #include "viewmodels/students/studentviewmodelhelper.h"
 
 #include "contracts/iapplicationinfoservice.h"
 #include "contracts/ibackupservice.h"
+#include "contracts/icachingservice.h"
 #include "contracts/icommandservice.h"
 #include "contracts/iencryptionservice.h"
 #include "contracts/iexcelservice.h"
@@ -41,8 +57,11 @@
 #include "contracts/istudentimageservice.h"
 #include "contracts/ivellorasettingsservice.h"
 #include "core/backupservice.h"
+#include "core/cloud/microsoftonedriveservice.h"
 #include "core/courseexcelexport.h"
+#include "core/databasefile.h"
 #include "core/dataservice.h"
+#include "fakemicrosoftaccount.h"
 #include "fakenavigation.h"
 #include "nullshellservices.h"
 #include "syncfakes.h"
@@ -210,16 +229,9 @@ void ListWorkbook(const QString& path)
 
 // The sync service of the program downloads the newest sync file of a signed-in drive that holds
 // the file, into the temporary folder, and applies it without asking.
-QCoro::Task<bool> Download(ServiceProvider& provider, const QString& path)
+QCoro::Task<bool> Download(ServiceProvider& provider, ICloudDriveService& drive)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        co_return false;
-    }
     ISyncState& state = provider.GetRequiredService<ISyncState>();
-    test::FakeCloudDrive drive(CloudProviderKind::MicrosoftOneDrive, KnownFolders::TemporaryPath());
-    drive.folderExists = true;
-    drive.files[u"vellora-sync-20240315___abcdefghijk.vlsync"_s] = {file.readAll(), DateTime::UtcNow()};
     test::FakeSyncDialogs dialogs;
     test::FakeNetwork network;
     test::RecordingToasts toasts;
@@ -248,6 +260,41 @@ QCoro::Task<bool> Download(ServiceProvider& provider, const QString& path)
     co_return applied;
 }
 
+QCoro::Task<bool> DownloadFromFake(ServiceProvider& provider, const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        co_return false;
+    }
+    test::FakeCloudDrive drive(CloudProviderKind::MicrosoftOneDrive, KnownFolders::TemporaryPath());
+    drive.folderExists = true;
+    drive.files[u"vellora-sync-20240315___abcdefghijk.vlsync"_s] = {file.readAll(), DateTime::UtcNow()};
+    QCoro::Task<bool> downloading = Download(provider, drive);
+    co_return co_await std::move(downloading);
+}
+
+// The program's own OneDrive client, signed in, against a Graph server on this machine whose sync
+// folder holds the file: the download goes through the client's stream into the temporary folder.
+QCoro::Task<bool> DownloadFromOneDrive(ServiceProvider& provider, const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        co_return false;
+    }
+    test::FakeOneDrive graph;
+    graph.files["S"] = {"vellora-sync-20240315___abcdefghijk.vlsync", file.readAll(), {}};
+    test::FakeHttpServer server;
+    server.handler = [&graph](const test::FakeHttpRequest& request) {
+        return graph.Answer(request).value_or(test::FakeHttpResponse::WithStatus(404));
+    };
+    provider.GetRequiredService<IVelloraSettingsService>().SetMicrosoftGraphHost(server.BaseUrl());
+    auto& drive =
+        dynamic_cast<MicrosoftOneDriveService&>(provider.GetRequiredService<IMicrosoftLiveService>());
+    drive.SetAccessToken(u"token"_s);
+    QCoro::Task<bool> downloading = Download(provider, drive);
+    co_return co_await std::move(downloading);
+}
+
 QCoro::Task<int> Run(QStringList arguments)
 {
     ServiceProvider provider;
@@ -265,6 +312,63 @@ QCoro::Task<int> Run(QStringList arguments)
     }
     if (mode == u"workbook"_s) {
         ListWorkbook(arguments.value(1));
+        co_return 0;
+    }
+    if (mode == u"cache"_s || mode == u"cached"_s) {
+        ICachingService& cache = provider.GetRequiredService<ICachingService>();
+        if (mode == u"cache"_s) {
+            QCoro::Task<void> writing = cache.InsertText(u"html"_s, u"page.html"_s, arguments.value(1));
+            co_await std::move(writing);
+        }
+        QCoro::Task<QString> reading = cache.GetText(u"html"_s, u"page.html"_s);
+        const QString text = co_await std::move(reading);
+        std::printf("setting Cached %s\n", text.isEmpty() ? "(none)" : qPrintable(text));
+        co_return 0;
+    }
+    if (mode == u"keepaside"_s || mode == u"asides"_s) {
+        const QDir local(KnownFolders::LocalPath());
+        const QString database = local.filePath(QString::fromUtf16(DatabaseFile::FileName));
+        if (mode == u"keepaside"_s) {
+            DatabaseFile::KeepAside(database, DateTime::Now());
+        } else {
+            // The start that opens the database again, once a restore replaced it, removes what a
+            // killed run left beside it.
+            DatabaseFile::Prepare(local.path());
+        }
+        QFile file(database);
+        const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        for (const QString& name : local.entryList({u"db-damaged-*"_s}, QDir::Files | QDir::Hidden)) {
+            QFile aside(local.filePath(name));
+            const bool whole = aside.open(QIODevice::ReadOnly) && aside.readAll() == bytes;
+            std::printf("setting Aside %s\n", whole ? "ok" : "bad");
+        }
+        co_return 0;
+    }
+    if (mode == u"oldsettings"_s) {
+        IVelloraSettingsService& settings = provider.GetRequiredService<IVelloraSettingsService>();
+        settings.SetSettingsVersion(0);
+        settings.SetLoginPassword(u"login-plain"_s);
+        settings.SetBackupPassword(u"backup-plain"_s);
+        settings.SetSyncPassword(u"sync-plain"_s);
+        co_return 0;
+    }
+    if (mode == u"migrate"_s) {
+        IVelloraSettingsService& settings = provider.GetRequiredService<IVelloraSettingsService>();
+        const IEncryptionService& encryption = provider.GetRequiredService<IEncryptionService>();
+        QCoro::Task<void> migrating =
+            SettingsMigration::Run(settings, &encryption, []() -> QCoro::Task<void> { co_return; });
+        co_await std::move(migrating);
+        const auto plain = [&](const QString& stored, const QString& hash) {
+            try {
+                const QString text = encryption.Decrypt(settings.Id(), stored);
+                return encryption.VerifyHash(hash, text) ? text : text + u"(hash differs)"_s;
+            } catch (const std::exception&) {
+                return u"(undecryptable)"_s;
+            }
+        };
+        std::printf("setting Migrated %d %s %s\n", settings.SettingsVersion(),
+                    qPrintable(plain(settings.BackupPassword(), settings.BackupPassword2())),
+                    qPrintable(plain(settings.SyncPassword(), settings.SyncPassword2())));
         co_return 0;
     }
     if (mode == u"dailybackup"_s) {
@@ -299,8 +403,10 @@ QCoro::Task<int> Run(QStringList arguments)
             provider.GetRequiredService<IBackupService>().CreateSyncFile(
                 false, false, std::make_unique<LocalFileWrapper>(arguments.value(1)));
         co_await std::move(writing);
-    } else if (mode == u"download"_s) {
-        QCoro::Task<bool> downloading = Download(provider, arguments.value(1));
+    } else if (mode == u"download"_s || mode == u"drivedownload"_s) {
+        QCoro::Task<bool> downloading = mode == u"download"_s
+                                            ? DownloadFromFake(provider, arguments.value(1))
+                                            : DownloadFromOneDrive(provider, arguments.value(1));
         if (!co_await std::move(downloading)) {
             std::fprintf(stderr, "the download was not applied\n");
             co_return 1;

@@ -720,10 +720,11 @@ TEST_F(SyncFiles, StartUpClearsTheWorkFilesOfUnfinishedRuns)
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write("Adler;Anna");
     };
-    for (const QString& leftover : {u"unsyncab12cd34.xyz"_s, u"localsyncq1w2e3r4.abc"_s,
-                                    u"vellora-sync-20240315___abcdefgh123.vlsync"_s, u"dbbzz99yy88.qqq"_s,
-                                    u"syncFolderx1y2z3w4.abc/Student.json"_s,
-                                    u"unsyncFolderk9l8m7n6.abc/metadata"_s, u"k2j3h4g5.f6dsyncdownload"_s}) {
+    for (const QString& leftover :
+         {u"unsyncab12cd34.xyz"_s, u"localsyncq1w2e3r4.abc"_s,
+          u"vellora-sync-20240315___abcdefgh123.vlsync"_s, u"dbbzz99yy88.qqq"_s,
+          u"syncFolderx1y2z3w4.abc/Student.json"_s, u"unsyncFolderk9l8m7n6.abc/metadata"_s,
+          u"k2j3h4g5.f6dsyncdownload"_s, u"k2j3h4g5.f6dsyncdownload.Ab12Cd"_s}) {
         write(leftover);
     }
     write(u"log20240315.txt"_s);
