@@ -29,6 +29,9 @@ namespace {
 constexpr quint32 kRed = 0xFF0000;
 // Format limit of a worksheet's name.
 constexpr int kMaxSheetName = 31;
+// The letters a column of the default width shows; a spreadsheet program cuts a longer text where
+// the next cell holds a value.
+constexpr int kDefaultColumnLetters = 8;
 
 AttendanceStatusEnum StatusOf(const Attendance& attendance)
 {
@@ -724,6 +727,7 @@ void CourseExcelExport::ExportAttendance()
         }
     }
     sheet.IncreaseRowHeight(0, 20);
+    FitNameColumns(sheet);
     const int legendRow = static_cast<int>(m_input.Students.size()) + 4;
     sheet.SetText(legendRow, 1, t.Legend);
     sheet.MergeUsedRangeRow(legendRow - sheet.UsedRange().FirstRow);
@@ -757,6 +761,7 @@ void CourseExcelExport::ExportContactList()
                       birthday ? DateTimeExtensions::ToNumericDate(birthday->ToQDate(), m_input.Locale)
                                : QString());
     }
+    FitNameColumns(sheet);
 }
 
 // ---- Per-student sheets --------------------------------------------------------------------------
@@ -1036,7 +1041,26 @@ QHash<int, int> CourseExcelExport::WriteStudentNameRows(IExcelWorksheet& sheet)
         sheet.SetText(i + 4, 2, student.lastName.value_or(QString()));
         rowOf.insert(student.id, i + 4);
     }
+    FitNameColumns(sheet);
     return rowOf;
+}
+
+void CourseExcelExport::FitNameColumns(IExcelWorksheet& sheet)
+{
+    qsizetype first = 0;
+    qsizetype last = 0;
+    for (const CourseExportStudent& entry : m_input.Students) {
+        first = std::max(first, entry.Student.firstName.value_or(QString()).size());
+        last = std::max(last, entry.Student.lastName.value_or(QString()).size());
+    }
+    // A letter of a name is wider than the column's unit, a digit, as often as it is narrower;
+    // two more units keep the widest names whole. Short names keep the default width.
+    const std::pair<int, qsizetype> columns[] = {{0, first}, {1, last}};
+    for (const auto& [column, letters] : columns) {
+        if (letters > kDefaultColumnLetters) {
+            sheet.SetColumnWidth(column, static_cast<int>(letters) + 2);
+        }
+    }
 }
 
 void CourseExcelExport::ExportGradesOverview()

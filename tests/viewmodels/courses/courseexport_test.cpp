@@ -528,6 +528,34 @@ TEST_F(CourseExportTest, EveryStudentGetsASheetOfAValidName)
                           u"Иван Петров"_s, u"Grades overview"_s}));
 }
 
+// The sheets that list the students a row each widen the name columns to the longest names, so a
+// spreadsheet program does not cut a name where the next cell holds a mark or a grade; a class of
+// short names keeps the default width.
+TEST_F(CourseExportTest, NameColumnsHoldTheLongestNames)
+{
+    const Course course = AddGradedCourse(u"Deutsch 7b"_s);
+    Enrol(course, AddStudent(u"Ben"_s, u"Berg"_s));
+    Enrol(course, AddStudent(u"Maximilian-Alexander"_s, u"Kraus"_s));
+    Enrol(course, AddStudent(u"Eva"_s, u"von Hohenzollern-Sigmaringen"_s));
+    const Course shortNames = AddGradedCourse(u"Kunst 7b"_s);
+    Enrol(shortNames, AddStudent(u"Ben"_s, u"Berg"_s));
+    CourseExportOptions options;
+    options.Attendance = true;
+    options.ContactList = true;
+    options.GradesOverview = true;
+    options.GradesAndCategoriesOverview = true;
+    const QJsonObject book = Export(course, options);
+    const QJsonObject plain = Export(shortNames, options);
+    for (const QString& sheet :
+         {u"Attendance"_s, u"Contact info"_s, u"Grades overview"_s, u"Grades overview with categories"_s}) {
+        SCOPED_TRACE(sheet.toStdString());
+        const QJsonObject widths = book[u"widths"_s].toObject()[sheet].toObject();
+        EXPECT_GE(widths[u"A"_s].toDouble(), 22.0);
+        EXPECT_GE(widths[u"B"_s].toDouble(), 30.0);
+        EXPECT_TRUE(plain[u"widths"_s].toObject()[sheet].toObject().isEmpty());
+    }
+}
+
 TEST_F(CourseExportTest, GradesOverviewOrdersColumnsByFirstDateAndLeavesOutNonMembers)
 {
     const Course course = AddGradedCourse(u"Biology"_s);
