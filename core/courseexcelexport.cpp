@@ -2,7 +2,6 @@
 
 #include "models/coursecolor.h"
 
-#include "common/datetimeextensions.h"
 #include "common/idslots.h"
 #include "common/stringextensions.h"
 #include "contracts/iexcelservice.h"
@@ -748,6 +747,7 @@ void CourseExcelExport::ExportContactList()
         }
         return parts.join(u' ');
     };
+    bool hasBirthday = false;
     for (qsizetype i = 0; i < m_input.Students.size(); ++i) {
         const vellora::Student& student = m_input.Students.at(i).Student;
         const int row = static_cast<int>(i) + 3;
@@ -756,12 +756,19 @@ void CourseExcelExport::ExportContactList()
         sheet.SetText(row, 3, contacts(student.id, u"phone"_s));
         sheet.SetText(row, 4, contacts(student.id, u"mail"_s));
         sheet.SetText(row, 5, student.address.value_or(QString()));
-        const std::optional<DateTime> birthday = student.GetBirthday();
-        sheet.SetText(row, 6,
-                      birthday ? DateTimeExtensions::ToNumericDate(birthday->ToQDate(), m_input.Locale)
-                               : QString());
+        // A date cell, which the spreadsheet program shows in its locale and sorts by the day; a
+        // text "3/4/2012" sorts after "10/1/2012".
+        if (const std::optional<DateTime> birthday = student.GetBirthday()) {
+            sheet.SetDateTime(row, 6, *birthday);
+            hasBirthday = true;
+        }
     }
     FitNameColumns(sheet);
+    if (hasBirthday) {
+        // As the course book's dates: wide enough for "21.12.2026", which a narrower column
+        // shows as "###".
+        sheet.SetColumnWidth(5, 11);
+    }
 }
 
 // ---- Per-student sheets --------------------------------------------------------------------------

@@ -556,6 +556,33 @@ TEST_F(CourseExportTest, NameColumnsHoldTheLongestNames)
     }
 }
 
+// The contact list's birthdays are dates, which a spreadsheet program sorts by the day (as texts
+// "10/1/1998" sorted before "3/4/2012" and "9/30/2011" after it), in a column wide enough to show
+// them rather than "###"; a student without a birthday leaves the cell empty.
+TEST_F(CourseExportTest, ContactListBirthdaysAreDatesInAColumnThatShowsThem)
+{
+    const Course course = AddGradedCourse(u"Deutsch 7b"_s);
+    Enrol(course, AddStudent(u"Anna"_s, u"Arm"_s, DateTime(2012, 3, 4)));
+    Enrol(course, AddStudent(u"Ben"_s, u"Berg"_s));
+    Enrol(course, AddStudent(u"Cem"_s, u"Celik"_s, DateTime(1998, 10, 1)));
+    CourseExportOptions options;
+    options.ContactList = true;
+    const QJsonObject book = Export(course, options);
+    const QJsonObject cells = book[u"cells"_s].toObject();
+    const std::pair<const char*, QJsonValue> expected[] = {
+        {"F3", u"2012-03-04T00:00:00"_s}, {"F4", QJsonValue::Undefined}, {"F5", u"1998-10-01T00:00:00"_s}};
+    for (const auto& [cell, value] : expected) {
+        SCOPED_TRACE(cell);
+        const QJsonObject written = cells[u"Contact info!"_s + QLatin1StringView(cell)].toObject();
+        EXPECT_EQ(written[u"value"_s], value);
+        if (!value.isUndefined()) {
+            EXPECT_EQ(written[u"type"_s], u"d"_s);
+            EXPECT_TRUE(written[u"date"_s].toBool());
+        }
+    }
+    EXPECT_GE(book[u"widths"_s].toObject()[u"Contact info"_s].toObject()[u"F"_s].toDouble(), 11.0);
+}
+
 TEST_F(CourseExportTest, GradesOverviewOrdersColumnsByFirstDateAndLeavesOutNonMembers)
 {
     const Course course = AddGradedCourse(u"Biology"_s);
