@@ -2,7 +2,6 @@
 
 #include "models/coursecolor.h"
 
-#include "common/datetimeextensions.h"
 #include "common/idslots.h"
 #include "common/stringextensions.h"
 #include "contracts/iexcelservice.h"
@@ -29,6 +28,9 @@ namespace {
 constexpr quint32 kRed = 0xFF0000;
 // Format limit of a worksheet's name.
 constexpr int kMaxSheetName = 31;
+// The letters a column of the default width shows; a spreadsheet program cuts a longer text where
+// the next cell holds a value.
+constexpr int kDefaultColumnLetters = 8;
 
 AttendanceStatusEnum StatusOf(const Attendance& attendance)
 {
@@ -724,6 +726,7 @@ void CourseExcelExport::ExportAttendance()
         }
     }
     sheet.IncreaseRowHeight(0, 20);
+    FitNameColumns(sheet);
     const int legendRow = static_cast<int>(m_input.Students.size()) + 4;
     sheet.SetText(legendRow, 1, t.Legend);
     sheet.MergeUsedRangeRow(legendRow - sheet.UsedRange().FirstRow);
@@ -744,6 +747,7 @@ void CourseExcelExport::ExportContactList()
         }
         return parts.join(u' ');
     };
+    bool hasBirthday = false;
     for (qsizetype i = 0; i < m_input.Students.size(); ++i) {
         const vellora::Student& student = m_input.Students.at(i).Student;
         const int row = static_cast<int>(i) + 3;
@@ -752,10 +756,18 @@ void CourseExcelExport::ExportContactList()
         sheet.SetText(row, 3, contacts(student.id, u"phone"_s));
         sheet.SetText(row, 4, contacts(student.id, u"mail"_s));
         sheet.SetText(row, 5, student.address.value_or(QString()));
-        const std::optional<DateTime> birthday = student.GetBirthday();
-        sheet.SetText(row, 6,
-                      birthday ? DateTimeExtensions::ToNumericDate(birthday->ToQDate(), m_input.Locale)
-                               : QString());
+        // A date cell, which the spreadsheet program shows in its locale and sorts by the day; a
+        // text "3/4/2012" sorts after "10/1/2012".
+        if (const std::optional<DateTime> birthday = student.GetBirthday()) {
+            sheet.SetDateTime(row, 6, *birthday);
+            hasBirthday = true;
+        }
+    }
+    FitNameColumns(sheet);
+    if (hasBirthday) {
+        // As the course book's dates: wide enough for "21.12.2026", which a narrower column
+        // shows as "###".
+        sheet.SetColumnWidth(5, 11);
     }
 }
 
@@ -1036,7 +1048,26 @@ QHash<int, int> CourseExcelExport::WriteStudentNameRows(IExcelWorksheet& sheet)
         sheet.SetText(i + 4, 2, student.lastName.value_or(QString()));
         rowOf.insert(student.id, i + 4);
     }
+    FitNameColumns(sheet);
     return rowOf;
+}
+
+void CourseExcelExport::FitNameColumns(IExcelWorksheet& sheet)
+{
+    qsizetype first = 0;
+    qsizetype last = 0;
+    for (const CourseExportStudent& entry : m_input.Students) {
+        first = std::max(first, entry.Student.firstName.value_or(QString()).size());
+        last = std::max(last, entry.Student.lastName.value_or(QString()).size());
+    }
+    // A letter of a name is wider than the column's unit, a digit, as often as it is narrower;
+    // two more units keep the widest names whole. Short names keep the default width.
+    const std::pair<int, qsizetype> columns[] = {{0, first}, {1, last}};
+    for (const auto& [column, letters] : columns) {
+        if (letters > kDefaultColumnLetters) {
+            sheet.SetColumnWidth(column, static_cast<int>(letters) + 2);
+        }
+    }
 }
 
 void CourseExcelExport::ExportGradesOverview()

@@ -163,6 +163,8 @@ private:
     void ExportGradesOverview();
     void ExportGradesAndCategoriesOverview();
     QHash<int, int> WriteStudentNameRows(IExcelWorksheet& sheet);
+    // Widens the first-name and last-name columns (A and B) to the students' longest names.
+    void FitNameColumns(IExcelWorksheet& sheet);
 
     struct Lessons;
     struct TreeNode;

@@ -114,6 +114,14 @@ std::optional<DateTime> StudentExtensions::ParseImportedBirthday(const QString& 
             return parsed;
         }
     }
+    // A spreadsheet saves a date cell as it shows it, and its default date shows the year in two
+    // digits ("03/15/12", "15.03.12"). A birthday lies in the past, so such a year is the latest
+    // one of its two digits that is not after today.
+    for (const QStringView format : {QStringView(u"M'/'d'/'yy"), QStringView(u"d'.'M'.'yy")}) {
+        if (const auto parsed = DateTime::ParseExact(trimmed, format)) {
+            return *parsed > DateTime::Today() ? parsed->AddYears(-100) : *parsed;
+        }
+    }
     return std::nullopt;
 }
 

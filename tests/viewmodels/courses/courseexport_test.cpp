@@ -528,6 +528,61 @@ TEST_F(CourseExportTest, EveryStudentGetsASheetOfAValidName)
                           u"Иван Петров"_s, u"Grades overview"_s}));
 }
 
+// The sheets that list the students a row each widen the name columns to the longest names, so a
+// spreadsheet program does not cut a name where the next cell holds a mark or a grade; a class of
+// short names keeps the default width.
+TEST_F(CourseExportTest, NameColumnsHoldTheLongestNames)
+{
+    const Course course = AddGradedCourse(u"Deutsch 7b"_s);
+    Enrol(course, AddStudent(u"Ben"_s, u"Berg"_s));
+    Enrol(course, AddStudent(u"Maximilian-Alexander"_s, u"Kraus"_s));
+    Enrol(course, AddStudent(u"Eva"_s, u"von Hohenzollern-Sigmaringen"_s));
+    const Course shortNames = AddGradedCourse(u"Kunst 7b"_s);
+    Enrol(shortNames, AddStudent(u"Ben"_s, u"Berg"_s));
+    CourseExportOptions options;
+    options.Attendance = true;
+    options.ContactList = true;
+    options.GradesOverview = true;
+    options.GradesAndCategoriesOverview = true;
+    const QJsonObject book = Export(course, options);
+    const QJsonObject plain = Export(shortNames, options);
+    for (const QString& sheet :
+         {u"Attendance"_s, u"Contact info"_s, u"Grades overview"_s, u"Grades overview with categories"_s}) {
+        SCOPED_TRACE(sheet.toStdString());
+        const QJsonObject widths = book[u"widths"_s].toObject()[sheet].toObject();
+        EXPECT_GE(widths[u"A"_s].toDouble(), 22.0);
+        EXPECT_GE(widths[u"B"_s].toDouble(), 30.0);
+        EXPECT_TRUE(plain[u"widths"_s].toObject()[sheet].toObject().isEmpty());
+    }
+}
+
+// The contact list's birthdays are dates, which a spreadsheet program sorts by the day (as texts
+// "10/1/1998" sorted before "3/4/2012" and "9/30/2011" after it), in a column wide enough to show
+// them rather than "###"; a student without a birthday leaves the cell empty.
+TEST_F(CourseExportTest, ContactListBirthdaysAreDatesInAColumnThatShowsThem)
+{
+    const Course course = AddGradedCourse(u"Deutsch 7b"_s);
+    Enrol(course, AddStudent(u"Anna"_s, u"Arm"_s, DateTime(2012, 3, 4)));
+    Enrol(course, AddStudent(u"Ben"_s, u"Berg"_s));
+    Enrol(course, AddStudent(u"Cem"_s, u"Celik"_s, DateTime(1998, 10, 1)));
+    CourseExportOptions options;
+    options.ContactList = true;
+    const QJsonObject book = Export(course, options);
+    const QJsonObject cells = book[u"cells"_s].toObject();
+    const std::pair<const char*, QJsonValue> expected[] = {
+        {"F3", u"2012-03-04T00:00:00"_s}, {"F4", QJsonValue::Undefined}, {"F5", u"1998-10-01T00:00:00"_s}};
+    for (const auto& [cell, value] : expected) {
+        SCOPED_TRACE(cell);
+        const QJsonObject written = cells[u"Contact info!"_s + QLatin1StringView(cell)].toObject();
+        EXPECT_EQ(written[u"value"_s], value);
+        if (!value.isUndefined()) {
+            EXPECT_EQ(written[u"type"_s], u"d"_s);
+            EXPECT_TRUE(written[u"date"_s].toBool());
+        }
+    }
+    EXPECT_GE(book[u"widths"_s].toObject()[u"Contact info"_s].toObject()[u"F"_s].toDouble(), 11.0);
+}
+
 TEST_F(CourseExportTest, GradesOverviewOrdersColumnsByFirstDateAndLeavesOutNonMembers)
 {
     const Course course = AddGradedCourse(u"Biology"_s);

@@ -302,6 +302,62 @@ TEST(ImportFile, ReadsClassListsTheSpreadsheetProgramWritesNow)
     }
 }
 
+// A class list typed into the spreadsheet program, its birthdays as the teacher types them in
+// English and in German, and saved as CSV: the program writes each birthday as its locale's
+// default date shows it, with a two-digit year, and each empty row as delimiters only.
+TEST(ImportFile, ReadsTheBirthdaysTheSpreadsheetProgramWritesInEachLanguage)
+{
+    const QString program = QStandardPaths::findExecutable(u"soffice"_s);
+    if (program.isEmpty()) {
+        GTEST_SKIP() << "no spreadsheet program to write the files";
+    }
+    QTemporaryDir scratch;
+    ASSERT_TRUE(scratch.isValid());
+    struct Case
+    {
+        const char* locale;
+        // The filter options of the typed list and of the saved file: delimiter, quote, UTF-8,
+        // first line, and for the typed list the language its dates are read in.
+        const char* typedOptions;
+        const char* savedOptions;
+        QByteArray typed;
+    };
+    const Case cases[] = {
+        {"C.UTF-8", "44,34,76,1,,1033", "44,34,76,1",
+         "Vorname,Nachname,Geburtsdatum\nJörg,Müller,3/15/2012\n,,\nÄnne,Öztürk,9/1/1998\n"},
+        {"de_DE.UTF-8", "59,34,76,1,,1031", "59,34,76,1",
+         "Vorname;Nachname;Geburtsdatum\nJörg;Müller;15.03.2012\n;;\nÄnne;Öztürk;01.09.1998\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.locale);
+        const QString folder = scratch.filePath(QLatin1StringView(c.locale));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        QFile typed(folder + u"/klasse.csv"_s);
+        ASSERT_TRUE(typed.open(QIODevice::WriteOnly));
+        typed.write(c.typed);
+        typed.close();
+        QProcess convert;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(u"LANG"_s, QLatin1StringView(c.locale));
+        environment.insert(u"LC_ALL"_s, QLatin1StringView(c.locale));
+        convert.setProcessEnvironment(environment);
+        convert.start(program,
+                      {u"-env:UserInstallation=file://"_s + scratch.filePath(u"profile"_s), u"--headless"_s,
+                       u"--infilter=CSV:"_s + QLatin1StringView(c.typedOptions), u"--convert-to"_s,
+                       u"csv:Text - txt - csv (StarCalc):"_s + QLatin1StringView(c.savedOptions),
+                       u"--outdir"_s, folder + u"/saved"_s, typed.fileName()});
+        ASSERT_TRUE(convert.waitForFinished(120000));
+        const QByteArray bytes = FileBytes(folder + u"/saved/klasse.csv"_s);
+        StudentImportRow jorg = Row(u"Jörg"_s, u"Müller"_s);
+        jorg.Birthday = DateTime(2012, 3, 15);
+        StudentImportRow anne = Row(u"Änne"_s, u"Öztürk"_s);
+        anne.Birthday = DateTime(1998, 9, 1);
+        const StudentImportFile file = ReadFile(bytes);
+        EXPECT_EQ(file.Rows, (QList<StudentImportRow>{jorg, anne})) << bytes.toStdString();
+        EXPECT_EQ(file.SkippedLineCount, 0);
+    }
+}
+
 // A file without the name columns keeps its header, so the teacher can be told what it names.
 TEST(ImportFile, KeepsTheHeaderOfAFileWithoutNameColumns)
 {
@@ -328,11 +384,21 @@ struct BirthdayCase
 TEST(ImportFile, BirthdaysInTheFileFormsWhateverTheLanguage)
 {
     const BirthdayCase cases[] = {
-        {"04/23/2009", DateTime(2009, 4, 23)}, {"23.04.2009", DateTime(2009, 4, 23)},
-        {"2009-04-23", DateTime(2009, 4, 23)}, {"2009-04-23 00:00:00.000", DateTime(2009, 4, 23)},
-        {"3.1.2010", DateTime(2010, 1, 3)},    {"soon", std::nullopt},
-        {"02/30/2009", std::nullopt},          {"", std::nullopt},
+        {"04/23/2009", DateTime(2009, 4, 23)},
+        {"23.04.2009", DateTime(2009, 4, 23)},
+        {"2009-04-23", DateTime(2009, 4, 23)},
+        {"2009-04-23 00:00:00.000", DateTime(2009, 4, 23)},
+        {"3.1.2010", DateTime(2010, 1, 3)},
+        {"soon", std::nullopt},
+        {"02/30/2009", std::nullopt},
+        {"", std::nullopt},
         {"23/04/2009", std::nullopt},
+        // A spreadsheet's default date: a two-digit year, never one after today.
+        {"04/23/09", DateTime(2009, 4, 23)},
+        {"23.04.09", DateTime(2009, 4, 23)},
+        {"09/01/98", DateTime(1998, 9, 1)},
+        {"1.9.98", DateTime(1998, 9, 1)},
+        {"02/30/09", std::nullopt},
     };
     for (const char* locale : {"en_US", "de_DE"}) {
         const QLocale previous;
