@@ -53,7 +53,7 @@ void QmlPageHost::PushPage(const QUrl& source, QObject* viewModel)
     QObject::connect(host, &QQuickItem::widthChanged, page, [page, host] { page->setWidth(host->width()); });
     QObject::connect(host, &QQuickItem::heightChanged, page,
                      [page, host] { page->setHeight(host->height()); });
-    m_pages.push_back(ShownPage{page, nullptr, false});
+    m_pages.push_back(ShownPage{page, std::make_unique<KeysKept>()});
     if (!m_keysWatch && host->window() != nullptr) {
         m_keysWatch = QObject::connect(host->window(), &QQuickWindow::activeFocusItemChanged, host,
                                        [this] { NoteKeys(); });
@@ -69,18 +69,9 @@ void QmlPageHost::NoteKeys()
     ShownPage& top = m_pages.back();
     QQuickItem* keys = m_host->window()->activeFocusItem();
     // Keys outside the page (the bar, the pane, a dialog) leave the page's control in its place.
-    if (top.item == nullptr || keys == nullptr || !top.item->isAncestorOf(keys)) {
-        return;
+    if (top.item != nullptr && keys != nullptr && top.item->isAncestorOf(keys)) {
+        top.keys->keep(keys);
     }
-    // A control is disabled while its command runs, and a page while one opens over it: the keys
-    // fall from the control to the list or page around it, and the control keeps its place.
-    // The control taking the keys again (given back, or enabled again) keeps how it first had them.
-    const QQuickItem* before = top.keys;
-    if (keys == before || (before != nullptr && !before->isEnabled() && keys->isAncestorOf(before))) {
-        return;
-    }
-    top.keys = keys;
-    top.keysByKeyboard = keys->property("visualFocus").toBool();
 }
 
 void QmlPageHost::PopPage()
@@ -122,15 +113,8 @@ void QmlPageHost::SetPageActive(int index, bool active)
     // does after a dialog: a page opened over it (the seating-plan editor) and closed again left
     // the keys on nothing, so that a teacher began again at the window's top with Tab, and a screen
     // reader heard no control.
-    QQuickItem* back = shown.keys;
-    if (active && back != nullptr && back->isVisible() && back->isEnabled()) {
-        const Qt::FocusReason reason = shown.keysByKeyboard ? Qt::TabFocusReason : Qt::OtherFocusReason;
-        back->forceActiveFocus(reason);
-        // Enabled again with the page, the control may have taken the keys back by itself, without
-        // the reason that shows its focus ring.
-        if (back->metaObject()->indexOfProperty("focusReason") >= 0) {
-            back->setProperty("focusReason", reason);
-        }
+    if (active) {
+        shown.keys->giveBack();
     }
 }
 

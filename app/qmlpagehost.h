@@ -2,9 +2,12 @@
 
 #include "ipagehost.h"
 
+#include "ui/Controls/keyskept.h"
+
 #include <QPointer>
 #include <QQuickItem>
 
+#include <memory>
 #include <vector>
 
 class QQmlEngine;
@@ -31,11 +34,9 @@ private:
     struct ShownPage
     {
         QPointer<QQuickItem> item;
-        // The control of the page that had the keys last, and whether it wore the focus ring
-        // (reached by Tab): covered by a page opened over it, the page gives the keys back to it
-        // when it shows again.
-        QPointer<QQuickItem> keys;
-        bool keysByKeyboard = false;
+        // The control of the page that had the keys last: covered by a page opened over it, the
+        // page gives the keys back to it when it shows again.
+        std::unique_ptr<KeysKept> keys;
     };
 
     // Keeps the control of the top page that has the keys.

@@ -27,14 +27,8 @@ Item {
 
     Window.onActiveFocusItemChanged: {
         const item = dialogLayer.Window.activeFocusItem
-        if (dialogLayer.anyOpen || item === null || dialogLayer.holds(item))
-            return
-        // The page is disabled while a dialog opens, and the keys fall from the control to the
-        // list or page around it: the control keeps its place.
-        const before = keysBefore.item
-        if (before !== null && !before.enabled && dialogLayer.around(item, before))
-            return
-        keysBefore.keep(item)
+        if (!dialogLayer.anyOpen && !dialogLayer.holds(item))
+            keysBefore.keep(item)
     }
     onAnyOpenChanged: {
         dialogLayer.keysToGiveBack = !dialogLayer.anyOpen && keysBefore.item !== null
@@ -49,15 +43,6 @@ Item {
     // The page under the dialogs takes input again after the last dialog has gone.
     readonly property bool keysBeforeEnabled: keysBefore.item !== null && keysBefore.item.enabled
     onKeysBeforeEnabledChanged: dialogLayer.giveKeysBack()
-
-    // Whether the item is the other one or lies around it.
-    function around(item, other) {
-        for (let inner = other; inner; inner = inner.parent) {
-            if (inner === item)
-                return true
-        }
-        return false
-    }
 
     function holds(item) {
         for (let around = item; around; around = around.parent) {

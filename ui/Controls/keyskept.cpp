@@ -1,0 +1,61 @@
+#include "keyskept.h"
+
+#include <QVariant>
+
+namespace vellora {
+
+namespace {
+
+const char* const VisualFocus = "visualFocus";
+const char* const FocusReason = "focusReason";
+
+// How a control has the keys, as the reason they come back with. A click's or a popup's reason
+// would tell the control it was clicked (a spin box then leaves its number unselected), while the
+// keys come back through the program.
+Qt::FocusReason ReasonOf(const QQuickItem& item)
+{
+    if (!item.property(VisualFocus).toBool()) {
+        return Qt::OtherFocusReason;
+    }
+    const QVariant reason = item.property(FocusReason);
+    return reason.isValid() ? static_cast<Qt::FocusReason>(reason.toInt()) : Qt::TabFocusReason;
+}
+
+} // namespace
+
+KeysKept::KeysKept(QObject* parent)
+    : QObject(parent)
+{}
+
+void KeysKept::keep(QQuickItem* item)
+{
+    const QQuickItem* before = m_item;
+    if (item == nullptr || item == before ||
+        (before != nullptr && !before->isEnabled() && item->isAncestorOf(before))) {
+        return;
+    }
+    QObject::disconnect(m_itemGone);
+    m_item = item;
+    m_reason = ReasonOf(*item);
+    // The QML layer binds to the item (whether it takes input again): it reads null once it is gone.
+    m_itemGone = QObject::connect(item, &QObject::destroyed, this, &KeysKept::itemChanged);
+    emit itemChanged();
+}
+
+bool KeysKept::giveBack()
+{
+    QQuickItem* item = m_item;
+    if (item == nullptr || !item->isVisible() || !item->isEnabled()) {
+        return false;
+    }
+    item->forceActiveFocus(m_reason);
+    // Enabled again with its page, the control may have taken the keys back by itself, without the
+    // reason that shows its focus ring; forcing the keys on an item that has them changes no reason.
+    const QVariant reason = item->property(FocusReason);
+    if (reason.isValid() && reason.toInt() != m_reason) {
+        item->setProperty(FocusReason, QVariant::fromValue(m_reason));
+    }
+    return true;
+}
+
+} // namespace vellora
