@@ -51,9 +51,20 @@ Item {
         }
     }
 
+    // A control whose command still runs takes no keys: they wait on the page, not on the hidden
+    // pane, and go back to the control once it takes input again, as after a dialog.
+    property bool paneKeysToGiveBack: false
+    readonly property bool keysBeforePaneEnabled: keysBeforePane.item !== null && keysBeforePane.item.enabled
+    onKeysBeforePaneEnabledChanged: {
+        if (mainView.paneKeysToGiveBack && keysBeforePane.giveBack())
+            mainView.paneKeysToGiveBack = false
+    }
+
     function closeFloatingPane() {
         mainView.viewModel.isPaneOpen = false
-        keysBeforePane.giveBack()
+        mainView.paneKeysToGiveBack = keysBeforePane.item !== null && !keysBeforePane.giveBack()
+        if (mainView.paneKeysToGiveBack)
+            mainView.forceActiveFocus()
     }
 
     ColumnLayout {

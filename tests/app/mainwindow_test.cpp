@@ -1052,6 +1052,39 @@ INSTANTIATE_TEST_SUITE_P(Cases, PaneKeys,
                                            PaneKeysCase{"OpenedByAClickClosedByATapBeside", false, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A control whose command still runs is disabled, and the keys fall from it to the page around it.
+// The floating pane opened and closed meanwhile gives the keys back to that control once it takes
+// input again, as a dialog does; until then they lie on the page, not on the hidden pane.
+TEST_F(ProgramWindow, TheFloatingPaneGivesTheKeysBackToAControlBusyWhileItWasOpen)
+{
+    StartUp({1000, 700});
+    ASSERT_FALSE(Settings().IsNavigationPanePinned());
+    test::WaitFor(provider.GetRequiredService<INavigationService>().NavigateTo(u"Views.NewCoursesPage"_s));
+    QQuickItem* search = WaitForNamed(u"MasterDetailSearch"_s);
+    ASSERT_NE(search, nullptr);
+    Click(search);
+    ASSERT_TRUE(search->hasActiveFocus());
+    search->setEnabled(false);
+    Click(Named(u"ShowHideOverlayButton"_s));
+    ASSERT_TRUE(Main().IsPaneOpen());
+    QQuickItem* pane = Named(u"PaneGrid"_s);
+    ASSERT_NE(pane, nullptr);
+
+    QTest::keyClick(window->Window(), Qt::Key_Escape);
+    Settle();
+    ASSERT_FALSE(Main().IsPaneOpen());
+    QQuickItem* keys = window->Window()->activeFocusItem();
+    EXPECT_TRUE(keys == nullptr || (keys != pane && !pane->isAncestorOf(keys)))
+        << "the keys stay on the hidden pane";
+    search->setEnabled(true);
+    Settle();
+    keys = window->Window()->activeFocusItem();
+    EXPECT_TRUE(search->hasActiveFocus())
+        << "the keys are on " << (keys != nullptr ? keys->metaObject()->className() : "nothing") << " "
+        << (keys != nullptr ? keys->objectName().toStdString() : std::string());
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
+}
+
 // The pane's page buttons are how the keys reach the pages: Tab goes from the pin through them,
 // each shows the focus ring, and Return opens its page.
 TEST_F(ProgramWindow, TabReachesThePanesPageButtonsAndReturnOpensOne)
