@@ -1085,6 +1085,37 @@ TEST_F(ProgramWindow, TheFloatingPaneGivesTheKeysBackToAControlBusyWhileItWasOpe
     EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
 }
 
+// A dialog opened from a menu entry gives the keys back to the button that opened the menu: the
+// entry has gone with its menu by the time the dialog closes, and the keys went nowhere, so that
+// the next Tab began again at the top of the window.
+TEST_F(ProgramWindow, ADialogOpenedFromAMenuGivesTheKeysBackToTheMenusButton)
+{
+    StartUp({1000, 700});
+    QQuickItem* agenda = WaitForNamed(u"AgendaList"_s);
+    ASSERT_NE(agenda, nullptr);
+    QQuickItem* addButton = nullptr;
+    for (QQuickItem* around = agenda; around != nullptr && addButton == nullptr;
+         around = around->parentItem()) {
+        addButton = Named(u"AddButton"_s, around);
+    }
+    ASSERT_NE(addButton, nullptr);
+    addButton->forceActiveFocus(Qt::TabFocusReason);
+    QTest::keyClick(window->Window(), Qt::Key_Space);
+    Settle();
+    QTest::keyClick(window->Window(), Qt::Key_Down);
+    QTest::keyClick(window->Window(), Qt::Key_Return);
+    ASSERT_TRUE(WaitForDialogs(1));
+    Settle();
+    QTest::keyClick(window->Window(), Qt::Key_Escape);
+    ASSERT_TRUE(WaitForNoDialog(5000));
+    Settle();
+    QQuickItem* keys = window->Window()->activeFocusItem();
+    EXPECT_TRUE(addButton->hasActiveFocus())
+        << "the keys are on " << (keys != nullptr ? keys->metaObject()->className() : "nothing") << " "
+        << (keys != nullptr ? keys->objectName().toStdString() : std::string());
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
+}
+
 // The pane's page buttons are how the keys reach the pages: Tab goes from the pin through them,
 // each shows the focus ring, and Return opens its page.
 TEST_F(ProgramWindow, TabReachesThePanesPageButtonsAndReturnOpensOne)

@@ -21,6 +21,17 @@ Qt::FocusReason ReasonOf(const QQuickItem& item)
     return reason.isValid() ? static_cast<Qt::FocusReason>(reason.toInt()) : Qt::TabFocusReason;
 }
 
+// Whether the item lies in a popup (a menu, a box's list), which the window's overlay holds.
+bool InPopup(const QQuickItem& item)
+{
+    for (const QQuickItem* around = &item; around != nullptr; around = around->parentItem()) {
+        if (around->inherits("QQuickOverlay")) {
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 KeysKept::KeysKept(QObject* parent)
@@ -30,7 +41,9 @@ KeysKept::KeysKept(QObject* parent)
 void KeysKept::keep(QQuickItem* item)
 {
     const QQuickItem* before = m_item;
-    if (item == nullptr || item == before ||
+    // A menu's entry goes with its menu, mostly before what it opened gives the keys back: the
+    // keys go back where they were before the menu took them.
+    if (item == nullptr || item == before || InPopup(*item) ||
         (before != nullptr && !before->isEnabled() && item->isAncestorOf(before))) {
         return;
     }

@@ -22,7 +22,7 @@ public:
 
     QQuickItem* Item() const { return m_item; }
 
-    // Keeps the item that has the keys now. Nothing keeps no item. A control is disabled while its
+    // Keeps the item that has the keys now. Nothing keeps no item, nor does an item in a popup. A control is disabled while its
     // command runs, and a page while something opens over it: the keys fall from the control to
     // the list or page around it, and the control keeps its place. The control taking the keys
     // again (given back, or by itself when it is enabled again) keeps how it first had them.
