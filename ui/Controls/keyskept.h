@@ -22,9 +22,9 @@ public:
 
     QQuickItem* Item() const { return m_item; }
 
-    // Keeps the item that has the keys now. Nothing keeps no item, nor does an item in a popup. A control is disabled while its
-    // command runs, and a page while something opens over it: the keys fall from the control to
-    // the list or page around it, and the control keeps its place. The control taking the keys
+    // Keeps the item that has the keys now. Nothing keeps no item, nor does an item in a popup. A control is
+    // disabled while its command runs, and a page while something opens over it: the keys fall from the
+    // control to the list or page around it, and the control keeps its place. The control taking the keys
     // again (given back, or by itself when it is enabled again) keeps how it first had them.
     Q_INVOKABLE void keep(QQuickItem* item);
     // Gives the keys back to the kept item; whether they went back.
