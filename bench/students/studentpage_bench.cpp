@@ -5,10 +5,10 @@
 // "stallMs" the longest single event the GUI thread handled during the walk, drawing included;
 // "cpuMsPerStep" the CPU time the GUI thread spent in a step on average, which unlike the wall
 // time hardly depends on what else the machine runs.
+#include "nullshellservices.h"
 #include "pagebench.h"
+#include "studentpagescope.h"
 
-#include "contracts/icallservice.h"
-#include "contracts/iemailservice.h"
 #include "viewmodels/composition/requestscopefactory.h"
 #include "viewmodels/coursemembers/studentincourseviewmodel.h"
 #include "viewmodels/grading/studentgradesviewmodels.h"
@@ -29,17 +29,6 @@ using namespace vellora::bench;
 
 namespace {
 
-// Mails and calls that go nowhere: the contacts tab is built on each step but never used.
-class NoLine final : public IEmailService, public ICallService
-{
-public:
-    QCoro::Task<void> Send(QString, QString) override { co_return; }
-    QCoro::Task<void> Send(QString) override { co_return; }
-    QCoro::Task<void> Send(QString, QString, std::vector<IStorageFileWrapper*>) override { co_return; }
-    QCoro::Task<void> Send(QStringList) override { co_return; }
-    QCoro::Task<void> Call(QString, QString) override { co_return; }
-};
-
 // The school year opened through the store, with today in the middle of it, and the factory of the
 // student page's students within their course.
 struct SchoolYear : SchoolYearPages
@@ -50,15 +39,9 @@ struct SchoolYear : SchoolYearPages
     {
         StudentServices students{data.get(), commands.get(), &settings};
         students.navigation = &navigation;
-        RequestScopeServices scope{
-            *data, settings,
-            CourseViewModelServices{*data, *commands, dialogs, messageBoxes, line, navigation, messenger},
-            ContactServices{messenger, line, line, messageBoxes, presets}, students};
-        scope.studentsInCourse.createGrades = [this] {
-            return std::make_unique<StudentInCourseGradesViewModel>(
-                GradingServices{*data, *commands, dialogs, messageBoxes, settings, navigation, messenger});
-        };
-        factory = std::make_unique<RequestScopeFactory>(std::move(scope));
+        factory = std::make_unique<RequestScopeFactory>(
+            test::StudentPageScopeOver(*data, *commands, settings, dialogs, messageBoxes, line, line,
+                                       navigation, messenger, presets, students));
     }
 
     std::unique_ptr<StudentPageViewModel> NewPage()
@@ -69,7 +52,8 @@ struct SchoolYear : SchoolYearPages
         return page;
     }
 
-    NoLine line;
+    // Mails and calls that go nowhere: the contacts tab is built on each step but never used.
+    test::NoLine line;
     ContactPresetsViewModel presets;
     Course course;
     std::unique_ptr<RequestScopeFactory> factory;
