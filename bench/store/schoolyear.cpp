@@ -263,6 +263,22 @@ void PrepareSchoolYear(const QString& path)
     }
 }
 
+const QTemporaryDir& RunFolder()
+{
+    static QTemporaryDir folder;
+    return folder;
+}
+
+const QString& RunSchoolYear()
+{
+    static const QString path = [] {
+        const QString target = RunFolder().filePath(u"schoolyear.db"_s);
+        PrepareSchoolYear(target);
+        return target;
+    }();
+    return path;
+}
+
 std::unique_ptr<DataService> OpenSchoolYear(const QString& folder, test::FakeSettings& settings)
 {
     settings.m_DataModelVersion = 18;
