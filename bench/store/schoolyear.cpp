@@ -279,13 +279,19 @@ const QString& RunSchoolYear()
     return path;
 }
 
-std::unique_ptr<DataService> OpenSchoolYear(const QString& folder, test::FakeSettings& settings)
+StoreEnvironment SchoolYearEnvironment(const QString& folder, const IEncryptionService* encryption)
 {
-    settings.m_DataModelVersion = 18;
     StoreEnvironment environment;
     environment.localFolder = folder;
     environment.temporaryFolder = folder;
-    auto store = std::make_unique<DataService>(settings, environment);
+    environment.encryption = encryption;
+    return environment;
+}
+
+std::unique_ptr<DataService> OpenSchoolYear(const QString& folder, test::FakeSettings& settings)
+{
+    settings.m_DataModelVersion = 18;
+    auto store = std::make_unique<DataService>(settings, SchoolYearEnvironment(folder));
     QCoro::waitFor(store->InitConnection({}));
     return store;
 }

@@ -39,6 +39,10 @@ const QTemporaryDir& RunFolder();
 // The school year prepared once per run as "schoolyear.db" in RunFolder().
 const QString& RunSchoolYear();
 
+// Where a store over the school year in folder keeps its files; with encryption it can read and
+// write an encrypted database.
+StoreEnvironment SchoolYearEnvironment(const QString& folder, const IEncryptionService* encryption = nullptr);
+
 // Opens the school year prepared as "db" in folder through the store and loads it into memory.
 std::unique_ptr<DataService> OpenSchoolYear(const QString& folder, test::FakeSettings& settings);
 
