@@ -21,8 +21,6 @@
 
 #include <memory>
 
-#include <time.h>
-
 using namespace Qt::StringLiterals;
 using namespace vellora;
 using namespace vellora::bench;
@@ -63,14 +61,6 @@ SchoolYear& Year()
 {
     static SchoolYear year;
     return year;
-}
-
-// The CPU time the calling thread has used, in nanoseconds.
-qint64 ThreadCpuNs()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<qint64>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
 }
 
 // Whether the shown student's tab has what it shows: the counters, and on the grades tab the
@@ -122,7 +112,7 @@ void BM_StudentPageNextThroughACourse(benchmark::State& state)
         while (true) {
             QElapsedTimer step;
             step.start();
-            const qint64 cpuBefore = ThreadCpuNs();
+            const qint64 cpuBefore = ThreadCpuNanoseconds();
             page->ShowNext();
             longestEvent = std::max(longestEvent, step.nsecsElapsed());
             if (page->Student() == nullptr || page->Student()->Id() == shownId) {
@@ -141,7 +131,7 @@ void BM_StudentPageNextThroughACourse(benchmark::State& state)
             benchmark::DoNotOptimize(view->grabWindow());
             longestEvent = std::max(longestEvent, frame.nsecsElapsed());
             const qint64 took = step.nsecsElapsed();
-            cpu += ThreadCpuNs() - cpuBefore;
+            cpu += ThreadCpuNanoseconds() - cpuBefore;
             longestStep = std::max(longestStep, took);
             walked += took;
             ++steps;
