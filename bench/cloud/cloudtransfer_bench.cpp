@@ -36,19 +36,11 @@ using namespace vellora;
 
 namespace {
 
-const QTemporaryDir& Folder()
-{
-    static QTemporaryDir folder;
-    return folder;
-}
-
 const QString& SyncFilePath()
 {
     static const QString path = [] {
-        const QString database = Folder().filePath(u"schoolyear.db"_s);
-        bench::PrepareSchoolYear(database);
-        const QString target = Folder().filePath(u"vellora-sync-20240315.vlsync"_s);
-        QCoro::waitFor(bench::WriteSyncFile(database, u"secret"_s, target));
+        const QString target = bench::RunFolder().filePath(u"vellora-sync-20240315.vlsync"_s);
+        QCoro::waitFor(bench::WriteSyncFile(bench::RunSchoolYear(), u"secret"_s, target));
         return target;
     }();
     return path;

@@ -4,11 +4,11 @@
 // and the saving of the file.
 #include "core/courseexcelexport.h"
 #include "fakesavepicker.h"
+#include "nullshellservices.h"
 #include "schoolyearpages.h"
 #include "viewmodels/courses/courseviewmodel.h"
 #include "viewmodels/courses/exportcoursetoexcelviewmodel.h"
 
-#include "contracts/iemailservice.h"
 #include "contracts/iexcelservice.h"
 #include "contracts/ifilesavepickerservice.h"
 #include "contracts/ilauncherservice.h"
@@ -38,15 +38,6 @@ using namespace Qt::StringLiterals;
 using namespace vellora;
 
 namespace {
-
-class NoMail final : public IEmailService
-{
-public:
-    QCoro::Task<void> Send(QString, QString) override { co_return; }
-    QCoro::Task<void> Send(QString) override { co_return; }
-    QCoro::Task<void> Send(QString, QString, std::vector<IStorageFileWrapper*>) override { co_return; }
-    QCoro::Task<void> Send(QStringList) override { co_return; }
-};
 
 struct SchoolYear : bench::SchoolYearPages
 {
@@ -83,7 +74,7 @@ struct SchoolYear : bench::SchoolYearPages
     }
 
     Course largest;
-    NoMail mail;
+    test::NoLine mail;
     test::NoLauncher launcher;
     test::NoToasts toasts;
     test::FakeSavePicker picker;

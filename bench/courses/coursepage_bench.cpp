@@ -1,11 +1,10 @@
 // Opening the course page of the school year's largest course (25 students, four lessons a week
 // for 40 weeks) on the GUI thread: from the navigation's Init to the first rendered frame, and the
 // lessons tab's scroll from the first lesson to today's, rendered.
+#include "nullshellservices.h"
 #include "pagebench.h"
 #include "viewmodels/courses/coursepageviewmodel.h"
 #include "viewmodels/courses/courseviewmodel.h"
-
-#include "contracts/iemailservice.h"
 
 #include <QQuickItem>
 
@@ -18,15 +17,6 @@ using namespace vellora;
 using namespace vellora::bench;
 
 namespace {
-
-class NoMail final : public IEmailService
-{
-public:
-    QCoro::Task<void> Send(QString, QString) override { co_return; }
-    QCoro::Task<void> Send(QString) override { co_return; }
-    QCoro::Task<void> Send(QString, QString, std::vector<IStorageFileWrapper*>) override { co_return; }
-    QCoro::Task<void> Send(QStringList) override { co_return; }
-};
 
 // The school year opened through the store, with today in the middle of it.
 struct SchoolYear : SchoolYearPages
@@ -45,7 +35,7 @@ struct SchoolYear : SchoolYearPages
         });
     }
 
-    NoMail mail;
+    test::NoLine mail;
     int largest = 0;
 };
 

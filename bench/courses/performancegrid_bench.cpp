@@ -7,7 +7,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <ctime>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -42,15 +41,6 @@ SchoolYear& Year()
     return year;
 }
 
-// The time the calling thread spent on a CPU: on a loaded machine a wall time says more about the
-// other builds than about the GUI thread.
-double ThreadCpuMilliseconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
-}
-
 const QString Grid = u"qrc:/Vellora/UI/Views/Home/Courses/Detail/StudentsPerformanceView.qml"_s;
 
 // The part of the load that runs on a worker: the nodes, records, statistics and remark counts.
@@ -78,10 +68,10 @@ void BM_FirstGridFrame(benchmark::State& state)
         RunUntil([&] { return grid->IsLoaded(); }, longest);
         QElapsedTimer frame;
         frame.start();
-        const double cpuAtStart = ThreadCpuMilliseconds();
+        const double cpuAtStart = GuiThreadCpuMilliseconds();
         auto view = ShowPage(engine, grid.get(), Grid, QSize(1280, 800));
         benchmark::DoNotOptimize(view->grabWindow());
-        frameCpu += ThreadCpuMilliseconds() - cpuAtStart;
+        frameCpu += GuiThreadCpuMilliseconds() - cpuAtStart;
         longest = std::max(longest, frame.nsecsElapsed());
         state.PauseTiming();
         if (!view->errors().isEmpty()) {

@@ -100,13 +100,22 @@ SchoolYear& Year()
     return year;
 }
 
+// Whether the year has a graded lesson to work on; when not, the benchmark is skipped with the reason.
+bool HasGradedLessons(const SchoolYear& year, benchmark::State& state)
+{
+    if (year.lessons.isEmpty()) {
+        state.SkipWithError("No course has graded lessons");
+        return false;
+    }
+    return true;
+}
+
 // The tab opened on each graded lesson of the course: items, rows and statistics, and every row's
 // grade text read as the list shows it.
 void BM_GradingTabOpen(benchmark::State& state)
 {
     SchoolYear& year = Year();
-    if (year.lessons.isEmpty()) {
-        state.SkipWithError("No course has graded lessons");
+    if (!HasGradedLessons(year, state)) {
         return;
     }
     for (auto _ : state) {
@@ -128,8 +137,7 @@ BENCHMARK(BM_GradingTabOpen)->Unit(benchmark::kMillisecond)->UseRealTime();
 void BM_GradingTabBatchStep(benchmark::State& state)
 {
     SchoolYear& year = Year();
-    if (year.lessons.isEmpty()) {
-        state.SkipWithError("No course has graded lessons");
+    if (!HasGradedLessons(year, state)) {
         return;
     }
     ChooserDialogs dialogs;
@@ -173,8 +181,7 @@ BENCHMARK(BM_GradingTabBatchStep)->Unit(benchmark::kMillisecond);
 void BM_StoreOneGrade(benchmark::State& state)
 {
     SchoolYear& year = Year();
-    if (year.lessons.isEmpty()) {
-        state.SkipWithError("No course has graded lessons");
+    if (!HasGradedLessons(year, state)) {
         return;
     }
     ChooserDialogs dialogs;

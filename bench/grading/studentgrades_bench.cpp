@@ -42,6 +42,17 @@ struct SchoolYear : bench::SchoolYearPages
                                navigation, messenger, gradingData.get(), calculation.get()};
     }
 
+    // The student page's grades tree of the student in the course, built and calculated.
+    void LoadDetail(StudentDetailGradesViewModel& detail, const Student& student) const
+    {
+        detail.StudentCourse.Student = student;
+        auto chain = std::make_shared<CourseAggregate>();
+        chain->Course = course;
+        detail.StudentCourse.CourseTree.Courses.push_back(chain);
+        detail.CourseId = course.id;
+        detail.LoadGrades();
+    }
+
     std::unique_ptr<GradingDataService> gradingData;
     std::unique_ptr<GradeCalculationService> calculation;
     Course course;
@@ -90,12 +101,7 @@ void BM_StudentDetailGradesLoad(benchmark::State& state)
         }
         for (const Student& student : year.students) {
             StudentDetailGradesViewModel detail(year.Services());
-            detail.StudentCourse.Student = student;
-            auto chain = std::make_shared<CourseAggregate>();
-            chain->Course = year.course;
-            detail.StudentCourse.CourseTree.Courses.push_back(chain);
-            detail.CourseId = year.course.id;
-            detail.LoadGrades();
+            year.LoadDetail(detail, student);
             benchmark::DoNotOptimize(detail.Grades().first()->DisplayGrade());
         }
     }
@@ -123,12 +129,7 @@ void BM_StudentDetailRecalculateAfterOverwrite(benchmark::State& state)
     SchoolYear& year = Year();
     const Student student = year.students.first();
     StudentDetailGradesViewModel detail(year.Services());
-    detail.StudentCourse.Student = student;
-    auto chain = std::make_shared<CourseAggregate>();
-    chain->Course = year.course;
-    detail.StudentCourse.CourseTree.Courses.push_back(chain);
-    detail.CourseId = year.course.id;
-    detail.LoadGrades();
+    year.LoadDetail(detail, student);
     StudentDetailGradeViewModel* root = detail.Grades().first();
     StudentDetailGradeViewModel* category = FirstCategoryBelow(root);
     const CourseMembership membership = *year.data->GetCourseMembership(year.course.id, student.id);

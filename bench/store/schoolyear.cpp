@@ -263,13 +263,35 @@ void PrepareSchoolYear(const QString& path)
     }
 }
 
-std::unique_ptr<DataService> OpenSchoolYear(const QString& folder, test::FakeSettings& settings)
+const QTemporaryDir& RunFolder()
 {
-    settings.m_DataModelVersion = 18;
+    static QTemporaryDir folder;
+    return folder;
+}
+
+const QString& RunSchoolYear()
+{
+    static const QString path = [] {
+        const QString target = RunFolder().filePath(u"schoolyear.db"_s);
+        PrepareSchoolYear(target);
+        return target;
+    }();
+    return path;
+}
+
+StoreEnvironment SchoolYearEnvironment(const QString& folder, const IEncryptionService* encryption)
+{
     StoreEnvironment environment;
     environment.localFolder = folder;
     environment.temporaryFolder = folder;
-    auto store = std::make_unique<DataService>(settings, environment);
+    environment.encryption = encryption;
+    return environment;
+}
+
+std::unique_ptr<DataService> OpenSchoolYear(const QString& folder, test::FakeSettings& settings)
+{
+    settings.m_DataModelVersion = 18;
+    auto store = std::make_unique<DataService>(settings, SchoolYearEnvironment(folder));
     QCoro::waitFor(store->InitConnection({}));
     return store;
 }

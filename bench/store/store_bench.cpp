@@ -44,11 +44,7 @@ const QString& EncryptedStoreFolder()
         test::FakeSettings settings;
         settings.m_DataModelVersion = 18;
         EncryptionService encryption;
-        StoreEnvironment environment;
-        environment.localFolder = folder.path();
-        environment.temporaryFolder = folder.path();
-        environment.encryption = &encryption;
-        DataService store(settings, environment);
+        DataService store(settings, bench::SchoolYearEnvironment(folder.path(), &encryption));
         QCoro::waitFor(store.InitConnection({}));
         QCoro::waitFor(store.EncryptDatabase());
         QCoro::waitFor(store.CloseConnection());
@@ -84,9 +80,7 @@ void BM_StoreOpenAndLoad(benchmark::State& state)
     const QString folder = StoreFolder();
     test::FakeSettings settings;
     settings.m_DataModelVersion = 18;
-    StoreEnvironment environment;
-    environment.localFolder = folder;
-    environment.temporaryFolder = folder;
+    const StoreEnvironment environment = bench::SchoolYearEnvironment(folder);
     qsizetype attendances = 0;
     // The first open brings the file to the current schema; every later one only opens and loads.
     {
@@ -122,10 +116,7 @@ void BM_StoreOpenAndLoadEncrypted(benchmark::State& state)
     test::FakeSettings settings;
     settings.m_DataModelVersion = 18;
     EncryptionService encryption;
-    StoreEnvironment environment;
-    environment.localFolder = folder;
-    environment.temporaryFolder = folder;
-    environment.encryption = &encryption;
+    const StoreEnvironment environment = bench::SchoolYearEnvironment(folder, &encryption);
     WorkerPool::SetThreadCount(int(state.range(0)));
     const auto open = [&] {
         DataService store(settings, environment);

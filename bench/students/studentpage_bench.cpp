@@ -5,10 +5,10 @@
 // "stallMs" the longest single event the GUI thread handled during the walk, drawing included;
 // "cpuMsPerStep" the CPU time the GUI thread spent in a step on average, which unlike the wall
 // time hardly depends on what else the machine runs.
+#include "nullshellservices.h"
 #include "pagebench.h"
+#include "studentpagescope.h"
 
-#include "contracts/icallservice.h"
-#include "contracts/iemailservice.h"
 #include "viewmodels/composition/requestscopefactory.h"
 #include "viewmodels/coursemembers/studentincourseviewmodel.h"
 #include "viewmodels/grading/studentgradesviewmodels.h"
@@ -21,24 +21,11 @@
 
 #include <memory>
 
-#include <time.h>
-
 using namespace Qt::StringLiterals;
 using namespace vellora;
 using namespace vellora::bench;
 
 namespace {
-
-// Mails and calls that go nowhere: the contacts tab is built on each step but never used.
-class NoLine final : public IEmailService, public ICallService
-{
-public:
-    QCoro::Task<void> Send(QString, QString) override { co_return; }
-    QCoro::Task<void> Send(QString) override { co_return; }
-    QCoro::Task<void> Send(QString, QString, std::vector<IStorageFileWrapper*>) override { co_return; }
-    QCoro::Task<void> Send(QStringList) override { co_return; }
-    QCoro::Task<void> Call(QString, QString) override { co_return; }
-};
 
 // The school year opened through the store, with today in the middle of it, and the factory of the
 // student page's students within their course.
@@ -50,15 +37,9 @@ struct SchoolYear : SchoolYearPages
     {
         StudentServices students{data.get(), commands.get(), &settings};
         students.navigation = &navigation;
-        RequestScopeServices scope{
-            *data, settings,
-            CourseViewModelServices{*data, *commands, dialogs, messageBoxes, line, navigation, messenger},
-            ContactServices{messenger, line, line, messageBoxes, presets}, students};
-        scope.studentsInCourse.createGrades = [this] {
-            return std::make_unique<StudentInCourseGradesViewModel>(
-                GradingServices{*data, *commands, dialogs, messageBoxes, settings, navigation, messenger});
-        };
-        factory = std::make_unique<RequestScopeFactory>(std::move(scope));
+        factory = std::make_unique<RequestScopeFactory>(
+            test::StudentPageScopeOver(*data, *commands, settings, dialogs, messageBoxes, line, line,
+                                       navigation, messenger, presets, students));
     }
 
     std::unique_ptr<StudentPageViewModel> NewPage()
@@ -69,7 +50,8 @@ struct SchoolYear : SchoolYearPages
         return page;
     }
 
-    NoLine line;
+    // Mails and calls that go nowhere: the contacts tab is built on each step but never used.
+    test::NoLine line;
     ContactPresetsViewModel presets;
     Course course;
     std::unique_ptr<RequestScopeFactory> factory;
@@ -79,14 +61,6 @@ SchoolYear& Year()
 {
     static SchoolYear year;
     return year;
-}
-
-// The CPU time the calling thread has used, in nanoseconds.
-qint64 ThreadCpuNs()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<qint64>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
 }
 
 // Whether the shown student's tab has what it shows: the counters, and on the grades tab the
@@ -138,7 +112,7 @@ void BM_StudentPageNextThroughACourse(benchmark::State& state)
         while (true) {
             QElapsedTimer step;
             step.start();
-            const qint64 cpuBefore = ThreadCpuNs();
+            const qint64 cpuBefore = ThreadCpuNanoseconds();
             page->ShowNext();
             longestEvent = std::max(longestEvent, step.nsecsElapsed());
             if (page->Student() == nullptr || page->Student()->Id() == shownId) {
@@ -157,7 +131,7 @@ void BM_StudentPageNextThroughACourse(benchmark::State& state)
             benchmark::DoNotOptimize(view->grabWindow());
             longestEvent = std::max(longestEvent, frame.nsecsElapsed());
             const qint64 took = step.nsecsElapsed();
-            cpu += ThreadCpuNs() - cpuBefore;
+            cpu += ThreadCpuNanoseconds() - cpuBefore;
             longestStep = std::max(longestStep, took);
             walked += took;
             ++steps;

@@ -30,34 +30,17 @@ using namespace vellora;
 
 namespace {
 
-const QTemporaryDir& Folder()
-{
-    static QTemporaryDir folder;
-    return folder;
-}
-
-// The school-year database, generated once per run (or taken from VELLORA_SCHOOLYEAR_DB).
-const QString& DatabasePath()
-{
-    static const QString path = [] {
-        const QString target = Folder().filePath(u"schoolyear.db"_s);
-        bench::PrepareSchoolYear(target);
-        return target;
-    }();
-    return path;
-}
-
 // The school year with scale times its courses, and so of every row that hangs off a course;
 // made once per scale and run.
 QString ScaledDatabasePath(int scale)
 {
     if (scale == 1) {
-        return DatabasePath();
+        return bench::RunSchoolYear();
     }
     static std::map<int, QString> made;
     auto [at, added] = made.try_emplace(scale);
     if (added) {
-        at->second = Folder().filePath(u"schoolyear-%1x.db"_s.arg(scale));
+        at->second = bench::RunFolder().filePath(u"schoolyear-%1x.db"_s.arg(scale));
         bench::SchoolYearSize size;
         size.courses *= scale;
         QCoro::waitFor(bench::GenerateSchoolYear(at->second, size));
@@ -68,8 +51,8 @@ QString ScaledDatabasePath(int scale)
 const QString& SyncFilePath()
 {
     static const QString path = [] {
-        const QString target = Folder().filePath(u"schoolyear.vlsync"_s);
-        QCoro::waitFor(bench::WriteSyncFile(DatabasePath(), u"secret"_s, target));
+        const QString target = bench::RunFolder().filePath(u"schoolyear.vlsync"_s);
+        QCoro::waitFor(bench::WriteSyncFile(bench::RunSchoolYear(), u"secret"_s, target));
         return target;
     }();
     return path;
@@ -80,7 +63,7 @@ const QString& SyncFilePath()
 // of the writing alone is to grow with the rows, so 2x and 4x take about twice and four times 1x.
 void BM_WriteSyncFile(benchmark::State& state)
 {
-    const QString out = Folder().filePath(u"written.vlsync"_s);
+    const QString out = bench::RunFolder().filePath(u"written.vlsync"_s);
     const QString database = ScaledDatabasePath(int(state.range(0)));
     double writing = 0;
     double writingCpu = 0;
@@ -165,7 +148,7 @@ BENCHMARK(BM_SyncTableFiles)
 // longest time the GUI thread was held (goal: none over 16 ms).
 void BM_AutoUpload(benchmark::State& state)
 {
-    const QString database = DatabasePath();
+    const QString database = bench::RunSchoolYear();
     double longestStall = 0;
     double longestStallCpu = 0;
     for (auto _ : state) {
@@ -185,7 +168,7 @@ BENCHMARK(BM_AutoUpload)->Unit(benchmark::kMillisecond)->UseRealTime()->Iteratio
 
 void BM_RestoreSyncFile(benchmark::State& state)
 {
-    const QString target = Folder().filePath(u"restored.db"_s);
+    const QString target = bench::RunFolder().filePath(u"restored.db"_s);
     const QString syncFile = SyncFilePath();
     for (auto _ : state) {
         const bench::SyncFileOutcome outcome =
@@ -203,7 +186,7 @@ BENCHMARK(BM_RestoreSyncFile)->Unit(benchmark::kMillisecond)->UseRealTime()->Ite
 const QString& EmptyDatabasePath()
 {
     static const QString path = [] {
-        const QString folder = Folder().filePath(u"empty"_s);
+        const QString folder = bench::RunFolder().filePath(u"empty"_s);
         QDir().mkpath(folder);
         test::FakeSettings settings;
         settings.m_DatabaseHasBeenDeleted = true;

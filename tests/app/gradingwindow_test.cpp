@@ -71,12 +71,20 @@ protected:
     {
         return qvariant_cast<GradingKeysViewModel*>(Item(u"GradingKeysView"_s)->property("viewModel"));
     }
-    Course MathCourse()
+    // The demo school's "Math 2b", or none where the demo data has lost it.
+    std::optional<Course> FindMathCourse()
     {
         for (const Course& c : Data().GetCourses(false, false)) {
             if (c.title == u"Math 2b"_s) {
                 return c;
             }
+        }
+        return std::nullopt;
+    }
+    Course MathCourse()
+    {
+        if (const std::optional<Course> course = FindMathCourse()) {
+            return *course;
         }
         ADD_FAILURE() << "no Math 2b";
         return {};
@@ -349,12 +357,7 @@ TEST_F(GradingWindow, TheCourseDetailPaneSetsUpTheGradingOfATerm)
 TEST_F(GradingWindow, AStudentsGradeIsChosenTypedRemovedAndOverwrittenInItsDialogs)
 {
     StartUp({1280, 800});
-    std::optional<Course> course;
-    for (const Course& c : Data().GetCourses(false, false)) {
-        if (c.title == u"Math 2b"_s) {
-            course = c;
-        }
-    }
+    const std::optional<Course> course = FindMathCourse();
     ASSERT_TRUE(course.has_value());
     const QList<Student> students = Data().GetStudents(course->id);
     ASSERT_FALSE(students.isEmpty());
@@ -451,12 +454,7 @@ TEST_F(GradingWindow, AStudentsGradeIsChosenTypedRemovedAndOverwrittenInItsDialo
 TEST_F(GradingWindow, AGradeIsStartedAtALessonForChosenStudentsAndOnADayWithoutLessons)
 {
     StartUp({1280, 800});
-    std::optional<Course> course;
-    for (const Course& c : Data().GetCourses(false, false)) {
-        if (c.title == u"Math 2b"_s) {
-            course = c;
-        }
-    }
+    const std::optional<Course> course = FindMathCourse();
     ASSERT_TRUE(course.has_value());
     const QList<Appointment> lessons = Data().GetAppointments(*course, true);
     ASSERT_FALSE(lessons.isEmpty());

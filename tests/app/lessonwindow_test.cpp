@@ -77,6 +77,15 @@ protected:
         }
         return std::nullopt;
     }
+    // The program started over the demo school, and the first lesson of a course with lessons.
+    void StartAtFirstLesson(Course& course, int& lessonId)
+    {
+        StartUp(QSize(1280, 800));
+        const auto found = CourseWithLessons();
+        ASSERT_TRUE(found.has_value());
+        course = found->first;
+        lessonId = found->second.at(0).id;
+    }
     // Opens the lesson page and waits until its tabs are loaded.
     bool OpenLesson(int courseId, int lessonId)
     {
@@ -306,11 +315,9 @@ TEST_F(LessonWindow, MarksStudentsOfALessonTappedInTheAgendaAndOfTheNextOne)
 // The hints of the attendance tab name what their buttons do, as the grades tab's do.
 TEST_F(LessonWindow, NamesTheButtonsOfTheAttendanceHints)
 {
-    StartUp(QSize(1280, 800));
-    const auto found = CourseWithLessons();
-    ASSERT_TRUE(found.has_value());
-    const Course& course = found->first;
-    const int lessonId = found->second.at(0).id;
+    Course course;
+    int lessonId = 0;
+    ASSERT_NO_FATAL_FAILURE(StartAtFirstLesson(course, lessonId));
     Data().UpdateSeatingPlan(course.id, {});
     Settings().SetShowSeatingPlan(true);
     ASSERT_TRUE(OpenLesson(course.id, lessonId));
@@ -332,11 +339,9 @@ TEST_F(LessonWindow, NamesTheButtonsOfTheAttendanceHints)
 // was stored, and the next keystroke edits the stored text, not the one the page read at first.
 TEST_F(LessonWindow, ShowsTheEditedTopicAndPreparationsAfterNextAndPrevious)
 {
-    StartUp(QSize(1280, 800));
-    const auto found = CourseWithLessons();
-    ASSERT_TRUE(found.has_value());
-    const Course& course = found->first;
-    const int lessonId = found->second.at(0).id;
+    Course course;
+    int lessonId = 0;
+    ASSERT_NO_FATAL_FAILURE(StartAtFirstLesson(course, lessonId));
     // Older free-text preparations, which the tab shows in a box.
     Data().UpdateLessonPreparations(lessonId, u"Pack exams"_s);
     ASSERT_TRUE(OpenLesson(course.id, lessonId));
@@ -376,11 +381,9 @@ TEST_F(LessonWindow, ShowsTheEditedTopicAndPreparationsAfterNextAndPrevious)
 // student's own choice would be the other one.
 TEST_F(LessonWindow, OpensAStudentTappedOnTheLessonPageInTheLessonsCourse)
 {
-    StartUp(QSize(1280, 800));
-    const auto found = CourseWithLessons();
-    ASSERT_TRUE(found.has_value());
-    const Course& course = found->first;
-    const int lessonId = found->second.at(0).id;
+    Course course;
+    int lessonId = 0;
+    ASSERT_NO_FATAL_FAILURE(StartAtFirstLesson(course, lessonId));
     const Student student = Data().GetStudents(course.id).at(0);
     const Course other = Data().AddCourse(u"Zoology"_s, u"#FF339966"_s, std::nullopt, 1, false, false);
     ASSERT_TRUE(Data().AddStudentToCourse(other.id, student.id));
@@ -424,11 +427,9 @@ TEST_F(LessonWindow, OpensAStudentTappedOnTheLessonPageInTheLessonsCourse)
 // student it had left unmade.
 TEST_F(LessonWindow, KeepsTheGradeCardsOfATabPutAway)
 {
-    StartUp(QSize(1280, 800));
-    const auto found = CourseWithLessons();
-    ASSERT_TRUE(found.has_value());
-    const Course& course = found->first;
-    const int lessonId = found->second.at(0).id;
+    Course course;
+    int lessonId = 0;
+    ASSERT_NO_FATAL_FAILURE(StartAtFirstLesson(course, lessonId));
     const Student student = Data().GetStudents(course.id).at(0);
     const CourseMembership membership = *Data().GetCourseMembership(course.id, student.id);
     ASSERT_NO_FATAL_FAILURE(GradeAtLesson(course, lessonId, membership));
@@ -472,11 +473,9 @@ TEST_F(LessonWindow, TheOneNoteTabIsHeadedWithItsNameWhileNoPageIsLinked)
 
 TEST_F(LessonWindow, StoresTheTypedPlanWhenThePageIsLeftWithItsTabsMade)
 {
-    StartUp(QSize(1280, 800));
-    const auto found = CourseWithLessons();
-    ASSERT_TRUE(found.has_value());
-    const Course& course = found->first;
-    const int lessonId = found->second.at(0).id;
+    Course course;
+    int lessonId = 0;
+    ASSERT_NO_FATAL_FAILURE(StartAtFirstLesson(course, lessonId));
     ASSERT_TRUE(OpenLesson(course.id, lessonId));
     Click(Named(u"GradingTab"_s));
     Click(Named(u"PreparationsTab"_s));

@@ -32,6 +32,16 @@ protected:
     {
         return QTest::qWaitFor([this] { return Dialogs().TopDialog() != nullptr; }, 5000);
     }
+    // The program started and its "Add student" dialog open and laid out.
+    void StartAtAddStudent(AddStudentToCourseViewModel*& dialog)
+    {
+        StartUp({1280, 800});
+        Main().AddStudentCommand()->execute();
+        ASSERT_TRUE(WaitForDialog());
+        Settle();
+        dialog = qobject_cast<AddStudentToCourseViewModel*>(Dialogs().TopDialog()->DataContext());
+        ASSERT_NE(dialog, nullptr);
+    }
     QString FocusedName()
     {
         const QQuickItem* item = window->Window()->activeFocusItem();
@@ -56,12 +66,8 @@ protected:
 // again after each Add, so no typed word is lost.
 TEST_F(StudentDialogsInTheProgram, AddStudentTakesTheFirstNameOnOpeningAndAfterEachAdd)
 {
-    StartUp({1280, 800});
-    Main().AddStudentCommand()->execute();
-    ASSERT_TRUE(WaitForDialog());
-    Settle();
-    auto* dialog = qobject_cast<AddStudentToCourseViewModel*>(Dialogs().TopDialog()->DataContext());
-    ASSERT_NE(dialog, nullptr);
+    AddStudentToCourseViewModel* dialog = nullptr;
+    ASSERT_NO_FATAL_FAILURE(StartAtAddStudent(dialog));
     dialog->SetSelectedCourseIndex(0);
     EXPECT_EQ(FocusedName(), u"FirstNameTextBox"_s);
 
@@ -89,12 +95,8 @@ TEST_F(StudentDialogsInTheProgram, AddStudentTakesTheFirstNameOnOpeningAndAfterE
 // student, as it does from the name fields, while Enter in the open list only picks its entry.
 TEST_F(StudentDialogsInTheProgram, EnterAddsTheStudentAfterTheCourseIsPickedWithTheMouse)
 {
-    StartUp({1280, 800});
-    Main().AddStudentCommand()->execute();
-    ASSERT_TRUE(WaitForDialog());
-    Settle();
-    auto* dialog = qobject_cast<AddStudentToCourseViewModel*>(Dialogs().TopDialog()->DataContext());
-    ASSERT_NE(dialog, nullptr);
+    AddStudentToCourseViewModel* dialog = nullptr;
+    ASSERT_NO_FATAL_FAILURE(StartAtAddStudent(dialog));
     ASSERT_TRUE(dialog->ShowCourseSelection());
     ASSERT_GE(dialog->Courses()->rowCount(), 2);
     const int before = StudentsNamed(u"Mila"_s, u"Okafor"_s);

@@ -58,6 +58,13 @@ protected:
         return found;
     }
 
+    // The "…" of a grade row that is shown now, or none yet.
+    QQuickItem* ShownGradeMenuButton()
+    {
+        return FindIf(
+            [](QQuickItem* item) { return item->objectName() == u"GradeMenuButton"_s && item->isVisible(); });
+    }
+
     // The entry of the open menu with this text.
     QQuickItem* MenuEntry(const QString& text)
     {
@@ -164,14 +171,7 @@ TEST_F(StudentWindow, OpensEditsAndSavesStudentsWithMouseAndKeys)
     EXPECT_TRUE(QTest::qWaitFor([&] { return grades->property("count").toInt() > 0; }, 5000));
     // A category's menu offers to overwrite that category's grade; Escape closes it.
     QQuickItem* more = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            more = FindIf([](QQuickItem* item) {
-                return item->objectName() == u"GradeMenuButton"_s && item->isVisible();
-            });
-            return more != nullptr;
-        },
-        5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (more = ShownGradeMenuButton()) != nullptr; }, 5000));
     Click(more);
     QObject* menu = window->Window()->findChild<QObject*>(u"GradeMenu"_s);
     ASSERT_NE(menu, nullptr);
@@ -350,14 +350,7 @@ TEST_F(StudentWindow, AGradeRowsMenuButtonKeepsItsTooltipAwayWhileItsMenuIsOpen)
     Navigation().NavigateToStudent(course.id, students.first().id, u"Views.StudentInCourseGradesView"_s);
     ASSERT_NE(Current<StudentPageViewModel>(), nullptr);
     QQuickItem* more = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            more = FindIf([](QQuickItem* item) {
-                return item->objectName() == u"GradeMenuButton"_s && item->isVisible();
-            });
-            return more != nullptr;
-        },
-        5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (more = ShownGradeMenuButton()) != nullptr; }, 5000));
     Settle();
     QQuickItem* list = Named(u"GradeNodes"_s);
     ASSERT_NE(list, nullptr);

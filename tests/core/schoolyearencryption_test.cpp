@@ -34,11 +34,7 @@ TEST(SchoolYearEncryption, RoundTripsEveryFieldAndTheFlag)
     settings.m_DatabaseHasBeenDeleted = true;
     settings.m_DataModelVersion = 18;
     EncryptionService encryption;
-    StoreEnvironment environment;
-    environment.localFolder = folder.path();
-    environment.temporaryFolder = folder.path();
-    environment.encryption = &encryption;
-    DataService store(settings, environment);
+    DataService store(settings, bench::SchoolYearEnvironment(folder.path(), &encryption));
     Await(store.InitConnection({}));
 
     const bench::EncryptionRoundTrip result = Await(bench::RunEncryptionRoundTrip(store, encryption));

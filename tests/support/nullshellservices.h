@@ -2,7 +2,9 @@
 
 #include "dialogservicestub.h"
 
+#include "contracts/icallservice.h"
 #include "contracts/idispatcherservice.h"
+#include "contracts/iemailservice.h"
 #include "contracts/ilauncherservice.h"
 #include "contracts/imessageboxservice.h"
 #include "contracts/itoastservice.h"
@@ -48,6 +50,17 @@ public:
     {
         co_return MessagingResult::Yes;
     }
+};
+
+// A mail program and a phone that send and call nobody.
+class NoLine final : public IEmailService, public ICallService
+{
+public:
+    QCoro::Task<void> Send(QString, QString) override { co_return; }
+    QCoro::Task<void> Send(QString) override { co_return; }
+    QCoro::Task<void> Send(QString, QString, std::vector<IStorageFileWrapper*>) override { co_return; }
+    QCoro::Task<void> Send(QStringList) override { co_return; }
+    QCoro::Task<void> Call(QString, QString) override { co_return; }
 };
 
 // A launcher that opens nothing.

@@ -22,8 +22,6 @@
 #include "viewmodels/schedule/schedulemessages.h"
 #include "viewmodels/students/studentmessages.h"
 
-#include "contracts/iemailservice.h"
-
 #include <QQmlEngine>
 #include <QQmlProperty>
 #include <QQuickItem>
@@ -43,15 +41,6 @@ using namespace Qt::StringLiterals;
 
 namespace vellora::test {
 namespace {
-
-class NoMail final : public IEmailService
-{
-public:
-    QCoro::Task<void> Send(QString, QString) override { co_return; }
-    QCoro::Task<void> Send(QString) override { co_return; }
-    QCoro::Task<void> Send(QString, QString, std::vector<IStorageFileWrapper*>) override { co_return; }
-    QCoro::Task<void> Send(QStringList) override { co_return; }
-};
 
 class CoursePageWindow : public ::testing::Test
 {
@@ -129,7 +118,7 @@ protected:
     std::unique_ptr<CommandService> commands;
     NoDialogs dialogs;
     NoMessageBoxes messageBoxes;
-    NoMail mail;
+    NoLine mail;
     FakeNavigation navigation;
     Messenger messenger;
     QmlWarnings warnings;

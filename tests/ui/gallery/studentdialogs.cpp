@@ -2,8 +2,6 @@
 #include "waitfor.h"
 
 #include "common/csvparserservice.h"
-#include "contracts/icallservice.h"
-#include "contracts/iemailservice.h"
 #include "contracts/imessageboxservice.h"
 #include "contracts/istoragefilewrapper.h"
 #include "contracts/itoastservice.h"
@@ -14,6 +12,7 @@
 #include "fakenavigation.h"
 #include "fakesettings.h"
 #include "homedemo.h"
+#include "nullshellservices.h"
 #include "openuntilgone.h"
 #include "platform/base64imagesourceservice.h"
 #include "viewmodels/common/messenger.h"
@@ -71,17 +70,6 @@ public:
         co_return MessagingResult::OK;
     }
     void Show(const QString&, const QString&, ToastDuration, std::function<void()>) override {}
-};
-
-// Mail and phone buttons that do nothing.
-class NoLine final : public IEmailService, public ICallService
-{
-public:
-    QCoro::Task<void> Send(QString, QString) override { co_return; }
-    QCoro::Task<void> Send(QString) override { co_return; }
-    QCoro::Task<void> Send(QString, QString, std::vector<IStorageFileWrapper*>) override { co_return; }
-    QCoro::Task<void> Send(QStringList) override { co_return; }
-    QCoro::Task<void> Call(QString, QString) override { co_return; }
 };
 
 // A store with the demo data and what the student view models need, kept with the page.
@@ -189,7 +177,7 @@ public:
     }
 
     DemoStore* store;
-    NoLine line;
+    test::NoLine line;
     ContactPresetsViewModel presets;
     test::FakeNavigation navigation;
     std::unique_ptr<RequestScopeFactory> factory;

@@ -1,10 +1,10 @@
+#include "nullshellservices.h"
 #include "programlanguage.h"
+#include "studentpagescope.h"
 #include "students/studentdialogfakes.h"
 #include "students/studentsfixture.h"
 
 #include "common/error.h"
-#include "contracts/icallservice.h"
-#include "contracts/iemailservice.h"
 #include "contracts/ilogger.h"
 #include "contracts/inavigationservice.h"
 #include "core/attendancecounters.h"
@@ -146,16 +146,6 @@ TEST(AttendanceCountersTest, FlagsCountWhateverTheStatusAndGoneLessonsNotAtAll)
 
 // ---- The pages over a store -----------------------------------------------------------------------
 
-class RecordingLine final : public IEmailService, public ICallService
-{
-public:
-    QCoro::Task<void> Send(QString, QString) override { co_return; }
-    QCoro::Task<void> Send(QString) override { co_return; }
-    QCoro::Task<void> Send(QString, QString, std::vector<IStorageFileWrapper*>) override { co_return; }
-    QCoro::Task<void> Send(QStringList) override { co_return; }
-    QCoro::Task<void> Call(QString, QString) override { co_return; }
-};
-
 // Records openings and goings back; the page it reports in front is the one a test says.
 class FakeNavigation final : public INavigationService
 {
@@ -234,15 +224,9 @@ protected:
         breaking = std::make_unique<BreakingStore>(*data);
         saving = std::make_unique<CommandService>(*breaking, creator);
         services.navigation = &navigation;
-        RequestScopeServices scope{
-            *data, settings,
-            CourseViewModelServices{*data, *commands, dialogs, messageBoxes, line, navigation, messenger},
-            ContactServices{messenger, line, line, messageBoxes, presets}, services};
-        scope.studentsInCourse.createGrades = [this] {
-            return std::make_unique<StudentInCourseGradesViewModel>(
-                GradingServices{*data, *commands, dialogs, messageBoxes, settings, navigation, messenger});
-        };
-        factory = std::make_unique<RequestScopeFactory>(std::move(scope));
+        factory = std::make_unique<RequestScopeFactory>(
+            StudentPageScopeOver(*data, *commands, settings, dialogs, messageBoxes, line, line, navigation,
+                                 messenger, presets, services));
         services.factory = factory.get();
         course = NewCourse(u"7a"_s);
         lea = NewStudent(course, u"Lea"_s, u"Berg"_s);
@@ -309,7 +293,7 @@ protected:
     }
 
     Messenger messenger;
-    RecordingLine line;
+    NoLine line;
     RecordingMessageBoxes messageBoxes;
     ScriptedDialogs dialogs;
     ContactPresetsViewModel presets;
