@@ -13,6 +13,7 @@
 #include "models/attendance.h"
 #include "models/coursecolor.h"
 #include "viewmodels/coursemembers/editattendanceviewmodel.h"
+#include "viewmodels/grading/choosegradeviewmodels.h"
 #include "viewmodels/home/agendaitemviewmodel.h"
 #include "viewmodels/lesson/courseappointmentattendancesviewmodel.h"
 #include "viewmodels/lesson/courseappointmentviewmodel.h"
@@ -110,6 +111,8 @@ protected:
     }
     ~AccessibilityWindow() override
     {
+        // The window moves its keys once more as it goes, after the test's own variables.
+        QObject::disconnect(m_following);
         // A page left during the test waits for its deferred deletion, which reads the services:
         // it goes before they do, not in the next test's event loop.
         window.reset();
@@ -118,6 +121,20 @@ protected:
     }
 
     INavigationService& Navigation() { return provider.GetRequiredService<INavigationService>(); }
+
+    // Keeps `reported` on what Qt reports at each move of the keys: the element of the item that
+    // takes them, or of the nearest item around it that is one.
+    void FollowReportedFocus(QAccessibleInterface*& reported)
+    {
+        m_following = QObject::connect(
+            window->Window(), &QQuickWindow::activeFocusItemChanged, window->Window(), [&reported, this] {
+                reported = nullptr;
+                for (QQuickItem* item = window->Window()->activeFocusItem();
+                     item != nullptr && reported == nullptr; item = item->parentItem()) {
+                    reported = QAccessible::queryAccessibleInterface(item);
+                }
+            });
+    }
 
     // Where an item lies: its QML type and object name, up to the page.
     static QString PathOf(QObject* object)
@@ -271,10 +288,16 @@ protected:
     }
 
     // Taps that do nothing a teacher asks for: the scrim under a dialog swallows them, a tap on
-    // the week's empty grid drops the selection, and the scrim beside the open pane closes it as
-    // the bar's navigation button does.
+    // the week's empty grid drops the selection, the scrim beside the open pane closes it as the
+    // bar's navigation button does, and the backup card counts taps that open the debug tab.
     static bool Exempt(QQuickItem* item)
     {
+        // The backup card's hidden taps, which open the debug tab, are no control a teacher meets.
+        for (const QObject* child : item->children()) {
+            if (child->objectName() == u"SecretTaps"_s) {
+                return true;
+            }
+        }
         const QQuickItem* parent = item->parentItem();
         const QQuickItem* grandparent = parent != nullptr ? parent->parentItem() : nullptr;
         return (parent != nullptr &&
@@ -387,6 +410,77 @@ protected:
         return qobject_cast<CourseAppointmentViewModel*>(Navigation().CurrentViewModel());
     }
 
+    // A test at the lesson in the course's first category for every student of the course, none of
+    // them graded yet; the students' ids, or nothing when it could not be added.
+    std::optional<QList<int>> AddUngradedTest(const Course& course, int lessonId)
+    {
+        int category = 0;
+        for (const GradingCriteria& node : Data().GetGradingCriterias(course)) {
+            if (category == 0 && node.isCategory && node.gradingcriteriaFK.has_value()) {
+                category = node.id;
+            }
+        }
+        QList<int> ids;
+        for (const Student& student : Data().GetStudents(course.id)) {
+            ids << student.id;
+        }
+        const bool added = test::WaitFor(provider.GetRequiredService<ICommandService>().AddNewGrade(
+                                             category, lessonId, ids, course.id, u"Test"_s, false, -1, 0, 1))
+                               .has_value();
+        return added ? std::optional<QList<int>>(ids) : std::nullopt;
+    }
+
+    // Opens the first lesson of the agenda that takes place, with a test in it for every student of
+    // its course, none graded yet, and everyone seated; `ids` are the students'.
+    void OpenAgendaLessonWithAnUngradedTest(QList<int>& ids)
+    {
+        QQuickItem* entry = WaitFor([](QQuickItem* item) {
+            auto* agenda = qvariant_cast<AgendaItemAppointmentViewModel*>(item->property("entry"));
+            return agenda != nullptr && agenda->Appointment()->IsCourseAppointment() &&
+                   !agenda->Appointment()->IsCanceled();
+        });
+        ASSERT_NE(entry, nullptr);
+        // A test at the lesson for all its students, so that the grading tab lists them.
+        const Appointment lesson = qvariant_cast<AgendaItemAppointmentViewModel*>(entry->property("entry"))
+                                       ->Appointment()
+                                       ->Appointment();
+        ASSERT_TRUE(lesson.courseFK.has_value());
+        std::optional<Course> course;
+        for (const Course& c : Data().GetCourses(false, false)) {
+            if (c.id == *lesson.courseFK) {
+                course = c;
+            }
+        }
+        ASSERT_TRUE(course.has_value());
+        const std::optional<QList<int>> added = AddUngradedTest(*course, lesson.id);
+        ASSERT_TRUE(added.has_value());
+        ids = *added;
+        // And everyone on the seating plan, so that the tabs show their students' tiles.
+        SeatEveryone(course->id);
+        qvariant_cast<AgendaItemAppointmentViewModel*>(entry->property("entry"))
+            ->Appointment()
+            ->ShowAppointmentCommand()
+            ->execute(QVariant());
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return Lesson() != nullptr && Lesson()->Attendances()->IsLoaded(); }, 5000));
+        ASSERT_NE(WaitForNamed(u"AttendancesList"_s), nullptr);
+    }
+
+    // Every member of the course on a seat, six to a row.
+    void SeatEveryone(int courseId)
+    {
+        QList<std::optional<Seat>> seats;
+        for (const CourseMembership& membership : Data().GetCourseMemberships(courseId)) {
+            Seat seat;
+            seat.courseMembershipFK = membership.id;
+            seat.column = static_cast<int>(seats.size()) % 6;
+            seat.row = static_cast<int>(seats.size()) / 6;
+            seats.append(seat);
+        }
+        Data().UpdateSeatingPlan(courseId, seats);
+    }
+
+    QMetaObject::Connection m_following;
     QString m_language;
     QSet<QString> m_foreign;
     QSet<QString> m_dataTexts;
@@ -1030,16 +1124,8 @@ TEST_P(AccessibilityWindow, ReportsTheFirstFieldOfAnOpeningDialogFocused)
          Resources::Lesson()},
     };
     StartUp(QSize(1280, 800));
-    // What Qt reports at each move of the keys: the element of the item that takes them, or of the
-    // nearest item around it that is one.
     QAccessibleInterface* reported = nullptr;
-    QObject::connect(window->Window(), &QQuickWindow::activeFocusItemChanged, window->Window(), [&] {
-        reported = nullptr;
-        for (QQuickItem* item = window->Window()->activeFocusItem(); item != nullptr && reported == nullptr;
-             item = item->parentItem()) {
-            reported = QAccessible::queryAccessibleInterface(item);
-        }
-    });
+    FollowReportedFocus(reported);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.opener.toStdString() + " on " + c.page.toStdString());
         ShowPage(c.page);
@@ -1205,54 +1291,8 @@ TEST_P(AccessibilityWindow, NamesEachCourseColourByItsColour)
 TEST_P(AccessibilityWindow, NamesEveryControlOfTheLessonPageAndEachStudentsRow)
 {
     StartUp(QSize(1280, 800));
-    QQuickItem* entry = WaitFor([](QQuickItem* item) {
-        auto* agenda = qvariant_cast<AgendaItemAppointmentViewModel*>(item->property("entry"));
-        return agenda != nullptr && agenda->Appointment()->IsCourseAppointment() &&
-               !agenda->Appointment()->IsCanceled();
-    });
-    ASSERT_NE(entry, nullptr);
-    // A test at the lesson for all its students, so that the grading tab lists them.
-    const Appointment lesson = qvariant_cast<AgendaItemAppointmentViewModel*>(entry->property("entry"))
-                                   ->Appointment()
-                                   ->Appointment();
-    ASSERT_TRUE(lesson.courseFK.has_value());
-    std::optional<Course> course;
-    for (const Course& c : Data().GetCourses(false, false)) {
-        if (c.id == *lesson.courseFK) {
-            course = c;
-        }
-    }
-    ASSERT_TRUE(course.has_value());
-    int category = 0;
-    for (const GradingCriteria& node : Data().GetGradingCriterias(*course)) {
-        if (category == 0 && node.isCategory && node.gradingcriteriaFK.has_value()) {
-            category = node.id;
-        }
-    }
     QList<int> ids;
-    for (const Student& student : Data().GetStudents(course->id)) {
-        ids << student.id;
-    }
-    ASSERT_TRUE(test::WaitFor(provider.GetRequiredService<ICommandService>().AddNewGrade(
-                                  category, lesson.id, ids, course->id, u"Test"_s, false, -1, 0, 1))
-                    .has_value());
-    // And everyone on the seating plan, so that the tabs show their students' tiles.
-    QList<std::optional<Seat>> seats;
-    for (const CourseMembership& membership : Data().GetCourseMemberships(course->id)) {
-        Seat seat;
-        seat.courseMembershipFK = membership.id;
-        seat.column = static_cast<int>(seats.size()) % 6;
-        seat.row = static_cast<int>(seats.size()) / 6;
-        seats.append(seat);
-    }
-    Data().UpdateSeatingPlan(course->id, seats);
-    qvariant_cast<AgendaItemAppointmentViewModel*>(entry->property("entry"))
-        ->Appointment()
-        ->ShowAppointmentCommand()
-        ->execute(QVariant());
-    ASSERT_TRUE(
-        QTest::qWaitFor([&] { return Lesson() != nullptr && Lesson()->Attendances()->IsLoaded(); }, 5000));
-    ASSERT_NE(WaitForNamed(u"AttendancesList"_s), nullptr);
+    ASSERT_NO_FATAL_FAILURE(OpenAgendaLessonWithAnUngradedTest(ids));
     Settle();
     CheckTree(u"lesson, attendance"_s);
 
@@ -1524,6 +1564,95 @@ TEST_P(AccessibilityWindow, NamesEveryControlOfTheStudentCoursesScheduleAndSetti
     CheckTree(u"settings"_s);
     ShowPage(u"Views.OptionsView"_s);
     CheckTree(u"options"_s);
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
+}
+
+// A student not graded yet: the grade button of the lesson's grading tab (in the list and on the
+// seating plan) and of the student's grades on the students page is named as a grade and tells the
+// grade beside its name, "Not graded yet" for none, the student's card or tile says so too, and so
+// does the grade chooser's choice of no grade; the buttons and that choice were named "-" and the
+// cards "Lena Hausmann, -".
+TEST_P(AccessibilityWindow, NamesEachGradeButtonAsAGradeAndSaysWhenThereIsNone)
+{
+    StartUp(QSize(1280, 800));
+    QList<int> ids;
+    ASSERT_NO_FATAL_FAILURE(OpenAgendaLessonWithAnUngradedTest(ids));
+    Settle();
+    QQuickItem* grading = Named(u"GradingTab"_s);
+    ASSERT_NE(grading, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([grading] { return grading->isEnabled(); }, 5000));
+    Click(grading);
+    ASSERT_NE(WaitForNamed(u"GradesView"_s), nullptr);
+    ASSERT_NE(WaitForNamed(u"StudentGradeButton"_s), nullptr);
+
+    const auto readButtons = [this](const QString& objectName) {
+        Settle();
+        int read = 0;
+        FindIf([&](QQuickItem* item) {
+            if (item->objectName() != objectName || !item->isVisible()) {
+                return false;
+            }
+            ++read;
+            QAccessibleInterface* element = QAccessible::queryAccessibleInterface(item);
+            EXPECT_NE(element, nullptr);
+            if (element == nullptr) {
+                return false;
+            }
+            const QString shown = item->property("text").toString();
+            const QString told = shown == Resources::NotGradedYet() ? Resources::NotGradedYetSpoken() : shown;
+            EXPECT_EQ(element->text(QAccessible::Name), Resources::Grade())
+                << "shown \"" << shown.toStdString() << "\"";
+            EXPECT_EQ(element->text(QAccessible::Description), told);
+            return false;
+        });
+        return read;
+    };
+    const auto cardsSayNotGraded = [this](const char* where) {
+        int cards = 0;
+        FindIf([&](QQuickItem* item) {
+            auto* row = qvariant_cast<StudentInCourseAppointmentGradeViewModel*>(item->property("row"));
+            if (row == nullptr || !item->isVisible() || item->inherits("QQuickAbstractButton")) {
+                return false;
+            }
+            QAccessibleInterface* element = QAccessible::queryAccessibleInterface(item);
+            if (element == nullptr || element->role() != QAccessible::Button) {
+                return false;
+            }
+            ++cards;
+            EXPECT_EQ(element->text(QAccessible::Name),
+                      row->StudentVM()->DisplayName() + u", "_s + Resources::NotGradedYetSpoken())
+                << where;
+            return false;
+        });
+        return cards;
+    };
+    EXPECT_EQ(readButtons(u"StudentGradeButton"_s), ids.size()) << "in the list";
+    EXPECT_EQ(cardsSayNotGraded("in the list"), ids.size());
+    // The grade chooser's choice of no grade is told in words as well.
+    Click(Named(u"StudentGradeButton"_s));
+    ASSERT_TRUE(WaitForDialogs(1));
+    QQuickItem* none = WaitFor([](QQuickItem* item) {
+        return item->objectName() == u"GradeButton"_s &&
+               item->property("text").toString() == Resources::NotGradedYet();
+    });
+    ASSERT_NE(none, nullptr);
+    QAccessibleInterface* noneElement = QAccessible::queryAccessibleInterface(none);
+    ASSERT_NE(noneElement, nullptr);
+    EXPECT_EQ(noneElement->text(QAccessible::Name), Resources::NotGradedYetSpoken());
+    QTest::keyClick(window->Window(), Qt::Key_Escape);
+    ASSERT_TRUE(WaitForNoDialog(5000));
+    Click(Named(u"SeatingPlanToggle"_s));
+    ASSERT_NE(WaitForNamed(u"SeatingPlanScrollViewer"_s), nullptr);
+    EXPECT_EQ(readButtons(u"StudentGradeButton"_s), ids.size()) << "on the seating plan";
+    EXPECT_EQ(cardsSayNotGraded("on the seating plan"), ids.size());
+    Click(Named(u"SeatingPlanToggle"_s));
+
+    // The student's grades beside the list of students: the course's categories, the new test's
+    // one without a grade.
+    Navigation().NavigateToStudent(ids.front());
+    ASSERT_TRUE(WaitForPage(u"Views.NewStudentsPage"_s));
+    ASSERT_NE(WaitForNamed(u"StudentDetailGradeButton"_s), nullptr);
+    EXPECT_GT(readButtons(u"StudentDetailGradeButton"_s), 0);
     EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
 }
 
