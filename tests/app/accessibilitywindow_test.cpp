@@ -205,12 +205,17 @@ protected:
                             actions->actionNames().contains(QAccessibleActionInterface::pressAction()))
                     << "\"" << name.toStdString() << "\" cannot be pressed on " << where;
             }
-            // A box tells the entry it shows: by its name, or, named by its label, by its description.
+            // A box tells the entry it shows: by its name, or, named by its label, by its description;
+            // a box of glyphs tells it in words.
             if (role == QAccessible::ComboBox && node->object() != nullptr) {
                 const QString shown = node->object()->property("displayText").toString();
-                EXPECT_TRUE(shown.isEmpty() || name == shown || node->text(QAccessible::Description) == shown)
+                const QString told = node->text(QAccessible::Description);
+                EXPECT_TRUE(shown.isEmpty() || name == shown || told == shown ||
+                            (IsGlyph(shown) && !told.trimmed().isEmpty() && !IsGlyph(told)))
                     << "the box \"" << name.toStdString() << "\" does not tell its entry \""
                     << shown.toStdString() << "\" on " << where;
+                EXPECT_FALSE(IsGlyph(told))
+                    << "the box \"" << name.toStdString() << "\" tells a glyph on " << where;
             }
             EXPECT_FALSE(m_foreign.contains(name) && !DataTexts().contains(name))
                 << "\"" << name.toStdString() << "\" is not " << m_language.toStdString() << " on " << where;
@@ -1653,6 +1658,45 @@ TEST_P(AccessibilityWindow, NamesEachGradeButtonAsAGradeAndSaysWhenThereIsNone)
     ASSERT_TRUE(WaitForPage(u"Views.NewStudentsPage"_s));
     ASSERT_NE(WaitForNamed(u"StudentDetailGradeButton"_s), nullptr);
     EXPECT_GT(readButtons(u"StudentDetailGradeButton"_s), 0);
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
+}
+
+// The icon box of a reusable remark is named by what it chooses, tells the chosen icon in words,
+// and its open list names each icon in words: box and entries were read as the icon font's
+// characters.
+TEST_P(AccessibilityWindow, NamesTheRemarkIconBoxAndItsIconsInWords)
+{
+    StartUp(QSize(1280, 800));
+    ShowPage(u"Views.SettingsView"_s);
+    Click(WaitForNamed(u"RemarksTab"_s));
+    // The demo school has no reusable remark: one is added under the name the dialog suggests.
+    Click(WaitForNamed(u"AddButton"_s, Named(u"ReusableRemarksView"_s)));
+    ASSERT_TRUE(WaitForDialogs(1));
+    QTest::keyClick(window->Window(), Qt::Key_Return);
+    ASSERT_TRUE(WaitForNoDialog(5000));
+    QQuickItem* box = WaitForNamed(u"RemarkIconBox"_s);
+    ASSERT_NE(box, nullptr);
+    CheckTree(u"reusable remarks"_s);
+    QAccessibleInterface* element = QAccessible::queryAccessibleInterface(box);
+    ASSERT_NE(element, nullptr);
+    EXPECT_EQ(element->role(), QAccessible::ComboBox);
+    EXPECT_EQ(element->text(QAccessible::Name), Resources::RemarkStatusIcon());
+    const QString told = element->text(QAccessible::Description);
+    EXPECT_FALSE(told.isEmpty() || IsGlyph(told))
+        << "the chosen icon told as \"" << told.toStdString() << "\"";
+
+    Click(box);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [box] { return box->property("popup").value<QObject*>()->property("opened").toBool(); }, 5000));
+    QSet<QString> names;
+    for (QAccessibleInterface* node : CheckTree(u"remark icons"_s)) {
+        if (node->object() != nullptr && node->object()->inherits("QQuickItemDelegate")) {
+            names.insert(node->text(QAccessible::Name));
+        }
+    }
+    EXPECT_GT(names.size(), 1);
+    EXPECT_TRUE(names.contains(told)) << told.toStdString();
+    QTest::keyClick(window->Window(), Qt::Key_Escape);
     EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
 }
 
