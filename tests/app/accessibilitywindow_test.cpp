@@ -1700,6 +1700,67 @@ TEST_P(AccessibilityWindow, NamesTheRemarkIconBoxAndItsIconsInWords)
     EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
 }
 
+// Each date and time field is named by the label that stands by it, or, without one, by what it
+// holds, and tells its date or time as its description: a reader heard "21.12.2026, button" and
+// "08:00, button" without knowing which date or time it was.
+TEST_P(AccessibilityWindow, NamesEachDateAndTimeFieldByWhatItHoldsAndTellsItsValue)
+{
+    struct Case
+    {
+        QString page;
+        QString entry; // the entry of the page's add menu that opens a dialog, or empty
+        int fields;    // how many date and time fields show at least
+    };
+    const QList<Case> cases = {
+        {u"Views.ScheduleView"_s, {}, 1},
+        {u"Views.ScheduleView"_s, Resources::Lesson(), 2},
+        {u"Views.ScheduleView"_s, Resources::Appointment(), 1},
+    };
+    StartUp(QSize(1280, 800));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.page.toStdString() + " " + c.entry.toStdString());
+        ShowPage(c.page);
+        CloseHolidaysQuestion();
+        if (!c.entry.isEmpty()) {
+            Click(WaitForNamed(u"AddButton"_s));
+            Click(WaitForText(c.entry, "QQuickMenuItem"));
+            ASSERT_TRUE(WaitForDialogs(1));
+        }
+        Settle();
+        int fields = 0;
+        FindIf([&](QQuickItem* item) {
+            const QString type = QString::fromLatin1(item->metaObject()->className());
+            if (!(type.startsWith(u"DatePicker"_s) || type.startsWith(u"TimePicker"_s)) ||
+                !item->isVisible()) {
+                return false;
+            }
+            // Within an open dialog only the dialog's fields: the page's lie under its scrim.
+            if (!c.entry.isEmpty() && item->objectName() == u"ScheduleDatePicker"_s) {
+                return false;
+            }
+            ++fields;
+            QAccessibleInterface* element = QAccessible::queryAccessibleInterface(item);
+            EXPECT_NE(element, nullptr);
+            if (element == nullptr) {
+                return false;
+            }
+            const QString value = item->property("text").toString();
+            const QString name = element->text(QAccessible::Name);
+            const std::string where = PathOf(item).toStdString();
+            EXPECT_FALSE(name.isEmpty()) << where;
+            EXPECT_NE(name, value) << "named by its value on " << where;
+            EXPECT_EQ(element->text(QAccessible::Description), value) << where;
+            return false;
+        });
+        EXPECT_GE(fields, c.fields);
+        if (!c.entry.isEmpty()) {
+            QTest::keyClick(window->Window(), Qt::Key_Escape);
+            ASSERT_TRUE(WaitForNoDialog(5000));
+        }
+    }
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, AccessibilityWindow, ::testing::Values("en", "de"),
                          [](const auto& info) { return std::string(info.param); });
 

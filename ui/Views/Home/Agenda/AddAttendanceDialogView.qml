@@ -49,10 +49,9 @@ ColumnLayout {
         RowLayout {
             Layout.fillWidth: true
             spacing: Theme.spacing
-            Label {
+            FieldLabel {
                 text: Tr.text("EventDate")
-                color: Theme.textColor
-                font.pixelSize: Theme.fontSize
+                field: lessonDate
             }
             DatePicker {
                 id: lessonDate
