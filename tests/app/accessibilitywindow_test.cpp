@@ -1761,6 +1761,73 @@ TEST_P(AccessibilityWindow, NamesEachDateAndTimeFieldByWhatItHoldsAndTellsItsVal
     EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
 }
 
+// The seating-plan editor opens with the keys on its first student still to be seated, or on its
+// first seat when everyone has one, and reports that control focused, as a dialog opens on its
+// first field: the page itself, no element, held the keys, and a reader heard nothing until Tab.
+TEST_P(AccessibilityWindow, OpensTheSeatingPlanEditorWithTheKeysOnItsFirstControl)
+{
+    StartUp(QSize(1280, 800));
+    std::optional<Course> course;
+    std::optional<Appointment> lesson;
+    ASSERT_TRUE(FindCourseWithALesson(course, lesson));
+    QAccessibleInterface* reported = nullptr;
+    FollowReportedFocus(reported);
+    for (const bool seated : {false, true}) {
+        SCOPED_TRACE(seated ? "everyone seated" : "nobody seated");
+        if (seated) {
+            SeatEveryone(course->id);
+        } else {
+            Data().UpdateSeatingPlan(course->id, {});
+        }
+        test::WaitFor(Navigation().InternalNavigate(u"Views.CourseDetailView"_s,
+                                                    u"%1___%2"_s.arg(course->id).arg(lesson->id)));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return Lesson() != nullptr && Lesson()->Attendances()->IsLoaded(); }, 5000));
+        if (!Settings().ShowSeatingPlan()) {
+            Click(WaitForNamed(u"SeatingPlanToggle"_s));
+        }
+        Click(WaitForNamed(u"EditSeatingPlanButton"_s));
+        EditSeatingPlanViewModel* editor = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                editor = qobject_cast<EditSeatingPlanViewModel*>(Navigation().CurrentViewModel());
+                return editor != nullptr && editor->IsLoaded();
+            },
+            5000));
+        Settle();
+        QQuickItem* focused = window->Window()->activeFocusItem();
+        ASSERT_NE(focused, nullptr);
+        QQuickItem* control = focused->parentItem();
+        ASSERT_NE(control, nullptr) << PathOf(focused).toStdString();
+        if (seated) {
+            EXPECT_TRUE(control->property("seatColumn").isValid())
+                << "the keys are on " << PathOf(focused).toStdString();
+            EXPECT_EQ(control->property("seatColumn").toInt(), 0);
+            EXPECT_EQ(control->property("seatRow").toInt(), 0);
+        } else {
+            ASSERT_FALSE(editor->Students().isEmpty());
+            EXPECT_EQ(control->objectName(), u"StudentGrid"_s)
+                << "the keys are on " << PathOf(focused).toStdString();
+            EXPECT_EQ(qvariant_cast<StudentInCourseViewModel*>(control->property("student")),
+                      editor->UnseatedStudents()->Students().value(0));
+        }
+        ASSERT_NE(reported, nullptr);
+        EXPECT_EQ(reported->object(), control)
+            << "reported focused: " << PathOf(reported->object()).toStdString();
+        EXPECT_EQ(reported->role(), QAccessible::Button);
+        EXPECT_FALSE(reported->text(QAccessible::Name).isEmpty());
+        EXPECT_TRUE(reported->state().focused);
+        // Escape still leaves the editor, as its Cancel button does.
+        QTest::keyClick(window->Window(), Qt::Key_Escape);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [this] {
+                return qobject_cast<EditSeatingPlanViewModel*>(Navigation().CurrentViewModel()) == nullptr;
+            },
+            5000));
+    }
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, AccessibilityWindow, ::testing::Values("en", "de"),
                          [](const auto& info) { return std::string(info.param); });
 
