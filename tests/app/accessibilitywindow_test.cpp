@@ -12,6 +12,7 @@
 #include "localization/resources.h"
 #include "models/attendance.h"
 #include "models/coursecolor.h"
+#include "platform/localfilewrapper.h"
 #include "viewmodels/coursemembers/editattendanceviewmodel.h"
 #include "viewmodels/grading/choosegradeviewmodels.h"
 #include "viewmodels/home/agendaitemviewmodel.h"
@@ -19,6 +20,8 @@
 #include "viewmodels/lesson/courseappointmentviewmodel.h"
 #include "viewmodels/lesson/editseatingplanviewmodel.h"
 #include "viewmodels/schedule/appointmentviewmodel.h"
+#include "viewmodels/shell/mainviewmodel.h"
+#include "viewmodels/studentpages/importstudentssettingsviewmodel.h"
 #include "viewmodels/students/studentviewmodel.h"
 
 #include <QAccessible>
@@ -1824,6 +1827,118 @@ TEST_P(AccessibilityWindow, OpensTheSeatingPlanEditorWithTheKeysOnItsFirstContro
                 return qobject_cast<EditSeatingPlanViewModel*>(Navigation().CurrentViewModel()) == nullptr;
             },
             5000));
+    }
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
+}
+
+// The pages and dialogs read least so far, as a screen reader walks them: the backup and sync page
+// without and with a password, its password dialog and its list of cloud providers, the student
+// import, and the checklists page with its filters, its students picker, its two add dialogs and
+// their list of courses.
+// Every control is named in the program's language and not by a glyph; the password fields were
+// unnamed, the providers' and courses' entries read as nothing, the checklists' filters only by
+// their entries, the checklist dialogs' title field by its hint, the import opened with the keys on
+// no control, and the picker's list of students was a sliver of no row.
+TEST_P(AccessibilityWindow, NamesEveryControlOfTheSyncImportAndChecklistsPagesAndTheirDialogs)
+{
+    StartUp(QSize(1280, 800));
+    const auto openList = [this](QQuickItem* box) {
+        Click(box);
+        return QTest::qWaitFor(
+            [box] { return box->property("popup").value<QObject*>()->property("opened").toBool(); }, 5000);
+    };
+    const auto namedBy = [](QQuickItem* item, const QString& name) {
+        QAccessibleInterface* element = QAccessible::queryAccessibleInterface(item);
+        EXPECT_NE(element, nullptr);
+        EXPECT_EQ(element != nullptr ? element->text(QAccessible::Name) : QString(), name);
+    };
+
+    ShowPage(u"Views.SyncView"_s);
+    CheckTree(u"backup and sync, no password"_s);
+    Click(WaitForNamed(u"ChangeSyncPassword"_s));
+    ASSERT_TRUE(WaitForDialogs(1));
+    ASSERT_NE(WaitForNamed(u"newPassword"_s), nullptr);
+    CheckTree(u"password dialog"_s);
+    namedBy(Named(u"newPassword"_s), Resources::NewPassword());
+    namedBy(Named(u"confirmNewPassword"_s), Resources::NewPasswordConfirm());
+    Type(u"geheim12"_s);
+    QTest::keyClick(window->Window(), Qt::Key_Tab);
+    Type(u"geheim12"_s);
+    QTest::keyClick(window->Window(), Qt::Key_Return);
+    ASSERT_TRUE(WaitForNoDialog(5000));
+    QQuickItem* providers = WaitForNamed(u"CloudProviders"_s);
+    ASSERT_NE(providers, nullptr);
+    ScrollTo(providers);
+    CheckTree(u"backup and sync"_s);
+    ASSERT_TRUE(openList(providers));
+    CheckTree(u"cloud providers"_s);
+    QTest::keyClick(window->Window(), Qt::Key_Escape);
+
+    // The import of two students from a file, as the page's import button starts it after its
+    // file picker.
+    const QString path = home.filePath(u"students.csv"_s);
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("Firstname,Lastname\nAnna,Neu\nBen,Frisch\n");
+    }
+    QCoro::Task<void> importing = provider.GetRequiredService<ImportStudentsSettingsViewModel>().ImportFile(
+        std::make_unique<LocalFileWrapper>(path));
+    ASSERT_TRUE(WaitForDialogs(1));
+    ASSERT_NE(WaitForNamed(u"selectAll"_s), nullptr);
+    Settle();
+    CheckTree(u"student import"_s);
+    EXPECT_EQ(window->Window()->activeFocusItem(), Named(u"selectAll"_s))
+        << "the keys are on " << PathOf(window->Window()->activeFocusItem()).toStdString();
+    QTest::keyClick(window->Window(), Qt::Key_Escape);
+    ASSERT_TRUE(WaitForNoDialog(5000));
+    EXPECT_TRUE(QTest::qWaitFor([&importing] { return importing.isReady(); }, 5000));
+
+    ShowPage(u"Views.HomeView"_s);
+    Main().ShowChecklistsCommand()->execute();
+    ASSERT_TRUE(WaitForPage(u"Views.ChecklistsView"_s));
+    ASSERT_NE(WaitForNamed(u"ChecklistCard"_s), nullptr);
+    Settle();
+    CheckTree(u"checklists"_s);
+    for (const auto& [objectName, name] : {std::pair{u"CourseFilter"_s, Resources::Course()},
+                                           std::pair{u"TimeFilter"_s, Resources::DueDate()}}) {
+        QQuickItem* filter = Named(objectName);
+        ASSERT_NE(filter, nullptr);
+        namedBy(filter, name);
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(filter)->text(QAccessible::Description),
+                  filter->property("displayText").toString());
+    }
+    // A student checklist's own menu adds students through the students picker, whose list shows
+    // the students to tick: it stood a few pixels high, with none in sight.
+    QQuickItem* listMenu = FindIf(
+        [](QQuickItem* item) { return item->objectName() == u"ListMenuButton"_s && item->isVisible(); });
+    ASSERT_NE(listMenu, nullptr) << "no student checklist with a menu";
+    Click(listMenu);
+    Click(WaitForText(Resources::AddStudentHeader(), "QQuickMenuItem"));
+    ASSERT_TRUE(WaitForDialogs(1));
+    QQuickItem* picked = WaitForNamed(u"studentList"_s);
+    ASSERT_NE(picked, nullptr);
+    QQuickItem* firstRow = WaitForNamed(u"studentCheck0"_s, picked);
+    ASSERT_NE(firstRow, nullptr) << "the picker lists no student";
+    Settle();
+    EXPECT_GE(picked->height(), firstRow->parentItem()->height()) << "the list shows no whole row";
+    CheckTree(u"students picker"_s);
+    QTest::keyClick(window->Window(), Qt::Key_Escape);
+    ASSERT_TRUE(WaitForNoDialog(5000));
+
+    for (const QString& entry : {Resources::ChecklistStudents(), Resources::Todo()}) {
+        SCOPED_TRACE(entry.toStdString());
+        Click(WaitForNamed(u"AddButton"_s));
+        Click(WaitForText(entry, "QQuickMenuItem"));
+        ASSERT_TRUE(WaitForDialogs(1));
+        ASSERT_NE(WaitForNamed(u"TitleField"_s), nullptr);
+        CheckTree(entry);
+        namedBy(Named(u"TitleField"_s), Resources::Title());
+        ASSERT_TRUE(openList(Named(u"CourseBox"_s)));
+        CheckTree(entry + u", courses"_s);
+        QTest::keyClick(window->Window(), Qt::Key_Escape);
+        QTest::keyClick(window->Window(), Qt::Key_Escape);
+        ASSERT_TRUE(WaitForNoDialog(5000));
     }
     EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
 }
