@@ -402,6 +402,27 @@ protected:
         Settle();
     }
 
+    // Shows the page and, for an entry of the page's add menu, the dialog the entry opens.
+    void ShowPageOrItsAddDialog(const QString& page, const QString& entry)
+    {
+        ShowPage(page);
+        CloseHolidaysQuestion();
+        if (!entry.isEmpty()) {
+            Click(WaitForNamed(u"AddButton"_s));
+            Click(WaitForText(entry, "QQuickMenuItem"));
+            ASSERT_TRUE(WaitForDialogs(1));
+        }
+    }
+
+    // Closes the dialog ShowPageOrItsAddDialog opened for an entry.
+    void CloseAddDialog(const QString& entry)
+    {
+        if (!entry.isEmpty()) {
+            QTest::keyClick(window->Window(), Qt::Key_Escape);
+            ASSERT_TRUE(WaitForNoDialog(5000));
+        }
+    }
+
     // The schedule asks a German teacher once whether to bring in the holidays; the question closes
     // before the test goes on under it.
     void CloseHolidaysQuestion()
@@ -1234,13 +1255,7 @@ TEST_P(AccessibilityWindow, NamesEachBoxByItsLabelAndTellsItsEntry)
     StartUp(QSize(1280, 800));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.page.toStdString() + " " + c.entry.toStdString());
-        ShowPage(c.page);
-        CloseHolidaysQuestion();
-        if (!c.entry.isEmpty()) {
-            Click(WaitForNamed(u"AddButton"_s));
-            Click(WaitForText(c.entry, "QQuickMenuItem"));
-            ASSERT_TRUE(WaitForDialogs(1));
-        }
+        ASSERT_NO_FATAL_FAILURE(ShowPageOrItsAddDialog(c.page, c.entry));
         for (const auto& [objectName, label] : c.boxes) {
             SCOPED_TRACE(objectName.toStdString());
             QQuickItem* box = WaitForNamed(objectName);
@@ -1254,10 +1269,7 @@ TEST_P(AccessibilityWindow, NamesEachBoxByItsLabelAndTellsItsEntry)
             EXPECT_FALSE(shown.isEmpty());
             EXPECT_EQ(element->text(QAccessible::Description), shown);
         }
-        if (!c.entry.isEmpty()) {
-            QTest::keyClick(window->Window(), Qt::Key_Escape);
-            ASSERT_TRUE(WaitForNoDialog(5000));
-        }
+        ASSERT_NO_FATAL_FAILURE(CloseAddDialog(c.entry));
     }
     EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
 }
@@ -1722,13 +1734,7 @@ TEST_P(AccessibilityWindow, NamesEachDateAndTimeFieldByWhatItHoldsAndTellsItsVal
     StartUp(QSize(1280, 800));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.page.toStdString() + " " + c.entry.toStdString());
-        ShowPage(c.page);
-        CloseHolidaysQuestion();
-        if (!c.entry.isEmpty()) {
-            Click(WaitForNamed(u"AddButton"_s));
-            Click(WaitForText(c.entry, "QQuickMenuItem"));
-            ASSERT_TRUE(WaitForDialogs(1));
-        }
+        ASSERT_NO_FATAL_FAILURE(ShowPageOrItsAddDialog(c.page, c.entry));
         Settle();
         int fields = 0;
         FindIf([&](QQuickItem* item) {
@@ -1756,10 +1762,7 @@ TEST_P(AccessibilityWindow, NamesEachDateAndTimeFieldByWhatItHoldsAndTellsItsVal
             return false;
         });
         EXPECT_GE(fields, c.fields);
-        if (!c.entry.isEmpty()) {
-            QTest::keyClick(window->Window(), Qt::Key_Escape);
-            ASSERT_TRUE(WaitForNoDialog(5000));
-        }
+        ASSERT_NO_FATAL_FAILURE(CloseAddDialog(c.entry));
     }
     EXPECT_TRUE(warnings.isEmpty()) << warnings.text().toStdString();
 }

@@ -97,6 +97,23 @@ protected:
         return qobject_cast<CourseAppointmentViewModel*>(
             provider.GetRequiredService<INavigationService>().CurrentViewModel());
     }
+    // A lesson of the demo school without a page, opened as the agenda opens it, on its OneNote tab.
+    void OpenTheTabOfALessonWithoutAPage(std::optional<Appointment>& lesson)
+    {
+        for (const Appointment& stored : Data().GetAppointmentsFromDb()) {
+            if (stored.courseFK && *stored.courseFK > 0 && !stored.oneNotePage) {
+                lesson = stored;
+                break;
+            }
+        }
+        ASSERT_TRUE(lesson);
+        test::WaitFor(provider.GetRequiredService<INavigationService>().NavigateTo(
+            u"Views.CourseDetailView"_s, u"%1___%2"_s.arg(*lesson->courseFK).arg(lesson->id)));
+        ASSERT_TRUE(QTest::qWaitFor([this] { return Page() != nullptr; }, 5000));
+        Settle();
+        Click(WaitForNamed(u"OneNoteTab"_s));
+        ASSERT_NE(WaitForNamed(u"ConnectToOneNoteButton"_s), nullptr) << warnings.text().toStdString();
+    }
     // The link the database file holds for the lesson.
     QString StoredLink(int lessonId)
     {
@@ -130,19 +147,7 @@ TEST_P(OneNoteWindow, SignsInLinksAPageShowsItsTextAndDrawingsAndRemovesTheLink)
 
     // A lesson of the demo school, opened as the agenda opens it.
     std::optional<Appointment> lesson;
-    for (const Appointment& stored : Data().GetAppointmentsFromDb()) {
-        if (stored.courseFK && *stored.courseFK > 0 && !stored.oneNotePage) {
-            lesson = stored;
-            break;
-        }
-    }
-    ASSERT_TRUE(lesson);
-    test::WaitFor(provider.GetRequiredService<INavigationService>().NavigateTo(
-        u"Views.CourseDetailView"_s, u"%1___%2"_s.arg(*lesson->courseFK).arg(lesson->id)));
-    ASSERT_TRUE(QTest::qWaitFor([this] { return Page() != nullptr; }, 5000));
-    Settle();
-    Click(WaitForNamed(u"OneNoteTab"_s));
-    ASSERT_NE(WaitForNamed(u"ConnectToOneNoteButton"_s), nullptr) << warnings.text().toStdString();
+    ASSERT_NO_FATAL_FAILURE(OpenTheTabOfALessonWithoutAPage(lesson));
     Shot(u"signed-out"_s);
 
     // Signing in: the confirmation, then the account's page in the window's browser.
@@ -253,18 +258,7 @@ TEST_P(OneNoteWindow, OffersTheLinkOnceToAScreenReaderWhileNoPageIsLinked)
     Settings().SetMicrosoftClientId(u"fake-client"_s);
     StartUp({1400, 900});
     std::optional<Appointment> lesson;
-    for (const Appointment& stored : Data().GetAppointmentsFromDb()) {
-        if (!lesson && stored.courseFK && *stored.courseFK > 0 && !stored.oneNotePage) {
-            lesson = stored;
-        }
-    }
-    ASSERT_TRUE(lesson);
-    test::WaitFor(provider.GetRequiredService<INavigationService>().NavigateTo(
-        u"Views.CourseDetailView"_s, u"%1___%2"_s.arg(*lesson->courseFK).arg(lesson->id)));
-    ASSERT_TRUE(QTest::qWaitFor([this] { return Page() != nullptr; }, 5000));
-    Settle();
-    Click(WaitForNamed(u"OneNoteTab"_s));
-    ASSERT_NE(WaitForNamed(u"ConnectToOneNoteButton"_s), nullptr);
+    ASSERT_NO_FATAL_FAILURE(OpenTheTabOfALessonWithoutAPage(lesson));
     Settle();
     Click(Named(u"ConnectToOneNoteButton"_s));
     ASSERT_TRUE(QTest::qWaitFor([this] { return OpenDialogs() == 1; }, 5000));
